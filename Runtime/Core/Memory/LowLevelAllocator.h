@@ -1,0 +1,17 @@
+#pragma once
+// LowLevelAllocator: the system functions the heap allocators draw on. The
+// allocators take it as a template parameter so tests can put a failing
+// system allocator underneath them.
+
+#include <cstddef>
+#include <cstdlib>
+
+namespace Nuvra
+{
+struct LowLevelAllocator
+{
+    static void* Malloc(size_t size) { return std::malloc(size); }
+    static void* Realloc(void* pointer, size_t size) { return std::realloc(pointer, size); }
+    static void Free(void* pointer) { std::free(pointer); }
+};
+} // namespace Nuvra

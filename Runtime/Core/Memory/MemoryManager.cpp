@@ -1,0 +1,498 @@
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/DebugAllocator.h"
+#include "Runtime/Core/Memory/DynamicHeapAllocator.h"
+#include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/NuvraDefaultAllocator.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <malloc.h>
+#include <new>
+
+namespace Nuvra
+{
+namespace
+{
+using DefaultAllocator = NuvraDefaultAllocator<LowLevelAllocator>;
+using FallbackAllocator = DynamicHeapAllocator<LowLevelAllocator>;
+
+constexpr uint32_t kFallbackPoolSize = 1024 * 1024;
+constexpr size_t kFallbackSmallLargeThreshold = 0;
+constexpr uint64_t kOverflowMargin = 65536;
+constexpr char kOverflowMessage[] = "Overflow in memory allocator.";
+
+// The manager and every allocator object it makes itself live one after
+// another in this arena: none of them may come from the heap they create.
+// Each placement is padded to 64 bytes, the arena's own alignment.
+constexpr size_t kPlacementAlignment = 64;
+constexpr size_t Padded(size_t size)
+{
+    return (size + kPlacementAlignment - 1) & ~(kPlacementAlignment - 1);
+}
+constexpr size_t kDefaultSetSize = 4 * Padded(sizeof(DefaultAllocator)) + Padded(sizeof(IphoneNewLabelAllocator));
+constexpr size_t kDebugSetSize = Padded(sizeof(DebugAllocator));
+constexpr size_t kArenaSize = Padded(sizeof(MemoryManager)) + Padded(sizeof(FallbackAllocator)) +
+                              (kDefaultSetSize > kDebugSetSize ? kDefaultSetSize : kDebugSetSize);
+
+alignas(kPlacementAlignment) unsigned char s_Arena[kArenaSize];
+size_t s_ArenaUsed = 0;
+
+// Placements happen only while the manager is built and while the main thread
+// sets up the allocator set, before any other engine thread exists.
+template <class T, class... Arguments>
+T* PlaceInArena(Arguments&&... arguments)
+{
+    static_assert(alignof(T) <= kPlacementAlignment);
+    const size_t size = Padded(sizeof(T));
+    if (size > kArenaSize - s_ArenaUsed)
+        __builtin_trap(); // the arena is sized for exactly this set: running out is a build fault
+    void* memory = s_Arena + s_ArenaUsed;
+    s_ArenaUsed += size;
+    return new (memory) T(static_cast<Arguments&&>(arguments)...);
+}
+
+bool WouldOverflow(size_t size, int alignment)
+{
+    const uint64_t limit = std::numeric_limits<uint64_t>::max();
+    const uint64_t margin = static_cast<uint64_t>(static_cast<uint32_t>(alignment)) + kOverflowMargin;
+    return static_cast<uint64_t>(size) > limit - margin;
+}
+
+void ReportOverflow(uint32_t options)
+{
+    const uint32_t mode = (options & kAllocateOptionReturnNullIfOutOfMemory) ? kLogModeWarning : 0x11u;
+    LogMessage(kOverflowMessage, 0, "", 0, mode, 0, 0, 0);
+}
+
+bool IsCustomSlotFree(uintptr_t slot)
+{
+    return slot <= static_cast<uintptr_t>(kMaxCustomAllocators);
+}
+
+// A label without an allocator (outside the table, or a free custom slot) is
+// served by the default allocator; the first such request is reported.
+std::atomic<bool> s_HasReportedLabelWithoutAllocator{false};
+void ReportLabelWithoutAllocator(MemLabel label)
+{
+    if (s_HasReportedLabelWithoutAllocator.exchange(true, std::memory_order_relaxed))
+        return;
+    char message[128];
+    std::snprintf(message, sizeof(message),
+                  "Memory label %d has no allocator; the default allocator serves it.", label);
+    LogMessage(message, 0, "", 0, kLogModeError, 0, 0, 0);
+}
+} // namespace
+
+void ReportText::Append(const char* format, ...)
+{
+    if (m_Length >= kCapacity)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const int written = std::vsnprintf(m_Text + m_Length, kCapacity + 1 - m_Length, format, arguments);
+    va_end(arguments);
+    if (written > 0)
+        m_Length = std::min(kCapacity, m_Length + static_cast<size_t>(written));
+}
+
+MemoryManager::MemoryManager()
+{
+    m_FallbackAllocator =
+        PlaceInArena<FallbackAllocator>(kFallbackPoolSize, kFallbackSmallLargeThreshold, true, "ALLOC_FALLBACK");
+    for (int slot = 0; slot < kMaxCustomAllocators; ++slot)
+        m_CustomSlots[slot] = static_cast<uintptr_t>(slot + 1);
+    m_FirstFreeCustomSlot = 0;
+    std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), m_FallbackAllocator);
+}
+
+// The manager lives for the whole process; its destructor never runs.
+MemoryManager::~MemoryManager() = default;
+
+MemoryManager& GetMemoryManager()
+{
+    // The first allocation of the process constructs the manager, during
+    // static initialisation and so on one thread; the guard of the local
+    // static makes even a concurrent first call safe. The pointer has no
+    // destructor, so the manager outlives every static that frees memory.
+    static MemoryManager* const manager = PlaceInArena<MemoryManager>();
+    return *manager;
+}
+
+void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
+{
+    if (m_RegisteredAllocatorCount >= kMaxRegisteredAllocators)
+        __builtin_trap();
+    m_RegisteredAllocators[m_RegisteredAllocatorCount++] = allocator;
+}
+
+void MemoryManager::InitializeAllocatorSet()
+{
+    if (HasCommandLineOption("debugallocator"))
+    {
+        DebugAllocator* debugAllocator = PlaceInArena<DebugAllocator>("ALLOC_DEBUG");
+        const EngineString value = GetCommandLineOptionValue("debugallocator");
+        const int guardMode = (!value.empty() && value[0] >= '0' && value[0] <= '2') ? value[0] - '0' : 2;
+        debugAllocator->SetGuardMode(guardMode);
+        RegisterAllocator(debugAllocator);
+        std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), debugAllocator);
+        m_IsDebugAllocatorInUse = true;
+    }
+    else
+    {
+        BaseAllocator* defaultAllocator = PlaceInArena<DefaultAllocator>("ALLOC_DEFAULT");
+        RegisterAllocator(defaultAllocator);
+        std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), defaultAllocator);
+
+        m_NewDeleteAllocator = PlaceInArena<IphoneNewLabelAllocator>("IOS new_delete");
+        RegisterAllocator(m_NewDeleteAllocator);
+        m_LabelTable[kMemNewDelete] = m_NewDeleteAllocator;
+
+        BaseAllocator* gameObjectAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
+        RegisterAllocator(gameObjectAllocator);
+        m_LabelTable[kMemBaseObject] = gameObjectAllocator;
+
+        BaseAllocator* gfxAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GFX");
+        RegisterAllocator(gfxAllocator);
+        for (MemLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
+                               kMemBatchedGeometry, kMemTexture})
+            m_LabelTable[label] = gfxAllocator;
+
+        BaseAllocator* profilerAllocator = PlaceInArena<DefaultAllocator>("ALLOC_PROFILER");
+        RegisterAllocator(profilerAllocator);
+        for (MemLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
+            m_LabelTable[label] = profilerAllocator;
+    }
+
+    m_ArePerThreadAllocatorsReady = true;
+    m_IsInitialized = true;
+}
+
+BaseAllocator* MemoryManager::GetAllocator(MemLabel label)
+{
+    if (label >= 0 && label < kMemLabelCount)
+        return m_LabelTable[label];
+    if (IsCustomLabel(label))
+    {
+        const uintptr_t slot = m_CustomSlots[label - kMemFirstCustomLabel];
+        return IsCustomSlotFree(slot) ? nullptr : reinterpret_cast<BaseAllocator*>(slot);
+    }
+    return nullptr;
+}
+
+BaseAllocator* MemoryManager::GetAllocatorOrDefault(MemLabel label)
+{
+    if (BaseAllocator* allocator = GetAllocator(label))
+        return allocator;
+    ReportLabelWithoutAllocator(label);
+    return m_LabelTable[kMemDefault];
+}
+
+void* MemoryManager::Allocate(size_t size, int alignment, MemLabel label, uint32_t options, const char* file,
+                              int line)
+{
+    if (size == 0)
+        size = 1;
+    alignment = NormalizeAlignment(alignment);
+    if (WouldOverflow(size, alignment))
+    {
+        ReportOverflow(options);
+        return nullptr;
+    }
+
+    if (!m_IsInitialized)
+        return m_FallbackAllocator->Allocate(size, alignment);
+
+    void* memory = nullptr;
+    if (label == kMemTempAlloc)
+    {
+        // A thread without a stack allocator (or one that cannot serve the
+        // request) has its temporary memory served by the overflow label.
+        if (m_PerThreadTempAllocator != nullptr)
+            memory = m_PerThreadTempAllocator->Allocate(size, alignment);
+        if (memory == nullptr)
+            return Allocate(size, alignment, kMemTempOverflow, options, file, line);
+    }
+    else
+    {
+        memory = GetAllocatorOrDefault(label)->Allocate(size, alignment);
+    }
+
+    if (memory == nullptr && !(options & kAllocateOptionReturnNullIfOutOfMemory))
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return memory;
+}
+
+void MemoryManager::Deallocate(void* pointer, MemLabel label)
+{
+    if (pointer == nullptr)
+        return;
+    if (!m_IsInitialized)
+    {
+        DeallocateAnywhere(pointer);
+        return;
+    }
+    if (label == kMemTempAlloc)
+    {
+        if (m_PerThreadTempAllocator != nullptr && m_PerThreadTempAllocator->TryDeallocate(pointer))
+            return;
+        Deallocate(pointer, kMemTempOverflow);
+        return;
+    }
+    // Every label frees through an ownership test: a block freed under a
+    // label that is not its own must reach its real owner, never a foreign
+    // allocator that would free a block it never made.
+    BaseAllocator* allocator = GetAllocator(label);
+    if (allocator != nullptr && allocator->TryDeallocate(pointer))
+        return;
+    DeallocateAnywhere(pointer);
+}
+
+void MemoryManager::DeallocateAnywhere(void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    if (BaseAllocator* owner = GetAllocatorContainingPtr(pointer))
+    {
+        owner->Deallocate(pointer);
+        return;
+    }
+    // Memory of the system new/delete allocator stays known after the
+    // allocator set is torn down, so the deletes of static destructors still
+    // return it to the system instead of leaking it.
+    if (IphoneNewLabelAllocator::ReleaseSystemBlock(pointer))
+        return;
+    // Memory that came straight from the system allocator goes back to it.
+    // Once torn down, memory of a destroyed allocator has no owner: nothing to do.
+    if (m_IsInitialized)
+        std::free(pointer);
+}
+
+BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* pointer)
+{
+    for (int index = 0; index < m_RegisteredAllocatorCount; ++index)
+    {
+        BaseAllocator* allocator = m_RegisteredAllocators[index];
+        if (allocator->IsAssigned() && allocator->Contains(pointer))
+            return allocator;
+    }
+    if (m_FallbackAllocator->Contains(pointer))
+        return m_FallbackAllocator;
+    {
+        ScopedMutexLock lock(m_CustomSlotMutex);
+        for (uintptr_t slot : m_CustomSlots)
+        {
+            if (IsCustomSlotFree(slot))
+                continue;
+            BaseAllocator* allocator = reinterpret_cast<BaseAllocator*>(slot);
+            if (allocator->Contains(pointer))
+                return allocator;
+        }
+    }
+    if (m_PerThreadTempAllocator != nullptr && m_PerThreadTempAllocator->Contains(pointer))
+        return m_PerThreadTempAllocator;
+    return nullptr;
+}
+
+void* MemoryManager::Reallocate(void* pointer, size_t size, int alignment, MemLabel label, uint32_t options,
+                                const char* file, int line)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment, label, options, file, line);
+    if (size == 0)
+    {
+        Deallocate(pointer, label);
+        return nullptr;
+    }
+    const int callerAlignment = alignment;
+    alignment = NormalizeAlignment(alignment);
+    if (WouldOverflow(size, alignment))
+    {
+        ReportOverflow(options);
+        return nullptr;
+    }
+
+    if (!m_IsInitialized)
+        return ReallocateWhileNotInitialized(pointer, size, alignment);
+
+    if (label == kMemTempAlloc && (m_PerThreadTempAllocator == nullptr || !m_PerThreadTempAllocator->IsAssigned()))
+        return Reallocate(pointer, size, callerAlignment, kMemTempOverflow, options, file, line);
+
+    BaseAllocator* allocator = label == kMemTempAlloc ? m_PerThreadTempAllocator : GetAllocatorOrDefault(label);
+    if (!allocator->Contains(pointer))
+        return ReallocateByMoving(pointer, size, callerAlignment, label, options, file, line);
+
+    void* memory = allocator->Reallocate(pointer, size, alignment);
+    // A temporary allocator that cannot resize yields null and the old block stays valid.
+    if (memory == nullptr && !IsTempLabel(label) && !(options & kAllocateOptionReturnNullIfOutOfMemory))
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return memory;
+}
+
+void* MemoryManager::ReallocateByMoving(void* pointer, size_t size, int alignment, MemLabel label,
+                                        uint32_t options, const char* file, int line)
+{
+    BaseAllocator* owner = GetAllocatorContainingPtr(pointer);
+    size_t oldSize = 0;
+    if (owner != nullptr)
+        oldSize = owner->GetPtrSize(pointer);
+    else if (IphoneNewLabelAllocator::OwnsSystemBlock(pointer))
+        oldSize = malloc_usable_size(pointer);
+    else
+    {
+        // Nobody made this block: copying from it would read memory of unknown size.
+        LogMessage("Reallocate of a pointer no allocator owns was refused.", 0, "", 0, kLogModeError, 0, 0, 0);
+        return nullptr;
+    }
+
+    void* memory = Allocate(size, alignment, label, options, file, line);
+    if (memory == nullptr)
+        return nullptr;
+    std::memcpy(memory, pointer, std::min(oldSize, size));
+    DeallocateAnywhere(pointer);
+    return memory;
+}
+
+void* MemoryManager::ReallocateWhileNotInitialized(void* pointer, size_t size, int alignment)
+{
+    if (m_FallbackAllocator->Contains(pointer))
+        return m_FallbackAllocator->Reallocate(pointer, size, alignment);
+    // After tear-down, system new/delete memory can still move into the fallback heap.
+    if (IphoneNewLabelAllocator::OwnsSystemBlock(pointer))
+    {
+        void* memory = m_FallbackAllocator->Allocate(size, alignment);
+        if (memory == nullptr)
+            return nullptr;
+        std::memcpy(memory, pointer, std::min(malloc_usable_size(pointer), size));
+        IphoneNewLabelAllocator::ReleaseSystemBlock(pointer);
+        return memory;
+    }
+    LogMessage("Reallocate of a pointer no allocator owns was refused.", 0, "", 0, kLogModeError, 0, 0, 0);
+    return nullptr;
+}
+
+void MemoryManager::ThreadInitialize(size_t stackBlockSize)
+{
+    if (IsMainThread() && !m_ArePerThreadAllocatorsReady && !m_IsTornDown)
+        InitializeAllocatorSet();
+}
+
+void MemoryManager::ThreadCleanup()
+{
+    for (int index = 0; index < m_RegisteredAllocatorCount; ++index)
+        m_RegisteredAllocators[index]->ThreadCleanup();
+    if (!IsMainThread() || !m_IsInitialized)
+        return;
+
+    // From here on every request takes the not-initialised path.
+    m_IsInitialized = false;
+    m_IsTornDown = true;
+    m_PerThreadTempAllocator = nullptr;
+    m_NewDeleteAllocator = nullptr;
+    for (int index = m_RegisteredAllocatorCount - 1; index >= 0; --index)
+    {
+        m_RegisteredAllocators[index]->~BaseAllocator();
+        m_RegisteredAllocators[index] = nullptr;
+    }
+    m_RegisteredAllocatorCount = 0;
+    std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), m_FallbackAllocator);
+}
+
+void MemoryManager::FrameMaintenance(bool cleanup)
+{
+    for (int index = 0; index < m_RegisteredAllocatorCount; ++index)
+        m_RegisteredAllocators[index]->FrameMaintenance(cleanup);
+}
+
+void MemoryManager::PrintMemoryOverview(ReportText& text) const
+{
+    text.Append("Memory overview\n\n");
+    for (int index = 0; index < m_RegisteredAllocatorCount; ++index)
+    {
+        const BaseAllocator* allocator = m_RegisteredAllocators[index];
+        text.Append("[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(),
+                    allocator->GetAllocatedMemorySize(), allocator->GetPeakAllocatedMemorySize(),
+                    allocator->GetReservedMemorySize());
+    }
+}
+
+void ReportOutOfMemory(size_t size, int alignment, MemLabel label, int line, const char* file)
+{
+    // One report at a time: the text lives in static storage so that
+    // reporting never allocates.
+    static Mutex reportMutex;
+    static ReportText text;
+    ScopedMutexLock lock(reportMutex);
+
+    text.clear();
+    text.Append("Could not allocate memory: System out of memory!\n");
+    text.Append("Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n", size, alignment,
+                GetMemLabelName(label));
+    text.Append("Allocation happend at: Line:%d in %s\n", line, file ? file : "");
+    GetMemoryManager().PrintMemoryOverview(text);
+
+    PrintConsole("%s", text.c_str());
+    LogMessage(text.c_str(), 0, "", 0, kLogModeFatalForModule, 0, 0, 0);
+}
+
+void* LabelledAlloc(size_t size, int alignment, MemLabel label, uint32_t options, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+}
+
+void* LabelledNew(size_t size, MemLabel label, int alignment, const char* file, int line)
+{
+    return GetMemoryManager().Allocate(size, alignment, label, 0, file, line);
+}
+
+void* LabelledRealloc(void* pointer, size_t size, int alignment, MemLabel label, uint32_t options,
+                      const char* file, int line)
+{
+    return GetMemoryManager().Reallocate(pointer, size, alignment, label, options, file, line);
+}
+
+void LabelledFree(void* pointer, MemLabel label)
+{
+    GetMemoryManager().Deallocate(pointer, label);
+}
+
+void LabelledFreeNoThrow(void* pointer, MemLabel label) noexcept
+{
+    GetMemoryManager().Deallocate(pointer, label);
+}
+
+void* GlobalOperatorNew(size_t size)
+{
+    return GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+}
+
+void* GlobalOperatorNewArray(size_t size)
+{
+    return GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New[]", 0);
+}
+
+void* GlobalOperatorNewNoThrow(size_t size)
+{
+    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+}
+
+void GlobalOperatorDelete(void* pointer)
+{
+    GetMemoryManager().Deallocate(pointer, kMemNewDelete);
+}
+
+void GlobalOperatorDeleteArray(void* pointer)
+{
+    GetMemoryManager().Deallocate(pointer, kMemNewDelete);
+}
+} // namespace Nuvra

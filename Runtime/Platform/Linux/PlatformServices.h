@@ -1,0 +1,29 @@
+#pragma once
+// The small Linux layer in place of the mobile platform's device services:
+// processor count, the monotonic clock, thread naming and the documents
+// folder. Engine code reaches the clock only through the time layer.
+
+#include <cstdint>
+#include <string>
+
+namespace Nuvra
+{
+// Number of online processors, at least 1.
+int GetProcessorCount();
+
+// Nanoseconds of the monotonic clock. Only the time layer calls this.
+uint64_t GetMonotonicClockNanoseconds();
+
+// Linux allows 15 bytes of thread name: longer names are cut there (at a
+// UTF-8 character boundary) rather than lost.
+constexpr int kMaxPlatformThreadNameLength = 15;
+std::string TruncateThreadName(const char* name);
+void SetCurrentThreadName(const char* name);
+
+// The per-application root folder: $NUVRA_APPLICATION_ROOT when set, else
+// $XDG_DATA_HOME/nuvra, else $HOME/.local/share/nuvra.
+std::string GetApplicationRootPath();
+// The documents folder under the application root ("<root>/Documents"),
+// computed once and kept for the process.
+const std::string& GetDocumentsFolderPath();
+} // namespace Nuvra

@@ -1,0 +1,283 @@
+// The memory manager as the running engine sees it: this binary runs inside
+// RuntimeInitialize, so the allocator set is live.
+
+#include "Runtime/Core/Memory/BaseAllocator.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Utilities/CommandLine.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+// Taken by a static initialiser, before the runtime (and the allocator set) existed.
+void* const s_PointerFromBeforeInitialization = LabelledAlloc(48, 16, kMemString, 0, "", 0);
+
+std::string OwnerName(const void* pointer)
+{
+    BaseAllocator* owner = GetMemoryManager().GetAllocatorContainingPtr(pointer);
+    return owner ? owner->GetName() : "none";
+}
+
+class MemoryManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (GetMemoryManager().IsDebugAllocatorInUse())
+            GTEST_SKIP() << "runs with the regular allocator set";
+    }
+    MemoryManager& m_Manager = GetMemoryManager();
+};
+
+TEST(MemoryAlignment, NormalisesToMultiplesOfSixteen)
+{
+    const struct
+    {
+        int requested;
+        int served;
+    } cases[] = {{1, 16}, {8, 16}, {16, 16}, {17, 32}, {48, 48}, {64, 64}, {0, 16}, {-8, 16}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeAlignment(c.requested), c.served) << "alignment " << c.requested;
+}
+
+TEST_F(MemoryManagerTest, ZeroSizeGivesDistinctAlignedBlocksOfOneByte)
+{
+    void* first = LabelledAlloc(0, 1, kMemString, 0, "", 0);
+    void* second = LabelledAlloc(0, 1, kMemString, 0, "", 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 16, 0u);
+    BaseAllocator* owner = m_Manager.GetAllocatorContainingPtr(first);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->GetPtrSize(first), 1u);
+    LabelledFree(first, kMemString);
+    LabelledFree(second, kMemString);
+}
+
+TEST_F(MemoryManagerTest, AlignmentsAreHonoured)
+{
+    for (int alignment : {1, 8, 16, 17, 32, 64, 128, 4096})
+    {
+        void* pointer = LabelledAlloc(100, alignment, kMemDefault, 0, "", 0);
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer) % NormalizeAlignment(alignment), 0u) << alignment;
+        LabelledFree(pointer, kMemDefault);
+    }
+}
+
+TEST_F(MemoryManagerTest, OverflowingSizeIsRefusedWithWarningOrError)
+{
+    const size_t hugeSize = ~size_t{0} - 99; // 2^64 - 100
+    LogCapture log;
+    ConsoleCapture console;
+
+    EXPECT_EQ(LabelledAlloc(hugeSize, 16, kMemDefault, kAllocateOptionReturnNullIfOutOfMemory, "", 0), nullptr);
+    EXPECT_EQ(LabelledAlloc(hugeSize, 16, kMemDefault, 0, "", 0), nullptr);
+
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].m_Message, "Overflow in memory allocator.");
+    EXPECT_EQ(entries[0].m_Mode, 0x200u);
+    EXPECT_EQ(entries[1].m_Message, "Overflow in memory allocator.");
+    EXPECT_EQ(entries[1].m_Mode, 0x11u);
+}
+
+TEST_F(MemoryManagerTest, LabelsRouteToTheirAllocators)
+{
+    const struct
+    {
+        MemLabel label;
+        const char* allocator;
+    } cases[] = {
+        {kMemDefault, "ALLOC_DEFAULT"},        {kMemString, "ALLOC_DEFAULT"},
+        {kMemTempOverflow, "ALLOC_DEFAULT"},   {kMemRegularLabels, "ALLOC_DEFAULT"},
+        {kMemNewDelete, "IOS new_delete"},     {kMemBaseObject, "ALLOC_GAMEOBJECT"},
+        {kMemDynamicGeometry, "ALLOC_GFX"},    {kMemVertexData, "ALLOC_GFX"},
+        {kMemImmediateGeometry, "ALLOC_GFX"},  {kMemGeometry, "ALLOC_GFX"},
+        {kMemBatchedGeometry, "ALLOC_GFX"},    {kMemTexture, "ALLOC_GFX"},
+        {kMemParticles, "ALLOC_DEFAULT"},      {kMemProfiler, "ALLOC_PROFILER"},
+        {kMemMemoryProfiler, "ALLOC_PROFILER"}, {kMemMemoryProfilerString, "ALLOC_PROFILER"},
+        {kMemEditorMetric, "ALLOC_DEFAULT"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_NE(m_Manager.GetAllocator(c.label), nullptr) << c.label;
+        EXPECT_STREQ(m_Manager.GetAllocator(c.label)->GetName(), c.allocator) << GetMemLabelName(c.label);
+        void* pointer = LabelledAlloc(64, 16, c.label, 0, "", 0);
+        EXPECT_EQ(OwnerName(pointer), c.allocator) << GetMemLabelName(c.label);
+        LabelledFree(pointer, c.label);
+    }
+}
+
+TEST_F(MemoryManagerTest, RegisteredAllocatorsInOverviewOrderWithoutFallback)
+{
+    ReportText text;
+    m_Manager.PrintMemoryOverview(text);
+    const std::string overview = text.c_str();
+    ASSERT_EQ(overview.rfind("Memory overview\n\n", 0), 0u) << overview;
+    size_t position = 0;
+    for (const char* name : {"ALLOC_DEFAULT", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"})
+    {
+        const size_t found = overview.find(std::string("[ ") + name + " ] used: ", position);
+        ASSERT_NE(found, std::string::npos) << name << " missing or out of order in\n" << overview;
+        position = found;
+    }
+    EXPECT_EQ(overview.find("ALLOC_FALLBACK"), std::string::npos);
+}
+
+TEST_F(MemoryManagerTest, OperatorNewUsesLabelEightAndNeverReturnsNullWhenThrowing)
+{
+    void* block = GlobalOperatorNew(0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(OwnerName(block), "IOS new_delete");
+    GlobalOperatorDelete(block);
+    GlobalOperatorDelete(nullptr);
+
+    int* value = new int(7);
+    EXPECT_EQ(OwnerName(value), "IOS new_delete");
+    delete value;
+
+    // A request the system cannot serve: the report is printed and logged,
+    // the throwing form throws and the non-throwing form answers null.
+    ConsoleCapture console;
+    LogCapture log;
+    const size_t impossible = size_t{1} << 62;
+    EXPECT_THROW((void)::operator new(impossible), std::bad_alloc);
+    EXPECT_EQ(::operator new(impossible, std::nothrow), nullptr);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries()[0].m_Mode, 0x8011u);
+    EXPECT_NE(console.Text().find("Could not allocate memory: System out of memory!\n"), std::string::npos);
+}
+
+TEST_F(MemoryManagerTest, FreeUnderAnotherLabelReachesTheRealOwner)
+{
+    BaseAllocator* defaultAllocator = m_Manager.GetAllocator(kMemString);
+    const int countBefore = defaultAllocator->GetNumberOfAllocations();
+    void* pointer = LabelledAlloc(200, 16, kMemString, 0, "", 0);
+    EXPECT_EQ(defaultAllocator->GetNumberOfAllocations(), countBefore + 1);
+    LabelledFree(pointer, kMemTexture); // another allocator's label
+    EXPECT_EQ(defaultAllocator->GetNumberOfAllocations(), countBefore);
+}
+
+TEST_F(MemoryManagerTest, TempAllocWithoutStackAllocatorIsServedByOverflowLabel)
+{
+    BaseAllocator* overflowAllocator = m_Manager.GetAllocator(kMemTempOverflow);
+    const int countBefore = overflowAllocator->GetNumberOfAllocations();
+    void* pointer = LabelledAlloc(128, 16, kMemTempAlloc, 0, "", 0);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(m_Manager.GetAllocatorContainingPtr(pointer), overflowAllocator);
+    pointer = LabelledRealloc(pointer, 4096, 16, kMemTempAlloc, 0, "", 0);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(m_Manager.GetAllocatorContainingPtr(pointer), overflowAllocator);
+    LabelledFree(pointer, kMemTempAlloc);
+    EXPECT_EQ(overflowAllocator->GetNumberOfAllocations(), countBefore);
+}
+
+TEST_F(MemoryManagerTest, BlockFromBeforeInitializationReturnsToFallback)
+{
+    BaseAllocator* fallback = m_Manager.GetFallbackAllocator();
+    ASSERT_EQ(OwnerName(s_PointerFromBeforeInitialization), "ALLOC_FALLBACK");
+    const int countBefore = fallback->GetNumberOfAllocations();
+    LabelledFree(s_PointerFromBeforeInitialization, kMemString);
+    EXPECT_EQ(fallback->GetNumberOfAllocations(), countBefore - 1);
+}
+
+TEST_F(MemoryManagerTest, ReallocateKeepsContentsAndMovesToTheLabelsAllocator)
+{
+    auto* bytes = static_cast<unsigned char*>(LabelledAlloc(64, 16, kMemString, 0, "", 0));
+    for (int index = 0; index < 64; ++index)
+        bytes[index] = static_cast<unsigned char>(index);
+
+    bytes = static_cast<unsigned char*>(LabelledRealloc(bytes, 10000, 16, kMemString, 0, "", 0));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(OwnerName(bytes), "ALLOC_DEFAULT");
+
+    // Under another label the block moves to that label's allocator.
+    bytes = static_cast<unsigned char*>(LabelledRealloc(bytes, 32, 16, kMemBaseObject, 0, "", 0));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(OwnerName(bytes), "ALLOC_GAMEOBJECT");
+    for (int index = 0; index < 32; ++index)
+        ASSERT_EQ(bytes[index], index);
+
+    EXPECT_EQ(LabelledRealloc(bytes, 0, 16, kMemBaseObject, 0, "", 0), nullptr); // size 0 frees
+}
+
+TEST_F(MemoryManagerTest, LabelsWithoutAllocatorAreServedByDefaultAndReportedOnce)
+{
+    LogCapture log;
+    for (MemLabel label : {kMemFirstCustomLabel + 8, -3, 100000})
+    {
+        EXPECT_EQ(m_Manager.GetAllocator(label), nullptr);
+        void* pointer = LabelledAlloc(32, 16, label, 0, "", 0);
+        ASSERT_NE(pointer, nullptr) << label;
+        EXPECT_EQ(OwnerName(pointer), "ALLOC_DEFAULT");
+        LabelledFree(pointer, label);
+    }
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
+
+TEST(MemoryReport, OutOfMemoryReportTexts)
+{
+    const struct
+    {
+        MemLabel label;
+        const char* name;
+    } cases[] = {{130, "Custom"}, {kMemString, "String"}, {103, "Unnamed103"}};
+    for (const auto& c : cases)
+    {
+        ConsoleCapture console;
+        LogCapture log;
+        ReportOutOfMemory(1000, 32, c.label, 42, "Source.cpp");
+
+        const std::string expectedHead = std::string("Could not allocate memory: System out of memory!\n") +
+                                         "Trying to allocate: 1000B with 32 alignment. MemoryLabel: " + c.name +
+                                         "\nAllocation happend at: Line:42 in Source.cpp\nMemory overview\n\n";
+        // The report is printed once, then logged (which prints it again as a log line).
+        ASSERT_FALSE(console.Prints().empty());
+        const std::string text = console.Prints()[0].m_Text;
+        EXPECT_EQ(text.rfind(expectedHead, 0), 0u) << text;
+        EXPECT_NE(text.find(" ] used: "), std::string::npos);
+        EXPECT_NE(text.find("B | peak: "), std::string::npos);
+        EXPECT_EQ(text.find("ALLOC_FALLBACK"), std::string::npos);
+
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].m_Mode, 0x8011u);
+        EXPECT_EQ(entries[0].m_Message, text);
+    }
+}
+
+// Run in its own process with "-debugallocator 1" (see the CMake file).
+TEST(DebugAllocatorOption, EveryLabelUsesTheDebugAllocator)
+{
+    if (!HasCommandLineOption("debugallocator"))
+        GTEST_SKIP() << "needs the -debugallocator option";
+    MemoryManager& manager = GetMemoryManager();
+    ASSERT_TRUE(manager.IsDebugAllocatorInUse());
+    for (MemLabel label = 0; label < kMemLabelCount; ++label)
+    {
+        if (label == kMemTempAlloc)
+            continue;
+        ASSERT_STREQ(manager.GetAllocator(label)->GetName(), "ALLOC_DEBUG") << label;
+    }
+    // With no thread stack allocators, temporary memory lands in the debugging allocator too.
+    void* temporary = LabelledAlloc(100, 16, kMemTempAlloc, 0, "", 0);
+    EXPECT_EQ(OwnerName(temporary), "ALLOC_DEBUG");
+    LabelledFree(temporary, kMemTempAlloc);
+
+    ReportText text;
+    manager.PrintMemoryOverview(text);
+    EXPECT_EQ(std::string(text.c_str()).find("[ ALLOC_DEBUG ] used: "), std::string("Memory overview\n\n").size());
+}
+} // namespace
+} // namespace Nuvra

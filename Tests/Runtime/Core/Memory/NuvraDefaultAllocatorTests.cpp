@@ -1,0 +1,308 @@
+#include "Runtime/Core/Memory/NuvraDefaultAllocator-inl.h"
+#include "Tests/Runtime/Core/Memory/FakeSystemAllocator.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <sys/mman.h>
+#include <thread>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+using FakeDefault = NuvraDefaultAllocator<FakeSystemAllocator>;
+using RealDefault = NuvraDefaultAllocator<LowLevelAllocator>;
+
+class NuvraDefaultAllocatorTest : public testing::Test
+{
+protected:
+    void SetUp() override { FakeSystemAllocator::Reset(); }
+    void TearDown() override { FakeSystemAllocator::Reset(); }
+};
+
+TEST_F(NuvraDefaultAllocatorTest, PaddingIsFilledAndCarriesItsLengthBeforeTheHeader)
+{
+    // A system block 16 bytes past a 64-byte boundary: the user pointer for
+    // alignment 64 needs 40 bytes of padding in front of the 8-byte header.
+    alignas(64) static unsigned char arena[1024];
+    FakeSystemAllocator::State().m_NextAddress = arena + 16;
+    FakeDefault allocator("test");
+
+    unsigned char* user = static_cast<unsigned char*>(allocator.Allocate(100, 64));
+    ASSERT_EQ(user, arena + 64);
+    for (int index = 0; index < 36; ++index)
+        EXPECT_EQ(arena[16 + index], 0xAA) << index;
+    uint32_t padding;
+    std::memcpy(&padding, user - 12, sizeof(padding));
+    EXPECT_EQ(padding, 40u);
+    uint64_t header;
+    std::memcpy(&header, user - 8, sizeof(header));
+    EXPECT_EQ(header, 100u * 2 + 1);
+    EXPECT_EQ(allocator.GetPtrSize(user), 100u);
+    // The system was asked for size + alignment - 1 + 8 bytes.
+    EXPECT_EQ(FakeSystemAllocator::State().m_MallocSizes.at(0), 100u + 63 + 8);
+    allocator.Deallocate(user);
+}
+
+TEST_F(NuvraDefaultAllocatorTest, NoPaddingLeavesTheHeaderLowBitClear)
+{
+    alignas(64) static unsigned char arena[1024];
+    FakeSystemAllocator::State().m_NextAddress = arena + 8;
+    FakeDefault allocator("test");
+    unsigned char* user = static_cast<unsigned char*>(allocator.Allocate(30, 16));
+    ASSERT_EQ(user, arena + 16);
+    uint64_t header;
+    std::memcpy(&header, user - 8, sizeof(header));
+    EXPECT_EQ(header, 60u);
+    EXPECT_EQ(allocator.GetPtrSize(user), 30u);
+    allocator.Deallocate(user);
+}
+
+class NuvraDefaultAllocatorAlignmentTest : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(NuvraDefaultAllocatorAlignmentTest, PointersAreAlignedAndOwnershipIsExact)
+{
+    const int alignment = GetParam();
+    const uintptr_t expected = alignment == 48 ? 64 : static_cast<uintptr_t>(alignment);
+    RealDefault allocator("test");
+    std::vector<char*> pointers;
+    for (size_t size : {1, 15, 16, 100, 4000})
+    {
+        char* pointer = static_cast<char*>(allocator.Allocate(size, alignment));
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer) % expected, 0u);
+        EXPECT_EQ(allocator.GetPtrSize(pointer), size);
+        std::memset(pointer, 1, size);
+        pointers.push_back(pointer);
+    }
+    for (char* pointer : pointers)
+    {
+        EXPECT_TRUE(allocator.Contains(pointer));
+        // Interior addresses are never members unless they are live pointers themselves.
+        for (int offset : {1, 8, 15, 16, 32})
+        {
+            const bool isLivePointer =
+                std::find(pointers.begin(), pointers.end(), pointer + offset) != pointers.end();
+            EXPECT_EQ(allocator.Contains(pointer + offset), isLivePointer) << offset;
+        }
+    }
+    for (char* pointer : pointers)
+        allocator.Deallocate(pointer);
+    for (char* pointer : pointers)
+        EXPECT_FALSE(allocator.Contains(pointer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, NuvraDefaultAllocatorAlignmentTest, testing::Values(16, 32, 48, 64, 256, 4096));
+
+TEST_F(NuvraDefaultAllocatorTest, StatisticsUseFixedFiguresAndTreeNodesReturnToTheSystem)
+{
+    FakeDefault allocator("test");
+    void* first = allocator.Allocate(100, 16);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 100u);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 123u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+    // 23 bytes per allocation plus the tree nodes made for this address.
+    const size_t overheadWithNodes = allocator.GetAllocatorOverhead();
+    EXPECT_GT(overheadWithNodes, 23u);
+
+    void* second = allocator.Allocate(1000, 64);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 123u + 1023u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1100u);
+    allocator.Deallocate(second);
+    EXPECT_EQ(allocator.GetAllocatorOverhead(), overheadWithNodes);
+
+    // The region's only pointer gone: every node is freed, the overhead is back to 0.
+    allocator.Deallocate(first);
+    EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1100u);
+    EXPECT_TRUE(FakeSystemAllocator::State().m_LiveBlocks.empty());
+}
+
+TEST_F(NuvraDefaultAllocatorTest, ForeignPointersAreNeitherOwnedNorFreed)
+{
+    FakeDefault allocator("test");
+    void* own = allocator.Allocate(64, 16);
+    void* foreign = std::malloc(64);
+    EXPECT_FALSE(allocator.Contains(foreign));
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_FALSE(allocator.TryDeallocate(foreign));
+    allocator.Deallocate(foreign); // ignored
+    EXPECT_EQ(allocator.Reallocate(foreign, 10, 16), nullptr);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+    EXPECT_TRUE(allocator.TryDeallocate(own));
+    std::free(foreign);
+}
+
+TEST_F(NuvraDefaultAllocatorTest, FailedSystemAllocationsLeaveNothingBehind)
+{
+    FakeDefault allocator("test");
+    FakeSystemAllocator::State().m_FailAtOrAbove = 0;
+    EXPECT_EQ(allocator.Allocate(100, 16), nullptr);
+
+    // The block is granted but no tree node is: the block goes back, since an
+    // unregistered pointer would later be freed by the wrong owner.
+    FakeSystemAllocator::Reset();
+    FakeSystemAllocator::State().m_SuccessesBeforeFailing = 1;
+    EXPECT_EQ(allocator.Allocate(100, 16), nullptr);
+    EXPECT_TRUE(FakeSystemAllocator::State().m_LiveBlocks.empty());
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+
+    LogCapture log;
+    EXPECT_EQ(allocator.Allocate(SIZE_MAX - 10, 16), nullptr);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(NuvraDefaultAllocatorTest, ReallocateKeepsDataAndOwnershipAcrossAlignmentChanges)
+{
+    RealDefault allocator("test");
+    struct Step
+    {
+        size_t m_Size;
+        int m_Alignment;
+    };
+    // Large alignments leave large padding; shrinking to a small alignment must
+    // not cut off the bytes the system kept at the old offset.
+    const Step steps[] = {{200, 4096}, {100, 16}, {3000, 64}, {50, 4096}, {5000, 16}, {10, 32}};
+    char* pointer = static_cast<char*>(allocator.Reallocate(nullptr, 200, 16));
+    for (int index = 0; index < 200; ++index)
+        pointer[index] = static_cast<char>(index);
+    size_t keptSize = 200;
+    for (const Step& step : steps)
+    {
+        char* moved = static_cast<char*>(allocator.Reallocate(pointer, step.m_Size, step.m_Alignment));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % step.m_Alignment, 0u);
+        keptSize = std::min(keptSize, step.m_Size);
+        for (size_t index = 0; index < keptSize; ++index)
+            ASSERT_EQ(moved[index], static_cast<char>(index)) << "size " << step.m_Size;
+        EXPECT_EQ(allocator.GetPtrSize(moved), step.m_Size);
+        EXPECT_TRUE(allocator.Contains(moved));
+        if (moved != pointer)
+        {
+            EXPECT_FALSE(allocator.Contains(pointer));
+        }
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), step.m_Size);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+        pointer = moved;
+    }
+    EXPECT_EQ(allocator.Reallocate(pointer, 0, 16), nullptr);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_FALSE(allocator.Contains(pointer));
+}
+
+TEST_F(NuvraDefaultAllocatorTest, FailedReallocateLeavesTheOldBlockRegisteredAndValid)
+{
+    FakeDefault allocator("test");
+    char* pointer = static_cast<char*>(allocator.Allocate(100, 16));
+    std::memset(pointer, 4, 100);
+    FakeSystemAllocator::State().m_FailRealloc = true;
+    EXPECT_EQ(allocator.Reallocate(pointer, 5000, 16), nullptr);
+    EXPECT_TRUE(allocator.Contains(pointer));
+    EXPECT_EQ(allocator.GetPtrSize(pointer), 100u);
+    EXPECT_EQ(pointer[99], 4);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 100u);
+    allocator.Deallocate(pointer);
+}
+
+// Six blocks in six different 4 GiB regions: the sixth needs a region beyond
+// the built-in five, which is reported once and still registered.
+TEST_F(NuvraDefaultAllocatorTest, AddressesBeyondFiveRegionsAreReportedOnceAndStillOwned)
+{
+    constexpr int kRegionCount = 7;
+    constexpr size_t kMappingBytes = 4096;
+    const uintptr_t base = uintptr_t(0x3A00) << 32;
+    std::vector<void*> mappings;
+    for (int index = 0; index < kRegionCount; ++index)
+    {
+        void* hint = reinterpret_cast<void*>(base + (uintptr_t(index) << 32));
+        void* mapping = mmap(hint, kMappingBytes, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (mapping == MAP_FAILED || mapping != hint)
+        {
+            for (void* made : mappings)
+                munmap(made, kMappingBytes);
+            GTEST_SKIP() << "the address range for this test is taken";
+        }
+        mappings.push_back(mapping);
+    }
+
+    FakeDefault allocator("test");
+    LogCapture log;
+    std::vector<void*> pointers;
+    for (void* mapping : mappings)
+    {
+        FakeSystemAllocator::State().m_NextAddress = mapping;
+        pointers.push_back(allocator.Allocate(100, 16));
+        ASSERT_NE(pointers.back(), nullptr);
+    }
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "Using memoryadresses from more that 16GB of memory");
+    EXPECT_EQ(log.Entries()[0].m_Mode, 0x1u);
+    for (void* pointer : pointers)
+        EXPECT_TRUE(allocator.Contains(pointer));
+
+    // Same low 32 bits in another region is not a member.
+    EXPECT_FALSE(allocator.Contains(static_cast<char*>(pointers[0]) + (uintptr_t(kRegionCount) << 32)));
+
+    for (void* pointer : pointers)
+        allocator.Deallocate(pointer);
+    for (void* pointer : pointers)
+        EXPECT_FALSE(allocator.Contains(pointer));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    for (void* mapping : mappings)
+        munmap(mapping, kMappingBytes);
+}
+
+TEST(NuvraDefaultAllocatorThreaded, ConcurrentAllocationsAndMembershipTestsAgree)
+{
+    RealDefault allocator("threaded");
+    auto work = [&allocator](unsigned seed) {
+        std::mt19937 random(seed);
+        std::vector<char*> live;
+        for (int step = 0; step < 4000; ++step)
+        {
+            if (live.empty() || random() % 3 != 0)
+            {
+                char* pointer = static_cast<char*>(allocator.Allocate(1 + random() % 300, 16));
+                pointer[0] = static_cast<char>(seed);
+                live.push_back(pointer);
+            }
+            else
+            {
+                const size_t index = random() % live.size();
+                EXPECT_TRUE(allocator.Contains(live[index]));
+                EXPECT_FALSE(allocator.Contains(live[index] + 8));
+                EXPECT_EQ(live[index][0], static_cast<char>(seed));
+                if (random() % 2 == 0)
+                {
+                    live[index] = static_cast<char*>(allocator.Reallocate(live[index], 1 + random() % 600, 32));
+                    continue;
+                }
+                allocator.Deallocate(live[index]);
+                live[index] = live.back();
+                live.pop_back();
+            }
+        }
+        for (char* pointer : live)
+            allocator.Deallocate(pointer);
+    };
+    std::thread first(work, 3u);
+    std::thread second(work, 4u);
+    first.join();
+    second.join();
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}
+} // namespace
+} // namespace Nuvra

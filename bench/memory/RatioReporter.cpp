@@ -1,0 +1,60 @@
+#include "bench/memory/RatioReporter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Nuvra
+{
+void RatioReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+    {
+        if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            continue;
+        const std::string name = run.run_name.str();
+        const size_t slash = name.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string caseName = name.substr(0, slash);
+        const std::string variant = name.substr(slash + 1);
+        auto& variants = m_Cases[caseName];
+        if (variants.empty())
+            m_CaseOrder.push_back(caseName);
+        auto found = std::find_if(variants.begin(), variants.end(), [&](const auto& entry) { return entry.first == variant; });
+        if (found == variants.end())
+        {
+            variants.emplace_back(variant, Timing{});
+            found = variants.end() - 1;
+        }
+        // CPU time per iteration in nanoseconds: on a shared machine it is far
+        // steadier than wall time, and every case here is single-threaded.
+        found->second.m_TotalNanoseconds += run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        ++found->second.m_RunCount;
+    }
+}
+
+void RatioReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    std::printf("\nCPU time per case as a multiple of %s (lower is better):\n", m_ReferenceVariant.c_str());
+    for (const std::string& caseName : m_CaseOrder)
+    {
+        const auto& variants = m_Cases[caseName];
+        auto reference = std::find_if(variants.begin(), variants.end(),
+                                      [&](const auto& entry) { return entry.first == m_ReferenceVariant; });
+        if (reference == variants.end() || reference->second.m_TotalNanoseconds <= 0)
+            continue;
+        const double referenceTime = reference->second.m_TotalNanoseconds / reference->second.m_RunCount;
+        for (const auto& [variant, timing] : variants)
+        {
+            if (variant == m_ReferenceVariant)
+                continue;
+            const std::string label = caseName + "/" + variant;
+            std::printf("  %-32s %6.2f x %s\n", label.c_str(), timing.m_TotalNanoseconds / timing.m_RunCount / referenceTime,
+                        m_ReferenceVariant.c_str());
+        }
+    }
+    std::fflush(stdout);
+}
+} // namespace Nuvra

@@ -1,0 +1,33 @@
+# Compiler settings shared by every Nuvra target.
+#
+# Floating point: SSE only, no contraction into fused multiply-add, never fast
+# math, never -march=native: single-precision formulas are compared exactly in
+# tests, so every machine must round the same way.
+
+find_program(NUVRA_CCACHE ccache)
+if(NUVRA_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${NUVRA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${NUVRA_CCACHE})
+endif()
+
+add_library(nuvra_compile_options INTERFACE)
+target_compile_options(nuvra_compile_options INTERFACE
+  -Wall -Wextra -Wno-unused-parameter
+  -ffp-contract=off -fno-fast-math
+  $<$<STREQUAL:${CMAKE_SYSTEM_PROCESSOR},x86_64>:-mcx16>
+  -fno-omit-frame-pointer)
+if(NUVRA_WERROR)
+  target_compile_options(nuvra_compile_options INTERFACE -Werror)
+endif()
+
+if(NUVRA_SANITIZER STREQUAL "address")
+  target_compile_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
+elseif(NUVRA_SANITIZER STREQUAL "thread")
+  target_compile_options(nuvra_compile_options INTERFACE -fsanitize=thread)
+  target_link_options(nuvra_compile_options INTERFACE -fsanitize=thread)
+  target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_THREAD_SANITIZER=1)
+elseif(NOT NUVRA_SANITIZER STREQUAL "")
+  message(FATAL_ERROR "NUVRA_SANITIZER must be empty, address or thread")
+endif()
