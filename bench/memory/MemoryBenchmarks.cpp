@@ -10,9 +10,11 @@
 
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "bench/memory/AllocationTrace.h"
 #include "bench/memory/RatioReporter.h"
+#include "bench/memory/TempAllocatorBenchmarks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +137,9 @@ int main(int argc, char** argv)
         // A private pool allocator configured like the manager's fallback heap.
         Nuvra::DynamicHeapAllocator<Nuvra::LowLevelAllocator> heap(Nuvra::kPoolSize, 0, true, "bench pool");
         Nuvra::RegisterBenchmarks(&heap);
+        // A private stack allocator for the push/pop cases, sized like the main thread's.
+        Nuvra::StackAllocator stack(1024 * 1024, Nuvra::kMemTempOverflow, "bench stack");
+        Nuvra::RegisterTempAllocatorBenchmarks(&stack);
         Nuvra::RatioReporter reporter("glibc");
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();

@@ -12,7 +12,12 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     {
         if (run.run_type != Run::RT_Iteration || run.error_occurred)
             continue;
-        const std::string name = run.run_name.str();
+        // Multi-threaded runs carry a "/threads:N" suffix; the thread count
+        // is already part of their case name.
+        std::string name = run.run_name.str();
+        const size_t threadsSuffix = name.rfind("/threads:");
+        if (threadsSuffix != std::string::npos)
+            name.erase(threadsSuffix);
         const size_t slash = name.find('/');
         if (slash == std::string::npos)
             continue;
@@ -28,7 +33,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
             found = variants.end() - 1;
         }
         // CPU time per iteration in nanoseconds: on a shared machine it is far
-        // steadier than wall time, and every case here is single-threaded.
+        // steadier than wall time. Threaded cases compare runs with the same
+        // thread count only.
         found->second.m_TotalNanoseconds += run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
         ++found->second.m_RunCount;
     }

@@ -7,7 +7,11 @@
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Memory/NuvraDefaultAllocator.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/TLSAllocator.h"
+#include "Runtime/Core/Memory/ThreadsafeLinearAllocator.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 
@@ -26,6 +30,7 @@ namespace
 {
 using DefaultAllocator = NuvraDefaultAllocator<LowLevelAllocator>;
 using FallbackAllocator = DynamicHeapAllocator<LowLevelAllocator>;
+using ThreadTempAllocator = TLSAllocator<StackAllocator>;
 
 constexpr uint32_t kFallbackPoolSize = 1024 * 1024;
 constexpr size_t kFallbackSmallLargeThreshold = 0;
@@ -40,10 +45,16 @@ constexpr size_t Padded(size_t size)
 {
     return (size + kPlacementAlignment - 1) & ~(kPlacementAlignment - 1);
 }
-constexpr size_t kDefaultSetSize = 4 * Padded(sizeof(DefaultAllocator)) + Padded(sizeof(IphoneNewLabelAllocator));
+constexpr size_t kDefaultSetSize = 4 * Padded(sizeof(DefaultAllocator)) + Padded(sizeof(IphoneNewLabelAllocator)) +
+                                  Padded(sizeof(ThreadsafeLinearAllocator));
 constexpr size_t kDebugSetSize = Padded(sizeof(DebugAllocator));
 constexpr size_t kArenaSize = Padded(sizeof(MemoryManager)) + Padded(sizeof(FallbackAllocator)) +
-                              (kDefaultSetSize > kDebugSetSize ? kDefaultSetSize : kDebugSetSize);
+                              (kDefaultSetSize > kDebugSetSize ? kDefaultSetSize : kDebugSetSize) +
+                              Padded(sizeof(ThreadTempAllocator));
+
+// "ALLOC_TEMP_JOB": temporaries of jobs, freed on any thread.
+constexpr int kTempJobBlockSize = 262144;
+constexpr int kTempJobMaximumBlockCount = 64;
 
 alignas(kPlacementAlignment) unsigned char s_Arena[kArenaSize];
 size_t s_ArenaUsed = 0;
@@ -154,6 +165,11 @@ void MemoryManager::InitializeAllocatorSet()
         RegisterAllocator(defaultAllocator);
         std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), defaultAllocator);
 
+        BaseAllocator* tempJobAllocator =
+            PlaceInArena<ThreadsafeLinearAllocator>(kTempJobBlockSize, kTempJobMaximumBlockCount, "ALLOC_TEMP_JOB");
+        RegisterAllocator(tempJobAllocator);
+        m_LabelTable[kMemTempJobAlloc] = tempJobAllocator;
+
         m_NewDeleteAllocator = PlaceInArena<IphoneNewLabelAllocator>("IOS new_delete");
         RegisterAllocator(m_NewDeleteAllocator);
         m_LabelTable[kMemNewDelete] = m_NewDeleteAllocator;
@@ -173,6 +189,11 @@ void MemoryManager::InitializeAllocatorSet()
         for (MemLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
             m_LabelTable[label] = profilerAllocator;
     }
+
+    // Label 1 reaches the calling thread's stack allocator, with either set.
+    m_PerThreadTempAllocator = PlaceInArena<ThreadTempAllocator>("ALLOC_TEMP_THREAD");
+    RegisterAllocator(m_PerThreadTempAllocator);
+    m_LabelTable[kMemTempAlloc] = m_PerThreadTempAllocator;
 
     m_ArePerThreadAllocatorsReady = true;
     m_IsInitialized = true;
@@ -272,10 +293,14 @@ void MemoryManager::DeallocateAnywhere(void* pointer)
     // return it to the system instead of leaking it.
     if (IphoneNewLabelAllocator::ReleaseSystemBlock(pointer))
         return;
-    // Memory that came straight from the system allocator goes back to it.
-    // Once torn down, memory of a destroyed allocator has no owner: nothing to do.
+    // Every block the system allocator hands out for the engine is tracked
+    // above, so a pointer nobody owns is not a block start of any heap (an
+    // interior pointer, a second free, temporary memory freed on another
+    // thread): handing it to the system free would corrupt the heap. It is
+    // reported and left alone. Once torn down, memory of a destroyed
+    // allocator has no owner either, and freeing it quietly does nothing.
     if (m_IsInitialized)
-        std::free(pointer);
+        LogMessage("Free of a pointer no allocator owns was ignored.", 0, "", 0, kLogModeError, 0, 0, 0);
 }
 
 BaseAllocator* MemoryManager::GetAllocatorContainingPtr(const void* pointer)
@@ -383,8 +408,50 @@ void* MemoryManager::ReallocateWhileNotInitialized(void* pointer, size_t size, i
 
 void MemoryManager::ThreadInitialize(size_t stackBlockSize)
 {
+    size_t defaultBlockSize = kWorkerThreadStackBlockSize;
     if (IsMainThread() && !m_ArePerThreadAllocatorsReady && !m_IsTornDown)
+    {
         InitializeAllocatorSet();
+        defaultBlockSize = kMainThreadStackBlockSize;
+    }
+    // With the debugging allocator no thread gets a stack allocator: its
+    // temporary memory goes to label 3 and so to the debugging allocator.
+    if (!m_IsInitialized || m_IsDebugAllocatorInUse || m_PerThreadTempAllocator == nullptr)
+        return;
+    // A second initialisation of a thread would orphan the memory of its first allocator.
+    if (m_PerThreadTempAllocator->IsAssigned())
+        return;
+
+    // The main thread's overflow goes to the job allocator, which is cheap
+    // and lock-free; other threads overflow to the regular heap.
+    const MemLabel overflowLabel = IsMainThread() ? kMemTempJobAlloc : kMemTempOverflow;
+    StackAllocator* stackAllocator = NUVRA_NEW(StackAllocator, kMemManager)(
+        stackBlockSize != 0 ? stackBlockSize : defaultBlockSize, overflowLabel, "ALLOC_TEMP_THREAD");
+    if (stackAllocator != nullptr)
+        m_PerThreadTempAllocator->ThreadInitialize(stackAllocator);
+}
+
+StackAllocator* MemoryManager::GetThreadStackAllocator() const
+{
+    return m_PerThreadTempAllocator != nullptr ? m_PerThreadTempAllocator->GetCurrentAllocator() : nullptr;
+}
+
+void MemoryManager::ThreadFrameMaintenance()
+{
+    if (m_PerThreadTempAllocator != nullptr)
+        m_PerThreadTempAllocator->FrameMaintenance(false);
+}
+
+void MemoryManager::SetTempAllocatorSize(size_t size)
+{
+    StackAllocator* stackAllocator = GetThreadStackAllocator();
+    if (stackAllocator == nullptr)
+        return;
+    // Moving the block under live allocations would leave them dangling.
+    if (!stackAllocator->ResizeBlock(size))
+        LogMessage("SetTempAllocatorSize: the temporary stack block was not resized (allocations alive, size 0, "
+                   "or out of memory).",
+                   0, "", 0, kLogModeError, 0, 0, 0);
 }
 
 void MemoryManager::ThreadCleanup()

@@ -23,6 +23,9 @@
 namespace Nuvra
 {
 class BaseAllocator;
+class StackAllocator;
+template <class UnderlyingAllocator>
+class TLSAllocator;
 
 // Fixed-capacity text the out-of-memory report is built in: a report must
 // never allocate, since the allocation that failed may fail again.
@@ -92,9 +95,23 @@ public:
     BaseAllocator* GetAllocator(MemLabel label);
     BaseAllocator* GetAllocatorContainingPtr(const void* pointer);
 
+    // Gives the calling thread its temporary stack allocator (a block of
+    // stackBlockSize bytes, or the default when 0); the main thread's first
+    // call sets up the allocator set. A thread that has one keeps it.
     void ThreadInitialize(size_t stackBlockSize);
+    // Destroys the calling thread's stack allocator; on the main thread also
+    // tears the allocator set down for good.
     void ThreadCleanup();
+    // Once per frame: every registered allocator's maintenance (the calling
+    // thread's stack allocator grows after a frame that overflowed).
     void FrameMaintenance(bool cleanup);
+    // The calling thread's stack allocator's maintenance, for threads with a work loop of their own.
+    void ThreadFrameMaintenance();
+    // Replaces the calling thread's stack block by one of size bytes; refused
+    // (with an error) while temporary allocations of the thread are alive.
+    void SetTempAllocatorSize(size_t size);
+    // The calling thread's stack allocator, or null.
+    StackAllocator* GetThreadStackAllocator() const;
 
     // Appends the overview of the registered allocators to text.
     void PrintMemoryOverview(ReportText& text) const;
@@ -128,7 +145,7 @@ private:
     bool m_IsDebugAllocatorInUse = false;
     bool m_IsTornDown = false;
 
-    BaseAllocator* m_PerThreadTempAllocator = nullptr;
+    TLSAllocator<StackAllocator>* m_PerThreadTempAllocator = nullptr;
     BaseAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_NewDeleteAllocator = nullptr;
 

@@ -8,7 +8,7 @@
 
 namespace Nuvra
 {
-// Number of online processors, at least 1.
+// Number of processors this process may run on, at least 1.
 int GetProcessorCount();
 
 // Nanoseconds of the monotonic clock. Only the time layer calls this.

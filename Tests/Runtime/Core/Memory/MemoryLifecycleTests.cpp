@@ -5,7 +5,9 @@
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,18 @@ TEST(MemoryLifecycle, FallbackThenAllocatorSetThenFallbackForever)
     ASSERT_TRUE(manager.IsInitialized());
     EXPECT_EQ(OwnerName(early), "ALLOC_FALLBACK");
 
+    // The main thread's stack allocator is made with the allocator set.
+    StackAllocator* mainStack = manager.GetThreadStackAllocator();
+    ASSERT_NE(mainStack, nullptr);
+    EXPECT_EQ(mainStack->GetCapacity(), 1048576u);
+    EXPECT_EQ(mainStack->GetOverflowLabel(), kMemTempJobAlloc);
+    void* temporary = LabelledAlloc(100, 16, kMemTempAlloc, 0, "", 0);
+    EXPECT_EQ(OwnerName(temporary), "ALLOC_TEMP_THREAD");
+    LabelledFree(temporary, kMemTempAlloc);
+    // Job memory still alive at clean-up is reported there.
+    void* leakedJobMemory = LabelledAlloc(100, 16, kMemTempJobAlloc, 0, "", 0);
+    EXPECT_EQ(OwnerName(leakedJobMemory), "ALLOC_TEMP_JOB");
+
     s_BlockOfDestroyedAllocator = LabelledAlloc(100, 16, kMemString, 0, "", 0);
     EXPECT_EQ(OwnerName(s_BlockOfDestroyedAllocator), "ALLOC_DEFAULT");
     int* plainObject = new int(5);
@@ -51,8 +65,18 @@ TEST(MemoryLifecycle, FallbackThenAllocatorSetThenFallbackForever)
     LabelledFree(early, kMemString);
     EXPECT_EQ(manager.GetFallbackAllocator()->GetNumberOfAllocations(), fallbackCount - 1);
 
-    RuntimeCleanup();
+    {
+        ConsoleCapture console;
+        LogCapture log;
+        RuntimeCleanup();
+        const auto entries = log.Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].m_Message,
+                  "There are remaining Allocations on the JobTempAlloc. This is a leak, and will impact performance");
+        EXPECT_EQ(entries[0].m_Mode, 0x1u);
+    }
     EXPECT_FALSE(manager.IsInitialized());
+    EXPECT_EQ(manager.GetThreadStackAllocator(), nullptr);
     EXPECT_TRUE(manager.IsTornDown());
     EXPECT_EQ(manager.GetRegisteredAllocatorCount(), 0);
 
@@ -60,6 +84,9 @@ TEST(MemoryLifecycle, FallbackThenAllocatorSetThenFallbackForever)
     void* late = LabelledAlloc(64, 16, kMemTexture, 0, "", 0);
     EXPECT_EQ(OwnerName(late), "ALLOC_FALLBACK");
     LabelledFree(late, kMemTexture);
+    void* lateTemporary = LabelledAlloc(64, 16, kMemTempAlloc, 0, "", 0);
+    EXPECT_EQ(OwnerName(lateTemporary), "ALLOC_FALLBACK");
+    LabelledFree(lateTemporary, kMemTempAlloc);
 
     // Memory of a destroyed allocator has no owner: freeing it does nothing.
     EXPECT_EQ(OwnerName(s_BlockOfDestroyedAllocator), "none");

@@ -3,15 +3,19 @@
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/Core/Memory/ThreadsafeLinearAllocator.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Nuvra
@@ -37,6 +41,8 @@ protected:
     }
     MemoryManager& m_Manager = GetMemoryManager();
 };
+// Cases that start threads (also run under the thread sanitizer).
+using MemoryManagerThreaded = MemoryManagerTest;
 
 TEST(MemoryAlignment, NormalisesToMultiplesOfSixteen)
 {
@@ -101,6 +107,8 @@ TEST_F(MemoryManagerTest, LabelsRouteToTheirAllocators)
     } cases[] = {
         {kMemDefault, "ALLOC_DEFAULT"},        {kMemString, "ALLOC_DEFAULT"},
         {kMemTempOverflow, "ALLOC_DEFAULT"},   {kMemRegularLabels, "ALLOC_DEFAULT"},
+        {kMemTempAlloc, "ALLOC_TEMP_THREAD"},  {kMemTempJobAlloc, "ALLOC_TEMP_JOB"},
+        {kMemTempLabels, "ALLOC_DEFAULT"},
         {kMemNewDelete, "IOS new_delete"},     {kMemBaseObject, "ALLOC_GAMEOBJECT"},
         {kMemDynamicGeometry, "ALLOC_GFX"},    {kMemVertexData, "ALLOC_GFX"},
         {kMemImmediateGeometry, "ALLOC_GFX"},  {kMemGeometry, "ALLOC_GFX"},
@@ -126,12 +134,16 @@ TEST_F(MemoryManagerTest, RegisteredAllocatorsInOverviewOrderWithoutFallback)
     const std::string overview = text.c_str();
     ASSERT_EQ(overview.rfind("Memory overview\n\n", 0), 0u) << overview;
     size_t position = 0;
-    for (const char* name : {"ALLOC_DEFAULT", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX", "ALLOC_PROFILER"})
+    int lines = 0;
+    for (const char* name : {"ALLOC_DEFAULT", "ALLOC_TEMP_JOB", "IOS new_delete", "ALLOC_GAMEOBJECT", "ALLOC_GFX",
+                             "ALLOC_PROFILER", "ALLOC_TEMP_THREAD"})
     {
         const size_t found = overview.find(std::string("[ ") + name + " ] used: ", position);
         ASSERT_NE(found, std::string::npos) << name << " missing or out of order in\n" << overview;
         position = found;
+        ++lines;
     }
+    EXPECT_EQ(std::count(overview.begin(), overview.end(), '['), lines) << overview;
     EXPECT_EQ(overview.find("ALLOC_FALLBACK"), std::string::npos);
 }
 
@@ -169,18 +181,101 @@ TEST_F(MemoryManagerTest, FreeUnderAnotherLabelReachesTheRealOwner)
     EXPECT_EQ(defaultAllocator->GetNumberOfAllocations(), countBefore);
 }
 
-TEST_F(MemoryManagerTest, TempAllocWithoutStackAllocatorIsServedByOverflowLabel)
+TEST_F(MemoryManagerThreaded, TempAllocWithoutStackAllocatorIsServedByOverflowLabel)
 {
     BaseAllocator* overflowAllocator = m_Manager.GetAllocator(kMemTempOverflow);
-    const int countBefore = overflowAllocator->GetNumberOfAllocations();
-    void* pointer = LabelledAlloc(128, 16, kMemTempAlloc, 0, "", 0);
-    ASSERT_NE(pointer, nullptr);
-    EXPECT_EQ(m_Manager.GetAllocatorContainingPtr(pointer), overflowAllocator);
-    pointer = LabelledRealloc(pointer, 4096, 16, kMemTempAlloc, 0, "", 0);
-    ASSERT_NE(pointer, nullptr);
-    EXPECT_EQ(m_Manager.GetAllocatorContainingPtr(pointer), overflowAllocator);
-    LabelledFree(pointer, kMemTempAlloc);
-    EXPECT_EQ(overflowAllocator->GetNumberOfAllocations(), countBefore);
+    std::thread([&] {
+        // This thread never called ThreadInitialize.
+        EXPECT_EQ(m_Manager.GetThreadStackAllocator(), nullptr);
+        void* pointer = LabelledAlloc(128, 16, kMemTempAlloc, 0, "", 0);
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(m_Manager.GetAllocatorContainingPtr(pointer), overflowAllocator);
+        pointer = LabelledRealloc(pointer, 4096, 16, kMemTempAlloc, 0, "", 0);
+        ASSERT_NE(pointer, nullptr);
+        EXPECT_EQ(m_Manager.GetAllocatorContainingPtr(pointer), overflowAllocator);
+        const int countBefore = overflowAllocator->GetNumberOfAllocations();
+        LabelledFree(pointer, kMemTempAlloc);
+        EXPECT_EQ(overflowAllocator->GetNumberOfAllocations(), countBefore - 1);
+    }).join();
+}
+
+TEST_F(MemoryManagerTest, MainThreadStackAllocatorOverflowsToTheJobAllocator)
+{
+    StackAllocator* stack = m_Manager.GetThreadStackAllocator();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_GE(stack->GetCapacity(), 1048576u); // set up with 1,048,576 bytes; it only grows
+    EXPECT_EQ(stack->GetOverflowLabel(), kMemTempJobAlloc);
+
+    void* small = LabelledAlloc(256, 16, kMemTempAlloc, 0, "", 0);
+    EXPECT_EQ(OwnerName(small), "ALLOC_TEMP_THREAD");
+    void* large = LabelledAlloc(stack->GetCapacity() + 1, 16, kMemTempAlloc, 0, "", 0);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(OwnerName(large), "ALLOC_TEMP_JOB");
+    LabelledFree(large, kMemTempAlloc);
+    LabelledFree(small, kMemTempAlloc);
+    EXPECT_EQ(OwnerName(small), "none");
+    auto* jobAllocator = static_cast<ThreadsafeLinearAllocator*>(m_Manager.GetAllocator(kMemTempJobAlloc));
+    EXPECT_EQ(jobAllocator->GetOverflowCount(), 0);
+}
+
+TEST_F(MemoryManagerThreaded, EngineThreadGetsItsOwnStackAllocator)
+{
+    std::thread([&] {
+        m_Manager.ThreadInitialize(0);
+        StackAllocator* stack = m_Manager.GetThreadStackAllocator();
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->GetCapacity(), 65536u);
+        EXPECT_EQ(stack->GetOverflowLabel(), kMemTempOverflow);
+        EXPECT_EQ(OwnerName(stack), "ALLOC_DEFAULT"); // the object is made with label "Manager"
+        m_Manager.ThreadInitialize(0);
+        EXPECT_EQ(m_Manager.GetThreadStackAllocator(), stack); // a second call keeps the first
+
+        // Overflow to label 3, then growth at the thread's own maintenance.
+        void* large = LabelledAlloc(70000, 16, kMemTempAlloc, 0, "", 0);
+        EXPECT_EQ(OwnerName(large), "ALLOC_DEFAULT");
+        LabelledFree(large, kMemTempAlloc);
+        m_Manager.ThreadFrameMaintenance();
+        EXPECT_EQ(stack->GetCapacity(), 262144u);
+
+        // Resizing the block is refused while temporary memory is alive.
+        void* live = LabelledAlloc(64, 16, kMemTempAlloc, 0, "", 0);
+        {
+            ConsoleCapture console;
+            LogCapture log;
+            m_Manager.SetTempAllocatorSize(131072);
+            EXPECT_EQ(stack->GetCapacity(), 262144u);
+            ASSERT_EQ(log.Entries().size(), 1u);
+            EXPECT_EQ(log.Entries()[0].m_Mode, 0x1u);
+        }
+        LabelledFree(live, kMemTempAlloc);
+        m_Manager.SetTempAllocatorSize(131072);
+        EXPECT_EQ(stack->GetCapacity(), 131072u);
+        EXPECT_EQ(stack->GetReservedMemorySize(), 131072u);
+
+        m_Manager.ThreadCleanup();
+        EXPECT_EQ(m_Manager.GetThreadStackAllocator(), nullptr);
+        EXPECT_TRUE(m_Manager.IsInitialized()); // only the main thread tears down
+    }).join();
+
+    std::thread([&] {
+        m_Manager.ThreadInitialize(32768);
+        ASSERT_NE(m_Manager.GetThreadStackAllocator(), nullptr);
+        EXPECT_EQ(m_Manager.GetThreadStackAllocator()->GetCapacity(), 32768u);
+        m_Manager.ThreadCleanup();
+    }).join();
+}
+
+TEST_F(MemoryManagerTest, SecondFreeOfJobMemoryIsReported)
+{
+    void* pointer = LabelledAlloc(100, 16, kMemTempJobAlloc, 0, "", 0);
+    EXPECT_EQ(OwnerName(pointer), "ALLOC_TEMP_JOB");
+    LabelledFree(pointer, kMemTempJobAlloc);
+    ConsoleCapture console;
+    LogCapture log;
+    LabelledFree(pointer, kMemTempJobAlloc);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!");
+    EXPECT_EQ(log.Entries()[0].m_Mode, 0x1u);
 }
 
 TEST_F(MemoryManagerTest, BlockFromBeforeInitializationReturnsToFallback)
@@ -270,6 +365,14 @@ TEST(DebugAllocatorOption, EveryLabelUsesTheDebugAllocator)
             continue;
         ASSERT_STREQ(manager.GetAllocator(label)->GetName(), "ALLOC_DEBUG") << label;
     }
+    EXPECT_STREQ(manager.GetAllocator(kMemTempAlloc)->GetName(), "ALLOC_TEMP_THREAD");
+    // No thread gets a stack allocator, the main thread included.
+    EXPECT_EQ(manager.GetThreadStackAllocator(), nullptr);
+    std::thread([&manager] {
+        manager.ThreadInitialize(0);
+        EXPECT_EQ(manager.GetThreadStackAllocator(), nullptr);
+        manager.ThreadCleanup();
+    }).join();
     // With no thread stack allocators, temporary memory lands in the debugging allocator too.
     void* temporary = LabelledAlloc(100, 16, kMemTempAlloc, 0, "", 0);
     EXPECT_EQ(OwnerName(temporary), "ALLOC_DEBUG");
@@ -277,7 +380,36 @@ TEST(DebugAllocatorOption, EveryLabelUsesTheDebugAllocator)
 
     ReportText text;
     manager.PrintMemoryOverview(text);
-    EXPECT_EQ(std::string(text.c_str()).find("[ ALLOC_DEBUG ] used: "), std::string("Memory overview\n\n").size());
+    const std::string overview = text.c_str();
+    const size_t debugLine = overview.find("[ ALLOC_DEBUG ] used: ");
+    EXPECT_EQ(debugLine, std::string("Memory overview\n\n").size()) << overview;
+    const size_t secondLine = overview.find('\n', debugLine) + 1;
+    EXPECT_EQ(overview.find("[ ALLOC_TEMP_THREAD ] used: "), secondLine) << overview;
+    EXPECT_EQ(std::count(overview.begin(), overview.end(), '\n'), 4) << overview; // heading, blank, two lines
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// Regression: a pointer no allocator owns used to be handed to the system
+// free, corrupting the heap when it was an interior pointer or a second free.
+TEST(MemoryManagerOwnership, FreeOfAPointerNobodyOwnsIsReportedAndIgnored)
+{
+    if (GetMemoryManager().IsDebugAllocatorInUse())
+        GTEST_SKIP() << "runs with the regular allocator set";
+    auto* block = static_cast<char*>(LabelledAlloc(64, 16, kMemString, 0, "", 0));
+    LogCapture log;
+    ConsoleCapture console;
+    LabelledFree(block + 16, kMemString);
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_Message, "Free of a pointer no allocator owns was ignored.");
+    EXPECT_EQ(entries[0].m_Mode, 0x1u);
+    // The block itself is untouched and still freed normally.
+    LabelledFree(block, kMemString);
 }
 } // namespace
 } // namespace Nuvra
