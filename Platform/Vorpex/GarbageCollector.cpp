@@ -1,0 +1,122 @@
+#include "Platform/Vorpex/GarbageCollector.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+
+#include <gc/gc.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace Nuvra::Vorpex
+{
+namespace
+{
+std::once_flag s_InitializeOnce;
+std::atomic<bool> s_IsInitialized{false};
+// Whether the collector scans this thread's stack. A plain flag of the
+// thread's own: only the thread itself reads or writes it.
+thread_local bool t_IsAttached = false;
+
+// The heap the collector starts with. Every collection pays a fixed cost
+// (stopping threads, scanning stacks and static data) however little is
+// live, and a collection comes after about a third of the heap has been
+// allocated; a small starting heap makes a game that allocates a few
+// megabytes per frame collect many times per frame.
+constexpr size_t kInitialHeapSize = 32 * 1024 * 1024;
+} // namespace
+
+void InitializeCollector()
+{
+    // Acquire pairs with the release below: a thread that sees true also sees
+    // the collector's start-up complete.
+    if (s_IsInitialized.load(std::memory_order_acquire))
+        return;
+    std::call_once(s_InitializeOnce, [] {
+        GC_INIT();
+        GC_expand_hp(kInitialHeapSize);
+        // Threads other than this one join through ScriptingThreadAttach.
+        GC_allow_register_threads();
+        t_IsAttached = true;
+        s_IsInitialized.store(true, std::memory_order_release);
+    });
+}
+
+bool IsCollectorInitialized()
+{
+    return s_IsInitialized.load(std::memory_order_acquire);
+}
+
+namespace
+{
+void* AllocateFromCollector(size_t size, bool containsReferences)
+{
+    if (containsReferences)
+        return GC_MALLOC(size); // cleared by the collector
+    void* memory = GC_MALLOC_ATOMIC(size);
+    if (memory != nullptr)
+        std::memset(memory, 0, size);
+    return memory;
+}
+} // namespace
+
+void* AllocateManagedMemory(size_t size, bool containsReferences)
+{
+    InitializeCollector();
+    if (t_IsAttached)
+        return AllocateFromCollector(size, containsReferences);
+    // An unattached thread's stack is not scanned: the new object can be
+    // reclaimed while the thread still uses it. That is the caller's fault;
+    // but a collection started from a thread the collector does not know
+    // would abort the process, so the thread is registered for the
+    // allocation itself.
+#ifndef NDEBUG
+    NUVRA_LOG_AT("Managed allocation from a thread that is not attached to the scripting runtime", kLogModeAssert, 0);
+#endif
+    GC_stack_base stackBase;
+    const bool registered = GC_get_stack_base(&stackBase) == GC_SUCCESS && GC_register_my_thread(&stackBase) == GC_SUCCESS;
+    void* memory = AllocateFromCollector(size, containsReferences);
+    if (registered)
+        GC_unregister_my_thread();
+    return memory;
+}
+
+void* AllocateUncollectableMemory(size_t size)
+{
+    InitializeCollector();
+    return GC_MALLOC_UNCOLLECTABLE(size);
+}
+
+void FreeUncollectableMemory(void* memory)
+{
+    GC_FREE(memory);
+}
+
+void CollectGarbage()
+{
+    InitializeCollector();
+    GC_gcollect();
+}
+
+size_t GetCollectedHeapSize()
+{
+    InitializeCollector();
+    return GC_get_heap_size();
+}
+
+size_t GetCollectionCount()
+{
+    InitializeCollector();
+    return static_cast<size_t>(GC_get_gc_no());
+}
+
+bool IsCurrentThreadAttached()
+{
+    return t_IsAttached;
+}
+
+void SetCurrentThreadAttached(bool attached)
+{
+    t_IsAttached = attached;
+}
+} // namespace Nuvra::Vorpex

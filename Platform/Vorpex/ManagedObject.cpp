@@ -1,0 +1,80 @@
+#include "Platform/Vorpex/ManagedObject.h"
+
+#include "Platform/Vorpex/ClassBuilder.h"
+#include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+
+#include <cstring>
+
+namespace System
+{
+Object* ConstructManagedObject(Nuvra::Vorpex::ScriptingClass* klass, void* memory)
+{
+    Object* object = klass->m_Construct(memory);
+    object->m_Class = klass;
+    return object;
+}
+} // namespace System
+
+namespace Nuvra::Vorpex
+{
+void CheckHeaderAtStart(ScriptingClass* klass, ptrdiff_t headerOffset)
+{
+    if (headerOffset != 0)
+        ErrorString(FormatString("Managed class '%s' must have System::Object as its first C++ base",
+                                 klass->FullName().c_str())
+                        .c_str());
+}
+
+System::Object* ConstructValueBox(void* memory)
+{
+    return ::new (memory) System::ValueType;
+}
+
+System::Object* AllocateObject(ScriptingClass* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    // Strings and arrays have sizes of their own and are made by their own
+    // entry points; abstract classes and interfaces have no instances.
+    if (klass->m_Construct == nullptr || klass->IsAbstract() || klass->IsArray() ||
+        klass == System::String::VorpexClass() || klass->IsGenericDefinition())
+    {
+        ErrorString(FormatString("Cannot create an instance of managed class '%s'", klass->FullName().c_str()).c_str());
+        return nullptr;
+    }
+    void* memory = AllocateManagedMemory(static_cast<size_t>(klass->m_InstanceSize), true);
+    if (memory == nullptr)
+        return nullptr;
+    return System::ConstructManagedObject(klass, memory);
+}
+
+System::Object* AllocateObjectOrRaise(ScriptingClass* klass)
+{
+    System::Object* object = AllocateObject(klass);
+    if (object == nullptr)
+        RaiseOutOfMemoryException();
+    return object;
+}
+
+System::Object* BoxValue(ScriptingClass* klass, const void* valueAddress)
+{
+    if (klass == nullptr || valueAddress == nullptr)
+        return nullptr;
+    if (!klass->IsValueType())
+        return *static_cast<System::Object* const*>(valueAddress);
+    System::Object* box = AllocateObjectOrRaise(klass);
+    std::memcpy(UnboxValue(box), valueAddress, static_cast<size_t>(klass->m_ValueSize));
+    return box;
+}
+
+void* UnboxValue(System::Object* box)
+{
+    return reinterpret_cast<char*>(box) + kObjectHeaderSize;
+}
+} // namespace Nuvra::Vorpex

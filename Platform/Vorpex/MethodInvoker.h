@@ -1,0 +1,131 @@
+#pragma once
+// Invoker thunks: one per registered method, generated from its C++ pointer.
+// The thunk unpacks the argument pointers by the C++ parameter types, calls
+// the method and boxes the result (see ScriptingMethod.h for the contract).
+
+#include "Platform/Vorpex/ManagedObject.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/TypeMapping.h"
+
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace Nuvra::Vorpex
+{
+// The shape of a method pointer: owner class (void for free and static
+// functions), result and parameters.
+template <class F>
+struct FunctionShape;
+
+template <class R, class... A>
+struct FunctionShape<R (*)(A...)>
+{
+    using Owner = void;
+    using Result = R;
+    using Parameters = std::tuple<A...>;
+};
+template <class R, class... A>
+struct FunctionShape<R (*)(A...) noexcept> : FunctionShape<R (*)(A...)>
+{
+};
+template <class C, class R, class... A>
+struct FunctionShape<R (C::*)(A...)>
+{
+    using Owner = C;
+    using Result = R;
+    using Parameters = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct FunctionShape<R (C::*)(A...) const> : FunctionShape<R (C::*)(A...)>
+{
+};
+template <class C, class R, class... A>
+struct FunctionShape<R (C::*)(A...) noexcept> : FunctionShape<R (C::*)(A...)>
+{
+};
+template <class C, class R, class... A>
+struct FunctionShape<R (C::*)(A...) const noexcept> : FunctionShape<R (C::*)(A...)>
+{
+};
+
+// The object a thunk calls on: managed classes by static cast from the
+// header, interfaces by dynamic cast (their C++ subobject may sit elsewhere),
+// value types as the pointer to their fields.
+template <class C>
+C* SelfAs(void* self)
+{
+    if constexpr (std::is_base_of_v<System::Object, C>)
+        return static_cast<C*>(static_cast<System::Object*>(self));
+    else if constexpr (std::is_polymorphic_v<C>)
+        return dynamic_cast<C*>(static_cast<System::Object*>(self));
+    else
+        return static_cast<C*>(self);
+}
+
+template <class R>
+System::Object* BoxResult(R&& result)
+{
+    using U = std::remove_cvref_t<R>;
+    if constexpr (std::is_pointer_v<U> && !std::is_same_v<U, void*>)
+    {
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<U>>;
+        if constexpr (std::is_base_of_v<System::Object, Pointee>)
+            return const_cast<Pointee*>(result);
+        else
+            return dynamic_cast<System::Object*>(const_cast<Pointee*>(result));
+    }
+    else
+    {
+        U value = result;
+        return BoxValue(ClassOf<U>(), &value);
+    }
+}
+
+template <class A>
+std::remove_cvref_t<A>& ArgumentAt(void* argument)
+{
+    return *static_cast<std::remove_cvref_t<A>*>(argument);
+}
+
+template <auto Method>
+struct InvokerFor
+{
+    using Shape = FunctionShape<decltype(Method)>;
+    using Owner = typename Shape::Owner;
+    using Result = typename Shape::Result;
+
+    static System::Object* Invoke(void* self, void** arguments)
+    {
+        return Call(self, arguments, std::make_index_sequence<std::tuple_size_v<typename Shape::Parameters>>{});
+    }
+
+private:
+    template <size_t... I>
+    static System::Object* Call(void* self, void** arguments, std::index_sequence<I...>)
+    {
+        using Parameters = typename Shape::Parameters;
+        if constexpr (std::is_void_v<Owner>)
+        {
+            if constexpr (std::is_void_v<Result>)
+            {
+                Method(ArgumentAt<std::tuple_element_t<I, Parameters>>(arguments[I])...);
+                return nullptr;
+            }
+            else
+                return BoxResult(Method(ArgumentAt<std::tuple_element_t<I, Parameters>>(arguments[I])...));
+        }
+        else
+        {
+            Owner* object = SelfAs<Owner>(self);
+            if constexpr (std::is_void_v<Result>)
+            {
+                (object->*Method)(ArgumentAt<std::tuple_element_t<I, Parameters>>(arguments[I])...);
+                return nullptr;
+            }
+            else
+                return BoxResult((object->*Method)(ArgumentAt<std::tuple_element_t<I, Parameters>>(arguments[I])...));
+        }
+    }
+};
+} // namespace Nuvra::Vorpex

@@ -1,0 +1,39 @@
+#pragma once
+// Making managed objects.
+//
+//   Enemy* enemy = Vorpex::New<Enemy>();           // allocate, then the managed constructor
+//   System::Object* raw = Vorpex::AllocateObject(klass); // fields as after allocation only
+//
+// Allocation zeroes the memory and runs the class's C++ constructor, which
+// holds nothing but the fields' initial values (constants and null; see
+// Vorpex.h). Everything else the managed constructor does lives in the
+// virtual ManagedConstructor(), a separate step.
+
+#include "Platform/Vorpex/ManagedObject.h"
+#include "Platform/Vorpex/TypeMapping.h"
+
+namespace Nuvra::Vorpex
+{
+class ScriptingClass;
+
+// An instance without the managed constructor; null (with an error logged)
+// for abstract classes, interfaces, strings and arrays, and when the heap is
+// exhausted.
+System::Object* AllocateObject(ScriptingClass* klass);
+// A boxed copy of the value at valueAddress (instance of a value class); for
+// a reference class the reference stored at valueAddress is answered as it is.
+System::Object* BoxValue(ScriptingClass* klass, const void* valueAddress);
+// The address of a boxed value: right after the header.
+void* UnboxValue(System::Object* box);
+
+// Raises System.OutOfMemoryException when the allocation failed.
+System::Object* AllocateObjectOrRaise(ScriptingClass* klass);
+
+template <class T>
+T* New()
+{
+    T* object = static_cast<T*>(AllocateObjectOrRaise(T::VorpexClass()));
+    object->ManagedConstructor();
+    return object;
+}
+} // namespace Nuvra::Vorpex

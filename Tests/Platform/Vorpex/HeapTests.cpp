@@ -1,0 +1,174 @@
+#include "Platform/Vorpex/ScriptingServices.h"
+#include "Platform/Vorpex/Vorpex.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Tests/Platform/Vorpex/TestClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+using namespace VorpexTests;
+
+// The collector scans stacks conservatively: a pointer left in the test's
+// own frame (gtest's EXPECT macros keep their operands there) would keep an
+// object alive. So objects that must become unreachable are only ever
+// touched in helper frames that have returned, the test frame holds handle
+// numbers and booleans, and the stack below it is overwritten before each
+// collection.
+__attribute__((noinline)) uint32_t NewObjectBehindHandle(Vorpex::GCHandleKind kind)
+{
+    return Vorpex::GCHandleNew(Vorpex::New<TestNode>(), kind);
+}
+
+__attribute__((noinline)) uint32_t WeakHandleToTargetOf(uint32_t handle)
+{
+    return ScriptingGCHandleNewWeak(ScriptingGCHandleTarget(handle));
+}
+
+__attribute__((noinline)) bool HoldsLiveNode(uint32_t handle)
+{
+    ScriptingObjectPtr target = ScriptingGCHandleTarget(handle);
+    return target != nullptr && ScriptingObjectClass(target) == TestNode::VorpexClass();
+}
+
+__attribute__((noinline)) void ScrubStack()
+{
+    volatile char scratch[16 * 1024];
+    std::memset(const_cast<char*>(scratch), 0, sizeof(scratch));
+}
+
+void CollectFromCleanStack()
+{
+    ScrubStack();
+    ScriptingCollectGarbage();
+}
+
+TEST(GCHandles, ObjectHeldOnlyByAHandleSurvivesAndIsCollectedOnceFreed)
+{
+    const uint32_t strong = NewObjectBehindHandle(Vorpex::GCHandleKind::kStrong);
+    // A weak handle to the same object tells whether it is still alive.
+    const uint32_t weak = WeakHandleToTargetOf(strong);
+    CollectFromCleanStack();
+    EXPECT_TRUE(HoldsLiveNode(strong));
+    EXPECT_TRUE(HoldsLiveNode(weak));
+
+    ScriptingGCHandleFree(strong);
+    CollectFromCleanStack();
+    EXPECT_FALSE(HoldsLiveNode(weak));
+    ScriptingGCHandleFree(weak);
+}
+
+TEST(GCHandles, StaleAndNeverIssuedHandlesTargetNull)
+{
+    EXPECT_EQ(ScriptingGCHandleTarget(0), nullptr);
+    EXPECT_EQ(ScriptingGCHandleTarget(0xFFFFFFFFu), nullptr);
+    ScriptingObjectPtr first = ScriptingStringNew("first");
+    const uint32_t handle = ScriptingGCHandleNewPinned(first);
+    ScriptingGCHandleFree(handle);
+    EXPECT_EQ(ScriptingGCHandleTarget(handle), nullptr);
+    // The slot is reused with a new generation: the old value stays dead.
+    ScriptingObjectPtr second = ScriptingStringNew("second");
+    const uint32_t reused = ScriptingGCHandleNewPinned(second);
+    EXPECT_NE(reused, handle);
+    EXPECT_EQ(ScriptingGCHandleTarget(handle), nullptr);
+    EXPECT_EQ(ScriptingGCHandleTarget(reused), second);
+    // Freeing a stale handle twice leaves the live one alone.
+    ScriptingGCHandleFree(handle);
+    EXPECT_EQ(ScriptingGCHandleTarget(reused), second);
+    ScriptingGCHandleFree(reused);
+}
+
+using ObjectVector = Vorpex::GCVector<System::Object*>;
+
+__attribute__((noinline)) uint32_t AppendNodeAndWatchIt(ObjectVector& vector)
+{
+    vector.push_back(Vorpex::New<TestNode>());
+    return ScriptingGCHandleNewWeak(vector.back());
+}
+
+TEST(GCVector, KeepsItsReferencesAliveInNativeMemory)
+{
+    // The vector itself in plain engine memory: only its buffer is traced.
+    ObjectVector* held = NUVRA_NEW(ObjectVector, kMemDefault)();
+    const uint32_t weak = AppendNodeAndWatchIt(*held);
+    CollectFromCleanStack();
+    EXPECT_TRUE(HoldsLiveNode(weak));
+    held->clear();
+    held->shrink_to_fit();
+    CollectFromCleanStack();
+    EXPECT_FALSE(HoldsLiveNode(weak));
+    ScriptingGCHandleFree(weak);
+    NUVRA_DELETE(held, kMemDefault);
+}
+
+struct Found
+{
+    std::vector<System::Object*> m_Objects;
+    int m_Batches = 0;
+};
+
+void Collect(System::Object** objects, int count, void* userData)
+{
+    auto* found = static_cast<Found*>(userData);
+    found->m_Objects.insert(found->m_Objects.end(), objects, objects + count);
+    ++found->m_Batches;
+}
+
+int s_WorldStops = 0;
+int s_WorldStarts = 0;
+
+TEST(Liveness, ReportsReachableObjectsOfTheFilterClassInBatches)
+{
+    // root -> child (array) -> three bases; root -> next (derived); an
+    // unrelated object only behind a handle is not reported.
+    auto* root = Vorpex::New<TestNode>();
+    root->m_Children = Vorpex::NewArray<System::Object*>(3);
+    std::vector<System::Object*> expected;
+    for (int i = 0; i < 3; ++i)
+    {
+        (*root->m_Children)[i] = Vorpex::New<TestBase>();
+        expected.push_back((*root->m_Children)[i]);
+    }
+    auto* next = Vorpex::New<TestNode>();
+    root->m_Next = next;
+    next->m_Next = Vorpex::New<TestDerived>();
+    expected.push_back(next->m_Next);
+    const uint32_t handle = ScriptingGCHandleNewPinned(Vorpex::New<TestBase>());
+
+    Found found;
+    s_WorldStops = s_WorldStarts = 0;
+    Vorpex::LivenessWalk* walk = ScriptingLivenessBegin(TestBase::VorpexClass(), 2, &Collect, &found,
+                                                        [] { ++s_WorldStops; }, [] { ++s_WorldStarts; });
+    ScriptingLivenessFromRoot(walk, root);
+    ScriptingLivenessFromRoot(walk, root); // a second root reaching the same objects adds nothing
+    ScriptingLivenessEnd(walk);
+
+    std::sort(found.m_Objects.begin(), found.m_Objects.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found.m_Objects, expected);
+    EXPECT_EQ(found.m_Batches, 2);
+    EXPECT_EQ(s_WorldStops, 1);
+    EXPECT_EQ(s_WorldStarts, 1);
+    ScriptingGCHandleFree(handle);
+}
+
+TEST(Liveness, RegisteredStaticFieldsAreRoots)
+{
+    auto* holder = Vorpex::New<TestNode>();
+    holder->m_Next = Vorpex::New<TestDerived>();
+    TestDerived::s_Shared = holder;
+    Found found;
+    Vorpex::LivenessWalk* walk = ScriptingLivenessBegin(TestDerived::VorpexClass(), 100, &Collect, &found, nullptr, nullptr);
+    ScriptingLivenessFromStatics(walk);
+    ScriptingLivenessEnd(walk);
+    TestDerived::s_Shared = nullptr;
+    EXPECT_EQ(found.m_Objects, std::vector<System::Object*>{holder->m_Next});
+}
+} // namespace
+} // namespace Nuvra

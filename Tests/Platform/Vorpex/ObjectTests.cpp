@@ -1,0 +1,147 @@
+#include "Platform/Vorpex/ScriptingServices.h"
+#include "Platform/Vorpex/Vorpex.h"
+#include "Tests/Platform/Vorpex/TestClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Nuvra
+{
+namespace
+{
+using namespace VorpexTests;
+
+std::string MessageOf(ScriptingObjectPtr exception)
+{
+    return ScriptingStringToUtf8(static_cast<System::Exception*>(exception)->GetMessage()).c_str();
+}
+
+TEST(ScriptingObjectNew, AllocatesZeroedWithoutRunningTheManagedConstructor)
+{
+    ScriptingObjectPtr object = ScriptingObjectNew(TestDerived::VorpexClass());
+    ASSERT_NE(object, nullptr);
+    auto* derived = static_cast<TestDerived*>(object);
+    EXPECT_EQ(ScriptingObjectClass(object), TestDerived::VorpexClass());
+    EXPECT_EQ(derived->m_Health, 0);
+    EXPECT_EQ(derived->m_Name, nullptr);
+
+    // The constructor is a step of its own; the derived one runs its base's first.
+    ScriptingObjectRunDefaultConstructor(object);
+    EXPECT_EQ(derived->m_Health, 100);
+    EXPECT_STREQ(ScriptingStringToUtf8(derived->m_Name).c_str(), "derived");
+}
+
+TEST(ScriptingObjectNew, ClassesWithoutInstancesGiveNull)
+{
+    EXPECT_EQ(ScriptingObjectNew(IDamageable::VorpexClass()), nullptr);
+    EXPECT_EQ(ScriptingObjectNew(System::String::VorpexClass()), nullptr);
+    EXPECT_EQ(ScriptingObjectNew(nullptr), nullptr);
+}
+
+TEST(DefaultConstructor, CheckedFormReturnsTheExceptionAndKeepsTheObject)
+{
+    ScriptingObjectPtr object = ScriptingObjectNew(TestBase::VorpexClass());
+    TestBase::s_ConstructorRaises = true;
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingObjectRunDefaultConstructorChecked(object, &exception);
+    EXPECT_THROW(ScriptingObjectRunDefaultConstructor(object), Vorpex::ManagedException);
+    TestBase::s_ConstructorRaises = false;
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(MessageOf(exception), "constructor failed");
+    // What ran before the raise stays done.
+    EXPECT_EQ(static_cast<TestBase*>(object)->m_Health, 100);
+
+    ScriptingObjectRunDefaultConstructorChecked(object, &exception);
+    EXPECT_EQ(exception, nullptr);
+}
+
+TEST(Boxing, ValueFollowsTheHeaderAndReferencesPassThrough)
+{
+    TestVector vector{1.0f, 2.0f, 3.5f};
+    ScriptingObjectPtr box = ScriptingValueBox(TestVector::VorpexClass(), &vector);
+    EXPECT_EQ(ScriptingObjectClass(box), TestVector::VorpexClass());
+    EXPECT_EQ(ScriptingObjectUnbox(box), reinterpret_cast<char*>(box) + 16);
+    EXPECT_EQ(static_cast<TestVector*>(ScriptingObjectUnbox(box))->z, 3.5f);
+
+    int64_t number = -5;
+    EXPECT_EQ(*static_cast<int64_t*>(ScriptingObjectUnbox(ScriptingValueBox(Vorpex::ClassOf<int64_t>(), &number))), -5);
+
+    ScriptingObjectPtr text = ScriptingStringNew("same");
+    EXPECT_EQ(ScriptingValueBox(System::String::VorpexClass(), &text), text);
+}
+
+TEST(MethodInvoke, PassesArgumentPointersAndBoxesTheResult)
+{
+    auto* object = Vorpex::New<TestDerived>();
+    ScriptingMethodPtr rename = ScriptingClassFindMethod(TestDerived::VorpexClass(), "Rename", 2);
+    ScriptingObjectPtr name = ScriptingStringNew("scout");
+    TestVector offset{1.0f, 2.0f, 4.0f};
+    void* arguments[] = {&name, &offset};
+    ScriptingObjectPtr exception = nullptr;
+    EXPECT_EQ(ScriptingMethodInvoke(rename, object, arguments, &exception), name);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(object->m_Speed, 7.0f);
+
+    // Static method: null object, result boxed.
+    int32_t a = 40, b = 2;
+    void* addArguments[] = {&a, &b};
+    ScriptingObjectPtr sum = ScriptingMethodInvoke(ScriptingClassFindMethod(TestBase::VorpexClass(), "Add", 2), nullptr,
+                                                   addArguments, &exception);
+    EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(sum)), 42);
+
+    // A value type's method gets the value's fields as its object.
+    ScriptingObjectPtr total = ScriptingMethodInvokeNoArgs(ScriptingClassFindMethod(TestVector::VorpexClass(), "Sum", 0),
+                                                           &offset, &exception);
+    EXPECT_EQ(*static_cast<float*>(ScriptingObjectUnbox(total)), 7.0f);
+}
+
+struct Thrower
+{
+    static int32_t Raise() { Vorpex::RaiseOverflowException(); }
+    static int32_t Fail() { throw std::runtime_error("native failure"); }
+};
+
+TEST(MethodInvoke, RaisedExceptionComesBackThroughTheOutValue)
+{
+    Vorpex::ScriptingMethod raise;
+    raise.m_Name = "Raise";
+    raise.m_Invoker = &Vorpex::InvokerFor<&Thrower::Raise>::Invoke;
+    ScriptingObjectPtr exception = nullptr;
+    EXPECT_EQ(ScriptingMethodInvokeNoArgs(&raise, nullptr, &exception), nullptr);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(MessageOf(exception), "Arithmetic operation resulted in an overflow.");
+
+    Vorpex::ScriptingMethod fail;
+    fail.m_Invoker = &Vorpex::InvokerFor<&Thrower::Fail>::Invoke;
+    EXPECT_EQ(ScriptingMethodInvokeNoArgs(&fail, nullptr, &exception), nullptr);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(MessageOf(exception), "native failure");
+}
+
+TEST(VirtualMethod, ResolvesOverridesAndInterfaceMethodsForTheObject)
+{
+    ScriptingMethodPtr baseDescribe = FindMethodInClass(TestBase::VorpexClass(), "Describe", 0, 0);
+    ScriptingMethodPtr derivedDescribe = FindMethodInClass(TestDerived::VorpexClass(), "Describe", 0, 0);
+    ScriptingObjectPtr base = Vorpex::New<TestBase>();
+    ScriptingObjectPtr derived = Vorpex::New<TestDerived>();
+    EXPECT_EQ(ScriptingObjectVirtualMethod(derived, baseDescribe), derivedDescribe);
+    EXPECT_EQ(ScriptingObjectVirtualMethod(base, baseDescribe), baseDescribe);
+    // Non-virtual methods come back unchanged.
+    ScriptingMethodPtr reset = FindMethodInClass(TestBase::VorpexClass(), "Reset", 0, 0);
+    EXPECT_EQ(ScriptingObjectVirtualMethod(derived, reset), reset);
+
+    // Through the interface's method record, onto the object's own method.
+    ScriptingMethodPtr interfaceMethod = FindMethodInClass(IDamageable::VorpexClass(), "TakeDamage", 1, 0);
+    auto* node = Vorpex::New<TestNode>();
+    ScriptingMethodPtr implementation = ScriptingObjectVirtualMethod(node, interfaceMethod);
+    EXPECT_EQ(ScriptingMethodClass(implementation), TestNode::VorpexClass());
+    int32_t amount = 5;
+    void* arguments[] = {&amount};
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingMethodInvoke(interfaceMethod, node, arguments, &exception);
+    ScriptingMethodInvoke(implementation, node, arguments, &exception);
+    EXPECT_EQ(node->m_Damage, 10);
+}
+} // namespace
+} // namespace Nuvra
