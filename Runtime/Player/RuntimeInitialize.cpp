@@ -1,5 +1,6 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
@@ -27,6 +28,11 @@ bool RuntimeInitialize(int argc, const char* const* argv)
     // "-debugallocator" can choose it.
     SetupCommandLine(argc, argv);
     GetMemoryManager().ThreadInitialize(0);
+    // The file system joins here when it exists (it is made before the
+    // registry runs, so that registered start-up functions may read files).
+    // The registry's records make the process-wide objects: the log's
+    // once-set, the main-thread callback queue, the pool list and the rest.
+    InitCleanupRegistry::RunInitialization();
     s_RuntimeState = RuntimeState::Initialized;
     return true;
 }
@@ -35,6 +41,9 @@ void RuntimeCleanup()
 {
     if (s_RuntimeState != RuntimeState::Initialized)
         return;
+    // Process-wide objects go first, in the reverse order of their making,
+    // while the memory manager and the log still work.
+    InitCleanupRegistry::RunCleanup();
     MemoryManager& memoryManager = GetMemoryManager();
     memoryManager.FrameMaintenance(true);
     CleanupLogging();

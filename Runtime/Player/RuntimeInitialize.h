@@ -3,8 +3,10 @@
 //
 // RuntimeInitialize runs once per process on the main thread: it records the
 // main thread, stores the command line, sets up the memory manager's
-// allocator set and the main thread's temporary allocator. RuntimeCleanup
-// undoes it in reverse order; a torn-down runtime is never initialised again.
+// allocator set and the main thread's temporary allocator, then runs the
+// initialisation pass of InitCleanupRegistry. RuntimeCleanup undoes it in
+// reverse order (the registry's clean-up first, the main thread's memory
+// last); a torn-down runtime is never initialised again.
 
 namespace Nuvra
 {

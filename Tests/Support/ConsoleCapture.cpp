@@ -1,5 +1,7 @@
 #include "Tests/Support/ConsoleCapture.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -12,7 +14,11 @@ namespace
 // constructing thread around the installation; any thread may print meanwhile,
 // so the pointers are atomic and each capture locks its own records.
 std::atomic<ConsoleCapture*> s_CurrentConsoleCapture{nullptr};
-std::atomic<LogCapture*> s_CurrentLogCapture{nullptr};
+
+// The log capture being fed, and every capture's records: one lock, so a
+// capture is never switched or destroyed while another thread is adding to it.
+std::mutex s_LogCaptureMutex;
+LogCapture* s_CurrentLogCapture = nullptr;
 
 std::string FormatToString(const char* format, va_list arguments)
 {
@@ -90,38 +96,54 @@ void ConsoleCapture::Clear()
     m_Prints.clear();
 }
 
-LogCapture::LogCapture() : m_PreviousProvider(GetStackTraceProvider()), m_PreviousCapture(s_CurrentLogCapture.load())
+LogCapture::LogCapture()
 {
-    s_CurrentLogCapture.store(this);
-    SetStackTraceProvider(&LogCapture::Record);
+    std::lock_guard<std::mutex> lock(s_LogCaptureMutex);
+    m_PreviousCapture = s_CurrentLogCapture;
+    s_CurrentLogCapture = this;
+    // The outermost capture registers the one recording function; nested
+    // captures only redirect it.
+    if (m_PreviousCapture == nullptr)
+        GetGlobalCallbacks().m_LogMessage.Register(&LogCapture::Record);
 }
 
 LogCapture::~LogCapture()
 {
-    SetStackTraceProvider(m_PreviousProvider);
-    s_CurrentLogCapture.store(m_PreviousCapture);
+    if (m_PreviousCapture == nullptr)
+    {
+        // Returns once no thread can still be inside Record.
+        GetGlobalCallbacks().m_LogMessage.Unregister(&LogCapture::Record);
+    }
+    std::lock_guard<std::mutex> lock(s_LogCaptureMutex);
+    s_CurrentLogCapture = m_PreviousCapture;
 }
 
-void LogCapture::Record(const std::string& message, std::string& strippedTrace, std::string& fullTrace,
-                        int errorNumber, std::string& file, int& line, uint32_t mode, int32_t instanceID)
+void LogCapture::Record(const char* message, const char* stackTrace, LogType type, bool isMainThread)
 {
-    LogCapture* capture = s_CurrentLogCapture.load();
-    if (capture == nullptr)
-        return;
-    Entry entry{message, mode, file, line, errorNumber, LogTypeFromMode(mode), instanceID};
-    std::lock_guard<std::mutex> lock(capture->m_Mutex);
-    capture->m_Entries.push_back(std::move(entry));
+    const LogMessageDetails* details = GetLogMessageBeingDispatched();
+    Entry entry{message,
+                details != nullptr ? details->m_Mode : 0u,
+                details != nullptr ? details->m_File : "",
+                details != nullptr ? details->m_Line : 0,
+                details != nullptr ? details->m_ErrorNumber : 0,
+                type,
+                details != nullptr ? details->m_InstanceID : 0,
+                stackTrace,
+                isMainThread};
+    std::lock_guard<std::mutex> lock(s_LogCaptureMutex);
+    if (s_CurrentLogCapture != nullptr)
+        s_CurrentLogCapture->m_Entries.push_back(std::move(entry));
 }
 
 std::vector<LogCapture::Entry> LogCapture::Entries() const
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(s_LogCaptureMutex);
     return m_Entries;
 }
 
 void LogCapture::Clear()
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::lock_guard<std::mutex> lock(s_LogCaptureMutex);
     m_Entries.clear();
 }
 } // namespace Nuvra

@@ -9,14 +9,14 @@
 //
 // ConsoleCapture installs a console print handler and records each formatted
 // text with its console level; constructed with kPassThrough the texts also
-// reach standard output. LogCapture installs a stack-trace provider that
-// records each LogMessage call and leaves the traces empty. Both are safe to
-// feed from several threads and restore the previous handler or provider
-// when they go out of scope; nest them only in stack order.
+// reach standard output. LogCapture registers a log callback that records
+// every message the log hands to its callbacks (the stack-trace provider
+// stays free for the test). Both are safe to feed from several threads and
+// restore what they replaced when they go out of scope; nest them only in
+// stack order (an inner LogCapture takes the records until it goes).
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Logging/StackTraceProvider.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -73,8 +73,10 @@ public:
         std::string m_File;
         int m_Line;
         int m_ErrorNumber;
-        LogType m_LogType; // from m_Mode
+        LogType m_LogType;
         int32_t m_InstanceID;
+        std::string m_StackTrace; // the stripped trace the callbacks receive
+        bool m_IsMainThread;
     };
 
     LogCapture();
@@ -86,12 +88,9 @@ public:
     void Clear();
 
 private:
-    static void Record(const std::string& message, std::string& strippedTrace, std::string& fullTrace,
-                       int errorNumber, std::string& file, int& line, uint32_t mode, int32_t instanceID);
+    static void Record(const char* message, const char* stackTrace, LogType type, bool isMainThread);
 
-    mutable std::mutex m_Mutex;
-    std::vector<Entry> m_Entries;
-    StackTraceProvider m_PreviousProvider;
+    std::vector<Entry> m_Entries; // guarded by the captures' shared lock
     LogCapture* m_PreviousCapture;
 };
 } // namespace Nuvra

@@ -11,7 +11,7 @@
 #include "Runtime/Core/Memory/PoolAllocator.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Player/RuntimeInitialize.h"
-#include "bench/hashes/ReferenceRatioReporter.h"
+#include "bench/Support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         return 1;
     Nuvra::RuntimeInitialize(argc, argv);
     {
-        Nuvra::ReferenceRatioReporter reporter({"std_vector", "pmr_pool"});
+        Nuvra::RatioReporter reporter({"std_vector", "pmr_pool", "absl_flat_hash_map"});
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
     }

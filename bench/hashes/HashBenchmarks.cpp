@@ -4,7 +4,7 @@
 #include "Runtime/Core/Utilities/Crc32.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/Core/Utilities/SpookyHash.h"
-#include "bench/hashes/ReferenceRatioReporter.h"
+#include "bench/Support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Nuvra::ReferenceRatioReporter reporter({"zlib", "XXH3_64", "XXH3_128"});
+    Nuvra::RatioReporter reporter({"zlib", "XXH3_64", "XXH3_128"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -10,10 +10,11 @@
 
 #include "Runtime/Core/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "bench/memory/AllocationSources.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "bench/memory/AllocationTrace.h"
-#include "bench/memory/RatioReporter.h"
+#include "bench/Support/RatioReporter.h"
 #include "bench/memory/TempAllocatorBenchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -29,19 +30,6 @@ namespace
 constexpr int kBatchSize = 64;
 constexpr int kAlignment = 16;
 constexpr uint32_t kPoolSize = 1024 * 1024; // as the memory manager's fallback heap
-
-struct GlibcSource
-{
-    void* Allocate(size_t size) { return std::malloc(size); }
-    void Free(void* pointer) { std::free(pointer); }
-};
-
-struct LabelledSource
-{
-    MemLabel m_Label;
-    void* Allocate(size_t size) { return LabelledAlloc(size, kAlignment, m_Label, 0, __FILE__, __LINE__); }
-    void Free(void* pointer) { LabelledFree(pointer, m_Label); }
-};
 
 struct PoolSource
 {
@@ -140,7 +128,7 @@ int main(int argc, char** argv)
         // A private stack allocator for the push/pop cases, sized like the main thread's.
         Nuvra::StackAllocator stack(1024 * 1024, Nuvra::kMemTempOverflow, "bench stack");
         Nuvra::RegisterTempAllocatorBenchmarks(&stack);
-        Nuvra::RatioReporter reporter("glibc");
+        Nuvra::RatioReporter reporter({"glibc"});
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
     }

@@ -14,6 +14,7 @@
 #include "bench/memory/TempAllocatorBenchmarks.h"
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "bench/memory/AllocationSources.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 
@@ -37,19 +38,6 @@ constexpr size_t kStackCapacity = 1024 * 1024;
 constexpr int kMaxThreads = 4;
 
 using Batch = std::array<void*, kBatchSize>;
-
-struct GlibcSource
-{
-    void* Allocate(size_t size) { return std::malloc(size); }
-    void Free(void* pointer) { std::free(pointer); }
-};
-
-struct LabelledSource
-{
-    MemLabel m_Label;
-    void* Allocate(size_t size) { return LabelledAlloc(size, kAlignment, m_Label, 0, __FILE__, __LINE__); }
-    void Free(void* pointer) { LabelledFree(pointer, m_Label); }
-};
 
 struct StackSource
 {

@@ -53,8 +53,13 @@ void PrintConsoleLevel(int level, const char* format, va_list arguments)
     FILE* stream = GetOutputStream();
     if (stream == nullptr)
         return;
+    // Texts from several threads go to one stream: the stream's own lock is
+    // held across the write and the flush, so each text reaches the console
+    // whole and is flushed before another thread's text begins.
+    flockfile(stream);
     vfprintf(stream, format, arguments);
     fflush(stream);
+    funlockfile(stream);
 }
 
 void ReleaseConsoleOutputStream() { s_OutputStream.store(nullptr, std::memory_order_release); }

@@ -1,7 +1,9 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/StackTraceProvider.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -20,6 +22,8 @@ std::atomic<int> s_StackTraceLogType{kStackTraceLogScriptOnly};
 // is dropped, so a provider or callback that logs cannot recurse. Per thread,
 // so two threads log independently.
 thread_local bool t_IsInLogPipeline = false;
+// The message this thread's log callbacks are being called for.
+thread_local const LogMessageDetails* t_DispatchedMessage = nullptr;
 
 class ScopedLogPipelineFlag
 {
@@ -28,6 +32,15 @@ public:
     ~ScopedLogPipelineFlag() { t_IsInLogPipeline = false; }
     ScopedLogPipelineFlag(const ScopedLogPipelineFlag&) = delete;
     ScopedLogPipelineFlag& operator=(const ScopedLogPipelineFlag&) = delete;
+};
+
+class ScopedDispatchedMessage
+{
+public:
+    explicit ScopedDispatchedMessage(const LogMessageDetails& details) { t_DispatchedMessage = &details; }
+    ~ScopedDispatchedMessage() { t_DispatchedMessage = nullptr; }
+    ScopedDispatchedMessage(const ScopedDispatchedMessage&) = delete;
+    ScopedDispatchedMessage& operator=(const ScopedDispatchedMessage&) = delete;
 };
 
 constexpr uint32_t kExceptionBits = kLogModeException;
@@ -76,6 +89,8 @@ int ConsoleLevelFromMode(uint32_t mode)
         return kConsoleLevelAssert;
     return kConsoleLevelError;
 }
+
+const LogMessageDetails* GetLogMessageBeingDispatched() { return t_DispatchedMessage; }
 
 void SetStackTraceLogType(int type) { s_StackTraceLogType.store(type, std::memory_order_relaxed); }
 
@@ -129,6 +144,15 @@ void LogMessageCore(const char* message, const char* strippedTrace, const char* 
         message = "";
     if (file == nullptr)
         file = "";
+
+    // The callbacks run on this thread; the array lets other threads run it
+    // at the same time and register or remove functions meanwhile.
+    {
+        const LogMessageDetails details{message, file, line, errorNumber, mode, instanceID};
+        ScopedDispatchedMessage dispatching(details);
+        GetGlobalCallbacks().m_LogMessage.Invoke(message, strippedTrace != nullptr ? strippedTrace : "",
+                                                 LogTypeFromMode(mode), IsMainThread());
+    }
 
     std::string consoleText(message);
     if (fullTrace != nullptr)

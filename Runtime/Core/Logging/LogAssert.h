@@ -64,6 +64,26 @@ enum StackTraceLogType
     kStackTraceLogFull = 2,
 };
 
+// A function of the log callback array (GetGlobalCallbacks().m_LogMessage):
+// called on the logging thread for every message, with the stripped trace.
+// Registered and removed at any time, from any thread.
+using LogCallback = void (*)(const char* message, const char* stackTrace, LogType type, bool isMainThread);
+
+// What a log callback may learn of the message it is called for beyond its
+// four arguments: the caller's mode bits and origin (the test capture records
+// them). File and line are those the stack-trace provider left.
+struct LogMessageDetails
+{
+    const char* m_Message;
+    const char* m_File;
+    int m_Line;
+    int m_ErrorNumber;
+    uint32_t m_Mode;
+    int32_t m_InstanceID;
+};
+// The message this thread is handing to the log callbacks; null outside them.
+const LogMessageDetails* GetLogMessageBeingDispatched();
+
 LogType LogTypeFromMode(uint32_t mode);
 int ConsoleLevelFromMode(uint32_t mode);
 

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Memory/PoolAllocator.h"
 
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -114,6 +115,20 @@ PoolList& GetPoolList()
     static PoolList list;
     return list;
 }
+
+// The list is made by the runtime's initialisation (a pool made earlier
+// makes it on the spot) and every pool is destroyed at its clean-up.
+void CreatePoolList(void*)
+{
+    PoolList& list = GetPoolList();
+    ScopedMutexLock lock(list.m_Mutex);
+    if (list.m_Pools == nullptr)
+        list.m_Pools = NUVRA_NEW(dynamic_array<PoolAllocator*>, kMemPoolAlloc)(kMemPoolAlloc);
+}
+
+void DestroyPoolList(void*) { CleanupPoolAllocators(); }
+
+InitCleanupRegistration s_PoolListRegistration(&CreatePoolList, &DestroyPoolList, 0, nullptr);
 } // namespace
 
 PoolAllocator* CreatePoolAllocator(const char* name, int blockSize)

@@ -1,5 +1,7 @@
 #include "Runtime/Core/Utilities/GlobalRandom.h"
 
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
+
 #include <bit>
 #include <ctime>
 
@@ -7,20 +9,10 @@ namespace Nuvra
 {
 namespace
 {
-// The seeding multiplier that spreads one 32-bit seed over four words.
-constexpr uint32_t kSeedMultiplier = 1812433253u;
 constexpr uint32_t kFloatMantissaMask = 0x7FFFFFu;
 // One unit above 2^-23 (1.1920930e-07): all 23 bits set gives exactly 1.
 constexpr float kFloatScale = std::bit_cast<float>(0x34000001u);
 } // namespace
-
-void GlobalRandom::SetSeed(uint32_t seed)
-{
-    m_X = seed;
-    m_Y = kSeedMultiplier * m_X + 1;
-    m_Z = kSeedMultiplier * m_Y + 1;
-    m_W = kSeedMultiplier * m_Z + 1;
-}
 
 uint32_t GlobalRandom::Next()
 {
@@ -37,11 +29,17 @@ float GlobalRandom::NextFloat()
     return static_cast<float>(Next() & kFloatMantissaMask) * kFloatScale;
 }
 
-GlobalRandom& GetGlobalRandom()
+namespace
 {
-    // Seeded from the clock on first use. The wall clock only picks a
-    // starting point here; no behaviour is timed by it.
-    static GlobalRandom instance(static_cast<uint32_t>(std::time(nullptr)));
-    return instance;
-}
+// Constant-initialised (seed 0) so it is usable from any static
+// initialiser; the runtime's initialisation seeds it from the clock.
+constinit GlobalRandom s_GlobalRandom;
+
+// The wall clock only picks a starting point here; no behaviour is timed by it.
+void SeedGlobalRandomFromClock(void*) { s_GlobalRandom.SetSeed(static_cast<uint32_t>(std::time(nullptr))); }
+
+InitCleanupRegistration s_GlobalRandomSeeding(&SeedGlobalRandomFromClock, nullptr, 0, nullptr);
+} // namespace
+
+GlobalRandom& GetGlobalRandom() { return s_GlobalRandom; }
 } // namespace Nuvra

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide random number state the scripting API's random functions
-// draw from: xorshift128 on four 32-bit words, seeded from the wall clock
-// (seconds since 1970) when first used.
+// draw from: xorshift128 on four 32-bit words. The instance lives in static
+// storage and is seeded from the wall clock (seconds since 1970) by the
+// runtime's initialisation.
 //
 //   GetGlobalRandom().SetSeed(42);
 //   const float value = GetGlobalRandom().NextFloat(); // in [0, 1]
@@ -15,9 +16,15 @@ namespace Nuvra
 class GlobalRandom
 {
 public:
-    explicit GlobalRandom(uint32_t seed = 0) { SetSeed(seed); }
+    constexpr explicit GlobalRandom(uint32_t seed = 0) { SetSeed(seed); }
 
-    void SetSeed(uint32_t seed);
+    constexpr void SetSeed(uint32_t seed)
+    {
+        m_X = seed;
+        m_Y = kSeedMultiplier * m_X + 1;
+        m_Z = kSeedMultiplier * m_Y + 1;
+        m_W = kSeedMultiplier * m_Z + 1;
+    }
     // The first word of the state; it changes with every draw.
     uint32_t GetSeed() const { return m_X; }
 
@@ -27,10 +34,13 @@ public:
     float NextFloat();
 
 private:
-    uint32_t m_X;
-    uint32_t m_Y;
-    uint32_t m_Z;
-    uint32_t m_W;
+    // The seeding multiplier that spreads one 32-bit seed over four words.
+    static constexpr uint32_t kSeedMultiplier = 1812433253u;
+
+    uint32_t m_X = 0;
+    uint32_t m_Y = 0;
+    uint32_t m_Z = 0;
+    uint32_t m_W = 0;
 };
 
 GlobalRandom& GetGlobalRandom();

@@ -172,22 +172,39 @@ TEST(LogMessage, NullTextsAreLoggedAsEmpty)
     EXPECT_EQ(console.Text(), "\n \n(Filename:  Line: 3)\n\n");
 }
 
+struct ProviderCall
+{
+    std::string m_Message;
+    int m_ErrorNumber;
+    std::string m_File;
+    int m_Line;
+    uint32_t m_Mode;
+    int32_t m_InstanceID;
+};
+std::vector<ProviderCall> s_ProviderCalls;
+
+void RecordingProvider(const std::string& message, std::string&, std::string&, int errorNumber, std::string& file,
+                       int& line, uint32_t mode, int32_t instanceID)
+{
+    s_ProviderCalls.push_back(ProviderCall{message, errorNumber, file, line, mode, instanceID});
+}
+
 TEST(LogMessage, HandsEveryDetailToTheStackTraceProvider)
 {
-    LogCapture log;
     ConsoleCapture console;
+    s_ProviderCalls.clear();
+    {
+        ScopedStackTraceProvider provider(&RecordingProvider);
+        LogMessage("Bad size", 7, "Foo.cpp", 12, 0x1000, 1234, 0, 0);
+    }
 
-    LogMessage("Bad size", 7, "Foo.cpp", 12, 0x1000, 1234, 0, 0);
-
-    const std::vector<LogCapture::Entry> entries = log.Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].m_Message, "Bad size");
-    EXPECT_EQ(entries[0].m_ErrorNumber, 7);
-    EXPECT_EQ(entries[0].m_File, "Foo.cpp");
-    EXPECT_EQ(entries[0].m_Line, 12);
-    EXPECT_EQ(entries[0].m_Mode, 0x1000u);
-    EXPECT_EQ(entries[0].m_InstanceID, 1234);
-    EXPECT_EQ(entries[0].m_LogType, kLogTypeWarning);
+    ASSERT_EQ(s_ProviderCalls.size(), 1u);
+    EXPECT_EQ(s_ProviderCalls[0].m_Message, "Bad size");
+    EXPECT_EQ(s_ProviderCalls[0].m_ErrorNumber, 7);
+    EXPECT_EQ(s_ProviderCalls[0].m_File, "Foo.cpp");
+    EXPECT_EQ(s_ProviderCalls[0].m_Line, 12);
+    EXPECT_EQ(s_ProviderCalls[0].m_Mode, 0x1000u);
+    EXPECT_EQ(s_ProviderCalls[0].m_InstanceID, 1234);
     EXPECT_EQ(console.Prints().size(), 1u);
 }
 

@@ -1,4 +1,4 @@
-#include "bench/memory/RatioReporter.h"
+#include "bench/Support/RatioReporter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
     {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred)
+        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
             continue;
         // Multi-threaded runs carry a "/threads:N" suffix; the thread count
         // is already part of their case name.
@@ -26,15 +26,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         auto& variants = m_Cases[caseName];
         if (variants.empty())
             m_CaseOrder.push_back(caseName);
-        auto found = std::find_if(variants.begin(), variants.end(), [&](const auto& entry) { return entry.first == variant; });
+        auto found = std::find_if(variants.begin(), variants.end(),
+                                  [&](const auto& entry) { return entry.first == variant; });
         if (found == variants.end())
         {
             variants.emplace_back(variant, Timing{});
             found = variants.end() - 1;
         }
-        // CPU time per iteration in nanoseconds: on a shared machine it is far
-        // steadier than wall time. Threaded cases compare runs with the same
-        // thread count only.
         found->second.m_TotalNanoseconds += run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
         ++found->second.m_RunCount;
     }
@@ -43,22 +41,22 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
-    std::printf("\nCPU time per case as a multiple of %s (lower is better):\n", m_ReferenceVariant.c_str());
+    std::printf("\nCPU time per case as a multiple of its reference (lower is better):\n");
     for (const std::string& caseName : m_CaseOrder)
     {
         const auto& variants = m_Cases[caseName];
-        auto reference = std::find_if(variants.begin(), variants.end(),
-                                      [&](const auto& entry) { return entry.first == m_ReferenceVariant; });
-        if (reference == variants.end() || reference->second.m_TotalNanoseconds <= 0)
+        auto reference = std::find_if(variants.begin(), variants.end(), [&](const auto& entry) {
+            return m_ReferenceVariants.count(entry.first) != 0;
+        });
+        if (reference == variants.end() || reference->second.Average() <= 0)
             continue;
-        const double referenceTime = reference->second.m_TotalNanoseconds / reference->second.m_RunCount;
         for (const auto& [variant, timing] : variants)
         {
-            if (variant == m_ReferenceVariant)
+            if (variant == reference->first)
                 continue;
             const std::string label = caseName + "/" + variant;
-            std::printf("  %-32s %6.2f x %s\n", label.c_str(), timing.m_TotalNanoseconds / timing.m_RunCount / referenceTime,
-                        m_ReferenceVariant.c_str());
+            std::printf("  %-34s %6.2f x %s\n", label.c_str(), timing.Average() / reference->second.Average(),
+                        reference->first.c_str());
         }
     }
     std::fflush(stdout);

@@ -1,0 +1,37 @@
+#pragma once
+// GlobalCallbacks: the one process-wide record of 42 callback arrays through
+// which modules hook engine events. A module registers in the array of the
+// event it cares about; the event's owner runs the array.
+//
+//   GetGlobalCallbacks().m_PauseStateChanged.Register(&OnPauseChanged);
+//   GetGlobalCallbacks().m_PauseStateChanged.Invoke(true);    // by the owner
+//
+// The arrays and the points at which they run are listed in
+// GlobalCallbacks.def. Every array is a main-thread CallbackArray except
+// array 39 (m_LogMessage): every thread that logs runs it, so it is a
+// ConcurrentCallbackArray. The record is constant-initialised.
+
+#include "Runtime/Core/Callbacks/CallbackArray.h"
+#include "Runtime/Core/Callbacks/ConcurrentCallbackArray.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class Camera;
+class GenericSlowGarbageCollector;
+class LoadedObjectQueue;
+class RuntimeScene;
+
+struct GlobalCallbacks
+{
+#define NUVRA_GLOBAL_CALLBACK(index, type, name) type name;
+#include "Runtime/Core/Callbacks/GlobalCallbacks.def"
+#undef NUVRA_GLOBAL_CALLBACK
+};
+
+constexpr int kGlobalCallbackArrayCount = 42;
+
+GlobalCallbacks& GetGlobalCallbacks();
+} // namespace Nuvra

@@ -1,0 +1,107 @@
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+
+#include "Runtime/Core/Memory/MemoryMacros.h"
+
+namespace Nuvra
+{
+namespace
+{
+// The free list's nodes and the index's nodes: one pool per node size, made
+// on first request and destroyed with the pool record.
+constexpr int kNodePoolSlots = 2;
+struct NodePoolSlot
+{
+    size_t m_NodeSize;
+    PoolAllocator* m_Pool;
+};
+NodePoolSlot s_NodePools[kNodePoolSlots] = {};
+
+TemporaryRenderTexturePool* s_TemporaryRenderTexturePool = nullptr;
+
+void DestroyNodePools()
+{
+    for (NodePoolSlot& slot : s_NodePools)
+    {
+        NUVRA_DELETE(slot.m_Pool, kMemPoolAlloc);
+        slot = NodePoolSlot{};
+    }
+}
+} // namespace
+
+PoolAllocator* GetTemporaryRenderTextureNodePool(size_t nodeSize)
+{
+    for (NodePoolSlot& slot : s_NodePools)
+    {
+        if (slot.m_Pool != nullptr && slot.m_NodeSize == nodeSize)
+            return slot.m_Pool;
+    }
+    for (NodePoolSlot& slot : s_NodePools)
+    {
+        if (slot.m_Pool == nullptr)
+        {
+            slot.m_Pool = NUVRA_NEW(PoolAllocator, kMemPoolAlloc)(true, "TemporaryRenderTextureNodes",
+                                                                   static_cast<int>(nodeSize), kTypePoolChunkBytes,
+                                                                   kMemPoolAlloc, kTypePoolAlignment);
+            slot.m_NodeSize = nodeSize;
+            return slot.m_Pool;
+        }
+    }
+    return nullptr;
+}
+
+TemporaryRenderTextureFreeList::TemporaryRenderTextureFreeList() : m_Head{&m_Head, &m_Head, {nullptr}} {}
+
+bool TemporaryRenderTextureFreeList::PushBack(const TemporaryRenderTextureEntry& entry)
+{
+    PoolAllocator* pool = GetTemporaryRenderTextureNodePool(sizeof(Node));
+    void* memory = pool != nullptr ? pool->Allocate(sizeof(Node)) : nullptr;
+    if (memory == nullptr)
+        return false;
+    Node* node = new (memory) Node{m_Head.m_Previous, &m_Head, entry};
+    m_Head.m_Previous->m_Next = node;
+    m_Head.m_Previous = node;
+    ++m_Count;
+    return true;
+}
+
+void TemporaryRenderTextureFreeList::Erase(Node* node)
+{
+    if (node == nullptr || node == &m_Head)
+        return;
+    node->m_Previous->m_Next = node->m_Next;
+    node->m_Next->m_Previous = node->m_Previous;
+    --m_Count;
+    if (PoolAllocator* pool = GetTemporaryRenderTextureNodePool(sizeof(Node)))
+        pool->Deallocate(node);
+}
+
+void TemporaryRenderTextureFreeList::Clear()
+{
+    while (!IsEmpty())
+        Erase(m_Head.m_Next);
+}
+
+TemporaryRenderTexturePool* CreateTemporaryRenderTexturePool()
+{
+    if (s_TemporaryRenderTexturePool != nullptr)
+        DestroyTemporaryRenderTexturePool();
+    s_TemporaryRenderTexturePool = new TemporaryRenderTexturePool();
+    return s_TemporaryRenderTexturePool;
+}
+
+void DestroyTemporaryRenderTexturePool()
+{
+    if (s_TemporaryRenderTexturePool != nullptr)
+    {
+        // The containers give their nodes back to the node pools; the
+        // textures they name belong to the texture code and stay as they are.
+        s_TemporaryRenderTexturePool->m_HandedOut.clear();
+        s_TemporaryRenderTexturePool->m_Free.Clear();
+        delete s_TemporaryRenderTexturePool;
+        DestroyNodePools();
+    }
+    s_TemporaryRenderTexturePool = nullptr;
+}
+
+TemporaryRenderTexturePool* GetTemporaryRenderTexturePool() { return s_TemporaryRenderTexturePool; }
+} // namespace Nuvra
