@@ -1,0 +1,745 @@
+#include "Runtime/Core/Jobs/JobQueue.h"
+
+#include "Runtime/Core/Jobs/JobGroup.h"
+#include "Runtime/Core/Jobs/WorkerSemaphore.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Threads/AtomicQueue.h"
+#include "Runtime/Core/Threads/AtomicStack.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/SpinWait.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Platform/Linux/PlatformServices.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Nuvra
+{
+// What the main thread sleeps on while it waits on a fence.
+struct JobWaitRecord
+{
+    Semaphore m_Semaphore;
+};
+
+namespace
+{
+JobQueue* s_JobQueue = nullptr;
+// Created the first time the main thread has to sleep on a fence.
+thread_local JobWaitRecord* t_WaitRecord = nullptr;
+
+// Marks a continuation as a wake-up entry; it is never called as a job.
+void SignalWaitRecord(void* userData)
+{
+    static_cast<JobWaitRecord*>(userData)->m_Semaphore.Signal();
+}
+
+void LinkJobAfter(void* last, void* next)
+{
+    static_cast<JobInfo*>(last)->SetNext(static_cast<JobInfo*>(next));
+}
+
+JobInfo* NextJob(const JobInfo* job)
+{
+    return static_cast<JobInfo*>(job->Next());
+}
+
+// Adds a freshly made record to the list that owns it. Nothing is ever taken
+// off the list while the job system lives, so a plain compare-and-swap push
+// is safe: the head a thread read can have changed, but never come back (no
+// ABA). Release: the destructor walks the list after joining every worker.
+template <class Record>
+void AddToMadeList(std::atomic<Record*>& list, Record* record)
+{
+    Record* head = list.load(std::memory_order_relaxed);
+    do
+        record->m_NextMade = head;
+    while (!list.compare_exchange_weak(head, record, std::memory_order_release, std::memory_order_relaxed));
+}
+} // namespace
+
+int CalculateJobQueueWorkerCount(int requestedCount, int processorCount)
+{
+    const int count = requestedCount == -1 ? processorCount - 1 : requestedCount;
+    const int limited = std::clamp(count, 0, kMaxJobWorkerCount);
+    return limited == 0 ? 1 : limited;
+}
+
+// ---- life cycle -------------------------------------------------------------
+
+JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
+    : m_WorkerCount(std::clamp(workerCount, 1, kMaxJobWorkerCount)), m_Name(name), m_ThreadName(threadName)
+{
+    m_GroupPool = CreateAtomicStack();
+    m_JobInfoPool = CreateAtomicStack();
+    m_ReadyStack = CreateAtomicStack();
+    m_GroupQueue = CreateAtomicQueue();
+    m_WorkerSemaphore = NUVRA_NEW(WorkerSemaphore, kMemThread)(m_WorkerCount);
+    void* const threads = NUVRA_MALLOC(kMemThread, sizeof(Thread) * static_cast<size_t>(m_WorkerCount));
+    if (m_GroupPool == nullptr || m_JobInfoPool == nullptr || m_ReadyStack == nullptr ||
+        m_GroupQueue == nullptr || m_WorkerSemaphore == nullptr || threads == nullptr)
+    {
+        NUVRA_FREE(kMemThread, threads);
+        ErrorString("Could not create the job system");
+        m_WorkerCount = 0;
+        return;
+    }
+
+    m_Workers = static_cast<Thread*>(threads);
+    for (int index = 0; index < m_WorkerCount; ++index)
+    {
+        Thread* const worker = new (&m_Workers[index]) Thread();
+        worker->SetName(m_ThreadName);
+        // A worker that cannot start is reported by Run; the rest still serve.
+        worker->Run(WorkerEntry, this, 0, -1);
+    }
+}
+
+JobQueue::~JobQueue()
+{
+    Shutdown();
+    // The workers are joined: nothing moves any more. Every group is freed
+    // with the node it holds now, wherever it is: in the pool, still in the
+    // group queue (a worker drops the queue's hold only when it dequeues the
+    // group, and workers quit without emptying the queue), in a batch never
+    // kicked, or with jobs that never ran. Each node is either one group's
+    // current node or the queue's dummy, so nothing is freed twice; the
+    // dummy goes with the queue.
+    JobGroup* group = m_MadeGroups.exchange(nullptr, std::memory_order_acquire);
+    while (group != nullptr)
+    {
+        JobGroup* const next = group->m_NextMade;
+        NUVRA_DELETE(group->m_Node, kMemThread);
+        NUVRA_DELETE(group, kMemThread);
+        group = next;
+    }
+    // Likewise every job record: pooled, or still listed in a group, a
+    // continuation list or the ready stack when the workers stopped.
+    JobInfo* job = m_MadeJobs.exchange(nullptr, std::memory_order_acquire);
+    while (job != nullptr)
+    {
+        JobInfo* const next = job->m_NextMade;
+        NUVRA_DELETE(job, kMemThread);
+        job = next;
+    }
+    DestroyAtomicQueue(m_GroupQueue);
+    DestroyAtomicStack(m_ReadyStack);
+    DestroyAtomicStack(m_JobInfoPool);
+    DestroyAtomicStack(m_GroupPool);
+    NUVRA_DELETE(m_WorkerSemaphore, kMemThread);
+}
+
+void JobQueue::Shutdown()
+{
+    if (m_Quit.exchange(1, std::memory_order_seq_cst) == 1)
+        return;
+    if (m_Workers == nullptr)
+        return;
+    for (int index = 0; index < m_WorkerCount; ++index)
+        m_WorkerSemaphore->Release(1);
+    for (int index = 0; index < m_WorkerCount; ++index)
+    {
+        m_Workers[index].WaitForExit(true);
+        m_Workers[index].~Thread();
+    }
+    NUVRA_FREE(kMemThread, m_Workers);
+    m_Workers = nullptr;
+}
+
+void JobQueue::SetThreadPriority(ThreadPriority priority)
+{
+    if (m_Workers == nullptr)
+        return;
+    for (int index = 0; index < m_WorkerCount; ++index)
+        m_Workers[index].SetPriority(priority);
+}
+
+// ---- records ----------------------------------------------------------------
+
+JobInfo* JobQueue::AllocateJobInfo()
+{
+    if (JobInfo* job = static_cast<JobInfo*>(m_JobInfoPool->Pop()))
+        return job;
+    JobInfo* const job = NUVRA_NEW(JobInfo, kMemThread)();
+    if (job != nullptr)
+        AddToMadeList(m_MadeJobs, job);
+    return job;
+}
+
+void JobQueue::FreeJobInfo(JobInfo* job)
+{
+    m_JobInfoPool->Push(job);
+}
+
+void JobQueue::ReturnGroupToPool(JobGroup* group)
+{
+    m_GroupPool->Push(group->m_Node);
+}
+
+JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobInfo*& firstJob)
+{
+    firstJob = nullptr;
+    JobGroup* group = nullptr;
+    AtomicQueueNode* node = static_cast<AtomicQueueNode*>(m_GroupPool->Pop());
+    if (node != nullptr)
+    {
+        group = static_cast<JobGroup*>(node->LoadData(0));
+    }
+    else
+    {
+        node = NUVRA_NEW(AtomicQueueNode, kMemThread)();
+        group = NUVRA_NEW(JobGroup, kMemThread)();
+        if (node == nullptr || group == nullptr)
+        {
+            NUVRA_DELETE(node, kMemThread);
+            NUVRA_DELETE(group, kMemThread);
+            return nullptr;
+        }
+        node->StoreData(0, group);
+        AddToMadeList(m_MadeGroups, group);
+    }
+    group->m_Node = node;
+
+    JobInfo* last = nullptr;
+    for (unsigned index = 0; index < count; ++index)
+    {
+        JobInfo* const job = AllocateJobInfo();
+        if (job == nullptr)
+        {
+            while (firstJob != nullptr)
+            {
+                JobInfo* const next = NextJob(firstJob);
+                FreeJobInfo(firstJob);
+                firstJob = next;
+            }
+            ReturnGroupToPool(group);
+            return nullptr;
+        }
+        job->m_Group = group;
+        job->m_Index = 0;
+        job->SetNext(nullptr);
+        if (last != nullptr)
+            last->SetNext(job);
+        else
+            firstJob = job;
+        last = job;
+    }
+
+    group->m_LastJob = last;
+    group->m_Remaining.store(count, std::memory_order_relaxed);
+    group->m_CombineFunction = nullptr;
+    group->m_CombineUserData = nullptr;
+    group->m_Dependency = dependsOn.m_Group;
+    group->m_DependencyVersion = dependsOn.m_Version;
+    // Pending at the version the group already has: fences of earlier uses
+    // see that version as complete.
+    group->m_State.Store(firstJob, group->m_State.LoadCounter());
+    return group;
+}
+
+// ---- submission and release -------------------------------------------------
+
+JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
+{
+    JobInfo* const first = static_cast<JobInfo*>(group->m_State.LoadPointer());
+    if (first == nullptr)
+        return JobFence{};
+    JobInfo* const last = group->m_LastJob;
+    const uint64_t version = group->m_State.LoadCounter();
+    const uint32_t remaining = group->m_Remaining.load(std::memory_order_relaxed) & ~kGroupHeldFlag;
+    const int32_t jobs = static_cast<int32_t>(remaining) - (group->m_CombineFunction != nullptr ? 1 : 0);
+    JobGroup* const dependency = group->m_Dependency;
+    const uint32_t dependencyVersion = group->m_DependencyVersion;
+    // Computed before the group is published: once its jobs are out it may
+    // complete and be recycled at any moment.
+    const JobFence fence{group, FenceVersion(version + 2)};
+
+    m_PendingJobs.fetch_add(jobs, std::memory_order_seq_cst);
+    if ((flags & kJobScheduleReleaseImmediately) != 0)
+    {
+        group->m_State.Store(nullptr, version + 1);
+        if (dependency != nullptr)
+            AttachToDependency(first, last, dependency, dependencyVersion);
+        else
+            PushReady(first, last);
+    }
+    else
+    {
+        // The queue holds the group until a worker has taken it out again.
+        group->m_Remaining.fetch_or(kGroupHeldFlag, std::memory_order_relaxed);
+        m_GroupQueue->Enqueue(group->m_Node);
+    }
+    m_WorkerSemaphore->Release(WakeCount(jobs));
+    return fence;
+}
+
+void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount)
+{
+    m_PendingJobs.fetch_add(jobCount, std::memory_order_seq_cst);
+    m_GroupQueue->EnqueueAll(first, last);
+    m_WorkerSemaphore->Release(WakeCount(jobCount));
+}
+
+void JobQueue::PushReady(JobInfo* first, JobInfo* last)
+{
+    m_ReadyStack->PushAll(first, last);
+}
+
+void JobQueue::ReleaseGroup(JobGroup* group, JobInfo* head, uint64_t version, bool runFirstJobHere,
+                            bool callerHoldsGroup)
+{
+    // Taking the list succeeds for exactly one thread.
+    if (group->m_State.TakeIfUnchanged(head, version) == nullptr)
+    {
+        if (callerHoldsGroup)
+            DropHold(group);
+        return;
+    }
+    // The jobs are ours and unfinished, so the group cannot be recycled yet.
+    JobInfo* const last = group->m_LastJob;
+    if (group->m_Dependency != nullptr)
+    {
+        AttachToDependency(head, last, group->m_Dependency, group->m_DependencyVersion);
+    }
+    else if (runFirstJobHere)
+    {
+        if (JobInfo* const rest = NextJob(head))
+            PushReady(rest, last);
+        ExecuteJob(head, version + 2, 1 + (callerHoldsGroup ? kGroupHeldFlag : 0));
+        return;
+    }
+    else
+    {
+        PushReady(head, last);
+    }
+    if (callerHoldsGroup)
+        DropHold(group);
+}
+
+void JobQueue::DropHold(JobGroup* group)
+{
+    const uint32_t remaining =
+        group->m_Remaining.fetch_xor(kGroupHeldFlag, std::memory_order_acq_rel) ^ kGroupHeldFlag;
+    if (remaining != 0)
+        return;
+    // Every job has finished; the last one may still be publishing the
+    // completion (odd version). The group is ours to recycle after that.
+    while ((group->m_State.LoadCounter() & 1) != 0)
+        SpinWaitHint();
+    ReturnGroupToPool(group);
+}
+
+void JobQueue::ProcessDequeuedGroup(AtomicQueueNode* node)
+{
+    JobGroup* const group = static_cast<JobGroup*>(node->LoadData(0));
+    // The queue handed out a different node than the one we enqueued.
+    group->m_Node = node;
+    const TaggedPair state = group->m_State.Load();
+    if (state.m_Pointer != nullptr && (state.m_Counter & 1) == 0)
+        ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, true);
+    else
+        DropHold(group); // a waiter or a dependent group released it already
+}
+
+void JobQueue::AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* dependency,
+                                  uint32_t dependencyVersion)
+{
+    for (;;)
+    {
+        const TaggedPair state = dependency->m_State.Load();
+        const uint32_t version = FenceVersion(state.m_Counter);
+        if (version == dependencyVersion - 1)
+        {
+            // Running: our jobs become its continuations, unless it completes first.
+            if (!dependency->m_State.PrependIfCounterIs(first, last, state.m_Counter, LinkJobAfter))
+                PushReady(first, last);
+            return;
+        }
+        if (version != dependencyVersion - 2)
+        {
+            PushReady(first, last); // complete
+            return;
+        }
+        // Pending: release it here, so our jobs have something to wait for.
+        if (dependency->m_State.TakeIfUnchanged(state.m_Pointer, state.m_Counter) == nullptr)
+            continue; // it changed meanwhile; look again
+        JobInfo* const dependencyFirst = static_cast<JobInfo*>(state.m_Pointer);
+        JobInfo* const dependencyLast = dependency->m_LastJob;
+        // It cannot complete before we place its jobs, so this does not fail.
+        if (!dependency->m_State.PrependIfCounterIs(first, last, state.m_Counter + 1, LinkJobAfter))
+            PushReady(first, last);
+        // Now its own jobs are the list to place.
+        first = dependencyFirst;
+        last = dependencyLast;
+        JobGroup* const next = dependency->m_Dependency;
+        if (next == nullptr)
+        {
+            PushReady(first, last);
+            return;
+        }
+        dependencyVersion = dependency->m_DependencyVersion;
+        dependency = next;
+    }
+}
+
+// ---- execution --------------------------------------------------------------
+
+bool JobQueue::ExecuteJob(JobInfo* job, uint64_t completionVersion, uint32_t decrement)
+{
+    m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst);
+    JobGroup* const group = job->m_Group;
+    if (group->m_Dependency != nullptr)
+        WaitForGroup(group->m_Dependency, group->m_DependencyVersion);
+
+    // Read before our decrement: once the count drops another thread may
+    // finish the group and recycle it.
+    const JobFunction combine = group->m_CombineFunction;
+    void* const combineUserData = group->m_CombineUserData;
+
+    if ((job->m_Index & kJobIndexFlag) != 0)
+        job->m_ForEachFunction(job->m_UserData, job->m_Index & ~kJobIndexFlag);
+    else
+        job->m_Function(job->m_UserData);
+
+    uint32_t remaining = group->m_Remaining.fetch_sub(decrement, std::memory_order_acq_rel) - decrement;
+    bool completed = false;
+    if (combine != nullptr)
+    {
+        // Exactly one job sees the count reach the combine step.
+        if ((remaining & ~kGroupHeldFlag) == 1)
+        {
+            combine(combineUserData);
+            remaining = group->m_Remaining.fetch_sub(1, std::memory_order_acq_rel) - 1;
+            completed = true;
+        }
+    }
+    else
+    {
+        completed = (remaining & ~kGroupHeldFlag) == 0;
+    }
+
+    if (completed)
+    {
+        JobInfo* const continuations =
+            static_cast<JobInfo*>(group->m_State.Exchange(nullptr, completionVersion));
+        DispatchContinuations(continuations);
+        if (remaining == 0)
+            ReturnGroupToPool(group);
+    }
+    FreeJobInfo(job);
+    return completed;
+}
+
+void JobQueue::ExecuteReadyJob(JobInfo* job)
+{
+    // A ready job's group is running, so its version + 1 completes it.
+    ExecuteJob(job, job->m_Group->m_State.LoadCounter() + 1, 1);
+}
+
+void JobQueue::DispatchContinuations(JobInfo* list)
+{
+    JobInfo* readyFirst = nullptr;
+    JobInfo* readyLast = nullptr;
+    int32_t readyCount = 0;
+    while (list != nullptr)
+    {
+        JobInfo* const next = NextJob(list);
+        if (list->m_Function == SignalWaitRecord)
+        {
+            JobWaitRecord* const record = static_cast<JobWaitRecord*>(list->m_UserData);
+            FreeJobInfo(list);
+            record->m_Semaphore.Signal();
+        }
+        else
+        {
+            if (readyLast != nullptr)
+                readyLast->SetNext(list);
+            else
+                readyFirst = list;
+            readyLast = list;
+            ++readyCount;
+        }
+        list = next;
+    }
+    if (readyFirst != nullptr)
+    {
+        PushReady(readyFirst, readyLast);
+        m_WorkerSemaphore->Release(WakeCount(readyCount));
+    }
+}
+
+bool JobQueue::ExecuteOneJob()
+{
+    if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
+    {
+        ExecuteReadyJob(job);
+        return true;
+    }
+    if (AtomicQueueNode* const node = m_GroupQueue->Dequeue())
+    {
+        ProcessDequeuedGroup(node);
+        return true;
+    }
+    return false;
+}
+
+void* JobQueue::WorkerEntry(void* userData)
+{
+    static_cast<JobQueue*>(userData)->RunWorker();
+    return nullptr;
+}
+
+void JobQueue::RunWorker()
+{
+    m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
+    while (m_Quit.load(std::memory_order_seq_cst) != 1)
+    {
+        if (ExecuteOneJob())
+            continue;
+        if (m_PendingJobs.load(std::memory_order_seq_cst) < m_AwakeWorkers.load(std::memory_order_seq_cst))
+        {
+            m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
+            m_WorkerSemaphore->Wait();
+            m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
+        }
+        else
+        {
+            // Jobs are on their way (a group being released elsewhere): stay awake.
+            Thread::Sleep(0);
+        }
+    }
+    m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+// ---- waiting ----------------------------------------------------------------
+
+bool JobQueue::AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record)
+{
+    const TaggedPair state = group->m_State.Load();
+    if (FenceVersion(state.m_Counter) == version - 2)
+        ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, false, false);
+
+    const uint64_t counter = group->m_State.LoadCounter();
+    if (FenceVersion(counter) != version - 1)
+        return false;
+    JobInfo* const entry = AllocateJobInfo();
+    if (entry == nullptr)
+        return false;
+    entry->m_Function = SignalWaitRecord;
+    entry->m_UserData = record;
+    entry->m_Index = 0;
+    entry->m_Group = nullptr;
+    // Only while the group is still running: a completed group would never signal us.
+    if (group->m_State.PrependIfCounterIs(entry, entry, counter, LinkJobAfter))
+        return true;
+    FreeJobInfo(entry);
+    return false;
+}
+
+void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
+{
+    const TaggedPair state = group->m_State.Load();
+    if (FenceVersion(state.m_Counter) == version - 2 && state.m_Pointer != nullptr)
+        ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, false);
+
+    const bool mayBlock = IsMainThread();
+    while (FenceVersion(group->m_State.LoadCounter()) == version - 1)
+    {
+        if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
+        {
+            ExecuteReadyJob(job);
+            continue;
+        }
+        if (!mayBlock)
+        {
+            SpinWaitHint();
+            continue;
+        }
+        if (t_WaitRecord == nullptr)
+            t_WaitRecord = NUVRA_NEW(JobWaitRecord, kMemThread)();
+        if (t_WaitRecord != nullptr && AddWakeUpEntry(group, version, t_WaitRecord))
+            t_WaitRecord->m_Semaphore.WaitForSignal();
+    }
+}
+
+// ---- the process-wide job system ---------------------------------------------
+
+void CreateJobQueue(const char* name, const char* threadName, int workerCount)
+{
+    if (s_JobQueue != nullptr)
+        return;
+    const int count = CalculateJobQueueWorkerCount(workerCount, GetProcessorCount());
+    JobQueue* const queue = NUVRA_NEW(JobQueue, kMemNewDelete)(name, threadName, count);
+    // A queue that could not get its records or threads is not kept: the
+    // scheduling functions then run work on the calling thread.
+    if (queue != nullptr && queue->GetWorkerCount() == 0)
+    {
+        NUVRA_DELETE(queue, kMemNewDelete);
+        return;
+    }
+    s_JobQueue = queue;
+}
+
+void DestroyJobQueue()
+{
+    if (s_JobQueue == nullptr)
+        return;
+    JobQueue* const queue = s_JobQueue;
+    queue->Shutdown();
+    s_JobQueue = nullptr;
+    NUVRA_DELETE(queue, kMemNewDelete);
+    NUVRA_DELETE(t_WaitRecord, kMemThread);
+    t_WaitRecord = nullptr;
+}
+
+bool JobQueueExists()
+{
+    return s_JobQueue != nullptr;
+}
+
+JobQueue* GetJobQueue()
+{
+    return s_JobQueue;
+}
+
+int GetJobQueueThreadCount()
+{
+    return s_JobQueue != nullptr ? s_JobQueue->GetWorkerCount() : 0;
+}
+
+void SetJobQueueThreadPriority(ThreadPriority priority)
+{
+    if (s_JobQueue != nullptr)
+        s_JobQueue->SetThreadPriority(priority);
+}
+
+bool ExecuteJobFromQueue()
+{
+    return s_JobQueue != nullptr && s_JobQueue->ExecuteOneJob();
+}
+
+// ---- scheduling -------------------------------------------------------------
+
+namespace
+{
+void WaitForDependency(const JobFence& dependsOn)
+{
+    JobFence copy = dependsOn;
+    WaitForJobFence(copy);
+}
+} // namespace
+
+void ScheduleJob(JobFence& fence, JobFunction function, void* userData, uint32_t flags)
+{
+    ScheduleJob(fence, function, userData, JobFence{}, flags);
+}
+
+void ScheduleJob(JobFence& fence, JobFunction function, void* userData, const JobFence& dependsOn,
+                 uint32_t flags)
+{
+    const JobDescription job{function, userData};
+    ScheduleDifferentJobs(fence, &job, 1, dependsOn, flags);
+}
+
+void ScheduleDifferentJobs(JobFence& fence, const JobDescription* jobs, int count, uint32_t flags)
+{
+    ScheduleDifferentJobs(fence, jobs, count, JobFence{}, flags);
+}
+
+void ScheduleDifferentJobs(JobFence& fence, const JobDescription* jobs, int count, const JobFence& dependsOn,
+                           uint32_t flags)
+{
+    if (count <= 0)
+        return;
+    if (jobs == nullptr)
+    {
+        ErrorString("ScheduleDifferentJobs: no jobs given");
+        return;
+    }
+    WaitForJobFence(fence);
+    JobInfo* first = nullptr;
+    JobGroup* const group = s_JobQueue != nullptr
+                                ? s_JobQueue->CreateGroup(static_cast<unsigned>(count), dependsOn, first)
+                                : nullptr;
+    if (group == nullptr)
+    {
+        // No job system or no memory: the work still gets done, here and now.
+        WaitForDependency(dependsOn);
+        for (int index = 0; index < count; ++index)
+            jobs[index].m_Function(jobs[index].m_UserData);
+        return;
+    }
+    int index = 0;
+    for (JobInfo* job = first; job != nullptr; job = NextJob(job), ++index)
+    {
+        job->m_Function = jobs[index].m_Function;
+        job->m_UserData = jobs[index].m_UserData;
+    }
+    fence = s_JobQueue->SubmitGroup(group, flags);
+}
+
+void ScheduleJobForEach(JobFence& fence, JobForEachFunction function, void* userData, unsigned iterationCount,
+                        JobFunction combineFunction, uint32_t flags)
+{
+    ScheduleJobForEach(fence, function, userData, iterationCount, JobFence{}, combineFunction, flags);
+}
+
+void ScheduleJobForEach(JobFence& fence, JobForEachFunction function, void* userData, unsigned iterationCount,
+                        const JobFence& dependsOn, JobFunction combineFunction, uint32_t flags)
+{
+    WaitForJobFence(fence);
+    if (iterationCount == 0)
+        return; // nothing to do: the combine step is not called either
+    if (iterationCount > kMaxJobForEachIterations)
+    {
+        ErrorString(FormatString("ScheduleJobForEach: %u iterations are more than a job group can hold",
+                                 iterationCount)
+                        .c_str());
+        return;
+    }
+    JobInfo* first = nullptr;
+    JobGroup* const group =
+        s_JobQueue != nullptr ? s_JobQueue->CreateGroup(iterationCount, dependsOn, first) : nullptr;
+    if (group == nullptr)
+    {
+        WaitForDependency(dependsOn);
+        for (unsigned index = 0; index < iterationCount; ++index)
+            function(userData, index);
+        if (combineFunction != nullptr)
+            combineFunction(userData);
+        return;
+    }
+    unsigned index = 0;
+    for (JobInfo* job = first; job != nullptr; job = NextJob(job), ++index)
+    {
+        job->m_ForEachFunction = function;
+        job->m_UserData = userData;
+        job->m_Index = index | kJobIndexFlag;
+    }
+    if (combineFunction != nullptr)
+    {
+        group->m_CombineFunction = combineFunction;
+        group->m_CombineUserData = userData;
+        group->m_Remaining.fetch_add(1, std::memory_order_relaxed);
+    }
+    fence = s_JobQueue->SubmitGroup(group, flags);
+}
+
+void WaitForJobFence(JobFence& fence)
+{
+    if (fence.m_Group == nullptr)
+        return;
+    if (s_JobQueue != nullptr)
+        s_JobQueue->WaitForGroup(fence.m_Group, fence.m_Version);
+    fence.Clear();
+}
+
+bool IsJobFenceDone(const JobFence& fence)
+{
+    if (fence.m_Group == nullptr)
+        return true;
+    const uint32_t version = FenceVersion(fence.m_Group->m_State.LoadCounter());
+    return version != fence.m_Version - 2 && version != fence.m_Version - 1;
+}
+} // namespace Nuvra

@@ -1,0 +1,170 @@
+#pragma once
+// The job system: short functions (jobs) run on a pool of worker threads.
+//
+// Jobs are scheduled in groups; a group may depend on another group's fence;
+// scheduling hands back a fence, and a thread that waits on a fence helps by
+// running ready jobs until the group is complete. Everything is lock-free:
+// ready jobs sit on an atomic stack, queued groups in an atomic queue, and a
+// group's state is one tagged (list, version) pair. Idle workers sleep on a
+// counting semaphore that is signalled only when there is new work. Only the
+// main thread sleeps while it waits on a fence; other threads keep running
+// ready jobs and spin.
+//
+//   CreateJobQueue("Nuvra Job System", "Worker Thread", -1);
+//
+//   JobFence fence;
+//   ScheduleJobForEach(fence, ScaleOne, &data, count, SumUp); // job i calls ScaleOne(&data, i)
+//   JobFence after;
+//   ScheduleJob(after, Publish, &data, fence);                 // runs once the for-each is done
+//   WaitForJobFence(after);                                     // helps, then clears the fence
+//
+//   DestroyJobQueue();
+//
+// Every scheduling call first waits out a group still held by its output
+// fence. Without a job system (or when the memory for a group cannot be
+// had) the work runs at once on the calling thread and the fence stays null.
+
+#include "Runtime/Core/Jobs/JobFence.h"
+#include "Runtime/Core/Threads/Thread.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Nuvra
+{
+class AtomicQueue;
+class AtomicStack;
+class WorkerSemaphore;
+struct AtomicQueueNode;
+struct JobInfo;
+struct JobWaitRecord;
+
+using JobFunction = void (*)(void* userData);
+using JobForEachFunction = void (*)(void* userData, unsigned index);
+
+// Scheduling flags.
+enum JobScheduleFlags : uint32_t
+{
+    kJobScheduleDefault = 0,                  // a worker releases the group from the group queue
+    kJobScheduleReleaseImmediately = 1u << 0, // the scheduling thread releases the jobs itself
+    kJobScheduleReserved = 1u << 1,           // accepted; no effect
+};
+
+struct JobDescription
+{
+    JobFunction m_Function;
+    void* m_UserData;
+};
+
+constexpr int kMaxJobWorkerCount = 128;
+// A for-each group holds at most this many iterations (the index has 31 bits).
+constexpr unsigned kMaxJobForEachIterations = 0x7FFFFFFFu;
+
+// The worker count for a requested count (-1: processors - 1), limited to
+// 0..128, with 0 becoming 1.
+int CalculateJobQueueWorkerCount(int requestedCount, int processorCount);
+
+class JobQueue
+{
+public:
+    JobQueue(const char* name, const char* threadName, int workerCount);
+    ~JobQueue();
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    // Stops and joins the workers; a second call does nothing.
+    void Shutdown();
+
+    int GetWorkerCount() const { return m_WorkerCount; }
+    int GetAwakeWorkerCount() const { return m_AwakeWorkers.load(std::memory_order_acquire); }
+    const char* GetName() const { return m_Name; }
+    void SetThreadPriority(ThreadPriority priority);
+
+    // Runs one ready job or releases one queued group here; false when there was nothing.
+    bool ExecuteOneJob();
+
+    // ---- for the scheduling functions, batches and fence lists ----------
+    // A pending group of `count` jobs (their functions still to be filled in,
+    // from `firstJob` along the links); null when memory cannot be had.
+    JobGroup* CreateGroup(unsigned count, const JobFence& dependsOn, JobInfo*& firstJob);
+    JobFence SubmitGroup(JobGroup* group, uint32_t flags);
+    // A batch's groups (already marked held) enter the group queue together.
+    void SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount);
+    void WaitForGroup(JobGroup* group, uint32_t version);
+
+private:
+    static void* WorkerEntry(void* userData);
+    void RunWorker();
+    JobInfo* AllocateJobInfo();
+    void FreeJobInfo(JobInfo* job);
+    void ReturnGroupToPool(JobGroup* group);
+    bool ExecuteJob(JobInfo* job, uint64_t completionVersion, uint32_t decrement);
+    void ExecuteReadyJob(JobInfo* job);
+    void ReleaseGroup(JobGroup* group, JobInfo* head, uint64_t version, bool runFirstJobHere,
+                      bool callerHoldsGroup);
+    void ProcessDequeuedGroup(AtomicQueueNode* node);
+    void DropHold(JobGroup* group);
+    void AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* dependency, uint32_t dependencyVersion);
+    void PushReady(JobInfo* first, JobInfo* last);
+    void DispatchContinuations(JobInfo* list);
+    bool AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record);
+    int32_t WakeCount(int32_t jobs) const { return jobs < m_WorkerCount ? jobs : m_WorkerCount; }
+
+    AtomicStack* m_ReadyStack = nullptr;
+    AtomicQueue* m_GroupQueue = nullptr;
+    int m_WorkerCount = 0;
+    Thread* m_Workers = nullptr;
+    WorkerSemaphore* m_WorkerSemaphore = nullptr;
+    // Jobs submitted and not yet started; workers sleep only while there
+    // are fewer of them than awake workers.
+    std::atomic<int32_t> m_PendingJobs{0};
+    std::atomic<int32_t> m_AwakeWorkers{0};
+    std::atomic<int32_t> m_Quit{0};
+    const char* m_Name;
+    const char* m_ThreadName;
+
+    // Recycled records: group nodes (payload word 0 is the group) and jobs.
+    // Never returned to the system while the job system lives; the pools
+    // only link them (the lists below own them).
+    AtomicStack* m_GroupPool = nullptr;
+    AtomicStack* m_JobInfoPool = nullptr;
+    // Every group and job record ever made, linked through m_NextMade. These
+    // lists own the records: at destruction a group may be anywhere (pooled,
+    // still held by the group queue or a batch, or with jobs that never ran),
+    // so the pools alone cannot find them all. Records are only ever added.
+    std::atomic<JobGroup*> m_MadeGroups{nullptr};
+    std::atomic<JobInfo*> m_MadeJobs{nullptr};
+};
+
+// The process-wide job system.
+void CreateJobQueue(const char* name, const char* threadName, int workerCount);
+void DestroyJobQueue();
+bool JobQueueExists();
+JobQueue* GetJobQueue();
+// 0 when there is no job system.
+int GetJobQueueThreadCount();
+void SetJobQueueThreadPriority(ThreadPriority priority);
+// Runs one ready job or releases one queued group on the calling thread.
+bool ExecuteJobFromQueue();
+
+void ScheduleJob(JobFence& fence, JobFunction function, void* userData, uint32_t flags = kJobScheduleDefault);
+void ScheduleJob(JobFence& fence, JobFunction function, void* userData, const JobFence& dependsOn,
+                 uint32_t flags = kJobScheduleDefault);
+// One group of `count` jobs; count 0 does nothing, not even the wait on `fence`.
+void ScheduleDifferentJobs(JobFence& fence, const JobDescription* jobs, int count,
+                           uint32_t flags = kJobScheduleDefault);
+void ScheduleDifferentJobs(JobFence& fence, const JobDescription* jobs, int count, const JobFence& dependsOn,
+                           uint32_t flags = kJobScheduleDefault);
+// One group of iterationCount jobs, job i calling function(userData, i); a
+// combine function runs once with userData after all of them, before the
+// fence counts as done. 0 iterations schedule nothing and leave a null fence.
+void ScheduleJobForEach(JobFence& fence, JobForEachFunction function, void* userData, unsigned iterationCount,
+                        JobFunction combineFunction, uint32_t flags = kJobScheduleDefault);
+void ScheduleJobForEach(JobFence& fence, JobForEachFunction function, void* userData, unsigned iterationCount,
+                        const JobFence& dependsOn, JobFunction combineFunction,
+                        uint32_t flags = kJobScheduleDefault);
+
+// Waits until the group is complete, running ready jobs meanwhile, then clears the fence.
+void WaitForJobFence(JobFence& fence);
+bool IsJobFenceDone(const JobFence& fence);
+} // namespace Nuvra

@@ -1,0 +1,174 @@
+// The job system against oneTBB, measured side by side. Pairs:
+//   ForEach1MFloats/Nuvra   vs ForEach1MFloats/TBB_parallel_for  (and a serial loop)
+//   EmptyJobs10k/Nuvra_*    vs EmptyJobs10k/TBB_task_group
+// The job system runs processors - 1 workers plus the waiting main thread;
+// oneTBB uses its default arena (one thread per processor); both count the
+// processors the process may run on.
+
+#include "Runtime/Core/Jobs/BlockRange.h"
+#include "Runtime/Core/Jobs/JobBatchDispatcher.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+
+#include <benchmark/benchmark.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
+
+#include <sched.h>
+#include <vector>
+
+namespace
+{
+using namespace Nuvra;
+
+constexpr int kFloatCount = 1 << 20;
+constexpr int kEmptyJobCount = 10000;
+// Below this many floats per job the scheduling costs more than the loop.
+constexpr int kMinimumFloatsPerJob = 4096;
+
+inline void Step(float& value)
+{
+    value = value * 1.0001f + 0.5f;
+}
+
+struct ForEachData
+{
+    float* m_Values;
+    BlockRange m_Ranges[kMaxBlockRangeJobCount];
+};
+
+void StepRange(void* userData, unsigned index)
+{
+    ForEachData* const data = static_cast<ForEachData*>(userData);
+    const BlockRange& range = data->m_Ranges[index];
+    float* const values = data->m_Values + range.m_StartIndex;
+    for (int item = 0; item < range.m_RangeSize; ++item)
+        Step(values[item]);
+}
+
+void ForEach1MFloats_Serial(benchmark::State& state)
+{
+    std::vector<float> values(kFloatCount, 1.0f);
+    for (auto _ : state)
+    {
+        for (float& value : values)
+            Step(value);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+void ForEach1MFloats_Nuvra(benchmark::State& state)
+{
+    std::vector<float> values(kFloatCount, 1.0f);
+    ForEachData data{values.data(), {}};
+    for (auto _ : state)
+    {
+        const int ranges =
+            ConfigureBlockRangesWithMinIndices(data.m_Ranges, kFloatCount, kMinimumFloatsPerJob);
+        JobFence fence;
+        ScheduleJobForEach(fence, StepRange, &data, static_cast<unsigned>(ranges), nullptr,
+                           kJobScheduleReleaseImmediately);
+        WaitForJobFence(fence);
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+void ForEach1MFloats_TBB_parallel_for(benchmark::State& state)
+{
+    std::vector<float> values(kFloatCount, 1.0f);
+    float* const data = values.data();
+    for (auto _ : state)
+    {
+        tbb::parallel_for(tbb::blocked_range<int>(0, kFloatCount),
+                          [data](const tbb::blocked_range<int>& range)
+                          {
+                              for (int item = range.begin(); item != range.end(); ++item)
+                                  Step(data[item]);
+                          });
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+void EmptyJob(void*) {}
+
+void EmptyIndexedJob(void*, unsigned) {}
+
+// One group of 10k jobs, one fence.
+void EmptyJobs10k_Nuvra_OneGroup(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        JobFence fence;
+        ScheduleJobForEach(fence, EmptyIndexedJob, nullptr, kEmptyJobCount, nullptr,
+                           kJobScheduleReleaseImmediately);
+        WaitForJobFence(fence);
+    }
+}
+
+// 10k one-job groups, each with its own fence, handed over in batches of 64.
+void EmptyJobs10k_Nuvra_Batched(benchmark::State& state)
+{
+    std::vector<JobFence> fences(kEmptyJobCount);
+    for (auto _ : state)
+    {
+        {
+            JobBatchDispatcher batch(kJobScheduleDefault, 64);
+            for (JobFence& fence : fences)
+                batch.ScheduleJob(fence, EmptyJob, nullptr);
+        }
+        for (JobFence& fence : fences)
+            WaitForJobFence(fence);
+    }
+}
+
+// 10k separately scheduled one-job groups.
+void EmptyJobs10k_Nuvra_ScheduleJob(benchmark::State& state)
+{
+    std::vector<JobFence> fences(kEmptyJobCount);
+    for (auto _ : state)
+    {
+        for (JobFence& fence : fences)
+            ScheduleJob(fence, EmptyJob, nullptr, kJobScheduleReleaseImmediately);
+        for (JobFence& fence : fences)
+            WaitForJobFence(fence);
+    }
+}
+
+void EmptyJobs10k_TBB_task_group(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        tbb::task_group group;
+        for (int job = 0; job < kEmptyJobCount; ++job)
+            group.run([] {});
+        group.wait();
+    }
+}
+} // namespace
+
+BENCHMARK(ForEach1MFloats_Serial)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ForEach1MFloats_Nuvra)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ForEach1MFloats_TBB_parallel_for)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(EmptyJobs10k_Nuvra_OneGroup)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(EmptyJobs10k_Nuvra_Batched)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(EmptyJobs10k_Nuvra_ScheduleJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(EmptyJobs10k_TBB_task_group)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Nuvra::RuntimeInitialize(argc, argv);
+    // Like oneTBB, size the pool by the processors this process may run on
+    // (so a run under taskset compares like with like).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int processors = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread",
+                          Nuvra::CalculateJobQueueWorkerCount(-1, processors));
+    benchmark::RunSpecifiedBenchmarks();
+    Nuvra::DestroyJobQueue();
+    benchmark::Shutdown();
+    Nuvra::RuntimeCleanup();
+    return 0;
+}
