@@ -93,4 +93,15 @@ private:
     std::vector<Entry> m_Entries; // guarded by the captures' shared lock
     LogCapture* m_PreviousCapture;
 };
+// Sets the stack-trace log type for a scope and restores the previous one.
+class ScopedStackTraceLogType
+{
+public:
+    explicit ScopedStackTraceLogType(int type) : m_Previous(GetStackTraceLogType()) { SetStackTraceLogType(type); }
+    ~ScopedStackTraceLogType() { SetStackTraceLogType(m_Previous); }
+
+private:
+    int m_Previous;
+};
+
 } // namespace Nuvra

@@ -31,17 +31,6 @@ constexpr NamedColor kNamedColors[] = {
 // "#" and up to four digit pairs.
 constexpr size_t kMaxHexColorLength = 9;
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool ParseHexColor(const char* digits, size_t digitCount, ColorRGBA32& out)
 {
     for (size_t i = 0; i < digitCount; ++i)

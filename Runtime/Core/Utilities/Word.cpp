@@ -36,18 +36,6 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The value of a hex digit of either case, or -1.
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Release letters in the packed version; letters not listed give 0.
 uint32_t ReleaseLetterCode(char letter)
 {
@@ -72,6 +60,17 @@ uint32_t ReleaseLetterCode(char letter)
 
 constexpr uint32_t kFinalReleaseCode = 8; // a text without a release letter counts as 'r'
 } // namespace
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 bool BeginsWith(const char* text, const char* prefix)
 {

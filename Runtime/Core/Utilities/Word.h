@@ -58,6 +58,9 @@ uint32_t ParseVersionNumber(const char* text);
 
 // --- Hex. ---
 
+// The value of a hex digit of either case, or -1.
+int HexDigitValue(char c);
+
 // Reads byteCount pairs of hex digits (either case) into out. False, with
 // out untouched, when the text is shorter than 2 * byteCount or holds
 // anything but hex digits there.

@@ -18,16 +18,6 @@ namespace Nuvra
 {
 namespace
 {
-class ScopedStackTraceLogType
-{
-public:
-    explicit ScopedStackTraceLogType(int type) : m_Previous(GetStackTraceLogType()) { SetStackTraceLogType(type); }
-    ~ScopedStackTraceLogType() { SetStackTraceLogType(m_Previous); }
-
-private:
-    int m_Previous;
-};
-
 class ScopedStackTraceProvider
 {
 public:
