@@ -37,7 +37,9 @@ public:
     using const_iterator = const T*;
 
     explicit dynamic_array(MemLabel label = kMemDefault) : m_Label(label) {}
-    dynamic_array(std::initializer_list<T> values, MemLabel label = kMemDefault) : m_Label(label)
+    // The label is required here: with a default, dynamic_array<int16_t> a{kMemGeometry}
+    // would make a one-element array instead of an empty one with that label.
+    dynamic_array(std::initializer_list<T> values, MemLabel label) : m_Label(label)
     {
         assign(values.begin(), values.end());
     }

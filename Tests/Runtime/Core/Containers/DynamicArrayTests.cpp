@@ -33,6 +33,17 @@ TEST(DynamicArray, GrowsByDoublingAndKeepsItsLabel)
     EXPECT_EQ(values[3], 30);
 }
 
+// Regression: brace-initialising with a label used to make a one-element array.
+TEST(DynamicArray, BracedLabelMakesAnEmptyArrayWithThatLabel)
+{
+    dynamic_array<uint16_t> indices{kMemGeometry};
+    EXPECT_TRUE(indices.empty());
+    EXPECT_EQ(indices.get_label(), kMemGeometry);
+    dynamic_array<int> values({4, 5}, kMemDefault);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[1], 5);
+}
+
 TEST(DynamicArray, AssignReplacesTheContents)
 {
     dynamic_array<int> values(kMemGeometry);
