@@ -1,9 +1,12 @@
 #include "Runtime/Platform/Linux/PlatformServices.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace Nuvra
@@ -64,5 +67,37 @@ const std::string& GetDocumentsFolderPath()
 {
     static const std::string path = GetApplicationRootPath() + "/Documents";
     return path;
+}
+
+std::string GetCachesFolderPath()
+{
+    return GetApplicationRootPath() + "/Caches";
+}
+
+std::string GetExecutableFolderPath()
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool SetExcludedFromBackup(const char* path, bool excluded)
+{
+    // Linux keeps unprivileged extended attributes in the "user." namespace.
+    static const char kAttribute[] = "user.com.apple.MobileBackup";
+    if (path == nullptr)
+        return false;
+    if (excluded)
+    {
+        const unsigned char value = 1;
+        return setxattr(path, kAttribute, &value, sizeof(value), 0) == 0;
+    }
+    return removexattr(path, kAttribute) == 0 || errno == ENODATA;
 }
 } // namespace Nuvra

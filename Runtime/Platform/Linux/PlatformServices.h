@@ -26,4 +26,12 @@ std::string GetApplicationRootPath();
 // The documents folder under the application root ("<root>/Documents"),
 // computed once and kept for the process.
 const std::string& GetDocumentsFolderPath();
+// The caches folder under the application root ("<root>/Caches").
+std::string GetCachesFolderPath();
+// The folder that holds the running executable; empty when unknown.
+std::string GetExecutableFolderPath();
+
+// Marks a file or folder as left out of backups (a one-byte extended
+// attribute), or clears the mark. Clearing an absent mark succeeds.
+bool SetExcludedFromBackup(const char* path, bool excluded);
 } // namespace Nuvra
