@@ -126,6 +126,10 @@ private:
                     klass->m_Flags |= kTypeAttributeAbstract;
                 else
                     klass->m_Construct = [](void* memory) -> System::Object* { return ::new (memory) T; };
+                // Only classes that own native data declare Finalize(); every
+                // instance of such a class is registered with the collector.
+                if constexpr (requires(T& object) { object.Finalize(); })
+                    klass->m_Finalize = [](System::Object* object) { static_cast<T*>(object)->Finalize(); };
                 alignas(T) unsigned char storage[sizeof(T)];
                 T* probe = reinterpret_cast<T*>(storage);
                 CheckHeaderAtStart(klass, reinterpret_cast<unsigned char*>(static_cast<System::Object*>(probe)) - storage);

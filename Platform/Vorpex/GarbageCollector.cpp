@@ -1,6 +1,8 @@
 #include "Platform/Vorpex/GarbageCollector.h"
 
+#include "Platform/Vorpex/GCStress.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 
 #include <gc/gc.h>
 
@@ -17,6 +19,9 @@ std::atomic<bool> s_IsInitialized{false};
 // Whether the collector scans this thread's stack. A plain flag of the
 // thread's own: only the thread itself reads or writes it.
 thread_local bool t_IsAttached = false;
+// The thread that started the collector. Written once inside call_once,
+// before s_IsInitialized is released; read only after acquiring it.
+ThreadId s_CollectorThread{};
 
 // The heap the collector starts with. Every collection pays a fixed cost
 // (stopping threads, scanning stacks and static data) however little is
@@ -33,11 +38,17 @@ void InitializeCollector()
     if (s_IsInitialized.load(std::memory_order_acquire))
         return;
     std::call_once(s_InitializeOnce, [] {
+        // Finalisers wait in the collector's queue until the main thread
+        // drains it (RunPendingFinalizers): without this the collector would
+        // run them inside whichever thread's allocation noticed them.
+        GC_set_finalize_on_demand(1);
         GC_INIT();
         GC_expand_hp(kInitialHeapSize);
         // Threads other than this one join through ScriptingThreadAttach.
         GC_allow_register_threads();
         t_IsAttached = true;
+        s_CollectorThread = GetCurrentThreadId();
+        ReadGCStressSetting();
         s_IsInitialized.store(true, std::memory_order_release);
     });
 }
@@ -64,7 +75,10 @@ void* AllocateManagedMemory(size_t size, bool containsReferences)
 {
     InitializeCollector();
     if (t_IsAttached)
+    {
+        CollectIfStressedOnAllocation();
         return AllocateFromCollector(size, containsReferences);
+    }
     // An unattached thread's stack is not scanned: the new object can be
     // reclaimed while the thread still uses it. That is the caller's fault;
     // but a collection started from a thread the collector does not know
@@ -108,6 +122,11 @@ size_t GetCollectionCount()
 {
     InitializeCollector();
     return static_cast<size_t>(GC_get_gc_no());
+}
+
+bool IsCollectorMainThread()
+{
+    return IsCollectorInitialized() && pthread_equal(s_CollectorThread, GetCurrentThreadId()) != 0;
 }
 
 bool IsCurrentThreadAttached()

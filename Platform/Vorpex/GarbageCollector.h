@@ -33,6 +33,10 @@ void CollectGarbage();
 size_t GetCollectedHeapSize();
 size_t GetCollectionCount();
 
+// True on the thread that started the collector: the main thread, the only
+// one that runs finalisers (Finalization.h).
+bool IsCollectorMainThread();
+
 // True when the collector will scan the calling thread's stack: the thread
 // that started the collector and threads attached with ScriptingThreadAttach.
 bool IsCurrentThreadAttached();

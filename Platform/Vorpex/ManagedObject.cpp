@@ -1,6 +1,7 @@
 #include "Platform/Vorpex/ManagedObject.h"
 
 #include "Platform/Vorpex/ClassBuilder.h"
+#include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -51,7 +52,10 @@ System::Object* AllocateObject(ScriptingClass* klass)
     void* memory = AllocateManagedMemory(static_cast<size_t>(klass->m_InstanceSize), true);
     if (memory == nullptr)
         return nullptr;
-    return System::ConstructManagedObject(klass, memory);
+    System::Object* object = System::ConstructManagedObject(klass, memory);
+    if (klass->m_Finalize != nullptr)
+        RegisterFinalizer(object);
+    return object;
 }
 
 System::Object* AllocateObjectOrRaise(ScriptingClass* klass)

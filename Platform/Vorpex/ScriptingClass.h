@@ -41,6 +41,8 @@ enum class ClassKind
 // Placement-constructs the class's C++ object in zeroed memory of the
 // instance size and returns it (the header's class word is set afterwards).
 using ConstructFunction = System::Object* (*)(void* memory);
+// Runs the finaliser of a class that owns native data (Finalization.h).
+using FinalizeFunction = void (*)(System::Object* object);
 
 class ScriptingClass
 {
@@ -71,6 +73,7 @@ public:
     std::vector<ScriptingField*> m_Fields;   // declaration order: the stored layout
     std::vector<ScriptingMethod*> m_Methods; // declaration order
     ConstructFunction m_Construct = nullptr; // null for abstract classes and interfaces
+    FinalizeFunction m_Finalize = nullptr;   // set when the C++ class has Finalize()
 
     // Caches filled on demand under the registry lock.
     std::atomic<ScriptingClass*> m_SZArrayClass{nullptr};

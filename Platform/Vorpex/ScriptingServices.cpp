@@ -1,6 +1,7 @@
 #include "Platform/Vorpex/ScriptingServices.h"
 
 #include "Platform/Vorpex/CoreLibrary.h"
+#include "Platform/Vorpex/GCStress.h"
 #include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -392,6 +393,7 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object
                         .c_str());
         return nullptr;
     }
+    CollectIfStressedOnInvocation();
     try
     {
         return method->m_Invoker(object, arguments);

@@ -61,12 +61,22 @@
 // which is fine because nothing outside this layer reads the header words.
 // Single inheritance for classes with data; interfaces are metadata (a C++
 // interface base, if any, must come after the managed base).
+//
+// NATIVE DATA AND COROUTINES
+// A class that owns native data declares `void Finalize()`; finalisers run
+// only when the main thread calls RunPendingFinalizers (Finalization.h).
+// Enumerators are C++20 coroutines returning ManagedEnumerator
+// (ManagedEnumerator.h). NUVRA_GC_STRESS=N collects before every N-th
+// allocation and every invocation (GCStress.h).
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/GCHandle.h"
+#include "Platform/Vorpex/GCStress.h"
 #include "Platform/Vorpex/GCVector.h"
 #include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedObject.h"

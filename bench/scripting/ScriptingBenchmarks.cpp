@@ -9,15 +9,25 @@
 // best case: the block is reused immediately).
 // Conversion: a 4 KiB mixed-script UTF-8 text to UTF-16 (counting, then
 // decoding into a buffer) against iconv into a buffer of the same size.
+// Coroutine step: MoveNext of a managed enumerator whose body yields a
+// managed object forever, against resuming a bare C++20 coroutine (frame
+// from operator new) that stores a pointer and suspends.
+// Full collection: the pause of one full collection while 1M managed
+// objects of 32 bytes are live, against freeing 1M malloc'd 32-byte blocks
+// (allocated outside the timing). Wall-clock time for this pair: the
+// collector may mark on helper threads.
 
 #include "Platform/Vorpex/ClassBuilder.h"
+#include "Platform/Vorpex/GCVector.h"
 #include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/UnicodeText.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <coroutine>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,7 +127,99 @@ void ConvertIconv(benchmark::State& state)
 BENCHMARK(ConvertIconv)->Name("Utf8ToUtf16/reference");
 BENCHMARK(ConvertVorpex)->Name("Utf8ToUtf16/vorpex");
 
-// Prints each case's vorpex CPU time as a multiple of its reference.
+// A bare C++20 coroutine: the least a resumable step can cost.
+struct BareGenerator
+{
+    struct promise_type
+    {
+        BareGenerator get_return_object() { return BareGenerator{Handle::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(void* value) noexcept
+        {
+            m_Current = value;
+            return {};
+        }
+        void return_void() noexcept {}
+        void unhandled_exception() { std::terminate(); }
+        void* m_Current = nullptr;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+    Handle m_Handle;
+};
+
+BareGenerator YieldForeverBare(void* value)
+{
+    for (;;)
+        co_yield value;
+}
+
+Vorpex::ManagedEnumerator YieldForeverManaged(System::Object* value)
+{
+    for (;;)
+        co_yield value;
+}
+
+void StepBare(benchmark::State& state)
+{
+    int target = 0;
+    BareGenerator generator = YieldForeverBare(&target);
+    for (auto _ : state)
+    {
+        generator.m_Handle.resume();
+        benchmark::DoNotOptimize(generator.m_Handle.promise().m_Current);
+    }
+    generator.m_Handle.destroy();
+}
+
+void StepManaged(benchmark::State& state)
+{
+    System::Object* yielded = Vorpex::AllocateObject(BenchObject<32>::VorpexClass());
+    Vorpex::CoroutineEnumerator* enumerator = YieldForeverManaged(yielded);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(enumerator->MoveNext());
+        benchmark::DoNotOptimize(enumerator->get_Current());
+    }
+    enumerator->Stop();
+}
+
+BENCHMARK(StepBare)->Name("CoroutineStep/reference");
+BENCHMARK(StepManaged)->Name("CoroutineStep/vorpex");
+
+constexpr size_t kLiveObjects = 1000000;
+constexpr size_t kBlockSize = 32;
+
+void FreeMallocBlocks(benchmark::State& state)
+{
+    std::vector<void*> blocks(kLiveObjects);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (void*& block : blocks)
+            block = std::malloc(kBlockSize);
+        state.ResumeTiming();
+        for (void* block : blocks)
+            std::free(block);
+    }
+}
+
+void CollectLiveObjects(benchmark::State& state)
+{
+    // The traceable vector is a root: every object stays live.
+    Vorpex::GCVector<System::Object*> live(kLiveObjects);
+    Vorpex::ScriptingClass* klass = BenchObject<kBlockSize>::VorpexClass();
+    for (System::Object*& object : live)
+        object = Vorpex::AllocateObject(klass);
+    for (auto _ : state)
+        Vorpex::CollectGarbage();
+}
+
+BENCHMARK(FreeMallocBlocks)->Name("FullCollection1M/reference")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CollectLiveObjects)->Name("FullCollection1M/vorpex")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Prints each case's vorpex time as a multiple of its reference: CPU time,
+// or wall-clock time for the cases that run on real time.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -134,21 +236,24 @@ public:
             const size_t slash = name.find('/');
             if (slash == std::string::npos)
                 continue;
-            m_Times[name.substr(0, slash)][name.substr(slash + 1)] =
-                run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            // "<Case>/<variant>", followed by "/real_time" for wall-clock cases.
+            const std::string variant = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
+            const bool wallClock = name.ends_with("/real_time");
+            const double time = wallClock ? run.real_accumulated_time : run.cpu_accumulated_time;
+            m_Times[name.substr(0, slash)][variant] = time / static_cast<double>(run.iterations);
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nvorpex CPU time as a multiple of the glibc reference (lower is better):\n");
+        std::printf("\nvorpex time as a multiple of its reference (lower is better):\n");
         for (const auto& [caseName, variants] : m_Times)
         {
             auto reference = variants.find("reference");
             auto vorpex = variants.find("vorpex");
             if (reference != variants.end() && vorpex != variants.end() && reference->second > 0)
-                std::printf("  %-14s %6.2f x\n", caseName.c_str(), vorpex->second / reference->second);
+                std::printf("  %-18s %6.2f x\n", caseName.c_str(), vorpex->second / reference->second);
         }
     }
 

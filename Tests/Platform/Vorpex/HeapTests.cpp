@@ -1,6 +1,7 @@
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/Vorpex.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Tests/Platform/Vorpex/CleanCollection.h"
 #include "Tests/Platform/Vorpex/TestClasses.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +36,6 @@ __attribute__((noinline)) bool HoldsLiveNode(uint32_t handle)
 {
     ScriptingObjectPtr target = ScriptingGCHandleTarget(handle);
     return target != nullptr && ScriptingObjectClass(target) == TestNode::VorpexClass();
-}
-
-__attribute__((noinline)) void ScrubStack()
-{
-    volatile char scratch[16 * 1024];
-    std::memset(const_cast<char*>(scratch), 0, sizeof(scratch));
-}
-
-void CollectFromCleanStack()
-{
-    ScrubStack();
-    ScriptingCollectGarbage();
 }
 
 TEST(GCHandles, ObjectHeldOnlyByAHandleSurvivesAndIsCollectedOnceFreed)

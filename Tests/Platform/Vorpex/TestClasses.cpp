@@ -1,5 +1,8 @@
 #include "Tests/Platform/Vorpex/TestClasses.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace Nuvra::VorpexTests
 {
 bool TestBase::s_ConstructorRaises = false;
@@ -66,6 +69,37 @@ VORPEX_BEGIN_CLASS(TestNode, "Tests", "TestNode", kTestImage, kTypeAttributePubl
     VORPEX_FIELD(m_Damage, kFieldPublic)
     VORPEX_IMPLEMENTS(IDamageable)
     VORPEX_METHOD_EX("TakeDamage", &Self::TakeDamage, kMethodPublic | kMethodVirtual | kMethodFinal)
+VORPEX_END_CLASS()
+
+namespace
+{
+std::mutex s_FinalizedMutex;
+std::vector<FinalizedToken> s_Finalized; // guarded by s_FinalizedMutex
+std::atomic<int32_t> s_NextToken{1};
+} // namespace
+
+void TestNativeOwner::Finalize()
+{
+    // Locked although finalisers should all run on the main thread: the
+    // tests read the list to prove that they did.
+    std::lock_guard<std::mutex> lock(s_FinalizedMutex);
+    s_Finalized.push_back({m_Token, Vorpex::IsCollectorMainThread()});
+}
+
+std::vector<FinalizedToken> FinalizedTokens()
+{
+    std::lock_guard<std::mutex> lock(s_FinalizedMutex);
+    return s_Finalized;
+}
+
+int32_t NextNativeToken()
+{
+    return s_NextToken.fetch_add(1, std::memory_order_relaxed);
+}
+
+VORPEX_BEGIN_CLASS(TestNativeOwner, "Tests", "TestNativeOwner", kTestImage, kTypeAttributePublic)
+    VORPEX_FIELD(m_Partner, kFieldPrivate)
+    VORPEX_FIELD(m_Token, kFieldPrivate)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(ImpostorList, "System.Collections.Generic", "List`1", kTestImage, kTypeAttributePublic)

@@ -4,6 +4,7 @@
 #include "Platform/Vorpex/Vorpex.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Nuvra::VorpexTests
 {
@@ -84,6 +85,27 @@ class TestNode : public System::Object, public IDamageable
     System::ArrayOf<System::Object*>* m_Children;
     int32_t m_Damage;
 };
+
+// Owns native data (a token standing for a native resource): its finaliser
+// hands the token back, noting whether it ran on the main thread.
+class TestNativeOwner : public System::Object
+{
+    VORPEX_CLASS(TestNativeOwner, System::Object)
+    void Finalize();
+
+    TestNativeOwner* m_Partner;
+    int32_t m_Token;
+};
+
+// The tokens whose owners have been finalised, and whether each finaliser
+// ran on the main thread. Plain memory: the finaliser records ints only.
+struct FinalizedToken
+{
+    int32_t m_Token;
+    bool m_OnMainThread;
+};
+std::vector<FinalizedToken> FinalizedTokens();
+int32_t NextNativeToken();
 
 // Named "List`1" like the core library's list, but in the game's image.
 class ImpostorList : public System::Object

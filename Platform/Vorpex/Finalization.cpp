@@ -1,0 +1,49 @@
+#include "Platform/Vorpex/Finalization.h"
+
+#include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ManagedObject.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+
+#include <gc/gc.h>
+
+namespace Nuvra::Vorpex
+{
+namespace
+{
+void RunFinalizer(void* object, void*)
+{
+    System::Object* managed = static_cast<System::Object*>(object);
+    managed->GetScriptingClass()->m_Finalize(managed);
+}
+} // namespace
+
+void RegisterFinalizer(System::Object* object)
+{
+    // Without ordering: the collector's ordered finalisation never finalises
+    // an object that reaches itself, and a coroutine enumerator always does
+    // (its frame points back at it).
+    GC_register_finalizer_no_order(object, &RunFinalizer, nullptr, nullptr, nullptr);
+}
+
+size_t RunPendingFinalizers()
+{
+    InitializeCollector();
+    if (!IsCollectorMainThread())
+    {
+        NUVRA_LOG_AT("RunPendingFinalizers must be called on the main thread", kLogModeAssert, 0);
+        return 0;
+    }
+    size_t count = 0;
+    // Finalisers may make new garbage; drain until the queue stays empty.
+    while (GC_should_invoke_finalizers() != 0)
+        count += static_cast<size_t>(GC_invoke_finalizers());
+    return count;
+}
+
+bool HasPendingFinalizers()
+{
+    InitializeCollector();
+    return GC_should_invoke_finalizers() != 0;
+}
+} // namespace Nuvra::Vorpex

@@ -1,0 +1,51 @@
+#pragma once
+// Collections that see only what the test really keeps.
+//
+// The collector scans stacks conservatively: a pointer left in the test's
+// own frame (gtest's EXPECT macros keep their operands there) would keep an
+// object alive. Objects that must become unreachable are only touched in
+// helper frames that have returned, and the stack below the test's frame is
+// overwritten before each collection.
+
+#include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/GarbageCollector.h"
+
+#include <cstring>
+
+namespace Nuvra::VorpexTests
+{
+__attribute__((noinline)) inline void ScrubStack()
+{
+    constexpr size_t kScrubBytes = 16 * 1024;
+    char scratch[kScrubBytes];
+    std::memset(scratch, 0, sizeof(scratch));
+    // The array is never read: without this the compiler drops the clearing,
+    // and with it the whole call.
+    asm volatile("" : : "r"(scratch) : "memory");
+}
+
+inline void CollectFromCleanStack()
+{
+    ScrubStack();
+    Vorpex::CollectGarbage();
+}
+
+// Rounds of: a collection from a clean stack, afterCollection() (where a
+// test checks that the collection alone finalised nothing), the main
+// thread's finaliser drain; until finished() holds, at most a few rounds.
+// Scrubbing reaches the stack but not every register or the collector's own
+// frames, so a stale copy of a pointer can outlive one collection (seen
+// under the address sanitizer). False when finished() never held.
+template <class Finished, class AfterCollection>
+bool CollectAndDrainUntil(Finished finished, AfterCollection afterCollection)
+{
+    constexpr int kMaxRounds = 3;
+    for (int round = 0; round < kMaxRounds && !finished(); ++round)
+    {
+        CollectFromCleanStack();
+        afterCollection();
+        Vorpex::RunPendingFinalizers();
+    }
+    return finished();
+}
+} // namespace Nuvra::VorpexTests
