@@ -10,11 +10,17 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
     {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+        // Single runs, or the mean of repetitions when only aggregates are reported.
+        const bool isMean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+        if ((run.run_type != Run::RT_Iteration && !isMean) || run.error_occurred || run.iterations == 0)
             continue;
+        std::string name = run.run_name.str();
+        // Cases measured in wall-clock time carry "/real_time" and compare by it.
+        const bool isWallClock = name.ends_with("/real_time");
+        if (isWallClock)
+            name.erase(name.size() - std::string("/real_time").size());
         // Multi-threaded runs carry a "/threads:N" suffix; the thread count
         // is already part of their case name.
-        std::string name = run.run_name.str();
         const size_t threadsSuffix = name.rfind("/threads:");
         if (threadsSuffix != std::string::npos)
             name.erase(threadsSuffix);
@@ -33,7 +39,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
             variants.emplace_back(variant, Timing{});
             found = variants.end() - 1;
         }
-        found->second.m_TotalNanoseconds += run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        const double seconds = isWallClock ? run.real_accumulated_time : run.cpu_accumulated_time;
+        found->second.m_TotalNanoseconds += seconds * 1e9 / static_cast<double>(run.iterations);
         ++found->second.m_RunCount;
     }
 }
@@ -41,7 +48,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
-    std::printf("\nCPU time per case as a multiple of its reference (lower is better):\n");
+    std::printf("\nTime per case as a multiple of its reference (lower is better):\n");
     for (const std::string& caseName : m_CaseOrder)
     {
         const auto& variants = m_Cases[caseName];

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Jobs/BlockRange.h"
 #include "Runtime/Core/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Platform/Linux/PlatformServices.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
-#include <sched.h>
 #include <vector>
 
 namespace
@@ -159,13 +159,10 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     Nuvra::RuntimeInitialize(argc, argv);
-    // Like oneTBB, size the pool by the processors this process may run on
-    // (so a run under taskset compares like with like).
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int processors = sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    // Like oneTBB, the pool is sized by the processors this process may run
+    // on, so a run under taskset compares like with like.
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread",
-                          Nuvra::CalculateJobQueueWorkerCount(-1, processors));
+                          Nuvra::CalculateJobQueueWorkerCount(-1, Nuvra::GetProcessorCount()));
     benchmark::RunSpecifiedBenchmarks();
     Nuvra::DestroyJobQueue();
     benchmark::Shutdown();

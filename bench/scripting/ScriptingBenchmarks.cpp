@@ -24,6 +24,8 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/UnicodeText.h"
 
+#include "bench/Support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
@@ -220,46 +222,6 @@ BENCHMARK(CollectLiveObjects)->Name("FullCollection1M/vorpex")->UseRealTime()->U
 
 // Prints each case's vorpex time as a multiple of its reference: CPU time,
 // or wall-clock time for the cases that run on real time.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            // Single runs, or the mean of repetitions when only aggregates are reported.
-            const bool isMean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            if ((run.run_type != Run::RT_Iteration && !isMean) || run.error_occurred || run.iterations == 0)
-                continue;
-            const std::string name = run.run_name.str();
-            const size_t slash = name.find('/');
-            if (slash == std::string::npos)
-                continue;
-            // "<Case>/<variant>", followed by "/real_time" for wall-clock cases.
-            const std::string variant = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-            const bool wallClock = name.ends_with("/real_time");
-            const double time = wallClock ? run.real_accumulated_time : run.cpu_accumulated_time;
-            m_Times[name.substr(0, slash)][variant] = time / static_cast<double>(run.iterations);
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nvorpex time as a multiple of its reference (lower is better):\n");
-        for (const auto& [caseName, variants] : m_Times)
-        {
-            auto reference = variants.find("reference");
-            auto vorpex = variants.find("vorpex");
-            if (reference != variants.end() && vorpex != variants.end() && reference->second > 0)
-                std::printf("  %-18s %6.2f x\n", caseName.c_str(), vorpex->second / reference->second);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_Times;
-};
 } // namespace
 } // namespace Nuvra
 
@@ -268,7 +230,7 @@ int main(int argc, char** argv)
     // The collector starts on the main thread, which runs every case.
     Nuvra::Vorpex::InitializeCollector();
     benchmark::Initialize(&argc, argv);
-    Nuvra::RatioReporter reporter;
+    Nuvra::RatioReporter reporter({"reference"});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
