@@ -68,4 +68,15 @@ void RatioReporter::Finalize()
     }
     std::fflush(stdout);
 }
+
+int RunBenchmarksWithRatios(int argc, char** argv, std::set<std::string> referenceVariants)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter(std::move(referenceVariants));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 } // namespace Nuvra

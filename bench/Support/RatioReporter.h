@@ -6,8 +6,7 @@
 // CPU time per iteration, averaged over repetitions, which stays steady on a
 // shared machine; threaded runs compare only with the same thread count.
 //
-//   RatioReporter reporter({"glibc"});
-//   benchmark::RunSpecifiedBenchmarks(&reporter);
+//   int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, {"glibc"}); }
 //
 //   AllocFree16B/String        1.21 x glibc
 
@@ -44,4 +43,9 @@ private:
     // case -> variants in run order
     std::map<std::string, std::vector<std::pair<std::string, Timing>>> m_Cases;
 };
+
+// A benchmark program's main body: parses the benchmark flags, runs every
+// registered benchmark with a RatioReporter for the given references and
+// answers the exit code.
+int RunBenchmarksWithRatios(int argc, char** argv, std::set<std::string> referenceVariants);
 } // namespace Nuvra

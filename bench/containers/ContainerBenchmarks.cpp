@@ -132,15 +132,8 @@ BENCHMARK(BurstPmr)->Name("PoolBurst1000/pmr_pool");
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Nuvra::RuntimeInitialize(argc, argv);
-    {
-        Nuvra::RatioReporter reporter({"std_vector", "pmr_pool", "absl_flat_hash_map"});
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-    }
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"std_vector", "pmr_pool", "absl_flat_hash_map"});
     Nuvra::RuntimeCleanup();
-    return 0;
+    return result;
 }

@@ -92,23 +92,12 @@ int RemoveItem(const char* path, const struct stat*, int, struct FTW*)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     char pattern[] = "/tmp/nuvra_bench_files_XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return 1;
     Nuvra::CreateFileSystem();
-    int result = 0;
-    if (Nuvra::MakeFiles(pattern))
-    {
-        Nuvra::RatioReporter reporter({"stdio"});
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-    }
-    else
-        result = 1;
+    const int result = Nuvra::MakeFiles(pattern) ? Nuvra::RunBenchmarksWithRatios(argc, argv, {"stdio"}) : 1;
     Nuvra::DestroyFileSystem();
     nftw(pattern, Nuvra::RemoveItem, 16, FTW_DEPTH | FTW_PHYS);
-    benchmark::Shutdown();
     return result;
 }

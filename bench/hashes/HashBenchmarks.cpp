@@ -117,11 +117,5 @@ NUVRA_HASH_SET("1MiB", k1MiB)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Nuvra::RatioReporter reporter({"zlib", "XXH3_64", "XXH3_128"});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"zlib", "XXH3_64", "XXH3_128"});
 }

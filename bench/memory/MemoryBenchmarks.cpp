@@ -117,10 +117,8 @@ void RegisterBenchmarks(DynamicHeapAllocator<LowLevelAllocator>* heap)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Nuvra::RuntimeInitialize(argc, argv);
+    int result = 0;
     {
         // A private pool allocator configured like the manager's fallback heap.
         Nuvra::DynamicHeapAllocator<Nuvra::LowLevelAllocator> heap(Nuvra::kPoolSize, 0, true, "bench pool");
@@ -128,10 +126,8 @@ int main(int argc, char** argv)
         // A private stack allocator for the push/pop cases, sized like the main thread's.
         Nuvra::StackAllocator stack(1024 * 1024, Nuvra::kMemTempOverflow, "bench stack");
         Nuvra::RegisterTempAllocatorBenchmarks(&stack);
-        Nuvra::RatioReporter reporter({"glibc"});
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
+        result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"glibc"});
     }
     Nuvra::RuntimeCleanup();
-    return 0;
+    return result;
 }

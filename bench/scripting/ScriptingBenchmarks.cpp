@@ -229,9 +229,5 @@ int main(int argc, char** argv)
 {
     // The collector starts on the main thread, which runs every case.
     Nuvra::Vorpex::InitializeCollector();
-    benchmark::Initialize(&argc, argv);
-    Nuvra::RatioReporter reporter({"reference"});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"reference"});
 }
