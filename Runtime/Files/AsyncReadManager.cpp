@@ -1,0 +1,180 @@
+#include "Runtime/Files/AsyncReadManager.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+
+#include <utility>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr size_t kReservedRequests = 16;
+
+// Created and destroyed by engine start-up and shut-down on the main thread.
+AsyncReadManager* g_AsyncReadManager = nullptr;
+} // namespace
+
+AsyncReadManager::AsyncReadManager() : m_Pending(kMemDynamicArray)
+{
+    m_Pending.reserve(kReservedRequests);
+    m_Thread.SetName("AsyncReadManager");
+    m_Thread.Run(&AsyncReadManager::WorkerEntry, this, 0, -1);
+}
+
+AsyncReadManager::~AsyncReadManager()
+{
+    m_Thread.SignalQuit();
+    m_WakeUp.Signal();
+    m_Thread.WaitForExit(false);
+
+    // Requests queued while the last batch was served would otherwise stay
+    // "queued" forever and their waiters would never wake.
+    dynamic_array<AsyncReadRequest*> leftover(kMemFile);
+    {
+        ScopedMutexLock lock(m_Mutex);
+        leftover = std::move(m_Pending);
+        m_Pending.clear();
+    }
+    for (AsyncReadRequest* request : leftover)
+        Complete(*request, kAsyncReadFailed);
+    m_Cache.CloseAllCachedFiles();
+}
+
+void AsyncReadManager::QueueAsyncRead(AsyncReadRequest& request)
+{
+    {
+        ScopedMutexLock lock(m_Mutex);
+        request.m_Status = kAsyncReadQueued;
+        m_Pending.push_back(&request);
+    }
+    m_WakeUp.Signal();
+}
+
+void AsyncReadManager::WaitForAsyncRead(AsyncReadRequest& request)
+{
+    m_Mutex.Lock();
+    if (request.m_Status != kAsyncReadQueued)
+    {
+        m_Mutex.Unlock();
+        return;
+    }
+    // Set under the mutex, so Complete either sees the flag and signals, or
+    // ran before and the status is no longer "queued".
+    request.m_Waiting = true;
+    m_Mutex.Unlock();
+    request.m_Completion.WaitForSignal();
+    ScopedMutexLock lock(m_Mutex);
+    request.m_Waiting = false;
+}
+
+void AsyncReadManager::CloseCachedFile(const char* path)
+{
+    AsyncReadRequest request;
+    request.m_Path = path != nullptr ? path : "";
+    request.m_Kind = kAsyncReadCloseFile;
+    QueueAsyncRead(request);
+    WaitForAsyncRead(request);
+}
+
+void* AsyncReadManager::WorkerEntry(void* self)
+{
+    static_cast<AsyncReadManager*>(self)->WorkerLoop();
+    return nullptr;
+}
+
+void AsyncReadManager::WorkerLoop()
+{
+    dynamic_array<AsyncReadRequest*> batch(kMemFile);
+    batch.reserve(kReservedRequests);
+    while (!m_Thread.IsQuitRequested())
+    {
+        m_WakeUp.WaitForSignal();
+        {
+            ScopedMutexLock lock(m_Mutex);
+            batch.assign(m_Pending.begin(), m_Pending.end());
+            m_Pending.clear();
+        }
+        for (AsyncReadRequest* request : batch)
+            Serve(*request);
+        batch.clear();
+    }
+}
+
+void AsyncReadManager::Serve(AsyncReadRequest& request)
+{
+    switch (request.m_Kind)
+    {
+    case kAsyncReadCloseAll:
+        m_Cache.CloseAllCachedFiles();
+        Complete(request, kAsyncReadDone);
+        return;
+    case kAsyncReadCloseFile:
+        m_Cache.CloseCachedFileSlot(request.m_Path.c_str());
+        Complete(request, kAsyncReadDone);
+        return;
+    case kAsyncReadBlock:
+    {
+        File* file = m_Cache.OpenCachedFile(request.m_Path.c_str());
+        const bool complete =
+            file != nullptr && (request.m_Size == 0 || request.m_Buffer != nullptr) &&
+            file->ReadAt(request.m_Offset, request.m_Buffer, request.m_Size) == request.m_Size;
+        Complete(request, complete ? kAsyncReadDone : kAsyncReadFailed);
+        return;
+    }
+    default:
+        Complete(request, kAsyncReadFailed);
+        return;
+    }
+}
+
+void AsyncReadManager::Complete(AsyncReadRequest& request, int32_t status)
+{
+    // The requester may destroy the request as soon as it sees the status,
+    // so the signal goes out before the mutex is released.
+    ScopedMutexLock lock(m_Mutex);
+    request.m_Status = status;
+    if (request.m_Waiting)
+        request.m_Completion.Signal();
+}
+
+void CreateAsyncReadManager()
+{
+    if (g_AsyncReadManager == nullptr)
+        g_AsyncReadManager = NUVRA_NEW(AsyncReadManager, kMemFile)();
+}
+
+void DestroyAsyncReadManager()
+{
+    NUVRA_DELETE(g_AsyncReadManager, kMemFile);
+    g_AsyncReadManager = nullptr;
+}
+
+AsyncReadManager* GetAsyncReadManager()
+{
+    return g_AsyncReadManager;
+}
+
+void QueueAsyncRead(AsyncReadRequest& request)
+{
+    if (g_AsyncReadManager != nullptr)
+    {
+        g_AsyncReadManager->QueueAsyncRead(request);
+        return;
+    }
+    ErrorString("QueueAsyncRead called without an asynchronous read manager");
+    request.m_Status = kAsyncReadFailed;
+}
+
+void WaitForAsyncRead(AsyncReadRequest& request)
+{
+    if (g_AsyncReadManager != nullptr)
+        g_AsyncReadManager->WaitForAsyncRead(request);
+}
+
+void CloseCachedFile(const char* path)
+{
+    if (g_AsyncReadManager != nullptr)
+        g_AsyncReadManager->CloseCachedFile(path);
+}
+} // namespace Nuvra
