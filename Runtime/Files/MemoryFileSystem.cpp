@@ -239,13 +239,7 @@ bool MemoryFileSystem::GetParentPath(const char* path, EngineString& parent)
 
 const char* MemoryFileSystem::GetLastPathComponent(const char* path)
 {
-    if (path == nullptr)
-        return nullptr;
-    if (const char* slash = std::strrchr(path, '/'))
-        return slash + 1;
-    if (const char* backslash = std::strrchr(path, '\\'))
-        return backslash + 1;
-    return path;
+    return FindLastPathComponent(path);
 }
 
 // ---------------------------------------------------------------------------

@@ -170,4 +170,15 @@ dynamic_array<EngineString> SplitPathText(const char* text, size_t length, char 
     }
     return pieces;
 }
+
+const char* FindLastPathComponent(const char* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    if (const char* slash = std::strrchr(path, '/'))
+        return slash + 1;
+    if (const char* backslash = std::strrchr(path, '\\'))
+        return backslash + 1;
+    return path;
+}
 } // namespace Nuvra

@@ -28,6 +28,9 @@ EngineString PathLastComponent(std::string_view path);
 EngineString GetParentPath(std::string_view path);
 // The text before the last '/'; empty when there is none.
 EngineString DeleteLastPathComponent(std::string_view path);
+// The text after the last '/' (or, in a path without one, the last '\\'),
+// pointing into path; the whole path when it has neither; null for null.
+const char* FindLastPathComponent(const char* path);
 // The text after the first '/', empty when there is none.
 EngineString PathAfterFirstSlash(std::string_view path);
 // Removes one leading '/' when the path is longer than one character and its

@@ -14,21 +14,13 @@ namespace Nuvra
 {
 namespace
 {
-void WriteText(const std::string& path, const std::string& text)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-
 std::vector<std::string> MakeFiles(const TemporaryFolder& folder, int count)
 {
     std::vector<std::string> paths;
     for (int i = 0; i < count; ++i)
     {
         paths.push_back(folder / ("file" + std::to_string(i)));
-        WriteText(paths.back(), "content " + std::to_string(i));
+        WriteTextFile(paths.back(), "content " + std::to_string(i));
     }
     return paths;
 }
@@ -77,7 +69,7 @@ TEST(AsyncReadFileCache, MissingFileLogsOneErrorAndFreesTheSlot)
 TEST(AsyncReadManagerThreaded, ServesReadsInOrderWithTheirOutcomes)
 {
     TemporaryFolder folder;
-    WriteText(folder / "data.bin", "0123456789");
+    WriteTextFile(folder / "data.bin", "0123456789");
     const std::string path = folder / "data.bin";
     const std::string missing = folder / "missing.bin";
 
@@ -172,7 +164,7 @@ TEST(AsyncReadManagerThreaded, DestroyingServesOrFailsEveryQueuedRequest)
 TEST(AsyncReadManagerThreaded, GlobalManagerLifecycle)
 {
     TemporaryFolder folder;
-    WriteText(folder / "g.bin", "xyz");
+    WriteTextFile(folder / "g.bin", "xyz");
     CreateAsyncReadManager();
     ASSERT_NE(GetAsyncReadManager(), nullptr);
     AsyncReadRequest request;

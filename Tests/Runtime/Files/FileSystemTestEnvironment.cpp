@@ -2,6 +2,7 @@
 
 #include "Runtime/Files/FileSystem.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ftw.h>
 #include <gtest/gtest.h>
@@ -85,5 +86,13 @@ ScopedRegistration::ScopedRegistration(FileSystemHandler* handler) : m_Handler(h
 ScopedRegistration::~ScopedRegistration()
 {
     GetFileSystem()->UnregisterHandler(m_Handler);
+}
+
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
 }
 } // namespace Nuvra

@@ -14,6 +14,9 @@ namespace Nuvra
 // address-sanitizer build places memory where the allocator remarks on it).
 std::vector<LogCapture::Entry> FileSystemLogEntries(const LogCapture& log);
 
+// Writes text to a file on disk directly, bypassing the engine (a fixture).
+void WriteTextFile(const std::string& path, const std::string& text);
+
 class TemporaryFolder
 {
 public:

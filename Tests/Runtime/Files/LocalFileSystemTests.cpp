@@ -20,14 +20,6 @@ namespace Nuvra
 {
 namespace
 {
-void WriteText(const std::string& path, const std::string& text)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-
 std::string ReadText(const std::string& path)
 {
     std::string text;
@@ -93,7 +85,7 @@ TEST_F(LocalFileSystemTest, OpenModesCreateTruncateAndAppend)
 TEST_F(LocalFileSystemTest, ReadAndReadAtAtTheEndOfTheFile)
 {
     const std::string path = m_Folder / "ten.bin";
-    WriteText(path, "0123456789");
+    WriteTextFile(path, "0123456789");
     FileSystemEntry entry(path.c_str());
     LocalFileSystemHandler& local = *GetFileSystem()->GetLocalHandler();
     ASSERT_TRUE(local.Open(entry, kFileOpenRead, 0));
@@ -166,7 +158,7 @@ TEST_F(LocalFileSystemTest, LocksAreSeenByOtherStreams)
 TEST_F(LocalFileSystemTest, ALockedFileCanBeReadAndWrittenThroughAnAccessor)
 {
     const std::string path = m_Folder / "__lock";
-    WriteText(path, "ab");
+    WriteTextFile(path, "ab");
     FileSystemEntry entry(path.c_str());
     FileAccessor accessor;
     ASSERT_TRUE(entry.Lock(kLockExclusive, &accessor));
@@ -185,7 +177,7 @@ TEST_F(LocalFileSystemTest, RecursiveDeleteOfALinkToADirectoryRemovesOnlyTheLink
 {
     const std::string target = m_Folder / "target";
     ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
-    WriteText(target + "/keep.txt", "x");
+    WriteTextFile(target + "/keep.txt", "x");
     const std::string link = m_Folder / "link";
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
 
@@ -205,7 +197,7 @@ TEST_F(LocalFileSystemTest, RecursiveEnumerationListsChildrenAfterTheirDirectory
 {
     const std::string dir = m_Folder / "d";
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-    WriteText(dir + "/f", "1");
+    WriteTextFile(dir + "/f", "1");
     // A link back to an ancestor: entering it would never end.
     ASSERT_EQ(symlink(m_Folder.Path().c_str(), (dir + "/loop").c_str()), 0);
 
@@ -227,7 +219,7 @@ TEST_F(LocalFileSystemTest, EnumerationFilterRemovesIgnoredAndTemporaryNames)
     for (const char* name : {"CVS", ".svn", "cache.tmp"})
         ASSERT_EQ(mkdir((m_Folder / name).c_str(), 0755), 0);
     for (const char* name : {"notes~", "a.TMP", "keep.txt", ".hidden"})
-        WriteText(m_Folder / name, "x");
+        WriteTextFile(m_Folder / name, "x");
 
     auto listed = [&](uint32_t filter)
     {
@@ -259,7 +251,7 @@ TEST_F(LocalFileSystemTest, FreeSpaceOfAMissingPathPrintsTheStatvfsMessage)
 TEST_F(LocalFileSystemTest, ModificationTimeAndSymlinkResolution)
 {
     const std::string path = m_Folder / "t";
-    WriteText(path, "x");
+    WriteTextFile(path, "x");
     struct stat status;
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     FileSystemEntry entry(path.c_str());
@@ -292,7 +284,7 @@ bool HasBackupMark(const std::string& path)
 TEST_F(LocalFileSystemTest, SetFlagsSetsAndClearsTheExcludeFromBackupMark)
 {
     const std::string path = m_Folder / "cache";
-    WriteText(path, "x");
+    WriteTextFile(path, "x");
     FileSystemEntry entry(path.c_str());
     const struct
     {
