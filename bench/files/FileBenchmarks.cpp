@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     if (mkdtemp(pattern) == nullptr)
         return 1;
     Nuvra::CreateFileSystem();
-    const int result = Nuvra::MakeFiles(pattern) ? Nuvra::RunBenchmarksWithRatios(argc, argv, {"stdio"}) : 1;
+    const int result = Nuvra::MakeFiles(pattern) ? Nuvra::RunBenchmarksWithRatios(argc, argv, {"stdio", "pread", "memcpy"}) : 1;
     Nuvra::DestroyFileSystem();
     nftw(pattern, Nuvra::RemoveItem, 16, FTW_DEPTH | FTW_PHYS);
     return result;
