@@ -22,6 +22,23 @@ namespace Nuvra
 // instantiation so this header need not include the log.
 void ReportCallbackArrayFull();
 
+// Removes the first of count slots holding the function; later slots move
+// down, so the others keep their order. False when the function is absent.
+template <class Function>
+bool RemoveCallbackSlot(Function* slots, uint32_t& count, Function function)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (slots[i] != function)
+            continue;
+        for (uint32_t j = i + 1; j < count; ++j)
+            slots[j - 1] = slots[j];
+        slots[--count] = nullptr;
+        return true;
+    }
+    return false;
+}
+
 template <class Signature>
 class CallbackArray;
 
@@ -51,18 +68,7 @@ public:
 
     // Removes the first slot holding the function; later slots move down, so
     // the others keep their order. An absent function is ignored.
-    void Unregister(Function function)
-    {
-        for (uint32_t i = 0; i < m_Count; ++i)
-        {
-            if (m_Slots[i] != function)
-                continue;
-            for (uint32_t j = i + 1; j < m_Count; ++j)
-                m_Slots[j - 1] = m_Slots[j];
-            m_Slots[--m_Count] = nullptr;
-            return;
-        }
-    }
+    void Unregister(Function function) { RemoveCallbackSlot(m_Slots, m_Count, function); }
 
     bool Contains(Function function) const
     {

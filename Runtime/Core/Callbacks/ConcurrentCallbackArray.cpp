@@ -31,16 +31,7 @@ void ConcurrentCallbackSlots::Unregister(AnyFunction function)
     bool removed = false;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        for (uint32_t i = 0; i < m_Count; ++i)
-        {
-            if (m_Slots[i] != function)
-                continue;
-            for (uint32_t j = i + 1; j < m_Count; ++j)
-                m_Slots[j - 1] = m_Slots[j];
-            m_Slots[--m_Count] = nullptr;
-            removed = true;
-            break;
-        }
+        removed = RemoveCallbackSlot(m_Slots, m_Count, function);
     }
     if (removed && t_ConcurrentRunDepth == 0)
         WaitForRunsInFlight();

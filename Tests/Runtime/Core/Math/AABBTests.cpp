@@ -5,6 +5,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/MinMaxAABB.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Tests/Runtime/Core/Math/ExpectNear.h"
 #include "Tests/Runtime/Core/Math/RecordingTransfer.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@
 #include <random>
 
 using namespace Nuvra;
-
-namespace
-{
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-} // namespace
 
 TEST(AABB, PointDistanceAndClosestPoint)
 {

@@ -4,19 +4,14 @@
 #include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 
+#include "Tests/Runtime/Core/Math/ExpectNear.h"
+
 #include <gtest/gtest.h>
 
 using namespace Nuvra;
 
 namespace
 {
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 void PerspectiveCorners(Vector3f corners[8])
 {
     Matrix4x4f projection, clipToView;
