@@ -24,7 +24,10 @@ AsyncReadManager::AsyncReadManager() : m_Pending(kMemDynamicArray)
 
 AsyncReadManager::~AsyncReadManager()
 {
+    // Quit is asked before a held worker is let go, so that a worker held
+    // before its batch serves what is pending and then stops.
     m_Thread.SignalQuit();
+    ReleaseWorker();
     m_WakeUp.Signal();
     m_Thread.WaitForExit(false);
 
@@ -63,9 +66,10 @@ void AsyncReadManager::WaitForAsyncRead(AsyncReadRequest& request)
     // ran before and the status is no longer "queued".
     request.m_Waiting = true;
     m_Mutex.Unlock();
+    // Complete clears the flag as it signals, so nothing of the manager is
+    // touched after the wake: shut-down may complete this request and
+    // destroy the manager while this thread is still waking.
     request.m_Completion.WaitForSignal();
-    ScopedMutexLock lock(m_Mutex);
-    request.m_Waiting = false;
 }
 
 void AsyncReadManager::CloseCachedFile(const char* path)
@@ -75,6 +79,31 @@ void AsyncReadManager::CloseCachedFile(const char* path)
     request.m_Kind = kAsyncReadCloseFile;
     QueueAsyncRead(request);
     WaitForAsyncRead(request);
+}
+
+void AsyncReadManager::HoldWorkerAt(AsyncReadHoldPoint point)
+{
+    m_HoldPoint.store(point, std::memory_order_relaxed);
+}
+
+void AsyncReadManager::WaitUntilWorkerHeld()
+{
+    m_WorkerHeld.WaitForSignal();
+}
+
+void AsyncReadManager::ReleaseWorker()
+{
+    m_WorkerReleased.Signal();
+}
+
+void AsyncReadManager::PassHoldPoint(AsyncReadHoldPoint point)
+{
+    // The exchange disarms the point, so the worker stops there only once.
+    AsyncReadHoldPoint armed = point;
+    if (!m_HoldPoint.compare_exchange_strong(armed, AsyncReadHoldPoint::kNone, std::memory_order_relaxed))
+        return;
+    m_WorkerHeld.Signal();
+    m_WorkerReleased.WaitForSignal();
 }
 
 void* AsyncReadManager::WorkerEntry(void* self)
@@ -90,11 +119,13 @@ void AsyncReadManager::WorkerLoop()
     while (!m_Thread.IsQuitRequested())
     {
         m_WakeUp.WaitForSignal();
+        PassHoldPoint(AsyncReadHoldPoint::kBeforeTakingBatch);
         {
             ScopedMutexLock lock(m_Mutex);
             batch.assign(m_Pending.begin(), m_Pending.end());
             m_Pending.clear();
         }
+        PassHoldPoint(AsyncReadHoldPoint::kBeforeServingBatch);
         for (AsyncReadRequest* request : batch)
             Serve(*request);
         batch.clear();
@@ -135,7 +166,16 @@ void AsyncReadManager::Complete(AsyncReadRequest& request, int32_t status)
     ScopedMutexLock lock(m_Mutex);
     request.m_Status = status;
     if (request.m_Waiting)
+    {
+        request.m_Waiting = false;
         request.m_Completion.Signal();
+    }
+}
+
+bool AsyncReadManager::HasWaiter(AsyncReadRequest& request)
+{
+    ScopedMutexLock lock(m_Mutex);
+    return request.m_Waiting;
 }
 
 void CreateAsyncReadManager()

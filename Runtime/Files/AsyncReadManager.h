@@ -17,6 +17,7 @@
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Files/AsyncReadFileCache.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Nuvra
@@ -50,12 +51,22 @@ struct AsyncReadRequest
     Semaphore m_Completion;
 };
 
+// Points of the worker's loop where a test can hold it (HoldWorkerAt).
+enum class AsyncReadHoldPoint : int32_t
+{
+    kNone = 0,
+    kBeforeTakingBatch,  // woken, the pending requests not yet taken
+    kBeforeServingBatch, // the pending requests taken, none served yet
+};
+
 class AsyncReadManager
 {
 public:
     AsyncReadManager();
-    // Lets the worker finish the batch in hand, then completes every request
-    // still queued as failed, waking its waiter.
+    // An idle worker wakes and serves everything still pending; a worker
+    // busy with a batch finishes that batch only. Either way it stops, and
+    // every request left queued is then completed as failed, waking its
+    // waiter.
     ~AsyncReadManager();
     AsyncReadManager(const AsyncReadManager&) = delete;
     AsyncReadManager& operator=(const AsyncReadManager&) = delete;
@@ -65,7 +76,20 @@ public:
     // Synchronous: the worker closes its cached file of the path.
     void CloseCachedFile(const char* path);
 
+    // Test seam: lines requests up against shut-down deterministically. The
+    // worker stops once at point, the next time it reaches it, and stays
+    // there until ReleaseWorker or destruction (which asks it to quit
+    // first). Arm it before queueing the request that wakes the worker.
+    void HoldWorkerAt(AsyncReadHoldPoint point);
+    // Blocks until the worker stands at the armed point.
+    void WaitUntilWorkerHeld();
+    void ReleaseWorker();
+    // Whether a thread is blocked in WaitForAsyncRead on the request.
+    bool HasWaiter(AsyncReadRequest& request);
+
 private:
+    void PassHoldPoint(AsyncReadHoldPoint point);
+
     static void* WorkerEntry(void* self);
     void WorkerLoop();
     void Serve(AsyncReadRequest& request);
@@ -76,6 +100,12 @@ private:
     Thread m_Thread;
     Semaphore m_WakeUp;
     AsyncReadFileCache m_Cache; // worker thread only
+
+    // The test seam. The semaphores order everything around a hold, so the
+    // armed point itself needs no stronger ordering than its own atomicity.
+    std::atomic<AsyncReadHoldPoint> m_HoldPoint{AsyncReadHoldPoint::kNone};
+    Semaphore m_WorkerHeld;
+    Semaphore m_WorkerReleased;
 };
 
 void CreateAsyncReadManager();

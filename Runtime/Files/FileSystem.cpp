@@ -6,6 +6,7 @@
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/FileSystemHandler.h"
 #include "Runtime/Files/LocalFileSystem.h"
+#include "Runtime/Files/MemoryFileSystem.h"
 
 #include <atomic>
 #include <cstring>
@@ -27,18 +28,42 @@ Mutex& CurrentDirectoryMutex()
 char g_CurrentDirectory[kFileSystemPathCapacity] = {}; // guarded by CurrentDirectoryMutex
 } // namespace
 
-FileSystem::FileSystem() : m_RootHandler(nullptr), m_LocalHandler(nullptr), m_RegisteredHandlers(kMemFile)
+namespace
+{
+constexpr const char* kMemoryFileSystemPrefix = "mem:/";
+} // namespace
+
+FileSystem::FileSystem()
+    : m_RootHandler(nullptr), m_LocalHandler(nullptr), m_RegisteredHandlers(kMemFile),
+      m_MemoryFileSystem(nullptr), m_MemoryFileSystemUsers(0)
 {
     m_LocalHandler = NUVRA_NEW(LocalFileSystemiPhone, kMemFile)();
     m_RootHandler = m_LocalHandler;
+    m_MemoryFileSystem = NUVRA_NEW(MemoryFileSystem, kMemFile)(kMemoryFileSystemPrefix);
 }
 
 FileSystem::~FileSystem()
 {
-    // Registered handlers belong to whoever registered them.
+    // Registered handlers belong to whoever registered them; the memory file
+    // system is ours, registered or not.
+    NUVRA_DELETE(m_MemoryFileSystem, kMemFile);
     if (m_RootHandler != m_LocalHandler)
         NUVRA_DELETE(m_RootHandler, kMemFile);
     NUVRA_DELETE(m_LocalHandler, kMemFile);
+}
+
+MemoryFileSystem* FileSystem::AcquireMemoryFileSystem()
+{
+    // Counting and registering under one lock: two first users at once
+    // register it once.
+    ScopedMutexLock lock(m_MemoryFileSystemMutex);
+    const int32_t previousUsers = m_MemoryFileSystemUsers;
+    // Saturating: a count that wrapped to 0 would register it a second time.
+    if (m_MemoryFileSystemUsers < std::numeric_limits<int32_t>::max())
+        ++m_MemoryFileSystemUsers;
+    if (previousUsers == 0 && m_MemoryFileSystem != nullptr)
+        RegisterHandler(m_MemoryFileSystem);
+    return m_MemoryFileSystem;
 }
 
 FileSystemHandler* FileSystem::FindHandler(const char* path)

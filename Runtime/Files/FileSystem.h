@@ -1,13 +1,15 @@
 #pragma once
 // FileSystem: the one process-wide root of all file access. It owns the local
-// disk handler, keeps the handlers that other parts register at run time, and
-// decides which handler serves a path: the latest registered handler that
-// claims it, else the root handler (the local disk).
+// disk handler and the memory file system ("mem:/"), keeps the handlers that
+// other parts register at run time, and decides which handler serves a path:
+// the latest registered handler that claims it, else the root handler (the
+// local disk).
 //
 //   CreateFileSystem();                              // at runtime start-up
 //   GetFileSystem()->RegisterHandler(&bundles);     // claims "archive:/..."
 //   FileSystemEntry entry("archive:/CAB-1/x");      // served by bundles
 //   GetFileSystem()->UnregisterHandler(&bundles);
+//   GetFileSystem()->AcquireMemoryFileSystem();     // "mem:/..." from now on
 //   DestroyFileSystem();                             // at runtime clean-up
 
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -19,6 +21,7 @@ namespace Nuvra
 {
 class FileSystemHandler;
 class LocalFileSystemHandler;
+class MemoryFileSystem;
 
 class FileSystem
 {
@@ -36,6 +39,11 @@ public:
     // Removes every occurrence; the others keep their order.
     void UnregisterHandler(FileSystemHandler* handler);
 
+    // Counts one more user of the memory file system; the first registers
+    // it, so that "mem:/" paths reach it. It then stays registered until
+    // the file system is destroyed.
+    MemoryFileSystem* AcquireMemoryFileSystem();
+
     bool Enumerate(const char* path, dynamic_array<DirectoryEntryInfo>& out, bool recursive, uint32_t filter);
     EngineString ToAbsolutePath(const char* path);
     bool IsAbsolutePath(const char* path);
@@ -48,7 +56,8 @@ public:
 private:
     bool IsAbsolutePathForRegisteredHandler(const char* path);
 
-    // Lock order: m_RegistrationMutex is taken last. Only HandlesPath and
+    // Lock order: m_MemoryFileSystemMutex before m_RegistrationMutex (the
+    // first acquire registers under it). m_RegistrationMutex is taken last. Only HandlesPath and
     // IsAbsolutePath run under it, and those answer from the path text alone.
     FileSystemHandler* m_RootHandler;
     LocalFileSystemHandler* m_LocalHandler;
@@ -56,6 +65,10 @@ private:
     // Registrations come from other threads (bundle mounts) while lookups run
     // everywhere, so the list is guarded; a lookup copies the pointer out.
     Mutex m_RegistrationMutex;
+
+    MemoryFileSystem* m_MemoryFileSystem; // owned; prefix "mem:/"
+    Mutex m_MemoryFileSystemMutex;        // guards m_MemoryFileSystemUsers
+    int32_t m_MemoryFileSystemUsers;
 };
 
 // Allocates the file system (label "File") and makes it the global one.

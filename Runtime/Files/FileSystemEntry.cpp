@@ -31,8 +31,7 @@ FileSystemEntry& FileSystemEntry::operator=(const FileSystemEntry& other)
 {
     if (this == &other)
         return *this;
-    if (m_Handler != nullptr)
-        m_Handler->Detach(*this);
+    Unbind();
     Clear();
     CopyBindingFrom(other);
     return *this;
@@ -40,8 +39,15 @@ FileSystemEntry& FileSystemEntry::operator=(const FileSystemEntry& other)
 
 FileSystemEntry::~FileSystemEntry()
 {
+    Unbind();
+}
+
+void FileSystemEntry::Unbind()
+{
     if (m_Handler != nullptr)
         m_Handler->Detach(*this);
+    else if (m_AccessorHandler != nullptr)
+        m_AccessorHandler->ReleaseForEntry(); // may destroy the handler: nothing of it is used after
 }
 
 void FileSystemEntry::Clear()
@@ -60,12 +66,13 @@ void FileSystemEntry::CopyBindingFrom(const FileSystemEntry& other)
     m_AccessorHandler = other.m_AccessorHandler;
     if (m_Handler != nullptr)
         m_Handler->Attach(*this);
+    else if (m_AccessorHandler != nullptr)
+        m_AccessorHandler->RetainForEntry();
 }
 
 void FileSystemEntry::Set(const char* path)
 {
-    if (m_Handler != nullptr)
-        m_Handler->Detach(*this);
+    Unbind();
     Clear();
     if (path == nullptr)
         return;

@@ -58,6 +58,8 @@ public:
 private:
     void Clear();
     void CopyBindingFrom(const FileSystemEntry& other);
+    // Tells the bound handler that this entry lets go of it.
+    void Unbind();
 };
 
 // Builds an entry for the path and deletes it.

@@ -40,6 +40,14 @@ public:
     virtual bool SetLength(FileSystemEntry& entry, uint64_t length) = 0;
     // The file's length, open or not; 0 when it cannot be determined.
     virtual uint64_t GetLength(FileSystemEntry& entry) = 0;
+
+    // An entry without a file-system handler reaches its file through the
+    // accessor handler alone; such entries report each copy that starts and
+    // each that stops referring to it. A handler made for one file
+    // (IFileAdapter) lives exactly as long as those entries; handlers that
+    // outlive their entries ignore the calls.
+    virtual void RetainForEntry() {}
+    virtual void ReleaseForEntry() {}
 };
 
 class FileSystemHandler : public FileAccessorHandler

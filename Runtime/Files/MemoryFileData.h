@@ -4,7 +4,8 @@
 // MultiBlocksMemoryFileData keeps the content in fixed-size blocks that are
 // allocated on first write (unwritten blocks read as zeros), and
 // RingBufferMemoryFileData streams from one writer thread to one reader
-// thread, recycling the blocks the reader no longer needs.
+// thread, recycling the blocks the reader no longer needs. The third kind,
+// SingleBlockMemoryFileData (its own header), serves one contiguous array.
 //
 //   MemoryFileData* data = NUVRA_NEW(MultiBlocksMemoryFileData, kMemFile)(kMemFile, 8192);
 //   data->Write(20000, 1, &byte);          // size 20,001; bytes before read as zeros

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Nuvra
@@ -24,6 +25,29 @@ std::vector<std::string> MakeFiles(const TemporaryFolder& folder, int count)
     }
     return paths;
 }
+
+// One-byte reads of the files in turn, each into its own byte.
+struct QueuedReads
+{
+    QueuedReads(const std::vector<std::string>& paths, size_t count) : bytes(count, '\0')
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            requests.push_back(std::make_unique<AsyncReadRequest>());
+            requests.back()->m_Path = paths[i % paths.size()].c_str();
+            requests.back()->m_Buffer = &bytes[i];
+            requests.back()->m_Size = 1;
+        }
+    }
+    void Queue(AsyncReadManager& manager, size_t first, size_t last)
+    {
+        for (size_t i = first; i < last; ++i)
+            manager.QueueAsyncRead(*requests[i]);
+    }
+
+    std::vector<std::unique_ptr<AsyncReadRequest>> requests;
+    std::string bytes;
+};
 } // namespace
 
 TEST(AsyncReadFileCache, SixthFileClosesTheLeastRecentlyUsed)
@@ -158,6 +182,75 @@ TEST(AsyncReadManagerThreaded, DestroyingServesOrFailsEveryQueuedRequest)
         {
             EXPECT_EQ(bytes[i], 'c') << i;
         }
+    }
+}
+
+TEST(AsyncReadManagerThreaded, DestroyingAnIdleManagerServesEverythingPendingAndWakesWaiters)
+{
+    TemporaryFolder folder;
+    const std::vector<std::string> paths = MakeFiles(folder, 3);
+    constexpr size_t kRequests = 12;
+    QueuedReads reads(paths, kRequests);
+    std::thread waiter;
+    int32_t statusSeenByWaiter = -1;
+    {
+        AsyncReadManager manager;
+        // The first request wakes the worker; it stops before taking any,
+        // so all of them are still pending when destruction begins.
+        manager.HoldWorkerAt(AsyncReadHoldPoint::kBeforeTakingBatch);
+        reads.Queue(manager, 0, kRequests);
+        manager.WaitUntilWorkerHeld();
+        waiter = std::thread(
+            [&]
+            {
+                manager.WaitForAsyncRead(*reads.requests.back());
+                statusSeenByWaiter = reads.requests.back()->m_Status;
+            });
+        while (!manager.HasWaiter(*reads.requests.back()))
+            std::this_thread::yield();
+    }
+    // A waiter left blocked would hang here.
+    waiter.join();
+    EXPECT_EQ(statusSeenByWaiter, kAsyncReadDone);
+    for (size_t i = 0; i < kRequests; ++i)
+    {
+        EXPECT_EQ(reads.requests[i]->m_Status, kAsyncReadDone) << i;
+        EXPECT_EQ(reads.bytes[i], 'c') << i;
+    }
+}
+
+TEST(AsyncReadManagerThreaded, DestroyingDuringABatchFinishesItAndFailsTheRequestsQueuedMeanwhile)
+{
+    TemporaryFolder folder;
+    const std::vector<std::string> paths = MakeFiles(folder, 2);
+    QueuedReads reads(paths, 4);
+    std::thread waiter;
+    int32_t statusSeenByWaiter = -1;
+    {
+        AsyncReadManager manager;
+        // The worker takes the first request as its batch and stops there.
+        manager.HoldWorkerAt(AsyncReadHoldPoint::kBeforeServingBatch);
+        reads.Queue(manager, 0, 1);
+        manager.WaitUntilWorkerHeld();
+        reads.Queue(manager, 1, 4);
+        waiter = std::thread(
+            [&]
+            {
+                manager.WaitForAsyncRead(*reads.requests[3]);
+                statusSeenByWaiter = reads.requests[3]->m_Status;
+            });
+        while (!manager.HasWaiter(*reads.requests[3]))
+            std::this_thread::yield();
+    }
+    waiter.join();
+    EXPECT_EQ(statusSeenByWaiter, kAsyncReadFailed);
+    EXPECT_EQ(reads.requests[0]->m_Status, kAsyncReadDone);
+    EXPECT_EQ(reads.bytes[0], 'c');
+    // Not served: failed rather than left queued, and their buffers untouched.
+    for (size_t i = 1; i < 4; ++i)
+    {
+        EXPECT_EQ(reads.requests[i]->m_Status, kAsyncReadFailed) << i;
+        EXPECT_EQ(reads.bytes[i], '\0') << i;
     }
 }
 

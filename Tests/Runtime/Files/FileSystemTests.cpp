@@ -2,6 +2,7 @@
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/HandlerChain.h"
 #include "Runtime/Files/LocalFileSystem.h"
+#include "Runtime/Files/MemoryFileSystem.h"
 #include "Tests/Runtime/Files/FaultyLocalHandler.h"
 #include "Tests/Runtime/Files/FileSystemTestEnvironment.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -96,6 +97,35 @@ TEST(FileSystemResolution, LaterRegistrationWinsAndUnregisteringRemovesEveryOccu
     fileSystem->RegisterHandler(nullptr);  // ignored
     fileSystem->UnregisterHandler(&first); // not listed: nothing happens
     EXPECT_STREQ(ServingName("x:/a"), "Local");
+}
+
+TEST(FileSystemResolution, FirstAcquireRegistersTheOwnMemoryFileSystemOnce)
+{
+    // A file system of its own: the binary's global one stays as the other
+    // tests expect it.
+    const EngineString previous = SetCurrentDirectory("/data/player");
+    FileSystem fileSystem;
+    EXPECT_EQ(fileSystem.FindHandler("mem:/x"), fileSystem.GetLocalHandler());
+    EXPECT_EQ(std::string(fileSystem.ToAbsolutePath("mem:/x").c_str()), "/data/player/mem:/x");
+
+    MemoryFileSystem* memory = fileSystem.AcquireMemoryFileSystem();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_STREQ(memory->GetName(), "Memory");
+    EXPECT_EQ(fileSystem.FindHandler("mem:/x"), memory);
+    EXPECT_EQ(fileSystem.FindHandler("/a/mem:/x"), memory);
+    EXPECT_EQ(fileSystem.FindHandler("/tmp/x"), fileSystem.GetLocalHandler());
+    EXPECT_EQ(std::string(fileSystem.ToAbsolutePath("mem:/x").c_str()), "mem:/x");
+
+    // Registered again by the second acquire, it would come after this
+    // handler and take its paths back.
+    PrefixHandler later("mem:/", false, "Later");
+    fileSystem.RegisterHandler(&later);
+    EXPECT_EQ(fileSystem.AcquireMemoryFileSystem(), memory);
+    EXPECT_EQ(fileSystem.FindHandler("mem:/x"), &later);
+    // Once registered it stays, whoever comes and goes after it.
+    fileSystem.UnregisterHandler(&later);
+    EXPECT_EQ(fileSystem.FindHandler("mem:/x"), memory);
+    SetCurrentDirectory(previous.c_str());
 }
 
 TEST(FileSystemEntryBinding, BackslashesAreStoredAsSlashes)
