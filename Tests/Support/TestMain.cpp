@@ -1,10 +1,13 @@
 // The shared main of every test binary: the whole run happens inside the
 // engine runtime, as the player's does, with the main thread recorded.
 
+#include "Runtime/Core/Memory/MemLabel.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
 
 int main(int argc, char** argv)
 {
@@ -12,11 +15,22 @@ int main(int argc, char** argv)
     // Arguments gtest did not consume stay for the engine's command line
     // (a test process can be started with "-debugallocator 1", say).
     Nuvra::RuntimeInitialize(argc, argv);
-    // The allocator reports once per process when the system hands it
-    // addresses beyond its region limit (always so under the sanitizers).
-    // Settle that report now, so it never lands inside a test that captures
-    // the console.
-    NUVRA_FREE(Nuvra::kMemDefault, NUVRA_MALLOC(Nuvra::kMemDefault, 16));
+    // Each allocator reports once per process when the system hands it
+    // addresses in more 4 GiB regions than it tracks directly, which the
+    // sanitizers' allocators always do (each size class sits in its own
+    // far-apart region). Blocks of a dozen sizes held together through every
+    // label settle those reports now, so none lands inside a test that
+    // captures the log.
+    for (Nuvra::MemLabel label = 0; label < Nuvra::kMemLabelCount; ++label)
+    {
+        if (Nuvra::IsTempLabel(label))
+            continue;
+        void* blocks[12];
+        for (size_t index = 0, size = 16; index < 12; ++index, size *= 2)
+            blocks[index] = NUVRA_MALLOC(label, size);
+        for (void* block : blocks)
+            NUVRA_FREE(label, block);
+    }
     const int result = RUN_ALL_TESTS();
     Nuvra::RuntimeCleanup();
     return result;

@@ -1,0 +1,266 @@
+#include "Runtime/Objects/Object.h"
+
+#include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectEventCallbacks.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Nuvra
+{
+namespace
+{
+// Main thread only (set and read by the dispatchers that run there).
+bool s_ImmediateDestroyForbidden = false;
+
+template <class Append>
+void CollectObjectsOfClass(int32_t classID, Append append)
+{
+    const ClassRegistry& registry = GetClassRegistry();
+    for (const auto& [instanceID, object] : GetObjectIDMap())
+    {
+        if (object != nullptr && registry.IsDerivedFrom(object->GetClassIDFromFlags(), classID))
+            append(instanceID, object);
+    }
+}
+} // namespace
+
+Object::Object(MemLabel label, ObjectCreationMode)
+{
+    // Bits 12-20 (reserved, hide flags, persistent) start clear; the class
+    // bits are written when the object is registered.
+    m_Flags = static_cast<uint32_t>(label) & kMemLabelMask;
+}
+
+Object::~Object() = default;
+
+void Object::SetIsPersistent(bool persistent)
+{
+    if (persistent)
+        m_Flags |= kPersistentBit;
+    else
+        m_Flags &= ~kPersistentBit;
+}
+
+void Object::WriteClassIDToFlags()
+{
+    const uint32_t classBits = static_cast<uint32_t>(GetClassID()) & kClassIDBitsMask;
+    m_Flags = (m_Flags & ~(kClassIDBitsMask << kClassIDShift)) | (classBits << kClassIDShift);
+}
+
+void Object::SetHideFlags(uint32_t value)
+{
+    m_Flags = (m_Flags & ~(kHideFlagsMask << kHideFlagsShift)) | ((value & kHideFlagsMask) << kHideFlagsShift);
+}
+
+void Object::SetCachedScriptingObject(ScriptingObjectPtr wrapper)
+{
+    ObjectScriptingBridge& bridge = GetObjectScriptingBridge();
+    if (wrapper != nullptr)
+    {
+        // A wrapper replacing another first releases the old one's handle.
+        if (m_CachedScriptingObject != nullptr && m_CachedScriptingObject != wrapper)
+            SetCachedScriptingObject(nullptr);
+        if (m_CachedScriptingObject == wrapper)
+            return;
+        m_ScriptingHandle = bridge.NewPinnedHandle(wrapper);
+        m_CachedScriptingObject = wrapper;
+        return;
+    }
+    if (m_CachedScriptingObject == nullptr)
+        return;
+    bridge.SetWrapperCachedPtr(m_CachedScriptingObject, nullptr);
+    bridge.FreeHandle(static_cast<ScriptingGCHandle>(m_ScriptingHandle));
+    m_ScriptingHandle = 0;
+    m_CachedScriptingObject = nullptr;
+}
+
+void Object::TransferWrite(BinaryStreamWriter& transfer)
+{
+    Transfer(transfer);
+}
+void Object::TransferRead(BinaryStreamReader& transfer)
+{
+    Transfer(transfer);
+}
+void Object::TransferRemap(ReferenceRemapper& transfer)
+{
+    Transfer(transfer);
+}
+void Object::TransferTypeTree(TypeTreeGenerator& transfer)
+{
+    Transfer(transfer);
+}
+void Object::TransferReadSwapped(SwappedBinaryStreamReader& transfer)
+{
+    Transfer(transfer);
+}
+void Object::TransferGuidedRead(TypeTreeGuidedReader& transfer)
+{
+    Transfer(transfer);
+}
+
+Object* ProduceObject(int32_t classID, int32_t instanceID, MemLabel label, ObjectCreationMode mode)
+{
+    const ClassRegistryEntry* entry = FindClassRegistryEntry(classID);
+    if (entry == nullptr || entry->m_Factory == nullptr)
+        return nullptr;
+    Object* object = entry->m_Factory(label, mode);
+    if (object == nullptr)
+        return nullptr;
+
+    if (instanceID != 0)
+    {
+        object->SetInstanceID(instanceID);
+        object->WriteClassIDToFlags();
+        if (mode == kCreateObjectDefault)
+            InsertIntoObjectIDMapLocked(object);
+        else if (mode == kCreateObjectDefaultNoLock)
+            InsertIntoObjectIDMap(object);
+        // kCreateObjectFromNonMainThread: the persistent manager registers it later.
+        return object;
+    }
+
+    if (mode == kCreateObjectDefaultNoLock)
+    {
+        object->SetInstanceID(AllocateRuntimeInstanceID());
+        object->WriteClassIDToFlags();
+        if (object->GetInstanceID() != 0)
+            InsertIntoObjectIDMap(object);
+    }
+    else
+    {
+        RegisterRuntimeObject(object);
+    }
+    if (object->GetInstanceID() == 0)
+    {
+        // No ID could be issued: an object without identity is of no use.
+        DeleteObjectMemory(object);
+        return nullptr;
+    }
+    return object;
+}
+
+Object* ResolveInstanceId(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = FindInObjectIDMap(instanceID))
+        return object;
+    return LoadPersistentObject(instanceID);
+}
+
+Object* LoadPersistentObject(int32_t instanceID)
+{
+    if (instanceID <= 0)
+        return nullptr;
+    return GetPersistentManagerInterface().LoadObject(instanceID);
+}
+
+Object* DereferenceFromLoadingThread(int32_t instanceID, uint32_t flags)
+{
+    if ((flags & kDereferenceFromLoadingThread) == 0)
+        return ResolveInstanceId(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = FindInObjectIDMapLocked(instanceID))
+        return object;
+    return GetPersistentManagerInterface().FindLoadedPendingObject(instanceID);
+}
+
+bool IsObjectLoadedOrAvailable(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return false;
+    if (FindInObjectIDMap(instanceID) != nullptr)
+        return true;
+    return GetPersistentManagerInterface().IsObjectAvailable(instanceID);
+}
+
+void FindAllObjectsOfClass(int32_t classID, dynamic_array<Object*>& objects, bool sort)
+{
+    assert(IsMainThread());
+    CollectObjectsOfClass(classID, [&](int32_t, Object* object) { objects.push_back(object); });
+    if (sort)
+    {
+        std::sort(objects.begin(), objects.end(),
+                  [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    }
+}
+
+void FindAllObjectIDsOfClass(int32_t classID, dynamic_array<int32_t>& instanceIDs, bool sort)
+{
+    assert(IsMainThread());
+    CollectObjectsOfClass(classID, [&](int32_t instanceID, Object*) { instanceIDs.push_back(instanceID); });
+    if (sort)
+        std::sort(instanceIDs.begin(), instanceIDs.end());
+}
+
+void DestroySingleObject(Object* object)
+{
+    if (object == nullptr)
+        return;
+    assert(IsMainThread());
+    if (object->IsPersistent())
+        GetPersistentManagerInterface().MakeObjectUnpersistent(object->GetInstanceID(), true);
+    ObjectIDMapLock lock;
+    DestroyObjectNoLock(object);
+}
+
+void DestroyObjectByInstanceID(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return;
+    assert(IsMainThread());
+    GetPersistentManagerInterface().MakeObjectUnpersistent(instanceID, false);
+    ObjectIDMapLock lock;
+    if (Object* object = GetObjectIDMap().Find(instanceID))
+        DestroyObjectNoLock(object);
+}
+
+void DestroyObjectNoLock(Object* object)
+{
+    if (object == nullptr)
+        return;
+    PrepareObjectForDestruction(object);
+    DeleteObjectMemory(object);
+}
+
+void PrepareObjectForDestruction(Object* object)
+{
+    InvokeDestroyedEventAndReleaseCallbacks(object);
+    // Only this object's own entry goes: an object that was refused entry
+    // (its ID was taken first) must not erase the object that holds it.
+    if (GetObjectIDMap().Find(object->GetInstanceID()) == object)
+        EraseFromObjectIDMap(object->GetInstanceID());
+    object->CleanupBeforeDestroy();
+    object->SetInstanceID(0);
+    if (ScriptingObjectPtr wrapper = object->GetCachedScriptingObject())
+    {
+        GetObjectScriptingBridge().SetWrapperInstanceID(wrapper, 0);
+        object->SetCachedScriptingObject(nullptr);
+    }
+}
+
+void DeleteObjectMemory(Object* object)
+{
+    if (object == nullptr)
+        return;
+    const MemLabel label = object->GetMemoryLabel();
+    object->~Object();
+    LabelledFree(object, label);
+}
+
+void SetImmediateDestroyForbidden(bool forbidden)
+{
+    s_ImmediateDestroyForbidden = forbidden;
+}
+
+bool IsImmediateDestroyForbidden()
+{
+    return s_ImmediateDestroyForbidden;
+}
+} // namespace Nuvra

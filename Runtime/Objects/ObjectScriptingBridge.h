@@ -1,0 +1,52 @@
+#pragma once
+// ObjectScriptingBridge: what the object model asks of the scripting side:
+// pinned handles on an object's managed wrapper, the two wrapper fields the
+// native side keeps in step (its instance ID and its native pointer), and the
+// execution order of a script component's script for the loaded-object
+// queue. A null implementation is installed by default; the scripting
+// bridge installs the real one, tests a fake.
+//
+//   ObjectScriptingBridge* previous = SetObjectScriptingBridge(&fake);
+//   ...
+//   SetObjectScriptingBridge(previous);
+//
+// Main thread only.
+
+#include <cstdint>
+
+namespace System
+{
+class Object;
+}
+
+namespace Nuvra
+{
+class Object;
+
+// The managed runtime's handle types, named as the scripting services name them.
+using ScriptingObjectPtr = System::Object*;
+using ScriptingGCHandle = uint32_t;
+
+class ObjectScriptingBridge
+{
+public:
+    virtual ~ObjectScriptingBridge() = default;
+
+    virtual ScriptingGCHandle NewPinnedHandle(ScriptingObjectPtr wrapper) = 0;
+    virtual void FreeHandle(ScriptingGCHandle handle) = 0;
+    // The instance ID the wrapper reports to managed code.
+    virtual void SetWrapperInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID) = 0;
+    // The native object the wrapper points at (null once it is gone).
+    virtual void SetWrapperCachedPtr(ScriptingObjectPtr wrapper, Object* object) = 0;
+
+    // The instance ID of the script a script component references (0: none).
+    virtual int32_t GetScriptInstanceID(const Object& scriptComponent) = 0;
+    // The execution order of a script (0 when it has none).
+    virtual int32_t GetScriptExecutionOrder(const Object& script) = 0;
+};
+
+// The installed bridge; never null.
+ObjectScriptingBridge& GetObjectScriptingBridge();
+// Installs a bridge (null: the null implementation); returns the one it replaces.
+ObjectScriptingBridge* SetObjectScriptingBridge(ObjectScriptingBridge* bridge);
+} // namespace Nuvra

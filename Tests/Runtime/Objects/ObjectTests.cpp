@@ -1,0 +1,277 @@
+#include "Runtime/Objects/EditorExtension.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Tests/Runtime/Objects/ObjectFakes.h"
+#include "Tests/Runtime/Objects/StandInClasses.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+Object* ProduceRuntimeObject(int32_t classID = ClassIDs::EditorExtension)
+{
+    return ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault);
+}
+
+// Each test starts from the counter's start-up value and the null seams.
+class ObjectIdentity : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetRuntimeInstanceIDCounter(kFirstRuntimeInstanceIDCounter); }
+    void TearDown() override { SetRuntimeInstanceIDCounter(kFirstRuntimeInstanceIDCounter); }
+};
+
+TEST_F(ObjectIdentity, RuntimeIDsStartAtMinus12AndStepByMinus2UntilTheCounterIsLowered)
+{
+    Object* first = ProduceRuntimeObject();
+    Object* second = ProduceRuntimeObject();
+    EXPECT_EQ(first->GetInstanceID(), -12);
+    EXPECT_EQ(second->GetInstanceID(), -14);
+    EXPECT_EQ(AllocateRuntimeInstanceID(), -16); // scene handles share the counter
+
+    LowerRuntimeInstanceIDCounter();
+    Object* third = ProduceRuntimeObject();
+    EXPECT_EQ(third->GetInstanceID(), -10002);
+    // Once below the threshold, lowering again changes nothing.
+    LowerRuntimeInstanceIDCounter();
+    Object* fourth = ProduceRuntimeObject();
+    EXPECT_EQ(fourth->GetInstanceID(), -10004);
+
+    for (Object* object : {first, second, third, fourth})
+        DestroySingleObject(object);
+}
+
+TEST_F(ObjectIdentity, NoIDIsIssuedOnceTheCounterWouldLeaveThe32BitRange)
+{
+    // A wrapped counter would hand out positive IDs, aliasing stored objects.
+    ConsoleCapture console;
+    LogCapture log;
+    SetRuntimeInstanceIDCounter(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(ProduceRuntimeObject(), nullptr);
+    EXPECT_EQ(AllocateRuntimeInstanceID(), 0);
+    EXPECT_EQ(GetRuntimeInstanceIDCounter(), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(log.Entries().size(), 2u);
+
+    SetRuntimeInstanceIDCounter(std::numeric_limits<int32_t>::min() + 2);
+    Object* last = ProduceRuntimeObject();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetInstanceID(), std::numeric_limits<int32_t>::min());
+    DestroySingleObject(last);
+}
+
+TEST_F(ObjectIdentity, ResolveAsksThePersistentManagerOnlyForUnknownPositiveIDs)
+{
+    CountingPersistentManager persistence;
+    ScopedPersistentManager installed(persistence);
+    Object* stored = ProduceObject(ClassIDs::EditorExtension, 40, kMemBaseObject, kCreateObjectFromNonMainThread);
+    persistence.m_Stored[40] = stored;
+    Object* live = ProduceRuntimeObject();
+
+    EXPECT_EQ(ResolveInstanceId(0), nullptr);
+    EXPECT_EQ(ResolveInstanceId(-500), nullptr); // a runtime object that is gone
+    EXPECT_EQ(ResolveInstanceId(live->GetInstanceID()), live);
+    EXPECT_TRUE(persistence.m_LoadedIDs.empty());
+
+    EXPECT_EQ(ResolveInstanceId(40), stored); // not in the map: loaded
+    EXPECT_EQ(ResolveInstanceId(42), nullptr);
+    EXPECT_EQ(persistence.m_LoadedIDs, (std::vector<int32_t>{40, 42}));
+
+    // The loading thread's path never starts a load.
+    persistence.m_Pending[44] = stored;
+    EXPECT_EQ(DereferenceFromLoadingThread(44, kDereferenceFromLoadingThread), stored);
+    EXPECT_EQ(DereferenceFromLoadingThread(live->GetInstanceID(), kDereferenceFromLoadingThread), live);
+    EXPECT_EQ(persistence.m_PendingLookups, (std::vector<int32_t>{44}));
+    EXPECT_EQ(persistence.m_LoadedIDs.size(), 2u);
+
+    EXPECT_TRUE(IsObjectLoadedOrAvailable(live->GetInstanceID()));
+    EXPECT_TRUE(IsObjectLoadedOrAvailable(40));
+    EXPECT_FALSE(IsObjectLoadedOrAvailable(46));
+
+    DestroySingleObject(live);
+    DeleteObjectMemory(stored); // never registered
+}
+
+TEST_F(ObjectIdentity, TheFirstObjectInsertedUnderAnIDKeepsIt)
+{
+    Object* first = ProduceObject(ClassIDs::EditorExtension, 60, kMemBaseObject, kCreateObjectDefault);
+    Object* second = ProduceObject(ClassIDs::EditorExtension, 60, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_EQ(ResolveInstanceId(60), first);
+
+    // Destroying the refused object must not take the holder's entry along.
+    DestroySingleObject(second);
+    EXPECT_EQ(ResolveInstanceId(60), first);
+    DestroySingleObject(first);
+    EXPECT_EQ(FindInObjectIDMap(60), nullptr);
+}
+
+TEST(ObjectIDMap, StartsWith131072BucketsAndGrowsBeforePassingHalfFull)
+{
+    ObjectIDMap engineSized;
+    EXPECT_EQ(engineSized.GetBucketCount(), 131072u);
+
+    ObjectIDMap map(0);
+    ASSERT_EQ(map.GetBucketCount(), 32u);
+    for (int32_t i = 1; i <= 16; ++i)
+        map.Insert(i * 2, nullptr);
+    EXPECT_EQ(map.GetBucketCount(), 32u); // exactly half full
+    map.Insert(34, nullptr);
+    EXPECT_EQ(map.GetBucketCount(), 64u);
+}
+
+TEST(ObjectIDMap, ShrinksAtTheNextInsertAfterErasuresButNeverBelow32Buckets)
+{
+    ObjectIDMap map(0);
+    for (int32_t i = 1; i <= 200; ++i)
+        map.Insert(i * 2, nullptr);
+    const size_t grown = map.GetBucketCount();
+    ASSERT_EQ(grown, 512u);
+    // 103 live of 512 is still a fifth: nothing shrinks.
+    for (int32_t i = 1; i <= 97; ++i)
+        map.Erase(i * 2);
+    map.Insert(1000, nullptr);
+    EXPECT_EQ(map.GetBucketCount(), grown);
+
+    // Erasures alone do not shrink; the next insert does, down to 32 at most.
+    for (int32_t i = 98; i <= 200; ++i)
+        map.Erase(i * 2);
+    map.Erase(1000);
+    EXPECT_EQ(map.GetBucketCount(), grown);
+    map.Insert(2000, nullptr);
+    EXPECT_EQ(map.GetBucketCount(), 32u);
+    EXPECT_EQ(map.GetCount(), 1u);
+
+    // The sentinel keys never enter.
+    EXPECT_FALSE(map.Insert(kObjectIDMapEmptyKey, nullptr));
+    EXPECT_FALSE(map.Insert(kObjectIDMapDeletedKey, nullptr));
+    EXPECT_EQ(map.Find(kObjectIDMapDeletedKey), nullptr);
+}
+
+TEST_F(ObjectIdentity, FlagsWordKeepsLabelHideFlagsPersistentBitAndClassID)
+{
+    struct Case
+    {
+        MemLabel m_Label;
+        uint32_t m_HideFlags;
+        bool m_Persistent;
+        uint32_t m_ExpectedWord;
+    };
+    const Case cases[] = {
+        {kMemBaseObject, 0, false, 50u | (18u << 21)},
+        {kMemBaseObject, 0x47, false, 50u | (7u << 14) | (18u << 21)}, // hide flags keep 6 bits
+        {kMemManager, 0x3F, true, 12u | (0x3Fu << 14) | (1u << 20) | (18u << 21)},
+        {kMemSTL, 4, true, 65u | (4u << 14) | (1u << 20) | (18u << 21)},
+    };
+    for (const Case& c : cases)
+    {
+        Object* object = ProduceObject(ClassIDs::EditorExtension, 0, c.m_Label, kCreateObjectDefault);
+        object->SetHideFlags(c.m_HideFlags);
+        object->SetIsPersistent(c.m_Persistent);
+        EXPECT_EQ(object->GetFlagsWord(), c.m_ExpectedWord);
+        EXPECT_EQ(object->GetMemoryLabel(), c.m_Label);
+        EXPECT_EQ(object->GetHideFlags(), c.m_HideFlags & 0x3F);
+        object->SetIsPersistent(false);
+        DestroySingleObject(object); // freed with its own label
+    }
+    Object* transform = ProduceRuntimeObject(ClassIDs::Transform);
+    EXPECT_EQ(transform->GetClassIDFromFlags(), 4);
+    EXPECT_STREQ(GetClassNameOfObject(*transform), "Transform");
+    DestroySingleObject(transform);
+}
+
+TEST_F(ObjectIdentity, FindAllObjectsOfClassIncludesDerivedClassesAndSortsTheWholeOutput)
+{
+    Object* storedTransform = ProduceObject(ClassIDs::Transform, 70, kMemBaseObject, kCreateObjectDefault);
+    Object* rectTransform = ProduceRuntimeObject(ClassIDs::RectTransform);
+    Object* gameObject = ProduceRuntimeObject(ClassIDs::GameObject);
+    Object* transform = ProduceRuntimeObject(ClassIDs::Transform);
+
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    ids.push_back(5); // held before: sorted with the rest
+    FindAllObjectIDsOfClass(ClassIDs::Component, ids, true);
+    EXPECT_EQ(std::vector<int32_t>(ids.begin(), ids.end()),
+              (std::vector<int32_t>{transform->GetInstanceID(), rectTransform->GetInstanceID(), 5, 70}));
+
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    FindAllObjectsOfClass(ClassIDs::Transform, objects, true);
+    EXPECT_EQ(std::vector<Object*>(objects.begin(), objects.end()),
+              (std::vector<Object*>{transform, rectTransform, storedTransform}));
+
+    for (Object* object : {storedTransform, rectTransform, gameObject, transform})
+        DestroySingleObject(object);
+}
+
+TEST_F(ObjectIdentity, DestructionTellsThePersistentManagerAndReleasesTheWrapper)
+{
+    CountingPersistentManager persistence;
+    ScopedPersistentManager installedPersistence(persistence);
+    FakeScriptingBridge scripting;
+    ScopedScriptingBridge installedScripting(scripting);
+    auto* wrapper = reinterpret_cast<ScriptingObjectPtr>(uintptr_t{0x1000});
+
+    Object* persistent = ProduceObject(ClassIDs::EditorExtension, 80, kMemBaseObject, kCreateObjectDefault);
+    persistent->SetIsPersistent(true);
+    persistent->SetCachedScriptingObject(wrapper);
+    EXPECT_EQ(persistent->GetScriptingHandle(), 100u);
+    DestroySingleObject(persistent);
+    EXPECT_EQ(persistence.m_Unpersisted, (std::vector<std::pair<int32_t, bool>>{{80, true}}));
+    EXPECT_EQ(ResolveInstanceId(80), nullptr);
+    // The wrapper reads ID 0 and no longer points at the native object.
+    EXPECT_EQ(scripting.m_WrapperInstanceIDs, (std::vector<std::pair<ScriptingObjectPtr, int32_t>>{{wrapper, 0}}));
+    EXPECT_EQ(scripting.m_WrapperCachedPtrs,
+              (std::vector<std::pair<ScriptingObjectPtr, Object*>>{{wrapper, nullptr}}));
+    EXPECT_EQ(scripting.m_FreedHandles, (std::vector<ScriptingGCHandle>{100}));
+
+    // A runtime object is not persistent: no notice.
+    persistence.m_Unpersisted.clear();
+    DestroySingleObject(ProduceRuntimeObject());
+    DestroySingleObject(nullptr);
+    EXPECT_TRUE(persistence.m_Unpersisted.empty());
+
+    // By ID: only the mapping is dropped, then the live object goes.
+    Object* byID = ProduceObject(ClassIDs::EditorExtension, 82, kMemBaseObject, kCreateObjectDefault);
+    byID->SetIsPersistent(true);
+    DestroyObjectByInstanceID(82);
+    EXPECT_EQ(persistence.m_Unpersisted, (std::vector<std::pair<int32_t, bool>>{{82, false}}));
+    EXPECT_EQ(ResolveInstanceId(82), nullptr);
+}
+
+TEST_F(ObjectIdentity, ReferencesCastToTheirClassAndImmediateOnesMayCreateTheirTarget)
+{
+    CountingPersistentManager persistence;
+    ScopedPersistentManager installed(persistence);
+    Object* transform = ProduceRuntimeObject(ClassIDs::Transform);
+    Object* gameObject = ProduceRuntimeObject(ClassIDs::GameObject);
+
+    PPtr<StandInTransform> toTransform = PPtr<StandInTransform>::FromInstanceID(transform->GetInstanceID());
+    EXPECT_EQ(toTransform.Dereference(), transform);
+    PPtr<StandInTransform> wrongClass = PPtr<StandInTransform>::FromInstanceID(gameObject->GetInstanceID());
+    EXPECT_EQ(wrongClass.Dereference(), nullptr);
+    PPtr<Object> asObject = toTransform;
+    EXPECT_EQ(asObject.Dereference(), transform);
+
+    ImmediatePtr<Object> immediate;
+    immediate.SetInstanceID(transform->GetInstanceID(), 0);
+    EXPECT_EQ(immediate.Get(), transform);
+    immediate.SetInstanceID(90, kTransferResolveImmediately);
+    EXPECT_EQ(persistence.m_FindOrCreateIDs, (std::vector<int32_t>{90}));
+    EXPECT_TRUE(persistence.m_LoadedIDs.empty());
+
+    int32_t fileID = -1;
+    int64_t pathID = -1;
+    InstanceIDToLocalFileAndPathID(0, fileID, pathID);
+    EXPECT_EQ(fileID, 0);
+    EXPECT_EQ(pathID, 0);
+    EXPECT_EQ(LocalFileAndPathIDToInstanceID(0, 0), 0);
+
+    DestroySingleObject(transform);
+    DestroySingleObject(gameObject);
+    EXPECT_EQ(toTransform.Dereference(), nullptr);
+}
+} // namespace
+} // namespace Nuvra::Testing
