@@ -2,10 +2,12 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ReflectionType.h"
 #include "Platform/Vorpex/ScriptingImage.h"
+#include "Platform/Vorpex/SystemExceptions.h"
 
 namespace Nuvra::Vorpex
 {
@@ -102,6 +104,8 @@ void RegisterCoreLibraryClasses()
     System::ArithmeticException::VorpexClass();
     System::OverflowException::VorpexClass();
     System::OutOfMemoryException::VorpexClass();
+    RegisterSystemExceptionClasses();
+    System::Collections::IEnumerator::VorpexClass();
 }
 } // namespace Nuvra::Vorpex
 
@@ -140,7 +144,9 @@ VORPEX_BEGIN_CLASS(Exception, "System", "Exception", kCoreLibraryImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(m_Message, kFieldPrivate)
     VORPEX_FIELD(m_InnerException, kFieldPrivate)
+    VORPEX_FIELD(m_StackTrace, kFieldPrivate)
     VORPEX_METHOD_EX("get_Message", &Self::GetMessage, kMethodPublic | kMethodVirtual)
+    VORPEX_METHOD_EX("get_StackTrace", &Self::GetStackTrace, kMethodPublic | kMethodVirtual)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(SystemException, "System", "SystemException", kCoreLibraryImageName,

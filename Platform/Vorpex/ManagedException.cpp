@@ -2,6 +2,7 @@
 
 #include "Platform/Vorpex/GCHandle.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/StackTrace.h"
 
 namespace Nuvra::Vorpex
 {
@@ -37,6 +38,8 @@ System::Exception* NewException(ScriptingClass* exceptionClass, const char* mess
 
 void RaiseException(System::Exception* exception)
 {
+    if (exception != nullptr && exception->m_StackTrace == nullptr && GetStackDepth() > 0)
+        exception->m_StackTrace = NewString(FormatCurrentStackTrace(0).c_str());
     throw ManagedException(exception);
 }
 

@@ -23,9 +23,13 @@ class Exception : public Object
     VORPEX_CLASS(Exception, Object)
     String* GetMessage() const { return m_Message; }
     Exception* GetInnerException() const { return m_InnerException; }
+    // The runtime's text of the frames the exception was first raised
+    // through (StackTrace.h); null when it was never raised from managed code.
+    String* GetStackTrace() const { return m_StackTrace; }
 
     String* m_Message;
     Exception* m_InnerException;
+    String* m_StackTrace;
 };
 
 class SystemException : public Exception
@@ -70,6 +74,8 @@ private:
 // exhausted.
 System::Exception* NewException(ScriptingClass* exceptionClass, const char* message);
 
+// Raising records the exception's stack-trace text the first time (a
+// rethrow keeps the original frames).
 [[noreturn]] void RaiseException(System::Exception* exception);
 // Raises a new exception of the class with the message.
 [[noreturn]] void RaiseException(ScriptingClass* exceptionClass, const char* message);

@@ -82,10 +82,22 @@ System::Object* BoxResult(R&& result)
     }
 }
 
+// An interface parameter arrives, like every reference, as a pointer to the
+// object's header; its C++ interface subobject may sit elsewhere in the
+// object, so it is found by dynamic cast rather than read in place.
+template <class T>
+inline constexpr bool kIsInterfacePointer =
+    std::is_pointer_v<T> && std::is_polymorphic_v<std::remove_cv_t<std::remove_pointer_t<T>>> &&
+    !std::is_base_of_v<System::Object, std::remove_cv_t<std::remove_pointer_t<T>>>;
+
 template <class A>
-std::remove_cvref_t<A>& ArgumentAt(void* argument)
+decltype(auto) ArgumentAt(void* argument)
 {
-    return *static_cast<std::remove_cvref_t<A>*>(argument);
+    using U = std::remove_cvref_t<A>;
+    if constexpr (kIsInterfacePointer<U>)
+        return dynamic_cast<U>(*static_cast<System::Object**>(argument));
+    else
+        return *static_cast<U*>(argument);
 }
 
 template <auto Method>

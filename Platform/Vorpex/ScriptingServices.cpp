@@ -8,6 +8,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ReflectionType.h"
+#include "Platform/Vorpex/StackTrace.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -396,6 +397,9 @@ ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodPtr method, void* object
     CollectIfStressedOnInvocation();
     try
     {
+        // The method's frame on the shadow stack, for the stack traces of
+        // whatever it logs or raises.
+        ScopedStackFrame frame(method);
         return method->m_Invoker(object, arguments);
     }
     catch (const ManagedException& raised)

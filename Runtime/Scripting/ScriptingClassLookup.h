@@ -16,11 +16,15 @@
 
 namespace Nuvra
 {
-// Opaque handles; their layout belongs to the managed runtime.
-struct ScriptingClass;
+// Opaque handles: the managed runtime's own records, named here without its
+// headers (the scripting services give the same names to the same types).
+namespace Vorpex
+{
+class ScriptingClass;
 struct ScriptingMethod;
-using ScriptingClassPtr = ScriptingClass*;
-using ScriptingMethodPtr = ScriptingMethod*;
+} // namespace Vorpex
+using ScriptingClassPtr = Vorpex::ScriptingClass*;
+using ScriptingMethodPtr = Vorpex::ScriptingMethod*;
 
 class ScriptingLookupBackend
 {

@@ -29,7 +29,7 @@ public:
         if (m_OnFindClass)
             m_OnFindClass();
         m_Names.push_back(fullName);
-        return Handle<ScriptingClass>(m_Names.size());
+        return Handle<Vorpex::ScriptingClass>(m_Names.size());
     }
 
     ScriptingMethodPtr FindMethod(ScriptingClassPtr klass, const char* name, uint8_t& flag) override
@@ -40,7 +40,7 @@ public:
             return nullptr;
         flag = kMethodFlag;
         m_Names.push_back(fullName);
-        return Handle<ScriptingMethod>(m_Names.size());
+        return Handle<Vorpex::ScriptingMethod>(m_Names.size());
     }
 
     template <class T>

@@ -1,0 +1,58 @@
+#include "Platform/Vorpex/SystemExceptions.h"
+
+#include "Platform/Vorpex/ScriptingImage.h"
+
+namespace Nuvra::Vorpex
+{
+void RegisterSystemExceptionClasses()
+{
+    System::NullReferenceException::VorpexClass();
+    System::ArgumentException::VorpexClass();
+    System::IndexOutOfRangeException::VorpexClass();
+    System::InvalidOperationException::VorpexClass();
+    System::InvalidCastException::VorpexClass();
+    System::MemberAccessException::VorpexClass();
+    System::MissingMemberException::VorpexClass();
+    System::MissingMethodException::VorpexClass();
+    System::Security::SecurityException::VorpexClass();
+}
+} // namespace Nuvra::Vorpex
+
+namespace System
+{
+constexpr uint32_t kExceptionFlags = Nuvra::Vorpex::kTypeAttributePublic | Nuvra::Vorpex::kTypeAttributeSerializable;
+
+VORPEX_BEGIN_CLASS(NullReferenceException, "System", "NullReferenceException", kCoreLibraryImageName, kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ArgumentException, "System", "ArgumentException", kCoreLibraryImageName, kExceptionFlags)
+    VORPEX_FIELD(m_ParamName, kFieldPrivate)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(IndexOutOfRangeException, "System", "IndexOutOfRangeException", kCoreLibraryImageName,
+                   kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(InvalidOperationException, "System", "InvalidOperationException", kCoreLibraryImageName,
+                   kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(InvalidCastException, "System", "InvalidCastException", kCoreLibraryImageName, kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(MemberAccessException, "System", "MemberAccessException", kCoreLibraryImageName, kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(MissingMemberException, "System", "MissingMemberException", kCoreLibraryImageName, kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(MissingMethodException, "System", "MissingMethodException", kCoreLibraryImageName, kExceptionFlags)
+VORPEX_END_CLASS()
+} // namespace System
+
+namespace System::Security
+{
+VORPEX_BEGIN_CLASS(SecurityException, "System.Security", "SecurityException", kCoreLibraryImageName,
+                   System::kExceptionFlags)
+VORPEX_END_CLASS()
+} // namespace System::Security

@@ -1,0 +1,68 @@
+#pragma once
+// The class library's exceptions that native code raises by name: null
+// references, bad arguments and indices, invalid operations and casts,
+// missing internal calls, security refusals.
+//
+//   RaiseException(ScriptingClassFromName(ScriptingCoreLibraryImage(), "System", "ArgumentException"), "bad");
+//
+// They register with the core library (RegisterCoreLibraryClasses), so a
+// look-up by namespace and name finds them from the start.
+
+#include "Platform/Vorpex/ManagedException.h"
+
+namespace System
+{
+class NullReferenceException : public SystemException
+{
+    VORPEX_CLASS(NullReferenceException, SystemException)
+};
+
+class ArgumentException : public SystemException
+{
+    VORPEX_CLASS(ArgumentException, SystemException)
+    String* m_ParamName;
+};
+
+class IndexOutOfRangeException : public SystemException
+{
+    VORPEX_CLASS(IndexOutOfRangeException, SystemException)
+};
+
+class InvalidOperationException : public SystemException
+{
+    VORPEX_CLASS(InvalidOperationException, SystemException)
+};
+
+class InvalidCastException : public SystemException
+{
+    VORPEX_CLASS(InvalidCastException, SystemException)
+};
+
+class MemberAccessException : public SystemException
+{
+    VORPEX_CLASS(MemberAccessException, SystemException)
+};
+
+class MissingMemberException : public MemberAccessException
+{
+    VORPEX_CLASS(MissingMemberException, MemberAccessException)
+};
+
+class MissingMethodException : public MissingMemberException
+{
+    VORPEX_CLASS(MissingMethodException, MissingMemberException)
+};
+} // namespace System
+
+namespace System::Security
+{
+class SecurityException : public SystemException
+{
+    VORPEX_CLASS(SecurityException, SystemException)
+};
+} // namespace System::Security
+
+namespace Nuvra::Vorpex
+{
+void RegisterSystemExceptionClasses();
+} // namespace Nuvra::Vorpex

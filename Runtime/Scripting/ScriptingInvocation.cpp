@@ -1,0 +1,116 @@
+#include "Runtime/Scripting/ScriptingInvocation.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Scripting/ManagedExceptionLog.h"
+#include "Runtime/Scripting/ScriptingClassSearch.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int kAnyParameterCount = -1;
+} // namespace
+
+ScriptingObjectPtr ScriptingInvocationNoArgs::Run(void** arguments, int argumentCount, ScriptingObjectPtr& exception)
+{
+    exception = nullptr;
+    m_Exception = nullptr;
+    // Callers prepare invocations only from methods they found, with an
+    // argument for every parameter; a call that breaks this is a fault of
+    // the caller, reported, not a read of missing arguments.
+    if (m_Method == nullptr)
+    {
+        ErrorString("A managed call was invoked without a method");
+        return nullptr;
+    }
+    if (argumentCount < ScriptingMethodParameterCount(m_Method))
+    {
+        ErrorString(FormatString("Managed method '%s' takes %d arguments; the call has %d",
+                                 ScriptingMethodName(m_Method), ScriptingMethodParameterCount(m_Method),
+                                 argumentCount)
+                        .c_str());
+        return nullptr;
+    }
+    ScriptingObjectPtr result = ScriptingMethodInvoke(m_Method, m_Object, arguments, &exception);
+    if (exception == nullptr)
+        return result;
+    m_Exception = exception;
+    if (m_LogException)
+        LogManagedException(exception, m_ContextInstanceId, "");
+    return nullptr;
+}
+
+ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingObjectPtr& exception)
+{
+    return Run(nullptr, 0, exception);
+}
+
+ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeChecked()
+{
+    if (!Check())
+        return nullptr;
+    ScriptingObjectPtr exception = nullptr;
+    return Invoke(exception);
+}
+
+ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeIgnoringException()
+{
+    ScriptingObjectPtr exception = nullptr;
+    return Invoke(exception);
+}
+
+bool ScriptingInvocationNoArgs::InvokeReturningBool(ScriptingObjectPtr& exception)
+{
+    ScriptingObjectPtr result = Invoke(exception);
+    if (exception != nullptr || result == nullptr)
+        return false;
+    return *static_cast<const uint8_t*>(ScriptingObjectUnbox(result)) != 0;
+}
+
+int32_t ScriptingInvocationNoArgs::InvokeReturningInt(ScriptingObjectPtr& exception)
+{
+    ScriptingObjectPtr result = Invoke(exception);
+    if (exception != nullptr || result == nullptr)
+        return 0;
+    return *static_cast<const int32_t*>(ScriptingObjectUnbox(result));
+}
+
+ScriptingInvocation::ScriptingInvocation(const char* assemblyName, const char* namespaceName, const char* className,
+                                         const char* methodName)
+{
+    ScriptingClassPtr klass = FindScriptingClassInAssemblies(assemblyName, namespaceName, className);
+    if (klass != nullptr && methodName != nullptr)
+        m_Method = ScriptingClassFindMethod(klass, methodName, kAnyParameterCount);
+}
+
+ScriptingInvocation::ScriptingInvocation(ScriptingClassPtr klass, const char* methodName)
+{
+    if (klass != nullptr && methodName != nullptr)
+        m_Method = ScriptingClassFindMethod(klass, methodName, kAnyParameterCount);
+}
+
+ScriptingObjectPtr ScriptingInvocation::Invoke(ScriptingObjectPtr& exception)
+{
+    return Run(m_Arguments.GetArguments(), m_Arguments.GetCount(), exception);
+}
+
+bool ScriptingInvocation::Check()
+{
+    return m_Method != nullptr && ScriptingMethodParameterCount(m_Method) == m_Arguments.GetCount();
+}
+
+void ScriptingInvocation::AdjustArgumentsToMethod()
+{
+    if (m_Method != nullptr)
+        m_Arguments.Truncate(ScriptingMethodParameterCount(m_Method));
+}
+
+ScriptingObjectPtr InvokeStaticWithObject(ScriptingMethodPtr method, Object* nativeObject)
+{
+    ScriptingInvocation invocation(method);
+    invocation.m_Arguments.AddObject(GetOrCreateScriptingWrapper(nativeObject));
+    return invocation.InvokeIgnoringException();
+}
+} // namespace Nuvra

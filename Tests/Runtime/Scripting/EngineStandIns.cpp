@@ -1,0 +1,74 @@
+#include "Tests/Runtime/Scripting/EngineStandIns.h"
+
+#include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+
+namespace Nuvra::ScriptingTests
+{
+#define NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Name)                                                      \
+    template <class TransferFunction>                                                                      \
+    void StandIn##Name::Transfer(TransferFunction& transfer)                                               \
+    {                                                                                                      \
+        Super::Transfer(transfer);                                                                         \
+    }                                                                                                      \
+    NUVRA_IMPLEMENT_OBJECT_CLASS(StandIn##Name)
+
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture2D)
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Cubemap)
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture3D)
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(ScriptBehaviour)
+
+namespace
+{
+template <class T>
+void RegisterStandIn()
+{
+    GetClassRegistry().SetClassRegistrationCallback(T::kClassID, &T::RegisterClass, nullptr, nullptr, nullptr);
+}
+} // namespace
+
+void RegisterEngineStandIns()
+{
+    RegisterEngineClasses();
+    RegisterStandIn<StandInTexture2D>();
+    RegisterStandIn<StandInCubemap>();
+    RegisterStandIn<StandInTexture3D>();
+    RegisterStandIn<StandInScriptBehaviour>();
+    GetClassRegistry().InitializeClasses();
+}
+
+VORPEX_BEGIN_CLASS(ManagedTexture, "NuvraEngine", "Texture", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(InstanceIDOf)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ManagedTexture2D, "NuvraEngine", "Texture2D", kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ManagedTransform, "NuvraEngine", "Transform", kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ManagedScriptBehaviour, "NuvraEngine", "ScriptBehaviour", kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ManagedScriptableObject, "NuvraEngine", "ScriptableObject", kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(GameTransformScript, "Game", "Transform", kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ManagedNativeHandle, "Tests", "NativeHandle", kTestImage, kTypeAttributePublic)
+    VORPEX_FIELD(m_NativeHandle, kFieldPrivate)
+VORPEX_END_CLASS()
+
+void RegisterManagedStandIns()
+{
+    ManagedTexture::VorpexClass();
+    ManagedTexture2D::VorpexClass();
+    ManagedTransform::VorpexClass();
+    ManagedScriptBehaviour::VorpexClass();
+    ManagedScriptableObject::VorpexClass();
+    GameTransformScript::VorpexClass();
+    ManagedNativeHandle::VorpexClass();
+}
+} // namespace Nuvra::ScriptingTests

@@ -1,0 +1,70 @@
+#pragma once
+// Engine classes the binding tests wrap, standing in for rows of the class
+// table whose real classes are built by later subsystems, and managed API
+// classes named after some of them (in the test assembly).
+
+#include "Runtime/Objects/EditorExtension.h"
+#include "ScriptingAPI/Object.h"
+
+namespace Nuvra::ScriptingTests
+{
+#define NUVRA_SCRIPTING_STAND_IN(Name)                                                                     \
+    class StandIn##Name : public EditorExtension                                                           \
+    {                                                                                                      \
+        NUVRA_DECLARE_STAND_IN_CLASS(StandIn##Name, ClassIDs::Name, EditorExtension)                       \
+    public:                                                                                                \
+        StandIn##Name(MemLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}           \
+    };
+
+NUVRA_SCRIPTING_STAND_IN(Texture2D)       // managed class of its own
+NUVRA_SCRIPTING_STAND_IN(Cubemap)         // none: its base Texture2D's
+NUVRA_SCRIPTING_STAND_IN(Texture3D)       // none: its base Texture's
+NUVRA_SCRIPTING_STAND_IN(ScriptBehaviour) // script components: never wrapped here
+#undef NUVRA_SCRIPTING_STAND_IN
+
+// Registers the stand-ins with the class registry and initialises it.
+void RegisterEngineStandIns();
+
+// A stand-in made through its class factory.
+template <class T>
+T* ProduceStandIn()
+{
+    return static_cast<T*>(ProduceObject(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// Managed API classes of the test assembly, namespace "NuvraEngine".
+class ManagedTexture : public NuvraEngine::Object
+{
+    VORPEX_CLASS(ManagedTexture, NuvraEngine::Object)
+    static int32_t InstanceIDOf(NuvraEngine::Object* object) { return object != nullptr ? object->m_NativeInstanceID : -1; }
+};
+class ManagedTexture2D : public ManagedTexture
+{
+    VORPEX_CLASS(ManagedTexture2D, ManagedTexture)
+};
+class ManagedTransform : public NuvraEngine::Object
+{
+    VORPEX_CLASS(ManagedTransform, NuvraEngine::Object)
+};
+class ManagedScriptBehaviour : public NuvraEngine::Object
+{
+    VORPEX_CLASS(ManagedScriptBehaviour, NuvraEngine::Object)
+};
+class ManagedScriptableObject : public NuvraEngine::Object
+{
+    VORPEX_CLASS(ManagedScriptableObject, NuvraEngine::Object)
+};
+// A game script that happens to share an engine class's name ("Game.Transform").
+class GameTransformScript : public ManagedScriptBehaviour
+{
+    VORPEX_CLASS(GameTransformScript, ManagedScriptBehaviour)
+};
+// A record that is not an engine object, wrapped through its handle slot.
+class ManagedNativeHandle : public System::Object
+{
+    VORPEX_CLASS(ManagedNativeHandle, System::Object)
+    void* m_NativeHandle;
+};
+
+void RegisterManagedStandIns();
+} // namespace Nuvra::ScriptingTests
