@@ -3,6 +3,9 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/Transform.h"
 
 namespace Nuvra
 {
@@ -21,6 +24,11 @@ void RegisterEngineClasses(ClassRegistry& registry)
     RegisterClassCallbacks<GameManager>(registry);
     RegisterClassCallbacks<GlobalGameManager>(registry);
     RegisterClassCallbacks<LevelGameManager>(registry);
+    RegisterClassCallbacks<Component>(registry);
+    registry.SetClassRegistrationCallback(GameObject::kClassID, &GameObject::RegisterClass, &GameObject::InitializeClass,
+                                          nullptr, &GameObject::CleanupClass);
+    RegisterClassCallbacks<TagManager>(registry);
+    RegisterClassCallbacks<Transform>(registry);
 }
 
 void RegisterEngineClasses()

@@ -87,21 +87,21 @@ TEST(LoadedObjectQueueBuckets, TheFirstMatchingClassTestChoosesTheBucket)
 TEST_F(LoadedObjectQueueTest, PublishingEntersEveryObjectIntoTheMap)
 {
     Queue(ClassIDs::Texture2D, 200);
-    Queue(ClassIDs::TagManager, 202);
+    Queue(ClassIDs::TimeManager, 202);
     EXPECT_EQ(FindInObjectIDMap(200), nullptr);
     m_Queue.PublishObjects();
     ASSERT_NE(FindInObjectIDMap(200), nullptr);
     ASSERT_NE(FindInObjectIDMap(202), nullptr);
-    EXPECT_EQ(FindInObjectIDMap(202)->GetClassIDFromFlags(), 78);
+    EXPECT_EQ(FindInObjectIDMap(202)->GetClassIDFromFlags(), 5);
 }
 
 TEST_F(LoadedObjectQueueTest, BulkAwakeGoesByClassBucketThenByInstanceID)
 {
     Queue(ClassIDs::ScriptBehaviour, 304);
-    Queue(ClassIDs::Transform, 308); // added before its game object, larger ID
-    Queue(ClassIDs::GameObject, 306);
+    Queue(ClassIDs::BoxCollider, 308); // two components of one bucket, added out of ID order
+    Queue(ClassIDs::Camera, 306);
     Queue(ClassIDs::Texture2D, 310);
-    Queue(ClassIDs::TagManager, 312);
+    Queue(ClassIDs::TimeManager, 312);
     m_Queue.PublishObjects();
 
     m_Queue.AwakeAllLoaded();
@@ -112,8 +112,8 @@ TEST_F(LoadedObjectQueueTest, BulkAwakeGoesByClassBucketThenByInstanceID)
 
 TEST_F(LoadedObjectQueueTest, InOrderAwakeKeepsInsertionOrderAndRunsTheConsistencyPassPerBucket)
 {
-    Queue(ClassIDs::Transform, 408);
-    Queue(ClassIDs::GameObject, 406);
+    Queue(ClassIDs::BoxCollider, 408);
+    Queue(ClassIDs::Camera, 406);
     Queue(ClassIDs::Texture2D, 410);
     m_Queue.PublishObjects();
 
@@ -157,8 +157,8 @@ TEST_F(LoadedObjectQueueTest, AnObjectDestroyedByAnEarlierAwakeIsSkipped)
     CountingPersistentManager persistence;
     ScopedPersistentManager installed(persistence);
     Queue(ClassIDs::Texture2D, 600);
-    Queue(ClassIDs::GameObject, 602);
-    Queue(ClassIDs::Transform, 604);
+    Queue(ClassIDs::Camera, 602);
+    Queue(ClassIDs::BoxCollider, 604);
     m_Queue.PublishObjects();
 
     m_DestroyOnAwakeOf = 600;

@@ -26,19 +26,19 @@ TEST(ManagerTable, EachIndexExpectsTheClassOfItsName)
 TEST(ManagerTable, ADestroyedManagerLeavesEveryIndexThatHoldsIt)
 {
     Object* timeManager = ProduceStandIn<StandInTimeManager>();
-    Object* tagManager = ProduceStandIn<StandInTagManager>();
+    Object* audioManager = ProduceStandIn<StandInAudioManager>();
     SetManagerInTable(kTimeManagerIndex, timeManager);
     SetManagerInTable(kAudioManagerIndex, timeManager);
-    SetManagerInTable(kTagManagerIndex, tagManager);
+    SetManagerInTable(kTagManagerIndex, audioManager);
     EXPECT_EQ(GetManagerFromTableRaw(kAudioManagerIndex), timeManager);
-    EXPECT_STREQ(GetManagerFromTable(kTagManagerIndex)->GetName(), "TagManager");
+    EXPECT_STREQ(GetManagerFromTable(kTagManagerIndex)->GetName(), "AudioManager");
 
     DestroySingleObject(timeManager);
     EXPECT_FALSE(HasManagerInTable(kTimeManagerIndex));
     EXPECT_FALSE(HasManagerInTable(kAudioManagerIndex));
-    EXPECT_EQ(GetManagerFromTable(kTagManagerIndex), tagManager);
+    EXPECT_EQ(GetManagerFromTable(kTagManagerIndex), audioManager);
 
-    DestroySingleObject(tagManager);
+    DestroySingleObject(audioManager);
     EXPECT_EQ(GetManagerFromTable(kTagManagerIndex), nullptr);
 }
 
@@ -46,23 +46,23 @@ TEST(ManagerTable, IndicesOutsideTheTableAndNonManagersAreRefused)
 {
     ConsoleCapture console;
     LogCapture log;
-    Object* tagManager = ProduceStandIn<StandInTagManager>();
+    Object* audioManager = ProduceStandIn<StandInAudioManager>();
     Object* texture = ProduceStandIn<StandInTexture2D>();
 
-    SetManagerInTable(kManagerCount, tagManager);
-    SetManagerInTable(-1, tagManager);
+    SetManagerInTable(kManagerCount, audioManager);
+    SetManagerInTable(-1, audioManager);
     SetManagerInTable(kTagManagerIndex, texture);
     EXPECT_EQ(log.Entries().size(), 3u);
     EXPECT_EQ(GetManagerFromTableRaw(kManagerCount), nullptr);
     EXPECT_EQ(GetManagerFromTableRaw(-1), nullptr);
     EXPECT_FALSE(HasManagerInTable(kTagManagerIndex));
 
-    SetManagerInTable(kTagManagerIndex, tagManager);
+    SetManagerInTable(kTagManagerIndex, audioManager);
     ClearManagerTable();
     EXPECT_FALSE(HasManagerInTable(kTagManagerIndex));
     EXPECT_EQ(GetManagerClassID(kTagManagerIndex), 78); // class IDs stay
 
-    DestroySingleObject(tagManager);
+    DestroySingleObject(audioManager);
     DestroySingleObject(texture);
 }
 } // namespace

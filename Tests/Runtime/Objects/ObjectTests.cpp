@@ -245,12 +245,12 @@ TEST_F(ObjectIdentity, ReferencesCastToTheirClassAndImmediateOnesMayCreateTheirT
 {
     CountingPersistentManager persistence;
     ScopedPersistentManager installed(persistence);
-    Object* transform = ProduceRuntimeObject(ClassIDs::Transform);
-    Object* gameObject = ProduceRuntimeObject(ClassIDs::GameObject);
+    Object* transform = ProduceRuntimeObject(ClassIDs::BoxCollider);
+    Object* gameObject = ProduceRuntimeObject(ClassIDs::Camera);
 
-    PPtr<StandInTransform> toTransform = PPtr<StandInTransform>::FromInstanceID(transform->GetInstanceID());
+    PPtr<StandInBoxCollider> toTransform = PPtr<StandInBoxCollider>::FromInstanceID(transform->GetInstanceID());
     EXPECT_EQ(toTransform.Dereference(), transform);
-    PPtr<StandInTransform> wrongClass = PPtr<StandInTransform>::FromInstanceID(gameObject->GetInstanceID());
+    PPtr<StandInBoxCollider> wrongClass = PPtr<StandInBoxCollider>::FromInstanceID(gameObject->GetInstanceID());
     EXPECT_EQ(wrongClass.Dereference(), nullptr);
     PPtr<Object> asObject = toTransform;
     EXPECT_EQ(asObject.Dereference(), transform);

@@ -15,8 +15,7 @@ std::function<void(Object*)> g_OnStandInCheckConsistency;
     }                                                                                                      \
     NUVRA_IMPLEMENT_OBJECT_CLASS(StandIn##Name)
 
-NUVRA_TEST_STAND_IN_IMPLEMENTATION(GameObject)
-NUVRA_TEST_STAND_IN_IMPLEMENTATION(Transform)
+NUVRA_TEST_STAND_IN_IMPLEMENTATION(Camera)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(RectTransform)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(Texture2D)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(ScriptBehaviour)
@@ -25,7 +24,7 @@ NUVRA_TEST_STAND_IN_IMPLEMENTATION(BoxCollider2D)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(BoxCollider)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(Rigidbody)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(Animator)
-NUVRA_TEST_STAND_IN_IMPLEMENTATION(TagManager)
+NUVRA_TEST_STAND_IN_IMPLEMENTATION(AudioManager)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(TimeManager)
 
 namespace
@@ -39,8 +38,7 @@ void RegisterStandIn()
 
 void RegisterStandInClasses()
 {
-    RegisterStandIn<StandInGameObject>();
-    RegisterStandIn<StandInTransform>();
+    RegisterStandIn<StandInCamera>();
     RegisterStandIn<StandInRectTransform>();
     RegisterStandIn<StandInTexture2D>();
     RegisterStandIn<StandInScriptBehaviour>();
@@ -49,7 +47,7 @@ void RegisterStandInClasses()
     RegisterStandIn<StandInBoxCollider>();
     RegisterStandIn<StandInRigidbody>();
     RegisterStandIn<StandInAnimator>();
-    RegisterStandIn<StandInTagManager>();
+    RegisterStandIn<StandInAudioManager>();
     RegisterStandIn<StandInTimeManager>();
 }
 } // namespace Nuvra::Testing

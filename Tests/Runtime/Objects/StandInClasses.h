@@ -41,8 +41,7 @@ public:
         StandIn##Name(MemLabel label, ObjectCreationMode mode) : RecordingStandIn<Base>(label, mode) {}    \
     };
 
-NUVRA_TEST_STAND_IN(GameObject, GameObject, EditorExtension)
-NUVRA_TEST_STAND_IN(Transform, Transform, EditorExtension)
+NUVRA_TEST_STAND_IN(Camera, Camera, EditorExtension)
 NUVRA_TEST_STAND_IN(RectTransform, RectTransform, EditorExtension)
 NUVRA_TEST_STAND_IN(Texture2D, Texture2D, EditorExtension)
 NUVRA_TEST_STAND_IN(ScriptBehaviour, ScriptBehaviour, EditorExtension)
@@ -51,7 +50,7 @@ NUVRA_TEST_STAND_IN(BoxCollider2D, BoxCollider2D, EditorExtension)
 NUVRA_TEST_STAND_IN(BoxCollider, BoxCollider, EditorExtension)
 NUVRA_TEST_STAND_IN(Rigidbody, Rigidbody, EditorExtension)
 NUVRA_TEST_STAND_IN(Animator, Animator, EditorExtension)
-NUVRA_TEST_STAND_IN(TagManager, TagManager, GlobalGameManager)
+NUVRA_TEST_STAND_IN(AudioManager, AudioManager, GlobalGameManager)
 NUVRA_TEST_STAND_IN(TimeManager, TimeManager, GlobalGameManager)
 
 // Registers the stand-ins' callback records with the engine registry

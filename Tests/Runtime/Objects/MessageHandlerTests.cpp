@@ -1,0 +1,168 @@
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Tests/Runtime/Objects/GameObjectTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// Handlers that say which of them ran.
+std::vector<std::string> s_Calls;
+void HandlerOnCollider(Object&, int32_t, const MessageData&) { s_Calls.push_back("Collider"); }
+void HandlerOnComponent(Object&, int32_t, const MessageData&) { s_Calls.push_back("Component"); }
+void HandlerOnBoxCollider(Object&, int32_t, const MessageData&) { s_Calls.push_back("BoxCollider"); }
+void GeneralHandler(Object&, int32_t, const MessageData&) { s_Calls.push_back("General"); }
+bool AlwaysCan(Object&, int32_t, const MessageData&) { return true; }
+
+// The fake of the scripting bridge's general handler: a disabled script
+// component skips what the message's options say.
+void ScriptGeneralHandler(Object& receiver, int32_t messageID, const MessageData& data)
+{
+    auto& script = static_cast<FakeScriptComponent&>(receiver);
+    if (ShouldScriptComponentReceiveMessage(messageID, script.m_Enabled))
+        RecordMessage(receiver, messageID, data);
+}
+bool ScriptCanHandle(Object&, int32_t, const MessageData&) { return true; }
+
+bool Handles(int32_t classID, const MessageIdentifier& message)
+{
+    return GetMessageHandler().HasMessageCallback(classID, message.m_MessageID);
+}
+
+TEST(MessageIdentifiers, AreNumberedInByteOrderOfTheirNames)
+{
+    MessageTableScope table(nullptr);
+    struct Case
+    {
+        const MessageIdentifier& m_Message;
+        int32_t m_ID;
+    };
+    const Case cases[] = {
+        {kForceRecreateCollider, 0}, {kOnAnimatorIK, 1}, {kOnAnimatorMove, 2}, {kOnCollisionEnter, 17},
+        {kOnCollisionEnter2D, 18},   {kOnUpdateCollider2D, 68}, {kOnWillRenderObject, 69}, {kOnDestroyedComponent, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.m_Message.m_MessageID, c.m_ID) << c.m_Message.m_Name;
+
+    const MessageHandler& handler = GetMessageHandler();
+    ASSERT_EQ(handler.GetMessageCount(), 70);
+    // Every numbered identifier's ID names it back, and the IDs run 0..69 in name order.
+    for (int32_t id = 0; id < handler.GetMessageCount(); ++id)
+    {
+        EXPECT_EQ(handler.GetMessageIDFromName(handler.GetMessageName(id)), id);
+        if (id > 0)
+        {
+            EXPECT_LT(std::string(handler.GetMessageName(id - 1)), std::string(handler.GetMessageName(id)));
+        }
+    }
+    EXPECT_EQ(handler.GetMessageIDFromName("OnDestroyedComponent"), -1);
+    EXPECT_EQ(handler.GetMessageParameterType(kOnTransformChanged.m_MessageID), kMessageParameterInt);
+}
+
+TEST(MessageTable, DerivedClassesInheritTheNearestAncestorsHandler)
+{
+    s_Calls.clear();
+    MessageTableScope table([] {
+        RegisterMessageHandler(ClassIDs::Component, kOnLayersChanged, &HandlerOnComponent, kMessageParameterNone);
+        RegisterMessageHandler(ClassIDs::Collider, kOnLayersChanged, &HandlerOnCollider, kMessageParameterNone);
+        RegisterMessageHandler(ClassIDs::Component, kOnDidModifyMesh, &HandlerOnComponent, kMessageParameterNone);
+        RegisterMessageHandler(ClassIDs::BoxCollider, kOnDidModifyMesh, &HandlerOnBoxCollider, kMessageParameterNone);
+    });
+    RecordingCollider* collider = MakeObject<RecordingCollider>();
+    RecordingComponent* plain = MakeObject<RecordingComponent>();
+    const MessageHandler& handler = GetMessageHandler();
+
+    // Collider is nearer to BoxCollider than Component; BoxCollider's own wins over both.
+    handler.InvokeMessageHandler(ClassIDs::BoxCollider, *collider, kOnLayersChanged.m_MessageID, MessageData{});
+    handler.InvokeMessageHandler(ClassIDs::BoxCollider, *collider, kOnDidModifyMesh.m_MessageID, MessageData{});
+    handler.InvokeMessageHandler(ClassIDs::MeshFilter, *plain, kOnLayersChanged.m_MessageID, MessageData{});
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"Collider", "BoxCollider", "Component"}));
+
+    EXPECT_TRUE(Handles(ClassIDs::SphereCollider, kOnLayersChanged)); // registered nothing itself
+    EXPECT_TRUE(Handles(ClassIDs::Transform, kOnDidModifyMesh));
+    EXPECT_FALSE(Handles(ClassIDs::GameObject, kOnLayersChanged)); // not a component
+    EXPECT_FALSE(Handles(ClassIDs::BoxCollider, kOnTransformChanged));
+    // Class IDs from data may be anything: out of range handles nothing.
+    EXPECT_FALSE(handler.HasMessageCallback(-1, kOnLayersChanged.m_MessageID));
+    EXPECT_FALSE(handler.HasMessageCallback(100000, kOnLayersChanged.m_MessageID));
+    for (int32_t classID = 0; classID < handler.GetClassCount(); ++classID)
+        EXPECT_FALSE(handler.HasMessageCallback(classID, kOnDestroyedComponent.m_MessageID));
+
+    DestroySingleObject(collider);
+    DestroySingleObject(plain);
+}
+
+TEST(MessageTable, HandlerWithAnotherParameterTypeLosesTheMessage)
+{
+    LogCapture log;
+    MessageTableScope table([] {
+        RegisterMessageHandler(ClassIDs::MeshFilter, kOnTransformChanged, &HandlerOnComponent, kMessageParameterFloat);
+        // Type 0 states nothing and accepts the message whatever it carries.
+        RegisterMessageHandler(ClassIDs::MeshFilter, kOnDidRemoveComponent, &HandlerOnComponent, kMessageParameterNone);
+        RegisterMessageHandler(ClassIDs::MeshFilter, kOnJointBreak, &HandlerOnComponent, kMessageParameterFloat);
+    });
+    EXPECT_FALSE(Handles(ClassIDs::MeshFilter, kOnTransformChanged));
+    EXPECT_TRUE(Handles(ClassIDs::MeshFilter, kOnDidRemoveComponent));
+    EXPECT_TRUE(Handles(ClassIDs::MeshFilter, kOnJointBreak));
+
+    std::vector<std::string> errors;
+    for (const LogCapture::Entry& entry : log.Entries())
+        errors.push_back(entry.m_Message);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "The message: OnTransformChanged in the class with classID: 33 uses a parameter type that is "
+                          "different from the message's parameter type: 100002 != 100000."}));
+}
+
+TEST(MessageTable, GeneralHandlerIsInheritedButItsCanHandleCheckIsNot)
+{
+    MessageTableScope table([] { RegisterGeneralMessageHandler(ClassIDs::Behaviour, &GeneralHandler, &AlwaysCan); });
+    FakeScriptComponent* script = MakeObject<FakeScriptComponent>();
+    const MessageHandler& handler = GetMessageHandler();
+
+    EXPECT_TRUE(Handles(ClassIDs::ScriptBehaviour, kOnBecameVisible));
+    EXPECT_FALSE(Handles(ClassIDs::ScriptBehaviour, kOnLayersChanged)); // not meant for scripts
+    EXPECT_TRUE(handler.CanHandleMessage(*script, ClassIDs::Behaviour, kOnBecameVisible.m_MessageID));
+    EXPECT_FALSE(handler.CanHandleMessage(*script, ClassIDs::ScriptBehaviour, kOnBecameVisible.m_MessageID));
+    DestroySingleObject(script);
+}
+
+TEST(MessageTable, ScriptComponentHandlesExactlyTheMessagesForScripts)
+{
+    MessageTableScope table([] {
+        RegisterGeneralMessageHandler(ClassIDs::ScriptBehaviour, &ScriptGeneralHandler, &ScriptCanHandle);
+        // A native handler on an ancestor adds a message that scripts do not get otherwise.
+        RegisterMessageHandler(ClassIDs::Component, kOnLayersChanged, &RecordMessage, kMessageParameterNone);
+    });
+    for (size_t i = 0; i < GetMessageIdentifierCount(); ++i)
+    {
+        const MessageIdentifier& message = GetMessageIdentifierAt(i);
+        const bool expected = (message.m_Options & kMessageSendToScripts) != 0 || &message == &kOnLayersChanged;
+        EXPECT_EQ(Handles(ClassIDs::ScriptBehaviour, message), expected) << message.m_Name;
+    }
+}
+
+TEST(MessageTable, DisabledScriptComponentSkipsMessagesMarkedSo)
+{
+    MessageTableScope table(
+        [] { RegisterGeneralMessageHandler(ClassIDs::ScriptBehaviour, &ScriptGeneralHandler, &ScriptCanHandle); });
+    FakeScriptComponent* script = MakeObject<FakeScriptComponent>();
+    GameObject* gameObject = MakeGameObject("Scripted", {script}, false);
+    script->m_Enabled = false;
+
+    gameObject->SendMessageAny(kOnWillRenderObject, MessageData{});
+    gameObject->SendMessageAny(kOnBecameVisible, MessageData{});
+    script->m_Enabled = true;
+    gameObject->SendMessageAny(kOnWillRenderObject, MessageData{});
+
+    ASSERT_EQ(g_ComponentEvents.size(), 2u);
+    EXPECT_EQ(g_ComponentEvents[0].m_What, "OnBecameVisible");
+    EXPECT_EQ(g_ComponentEvents[1].m_What, "OnWillRenderObject");
+    DestroyGameObject(gameObject);
+}
+} // namespace
+} // namespace Nuvra::Testing
