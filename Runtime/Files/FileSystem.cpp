@@ -34,7 +34,7 @@ constexpr const char* kMemoryFileSystemPrefix = "mem:/";
 } // namespace
 
 FileSystem::FileSystem()
-    : m_RootHandler(nullptr), m_LocalHandler(nullptr), m_RegisteredHandlers(kMemFile),
+    : m_RootHandler(nullptr), m_PlayerDataArchive(nullptr), m_LocalHandler(nullptr), m_RegisteredHandlers(kMemFile),
       m_MemoryFileSystem(nullptr), m_MemoryFileSystemUsers(0)
 {
     m_LocalHandler = NUVRA_NEW(LocalFileSystemiPhone, kMemFile)();
@@ -47,6 +47,7 @@ FileSystem::~FileSystem()
     // Registered handlers belong to whoever registered them; the memory file
     // system is ours, registered or not.
     NUVRA_DELETE(m_MemoryFileSystem, kMemFile);
+    NUVRA_DELETE(m_PlayerDataArchive, kMemFile);
     if (m_RootHandler != m_LocalHandler)
         NUVRA_DELETE(m_RootHandler, kMemFile);
     NUVRA_DELETE(m_LocalHandler, kMemFile);
@@ -96,6 +97,19 @@ void FileSystem::UnregisterHandler(FileSystemHandler* handler)
             m_RegisteredHandlers[kept++] = m_RegisteredHandlers[i];
     }
     m_RegisteredHandlers.resize(kept);
+}
+
+FileSystemHandler* FileSystem::GetPlayerDataArchive()
+{
+    ScopedMutexLock lock(m_RegistrationMutex);
+    return m_PlayerDataArchive;
+}
+
+void FileSystem::InstallPlayerDataArchive(FileSystemHandler* archive, FileSystemHandler* root)
+{
+    ScopedMutexLock lock(m_RegistrationMutex);
+    m_PlayerDataArchive = archive;
+    m_RootHandler = root;
 }
 
 bool FileSystem::Enumerate(const char* path, dynamic_array<DirectoryEntryInfo>& out, bool recursive,

@@ -49,6 +49,13 @@ public:
     bool IsAbsolutePath(const char* path);
 
     LocalFileSystemHandler* GetLocalHandler() { return m_LocalHandler; }
+
+    // The player data archive handler, null until one is installed.
+    FileSystemHandler* GetPlayerDataArchive();
+    // Takes ownership of the archive handler and of the new root (the chain
+    // that asks the archive before the disk); both are destroyed with the
+    // file system. Installed once, at start-up.
+    void InstallPlayerDataArchive(FileSystemHandler* archive, FileSystemHandler* root);
     EngineString GetApplicationContentsFolder();
     EngineString GetLastErrorText();
     bool GetFreeSpace(const char* path, uint64_t& bytes);
@@ -59,7 +66,8 @@ private:
     // Lock order: m_MemoryFileSystemMutex before m_RegistrationMutex (the
     // first acquire registers under it). m_RegistrationMutex is taken last. Only HandlesPath and
     // IsAbsolutePath run under it, and those answer from the path text alone.
-    FileSystemHandler* m_RootHandler;
+    FileSystemHandler* m_RootHandler;       // guarded by m_RegistrationMutex
+    FileSystemHandler* m_PlayerDataArchive; // owned; guarded by m_RegistrationMutex
     LocalFileSystemHandler* m_LocalHandler;
     dynamic_array<FileSystemHandler*> m_RegisteredHandlers;
     // Registrations come from other threads (bundle mounts) while lookups run

@@ -341,7 +341,8 @@ int main(int argc, char** argv)
     Nuvra::MakePayload();
     int result = 1;
     if (Nuvra::WriteLz4Archive() && Nuvra::WriteLzmaArchive())
-        result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"LZ4_decompress_safe", "LzmaDecode"});
+        result = Nuvra::RunBenchmarksWithRatios(
+            argc, argv, {"LZ4_decompress_safe", "LzmaDecode", "LzmaDecode+LZ4_compress_default"});
     Nuvra::DestroyFileSystem();
     unlink(Nuvra::g_Lz4Path.c_str());
     unlink(Nuvra::g_LzmaPath.c_str());

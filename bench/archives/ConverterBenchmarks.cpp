@@ -1,0 +1,235 @@
+// Converting a downloaded archive: the archive stream converter re-encoding
+// a 64 MiB archive of LZMA units into 128 KiB LZ4 chunks on disk (fed in
+// 64 KiB pieces, as a download arrives), against decoding the same units
+// with the LZMA SDK's one-call decoder and compressing each 128 KiB with
+// LZ4_compress_default into memory. The reference writes no file and keeps
+// no archive layout, so the ratio is what the converter's pipeline costs.
+
+#include "Runtime/Files/Archive/ArchiveStorageConverter.h"
+#include "Runtime/Files/Archive/ArchiveStorageHeader.h"
+#include "Runtime/Files/Compression/CompressionType.h"
+
+#include <benchmark/benchmark.h>
+#include <lz4.h>
+#include <lzma/LzmaDec.h>
+#include <lzma/LzmaEnc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr size_t kPayloadSize = 64u << 20;
+constexpr size_t kUnitSize = 1u << 20; // uncompressed bytes per LZMA unit
+constexpr uint32_t kChunkSize = 128u << 10;
+constexpr size_t kDownloadPiece = 64u << 10;
+
+void* CoderAlloc(void*, size_t size)
+{
+    return std::malloc(size);
+}
+void CoderFree(void*, void* address)
+{
+    std::free(address);
+}
+ISzAlloc g_CoderAllocator = {CoderAlloc, CoderFree};
+
+struct LzmaUnit
+{
+    std::vector<uint8_t> m_Packed; // 5 property bytes, then the data
+    size_t m_Size;
+};
+
+struct Source
+{
+    ~Source()
+    {
+        if (m_Ready)
+        {
+            unlink(m_OutputPath.c_str());
+            rmdir(m_Folder.c_str());
+        }
+    }
+    std::vector<uint8_t> m_Payload;
+    std::vector<LzmaUnit> m_Units;
+    std::vector<uint8_t> m_Archive;
+    std::string m_Folder;
+    std::string m_OutputPath;
+    bool m_Ready = false;
+};
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+void PutU64(std::vector<uint8_t>& out, uint64_t value)
+{
+    PutU32(out, static_cast<uint32_t>(value >> 32));
+    PutU32(out, static_cast<uint32_t>(value));
+}
+void PutText(std::vector<uint8_t>& out, const char* text)
+{
+    out.insert(out.end(), text, text + std::strlen(text) + 1);
+}
+
+// Made once, on first use: the payload, its LZMA units and the archive
+// laid out around them (table first, as a download carries it).
+Source& GetSource()
+{
+    static Source source;
+    if (source.m_Ready)
+        return source;
+    static const char* const kWords[] = {"block ", "chunk ", "node ", "stream ", "window ", "archive ",
+                                         "table ", "header ", "\n",     "0123 ",  "data ",   "Nuvra "};
+    source.m_Payload.reserve(kPayloadSize);
+    uint32_t state = 3;
+    while (source.m_Payload.size() < kPayloadSize)
+    {
+        state = state * 1664525u + 1013904223u;
+        for (const char* word = kWords[(state >> 8) % 12]; *word != '\0' && source.m_Payload.size() < kPayloadSize;
+             ++word)
+            source.m_Payload.push_back(static_cast<uint8_t>(*word));
+    }
+
+    CLzmaEncProps properties;
+    LzmaEncProps_Init(&properties);
+    properties.level = 1;
+    properties.dictSize = kUnitSize;
+    properties.numThreads = 1;
+    std::vector<uint8_t> table(16, 0);
+    PutU32(table, static_cast<uint32_t>(kPayloadSize / kUnitSize));
+    std::vector<uint8_t> data;
+    for (size_t at = 0; at < kPayloadSize; at += kUnitSize)
+    {
+        std::vector<uint8_t> packed(kUnitSize + (kUnitSize / 2));
+        SizeT packedSize = packed.size();
+        Byte encodedProperties[LZMA_PROPS_SIZE];
+        SizeT propertySize = LZMA_PROPS_SIZE;
+        if (LzmaEncode(packed.data(), &packedSize, source.m_Payload.data() + at, kUnitSize, &properties,
+                       encodedProperties, &propertySize, 0, nullptr, &g_CoderAllocator, &g_CoderAllocator) != SZ_OK)
+            return source;
+        LzmaUnit unit{std::vector<uint8_t>(encodedProperties, encodedProperties + propertySize), kUnitSize};
+        unit.m_Packed.insert(unit.m_Packed.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));
+        PutU32(table, static_cast<uint32_t>(kUnitSize));
+        PutU32(table, static_cast<uint32_t>(unit.m_Packed.size()));
+        table.push_back(0);
+        table.push_back(static_cast<uint8_t>(kCompressionLzma));
+        data.insert(data.end(), unit.m_Packed.begin(), unit.m_Packed.end());
+        source.m_Units.push_back(std::move(unit));
+    }
+    PutU32(table, 1);
+    PutU64(table, 0);
+    PutU64(table, kPayloadSize);
+    PutU32(table, 0);
+    PutText(table, "CAB-payload");
+
+    ArchiveStorageHeader header;
+    header.m_Flags = kArchiveDirectoryInTable;
+    header.m_TableCompressedSize = header.m_TableUncompressedSize = static_cast<uint32_t>(table.size());
+    const uint64_t headerSize = GetArchiveHeaderSize(header);
+    std::vector<uint8_t>& bytes = source.m_Archive;
+    PutText(bytes, header.m_Signature.c_str());
+    PutU32(bytes, header.m_FormatVersion);
+    PutText(bytes, header.m_PlayerVersion.c_str());
+    PutText(bytes, header.m_EngineVersion.c_str());
+    PutU64(bytes, headerSize + table.size() + data.size());
+    PutU32(bytes, static_cast<uint32_t>(table.size()));
+    PutU32(bytes, static_cast<uint32_t>(table.size()));
+    PutU32(bytes, header.m_Flags);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.insert(bytes.end(), data.begin(), data.end());
+
+    char folder[] = "/tmp/nuvra_bench_converter_XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return source;
+    source.m_Folder = folder;
+    source.m_OutputPath = source.m_Folder + "/converted.nuvra3d";
+    source.m_Ready = true;
+    return source;
+}
+
+struct BeginListener : IArchiveStorageConverterListener
+{
+    const char* m_Output = nullptr;
+    bool OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
+    {
+        return converter.Begin(m_Output, kCompressionLz4, kChunkSize);
+    }
+    bool OnDirectoryRead(ArchiveStorageConverter&, ArchiveStorageReader&) override { return true; }
+};
+
+void ConvertLzma_Converter(benchmark::State& state)
+{
+    Source& source = GetSource();
+    if (!source.m_Ready)
+    {
+        state.SkipWithError("no source archive");
+        return;
+    }
+    BeginListener listener;
+    listener.m_Output = source.m_OutputPath.c_str();
+    for (auto _ : state)
+    {
+        ArchiveStorageConverter converter(&listener, false);
+        const std::vector<uint8_t>& bytes = source.m_Archive;
+        for (size_t at = 0; at < bytes.size(); at += kDownloadPiece)
+        {
+            if (converter.ProcessData(bytes.data() + at, std::min(kDownloadPiece, bytes.size() - at)) < 0)
+                state.SkipWithError("conversion failed");
+        }
+        uint32_t crc = 0;
+        if (!converter.Finish(&crc))
+            state.SkipWithError("finish failed");
+        benchmark::DoNotOptimize(crc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPayloadSize));
+}
+
+void ConvertLzma_Reference(benchmark::State& state)
+{
+    Source& source = GetSource();
+    if (!source.m_Ready)
+    {
+        state.SkipWithError("no source archive");
+        return;
+    }
+    std::vector<uint8_t> unit(kUnitSize);
+    std::vector<uint8_t> compressed(static_cast<size_t>(LZ4_compressBound(static_cast<int>(kChunkSize))));
+    for (auto _ : state)
+    {
+        size_t stored = 0;
+        for (const LzmaUnit& packed : source.m_Units)
+        {
+            SizeT produced = packed.m_Size;
+            SizeT consumed = packed.m_Packed.size() - LZMA_PROPS_SIZE;
+            ELzmaStatus status;
+            LzmaDecode(unit.data(), &produced, packed.m_Packed.data() + LZMA_PROPS_SIZE, &consumed,
+                       packed.m_Packed.data(), LZMA_PROPS_SIZE, LZMA_FINISH_ANY, &status, &g_CoderAllocator);
+            if (produced != packed.m_Size)
+                state.SkipWithError("short decode");
+            for (size_t at = 0; at < produced; at += kChunkSize)
+            {
+                const int size = static_cast<int>(std::min<size_t>(kChunkSize, produced - at));
+                stored += static_cast<size_t>(LZ4_compress_default(reinterpret_cast<const char*>(unit.data() + at),
+                                                                   reinterpret_cast<char*>(compressed.data()), size,
+                                                                   static_cast<int>(compressed.size())));
+            }
+        }
+        benchmark::DoNotOptimize(stored);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPayloadSize));
+}
+
+BENCHMARK(ConvertLzma_Converter)->Name("Convert64MiBLzmaToLz4/archive_converter")->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertLzma_Reference)
+    ->Name("Convert64MiBLzmaToLz4/LzmaDecode+LZ4_compress_default")
+    ->Unit(benchmark::kMillisecond);
+} // namespace
+} // namespace Nuvra
