@@ -2,12 +2,16 @@
 //
 // It prepares console output the way the shell does on the device, starts
 // the engine runtime from the command line, reports what was set up and
-// cleans up again. The frame loop joins here as the engine grows.
+// mounts the player's data archive, and cleans up again. The frame loop joins here as the engine grows.
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Files/Archive/PlayerDataArchive.h"
+#include "Runtime/Files/DataFolders.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathUtilities.h"
 #include "Runtime/Platform/Linux/PlatformServices.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
@@ -68,6 +72,11 @@ int main(int argc, char** argv)
 {
     SetUpConsoleOutput();
     Nuvra::EngineInitRuntime(argc, argv);
+    // The player's data archive, when the Data folder holds one, is served in
+    // front of the local disk before anything of the game's data is looked up.
+    const Nuvra::EngineString dataFolder = Nuvra::GetDataPath();
+    Nuvra::MountPlayerDataArchive(*Nuvra::GetFileSystem(), dataFolder.c_str(),
+                                  Nuvra::JoinPath(dataFolder, Nuvra::kPlayerDataArchiveName).c_str());
     ReportRuntimeSetUp();
     Nuvra::RuntimeCleanup();
     return 0;
