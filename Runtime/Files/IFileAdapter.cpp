@@ -4,6 +4,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Files/FileSystemHandler.h"
 #include "Runtime/Files/MemoryFile.h"
+#include "Runtime/Files/OpenFileAccess.h"
 
 #include <atomic>
 
@@ -43,31 +44,23 @@ public:
     bool ReadAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, void* buffer,
                 uint64_t& bytesRead) override
     {
-        bytesRead = 0;
-        IFile* file = FileOf(entry);
-        return file != nullptr && file->ReadAt(offset, length, buffer, bytesRead);
+        return OpenFileAccess::ReadAt(entry, offset, length, buffer, bytesRead);
     }
 
     bool Read(FileSystemEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead) override
     {
-        bytesRead = 0;
-        IFile* file = FileOf(entry);
-        return file != nullptr && file->Read(length, buffer, bytesRead);
+        return OpenFileAccess::Read(entry, length, buffer, bytesRead);
     }
 
     bool WriteAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, const void* data,
                  uint64_t& bytesWritten) override
     {
-        bytesWritten = 0;
-        IFile* file = FileOf(entry);
-        return file != nullptr && file->WriteAt(offset, length, data, bytesWritten);
+        return OpenFileAccess::WriteAt(entry, offset, length, data, bytesWritten);
     }
 
     bool Write(FileSystemEntry& entry, uint64_t length, const void* data, uint64_t& bytesWritten) override
     {
-        bytesWritten = 0;
-        IFile* file = FileOf(entry);
-        return file != nullptr && file->Write(length, data, bytesWritten);
+        return OpenFileAccess::Write(entry, length, data, bytesWritten);
     }
 
     // Only lets go of the entry's hold on the file: the file itself stays
@@ -81,20 +74,14 @@ public:
 
     bool Seek(FileSystemEntry& entry, int64_t offset, uint32_t origin) override
     {
-        IFile* file = FileOf(entry);
-        return file != nullptr && file->Seek(offset, origin);
+        return OpenFileAccess::Seek(entry, offset, origin);
     }
 
-    uint64_t GetPosition(FileSystemEntry& entry) override
-    {
-        IFile* file = FileOf(entry);
-        return file != nullptr ? file->GetPosition() : 0;
-    }
+    uint64_t GetPosition(FileSystemEntry& entry) override { return OpenFileAccess::GetPosition(entry); }
 
     bool SetLength(FileSystemEntry& entry, uint64_t length) override
     {
-        IFile* file = FileOf(entry);
-        return file != nullptr && file->SetLength(length);
+        return OpenFileAccess::SetLength(entry, length);
     }
 
     uint64_t GetLength(FileSystemEntry&) override { return m_File->GetLength(); }
@@ -110,8 +97,6 @@ public:
     }
 
 private:
-    static IFile* FileOf(FileSystemEntry& entry) { return static_cast<IFile*>(entry.m_OpenFile); }
-
     IFile* m_File;
     MemLabel m_Label;
     bool m_OwnsFile;

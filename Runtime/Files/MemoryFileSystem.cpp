@@ -4,6 +4,7 @@
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/MemoryFile.h"
 #include "Runtime/Files/MemoryFileData.h"
+#include "Runtime/Files/OpenFileAccess.h"
 #include "Runtime/Files/PathUtilities.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ bool MemoryFileSystem::IsDescendant(const Key& key, const Key& directory)
 
 MemoryFile* MemoryFileSystem::FileOf(FileSystemEntry& entry)
 {
-    return static_cast<MemoryFile*>(entry.m_OpenFile);
+    return static_cast<MemoryFile*>(OpenFileAccess::FileOf(entry));
 }
 
 // ---------------------------------------------------------------------------
@@ -121,39 +122,31 @@ bool MemoryFileSystem::Open(FileSystemEntry& entry, uint32_t mode, uint32_t)
     }
     entry.m_Handler = this;
     entry.m_AccessorHandler = this;
-    entry.m_OpenFile = file;
+    entry.m_OpenFile = static_cast<IFile*>(file); // read back as IFile* by OpenFileAccess
     return true;
 }
 
 bool MemoryFileSystem::ReadAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, void* buffer,
                               uint64_t& bytesRead)
 {
-    bytesRead = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->ReadAt(offset, length, buffer, bytesRead);
+    return OpenFileAccess::ReadAt(entry, offset, length, buffer, bytesRead);
 }
 
 bool MemoryFileSystem::Read(FileSystemEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead)
 {
-    bytesRead = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Read(length, buffer, bytesRead);
+    return OpenFileAccess::Read(entry, length, buffer, bytesRead);
 }
 
 bool MemoryFileSystem::WriteAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, const void* data,
                                uint64_t& bytesWritten)
 {
-    bytesWritten = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->WriteAt(offset, length, data, bytesWritten);
+    return OpenFileAccess::WriteAt(entry, offset, length, data, bytesWritten);
 }
 
 bool MemoryFileSystem::Write(FileSystemEntry& entry, uint64_t length, const void* data,
                              uint64_t& bytesWritten)
 {
-    bytesWritten = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Write(length, data, bytesWritten);
+    return OpenFileAccess::Write(entry, length, data, bytesWritten);
 }
 
 bool MemoryFileSystem::Close(FileSystemEntry& entry)
@@ -175,20 +168,17 @@ bool MemoryFileSystem::Close(FileSystemEntry& entry)
 
 bool MemoryFileSystem::Seek(FileSystemEntry& entry, int64_t offset, uint32_t origin)
 {
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Seek(offset, origin);
+    return OpenFileAccess::Seek(entry, offset, origin);
 }
 
 uint64_t MemoryFileSystem::GetPosition(FileSystemEntry& entry)
 {
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr ? file->GetPosition() : 0;
+    return OpenFileAccess::GetPosition(entry);
 }
 
 bool MemoryFileSystem::SetLength(FileSystemEntry& entry, uint64_t length)
 {
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->SetLength(length);
+    return OpenFileAccess::SetLength(entry, length);
 }
 
 uint64_t MemoryFileSystem::GetLength(FileSystemEntry& entry)

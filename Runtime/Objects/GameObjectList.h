@@ -1,7 +1,7 @@
 #pragma once
-// GameObjectList: a circular doubly linked list of game objects with a
-// sentinel head; each game object carries its own node, so unlinking and
-// appending at the tail take constant time and allocate nothing.
+// GameObjectList: the intrusive list of game objects; each game object
+// carries its own node, so unlinking and appending at the tail take constant
+// time and allocate nothing.
 //
 //   GameObjectList& tagged = GetActiveGameObjectList(kTaggedActiveList);
 //   for (GameObjectListNode* node = tagged.First(); node != tagged.End(); node = node->m_Next)
@@ -10,59 +10,14 @@
 // The two active game object lists exist from the GameObject class's
 // initialisation to its clean-up. Main thread only.
 
+#include "Runtime/Core/Containers/IntrusiveList.h"
+
 namespace Nuvra
 {
 class GameObject;
 
-struct GameObjectListNode
-{
-    GameObjectListNode* m_Prev = nullptr; // null when not linked
-    GameObjectListNode* m_Next = nullptr;
-    GameObject* m_Owner = nullptr;
-
-    bool IsLinked() const { return m_Prev != nullptr; }
-    // Takes the node out of its list; nothing when not linked.
-    void Unlink()
-    {
-        if (m_Prev == nullptr)
-            return;
-        m_Prev->m_Next = m_Next;
-        m_Next->m_Prev = m_Prev;
-        m_Prev = nullptr;
-        m_Next = nullptr;
-    }
-};
-
-class GameObjectList
-{
-public:
-    GameObjectList() { m_Head.m_Prev = m_Head.m_Next = &m_Head; }
-    GameObjectList(const GameObjectList&) = delete;
-    GameObjectList& operator=(const GameObjectList&) = delete;
-    ~GameObjectList() { Clear(); }
-
-    // Appends an unlinked node at the tail.
-    void PushBack(GameObjectListNode& node)
-    {
-        node.m_Prev = m_Head.m_Prev;
-        node.m_Next = &m_Head;
-        m_Head.m_Prev->m_Next = &node;
-        m_Head.m_Prev = &node;
-    }
-    bool IsEmpty() const { return m_Head.m_Next == &m_Head; }
-    GameObjectListNode* First() { return m_Head.m_Next; }
-    GameObjectListNode* Last() { return m_Head.m_Prev; }
-    const GameObjectListNode* End() const { return &m_Head; }
-    // Unlinks every node (the game objects stay).
-    void Clear()
-    {
-        while (!IsEmpty())
-            m_Head.m_Next->Unlink();
-    }
-
-private:
-    GameObjectListNode m_Head;
-};
+using GameObjectListNode = IntrusiveListNode<GameObject>;
+using GameObjectList = IntrusiveList<GameObject>;
 
 enum ActiveGameObjectListIndex : int
 {

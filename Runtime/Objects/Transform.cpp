@@ -108,7 +108,7 @@ Quaternionf NormalizeTransformRotation(const Quaternionf& rotation)
 
 Transform::Transform(MemLabel label, ObjectCreationMode mode) : Component(label, mode), m_Children(label)
 {
-    m_SceneRootNode.m_Transform = this;
+    m_SceneRootNode.m_Owner = this;
 }
 
 Transform::~Transform() = default;

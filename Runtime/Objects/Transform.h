@@ -186,14 +186,14 @@ public:
     void SendMessageToHierarchy(const MessageIdentifier& message, const MessageData& data);
 
     // --- Scene roots (TransformHierarchy.cpp) ----------------------------
-    bool IsInSceneRootList() const { return m_SceneRootNode.IsInList(); }
+    bool IsInSceneRootList() const { return m_SceneRootNode.IsLinked(); }
     TransformRootList::Node& GetSceneRootNode() { return m_SceneRootNode; }
     // The handle of the scene that last listed this transform as a root (0
     // when none). A handle, not a pointer: a freed scene answers null.
     int32_t GetSceneHandle() const { return m_SceneHandle; }
     void SetSceneHandle(int32_t sceneHandle) { m_SceneHandle = sceneHandle; }
     // Leaves the root list it is in, if any.
-    void RemoveFromSceneRootList() { m_SceneRootNode.RemoveFromList(); }
+    void RemoveFromSceneRootList() { m_SceneRootNode.Unlink(); }
 
     // The walk of GetLocalToWorldMatrixCached for chains deeper than its
     // stack: fills only this transform's cache.

@@ -4,6 +4,7 @@
 #include "Runtime/Files/Archive/ArchiveReadFile.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/FileSystemEntry.h"
+#include "Runtime/Files/OpenFileAccess.h"
 #include "Runtime/Files/PathUtilities.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace
 {
 ArchiveReadFile* FileOf(FileSystemEntry& entry)
 {
-    return static_cast<ArchiveReadFile*>(entry.m_OpenFile);
+    return static_cast<ArchiveReadFile*>(OpenFileAccess::FileOf(entry));
 }
 
 EngineString StripTrailingSlash(const char* text)
@@ -190,23 +191,19 @@ bool ArchiveFileSystem::Open(FileSystemEntry& entry, uint32_t mode, uint32_t)
     }
     entry.m_Handler = this;
     entry.m_AccessorHandler = this;
-    entry.m_OpenFile = file;
+    entry.m_OpenFile = static_cast<IFile*>(file); // read back as IFile* by OpenFileAccess
     return true;
 }
 
 bool ArchiveFileSystem::ReadAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, void* buffer,
                                uint64_t& bytesRead)
 {
-    bytesRead = 0;
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr && file->ReadAt(offset, length, buffer, bytesRead);
+    return OpenFileAccess::ReadAt(entry, offset, length, buffer, bytesRead);
 }
 
 bool ArchiveFileSystem::Read(FileSystemEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead)
 {
-    bytesRead = 0;
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr && file->Read(length, buffer, bytesRead);
+    return OpenFileAccess::Read(entry, length, buffer, bytesRead);
 }
 
 bool ArchiveFileSystem::WriteAt(FileSystemEntry&, uint64_t, uint64_t, const void*, uint64_t& bytesWritten)
@@ -234,14 +231,12 @@ bool ArchiveFileSystem::Close(FileSystemEntry& entry)
 
 bool ArchiveFileSystem::Seek(FileSystemEntry& entry, int64_t offset, uint32_t origin)
 {
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr && file->Seek(offset, origin);
+    return OpenFileAccess::Seek(entry, offset, origin);
 }
 
 uint64_t ArchiveFileSystem::GetPosition(FileSystemEntry& entry)
 {
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr ? file->GetPosition() : 0;
+    return OpenFileAccess::GetPosition(entry);
 }
 
 uint64_t ArchiveFileSystem::GetLength(FileSystemEntry& entry)

@@ -308,7 +308,7 @@ public:
         std::vector<const Transform*> roots;
         TransformRootList& list = *m_Lists.at(sceneHandle);
         for (TransformRootList::Node* node = list.First(); node != list.End(); node = node->m_Next)
-            roots.push_back(node->m_Transform);
+            roots.push_back(node->m_Owner);
         return roots;
     }
 
