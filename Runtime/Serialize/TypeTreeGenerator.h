@@ -1,21 +1,28 @@
 #pragma once
 // TypeTreeGenerator: the transfer backend that describes a field list's
 // layout instead of moving data: one node per field (name, stored type name,
-// byte size, meta flags), arrays as an "Array" node holding "size" and
+// byte size, meta flags, index), arrays as an "Array" node holding "size" and
 // "data", strings as an "Array" of "char".
 //
-//   TypeTreeGenerator generator(kTransferNoFlags);
+//   TypeTree tree;
+//   TypeTreeGenerator generator(tree, kTransferNoFlags);
+//   generator.SetObjectRange(&object, sizeof(object));   // records field offsets
 //   generator.BeginNode("Base", "MyClass", &object, kMetaNoFlags);
 //   object.Transfer(generator);
 //   generator.EndNode();
 //
-// The walk over every kind of field is complete; the node operations
-// (BeginNode, EndNode, BeginArray, EndArray, SetByteSize, SetVersion, Align)
-// keep only the nesting for now: the tree they are to fill comes with the
-// type-tree structure itself.
+// Sizes add up from the primitives: a node is the sum of its children, or
+// -1 once any of them is variable (every array is). Align() marks the node
+// closed last as padded (kMetaAlignBytes) and the open one as holding
+// padding (kMetaAnyChildAligned), which also climbs to every enclosing node.
+// A string aligns inside its own node: its "Array" child carries the padding
+// mark. A field list that asks for alignment after a string marks the string
+// node as well.
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -24,6 +31,7 @@
 namespace Nuvra
 {
 template <class T> struct ReferenceTransfer;
+class Object;
 
 class TypeTreeGenerator
 {
@@ -34,7 +42,22 @@ public:
     static constexpr bool kIsTypeTreeGenerator = true;
     static constexpr bool kIsGuidedReader = false;
 
-    explicit TypeTreeGenerator(uint32_t flags) : m_Flags(flags) {}
+    // Builds into tree, which is expected fresh (Reset): the first node
+    // opened becomes its root.
+    TypeTreeGenerator(TypeTree& tree, uint32_t flags) : m_Flags(flags), m_Tree(tree) {}
+
+    // Fields whose addresses lie in [address, address + size) get their
+    // offset recorded; fields in the second region get theirs with bit 31.
+    void SetObjectRange(const void* address, size_t size)
+    {
+        m_ObjectAddress = static_cast<const uint8_t*>(address);
+        m_ObjectSize = size;
+    }
+    void SetSecondRegion(const void* address, size_t size)
+    {
+        m_SecondAddress = static_cast<const uint8_t*>(address);
+        m_SecondSize = size;
+    }
 
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return false; }
@@ -65,22 +88,41 @@ public:
     void TransferWithTypeName(T& data, const char* name, const char* typeName, uint32_t metaFlags = kMetaNoFlags);
 
     void TransferTypeless(uint32_t& byteSize, const char* name, uint32_t metaFlags = kMetaNoFlags);
-    void TransferTypelessData(uint32_t byteSize, const void* data, uint32_t metaFlags = kMetaNoFlags)
-    {
-        m_TypelessDataPending = false;
-    }
+    void TransferTypelessData(uint32_t, const void*, uint32_t = kMetaNoFlags) { m_TypelessDataPending = false; }
 
     // How deep the walk stands (0 outside every node).
-    int GetDepth() const { return m_Depth; }
+    int GetDepth() const { return static_cast<int>(m_Open.size()); }
+    TypeTree& GetTree() { return m_Tree; }
 
 private:
     template <class Element> void TransferElements(const char* name, const char* typeName, uint32_t metaFlags);
+    void RecordByteOffset(TypeTreeIterator node, const void* address);
+    TypeTreeNode& CurrentNode() { return m_Tree.GetNode(m_Open.back().m_Node); }
+
+    // An open node and the child of it closed last (-1: none yet).
+    struct OpenNode
+    {
+        uint32_t m_Node;
+        int64_t m_LastChild;
+    };
 
     uint32_t m_Flags;
+    TypeTree& m_Tree;
+    dynamic_array<OpenNode> m_Open{kMemTypeTree};
+    const uint8_t* m_ObjectAddress = nullptr;
+    size_t m_ObjectSize = 0;
+    const uint8_t* m_SecondAddress = nullptr;
+    size_t m_SecondSize = 0;
+    int32_t m_NextIndex = 0;
     void* m_UserData = nullptr;
-    int m_Depth = 0;
     bool m_TypelessDataPending = false;
 };
+
+// Builds the tree of the object's current layout: the root "Base" typed
+// with its class name, then its field list. Byte offsets are recorded for
+// fields inside [object, object + objectSize); with objectSize 0 (the class
+// registry does not hold class sizes) none are.
+void BuildObjectTypeTree(Object& object, TypeTree& tree, uint32_t flags, size_t objectSize = 0);
 
 template <class T>
 void TypeTreeGenerator::TransferWithTypeName(T& data, const char* name, const char* typeName, uint32_t metaFlags)

@@ -5,12 +5,17 @@
 //   ReadTypeless64MiB/<variant>: one 64 MiB typeless byte run, read into a
 //     buffer of its size (whole blocks around the cache), against memcpy of
 //     the same bytes.
+//   GuidedRead64MiB/<variant>: the same records read through the type-tree
+//     guided reader, walking their stored tree (the layout files of older
+//     versions are read with), against the plain reader.
 
 #include "bench/Support/RatioReporter.h"
 #include "Runtime/Serialize/BinaryStreamReader.h"
 #include "Runtime/Serialize/BinaryStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/Runtime/Serialize/EveryKindRecord.h"
 
 #include <benchmark/benchmark.h>
@@ -94,6 +99,37 @@ const dynamic_array<uint8_t>& TypelessBytes()
     return bytes;
 }
 
+// The stored tree of the records: their current layout.
+const TypeTree& RecordTree()
+{
+    static const TypeTree tree = []
+    {
+        RecordList list;
+        TypeTree generated;
+        TypeTreeGenerator generator(generated, kTransferNoFlags);
+        generator.BeginNode("Base", RecordList::kTypeName, &list, kMetaNoFlags);
+        list.Transfer(generator);
+        generator.EndNode();
+        return generated;
+    }();
+    return tree;
+}
+
+bool ReadGuided(const dynamic_array<uint8_t>& bytes, RecordList& list)
+{
+    MemoryCacheReader provider(bytes);
+    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, RecordTree().Root(), 0, bytes.size());
+    reader.GetCachedReader().Open(&provider, 0, bytes.size());
+    if (reader.BeginTransfer("Base", RecordList::kTypeName, nullptr, TypeTreeGuidedReader::kAcceptAnyStoredType) !=
+        TypeTreeGuidedReader::kFieldAbsent)
+    {
+        list.Transfer(reader);
+        reader.EndTransfer();
+    }
+    reader.GetCachedReader().Close();
+    return !reader.GetCachedReader().HasError();
+}
+
 void MemcpyOf(benchmark::State& state, const dynamic_array<uint8_t>& bytes)
 {
     dynamic_array<uint8_t> destination(kMemSerialization);
@@ -146,14 +182,35 @@ void ReadTypeless_memcpy(benchmark::State& state)
     MemcpyOf(state, TypelessBytes());
 }
 
+void GuidedRead_Plain(benchmark::State& state)
+{
+    ReadRecords_Reader(state);
+}
+
+void GuidedRead_Guided(benchmark::State& state)
+{
+    const dynamic_array<uint8_t>& bytes = RecordBytes();
+    RecordList list;
+    if (!ReadGuided(bytes, list) || list.m_Records.empty() || !(list.m_Records[0] == EveryKindRecord::MakeSample(0)))
+        return state.SkipWithError("the records did not read back through their tree");
+    for (auto _ : state)
+    {
+        ReadGuided(bytes, list);
+        benchmark::DoNotOptimize(list.m_Records.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
 BENCHMARK(ReadRecords_Reader)->Name("ReadRecords64MiB/BinaryStreamReader")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRecords_memcpy)->Name("ReadRecords64MiB/memcpy")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTypeless_Reader)->Name("ReadTypeless64MiB/BinaryStreamReader")->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTypeless_memcpy)->Name("ReadTypeless64MiB/memcpy")->Unit(benchmark::kMillisecond);
+BENCHMARK(GuidedRead_Plain)->Name("GuidedRead64MiB/PlainReader")->Unit(benchmark::kMillisecond);
+BENCHMARK(GuidedRead_Guided)->Name("GuidedRead64MiB/TypeTreeGuidedReader")->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Nuvra
 
 int main(int argc, char** argv)
 {
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"memcpy"});
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"memcpy", "PlainReader"});
 }
