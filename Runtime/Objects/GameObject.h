@@ -5,7 +5,8 @@
 // the transforms) are active and it does not live in a file.
 //
 //   GameObject* go = static_cast<GameObject*>(ProduceObject(ClassIDs::GameObject, 0, kMemBaseObject, kCreateObjectDefault));
-//   go->AddComponentInternal(transform);              // adding rules are the caller's
+//   go->AddComponentInternal(transform);              // no rules: the list operation
+//   go->AddComponent(ClassIDs::TextMesh, nullptr, &error);  // with the rules (AddComponent.cpp)
 //   go->SetActive(true);                              // components awake in one queue run
 //   go->SendMessageAny(kOnLayersChanged, MessageData{});
 //   Collider* collider = go->QueryComponent<Collider>();
@@ -16,13 +17,16 @@
 // untagged; GameObjectList.h). Main thread only.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Core/Utilities/InternedString.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "Runtime/Objects/GameObjectList.h"
 #include "Runtime/Objects/MessageIdentifier.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Scripting/ScriptingClassLookup.h"
 
+#include <cstdarg>
 #include <cstdint>
 
 namespace Nuvra
@@ -42,6 +46,15 @@ struct ComponentPair
     Component* GetComponentPtr() const { return m_Component.Get(); }
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
+
+// A component the adding rules plan to add: its class and, for a script
+// component, its script class.
+struct PlannedComponent
+{
+    int32_t m_ClassID = 0;
+    ScriptingClassPtr m_ScriptClass = nullptr;
+};
+using PlannedComponentList = dynamic_array<PlannedComponent>;
 
 class GameObject : public EditorExtension
 {
@@ -85,6 +98,26 @@ public:
     // Removes, detaches, sends "OnDidRemoveComponent" to the others and
     // updates the supported messages.
     void RemoveComponentAtIndex(int index);
+
+    // Adding with the component rules (AddComponent.cpp). Each returns the
+    // new component or null; a refusal's text goes into error when given.
+    // The first present component that the class conflicts with.
+    Component* FindConflictingComponent(int32_t classID) const;
+    // No conflict, and no component of the class unless it allows several.
+    bool CanAddComponentClass(int32_t classID) const;
+    // The whole rule test: plans the requirements (toAdd, in adding order)
+    // and refuses with the reason; changes nothing.
+    bool CanAddComponent(int32_t classID, ScriptingClassPtr scriptClass, PlannedComponentList& toAdd,
+                         PlannedComponentList& considered, EngineString* error) const;
+    // The rule test, then every planned component; the requested one last.
+    Component* AddComponent(int32_t classID, ScriptingClassPtr scriptClass, EngineString* error);
+    // Makes, attaches and awakes the component without the rules.
+    Component* AddComponentUnchecked(int32_t classID, ScriptingClassPtr scriptClass, EngineString* error);
+    // By class name ("NuvraEngine." allowed in front) or script class name.
+    Component* AddComponentByName(const char* name, EngineString* error);
+    // Each name of the null-terminated list; failures are logged.
+    void AddComponentsByName(const char* first, ...) __attribute__((sentinel));
+    void AddComponentsByNameV(const char* first, va_list more);
 
     // Activation.
     bool IsActive() const { return m_IsActive; }

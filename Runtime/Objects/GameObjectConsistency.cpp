@@ -128,12 +128,7 @@ int GameObject::MakeTransformUnique(bool laterWins, bool allowOnPersistent)
     if (found == 0)
     {
         ErrorStringObject("Transform component could not be found on game object. Adding one!", GetInstanceID());
-        Transform* transform = static_cast<Transform*>(ProduceObject(ClassIDs::Transform, 0, GetMemoryLabel(), kCreateObjectDefault));
-        if (transform != nullptr)
-        {
-            transform->ResetToDefaults();
-            AddComponentInternal(transform);
-        }
+        Component* transform = AddComponentUnchecked(ClassIDs::Transform, nullptr, nullptr);
         keptIndex = GetComponentIndex(transform);
         if (transform == nullptr || keptIndex < 0)
             return found;

@@ -6,6 +6,9 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 
 namespace Nuvra
 {
@@ -29,6 +32,10 @@ void RegisterEngineClasses(ClassRegistry& registry)
                                           nullptr, &GameObject::CleanupClass);
     RegisterClassCallbacks<TagManager>(registry);
     RegisterClassCallbacks<Transform>(registry);
+    // The update lists live from class initialisation to class clean-up.
+    registry.SetClassRegistrationCallback(Behaviour::kClassID, &Behaviour::RegisterClass, &InitializeBehaviourManagers,
+                                          nullptr, &CleanupBehaviourManagers);
+    RegisterClassCallbacks<DelayedCallManager>(registry);
 }
 
 void RegisterEngineClasses()

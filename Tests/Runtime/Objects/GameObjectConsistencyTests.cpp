@@ -163,10 +163,6 @@ TEST_F(GameObjectConsistencyTest, PrefabWithTwoTransformsIsLeftAlone)
 
 TEST_F(GameObjectConsistencyTest, MissingTransformIsAddedFirst)
 {
-    // The test binary's stand-in takes over the Transform row's factory until
-    // the stand-ins of the built classes are retired.
-    if (FindClassRegistryEntry(ClassIDs::Transform)->m_Factory != &Transform::Produce)
-        GTEST_SKIP() << "the Transform row is served by a test stand-in";
     RecordingComponent* part = MakeObject<RecordingComponent>();
     GameObject* gameObject = MakeGameObject("Bare", {part}, false);
     LogCapture log;

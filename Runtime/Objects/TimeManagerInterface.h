@@ -1,0 +1,37 @@
+#pragma once
+// TimeManagerInterface: the clock the object model reads (delayed calls
+// compute due times from it). The time manager of the player loop owns the
+// clock; until it exists, and in tests, this seam stands in for it. A null
+// implementation (every time 0, frame 0) is installed by default; tests
+// install a manual clock.
+//
+//   TimeManagerInterface* previous = SetTimeManagerInterface(&manualClock);
+//   GetTimeManagerInterface().GetActiveTime();    // the manual clock's answer
+//   SetTimeManagerInterface(previous);
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class TimeManagerInterface
+{
+public:
+    virtual ~TimeManagerInterface() = default;
+
+    // The time of the current fixed step, in seconds.
+    virtual double GetFixedTime() const = 0;
+    // The time of the current frame, in seconds.
+    virtual double GetFrameTime() const = 0;
+    // The time scripts read as the current time: the fixed-step time inside
+    // fixed steps, the frame time elsewhere.
+    virtual double GetActiveTime() const = 0;
+    // The number of frames begun so far.
+    virtual int32_t GetFrameCount() const = 0;
+};
+
+// The installed seam; never null (the null implementation when none is set).
+TimeManagerInterface& GetTimeManagerInterface();
+// Installs an implementation (null: the null implementation) and returns the
+// one it replaces. Main thread.
+TimeManagerInterface* SetTimeManagerInterface(TimeManagerInterface* implementation);
+} // namespace Nuvra

@@ -1,0 +1,410 @@
+// Delayed calls over a manual clock: ordering, the passes of a frame each
+// mode runs in, repeating calls, cancellation from inside a callback, calls
+// of destroyed objects, tear-down, and times that are not numbers.
+
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// The time manager's four values, set by the test.
+class ManualClock : public TimeManagerInterface
+{
+public:
+    double GetFixedTime() const override { return m_FixedTime; }
+    double GetFrameTime() const override { return m_FrameTime; }
+    double GetActiveTime() const override { return m_InFixedStep ? m_FixedTime : m_FrameTime; }
+    int32_t GetFrameCount() const override { return m_FrameCount; }
+
+    double m_FixedTime = 0.0;
+    double m_FrameTime = 0.0;
+    int32_t m_FrameCount = 0;
+    bool m_InFixedStep = false;
+};
+
+// The user data of a test call: its name, what it runs when called, and how
+// often its clean-up ran.
+struct Probe
+{
+    explicit Probe(std::string name = "") : m_Name(std::move(name)) {}
+
+    std::string m_Name;
+    std::function<void()> m_OnCall;
+    int m_Cleanups = 0;
+};
+
+// "<pass> <name>" for every callback that ran.
+std::vector<std::string> g_Runs;
+std::string g_Pass;
+
+void RecordCall(Object*, void* userData)
+{
+    Probe& probe = *static_cast<Probe*>(userData);
+    g_Runs.push_back(g_Pass + " " + probe.m_Name);
+    if (probe.m_OnCall)
+        probe.m_OnCall();
+}
+
+void OtherCall(Object* object, void* userData)
+{
+    RecordCall(object, userData);
+}
+
+void CountCleanup(void* userData)
+{
+    ++static_cast<Probe*>(userData)->m_Cleanups;
+}
+
+bool IsProbe(void* userData, void* wanted)
+{
+    return userData == wanted;
+}
+
+using Runs = std::vector<std::string>;
+constexpr double kFrameLength = 0.02;
+
+class DelayedCallTest : public ::testing::Test
+{
+protected:
+    DelayedCallTest()
+    {
+        g_Runs.clear();
+        m_PreviousClock = SetTimeManagerInterface(&m_Clock);
+        m_Manager = static_cast<DelayedCallManager*>(
+            ProduceObject(ClassIDs::DelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInTable(kDelayedCallManagerIndex, m_Manager);
+        m_Owner = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    }
+    // Every test ends with no call whose probe (a local of the test) is
+    // still pending, so the tear-down below touches none.
+    ~DelayedCallTest() override
+    {
+        DestroySingleObject(m_Manager); // tear-down; leaves the table
+        DestroySingleObject(m_Owner);
+        SetTimeManagerInterface(m_PreviousClock);
+        g_Runs.clear();
+    }
+
+    void Call(Probe& probe, int32_t mode, float delay, float repeatRate = 0.0f)
+    {
+        GetDelayedCallManager().CallDelayed(&RecordCall, m_Owner->GetInstanceID(), &probe, &CountCleanup,
+                                            mode, delay, repeatRate);
+    }
+    void Pass(const char* name, int32_t mask)
+    {
+        g_Pass = std::to_string(m_Clock.m_FrameCount) + ":" + name;
+        m_Manager->Update(mask);
+    }
+    // One frame of the player loop with its delayed-call passes; duringUpdate
+    // runs where the Update behaviours run.
+    void Frame(int fixedSteps, const std::function<void()>& duringUpdate = nullptr)
+    {
+        ++m_Clock.m_FrameCount;
+        m_Clock.m_FrameTime += kFrameLength;
+        Pass("startup", 0x04);
+        for (int step = 0; step < fixedSteps; ++step)
+        {
+            m_Clock.m_FixedTime += kFrameLength;
+            m_Clock.m_InFixedStep = true;
+            Pass("fixed", 0x01);
+            m_Clock.m_InFixedStep = false;
+        }
+        if (duringUpdate)
+            duringUpdate();
+        Pass("afterUpdate", 0x02);
+        Pass("afterLateUpdate", 0x02);
+        Pass("endOfFrame", 0x20);
+    }
+
+    ManualClock m_Clock;
+    TimeManagerInterface* m_PreviousClock = nullptr;
+    DelayedCallManager* m_Manager = nullptr;
+    Object* m_Owner = nullptr;
+};
+
+TEST_F(DelayedCallTest, CallsRunByDueTimeAndEqualTimesInCreationOrder)
+{
+    Probe a{"a"}, b{"b"}, c{"c"}, early{"early"}, notDue{"notDue"};
+    Call(a, 0x02, 0.5f);
+    Call(notDue, 0x02, 0.75f);
+    Call(b, 0x02, 0.5f);
+    Call(early, 0x02, 0.25f);
+    Call(c, 0x02, 0.5f);
+    m_Clock.m_FrameTime = 0.5;
+    Pass("p", 0x02);
+    EXPECT_EQ(g_Runs, (Runs{"0:p early", "0:p a", "0:p b", "0:p c"}));
+    // Single calls are gone once run, with their clean-up done.
+    EXPECT_EQ(a.m_Cleanups, 1);
+    EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &a));
+    EXPECT_TRUE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &notDue));
+    EXPECT_EQ(notDue.m_Cleanups, 0);
+    m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr);
+    EXPECT_EQ(notDue.m_Cleanups, 1);
+}
+
+TEST_F(DelayedCallTest, CallMadeByACallbackWaitsForTheNextPassEvenWhenDue)
+{
+    // The new calls land after the one the walk visits next, so only their
+    // creation during the pass holds them back.
+    Probe now{"now"}, past{"past"}, maker{"maker"}, other{"other"};
+    maker.m_OnCall = [&]
+    {
+        Call(now, 0x02, 0.0f);
+        Call(past, 0x02, -0.25f);
+    };
+    Call(maker, 0x02, 0.0f);
+    Call(other, 0x02, 0.5f);
+    m_Clock.m_FrameTime = 1.0;
+    Pass("first", 0x02);
+    EXPECT_EQ(g_Runs, (Runs{"0:first maker", "0:first other"}));
+    Pass("second", 0x02);
+    EXPECT_EQ(g_Runs, (Runs{"0:first maker", "0:first other", "0:second past", "0:second now"}));
+}
+
+// Where in the frame each kind of call first runs.
+TEST_F(DelayedCallTest, EachModeRunsInItsOwnPasses)
+{
+    struct Case
+    {
+        const char* m_What;
+        int32_t m_Mode;
+        float m_Delay;
+        bool m_MadeDuringUpdate; // else before frame 1
+        int m_FixedStepsInFrame1;
+        const char* m_FirstRun;
+    };
+    const Case cases[] = {
+        {"coroutine wait, next frame", 0x0A, 0.0f, true, 1, "2:afterUpdate"},
+        {"start call from an added component", 0x07, -10.0f, true, 1, "1:afterUpdate"},
+        {"start call before the frame", 0x07, -10.0f, false, 1, "1:startup"},
+        {"end of frame", 0x20, 0.0f, false, 1, "1:endOfFrame"},
+        {"fixed step", 0x01, 0.0f, false, 1, "1:fixed"},
+        {"fixed step in a frame without one", 0x01, 0.0f, false, 0, "2:fixed"},
+        {"invoke", 0x03, 0.03f, false, 1, "2:fixed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        m_Clock = ManualClock{};
+        g_Runs.clear();
+        Probe probe{"x"};
+        if (!c.m_MadeDuringUpdate)
+            Call(probe, c.m_Mode, c.m_Delay);
+        Frame(c.m_FixedStepsInFrame1,
+              [&]
+              {
+                  if (c.m_MadeDuringUpdate)
+                      Call(probe, c.m_Mode, c.m_Delay);
+              });
+        Frame(1);
+        Frame(1);
+        EXPECT_EQ(g_Runs, Runs{std::string(c.m_FirstRun) + " x"});
+        EXPECT_EQ(probe.m_Cleanups, 1);
+    }
+}
+
+TEST_F(DelayedCallTest, SceneLoadedPassRunsOnlyItsOwnCalls)
+{
+    Probe loaded{"loaded"}, start{"start"};
+    Call(loaded, 0x10, 0.0f);
+    Call(start, 0x07, -10.0f);
+    // Neither the scene-loaded nor the end-of-frame pass runs a start call.
+    Pass("sceneLoaded", 0x10);
+    Pass("endOfFrame", 0x20);
+    EXPECT_EQ(g_Runs, (Runs{"0:sceneLoaded loaded"}));
+    Frame(1);
+    EXPECT_EQ(g_Runs, (Runs{"0:sceneLoaded loaded", "1:startup start"}));
+}
+
+TEST_F(DelayedCallTest, RepeatingCallsKeepRunningWithoutTheirCleanUpUntilCancelled)
+{
+    // An asynchronous-operation poll: rate -1 keeps it due, 0x08 holds it to
+    // once per frame.
+    Probe poll{"poll"};
+    Call(poll, 0x0A, 0.0f, -1.0f);
+    Frame(1);
+    Frame(0);
+    Frame(1);
+    EXPECT_EQ(g_Runs, (Runs{"1:afterUpdate poll", "2:afterUpdate poll", "3:afterUpdate poll"}));
+    EXPECT_EQ(poll.m_Cleanups, 0);
+    m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr);
+    EXPECT_EQ(poll.m_Cleanups, 1);
+    Frame(1);
+    EXPECT_EQ(g_Runs.size(), 3u);
+
+    // A positive rate moves the due time on from the old due time.
+    g_Runs.clear();
+    Probe invoke{"invoke"};
+    m_Clock = ManualClock{};
+    Call(invoke, 0x02, 0.0f, 0.25f);
+    const std::pair<double, const char*> passes[] = {
+        {0.0, "t0"}, {0.2, "t0.2"}, {0.25, "t0.25"}, {0.3, "t0.3"}, {0.5, "t0.5"}};
+    for (const auto& [time, name] : passes)
+    {
+        m_Clock.m_FrameTime = time;
+        Pass(name, 0x02);
+    }
+    EXPECT_EQ(g_Runs, (Runs{"0:t0 invoke", "0:t0.25 invoke", "0:t0.5 invoke"}));
+    EXPECT_EQ(invoke.m_Cleanups, 0);
+    m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr);
+    EXPECT_EQ(invoke.m_Cleanups, 1);
+}
+
+TEST_F(DelayedCallTest, CallbackMayCancelTheCallVisitedNext)
+{
+    Probe a{"a"}, b{"b"}, c{"c"};
+    a.m_OnCall = [&] { m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &b); };
+    Call(a, 0x02, 0.0f);
+    Call(b, 0x02, 0.0f);
+    Call(c, 0x02, 0.0f);
+    Pass("p", 0x02);
+    EXPECT_EQ(g_Runs, (Runs{"0:p a", "0:p c"}));
+    EXPECT_EQ(b.m_Cleanups, 1);
+
+    // A repeating call that cancels itself from its own callback ends there.
+    Probe self{"self"};
+    self.m_OnCall = [&]
+    { m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &self); };
+    Call(self, 0x02, 0.0f, -1.0f);
+    Pass("q", 0x02);
+    Pass("r", 0x02);
+    EXPECT_EQ(g_Runs, (Runs{"0:p a", "0:p c", "0:q self"}));
+    EXPECT_EQ(self.m_Cleanups, 1);
+}
+
+TEST_F(DelayedCallTest, CancellationMatchesObjectCallbackAndPredicate)
+{
+    Object* other = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Probe mine{"mine"}, mineOther{"mineOther"}, kept{"kept"}, othersObject{"othersObject"};
+    Call(mine, 0x02, 1.0f);
+    Call(kept, 0x02, 1.0f);
+    m_Manager->CallDelayed(&OtherCall, m_Owner->GetInstanceID(), &mineOther, &CountCleanup, 0x02, 1.0f, 0.0f);
+    m_Manager->CallDelayed(&RecordCall, other->GetInstanceID(), &othersObject, &CountCleanup, 0x02, 1.0f,
+                           0.0f);
+
+    m_Manager->CancelCallDelayed(m_Owner->GetInstanceID(), &RecordCall, &IsProbe, &mine);
+    EXPECT_EQ(mine.m_Cleanups, 1);
+    EXPECT_TRUE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr));
+
+    m_Manager->CancelCallDelayedEither(m_Owner->GetInstanceID(), &RecordCall, &OtherCall);
+    EXPECT_EQ(kept.m_Cleanups, 1);
+    EXPECT_EQ(mineOther.m_Cleanups, 1);
+    EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &RecordCall, nullptr, nullptr));
+    EXPECT_FALSE(m_Manager->HasDelayedCall(m_Owner->GetInstanceID(), &OtherCall, nullptr, nullptr));
+    EXPECT_EQ(othersObject.m_Cleanups, 0);
+    EXPECT_TRUE(m_Manager->HasDelayedCall(other->GetInstanceID(), &RecordCall, nullptr, nullptr));
+
+    // A clean-up that cancels further calls does not upset the walk.
+    Probe first{"first"}, second{"second"};
+    m_Manager->CallDelayed(
+        &RecordCall, other->GetInstanceID(), &first,
+        [](void* data)
+        {
+            CountCleanup(data);
+            GetDelayedCallManager().CancelCallDelayed(0, &OtherCall, nullptr, nullptr);
+        },
+        0x02, 2.0f, 0.0f);
+    m_Manager->CallDelayed(&OtherCall, 0, &second, &CountCleanup, 0x02, 2.0f, 0.0f);
+    m_Manager->CancelCallDelayed(other->GetInstanceID(), &RecordCall, nullptr, nullptr);
+    EXPECT_EQ(first.m_Cleanups, 1);
+    EXPECT_EQ(second.m_Cleanups, 1);
+    EXPECT_EQ(othersObject.m_Cleanups, 1);
+    DestroySingleObject(other);
+}
+
+TEST_F(DelayedCallTest, CallOfADestroyedObjectRunsOnlyItsCleanUp)
+{
+    Object* doomed = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Probe single{"single"}, repeating{"repeating"};
+    m_Manager->CallDelayed(&RecordCall, doomed->GetInstanceID(), &single, &CountCleanup, 0x02, 0.5f, 0.0f);
+    m_Manager->CallDelayed(&RecordCall, doomed->GetInstanceID(), &repeating, &CountCleanup, 0x02, 0.5f, 1.0f);
+    const int32_t doomedID = doomed->GetInstanceID();
+    DestroySingleObject(doomed);
+    m_Clock.m_FrameTime = 1.0;
+    Pass("p", 0x02);
+    EXPECT_EQ(g_Runs, Runs{});
+    EXPECT_EQ(single.m_Cleanups, 1);
+    EXPECT_EQ(repeating.m_Cleanups, 1);
+    EXPECT_FALSE(m_Manager->HasDelayedCall(doomedID, &RecordCall, nullptr, nullptr));
+}
+
+TEST_F(DelayedCallTest, TearDownRunsPendingDestroysOfLiveObjectsAndEveryCleanUp)
+{
+    Object* target = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* gone = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    const int32_t targetID = target->GetInstanceID();
+    static int s_Destroyed = 0;
+    s_Destroyed = 0;
+    auto destroy = [](Object* object, void*)
+    {
+        ++s_Destroyed;
+        DestroySingleObject(object);
+    };
+    m_Manager->CallDelayed(destroy, targetID, nullptr, nullptr, 0x43, 5.0f, 0.0f);
+    m_Manager->CallDelayed(destroy, gone->GetInstanceID(), nullptr, nullptr, 0x43, 5.0f, 0.0f);
+    DestroySingleObject(gone);
+    Probe plain{"plain"};
+    Call(plain, 0x02, 5.0f);
+
+    DestroySingleObject(m_Manager);
+    m_Manager = nullptr;
+    EXPECT_EQ(s_Destroyed, 1);
+    EXPECT_EQ(FindInObjectIDMap(targetID), nullptr);
+    EXPECT_EQ(g_Runs, Runs{}); // without 0x40 nothing runs on tear-down
+    EXPECT_EQ(plain.m_Cleanups, 1);
+    EXPECT_EQ(GetManagerFromTable(kDelayedCallManagerIndex), nullptr);
+}
+
+TEST_F(DelayedCallTest, TimesThatAreNotNumbersAreRefusedAndLeaveTheQueueWorking)
+{
+    // Regression: a NaN due time broke the ordering of every later call.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float m_Delay;
+        float m_RepeatRate;
+    };
+    const Case cases[] = {{nan, 0.0f}, {infinity, 0.0f}, {-infinity, 0.0f}, {0.0f, nan}, {0.0f, infinity}};
+
+    Probe before{"before"}, after{"after"};
+    Call(before, 0x02, 0.5f);
+    ConsoleCapture console;
+    LogCapture log;
+    std::vector<Probe> refused(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Call(refused[i], 0x02, cases[i].m_Delay, cases[i].m_RepeatRate);
+    Call(after, 0x02, 0.25f);
+
+    const std::vector<LogCapture::Entry> entries = TestLogEntries(log);
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (const LogCapture::Entry& entry : entries)
+    {
+        EXPECT_EQ(entry.m_Message, "Delayed call refused: its delay or repeat rate is not a finite number.");
+        EXPECT_EQ(entry.m_Mode, 0x1u);
+        EXPECT_EQ(entry.m_InstanceID, m_Owner->GetInstanceID());
+    }
+    // Each refused call's user data was released at once.
+    for (const Probe& probe : refused)
+        EXPECT_EQ(probe.m_Cleanups, 1);
+    m_Clock.m_FrameTime = 1.0;
+    Pass("p", 0x02);
+    EXPECT_EQ(g_Runs, (Runs{"0:p after", "0:p before"}));
+}
+} // namespace
+} // namespace Nuvra::Testing
