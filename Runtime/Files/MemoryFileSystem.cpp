@@ -114,16 +114,7 @@ bool MemoryFileSystem::Open(FileSystemEntry& entry, uint32_t mode, uint32_t)
     MemoryFile* file = OpenFile(entry, mode);
     if (file == nullptr)
         return false;
-    if (!file->IsValid())
-    {
-        NUVRA_DELETE(file, kMemFile);
-        entry.m_LastError = FileSystemError::Failed;
-        return false;
-    }
-    entry.m_Handler = this;
-    entry.m_AccessorHandler = this;
-    entry.m_OpenFile = static_cast<IFile*>(file); // read back as IFile* by OpenFileAccess
-    return true;
+    return OpenFileAccess::Attach(entry, this, this, file);
 }
 
 bool MemoryFileSystem::ReadAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, void* buffer,

@@ -1,10 +1,25 @@
 #include "Runtime/Files/OpenFileAccess.h"
 
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/MemoryFile.h"
 
 namespace Nuvra::OpenFileAccess
 {
+bool Attach(FileSystemEntry& entry, FileSystemHandler* handler, FileAccessorHandler* accessor, IFile* file)
+{
+    if (!file->IsValid())
+    {
+        NUVRA_DELETE(file, kMemFile);
+        entry.m_LastError = FileSystemError::Failed;
+        return false;
+    }
+    entry.m_Handler = handler;
+    entry.m_AccessorHandler = accessor;
+    entry.m_OpenFile = file;
+    return true;
+}
+
 IFile* FileOf(const FileSystemEntry& entry)
 {
     return static_cast<IFile*>(entry.m_OpenFile);

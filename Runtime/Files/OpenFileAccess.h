@@ -13,11 +13,17 @@
 
 namespace Nuvra
 {
+class FileAccessorHandler;
 class FileSystemEntry;
+class FileSystemHandler;
 class IFile;
 
 namespace OpenFileAccess
 {
+// Hands a freshly opened file (made with kMemFile) to the entry, served by
+// the given handler; a file that did not open is destroyed and the entry's
+// error set. Answers whether the entry is open now.
+bool Attach(FileSystemEntry& entry, FileSystemHandler* handler, FileAccessorHandler* accessor, IFile* file);
 IFile* FileOf(const FileSystemEntry& entry);
 bool ReadAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, void* buffer, uint64_t& bytesRead);
 bool Read(FileSystemEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead);

@@ -183,16 +183,7 @@ bool ArchiveFileSystem::Open(FileSystemEntry& entry, uint32_t mode, uint32_t)
     // Opening the archive's file happens outside the lock.
     ArchiveReadFile* file = NUVRA_NEW(ArchiveReadFile, kMemFile)(found.m_Reader, found.m_Node);
     found.m_Reader->Release();
-    if (!file->IsValid())
-    {
-        NUVRA_DELETE(file, kMemFile);
-        entry.m_LastError = FileSystemError::Failed;
-        return false;
-    }
-    entry.m_Handler = this;
-    entry.m_AccessorHandler = this;
-    entry.m_OpenFile = static_cast<IFile*>(file); // read back as IFile* by OpenFileAccess
-    return true;
+    return OpenFileAccess::Attach(entry, this, this, file);
 }
 
 bool ArchiveFileSystem::ReadAt(FileSystemEntry& entry, uint64_t offset, uint64_t length, void* buffer,
