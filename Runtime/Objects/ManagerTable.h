@@ -11,6 +11,8 @@
 // managers (stored in the global managers file under path ID index + 1),
 // 23-26 the active scene's managers. Main thread only; no lock.
 
+#include "Runtime/Core/Utilities/EngineString.h"
+
 #include <cstdint>
 
 namespace Nuvra
@@ -69,4 +71,13 @@ void SetManagerInTable(int32_t index, Object* manager);
 void ClearManagerTable();
 // Empties every index that holds the manager (a destroyed manager's step).
 void RemoveManagerFromTable(const Object* manager);
+
+// Start-up: the six early global managers from the global managers file
+// (path ID index + 1 each). The empty text on success, else the error for
+// the first index that could not be read as its class; nothing after it is read.
+EngineString LoadGlobalManagersFile(const char* managersPath);
+// Start-up, once graphics exist: the other global managers whose index bit
+// is set, then the assets file's PreloadData list and the whole assets
+// file; raises the instance-ID floor. The empty text on success.
+EngineString LoadGlobalManagerAssets(const char* managersPath, const char* assetsPath, uint32_t indexMask);
 } // namespace Nuvra

@@ -9,6 +9,8 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Serialize/PreloadData.h"
 
 namespace Nuvra
 {
@@ -36,6 +38,8 @@ void RegisterEngineClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(Behaviour::kClassID, &Behaviour::RegisterClass, &InitializeBehaviourManagers,
                                           nullptr, &CleanupBehaviourManagers);
     RegisterClassCallbacks<DelayedCallManager>(registry);
+    RegisterClassCallbacks<NamedObject>(registry);
+    RegisterClassCallbacks<PreloadData>(registry);
 }
 
 void RegisterEngineClasses()

@@ -6,6 +6,8 @@
 //     plain (little-endian), swapped (big-endian) and guided (stored layout
 //     differs) backends, against memcpy of the file and pread loops over the
 //     file at 7,168-byte blocks (the reader's cache block) and 1 MiB blocks.
+//   LoadFileSmall/*, LoadFileBulk/*: the persistent manager's bulk loads
+//     (PersistentLoadingBenchmarks.cpp).
 // The files are written once by SerializedFileWriter into a temporary folder
 // and stay in the page cache.
 
@@ -25,6 +27,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "bench/Support/RatioReporter.h"
+#include "bench/loading/PersistentLoading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -334,6 +337,7 @@ int main(int argc, char** argv)
     g_Folder = pattern;
     RuntimeInitialize(argc, argv);
     RegisterEngineClasses();
+    RegisterPersistentLoadingBenchClasses();
     GetClassRegistry().InitializeClasses();
     if (GetFileSystem() == nullptr)
         CreateFileSystem();
@@ -342,15 +346,16 @@ int main(int argc, char** argv)
 
     int result = 1;
     if (MakeFile<BenchAsset>(g_Plain, "plain", false) && MakeFile<BenchAsset>(g_Swapped, "swapped", true) &&
-        MakeFile<BenchAssetV1>(g_Guided, "guided", false))
+        MakeFile<BenchAssetV1>(g_Guided, "guided", false) && PreparePersistentLoadingBench(g_Folder))
     {
         for (int i = 0; i < kObjectCount; ++i)
             g_Targets.push_back(static_cast<BenchAsset*>(
                 RegisterRuntimeObject(BenchAsset::Produce(kMemBaseObject, kCreateObjectDefault))));
-        result = RunBenchmarksWithRatios(argc, argv, {"memcpy"});
+        result = RunBenchmarksWithRatios(argc, argv, {"memcpy", "preadCacheBlock"});
         for (BenchAsset* target : g_Targets)
             DestroySingleObject(target);
     }
+    FinishPersistentLoadingBench();
     nftw(pattern, RemoveItem, 16, FTW_DEPTH | FTW_PHYS);
     return result;
 }
