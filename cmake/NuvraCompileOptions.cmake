@@ -28,6 +28,17 @@ elseif(NUVRA_SANITIZER STREQUAL "thread")
   target_compile_options(nuvra_compile_options INTERFACE -fsanitize=thread)
   target_link_options(nuvra_compile_options INTERFACE -fsanitize=thread)
   target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_THREAD_SANITIZER=1)
+elseif(NUVRA_FUZZ)
+  # Coverage for libFuzzer in every library; only the fuzz targets link its
+  # driver (-fsanitize=fuzzer), so other programs keep their own main.
+  # Corrupt input must end in a report, so undefined behaviour stops the run.
+  # clang also warns of unused constants, which g++ (the build every
+  # change is checked with) does not; the two builds keep one warning set.
+  target_compile_options(nuvra_compile_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -Wno-unused-const-variable)
+  target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
 elseif(NOT NUVRA_SANITIZER STREQUAL "")
   message(FATAL_ERROR "NUVRA_SANITIZER must be empty, address or thread")
 endif()

@@ -36,6 +36,34 @@ constexpr uint64_t kWebSizeFieldSize = 8;
 // One LZ4 input byte decodes to at most this many bytes (a match length
 // continues in steps of 255); a block claiming more cannot be real.
 constexpr uint64_t kLz4MaxExpansion = 256;
+// One LZMA input byte decodes to at most about 7,100 bytes: the decoder
+// reads a byte each time its range shrinks by 8 bits, and the likeliest
+// decision (probability 2017/2048 at best) shrinks it by 0.022 bits, so the
+// 14 decisions of a 273-byte repeated match cost at least 0.31 bits.
+constexpr uint64_t kLzmaMaxExpansion = 8192;
+
+// An LZMA stream opens with its properties: one byte of coder settings,
+// then the dictionary size (u32, little-endian), which the stream decoder
+// allocates up front.
+constexpr size_t kLzmaPropertySize = 5;
+constexpr size_t kLzmaDictionarySizeAt = 1;
+
+// The dictionary size is outside data: a few bytes may ask for 4 GiB. A
+// stream never refers back further than what it has decoded, so a
+// dictionary as large as the block decodes it the same; the stored size is
+// lowered to that before the decoder sees it.
+void LimitLzmaDictionary(ArchiveByteBuffer& input, uint32_t uncompressedSize)
+{
+    if (input.Size() < kLzmaPropertySize)
+        return;
+    uint8_t* field = input.Data() + kLzmaDictionarySizeAt;
+    const uint32_t stored = static_cast<uint32_t>(field[0]) | static_cast<uint32_t>(field[1]) << 8 |
+                            static_cast<uint32_t>(field[2]) << 16 | static_cast<uint32_t>(field[3]) << 24;
+    if (stored <= uncompressedSize)
+        return;
+    for (size_t i = 0; i < 4; ++i)
+        field[i] = static_cast<uint8_t>(uncompressedSize >> (8 * i));
+}
 
 int ResultOf(ArchiveParseResult result)
 {
@@ -525,6 +553,12 @@ int ArchiveStorageReader::LoadWholeBlock(CachedBlock& entry)
 
     entry.m_WindowStart = 0;
     entry.m_WindowSize = 0;
+    // Both sizes come from the archive and are allocated below: stored
+    // bytes the file does not hold would only read short, and a decoded size
+    // the stored bytes cannot produce would only fail to decode, so neither
+    // is allocated for.
+    if (!IsStoredRangeInFile(start, record.m_CompressedSize))
+        return kLoadShort;
     if (record.m_CompressedSize == record.m_UncompressedSize)
     {
         // Stored as is although typed: a chunk that did not shrink.
@@ -542,6 +576,8 @@ int ArchiveStorageReader::LoadWholeBlock(CachedBlock& entry)
     const uint32_t type = record.CompressionType();
     const bool lz4 = type == kCompressionLz4 || type == kCompressionLz4HC;
     if (lz4 && record.m_UncompressedSize > kLz4MaxExpansion * record.m_CompressedSize)
+        return kLoadFailed;
+    if (type == kCompressionLzma && record.m_UncompressedSize > kLzmaMaxExpansion * record.m_CompressedSize)
         return kLoadFailed;
     if (!entry.m_Input.Resize(record.m_CompressedSize))
         return kLoadFailed;
@@ -596,6 +632,8 @@ int ArchiveStorageReader::DecodeNextWindow(CachedBlock& entry)
                 return kLoadReadFailed;
             }
             entry.m_Input.Resize(static_cast<size_t>(read));
+            if (entry.m_CompressedRead == 0 && record.CompressionType() == kCompressionLzma)
+                LimitLzmaDictionary(entry.m_Input, record.m_UncompressedSize);
             entry.m_CompressedRead += static_cast<uint32_t>(read);
         }
         const size_t inputLeft = entry.m_Input.Size() - entry.m_InputPosition;
@@ -639,6 +677,14 @@ void ArchiveStorageReader::DestroyCachedBlocks()
         NUVRA_DELETE(entry, m_Label);
     }
     m_Cache.clear();
+}
+
+bool ArchiveStorageReader::IsStoredRangeInFile(uint64_t position, uint64_t count)
+{
+    ScopedMutexLock lock(m_FileMutex);
+    // Past the property bytes a legacy web stream is served 8 bytes later.
+    const uint64_t skipped = m_WebSkip && position + count > kWebPropertySize ? kWebSizeFieldSize : 0;
+    return m_DataBase + position + count + skipped <= m_Accessor.GetLength();
 }
 
 bool ArchiveStorageReader::ReadRaw(uint64_t position, uint64_t count, void* destination, uint64_t& read)

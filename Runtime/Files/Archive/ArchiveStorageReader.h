@@ -108,6 +108,9 @@ private:
     int DecodeNextWindow(CachedBlock& entry);
     void DestroyCachedBlocks();
     bool ReadRaw(uint64_t position, uint64_t count, void* destination, uint64_t& read);
+    // Whether count stored bytes from position (as ReadRaw counts them) lie
+    // inside the archive's file.
+    bool IsStoredRangeInFile(uint64_t position, uint64_t count);
     void AccumulateDirectory(uint64_t position, const uint8_t* bytes, uint64_t count);
 
     MemLabel m_Label;

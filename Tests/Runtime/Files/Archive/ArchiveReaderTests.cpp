@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <thread>
 
 namespace Nuvra
@@ -119,6 +121,49 @@ TEST(ArchiveStorageReader, EmptyBlockInTheMiddleIsPassedOver)
     EXPECT_EQ(ReadRange(*reader, 0, 20), data);
     EXPECT_EQ(ReadRange(*reader, 10, 10), last);
     reader->ReleaseFile();
+}
+
+// Guards the allocation of block sizes no file could back (found by fuzzing):
+// the hostile block reads nothing, failing as its decoding would or coming
+// up short as a truncated file does, and the block before it still reads.
+TEST(ArchiveStorageReader, BlockSizesNoFileCouldBackFailTheirReadAlone)
+{
+    struct Case
+    {
+        const char* m_Name;
+        TestBlock m_Block;
+        Bytes m_Stored;
+        bool m_ReadSucceeds;
+    };
+    const Bytes lzma = EncodeLzmaStream(MakeCompressiblePayload(100, 16), false);
+    const Case cases[] = {
+        {"LZMA block claiming more than its bytes can decode to",
+         {0xE0000200u, static_cast<uint32_t>(lzma.size()), static_cast<uint16_t>(kCompressionLzma)}, lzma, false},
+        {"LZ4 block stored past the file's end",
+         {0x7FFFFFF0u, 0x7FFFFFEFu, static_cast<uint16_t>(kCompressionLz4)}, Bytes(16, 0x11), true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        TemporaryFolder folder;
+        const Bytes first = MakeCompressiblePayload(10, 15);
+        Bytes data = first;
+        data.insert(data.end(), test.m_Stored.begin(), test.m_Stored.end());
+        TestArchive archive =
+            BuildArchive({{10, 10, 0}, test.m_Block}, {{0, 10, 0, "first"}, {10, 100, 0, "hostile"}}, data);
+        // A total size of 0 leaves the stored sizes unchecked at open.
+        std::fill_n(archive.m_Bytes.begin() + static_cast<std::ptrdiff_t>(archive.m_TableSizesAt - 8), 8, 0);
+        const std::string path = folder / "hostile.nuvra3d";
+        WriteWholeFile(path, archive.m_Bytes);
+
+        ReaderReference reader;
+        ASSERT_EQ(reader->Open(path.c_str(), 0), 0);
+        bool ok = !test.m_ReadSucceeds;
+        EXPECT_TRUE(ReadRange(*reader, 10, 100, &ok).empty());
+        EXPECT_EQ(ok, test.m_ReadSucceeds);
+        EXPECT_EQ(ReadRange(*reader, 0, 10), first);
+        reader->ReleaseFile();
+    }
 }
 
 TEST(ArchiveStorageReader, CompressedTablesAndBlocksOfUnknownType)

@@ -1,0 +1,42 @@
+#include "Tools/Fuzz/FuzzRuntime.h"
+
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Tests/Runtime/Objects/StandInClasses.h"
+#include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+
+#include <cstdarg>
+
+namespace Nuvra::Fuzz
+{
+namespace
+{
+int DropConsoleText(int, const char*, va_list)
+{
+    return 0;
+}
+} // namespace
+
+void StartFuzzRuntime(int argc, const char* const* argv)
+{
+    // Only the program's own name: libFuzzer's flags are not the engine's.
+    RuntimeInitialize(argc > 0 ? 1 : 0, argv);
+    SetConsolePrintHandler(DropConsoleText);
+    if (GetFileSystem() == nullptr)
+        CreateFileSystem();
+    if (GetAsyncReadManager() == nullptr)
+        CreateAsyncReadManager();
+    RegisterEngineClasses();
+    Testing::RegisterStandInClasses();
+    GetClassRegistry().InitializeClasses();
+    InitializeManagerTableClassIDs();
+    // References read from a file become numbers; nothing is loaded through
+    // them, so every input is read on its own. Kept for the process's life.
+    static PathIDReferenceSeam s_References;
+}
+} // namespace Nuvra::Fuzz

@@ -1,0 +1,234 @@
+// Writes the fuzz targets' seed corpus with the project's own writers:
+//
+//   nuvra_fuzz_seeds <folder>
+//
+// <folder>/serialized-file gets one serialized file per layout the reader
+// knows (every format, both byte orders, with and without type trees),
+// each holding objects of every field kind, references inside and outside
+// the file, an object stored in an older layout and one with a script type.
+// <folder>/archive gets one archive per compression and block kind, with the
+// table at the front and at the end, holding a few nodes over many blocks,
+// plus LZMA archives and the legacy stream layouts, which only the archive
+// tests' byte builder makes.
+
+#include "Runtime/Files/Archive/ArchiveStorageWriter.h"
+#include "Runtime/Files/Compression/CompressionType.h"
+#include "Runtime/Files/FileOperations.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
+#include "Tests/Runtime/Serialize/EveryKindObject.h"
+#include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tools/Fuzz/FuzzRuntime.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Nuvra::Fuzz
+{
+namespace
+{
+bool WriteSerializedFileSeed(const std::filesystem::path& folder, uint32_t version, bool bigEndian,
+                             bool typeTrees)
+{
+    SmallAsset* first = MakeTestObject<SmallAsset>();
+    SmallAsset* second = MakeTestObject<SmallAsset>();
+    SmallAsset* elsewhere = MakeTestObject<SmallAsset>();
+    SmallAssetV1* older = MakeTestObject<SmallAssetV1>();
+    EveryKindObject* everything = MakeTestObject<EveryKindObject>();
+    OldScriptComponent* component = MakeTestObject<OldScriptComponent>();
+    first->m_Value = 7;
+    first->m_Label = "first";
+    first->m_Target = second;
+    second->m_Value = -9;
+    second->m_Label = "second, a longer label";
+    second->m_Target = elsewhere;
+    older->m_Value = 3;
+    older->m_Removed = 0x0102030405060708;
+    older->m_Label = "older layout";
+    everything->m_Record = EveryKindRecord::MakeSample(3);
+    everything->m_Strong = everything;
+    everything->m_Holder.m_Targets.push_back(PPtr<Object>(first));
+    everything->m_Holder.m_Targets.push_back(PPtr<Object>(elsewhere));
+    component->m_Name = "component";
+    component->m_Script = first;
+
+    const int64_t bigPathID = version >= kSerializedFileWith64BitPathIDs ? (int64_t(1) << 40) + 3 : 7;
+    SerializedFileWriter writer(version, bigEndian, typeTrees);
+    writer.SetDataSwapper(SwapObjectDataThroughTree);
+    const uint32_t guid[4] = {0x01234567, 0x89abcdef, 0x0badf00d, 0xfeedface};
+    const int32_t shared = writer.AddExternalReference("sharedassets0.assets", guid, 2);
+    writer.MapExternalObject(elsewhere->GetInstanceID(), shared, 42);
+    const int16_t scriptType = version >= kSerializedFileWithScriptTypes ? writer.AddScriptType(shared, 11) : -1;
+    writer.AddObject(*second, bigPathID);
+    writer.AddObject(*first, 1);
+    writer.AddObject(*everything, 2);
+    // Trees of format 3 cannot describe today's padding, so the older layout
+    // goes only where it can be read back.
+    if (typeTrees && version != 3)
+        writer.AddObject(*older, 3, ClassIDs::Mesh);
+    writer.AddObject(*component, 4, -1, scriptType);
+
+    const std::string name = "format" + std::to_string(version) + (bigEndian ? "-big" : "-little") +
+                             (typeTrees ? "-trees" : "-plain");
+    const bool written = writer.WriteToFile((folder / name).c_str());
+    for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(second),
+                           static_cast<Object*>(elsewhere), static_cast<Object*>(older),
+                           static_cast<Object*>(everything), static_cast<Object*>(component)})
+        DestroySingleObject(object);
+    if (!written)
+        std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", name.c_str());
+    return written;
+}
+// Small chunks, so that a few kilobytes of data span many blocks.
+constexpr uint64_t kArchiveSeedChunkSize = 512;
+constexpr size_t kArchiveSeedDataSize = 3000;
+
+// Data that compresses, with some variety: runs, counters and text.
+std::vector<uint8_t> ArchiveSeedData()
+{
+    std::vector<uint8_t> data(kArchiveSeedDataSize);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i < 1000 ? (i / 64) : i < 2000 ? (i * 7) : "nuvra archive "[i % 14]);
+    return data;
+}
+
+// Answers 0 for a layout the writer declines (it compresses with LZ4 only,
+// and not every compression has a stream form), 1 for a written archive,
+// -1 for a failure.
+int WriteArchiveSeed(const std::filesystem::path& folder, uint32_t compression, bool streamed, bool tableFirst,
+                     bool webSignature)
+{
+    const std::string name = "compression" + std::to_string(compression) + (streamed ? "-stream" : "-chunks") +
+                             (tableFirst ? "-tablefirst" : "-tablelast") + (webSignature ? "-web" : "");
+    const std::string path = (folder / name).string();
+    const std::vector<uint8_t> data = ArchiveSeedData();
+    ArchiveStorageWriter writer;
+    if (!writer.Begin(path.c_str(), tableFirst, webSignature))
+        return -1;
+    if (!(streamed ? writer.BeginStreamBlock(compression, ArchiveStorageWriter::kDefaultLevel)
+                   : writer.BeginBlock(compression, ArchiveStorageWriter::kDefaultLevel, kArchiveSeedChunkSize)))
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(path + ".tmp", ignored);
+        return 0;
+    }
+    const bool written = writer.AddData(data.data(), data.size()) &&
+                         writer.AddNode("globalgamemanagers", kArchiveNodeSerializedFile, 0, 1000) &&
+                         writer.AddNode("level0", kArchiveNodeSerializedFile, 1000, 1500) &&
+                         writer.AddNode("Resources/readme.txt", 0, 2500, 500) && writer.End(nullptr);
+    if (!written)
+        std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", name.c_str());
+    return written ? 1 : -1;
+}
+// Layouts the writer has no compressor or no form for, laid out byte by byte.
+int WriteForgedArchiveSeeds(const std::filesystem::path& folder)
+{
+    const std::vector<uint8_t> data = ArchiveSeedData();
+    const std::vector<TestNode> nodes = {{0, 1000, kArchiveNodeSerializedFile, "globalgamemanagers"},
+                                         {1000, 2000, 0, "level0"}};
+    // One streamed LZMA block, and chunks of LZMA and of LZ4 under the
+    // high-compression type.
+    const Bytes stream = EncodeLzmaStream(data, true);
+    WriteWholeFile((folder / "forged-lzma-stream").string(),
+                   BuildArchive({{static_cast<uint32_t>(data.size()), static_cast<uint32_t>(stream.size()),
+                                  static_cast<uint16_t>(kCompressionLzma | uint32_t{kArchiveBlockStreamed})}},
+                                nodes, stream)
+                       .m_Bytes);
+    for (uint32_t compression : {kCompressionLzma, kCompressionLz4HC})
+    {
+        std::vector<TestBlock> blocks;
+        Bytes packed;
+        for (size_t at = 0; at < data.size(); at += kArchiveSeedChunkSize)
+        {
+            const size_t size = std::min<size_t>(kArchiveSeedChunkSize, data.size() - at);
+            const Bytes chunk(data.begin() + at, data.begin() + at + size);
+            const Bytes encoded = compression == kCompressionLzma ? EncodeLzmaStream(chunk, false) : EncodeLz4(chunk);
+            blocks.push_back({static_cast<uint32_t>(size), static_cast<uint32_t>(encoded.size()),
+                              static_cast<uint16_t>(compression)});
+            packed.insert(packed.end(), encoded.begin(), encoded.end());
+        }
+        WriteWholeFile((folder / ("forged-compression" + std::to_string(compression) + "-chunks")).string(),
+                       BuildArchive(blocks, nodes, packed).m_Bytes);
+    }
+    // The legacy stream layouts: a directory, then the data, raw or as LZMA.
+    const uint32_t dataAt = static_cast<uint32_t>(BuildLegacyDirectory({{0, 1000, 0, "level0"}}).size());
+    Bytes plain = BuildLegacyDirectory({{dataAt, 1000, 0, "level0"}});
+    plain.insert(plain.end(), data.begin(), data.begin() + 1000);
+    WriteWholeFile((folder / "forged-legacy-raw").string(),
+                   BuildLegacyStreamArchive("NuvraRaw", plain, static_cast<uint32_t>(plain.size())));
+    WriteWholeFile((folder / "forged-legacy-web").string(),
+                   BuildLegacyStreamArchive("NuvraWeb", EncodeLzmaStream(plain, true, true),
+                                            static_cast<uint32_t>(plain.size())));
+    return 5;
+}
+} // namespace
+} // namespace Nuvra::Fuzz
+
+int main(int argc, char** argv)
+{
+    using namespace Nuvra;
+    using namespace Nuvra::Fuzz;
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: nuvra_fuzz_seeds <folder>\n");
+        return 2;
+    }
+    StartFuzzRuntime(argc, argv);
+    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "serialized-file";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", folder.c_str());
+        return 1;
+    }
+    int failures = 0;
+    int written = 0;
+    for (uint32_t version = kSerializedFileRefusedVersion + 1; version <= kSerializedFileCurrentVersion; ++version)
+    {
+        for (bool bigEndian : {false, true})
+        {
+            for (bool typeTrees : {false, true})
+            {
+                if (WriteSerializedFileSeed(folder, version, bigEndian, typeTrees))
+                    ++written;
+                else
+                    ++failures;
+            }
+        }
+    }
+    std::printf("nuvra_fuzz_seeds: %d serialized files in %s\n", written, folder.c_str());
+
+    const std::filesystem::path archiveFolder = std::filesystem::path(argv[1]) / "archive";
+    std::filesystem::create_directories(archiveFolder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", archiveFolder.c_str());
+        return 1;
+    }
+    int archives = 0;
+    for (uint32_t compression : {kCompressionNone, kCompressionLzma, kCompressionLz4, kCompressionLz4HC})
+    {
+        for (bool streamed : {false, true})
+        {
+            for (bool tableFirst : {false, true})
+            {
+                const int result = WriteArchiveSeed(archiveFolder, compression, streamed, tableFirst, false);
+                archives += result > 0 ? 1 : 0;
+                failures += result < 0 ? 1 : 0;
+            }
+        }
+    }
+    const int result = WriteArchiveSeed(archiveFolder, kCompressionLz4, false, false, true);
+    archives += result > 0 ? 1 : 0;
+    failures += result < 0 ? 1 : 0;
+    archives += WriteForgedArchiveSeeds(archiveFolder);
+    std::printf("nuvra_fuzz_seeds: %d archives in %s\n", archives, archiveFolder.c_str());
+    return failures == 0 ? 0 : 1;
+}
