@@ -6,6 +6,7 @@ namespace Nuvra::Testing
 {
 std::function<void(Object*, AwakeFromLoadMode)> g_OnStandInAwake;
 std::function<void(Object*)> g_OnStandInCheckConsistency;
+std::function<void(Object*)> g_OnStandInPrepare;
 
 #define NUVRA_TEST_STAND_IN_IMPLEMENTATION(Name)                                                          \
     template <class TransferFunction>                                                                      \

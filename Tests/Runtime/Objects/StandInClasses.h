@@ -15,6 +15,7 @@ namespace Nuvra::Testing
 // cleared by the test when it ends.
 extern std::function<void(Object*, AwakeFromLoadMode)> g_OnStandInAwake;
 extern std::function<void(Object*)> g_OnStandInCheckConsistency;
+extern std::function<void(Object*)> g_OnStandInPrepare;
 
 template <class Base>
 class RecordingStandIn : public Base
@@ -25,6 +26,11 @@ public:
     {
         if (g_OnStandInAwake)
             g_OnStandInAwake(this, mode);
+    }
+    void PrepareAfterLoad() override
+    {
+        if (g_OnStandInPrepare)
+            g_OnStandInPrepare(this);
     }
     void CheckConsistency() override
     {

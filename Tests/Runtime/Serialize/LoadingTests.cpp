@@ -34,11 +34,17 @@ protected:
     Loading() : m_Manager(PersistentManager::kCacheBlockCount)
     {
         Testing::g_OnStandInAwake = [this](Object* object, AwakeFromLoadMode mode)
-        { m_Awakes.emplace_back(object->GetInstanceID(), mode); };
+        {
+            m_Awakes.emplace_back(object->GetInstanceID(), mode);
+            m_Steps.push_back("awake " + std::to_string(object->GetInstanceID()));
+        };
+        Testing::g_OnStandInPrepare = [this](Object* object)
+        { m_Steps.push_back("prepare " + std::to_string(object->GetInstanceID())); };
     }
     ~Loading() override
     {
         Testing::g_OnStandInAwake = nullptr;
+        Testing::g_OnStandInPrepare = nullptr;
         for (int32_t id : m_ToDestroy)
             DestroyObjectByInstanceID(id);
     }
@@ -59,6 +65,7 @@ protected:
     TemporaryFolder m_Folder;
     PathNamePersistentManager m_Manager;
     std::vector<std::pair<int32_t, AwakeFromLoadMode>> m_Awakes;
+    std::vector<std::string> m_Steps; // prepare and awake calls, in order
     std::vector<int32_t> m_ToDestroy;
 };
 
@@ -78,12 +85,15 @@ TEST_F(Loading, DereferenceReadsIntegratesAndAwakensOnce)
     EXPECT_EQ(object->GetClassIDFromFlags(), ClassIDs::Texture2D);
     ASSERT_EQ(m_Awakes.size(), 1u);
     EXPECT_EQ(m_Awakes[0], std::make_pair(first, kAwakeLoadedFromFile));
+    // Prepared right after the read, before it is awakened.
+    EXPECT_EQ(m_Steps, (std::vector<std::string>{"prepare " + std::to_string(first), "awake " + std::to_string(first)}));
     EXPECT_EQ(m_Manager.GetPendingCount(), 0u);
     // Only the dereferenced object was read.
     EXPECT_EQ(FindInObjectIDMap(second), nullptr);
 
     EXPECT_EQ(ResolveInstanceId(first), object);
     EXPECT_EQ(m_Awakes.size(), 1u);
+    EXPECT_EQ(m_Steps.size(), 2u);
 
     // Missing objects give null silently.
     LogCapture log;
