@@ -13,10 +13,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 
 namespace Nuvra::Fuzz
 {
@@ -27,17 +23,6 @@ constexpr uint64_t kReadPieceSize = 64 * 1024;
 // ...up to this much per node: a stored size is outside data, and reading
 // an absurd one to its end would only spend the run's time.
 constexpr uint64_t kMaxBytesReadPerNode = 1024 * 1024;
-
-std::string g_ScratchPath;
-
-bool WriteScratchFile(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(g_ScratchPath.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 void ReadEveryNode(ArchiveStorageReader& reader)
 {
@@ -61,10 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     using namespace Nuvra::Fuzz;
     StartFuzzRuntime(*argc, *argv);
-    const char* folder = std::getenv("TMPDIR");
-    g_ScratchPath = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/nuvra-fuzz-" +
-                    std::to_string(getpid()) + ".archive";
-    std::atexit([] { std::remove(g_ScratchPath.c_str()); });
+    SetUpScratchFile("archive");
     return 0;
 }
 
@@ -72,10 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Nuvra;
     using namespace Nuvra::Fuzz;
-    if (!WriteScratchFile(data, size))
-        std::abort(); // the machine, not the input: stop rather than fuzz nothing
+    WriteScratchFile(data, size);
     ArchiveStorageReader* reader = NUVRA_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
-    if (reader->Open(g_ScratchPath.c_str(), 0) == 0)
+    if (reader->Open(GetScratchPath(), 0) == 0)
     {
         // A successful open leaves the file acquired once.
         ReadEveryNode(*reader);

@@ -11,6 +11,10 @@
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace Nuvra::Fuzz
 {
@@ -20,7 +24,32 @@ int DropConsoleText(int, const char*, va_list)
 {
     return 0;
 }
+
+std::string g_ScratchPath;
 } // namespace
+
+void SetUpScratchFile(const char* extension)
+{
+    const char* folder = std::getenv("TMPDIR");
+    g_ScratchPath = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/nuvra-fuzz-" +
+                    std::to_string(getpid()) + "." + extension;
+    std::atexit([] { std::remove(g_ScratchPath.c_str()); });
+}
+
+const char* GetScratchPath()
+{
+    return g_ScratchPath.c_str();
+}
+
+void WriteScratchFile(const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(g_ScratchPath.c_str(), "wb");
+    bool written = file != nullptr && (size == 0 || std::fwrite(data, 1, size, file) == size);
+    if (file != nullptr && std::fclose(file) != 0)
+        written = false;
+    if (!written)
+        std::abort();
+}
 
 void StartFuzzRuntime(int argc, const char* const* argv)
 {

@@ -13,7 +13,19 @@
 //
 // The runtime is never torn down: a fuzz target ends by exiting.
 
+#include <cstddef>
+#include <cstdint>
+
 namespace Nuvra::Fuzz
 {
 void StartFuzzRuntime(int argc, const char* const* argv);
+
+// Each input reaches its reader as a file, as outside data does: one scratch
+// file per process (in $TMPDIR or /tmp, named with the given extension),
+// removed at exit.
+void SetUpScratchFile(const char* extension);
+const char* GetScratchPath();
+// Writes an input to the scratch file. A failure is the machine's, not the
+// input's: the run stops rather than fuzz nothing.
+void WriteScratchFile(const uint8_t* data, size_t size);
 } // namespace Nuvra::Fuzz

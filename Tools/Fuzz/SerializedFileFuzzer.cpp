@@ -17,31 +17,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 
 namespace Nuvra::Fuzz
 {
 namespace
 {
-std::string g_ScratchPath;
-
-bool WriteScratchFile(const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(g_ScratchPath.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
-
 SerializedFile* OpenScratchFile(uint32_t options)
 {
     SerializedFile* file = SerializedFile::Create();
     const ResourceImageGroup noSideFiles;
-    if (file->Init(g_ScratchPath.c_str(), noSideFiles, FileCacherRead::kSerializedFileCacheSize, 2, options, 0,
+    if (file->Init(GetScratchPath(), noSideFiles, FileCacherRead::kSerializedFileCacheSize, 2, options, 0,
                    -1) == kSerializedFileOk)
         return file;
     file->Release();
@@ -82,10 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     using namespace Nuvra::Fuzz;
     StartFuzzRuntime(*argc, *argv);
-    const char* folder = std::getenv("TMPDIR");
-    g_ScratchPath = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/nuvra-fuzz-" +
-                    std::to_string(getpid()) + ".serialized";
-    std::atexit([] { std::remove(g_ScratchPath.c_str()); });
+    SetUpScratchFile("serialized");
     return 0;
 }
 
@@ -93,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Nuvra;
     using namespace Nuvra::Fuzz;
-    if (!WriteScratchFile(data, size))
-        std::abort(); // the machine, not the input: stop rather than fuzz nothing
+    WriteScratchFile(data, size);
     SerializedFile* file = OpenScratchFile(kSerializedFileNoOptions);
     if (file == nullptr)
         file = OpenScratchFile(kSerializedFileOptionBuiltinResources);
