@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/UnusedAssetCollection.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace Nuvra
@@ -49,6 +50,11 @@ void Component::SendMessageToGameObject(const MessageIdentifier& message, const 
 {
     if (GameObject* gameObject = m_GameObject.Get())
         gameObject->SendMessageAny(message, data);
+}
+
+void Component::MarkGameObject(GenericSlowGarbageCollector& collector) const
+{
+    collector.MarkInstanceID(m_GameObject.GetInstanceID());
 }
 
 template <class TransferFunction>

@@ -21,6 +21,7 @@
 namespace Nuvra
 {
 class GameObject;
+class GenericSlowGarbageCollector;
 
 // Meta flags of the references between a game object and its components
 // (reference field, strong reference, and the link bit the stored trees
@@ -73,6 +74,8 @@ public:
 
     // SendMessageAny on the owner; nothing when detached.
     void SendMessageToGameObject(const MessageIdentifier& message, const MessageData& data);
+    // Unused-asset collection: marks the owner reachable (ID 0, ignored, when detached).
+    void MarkGameObject(GenericSlowGarbageCollector& collector) const;
 
 protected:
     ~Component() override;

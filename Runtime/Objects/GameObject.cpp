@@ -11,6 +11,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Objects/UnusedAssetCollection.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <cassert>
@@ -442,6 +443,12 @@ void GameObject::ResetToDefaults()
 size_t GameObject::GetUsedMemoryBytes() const
 {
     return m_Component.capacity() * sizeof(ComponentPair);
+}
+
+void GameObject::MarkComponents(GenericSlowGarbageCollector& collector) const
+{
+    for (const ComponentPair& entry : m_Component)
+        collector.MarkInstanceID(entry.m_Component.GetInstanceID());
 }
 
 // ---------------------------------------------------------------------------

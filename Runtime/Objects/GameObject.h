@@ -31,6 +31,7 @@
 
 namespace Nuvra
 {
+class GenericSlowGarbageCollector;
 class Transform;
 class LoadedObjectQueue;
 
@@ -164,6 +165,8 @@ public:
     bool EnsureUniqueTransform(bool laterWins, bool allowOnPersistent);
     // Layer, tag, own active flag and name into a clone.
     void CopyPropertiesForClone(GameObject& target) const;
+    // Unused-asset collection: marks every listed component reachable.
+    void MarkComponents(GenericSlowGarbageCollector& collector) const;
 
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;

@@ -11,6 +11,8 @@ public:
     double GetFrameTime() const override { return 0.0; }
     double GetActiveTime() const override { return 0.0; }
     int32_t GetFrameCount() const override { return 0; }
+    // No frames are timed, so there is nothing to restart.
+    void MarkAfterPause() override {}
 };
 
 // Constant-initialised: a trivially destructible stateless object, usable

@@ -1,6 +1,7 @@
 #pragma once
 // TimeManagerInterface: the clock the object model reads (delayed calls
-// compute due times from it). The time manager of the player loop owns the
+// compute due times from it), and the one request it makes of the clock
+// (the pause state restarts frame timing). The time manager of the player loop owns the
 // clock; until it exists, and in tests, this seam stands in for it. A null
 // implementation (every time 0, frame 0) is installed by default; tests
 // install a manual clock.
@@ -27,6 +28,12 @@ public:
     virtual double GetActiveTime() const = 0;
     // The number of frames begun so far.
     virtual int32_t GetFrameCount() const = 0;
+
+    // Restarts frame timing at the next frame, so that the time spent paused
+    // is not counted as one long frame (the player pause state calls it on
+    // every change). Clocks that only answer the times above keep this
+    // default, which does nothing.
+    virtual void MarkAfterPause() {}
 };
 
 // The installed seam; never null (the null implementation when none is set).

@@ -1,0 +1,33 @@
+#pragma once
+// AssetBundleManagerInterface: what the object model asks of the asset
+// bundle manager: the instance IDs of objects that loaded bundles keep
+// alive, which unused-asset collection treats as roots. The asset bundle
+// module installs the real one; until then the null implementation keeps
+// nothing, and tests install a fake.
+//
+//   AssetBundleManagerInterface* previous = SetAssetBundleManagerInterface(&fake);
+//   GetAssetBundleManagerInterface().CollectKeptObjectIDs(ids);
+//   SetAssetBundleManagerInterface(previous);
+//
+// Main thread only.
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class AssetBundleManagerInterface
+{
+public:
+    virtual ~AssetBundleManagerInterface() = default;
+
+    // Appends the instance IDs of the objects the loaded bundles keep.
+    virtual void CollectKeptObjectIDs(dynamic_array<int32_t>& instanceIDs) = 0;
+};
+
+// The installed implementation; never null.
+AssetBundleManagerInterface& GetAssetBundleManagerInterface();
+// Installs an implementation (null: the null implementation); returns the one it replaces.
+AssetBundleManagerInterface* SetAssetBundleManagerInterface(AssetBundleManagerInterface* implementation);
+} // namespace Nuvra
