@@ -5,6 +5,7 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
 
 namespace Nuvra
@@ -27,7 +28,9 @@ bool IsTransformClass(int32_t classID)
 // the kept one; with copyLocalValues the kept one also takes its local pose.
 void MoveHierarchyIntoKeptTransform(Transform& kept, Transform& removed, bool copyLocalValues)
 {
-    kept.SetSendTransformChanged(removed.GetSendTransformChanged());
+    // A rectangle transform always wants "OnTransformChanged" for its layout.
+    if (AsRectTransform(&kept) == nullptr)
+        kept.SetSendTransformChanged(removed.GetSendTransformChanged());
     if (Transform* father = removed.GetParent())
     {
         removed.SetParentInternal(nullptr);

@@ -13,6 +13,7 @@ public:
     void SetWrapperCachedPtr(ScriptingObjectPtr, Object*) override {}
     int32_t GetScriptInstanceID(const Object&) override { return 0; }
     int32_t GetScriptExecutionOrder(const Object&) override { return 0; }
+    void SendReapplyDrivenProperties(Object&) override {}
 };
 
 NullObjectScriptingBridge s_NullBridge;

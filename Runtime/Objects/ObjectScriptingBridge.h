@@ -1,10 +1,11 @@
 #pragma once
 // ObjectScriptingBridge: what the object model asks of the scripting side:
 // pinned handles on an object's managed wrapper, the two wrapper fields the
-// native side keeps in step (its instance ID and its native pointer), and the
+// native side keeps in step (its instance ID and its native pointer), the
 // execution order of a script component's script for the loaded-object
-// queue. A null implementation is installed by default; the scripting
-// bridge installs the real one, tests a fake.
+// queue, and the managed re-application of rectangle-transform properties
+// that scripts drive. A null implementation is installed by default; the
+// scripting bridge installs the real one, tests a fake.
 //
 //   ObjectScriptingBridge* previous = SetObjectScriptingBridge(&fake);
 //   ...
@@ -43,6 +44,11 @@ public:
     virtual int32_t GetScriptInstanceID(const Object& scriptComponent) = 0;
     // The execution order of a script (0 when it has none).
     virtual int32_t GetScriptExecutionOrder(const Object& script) = 0;
+
+    // Has the managed side re-apply the properties scripts drive on a
+    // rectangle transform (the managed class's static method, given the
+    // transform's wrapper); nothing when that method does not exist.
+    virtual void SendReapplyDrivenProperties(Object& rectTransform) = 0;
 };
 
 // The installed bridge; never null.

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Serialize/PreloadData.h"
 
 namespace Nuvra
@@ -34,6 +35,8 @@ void RegisterEngineClasses(ClassRegistry& registry)
                                           nullptr, &GameObject::CleanupClass);
     RegisterClassCallbacks<TagManager>(registry);
     RegisterClassCallbacks<Transform>(registry);
+    registry.SetClassRegistrationCallback(RectTransform::kClassID, &RectTransform::RegisterClass,
+                                          &RectTransform::InitializeClass, nullptr, nullptr);
     // The update lists live from class initialisation to class clean-up.
     registry.SetClassRegistrationCallback(Behaviour::kClassID, &Behaviour::RegisterClass, &InitializeBehaviourManagers,
                                           nullptr, &CleanupBehaviourManagers);

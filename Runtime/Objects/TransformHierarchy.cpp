@@ -5,6 +5,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransformSceneRoots.h"
 
@@ -88,6 +89,12 @@ bool Transform::SetParent(Transform* newFather)
     Quaternionf worldRotation;
     GetPositionAndRotation(worldPosition, worldRotation);
     const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+    // A rectangle transform keeps its size and world position across the move.
+    RectTransform* rect = AsRectTransform(this);
+    Vector3f rectWorldPosition;
+    RectTransform::Rect savedRect;
+    if (rect != nullptr)
+        rect->SaveBeforeParentChange(rectWorldPosition, savedRect);
 
     if (oldFather != nullptr)
         oldFather->RemoveChild(this);
@@ -97,6 +104,8 @@ bool Transform::SetParent(Transform* newFather)
 
     SetPositionAndRotationSilently(worldPosition, worldRotation);
     SetWorldRotationAndScaleSilently(worldRotationAndScale);
+    if (rect != nullptr)
+        rect->RestoreAfterParentChange(rectWorldPosition, savedRect);
     SendTransformChanged(kTransformChangeParent);
 
     if (oldFatherObject != nullptr)

@@ -101,7 +101,9 @@ TEST_F(AddComponentTest, RectTransformReplacesTheTransformWithItsChildrenAndLoca
     EXPECT_EQ(FindInObjectIDMap(oldID), nullptr);
 
     auto* kept = static_cast<Transform*>(rect);
-    EXPECT_EQ(kept->GetLocalPosition(), Vector3f(1.0f, 2.0f, 3.0f));
+    // Awake lays the rectangle out: x and y come from its anchored position
+    // (a root's rectangle sits at its origin); z stays.
+    EXPECT_EQ(kept->GetLocalPosition(), Vector3f(0.0f, 0.0f, 3.0f));
     EXPECT_EQ(kept->GetLocalScale(), Vector3f(2.0f, 2.0f, 2.0f));
     ASSERT_EQ(kept->GetChildrenCount(), 1u);
     EXPECT_EQ(&kept->GetChild(0), child->QueryTransform());

@@ -145,9 +145,10 @@ ScriptingClassPtr FakeScriptServices::GetScriptClass(const Component& scriptComp
     return found != m_ScriptClassOfComponent.end() ? found->second : nullptr;
 }
 
-void FakeScriptServices::SetScript(Component& scriptComponent, Object&)
+void FakeScriptServices::SetScript(Component& scriptComponent, Object& script)
 {
     m_ScriptClassOfComponent[scriptComponent.GetInstanceID()] = m_LastScriptClass;
+    m_ScriptObjectOfComponent[scriptComponent.GetInstanceID()] = script.GetInstanceID();
 }
 
 void FakeScriptServices::SetScriptClass(Component& scriptComponent, ScriptingClassPtr scriptClass)
@@ -167,7 +168,6 @@ ComponentFactoryScope::ComponentFactoryScope()
         {RuleRigidbody::kClassID, &RuleRigidbody::Produce},
         {RuleCharacterJoint::kClassID, &RuleCharacterJoint::Produce},
         {RuleScriptBehaviour::kClassID, &RuleScriptBehaviour::Produce},
-        {RectTransformStandIn::kClassID, &RectTransformStandIn::Produce},
     };
     for (const auto& [classID, factory] : rows)
     {

@@ -117,6 +117,8 @@ public:
     std::map<int32_t, ScriptingClassPtr> m_ScriptClassOfComponent;
     std::map<int32_t, FakeScriptClass*> m_ManagedClassOfClassID;
     std::map<int32_t, bool> m_InDestruction;
+    // The script object each component was given through SetScript (component ID -> script ID).
+    std::map<int32_t, int32_t> m_ScriptObjectOfComponent;
 
 private:
     Object& ScriptObjectFor(ScriptingClassPtr scriptClass);
@@ -133,8 +135,7 @@ private:
     ScriptComponentServices* m_Previous;
 };
 
-// Points the rows at the stand-ins above (and RectTransform at a Transform
-// stand-in) for its lifetime.
+// Points the rows at the stand-ins above for its lifetime.
 class ComponentFactoryScope
 {
 public:

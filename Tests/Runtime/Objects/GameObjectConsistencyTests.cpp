@@ -1,6 +1,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/RectTransform.h"
 #include "Tests/Runtime/Objects/GameObjectTestSupport.h"
 #include "Tests/Runtime/Objects/ObjectFakes.h"
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
@@ -110,7 +111,7 @@ TEST_F(GameObjectConsistencyTest, RectTransformAbsorbsALaterTransform)
     GameObject* sibling = MakeGameObject("Sibling", {MakeObject<Transform>()}, false);
     GameObject* childA = MakeGameObject("A", {MakeObject<Transform>()}, false);
     GameObject* childB = MakeGameObject("B", {MakeObject<Transform>()}, false);
-    RectTransformStandIn* rect = MakeObject<RectTransformStandIn>();
+    RectTransform* rect = MakeObject<RectTransform>();
     RecordingComponent* part = MakeObject<RecordingComponent>();
     Transform* plain = MakeObject<Transform>();
     GameObject* gameObject = MakeGameObject("Merged", {rect, part, plain}, false);
@@ -146,7 +147,7 @@ TEST_F(GameObjectConsistencyTest, RectTransformAbsorbsALaterTransform)
 
 TEST_F(GameObjectConsistencyTest, PrefabWithTwoTransformsIsLeftAlone)
 {
-    RectTransformStandIn* rect = MakeObject<RectTransformStandIn>();
+    RectTransform* rect = MakeObject<RectTransform>();
     Transform* plain = MakeObject<Transform>();
     RecordingComponent* part = MakeObject<RecordingComponent>();
     GameObject* prefab = MakeGameObject("Prefab", {rect, part, plain}, false);

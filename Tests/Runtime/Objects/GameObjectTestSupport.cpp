@@ -32,7 +32,6 @@ void RecordingComponent::Deactivate(DeactivateOperation operation)
 NUVRA_TEST_COMPONENT_IMPLEMENTATION(RecordingComponent)
 NUVRA_TEST_COMPONENT_IMPLEMENTATION(RecordingCollider)
 NUVRA_TEST_COMPONENT_IMPLEMENTATION(FakeScriptComponent)
-NUVRA_TEST_COMPONENT_IMPLEMENTATION(RectTransformStandIn)
 
 GameObject* MakeGameObject(const char* name, std::initializer_list<Component*> components, bool active)
 {

@@ -60,14 +60,6 @@ public:
     bool m_Enabled = true;
 };
 
-// A rectangle transform stand-in: a Transform whose class ID is RectTransform's.
-class RectTransformStandIn : public Transform
-{
-    NUVRA_DECLARE_STAND_IN_CLASS(RectTransformStandIn, ClassIDs::RectTransform, Transform)
-public:
-    RectTransformStandIn(MemLabel label, ObjectCreationMode mode) : Transform(label, mode) {}
-};
-
 // Makes and registers an object with a runtime ID through T's own factory.
 // The test binary registers stand-ins for the GameObject, Transform and
 // TagManager rows, so ProduceObject of those IDs would not make T.

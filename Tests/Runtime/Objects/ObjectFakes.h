@@ -82,6 +82,10 @@ public:
         auto found = m_ExecutionOrder.find(script.GetInstanceID());
         return found != m_ExecutionOrder.end() ? found->second : 0;
     }
+    void SendReapplyDrivenProperties(Object& rectTransform) override
+    {
+        m_ReapplyDrivenPropertiesOf.push_back(&rectTransform);
+    }
 
     ScriptingGCHandle m_NextHandle = 100;
     std::vector<ScriptingObjectPtr> m_PinnedWrappers;
@@ -90,6 +94,7 @@ public:
     std::vector<std::pair<ScriptingObjectPtr, Object*>> m_WrapperCachedPtrs;
     std::map<int32_t, int32_t> m_ScriptOfComponent; // component ID -> script ID
     std::map<int32_t, int32_t> m_ExecutionOrder;    // script ID -> order
+    std::vector<Object*> m_ReapplyDrivenPropertiesOf; // rectangle transforms, in request order
 };
 
 class ScopedPersistentManager

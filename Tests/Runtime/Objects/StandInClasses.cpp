@@ -17,7 +17,6 @@ std::function<void(Object*)> g_OnStandInPrepare;
     NUVRA_IMPLEMENT_OBJECT_CLASS(StandIn##Name)
 
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(Camera)
-NUVRA_TEST_STAND_IN_IMPLEMENTATION(RectTransform)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(Texture2D)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(ScriptBehaviour)
 NUVRA_TEST_STAND_IN_IMPLEMENTATION(ScriptAsset)
@@ -40,7 +39,6 @@ void RegisterStandIn()
 void RegisterStandInClasses()
 {
     RegisterStandIn<StandInCamera>();
-    RegisterStandIn<StandInRectTransform>();
     RegisterStandIn<StandInTexture2D>();
     RegisterStandIn<StandInScriptBehaviour>();
     RegisterStandIn<StandInScriptAsset>();

@@ -48,7 +48,6 @@ public:
     };
 
 NUVRA_TEST_STAND_IN(Camera, Camera, EditorExtension)
-NUVRA_TEST_STAND_IN(RectTransform, RectTransform, EditorExtension)
 NUVRA_TEST_STAND_IN(Texture2D, Texture2D, EditorExtension)
 NUVRA_TEST_STAND_IN(ScriptBehaviour, ScriptBehaviour, EditorExtension)
 NUVRA_TEST_STAND_IN(ScriptAsset, ScriptAsset, EditorExtension)
