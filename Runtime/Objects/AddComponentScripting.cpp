@@ -1,5 +1,6 @@
 #include "Runtime/Objects/AddComponentScripting.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
 
@@ -30,19 +31,17 @@ public:
 
 NullScriptComponentServices s_NullServices;
 // Installed on the main thread while nothing else uses it.
-ScriptComponentServices* s_Services = &s_NullServices;
+constinit ServiceSlot<ScriptComponentServices> s_Slot(s_NullServices);
 } // namespace
 
 ScriptComponentServices& GetScriptComponentServices()
 {
-    return *s_Services;
+    return s_Slot.Get();
 }
 
 ScriptComponentServices* SetScriptComponentServices(ScriptComponentServices* services)
 {
-    ScriptComponentServices* previous = s_Services == &s_NullServices ? nullptr : s_Services;
-    s_Services = services != nullptr ? services : &s_NullServices;
-    return previous;
+    return s_Slot.Install(services);
 }
 
 ScriptingClassPtr GetManagedClassOfComponent(const Component& component, int32_t classID)

@@ -1,5 +1,7 @@
 #include "Runtime/Objects/AssetBundleManagerInterface.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -11,20 +13,17 @@ public:
     void CollectKeptObjectIDs(dynamic_array<int32_t>&) override {}
 };
 
-// Constant-initialised and trivially destructible: safe from any static initialiser.
 NullAssetBundleManager s_NullManager;
-AssetBundleManagerInterface* s_Installed = nullptr;
+constinit ServiceSlot<AssetBundleManagerInterface> s_Slot(s_NullManager);
 } // namespace
 
 AssetBundleManagerInterface& GetAssetBundleManagerInterface()
 {
-    return s_Installed != nullptr ? *s_Installed : s_NullManager;
+    return s_Slot.Get();
 }
 
 AssetBundleManagerInterface* SetAssetBundleManagerInterface(AssetBundleManagerInterface* implementation)
 {
-    AssetBundleManagerInterface* previous = s_Installed;
-    s_Installed = implementation;
-    return previous;
+    return s_Slot.Install(implementation);
 }
 } // namespace Nuvra

@@ -229,6 +229,15 @@ void AppendCloneSuffix(Object& copy)
     copy.SetName(name.c_str());
 }
 
+// Awakens the copies and answers the copy of the given ID. An awake hook may
+// destroy the copy (a script destroying its own game object), so the copy is
+// looked up again rather than handed back as the pointer it was before.
+Object* AwakeAndFindCopy(int32_t copyInstanceID, TempRemapTable& context)
+{
+    AwakeAndActivateClonedObjects(context);
+    return FindInObjectIDMap(copyInstanceID);
+}
+
 // The copy's own transform for a game object, its game object's for a
 // component; null for anything else.
 Transform* GetTransformOfClone(Object& copy)
@@ -332,17 +341,16 @@ Object* CloneObject(Object& source)
     if (copy == nullptr)
         return nullptr;
     AppendCloneSuffix(*copy);
-    AwakeAndActivateClonedObjects(context);
-    return copy;
+    return AwakeAndFindCopy(copy->GetInstanceID(), context);
 }
 
 Object* CloneObject(Object& source, const Vector3f& position, const Quaternionf& rotation)
 {
     TempRemapTable context;
     Object* copy = CloneObjectWithContext(source, position, rotation, context);
-    if (copy != nullptr)
-        AwakeAndActivateClonedObjects(context);
-    return copy;
+    if (copy == nullptr)
+        return nullptr;
+    return AwakeAndFindCopy(copy->GetInstanceID(), context);
 }
 
 Object* CloneObjectWithContext(Object& source, const Vector3f& position, const Quaternionf& rotation,

@@ -81,7 +81,7 @@ private:
 
 // The copy of source, awakened, its name followed by "(Clone)"; its
 // transform keeps the source's local values and has no father. Null when
-// the set could not be copied.
+// the set could not be copied, or when an awake hook destroyed the copy.
 Object* CloneObject(Object& source);
 // As above, with the copy's transform placed at the world position and rotation.
 Object* CloneObject(Object& source, const Vector3f& position, const Quaternionf& rotation);

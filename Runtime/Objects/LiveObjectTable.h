@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace Nuvra
 {
@@ -50,34 +49,12 @@ struct LiveObjectEntry
 // The hide-flag value that keeps an object from ever being unloaded.
 constexpr uint32_t kHideFlagDontUnload = 32;
 
-// The bucket allocator of the index map: memory label "TempAlloc", with the
-// member types the hash table asks of an allocator.
-template <class T> class TempAllocHashAllocator : public STLAllocator<T, kMemTempAlloc>
-{
-public:
-    using size_type = size_t;
-    using difference_type = ptrdiff_t;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using reference = T&;
-    using const_reference = const T&;
-
-    template <class U> struct rebind
-    {
-        using other = TempAllocHashAllocator<U>;
-    };
-
-    TempAllocHashAllocator() noexcept = default;
-    template <class U> TempAllocHashAllocator(const TempAllocHashAllocator<U>&) noexcept {}
-    size_type max_size() const noexcept { return std::numeric_limits<size_type>::max() / sizeof(T); }
-};
-
 class LiveObjectTable
 {
 public:
     using IndexStack = dynamic_array<uint32_t>;
     using IndexMap = google::dense_hash_map<int32_t, uint32_t, InstanceIDHasher, std::equal_to<int32_t>,
-                                            TempAllocHashAllocator<std::pair<const int32_t, uint32_t>>>;
+                                            STLAllocator<std::pair<const int32_t, uint32_t>, kMemTempAlloc>>;
 
     LiveObjectTable();
 

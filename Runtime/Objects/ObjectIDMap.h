@@ -27,7 +27,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 namespace Nuvra
 {
@@ -57,40 +56,13 @@ struct InstanceIDHasher
     }
 };
 
-// The bucket allocator of the map: memory label "STL", with the member
-// types the hash table asks of an allocator.
-template <class T>
-class ObjectIDMapAllocator : public STLAllocator<T, kMemSTL>
-{
-public:
-    using size_type = size_t;
-    using difference_type = ptrdiff_t;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using reference = T&;
-    using const_reference = const T&;
-
-    template <class U>
-    struct rebind
-    {
-        using other = ObjectIDMapAllocator<U>;
-    };
-
-    ObjectIDMapAllocator() noexcept = default;
-    template <class U>
-    ObjectIDMapAllocator(const ObjectIDMapAllocator<U>&) noexcept
-    {
-    }
-    size_type max_size() const noexcept { return std::numeric_limits<size_type>::max() / sizeof(T); }
-};
-
 // One map of instance IDs to objects (the engine has one; the benchmark
 // makes its own). No lock of its own: see the free functions below.
 class ObjectIDMap
 {
 public:
     using Table = google::dense_hash_map<int32_t, Object*, InstanceIDHasher, std::equal_to<int32_t>,
-                                         ObjectIDMapAllocator<std::pair<const int32_t, Object*>>>;
+                                         STLAllocator<std::pair<const int32_t, Object*>, kMemSTL>>;
     // 65535 expected entries give 131072 buckets: 65536 entries before the
     // first rebuild.
     static constexpr size_t kExpectedEntries = 65535;

@@ -1,5 +1,7 @@
 #include "Runtime/Objects/ObjectScriptingBridge.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -17,18 +19,16 @@ public:
 };
 
 NullObjectScriptingBridge s_NullBridge;
-ObjectScriptingBridge* s_Installed = nullptr;
+constinit ServiceSlot<ObjectScriptingBridge> s_Slot(s_NullBridge);
 } // namespace
 
 ObjectScriptingBridge& GetObjectScriptingBridge()
 {
-    return s_Installed != nullptr ? *s_Installed : s_NullBridge;
+    return s_Slot.Get();
 }
 
 ObjectScriptingBridge* SetObjectScriptingBridge(ObjectScriptingBridge* bridge)
 {
-    ObjectScriptingBridge* previous = s_Installed;
-    s_Installed = bridge;
-    return previous;
+    return s_Slot.Install(bridge);
 }
 } // namespace Nuvra

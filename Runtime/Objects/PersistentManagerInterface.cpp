@@ -1,5 +1,7 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -20,21 +22,17 @@ public:
     Object* FindOrCreateObject(int32_t) override { return nullptr; }
 };
 
-// Constant-initialised: a trivially destructible stateless object, usable
-// from any static initialiser without ordering concerns.
 NullPersistentManager s_NullPersistentManager;
-PersistentManagerInterface* s_Installed = nullptr;
+constinit ServiceSlot<PersistentManagerInterface> s_Slot(s_NullPersistentManager);
 } // namespace
 
 PersistentManagerInterface& GetPersistentManagerInterface()
 {
-    return s_Installed != nullptr ? *s_Installed : s_NullPersistentManager;
+    return s_Slot.Get();
 }
 
 PersistentManagerInterface* SetPersistentManagerInterface(PersistentManagerInterface* implementation)
 {
-    PersistentManagerInterface* previous = s_Installed;
-    s_Installed = implementation;
-    return previous;
+    return s_Slot.Install(implementation);
 }
 } // namespace Nuvra

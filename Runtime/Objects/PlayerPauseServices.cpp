@@ -1,5 +1,7 @@
 #include "Runtime/Objects/PlayerPauseServices.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -15,18 +17,16 @@ public:
 };
 
 NullPlayerPauseServices s_NullServices;
-PlayerPauseServices* s_Installed = nullptr;
+constinit ServiceSlot<PlayerPauseServices> s_Slot(s_NullServices);
 } // namespace
 
 PlayerPauseServices& GetPlayerPauseServices()
 {
-    return s_Installed != nullptr ? *s_Installed : s_NullServices;
+    return s_Slot.Get();
 }
 
 PlayerPauseServices* SetPlayerPauseServices(PlayerPauseServices* services)
 {
-    PlayerPauseServices* previous = s_Installed;
-    s_Installed = services;
-    return previous;
+    return s_Slot.Install(services);
 }
 } // namespace Nuvra

@@ -289,13 +289,20 @@ void RuntimeSceneManager::UnloadAllScenes()
 {
     assert(IsMainThread());
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
-    // Walks a copy: the callbacks run before any record changes, but a
-    // callback may still reach the manager.
-    dynamic_array<RuntimeScene*> scenes(m_Scenes);
-    for (RuntimeScene* scene : scenes)
+    // A callback may reach the manager and unload or remove a scene, so the
+    // loaded scenes are remembered by handle and looked up again each time:
+    // no record pointer is held across a callback.
+    dynamic_array<int32_t> loaded(kMemTempAlloc);
+    for (const RuntimeScene* scene : m_Scenes)
     {
         if (scene->IsLoaded())
-            callbacks.m_SceneUnloading.Invoke(scene->GetHandle());
+            loaded.push_back(scene->GetHandle());
+    }
+    for (int32_t handle : loaded)
+    {
+        const RuntimeScene* scene = GetSceneByHandle(handle);
+        if (scene != nullptr && scene->IsLoaded())
+            callbacks.m_SceneUnloading.Invoke(handle);
     }
 
     dynamic_array<RuntimeScene*> kept(kMemSceneManager);

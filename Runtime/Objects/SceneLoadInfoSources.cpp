@@ -1,5 +1,7 @@
 #include "Runtime/Objects/SceneLoadInfoSources.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -15,16 +17,16 @@ public:
 
 NoSceneLoadInfoSources s_NoSources;
 // Main thread only, like scene loading itself.
-SceneLoadInfoSources* s_Sources = &s_NoSources;
+constinit ServiceSlot<SceneLoadInfoSources> s_Slot(s_NoSources);
 } // namespace
 
 SceneLoadInfoSources& GetSceneLoadInfoSources()
 {
-    return *s_Sources;
+    return s_Slot.Get();
 }
 
 void SetSceneLoadInfoSources(SceneLoadInfoSources* sources)
 {
-    s_Sources = sources != nullptr ? sources : &s_NoSources;
+    s_Slot.Install(sources);
 }
 } // namespace Nuvra

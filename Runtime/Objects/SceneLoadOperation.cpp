@@ -169,13 +169,24 @@ void SceneLoadOperation::Queue()
 void SceneLoadOperation::SetAllowSceneActivation(bool allow)
 {
     m_AllowActivation = allow;
-    if (allow && m_Queued && !IsDone())
+    if (allow && m_Queued && !m_Running && !IsDone())
         Run();
 }
 
 void SceneLoadOperation::Run()
 {
-    assert(!IsDone());
+    assert(!IsDone() && !m_Running);
+    // The loader's queue holds the operation while it runs: a hook that drops
+    // the caller's last reference meanwhile must not free it mid-load.
+    Retain();
+    m_Running = true;
+    RunLoad();
+    m_Running = false;
+    Release(this);
+}
+
+void SceneLoadOperation::RunLoad()
+{
     RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
     RuntimeScene* scene = scenes != nullptr ? scenes->GetSceneByHandle(m_SceneHandle) : nullptr;
     if (scene == nullptr || scene->GetState() != kSceneLoading)

@@ -61,12 +61,16 @@ public:
 
 private:
     void Run();
+    void RunLoad();
 
     int32_t m_SceneHandle;
     EngineString m_LoadPath;
     int32_t m_Mode;
     bool m_AllowActivation;
     bool m_Queued = false;
+    // Set while the load runs: a hook allowing activation again mid-load
+    // must not start the same load a second time.
+    bool m_Running = false;
     float m_Progress = 0.0f;
 };
 } // namespace Nuvra

@@ -1,5 +1,7 @@
 #include "Runtime/Objects/ScriptingLiveness.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -22,20 +24,17 @@ public:
     void TeardownBeforeUnload(Object&) override {}
 };
 
-// Constant-initialised and trivially destructible: safe from any static initialiser.
 NullScriptingLiveness s_NullLiveness;
-ScriptingLiveness* s_Installed = nullptr;
+constinit ServiceSlot<ScriptingLiveness> s_Slot(s_NullLiveness);
 } // namespace
 
 ScriptingLiveness& GetScriptingLiveness()
 {
-    return s_Installed != nullptr ? *s_Installed : s_NullLiveness;
+    return s_Slot.Get();
 }
 
 ScriptingLiveness* SetScriptingLiveness(ScriptingLiveness* implementation)
 {
-    ScriptingLiveness* previous = s_Installed;
-    s_Installed = implementation;
-    return previous;
+    return s_Slot.Install(implementation);
 }
 } // namespace Nuvra

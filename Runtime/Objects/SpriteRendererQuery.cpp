@@ -1,5 +1,7 @@
 #include "Runtime/Objects/SpriteRendererQuery.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -11,18 +13,16 @@ public:
 };
 
 NullSpriteRendererQuery s_NullQuery;
-SpriteRendererQuery* s_Installed = nullptr;
+constinit ServiceSlot<SpriteRendererQuery> s_Slot(s_NullQuery);
 } // namespace
 
 SpriteRendererQuery& GetSpriteRendererQuery()
 {
-    return s_Installed != nullptr ? *s_Installed : s_NullQuery;
+    return s_Slot.Get();
 }
 
 SpriteRendererQuery* SetSpriteRendererQuery(SpriteRendererQuery* implementation)
 {
-    SpriteRendererQuery* previous = s_Installed;
-    s_Installed = implementation;
-    return previous;
+    return s_Slot.Install(implementation);
 }
 } // namespace Nuvra

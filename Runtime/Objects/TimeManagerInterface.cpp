@@ -1,5 +1,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
@@ -15,21 +17,17 @@ public:
     void MarkAfterPause() override {}
 };
 
-// Constant-initialised: a trivially destructible stateless object, usable
-// from any static initialiser without ordering concerns.
 NullTimeManager s_NullTimeManager;
-TimeManagerInterface* s_Installed = nullptr;
+constinit ServiceSlot<TimeManagerInterface> s_Slot(s_NullTimeManager);
 } // namespace
 
 TimeManagerInterface& GetTimeManagerInterface()
 {
-    return s_Installed != nullptr ? *s_Installed : s_NullTimeManager;
+    return s_Slot.Get();
 }
 
 TimeManagerInterface* SetTimeManagerInterface(TimeManagerInterface* implementation)
 {
-    TimeManagerInterface* previous = s_Installed;
-    s_Installed = implementation;
-    return previous;
+    return s_Slot.Install(implementation);
 }
 } // namespace Nuvra

@@ -1,5 +1,7 @@
 #include "Runtime/Objects/TransformSceneRoots.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 #include "Runtime/Objects/Transform.h"
 
 namespace Nuvra
@@ -16,22 +18,22 @@ public:
 
 NoSceneRoots s_NoSceneRoots;
 // Main thread only, like every transform operation.
-TransformSceneRoots* s_SceneRoots = &s_NoSceneRoots;
+constinit ServiceSlot<TransformSceneRoots> s_Slot(s_NoSceneRoots);
 } // namespace
 
 TransformSceneRoots& GetTransformSceneRoots()
 {
-    return *s_SceneRoots;
+    return s_Slot.Get();
 }
 
 void SetTransformSceneRoots(TransformSceneRoots* sceneRoots)
 {
-    s_SceneRoots = sceneRoots != nullptr ? sceneRoots : &s_NoSceneRoots;
+    s_Slot.Install(sceneRoots);
 }
 
 void AddRootTransform(int32_t sceneHandle, Transform& root)
 {
-    TransformRootList* roots = s_SceneRoots->GetRootList(sceneHandle);
+    TransformRootList* roots = s_Slot.Get().GetRootList(sceneHandle);
     if (roots == nullptr)
         return;
     roots->PushBack(root.GetSceneRootNode());

@@ -18,7 +18,11 @@
 // reaches the owner.
 //
 // Destroying a node or a list unlinks it first (its destructor clears it),
-// so a destroyed user never leaves an entry behind in another list.
+// so a destroyed user never leaves an entry behind in another list. Objects
+// deleted in batches run their destructors on the deletion thread, which
+// must touch nothing but the object itself: an owner clears its nodes and
+// lists in CleanupBeforeDestroy, which runs on the main thread, and the
+// destructor then finds them unlinked.
 //
 // Main thread only.
 

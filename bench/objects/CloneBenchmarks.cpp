@@ -26,6 +26,7 @@
 #include "Runtime/Serialize/CopyBySerialization.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "bench/objects/HierarchyOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,17 +105,6 @@ GameObject* MakeNode(GameObject* father)
         previous = payload;
     }
     return gameObject;
-}
-
-// Children first: a transform's children, then its components, then its game object.
-void CollectChildrenFirst(GameObject& gameObject, std::vector<Object*>& order)
-{
-    Transform& transform = gameObject.GetTransform();
-    for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
-        CollectChildrenFirst(*transform.GetChild(i).GetGameObjectPtr(), order);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        order.push_back(gameObject.GetComponentPtrAtIndex(i));
-    order.push_back(&gameObject);
 }
 
 void DestroyHierarchy(GameObject& root)

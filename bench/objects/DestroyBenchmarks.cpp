@@ -9,6 +9,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Transform.h"
+#include "bench/objects/HierarchyOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,17 +35,6 @@ GameObject* BuildHierarchy()
             CreateGameObjectWithTransform("Leaf")->QueryTransform()->SetParent(branch->QueryTransform());
     }
     return root;
-}
-
-// Children first: a transform's children, then its components, then its game object.
-void CollectChildrenFirst(GameObject& gameObject, std::vector<Object*>& order)
-{
-    Transform& transform = gameObject.GetTransform();
-    for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
-        CollectChildrenFirst(*transform.GetChild(i).GetGameObjectPtr(), order);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        order.push_back(gameObject.GetComponentPtrAtIndex(i));
-    order.push_back(&gameObject);
 }
 
 void DestroyHierarchy10k_BatchDelete(benchmark::State& state)

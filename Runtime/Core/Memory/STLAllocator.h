@@ -1,12 +1,15 @@
 #pragma once
 // A standard-library allocator that draws from one memory label, so standard
-// containers and strings report their memory where it belongs.
+// containers and strings report their memory where it belongs. It also
+// carries the older allocator member types, which the dense hash tables ask
+// for.
 //
 //   std::vector<int, STLAllocator<int, kMemUtility>> values;
 
 #include "Runtime/Core/Memory/MemoryManager.h"
 
 #include <cstddef>
+#include <limits>
 #include <new>
 
 namespace Nuvra
@@ -16,6 +19,12 @@ class STLAllocator
 {
 public:
     using value_type = T;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using reference = T&;
+    using const_reference = const T&;
 
     template <class U>
     struct rebind
@@ -41,6 +50,7 @@ public:
         return static_cast<T*>(memory);
     }
     void deallocate(T* pointer, size_t) noexcept { LabelledFreeNoThrow(pointer, Label); }
+    size_type max_size() const noexcept { return std::numeric_limits<size_type>::max() / sizeof(T); }
 
     template <class U>
     bool operator==(const STLAllocator<U, Label, Alignment>&) const noexcept

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Math/RotationConversions.h"
 #include "Runtime/Objects/CloneObject.h"
+#include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -42,7 +43,12 @@ class CloneProbe : public Component
     NUVRA_DECLARE_STAND_IN_CLASS(CloneProbe, ClassIDs::TextMesh, Component)
 public:
     CloneProbe(MemLabel label, ObjectCreationMode mode) : Component(label, mode) { ++s_Live; }
-    void AwakeAfterLoad(AwakeFromLoadMode mode) override { g_ComponentEvents.push_back({"awake", this, mode, nullptr}); }
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override
+    {
+        g_ComponentEvents.push_back({"awake", this, mode, nullptr});
+        if (s_DestroyOwnerOnAwake && GetGameObjectPtr() != nullptr)
+            DestroyObjectChecked(GetGameObjectPtr(), false);
+    }
     void CheckConsistency() override { g_ComponentEvents.push_back({"check", this, 0, nullptr}); }
 
     int32_t m_Value = 0;
@@ -53,6 +59,8 @@ public:
 
     static inline int s_Live = 0;
     static inline ProbeReadFault s_ReadFault = ProbeReadFault::kNone;
+    // Makes the awake destroy the probe's game object, as a script may.
+    static inline bool s_DestroyOwnerOnAwake = false;
 
 protected:
     ~CloneProbe() override { --s_Live; }
@@ -209,6 +217,7 @@ protected:
     CloneObjectTest()
     {
         CloneProbe::s_ReadFault = ProbeReadFault::kNone;
+        CloneProbe::s_DestroyOwnerOnAwake = false;
         CloneRectTransform::s_Awakes.clear();
     }
     ~CloneObjectTest() override
@@ -487,6 +496,32 @@ TEST_F(CloneObjectTest, EveryCopyStartsWithHideFlagsZeroAndIsAwakenedOnceAsInsta
     EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(std::count(events.begin(), events.end(), std::make_pair(std::string("awake"), probeCopy)), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), std::make_pair(std::string("awake"), childProbeCopy)), 1);
+}
+
+TEST_F(CloneObjectTest, ACopyDestroyedByItsOwnAwakeGivesNull)
+{
+    // Regression: the copy's pointer was handed back after its awake had destroyed it.
+    for (const bool placed : {false, true})
+    {
+        SCOPED_TRACE(placed ? "placed" : "in place");
+        auto* probe = MakeObject<CloneProbe>();
+        GameObject* root = MakeNode("Doomed", nullptr, {probe});
+        MakeNode("Child", root);
+        const int probesBefore = CloneProbe::s_Live;
+        const size_t objectsBefore = GetObjectIDMap().GetCount();
+        CloneProbe::s_DestroyOwnerOnAwake = true;
+
+        Object* copy = placed ? CloneObject(*probe, Vector3f(1.0f, 2.0f, 3.0f), Quaternionf::Identity())
+                              : CloneObject(*root);
+        CloneProbe::s_DestroyOwnerOnAwake = false;
+
+        EXPECT_EQ(copy, nullptr);
+        // The whole copied hierarchy went with it; the source is untouched.
+        EXPECT_EQ(CloneProbe::s_Live, probesBefore);
+        EXPECT_EQ(GetObjectIDMap().GetCount(), objectsBefore);
+        EXPECT_EQ(std::string(root->GetName()), "Doomed");
+        EXPECT_EQ(root->GetTransform().GetChildrenCount(), 1u);
+    }
 }
 
 TEST_F(CloneObjectTest, AnAssetIsClonedAlone)

@@ -424,6 +424,35 @@ TEST_F(RuntimeSceneManagerTest, UnloadingAllScenesKeepsOnlyLoadingOnesAndLeavesT
     EXPECT_FALSE(root.QueryTransform()->IsInSceneRootList());
 }
 
+// Regression: the unloading callbacks were run over a copy of the records,
+// so a callback that unloaded another scene left a freed record to be read.
+TEST_F(RuntimeSceneManagerTest, UnloadingAllScenesCopesWithACallbackThatUnloadsAnotherScene)
+{
+    RuntimeScene* first = OpenScene("Assets/First.scene");
+    RuntimeScene* second = OpenScene("Assets/Second.scene");
+    const int32_t firstHandle = first->GetHandle();
+    const int32_t secondHandle = second->GetHandle();
+    static int32_t s_Victim;
+    s_Victim = secondHandle;
+    auto unloadVictim = [](int32_t)
+    {
+        RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+        if (RuntimeScene* victim = scenes.GetSceneByHandle(s_Victim))
+        {
+            s_Victim = 0;
+            scenes.UnloadScene(victim);
+        }
+    };
+    GetGlobalCallbacks().m_SceneUnloading.Register(unloadVictim);
+
+    Scenes().UnloadAllScenes();
+    GetGlobalCallbacks().m_SceneUnloading.Unregister(unloadVictim);
+    // Each scene is reported once: the second by its own unload only.
+    EXPECT_EQ(g_UnloadingHandles, (std::vector<int32_t>{firstHandle, secondHandle}));
+    EXPECT_EQ(Scenes().GetSceneCount(), 0u);
+    EXPECT_EQ(Scenes().GetActiveScene(), nullptr);
+}
+
 TEST_F(RuntimeSceneManagerTest, TheManagerIsTheTransformsSeamAndMarkerOnlyWhileItExists)
 {
     CallbackArray<void(GenericSlowGarbageCollector&)>& marking = GetGlobalCallbacks().m_CollectingUnusedAssets;

@@ -543,5 +543,33 @@ TEST_F(SceneFileLoadTest, AWaitingLoadRunsWhenAllowedAndItsReleaseBeforehandRemo
     EXPECT_EQ(Scenes().GetSceneByHandle(abandonedHandle), nullptr);
     EXPECT_EQ(Scenes().GetSceneCount(), 1u);
 }
+
+// Regression: allowing activation again from inside the load started it a
+// second time, and dropping the caller's last reference mid-load freed the
+// running operation (and, the scene still loading, its record).
+TEST_F(SceneFileLoadTest, ALoadRunsOnceAndKeepsItsSceneWhenAHookAllowsItAgainAndDropsIt)
+{
+    WriteSceneFile("level1", "Forest Root");
+    RuntimeScene* scene = nullptr;
+    auto* operation = static_cast<SceneLoadOperation*>(Scenes().LoadSceneAsync(
+        "Assets/Forest.scene", "level1", "sharedassets1.assets", GUID(), 1, kSceneLoadAdditive, false, &scene));
+    ASSERT_NE(operation, nullptr);
+    const int32_t handle = scene->GetHandle();
+    int awakenings = 0;
+    g_OnStandInAwake = [&](Object*, AwakeFromLoadMode)
+    {
+        if (++awakenings > 1)
+            return;
+        operation->SetAllowSceneActivation(true);
+        AsyncOperation::Release(operation);
+    };
+
+    operation->SetAllowSceneActivation(true);
+    EXPECT_EQ(awakenings, 1);
+    ASSERT_EQ(Scenes().GetSceneByHandle(handle), scene);
+    EXPECT_EQ(scene->GetState(), kSceneLoaded);
+    EXPECT_EQ(Scenes().GetActiveScene(), scene);
+    EXPECT_EQ(RootNames(*scene), std::vector<std::string>{"Forest Root"});
+}
 } // namespace
 } // namespace Nuvra::Testing

@@ -58,6 +58,15 @@ public:
     PPtr<Object> m_Reference;
 };
 
+// A script component with a stored reference field (row ScriptBehaviour).
+class CollectedScript : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(CollectedScript, ClassIDs::ScriptBehaviour, Component)
+public:
+    CollectedScript(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    PPtr<Object> m_Field;
+};
+
 template <class TransferFunction> void CollectedMaterial::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
@@ -78,6 +87,13 @@ template <class TransferFunction> void CollectedMesh::Transfer(TransferFunction&
     transfer.Transfer(m_Reference, "m_Reference");
 }
 NUVRA_IMPLEMENT_OBJECT_CLASS(CollectedMesh)
+
+template <class TransferFunction> void CollectedScript::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Field, "m_Field");
+}
+NUVRA_IMPLEMENT_OBJECT_CLASS(CollectedScript)
 
 namespace
 {
@@ -529,6 +545,25 @@ TEST_F(PrefabHeldByScript, IsDeletedWithoutScriptObjects)
         EXPECT_EQ(FindInObjectIDMap(id), nullptr) << id;
     EXPECT_TRUE(IsLoaded(m_Script, m_Script->GetInstanceID()));
     EXPECT_TRUE(m_Liveness.m_Calls.empty());
+}
+
+TEST_F(UnusedAssetCollection, AScriptComponentsStoredFieldsKeepAssetsOnlyWithoutScriptObjects)
+{
+    // With script objects included the managed instance stands for the
+    // component's fields (this one has none); without, the stored fields
+    // are walked like any other object's.
+    auto* script = Make<CollectedScript>();
+    MakeGameObject({script});
+    auto* texture = Make<StandInTexture2D>(true);
+    script->m_Field = PPtr<Object>(texture);
+    const int32_t textureID = texture->GetInstanceID();
+
+    GenericSlowGarbageCollector::CollectUnusedAssets(false);
+    EXPECT_TRUE(IsLoaded(texture, textureID));
+
+    GenericSlowGarbageCollector::CollectUnusedAssets(true);
+    EXPECT_EQ(FindInObjectIDMap(textureID), nullptr);
+    EXPECT_TRUE(IsLoaded(script, script->GetInstanceID()));
 }
 
 TEST_F(UnusedAssetCollection, AnUnreachableScriptComponentIsTornDownBeforeItIsDeleted)
