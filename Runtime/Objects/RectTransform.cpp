@@ -46,8 +46,11 @@ bool ComponentsApproximatelyEqual(float a, float b)
 
 void HandleTransformChanged(Object& receiver, int32_t, const MessageData& data)
 {
-    // The message table calls this only for receivers of class 224 or a class below it.
-    static_cast<RectTransform&>(receiver).OnTransformChanged(static_cast<uint32_t>(data.GetInt()));
+    // The message table calls this for receivers of class 224 or a class
+    // below it; the checked cast keeps an object that only borrows the class
+    // ID from being laid out as a rectangle.
+    if (RectTransform* rect = AsRectTransform(&receiver))
+        rect->OnTransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 } // namespace
 

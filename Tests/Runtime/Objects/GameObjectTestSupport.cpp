@@ -1,6 +1,7 @@
 #include "Tests/Runtime/Objects/GameObjectTestSupport.h"
 
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/RuntimeScene.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace Nuvra::Testing
@@ -103,5 +104,15 @@ MessageTableScope::~MessageTableScope()
     // Releases the active lists and the message table.
     GameObject::CleanupClass();
     g_ComponentEvents.clear();
+}
+
+std::vector<std::string> SceneRootNames(RuntimeScene& scene)
+{
+    dynamic_array<Transform*> roots(kMemTempAlloc);
+    scene.GetRootTransforms(roots);
+    std::vector<std::string> names;
+    for (Transform* root : roots)
+        names.push_back(root->GetGameObjectPtr()->GetName());
+    return names;
 }
 } // namespace Nuvra::Testing

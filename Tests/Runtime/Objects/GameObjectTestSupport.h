@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+namespace Nuvra
+{
+class RuntimeScene;
+}
+
 namespace Nuvra::Testing
 {
 // One thing that happened to a recording component.
@@ -73,6 +78,9 @@ T* MakeObject()
 
 // A game object with the given components, attached in order; active when asked.
 GameObject* MakeGameObject(const char* name, std::initializer_list<Component*> components, bool active);
+
+// The names of a scene's root game objects, in root-list order.
+std::vector<std::string> SceneRootNames(RuntimeScene& scene);
 // Destroys the game object and every component it lists.
 void DestroyGameObject(GameObject* gameObject);
 // Links child under father directly (no messages, no activation).

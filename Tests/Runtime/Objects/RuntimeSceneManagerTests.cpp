@@ -117,15 +117,6 @@ protected:
         gameObject->QueryTransform()->SetParent(father.QueryTransform());
         return *gameObject;
     }
-    static std::vector<std::string> RootNames(RuntimeScene& scene)
-    {
-        dynamic_array<Transform*> roots(kMemTempAlloc);
-        scene.GetRootTransforms(roots);
-        std::vector<std::string> names;
-        for (Transform* root : roots)
-            names.push_back(root->GetGameObjectPtr()->GetName());
-        return names;
-    }
 
     MessageTableScope m_Table{nullptr};
     std::vector<int32_t> m_Made;
@@ -203,7 +194,7 @@ TEST_F(RuntimeSceneManagerTest, TheSceneBeingIntegratedStandsInForTheActiveOneUn
     EXPECT_EQ(Scenes().GetActiveScene(), first);
     GameObject* later = CreateGameObjectWithTransform("Later");
     m_Made.push_back(later->GetInstanceID());
-    EXPECT_EQ(RootNames(*second), std::vector<std::string>{"Later"});
+    EXPECT_EQ(SceneRootNames(*second), std::vector<std::string>{"Later"});
     Scenes().PopIntegratingScene();
     EXPECT_EQ(second->GetState(), kSceneLoaded);
     EXPECT_EQ(Scenes().GetActiveScene(), first);
@@ -328,7 +319,7 @@ TEST_F(RuntimeSceneManagerTest, ARemovedSceneIsNotReachedThroughItsFormerRoots)
     ASSERT_TRUE(transform.SetParent(other.QueryTransform()));
     ASSERT_TRUE(transform.SetParent(nullptr));
     EXPECT_EQ(transform.GetSceneHandle(), kept->GetHandle());
-    EXPECT_EQ(RootNames(*kept), (std::vector<std::string>{"Other", "Root"}));
+    EXPECT_EQ(SceneRootNames(*kept), (std::vector<std::string>{"Other", "Root"}));
 }
 
 TEST_F(RuntimeSceneManagerTest, MergingAppendsTheSourceRootsAndRemovesTheSource)
@@ -344,12 +335,12 @@ TEST_F(RuntimeSceneManagerTest, MergingAppendsTheSourceRootsAndRemovesTheSource)
     LogCapture log;
     EXPECT_FALSE(Scenes().MergeScenes(destination, destination));
     EXPECT_FALSE(Scenes().MergeScenes(source, nullptr));
-    EXPECT_EQ(RootNames(*destination), std::vector<std::string>{"B1"});
+    EXPECT_EQ(SceneRootNames(*destination), std::vector<std::string>{"B1"});
     EXPECT_EQ(destination->GetState(), kSceneLoaded);
 
     EXPECT_TRUE(Scenes().MergeScenes(source, destination));
     EXPECT_TRUE(Logs(log).empty()); // the destination stays loaded: no last-scene warning
-    EXPECT_EQ(RootNames(*destination), (std::vector<std::string>{"B1", "A1", "A2"}));
+    EXPECT_EQ(SceneRootNames(*destination), (std::vector<std::string>{"B1", "A1", "A2"}));
     EXPECT_EQ(a2.QueryTransform()->GetSceneHandle(), destination->GetHandle());
     EXPECT_EQ(Scenes().GetSceneByHandle(sourceHandle), nullptr);
     EXPECT_EQ(Scenes().GetSceneCount(), 1u);

@@ -398,16 +398,6 @@ protected:
         return path;
     }
 
-    static std::vector<std::string> RootNames(RuntimeScene& scene)
-    {
-        dynamic_array<Transform*> roots(kMemTempAlloc);
-        scene.GetRootTransforms(roots);
-        std::vector<std::string> names;
-        for (Transform* root : roots)
-            names.push_back(root->GetGameObjectPtr()->GetName());
-        return names;
-    }
-
     TemporaryFolder m_Folder;
     PathNamePersistentManager m_Manager;
     std::set<int32_t> m_Before; // the objects of other tests
@@ -444,7 +434,7 @@ TEST_F(SceneFileLoadTest, TheFirstSceneIsIntegratedIntoItselfAndBecomesActive)
     EXPECT_EQ(Scenes().GetActiveScene(), loading);
     EXPECT_EQ(loading->GetName(), "Forest");
     EXPECT_EQ(loading->GetSharedAssetsPath(), "sharedassets1.assets");
-    EXPECT_EQ(RootNames(*loading), std::vector<std::string>{"Forest Root"});
+    EXPECT_EQ(SceneRootNames(*loading), std::vector<std::string>{"Forest Root"});
 
     // The file's RenderSettings fills its slot; the missing LightmapSettings is made.
     auto* settings = dynamic_cast<SceneRenderSettings*>(loading->GetLevelManager(kRenderSettingsIndex));
@@ -485,7 +475,7 @@ TEST_F(SceneFileLoadTest, SingleModeReplacesThePreviousScenesButKeepsDontDestroy
     EXPECT_FALSE(keeper->QueryTransform()->IsInSceneRootList());
     ASSERT_EQ(Scenes().GetSceneCount(), 1u);
     EXPECT_EQ(Scenes().GetActiveScene(), caves);
-    EXPECT_EQ(RootNames(*caves), std::vector<std::string>{"Caves Root"});
+    EXPECT_EQ(SceneRootNames(*caves), std::vector<std::string>{"Caves Root"});
     // Single-mode loads end with the unused-asset collection.
     EXPECT_NE(console.Text().find("unused Assets to reduce memory usage"), std::string::npos);
 }
@@ -529,7 +519,7 @@ TEST_F(SceneFileLoadTest, AWaitingLoadRunsWhenAllowedAndItsReleaseBeforehandRemo
     operation->SetAllowSceneActivation(true);
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(waiting->GetState(), kSceneLoaded);
-    EXPECT_EQ(RootNames(*waiting), std::vector<std::string>{"Forest Root"});
+    EXPECT_EQ(SceneRootNames(*waiting), std::vector<std::string>{"Forest Root"});
     AsyncOperation::Release(operation);
     EXPECT_EQ(Scenes().GetSceneCount(), 1u); // a completed load keeps its scene
 
@@ -569,7 +559,7 @@ TEST_F(SceneFileLoadTest, ALoadRunsOnceAndKeepsItsSceneWhenAHookAllowsItAgainAnd
     ASSERT_EQ(Scenes().GetSceneByHandle(handle), scene);
     EXPECT_EQ(scene->GetState(), kSceneLoaded);
     EXPECT_EQ(Scenes().GetActiveScene(), scene);
-    EXPECT_EQ(RootNames(*scene), std::vector<std::string>{"Forest Root"});
+    EXPECT_EQ(SceneRootNames(*scene), std::vector<std::string>{"Forest Root"});
 }
 } // namespace
 } // namespace Nuvra::Testing
