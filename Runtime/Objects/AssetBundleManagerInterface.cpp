@@ -6,11 +6,12 @@ namespace Nuvra
 {
 namespace
 {
-// No bundle is loaded, so none keeps an object.
+// No bundle is loaded, so none keeps an object or holds a scene.
 class NullAssetBundleManager final : public AssetBundleManagerInterface
 {
 public:
     void CollectKeptObjectIDs(dynamic_array<int32_t>&) override {}
+    EngineString GetSceneStreamPath(const char*) override { return EngineString(); }
 };
 
 NullAssetBundleManager s_NullManager;

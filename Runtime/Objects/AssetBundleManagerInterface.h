@@ -1,9 +1,10 @@
 #pragma once
 // AssetBundleManagerInterface: what the object model asks of the asset
 // bundle manager: the instance IDs of objects that loaded bundles keep
-// alive, which unused-asset collection treats as roots. The asset bundle
-// module installs the real one; until then the null implementation keeps
-// nothing, and tests install a fake.
+// alive, which unused-asset collection treats as roots, and the stream of a
+// loaded bundle that holds a scene, for scene loads by name. The asset
+// bundle module installs the real one; until then the null implementation
+// keeps nothing and holds no scene, and tests install a fake.
 //
 //   AssetBundleManagerInterface* previous = SetAssetBundleManagerInterface(&fake);
 //   GetAssetBundleManagerInterface().CollectKeptObjectIDs(ids);
@@ -12,6 +13,7 @@
 // Main thread only.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Utilities/EngineString.h"
 
 #include <cstdint>
 
@@ -24,6 +26,9 @@ public:
 
     // Appends the instance IDs of the objects the loaded bundles keep.
     virtual void CollectKeptObjectIDs(dynamic_array<int32_t>& instanceIDs) = 0;
+    // The path of the loaded bundle's stream that holds the scene; empty
+    // when no loaded bundle holds it.
+    virtual EngineString GetSceneStreamPath(const char* sceneName) = 0;
 };
 
 // The installed implementation; never null.

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Objects/AssetBundleManagerInterface.h"
 #include "Runtime/Objects/SceneLoadInfoSources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -24,9 +25,9 @@ void TakePathsFromSceneList(SceneLoadInfoSources& sources, SceneLoadInfo& info)
 
 // The stream of a loaded asset bundle that holds the scene; empty when the
 // persistent manager does not hold it as an explicitly loaded stream.
-EngineString FindBundleSceneStream(SceneLoadInfoSources& sources, const char* sceneName)
+EngineString FindBundleSceneStream(const char* sceneName)
 {
-    EngineString stream = sources.GetSceneStreamPath(sceneName);
+    EngineString stream = GetAssetBundleManagerInterface().GetSceneStreamPath(sceneName);
     PersistentManager* manager = GetPersistentManagerPtr();
     if (stream.empty() || manager == nullptr || !manager->IsExternalStreamPath(stream.c_str()))
         return EngineString();
@@ -43,7 +44,7 @@ bool ResolveSceneLoadInfo(const char* sceneName, int32_t buildIndex, SceneLoadIn
 
     if (buildIndex == -1)
     {
-        EngineString stream = FindBundleSceneStream(sources, sceneName);
+        EngineString stream = FindBundleSceneStream(sceneName);
         if (!stream.empty())
         {
             info.m_Path = stream;

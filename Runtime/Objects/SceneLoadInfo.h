@@ -10,7 +10,8 @@
 //       GetRuntimeSceneManager().LoadSceneAsync(info.m_Path.c_str(), info.m_LoadPath.c_str(), ...);
 //   ResolveSceneLoadInfo(nullptr, 3, info);           // "level3", "sharedassets3.assets"
 //
-// The scene list and the bundles come through SceneLoadInfoSources.h.
+// The scene list comes through SceneLoadInfoSources.h, the bundles through
+// AssetBundleManagerInterface.h.
 // Main thread only.
 
 #include "Runtime/Core/Utilities/EngineString.h"

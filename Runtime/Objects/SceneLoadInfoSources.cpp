@@ -12,7 +12,6 @@ public:
     int32_t GetSceneCount() override { return 0; }
     EngineString GetScenePath(int32_t) override { return EngineString(); }
     int32_t GetLevelIndex(const char*) override { return -1; }
-    EngineString GetSceneStreamPath(const char*) override { return EngineString(); }
 };
 
 NoSceneLoadInfoSources s_NoSources;

@@ -1,9 +1,9 @@
 #pragma once
 // SceneLoadInfoSources: what turning a scene name or build index into files
-// needs from the build settings (the scene list and the name look-up) and
-// from the loaded asset bundles (the stream that holds a scene). Those
-// subsystems install their implementation; until then the null one answers
-// "no scenes, no bundles", so every resolution fails cleanly.
+// needs from the build settings: the scene list and the name look-up. The
+// build settings install their implementation; until then the null one
+// answers "no scenes", so every resolution by the list fails cleanly. (The
+// scenes of loaded asset bundles come through AssetBundleManagerInterface.)
 //
 //   class BuildSettingsSources : public SceneLoadInfoSources { ... };
 //   SetSceneLoadInfoSources(&sources);     // when the build settings load
@@ -27,9 +27,6 @@ public:
     virtual EngineString GetScenePath(int32_t buildIndex) = 0;
     // The build index of the first scene the name designates; -1 when none.
     virtual int32_t GetLevelIndex(const char* sceneName) = 0;
-    // The path of the loaded asset bundle's stream that holds the scene;
-    // empty when no loaded bundle holds it.
-    virtual EngineString GetSceneStreamPath(const char* sceneName) = 0;
 };
 
 SceneLoadInfoSources& GetSceneLoadInfoSources();

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "ScriptingAPI/Object.h"
@@ -20,12 +21,6 @@ NuvraEngine::Object* AsEngineObject(ScriptingObjectPtr wrapper)
 }
 
 constexpr int32_t kScriptComponentClassID = 114;
-
-// The managed side's entry for re-applying driven rectangle-transform properties.
-constexpr const char* kEngineAssembly = "NuvraEngine.dll";
-constexpr const char* kEngineNamespace = "NuvraEngine";
-constexpr const char* kRectTransformClass = "RectTransform";
-constexpr const char* kReapplyDrivenPropertiesMethod = "SendReapplyDrivenProperties";
 
 // The object model's view of the runtime: pinned handles on wrappers and the
 // two wrapper fields. What it asks about scripts of script components is
@@ -57,12 +52,12 @@ public:
     }
     void SendReapplyDrivenProperties(Object& rectTransform) override
     {
-        // Looked up silently: without the managed method nothing drives
-        // rectangle properties, so there is nothing to re-apply.
-        ScriptingInvocation invocation(kEngineAssembly, kEngineNamespace, kRectTransformClass,
-                                       kReapplyDrivenPropertiesMethod);
-        if (invocation.m_Method == nullptr)
+        // Without the managed method nothing drives rectangle properties, so
+        // there is nothing to re-apply.
+        const CommonScriptingClasses* classes = GetCommonScriptingClasses();
+        if (classes == nullptr || classes->m_RectTransformSendReapplyDrivenProperties.m_Method == nullptr)
             return;
+        ScriptingInvocation invocation(classes->m_RectTransformSendReapplyDrivenProperties.m_Method);
         invocation.m_Arguments.AddObject(GetOrCreateScriptingWrapper(&rectTransform));
         invocation.m_ContextInstanceId = rectTransform.GetInstanceID();
         invocation.InvokeChecked();

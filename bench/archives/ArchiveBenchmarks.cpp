@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Files/Archive/BigEndianWriter.h"
 #include "Runtime/Files/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/FileSystem.h"
@@ -98,21 +99,6 @@ bool WriteLz4Archive()
     return true;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-void PutU64(std::vector<uint8_t>& out, uint64_t value)
-{
-    PutU32(out, static_cast<uint32_t>(value >> 32));
-    PutU32(out, static_cast<uint32_t>(value));
-}
-void PutText(std::vector<uint8_t>& out, const char* text)
-{
-    out.insert(out.end(), text, text + std::strlen(text) + 1);
-}
-
 // The system has no LZMA compressor, so the streamed archive is laid out
 // here: table first, one streamed LZMA block, one node.
 bool WriteLzmaArchive()
@@ -132,33 +118,35 @@ bool WriteLzmaArchive()
     g_LzmaStream.assign(encodedProperties, encodedProperties + propertySize);
     g_LzmaStream.insert(g_LzmaStream.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));
 
-    std::vector<uint8_t> table(16, 0);
-    PutU32(table, 1);
-    PutU32(table, static_cast<uint32_t>(g_Payload.size()));
-    PutU32(table, static_cast<uint32_t>(g_LzmaStream.size()));
-    table.push_back(0);
-    table.push_back(static_cast<uint8_t>(kCompressionLzma | uint32_t{kArchiveBlockStreamed}));
-    PutU32(table, 1);
-    PutU64(table, 0);
-    PutU64(table, g_Payload.size());
-    PutU32(table, 0);
-    PutText(table, "payload");
+    dynamic_array<uint8_t> table(kMemTempAlloc);
+    BigEndianWriter tableWriter(table);
+    tableWriter.WriteZeros(16);
+    tableWriter.WriteU32(1);
+    tableWriter.WriteU32(static_cast<uint32_t>(g_Payload.size()));
+    tableWriter.WriteU32(static_cast<uint32_t>(g_LzmaStream.size()));
+    tableWriter.WriteU16(static_cast<uint16_t>(kCompressionLzma | uint32_t{kArchiveBlockStreamed}));
+    tableWriter.WriteU32(1);
+    tableWriter.WriteU64(0);
+    tableWriter.WriteU64(g_Payload.size());
+    tableWriter.WriteU32(0);
+    tableWriter.WriteText("payload");
 
     ArchiveStorageHeader header;
     header.m_Flags = kArchiveDirectoryInTable;
     header.m_TableCompressedSize = header.m_TableUncompressedSize = static_cast<uint32_t>(table.size());
     const uint64_t headerSize = GetArchiveHeaderSize(header);
-    std::vector<uint8_t> bytes;
-    PutText(bytes, header.m_Signature.c_str());
-    PutU32(bytes, header.m_FormatVersion);
-    PutText(bytes, header.m_PlayerVersion.c_str());
-    PutText(bytes, header.m_EngineVersion.c_str());
-    PutU64(bytes, headerSize + table.size() + g_LzmaStream.size());
-    PutU32(bytes, static_cast<uint32_t>(table.size()));
-    PutU32(bytes, static_cast<uint32_t>(table.size()));
-    PutU32(bytes, header.m_Flags);
-    bytes.insert(bytes.end(), table.begin(), table.end());
-    bytes.insert(bytes.end(), g_LzmaStream.begin(), g_LzmaStream.end());
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    BigEndianWriter writer(bytes);
+    writer.WriteText(header.m_Signature.c_str());
+    writer.WriteU32(header.m_FormatVersion);
+    writer.WriteText(header.m_PlayerVersion.c_str());
+    writer.WriteText(header.m_EngineVersion.c_str());
+    writer.WriteU64(headerSize + table.size() + g_LzmaStream.size());
+    writer.WriteU32(static_cast<uint32_t>(table.size()));
+    writer.WriteU32(static_cast<uint32_t>(table.size()));
+    writer.WriteU32(header.m_Flags);
+    writer.WriteBytes(table.data(), table.size());
+    writer.WriteBytes(g_LzmaStream.data(), g_LzmaStream.size());
 
     FILE* file = std::fopen(g_LzmaPath.c_str(), "wb");
     if (file == nullptr)

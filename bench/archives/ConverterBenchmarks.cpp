@@ -7,6 +7,7 @@
 
 #include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveStorageHeader.h"
+#include "Runtime/Files/Archive/BigEndianWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
 
 #include <benchmark/benchmark.h>
@@ -64,21 +65,6 @@ struct Source
     bool m_Ready = false;
 };
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-void PutU64(std::vector<uint8_t>& out, uint64_t value)
-{
-    PutU32(out, static_cast<uint32_t>(value >> 32));
-    PutU32(out, static_cast<uint32_t>(value));
-}
-void PutText(std::vector<uint8_t>& out, const char* text)
-{
-    out.insert(out.end(), text, text + std::strlen(text) + 1);
-}
-
 // Made once, on first use: the payload, its LZMA units and the archive
 // laid out around them (table first, as a download carries it).
 Source& GetSource()
@@ -103,8 +89,10 @@ Source& GetSource()
     properties.level = 1;
     properties.dictSize = kUnitSize;
     properties.numThreads = 1;
-    std::vector<uint8_t> table(16, 0);
-    PutU32(table, static_cast<uint32_t>(kPayloadSize / kUnitSize));
+    dynamic_array<uint8_t> table(kMemTempAlloc);
+    BigEndianWriter tableWriter(table);
+    tableWriter.WriteZeros(16);
+    tableWriter.WriteU32(static_cast<uint32_t>(kPayloadSize / kUnitSize));
     std::vector<uint8_t> data;
     for (size_t at = 0; at < kPayloadSize; at += kUnitSize)
     {
@@ -117,34 +105,35 @@ Source& GetSource()
             return source;
         LzmaUnit unit{std::vector<uint8_t>(encodedProperties, encodedProperties + propertySize), kUnitSize};
         unit.m_Packed.insert(unit.m_Packed.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));
-        PutU32(table, static_cast<uint32_t>(kUnitSize));
-        PutU32(table, static_cast<uint32_t>(unit.m_Packed.size()));
-        table.push_back(0);
-        table.push_back(static_cast<uint8_t>(kCompressionLzma));
+        tableWriter.WriteU32(static_cast<uint32_t>(kUnitSize));
+        tableWriter.WriteU32(static_cast<uint32_t>(unit.m_Packed.size()));
+        tableWriter.WriteU16(static_cast<uint16_t>(kCompressionLzma));
         data.insert(data.end(), unit.m_Packed.begin(), unit.m_Packed.end());
         source.m_Units.push_back(std::move(unit));
     }
-    PutU32(table, 1);
-    PutU64(table, 0);
-    PutU64(table, kPayloadSize);
-    PutU32(table, 0);
-    PutText(table, "CAB-payload");
+    tableWriter.WriteU32(1);
+    tableWriter.WriteU64(0);
+    tableWriter.WriteU64(kPayloadSize);
+    tableWriter.WriteU32(0);
+    tableWriter.WriteText("CAB-payload");
 
     ArchiveStorageHeader header;
     header.m_Flags = kArchiveDirectoryInTable;
     header.m_TableCompressedSize = header.m_TableUncompressedSize = static_cast<uint32_t>(table.size());
     const uint64_t headerSize = GetArchiveHeaderSize(header);
-    std::vector<uint8_t>& bytes = source.m_Archive;
-    PutText(bytes, header.m_Signature.c_str());
-    PutU32(bytes, header.m_FormatVersion);
-    PutText(bytes, header.m_PlayerVersion.c_str());
-    PutText(bytes, header.m_EngineVersion.c_str());
-    PutU64(bytes, headerSize + table.size() + data.size());
-    PutU32(bytes, static_cast<uint32_t>(table.size()));
-    PutU32(bytes, static_cast<uint32_t>(table.size()));
-    PutU32(bytes, header.m_Flags);
-    bytes.insert(bytes.end(), table.begin(), table.end());
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    BigEndianWriter writer(bytes);
+    writer.WriteText(header.m_Signature.c_str());
+    writer.WriteU32(header.m_FormatVersion);
+    writer.WriteText(header.m_PlayerVersion.c_str());
+    writer.WriteText(header.m_EngineVersion.c_str());
+    writer.WriteU64(headerSize + table.size() + data.size());
+    writer.WriteU32(static_cast<uint32_t>(table.size()));
+    writer.WriteU32(static_cast<uint32_t>(table.size()));
+    writer.WriteU32(header.m_Flags);
+    writer.WriteBytes(table.data(), table.size());
+    writer.WriteBytes(data.data(), data.size());
+    source.m_Archive.assign(bytes.begin(), bytes.end());
 
     char folder[] = "/tmp/nuvra_bench_converter_XXXXXX";
     if (mkdtemp(folder) == nullptr)

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Files/PathUtilities.h"
+#include "Runtime/Objects/AssetBundleManagerInterface.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -99,7 +100,7 @@ private:
     std::vector<std::pair<ClassRegistryEntry*, ObjectFactory>> m_Previous;
 };
 
-// A build settings' scene list and the bundles' scene streams.
+// A build settings' scene list.
 class FakeSceneSources final : public SceneLoadInfoSources
 {
 public:
@@ -117,15 +118,27 @@ public:
         }
         return -1;
     }
+
+    std::vector<std::string> m_Scenes{"Assets/Intro.scene", "Assets/Forest.scene", "Assets/Caves.scene",
+                                      "Assets/Desert.scene"};
+};
+
+// The loaded bundles' scene streams; the bundles keep no objects.
+class FakeBundleScenes final : public AssetBundleManagerInterface
+{
+public:
+    FakeBundleScenes() { m_Previous = SetAssetBundleManagerInterface(this); }
+    ~FakeBundleScenes() override { SetAssetBundleManagerInterface(m_Previous); }
+
+    void CollectKeptObjectIDs(dynamic_array<int32_t>&) override {}
     EngineString GetSceneStreamPath(const char* sceneName) override
     {
         auto found = m_Streams.find(sceneName);
         return found != m_Streams.end() ? found->second.c_str() : "";
     }
 
-    std::vector<std::string> m_Scenes{"Assets/Intro.scene", "Assets/Forest.scene", "Assets/Caves.scene",
-                                      "Assets/Desert.scene"};
     std::map<std::string, std::string> m_Streams;
+    AssetBundleManagerInterface* m_Previous = nullptr;
 };
 
 std::vector<std::string> Messages(const LogCapture& log)
@@ -190,7 +203,8 @@ TEST(SceneLoadInfo, NamesAndBuildIndicesResolveToTheirFiles)
 TEST(SceneLoadInfo, ABundledSceneCountsOnlyWhileItsStreamIsLoaded)
 {
     FakeSceneSources sources;
-    sources.m_Streams["Bundled"] = "archive:/bundle/bundled";
+    FakeBundleScenes bundles;
+    bundles.m_Streams["Bundled"] = "archive:/bundle/bundled";
     TemporaryFolder folder;
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
 

@@ -208,6 +208,7 @@ public:
         for (int32_t instanceID : m_Kept)
             instanceIDs.push_back(instanceID);
     }
+    EngineString GetSceneStreamPath(const char*) override { return EngineString(); }
     std::vector<int32_t> m_Kept;
 };
 

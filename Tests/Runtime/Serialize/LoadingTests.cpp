@@ -61,6 +61,21 @@ protected:
         m_ToDestroy.push_back(id);
         return id;
     }
+    // Each object is loaded, not persistent and mapped to no file; all are
+    // destroyed when the test ends.
+    void ExpectLoadedWithoutFileMapping(const std::vector<int32_t>& ids)
+    {
+        for (int32_t id : ids)
+        {
+            m_ToDestroy.push_back(id);
+            Object* object = FindInObjectIDMap(id);
+            ASSERT_NE(object, nullptr);
+            EXPECT_FALSE(object->IsPersistent());
+            int32_t fileIndex = 0;
+            int64_t pathID = 0;
+            EXPECT_FALSE(m_Manager.InstanceIDToFileAndPathID(id, fileIndex, pathID));
+        }
+    }
 
     TemporaryFolder m_Folder;
     PathNamePersistentManager m_Manager;
@@ -201,16 +216,7 @@ TEST_F(Loading, WholeFileWithFreshRangeGetsComputedNonPersistentIDs)
     EXPECT_EQ(m_Manager.LoadFile("scene", pathIDs, ids.data(), 3, true, nullptr), 0);
     EXPECT_EQ(ids, (std::vector<int32_t>{102, 104, 110}));
     m_Manager.IntegrateAllPendingObjects();
-    for (int32_t id : ids)
-    {
-        m_ToDestroy.push_back(id);
-        Object* object = FindInObjectIDMap(id);
-        ASSERT_NE(object, nullptr);
-        EXPECT_FALSE(object->IsPersistent());
-        int32_t fileIndex = 0;
-        int64_t pathID = 0;
-        EXPECT_FALSE(m_Manager.InstanceIDToFileAndPathID(id, fileIndex, pathID));
-    }
+    ExpectLoadedWithoutFileMapping(ids);
     // Later IDs come after the range.
     EXPECT_EQ(IDOf("x", 1), 112);
 }
@@ -225,16 +231,7 @@ TEST_F(Loading, FreshRangeThatWouldOverflowFallsBackToIssuedIDs)
     EXPECT_EQ(m_Manager.LoadFile("scene", pathIDs, ids.data(), 2, true, nullptr), 0);
     EXPECT_EQ(ids, (std::vector<int32_t>{1000002, 1000004}));
     m_Manager.IntegrateAllPendingObjects();
-    for (int32_t id : ids)
-    {
-        m_ToDestroy.push_back(id);
-        Object* object = FindInObjectIDMap(id);
-        ASSERT_NE(object, nullptr);
-        EXPECT_FALSE(object->IsPersistent());
-        int32_t fileIndex = 0;
-        int64_t pathID = 0;
-        EXPECT_FALSE(m_Manager.InstanceIDToFileAndPathID(id, fileIndex, pathID));
-    }
+    ExpectLoadedWithoutFileMapping(ids);
 }
 
 TEST_F(Loading, LoadFileCompletelyIntegratesEveryLoadableObject)
