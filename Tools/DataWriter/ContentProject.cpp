@@ -1,0 +1,351 @@
+#include "Tools/DataWriter/ContentProject.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace Nuvra::DataWriter
+{
+namespace
+{
+using nlohmann::json;
+
+constexpr const char* kProjectFileName = "project.json";
+// Content documents are small texts; anything larger is refused unread.
+constexpr std::uintmax_t kMaxDocumentSize = 64u * 1024u * 1024u;
+
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error)
+{
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (code)
+    {
+        error = "cannot be read (" + code.message() + ")";
+        return false;
+    }
+    if (size > kMaxDocumentSize)
+    {
+        error = "is larger than a content document may be";
+        return false;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+    {
+        error = "cannot be opened";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (stream.bad())
+    {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+bool ParseJson(const std::string& text, json& parsed, std::string& error)
+{
+    // The non-throwing parse; the error position comes from a second pass
+    // through the SAX interface only when the text is broken.
+    parsed = json::parse(text, nullptr, false);
+    if (!parsed.is_discarded())
+        return true;
+    struct Locator : nlohmann::json_sax<json>
+    {
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& exception) override
+        {
+            m_Message = "is not valid JSON at byte " + std::to_string(position) + ": " + exception.what();
+            return false;
+        }
+        std::string m_Message = "is not valid JSON";
+    } locator;
+    json::sax_parse(text, &locator, json::input_format_t::json, false);
+    error = locator.m_Message;
+    return false;
+}
+
+BuildError MakeError(std::string document, std::string object, std::string field, std::string message)
+{
+    return BuildError{std::move(document), std::move(object), std::move(field), std::move(message)};
+}
+
+bool CheckKeys(const json& object, std::initializer_list<const char*> allowed, std::string& unknown)
+{
+    for (auto entry = object.begin(); entry != object.end(); ++entry)
+    {
+        bool known = false;
+        for (const char* key : allowed)
+            known = known || entry.key() == key;
+        if (!known)
+        {
+            unknown = entry.key();
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error)
+{
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
+    {
+        error = "the path \"" + path + "\" is not a relative content path";
+        return false;
+    }
+    std::stringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');)
+    {
+        if (part.empty() || part == "." || part == "..")
+        {
+            error = "the path \"" + path + "\" leaves the content folder or has empty parts";
+            return false;
+        }
+    }
+    if (path.back() == '/')
+    {
+        error = "the path \"" + path + "\" names a folder";
+        return false;
+    }
+    // Links inside the content folder may not lead out of it either.
+    std::error_code code;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root, code);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::path(root) / path, code);
+    const std::string baseText = base.string() + "/";
+    if (code || target.string().compare(0, baseText.size(), baseText) != 0)
+    {
+        error = "the path \"" + path + "\" leads outside the content folder";
+        return false;
+    }
+    resolved = target.string();
+    return true;
+}
+
+bool ContentProject::Load(const std::string& contentRoot, BuildError& error)
+{
+    m_Root = contentRoot;
+    const std::string projectPath = (std::filesystem::path(contentRoot) / kProjectFileName).string();
+    std::string text;
+    std::string message;
+    json project;
+    if (!ReadTextFile(projectPath, text, message) || !ParseJson(text, project, message))
+    {
+        error = MakeError(kProjectFileName, "", "", message);
+        return false;
+    }
+    if (!project.is_object())
+    {
+        error = MakeError(kProjectFileName, "", "", "expects an object with \"managers\" and \"scenes\"");
+        return false;
+    }
+    std::string unknown;
+    if (!CheckKeys(project, {"managers", "scenes"}, unknown))
+    {
+        error = MakeError(kProjectFileName, "", unknown, "is no project key (\"managers\", \"scenes\")");
+        return false;
+    }
+    for (const char* key : {"managers", "scenes"})
+    {
+        const auto list = project.find(key);
+        if (list == project.end())
+            continue;
+        if (!list->is_array())
+        {
+            error = MakeError(kProjectFileName, "", key, "expects an array of document paths");
+            return false;
+        }
+        const bool scenes = std::string(key) == "scenes";
+        for (size_t index = 0; index < list->size(); ++index)
+        {
+            const json& path = (*list)[index];
+            const std::string field = std::string(key) + "[" + std::to_string(index) + "]";
+            if (!path.is_string())
+            {
+                error = MakeError(kProjectFileName, "", field, "expects a document path");
+                return false;
+            }
+            const std::string& relative = path.get_ref<const std::string&>();
+            if (FindDocument(relative) >= 0)
+            {
+                error = MakeError(kProjectFileName, "", field, "names \"" + relative + "\" a second time");
+                return false;
+            }
+            std::string resolved;
+            if (!ResolveContentPath(m_Root, relative, resolved, message))
+            {
+                error = MakeError(kProjectFileName, "", field, message);
+                return false;
+            }
+            if (!LoadDocument(relative, scenes ? DocumentKind::kScene : DocumentKind::kManagers,
+                              scenes ? static_cast<int32_t>(m_SceneCount) : -1, error))
+                return false;
+            if (scenes)
+                ++m_SceneCount;
+        }
+    }
+    return true;
+}
+
+bool ContentProject::LoadDocument(const std::string& path, DocumentKind kind, int32_t sceneIndex, BuildError& error)
+{
+    std::string resolved;
+    std::string message;
+    ResolveContentPath(m_Root, path, resolved, message);
+    auto parsed = std::make_unique<json>();
+    std::string text;
+    if (!ReadTextFile(resolved, text, message) || !ParseJson(text, *parsed, message))
+    {
+        error = MakeError(path, "", "", message);
+        return false;
+    }
+    std::string unknown;
+    if (!parsed->is_object() || !CheckKeys(*parsed, {"objects"}, unknown) || !parsed->contains("objects") ||
+        !(*parsed)["objects"].is_array())
+    {
+        error = MakeError(path, "", unknown, "expects a document {\"objects\": [...]}");
+        return false;
+    }
+    const int32_t document = static_cast<int32_t>(m_Documents.size());
+    m_Documents.push_back(ContentDocument{path, kind, sceneIndex, std::move(parsed)});
+    const json& objects = (*m_Documents.back().m_Json)["objects"];
+    for (size_t index = 0; index < objects.size(); ++index)
+    {
+        if (!AddObject(document, objects[index], "objects[" + std::to_string(index) + "]", -1, -1, error))
+            return false;
+    }
+    return true;
+}
+
+bool ContentProject::AddObject(int32_t document, const json& object, const std::string& where, int32_t gameObject,
+                               int32_t parent, BuildError& error)
+{
+    const std::string& path = m_Documents[static_cast<size_t>(document)].m_Path;
+    if (!object.is_object())
+    {
+        error = MakeError(path, "", where, "expects an object {\"id\", \"class\", \"name\", \"fields\"}");
+        return false;
+    }
+    const auto id = object.find("id");
+    if (id == object.end() || !id->is_string() || id->get_ref<const std::string&>().empty())
+    {
+        error = MakeError(path, "", where + ".id", "expects a non-empty string");
+        return false;
+    }
+    const std::string& name = id->get_ref<const std::string&>();
+    std::string unknown;
+    if (!CheckKeys(object, {"id", "class", "name", "fields", "components", "children"}, unknown))
+    {
+        error = MakeError(path, name, unknown, "is no object key (\"id\", \"class\", \"name\", \"fields\", "
+                                               "\"components\", \"children\")");
+        return false;
+    }
+    if (m_IDs.count({document, name}) != 0)
+    {
+        error = MakeError(path, name, "id", "is used by an earlier object of the document");
+        return false;
+    }
+    const auto className = object.find("class");
+    if (className == object.end() || !className->is_string())
+    {
+        error = MakeError(path, name, "class", "expects a class name");
+        return false;
+    }
+    const int32_t classID = ClassIDFromName(className->get_ref<const std::string&>().c_str());
+    if (classID < 0)
+    {
+        error = MakeError(path, name, "class", "\"" + className->get_ref<const std::string&>() + "\" is no class");
+        return false;
+    }
+    const auto fields = object.find("fields");
+    if (fields != object.end() && !fields->is_object())
+    {
+        error = MakeError(path, name, "fields", "expects an object of field values");
+        return false;
+    }
+    const bool isGameObject = IsDerivedFrom(classID, ClassIDs::GameObject);
+    if (gameObject >= 0 && !IsDerivedFrom(classID, ClassIDs::Component))
+    {
+        error = MakeError(path, name, "class", "a game object's component must be a component class");
+        return false;
+    }
+    if (parent >= 0 && !isGameObject)
+    {
+        error = MakeError(path, name, "class", "a game object's child must be a game object");
+        return false;
+    }
+    if (gameObject < 0 && parent < 0 && IsDerivedFrom(classID, ClassIDs::Component))
+    {
+        error = MakeError(path, name, "class", "a component belongs in a game object's \"components\"");
+        return false;
+    }
+
+    const int32_t record = static_cast<int32_t>(m_Objects.size());
+    ContentObject entry;
+    entry.m_Document = document;
+    entry.m_ID = name;
+    entry.m_ClassID = classID;
+    const auto nameValue = object.find("name");
+    entry.m_Name = nameValue != object.end() ? &*nameValue : nullptr;
+    entry.m_Fields = fields != object.end() ? &*fields : nullptr;
+    entry.m_GameObject = gameObject;
+    entry.m_Parent = parent;
+    m_Objects.push_back(std::move(entry));
+    m_IDs[{document, name}] = record;
+    if (gameObject >= 0)
+        m_Objects[static_cast<size_t>(gameObject)].m_Components.push_back(record);
+    if (parent >= 0)
+        m_Objects[static_cast<size_t>(parent)].m_Children.push_back(record);
+
+    for (const char* key : {"components", "children"})
+    {
+        const auto list = object.find(key);
+        if (list == object.end())
+            continue;
+        if (!isGameObject || !list->is_array())
+        {
+            error = MakeError(path, name, key, isGameObject ? "expects an array of objects" : "only game objects have it");
+            return false;
+        }
+        const bool components = std::string(key) == "components";
+        for (size_t index = 0; index < list->size(); ++index)
+        {
+            if (!AddObject(document, (*list)[index], std::string(key) + "[" + std::to_string(index) + "]",
+                           components ? record : -1, components ? -1 : record, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+int32_t ContentProject::FindObject(int32_t document, const std::string& id) const
+{
+    const auto found = m_IDs.find({document, id});
+    return found == m_IDs.end() ? -1 : found->second;
+}
+
+int32_t ContentProject::FindDocument(const std::string& path) const
+{
+    for (size_t index = 0; index < m_Documents.size(); ++index)
+    {
+        if (m_Documents[index].m_Path == path)
+            return static_cast<int32_t>(index);
+    }
+    return -1;
+}
+} // namespace Nuvra::DataWriter

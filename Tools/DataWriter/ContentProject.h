@@ -1,0 +1,85 @@
+#pragma once
+// ContentProject: the content documents of a build, read and checked before
+// any engine object is made. Documents are outside input: every shape error
+// is reported with the document, the object and the field path, and paths
+// are resolved only under the content root.
+//
+//   ContentProject project;
+//   BuildError error;
+//   if (!project.Load("Content/Sample", error)) ...
+//   for (const ContentObject& object : project.GetObjects()) ...
+//
+// Objects are listed per document in document order, a game object before
+// its components and those before its children ("components" and "children"
+// of a game object); links between them are recorded as record indices.
+
+#include "Tools/DataWriter/BuildError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Nuvra::DataWriter
+{
+enum class DocumentKind
+{
+    kManagers,
+    kScene,
+};
+
+struct ContentDocument
+{
+    std::string m_Path; // relative to the content root, "/"-separated
+    DocumentKind m_Kind = DocumentKind::kManagers;
+    int32_t m_SceneIndex = -1;
+    std::unique_ptr<nlohmann::json> m_Json;
+};
+
+struct ContentObject
+{
+    int32_t m_Document = -1;
+    std::string m_ID;
+    int32_t m_ClassID = -1;
+    const nlohmann::json* m_Name = nullptr;   // null when absent
+    const nlohmann::json* m_Fields = nullptr; // null when absent
+    int32_t m_GameObject = -1;                // components: their game object's record
+    std::vector<int32_t> m_Components;        // game objects: their component records
+    int32_t m_Parent = -1;                    // game objects: the parent game object's record
+    std::vector<int32_t> m_Children;          // game objects: child game object records
+};
+
+class ContentProject
+{
+public:
+    bool Load(const std::string& contentRoot, BuildError& error);
+
+    const std::vector<ContentDocument>& GetDocuments() const { return m_Documents; }
+    const std::vector<ContentObject>& GetObjects() const { return m_Objects; }
+    size_t GetSceneCount() const { return m_SceneCount; }
+    // The record of an id in a document; -1 when none.
+    int32_t FindObject(int32_t document, const std::string& id) const;
+    // The document of a path relative to the root; -1 when the project has none.
+    int32_t FindDocument(const std::string& path) const;
+
+private:
+    bool LoadDocument(const std::string& path, DocumentKind kind, int32_t sceneIndex, BuildError& error);
+    bool AddObject(int32_t document, const nlohmann::json& json, const std::string& where, int32_t gameObject,
+                   int32_t parent, BuildError& error);
+
+    std::string m_Root;
+    std::vector<ContentDocument> m_Documents;
+    std::vector<ContentObject> m_Objects;
+    std::map<std::pair<int32_t, std::string>, int32_t> m_IDs;
+    size_t m_SceneCount = 0;
+};
+
+// Checks a document path and joins it to the root: relative, without ".."
+// or empty parts, and still under the root once links are followed. False
+// with a message otherwise.
+bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error);
+} // namespace Nuvra::DataWriter

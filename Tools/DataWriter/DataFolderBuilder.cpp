@@ -1,0 +1,722 @@
+#include "Tools/DataWriter/DataFolderBuilder.h"
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Files/Archive/ArchiveStorageWriter.h"
+#include "Runtime/Files/Archive/PlayerDataArchive.h"
+#include "Runtime/Files/Compression/CompressionType.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/CopyBySerialization.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Tools/DataWriter/ContentProject.h"
+#include "Tools/DataWriter/DerivedData.h"
+#include "Tools/DataWriter/FieldApplier.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+namespace Nuvra::DataWriter
+{
+namespace
+{
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kGlobalManagersFile = "globalgamemanagers";
+constexpr const char* kGlobalManagerAssetsFile = "globalgamemanagers.assets";
+constexpr int64_t kPreloadDataPathID = 1;
+constexpr uint64_t kArchiveChunkSize = 128 * 1024;
+// The fields the tool fills from the nesting of game objects.
+constexpr const char* kLinkFields[] = {"m_Component", "m_GameObject", "m_Father", "m_Children"};
+
+struct OutputFile
+{
+    std::string m_Name;
+    int32_t m_OwnerFile = -1; // the file whose references an ".assets" file's PreloadData lists
+    int64_t m_NextPathID = 1;
+    std::vector<int32_t> m_Records;
+};
+
+struct Record
+{
+    int32_t m_Content = -1; // -1: made by the tool
+    int32_t m_ClassID = -1;
+    int32_t m_File = -1;
+    int64_t m_PathID = 0;
+    Object* m_Object = nullptr;
+    TypeTree m_Tree;
+    Value m_Value;
+};
+
+// Every reference an object holds, strong or not.
+class ReferenceLister final : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        if (instanceID != 0)
+            m_IDs.push_back(instanceID);
+        return instanceID;
+    }
+    std::vector<int32_t> m_IDs;
+};
+
+std::string FormatIndexName(const char* prefix, size_t index, const char* suffix)
+{
+    return prefix + std::to_string(index) + suffix;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return !stream.bad();
+}
+
+class Build final : public ReferenceResolver
+{
+public:
+    Build(const ContentProject& project, BuildResult& result) : m_Project(project), m_Result(result) {}
+    ~Build() { DestroyObjects(); }
+
+    bool Run(const BuildOptions& options);
+    bool Resolve(const json& reference, int32_t& instanceID, int32_t& classID, std::string& error) override;
+
+private:
+    bool Fail(int32_t content, std::string field, std::string message);
+    int32_t AddRecord(int32_t content, int32_t classID, int32_t file, int64_t pathID);
+    bool AssignFiles();
+    bool MakeObjects();
+    bool ReadStoredValue(Record& record, std::string& error);
+    bool ApplyContent(int32_t recordIndex);
+    bool FillLinks(Record& record, const ContentObject& content);
+    bool ReadBack(Record& record);
+    bool Derive();
+    bool WriteFiles(const std::string& folder);
+    bool Verify(const std::string& folder);
+    bool PackArchive(const std::string& folder);
+    bool ReplaceDestination(const std::string& staging, const std::string& destination);
+    void FillResult();
+    void DestroyObjects();
+    int32_t FindTransformRecord(int32_t gameObjectContent) const;
+
+    const ContentProject& m_Project;
+    BuildResult& m_Result;
+    std::vector<OutputFile> m_Files;
+    std::vector<Record> m_Records;
+    std::vector<int32_t> m_RecordOfContent;
+    std::map<int32_t, int32_t> m_RecordOfInstanceID;
+    int32_t m_CurrentDocument = -1;
+};
+
+bool Build::Fail(int32_t content, std::string field, std::string message)
+{
+    BuildError& error = m_Result.m_Error;
+    if (content >= 0)
+    {
+        const ContentObject& object = m_Project.GetObjects()[static_cast<size_t>(content)];
+        error.m_Document = m_Project.GetDocuments()[static_cast<size_t>(object.m_Document)].m_Path;
+        error.m_Object = object.m_ID;
+    }
+    error.m_Field = std::move(field);
+    error.m_Message = std::move(message);
+    return false;
+}
+
+int32_t Build::AddRecord(int32_t content, int32_t classID, int32_t file, int64_t pathID)
+{
+    Record record;
+    record.m_Content = content;
+    record.m_ClassID = classID;
+    record.m_File = file;
+    record.m_PathID = pathID;
+    m_Records.push_back(std::move(record));
+    const int32_t index = static_cast<int32_t>(m_Records.size() - 1);
+    m_Files[static_cast<size_t>(file)].m_Records.push_back(index);
+    return index;
+}
+
+bool Build::AssignFiles()
+{
+    m_Files.push_back(OutputFile{kGlobalManagersFile, -1, 1, {}});
+    m_Files.push_back(OutputFile{kGlobalManagerAssetsFile, 0, 1, {}});
+    for (size_t scene = 0; scene < m_Project.GetSceneCount(); ++scene)
+    {
+        const int32_t level = static_cast<int32_t>(m_Files.size());
+        m_Files.push_back(OutputFile{FormatIndexName("level", scene, ""), -1, 1, {}});
+        m_Files.push_back(OutputFile{FormatIndexName("sharedassets", scene, ".assets"), level, 1, {}});
+    }
+    // Every ".assets" file starts with its PreloadData.
+    for (size_t file = 0; file < m_Files.size(); ++file)
+    {
+        if (m_Files[file].m_OwnerFile < 0)
+            continue;
+        AddRecord(-1, ClassIDs::PreloadData, static_cast<int32_t>(file), kPreloadDataPathID);
+        m_Files[file].m_NextPathID = kPreloadDataPathID + 1;
+    }
+
+    const std::vector<ContentObject>& objects = m_Project.GetObjects();
+    m_RecordOfContent.assign(objects.size(), -1);
+    std::map<int64_t, int32_t> managerPathIDs;
+    for (size_t index = 0; index < objects.size(); ++index)
+    {
+        const ContentObject& object = objects[index];
+        const int32_t content = static_cast<int32_t>(index);
+        const ContentDocument& document = m_Project.GetDocuments()[static_cast<size_t>(object.m_Document)];
+        const int32_t classID = object.m_ClassID;
+        const bool globalManager = IsDerivedFrom(classID, ClassIDs::GlobalGameManager);
+        int32_t file = -1;
+        int64_t pathID = 0;
+        if (document.m_Kind == DocumentKind::kManagers)
+        {
+            if (globalManager)
+            {
+                int32_t tableIndex = -1;
+                for (int32_t slot = 0; slot < kFirstLevelManagerIndex && tableIndex < 0; ++slot)
+                {
+                    if (GetManagerClassID(slot) == classID)
+                        tableIndex = slot;
+                }
+                if (tableIndex < 0)
+                    return Fail(content, "class",
+                                std::string(GetClassName(classID)) + " is a manager class with no index in the manager table");
+                pathID = tableIndex + 1;
+                if (managerPathIDs.count(pathID) != 0)
+                    return Fail(content, "class", std::string("a second ") + GetClassName(classID) + " manager");
+                managerPathIDs[pathID] = content;
+                file = 0;
+            }
+            else if (IsDerivedFrom(classID, ClassIDs::GameManager))
+            {
+                return Fail(content, "class", std::string(GetClassName(classID)) + " is a scene's manager, not a global one");
+            }
+            else
+            {
+                file = 1;
+            }
+        }
+        else
+        {
+            if (globalManager)
+                return Fail(content, "class", std::string(GetClassName(classID)) + " is a global manager: it belongs in a managers document");
+            const bool sceneObject = IsDerivedFrom(classID, ClassIDs::GameObject) ||
+                                     IsDerivedFrom(classID, ClassIDs::Component) ||
+                                     IsDerivedFrom(classID, ClassIDs::LevelGameManager);
+            file = 2 + 2 * document.m_SceneIndex + (sceneObject ? 0 : 1);
+        }
+        if (pathID == 0)
+            pathID = m_Files[static_cast<size_t>(file)].m_NextPathID++;
+        m_RecordOfContent[index] = AddRecord(content, classID, file, pathID);
+    }
+    return true;
+}
+
+bool Build::MakeObjects()
+{
+    for (Record& record : m_Records)
+    {
+        record.m_Object = ProduceObject(record.m_ClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (record.m_Object == nullptr)
+            return Fail(record.m_Content, "class",
+                        std::string(GetClassName(record.m_ClassID)) + " cannot be made (abstract, or not built into this program)");
+        record.m_Object->ResetToDefaults();
+        m_RecordOfInstanceID[record.m_Object->GetInstanceID()] = static_cast<int32_t>(&record - m_Records.data());
+    }
+    return true;
+}
+
+bool Build::ReadStoredValue(Record& record, std::string& error)
+{
+    record.m_Tree.Reset();
+    BuildObjectTypeTree(*record.m_Object, record.m_Tree, kTransferNoFlags);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToBytes(*record.m_Object, bytes, kTransferNoFlags);
+    return DecodeValue(record.m_Tree, bytes.data(), bytes.size(), record.m_Value, error);
+}
+
+bool Build::Resolve(const json& reference, int32_t& instanceID, int32_t& classID, std::string& error)
+{
+    int32_t document = m_CurrentDocument;
+    std::string id;
+    if (const auto local = reference.find("ref"); local != reference.end())
+    {
+        if (!local->is_string())
+        {
+            error = "expects {\"ref\": \"id\"}";
+            return false;
+        }
+        id = local->get_ref<const std::string&>();
+    }
+    else
+    {
+        const auto asset = reference.find("asset");
+        const std::string text = asset->is_string() ? asset->get_ref<const std::string&>() : std::string();
+        const size_t hash = text.rfind('#');
+        if (hash == std::string::npos || hash == 0 || hash + 1 == text.size())
+        {
+            error = "expects {\"asset\": \"path#id\"}";
+            return false;
+        }
+        const std::string path = text.substr(0, hash);
+        std::string resolved;
+        if (!ResolveContentPath(".", path, resolved, error))
+            return false;
+        document = m_Project.FindDocument(path);
+        if (document < 0)
+        {
+            error = "\"" + path + "\" is no document of the project";
+            return false;
+        }
+        id = text.substr(hash + 1);
+    }
+    const int32_t content = m_Project.FindObject(document, id);
+    if (content < 0)
+    {
+        error = "no object has the id \"" + id + "\" in " + m_Project.GetDocuments()[static_cast<size_t>(document)].m_Path;
+        return false;
+    }
+    const Record& target = m_Records[static_cast<size_t>(m_RecordOfContent[static_cast<size_t>(content)])];
+    instanceID = target.m_Object->GetInstanceID();
+    classID = target.m_ClassID;
+    return true;
+}
+
+int32_t Build::FindTransformRecord(int32_t gameObjectContent) const
+{
+    for (int32_t component : m_Project.GetObjects()[static_cast<size_t>(gameObjectContent)].m_Components)
+    {
+        const int32_t record = m_RecordOfContent[static_cast<size_t>(component)];
+        if (IsDerivedFrom(m_Records[static_cast<size_t>(record)].m_ClassID, ClassIDs::Transform))
+            return record;
+    }
+    return -1;
+}
+
+bool Build::FillLinks(Record& record, const ContentObject& content)
+{
+    const TypeTree& tree = record.m_Tree;
+    const auto instanceOf = [this](int32_t contentIndex)
+    {
+        return m_Records[static_cast<size_t>(m_RecordOfContent[static_cast<size_t>(contentIndex)])].m_Object->GetInstanceID();
+    };
+    const auto missing = [&](const char* field)
+    { return Fail(record.m_Content, field, std::string(GetClassName(record.m_ClassID)) + " has no link field \"" + field + "\""); };
+
+    if (!content.m_Components.empty())
+    {
+        Value* list = FindField(tree, record.m_Value, "m_Component");
+        if (list == nullptr || list->m_Items.size() != 1 || !IsArrayNode(tree, list->m_Items[0].m_Node))
+            return missing("m_Component");
+        Value& array = list->m_Items[0];
+        const uint32_t element = GetArrayElementNode(tree, array.m_Node);
+        array.m_Items.clear();
+        for (int32_t component : content.m_Components)
+        {
+            Value pair = MakeZeroValue(tree, element);
+            Value* classID = FindField(tree, pair, "first");
+            Value* reference = FindField(tree, pair, "second");
+            if (classID == nullptr || reference == nullptr)
+                return missing("m_Component");
+            SetSignedValue(tree, *classID, m_Project.GetObjects()[static_cast<size_t>(component)].m_ClassID);
+            SetReferenceInstanceID(tree, *reference, instanceOf(component));
+            array.m_Items.push_back(std::move(pair));
+        }
+    }
+    if (content.m_GameObject >= 0)
+    {
+        Value* owner = FindField(tree, record.m_Value, "m_GameObject");
+        if (owner == nullptr)
+            return missing("m_GameObject");
+        SetReferenceInstanceID(tree, *owner, instanceOf(content.m_GameObject));
+    }
+    if (content.m_GameObject >= 0 && IsDerivedFrom(record.m_ClassID, ClassIDs::Transform))
+    {
+        const ContentObject& gameObject = m_Project.GetObjects()[static_cast<size_t>(content.m_GameObject)];
+        Value* father = FindField(tree, record.m_Value, "m_Father");
+        Value* children = FindField(tree, record.m_Value, "m_Children");
+        if (father == nullptr)
+            return missing("m_Father");
+        if (children == nullptr || children->m_Items.size() != 1)
+            return missing("m_Children");
+        int32_t fatherID = 0;
+        if (gameObject.m_Parent >= 0)
+        {
+            const int32_t fatherRecord = FindTransformRecord(gameObject.m_Parent);
+            if (fatherRecord < 0)
+                return Fail(gameObject.m_Parent, "components", "a game object with children needs a Transform component");
+            fatherID = m_Records[static_cast<size_t>(fatherRecord)].m_Object->GetInstanceID();
+        }
+        SetReferenceInstanceID(tree, *father, fatherID);
+        Value& array = children->m_Items[0];
+        const uint32_t element = GetArrayElementNode(tree, array.m_Node);
+        array.m_Items.clear();
+        for (int32_t child : gameObject.m_Children)
+        {
+            const int32_t childRecord = FindTransformRecord(child);
+            if (childRecord < 0)
+                return Fail(child, "components", "a child game object needs a Transform component");
+            Value reference = MakeZeroValue(tree, element);
+            SetReferenceInstanceID(tree, reference, m_Records[static_cast<size_t>(childRecord)].m_Object->GetInstanceID());
+            array.m_Items.push_back(std::move(reference));
+        }
+    }
+    return true;
+}
+
+bool Build::ReadBack(Record& record)
+{
+    std::vector<uint8_t> encoded;
+    EncodeValue(record.m_Tree, record.m_Value, encoded);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    bytes.assign(encoded.begin(), encoded.end());
+    ReadObjectFromBytes(*record.m_Object, bytes, kTransferNoFlags);
+
+    // The object must hold what was given: written again, it gives the same tree.
+    const Value expected = record.m_Value;
+    std::string error;
+    if (!ReadStoredValue(record, error))
+        return Fail(record.m_Content, "fields", "the object's data no longer matches its type tree: " + error);
+    std::string difference;
+    if (!ValuesEqual(record.m_Tree, expected, record.m_Value, difference))
+        return Fail(record.m_Content, "fields." + difference,
+                    std::string("the value does not survive reading it into ") + GetClassName(record.m_ClassID));
+    return true;
+}
+
+bool Build::ApplyContent(int32_t recordIndex)
+{
+    Record& record = m_Records[static_cast<size_t>(recordIndex)];
+    const ContentObject& content = m_Project.GetObjects()[static_cast<size_t>(record.m_Content)];
+    m_CurrentDocument = content.m_Document;
+    std::string error;
+    if (!ReadStoredValue(record, error))
+        return Fail(record.m_Content, "", std::string("the stored form of ") + GetClassName(record.m_ClassID) + " cannot be decoded: " + error);
+
+    if (content.m_Name != nullptr)
+    {
+        Value* name = FindField(record.m_Tree, record.m_Value, "m_Name");
+        if (name == nullptr || !IsStringNode(record.m_Tree, name->m_Node))
+            return Fail(record.m_Content, "name", std::string(GetClassName(record.m_ClassID)) + " has no name");
+        if (!content.m_Name->is_string())
+            return Fail(record.m_Content, "name", "expects a string");
+        SetStringValue(record.m_Tree, *name, content.m_Name->get_ref<const std::string&>());
+    }
+    if (content.m_Fields != nullptr)
+    {
+        for (const char* link : kLinkFields)
+        {
+            if (content.m_Fields->contains(link) && (content.m_GameObject >= 0 || !content.m_Components.empty()))
+                return Fail(record.m_Content, std::string("fields.") + link, "is filled from the nesting of game objects");
+        }
+        std::string path = "fields";
+        if (!ApplyJsonToValue(record.m_Tree, record.m_Value, *content.m_Fields, *this, path, error))
+            return Fail(record.m_Content, path, error);
+    }
+    if (!FillLinks(record, content))
+        return false;
+    return ReadBack(record);
+}
+
+bool Build::Derive()
+{
+    for (Record& record : m_Records)
+    {
+        const Derivation derivation = FindDerivation(record.m_ClassID);
+        if (derivation == nullptr)
+            continue;
+        DerivationContext context;
+        context.m_Object = record.m_Object;
+        context.m_File = record.m_File;
+        context.m_OwnerFile = m_Files[static_cast<size_t>(record.m_File)].m_OwnerFile;
+        if (context.m_OwnerFile >= 0)
+        {
+            for (int32_t owner : m_Files[static_cast<size_t>(context.m_OwnerFile)].m_Records)
+                context.m_OwnerObjects.push_back(m_Records[static_cast<size_t>(owner)].m_Object);
+        }
+        context.m_Locate = [this](int32_t instanceID, int32_t& file, int64_t& pathID)
+        {
+            const auto found = m_RecordOfInstanceID.find(instanceID);
+            if (found == m_RecordOfInstanceID.end())
+                return false;
+            file = m_Records[static_cast<size_t>(found->second)].m_File;
+            pathID = m_Records[static_cast<size_t>(found->second)].m_PathID;
+            return true;
+        };
+        std::string error;
+        if (!derivation(context, error) || !ReadStoredValue(record, error))
+        {
+            m_Result.m_Error.m_Document = m_Files[static_cast<size_t>(record.m_File)].m_Name;
+            return Fail(record.m_Content, "", std::string("deriving ") + GetClassName(record.m_ClassID) + ": " + error);
+        }
+    }
+    return true;
+}
+
+bool Build::WriteFiles(const std::string& folder)
+{
+    for (size_t fileIndex = 0; fileIndex < m_Files.size(); ++fileIndex)
+    {
+        OutputFile& file = m_Files[fileIndex];
+        std::sort(file.m_Records.begin(), file.m_Records.end(), [this](int32_t a, int32_t b)
+                  { return m_Records[static_cast<size_t>(a)].m_PathID < m_Records[static_cast<size_t>(b)].m_PathID; });
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
+        std::map<int32_t, int32_t> externals; // file -> index in this file's external table
+        for (int32_t recordIndex : file.m_Records)
+        {
+            Record& record = m_Records[static_cast<size_t>(recordIndex)];
+            ReferenceLister lister;
+            ReferenceRemapper remapper(kTransferNoFlags, false);
+            remapper.SetGenerateIDFunctor(&lister);
+            record.m_Object->VirtualTransferRemap(remapper);
+            for (int32_t instanceID : lister.m_IDs)
+            {
+                const auto found = m_RecordOfInstanceID.find(instanceID);
+                if (found == m_RecordOfInstanceID.end())
+                    return Fail(record.m_Content, "", "holds a reference to an object outside the build");
+                const Record& target = m_Records[static_cast<size_t>(found->second)];
+                if (target.m_File == static_cast<int32_t>(fileIndex))
+                    continue;
+                auto external = externals.find(target.m_File);
+                if (external == externals.end())
+                {
+                    const int32_t local = writer.AddExternalReference(m_Files[static_cast<size_t>(target.m_File)].m_Name.c_str());
+                    external = externals.emplace(target.m_File, local).first;
+                }
+                writer.MapExternalObject(instanceID, external->second, target.m_PathID);
+            }
+            writer.AddObject(*record.m_Object, record.m_PathID);
+        }
+        const std::string path = (fs::path(folder) / file.m_Name).string();
+        if (!writer.WriteToFile(path.c_str()))
+        {
+            m_Result.m_Error.m_Document = file.m_Name;
+            return Fail(-1, "", "the file cannot be written to " + path);
+        }
+        m_Result.m_Files.push_back(BuiltFile{file.m_Name, file.m_Records.size()});
+    }
+    return true;
+}
+
+bool Build::Verify(const std::string& folder)
+{
+    PersistentManager& manager = GetPersistentManager();
+    std::vector<Object*> loaded;
+    bool succeeded = true;
+    for (const OutputFile& file : m_Files)
+        manager.SetPathRemap(file.m_Name.c_str(), (fs::absolute(fs::path(folder) / file.m_Name)).string().c_str());
+    for (const OutputFile& file : m_Files)
+    {
+        if (!succeeded)
+            break;
+        const char* name = file.m_Name.c_str();
+        if (manager.GetSerializedFile(name) == nullptr)
+        {
+            m_Result.m_Error.m_Document = file.m_Name;
+            succeeded = Fail(-1, "", "the written file cannot be opened: " + std::string(manager.GetStreamLoadError(name).c_str()));
+            break;
+        }
+        for (int32_t recordIndex : file.m_Records)
+        {
+            const Record& record = m_Records[static_cast<size_t>(recordIndex)];
+            Object* object = ResolveInstanceId(manager.PathAndPathIDToInstanceID(name, record.m_PathID));
+            if (object == nullptr || object->GetClassID() != record.m_ClassID)
+            {
+                m_Result.m_Error.m_Document = file.m_Name;
+                succeeded = Fail(record.m_Content, "",
+                                 "path ID " + std::to_string(record.m_PathID) + " does not load back as " + GetClassName(record.m_ClassID));
+                break;
+            }
+            if (std::find(loaded.begin(), loaded.end(), object) == loaded.end())
+                loaded.push_back(object);
+        }
+    }
+    // The check's objects and files leave the persistent manager again.
+    for (Object* object : loaded)
+        DestroySingleObject(object);
+    for (const OutputFile& file : m_Files)
+    {
+        manager.UnloadStream(file.m_Name.c_str(), true);
+        manager.ForgetInstanceIDsOfFile(file.m_Name.c_str());
+        manager.SetPathRemap(file.m_Name.c_str(), nullptr);
+    }
+    return succeeded;
+}
+
+bool Build::PackArchive(const std::string& folder)
+{
+    const std::string archivePath = (fs::path(folder) / kPlayerDataArchiveName).string();
+    ArchiveStorageWriter writer;
+    bool packed = writer.Begin(archivePath.c_str(), false, false) &&
+                  writer.BeginBlock(kCompressionLz4, ArchiveStorageWriter::kDefaultLevel, kArchiveChunkSize);
+    uint64_t offset = 0;
+    for (const OutputFile& file : m_Files)
+    {
+        std::vector<uint8_t> bytes;
+        const std::string path = (fs::path(folder) / file.m_Name).string();
+        packed = packed && ReadFileBytes(path, bytes) && writer.AddData(bytes.data(), bytes.size()) &&
+                 writer.AddNode(file.m_Name.c_str(), kArchiveNodeSerializedFile, offset, bytes.size());
+        offset += bytes.size();
+    }
+    packed = packed && writer.End(nullptr);
+    if (!packed)
+    {
+        m_Result.m_Error.m_Document = kPlayerDataArchiveName;
+        return Fail(-1, "", "the archive cannot be written to " + archivePath);
+    }
+    // The archive serves every file: the folder holds nothing else.
+    for (const OutputFile& file : m_Files)
+    {
+        std::error_code code;
+        fs::remove(fs::path(folder) / file.m_Name, code);
+    }
+    return true;
+}
+
+bool Build::ReplaceDestination(const std::string& staging, const std::string& destination)
+{
+    std::error_code code;
+    const fs::path target(destination);
+    const fs::path previous = target.parent_path() / ("." + target.filename().string() + ".previous-" + std::to_string(getpid()));
+    const bool hadPrevious = fs::exists(target, code);
+    if (hadPrevious)
+    {
+        fs::remove_all(previous, code);
+        fs::rename(target, previous, code);
+        if (code)
+            return Fail(-1, "", "the previous Data folder " + destination + " cannot be moved aside: " + code.message());
+    }
+    fs::rename(staging, target, code);
+    if (code)
+    {
+        const std::string message = code.message();
+        if (hadPrevious)
+            fs::rename(previous, target, code);
+        return Fail(-1, "", "the new Data folder cannot be moved to " + destination + ": " + message);
+    }
+    if (hadPrevious)
+        fs::remove_all(previous, code);
+    return true;
+}
+
+void Build::FillResult()
+{
+    for (const OutputFile& file : m_Files)
+    {
+        for (int32_t recordIndex : file.m_Records)
+        {
+            Record& record = m_Records[static_cast<size_t>(recordIndex)];
+            BuiltObject built;
+            if (record.m_Content >= 0)
+            {
+                const ContentObject& content = m_Project.GetObjects()[static_cast<size_t>(record.m_Content)];
+                built.m_Document = m_Project.GetDocuments()[static_cast<size_t>(content.m_Document)].m_Path;
+                built.m_ID = content.m_ID;
+            }
+            built.m_File = file.m_Name;
+            built.m_PathID = record.m_PathID;
+            built.m_ClassID = record.m_ClassID;
+            built.m_InstanceID = record.m_Object->GetInstanceID();
+            built.m_Tree = record.m_Tree;
+            built.m_Value = record.m_Value;
+            m_Result.m_Objects.push_back(std::move(built));
+        }
+    }
+}
+
+void Build::DestroyObjects()
+{
+    for (Record& record : m_Records)
+    {
+        DestroySingleObject(record.m_Object);
+        record.m_Object = nullptr;
+    }
+}
+
+bool Build::Run(const BuildOptions& options)
+{
+    if (!AssignFiles() || !MakeObjects())
+        return false;
+    for (size_t index = 0; index < m_Records.size(); ++index)
+    {
+        if (m_Records[index].m_Content >= 0 && !ApplyContent(static_cast<int32_t>(index)))
+            return false;
+    }
+    if (!Derive())
+        return false;
+
+    std::error_code code;
+    const fs::path destination(options.m_Destination);
+    const fs::path parent = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
+    fs::create_directories(parent, code);
+    const fs::path staging = parent / ("." + destination.filename().string() + ".building-" + std::to_string(getpid()));
+    fs::remove_all(staging, code);
+    if (!fs::create_directory(staging, code))
+        return Fail(-1, "", "the build folder " + staging.string() + " cannot be made: " + code.message());
+
+    const bool built = WriteFiles(staging.string()) && Verify(staging.string()) &&
+                       (!options.m_Archive || PackArchive(staging.string())) &&
+                       ReplaceDestination(staging.string(), options.m_Destination);
+    if (!built)
+    {
+        fs::remove_all(staging, code);
+        return false;
+    }
+    FillResult();
+    return true;
+}
+} // namespace
+
+std::string BuildError::Format() const
+{
+    std::string text = m_Document.empty() ? std::string("data writer") : m_Document;
+    if (!m_Object.empty())
+        text += ": object \"" + m_Object + "\"";
+    if (!m_Field.empty())
+        text += ": field \"" + m_Field + "\"";
+    return text + ": " + m_Message;
+}
+
+BuildResult BuildDataFolder(const BuildOptions& options)
+{
+    BuildResult result;
+    if (options.m_Destination.empty() || options.m_ContentRoot.empty())
+    {
+        result.m_Error.m_Message = "a content folder and a destination are needed";
+        return result;
+    }
+    std::error_code code;
+    if (fs::exists(options.m_Destination, code) && !fs::is_directory(options.m_Destination, code))
+    {
+        result.m_Error.m_Message = "the destination " + options.m_Destination + " is no folder";
+        return result;
+    }
+    ContentProject project;
+    if (!project.Load(options.m_ContentRoot, result.m_Error))
+        return result;
+
+    const bool ownsManager = GetPersistentManagerPtr() == nullptr;
+    if (ownsManager)
+        CreatePersistentManager();
+    {
+        Build build(project, result);
+        if (!build.Run(options))
+            result.m_Files.clear();
+    }
+    if (ownsManager)
+        DestroyPersistentManager();
+    return result;
+}
+} // namespace Nuvra::DataWriter

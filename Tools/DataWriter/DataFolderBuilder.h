@@ -1,0 +1,88 @@
+#pragma once
+// The data writer's core: builds a Data folder from a content folder of JSON
+// documents with the engine's own classes and writers.
+//
+//   DataWriter::BuildOptions options;
+//   options.m_ContentRoot = "Content/Sample";        // holds "project.json"
+//   options.m_Destination = "build/default/Classes/Data";
+//   DataWriter::BuildResult result = DataWriter::BuildDataFolder(options);
+//   if (!result.Succeeded()) puts(result.m_Error.Format().c_str());
+//
+// "project.json" names the manager documents and the scenes in build order:
+//
+//   {"managers": ["project/managers.json"], "scenes": ["scenes/Main.scene.json"]}
+//
+// and every document holds objects {"id", "class", "name", "fields"}; a game
+// object may nest "components" and "children" (ContentProject.h). Each object
+// is made through its class factory, reset, written, decoded along its
+// generated type tree, given the document's fields by name and read back, so
+// the tool knows every class only through the class table and its field list.
+//
+// Files and path IDs: global managers go to "globalgamemanagers" under their
+// manager-table index + 1; the managers documents' other objects to
+// "globalgamemanagers.assets"; a scene's game objects and components to
+// "level<n>" from path ID 1, its other objects to "sharedassets<n>.assets".
+// Every ".assets" file holds a PreloadData at path ID 1 and its other objects
+// from 2, in document order. Derived data (DerivedData.h) is computed after
+// every object holds its document's values.
+//
+// Output goes to a folder beside the destination; every file is then opened
+// with the engine's reader and every object loaded through the persistent
+// manager, and only then does the new folder replace the destination, so a
+// failed build leaves the previous Data folder as it was. With m_Archive the
+// files are packed into "data.nuvra3d", the folder's only file.
+//
+// Needs the runtime started and the classes registered as the player does
+// them (RegisterEngineClasses, InitializeClasses, InitializeManagerTableClassIDs),
+// a file system and the asynchronous reader. Creates the persistent manager
+// when there is none. Main thread.
+
+#include "Runtime/Serialize/TypeTree.h"
+#include "Tools/DataWriter/BuildError.h"
+#include "Tools/DataWriter/ValueTree.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Nuvra::DataWriter
+{
+struct BuildOptions
+{
+    std::string m_ContentRoot;
+    std::string m_Destination;
+    bool m_Archive = false;
+};
+
+struct BuiltFile
+{
+    std::string m_Name;
+    size_t m_ObjectCount = 0;
+};
+
+// One written object as the build left it (references in m_Value hold the
+// build's instance IDs, those of m_InstanceID of other built objects).
+struct BuiltObject
+{
+    std::string m_Document; // empty for derived objects
+    std::string m_ID;
+    std::string m_File;
+    int64_t m_PathID = 0;
+    int32_t m_ClassID = -1;
+    int32_t m_InstanceID = 0;
+    TypeTree m_Tree;
+    Value m_Value;
+};
+
+struct BuildResult
+{
+    BuildError m_Error;
+    std::vector<BuiltFile> m_Files;     // in writing order
+    std::vector<BuiltObject> m_Objects; // by file, then path ID
+
+    bool Succeeded() const { return !m_Error.IsSet(); }
+};
+
+BuildResult BuildDataFolder(const BuildOptions& options);
+} // namespace Nuvra::DataWriter

@@ -1,0 +1,89 @@
+// nuvra-datawriter: builds a Data folder from a content folder.
+//
+//   nuvra-datawriter Content/Sample build/default/Classes/Data [--archive]
+//
+// Classes are registered exactly as the player registers them; the build
+// itself is BuildDataFolder (DataFolderBuilder.h). Prints each file written
+// with its object count; on bad content prints the one error and exits 1,
+// leaving the destination as it was.
+
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Files/Archive/PlayerDataArchive.h"
+#include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Tools/DataWriter/DataFolderBuilder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr int kExitBuildFailed = 1;
+constexpr int kExitUsage = 2;
+
+bool ParseArguments(int argc, char** argv, Nuvra::DataWriter::BuildOptions& options)
+{
+    std::string* positional[] = {&options.m_ContentRoot, &options.m_Destination};
+    size_t given = 0;
+    for (int index = 1; index < argc; ++index)
+    {
+        if (std::strcmp(argv[index], "--archive") == 0)
+            options.m_Archive = true;
+        else if (argv[index][0] == '-' || given == 2)
+            return false;
+        else
+            *positional[given++] = argv[index];
+    }
+    return given == 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Nuvra::DataWriter::BuildOptions options;
+    if (!ParseArguments(argc, argv, options))
+    {
+        std::fprintf(stderr, "usage: nuvra-datawriter <content folder> <Data folder> [--archive]\n");
+        return kExitUsage;
+    }
+
+    // Only the program's name: the arguments are the tool's, not the engine's.
+    Nuvra::RuntimeInitialize(1, argv);
+    const bool madeFileSystem = Nuvra::GetFileSystem() == nullptr;
+    if (madeFileSystem)
+        Nuvra::CreateFileSystem();
+    const bool madeReader = Nuvra::GetAsyncReadManager() == nullptr;
+    if (madeReader)
+        Nuvra::CreateAsyncReadManager();
+    Nuvra::RegisterEngineClasses();
+    Nuvra::GetClassRegistry().InitializeClasses();
+    Nuvra::InitializeManagerTableClassIDs();
+
+    const Nuvra::DataWriter::BuildResult result = Nuvra::DataWriter::BuildDataFolder(options);
+    int exitCode = 0;
+    if (result.Succeeded())
+    {
+        for (const Nuvra::DataWriter::BuiltFile& file : result.m_Files)
+            Nuvra::PrintConsole("%s: %zu objects\n", file.m_Name.c_str(), file.m_ObjectCount);
+        if (options.m_Archive)
+            Nuvra::PrintConsole("%s: %zu files\n", Nuvra::kPlayerDataArchiveName, result.m_Files.size());
+    }
+    else
+    {
+        ErrorString(result.m_Error.Format().c_str());
+        exitCode = kExitBuildFailed;
+    }
+
+    if (madeReader)
+        Nuvra::DestroyAsyncReadManager();
+    if (madeFileSystem)
+        Nuvra::DestroyFileSystem();
+    Nuvra::RuntimeCleanup();
+    return exitCode;
+}

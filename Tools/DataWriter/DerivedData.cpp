@@ -1,0 +1,82 @@
+#include "Tools/DataWriter/DerivedData.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
+#include "Runtime/Serialize/PreloadData.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace Nuvra::DataWriter
+{
+namespace
+{
+std::map<int32_t, Derivation>& GetDerivationTable()
+{
+    static std::map<int32_t, Derivation> s_Table = {{ClassIDs::PreloadData, &DerivePreloadData}};
+    return s_Table;
+}
+} // namespace
+
+void RegisterDerivation(int32_t classID, Derivation derivation)
+{
+    GetDerivationTable()[classID] = derivation;
+}
+
+Derivation FindDerivation(int32_t classID)
+{
+    const std::map<int32_t, Derivation>& table = GetDerivationTable();
+    for (int32_t current = classID; current >= 0;)
+    {
+        const auto found = table.find(current);
+        if (found != table.end())
+            return found->second;
+        if (current == ClassIDs::Object)
+            break;
+        current = GetSuperClassID(current);
+    }
+    return nullptr;
+}
+
+bool DerivePreloadData(DerivationContext& context, std::string& error)
+{
+    PreloadData* preload = dynamic_cast<PreloadData*>(context.m_Object);
+    if (preload == nullptr)
+    {
+        error = "the preload-data derivation was handed another class";
+        return false;
+    }
+    InstanceIDSet referenced;
+    for (Object* owner : context.m_OwnerObjects)
+        CollectReferencedIDs(*owner, referenced);
+
+    std::vector<std::tuple<int32_t, int64_t, int32_t>> listed;
+    for (int32_t instanceID : referenced)
+    {
+        int32_t file = -1;
+        int64_t pathID = 0;
+        if (!context.m_Locate(instanceID, file, pathID) || file == context.m_OwnerFile)
+            continue;
+        // Preload lists and managers are loaded by their own steps.
+        const Object* target = ResolveInstanceId(instanceID);
+        if (target == nullptr || IsDerivedFrom(target->GetClassID(), ClassIDs::PreloadData) ||
+            IsDerivedFrom(target->GetClassID(), ClassIDs::GlobalGameManager))
+            continue;
+        listed.emplace_back(file, pathID, instanceID);
+    }
+    std::sort(listed.begin(), listed.end());
+
+    preload->m_Assets.clear();
+    for (const auto& entry : listed)
+    {
+        PPtr<Object> asset;
+        asset.SetInstanceID(std::get<2>(entry));
+        preload->m_Assets.push_back(asset);
+    }
+    preload->m_Dependencies.clear();
+    return true;
+}
+} // namespace Nuvra::DataWriter

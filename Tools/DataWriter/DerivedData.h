@@ -1,0 +1,46 @@
+#pragma once
+// Derived data: fields the data writer computes from the built objects
+// instead of reading them from documents, in one table keyed by class. A
+// derivation runs once every object holds its document's values and before
+// any file is written; later classes (the build settings' scene list, the
+// resources catalogue) add theirs with RegisterDerivation.
+//
+//   RegisterDerivation(ClassIDs::PreloadData, &DerivePreloadData);   // the table's first entry
+//
+// The PreloadData of an ".assets" file lists every object the objects of its
+// owner file ("globalgamemanagers" for "globalgamemanagers.assets", "level<n>"
+// for "sharedassets<n>.assets") strongly reference, directly or through other
+// objects, that lies in another file: ordered by file, then path ID.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+class Object;
+}
+
+namespace Nuvra::DataWriter
+{
+struct DerivationContext
+{
+    Object* m_Object = nullptr;       // the object whose fields are derived
+    int32_t m_File = -1;              // its file, in writing order
+    std::vector<Object*> m_OwnerObjects; // the objects of the file it describes (may be empty)
+    int32_t m_OwnerFile = -1;
+    // The file (writing order) and path ID of a built object; false for an
+    // object outside the build.
+    std::function<bool(int32_t instanceID, int32_t& file, int64_t& pathID)> m_Locate;
+};
+
+using Derivation = bool (*)(DerivationContext& context, std::string& error);
+
+// Later registrations of a class replace earlier ones.
+void RegisterDerivation(int32_t classID, Derivation derivation);
+// The derivation of the class or of its closest base; null when none.
+Derivation FindDerivation(int32_t classID);
+
+bool DerivePreloadData(DerivationContext& context, std::string& error);
+} // namespace Nuvra::DataWriter
