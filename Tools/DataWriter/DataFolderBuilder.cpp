@@ -3,6 +3,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Files/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
+#include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
@@ -707,9 +708,13 @@ BuildResult BuildDataFolder(const BuildOptions& options)
     if (!project.Load(options.m_ContentRoot, result.m_Error))
         return result;
 
+    // Destroying the persistent manager takes the asynchronous reader with
+    // it; the caller's reader is made again.
+    const bool hadReader = GetAsyncReadManager() != nullptr;
     const bool ownsManager = GetPersistentManagerPtr() == nullptr;
     if (ownsManager)
         CreatePersistentManager();
+    CreateAsyncReadManager();
     {
         Build build(project, result);
         if (!build.Run(options))
@@ -717,6 +722,8 @@ BuildResult BuildDataFolder(const BuildOptions& options)
     }
     if (ownsManager)
         DestroyPersistentManager();
+    if (hadReader)
+        CreateAsyncReadManager();
     return result;
 }
 } // namespace Nuvra::DataWriter

@@ -34,8 +34,8 @@
 //
 // Needs the runtime started and the classes registered as the player does
 // them (RegisterEngineClasses, InitializeClasses, InitializeManagerTableClassIDs),
-// a file system and the asynchronous reader. Creates the persistent manager
-// when there is none. Main thread.
+// and a file system. Creates the persistent manager (and the asynchronous
+// reader) when there is none, and leaves both as it found them. Main thread.
 
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tools/DataWriter/BuildError.h"

@@ -1,0 +1,324 @@
+#include "Runtime/Files/Archive/PlayerDataArchive.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/FileSystemHandler.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/PreloadData.h"
+#include "Tests/Runtime/Files/Archive/ArchiveFileFixture.h"
+#include "Tests/Tools/DataWriter/DataWriterStandIns.h"
+#include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+using namespace DataWriter;
+
+BuildResult Build(const std::string& content, const std::string& destination, bool archive = false)
+{
+    BuildOptions options;
+    options.m_ContentRoot = content;
+    options.m_Destination = destination;
+    options.m_Archive = archive;
+    return BuildDataFolder(options);
+}
+
+// The file and path ID of the built object an instance ID of the build names.
+bool LocateBuilt(const BuildResult& result, int32_t instanceID, std::string& file, int64_t& pathID)
+{
+    for (const BuiltObject& object : result.m_Objects)
+    {
+        if (object.m_InstanceID == instanceID)
+        {
+            file = object.m_File;
+            pathID = object.m_PathID;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct ReferenceMatch
+{
+    const BuildResult* m_Result;
+    LoadedDataFolder* m_Loaded;
+};
+
+// A built reference and a loaded one are the same when they name the same
+// (file, path ID), or are both null.
+bool SameReference(int32_t built, int32_t loaded, void* userData)
+{
+    auto* match = static_cast<ReferenceMatch*>(userData);
+    if (built == 0 || loaded == 0)
+        return built == loaded;
+    std::string builtFile, loadedFile;
+    int64_t builtPathID = 0, loadedPathID = 0;
+    return LocateBuilt(*match->m_Result, built, builtFile, builtPathID) &&
+           match->m_Loaded->Locate(loaded, loadedFile, loadedPathID) && builtFile == loadedFile &&
+           builtPathID == loadedPathID;
+}
+
+TEST(DataFolderBuild, EverySampleObjectLoadsBackAsItsDocumentSays)
+{
+    TemporaryFolder output;
+    const BuildResult result = Build(NUVRA_SAMPLE_CONTENT_DIR, output.Path("Data"));
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+    LoadedDataFolder loaded(output.Path("Data"));
+
+    // Each object as loaded by the persistent manager holds what the build
+    // gave it, references included (compared by the file and path ID they name).
+    ReferenceMatch match{&result, &loaded};
+    for (const BuiltObject& built : result.m_Objects)
+    {
+        Object* object = loaded.Load(built.m_File, built.m_PathID);
+        ASSERT_NE(object, nullptr) << built.m_File << " #" << built.m_PathID;
+        EXPECT_EQ(object->GetClassID(), built.m_ClassID);
+        TypeTree tree;
+        Value value;
+        DecodeObject(*object, tree, value);
+        std::string difference;
+        EXPECT_TRUE(ValuesEqual(tree, built.m_Value, value, difference, &SameReference, &match))
+            << built.m_Document << " " << built.m_ID << ": " << difference;
+    }
+
+    // What the documents say, checked on the live objects: names, layers,
+    // Euler angles, arrays of numbers; left-out fields keep their reset values.
+    auto& player = *static_cast<GameObject*>(loaded.Load("level0", FindBuilt(result, "player").m_PathID));
+    EXPECT_STREQ(player.GetName(), "Player");
+    EXPECT_EQ(player.GetLayer(), 8u);
+    EXPECT_TRUE(player.IsActive());
+    auto& playerTransform = *static_cast<Transform*>(loaded.Load("level0", FindBuilt(result, "playerTransform").m_PathID));
+    EXPECT_EQ(playerTransform.GetLocalPosition(), Vector3f(0.0f, 0.5f, -2.0f));
+    EXPECT_NEAR(playerTransform.GetLocalRotation().y, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(playerTransform.GetLocalRotation().w, std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(playerTransform.GetLocalScale(), Vector3f(1.0f, 1.0f, 1.0f));
+    auto& hudRect = *static_cast<RectTransform*>(loaded.Load("level0", FindBuilt(result, "hudRect").m_PathID));
+    EXPECT_EQ(hudRect.GetAnchorMax(), Vector2f(1.0f, 1.0f));
+    EXPECT_EQ(hudRect.GetSizeDelta(), Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(hudRect.GetPivot(), Vector2f(0.5f, 0.5f));
+
+    // The hierarchy's links form cycles (father and children) and survive.
+    auto& world = *static_cast<Transform*>(loaded.Load("level0", FindBuilt(result, "worldTransform").m_PathID));
+    ASSERT_EQ(world.GetChildrenCount(), 2u);
+    EXPECT_EQ(&world.GetChild(0), &playerTransform);
+    EXPECT_EQ(playerTransform.GetParent(), &world);
+    EXPECT_EQ(playerTransform.GetGameObjectPtr(), &player);
+    EXPECT_EQ(player.QueryComponentDerivedFrom(ClassIDs::Transform), &playerTransform);
+
+    auto& tags = *static_cast<TagManager*>(loaded.Load("globalgamemanagers", 3));
+    EXPECT_EQ(tags.StringToTag("Pickup"), 20001);
+    EXPECT_STREQ(tags.LayerToString(9), "Enemies");
+    EXPECT_STREQ(tags.LayerToString(4), "Water");
+}
+
+class StandInProjectBuild : public ::testing::Test
+{
+protected:
+    BuildResult BuildProject(const std::string& destination, bool archive = false)
+    {
+        m_Project.WriteTo(m_Content);
+        return Build(m_Content.Root(), destination, archive);
+    }
+
+    ContentFolder m_Content;
+    StandInProject m_Project;
+    TemporaryFolder m_Output;
+};
+
+TEST_F(StandInProjectBuild, ManagersAndPreloadDataSitWhereThePlayerLooks)
+{
+    const BuildResult result = BuildProject(m_Output.Path("Data"));
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+    LoadedDataFolder loaded(m_Output.Path("Data"));
+
+    // Managers at their table index + 1; PreloadData first in each ".assets"
+    // file; every object table in path-ID order.
+    EXPECT_EQ(loaded.PathIDs("globalgamemanagers"), (std::vector<int64_t>{1, 2, 3, 7, 9, 11, 12, 20}));
+    EXPECT_EQ(loaded.Load("globalgamemanagers", 3)->GetClassID(), ClassIDs::TagManager);
+    EXPECT_EQ(loaded.Load("globalgamemanagers", 9)->GetClassID(), ClassIDs::DelayedCallManager);
+    EXPECT_EQ(loaded.PathIDs("globalgamemanagers.assets"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(loaded.PathIDs("level0"), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(loaded.PathIDs("sharedassets0.assets"), (std::vector<int64_t>{1, 2, 3}));
+
+    // The player's start-up accepts both files.
+    EXPECT_EQ(LoadGlobalManagersFile("globalgamemanagers"), "");
+    const uint32_t tagsAndCalls = (1u << kTagManagerIndex) | (1u << kDelayedCallManagerIndex);
+    EXPECT_EQ(LoadGlobalManagerAssets("globalgamemanagers", "globalgamemanagers.assets", tagsAndCalls), "");
+    EXPECT_EQ(GetManagerFromTableRaw(kDelayedCallManagerIndex), loaded.Load("globalgamemanagers", 9));
+
+    // Preload lists: exactly what the owner file references in other files,
+    // through other assets too; the unreferenced mesh and the managers' spare
+    // mesh are left out.
+    const auto listed = [&](const char* file)
+    {
+        auto* preload = dynamic_cast<PreloadData*>(loaded.Load(file, 1));
+        std::vector<std::pair<std::string, int64_t>> entries;
+        if (preload == nullptr)
+            return entries;
+        dynamic_array<int32_t> ids(kMemTempAlloc);
+        preload->GetAssetInstanceIDs(ids);
+        for (int32_t id : ids)
+        {
+            std::pair<std::string, int64_t> entry;
+            EXPECT_TRUE(loaded.Locate(id, entry.first, entry.second));
+            entries.push_back(entry);
+        }
+        return entries;
+    };
+    EXPECT_EQ(listed("sharedassets0.assets"),
+              (std::vector<std::pair<std::string, int64_t>>{{"globalgamemanagers.assets", 2}, {"sharedassets0.assets", 2}}));
+    ASSERT_NE(dynamic_cast<PreloadData*>(loaded.Load("globalgamemanagers.assets", 1)), nullptr);
+    EXPECT_TRUE(listed("globalgamemanagers.assets").empty());
+}
+
+TEST_F(StandInProjectBuild, SceneReferencesToSharedAssetsResolveAfterLoading)
+{
+    const BuildResult result = BuildProject(m_Output.Path("Data"));
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+    LoadedDataFolder loaded(m_Output.Path("Data"));
+
+    // level0 -> sharedassets0.assets -> globalgamemanagers.assets, each
+    // through the referencing file's external-reference table.
+    auto* filter = dynamic_cast<StandInMeshFilter*>(loaded.Load("level0", FindBuilt(result, "filter").m_PathID));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->m_Flags, 7);
+    StandInMesh* rock = filter->m_Mesh;
+    ASSERT_NE(rock, nullptr);
+    EXPECT_STREQ(rock->GetName(), "Rock");
+    EXPECT_EQ(rock, loaded.Load("sharedassets0.assets", 2));
+    StandInTexture2D* texture = rock->m_Texture;
+    EXPECT_NE(texture, nullptr);
+    EXPECT_EQ(texture, loaded.Load("globalgamemanagers.assets", 2));
+    EXPECT_EQ(filter->GetGameObjectPtr(), loaded.Load("level0", FindBuilt(result, "child").m_PathID));
+}
+
+TEST_F(StandInProjectBuild, BuildingTheSameContentTwiceGivesTheSameBytes)
+{
+    ASSERT_TRUE(BuildProject(m_Output.Path("first")).Succeeded());
+    ASSERT_TRUE(BuildProject(m_Output.Path("second")).Succeeded());
+    const auto first = ReadFolder(m_Output.Path("first"));
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(first, ReadFolder(m_Output.Path("second")));
+}
+
+TEST_F(StandInProjectBuild, TheArchiveServesTheSameBytesAsTheFolder)
+{
+    const BuildResult plain = BuildProject(m_Output.Path("plain"));
+    ASSERT_TRUE(plain.Succeeded()) << plain.m_Error.Format();
+    const BuildResult packed = BuildProject(m_Output.Path("packed"), true);
+    ASSERT_TRUE(packed.Succeeded()) << packed.m_Error.Format();
+    const auto packedFiles = ReadFolder(m_Output.Path("packed"));
+    ASSERT_EQ(packedFiles.size(), 1u);
+    EXPECT_EQ(packedFiles.begin()->first, "data.nuvra3d");
+
+    FileSystem fileSystem;
+    const std::string data = m_Output.Path("packed");
+    MountPlayerDataArchive(fileSystem, data.c_str(), (data + "/" + kPlayerDataArchiveName).c_str());
+    ASSERT_NE(fileSystem.GetPlayerDataArchive(), nullptr);
+    for (const auto& [name, bytes] : ReadFolder(m_Output.Path("plain")))
+    {
+        const std::string path = data + "/" + name;
+        FileSystemHandler* handler = fileSystem.FindHandler(path.c_str());
+        ASSERT_NE(handler, nullptr);
+        EXPECT_TRUE(ReadThrough(*handler, path) == bytes) << name;
+    }
+}
+
+// One error per case: the document, the object and the field path, and the
+// previous Data folder left as it was.
+TEST_F(StandInProjectBuild, BadContentStopsWithOneClearErrorAndLeavesTheDestination)
+{
+    using nlohmann::json;
+    struct Case
+    {
+        const char* m_What;
+        std::function<void(StandInProject&)> m_Edit;
+        const char* m_Document;
+        const char* m_Object;
+        const char* m_Field;
+        const char* m_Message; // a part of the message
+    };
+    auto sceneObject = [](StandInProject& project, int index) -> json& { return project.m_Scene["objects"][index]; };
+    auto filter = [](StandInProject& project) -> json& { return project.m_Scene["objects"][0]["children"][0]["components"][1]; };
+    const Case cases[] = {
+        {"unknown class", [&](StandInProject& p) { sceneObject(p, 1)["class"] = "Boulder"; },
+         "scenes/Arena.scene.json", "rock", "class", "\"Boulder\" is no class"},
+        {"unknown field", [&](StandInProject& p) { filter(p)["fields"]["m_Mesh2"] = 1; },
+         "scenes/Arena.scene.json", "filter", "fields.m_Mesh2", "has no field \"m_Mesh2\""},
+        {"wrong kind", [&](StandInProject& p) { sceneObject(p, 0)["fields"]["m_IsActive"] = "yes"; },
+         "scenes/Arena.scene.json", "root", "fields.m_IsActive", "expects true or false"},
+        {"wrong kind in an array", [&](StandInProject& p) { p.m_Managers["objects"][6]["fields"]["tags"][0] = 5; },
+         "project/managers.json", "tags", "fields.tags[0]", "expects a string"},
+        {"number outside its stored type", [&](StandInProject& p) { filter(p)["fields"]["m_Flags"] = 300; },
+         "scenes/Arena.scene.json", "filter", "fields.m_Flags", "300 does not fit the field's stored type \"UInt8\""},
+        {"unknown reference id", [&](StandInProject& p) { filter(p)["fields"]["m_Mesh"] = {{"ref", "pebble"}}; },
+         "scenes/Arena.scene.json", "filter", "fields.m_Mesh", "no object has the id \"pebble\""},
+        {"reference of the wrong class", [&](StandInProject& p) { filter(p)["fields"]["m_Mesh"] = {{"ref", "root"}}; },
+         "scenes/Arena.scene.json", "filter", "fields.m_Mesh", "refers to a GameObject where the field holds Mesh"},
+        {"duplicate id", [&](StandInProject& p) { sceneObject(p, 2)["id"] = "rock"; },
+         "scenes/Arena.scene.json", "rock", "id", "is used by an earlier object"},
+        {"manager class with no table index", [&](StandInProject& p) { p.m_Managers["objects"].push_back({{"id", "render"}, {"class", "RenderSettings"}}); },
+         "project/managers.json", "render", "class", "RenderSettings"},
+        {"global manager in a scene", [&](StandInProject& p) { p.m_Scene["objects"].push_back({{"id", "time"}, {"class", "TimeManager"}}); },
+         "scenes/Arena.scene.json", "time", "class", "belongs in a managers document"},
+        {"document path leaving the content folder", [&](StandInProject& p) { p.m_Project["scenes"][0] = "../Arena.scene.json"; },
+         "project.json", "", "scenes[0]", "leaves the content folder"},
+        {"absolute document path", [&](StandInProject& p) { p.m_Project["managers"][0] = "/etc/hostname"; },
+         "project.json", "", "managers[0]", "is not a relative content path"},
+        {"asset path leaving the content folder",
+         [&](StandInProject& p) { sceneObject(p, 1)["fields"]["m_Texture"] = {{"asset", "../project/managers.json#sharedTexture"}}; },
+         "scenes/Arena.scene.json", "rock", "fields.m_Texture", "leaves the content folder"},
+        {"link field set by hand", [&](StandInProject& p) { filter(p)["fields"]["m_GameObject"] = nullptr; },
+         "scenes/Arena.scene.json", "filter", "fields.m_GameObject", "is filled from the nesting"},
+    };
+
+    const std::string destination = m_Output.Path("Data");
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_What);
+        // A previous build's folder, which must survive the failed one.
+        std::filesystem::remove_all(destination);
+        std::filesystem::create_directories(destination);
+        { std::ofstream(destination + "/level0") << "previous"; }
+
+        StandInProject project;
+        test.m_Edit(project);
+        ContentFolder content;
+        project.WriteTo(content);
+        const BuildResult result = Build(content.Root(), destination);
+
+        ASSERT_FALSE(result.Succeeded());
+        EXPECT_EQ(result.m_Error.m_Document, test.m_Document);
+        EXPECT_EQ(result.m_Error.m_Object, test.m_Object);
+        EXPECT_EQ(result.m_Error.m_Field, test.m_Field);
+        EXPECT_NE(result.m_Error.m_Message.find(test.m_Message), std::string::npos) << result.m_Error.m_Message;
+        EXPECT_EQ(ReadFolder(destination), (std::map<std::string, std::string>{{"level0", "previous"}}));
+        EXPECT_TRUE(result.m_Files.empty());
+    }
+
+    // A document that is no JSON at all.
+    ContentFolder content;
+    m_Project.WriteTo(content);
+    content.Write("scenes/Arena.scene.json", "{\"objects\": [ {\"id\": ");
+    const BuildResult broken = Build(content.Root(), destination);
+    EXPECT_EQ(broken.m_Error.m_Document, "scenes/Arena.scene.json");
+    EXPECT_NE(broken.m_Error.m_Message.find("is not valid JSON"), std::string::npos) << broken.m_Error.m_Message;
+    EXPECT_EQ(ReadFolder(destination), (std::map<std::string, std::string>{{"level0", "previous"}}));
+    // No temporary folder is left beside the destination.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_Output.Path("")))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+} // namespace
+} // namespace Nuvra::Testing

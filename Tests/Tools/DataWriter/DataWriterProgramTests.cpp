@@ -1,0 +1,61 @@
+#include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+struct ProgramRun
+{
+    int m_ExitCode = -1;
+    std::string m_Output;
+};
+
+ProgramRun RunDataWriter(const std::string& arguments)
+{
+    ProgramRun run;
+    const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        run.m_Output += buffer;
+    const int status = pclose(pipe);
+    run.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
+{
+    TemporaryFolder output;
+    const std::string destination = output.Path("Data");
+    const ProgramRun built = RunDataWriter(std::string("'") + NUVRA_SAMPLE_CONTENT_DIR + "' '" + destination + "'");
+    EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("globalgamemanagers: 2 objects\n"), std::string::npos) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
+    EXPECT_NE(built.m_Output.find("level0: 10 objects\n"), std::string::npos);
+    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);
+    const auto files = ReadFolder(destination);
+    EXPECT_EQ(files.size(), 4u);
+
+    // Bad content: the error on the log, exit code 1, the folder as it was.
+    ContentFolder content;
+    content.Write("project.json", R"({"scenes": ["scenes/Main.scene.json"]})");
+    content.Write("scenes/Main.scene.json", R"({"objects": [{"id": "a", "class": "GameObject", "fields": {"m_Layer": -1}}]})");
+    const ProgramRun failed = RunDataWriter("'" + content.Root() + "' '" + destination + "'");
+    EXPECT_EQ(failed.m_ExitCode, 1);
+    EXPECT_NE(failed.m_Output.find("scenes/Main.scene.json: object \"a\": field \"fields.m_Layer\": -1 does not fit"),
+              std::string::npos)
+        << failed.m_Output;
+    EXPECT_EQ(ReadFolder(destination), files);
+
+    EXPECT_EQ(RunDataWriter("only-one-argument").m_ExitCode, 2);
+}
+} // namespace
+} // namespace Nuvra::Testing
