@@ -16,7 +16,10 @@ using nlohmann::json;
 
 constexpr const char* kProjectFileName = "project.json";
 // Content documents are small texts; anything larger is refused unread.
-constexpr std::uintmax_t kMaxDocumentSize = 64u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxDocumentSize = 16u * 1024u * 1024u;
+// Game objects nest children no deeper than this (objects are read
+// recursively, so a document cannot exhaust the stack).
+constexpr int kMaxNestingDepth = 1024;
 
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error)
 {
@@ -226,14 +229,14 @@ bool ContentProject::LoadDocument(const std::string& path, DocumentKind kind, in
     const json& objects = (*m_Documents.back().m_Json)["objects"];
     for (size_t index = 0; index < objects.size(); ++index)
     {
-        if (!AddObject(document, objects[index], "objects[" + std::to_string(index) + "]", -1, -1, error))
+        if (!AddObject(document, objects[index], "objects[" + std::to_string(index) + "]", -1, -1, 0, error))
             return false;
     }
     return true;
 }
 
 bool ContentProject::AddObject(int32_t document, const json& object, const std::string& where, int32_t gameObject,
-                               int32_t parent, BuildError& error)
+                               int32_t parent, int depth, BuildError& error)
 {
     const std::string& path = m_Documents[static_cast<size_t>(document)].m_Path;
     if (!object.is_object())
@@ -248,6 +251,11 @@ bool ContentProject::AddObject(int32_t document, const json& object, const std::
         return false;
     }
     const std::string& name = id->get_ref<const std::string&>();
+    if (depth > kMaxNestingDepth)
+    {
+        error = MakeError(path, name, "children", "game objects nest deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+        return false;
+    }
     std::string unknown;
     if (!CheckKeys(object, {"id", "class", "name", "fields", "components", "children"}, unknown))
     {
@@ -325,8 +333,8 @@ bool ContentProject::AddObject(int32_t document, const json& object, const std::
         const bool components = std::string(key) == "components";
         for (size_t index = 0; index < list->size(); ++index)
         {
-            if (!AddObject(document, (*list)[index], std::string(key) + "[" + std::to_string(index) + "]",
-                           components ? record : -1, components ? -1 : record, error))
+            if (!AddObject(document, (*list)[index], where + "." + key + "[" + std::to_string(index) + "]",
+                           components ? record : -1, components ? -1 : record, depth + 1, error))
                 return false;
         }
     }

@@ -69,7 +69,7 @@ public:
 private:
     bool LoadDocument(const std::string& path, DocumentKind kind, int32_t sceneIndex, BuildError& error);
     bool AddObject(int32_t document, const nlohmann::json& json, const std::string& where, int32_t gameObject,
-                   int32_t parent, BuildError& error);
+                   int32_t parent, int depth, BuildError& error);
 
     std::string m_Root;
     std::vector<ContentDocument> m_Documents;

@@ -278,6 +278,16 @@ TEST_F(StandInProjectBuild, BadContentStopsWithOneClearErrorAndLeavesTheDestinat
         {"asset path leaving the content folder",
          [&](StandInProject& p) { sceneObject(p, 1)["fields"]["m_Texture"] = {{"asset", "../project/managers.json#sharedTexture"}}; },
          "scenes/Arena.scene.json", "rock", "fields.m_Texture", "leaves the content folder"},
+        {"game objects nested deeper than the limit",
+         [&](StandInProject& p)
+         {
+             // deep0 holds deep1, which holds deep2 ... deep1100.
+             json chain = {{"id", "deep1100"}, {"class", "GameObject"}};
+             for (int level = 1099; level >= 0; --level)
+                 chain = {{"id", "deep" + std::to_string(level)}, {"class", "GameObject"}, {"children", json::array({chain})}};
+             p.m_Scene["objects"].push_back(chain);
+         },
+         "scenes/Arena.scene.json", "deep1025", "children", "game objects nest deeper than 1024 levels"},
         {"link field set by hand", [&](StandInProject& p) { filter(p)["fields"]["m_GameObject"] = nullptr; },
          "scenes/Arena.scene.json", "filter", "fields.m_GameObject", "is filled from the nesting"},
     };
