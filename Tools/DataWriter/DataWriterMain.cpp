@@ -65,19 +65,22 @@ int main(int argc, char** argv)
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
 
-    const Nuvra::DataWriter::BuildResult result = Nuvra::DataWriter::BuildDataFolder(options);
     int exitCode = 0;
-    if (result.Succeeded())
     {
-        for (const Nuvra::DataWriter::BuiltFile& file : result.m_Files)
-            Nuvra::PrintConsole("%s: %zu objects\n", file.m_Name.c_str(), file.m_ObjectCount);
-        if (options.m_Archive)
-            Nuvra::PrintConsole("%s: %zu files\n", Nuvra::kPlayerDataArchiveName, result.m_Files.size());
-    }
-    else
-    {
-        ErrorString(result.m_Error.Format().c_str());
-        exitCode = kExitBuildFailed;
+        // The result holds engine memory: it goes before the runtime does.
+        const Nuvra::DataWriter::BuildResult result = Nuvra::DataWriter::BuildDataFolder(options);
+        if (result.Succeeded())
+        {
+            for (const Nuvra::DataWriter::BuiltFile& file : result.m_Files)
+                Nuvra::PrintConsole("%s: %zu objects\n", file.m_Name.c_str(), file.m_ObjectCount);
+            if (options.m_Archive)
+                Nuvra::PrintConsole("%s: %zu files\n", Nuvra::kPlayerDataArchiveName, result.m_Files.size());
+        }
+        else
+        {
+            ErrorString(result.m_Error.Format().c_str());
+            exitCode = kExitBuildFailed;
+        }
     }
 
     if (madeReader)

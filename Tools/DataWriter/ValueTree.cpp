@@ -109,6 +109,9 @@ public:
 private:
     bool Read(void* destination, size_t size)
     {
+        // Objects that store nothing come as no bytes at all (a null buffer).
+        if (size == 0)
+            return true;
         if (m_Position > m_Size || m_Size - m_Position < size)
             return Fail("the data ends early");
         std::memcpy(destination, m_Bytes + m_Position, size);
