@@ -1,9 +1,7 @@
 // The data writer's test binary registers classes as the tool does (the
-// engine's), plus the stand-ins its content fixtures use, and makes the file
-// system and the asynchronous reader the persistent manager reads through.
+// engine's), plus the stand-ins its content fixtures use. The file system and
+// the asynchronous reader come from the serialization tests' environment.
 
-#include "Runtime/Files/AsyncReadManager.h"
-#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
@@ -21,33 +19,12 @@ class DataWriterEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        if (GetFileSystem() == nullptr)
-        {
-            CreateFileSystem();
-            m_MadeFileSystem = true;
-        }
-        if (GetAsyncReadManager() == nullptr)
-        {
-            CreateAsyncReadManager();
-            m_MadeReader = true;
-        }
         RegisterEngineClasses();
         RegisterStandInClasses();
         RegisterDataWriterStandIns();
         GetClassRegistry().InitializeClasses();
         InitializeManagerTableClassIDs();
     }
-    void TearDown() override
-    {
-        if (m_MadeReader)
-            DestroyAsyncReadManager();
-        if (m_MadeFileSystem)
-            DestroyFileSystem();
-    }
-
-private:
-    bool m_MadeFileSystem = false;
-    bool m_MadeReader = false;
 };
 
 ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new DataWriterEnvironment);

@@ -20,13 +20,20 @@ std::vector<uint8_t> StoredBytes(Object& object)
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-TEST(ValueTree, EveryKindOfFieldDecodesAndEncodesToTheSameBytes)
+// An every-kind object holding the sample of seed, decoded into tree and value.
+EveryKindObject* MakeDecodedSample(int seed, TypeTree& tree, Value& value)
 {
     EveryKindObject* object = MakeTestObject<EveryKindObject>();
-    object->m_Record = EveryKindRecord::MakeSample(5);
+    object->m_Record = EveryKindRecord::MakeSample(seed);
+    DecodeObject(*object, tree, value);
+    return object;
+}
+
+TEST(ValueTree, EveryKindOfFieldDecodesAndEncodesToTheSameBytes)
+{
     TypeTree tree;
     Value value;
-    DecodeObject(*object, tree, value);
+    EveryKindObject* object = MakeDecodedSample(5, tree, value);
     std::vector<uint8_t> encoded;
     EncodeValue(tree, value, encoded);
     EXPECT_EQ(encoded, StoredBytes(*object));
@@ -56,11 +63,9 @@ TEST(ValueTree, EveryKindOfFieldDecodesAndEncodesToTheSameBytes)
 
 TEST(ValueTree, DataThatDoesNotMatchTheTreeIsRefused)
 {
-    EveryKindObject* object = MakeTestObject<EveryKindObject>();
-    object->m_Record = EveryKindRecord::MakeSample(2);
     TypeTree tree;
     Value value;
-    DecodeObject(*object, tree, value);
+    EveryKindObject* object = MakeDecodedSample(2, tree, value);
     const std::vector<uint8_t> bytes = StoredBytes(*object);
     DestroySingleObject(object);
 
@@ -75,11 +80,9 @@ TEST(ValueTree, DataThatDoesNotMatchTheTreeIsRefused)
 
 TEST(ValueTree, NumbersAreRangeCheckedAgainstTheirStoredWidth)
 {
-    EveryKindObject* object = MakeTestObject<EveryKindObject>();
     TypeTree tree;
     Value value;
-    DecodeObject(*object, tree, value);
-    DestroySingleObject(object);
+    DestroySingleObject(MakeDecodedSample(0, tree, value));
     Value& record = *FindField(tree, value, "m_Record");
 
     struct Case
