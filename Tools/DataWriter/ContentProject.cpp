@@ -105,7 +105,7 @@ bool CheckKeys(const json& object, std::initializer_list<const char*> allowed, s
 }
 } // namespace
 
-bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error)
+bool CheckContentPath(const std::string& path, std::string& error)
 {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
     {
@@ -126,6 +126,13 @@ bool ResolveContentPath(const std::string& root, const std::string& path, std::s
         error = "the path \"" + path + "\" names a folder";
         return false;
     }
+    return true;
+}
+
+bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error)
+{
+    if (!CheckContentPath(path, error))
+        return false;
     // Links inside the content folder may not lead out of it either.
     std::error_code code;
     const std::filesystem::path base = std::filesystem::weakly_canonical(root, code);

@@ -78,8 +78,10 @@ private:
     size_t m_SceneCount = 0;
 };
 
-// Checks a document path and joins it to the root: relative, without ".."
-// or empty parts, and still under the root once links are followed. False
-// with a message otherwise.
+// Whether a document path has the form of one: relative, "/"-separated,
+// without "..", "." or empty parts. False with a message otherwise.
+bool CheckContentPath(const std::string& path, std::string& error);
+// Checks the path and joins it to the root; it must still lie under the root
+// once links are followed. False with a message otherwise.
 bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error);
 } // namespace Nuvra::DataWriter

@@ -272,8 +272,7 @@ bool Build::Resolve(const json& reference, int32_t& instanceID, int32_t& classID
             return false;
         }
         const std::string path = text.substr(0, hash);
-        std::string resolved;
-        if (!ResolveContentPath(".", path, resolved, error))
+        if (!CheckContentPath(path, error))
             return false;
         document = m_Project.FindDocument(path);
         if (document < 0)
@@ -529,6 +528,15 @@ bool Build::Verify(const std::string& folder)
             succeeded = Fail(-1, "", "the written file cannot be opened: " + std::string(manager.GetStreamLoadError(name).c_str()));
             break;
         }
+        dynamic_array<int64_t> stored(kMemTempAlloc);
+        manager.GetLoadablePathIDs(name, stored);
+        if (stored.size() != file.m_Records.size())
+        {
+            m_Result.m_Error.m_Document = file.m_Name;
+            succeeded = Fail(-1, "", "the written file lists " + std::to_string(stored.size()) + " objects, not " +
+                                         std::to_string(file.m_Records.size()));
+            break;
+        }
         for (int32_t recordIndex : file.m_Records)
         {
             const Record& record = m_Records[static_cast<size_t>(recordIndex)];
@@ -679,16 +687,6 @@ bool Build::Run(const BuildOptions& options)
     return true;
 }
 } // namespace
-
-std::string BuildError::Format() const
-{
-    std::string text = m_Document.empty() ? std::string("data writer") : m_Document;
-    if (!m_Object.empty())
-        text += ": object \"" + m_Object + "\"";
-    if (!m_Field.empty())
-        text += ": field \"" + m_Field + "\"";
-    return text + ": " + m_Message;
-}
 
 BuildResult BuildDataFolder(const BuildOptions& options)
 {
