@@ -515,8 +515,10 @@ bool Build::Verify(const std::string& folder)
     PersistentManager& manager = GetPersistentManager();
     std::vector<Object*> loaded;
     bool succeeded = true;
+    std::error_code code;
+    const fs::path absoluteFolder = fs::absolute(folder, code);
     for (const OutputFile& file : m_Files)
-        manager.SetPathRemap(file.m_Name.c_str(), (fs::absolute(fs::path(folder) / file.m_Name)).string().c_str());
+        manager.SetPathRemap(file.m_Name.c_str(), (absoluteFolder / file.m_Name).string().c_str());
     for (const OutputFile& file : m_Files)
     {
         if (!succeeded)
@@ -688,12 +690,17 @@ bool Build::Run(const BuildOptions& options)
 }
 } // namespace
 
-BuildResult BuildDataFolder(const BuildOptions& options)
+BuildResult BuildDataFolder(const BuildOptions& given)
 {
     BuildResult result;
-    if (options.m_Destination.empty() || options.m_ContentRoot.empty())
+    BuildOptions options = given;
+    // "Data/" names the folder "Data": the build folder goes beside it, never inside.
+    while (options.m_Destination.size() > 1 && options.m_Destination.back() == '/')
+        options.m_Destination.pop_back();
+    const std::string leaf = fs::path(options.m_Destination).filename().string();
+    if (options.m_ContentRoot.empty() || leaf.empty() || leaf == "." || leaf == "..")
     {
-        result.m_Error.m_Message = "a content folder and a destination are needed";
+        result.m_Error.m_Message = "a content folder and a destination folder of its own name are needed";
         return result;
     }
     std::error_code code;

@@ -10,7 +10,8 @@
 //   Value root;
 //   std::string error;
 //   DecodeValue(tree, stored.data(), stored.size(), root, error);
-//   SetFloatingValue(tree, FindField(tree, *FindField(tree, root, "m_LocalScale"), "x"), 2.0);
+//   Value* scale = FindField(tree, root, "m_LocalScale");
+//   SetFloatingValue(tree, *FindField(tree, *scale, "x"), 2.0);
 //   std::vector<uint8_t> bytes;
 //   EncodeValue(tree, root, bytes);               // the same stream form again
 //

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace Nuvra::Testing
 {
@@ -205,10 +206,14 @@ TEST_F(StandInProjectBuild, SceneReferencesToSharedAssetsResolveAfterLoading)
 TEST_F(StandInProjectBuild, BuildingTheSameContentTwiceGivesTheSameBytes)
 {
     ASSERT_TRUE(BuildProject(m_Output.Path("first")).Succeeded());
-    ASSERT_TRUE(BuildProject(m_Output.Path("second")).Succeeded());
+    // A destination written with a trailing "/" names the same folder.
+    ASSERT_TRUE(BuildProject(m_Output.Path("second") + "/").Succeeded());
     const auto first = ReadFolder(m_Output.Path("first"));
     EXPECT_EQ(first.size(), 4u);
     EXPECT_EQ(first, ReadFolder(m_Output.Path("second")));
+    // The two folders, and no build folder beside them.
+    const auto entries = std::filesystem::directory_iterator(m_Output.Path(""));
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 2);
 }
 
 TEST_F(StandInProjectBuild, TheArchiveServesTheSameBytesAsTheFolder)
@@ -324,11 +329,9 @@ TEST_F(StandInProjectBuild, BadContentStopsWithOneClearErrorAndLeavesTheDestinat
     EXPECT_EQ(broken.m_Error.m_Document, "scenes/Arena.scene.json");
     EXPECT_NE(broken.m_Error.m_Message.find("is not valid JSON"), std::string::npos) << broken.m_Error.m_Message;
     EXPECT_EQ(ReadFolder(destination), (std::map<std::string, std::string>{{"level0", "previous"}}));
-    // No temporary folder is left beside the destination.
-    size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_Output.Path("")))
-        ++entries;
-    EXPECT_EQ(entries, 1u);
+    // No build folder is left beside the destination.
+    const auto entries = std::filesystem::directory_iterator(m_Output.Path(""));
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -77,6 +77,8 @@ std::map<std::string, std::string> ReadFolder(const std::string& folder)
     std::error_code code;
     for (const auto& entry : std::filesystem::directory_iterator(folder, code))
     {
+        if (!entry.is_regular_file())
+            continue;
         std::ifstream stream(entry.path(), std::ios::binary);
         files[entry.path().filename().string()] =
             std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());

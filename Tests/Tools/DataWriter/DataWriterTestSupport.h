@@ -49,7 +49,7 @@ struct StandInProject
     nlohmann::json m_Scene;    // "scenes/Arena.scene.json"
 };
 
-// Every file of a folder by name, with its bytes.
+// Every file of a folder by name, with its bytes (sub-folders left out).
 std::map<std::string, std::string> ReadFolder(const std::string& folder);
 
 // A Data folder loaded through a persistent manager of its own: the files are
