@@ -25,6 +25,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace Nuvra::DataWriter
@@ -602,6 +604,13 @@ bool Build::ReplaceDestination(const std::string& staging, const std::string& de
     const fs::path target(destination);
     const fs::path previous = target.parent_path() / ("." + target.filename().string() + ".previous-" + std::to_string(getpid()));
     const bool hadPrevious = fs::exists(target, code);
+    // One atomic exchange where the file system offers it: the destination
+    // holds either the whole old folder or the whole new one at every moment.
+    if (hadPrevious && renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) == 0)
+    {
+        fs::remove_all(staging, code);
+        return true;
+    }
     if (hadPrevious)
     {
         fs::remove_all(previous, code);

@@ -206,7 +206,10 @@ TEST_F(StandInProjectBuild, SceneReferencesToSharedAssetsResolveAfterLoading)
 TEST_F(StandInProjectBuild, BuildingTheSameContentTwiceGivesTheSameBytes)
 {
     ASSERT_TRUE(BuildProject(m_Output.Path("first")).Succeeded());
-    // A destination written with a trailing "/" names the same folder.
+    // A previous folder is replaced as a whole (its stale file goes with it);
+    // a destination written with a trailing "/" names the same folder.
+    std::filesystem::create_directories(m_Output.Path("second"));
+    { std::ofstream(m_Output.Path("second/level7")) << "stale"; }
     ASSERT_TRUE(BuildProject(m_Output.Path("second") + "/").Succeeded());
     const auto first = ReadFolder(m_Output.Path("first"));
     EXPECT_EQ(first.size(), 4u);
