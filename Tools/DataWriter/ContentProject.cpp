@@ -234,17 +234,30 @@ bool ContentProject::LoadDocument(const std::string& path, DocumentKind kind, in
     const int32_t document = static_cast<int32_t>(m_Documents.size());
     m_Documents.push_back(ContentDocument{path, kind, sceneIndex, std::move(parsed)});
     const json& objects = (*m_Documents.back().m_Json)["objects"];
-    for (size_t index = 0; index < objects.size(); ++index)
+    // A work list instead of recursion, so nesting cannot exhaust the stack;
+    // it yields the objects in document order, each game object before its
+    // components and those before its children.
+    std::vector<PendingObject> pending;
+    for (size_t index = objects.size(); index-- > 0;)
+        pending.push_back(PendingObject{&objects[index], "objects[" + std::to_string(index) + "]", -1, -1, 0});
+    while (!pending.empty())
     {
-        if (!AddObject(document, objects[index], "objects[" + std::to_string(index) + "]", -1, -1, 0, error))
+        const PendingObject next = std::move(pending.back());
+        pending.pop_back();
+        if (!AddObject(document, next, pending, error))
             return false;
     }
     return true;
 }
 
-bool ContentProject::AddObject(int32_t document, const json& object, const std::string& where, int32_t gameObject,
-                               int32_t parent, int depth, BuildError& error)
+bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObject, std::vector<PendingObject>& pending,
+                               BuildError& error)
 {
+    const json& object = *pendingObject.m_Json;
+    const std::string& where = pendingObject.m_Where;
+    const int32_t gameObject = pendingObject.m_GameObject;
+    const int32_t parent = pendingObject.m_Parent;
+    const int depth = pendingObject.m_Depth;
     const std::string& path = m_Documents[static_cast<size_t>(document)].m_Path;
     if (!object.is_object())
     {
@@ -327,23 +340,29 @@ bool ContentProject::AddObject(int32_t document, const json& object, const std::
     if (parent >= 0)
         m_Objects[static_cast<size_t>(parent)].m_Children.push_back(record);
 
-    for (const char* key : {"components", "children"})
+    const auto components = object.find("components");
+    const auto children = object.find("children");
+    for (const auto& [key, list] : {std::pair{"components", components}, std::pair{"children", children}})
     {
-        const auto list = object.find(key);
-        if (list == object.end())
-            continue;
-        if (!isGameObject || !list->is_array())
+        if (list != object.end() && (!isGameObject || !list->is_array()))
         {
             error = MakeError(path, name, key, isGameObject ? "expects an array of objects" : "only game objects have it");
             return false;
         }
-        const bool components = std::string(key) == "components";
-        for (size_t index = 0; index < list->size(); ++index)
-        {
-            if (!AddObject(document, (*list)[index], where + "." + key + "[" + std::to_string(index) + "]",
-                           components ? record : -1, components ? -1 : record, depth + 1, error))
-                return false;
-        }
+    }
+    // Pushed in reverse: the components come off the list first, in order,
+    // then the children.
+    if (children != object.end())
+    {
+        for (size_t index = children->size(); index-- > 0;)
+            pending.push_back(PendingObject{&(*children)[index], where + ".children[" + std::to_string(index) + "]", -1,
+                                            record, depth + 1});
+    }
+    if (components != object.end())
+    {
+        for (size_t index = components->size(); index-- > 0;)
+            pending.push_back(PendingObject{&(*components)[index], where + ".components[" + std::to_string(index) + "]",
+                                            record, -1, depth + 1});
     }
     return true;
 }

@@ -68,8 +68,18 @@ public:
 
 private:
     bool LoadDocument(const std::string& path, DocumentKind kind, int32_t sceneIndex, BuildError& error);
-    bool AddObject(int32_t document, const nlohmann::json& json, const std::string& where, int32_t gameObject,
-                   int32_t parent, int depth, BuildError& error);
+    // An object still to be read: where it sits in its document, its game
+    // object (components) or parent game object (children), its nesting depth.
+    struct PendingObject
+    {
+        const nlohmann::json* m_Json;
+        std::string m_Where;
+        int32_t m_GameObject;
+        int32_t m_Parent;
+        int m_Depth;
+    };
+    // Records one object and appends its nested objects to pending.
+    bool AddObject(int32_t document, const PendingObject& object, std::vector<PendingObject>& pending, BuildError& error);
 
     std::string m_Root;
     std::vector<ContentDocument> m_Documents;
