@@ -185,7 +185,9 @@ bool Build::AssignFiles()
         int64_t pathID = 0;
         if (document.m_Kind == DocumentKind::kManagers)
         {
-            if (globalManager)
+            // A manager goes where the player reads it: its manager-table
+            // index + 1. Only the table's global managers have one.
+            if (IsDerivedFrom(classID, ClassIDs::GameManager))
             {
                 int32_t tableIndex = -1;
                 for (int32_t slot = 0; slot < kFirstLevelManagerIndex && tableIndex < 0; ++slot)
@@ -194,17 +196,13 @@ bool Build::AssignFiles()
                         tableIndex = slot;
                 }
                 if (tableIndex < 0)
-                    return Fail(content, "class",
-                                std::string(GetClassName(classID)) + " is a manager class with no index in the manager table");
+                    return Fail(content, "class", std::string(GetClassName(classID)) +
+                                                      " has no index among the global managers of the manager table");
                 pathID = tableIndex + 1;
                 if (managerPathIDs.count(pathID) != 0)
                     return Fail(content, "class", std::string("a second ") + GetClassName(classID) + " manager");
                 managerPathIDs[pathID] = content;
                 file = 0;
-            }
-            else if (IsDerivedFrom(classID, ClassIDs::GameManager))
-            {
-                return Fail(content, "class", std::string(GetClassName(classID)) + " is a scene's manager, not a global one");
             }
             else
             {
