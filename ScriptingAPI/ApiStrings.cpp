@@ -53,6 +53,51 @@ int FixedPointDigits(const char* format)
     return (*end == '\0' && digits >= 0 && digits < 100) ? static_cast<int>(digits) : -1;
 }
 
+// Fixed point with halves rounded away from zero on the value's exact
+// decimal expansion (printf would round them to even): the expansion is
+// printed in full and rounded here.
+std::string FixedPoint(double value, int digits)
+{
+    // Every double of float range and every double below 2^64 expands in
+    // fewer than 1100 fractional digits; longer tails only decide ties.
+    constexpr int kExactDigits = 1100;
+    std::string text(1500, '\0');
+    const int length = std::snprintf(text.data(), text.size(), "%.*f", kExactDigits, std::fabs(value));
+    if (length <= 0 || length >= static_cast<int>(text.size()))
+    {
+        char fallback[64];
+        std::snprintf(fallback, sizeof(fallback), "%.*f", digits, value);
+        return fallback;
+    }
+    text.resize(static_cast<size_t>(length));
+    const size_t point = text.find('.');
+    const size_t cut = point + 1 + static_cast<size_t>(digits);
+    const bool roundUp = text[cut] >= '5';
+    text.resize(digits > 0 ? cut : point);
+    if (roundUp)
+    {
+        // Carry from the last kept digit leftwards, over the point.
+        int i = static_cast<int>(text.size()) - 1;
+        for (; i >= 0; --i)
+        {
+            if (text[i] == '.')
+                continue;
+            if (text[i] != '9')
+            {
+                ++text[i];
+                break;
+            }
+            text[i] = '0';
+        }
+        if (i < 0)
+            text.insert(text.begin(), '1');
+    }
+    // A negative value keeps its sign even when it rounds to zero, as -0.0 does.
+    if (std::signbit(value))
+        text.insert(text.begin(), '-');
+    return text;
+}
+
 template <class Float>
 void AppendFloat(Float value, const char* format, std::string& out)
 {
@@ -62,8 +107,7 @@ void AppendFloat(Float value, const char* format, std::string& out)
     char buffer[512];
     if (digits >= 0)
     {
-        std::snprintf(buffer, sizeof(buffer), "%.*f", digits, static_cast<double>(value));
-        out += buffer;
+        out += FixedPoint(static_cast<double>(value), digits);
         return;
     }
     // The shortest text that reads back as the same value.

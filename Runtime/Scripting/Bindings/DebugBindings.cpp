@@ -30,15 +30,15 @@ uint32_t ModeOfLogType(NuvraEngine::LogType logType)
     switch (static_cast<uint32_t>(logType))
     {
     case 0:
-        return kLogModeLog | kLogModeScriptingError | kLogModeNoTraceSuffix;        // 0x4100
+        return kLogModeScriptingError | kLogModeNoTraceSuffix; // 0x4100
     case 2:
-        return kLogModeLog | kLogModeWarning | kLogModeNoTraceSuffix;               // 0x4200
+        return kLogModeWarning | kLogModeNoTraceSuffix; // 0x4200
     case 3:
-        return kLogModeLog | kLogModeScriptingLog | kLogModeNoTraceSuffix;          // 0x4400
+        return kLogModeScriptingLog | kLogModeNoTraceSuffix; // 0x4400
     case 4:
-        return kLogModeException | kLogModeNoTraceSuffix;                           // 0x24000
+        return kLogModeException | kLogModeNoTraceSuffix; // 0x24000
     default:
-        return kLogModeScriptingAssert | kLogModeNoTraceSuffix;                     // 0x204000
+        return kLogModeScriptingAssert | kLogModeNoTraceSuffix; // 0x204000
     }
 }
 
