@@ -51,5 +51,6 @@ void RegisterScriptingApiClasses()
     ScriptLogger::VorpexClass();
     DebugLogHandler::VorpexClass();
     Debug::VorpexClass();
+    Nuvra::Vorpex::ClassOf<LogType>();
 }
 } // namespace NuvraEngine

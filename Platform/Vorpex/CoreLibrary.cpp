@@ -150,8 +150,10 @@ VORPEX_BEGIN_CLASS(Exception, "System", "Exception", kCoreLibraryImageName,
     VORPEX_FIELD(m_Message, kFieldPrivate)
     VORPEX_FIELD(m_InnerException, kFieldPrivate)
     VORPEX_FIELD(m_StackTrace, kFieldPrivate)
+    VORPEX_FIELD(m_HResult, kFieldPrivate)
     VORPEX_METHOD_EX("get_Message", &Self::GetMessage, kMethodPublic | kMethodVirtual)
     VORPEX_METHOD_EX("get_StackTrace", &Self::GetStackTrace, kMethodPublic | kMethodVirtual)
+    VORPEX_METHOD_EX("get_HResult", &Self::get_HResult, kMethodPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(SystemException, "System", "SystemException", kCoreLibraryImageName,

@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/NuvraException.h"
 #include "ScriptingAPI/Object.h"
 #include "ScriptingAPI/UnhandledExceptionHandler.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
@@ -181,6 +182,18 @@ TEST(NativeUnhandledExceptionHandlerDeathTest, EndsTheProcessOnTheMainThread)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(UnhandledExceptionHandler::NativeUnhandledExceptionHandler(), "");
+}
+TEST(NuvraExceptionConstructors, SetTheMessageTheInnerExceptionAndTheResultCode)
+{
+    NuvraException* plain = Vorpex::New<NuvraException>();
+    EXPECT_EQ(std::string(Vorpex::StringToUtf8(plain->GetMessage()).c_str()), NuvraException::kDefaultMessage);
+    System::Exception* cause = NewException("cause");
+    NuvraException* wrapped = NuvraException::New(Vorpex::NewString("asset missing"), cause);
+    EXPECT_EQ(std::string(Vorpex::StringToUtf8(wrapped->GetMessage()).c_str()), "asset missing");
+    EXPECT_EQ(wrapped->GetInnerException(), cause);
+    for (System::Exception* e : {static_cast<System::Exception*>(plain), static_cast<System::Exception*>(wrapped),
+                                 static_cast<System::Exception*>(NuvraException::New(nullptr))})
+        EXPECT_EQ(e->get_HResult(), -2147467261);
 }
 } // namespace
 } // namespace Nuvra
