@@ -34,8 +34,6 @@ void CheckIndex(int32_t index)
                                       "Matrix4x4 has no element of that index.");
 }
 
-// Element (r, c) without the index check, for the products.
-float At(const Matrix4x4& m, int r, int c) { return m.*kElements[r + c * 4]; }
 } // namespace
 
 float Matrix4x4::get_Item(int32_t index) const
@@ -71,12 +69,6 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 v) const
     const float w = m33 + ((v.x * m30 + v.y * m31) + v.z * m32);
     const float k = 1.0f / w;
     return Vector3(px * k, py * k, pz * k);
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 v) const
-{
-    return Vector3(m03 + ((v.x * m00 + v.y * m01) + v.z * m02), m13 + ((v.x * m10 + v.y * m11) + v.z * m12),
-                   m23 + ((v.x * m20 + v.y * m21) + v.z * m22));
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const
@@ -159,17 +151,6 @@ System::String* Matrix4x4::ToString() const
                        {BoxFloat(m00), BoxFloat(m01), BoxFloat(m02), BoxFloat(m03), BoxFloat(m10), BoxFloat(m11),
                         BoxFloat(m12), BoxFloat(m13), BoxFloat(m20), BoxFloat(m21), BoxFloat(m22), BoxFloat(m23),
                         BoxFloat(m30), BoxFloat(m31), BoxFloat(m32), BoxFloat(m33)});
-}
-
-Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs)
-{
-    Matrix4x4 result{};
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            result.*kElements[r + c * 4] = ((At(lhs, r, 0) * At(rhs, 0, c) + At(lhs, r, 1) * At(rhs, 1, c)) +
-                                            At(lhs, r, 2) * At(rhs, 2, c)) +
-                                           At(lhs, r, 3) * At(rhs, 3, c);
-    return result;
 }
 
 Vector4 operator*(const Matrix4x4& lhs, Vector4 v)

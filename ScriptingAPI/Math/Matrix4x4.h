@@ -31,7 +31,11 @@ struct Matrix4x4
     // May store some elements before raising for a row outside 0..3.
     void SetRow(int32_t i, Vector4 v);
     Vector3 MultiplyPoint(Vector3 v) const;
-    Vector3 MultiplyPoint3x4(Vector3 v) const;
+    Vector3 MultiplyPoint3x4(Vector3 v) const
+    {
+        return Vector3(m03 + ((v.x * m00 + v.y * m01) + v.z * m02), m13 + ((v.x * m10 + v.y * m11) + v.z * m12),
+                       m23 + ((v.x * m20 + v.y * m21) + v.z * m22));
+    }
     Vector3 MultiplyVector(Vector3 v) const;
     static Matrix4x4 Scale(Vector3 v);
     static Matrix4x4 get_identity();
@@ -53,7 +57,28 @@ struct Matrix4x4
 };
 VORPEX_MANAGED_NAME(Matrix4x4, "NuvraEngine.Matrix4x4")
 
-Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs);
+// Element (r, c) is ((l.r0 * r.0c + l.r1 * r.1c) + l.r2 * r.2c) + l.r3 * r.3c.
+inline Matrix4x4 operator*(const Matrix4x4& l, const Matrix4x4& r)
+{
+    Matrix4x4 o;
+    o.m00 = ((l.m00 * r.m00 + l.m01 * r.m10) + l.m02 * r.m20) + l.m03 * r.m30;
+    o.m10 = ((l.m10 * r.m00 + l.m11 * r.m10) + l.m12 * r.m20) + l.m13 * r.m30;
+    o.m20 = ((l.m20 * r.m00 + l.m21 * r.m10) + l.m22 * r.m20) + l.m23 * r.m30;
+    o.m30 = ((l.m30 * r.m00 + l.m31 * r.m10) + l.m32 * r.m20) + l.m33 * r.m30;
+    o.m01 = ((l.m00 * r.m01 + l.m01 * r.m11) + l.m02 * r.m21) + l.m03 * r.m31;
+    o.m11 = ((l.m10 * r.m01 + l.m11 * r.m11) + l.m12 * r.m21) + l.m13 * r.m31;
+    o.m21 = ((l.m20 * r.m01 + l.m21 * r.m11) + l.m22 * r.m21) + l.m23 * r.m31;
+    o.m31 = ((l.m30 * r.m01 + l.m31 * r.m11) + l.m32 * r.m21) + l.m33 * r.m31;
+    o.m02 = ((l.m00 * r.m02 + l.m01 * r.m12) + l.m02 * r.m22) + l.m03 * r.m32;
+    o.m12 = ((l.m10 * r.m02 + l.m11 * r.m12) + l.m12 * r.m22) + l.m13 * r.m32;
+    o.m22 = ((l.m20 * r.m02 + l.m21 * r.m12) + l.m22 * r.m22) + l.m23 * r.m32;
+    o.m32 = ((l.m30 * r.m02 + l.m31 * r.m12) + l.m32 * r.m22) + l.m33 * r.m32;
+    o.m03 = ((l.m00 * r.m03 + l.m01 * r.m13) + l.m02 * r.m23) + l.m03 * r.m33;
+    o.m13 = ((l.m10 * r.m03 + l.m11 * r.m13) + l.m12 * r.m23) + l.m13 * r.m33;
+    o.m23 = ((l.m20 * r.m03 + l.m21 * r.m13) + l.m22 * r.m23) + l.m23 * r.m33;
+    o.m33 = ((l.m30 * r.m03 + l.m31 * r.m13) + l.m32 * r.m23) + l.m33 * r.m33;
+    return o;
+}
 Vector4 operator*(const Matrix4x4& lhs, Vector4 v);
 // Column by column, approximately (Vector4's ==).
 bool operator==(const Matrix4x4& lhs, const Matrix4x4& rhs);

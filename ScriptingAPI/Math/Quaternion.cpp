@@ -42,24 +42,30 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards)
 
 Quaternion Quaternion::LookRotation(Vector3 forward) { return LookRotation(forward, Vector3::get_up()); }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t)
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t)
 {
+    Quaternion from = a;
+    Quaternion to = b;
     Quaternion value;
-    INTERNAL_CALL_Slerp(a, b, t, value);
+    INTERNAL_CALL_Slerp(from, to, t, value);
     return value;
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t)
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t)
 {
+    Quaternion from = a;
+    Quaternion to = b;
     Quaternion value;
-    INTERNAL_CALL_SlerpUnclamped(a, b, t, value);
+    INTERNAL_CALL_SlerpUnclamped(from, to, t, value);
     return value;
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t)
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t)
 {
+    Quaternion from = a;
+    Quaternion to = b;
     Quaternion value;
-    INTERNAL_CALL_Lerp(a, b, t, value);
+    INTERNAL_CALL_Lerp(from, to, t, value);
     return value;
 }
 
@@ -185,25 +191,6 @@ Quaternion operator*(Quaternion lhs, Quaternion rhs)
                       ((lhs.w * rhs.y + lhs.y * rhs.w) + lhs.z * rhs.x) - lhs.x * rhs.z,
                       ((lhs.w * rhs.z + lhs.z * rhs.w) + lhs.x * rhs.y) - lhs.y * rhs.x,
                       ((lhs.w * rhs.w - lhs.x * rhs.x) - lhs.y * rhs.y) - lhs.z * rhs.z);
-}
-
-Vector3 operator*(Quaternion q, Vector3 p)
-{
-    const float x2 = q.x + q.x;
-    const float y2 = q.y + q.y;
-    const float z2 = q.z + q.z;
-    const float xx = q.x * x2;
-    const float yy = q.y * y2;
-    const float zz = q.z * z2;
-    const float xy = q.x * y2;
-    const float xz = q.x * z2;
-    const float yz = q.y * z2;
-    const float wx = q.w * x2;
-    const float wy = q.w * y2;
-    const float wz = q.w * z2;
-    return Vector3(((1.0f - (yy + zz)) * p.x + (xy - wz) * p.y) + (xz + wy) * p.z,
-                   ((xy + wz) * p.x + (1.0f - (xx + zz)) * p.y) + (yz - wx) * p.z,
-                   ((xz - wy) * p.x + (yz + wx) * p.y) + (1.0f - (xx + yy)) * p.z);
 }
 
 VORPEX_BEGIN_VALUE_TYPE(Quaternion, "NuvraEngine", "Quaternion", kEngineImageName,

@@ -33,9 +33,12 @@ struct Quaternion
     static Quaternion LookRotation(Vector3 forward, Vector3 upwards);
     // With the up hint (0, 1, 0).
     static Quaternion LookRotation(Vector3 forward);
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t);
+    // The interpolations take their operands by reference and copy them into
+    // the locals the internal call reads: copied whole, so the native side's
+    // 16-byte loads are served straight from those stores.
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
     // The conjugate: right only for unit rotations.
     static Quaternion Inverse(Quaternion rotation);
@@ -71,5 +74,22 @@ VORPEX_MANAGED_NAME(Quaternion, "NuvraEngine.Quaternion")
 // The Hamilton product: lhs applied after rhs.
 Quaternion operator*(Quaternion lhs, Quaternion rhs);
 // The point rotated (a non-unit quaternion also scales and shears it).
-Vector3 operator*(Quaternion rotation, Vector3 point);
+inline Vector3 operator*(Quaternion q, Vector3 p)
+{
+    const float x2 = q.x + q.x;
+    const float y2 = q.y + q.y;
+    const float z2 = q.z + q.z;
+    const float xx = q.x * x2;
+    const float yy = q.y * y2;
+    const float zz = q.z * z2;
+    const float xy = q.x * y2;
+    const float xz = q.x * z2;
+    const float yz = q.y * z2;
+    const float wx = q.w * x2;
+    const float wy = q.w * y2;
+    const float wz = q.w * z2;
+    return Vector3(((1.0f - (yy + zz)) * p.x + (xy - wz) * p.y) + (xz + wy) * p.z,
+                   ((xy + wz) * p.x + (1.0f - (xx + zz)) * p.y) + (yz - wx) * p.z,
+                   ((xz - wy) * p.x + (yz + wx) * p.y) + (1.0f - (xx + yy)) * p.z);
+}
 } // namespace NuvraEngine

@@ -140,14 +140,6 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
                    current.z + (d.z / m) * maxDistanceDelta);
 }
 
-Vector3 Vector3::Normalize(Vector3 value)
-{
-    const float m = Magnitude(value);
-    if (m > kNormalizeThreshold)
-        return value / m;
-    return get_zero();
-}
-
 Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal)
 {
     const float s = Dot(onNormal, onNormal);
@@ -164,8 +156,6 @@ float Vector3::Distance(Vector3 a, Vector3 b)
     const Vector3 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
-
-float Vector3::Magnitude(Vector3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
 Vector3 Vector3::Min(Vector3 a, Vector3 b)
 {

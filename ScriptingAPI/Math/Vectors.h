@@ -12,6 +12,7 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedTypeName.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace NuvraEngine
@@ -106,14 +107,24 @@ struct Vector3
     {
         return Vector3(lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z, lhs.x * rhs.y - lhs.y * rhs.x);
     }
-    static Vector3 Normalize(Vector3 value);
+    static Vector3 Normalize(Vector3 value)
+    {
+        const float m = Magnitude(value);
+        if (!(m > kNormalizeThreshold))
+            return Vector3(0.0f, 0.0f, 0.0f);
+        // The three divisions in one vector instruction: each lane is the
+        // same correctly rounded quotient as value.c / m.
+        typedef float Lanes __attribute__((vector_size(16)));
+        const Lanes q = Lanes{value.x, value.y, value.z, 1.0f} / Lanes{m, m, m, m};
+        return Vector3(q[0], q[1], q[2]);
+    }
     void Normalize() { *this = Normalize(*this); }
     Vector3 get_normalized() const { return Normalize(*this); }
     static float Dot(Vector3 a, Vector3 b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
     static Vector3 Project(Vector3 vector, Vector3 onNormal);
     static float Angle(Vector3 from, Vector3 to);
     static float Distance(Vector3 a, Vector3 b);
-    static float Magnitude(Vector3 a);
+    static float Magnitude(Vector3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
     float get_magnitude() const { return Magnitude(*this); }
     static float SqrMagnitude(Vector3 a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
     float get_sqrMagnitude() const { return x * x + y * y + z * z; }
