@@ -32,10 +32,13 @@ void RunFinalizer(void* object, void*)
     }
 }
 
+// Restores the previous state, so a drain entered from a finaliser leaves
+// the outer one marked.
 struct DrainScope
 {
-    DrainScope() { s_IsDraining = true; }
-    ~DrainScope() { s_IsDraining = false; }
+    DrainScope() : m_WasDraining(s_IsDraining) { s_IsDraining = true; }
+    ~DrainScope() { s_IsDraining = m_WasDraining; }
+    const bool m_WasDraining;
 };
 } // namespace
 

@@ -29,6 +29,14 @@ System::ArrayOf<Keyframe>* Keys(std::initializer_list<Keyframe> keys)
     return array;
 }
 
+// The finaliser's work, done at the end of a test: the collector does not
+// finalise what is still alive at exit, and the leak checker would see it.
+void FreeNative(std::initializer_list<AnimationCurve*> curves)
+{
+    for (AnimationCurve* curve : curves)
+        curve->Finalize();
+}
+
 std::vector<float> Times(AnimationCurve* curve)
 {
     std::vector<float> times;
@@ -54,6 +62,7 @@ TEST(ManagedAnimationCurve, EvaluatesEmptySingleAndLinearCurves)
     EXPECT_EQ(linear->Evaluate(2.0f), 1.0f);
     EXPECT_EQ(linear->Evaluate(-1.0f), 0.0f);
     EXPECT_EQ(linear->get_Item(0).outSlope, 1.0f);
+    FreeNative({empty, single, linear});
 }
 
 TEST(ManagedAnimationCurve, SetKeysSortsDropsInvalidKeysAndTakesNullAsEmpty)
@@ -69,6 +78,7 @@ TEST(ManagedAnimationCurve, SetKeysSortsDropsInvalidKeysAndTakesNullAsEmpty)
 
     curve->set_keys(nullptr);
     EXPECT_EQ(curve->get_length(), 0);
+    FreeNative({curve});
 }
 
 TEST(ManagedAnimationCurve, KeyIndexAndHandleErrors)
@@ -91,6 +101,7 @@ TEST(ManagedAnimationCurve, KeyIndexAndHandleErrors)
     EXPECT_EQ(raised.m_Message, "GetRef");
     EXPECT_EQ(CatchManaged([&] { bare->get_length(); }).m_Message, "GetRef");
     EXPECT_EQ(CatchManaged([&] { bare->set_keys(nullptr); }).m_Message, "GetRef");
+    FreeNative({curve});
 }
 
 TEST(ManagedAnimationCurve, CleanupFreesOnceAndLeavesNoDanglingHandle)

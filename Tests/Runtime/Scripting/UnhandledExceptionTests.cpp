@@ -4,6 +4,7 @@
 
 #include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Platform/Vorpex/UnhandledExceptions.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Nuvra::ScriptingTests
@@ -51,14 +53,22 @@ VORPEX_END_CLASS()
 
 namespace
 {
-__attribute__((noinline)) void DropProbes(int32_t firstToken)
+// Made on a worker thread that then ends: no stale copy of a probe's
+// address can stay on a stack the collector scans (the sanitizer's larger
+// frames outgrow the main thread's scrubbing).
+void DropProbes(int32_t firstToken)
 {
-    for (int32_t i = 0; i < 3; ++i)
-    {
-        FinalizerProbe* probe = Vorpex::New<FinalizerProbe>();
-        probe->m_Token = firstToken + i;
-        probe->m_Raises = i == 0;
-    }
+    std::thread worker([firstToken] {
+        ScriptingThreadPtr attached = ScriptingThreadAttach(ScriptingCurrentDomain());
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            FinalizerProbe* probe = Vorpex::New<FinalizerProbe>();
+            probe->m_Token = firstToken + i;
+            probe->m_Raises = i == 0;
+        }
+        ScriptingThreadDetach(attached);
+    });
+    worker.join();
 }
 
 // Drains until the three probes from firstToken have run; false if they never do.
