@@ -3,6 +3,7 @@
 
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Core/Math/Gradient.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Gradient.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
@@ -114,8 +115,16 @@ TEST(ManagedAnimationCurve, CleanupFreesOnceAndLeavesNoDanglingHandle)
     curve->Finalize();
     EXPECT_EQ(CatchManaged([&] { curve->Evaluate(0.5f); }).m_Message, "GetRef");
 
+    // A new gradient: white colour keys and opaque alpha keys at both ends.
     NuvraEngine::Gradient* gradient = Vorpex::New<NuvraEngine::Gradient>();
-    EXPECT_NE(gradient->m_NativeHandle, nullptr);
+    ASSERT_NE(gradient->m_NativeHandle, nullptr);
+    const Gradient& native = *static_cast<const Gradient*>(gradient->m_NativeHandle);
+    EXPECT_EQ(native.m_NumColorKeys, 2);
+    EXPECT_EQ(native.m_NumAlphaKeys, 2);
+    EXPECT_EQ(native.m_ColorTimes[1], 65535);
+    EXPECT_EQ(native.m_AlphaTimes[1], 65535);
+    EXPECT_EQ(native.m_Keys[1].r, 255);
+    EXPECT_EQ(native.m_Keys[1].a, 255);
     gradient->Finalize();
     EXPECT_EQ(gradient->m_NativeHandle, nullptr);
     gradient->Finalize();
