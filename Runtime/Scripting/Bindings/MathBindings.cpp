@@ -38,6 +38,8 @@ const AABB& AsEngine(const Bounds& b) { return reinterpret_cast<const AABB&>(b);
 
 constexpr float kAngleAxisMinLength = 1e-6f;
 constexpr float kLookRotationMinLength = 1e-5f;
+// Rotations shorter than this convert to Euler angles as the identity.
+constexpr float kEulerMinLength = 1e-5f;
 constexpr float kPi = 3.1415927f;
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
@@ -122,7 +124,9 @@ void Quaternion_INTERNAL_CALL_Internal_ToEulerRad(Quaternion& rotation, Vector3&
 {
     const Quaternionf& q = AsEngine(rotation);
     const float length = Magnitude(q);
-    const Quaternionf unit = length < kLookRotationMinLength ? Quaternionf::Identity() : q * (1.0f / length);
+    const Quaternionf unit = length < kEulerMinLength
+                                 ? Quaternionf::Identity()
+                                 : Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
     AsEngine(value) = QuaternionToEuler(unit, kRotationOrderZXY);
 }
 
