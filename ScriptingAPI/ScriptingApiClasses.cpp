@@ -5,6 +5,16 @@
 #include "ScriptingAPI/SetupCoroutine.h"
 #include "ScriptingAPI/StackTraceUtility.h"
 #include "ScriptingAPI/UnhandledExceptionHandler.h"
+#include "ScriptingAPI/ApiStrings.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Math/AnimationCurve.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/FloatLimits.h"
+#include "ScriptingAPI/Math/Geometry.h"
+#include "ScriptingAPI/Math/Gradient.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Matrix4x4.h"
+#include "ScriptingAPI/Math/Random.h"
 
 namespace NuvraEngine
 {
@@ -15,5 +25,32 @@ void RegisterScriptingApiClasses()
     StackTraceUtility::VorpexClass();
     UnhandledExceptionHandler::VorpexClass();
     SetupCoroutine::VorpexClass();
+    ApiStrings::VorpexClass();
+    NuvraEngineSupport::FloatLimits::VorpexClass();
+    Mathf::VorpexClass();
+    Vector2::VorpexClass();
+    Vector3::VorpexClass();
+    Vector4::VorpexClass();
+    Quaternion::VorpexClass();
+    Matrix4x4::VorpexClass();
+    Bounds::VorpexClass();
+    Rect::VorpexClass();
+    Ray::VorpexClass();
+    Plane::VorpexClass();
+    LayerMask::VorpexClass();
+    Color::VorpexClass();
+    Color32::VorpexClass();
+    Gradient::VorpexClass();
+    GradientColorKey::VorpexClass();
+    GradientAlphaKey::VorpexClass();
+    Keyframe::VorpexClass();
+    AnimationCurve::VorpexClass();
+    Random::VorpexClass();
+    ILogOutput::VorpexClass();
+    IScriptLogger::VorpexClass();
+    ScriptLogger::VorpexClass();
+    DebugLogHandler::VorpexClass();
+    Debug::VorpexClass();
+    Nuvra::Vorpex::ClassOf<LogType>();
 }
 } // namespace NuvraEngine

@@ -1,6 +1,8 @@
 #include "Platform/Vorpex/CoreLibrary.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/Disposable.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -106,6 +108,9 @@ void RegisterCoreLibraryClasses()
     System::OutOfMemoryException::VorpexClass();
     RegisterSystemExceptionClasses();
     System::Collections::IEnumerator::VorpexClass();
+    System::IDisposable::VorpexClass();
+    System::Delegate::VorpexClass();
+    System::MulticastDelegate::VorpexClass();
 }
 } // namespace Nuvra::Vorpex
 
@@ -145,8 +150,10 @@ VORPEX_BEGIN_CLASS(Exception, "System", "Exception", kCoreLibraryImageName,
     VORPEX_FIELD(m_Message, kFieldPrivate)
     VORPEX_FIELD(m_InnerException, kFieldPrivate)
     VORPEX_FIELD(m_StackTrace, kFieldPrivate)
+    VORPEX_FIELD(m_HResult, kFieldPrivate)
     VORPEX_METHOD_EX("get_Message", &Self::GetMessage, kMethodPublic | kMethodVirtual)
     VORPEX_METHOD_EX("get_StackTrace", &Self::GetStackTrace, kMethodPublic | kMethodVirtual)
+    VORPEX_METHOD_EX("get_HResult", &Self::get_HResult, kMethodPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(SystemException, "System", "SystemException", kCoreLibraryImageName,
@@ -163,5 +170,9 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(OutOfMemoryException, "System", "OutOfMemoryException", kCoreLibraryImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_INTERFACE(IDisposable, "System", "IDisposable", kCoreLibraryImageName)
+    VORPEX_METHOD_EX("Dispose", &Self::Dispose, kMethodPublic | kMethodVirtual | kMethodAbstract)
 VORPEX_END_CLASS()
 } // namespace System

@@ -1,8 +1,10 @@
 #include "Platform/Vorpex/Finalization.h"
 
 #include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedObject.h"
 #include "Platform/Vorpex/ScriptingClass.h"
+#include "Platform/Vorpex/UnhandledExceptions.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 
 #include <gc/gc.h>
@@ -11,11 +13,33 @@ namespace Nuvra::Vorpex
 {
 namespace
 {
+// Main thread only (the drain runs nowhere else), so a plain flag.
+bool s_IsDraining = false;
+
 void RunFinalizer(void* object, void*)
 {
     System::Object* managed = static_cast<System::Object*>(object);
-    managed->GetScriptingClass()->m_Finalize(managed);
+    // No managed caller waits for a finaliser: an exception that escapes one
+    // is reported through the domain's unhandled-exception event, and the
+    // drain goes on with the next. It must not unwind into the collector.
+    try
+    {
+        managed->GetScriptingClass()->m_Finalize(managed);
+    }
+    catch (const ManagedException& raised)
+    {
+        NotifyUnhandledException(raised.GetException(), false);
+    }
 }
+
+// Restores the previous state, so a drain entered from a finaliser leaves
+// the outer one marked.
+struct DrainScope
+{
+    DrainScope() : m_WasDraining(s_IsDraining) { s_IsDraining = true; }
+    ~DrainScope() { s_IsDraining = m_WasDraining; }
+    const bool m_WasDraining;
+};
 } // namespace
 
 void RegisterFinalizer(System::Object* object)
@@ -35,10 +59,16 @@ size_t RunPendingFinalizers()
         return 0;
     }
     size_t count = 0;
+    const DrainScope drain;
     // Finalisers may make new garbage; drain until the queue stays empty.
     while (GC_should_invoke_finalizers() != 0)
         count += static_cast<size_t>(GC_invoke_finalizers());
     return count;
+}
+
+bool IsRunningFinalizers()
+{
+    return s_IsDraining;
 }
 
 bool HasPendingFinalizers()

@@ -36,8 +36,14 @@ void RegisterFinalizer(System::Object* object);
 
 // Runs every queued finaliser, including ones queued by finalisers that run
 // meanwhile, and answers how many ran. Main thread only: from any other
-// thread it asserts and runs nothing.
+// thread it asserts and runs nothing. An exception that escapes a finaliser
+// raises the domain's unhandled-exception event (not terminating) and the
+// drain goes on with the next finaliser.
 size_t RunPendingFinalizers();
+// True while RunPendingFinalizers runs finalisers on this (the main)
+// thread: the drain stands in for a finaliser thread, so reports of
+// unhandled exceptions made meanwhile treat the thread as that one.
+bool IsRunningFinalizers();
 // True when unreachable finalisable objects wait for RunPendingFinalizers.
 bool HasPendingFinalizers();
 } // namespace Nuvra::Vorpex

@@ -26,10 +26,13 @@ class Exception : public Object
     // The runtime's text of the frames the exception was first raised
     // through (StackTrace.h); null when it was never raised from managed code.
     String* GetStackTrace() const { return m_StackTrace; }
+    // The result code a constructor set (0 for exceptions the runtime made).
+    int32_t get_HResult() const { return m_HResult; }
 
     String* m_Message;
     Exception* m_InnerException;
     String* m_StackTrace;
+    int32_t m_HResult;
 };
 
 class SystemException : public Exception

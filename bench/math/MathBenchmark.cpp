@@ -7,6 +7,8 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/RotationConversions.h"
 
+#include "bench/Support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <glm/glm.hpp>
@@ -386,14 +388,12 @@ BENCHMARK(Glm_MatrixToQuaternion);
 BENCHMARK(Nuvra_Slerp);
 BENCHMARK(Glm_Slerp);
 
+bool PrepareManagedMathBenchmarks(); // ManagedMathBenchmark.cpp
+
 int main(int argc, char** argv)
 {
-    if (!ReferencesAgree())
+    if (!ReferencesAgree() || !PrepareManagedMathBenchmarks())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Cases named "<operation>/<variant>" get their ratio to the reference variant.
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"Glm", "Engine"});
 }

@@ -11,10 +11,12 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Nuvra
@@ -104,18 +106,19 @@ TEST(SetupCoroutineInvokeMember, RaisesForWhatItCannotCall)
     }
 }
 
-std::vector<std::string> s_LoggedExceptions;
-int s_NativeHandlerCalls = 0;
-void RecordLoggedException(System::Exception* exception, NuvraEngine::Object* context)
+// Message and trace of each exception entry, in order: the message names
+// the innermost exception, the outer ones show in the trace.
+std::vector<std::string> ExceptionEntries(const LogCapture& log)
 {
-    s_LoggedExceptions.push_back(Vorpex::StringToUtf8(exception->GetMessage()).c_str());
+    std::vector<std::string> messages;
+    for (const LogCapture::Entry& entry : log.Entries())
+        if (entry.m_LogType == kLogTypeException)
+            messages.push_back(entry.m_Message + "\n" + entry.m_StackTrace);
+    return messages;
 }
-void RecordNativeHandler() { ++s_NativeHandlerCalls; }
 
 TEST(UnhandledExceptionHandler, ReportsEveryExceptionOfTheChainThenTellsTheEngine)
 {
-    RegisterInternalCall("NuvraEngine.DebugLogHandler::Internal_LogException", &RecordLoggedException);
-    RegisterInternalCall("NuvraEngine.UnhandledExceptionHandler::NativeUnhandledExceptionHandler", &RecordNativeHandler);
     // The engine subscribes the handler by name when the script assemblies are open.
     ScriptingInvocation registerCatcher(NuvraEngine::kEngineImageName, "NuvraEngine", "UnhandledExceptionHandler",
                                         "RegisterUECatcher");
@@ -125,17 +128,29 @@ TEST(UnhandledExceptionHandler, ReportsEveryExceptionOfTheChainThenTellsTheEngin
     System::Exception* inner = Vorpex::NewException(System::ArgumentException::VorpexClass(), "inner");
     System::Exception* outer = Vorpex::NewException(System::InvalidOperationException::VorpexClass(), "outer");
     outer->m_InnerException = inner;
-    s_LoggedExceptions.clear();
-    s_NativeHandlerCalls = 0;
-    Vorpex::NotifyUnhandledException(outer, true);
+    ConsoleCapture console;
+    LogCapture log;
+    // On a worker thread the engine's part returns once the report is written.
+    bool returned = false;
+    std::thread worker([&] {
+        Vorpex::ScriptingThread* attached = ScriptingThreadAttach(ScriptingCurrentDomain());
+        Vorpex::NotifyUnhandledException(outer, true);
+        // Not an exception: nothing to write.
+        Vorpex::NotifyUnhandledException(Vorpex::NewString("not an exception"), true);
+        returned = true;
+        ScriptingThreadDetach(attached);
+    });
+    worker.join();
+    EXPECT_TRUE(returned);
+    const std::vector<std::string> messages = ExceptionEntries(log);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("outer"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[1].find("outer"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[1].find("inner"), std::string::npos) << messages[1];
 
-    EXPECT_EQ(s_LoggedExceptions, (std::vector<std::string>{"outer", "inner"}));
-    EXPECT_EQ(s_NativeHandlerCalls, 1);
-
-    // Not an exception: nothing to write, but the engine is told all the same.
-    Vorpex::NotifyUnhandledException(Vorpex::NewString("not an exception"), true);
-    EXPECT_EQ(s_LoggedExceptions.size(), 2u);
-    EXPECT_EQ(s_NativeHandlerCalls, 2);
+    // On the main thread the engine ends the process after the report.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Vorpex::NotifyUnhandledException(outer, true), "");
     Vorpex::RemoveUnhandledExceptionHandler(&NuvraEngine::UnhandledExceptionHandler::OnUnhandledException);
 }
 

@@ -92,12 +92,15 @@ TEST(CommonClassLibraryCache, BuildsTheModuleCachesFirstThenTheClassLibraryEntri
     EXPECT_EQ(cache.m_String, System::String::VorpexClass());
     EXPECT_NE(cache.m_IEnumeratorMoveNext, nullptr);
     EXPECT_EQ(cache.m_SingleArray, ScriptingArrayClass(cache.m_Single, 1));
-    // What the class library lacks is reported once and left null.
-    EXPECT_EQ(cache.m_IDisposableDispose, nullptr);
-    int disposeReports = 0;
+    // The callback classes and Dispose are there; what the class library
+    // still lacks is reported once and left null.
+    EXPECT_NE(cache.m_MulticastDelegate, nullptr);
+    EXPECT_NE(cache.m_IDisposableDispose, nullptr);
+    EXPECT_EQ(cache.m_Hashtable, nullptr);
+    int hashtableReports = 0;
     for (const std::string& message : Messages(log))
-        disposeReports += message == "Unable to find method Dispose in [mscorlib.dll]System.IDisposable" ? 1 : 0;
-    EXPECT_EQ(disposeReports, 1);
+        hashtableReports += message == "Unable to find type [mscorlib.dll]System.Collections.Hashtable" ? 1 : 0;
+    EXPECT_EQ(hashtableReports, 1);
 }
 
 int s_CountingBuilderRuns = 0;

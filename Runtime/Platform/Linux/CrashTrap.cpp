@@ -1,0 +1,11 @@
+#include "Runtime/Platform/Linux/CrashTrap.h"
+
+#include <cstdlib>
+
+namespace Nuvra
+{
+void CrashTrap()
+{
+    std::abort();
+}
+} // namespace Nuvra
