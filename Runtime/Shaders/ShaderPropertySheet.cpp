@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Nuvra
 {
 namespace
@@ -146,9 +150,25 @@ bool ShaderPropertySheet::HasProperty(int32_t id) const
 
 int32_t ShaderPropertySheet::FindEntry(ShaderPropertyKind kind, int32_t id) const
 {
-    for (int32_t i = m_KindEnds[kind]; i < m_KindEnds[kind + 1]; ++i)
+    // A linear scan of one kind's names (sheets are small), four names per
+    // compare: this is the per-draw path of parameter preparation.
+    const int32_t* names = m_Names.data();
+    int32_t i = m_KindEnds[kind];
+    const int32_t end = m_KindEnds[kind + 1];
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi32(id);
+    for (; i + 8 <= end; i += 8)
     {
-        if (m_Names[static_cast<size_t>(i)] == id)
+        const __m128i first = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(names + i)), key);
+        const __m128i second = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(names + i + 4)), key);
+        const int mask = _mm_movemask_ps(_mm_castsi128_ps(first)) | (_mm_movemask_ps(_mm_castsi128_ps(second)) << 4);
+        if (mask != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; i < end; ++i)
+    {
+        if (names[i] == id)
             return i;
     }
     return -1;
