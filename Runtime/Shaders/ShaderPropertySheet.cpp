@@ -85,12 +85,12 @@ float LinearToGammaSpace(float value)
 }
 
 ShaderPropertySheet::ShaderPropertySheet(MemLabel label)
-    : m_Names(label), m_Offsets(label), m_Flags(label), m_Data(label)
+    : m_Names(label), m_Offsets(label), m_Flags(label), m_Data(label), m_Index(label)
 {
 }
 
 ShaderPropertySheet::ShaderPropertySheet(const ShaderPropertySheet& other, MemLabel label)
-    : m_Names(label), m_Offsets(label), m_Flags(label), m_Data(label)
+    : m_Names(label), m_Offsets(label), m_Flags(label), m_Data(label), m_Index(label)
 {
     CopyFrom(other);
 }
@@ -105,6 +105,7 @@ void ShaderPropertySheet::CopyFrom(const ShaderPropertySheet& other)
     m_Flags.assign(other.m_Flags.begin(), other.m_Flags.end());
     m_Data.assign(other.m_Data.begin(), other.m_Data.end());
     m_Hash = other.m_Hash;
+    RebuildIndex();
 }
 
 void ShaderPropertySheet::Clear(bool keepMemory)
@@ -125,6 +126,7 @@ void ShaderPropertySheet::Clear(bool keepMemory)
         m_Flags = dynamic_array<uint8_t>(m_Flags.get_label());
         m_Data = dynamic_array<uint8_t>(m_Data.get_label());
     }
+    m_Index.clear();
     m_Hash = 0;
 }
 
@@ -148,10 +150,67 @@ bool ShaderPropertySheet::HasProperty(int32_t id) const
     return false;
 }
 
-int32_t ShaderPropertySheet::FindEntry(ShaderPropertyKind kind, int32_t id) const
+void ShaderPropertySheet::RebuildIndex()
 {
-    // A linear scan of one kind's names (sheets are small), four names per
-    // compare: this is the per-draw path of parameter preparation.
+    const int32_t count = m_KindEnds[kShaderPropKindCount];
+    if (count < kIndexedEntryCount)
+    {
+        m_Index.clear();
+        return;
+    }
+    // At most half full, so probes stay short.
+    size_t capacity = 32;
+    while (capacity < static_cast<size_t>(count) * 2)
+        capacity *= 2;
+    m_Index.resize(capacity);
+    std::memset(static_cast<void*>(m_Index.data()), 0, capacity * sizeof(IndexRecord));
+    for (int kind = 0; kind < kShaderPropKindCount; ++kind)
+    {
+        for (int32_t entry = m_KindEnds[kind]; entry < m_KindEnds[kind + 1]; ++entry)
+            IndexPut(entry, static_cast<ShaderPropertyKind>(kind));
+    }
+}
+
+void ShaderPropertySheet::IndexPut(int32_t entryIndex, ShaderPropertyKind kind)
+{
+    const uint32_t mask = static_cast<uint32_t>(m_Index.size()) - 1;
+    const int32_t id = m_Names[static_cast<size_t>(entryIndex)];
+    uint32_t slot = IndexSlot(kind, id);
+    while (m_Index[slot].m_KindEntry != 0)
+        slot = (slot + 1) & mask;
+    IndexRecord& record = m_Index[slot];
+    record.m_ID = id;
+    record.m_KindEntry = (static_cast<uint32_t>(kind) << kIndexKindShift) | (static_cast<uint32_t>(entryIndex) + 1);
+    record.m_Offset = m_Offsets[static_cast<size_t>(entryIndex)];
+    record.m_Unused = 0;
+}
+
+void ShaderPropertySheet::IndexInsertedEntry(int32_t entryIndex, ShaderPropertyKind kind)
+{
+    const int32_t count = m_KindEnds[kShaderPropKindCount];
+    // Entry indices must fit beside the kind in a slot.
+    if (count < kIndexedEntryCount || static_cast<uint32_t>(count) >= kIndexEntryMask ||
+        static_cast<size_t>(count) * 2 > m_Index.size())
+    {
+        if (static_cast<uint32_t>(count) >= kIndexEntryMask)
+            m_Index.clear();
+        else
+            RebuildIndex();
+        return;
+    }
+    // The entries from entryIndex on moved up by one.
+    for (IndexRecord& record : m_Index)
+    {
+        if (record.m_KindEntry != 0 && (record.m_KindEntry & kIndexEntryMask) > static_cast<uint32_t>(entryIndex))
+            ++record.m_KindEntry;
+    }
+    IndexPut(entryIndex, kind);
+}
+
+int32_t ShaderPropertySheet::ScanEntry(ShaderPropertyKind kind, int32_t id) const
+{
+    // A linear scan of one kind's names, four names per compare: small
+    // sheets have no index.
     const int32_t* names = m_Names.data();
     int32_t i = m_KindEnds[kind];
     const int32_t end = m_KindEnds[kind + 1];
@@ -174,12 +233,6 @@ int32_t ShaderPropertySheet::FindEntry(ShaderPropertyKind kind, int32_t id) cons
     return -1;
 }
 
-int32_t ShaderPropertySheet::Find(ShaderPropertyKind kind, int32_t id) const
-{
-    const int32_t entry = FindEntry(kind, id);
-    return entry >= 0 ? m_Offsets[static_cast<size_t>(entry)] : -1;
-}
-
 int32_t ShaderPropertySheet::AddProperty(int32_t id, ShaderPropertyKind kind, uint32_t valueBytes, uint8_t flags)
 {
     MakeOwned(m_Names);
@@ -193,6 +246,7 @@ int32_t ShaderPropertySheet::AddProperty(int32_t id, ShaderPropertyKind kind, ui
     InsertAt(m_Flags, entry, flags);
     for (int k = kind + 1; k <= kShaderPropKindCount; ++k)
         ++m_KindEnds[k];
+    IndexInsertedEntry(static_cast<int32_t>(entry), kind);
     // Values grow to exactly what is needed: sheets are built once and kept.
     m_Data.reserve(m_Data.size() + valueBytes);
     m_Data.resize(m_Data.size() + valueBytes);
@@ -517,13 +571,6 @@ Vector4f ShaderPropertySheet::GetVectorAt(int32_t entryIndex) const
     return value;
 }
 
-Vector4f ShaderPropertySheet::GetVectorAtOffset(int32_t offset) const
-{
-    if (offset < 0)
-        return Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-    return ReadVector(offset);
-}
-
 void ShaderPropertySheet::ComputeHash()
 {
     const size_t count = static_cast<size_t>(m_KindEnds[kShaderPropKindCount]);
@@ -611,5 +658,6 @@ void ShaderPropertySheet::ReadFlatInPlace(const void* buffer, size_t size)
     at += Align4(count);
     m_Data.assign_external(at, at + dataSize);
     std::memcpy(&m_Hash, in + size - sizeof(m_Hash), sizeof(m_Hash));
+    RebuildIndex();
 }
 } // namespace Nuvra

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Nuvra
 {
@@ -79,6 +80,10 @@ public:
         kDataSize,
     };
 
+    // Sheets of this many entries or more keep a lookup index; smaller ones
+    // are scanned.
+    static constexpr int32_t kIndexedEntryCount = 16;
+
     explicit ShaderPropertySheet(MemLabel label);
     ShaderPropertySheet(const ShaderPropertySheet& other, MemLabel label);
     ~ShaderPropertySheet() override = default;
@@ -89,13 +94,29 @@ public:
     bool HasProperty(int32_t id) const;
 
     // Byte offsets of values in the data, -1 when not found.
+    int32_t Find(ShaderPropertyKind kind, int32_t id) const
+    {
+        if (m_Index.empty())
+        {
+            const int32_t entry = ScanEntry(kind, id);
+            return entry >= 0 ? m_Offsets[static_cast<size_t>(entry)] : -1;
+        }
+        const IndexRecord* record = Probe(kind, id);
+        return record != nullptr ? record->m_Offset : -1;
+    }
     int32_t FindFloat(int32_t id) const { return Find(kShaderPropFloat, id); }
     int32_t FindVector(int32_t id) const { return Find(kShaderPropVector, id); }
     int32_t FindMatrix(int32_t id) const { return Find(kShaderPropMatrix, id); }
     int32_t FindTexture(int32_t id) const { return Find(kShaderPropTexture, id); }
     int32_t FindBuffer(int32_t id) const { return Find(kShaderPropBuffer, id); }
     // Entry indices, -1 when not found.
-    int32_t FindEntry(ShaderPropertyKind kind, int32_t id) const;
+    int32_t FindEntry(ShaderPropertyKind kind, int32_t id) const
+    {
+        if (m_Index.empty())
+            return ScanEntry(kind, id);
+        const IndexRecord* record = Probe(kind, id);
+        return record != nullptr ? static_cast<int32_t>((record->m_KindEntry & kIndexEntryMask) - 1) : -1;
+    }
 
     void SetFloat(int32_t id, uint8_t gammaFlag, float value);
     void SetVector(int32_t id, const Vector4f& value, uint8_t gammaFlag);
@@ -122,7 +143,13 @@ public:
     float GetFloatAt(int32_t entryIndex) const;
     Vector4f GetVectorAt(int32_t entryIndex) const;
     // The stored vector at a byte offset; (1, 1, 0, 0) for a negative offset.
-    Vector4f GetVectorAtOffset(int32_t offset) const;
+    Vector4f GetVectorAtOffset(int32_t offset) const
+    {
+        Vector4f value(1.0f, 1.0f, 0.0f, 0.0f);
+        if (offset >= 0)
+            std::memcpy(&value, m_Data.data() + offset, sizeof(Vector4f));
+        return value;
+    }
     const void* GetValueAt(int32_t offset) const { return m_Data.data() + offset; }
     const TextureEntry& GetTextureEntryAt(int32_t entryIndex) const;
 
@@ -148,7 +175,41 @@ public:
     int32_t AddProperty(int32_t id, ShaderPropertyKind kind, uint32_t valueBytes, uint8_t flags);
 
 private:
-    int32_t Find(ShaderPropertyKind kind, int32_t id) const;
+    int32_t ScanEntry(ShaderPropertyKind kind, int32_t id) const;
+    // The lookup index: an open-addressed table keyed by kind and id, kept
+    // for sheets of kIndexedEntryCount entries or more. A record holds the
+    // id, (kind << 24) | (entry index + 1) (0: an empty slot) and the value's
+    // offset. Only writers change it, so readers on other threads only read.
+    static constexpr uint32_t kIndexKindShift = 24;
+    static constexpr uint32_t kIndexEntryMask = (1u << kIndexKindShift) - 1;
+    struct IndexRecord
+    {
+        int32_t m_ID;
+        uint32_t m_KindEntry;
+        int32_t m_Offset;
+        uint32_t m_Unused;
+    };
+    const IndexRecord* Probe(ShaderPropertyKind kind, int32_t id) const
+    {
+        const uint32_t mask = static_cast<uint32_t>(m_Index.size()) - 1;
+        const uint32_t tag = static_cast<uint32_t>(kind) << kIndexKindShift;
+        for (uint32_t slot = IndexSlot(kind, id);; slot = (slot + 1) & mask)
+        {
+            const IndexRecord& record = m_Index[slot];
+            if (record.m_KindEntry == 0)
+                return nullptr;
+            if (record.m_ID == id && (record.m_KindEntry & ~kIndexEntryMask) == tag)
+                return &record;
+        }
+    }
+    uint32_t IndexSlot(ShaderPropertyKind kind, int32_t id) const
+    {
+        const uint32_t key = static_cast<uint32_t>(id) ^ (static_cast<uint32_t>(kind) * 0x9E3779B9u);
+        return (key * 0x85EBCA6Bu ^ (key >> 15)) & (static_cast<uint32_t>(m_Index.size()) - 1);
+    }
+    void RebuildIndex();
+    void IndexInsertedEntry(int32_t entryIndex, ShaderPropertyKind kind);
+    void IndexPut(int32_t entryIndex, ShaderPropertyKind kind);
     int32_t FindOrAddDerivedVector(int32_t textureID, const char* suffix);
     int32_t GetOrAddTextureEntry(int32_t id);
     void WriteScaleOffset(int32_t entryIndex, float scaleX, float scaleY, float offsetX, float offsetY);
@@ -163,5 +224,6 @@ private:
     dynamic_array<uint8_t> m_Flags;
     dynamic_array<uint8_t> m_Data;
     uint32_t m_Hash = 0;
+    dynamic_array<IndexRecord> m_Index;
 };
 } // namespace Nuvra

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
@@ -262,6 +264,44 @@ TEST_F(ShaderPropertySheetTest, ACorruptFlatBufferGivesAnEmptySheet)
     tiny.ReadFlatInPlace(flat.data(), 10);
     EXPECT_EQ(tiny.GetEntryCount(), 0);
     EXPECT_EQ(log.Entries().size(), 3u);
+}
+
+// Large sheets answer through their index: adds in every kind move later
+// entries up, and each answer must still name the right entry.
+TEST_F(ShaderPropertySheetTest, LargeSheetsFindEveryEntryAfterInterleavedAdds)
+{
+    std::vector<std::pair<ShaderPropertyKind, int32_t>> added;
+    for (int i = 0; i < 60; ++i)
+    {
+        const int32_t id = GetShaderPropertyId(("_Large" + std::to_string(i % 25)).c_str());
+        const ShaderPropertyKind kind = static_cast<ShaderPropertyKind>(i % 3 == 0 ? 0 : (i % 3 == 1 ? 1 : 4));
+        if (kind == kShaderPropFloat)
+            m_Sheet.SetFloat(id, 0, static_cast<float>(i));
+        else if (kind == kShaderPropVector)
+            m_Sheet.SetVector(id, Vector4f(static_cast<float>(i), 0, 0, 0), 0);
+        else
+            m_Sheet.SetBuffer(id, static_cast<uint32_t>(i + 1));
+        added.emplace_back(kind, id);
+    }
+    ASSERT_GE(m_Sheet.GetEntryCount(), ShaderPropertySheet::kIndexedEntryCount);
+
+    std::vector<uint8_t> flat(m_Sheet.GetFlatSize());
+    m_Sheet.WriteFlat(flat.data());
+    ShaderPropertySheet view(kMemMaterial);
+    view.ReadFlatInPlace(flat.data(), flat.size());
+    for (const ShaderPropertySheet* sheet : {&m_Sheet, &view})
+    {
+        for (const auto& [kind, id] : added)
+        {
+            const int32_t entry = sheet->FindEntry(kind, id);
+            ASSERT_GE(entry, sheet->GetKindBegin(kind));
+            ASSERT_LT(entry, sheet->GetKindEnd(kind));
+            EXPECT_EQ(sheet->GetNameAt(entry), id);
+            EXPECT_EQ(sheet->Find(kind, id), sheet->GetOffsetAt(entry));
+        }
+        EXPECT_EQ(sheet->FindEntry(kShaderPropMatrix, added[0].second), -1);
+        EXPECT_EQ(sheet->FindVector(GetShaderPropertyId("_NotInTheSheet")), -1);
+    }
 }
 
 TEST_F(ShaderPropertySheetTest, CopiesCarryEveryValueAndTheHash)
