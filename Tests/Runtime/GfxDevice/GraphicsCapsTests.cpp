@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,19 @@ TEST(GraphicsCaps, GPURequirementsByKindLevelAndVersion)
         EXPECT_EQ(CheckGPURequirements(caps, c.m_Kind), c.m_Expected)
             << "kind " << c.m_Kind << " level " << c.m_Level << " version " << c.m_Major << "." << c.m_Minor;
     }
+}
+
+TEST(GraphicsCaps, TheCurrentDeviceKindDecidesWhetherVersionsAreTested)
+{
+    GraphicsCaps caps;
+    caps.rendererString = "Test GPU";
+    caps.apiLevel = 1;
+    caps.glMajorVersion = 1;
+    caps.glMinorVersion = 0;
+    // No device, and the recording device (kind 4): nothing is tested.
+    EXPECT_EQ(CheckGPURequirements(caps), "");
+    ScopedRecordingDevice device;
+    EXPECT_EQ(CheckGPURequirements(caps), "");
 }
 
 TEST(GraphicsCaps, HighEndPathNeedsTheFeaturesAndEnoughMemory)

@@ -1,5 +1,6 @@
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,20 @@ TEST_F(ShaderKeywords, APastTheLimitNameIsReportedOnceAndIgnored)
     EXPECT_EQ(log.Entries()[0].m_LogType, kLogTypeError);
     EXPECT_STREQ(ShaderKeywordMap::GetName(127), "KW_127");
     EXPECT_EQ(ShaderKeywordMap::GetCount(), 128);
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// The runtime's start-up registrations make both registries before any
+// test runs: interning order, and so every id, depends on it.
+TEST(ShaderSystemStartup, RegistriesExistOnceTheRuntimeHasStarted)
+{
+    EXPECT_TRUE(IsShaderPropertyRegistryCreated());
+    EXPECT_GE(ShaderKeywordMap::GetCount(), 32);
 }
 } // namespace
 } // namespace Nuvra
