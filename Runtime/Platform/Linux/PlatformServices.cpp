@@ -6,6 +6,7 @@
 #include <ctime>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/sysinfo.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -25,6 +26,29 @@ int GetProcessorCount()
     }
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     return online < 1 ? 1 : static_cast<int>(online);
+}
+
+namespace
+{
+int QueryPhysicalMemoryMB()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        return static_cast<int>(static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / (1024u * 1024u));
+    // The second source: the kernel's memory statistics.
+    struct sysinfo info;
+    if (sysinfo(&info) == 0 && info.totalram > 0)
+        return static_cast<int>(static_cast<uint64_t>(info.totalram) * info.mem_unit / (1024u * 1024u));
+    return 0;
+}
+} // namespace
+
+int GetPhysicalMemoryMB()
+{
+    // A function-local static: the first caller computes it, thread-safely.
+    static const int s_PhysicalMemoryMB = QueryPhysicalMemoryMB();
+    return s_PhysicalMemoryMB;
 }
 
 uint64_t GetMonotonicClockNanoseconds()

@@ -11,6 +11,10 @@ namespace Nuvra
 // Number of processors this process may run on, at least 1.
 int GetProcessorCount();
 
+// Physical memory in megabytes, asked of the system once and kept; 0 when
+// the system does not say.
+int GetPhysicalMemoryMB();
+
 // Nanoseconds of the monotonic clock. Only the time layer calls this.
 uint64_t GetMonotonicClockNanoseconds();
 

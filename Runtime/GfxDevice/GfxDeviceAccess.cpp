@@ -1,0 +1,149 @@
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/GfxDevice/NativeTextureMap.h"
+
+namespace Nuvra
+{
+namespace
+{
+// Plain words: written during start-up (and by the render worker when it
+// starts and ends), before any concurrent reader exists.
+GfxDevice* s_GfxDevice = nullptr;
+GfxDevice* s_RealGfxDevice = nullptr;
+ThreadId s_RenderThread{};
+
+struct FactoryEntry
+{
+    GfxDeviceRenderer m_Kind;
+    RealGfxDeviceFactory m_Factory;
+};
+FactoryEntry s_Factories[] = {
+    {kGfxRendererOpenGLES20, nullptr},
+    {kGfxRendererOpenGLES3x, nullptr},
+    {kGfxRendererMetal, nullptr},
+    {kGfxRendererOpenGLCore, nullptr},
+};
+
+FactoryEntry* FindFactory(GfxDeviceRenderer kind)
+{
+    for (FactoryEntry& entry : s_Factories)
+    {
+        if (entry.m_Kind == kind)
+            return &entry;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool HasGfxDevice()
+{
+    return s_GfxDevice != nullptr;
+}
+
+GfxDevice& GetGfxDevice()
+{
+    return *s_GfxDevice;
+}
+
+void SetGfxDevice(GfxDevice* device)
+{
+    s_GfxDevice = device;
+}
+
+GfxDevice* GetRealGfxDevicePointer()
+{
+    return s_RealGfxDevice != nullptr ? s_RealGfxDevice : s_GfxDevice;
+}
+
+GfxDevice& GetRealGfxDevice()
+{
+    return *GetRealGfxDevicePointer();
+}
+
+void SetRealGfxDevice(GfxDevice* device)
+{
+    s_RealGfxDevice = device;
+    s_RenderThread = GetCurrentThreadId();
+}
+
+void MarkRenderThread()
+{
+    s_RenderThread = GetCurrentThreadId();
+}
+
+bool IsRenderThread()
+{
+    return s_RealGfxDevice == nullptr || pthread_equal(s_RenderThread, GetCurrentThreadId()) != 0;
+}
+
+void DestroyRealGfxDevice()
+{
+    if (s_RealGfxDevice == nullptr)
+        return;
+    NUVRA_DELETE(s_RealGfxDevice, kMemGfxDevice);
+    s_RealGfxDevice = nullptr;
+}
+
+bool RegisterRealGfxDeviceFactory(GfxDeviceRenderer kind, RealGfxDeviceFactory factory)
+{
+    FactoryEntry* entry = FindFactory(kind);
+    if (entry == nullptr)
+        return false;
+    entry->m_Factory = factory;
+    return true;
+}
+
+GfxDeviceRenderer GetDeviceKindForRenderingAPI(int32_t renderingAPI)
+{
+    switch (renderingAPI)
+    {
+    case 2: return kGfxRendererOpenGLES20;
+    case 3: return kGfxRendererOpenGLES3x;
+    case 4: return kGfxRendererMetal;
+    default: return kGfxRendererNull;
+    }
+}
+
+GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer kind)
+{
+    const FactoryEntry* entry = FindFactory(kind);
+    if (entry == nullptr || entry->m_Factory == nullptr)
+        return nullptr;
+    return entry->m_Factory(kind);
+}
+
+GfxDevice* CreateGfxDeviceWithFlags(GfxDeviceRenderer kind, uint32_t flags)
+{
+    if ((flags & kGfxCreateDirect) != 0)
+        return CreateRealGfxDevice(kind);
+    // Graphics start-up always asks for the real device directly; a client
+    // in front of it is not part of this system.
+    NUVRA_LOG_AT("GfxDevice: only direct device creation is supported", kLogModeError, 0);
+    return nullptr;
+}
+
+GfxDevice* CreateGraphicsDevice(uint32_t flags)
+{
+    GetGlobalCallbacks().m_BeforeGraphicsDeviceCreated.Invoke();
+    const GfxDeviceRenderer kind = GetDeviceKindForRenderingAPI(GetSelectedRenderingAPI());
+    GfxDevice* device = CreateGfxDeviceWithFlags(kind, flags | kGfxCreateDirect);
+    if (device == nullptr)
+        return nullptr;
+    if ((flags & kGfxCreateDontMakeCurrent) == 0)
+        SetGfxDevice(device);
+    GetActiveColorSpace();
+    PostInitializeGraphicsCaps(GetGraphicsCaps());
+    CreateNativeTextureMap();
+    GetRenderTextureStartup().CreateRenderTextureGlobals();
+    GetRenderTextureStartup().SetBackBufferActive();
+    return device;
+}
+} // namespace Nuvra

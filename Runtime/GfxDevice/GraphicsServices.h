@@ -1,0 +1,36 @@
+#pragma once
+// What the device layer asks of modules above it or of the shell: the
+// rendering API the shell chose and the render-texture steps of device
+// start-up. Each is a ServiceSlot with a null implementation until its
+// owner installs one.
+
+#include <cstdint>
+
+namespace Nuvra
+{
+// The shell's rendering-API choice: 2 OpenGL ES 2.0, 3 OpenGL ES 3.0,
+// 4 Metal, 0 none.
+class RenderingAPISource
+{
+public:
+    virtual ~RenderingAPISource() = default;
+    virtual int32_t GetSelectedRenderingAPI() const = 0;
+};
+// The null source answers 0 (none).
+int32_t GetSelectedRenderingAPI();
+RenderingAPISource* SetRenderingAPISource(RenderingAPISource* source);
+
+// The render-texture steps of device start-up.
+class RenderTextureStartup
+{
+public:
+    virtual ~RenderTextureStartup() = default;
+    // Makes the render-texture subsystem's process-wide state.
+    virtual void CreateRenderTextureGlobals() = 0;
+    // Makes the back buffer the active render target (no render texture,
+    // mip 0, face -1, flags 0).
+    virtual void SetBackBufferActive() = 0;
+};
+RenderTextureStartup& GetRenderTextureStartup();
+RenderTextureStartup* SetRenderTextureStartup(RenderTextureStartup* startup);
+} // namespace Nuvra
