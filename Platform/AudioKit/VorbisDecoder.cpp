@@ -12,6 +12,11 @@ namespace Nuvra::AudioKit
 {
 namespace
 {
+// The identification packet follows the first page's header (27 bytes and
+// a segment table), so it lies within the first bytes of the file.
+constexpr unsigned int kIdentificationSearchBytes = 96;
+constexpr char kVorbisIdentification[] = "\x01vorbis";
+
 size_t ReadThroughSource(void* buffer, size_t size, size_t count, void* source)
 {
     const uint64_t bytes = uint64_t(size) * count;
@@ -54,10 +59,20 @@ public:
 
     Result Open(SoundLayout& layout)
     {
+        // An Ogg file whose first packet is a Vorbis identification header
+        // is Vorbis: any later failure means the file is damaged or cut
+        // short, not that its format is unknown.
+        uint8_t start[kIdentificationSearchBytes] = {};
+        unsigned int got = 0;
+        m_Source->Read(start, sizeof(start), &got);
+        m_Source->Seek(0);
+        bool isVorbis = false;
+        for (unsigned int i = 0; i + sizeof(kVorbisIdentification) - 1 <= got && !isVorbis; ++i)
+            isVorbis = std::memcmp(start + i, kVorbisIdentification, sizeof(kVorbisIdentification) - 1) == 0;
         const ov_callbacks callbacks = {&ReadThroughSource, &SeekThroughSource, nullptr, &TellThroughSource};
         const int opened = ov_open_callbacks(m_Source, &m_File, nullptr, 0, callbacks);
         if (opened != 0)
-            return opened == OV_ENOTVORBIS ? kResultFormat : kResultBadFile;
+            return isVorbis ? kResultBadFile : kResultFormat;
         m_Open = true;
         const vorbis_info* info = ov_info(&m_File, -1);
         if (!info || info->channels <= 0 || info->channels > kMaxSoundChannels || info->rate <= 0 ||
