@@ -276,6 +276,7 @@ struct ChannelImpl : Channel
     float m_CarryFrames[2 * kMaxSoundChannels] = {};
     bool m_SourceDone = false;
     bool m_MixEnded = false;
+    int m_MixOrder = 0;
 
     Result Check() const;
 };
@@ -424,6 +425,10 @@ struct SystemImpl : System
     void ApplyCommands();
     void MixBlock(float* out);
     void MixChannel(ChannelImpl& channel, uint64_t clock, float* groupBuffer, bool audible);
+    uint32_t MixSampleDirect(ChannelImpl& channel, uint32_t frames, float* to, bool audible);
+    uint32_t MixResampled(ChannelImpl& channel, uint32_t frames, double step, int sourceChannels, float* to,
+                          bool audible);
+    static void Gains(const ChannelImpl& channel, float* gain, float* left, float* right);
     uint32_t PullSourceFrames(ChannelImpl& channel, float* out, uint32_t frames);
     void RunChain(GroupImpl& group);
 };

@@ -22,6 +22,43 @@ bool IsLooping(uint32_t mode)
 {
     return (mode & kModeLoopNormal) && !(mode & kModeLoopOff);
 }
+
+// Adds `count` frames of `sourceChannels` into an output of `outChannels`
+// with the channel's left and right gains (even source channels go left,
+// odd ones right; a mono output takes their average).
+void AddFrames(const float* from, uint32_t count, int sourceChannels, float* to, int outChannels, float left,
+               float right, float gain)
+{
+    if (outChannels == 1)
+    {
+        const float each = gain / float(sourceChannels);
+        for (uint32_t i = 0; i < count; ++i)
+            for (int c = 0; c < sourceChannels; ++c)
+                to[i] += from[i * sourceChannels + c] * each;
+    }
+    else if (sourceChannels == 1)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            to[i * outChannels] += from[i] * left;
+            to[i * outChannels + 1] += from[i] * right;
+        }
+    }
+    else if (sourceChannels == 2 && outChannels == 2)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            to[2 * i] += from[2 * i] * left;
+            to[2 * i + 1] += from[2 * i + 1] * right;
+        }
+    }
+    else
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            for (int c = 0; c < sourceChannels; ++c)
+                to[i * outChannels + (c & 1)] += from[i * sourceChannels + c] * ((c & 1) ? right : left);
+    }
+}
 } // namespace
 
 // Commands from the host, applied between blocks.
@@ -190,8 +227,62 @@ uint32_t SystemImpl::PullSourceFrames(ChannelImpl& channel, float* out, uint32_t
     return got;
 }
 
-// One channel into its group's buffer; answers through m_SourceDone and
-// the caller's end checks.
+// The channel's gain and its left and right gains from pan and 3D pan.
+void SystemImpl::Gains(const ChannelImpl& channel, float* gain, float* left, float* right)
+{
+    *gain = channel.m_Volume.load(std::memory_order_relaxed) * channel.m_Gain3D.load(std::memory_order_relaxed);
+    const float panLevel = channel.m_PanLevelMix.load(std::memory_order_relaxed);
+    float pan = channel.m_Pan.load(std::memory_order_relaxed) * (1.0f - panLevel) +
+                channel.m_Pan3D.load(std::memory_order_relaxed) * panLevel;
+    pan = pan < -1.0f ? -1.0f : pan > 1.0f ? 1.0f : pan;
+    // Balance: the centre keeps full level on both sides.
+    *left = *gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    *right = *gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
+}
+
+// A sample played at the mix rate on whole frames: its frames go straight
+// from the sound into the group, loops unrolled, with nothing carried.
+uint32_t SystemImpl::MixSampleDirect(ChannelImpl& channel, uint32_t frames, float* to, bool audible)
+{
+    SoundImpl& sound = *channel.m_Sound;
+    const int channels = sound.m_Channels;
+    const bool looping = IsLooping(channel.m_Mode.load(std::memory_order_relaxed));
+    const uint64_t total = sound.m_Frames;
+    uint64_t loopStart = sound.m_LoopStart.load(std::memory_order_relaxed);
+    uint64_t loopEnd = sound.m_LoopEnd.load(std::memory_order_relaxed);
+    if ((loopStart == 0 && loopEnd == 0) || loopEnd >= total)
+        loopEnd = total - 1;
+    if (loopStart > loopEnd)
+        loopStart = loopEnd;
+    float gain = 0, left = 0, right = 0;
+    const bool heard = audible && !channel.m_Mute.load(std::memory_order_relaxed);
+    if (heard)
+        Gains(channel, &gain, &left, &right);
+    uint32_t done = 0;
+    while (done < frames)
+    {
+        const uint64_t limit = looping ? loopEnd + 1 : total;
+        if (channel.m_Cursor >= limit)
+        {
+            if (!looping)
+                break;
+            channel.m_Cursor = loopStart;
+        }
+        const uint32_t take = static_cast<uint32_t>(std::min<uint64_t>(frames - done, limit - channel.m_Cursor));
+        if (heard)
+            AddFrames(sound.m_PCM + channel.m_Cursor * channels, take, channels, to + size_t(done) * m_OutputChannels,
+                      m_OutputChannels, left, right, gain);
+        channel.m_Cursor += take;
+        done += take;
+    }
+    if (done < frames)
+        channel.m_SourceDone = true;
+    return done;
+}
+
+// One channel into its group's buffer: delays on the DSP clock, the
+// resampler, gains; marks the channel ended when its source ran out or its
+// end tick came.
 void SystemImpl::MixChannel(ChannelImpl& channel, uint64_t clock, float* groupBuffer, bool audible)
 {
     const unsigned int blockLength = m_BlockLength;
@@ -220,6 +311,7 @@ void SystemImpl::MixChannel(ChannelImpl& channel, uint64_t clock, float* groupBu
 
     const int sourceChannels = channel.m_SourceDSP ? m_OutputChannels : channel.m_Sound->m_Channels;
     const uint32_t frames = last - first;
+    float* to = groupBuffer + size_t(first) * m_OutputChannels;
     uint32_t produced = 0;
     if (frames > 0)
     {
@@ -236,91 +328,11 @@ void SystemImpl::MixChannel(ChannelImpl& channel, uint64_t clock, float* groupBu
         if (step > kMaxPitchRatio)
             step = kMaxPitchRatio;
 
-        // Working frames: what was carried from the last block, then new
-        // frames; the block reads up to one frame past its last position.
-        float* work = m_SourceScratch;
-        const size_t frameFloats = size_t(sourceChannels);
-        const uint32_t need = static_cast<uint32_t>(std::floor(channel.m_Phase + (frames - 1) * step)) + 2;
-        std::memcpy(work, channel.m_CarryFrames, sizeof(float) * frameFloats * size_t(channel.m_Carry));
-        uint32_t have = static_cast<uint32_t>(channel.m_Carry);
-        uint32_t real = static_cast<uint32_t>(channel.m_CarryReal);
-        if (need > have)
-        {
-            uint32_t pulled = 0;
-            if (!channel.m_SourceDone)
-            {
-                pulled = PullSourceFrames(channel, work + have * frameFloats, need - have);
-                if (pulled < need - have)
-                    channel.m_SourceDone = true;
-            }
-            if (real == have)
-                real += pulled;
-            std::memset(work + (have + pulled) * frameFloats, 0, sizeof(float) * frameFloats * (need - have - pulled));
-            have = need;
-        }
-
-        float* resampled = m_ResampleScratch;
-        const double phase = channel.m_Phase;
-        for (uint32_t i = 0; i < frames; ++i)
-        {
-            const double position = phase + i * step;
-            const uint32_t index = static_cast<uint32_t>(position);
-            if (index >= real)
-                break;
-            const float fraction = static_cast<float>(position - index);
-            const float* a = work + index * frameFloats;
-            const float* b = a + frameFloats;
-            float* to = resampled + i * frameFloats;
-            for (size_t c = 0; c < frameFloats; ++c)
-                to[c] = a[c] * (1.0f - fraction) + b[c] * fraction;
-            ++produced;
-        }
-        const double end = phase + frames * step;
-        uint32_t consumed = static_cast<uint32_t>(end);
-        if (consumed > have)
-            consumed = have;
-        channel.m_Carry = static_cast<int>(have - consumed);
-        channel.m_CarryReal = real > consumed ? static_cast<int>(real - consumed) : 0;
-        std::memcpy(channel.m_CarryFrames, work + consumed * frameFloats, sizeof(float) * frameFloats * size_t(channel.m_Carry));
-        channel.m_Phase = end - consumed;
-
-        const bool mute = channel.m_Mute.load(std::memory_order_relaxed);
-        if (audible && !mute && produced > 0)
-        {
-            const float gain = channel.m_Volume.load(std::memory_order_relaxed) *
-                               channel.m_Gain3D.load(std::memory_order_relaxed);
-            const float panLevel = channel.m_PanLevelMix.load(std::memory_order_relaxed);
-            float pan = channel.m_Pan.load(std::memory_order_relaxed) * (1.0f - panLevel) +
-                        channel.m_Pan3D.load(std::memory_order_relaxed) * panLevel;
-            pan = pan < -1.0f ? -1.0f : pan > 1.0f ? 1.0f : pan;
-            // Balance: the centre keeps full level on both sides.
-            const float left = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
-            const float right = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
-            const int outChannels = m_OutputChannels;
-            float* to = groupBuffer + size_t(first) * outChannels;
-            if (outChannels == 1)
-            {
-                const float each = gain / float(sourceChannels);
-                for (uint32_t i = 0; i < produced; ++i)
-                    for (int c = 0; c < sourceChannels; ++c)
-                        to[i] += resampled[i * frameFloats + c] * each;
-            }
-            else if (sourceChannels == 1)
-            {
-                for (uint32_t i = 0; i < produced; ++i)
-                {
-                    to[i * outChannels] += resampled[i] * left;
-                    to[i * outChannels + 1] += resampled[i] * right;
-                }
-            }
-            else
-            {
-                // Even source channels go left, odd ones right.
-                for (uint32_t i = 0; i < produced; ++i)
-                    for (int c = 0; c < sourceChannels; ++c)
-                        to[i * outChannels + (c & 1)] += resampled[i * frameFloats + c] * ((c & 1) ? right : left);
-            }
-        }
+        if (step == 1.0 && channel.m_Phase == 0.0 && channel.m_Carry == 0 && channel.m_Sound &&
+            channel.m_Sound->m_PCM && !channel.m_Decoder)
+            produced = MixSampleDirect(channel, frames, to, audible);
+        else
+            produced = MixResampled(channel, frames, step, sourceChannels, to, audible);
     }
 
     if (channel.m_Sound)
@@ -340,6 +352,77 @@ void SystemImpl::MixChannel(ChannelImpl& channel, uint64_t clock, float* groupBu
     }
     if (endsHere || (produced < frames && channel.m_SourceDone))
         channel.m_MixEnded = true;
+}
+
+// The general path: carried frames and new ones from the source,
+// interpolated linearly at the channel's step.
+uint32_t SystemImpl::MixResampled(ChannelImpl& channel, uint32_t frames, double step, int sourceChannels, float* to,
+                                  bool audible)
+{
+    // Working frames: what was carried from the last block, then new
+    // frames; the block reads up to one frame past its last position.
+    float* work = m_SourceScratch;
+    const size_t frameFloats = size_t(sourceChannels);
+    const uint32_t need = static_cast<uint32_t>(std::floor(channel.m_Phase + (frames - 1) * step)) + 2;
+    std::memcpy(work, channel.m_CarryFrames, sizeof(float) * frameFloats * size_t(channel.m_Carry));
+    uint32_t have = static_cast<uint32_t>(channel.m_Carry);
+    uint32_t real = static_cast<uint32_t>(channel.m_CarryReal);
+    if (need > have)
+    {
+        uint32_t pulled = 0;
+        if (!channel.m_SourceDone)
+        {
+            pulled = PullSourceFrames(channel, work + have * frameFloats, need - have);
+            if (pulled < need - have)
+                channel.m_SourceDone = true;
+        }
+        if (real == have)
+            real += pulled;
+        std::memset(work + (have + pulled) * frameFloats, 0, sizeof(float) * frameFloats * (need - have - pulled));
+        have = need;
+    }
+
+    uint32_t produced = 0;
+    const float* resampled = m_ResampleScratch;
+    const double phase = channel.m_Phase;
+    if (step == 1.0 && phase == 0.0)
+    {
+        // At the mix rate on whole frames the working frames are the output.
+        produced = std::min(frames, real);
+        resampled = work;
+    }
+    else
+    {
+        float* out = m_ResampleScratch;
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            const double position = phase + i * step;
+            const uint32_t index = static_cast<uint32_t>(position);
+            if (index >= real)
+                break;
+            const float fraction = static_cast<float>(position - index);
+            const float* a = work + index * frameFloats;
+            const float* b = a + frameFloats;
+            for (size_t c = 0; c < frameFloats; ++c)
+                out[i * frameFloats + c] = a[c] * (1.0f - fraction) + b[c] * fraction;
+            ++produced;
+        }
+    }
+    if (audible && !channel.m_Mute.load(std::memory_order_relaxed) && produced > 0)
+    {
+        float gain, left, right;
+        Gains(channel, &gain, &left, &right);
+        AddFrames(resampled, produced, sourceChannels, to, m_OutputChannels, left, right, gain);
+    }
+    const double end = phase + frames * step;
+    uint32_t consumed = static_cast<uint32_t>(end);
+    if (consumed > have)
+        consumed = have;
+    channel.m_Carry = static_cast<int>(have - consumed);
+    channel.m_CarryReal = real > consumed ? static_cast<int>(real - consumed) : 0;
+    std::memcpy(channel.m_CarryFrames, work + consumed * frameFloats, sizeof(float) * frameFloats * size_t(channel.m_Carry));
+    channel.m_Phase = end - consumed;
+    return produced;
 }
 
 void SystemImpl::RunChain(GroupImpl& group)
@@ -401,17 +484,24 @@ void SystemImpl::MixBlock(float* out)
             continue;
         if (channel->m_Delay[kDelayTypeDSPClockStart].load(std::memory_order_relaxed) >= clock + blockLength)
             continue;
+        channel->m_MixOrder = i;
         m_Order[candidates++] = channel;
     }
-    std::stable_sort(m_Order, m_Order + candidates, [](const ChannelImpl* a, const ChannelImpl* b) {
-        const int pa = a->m_MixPriority.load(std::memory_order_relaxed);
-        const int pb = b->m_MixPriority.load(std::memory_order_relaxed);
-        if (pa != pb)
-            return pa < pb;
-        const float la = a->m_Volume.load(std::memory_order_relaxed) * a->m_Gain3D.load(std::memory_order_relaxed);
-        const float lb = b->m_Volume.load(std::memory_order_relaxed) * b->m_Gain3D.load(std::memory_order_relaxed);
-        return la > lb;
-    });
+    // Only when there are more candidates than real voices does the order
+    // matter. std::sort does not allocate (the mixer thread never does);
+    // the mix order, oldest first, breaks ties.
+    if (candidates > m_SoftwareChannels)
+        std::sort(m_Order, m_Order + candidates, [](const ChannelImpl* a, const ChannelImpl* b) {
+            const int pa = a->m_MixPriority.load(std::memory_order_relaxed);
+            const int pb = b->m_MixPriority.load(std::memory_order_relaxed);
+            if (pa != pb)
+                return pa < pb;
+            const float la = a->m_Volume.load(std::memory_order_relaxed) * a->m_Gain3D.load(std::memory_order_relaxed);
+            const float lb = b->m_Volume.load(std::memory_order_relaxed) * b->m_Gain3D.load(std::memory_order_relaxed);
+            if (la != lb)
+                return la > lb;
+            return a->m_MixOrder < b->m_MixOrder;
+        });
     for (int i = 0; i < candidates; ++i)
     {
         ChannelImpl* channel = m_Order[i];
