@@ -43,7 +43,11 @@ Result DSP::release()
     SystemImpl& system = *self->m_System;
     RemoveFromChain(*self);
     if (self->m_PlayingChannel)
+    {
+        // The channel ends in a later update; it must not reach back then.
+        self->m_PlayingChannel->m_SourceDSPReleased = true;
         self->m_PlayingChannel->stop();
+    }
     self->m_PlayingChannel = nullptr;
     UnlinkDSP(system, *self);
     system.DeferFree(PendingFree::kDSP, self);

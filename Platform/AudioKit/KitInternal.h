@@ -237,6 +237,7 @@ struct ChannelImpl : Channel
     void* m_UserData = nullptr;
     bool m_LastVirtual = false;
     bool m_StopRequested = false;
+    bool m_SourceDSPReleased = false;
     int m_Priority = kDefaultPriority;
     Vector m_Position, m_Velocity;
     float m_MinDistance = 1.0f, m_MaxDistance = 10000.0f;

@@ -95,6 +95,7 @@ Result System::release()
         sound->release();
         self->FreeAcknowledged(true);
     }
+    KitFree(self->m_PendingFrees, kMemoryTypeNormal);
     KitFree(self->m_WavPath, kMemoryTypeNormal);
     KitDelete(self, kMemoryTypeNormal);
     return kResultOK;
@@ -498,7 +499,7 @@ Result System::close()
     for (int i = 0; i < self->m_NumChannels; ++i)
     {
         ChannelImpl& channel = self->m_Channels[i];
-        if (channel.m_SourceDSP)
+        if (channel.m_SourceDSP && !channel.m_SourceDSPReleased && channel.m_SourceDSP->m_PlayingChannel == &channel)
             channel.m_SourceDSP->m_PlayingChannel = nullptr;
         channel.m_InUse = false;
     }
@@ -545,6 +546,12 @@ void SystemImpl::DrainCommandsIfPumped()
 
 void SystemImpl::DeferFree(PendingFree::Kind kind, void* object)
 {
+    // Without a running mixer nothing can still use the object.
+    if (!m_Initialized)
+    {
+        FreeObject({kind, object, m_CommandsPushed});
+        return;
+    }
     if (m_NumPendingFrees == m_PendingFreeCapacity)
     {
         const int capacity = m_PendingFreeCapacity ? m_PendingFreeCapacity * 2 : 64;
@@ -611,8 +618,11 @@ void SystemImpl::ProcessChannelEvents()
                 channel.m_Callback(&channel, kChannelCallbackEnd, nullptr, nullptr);
             KitDelete(channel.m_Decoder, kMemoryTypeStreamDecode);
             channel.m_Decoder = nullptr;
-            if (channel.m_SourceDSP)
+            // A released unit is gone; one played again belongs to its new
+            // channel.
+            if (channel.m_SourceDSP && !channel.m_SourceDSPReleased && channel.m_SourceDSP->m_PlayingChannel == &channel)
                 channel.m_SourceDSP->m_PlayingChannel = nullptr;
+            channel.m_SourceDSPReleased = false;
             channel.m_SourceDSP = nullptr;
             channel.m_Sound = nullptr;
             channel.m_Callback = nullptr;

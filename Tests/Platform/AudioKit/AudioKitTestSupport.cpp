@@ -241,7 +241,8 @@ MixedAudio ReadWavFloat(const std::string& path)
                                uint32_t(bytes[43]) << 24;
     EXPECT_LE(size_t(dataBytes) + 44, bytes.size());
     audio.m_Samples.resize(dataBytes / 4);
-    std::memcpy(audio.m_Samples.data(), bytes.data() + 44, audio.m_Samples.size() * 4);
+    if (!audio.m_Samples.empty())
+        std::memcpy(audio.m_Samples.data(), bytes.data() + 44, audio.m_Samples.size() * 4);
     return audio;
 }
 } // namespace Nuvra::AudioKit::Test

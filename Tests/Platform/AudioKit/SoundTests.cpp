@@ -435,3 +435,64 @@ TEST_F(SoundTest, RawPCMTakesItsFormatFromTheCaller)
 }
 } // namespace
 } // namespace Nuvra::AudioKit::Test
+
+namespace Nuvra::AudioKit::Test
+{
+namespace
+{
+// Container tables are outside input too: one good container with two
+// sub-sounds, each case overwriting one 32-bit field of it.
+struct BadContainer
+{
+    const char* m_Name;
+    size_t m_Offset;
+    uint32_t m_Value;
+    Result m_Expected;
+};
+
+constexpr size_t kEntry0 = kContainerHeaderSize;
+constexpr size_t kEntry1 = kContainerHeaderSize + kContainerEntrySize;
+const BadContainer kBadContainers[] = {
+    {"WrongVersion", 4, 2, kResultFormat},
+    {"NoEntries", 8, 0, kResultBadFile},
+    {"MoreEntriesThanTheFileHolds", 8, 1000, kResultBadFile},
+    {"HugeEntryCount", 8, 0xFFFFFFFF, kResultBadFile},
+    {"UnknownPayload", kEntry1, 7, kResultFormat},
+    {"NoChannels", kEntry0 + 4, 0, kResultFormat},
+    {"HugeRate", kEntry0 + 8, 0x7FFFFFFF, kResultFormat},
+    {"PCMLengthDisagrees", kEntry1 + 12, 0x10000000, kResultBadFile},
+    {"LoopEndPastTheSound", kEntry0 + 20, 5000, kResultBadFile},
+    {"PayloadPastTheEnd", kEntry1 + 24, 0x7FFFFFF0, kResultBadFile},
+    {"PayloadSizePastTheEnd", kEntry1 + 28, 0x7FFFFFF0, kResultBadFile},
+};
+
+class BadContainerTest : public SoundTest, public ::testing::WithParamInterface<BadContainer>
+{
+};
+
+TEST_P(BadContainerTest, IsRefused)
+{
+    Start();
+    std::vector<int16_t> samples(200, 1000);
+    SoundContainerWriter writer;
+    writer.AddPCM16(samples.data(), 200, 1, kRate, 10, 99);
+    writer.AddPCM16(samples.data(), 100, 2, kRate);
+    std::vector<uint8_t> bytes;
+    writer.Finish(bytes);
+    const uint32_t value = GetParam().m_Value;
+    std::memcpy(&bytes[GetParam().m_Offset], &value, sizeof(value));
+    CreateSoundExInfo exInfo;
+    exInfo.length = static_cast<unsigned int>(bytes.size());
+    for (uint32_t mode : {uint32_t(kModeCreateSample), uint32_t(kModeCreateStream)})
+    {
+        Sound* sound = nullptr;
+        EXPECT_EQ(GetParam().m_Expected, m_System->createSound(reinterpret_cast<const char*>(bytes.data()),
+                                                               mode | kModeOpenMemory, &exInfo, &sound));
+        EXPECT_EQ(nullptr, sound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BadContainerTest, ::testing::ValuesIn(kBadContainers),
+                         [](const ::testing::TestParamInfo<BadContainer>& info) { return info.param.m_Name; });
+} // namespace
+} // namespace Nuvra::AudioKit::Test
