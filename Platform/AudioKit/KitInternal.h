@@ -126,6 +126,8 @@ Result ReadWavLayout(ByteSource& source, SoundLayout& layout);
 Result ReadContainerHeader(ByteSource& source, SoundLayout* entries, int capacity, int* count);
 Result ReadContainerCount(ByteSource& source, int* count);
 int BytesPerSample(SoundFormat format);
+// Little-endian samples of any of the kit's formats to float.
+void ConvertPCMToFloat(const uint8_t* in, float* out, uint32_t samples, SoundFormat format);
 Decoder* CreatePCMDecoder(ByteSource* source, const SoundLayout& layout);
 // Opens the Vorbis stream and fills channels, rate and length.
 Result CreateVorbisDecoder(ByteSource* source, SoundLayout& layout, Decoder** decoder);
@@ -280,6 +282,8 @@ struct ChannelImpl : Channel
     int m_MixOrder = 0;
 
     Result Check() const;
+    void Begin(SoundImpl* sound, DSPImpl* sourceDSP, Decoder* decoder, float frequency, uint32_t mode, float panLevel,
+               bool paused);
 };
 
 struct GroupImpl : ChannelGroup

@@ -71,40 +71,7 @@ public:
 private:
     void ConvertToFloat(const uint8_t* in, float* out, uint32_t samples) const
     {
-        switch (m_Sound.m_Format)
-        {
-        case kSoundFormatPCM8:
-            for (uint32_t i = 0; i < samples; ++i)
-                out[i] = (float(in[i]) - 128.0f) * (1.0f / 128.0f);
-            break;
-        case kSoundFormatPCM16:
-            for (uint32_t i = 0; i < samples; ++i)
-            {
-                int16_t value;
-                std::memcpy(&value, in + 2 * i, 2);
-                out[i] = float(value) * (1.0f / 32768.0f);
-            }
-            break;
-        case kSoundFormatPCM24:
-            for (uint32_t i = 0; i < samples; ++i)
-            {
-                const uint8_t* p = in + 3 * i;
-                out[i] = float(int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8) *
-                         (1.0f / 8388608.0f);
-            }
-            break;
-        case kSoundFormatPCM32:
-            for (uint32_t i = 0; i < samples; ++i)
-            {
-                int32_t value;
-                std::memcpy(&value, in + 4 * i, 4);
-                out[i] = float(double(value) * (1.0 / 2147483648.0));
-            }
-            break;
-        default:
-            std::memcpy(out, in, sizeof(float) * samples);
-            break;
-        }
+        ConvertPCMToFloat(in, out, samples, m_Sound.m_Format);
     }
 
     SoundImpl& m_Sound;

@@ -36,6 +36,43 @@ Result ReadExactly(ByteSource& source, void* buffer, unsigned int size)
 }
 } // namespace
 
+void ConvertPCMToFloat(const uint8_t* in, float* out, uint32_t samples, SoundFormat format)
+{
+    switch (format)
+    {
+    case kSoundFormatPCM8:
+        for (uint32_t i = 0; i < samples; ++i)
+            out[i] = (float(in[i]) - 128.0f) * (1.0f / 128.0f);
+        break;
+    case kSoundFormatPCM16:
+        for (uint32_t i = 0; i < samples; ++i)
+            out[i] = float(int16_t(Read16(in + 2 * i))) * (1.0f / 32768.0f);
+        break;
+    case kSoundFormatPCM24:
+        for (uint32_t i = 0; i < samples; ++i)
+        {
+            const uint8_t* p = in + 3 * i;
+            const int32_t value = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+            out[i] = float(value) * (1.0f / 8388608.0f);
+        }
+        break;
+    case kSoundFormatPCM32:
+        for (uint32_t i = 0; i < samples; ++i)
+            out[i] = float(double(int32_t(Read32(in + 4 * i))) * (1.0 / 2147483648.0));
+        break;
+    case kSoundFormatPCMFloat:
+        for (uint32_t i = 0; i < samples; ++i)
+        {
+            const uint32_t bits = Read32(in + 4 * i);
+            std::memcpy(&out[i], &bits, sizeof(float));
+        }
+        break;
+    default:
+        std::memset(out, 0, samples * sizeof(float));
+        break;
+    }
+}
+
 int BytesPerSample(SoundFormat format)
 {
     switch (format)
@@ -256,39 +293,7 @@ public:
 private:
     void Convert(const uint8_t* in, float* out, uint32_t samples) const
     {
-        switch (m_Layout.m_Format)
-        {
-        case kSoundFormatPCM8:
-            for (uint32_t i = 0; i < samples; ++i)
-                out[i] = (float(in[i]) - 128.0f) * (1.0f / 128.0f);
-            break;
-        case kSoundFormatPCM16:
-            for (uint32_t i = 0; i < samples; ++i)
-                out[i] = float(int16_t(Read16(in + 2 * i))) * (1.0f / 32768.0f);
-            break;
-        case kSoundFormatPCM24:
-            for (uint32_t i = 0; i < samples; ++i)
-            {
-                const uint8_t* p = in + 3 * i;
-                const int32_t value = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
-                out[i] = float(value) * (1.0f / 8388608.0f);
-            }
-            break;
-        case kSoundFormatPCM32:
-            for (uint32_t i = 0; i < samples; ++i)
-                out[i] = float(double(int32_t(Read32(in + 4 * i))) * (1.0 / 2147483648.0));
-            break;
-        case kSoundFormatPCMFloat:
-            for (uint32_t i = 0; i < samples; ++i)
-            {
-                const uint32_t bits = Read32(in + 4 * i);
-                std::memcpy(&out[i], &bits, sizeof(float));
-            }
-            break;
-        default:
-            std::memset(out, 0, samples * sizeof(float));
-            break;
-        }
+        ConvertPCMToFloat(in, out, samples, m_Layout.m_Format);
     }
 
     ByteSource* m_Source;
@@ -300,8 +305,14 @@ private:
 
 Decoder* CreatePCMDecoder(ByteSource* source, const SoundLayout& layout)
 {
+    // The decoder owns the source from here on, also when it fails.
     Decoder* decoder = KitNew<PCMDecoder>(kMemoryTypeStreamDecode, source, layout);
-    if (decoder && source->Seek(layout.m_DataOffset) != kResultOK)
+    if (!decoder)
+    {
+        KitDelete(source, kMemoryTypeStreamFile);
+        return nullptr;
+    }
+    if (source->Seek(layout.m_DataOffset) != kResultOK)
     {
         KitDelete(decoder, kMemoryTypeStreamDecode);
         return nullptr;

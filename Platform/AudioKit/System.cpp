@@ -594,6 +594,54 @@ void SystemImpl::FreeAcknowledged(bool all)
     m_NumPendingFrees = kept;
 }
 
+// A slot taken for a new play: every value back to its start, the mixer's
+// part included (the mixer does not touch the slot until the start command).
+void ChannelImpl::Begin(SoundImpl* sound, DSPImpl* sourceDSP, Decoder* decoder, float frequency, uint32_t mode,
+                        float panLevel, bool paused)
+{
+    m_InUse = true;
+    m_Sound = sound;
+    m_SourceDSP = sourceDSP;
+    m_Decoder = decoder;
+    m_StopRequested = false;
+    m_SourceDSPReleased = false;
+    m_Callback = nullptr;
+    m_UserData = nullptr;
+    m_LastVirtual = false;
+    m_Priority = kDefaultPriority;
+    m_Position = m_Velocity = Vector();
+    m_MinDistance = 1.0f;
+    m_MaxDistance = 10000.0f;
+    m_DopplerLevel = 1.0f;
+    m_PanLevel = 1.0f;
+    m_Spread = 0.0f;
+    m_Reverb = ReverbChannelProperties();
+    m_Group = m_System->m_Master;
+    m_Volume.store(1.0f, std::memory_order_relaxed);
+    m_Frequency.store(frequency, std::memory_order_relaxed);
+    m_Pan.store(0.0f, std::memory_order_relaxed);
+    m_Mute.store(false, std::memory_order_relaxed);
+    m_Mode.store(mode, std::memory_order_relaxed);
+    m_MixPriority.store(kDefaultPriority, std::memory_order_relaxed);
+    for (auto& delay : m_Delay)
+        delay.store(0, std::memory_order_relaxed);
+    m_MixGroup.store(m_System->m_Master, std::memory_order_relaxed);
+    m_Gain3D.store(1.0f, std::memory_order_relaxed);
+    m_Pan3D.store(0.0f, std::memory_order_relaxed);
+    m_Doppler.store(1.0f, std::memory_order_relaxed);
+    m_PanLevelMix.store(panLevel, std::memory_order_relaxed);
+    m_Ended.store(false, std::memory_order_relaxed);
+    m_Virtual.store(false, std::memory_order_relaxed);
+    m_PositionPCM.store(0, std::memory_order_relaxed);
+    m_Cursor = 0;
+    m_Phase = 0.0;
+    m_Carry = m_CarryReal = 0;
+    m_SourceDone = false;
+    m_MixEnded = false;
+    // Release: the values above are in place when the mixer sees it unpaused.
+    m_Paused.store(paused, std::memory_order_release);
+}
+
 ChannelImpl* SystemImpl::FindFreeChannel()
 {
     for (int i = 0; i < m_NumChannels; ++i)
@@ -895,7 +943,7 @@ Result System::playSound(int channelId, Sound* soundHandle, bool paused, Channel
         return kResultInvalidParam; // a container plays through its sub-sounds
     if (channelId != kChannelFree && (channelId < 0 || channelId >= self->m_NumChannels))
         return kResultInvalidParam;
-    // The slots of ended channels become free in update; take them now.
+    // Stops still queued for the pumped mixer take effect first.
     self->DrainCommandsIfPumped();
     ChannelImpl* channel = channelId == kChannelFree ? self->FindFreeChannel() : &self->m_Channels[channelId];
     if (!channel || channel->m_InUse)
@@ -906,44 +954,8 @@ Result System::playSound(int channelId, Sound* soundHandle, bool paused, Channel
         if (const Result created = sound->CreateDecoder(&decoder); created != kResultOK)
             return created;
     }
-    channel->m_InUse = true;
-    channel->m_Sound = sound;
-    channel->m_SourceDSP = nullptr;
-    channel->m_Decoder = decoder;
-    channel->m_StopRequested = false;
-    channel->m_Callback = nullptr;
-    channel->m_UserData = nullptr;
-    channel->m_LastVirtual = false;
-    channel->m_Priority = kDefaultPriority;
-    channel->m_Position = channel->m_Velocity = Vector();
-    channel->m_MinDistance = 1.0f;
-    channel->m_MaxDistance = 10000.0f;
-    channel->m_DopplerLevel = 1.0f;
-    channel->m_PanLevel = 1.0f;
-    channel->m_Spread = 0.0f;
-    channel->m_Reverb = ReverbChannelProperties();
-    channel->m_Group = self->m_Master;
-    channel->m_Volume.store(1.0f, std::memory_order_relaxed);
-    channel->m_Frequency.store(sound->m_DefaultFrequency, std::memory_order_relaxed);
-    channel->m_Pan.store(0.0f, std::memory_order_relaxed);
-    channel->m_Mute.store(false, std::memory_order_relaxed);
-    channel->m_Mode.store(sound->m_Mode, std::memory_order_relaxed);
-    channel->m_MixPriority.store(kDefaultPriority, std::memory_order_relaxed);
-    for (auto& delay : channel->m_Delay)
-        delay.store(0, std::memory_order_relaxed);
-    channel->m_MixGroup.store(self->m_Master, std::memory_order_relaxed);
-    channel->m_Gain3D.store(1.0f, std::memory_order_relaxed);
-    channel->m_Pan3D.store(0.0f, std::memory_order_relaxed);
-    channel->m_Doppler.store(1.0f, std::memory_order_relaxed);
-    channel->m_PanLevelMix.store((sound->m_Mode & kMode3D) ? 1.0f : 0.0f, std::memory_order_relaxed);
-    channel->m_Ended.store(false, std::memory_order_relaxed);
-    channel->m_Virtual.store(false, std::memory_order_relaxed);
-    channel->m_PositionPCM.store(0, std::memory_order_relaxed);
-    channel->m_Cursor = 0;
-    channel->m_Phase = 0.0;
-    channel->m_Carry = channel->m_CarryReal = 0;
-    channel->m_SourceDone = false;
-    channel->m_Paused.store(paused, std::memory_order_release);
+    channel->Begin(sound, nullptr, decoder, sound->m_DefaultFrequency, sound->m_Mode,
+                   (sound->m_Mode & kMode3D) ? 1.0f : 0.0f, paused);
     Command command;
     command.m_Type = CommandType::kStartChannel;
     command.m_Target = channel;
@@ -974,36 +986,7 @@ Result System::playDSP(int channelId, DSP* dspHandle, bool paused, Channel** cha
                                                                                  : nullptr;
     if (!channel || channel->m_InUse)
         return kResultChannelAlloc;
-    channel->m_InUse = true;
-    channel->m_Sound = nullptr;
-    channel->m_SourceDSP = dsp;
-    channel->m_Decoder = nullptr;
-    channel->m_StopRequested = false;
-    channel->m_Callback = nullptr;
-    channel->m_UserData = nullptr;
-    channel->m_LastVirtual = false;
-    channel->m_Priority = kDefaultPriority;
-    channel->m_Group = self->m_Master;
-    channel->m_Volume.store(1.0f, std::memory_order_relaxed);
-    channel->m_Frequency.store(float(self->m_SampleRate), std::memory_order_relaxed);
-    channel->m_Pan.store(0.0f, std::memory_order_relaxed);
-    channel->m_Mute.store(false, std::memory_order_relaxed);
-    channel->m_Mode.store(kMode2D | kModeLoopNormal, std::memory_order_relaxed);
-    channel->m_MixPriority.store(kDefaultPriority, std::memory_order_relaxed);
-    for (auto& delay : channel->m_Delay)
-        delay.store(0, std::memory_order_relaxed);
-    channel->m_MixGroup.store(self->m_Master, std::memory_order_relaxed);
-    channel->m_Gain3D.store(1.0f, std::memory_order_relaxed);
-    channel->m_PanLevelMix.store(0.0f, std::memory_order_relaxed);
-    channel->m_Doppler.store(1.0f, std::memory_order_relaxed);
-    channel->m_Ended.store(false, std::memory_order_relaxed);
-    channel->m_Virtual.store(false, std::memory_order_relaxed);
-    channel->m_PositionPCM.store(0, std::memory_order_relaxed);
-    channel->m_Cursor = 0;
-    channel->m_Phase = 0.0;
-    channel->m_Carry = channel->m_CarryReal = 0;
-    channel->m_SourceDone = false;
-    channel->m_Paused.store(paused, std::memory_order_release);
+    channel->Begin(nullptr, dsp, nullptr, float(self->m_SampleRate), kMode2D | kModeLoopNormal, 0.0f, paused);
     dsp->m_PlayingChannel = channel;
     Command command;
     command.m_Type = CommandType::kStartChannel;
