@@ -126,6 +126,16 @@ TEST_F(AudioKitSDL2Threaded, MixesOnSDLsThreadWhileTheHostChangesEverything)
             master->addDSP(unit, nullptr);
         }
         group->release(); // the channel moves to the master
+        if (round % 25 == 0)
+        {
+            // A sound released while it plays: freed only once the device
+            // has dropped its channel.
+            Sound* brief = Create(path, kModeCreateStream);
+            Channel* briefChannel = nullptr;
+            if (m_System->playSound(kChannelFree, brief, false, &briefChannel) == kResultOK)
+                briefChannel->setVolume(0.5f);
+            brief->release();
+        }
         ASSERT_EQ(kResultOK, m_System->update());
         std::this_thread::yield();
     }
