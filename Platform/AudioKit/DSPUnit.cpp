@@ -69,7 +69,7 @@ Result DSP::addInput(DSP* target, void*)
     if (!target || target == this)
         return kResultInvalidParam;
     const int index = IndexInChain(*self);
-    if (index == -2)
+    if (index == -2 || self == self->m_System->m_OutputUnit)
         return kResultUnsupported; // a unit outside any chain has no inputs to wire
     return InsertIntoChain(*self->m_Group, *Impl(target), index + 1);
 }
@@ -95,13 +95,55 @@ Result DSP::disconnectAll(bool inputs, bool outputs)
     return kResultOK;
 }
 
+// The graph as callers walk it: each unit's input is the unit below it in
+// its group's chain; the lowest unit (the head when the chain is empty)
+// takes the heads of the group's child groups as its inputs; a head's
+// output is its parent's lowest unit, and the master's head feeds the
+// system's output unit.
+namespace
+{
+DSPImpl* Lowest(GroupImpl& group)
+{
+    return group.m_ChainLength > 0 ? group.m_Chain[group.m_ChainLength - 1] : group.m_Head;
+}
+
+// The index-th input of a unit, or null.
+DSPImpl* InputOf(DSPImpl& dsp, int index)
+{
+    SystemImpl& system = *dsp.m_System;
+    if (&dsp == system.m_OutputUnit)
+        return index == 0 && system.m_Master ? system.m_Master->m_Head : nullptr;
+    const int at = IndexInChain(dsp);
+    if (at == -2 || index < 0)
+        return nullptr;
+    GroupImpl& group = *dsp.m_Group;
+    if (&dsp != Lowest(group))
+        return index == 0 ? group.m_Chain[at + 1] : nullptr;
+    for (GroupImpl* child = system.m_AllGroups; child; child = child->m_NextAll)
+        if (child->m_Parent == &group && index-- == 0)
+            return child->m_Head;
+    return nullptr;
+}
+
+DSPImpl* OutputOf(DSPImpl& dsp)
+{
+    const int at = IndexInChain(dsp);
+    if (at == -2 || &dsp == dsp.m_System->m_OutputUnit)
+        return nullptr;
+    GroupImpl& group = *dsp.m_Group;
+    if (at >= 0)
+        return at == 0 ? group.m_Head : group.m_Chain[at - 1];
+    return group.m_Parent ? Lowest(*group.m_Parent) : dsp.m_System->m_OutputUnit;
+}
+} // namespace
+
 Result DSP::getNumInputs(int* count)
 {
     if (!count)
         return kResultInvalidParam;
-    DSPImpl* self = Impl(this);
-    const int index = IndexInChain(*self);
-    *count = index != -2 && index + 1 < self->m_Group->m_ChainLength ? 1 : 0;
+    *count = 0;
+    while (InputOf(*Impl(this), *count))
+        ++*count;
     return kResultOK;
 }
 
@@ -109,8 +151,7 @@ Result DSP::getNumOutputs(int* count)
 {
     if (!count)
         return kResultInvalidParam;
-    DSPImpl* self = Impl(this);
-    *count = IndexInChain(*self) >= 0 ? 1 : 0;
+    *count = OutputOf(*Impl(this)) ? 1 : 0;
     return kResultOK;
 }
 
@@ -118,26 +159,16 @@ Result DSP::getInput(int index, DSP** input, void*)
 {
     if (!input)
         return kResultInvalidParam;
-    *input = nullptr;
-    DSPImpl* self = Impl(this);
-    const int at = IndexInChain(*self);
-    if (index != 0 || at == -2 || at + 1 >= self->m_Group->m_ChainLength)
-        return kResultInvalidParam;
-    *input = self->m_Group->m_Chain[at + 1];
-    return kResultOK;
+    *input = InputOf(*Impl(this), index);
+    return *input ? kResultOK : kResultInvalidParam;
 }
 
 Result DSP::getOutput(int index, DSP** output, void*)
 {
     if (!output)
         return kResultInvalidParam;
-    *output = nullptr;
-    DSPImpl* self = Impl(this);
-    const int at = IndexInChain(*self);
-    if (index != 0 || at < 0)
-        return kResultInvalidParam;
-    *output = at == 0 ? static_cast<DSP*>(self->m_Group->m_Head) : self->m_Group->m_Chain[at - 1];
-    return kResultOK;
+    *output = index == 0 ? OutputOf(*Impl(this)) : nullptr;
+    return *output ? kResultOK : kResultInvalidParam;
 }
 
 Result DSP::setBypass(bool bypass)

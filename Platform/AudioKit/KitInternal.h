@@ -379,6 +379,7 @@ struct SystemImpl : System
     bool m_Threaded = false; // the mixer runs on the output's own thread
     int m_LastDriverCount = -1;
     GroupImpl* m_Master = nullptr;
+    DSPImpl* m_OutputUnit = nullptr; // what the master's head feeds
     ChannelImpl* m_Channels = nullptr;
     int m_NumChannels = 0;
     double m_ClockStart = -1.0;

@@ -472,6 +472,16 @@ Result System::init(int maxChannels, uint32_t, void*)
     }
     self->m_Master = Impl(master);
     self->m_Master->m_IsMaster = true;
+    self->m_OutputUnit = KitNew<DSPImpl>(kMemoryTypeNormal);
+    if (!self->m_OutputUnit)
+    {
+        close();
+        return kResultMemory;
+    }
+    self->m_OutputUnit->m_System = self;
+    self->m_OutputUnit->m_IsHead = true;
+    self->m_OutputUnit->m_State.instance = self->m_OutputUnit;
+    std::strncpy(self->m_OutputUnit->m_Description.name, "Output", sizeof(self->m_OutputUnit->m_Description.name) - 1);
     self->m_Master->m_Parent = nullptr;
     self->m_Master->m_MixParent.store(nullptr);
     self->m_LastDriverCount = type == kOutputTypeSDL2 ? SDL2DriverCount() : -1;
@@ -511,6 +521,8 @@ Result System::close()
         self->FreeAcknowledged(true);
     }
     self->m_Master = nullptr;
+    KitDelete(self->m_OutputUnit, kMemoryTypeNormal);
+    self->m_OutputUnit = nullptr;
     while (self->m_AllDSPs)
     {
         self->m_AllDSPs->release();

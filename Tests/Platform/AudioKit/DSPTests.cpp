@@ -159,6 +159,41 @@ TEST_F(DSPTest, ChainRunsFromTheBottomAndWiresInputsAndOutputs)
     EXPECT_EQ(1, inputs);
 }
 
+// The walk a host makes from the master's head: its output is the system's
+// output unit, its input the unit on the master's chain, whose input is the
+// head of each child group.
+TEST_F(DSPTest, GraphWalksFromTheMasterHeadToChildGroupHeads)
+{
+    ChannelGroup* master = nullptr;
+    ASSERT_EQ(kResultOK, m_System->getMasterChannelGroup(&master));
+    DSP* masterUnit = MakeUnit(&AddOne, nullptr, "master unit");
+    ASSERT_EQ(kResultOK, master->addDSP(masterUnit, nullptr));
+    DSP* head = nullptr;
+    DSP* output = nullptr;
+    DSP* below = nullptr;
+    DSP* target = nullptr;
+    ASSERT_EQ(kResultOK, master->getDSPHead(&head));
+    ASSERT_EQ(kResultOK, head->getOutput(0, &output, nullptr));
+    ASSERT_EQ(kResultOK, head->getInput(0, &below, nullptr));
+    EXPECT_EQ(masterUnit, below);
+    ASSERT_EQ(kResultOK, below->getInput(0, &target, nullptr));
+    DSP* groupHead = nullptr;
+    ASSERT_EQ(kResultOK, m_Group->getDSPHead(&groupHead));
+    EXPECT_EQ(groupHead, target) << "the fixture's group hangs below the master";
+    DSP* back = nullptr;
+    ASSERT_EQ(kResultOK, groupHead->getOutput(0, &back, nullptr));
+    EXPECT_EQ(masterUnit, back);
+    int inputs = 0;
+    ASSERT_EQ(kResultOK, output->getNumInputs(&inputs));
+    ASSERT_EQ(1, inputs);
+    ASSERT_EQ(kResultOK, output->getInput(0, &below, nullptr));
+    EXPECT_EQ(head, below);
+    char name[32] = {};
+    ASSERT_EQ(kResultOK, below->getInfo(name, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_STREQ("ChannelGroup", name);
+    EXPECT_EQ(kResultInvalidParam, output->getOutput(0, &back, nullptr)) << "nothing above the output";
+}
+
 Result Generate(DSPState*, float* in, float* out, unsigned int length, int, int outChannels)
 {
     for (unsigned int i = 0; i < length; ++i)
