@@ -9,7 +9,8 @@
 // <folder>/archive gets one archive per compression and block kind, with the
 // table at the front and at the end, holding a few nodes over many blocks,
 // plus LZMA archives and the legacy stream layouts, which only the archive
-// tests' byte builder makes.
+// tests' byte builder makes. <folder>/sound-reader gets WAV files of every
+// sample format, Ogg Vorbis files and a container of PCM and Vorbis sounds.
 
 #include "Runtime/Files/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
@@ -20,6 +21,7 @@
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
+#include "Tools/Fuzz/SoundSeeds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -230,5 +232,16 @@ int main(int argc, char** argv)
     failures += result < 0 ? 1 : 0;
     archives += WriteForgedArchiveSeeds(archiveFolder);
     std::printf("nuvra_fuzz_seeds: %d archives in %s\n", archives, archiveFolder.c_str());
+
+    const std::filesystem::path soundFolder = std::filesystem::path(argv[1]) / "sound-reader";
+    std::filesystem::create_directories(soundFolder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", soundFolder.c_str());
+        return 1;
+    }
+    const int sounds = WriteSoundSeeds(soundFolder);
+    failures += sounds == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d sounds in %s\n", sounds, soundFolder.c_str());
     return failures == 0 ? 0 : 1;
 }
