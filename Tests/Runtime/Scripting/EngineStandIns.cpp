@@ -48,12 +48,6 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ManagedTransform, "NuvraEngine", "Transform", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(ManagedScriptBehaviour, "NuvraEngine", "ScriptBehaviour", kTestImage, kTypeAttributePublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(ManagedScriptableObject, "NuvraEngine", "ScriptableObject", kTestImage, kTypeAttributePublic)
-VORPEX_END_CLASS()
-
 VORPEX_BEGIN_CLASS(GameTransformScript, "Game", "Transform", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 

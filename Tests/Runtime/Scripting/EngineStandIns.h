@@ -4,7 +4,9 @@
 // classes named after some of them (in the test assembly).
 
 #include "Runtime/Objects/EditorExtension.h"
+#include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Object.h"
+#include "ScriptingAPI/ScriptableObject.h"
 
 namespace Nuvra::ScriptingTests
 {
@@ -46,14 +48,9 @@ class ManagedTransform : public NuvraEngine::Object
 {
     VORPEX_CLASS(ManagedTransform, NuvraEngine::Object)
 };
-class ManagedScriptBehaviour : public NuvraEngine::Object
-{
-    VORPEX_CLASS(ManagedScriptBehaviour, NuvraEngine::Object)
-};
-class ManagedScriptableObject : public NuvraEngine::Object
-{
-    VORPEX_CLASS(ManagedScriptableObject, NuvraEngine::Object)
-};
+// The engine API's own script bases (image "NuvraEngine.dll").
+using ManagedScriptBehaviour = NuvraEngine::ScriptBehaviour;
+using ManagedScriptableObject = NuvraEngine::ScriptableObject;
 // A game script that happens to share an engine class's name ("Game.Transform").
 class GameTransformScript : public ManagedScriptBehaviour
 {

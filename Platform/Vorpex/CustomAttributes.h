@@ -1,0 +1,28 @@
+#pragma once
+// Custom attribute objects of a class. A class lists its attributes with
+// their constructor arguments (VORPEX_CLASS_ATTRIBUTE); the objects are made
+// anew each time they are asked for, as reflection does, so a caller may
+// keep or change what it gets.
+//
+//   System::Array* found = Vorpex::GetDeclaredCustomAttributes(klass, RequiredComponentsAttribute::VorpexClass());
+//   System::Type* type = Vorpex::TypeOf<NuvraEngine::ScriptBehaviour>();   // an attribute argument
+
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ReflectionType.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+
+namespace Nuvra::Vorpex
+{
+// The attributes declared on the class itself (not on its bases) whose class
+// derives from attributeClass, in declaration order, as an array whose
+// element class is attributeClass. An attribute that cannot be made is left
+// out. Null for a null class or attribute class.
+System::Array* GetDeclaredCustomAttributes(ScriptingClass* klass, ScriptingClass* attributeClass);
+
+// The reflection object of T's class, for attribute arguments of type System.Type.
+template <class T>
+System::Type* TypeOf()
+{
+    return System::TypeObjectOf(T::VorpexClass());
+}
+} // namespace Nuvra::Vorpex
