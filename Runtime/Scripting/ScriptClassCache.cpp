@@ -7,13 +7,14 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -232,7 +233,10 @@ int32_t DecideScriptType(ScriptingClassPtr klass, const CommonScriptingClasses& 
 void FillMethodTable(ScriptClassCache& cache, std::vector<ScriptingMethodPtr>& table, ScriptingClassPtr klass,
                      const CommonScriptingClasses& classes, Object* context)
 {
-    const int32_t messageCount = HaveMessageHandler() ? GetMessageHandler().GetMessageCount() : 0;
+    // Registered messages carry the IDs 0, 1, ... that their entries follow.
+    int32_t messageCount = 0;
+    for (size_t i = 0; i < GetMessageIdentifierCount(); ++i)
+        messageCount = std::max(messageCount, GetMessageIdentifierAt(i).m_MessageID + 1);
     table.assign(static_cast<size_t>(kScriptMethodCount + messageCount), nullptr);
     const std::map<std::string, ScriptingMethodPtr> byName = CollectMethodsByName(klass, classes.m_Object);
 
@@ -248,14 +252,14 @@ void FillMethodTable(ScriptClassCache& cache, std::vector<ScriptingMethodPtr>& t
                                                                     : CheckDefault(found->second, klass, index, context);
     }
 
-    for (int32_t messageID = 0; messageID < messageCount; ++messageID)
+    for (size_t i = 0; i < GetMessageIdentifierCount(); ++i)
     {
-        const MessageIdentifier message = GetMessageHandler().GetMessageIdentifier(messageID);
-        if ((message.m_Options & kMessageSendToScripts) == 0 || message.m_Name == nullptr)
+        const MessageIdentifier& message = GetMessageIdentifierAt(i);
+        if (message.m_MessageID < 0 || (message.m_Options & kMessageSendToScripts) == 0 || message.m_Name == nullptr)
             continue;
         auto found = byName.find(message.m_Name);
         if (found != byName.end() && CheckMessageMethod(found->second, message, context))
-            table[static_cast<size_t>(kScriptMethodCount + messageID)] = found->second;
+            table[static_cast<size_t>(kScriptMethodCount + message.m_MessageID)] = found->second;
     }
 }
 
