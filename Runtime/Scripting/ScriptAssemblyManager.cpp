@@ -42,12 +42,14 @@ ScriptAssemblyManager* GetScriptAssemblyManager()
 
 ScriptingManager::~ScriptingManager()
 {
-    // Caches still listed hold only the table's unit or belong to holders
-    // that outlive the manager; the table lets go of its unit either way.
+    // The table gives up its unit of every listed cache: a cache only the
+    // table held is freed now, one with holders when the last of them
+    // releases it (the manager has left the manager table by now, so those
+    // releases find no table to consult).
     std::map<EngineString, ScriptClassCache*> caches;
     caches.swap(m_ScriptCaches);
     for (auto& [key, cache] : caches)
-        if (cache != nullptr && cache->GetReferenceCount() <= 1)
+        if (cache != nullptr)
             cache->Release();
 }
 

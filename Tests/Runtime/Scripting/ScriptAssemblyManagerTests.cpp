@@ -5,8 +5,6 @@
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 
 #include "Runtime/Core/Logging/StackTraceProvider.h"
-#include "Runtime/Files/AsyncReadManager.h"
-#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
@@ -17,6 +15,7 @@
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptManagerScope.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/FileReadingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -38,35 +37,7 @@ VORPEX_END_CLASS()
 
 std::vector<std::string> g_Steps;
 
-// The file system and the asynchronous reader the persistent manager reads through.
-class FileReadingScope
-{
-public:
-    FileReadingScope()
-    {
-        if (GetFileSystem() == nullptr)
-        {
-            CreateFileSystem();
-            m_CreatedFileSystem = true;
-        }
-        if (GetAsyncReadManager() == nullptr)
-        {
-            CreateAsyncReadManager();
-            m_CreatedReader = true;
-        }
-    }
-    ~FileReadingScope()
-    {
-        if (m_CreatedReader)
-            DestroyAsyncReadManager();
-        if (m_CreatedFileSystem)
-            DestroyFileSystem();
-    }
 
-private:
-    bool m_CreatedFileSystem = false;
-    bool m_CreatedReader = false;
-};
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values)
 {

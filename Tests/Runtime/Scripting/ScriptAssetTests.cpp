@@ -4,6 +4,7 @@
 #include "Runtime/Scripting/ScriptAsset.h"
 
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "ScriptingAPI/Component.h"
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
@@ -147,6 +148,8 @@ TEST_F(ScriptAssetTest, StoredFieldsReadBack)
     ScriptAsset* copy = Make("", "");
     Testing::ReadFieldsFromBytes(*copy, bytes, kTransferNoFlags);
     EXPECT_EQ(copy->GetExecutionOrder(), -50);
+    // The object model reads a script's order through its bridge.
+    EXPECT_EQ(GetObjectScriptingBridge().GetScriptExecutionOrder(*copy), -50);
     EXPECT_EQ(copy->GetScriptFullClassName(), "Game.Turret");
     EXPECT_EQ(copy->GetAssemblyName(), "Assembly-Tests.dll");
     EXPECT_FALSE(copy->IsEditorScript());
