@@ -58,13 +58,12 @@ System::ArrayOf<System::Type*>* AttributeHelperEngine::GetRequiredComponents(Sys
     ScriptingClass* current = klass->GetRepresentedClass();
     while (current != nullptr && current != ScriptBehaviour::VorpexClass())
     {
-        auto* attributes = static_cast<System::ArrayOf<RequiredComponentsAttribute*>*>(
-            DeclaredAttributes(current, RequiredComponentsAttribute::VorpexClass()));
+        System::Array* attributes = DeclaredAttributes(current, RequiredComponentsAttribute::VorpexClass());
         current = current->m_Parent;
         int32_t count = attributes != nullptr ? attributes->GetLength() : 0;
         for (int32_t i = 0; i < count; ++i)
         {
-            RequiredComponentsAttribute* attribute = (*attributes)[i];
+            auto* attribute = Nuvra::Vorpex::DeclaredAttributeAt<RequiredComponentsAttribute>(attributes, i);
             if (!haveList && count == 1 && current == ScriptBehaviour::VorpexClass())
             {
                 System::ArrayOf<System::Type*>* three = Nuvra::Vorpex::NewArray<System::Type*>(3);

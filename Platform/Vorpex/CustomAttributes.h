@@ -19,6 +19,13 @@ namespace Nuvra::Vorpex
 // out. Null for a null class or attribute class.
 System::Array* GetDeclaredCustomAttributes(ScriptingClass* klass, ScriptingClass* attributeClass);
 
+// Element index of such an array, as the attribute's own C++ class.
+template <class A>
+A* DeclaredAttributeAt(System::Array* attributes, int32_t index)
+{
+    return static_cast<A*>(*static_cast<System::Object**>(attributes->GetElementAddress(index, kReferenceSize)));
+}
+
 // The reflection object of T's class, for attribute arguments of type System.Type.
 template <class T>
 System::Type* TypeOf()

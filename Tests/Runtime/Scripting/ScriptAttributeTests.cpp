@@ -128,13 +128,13 @@ TEST(ScriptAttributes, DeclaredAttributesAreMadeWithTheirArgumentsAndNotInherite
                                                             RequiredComponentsAttribute::VorpexClass());
     ASSERT_NE(own, nullptr);
     ASSERT_EQ(own->GetLength(), 2);
-    auto* attributes = static_cast<System::ArrayOf<RequiredComponentsAttribute*>*>(own);
-    EXPECT_EQ((*attributes)[0]->m_FirstType, TypeOf<NeedB>());
-    EXPECT_EQ((*attributes)[1]->m_FirstType, TypeOf<NeedC>());
+    auto* first = Vorpex::DeclaredAttributeAt<RequiredComponentsAttribute>(own, 0);
+    EXPECT_EQ(first->m_FirstType, TypeOf<NeedB>());
+    EXPECT_EQ(Vorpex::DeclaredAttributeAt<RequiredComponentsAttribute>(own, 1)->m_FirstType, TypeOf<NeedC>());
     // Made anew on each request.
     System::Array* again = Vorpex::GetDeclaredCustomAttributes(RequiresTwo::VorpexClass(),
                                                               RequiredComponentsAttribute::VorpexClass());
-    EXPECT_NE(static_cast<System::ArrayOf<RequiredComponentsAttribute*>*>(again)->operator[](0), (*attributes)[0]);
+    EXPECT_NE(Vorpex::DeclaredAttributeAt<RequiredComponentsAttribute>(again, 0), first);
     // The base's attribute is not the derived class's own.
     System::Array* inherited = Vorpex::GetDeclaredCustomAttributes(InheritsRequirement::VorpexClass(),
                                                                   RequiredComponentsAttribute::VorpexClass());
