@@ -7,6 +7,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Platform/Vorpex/CustomAttributes.h"
 #include "ScriptingAPI/ScriptAttributes.h"
@@ -42,6 +43,12 @@ class Bow : public Weapon
 {
     VORPEX_CLASS(Bow, Weapon)
 };
+class AbstractTool : public ScriptBehaviour
+{
+    VORPEX_CLASS(AbstractTool, ScriptBehaviour)
+};
+VORPEX_BEGIN_CLASS(AbstractTool, "Tests", "AbstractTool", kTestImage, kTypeAttributePublic | kTypeAttributeAbstract)
+VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(PhysicsBase, "Tests", "PhysicsBase", kTestImage, kTypeAttributePublic)
     VORPEX_CLASS_ATTRIBUTE(RequiredComponentsAttribute, Vorpex::TypeOf<ManagedRigidbody>())
 VORPEX_END_CLASS()
@@ -112,7 +119,7 @@ class ScriptComponentRulesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (ScriptingClassPtr klass : {PhysicsBase::VorpexClass(), Mover::VorpexClass(), Weapon::VorpexClass(),
+        for (ScriptingClassPtr klass : {AbstractTool::VorpexClass(), PhysicsBase::VorpexClass(), Mover::VorpexClass(), Weapon::VorpexClass(),
                                         Sword::VorpexClass(), Bow::VorpexClass()})
             ASSERT_NE(klass, nullptr);
         BuildMessageTable();
@@ -147,6 +154,21 @@ TEST_F(ScriptComponentRulesTest, ASecondMemberOfAOnePerGameObjectFamilyIsRefused
     EXPECT_EQ(m_GameObject->AddComponent(ClassIDs::ScriptBehaviour, Bow::VorpexClass(), &error), nullptr);
     EXPECT_EQ(error, "Can't add 'Bow' to Hero because a 'Sword' is already added to the game object!\n"
                      "A GameObject can only contain one 'Weapon' component.");
+}
+TEST_F(ScriptComponentRulesTest, AScriptThatCannotMakeInstancesIsRefusedWithItsReason)
+{
+    ScriptAsset* script = CreateScriptAssetForClass(AbstractTool::VorpexClass());
+    ASSERT_NE(script, nullptr);
+    ScriptComponentServices& services = GetScriptComponentServices();
+    EXPECT_EQ(services.FindScriptForClass(AbstractTool::VorpexClass()), script);
+    EXPECT_EQ(services.FindScriptClassByName("AbstractTool"), AbstractTool::VorpexClass());
+    EXPECT_EQ(services.GetScriptValidityCode(*script), kScriptClassIsAbstract);
+
+    EngineString error;
+    LogCapture quiet;
+    EXPECT_EQ(m_GameObject->AddComponent(ClassIDs::ScriptBehaviour, AbstractTool::VorpexClass(), &error), nullptr);
+    EXPECT_EQ(error, "Can't add script behaviour AbstractTool. The script class can't be abstract!");
+    DestroySingleObject(script);
 }
 } // namespace
 } // namespace Nuvra::ScriptingTests
