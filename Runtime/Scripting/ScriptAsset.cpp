@@ -18,8 +18,10 @@ namespace
 // Set in the awake mode of a load from a file, whose prepare step has
 // resolved the class already.
 constexpr int32_t kAwakeLoadedFromFileBit = 2;
-// The marker stored type trees carry on a script asset's own fields.
+// The markers stored type trees carry on a script asset's own fields: the
+// names and numbers, and the editor-script flag.
 constexpr uint32_t kMetaScriptAssetField = 0x10;
+constexpr uint32_t kMetaEditorScriptFlag = 0x1;
 
 // The stored form of the properties hash: sixteen bytes, "bytes[0]" first.
 struct StoredHash128
@@ -189,7 +191,7 @@ template <class TransferFunction> void ScriptAsset::Transfer(TransferFunction& t
         transfer.Align();
         transfer.Transfer(m_AssemblyName, "m_AssemblyName", kMetaScriptAssetField);
         transfer.Align();
-        transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", kMetaReferenceField);
+        transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", kMetaEditorScriptFlag);
         transfer.Align();
 
         if constexpr (TransferFunction::kIsGuidedReader)

@@ -348,6 +348,8 @@ ScriptingMethodPtr ScriptClassCache::GetMethod(int32_t index) const
 
 void ScriptClassCache::Retain()
 {
+    // Relaxed: a holder that retains already holds a reference to the cache
+    // (or is the main thread that found it), so nothing is published here.
     m_ReferenceCount.fetch_add(1, std::memory_order_relaxed);
     if (ScriptAssemblyManager* manager = GetScriptAssemblyManager())
         manager->RegisterScriptCache(this);
