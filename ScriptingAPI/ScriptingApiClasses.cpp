@@ -1,6 +1,11 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include "ScriptingAPI/AttributeHelperEngine.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/ISerializationCallbackReceiver.h"
 #include "ScriptingAPI/NuvraException.h"
+#include "ScriptingAPI/ScriptAttributes.h"
+#include "ScriptingAPI/ScriptableObject.h"
 #include "ScriptingAPI/Object.h"
 #include "ScriptingAPI/SetupCoroutine.h"
 #include "ScriptingAPI/StackTraceUtility.h"
@@ -52,5 +57,12 @@ void RegisterScriptingApiClasses()
     DebugLogHandler::VorpexClass();
     Debug::VorpexClass();
     Nuvra::Vorpex::ClassOf<LogType>();
+    Component::VorpexClass();
+    Behaviour::VorpexClass();
+    ScriptBehaviour::VorpexClass();
+    ScriptableObject::VorpexClass();
+    ISerializationCallbackReceiver::VorpexClass();
+    RegisterScriptAttributeClasses();
+    AttributeHelperEngine::VorpexClass();
 }
 } // namespace NuvraEngine

@@ -10,6 +10,9 @@
 namespace NuvraEngine
 {
 inline constexpr const char* kEngineImageName = "NuvraEngine.dll";
+// The image of the project's own script code (the sample's and the game's
+// classes), listed second after the engine's.
+inline constexpr const char* kGameScriptImageName = "GameScripts.dll";
 
 void RegisterScriptingApiClasses();
 } // namespace NuvraEngine

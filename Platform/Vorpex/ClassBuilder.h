@@ -5,6 +5,7 @@
 #include "Platform/Vorpex/ClassRegistry.h"
 #include "Platform/Vorpex/ManagedObject.h"
 #include "Platform/Vorpex/MethodInvoker.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/TypeMapping.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 
@@ -29,6 +30,33 @@ int MemberOffset(M C::*member)
 void CheckHeaderAtStart(ScriptingClass* klass, ptrdiff_t headerOffset);
 // The box of every value type and enum: System::ValueType's C++ object.
 System::Object* ConstructValueBox(void* memory);
+
+// A custom attribute object made by its parameterless constructor; null for
+// an abstract attribute class.
+template <class A>
+System::Object* NewParameterlessAttribute()
+{
+    if constexpr (std::is_abstract_v<A> || !std::is_base_of_v<System::Object, A>)
+        return nullptr;
+    else
+    {
+        System::Object* object = AllocateObject(A::VorpexClass());
+        if (object != nullptr)
+            object->ManagedConstructor();
+        return object;
+    }
+}
+// A custom attribute object made by its constructor with arguments: the
+// attribute class's Construct(arguments...) (which runs its base's
+// constructor first, as ManagedConstructor does).
+template <class A, class... Arguments>
+System::Object* NewAttribute(Arguments... arguments)
+{
+    A* object = static_cast<A*>(AllocateObject(A::VorpexClass()));
+    if (object != nullptr)
+        object->Construct(arguments...);
+    return object;
+}
 
 template <class T>
 class ClassBuilder
@@ -85,7 +113,15 @@ public:
     template <class... AttributeClasses>
     void ClassAttributes()
     {
-        (m_Class->m_CustomAttributes.push_back(ClassOf<AttributeClasses>()), ...);
+        (ClassAttribute<AttributeClasses>(&NewParameterlessAttribute<AttributeClasses>), ...);
+    }
+    // One attribute made by create (its constructor run with arguments).
+    template <class AttributeClass>
+    void ClassAttribute(AttributeFactory create)
+    {
+        ScriptingClass* attributeClass = ClassOf<AttributeClass>();
+        m_Class->m_CustomAttributes.push_back(attributeClass);
+        m_Class->m_AttributeRecords.push_back({attributeClass, create});
     }
     template <class Outer>
     void DeclaredIn()

@@ -17,6 +17,7 @@
 //       VORPEX_GENERIC_METHOD_DEFINITION("Name", parameterCount, attributeBits)
 //       VORPEX_IMPLEMENTS(Interface)
 //       VORPEX_CLASS_ATTRIBUTES(CustomAttributeClasses...)
+//       VORPEX_CLASS_ATTRIBUTE(AttributeClass, constructor arguments...)   calls AttributeClass::Construct(...)
 //       VORPEX_DECLARED_IN(OuterClass)
 //   VORPEX_END_CLASS()
 // and, at namespace scope next to an enum:
@@ -93,6 +94,9 @@ public:                                                                         
     builder.AddGenericMethodDefinition(managedName, parameterCount, (attributes));
 #define VORPEX_IMPLEMENTS(Interface) builder.template Implements<Interface>();
 #define VORPEX_CLASS_ATTRIBUTES(...) builder.template ClassAttributes<__VA_ARGS__>();
+#define VORPEX_CLASS_ATTRIBUTE(AttributeClass, ...)                                                        \
+    builder.template ClassAttribute<AttributeClass>(                                                       \
+        []() -> ::System::Object* { return ::Nuvra::Vorpex::NewAttribute<AttributeClass>(__VA_ARGS__); });
 #define VORPEX_DECLARED_IN(Outer) builder.template DeclaredIn<Outer>();
 
 #define VORPEX_ENUM(Enum, namespaceName, name, image)                                                      \

@@ -25,6 +25,17 @@ class Object;
 namespace Nuvra::Vorpex
 {
 class ScriptingImage;
+class ScriptingClass;
+
+// Makes one custom attribute object as its declaration wrote it (its
+// constructor run with the declared arguments); null when it cannot be had.
+using AttributeFactory = System::Object* (*)();
+// A custom attribute declared on a class: its class and how to make it.
+struct CustomAttributeRecord
+{
+    ScriptingClass* m_Class;
+    AttributeFactory m_Create;
+};
 
 // What kind of C++ type stands behind a class.
 enum class ClassKind
@@ -54,6 +65,8 @@ public:
     ScriptingClass* m_DeclaringClass = nullptr; // for nested classes
     std::vector<ScriptingClass*> m_Interfaces;  // declared by this class itself
     std::vector<ScriptingClass*> m_CustomAttributes;
+    // The same attributes with their factories, in declaration order.
+    std::vector<CustomAttributeRecord> m_AttributeRecords;
     uint32_t m_Flags = 0; // TypeAttributes
     ClassKind m_Kind = ClassKind::kReference;
     bool m_IsGenericInstance = false;

@@ -67,7 +67,12 @@ ScriptingImage* FindImage(const char* name)
     ScopedMutexLock lock(ClassRegistry::GetLock());
     if (ScriptingImage* image = FindImageLocked(name))
         return image;
-    return FindImageLocked((std::string(name) + ".dll").c_str());
+    if (ScriptingImage* image = FindImageLocked((std::string(name) + ".dll").c_str()))
+        return image;
+    // A name without an extension may also name a program.
+    if (std::strchr(name, '.') != nullptr)
+        return nullptr;
+    return FindImageLocked((std::string(name) + ".exe").c_str());
 }
 
 ScriptingImage* GetCoreLibraryImage()

@@ -25,6 +25,9 @@ public:
 
     // A destroyed manager leaves every table index that holds it.
     void CleanupBeforeDestroy() override;
+    // The first of the managers' own operations: every manager here answers
+    // true.
+    virtual bool IsManagerAvailable() const { return true; }
     // Called for table entries 13 and 14 at application quit and every frame.
     virtual void OnQuitHook() {}
     virtual void NetworkUpdateHook() {}

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/TextAsset.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -43,6 +44,7 @@ void RegisterEngineClasses(ClassRegistry& registry)
     RegisterClassCallbacks<DelayedCallManager>(registry);
     RegisterClassCallbacks<NamedObject>(registry);
     RegisterClassCallbacks<PreloadData>(registry);
+    RegisterClassCallbacks<TextAsset>(registry);
 }
 
 void RegisterEngineClasses()

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "ScriptingAPI/Object.h"
@@ -48,6 +49,8 @@ public:
     }
     int32_t GetScriptExecutionOrder(const Object& script) override
     {
+        if (const ScriptAsset* asset = dynamic_cast<const ScriptAsset*>(&script))
+            return asset->GetExecutionOrder();
         return m_Previous != nullptr ? m_Previous->GetScriptExecutionOrder(script) : 0;
     }
     void SendReapplyDrivenProperties(Object& rectTransform) override

@@ -3,6 +3,7 @@
 #include "Platform/Vorpex/RuntimeStartup.h"
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Logging/StackTraceProvider.h"
+#include "Runtime/Scripting/ScriptComponentServicesBridge.h"
 #include "Runtime/Scripting/ScriptingClassSearch.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -48,6 +49,7 @@ bool StartScriptingRuntime(const char* configDirectory, const char* dataDirector
     Vorpex::InitializeRuntime(kRootDomainName);
     InstallScriptingClassSearch();
     InstallObjectScriptingBridge();
+    InstallScriptComponentServices();
     return true;
 }
 
@@ -64,6 +66,7 @@ bool StartScriptingRuntimeForDataFolder(const char* dataFolder)
 void CleanupScriptingRuntime()
 {
     SetStackTraceProvider(nullptr);
+    RemoveScriptComponentServices();
     RemoveObjectScriptingBridge();
     RemoveScriptingClassSearch();
     Vorpex::ShutdownRuntime();

@@ -129,7 +129,8 @@ void LogCapture::Record(const char* message, const char* stackTrace, LogType typ
                 type,
                 details != nullptr ? details->m_InstanceID : 0,
                 stackTrace,
-                isMainThread};
+                isMainThread,
+                details != nullptr ? details->m_Identifier : 0};
     std::lock_guard<std::mutex> lock(s_LogCaptureMutex);
     if (s_CurrentLogCapture != nullptr)
         s_CurrentLogCapture->m_Entries.push_back(std::move(entry));

@@ -77,6 +77,7 @@ public:
         int32_t m_InstanceID;
         std::string m_StackTrace; // the stripped trace the callbacks receive
         bool m_IsMainThread;
+        int64_t m_Identifier;
     };
 
     LogCapture();

@@ -19,7 +19,8 @@ void CopyName(char (&destination)[DeferredStaticSlot::kMaxNameLength + 1], const
 
 DeferredStaticSlot::DeferredStaticSlot(const char* areaName, const char* objectName, MemLabel label,
                                        int32_t alignment, DeferredStaticMode mode, int32_t order, size_t objectSize,
-                                       ConstructFunction construct, DestructFunction destruct, std::mutex* guard)
+                                       ConstructFunction construct, DestructFunction destruct, std::mutex* guard,
+                                       InitCleanupTable* table)
     : m_Label(label), m_Alignment(alignment), m_Mode(mode), m_ObjectSize(objectSize), m_Construct(construct),
       m_Destruct(destruct), m_Guard(guard)
 {
@@ -27,8 +28,11 @@ DeferredStaticSlot::DeferredStaticSlot(const char* areaName, const char* objectN
     CopyName(m_ObjectName, objectName);
     if (mode == kDeferredStaticCreateAtStaticInit)
         Create();
-    InitCleanupRegistry::Add(mode == kDeferredStaticCreateAtRuntimeInit ? &InitializeFromRegistry : nullptr,
-                             &CleanupFromRegistry, order, this);
+    InitCleanupFunction initialize = mode == kDeferredStaticCreateAtRuntimeInit ? &InitializeFromRegistry : nullptr;
+    if (table != nullptr)
+        table->Add(initialize, &CleanupFromRegistry, order, this);
+    else
+        InitCleanupRegistry::Add(initialize, &CleanupFromRegistry, order, this);
 }
 
 void* DeferredStaticSlot::Get()

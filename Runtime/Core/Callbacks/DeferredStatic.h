@@ -27,6 +27,8 @@
 
 namespace Nuvra
 {
+class InitCleanupTable;
+
 enum DeferredStaticMode : int32_t
 {
     kDeferredStaticCreateAtStaticInit = 0,
@@ -39,12 +41,13 @@ class DeferredStaticSlot
 {
 public:
     static constexpr int kMaxNameLength = 31;
+    // The slot registers with table (null: the process table, InitCleanupRegistry).
     using ConstructFunction = void* (*)(void* memory);
     using DestructFunction = void (*)(void* object);
 
     DeferredStaticSlot(const char* areaName, const char* objectName, MemLabel label, int32_t alignment,
                        DeferredStaticMode mode, int32_t order, size_t objectSize, ConstructFunction construct,
-                       DestructFunction destruct, std::mutex* guard);
+                       DestructFunction destruct, std::mutex* guard, InitCleanupTable* table = nullptr);
     DeferredStaticSlot(const DeferredStaticSlot&) = delete;
     DeferredStaticSlot& operator=(const DeferredStaticSlot&) = delete;
 

@@ -148,7 +148,7 @@ void LogMessageCore(const char* message, const char* strippedTrace, const char* 
     // The callbacks run on this thread; the array lets other threads run it
     // at the same time and register or remove functions meanwhile.
     {
-        const LogMessageDetails details{message, file, line, errorNumber, mode, instanceID};
+        const LogMessageDetails details{message, file, line, errorNumber, mode, instanceID, identifier};
         ScopedDispatchedMessage dispatching(details);
         GetGlobalCallbacks().m_LogMessage.Invoke(message, strippedTrace != nullptr ? strippedTrace : "",
                                                  LogTypeFromMode(mode), IsMainThread());

@@ -80,6 +80,7 @@ struct LogMessageDetails
     int m_ErrorNumber;
     uint32_t m_Mode;
     int32_t m_InstanceID;
+    int64_t m_Identifier;
 };
 // The message this thread is handing to the log callbacks; null outside them.
 const LogMessageDetails* GetLogMessageBeingDispatched();

@@ -292,3 +292,33 @@ TEST(ClassLookUp, FindsClassesByImageNamespaceAndName)
 }
 } // namespace
 } // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+using namespace VorpexTests;
+// A class of a program's image rather than a library's.
+struct ProgramClass : System::Object
+{
+    using VorpexBase = System::Object;
+    static Vorpex::ScriptingClass* Describe()
+    {
+        static Vorpex::ClassSlot slot;
+        return Vorpex::EnsureClass(slot, {Vorpex::ClassKind::kReference, "Tests", "ProgramClass", "Launcher.exe", 0},
+                                   [](Vorpex::ScriptingClass* klass) { Vorpex::ClassBuilder<ProgramClass> builder(klass); });
+    }
+};
+
+TEST(ClassLookUp, ANameWithoutExtensionFindsALibraryOrAProgram)
+{
+    TestDerived::VorpexClass();
+    ScriptingClassPtr program = ProgramClass::Describe();
+    EXPECT_EQ(Vorpex::FindImage("Launcher"), ScriptingClassImage(program));
+    EXPECT_EQ(Vorpex::FindImage("Launcher.exe"), ScriptingClassImage(program));
+    EXPECT_EQ(Vorpex::FindImage("Assembly-CSharp"), Vorpex::FindImage("Assembly-CSharp.dll"));
+    // An extension of its own is not replaced.
+    EXPECT_EQ(Vorpex::FindImage("Launcher.bin"), nullptr);
+}
+} // namespace
+} // namespace Nuvra

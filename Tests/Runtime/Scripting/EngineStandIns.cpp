@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 
 namespace Nuvra::ScriptingTests
@@ -18,6 +19,7 @@ NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture2D)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Cubemap)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture3D)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(ScriptBehaviour)
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Rigidbody)
 
 namespace
 {
@@ -35,6 +37,8 @@ void RegisterEngineStandIns()
     RegisterStandIn<StandInCubemap>();
     RegisterStandIn<StandInTexture3D>();
     RegisterStandIn<StandInScriptBehaviour>();
+    RegisterStandIn<StandInRigidbody>();
+    RegisterScriptingClasses();
     GetClassRegistry().InitializeClasses();
 }
 
@@ -48,10 +52,7 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ManagedTransform, "NuvraEngine", "Transform", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(ManagedScriptBehaviour, "NuvraEngine", "ScriptBehaviour", kTestImage, kTypeAttributePublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(ManagedScriptableObject, "NuvraEngine", "ScriptableObject", kTestImage, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(ManagedRigidbody, "NuvraEngine", "Rigidbody", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(GameTransformScript, "Game", "Transform", kTestImage, kTypeAttributePublic)
@@ -68,6 +69,7 @@ void RegisterManagedStandIns()
     ManagedTransform::VorpexClass();
     ManagedScriptBehaviour::VorpexClass();
     ManagedScriptableObject::VorpexClass();
+    ManagedRigidbody::VorpexClass();
     GameTransformScript::VorpexClass();
     ManagedNativeHandle::VorpexClass();
 }

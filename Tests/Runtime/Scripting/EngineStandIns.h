@@ -3,8 +3,11 @@
 // table whose real classes are built by later subsystems, and managed API
 // classes named after some of them (in the test assembly).
 
+#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/EditorExtension.h"
+#include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Object.h"
+#include "ScriptingAPI/ScriptableObject.h"
 
 namespace Nuvra::ScriptingTests
 {
@@ -19,8 +22,27 @@ namespace Nuvra::ScriptingTests
 NUVRA_SCRIPTING_STAND_IN(Texture2D)       // managed class of its own
 NUVRA_SCRIPTING_STAND_IN(Cubemap)         // none: its base Texture2D's
 NUVRA_SCRIPTING_STAND_IN(Texture3D)       // none: its base Texture's
-NUVRA_SCRIPTING_STAND_IN(ScriptBehaviour) // script components: never wrapped here
 #undef NUVRA_SCRIPTING_STAND_IN
+
+// Script components: never wrapped here; the component rules add them.
+class StandInScriptBehaviour : public Behaviour
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(StandInScriptBehaviour, ClassIDs::ScriptBehaviour, Behaviour)
+public:
+    StandInScriptBehaviour(MemLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    // No update lists to join.
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    // The script class, kept by the tests' stand-in script-component services.
+    ScriptingClassPtr m_ScriptClass = nullptr;
+};
+// A component scripts may require.
+class StandInRigidbody : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(StandInRigidbody, ClassIDs::Rigidbody, Component)
+public:
+    StandInRigidbody(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+};
 
 // Registers the stand-ins with the class registry and initialises it.
 void RegisterEngineStandIns();
@@ -46,13 +68,12 @@ class ManagedTransform : public NuvraEngine::Object
 {
     VORPEX_CLASS(ManagedTransform, NuvraEngine::Object)
 };
-class ManagedScriptBehaviour : public NuvraEngine::Object
+// The engine API's own script bases (image "NuvraEngine.dll").
+using ManagedScriptBehaviour = NuvraEngine::ScriptBehaviour;
+using ManagedScriptableObject = NuvraEngine::ScriptableObject;
+class ManagedRigidbody : public NuvraEngine::Component
 {
-    VORPEX_CLASS(ManagedScriptBehaviour, NuvraEngine::Object)
-};
-class ManagedScriptableObject : public NuvraEngine::Object
-{
-    VORPEX_CLASS(ManagedScriptableObject, NuvraEngine::Object)
+    VORPEX_CLASS(ManagedRigidbody, NuvraEngine::Component)
 };
 // A game script that happens to share an engine class's name ("Game.Transform").
 class GameTransformScript : public ManagedScriptBehaviour

@@ -2,10 +2,11 @@
 // file-backed stream tests read through; made unless runtime start-up (or
 // another environment) already made them.
 
-#include "Runtime/Files/AsyncReadManager.h"
-#include "Runtime/Files/FileSystem.h"
+#include "Tests/Support/FileReadingScope.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace Nuvra
 {
@@ -14,30 +15,11 @@ namespace
 class SerializeEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        if (GetFileSystem() == nullptr)
-        {
-            CreateFileSystem();
-            m_CreatedFileSystem = true;
-        }
-        if (GetAsyncReadManager() == nullptr)
-        {
-            CreateAsyncReadManager();
-            m_CreatedReader = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (m_CreatedReader)
-            DestroyAsyncReadManager();
-        if (m_CreatedFileSystem)
-            DestroyFileSystem();
-    }
+    void SetUp() override { m_Reading = std::make_unique<FileReadingScope>(); }
+    void TearDown() override { m_Reading.reset(); }
 
 private:
-    bool m_CreatedFileSystem = false;
-    bool m_CreatedReader = false;
+    std::unique_ptr<FileReadingScope> m_Reading;
 };
 
 const ::testing::Environment* const g_Environment = ::testing::AddGlobalTestEnvironment(new SerializeEnvironment);
