@@ -134,6 +134,7 @@ RigidDynamic* Physics::createRigidDynamic(const Transform& pose)
     state.body->setUserIndex(kObjectActorBody);
     state.body->setUserPointer(&state);
     state.applyBodyProperties();
+    state.placeBody(pose);
     return actor;
 }
 
@@ -224,18 +225,21 @@ void Shape::setGeometry(const GeometryHolder& geometry)
         return;
     m_Geometry = geometry;
     ActorState& actor = *m_Actor->state();
-    const bool inScene = actor.bodyInWorld && actor.scene;
-    if (inScene)
-        actor.scene->state()->world->removeRigidBody(actor.body);
+    SceneState* scene = actor.scene ? actor.scene->state() : nullptr;
     replacement->setUserPointer(this);
     if (m_State->inCompound)
     {
+        if (scene && actor.bodyInWorld)
+        {
+            scene->world->removeRigidBody(actor.body);
+            actor.bodyInWorld = false;
+        }
         // Child shapes are found by identity, not by index: indices move.
         for (int index = 0; index < actor.compound->getNumChildShapes(); ++index)
         {
             if (actor.compound->getChildShape(index) == m_State->bulletShape)
             {
-                btTransform childPose = actor.compound->getChildTransform(index);
+                const btTransform childPose = actor.compound->getChildTransform(index);
                 actor.compound->removeChildShapeByIndex(index);
                 actor.compound->addChildShape(childPose, replacement);
                 break;
@@ -243,14 +247,21 @@ void Shape::setGeometry(const GeometryHolder& geometry)
         }
     }
     if (m_State->ghost)
+    {
+        if (scene)
+            scene->world->removeCollisionObject(m_State->ghost);
         m_State->ghost->setCollisionShape(replacement);
-    delete m_State->bulletShape;
+        if (scene)
+            scene->world->addCollisionObject(m_State->ghost);
+    }
+    btConvexShape* old = m_State->bulletShape;
     m_State->bulletShape = replacement;
-    if (inScene)
-        actor.bodyInWorld = false;
+    actor.applyChildPoses();
     actor.updateWorldMembership();
-    if (m_State->ghost && actor.scene)
-        actor.scene->state()->world->updateSingleAabb(m_State->ghost);
+    actor.updateGhostPoses();
+    delete old;
+    if (scene)
+        scene->forgetFilters(m_Id);
 }
 
 void Shape::setLocalPose(const Transform& pose)
@@ -281,10 +292,14 @@ void Shape::setFlags(uint8_t flags)
     if (wasTrigger != isTrigger && scene)
         scene->markShapeRemoved(*this, false);
     m_Flags = flags;
+    if (wasTrigger == isTrigger)
+    {
+        if (scene)
+            actor.scene->resetFiltering(*m_Actor);
+        return;
+    }
     if (scene)
         scene->forgetFilters(m_Id);
-    if (wasTrigger == isTrigger)
-        return;
     // The shape moves between the actor's compound and a ghost of its own.
     actor.unplaceShape(*this);
     actor.placeShape(*this);
@@ -298,8 +313,9 @@ void Shape::setFlag(ShapeFlag flag, bool value)
 void Shape::setSimulationFilterData(const FilterData& data)
 {
     m_SimulationFilter = data;
+    // Pairs already found are filtered again with the new words.
     if (m_Actor && m_Actor->state()->scene)
-        m_Actor->state()->scene->state()->forgetFilters(m_Id);
+        m_Actor->state()->scene->resetFiltering(*m_Actor);
 }
 
 void Shape::setMaterials(Material* const* materials, uint16_t count)
@@ -351,8 +367,37 @@ void ActorState::applyChildPoses()
         compound->updateChildTransform(child, toBt(multiply(toCompound, shape->getLocalPose())), false);
     }
     compound->recalculateLocalAabb();
+    chooseCollisionShape();
     if (scene && bodyInWorld)
         scene->state()->world->updateSingleAabb(body);
+}
+
+void ActorState::chooseCollisionShape()
+{
+    btCollisionShape* wanted = compound;
+    if (compound->getNumChildShapes() == 1)
+    {
+        const btTransform& child = compound->getChildTransform(0);
+        bool identity = child.getOrigin().length2() < 1e-12f;
+        const btMatrix3x3& basis = child.getBasis();
+        for (int row = 0; row < 3 && identity; ++row)
+            for (int column = 0; column < 3 && identity; ++column)
+                identity = std::fabs(basis[row][column] - (row == column ? 1.0f : 0.0f)) < 1e-6f;
+        if (identity)
+            wanted = compound->getChildShape(0);
+    }
+    if (body->getCollisionShape() == wanted)
+        return;
+    // The broad phase keeps the shape's bounds: swap it outside the world.
+    const bool inWorld = scene && bodyInWorld;
+    if (inWorld)
+        scene->state()->world->removeRigidBody(body);
+    body->setCollisionShape(wanted);
+    if (inWorld)
+    {
+        scene->state()->world->addRigidBody(body);
+        applyBodyProperties();
+    }
 }
 
 void ActorState::placeShape(Shape& shape)
@@ -409,6 +454,8 @@ void ActorState::unplaceShape(Shape& shape)
 
 void ActorState::updateGhostPoses()
 {
+    if (std::none_of(shapes.begin(), shapes.end(), [](Shape* shape) { return shape->state()->ghost != nullptr; }))
+        return;
     const Transform actorPose = currentPose();
     for (Shape* shape : shapes)
     {
@@ -473,7 +520,18 @@ void ActorState::applyBodyProperties()
             body->setCcdSweptSphereRadius(0.0f);
         }
     }
-    body->setWorldTransform(toBt(multiply(pose, cmassLocal)));
+    // A moving actor's pose lives in its body; a static one's here.
+    if (!isDynamic())
+    {
+        body->setWorldTransform(toBt(pose));
+        body->setInterpolationWorldTransform(body->getWorldTransform());
+    }
+}
+
+void ActorState::placeBody(const Transform& actorPose)
+{
+    pose = actorPose;
+    body->setWorldTransform(toBt(multiply(actorPose, cmassLocal)));
     body->setInterpolationWorldTransform(body->getWorldTransform());
 }
 
@@ -653,7 +711,7 @@ void refit(ActorState& state, const Transform& pose)
 {
     const btVector3 linear = state.body->getLinearVelocity();
     const btVector3 angular = state.body->getAngularVelocity();
-    state.pose = pose;
+    state.placeBody(pose);
     state.applyChildPoses();
     state.applyBodyProperties();
     if (!state.isKinematic())

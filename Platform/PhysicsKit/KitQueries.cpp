@@ -186,36 +186,40 @@ struct Candidate
 };
 
 // Calls visit(Candidate) for each query shape of the object that the query
-// flags let through; false from visit stops.
+// flags let through; false from visit stops. Shape poses come from the
+// library's own transforms of the body and its compound children.
 template <class Visit>
-bool forEachQueryShape(const btCollisionObject* object, uint16_t queryFlags, Visit&& visit)
+bool forEachQueryShape(const btCollisionObject* object, uint16_t queryFlags, Visit& visit)
 {
-    ActorState* actor = nullptr;
-    Shape* only = nullptr;
-    if (object->getUserIndex() == kObjectActorBody)
-        actor = static_cast<ActorState*>(object->getUserPointer());
-    else if (object->getUserIndex() == kObjectTriggerGhost)
+    if (object->getUserIndex() == kObjectTriggerGhost)
     {
-        only = static_cast<Shape*>(object->getUserPointer());
-        actor = only->getActor()->state();
-    }
-    else
-        return true;
-    const bool dynamic = actor->isDynamic();
-    if (!(queryFlags & (dynamic ? kQueryDynamic : kQueryStatic)))
-        return true;
-    const btTransform actorPose = toBt(actor->currentPose());
-    if (only)
-    {
-        if (!(only->getFlags() & kShapeSceneQuery))
+        Shape* shape = static_cast<Shape*>(object->getUserPointer());
+        ActorState* actor = shape->getActor()->state();
+        if (!(queryFlags & (actor->isDynamic() ? kQueryDynamic : kQueryStatic)) ||
+            !(shape->getFlags() & kShapeSceneQuery))
             return true;
-        return visit(Candidate{only, actor->actor, actorPose * toBt(only->getLocalPose())});
+        return visit(Candidate{shape, actor->actor, object->getWorldTransform()});
     }
-    for (Shape* shape : actor->shapes)
+    if (object->getUserIndex() != kObjectActorBody)
+        return true;
+    ActorState* actor = static_cast<ActorState*>(object->getUserPointer());
+    if (!(queryFlags & (actor->isDynamic() ? kQueryDynamic : kQueryStatic)))
+        return true;
+    const btCollisionShape* collisionShape = object->getCollisionShape();
+    if (collisionShape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
     {
-        if (!(shape->getFlags() & kShapeSceneQuery) || shape->state()->ghost)
+        Shape* shape = static_cast<Shape*>(collisionShape->getUserPointer());
+        if (!(shape->getFlags() & kShapeSceneQuery))
+            return true;
+        return visit(Candidate{shape, actor->actor, object->getWorldTransform()});
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(collisionShape);
+    for (int child = 0; child < compound->getNumChildShapes(); ++child)
+    {
+        Shape* shape = static_cast<Shape*>(compound->getChildShape(child)->getUserPointer());
+        if (!(shape->getFlags() & kShapeSceneQuery))
             continue;
-        if (!visit(Candidate{shape, actor->actor, actorPose * toBt(shape->getLocalPose())}))
+        if (!visit(Candidate{shape, actor->actor, object->getWorldTransform() * compound->getChildTransform(child)}))
             return false;
     }
     return true;
@@ -319,9 +323,11 @@ private:
     KitVector<std::pair<Hit, float>> m_Touches;
 };
 
+template <class Visit>
 struct RayCandidates : btBroadphaseRayCallback
 {
-    RayCandidates(const btVector3& from, const btVector3& dir, float distance)
+    RayCandidates(const btVector3& dir, float distance, uint16_t queryFlags, Visit& visitShape)
+        : flags(queryFlags), visit(visitShape)
     {
         for (int axis = 0; axis < 3; ++axis)
             m_rayDirectionInverse[axis] = dir[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[axis];
@@ -334,23 +340,27 @@ struct RayCandidates : btBroadphaseRayCallback
     {
         if (stop)
             return false;
-        stop = !visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        stop = !forEachQueryShape(static_cast<const btCollisionObject*>(proxy->m_clientObject), flags, visit);
         return !stop;
     }
-    std::function<bool(const btCollisionObject*)> visit;
+    uint16_t flags;
+    Visit& visit;
     bool stop = false;
 };
 
+template <class Visit>
 struct AabbCandidates : btBroadphaseAabbCallback
 {
+    AabbCandidates(uint16_t queryFlags, Visit& visitShape) : flags(queryFlags), visit(visitShape) {}
     bool process(const btBroadphaseProxy* proxy) override
     {
         if (stop)
             return false;
-        stop = !visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        stop = !forEachQueryShape(static_cast<const btCollisionObject*>(proxy->m_clientObject), flags, visit);
         return !stop;
     }
-    std::function<bool(const btCollisionObject*)> visit;
+    uint16_t flags;
+    Visit& visit;
     bool stop = false;
 };
 
@@ -485,9 +495,7 @@ bool Scene::raycast(const Vec3& origin, const Vec3& unitDir, float distance, Ray
     const btVector3 from = toBt(origin);
     const btVector3 dir = toBt(unitDir);
     const float reach = std::min(distance, 1e30f);
-    RayCandidates candidates(from, dir, reach);
-    candidates.visit = [&](const btCollisionObject* object) {
-        return forEachQueryShape(object, filterData.flags, [&](const Candidate& candidate) {
+    auto visit = [&](const Candidate& candidate) {
             uint16_t flags = hitFlags;
             const QueryHitType type = collector.preFilter(candidate, flags);
             if (type == QueryHitType::None)
@@ -502,8 +510,8 @@ bool Scene::raycast(const Vec3& origin, const Vec3& unitDir, float distance, Ray
             hit.shape = candidate.shape;
             fillRayHit(hit, from, dir, t, normal, flags);
             return collector.add(collector.postFilter(type, hit), hit, t);
-        });
     };
+    RayCandidates<decltype(visit)> candidates(dir, reach, filterData.flags, visit);
     m_State->broadphase->rayTest(from, from + dir * reach, candidates);
     return collector.finish();
 }
@@ -532,9 +540,7 @@ bool Scene::sweep(const GeometryHolder& geometry, const Transform& pose, const V
     minimum.setMin(endMinimum);
     maximum.setMax(endMaximum);
 
-    AabbCandidates candidates;
-    candidates.visit = [&](const btCollisionObject* object) {
-        return forEachQueryShape(object, filterData.flags, [&](const Candidate& candidate) {
+    auto visit = [&](const Candidate& candidate) {
             uint16_t flags = hitFlags;
             const QueryHitType type = collector.preFilter(candidate, flags);
             if (type == QueryHitType::None)
@@ -574,8 +580,8 @@ bool Scene::sweep(const GeometryHolder& geometry, const Transform& pose, const V
             }
             hit.distance = t;
             return collector.add(collector.postFilter(type, hit), hit, t);
-        });
     };
+    AabbCandidates<decltype(visit)> candidates(filterData.flags, visit);
     m_State->broadphase->aabbTest(minimum, maximum, candidates);
     return collector.finish();
 }
@@ -593,9 +599,7 @@ bool Scene::overlap(const GeometryHolder& geometry, const Transform& pose, Overl
     const btTransform at = toBt(pose);
     btVector3 minimum, maximum;
     geometryAabb(geometry, at, minimum, maximum);
-    AabbCandidates candidates;
-    candidates.visit = [&](const btCollisionObject* object) {
-        return forEachQueryShape(object, filterData.flags, [&](const Candidate& candidate) {
+    auto visit = [&](const Candidate& candidate) {
             uint16_t flags = 0;
             const QueryHitType type = collector.preFilter(candidate, flags);
             if (type == QueryHitType::None || !overlaps(geometry, query.shape, at, candidate))
@@ -604,8 +608,8 @@ bool Scene::overlap(const GeometryHolder& geometry, const Transform& pose, Overl
             hit.actor = candidate.actor;
             hit.shape = candidate.shape;
             return collector.add(type, hit, 0.0f);
-        });
     };
+    AabbCandidates<decltype(visit)> candidates(filterData.flags, visit);
     m_State->broadphase->aabbTest(minimum, maximum, candidates);
     return collector.finish();
 }

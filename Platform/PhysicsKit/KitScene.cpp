@@ -70,6 +70,15 @@ bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
+// The one shape an object collides with when it is not a compound.
+const Shape* directShape(const btCollisionObject* object)
+{
+    if (object->getUserIndex() == kObjectTriggerGhost)
+        return static_cast<const Shape*>(object->getUserPointer());
+    const btCollisionShape* shape = object->getCollisionShape();
+    return shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ? nullptr : shapeOfBulletShape(shape);
+}
+
 ActorState* actorOfObject(const btCollisionObject* object)
 {
     if (object->getUserIndex() == kObjectActorBody)
@@ -107,6 +116,12 @@ public:
             if (!triggerPair || (!actor0->isKinematic() && !actor1->isKinematic()))
                 return false;
         }
+        // Two single shapes: the filter shader decides here; compounds ask
+        // it per child pair during the narrow phase.
+        const Shape* shape0 = directShape(object0);
+        const Shape* shape1 = directShape(object1);
+        if (shape0 && shape1)
+            return allowShapePair(shape0, shape1);
         return true;
     }
 };
@@ -148,34 +163,20 @@ PairFilter SceneState::filterPair(Shape& shape0, Shape& shape1)
     return filter;
 }
 
-void SceneState::forgetFilters(ObjectId shapeId)
+void SceneState::purgeStaleFilters()
 {
+    if (staleFilters.empty())
+        return;
+    std::sort(staleFilters.begin(), staleFilters.end());
+    auto stale = [&](ObjectId id) { return std::binary_search(staleFilters.begin(), staleFilters.end(), id); };
     for (auto it = filters.begin(); it != filters.end();)
     {
-        if (it->first.low == shapeId || it->first.high == shapeId)
+        if (stale(it->first.low) || stale(it->first.high))
             it = filters.erase(it);
         else
             ++it;
     }
-}
-
-void SceneState::markShapeRemoved(Shape& shape, bool actorRemoved)
-{
-    for (auto& [key, record] : touching)
-    {
-        for (int side = 0; side < 2; ++side)
-        {
-            if (record.shapeIds[side] != shape.getId())
-                continue;
-            record.shapes[side] = nullptr;
-            record.removedShapes |= side == 0 ? kContactPairRemovedShape0 : kContactPairRemovedShape1;
-            if (actorRemoved)
-            {
-                record.actors[side] = nullptr;
-                record.removedActors |= side == 0 ? kContactHeaderRemovedActor0 : kContactHeaderRemovedActor1;
-            }
-        }
-    }
+    staleFilters.clear();
 }
 
 // ---- scene -------------------------------------------------------------------------
@@ -349,15 +350,25 @@ uint32_t Scene::getFlags() const { return m_State->desc.flags; }
 void Scene::resetFiltering(RigidActor& actor)
 {
     ActorState& actorState = *actor.state();
+    if (actorState.scene != this)
+        return;
     for (Shape* shape : actorState.shapes)
         m_State->forgetFilters(shape->getId());
-    btOverlappingPairCache* pairs = m_State->broadphase->getOverlappingPairCache();
+    // The broad phase asks its filter only for new pairs: the actor's
+    // objects leave the world and come back.
     if (actorState.bodyInWorld)
-        pairs->cleanProxyFromPairs(actorState.body->getBroadphaseHandle(), m_State->dispatcher);
+    {
+        m_State->world->removeRigidBody(actorState.body);
+        m_State->world->addRigidBody(actorState.body);
+        actorState.applyBodyProperties();
+    }
     for (Shape* shape : actorState.shapes)
     {
         if (btCollisionObject* ghost = shape->state()->ghost)
-            pairs->cleanProxyFromPairs(ghost->getBroadphaseHandle(), m_State->dispatcher);
+        {
+            m_State->world->removeCollisionObject(ghost);
+            m_State->world->addCollisionObject(ghost);
+        }
     }
 }
 
@@ -406,6 +417,7 @@ bool Scene::simulate(float dt, BaseTask* completionTask)
             actorState.body->setWorldTransform(toBt(multiply(actorState.target, actorState.cmassLocal)));
         }
     }
+    state.purgeStaleFilters();
     state.simulating = true;
     state.stepDone.store(false, std::memory_order_relaxed);
     state.stepTask.m_Dt = dt;
@@ -436,12 +448,7 @@ bool Scene::fetchResults(bool block)
         return false;
     state.simulating = false;
     for (RigidActor* actor : state.actors)
-    {
-        ActorState& actorState = *actor->state();
-        if (actorState.isDynamic())
-            actorState.pose = actorState.currentPose();
-        actorState.updateGhostPoses();
-    }
+        actor->state()->updateGhostPoses();
     state.deliverReports();
     return true;
 }
@@ -462,35 +469,40 @@ Shape* shapeAtPoint(const btCollisionObject* object, int childIndex)
         return static_cast<Shape*>(object->getUserPointer());
     if (object->getUserIndex() != kObjectActorBody)
         return nullptr;
-    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
+        return const_cast<Shape*>(shapeOfBulletShape(shape));
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
         return compound->getNumChildShapes() == 1
                    ? const_cast<Shape*>(shapeOfBulletShape(compound->getChildShape(0)))
                    : nullptr;
     return const_cast<Shape*>(shapeOfBulletShape(compound->getChildShape(childIndex)));
 }
-
-struct CurrentPair
-{
-    TouchRecord record;
-    KitVector<ContactPairPoint> points;
-    bool hasImpulses = false;
-};
 } // namespace
 
 void SceneState::deliverReports()
 {
-    // Shape pairs that touch after this step, with their points.
-    KitPairMap<PairKey, CurrentPair> current;
+    const uint64_t step = ++stepCount;
+    current.clear();
+    points.clear();
+    triggerReports.clear();
+    bool merged = false;
+
+    // Pairs that touch after this step, in the order the library keeps them.
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int manifoldIndex = 0; manifoldIndex < manifoldCount; ++manifoldIndex)
     {
         btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(manifoldIndex);
+        const int pointCount = manifold->getNumContacts();
+        if (pointCount == 0)
+            continue;
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
         const bool ghostPair = object0->getUserIndex() == kObjectTriggerGhost ||
                                object1->getUserIndex() == kObjectTriggerGhost;
-        for (int pointIndex = 0; pointIndex < manifold->getNumContacts(); ++pointIndex)
+        CurrentTouch* touch = nullptr;
+        for (int pointIndex = 0; pointIndex < pointCount; ++pointIndex)
         {
             const btManifoldPoint& point = manifold->getContactPoint(pointIndex);
             // A trigger counts only what really overlaps it.
@@ -501,45 +513,79 @@ void SceneState::deliverReports()
             if (!shape0 || !shape1)
                 continue;
             const PairKey key = makePairKey(shape0->getId(), shape1->getId());
-            auto [entry, inserted] = current.try_emplace(key);
-            CurrentPair& pair = entry->second;
-            if (inserted)
+            if (!touch || !(touch->key == key))
             {
-                const bool trigger0 = (shape0->getFlags() & kShapeTrigger) != 0;
-                const bool trigger1 = (shape1->getFlags() & kShapeTrigger) != 0;
-                // A trigger report names the trigger first.
-                if (trigger1 && !trigger0)
-                    std::swap(shape0, shape1);
-                TouchRecord& record = pair.record;
-                record.shapes[0] = shape0;
-                record.shapes[1] = shape1;
-                record.shapeIds[0] = shape0->getId();
-                record.shapeIds[1] = shape1->getId();
-                record.actors[0] = shape0->getActor();
-                record.actors[1] = shape1->getActor();
-                record.trigger = trigger0 || trigger1;
-                record.pairFlags = filterPair(*shape0, *shape1).pairFlags;
+                auto [entry, inserted] = touching.try_emplace(key);
+                TouchRecord& record = entry->second;
+                const bool found = inserted;
+                if (record.lastStep == step)
+                    merged = true; // the pair came in two manifolds
+                if (found)
+                {
+                    const bool trigger0 = (shape0->getFlags() & kShapeTrigger) != 0;
+                    const bool trigger1 = (shape1->getFlags() & kShapeTrigger) != 0;
+                    // A trigger report names the trigger first.
+                    if (trigger1 && !trigger0)
+                        std::swap(shape0, shape1);
+                    record = TouchRecord();
+                    record.shapes[0] = shape0;
+                    record.shapes[1] = shape1;
+                    record.shapeIds[0] = shape0->getId();
+                    record.shapeIds[1] = shape1->getId();
+                    record.actors[0] = shape0->getActor();
+                    record.actors[1] = shape1->getActor();
+                    record.trigger = trigger0 || trigger1;
+                    record.pairFlags = filterPair(*shape0, *shape1).pairFlags;
+                }
+                const bool seenThisStep = record.lastStep == step;
+                record.lastStep = step;
+                current.push_back(CurrentTouch{key, &record, found && !seenThisStep,
+                                               static_cast<uint32_t>(points.size()), 0});
+                touch = &current.back();
             }
-            if (pair.record.trigger)
+            if (touch->record->trigger)
                 continue;
             // The library's normal points from body 1 to body 0; keep the
-            // report's shape 0 on the normal's head.
-            const bool flipped = pair.record.shapeIds[0] != shape0->getId();
+            // report's shape 0 at the normal's head.
+            const bool flipped = touch->record->shapeIds[0] != shape0->getId();
             ContactPairPoint out;
             out.position = fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
             out.normal = fromBt(flipped ? -point.m_normalWorldOnB : point.m_normalWorldOnB);
             out.separation = point.getDistance();
             out.impulse = fromBt(point.m_normalWorldOnB * (flipped ? -point.getAppliedImpulse()
                                                                     : point.getAppliedImpulse()));
-            pair.hasImpulses = true;
-            pair.points.push_back(out);
+            points.push_back(out);
+            ++touch->pointCount;
         }
+    }
+    if (merged)
+    {
+        // Rare: gather each pair's points in one run.
+        std::stable_sort(current.begin(), current.end(), [](const CurrentTouch& a, const CurrentTouch& b) {
+            return a.key.low != b.key.low ? a.key.low < b.key.low : a.key.high < b.key.high;
+        });
+        KitVector<ContactPairPoint> gathered;
+        KitVector<CurrentTouch> unique;
+        for (const CurrentTouch& touch : current)
+        {
+            if (unique.empty() || !(unique.back().key == touch.key))
+            {
+                unique.push_back(touch);
+                unique.back().firstPoint = static_cast<uint32_t>(gathered.size());
+                unique.back().pointCount = 0;
+            }
+            unique.back().found = unique.back().found || touch.found;
+            gathered.insert(gathered.end(), points.begin() + touch.firstPoint,
+                            points.begin() + touch.firstPoint + touch.pointCount);
+            unique.back().pointCount += touch.pointCount;
+        }
+        current.swap(unique);
+        points.swap(gathered);
     }
 
     SimulationEventCallback* callback = desc.simulationEventCallback;
-    KitVector<TriggerPair> triggerReports;
-    auto reportContact = [&](const TouchRecord& record, uint32_t event, const KitVector<ContactPairPoint>* points,
-                             bool hasImpulses) {
+    auto reportContact = [&](const TouchRecord& record, uint32_t event, const ContactPairPoint* first,
+                             uint32_t count) {
         if (!(record.pairFlags & event) || !callback)
             return;
         ContactPairHeader header;
@@ -553,12 +599,11 @@ void SceneState::deliverReports()
         pair.shapeIds[1] = record.shapeIds[1];
         pair.flags = record.removedShapes;
         pair.events = event;
-        if (points && (record.pairFlags & kPairNotifyContactPoints))
+        if (first && (record.pairFlags & kPairNotifyContactPoints))
         {
-            pair.contactCount = static_cast<uint32_t>(points->size());
-            pair.contactPoints = points->data();
-            if (hasImpulses)
-                pair.flags |= kContactPairHasImpulses;
+            pair.contactCount = count;
+            pair.contactPoints = first;
+            pair.flags |= kContactPairHasImpulses;
         }
         callback->onContact(header, &pair, 1);
     };
@@ -582,35 +627,57 @@ void SceneState::deliverReports()
 
     // Ended pairs first (a removed shape's pairs among them), then the
     // pairs that began or go on.
-    for (auto& [key, record] : touching)
+    std::sort(removedShapes.begin(), removedShapes.end());
+    auto markRemoved = [&](TouchRecord& record) {
+        for (int side = 0; side < 2; ++side)
+        {
+            auto found = std::lower_bound(removedShapes.begin(), removedShapes.end(),
+                                          std::make_pair(record.shapeIds[side], false));
+            if (found == removedShapes.end() || found->first != record.shapeIds[side])
+                continue;
+            const bool actorRemoved = std::any_of(found, removedShapes.end(), [&](const auto& entry) {
+                return entry.first == record.shapeIds[side] && entry.second;
+            });
+            record.shapes[side] = nullptr;
+            record.removedShapes |= side == 0 ? kContactPairRemovedShape0 : kContactPairRemovedShape1;
+            if (actorRemoved)
+            {
+                record.actors[side] = nullptr;
+                record.removedActors |= side == 0 ? kContactHeaderRemovedActor0 : kContactHeaderRemovedActor1;
+            }
+        }
+    };
+    for (auto it = touching.begin(); it != touching.end();)
     {
-        if (current.find(key) != current.end() && record.removedShapes == 0)
+        TouchRecord& record = it->second;
+        if (record.lastStep == step)
+        {
+            ++it;
             continue;
+        }
+        if (!removedShapes.empty())
+            markRemoved(record);
         if (record.trigger)
             reportTrigger(record, kPairNotifyTouchLost);
         else
-            reportContact(record, kPairNotifyTouchLost, nullptr, false);
+            reportContact(record, kPairNotifyTouchLost, nullptr, 0);
+        it = touching.erase(it);
     }
-    for (auto& [key, pair] : current)
+    for (const CurrentTouch& touch : current)
     {
-        auto previous = touching.find(key);
-        const bool found = previous == touching.end() || previous->second.removedShapes != 0;
-        if (pair.record.trigger)
+        if (touch.record->trigger)
         {
-            if (found)
-                reportTrigger(pair.record, kPairNotifyTouchFound);
+            if (touch.found)
+                reportTrigger(*touch.record, kPairNotifyTouchFound);
         }
         else
         {
-            reportContact(pair.record, found ? kPairNotifyTouchFound : kPairNotifyTouchPersists, &pair.points,
-                          pair.hasImpulses);
+            reportContact(*touch.record, touch.found ? kPairNotifyTouchFound : kPairNotifyTouchPersists,
+                          points.data() + touch.firstPoint, touch.pointCount);
         }
     }
+    removedShapes.clear();
     if (callback && !triggerReports.empty())
         callback->onTrigger(triggerReports.data(), static_cast<uint32_t>(triggerReports.size()));
-
-    touching.clear();
-    for (auto& [key, pair] : current)
-        touching.emplace(key, pair.record);
 }
 } // namespace Nuvra::PhysicsKit

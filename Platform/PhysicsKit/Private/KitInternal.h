@@ -123,6 +123,18 @@ struct TouchRecord
     bool trigger = false;
     uint16_t removedShapes = 0; // kContactPairRemovedShape0/1
     uint16_t removedActors = 0; // kContactHeaderRemovedActor0/1
+    // The step that last saw the pair touch.
+    uint64_t lastStep = 0;
+};
+
+// A pair touching after this step, with its points in the scene's buffer.
+struct CurrentTouch
+{
+    PairKey key;
+    TouchRecord* record;
+    bool found;
+    uint32_t firstPoint;
+    uint32_t pointCount;
 };
 
 template <class K, class V>
@@ -153,9 +165,15 @@ struct ActorState
 
     bool isDynamic() const { return actor->getType() == ActorType::RigidDynamic; }
     bool isKinematic() const { return (bodyFlags & kRigidBodyKinematic) != 0; }
-    // Writes mass, inertia, flags and the children's placement to the body.
+    // Writes mass, inertia and flags to the body (and a static actor's pose).
     void applyBodyProperties();
+    // Puts the body where the actor at this pose has its centre of mass.
+    void placeBody(const Transform& actorPose);
     void applyChildPoses();
+    // A body with one solid shape at its centre of mass collides with that
+    // shape itself, not through a compound of one.
+    void chooseCollisionShape();
+    bool usesCompound() const { return body->getCollisionShape() == compound; }
     // Puts a shape into the compound (solid) or into a ghost (trigger), and back out.
     void placeShape(Shape& shape);
     void unplaceShape(Shape& shape);
@@ -192,13 +210,28 @@ struct SceneState
     bool simulating = false;
     KitVector<RigidActor*> actors;
     KitPairMap<PairKey, PairFilter> filters;
+    // Pairs touching after the last delivered step; kept from step to step
+    // so that only pairs that begin cost an insertion.
     KitPairMap<PairKey, TouchRecord> touching;
+    uint64_t stepCount = 0;
+    KitVector<CurrentTouch> current;
+    KitVector<ContactPairPoint> points;
+    KitVector<TriggerPair> triggerReports;
 
     explicit SceneState(const SceneDesc& d) : desc(d) {}
+    // Shapes whose filter answers are to be asked again, and shapes released
+    // or removed since the last fetch; both applied in one pass when due.
+    KitVector<ObjectId> staleFilters;
+    KitVector<std::pair<ObjectId, bool>> removedShapes;
+
     PairFilter filterPair(Shape& shape0, Shape& shape1);
-    void forgetFilters(ObjectId shapeId);
-    // The touching pairs that involve the shape end as removed.
-    void markShapeRemoved(Shape& shape, bool actorRemoved);
+    void forgetFilters(ObjectId shapeId) { staleFilters.push_back(shapeId); }
+    void purgeStaleFilters();
+    // The touching pairs that involve the shape end as removed at the next fetch.
+    void markShapeRemoved(Shape& shape, bool actorRemoved)
+    {
+        removedShapes.emplace_back(shape.getId(), actorRemoved);
+    }
     void deliverReports();
 };
 
