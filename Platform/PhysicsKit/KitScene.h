@@ -138,7 +138,8 @@ struct SceneDesc
     CpuDispatcher* cpuDispatcher = nullptr;
     float bounceThresholdVelocity;
     uint32_t flags = 0;
-    uint32_t solverIterationCount = 6;
+    // Fewer than 10 lets tall stacks of boxes jitter apart.
+    uint32_t solverIterationCount = 10;
 };
 
 // ---- queries ---------------------------------------------------------------

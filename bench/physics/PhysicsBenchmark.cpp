@@ -222,6 +222,10 @@ void Step1000_Kit(benchmark::State& state)
         kit.scene->fetchResults(true);
     }
     state.counters["reports"] = static_cast<double>(kit.events.m_Count);
+    int awake = 0;
+    for (RigidActor* actor : kit.actors)
+        awake += actor->getType() == ActorType::RigidDynamic && !static_cast<RigidDynamic*>(actor)->isSleeping();
+    state.counters["awake"] = awake;
 }
 
 // ---- the library directly ----------------------------------------------------------
@@ -249,6 +253,14 @@ struct Library
             shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(btVector3(position.x, position.y, position.z));
+        // The physical settings the kit gives its bodies: its default sleep
+        // threshold and angular damping, and a friction whose product with
+        // itself is the kit's average of two 0.5 materials.
+        info.m_friction = 0.70710678f;
+        info.m_restitution = 0.0f;
+        info.m_angularDamping = 0.05f;
+        info.m_linearSleepingThreshold = 0.31622777f;
+        info.m_angularSleepingThreshold = 0.31622777f;
         auto* body = new btRigidBody(info);
         body->setUserIndex(static_cast<int>(layer));
         world.addRigidBody(body);
@@ -360,6 +372,10 @@ void Step1000_Bullet(benchmark::State& state)
     }
     for (auto _ : state)
         library.world.stepSimulation(1.0f / 60.0f, 0);
+    int awake = 0;
+    for (int index = 0; index < library.world.getNumCollisionObjects(); ++index)
+        awake += library.world.getCollisionObjectArray()[index]->isActive();
+    state.counters["awake"] = awake;
 }
 } // namespace
 
