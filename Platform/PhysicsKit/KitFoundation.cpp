@@ -125,10 +125,10 @@ int32_t LightCpuTask::getReference() const { return m_RefCount.load(std::memory_
 
 void LightCpuTask::release()
 {
-    BaseTask* continuation = m_Continuation;
-    m_Continuation = nullptr;
-    if (continuation)
-        continuation->removeReference();
+    // Only read: the owner may set the task up again as soon as the
+    // continuation has run.
+    if (m_Continuation)
+        m_Continuation->removeReference();
 }
 
 void TaskManager::submitTask(BaseTask& task)

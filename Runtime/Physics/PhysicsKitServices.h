@@ -48,6 +48,10 @@ class CompletionTask : public PhysicsKit::LightCpuTask
 public:
     void run() override;
     const char* getName() const override { return "Completion Task"; }
+    // Nothing: it never has a continuation, and once the done flag is up the
+    // main thread may prepare it for the next step, so the flag must be the
+    // last thing a worker touches.
+    void release() override {}
 
     // Reference count 1, no continuation, the scene's task manager; done cleared.
     void Prepare(PhysicsKit::Scene& scene);

@@ -1,6 +1,9 @@
 // The physics kit against the rigid-body library it stands on, side by
 // side on the same scenes. Pairs:
 //   Raycast1000/Kit  vs Raycast1000/Bullet   closest hits, layer-mask filter
+//   Raycast1000/BulletEngineAlloc            the library alone, its memory from
+//                                            the engine allocator as the kit's is:
+//                                            the share of the node layout
 //   Overlap1000/Kit  vs Overlap1000/Bullet   every shape a sphere touches
 //   Step1000/Kit     vs Step1000/Bullet      one step of 1,000 falling boxes
 // The query scene has 10,000 static boxes and 1,000 dynamic spheres; the
@@ -338,6 +341,14 @@ void Raycast1000_Bullet(benchmark::State& state)
     state.counters["hits"] = static_cast<double>(hits) / state.iterations();
 }
 
+void Raycast1000_BulletEngineAlloc(benchmark::State& state)
+{
+    // While a foundation lives the library allocates through the kit's host.
+    Foundation* foundation = Foundation::create(GetPhysicsKitAllocator(), GetPhysicsErrorStream());
+    Raycast1000_Bullet(state);
+    foundation->release();
+}
+
 void Overlap1000_Bullet(benchmark::State& state)
 {
     Library library;
@@ -380,6 +391,7 @@ void Step1000_Bullet(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Raycast1000_Bullet)->Name("Raycast1000/Bullet")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Raycast1000_BulletEngineAlloc)->Name("Raycast1000/BulletEngineAlloc")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Raycast1000_Kit)->Name("Raycast1000/Kit")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Overlap1000_Bullet)->Name("Overlap1000/Bullet")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Overlap1000_Kit)->Name("Overlap1000/Kit")->Unit(benchmark::kMicrosecond);
