@@ -151,6 +151,9 @@ struct Kit
                                        LayerOf(static_cast<int>(index)));
             RigidBodyExt::setMassAndUpdateInertia(*sphere, 1.0f);
         }
+        // Queries are asked of a scene that has stepped, as in a game.
+        scene->simulate(1.0f / 60.0f);
+        scene->fetchResults(true);
     }
 
     NoEvents events;
@@ -276,6 +279,8 @@ struct Library
             Add(&box, s.boxes[index], 0.0f, LayerOf(static_cast<int>(index)));
         for (size_t index = 0; index < s.spheres.size(); ++index)
             Add(&sphere, s.spheres[index], 1.0f, LayerOf(static_cast<int>(index)));
+        // Queries are asked of a world that has stepped, as in a game.
+        world.stepSimulation(1.0f / 60.0f, 0);
     }
 
     btDefaultCollisionConfiguration configuration;
