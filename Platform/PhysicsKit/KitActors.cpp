@@ -41,6 +41,11 @@ Material* Physics::createMaterial(float staticFriction, float dynamicFriction, f
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "createMaterial: invalid friction or restitution");
         return nullptr;
     }
+    if (m_MaterialCount >= kMaxMaterials)
+    {
+        NUVRA_KIT_ERROR(kErrorInvalidOperation, "createMaterial: at most %u materials", kMaxMaterials);
+        return nullptr;
+    }
     if (m_MaterialCount == m_MaterialCapacity)
     {
         const uint32_t capacity = m_MaterialCapacity ? m_MaterialCapacity * 2 : 8;
@@ -156,7 +161,15 @@ void Material::release()
 
 void Material::setStaticFriction(float value) { NUVRA_KIT_SET_COEFFICIENT(m_StaticFriction, value, "setStaticFriction"); }
 void Material::setDynamicFriction(float value) { NUVRA_KIT_SET_COEFFICIENT(m_DynamicFriction, value, "setDynamicFriction"); }
-void Material::setRestitution(float value) { NUVRA_KIT_SET_COEFFICIENT(m_Restitution, value, "setRestitution"); }
+void Material::setRestitution(float value)
+{
+    if (value > 1.0f)
+    {
+        NUVRA_KIT_ERROR(kErrorInvalidParameter, "Material::setRestitution: above 1");
+        return;
+    }
+    NUVRA_KIT_SET_COEFFICIENT(m_Restitution, value, "setRestitution");
+}
 #undef NUVRA_KIT_SET_COEFFICIENT
 
 void Material::setFrictionCombineMode(CombineMode mode)
@@ -506,7 +519,9 @@ void ActorState::applyBodyProperties()
             body->setGravity(btVector3(0, 0, 0));
         else
             body->setGravity(scene->state()->world->getGravity());
-        if ((bodyFlags & kRigidBodyCCD) && compound->getNumChildShapes() > 0)
+        // Swept contacts need the scene's consent as well as the body's.
+        const bool sceneCcd = scene && (scene->getFlags() & kSceneEnableCCD);
+        if ((bodyFlags & kRigidBodyCCD) && sceneCcd && compound->getNumChildShapes() > 0)
         {
             btVector3 centre;
             btScalar radius;
@@ -958,7 +973,13 @@ void RigidDynamic::setSleepThreshold(float threshold)
 
 float RigidDynamic::getSleepThreshold() const { return m_State->sleepThreshold; }
 
-void RigidDynamic::setSolverIterationCounts(uint32_t position, uint32_t)
+void RigidDynamic::getSolverIterationCounts(uint32_t& position, uint32_t& velocity) const
+{
+    position = m_State->positionIterations;
+    velocity = m_State->velocityIterations;
+}
+
+void RigidDynamic::setSolverIterationCounts(uint32_t position, uint32_t velocity)
 {
     if (position < 1 || position > 255)
     {
@@ -966,6 +987,7 @@ void RigidDynamic::setSolverIterationCounts(uint32_t position, uint32_t)
         return;
     }
     m_State->positionIterations = position;
+    m_State->velocityIterations = velocity;
 }
 
 // ---- helpers -----------------------------------------------------------------------

@@ -248,6 +248,7 @@ public:
     float getSleepThreshold() const;
     // Stored; the scene solves with its own iteration count.
     void setSolverIterationCounts(uint32_t position, uint32_t velocity = 1);
+    void getSolverIterationCounts(uint32_t& position, uint32_t& velocity) const;
 
 private:
     friend class Physics;
@@ -275,11 +276,14 @@ struct TolerancesScale
 class Physics
 {
 public:
+    static constexpr uint32_t kMaxMaterials = 65535;
+
     void release();
     Foundation& getFoundation() const { return m_Foundation; }
     const TolerancesScale& getTolerancesScale() const { return m_Scale; }
 
     Scene* createScene(const SceneDesc& desc);
+    // Null (with a report) for invalid values or beyond kMaxMaterials.
     Material* createMaterial(float staticFriction, float dynamicFriction, float restitution);
     uint32_t getNbMaterials() const { return m_MaterialCount; }
     // Materials in creation order.

@@ -115,8 +115,6 @@ class SimulationEventCallback
 {
 public:
     virtual ~SimulationEventCallback() = default;
-    virtual void onWake(RigidActor** actors, uint32_t count) {}
-    virtual void onSleep(RigidActor** actors, uint32_t count) {}
     virtual void onContact(const ContactPairHeader& header, const ContactPair* pairs, uint32_t count) = 0;
     virtual void onTrigger(TriggerPair* pairs, uint32_t count) = 0;
 };

@@ -162,6 +162,7 @@ struct ActorState
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
     uint32_t positionIterations = 4;
+    uint32_t velocityIterations = 1;
 
     bool isDynamic() const { return actor->getType() == ActorType::RigidDynamic; }
     bool isKinematic() const { return (bodyFlags & kRigidBodyKinematic) != 0; }

@@ -237,6 +237,36 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(KitSimulation, MaterialTableKeepsCreationOrderUpTo65535)
+{
+    // The fixture made the first material.
+    for (uint32_t index = 1; index < 65535; ++index)
+        ASSERT_NE(m_Physics->createMaterial(0.1f, 0.2f, 0.0f), nullptr) << index;
+    EXPECT_EQ(m_Physics->getNbMaterials(), 65535u);
+    EXPECT_EQ(m_Physics->createMaterial(0.1f, 0.2f, 0.0f), nullptr);
+    EXPECT_TRUE(HasError(kErrorInvalidOperation));
+
+    Material* first = nullptr;
+    ASSERT_EQ(m_Physics->getMaterials(&first, 1, 0), 1u);
+    EXPECT_EQ(first, m_Material);
+    // Releasing one makes room again; the order of the others stays.
+    Material* second = nullptr;
+    m_Physics->getMaterials(&second, 1, 1);
+    Material* third = nullptr;
+    m_Physics->getMaterials(&third, 1, 2);
+    second->release();
+    Material* now = nullptr;
+    m_Physics->getMaterials(&now, 1, 1);
+    EXPECT_EQ(now, third);
+    EXPECT_NE(m_Physics->createMaterial(0.1f, 0.2f, 0.0f), nullptr);
+
+    // Values outside the kit's ranges are refused and the old ones kept.
+    m_Material->setFrictionCombineMode(static_cast<CombineMode>(7));
+    m_Material->setRestitution(1.5f);
+    EXPECT_EQ(m_Material->getFrictionCombineMode(), kCombineAverage);
+    EXPECT_EQ(m_Material->getRestitution(), 0.0f);
+}
+
 TEST_F(KitSimulation, NonFiniteInputIsRefusedAndThePreviousValueKept)
 {
     const float nan = std::nanf("");
