@@ -120,7 +120,7 @@ TEST_F(KitSimulation, TriggerReportsOneFoundAndOneLost)
     }
 }
 
-TEST_F(KitSimulation, ShapeReleasedDuringContactEndsAsRemovedAndItsIdentityIsNeverReused)
+TEST_F(KitSimulation, ShapeOrActorRemovedDuringContactEndsAsRemovedAndIdentitiesAreNeverReused)
 {
     RigidStatic* floor = AddStatic(BoxGeometry(5, 0.5f, 5), Vec3(0, 0, 0));
     RigidDynamic* box = AddDynamic(BoxGeometry(0.5f, 0.5f, 0.5f), Vec3(0, 1.0f, 0));
@@ -153,6 +153,23 @@ TEST_F(KitSimulation, ShapeReleasedDuringContactEndsAsRemovedAndItsIdentityIsNev
             EXPECT_EQ(contact.pair.events, kPairNotifyTouchFound);
         }
     }
+
+    // Removing the whole actor ends its pairs with the actor marked removed too.
+    Step(2);
+    m_Events.m_Contacts.clear();
+    m_Scene->removeActor(*box);
+    Step();
+    ASSERT_EQ(m_Events.m_Contacts.size(), 1u);
+    const EventRecorder::Contact& ended = m_Events.m_Contacts[0];
+    EXPECT_EQ(ended.pair.events, kPairNotifyTouchLost);
+    const int boxSide = ended.pair.shapeIds[0] == replacement->getId() ? 0 : 1;
+    EXPECT_EQ(ended.pair.shapeIds[boxSide], replacement->getId());
+    EXPECT_EQ(ended.header.actors[boxSide], nullptr);
+    EXPECT_EQ(ended.header.actors[1 - boxSide], floor);
+    EXPECT_EQ(ended.header.flags, boxSide == 0 ? kContactHeaderRemovedActor0 : kContactHeaderRemovedActor1);
+    EXPECT_EQ(ended.pair.flags & (kContactPairRemovedShape0 | kContactPairRemovedShape1),
+              boxSide == 0 ? kContactPairRemovedShape0 : kContactPairRemovedShape1);
+    m_Scene->addActor(*box); // back, so the fixture releases it with the rest
 }
 
 // Restitution by the speed a ball keeps off a static floor; friction by the
