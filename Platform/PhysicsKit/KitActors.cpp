@@ -203,6 +203,16 @@ float combineMaterialValues(float a, CombineMode modeA, float b, CombineMode mod
     }
 }
 
+// ---- writes while a step runs --------------------------------------------------------
+// The step task owns the library's world until the results are fetched.
+bool ActorState::refuseWhileSimulating(const char* operation) const
+{
+    if (!scene || !scene->state()->simulating)
+        return false;
+    NUVRA_KIT_ERROR(kErrorInvalidOperation, "%s: not allowed while the scene simulates", operation);
+    return true;
+}
+
 // ---- shapes ----------------------------------------------------------------------
 bool Shape::getBoxGeometry(BoxGeometry& out) const
 {
@@ -228,6 +238,8 @@ bool Shape::getCapsuleGeometry(CapsuleGeometry& out) const
 
 void Shape::setGeometry(const GeometryHolder& geometry)
 {
+    if (m_Actor->state()->refuseWhileSimulating("Shape::setGeometry"))
+        return;
     if (geometry.getType() != m_Geometry.getType() || !geometry.isValid())
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Shape::setGeometry: invalid geometry");
@@ -279,6 +291,8 @@ void Shape::setGeometry(const GeometryHolder& geometry)
 
 void Shape::setLocalPose(const Transform& pose)
 {
+    if (m_Actor->state()->refuseWhileSimulating("Shape::setLocalPose"))
+        return;
     if (!isValid(pose))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Shape::setLocalPose: invalid pose");
@@ -291,6 +305,8 @@ void Shape::setLocalPose(const Transform& pose)
 
 void Shape::setFlags(uint8_t flags)
 {
+    if (m_Actor->state()->refuseWhileSimulating("Shape::setFlags"))
+        return;
     if ((flags & kShapeTrigger) && (flags & kShapeSimulation))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Shape::setFlags: a trigger shape cannot be a simulation shape");
@@ -325,6 +341,8 @@ void Shape::setFlag(ShapeFlag flag, bool value)
 
 void Shape::setSimulationFilterData(const FilterData& data)
 {
+    if (m_Actor->state()->refuseWhileSimulating("Shape::setSimulationFilterData"))
+        return;
     m_SimulationFilter = data;
     // Pairs already found are filtered again with the new words.
     if (m_Actor && m_Actor->state()->scene)
@@ -581,6 +599,8 @@ Transform RigidActor::getGlobalPose() const { return m_State->currentPose(); }
 
 void RigidActor::setGlobalPose(const Transform& pose, bool autowake)
 {
+    if (m_State->refuseWhileSimulating("RigidActor::setGlobalPose"))
+        return;
     if (!isValid(pose))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidActor::setGlobalPose: invalid pose");
@@ -675,6 +695,8 @@ uint32_t RigidActor::getShapes(Shape** buffer, uint32_t bufferSize, uint32_t sta
 
 void RigidActor::setActorFlag(ActorFlag flag, bool value)
 {
+    if (m_State->refuseWhileSimulating("RigidActor::setActorFlag"))
+        return;
     m_ActorFlags = value ? static_cast<uint8_t>(m_ActorFlags | flag) : static_cast<uint8_t>(m_ActorFlags & ~flag);
     if (m_Type == ActorType::RigidDynamic)
     {
@@ -741,6 +763,8 @@ float RigidDynamic::getMass() const { return m_State->mass; }
 
 void RigidDynamic::setMass(float mass)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setMass"))
+        return;
     if (!std::isfinite(mass) || mass < 0.0f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setMass: invalid mass");
@@ -755,6 +779,8 @@ Vec3 RigidDynamic::getMassSpaceInertiaTensor() const { return m_State->inertia; 
 
 void RigidDynamic::setMassSpaceInertiaTensor(const Vec3& inertia)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setMassSpaceInertiaTensor"))
+        return;
     if (!isFinite(inertia) || inertia.x < 0.0f || inertia.y < 0.0f || inertia.z < 0.0f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setMassSpaceInertiaTensor: invalid inertia");
@@ -769,6 +795,8 @@ Transform RigidDynamic::getCMassLocalPose() const { return m_State->cmassLocal; 
 
 void RigidDynamic::setCMassLocalPose(const Transform& pose)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setCMassLocalPose"))
+        return;
     if (!isValid(pose))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setCMassLocalPose: invalid pose");
@@ -783,6 +811,8 @@ Vec3 RigidDynamic::getLinearVelocity() const { return fromBt(m_State->body->getL
 
 void RigidDynamic::setLinearVelocity(const Vec3& velocity, bool autowake)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setLinearVelocity"))
+        return;
     if (!isFinite(velocity))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setLinearVelocity: invalid velocity");
@@ -797,6 +827,8 @@ Vec3 RigidDynamic::getAngularVelocity() const { return fromBt(m_State->body->get
 
 void RigidDynamic::setAngularVelocity(const Vec3& velocity, bool autowake)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setAngularVelocity"))
+        return;
     if (!isFinite(velocity))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setAngularVelocity: invalid velocity");
@@ -809,6 +841,8 @@ void RigidDynamic::setAngularVelocity(const Vec3& velocity, bool autowake)
 
 void RigidDynamic::setLinearDamping(float damping)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setLinearDamping"))
+        return;
     if (!std::isfinite(damping) || damping < 0.0f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setLinearDamping: invalid damping");
@@ -821,6 +855,8 @@ float RigidDynamic::getLinearDamping() const { return m_State->linearDamping; }
 
 void RigidDynamic::setAngularDamping(float damping)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setAngularDamping"))
+        return;
     if (!std::isfinite(damping) || damping < 0.0f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setAngularDamping: invalid damping");
@@ -833,6 +869,8 @@ float RigidDynamic::getAngularDamping() const { return m_State->angularDamping; 
 
 void RigidDynamic::addForce(const Vec3& force, ForceMode mode, bool autowake)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::addForce"))
+        return;
     if (!isFinite(force))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::addForce: invalid force");
@@ -859,6 +897,8 @@ void RigidDynamic::addForce(const Vec3& force, ForceMode mode, bool autowake)
 
 void RigidDynamic::addTorque(const Vec3& torque, ForceMode mode, bool autowake)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::addTorque"))
+        return;
     if (!isFinite(torque))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::addTorque: invalid torque");
@@ -916,6 +956,8 @@ bool RigidDynamic::getKinematicTarget(Transform& target) const
 
 void RigidDynamic::setRigidBodyFlag(RigidBodyFlag flag, bool value)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setRigidBodyFlag"))
+        return;
     ActorState& state = *m_State;
     const uint8_t flags = value ? static_cast<uint8_t>(state.bodyFlags | flag)
                                 : static_cast<uint8_t>(state.bodyFlags & ~flag);
@@ -940,12 +982,16 @@ uint8_t RigidDynamic::getRigidBodyFlags() const { return m_State->bodyFlags; }
 
 void RigidDynamic::wakeUp()
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::wakeUp"))
+        return;
     if (!m_State->isKinematic())
         m_State->body->activate(true);
 }
 
 void RigidDynamic::putToSleep()
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::putToSleep"))
+        return;
     if (m_State->isKinematic())
         return;
     m_State->body->setLinearVelocity(btVector3(0, 0, 0));
@@ -961,6 +1007,8 @@ bool RigidDynamic::isSleeping() const
 
 void RigidDynamic::setSleepThreshold(float threshold)
 {
+    if (m_State->refuseWhileSimulating("RigidDynamic::setSleepThreshold"))
+        return;
     if (!std::isfinite(threshold) || threshold < 0.0f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "RigidDynamic::setSleepThreshold: invalid threshold");
@@ -993,6 +1041,8 @@ void RigidDynamic::setSolverIterationCounts(uint32_t position, uint32_t velocity
 // ---- helpers -----------------------------------------------------------------------
 bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass)
 {
+    if (body.state()->refuseWhileSimulating("setMassAndUpdateInertia"))
+        return false;
     if (!std::isfinite(mass) || mass <= 0.0f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "setMassAndUpdateInertia: invalid mass");

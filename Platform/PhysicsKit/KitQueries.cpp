@@ -490,7 +490,7 @@ bool Scene::raycast(const Vec3& origin, const Vec3& unitDir, float distance, Ray
                     const QueryFilterData& filterData, QueryFilterCallback* filterCall) const
 {
     HitCollector<RaycastHit> collector(hits, filterData, filterCall, !(filterData.flags & kQueryNoBlock));
-    if (!validQuery(origin, unitDir, distance, "Scene::raycast"))
+    if (m_State->refuseWhileSimulating("Scene::raycast") || !validQuery(origin, unitDir, distance, "Scene::raycast"))
         return collector.finish();
     const btVector3 from = toBt(origin);
     const btVector3 dir = toBt(unitDir);
@@ -521,6 +521,8 @@ bool Scene::sweep(const GeometryHolder& geometry, const Transform& pose, const V
                   QueryFilterCallback* filterCall, float inflation) const
 {
     HitCollector<SweepHit> collector(hits, filterData, filterCall, !(filterData.flags & kQueryNoBlock));
+    if (m_State->refuseWhileSimulating("Scene::sweep"))
+        return collector.finish();
     if (!validQuery(pose.p, unitDir, distance, "Scene::sweep") || !geometry.isValid() || !isValid(pose) ||
         !std::isfinite(distance))
     {
@@ -590,6 +592,8 @@ bool Scene::overlap(const GeometryHolder& geometry, const Transform& pose, Overl
                     const QueryFilterData& filterData, QueryFilterCallback* filterCall) const
 {
     HitCollector<OverlapHit> collector(hits, filterData, filterCall, false);
+    if (m_State->refuseWhileSimulating("Scene::overlap"))
+        return collector.finish();
     if (!geometry.isValid() || !isValid(pose))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Scene::overlap: invalid geometry or pose");

@@ -179,6 +179,14 @@ void SceneState::purgeStaleFilters()
     staleFilters.clear();
 }
 
+bool SceneState::refuseWhileSimulating(const char* operation) const
+{
+    if (!simulating)
+        return false;
+    NUVRA_KIT_ERROR(kErrorInvalidOperation, "%s: not allowed while the scene simulates", operation);
+    return true;
+}
+
 // ---- scene -------------------------------------------------------------------------
 Scene* Physics::createScene(const SceneDesc& desc)
 {
@@ -311,6 +319,8 @@ uint32_t Scene::getActors(uint32_t typeMask, RigidActor** buffer, uint32_t buffe
 
 void Scene::setGravity(const Vec3& gravity)
 {
+    if (m_State->refuseWhileSimulating("Scene::setGravity"))
+        return;
     if (!isFinite(gravity))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Scene::setGravity: invalid gravity");
@@ -329,6 +339,8 @@ Vec3 Scene::getGravity() const { return m_State->desc.gravity; }
 
 void Scene::setBounceThresholdVelocity(float velocity)
 {
+    if (m_State->refuseWhileSimulating("Scene::setBounceThresholdVelocity"))
+        return;
     if (!std::isfinite(velocity) || velocity < 0.0f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Scene::setBounceThresholdVelocity: invalid velocity");
@@ -349,6 +361,8 @@ uint32_t Scene::getFlags() const { return m_State->desc.flags; }
 
 void Scene::resetFiltering(RigidActor& actor)
 {
+    if (m_State->refuseWhileSimulating("Scene::resetFiltering"))
+        return;
     ActorState& actorState = *actor.state();
     if (actorState.scene != this)
         return;

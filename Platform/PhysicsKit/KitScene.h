@@ -227,6 +227,9 @@ public:
     void setSimulationEventCallback(SimulationEventCallback* callback);
     SimulationEventCallback* getSimulationEventCallback() const;
     uint32_t getFlags() const;
+    // Between simulate and fetchResults the step owns the scene: writes to
+    // it, its actors and shapes, and queries, are refused (invalid operation).
+
     // Asks the filter shader again for every pair of the actor's shapes.
     void resetFiltering(RigidActor& actor);
 

@@ -181,6 +181,8 @@ struct ActorState
     void updateWorldMembership();
     void updateGhostPoses();
     Transform currentPose() const;
+    // True, with an invalid-operation report, while the actor's scene steps.
+    bool refuseWhileSimulating(const char* operation) const;
 };
 
 class StepTask : public LightCpuTask
@@ -226,6 +228,8 @@ struct SceneState
     KitVector<std::pair<ObjectId, bool>> removedShapes;
 
     PairFilter filterPair(Shape& shape0, Shape& shape1);
+    // True, with an invalid-operation report, while a step runs.
+    bool refuseWhileSimulating(const char* operation) const;
     void forgetFilters(ObjectId shapeId) { staleFilters.push_back(shapeId); }
     void purgeStaleFilters();
     // The touching pairs that involve the shape end as removed at the next fetch.

@@ -254,6 +254,82 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Holds submitted tasks until told to run them, as a busy thread pool would.
+class DeferringDispatcher : public CpuDispatcher
+{
+public:
+    void submitTask(BaseTask& task) override { m_Tasks.push_back(&task); }
+    uint32_t getWorkerCount() const override { return 1; }
+    void RunAll()
+    {
+        while (!m_Tasks.empty())
+        {
+            BaseTask* task = m_Tasks.front();
+            m_Tasks.erase(m_Tasks.begin());
+            task->run();
+            task->release();
+        }
+    }
+    std::vector<BaseTask*> m_Tasks;
+};
+
+class CountingTask : public LightCpuTask
+{
+public:
+    void run() override { ++m_Runs; }
+    const char* getName() const override { return "counting"; }
+    int m_Runs = 0;
+};
+
+TEST_F(KitSimulation, StepOwnsTheSceneUntilItsResultsAreFetched)
+{
+    DeferringDispatcher dispatcher;
+    SceneDesc desc(m_Physics->getTolerancesScale());
+    desc.gravity = Vec3(0, -10, 0);
+    desc.cpuDispatcher = &dispatcher;
+    Scene* scene = m_Physics->createScene(desc);
+    RigidDynamic* ball = m_Physics->createRigidDynamic(Transform(Vec3(0, 5, 0)));
+    m_Actors.push_back(ball);
+    ball->createShape(SphereGeometry(0.5f), *m_Material);
+    scene->addActor(*ball);
+
+    CountingTask completion;
+    completion.setContinuation(*scene->getTaskManager(), nullptr);
+    ASSERT_TRUE(scene->simulate(0.1f, &completion));
+    completion.removeReference();
+    ASSERT_EQ(dispatcher.m_Tasks.size(), 1u); // the step, waiting for a thread
+    EXPECT_FALSE(scene->checkResults(false));
+    EXPECT_FALSE(scene->fetchResults(false));
+
+    // Everything that would race with the step is refused.
+    const size_t before = m_Errors.m_Reports.size();
+    ball->setGlobalPose(Transform(Vec3(9, 9, 9)));
+    ball->setLinearVelocity(Vec3(1, 0, 0));
+    ball->addForce(Vec3(1, 0, 0));
+    EXPECT_EQ(ball->createShape(SphereGeometry(1), *m_Material), nullptr);
+    FirstShape(*ball)->setLocalPose(Transform(Vec3(1, 0, 0)));
+    scene->setGravity(Vec3(0, 0, 0));
+    HitBuffer<RaycastHit> hits;
+    EXPECT_FALSE(scene->raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 100.0f, hits));
+    EXPECT_FALSE(scene->simulate(0.1f));
+    ASSERT_EQ(m_Errors.m_Reports.size(), before + 8);
+    for (size_t index = before; index < m_Errors.m_Reports.size(); ++index)
+        EXPECT_EQ(m_Errors.m_Reports[index].code, kErrorInvalidOperation) << m_Errors.m_Reports[index].message;
+
+    // The step runs, then hands the completion task to the dispatcher.
+    dispatcher.RunAll();
+    EXPECT_EQ(completion.m_Runs, 1);
+    ASSERT_TRUE(scene->fetchResults(true));
+    EXPECT_FALSE(scene->fetchResults(true)); // nothing left to fetch
+    EXPECT_NEAR(ball->getLinearVelocity().y, -1.0f, 1e-5f);
+    EXPECT_NEAR(ball->getGlobalPose().p.y, 4.9f, 1e-5f);
+    EXPECT_EQ(ball->getGlobalPose().p.x, 0.0f);
+    EXPECT_EQ(scene->getGravity().y, -10.0f);
+
+    scene->removeActor(*ball);
+    scene->release();
+}
+
 TEST_F(KitSimulation, MaterialTableKeepsCreationOrderUpTo65535)
 {
     // The fixture made the first material.
