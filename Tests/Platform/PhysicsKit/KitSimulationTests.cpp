@@ -330,6 +330,40 @@ TEST_F(KitSimulation, StepOwnsTheSceneUntilItsResultsAreFetched)
     scene->release();
 }
 
+TEST_F(KitSimulation, FastBodyTunnelsThroughAThinWallUnlessSweptContactsAreOn)
+{
+    const struct
+    {
+        bool sceneCcd, bodyCcd, stopped;
+    } cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.sceneCcd << c.bodyCcd);
+        SceneDesc desc(m_Physics->getTolerancesScale());
+        desc.flags = c.sceneCcd ? uint32_t(kSceneEnableCCD) : 0u;
+        desc.filterShader = TestFilterShader;
+        Scene* scene = m_Physics->createScene(desc);
+        RigidStatic* wall = m_Physics->createRigidStatic(Transform(Vec3(5, 0, 0)));
+        wall->createShape(BoxGeometry(0.05f, 5, 5), *m_Material);
+        scene->addActor(*wall);
+        RigidDynamic* bullet = m_Physics->createRigidDynamic(Transform(Vec3(0, 0, 0)));
+        bullet->createShape(SphereGeometry(0.1f), *m_Material);
+        RigidBodyExt::setMassAndUpdateInertia(*bullet, 0.1f);
+        bullet->setRigidBodyFlag(kRigidBodyCCD, c.bodyCcd);
+        scene->addActor(*bullet);
+        bullet->setLinearVelocity(Vec3(300, 0, 0)); // 6 m per step of 0.02
+        for (int step = 0; step < 3; ++step)
+        {
+            scene->simulate(0.02f);
+            scene->fetchResults(true);
+        }
+        EXPECT_EQ(bullet->getGlobalPose().p.x < 5.0f, c.stopped) << bullet->getGlobalPose().p.x;
+        bullet->release();
+        wall->release();
+        scene->release();
+    }
+}
+
 TEST_F(KitSimulation, MaterialTableKeepsCreationOrderUpTo65535)
 {
     // The fixture made the first material.
