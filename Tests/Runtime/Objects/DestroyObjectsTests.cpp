@@ -9,6 +9,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ObjectEventCallbacks.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Tests/Runtime/Objects/ComponentRequirementTestSupport.h"
 #include "Tests/Runtime/Objects/GameObjectTestSupport.h"
@@ -269,6 +270,28 @@ TEST_F(DestroyObjectsTest, ObjectsByInstanceIDSkipMissingAndRepeatedIDs)
     EXPECT_FALSE(IsAlive(ids[0]));
     EXPECT_FALSE(IsAlive(ids[2]));
 }
+// Regression: the IDs were sorted before deleting, so objects went in ID
+// order instead of the caller's.
+TEST_F(DestroyObjectsTest, ObjectsByInstanceIDGoInTheCallersOrder)
+{
+    static std::vector<int32_t> s_Destroyed;
+    s_Destroyed.clear();
+    auto record = [](void*, Object* object, ObjectEventKind kind) {
+        if (kind == kObjectEventDestroyed)
+            s_Destroyed.push_back(object->GetInstanceID());
+    };
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i)
+    {
+        Object* object = ProduceObject(ClassIDs::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+        AddObjectEventCallback(object, record, nullptr);
+        ids.push_back(object->GetInstanceID());
+    }
+    const int32_t order[] = {ids[0], ids[2], ids[0], ids[1], ids[2]};
+    DestroyObjectsByInstanceIDs(order, 5);
+    EXPECT_EQ(s_Destroyed, (std::vector<int32_t>{ids[0], ids[2], ids[1]}));
+}
+
 class FrameClock : public TimeManagerInterface
 {
 public:

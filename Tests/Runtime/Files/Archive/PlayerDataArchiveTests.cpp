@@ -34,7 +34,8 @@ TEST(PlayerDataArchive, ServesTheDataFolderFromTheArchiveInFrontOfTheDisk)
 
     // A second mount is refused with a console line; the first stays.
     MountPlayerDataArchive(fileSystem, data.Path().c_str(), (data / kPlayerDataArchiveName).c_str());
-    EXPECT_EQ(console.Lines(), (std::vector<std::string>{"Player data archive is already mounted!"}));
+    // The texts are printed exactly as they stand, with no line feed of their own.
+    EXPECT_EQ(console.Text(), "Player data archive is already mounted!");
     EXPECT_EQ(fileSystem.FindHandler((data / "x").c_str()), root);
 }
 
@@ -61,8 +62,7 @@ TEST(PlayerDataArchive, WithoutAUsableArchiveTheDiskStaysTheRoot)
         MountPlayerDataArchive(fileSystem, data.Path().c_str(), archivePath.c_str());
         EXPECT_EQ(fileSystem.GetPlayerDataArchive(), nullptr);
         EXPECT_EQ(fileSystem.FindHandler((data / "globalgamemanagers").c_str()), fileSystem.GetLocalHandler());
-        EXPECT_EQ(console.Lines(),
-                  (std::vector<std::string>{"Failed to install Player data archive: " + archivePath + "!"}));
+        EXPECT_EQ(console.Text(), "Failed to install Player data archive: " + archivePath + "!");
     }
 }
 } // namespace
