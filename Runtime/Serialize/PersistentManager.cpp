@@ -559,7 +559,8 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, bool recordDe
             if (stream.m_DestroyedObjects == nullptr)
                 stream.m_DestroyedObjects =
                     NUVRA_NEW(dynamic_array<int64_t>, kMemSerialization)(kMemSerialization);
-            stream.m_DestroyedObjects->push_back(pathID);
+            if (stream.m_DestroyedObjects != nullptr) // else out of memory, reported: not recorded
+                stream.m_DestroyedObjects->push_back(pathID);
         }
     }
     m_Remapper.Remove(instanceID);

@@ -3,6 +3,8 @@
 // with an activating descendant kept alive. (The deletion thread has its
 // own suite.)
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/BatchDeleteObjects.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -290,6 +292,45 @@ TEST_F(DestroyObjectsTest, ObjectsByInstanceIDGoInTheCallersOrder)
     const int32_t order[] = {ids[0], ids[2], ids[0], ids[1], ids[2]};
     DestroyObjectsByInstanceIDs(order, 5);
     EXPECT_EQ(s_Destroyed, (std::vector<int32_t>{ids[0], ids[2], ids[1]}));
+}
+
+// Regression: a batch deleted on the main thread wrote its objects through
+// an unchecked allocation of its slots.
+TEST_F(DestroyObjectsTest, ABatchWithoutMemoryRefusesItsObjects)
+{
+    ASSERT_FALSE(IsBatchDeleteThreadRunning());
+    Object* object = ProduceObject(ClassIDs::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+    const int32_t id = object->GetInstanceID();
+    LogCapture log;
+    ConsoleCapture console;
+    FailNextAllocationsOnThisThread(kMemTempAlloc, 2); // the batch, then the one opened when it is full
+    BatchDelete batch = CreateBatchDelete(1);
+    AddToBatchDelete(batch, object);
+    CommitBatchDelete(batch);
+    FailNextAllocationsOnThisThread(kMemTempAlloc, 0);
+    EXPECT_EQ(FindInObjectIDMap(id), object);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries()[0].m_Message.rfind("Could not allocate memory: System out of memory!\n", 0), 0u);
+
+    DestroyObjectsByInstanceIDs(&id, 1);
+    EXPECT_FALSE(IsAlive(id));
+}
+
+// Regression: the deletion thread's record was used without checking its allocation.
+TEST_F(DestroyObjectsTest, WithoutMemoryForTheDeletionThreadBatchesAreDeletedOnTheMainThread)
+{
+    LogCapture log;
+    ConsoleCapture console;
+    FailNextAllocationsOnThisThread(kMemThread, 1);
+    StartBatchDeleteThread();
+    FailNextAllocationsOnThisThread(kMemThread, 0);
+    EXPECT_FALSE(IsBatchDeleteThreadRunning());
+    EXPECT_FALSE(log.Entries().empty());
+
+    GameObject& gameObject = Make("Doomed");
+    const int32_t id = gameObject.GetInstanceID();
+    DestroyObjectChecked(&gameObject, false);
+    EXPECT_FALSE(IsAlive(id));
 }
 
 class FrameClock : public TimeManagerInterface
