@@ -240,6 +240,13 @@ TEST_F(DestroyObjectsTest, ActivatingDescendantStaysAliveAsARoot)
         refusals += error.m_Message == "Cannot destroy GameObject while it is being activated or deactivated." &&
                     error.m_InstanceID == leaf->GetInstanceID();
     EXPECT_GE(refusals, 1);
+
+    // The kept descendant is an ordinary root again: destroying it later works.
+    const int32_t leafID = leaf->GetInstanceID();
+    LogCapture later;
+    DestroyObjectChecked(leaf, false);
+    EXPECT_FALSE(IsAlive(leafID));
+    EXPECT_TRUE(later.Entries().empty());
 }
 
 TEST_F(DestroyObjectsTest, ComponentOrGameObjectOfAnActivatingGameObjectIsRefused)
