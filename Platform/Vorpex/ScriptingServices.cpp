@@ -86,7 +86,8 @@ char* ScriptingTypeName(ScriptingTypePtr type)
 {
     const std::string name = type->m_Class->FullName();
     char* copy = static_cast<char*>(NUVRA_MALLOC(kMemScriptRuntime, name.size() + 1));
-    std::memcpy(copy, name.c_str(), name.size() + 1);
+    if (copy != nullptr) // else out of memory, reported: null
+        std::memcpy(copy, name.c_str(), name.size() + 1);
     return copy;
 }
 
@@ -303,7 +304,8 @@ EngineString FormatUnsupportedEnumFieldError(ScriptingFieldPtr field)
 {
     ScriptingTypePtr underlying = ScriptingClassEnumBaseType(field->m_Type->m_Class);
     char* typeName = ScriptingTypeName(underlying != nullptr ? underlying : field->m_Type);
-    EngineString message = FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", typeName,
+    EngineString message = FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",
+                                        typeName != nullptr ? typeName : "",
                                              field->m_Name.c_str(), field->m_Parent->m_Name.c_str());
     ScriptingFree(typeName);
     return message;

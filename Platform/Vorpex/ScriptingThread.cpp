@@ -22,6 +22,8 @@ ScriptingThread* ThreadAttach(ScriptingDomain* domain)
     if (t_Current != nullptr)
         return t_Current;
     ScriptingThread* thread = NUVRA_NEW(ScriptingThread, kMemScriptRuntime)();
+    if (thread == nullptr)
+        return nullptr; // out of memory, reported by the memory manager
     thread->m_Thread = GetCurrentThreadId();
     // The thread that started the collector is registered already.
     thread->m_IsCollectorThread = IsCurrentThreadAttached();

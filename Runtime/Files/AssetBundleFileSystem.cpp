@@ -42,6 +42,11 @@ bool AssetBundleFileSystem::MountArchive(ArchiveStorageReader* reader)
     if (archives == nullptr)
     {
         archives = NUVRA_NEW(ArchiveFileSystem, kMemFile)(m_Prefix.c_str());
+        if (archives == nullptr)
+        {
+            ReleaseRegistration(); // out of memory, reported: the archive is not mounted
+            return false;
+        }
         m_Archives.store(archives, std::memory_order_release);
     }
     const bool mounted = archives->AddReader(reader);

@@ -82,6 +82,8 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t offset, uint64_t length, cons
         if (block == nullptr)
         {
             block = static_cast<uint8_t*>(NUVRA_MALLOC(m_Label, m_BlockSize));
+            if (block == nullptr)
+                break; // out of memory, reported: a short write
             // A block written only in part must not expose stale bytes in
             // the part that reads back before any write.
             std::memset(block, 0, m_BlockSize);
@@ -133,6 +135,11 @@ bool MultiBlocksMemoryFileData::LockData(void*& pointer)
     else if (m_Size > m_BlockSize || m_Blocks[0] == nullptr)
     {
         pointer = NUVRA_MALLOC(m_Label, m_Size);
+        if (pointer == nullptr)
+        {
+            m_Mutex.Unlock(); // out of memory, reported: no view of the data
+            return false;
+        }
         Read(0, m_Size, pointer);
     }
     else
@@ -222,6 +229,11 @@ uint8_t* RingBufferMemoryFileData::GetWritePointer(uint64_t position, uint64_t& 
         else
         {
             block = static_cast<uint8_t*>(NUVRA_MALLOC(m_Label, m_BlockSize));
+            if (block == nullptr)
+            {
+                m_Mutex.Unlock(); // out of memory, reported: the write stops short
+                return nullptr;
+            }
         }
         m_Blocks.push_back(block);
     }

@@ -90,13 +90,19 @@ MemoryFile* MemoryFileSystem::OpenFile(FileSystemEntry& entry, uint32_t mode)
     {
         MemoryFileNode node;
         node.m_Data = NUVRA_NEW(MultiBlocksMemoryFileData, kMemFile)(kMemFile, kMemoryFileBlockSize);
+        // Out of memory (reported): no node, since one without data would
+        // stand for a directory.
+        if (node.m_Data == nullptr)
+            return nullptr;
         found = m_Nodes.emplace(key, node).first;
     }
     MemoryFileNode& node = found->second;
     if (node.m_Data == nullptr || node.m_State == kMemoryNodeOpenForWriting)
         return nullptr;
-    node.m_State = kMemoryNodeOpenForWriting;
     MemoryFile* file = NUVRA_NEW(MemoryFile, kMemFile)(kMemFile, node.m_Data, mode);
+    if (file == nullptr)
+        return nullptr; // out of memory, reported
+    node.m_State = kMemoryNodeOpenForWriting;
     bool ready = true;
     if (mode == kFileOpenWrite)
         ready = file->SetLength(0);
@@ -272,6 +278,8 @@ bool MemoryFileSystem::CreateFile(FileSystemEntry& entry)
         return false;
     MemoryFileNode node;
     node.m_Data = NUVRA_NEW(MultiBlocksMemoryFileData, kMemFile)(kMemFile, kMemoryFileBlockSize);
+    if (node.m_Data == nullptr)
+        return false; // out of memory, reported; no data would make it a directory
     m_Nodes.emplace(key, node);
     return true;
 }

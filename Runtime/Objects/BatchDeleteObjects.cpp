@@ -77,6 +77,10 @@ void OpenBatch(BatchDelete& batch, uint32_t capacity)
     {
         batch.m_Objects = static_cast<Object**>(
             LabelledAlloc(capacity * sizeof(Object*), static_cast<int>(kSlotAlignment), kMemTempAlloc, 0, __FILE__, __LINE__));
+        // Out of memory (reported by the memory manager): a batch without
+        // slots, which refuses what is added to it.
+        if (batch.m_Objects == nullptr)
+            batch.m_Capacity = 0;
     }
 }
 } // namespace
@@ -96,6 +100,8 @@ void AddToBatchDelete(BatchDelete& batch, Object* object)
         CommitBatchDelete(batch);
         OpenBatch(batch, kMaxBatchDeleteObjects);
     }
+    if (batch.m_Objects == nullptr)
+        return; // no memory for the batch: the object stays alive
     batch.m_Objects[batch.m_Count++] = object;
 }
 
@@ -134,7 +140,10 @@ void StartBatchDeleteThread()
     assert(IsMainThread());
     if (s_DeleteThread != nullptr)
         return;
+    // Without the thread (out of memory, reported) batches are deleted on the main thread.
     auto* deleteThread = NUVRA_NEW(BatchDeleteThread, kMemThread)();
+    if (deleteThread == nullptr)
+        return;
     if (!deleteThread->m_Stream.Create(ThreadedStreamBuffer::kModeThreaded, kBatchDeleteBufferSize))
     {
         NUVRA_DELETE(deleteThread, kMemThread);

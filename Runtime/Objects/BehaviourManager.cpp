@@ -25,10 +25,12 @@ void FreeListHead(BehaviourListNode* head)
     NUVRA_DELETE(head, kMemNewDelete);
 }
 
+// Null when out of memory (the memory manager has reported it).
 BehaviourListNode* NewListHead()
 {
     BehaviourListNode* head = NUVRA_NEW(BehaviourListNode, kMemNewDelete)();
-    head->MakeEmptyHead();
+    if (head != nullptr)
+        head->MakeEmptyHead();
     return head;
 }
 } // namespace
@@ -49,7 +51,18 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
     assert(IsMainThread());
     auto found = m_Lists.find(executionOrder);
     if (found == m_Lists.end())
-        found = m_Lists.emplace(executionOrder, Lists{NewListHead(), NewListHead()}).first;
+    {
+        // Without memory for the group's heads the member is refused: it
+        // stays where it was and is not updated.
+        BehaviourListNode* main = NewListHead();
+        BehaviourListNode* pending = main != nullptr ? NewListHead() : nullptr;
+        if (pending == nullptr)
+        {
+            NUVRA_DELETE(main, kMemNewDelete);
+            return;
+        }
+        found = m_Lists.emplace(executionOrder, Lists{main, pending}).first;
+    }
     node.RemoveFromList();
     node.InsertBefore(*found->second.m_Pending);
 }

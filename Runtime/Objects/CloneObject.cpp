@@ -57,14 +57,16 @@ public:
         copies.reserve(g.GetComponentContainer().size());
         for (const ComponentPair& entry : g.GetComponentContainer())
         {
+            // A slot whose component is missing is copied empty: the later
+            // components keep their positions.
+            ComponentPair& copied = copies.emplace_back();
+            copied.m_ClassID = entry.m_ClassID;
             Component* component = entry.GetComponentPtr();
             if (component == nullptr)
                 continue;
             auto* componentCopy = static_cast<Component*>(ProduceComponentClone(*component));
             if (componentCopy == nullptr)
                 return nullptr;
-            ComponentPair& copied = copies.emplace_back();
-            copied.m_ClassID = entry.m_ClassID;
             copied.m_Component.Set(componentCopy);
             componentCopy->SetGameObjectInternal(copy);
             m_Context.Add(component->GetInstanceID(), componentCopy->GetInstanceID());

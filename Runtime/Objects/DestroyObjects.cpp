@@ -325,11 +325,24 @@ void DestroyObjectsByInstanceIDs(const int32_t* instanceIDs, size_t count)
     if (instanceIDs == nullptr || count == 0)
         return;
     assert(IsMainThread());
-    // An ID listed twice would put its object into a batch twice and free it twice.
+    // An ID listed twice would put its object into a batch twice and free it
+    // twice: only its first listing counts, and the caller's order is kept.
+    dynamic_array<int32_t> sorted(kMemTempAlloc);
+    sorted.assign(instanceIDs, instanceIDs + count);
+    std::sort(sorted.begin(), sorted.end());
+    dynamic_array<uint8_t> listed(kMemTempAlloc);
+    listed.resize(count);
+    std::fill(listed.begin(), listed.end(), uint8_t{0});
     dynamic_array<int32_t> unique(kMemTempAlloc);
-    unique.assign(instanceIDs, instanceIDs + count);
-    std::sort(unique.begin(), unique.end());
-    unique.resize(static_cast<size_t>(std::unique(unique.begin(), unique.end()) - unique.begin()));
+    unique.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const size_t position = static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), instanceIDs[i]) - sorted.begin());
+        if (listed[position] != 0)
+            continue;
+        listed[position] = 1;
+        unique.push_back(instanceIDs[i]);
+    }
 
     for (size_t first = 0; first < unique.size(); first += kMaxBatchDeleteObjects)
     {

@@ -1,6 +1,7 @@
 #include "Runtime/Objects/ObjectEventCallbacks.h"
 
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/PoolAllocator.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 
@@ -33,19 +34,31 @@ PoolAllocator& GetEventPool()
     return s_EventPool.Get()->m_Pool;
 }
 
-// Objects whose lists are being walked, innermost last. A node removed from
-// such a list cannot be unlinked and freed at once (the walk may hold it as
-// its next node); it is marked and swept when the outermost walk of that
-// object ends. Main thread only, so no lock.
+// One running walk over an object's list. Walks nest (a callback may
+// invoke events of any object, its own included); each lives on the stack of
+// the call that runs it and links to the walk it runs inside. A node removed
+// from a list that a walk is on cannot be unlinked and freed at once (the
+// walk may hold it as its next node); it is marked and swept when the
+// outermost walk of that object ends. Main thread only, so no lock.
+struct EventWalk
+{
+    const Object* m_Object; // null once the object was destroyed under this walk
+    EventWalk* m_Outer;
+};
+EventWalk* s_InnermostWalk = nullptr;
+int s_WalkDepth = 0;
+
+// Events that set off events of the same kind without end would overflow the
+// stack; walks deeper than this are dropped, the destroyed notice excepted
+// (each object gets it once, so its nesting is bounded by the objects).
 constexpr int kMaxNestedInvocations = 64;
-const Object* s_ObjectsBeingInvoked[kMaxNestedInvocations];
-int s_InvocationDepth = 0;
+bool s_RunawayReported = false; // one error per runaway, reset when the walks unwind
 
 bool IsBeingInvoked(const Object* object)
 {
-    for (int i = 0; i < s_InvocationDepth; ++i)
+    for (const EventWalk* walk = s_InnermostWalk; walk != nullptr; walk = walk->m_Outer)
     {
-        if (s_ObjectsBeingInvoked[i] == object)
+        if (walk->m_Object == object)
             return true;
     }
     return false;
@@ -77,25 +90,46 @@ struct ObjectEventCallbacks
 
     static void Walk(Object* object, ObjectEventKind kind)
     {
-        if (s_InvocationDepth >= kMaxNestedInvocations)
-            return; // a runaway recursion of events; deeper passes are dropped
-        s_ObjectsBeingInvoked[s_InvocationDepth++] = object;
+        if (kind != kObjectEventDestroyed && s_WalkDepth >= kMaxNestedInvocations)
+        {
+            if (!s_RunawayReported)
+            {
+                s_RunawayReported = true;
+                ErrorString("Object event callbacks nested too deeply; the deeper events were dropped");
+            }
+            return;
+        }
+        EventWalk walk{object, s_InnermostWalk};
+        s_InnermostWalk = &walk;
+        ++s_WalkDepth;
         // The next node is taken before each call; removed nodes stay linked
         // (marked) until the walk is over, so the next pointer stays valid.
+        // A callback that destroyed the object released every node and the
+        // object itself: the walk ends without touching either again.
         for (ObjectEventCallbackNode* node = Head(object); node != nullptr;)
         {
             ObjectEventCallbackNode* next = node->m_Next;
             if (node->m_Callback != nullptr)
                 node->m_Callback(node->m_UserData, object, kind);
+            if (walk.m_Object == nullptr)
+                break;
             node = next;
         }
-        --s_InvocationDepth;
-        if (!IsBeingInvoked(object))
+        s_InnermostWalk = walk.m_Outer;
+        if (--s_WalkDepth == 0)
+            s_RunawayReported = false;
+        if (walk.m_Object != nullptr && !IsBeingInvoked(object))
             SweepRemoved(object);
     }
 
     static void ReleaseAll(Object* object)
     {
+        // Walks still running on the object stop after their current call.
+        for (EventWalk* walk = s_InnermostWalk; walk != nullptr; walk = walk->m_Outer)
+        {
+            if (walk->m_Object == object)
+                walk->m_Object = nullptr;
+        }
         ObjectEventCallbackNode* node = Head(object);
         Head(object) = nullptr;
         while (node != nullptr)
@@ -167,9 +201,8 @@ void InvokeObjectEvent(Object* object, ObjectEventKind kind)
 
 void InvokeDestroyedEventAndReleaseCallbacks(Object* object)
 {
-    if (!object->HasEventCallbacks())
-        return;
-    ObjectEventCallbacks::Walk(object, kObjectEventDestroyed);
+    if (object->HasEventCallbacks())
+        ObjectEventCallbacks::Walk(object, kObjectEventDestroyed);
     ObjectEventCallbacks::ReleaseAll(object);
 }
 } // namespace Nuvra

@@ -11,8 +11,12 @@
 //
 // Callbacks run newest registration first. A callback may remove any
 // registration of the object being invoked, its own or another's, and may
-// add new ones (they are not called in the running pass). Main thread only;
-// nodes come from the "EventManager" pool.
+// add new ones (they are not called in the running pass). It may also
+// destroy the object: every registration then hears of it once, and the
+// walks still running on the object stop after that call. Events of other
+// kinds nested deeper than 64 walks are dropped (with one error); the
+// destroyed notice never is. Main thread only; nodes come from the
+// "EventManager" pool.
 
 #include "Runtime/Objects/Object.h"
 

@@ -165,6 +165,18 @@ void TagManager::FinishSortingLayers()
     m_DefaultSortingLayerIndex = static_cast<int32_t>(index);
 }
 
+namespace
+{
+// Each element of the three lists is followed by alignment. Strings and
+// sorting-layer entries end aligned, so there is no padding to write or
+// skip; only the stored tree records it.
+template <class TransferFunction> void AlignListElements(TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::kIsTypeTreeGenerator)
+        transfer.AlignLastArrayElements();
+}
+} // namespace
+
 template <class TransferFunction>
 void TagManager::Transfer(TransferFunction& transfer)
 {
@@ -225,11 +237,14 @@ void TagManager::Transfer(TransferFunction& transfer)
         for (auto it = m_TagNames.lower_bound(kFirstUserTag); it != m_TagNames.end() && it->first <= kLastUserTag; ++it)
             tags.push_back(it->second);
         transfer.Transfer(tags, "tags", kMetaTagManagerList);
+        AlignListElements(transfer);
         dynamic_array<EngineString> layers(kMemTempAlloc);
         for (const EngineString& name : m_LayerNames)
             layers.push_back(name);
         transfer.Transfer(layers, "layers", kMetaTagManagerList);
+        AlignListElements(transfer);
         transfer.Transfer(m_SortingLayers, "m_SortingLayers");
+        AlignListElements(transfer);
     }
 }
 

@@ -33,8 +33,8 @@ struct SortingLayerEntry
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_Name, "name");
-        transfer.Transfer(m_UniqueID, "uniqueID");
         transfer.Align();
+        transfer.Transfer(m_UniqueID, "uniqueID");
     }
 };
 

@@ -6,6 +6,8 @@
 #include "Runtime/Scripting/ScriptingClassSearch.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
+#include <cstring>
+
 namespace Nuvra
 {
 namespace
@@ -64,17 +66,34 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeIgnoringException()
 bool ScriptingInvocationNoArgs::InvokeReturningBool(ScriptingObjectPtr& exception)
 {
     ScriptingObjectPtr result = Invoke(exception);
-    if (exception != nullptr || result == nullptr)
+    if (exception != nullptr)
         return false;
-    return *static_cast<const uint8_t*>(ScriptingObjectUnbox(result)) != 0;
+    const void* value = UnboxResult(result, "Boolean");
+    return value != nullptr && *static_cast<const uint8_t*>(value) != 0;
 }
 
 int32_t ScriptingInvocationNoArgs::InvokeReturningInt(ScriptingObjectPtr& exception)
 {
     ScriptingObjectPtr result = Invoke(exception);
-    if (exception != nullptr || result == nullptr)
+    if (exception != nullptr)
         return 0;
-    return *static_cast<const int32_t*>(ScriptingObjectUnbox(result));
+    const void* value = UnboxResult(result, "Int32");
+    return value != nullptr ? *static_cast<const int32_t*>(value) : 0;
+}
+
+const void* ScriptingInvocationNoArgs::UnboxResult(ScriptingObjectPtr result, const char* systemClassName) const
+{
+    // A box of another type may be smaller than the value read from it.
+    ScriptingClassPtr klass = result != nullptr ? ScriptingObjectClass(result) : nullptr;
+    if (klass != nullptr && std::strcmp(ScriptingClassNamespace(klass), "System") == 0 &&
+        std::strcmp(ScriptingClassName(klass), systemClassName) == 0)
+        return ScriptingObjectUnbox(result);
+    const EngineString returned =
+        klass != nullptr ? FormatString("%s.%s", ScriptingClassNamespace(klass), ScriptingClassName(klass)) : EngineString("null");
+    ErrorString(FormatString("Managed method '%s' was expected to return System.%s but returned %s",
+                             m_Method != nullptr ? ScriptingMethodName(m_Method) : "", systemClassName, returned.c_str())
+                    .c_str());
+    return nullptr;
 }
 
 ScriptingInvocation::ScriptingInvocation(const char* assemblyName, const char* namespaceName, const char* className,

@@ -45,7 +45,9 @@ public:
     ScriptingObjectPtr InvokeChecked();
     // Invoke; the exception is still kept and logged.
     ScriptingObjectPtr InvokeIgnoringException();
-    // Invoke; false (0) when it raised, else the boxed result's value.
+    // Invoke; false (0) when it raised, else the boxed result's value. A
+    // result that is not a boxed System.Boolean (System.Int32), null
+    // included, is logged and answers false (0).
     bool InvokeReturningBool(ScriptingObjectPtr& exception);
     int32_t InvokeReturningInt(ScriptingObjectPtr& exception);
 
@@ -59,6 +61,10 @@ public:
 
 protected:
     ScriptingObjectPtr Run(void** arguments, int argumentCount, ScriptingObjectPtr& exception);
+
+private:
+    // The value in a box of System.<systemClassName>; null (logged) for anything else.
+    const void* UnboxResult(ScriptingObjectPtr result, const char* systemClassName) const;
 };
 
 class ScriptingInvocation : public ScriptingInvocationNoArgs

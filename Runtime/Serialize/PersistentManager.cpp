@@ -193,7 +193,10 @@ void PersistentManager::BuildFileIDTables(int32_t fileIndex)
 StreamNameSpace& PersistentManager::GetStreamNameSpace(int32_t fileIndex)
 {
     StreamNameSpace* stream = &m_Streams[static_cast<size_t>(fileIndex)];
-    if (stream->m_Stream != nullptr)
+    // A file that failed to open (too new, corrupt) is not parsed again on
+    // every dereference into it: the failure stands until the path is
+    // unloaded or remapped.
+    if (stream->m_Stream != nullptr || stream->m_OpenResult != kSerializedFileOk)
         return *stream;
 
     const EngineString pathName = GetPathName(fileIndex);
@@ -297,7 +300,10 @@ void PersistentManager::UnloadStream(const char* pathName, bool dropDestroyedLis
 {
     ScopedRankedLock loadLock(m_LoadLock);
     const int32_t fileIndex = InsertPathName(pathName, false);
-    if (fileIndex == -1 || m_Streams[static_cast<size_t>(fileIndex)].m_Stream == nullptr)
+    if (fileIndex == -1)
+        return;
+    m_Streams[static_cast<size_t>(fileIndex)].m_OpenResult = kSerializedFileOk; // a failed open may be tried again
+    if (m_Streams[static_cast<size_t>(fileIndex)].m_Stream == nullptr)
         return;
     CloseStream(fileIndex, dropDestroyedList);
     ScopedRankedLock pathSetLock(m_PathSetLock);
@@ -348,7 +354,16 @@ void PersistentManager::SetPathRemap(const char* path, const char* replacement)
                                   [](const std::pair<EngineString, EngineString>& entry,
                                      const EngineString& k) { return entry.first < k; });
     const bool present = found != m_PathRemaps.end() && found->first == key;
-    if (replacement == nullptr || replacement[0] == '\0')
+    const bool remove = replacement == nullptr || replacement[0] == '\0';
+    const bool changes = remove ? present : !present;
+    if (changes)
+    {
+        // The path now resolves elsewhere: a failed open of the old file says nothing about the new one.
+        const int32_t fileIndex = InsertPathName(path, false);
+        if (fileIndex != -1 && m_Streams[static_cast<size_t>(fileIndex)].m_Stream == nullptr)
+            m_Streams[static_cast<size_t>(fileIndex)].m_OpenResult = kSerializedFileOk;
+    }
+    if (remove)
     {
         if (present)
             m_PathRemaps.erase(found);
@@ -544,7 +559,8 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, bool recordDe
             if (stream.m_DestroyedObjects == nullptr)
                 stream.m_DestroyedObjects =
                     NUVRA_NEW(dynamic_array<int64_t>, kMemSerialization)(kMemSerialization);
-            stream.m_DestroyedObjects->push_back(pathID);
+            if (stream.m_DestroyedObjects != nullptr) // else out of memory, reported: not recorded
+                stream.m_DestroyedObjects->push_back(pathID);
         }
     }
     m_Remapper.Remove(instanceID);

@@ -108,6 +108,24 @@ void TypeTreeGenerator::Align()
     CurrentNode().m_MetaFlags |= kMetaAnyChildAligned;
 }
 
+void TypeTreeGenerator::AlignLastArrayElements()
+{
+    if (m_Open.empty() || m_Open.back().m_LastChild < 0)
+        return;
+    const TypeTreeIterator field(&m_Tree, static_cast<uint32_t>(m_Open.back().m_LastChild));
+    const TypeTreeIterator array = field.FirstChild();
+    if (array.IsNull() || array.GetNode().m_IsArray == 0)
+        return;
+    const TypeTreeIterator element = array.LastChild();
+    if (element.IsNull() || element == array.FirstChild())
+        return; // only "size": no element node
+    m_Tree.GetNode(element).m_MetaFlags |= kMetaAlignBytes;
+    // The padding mark climbs as closing the nodes would have carried it.
+    m_Tree.GetNode(array).m_MetaFlags |= kMetaAnyChildAligned;
+    m_Tree.GetNode(field).m_MetaFlags |= kMetaAnyChildAligned;
+    CurrentNode().m_MetaFlags |= kMetaAnyChildAligned;
+}
+
 void TypeTreeGenerator::TransferTypeless(uint32_t& byteSize, const char* name, uint32_t metaFlags)
 {
     BeginArray(name, "TypelessData", &byteSize, metaFlags);

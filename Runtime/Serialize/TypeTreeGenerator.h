@@ -79,6 +79,11 @@ public:
     // Marks the last closed node as padded and the current one as holding
     // padding.
     void Align();
+    // Marks the element node of the array field closed last as followed by
+    // alignment, as if Align() ran after each element. For elements that end
+    // aligned by themselves (strings, records ending in a 4-byte field) the
+    // data holds no padding, so only the tree records it.
+    void AlignLastArrayElements();
 
     template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = kMetaNoFlags)
     {

@@ -691,7 +691,9 @@ void ScheduleJobForEach(JobFence& fence, JobForEachFunction function, void* user
     WaitForJobFence(fence);
     if (iterationCount == 0)
         return; // nothing to do: the combine step is not called either
-    if (iterationCount > kMaxJobForEachIterations)
+    // The combine step counts as one more job in the group's remaining
+    // count, which must stay below the hold bit.
+    if (iterationCount > kMaxJobForEachIterations - (combineFunction != nullptr ? 1u : 0u))
     {
         ErrorString(FormatString("ScheduleJobForEach: %u iterations are more than a job group can hold",
                                  iterationCount)

@@ -57,7 +57,8 @@ struct JobDescription
 };
 
 constexpr int kMaxJobWorkerCount = 128;
-// A for-each group holds at most this many iterations (the index has 31 bits).
+// A for-each group holds at most this many iterations (the index has 31
+// bits), one fewer with a combine step (it counts as one more job).
 constexpr unsigned kMaxJobForEachIterations = 0x7FFFFFFFu;
 
 // The worker count for a requested count (-1: processors - 1), limited to

@@ -512,13 +512,45 @@ void ReportOutOfMemory(size_t size, int alignment, MemLabel label, int line, con
     LogMessage(text.c_str(), 0, "", 0, kLogModeFatalForModule, 0, 0, 0);
 }
 
+namespace
+{
+// Failures a test asked for on its own thread (see FailNextAllocationsOnThisThread).
+thread_local MemLabel t_FailingLabel = -1;
+thread_local int t_FailuresLeft = 0;
+
+bool TakeRequestedFailure(MemLabel label)
+{
+    if (t_FailuresLeft == 0 || label != t_FailingLabel)
+        return false;
+    --t_FailuresLeft;
+    return true;
+}
+
+void* FailAsOutOfMemory(size_t size, int alignment, MemLabel label, uint32_t options, const char* file, int line)
+{
+    if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
+        ReportOutOfMemory(size, alignment, label, line, file);
+    return nullptr;
+}
+} // namespace
+
+void FailNextAllocationsOnThisThread(MemLabel label, int count)
+{
+    t_FailingLabel = label;
+    t_FailuresLeft = count;
+}
+
 void* LabelledAlloc(size_t size, int alignment, MemLabel label, uint32_t options, const char* file, int line)
 {
+    if (TakeRequestedFailure(label))
+        return FailAsOutOfMemory(size, alignment, label, options, file, line);
     return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
 }
 
 void* LabelledNew(size_t size, MemLabel label, int alignment, const char* file, int line)
 {
+    if (TakeRequestedFailure(label))
+        return FailAsOutOfMemory(size, alignment, label, 0, file, line);
     return GetMemoryManager().Allocate(size, alignment, label, 0, file, line);
 }
 

@@ -69,6 +69,12 @@ void GlobalOperatorDeleteArray(void* pointer);
 // Prints and logs the out-of-memory report with the memory overview; the process goes on.
 void ReportOutOfMemory(size_t size, int alignment, MemLabel label, int line, const char* file);
 
+// For tests of out-of-memory paths: the calling thread's next count requests
+// of the label through LabelledAlloc and LabelledNew fail as if memory were
+// exhausted (reported as such unless the caller asked for null). Other
+// threads and labels are not affected; a count of 0 ends it.
+void FailNextAllocationsOnThisThread(MemLabel label, int count);
+
 // The alignment every request is served with: the next multiple of 16, at
 // least 16. A caller's 0 or negative alignment means "no requirement".
 constexpr int NormalizeAlignment(int alignment)

@@ -45,6 +45,8 @@ bool ArchiveFileSystem::Mount(const char* archivePath, const char* prefix)
     if (archivePath == nullptr)
         return false;
     ArchiveStorageReader* reader = NUVRA_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+    if (reader == nullptr)
+        return false; // out of memory, reported by the memory manager
     if (reader->Open(archivePath, 0) != 0)
     {
         reader->Release();
@@ -183,6 +185,11 @@ bool ArchiveFileSystem::Open(FileSystemEntry& entry, uint32_t mode, uint32_t)
     // Opening the archive's file happens outside the lock.
     ArchiveReadFile* file = NUVRA_NEW(ArchiveReadFile, kMemFile)(found.m_Reader, found.m_Node);
     found.m_Reader->Release();
+    if (file == nullptr)
+    {
+        entry.m_LastError = FileSystemError::Failed; // out of memory, reported
+        return false;
+    }
     return OpenFileAccess::Attach(entry, this, this, file);
 }
 

@@ -182,6 +182,8 @@ int ArchiveStorageConverter::ParseHeader()
         return kNeedsData;
 
     ArchiveStorageReader* reader = NUVRA_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+    if (reader == nullptr)
+        return kFailed; // out of memory, reported
     const int result = reader->ReadHeader(MakeFileEntryForFile(kMemFile, m_IncomingFile, false), 0);
     if (result != 0)
     {
@@ -247,6 +249,8 @@ bool ArchiveStorageConverter::Begin(const char* outputPath, uint32_t compression
         if (compressionType != kCompressionNone && chunkSize == 0)
             return false;
         ArchiveStorageWriter* writer = NUVRA_NEW(ArchiveStorageWriter, kMemFile)();
+        if (writer == nullptr)
+            return false; // out of memory, reported
         bool ok = writer->Begin(outputPath, false, false);
         if (ok && compressionType != kCompressionNone)
             ok = writer->BeginBlock(compressionType, kReencodeLevel, chunkSize);
@@ -267,6 +271,8 @@ bool ArchiveStorageConverter::Begin(const char* outputPath, uint32_t compression
     }
 
     FileAccessor* output = NUVRA_NEW(FileAccessor, kMemFile)();
+    if (output == nullptr)
+        return false; // out of memory, reported
     if (!output->Open(outputPath, kFileOpenWrite, 0) || !m_WorkBuffer.Resize(kCopyPieceSize))
     {
         ErrorString(FormatString("Unable to open archive file for writing: '%s'", outputPath).c_str());

@@ -483,6 +483,11 @@ ArchiveStorageReader::CachedBlock* ArchiveStorageReader::AcquireCachedBlock(uint
         if (entry == nullptr)
         {
             entry = NUVRA_NEW(CachedBlock, m_Label)(m_Label);
+            if (entry == nullptr)
+            {
+                code = kLoadFailed; // out of memory, reported: the read fails
+                return nullptr;
+            }
             entry->m_Busy.store(1, std::memory_order_relaxed);
             m_Cache.push_back(entry);
         }

@@ -19,19 +19,27 @@ void MountPlayerDataArchive(FileSystem& fileSystem, const char* dataFolder, cons
         return;
     if (fileSystem.GetPlayerDataArchive() != nullptr)
     {
-        PrintConsole("Player data archive is already mounted!\n");
+        PrintConsole("Player data archive is already mounted!");
         return;
     }
 
+    // Out of memory: the memory manager has reported it; the disk stays the root.
     ArchiveFileSystem* archive = NUVRA_NEW(ArchiveFileSystem, kMemFile)(dataFolder);
+    if (archive == nullptr)
+        return;
     if (!archive->Mount(archivePath, nullptr))
     {
-        PrintConsole("Failed to install Player data archive: %s!\n", archivePath);
+        PrintConsole("Failed to install Player data archive: %s!", archivePath);
         NUVRA_DELETE(archive, kMemFile);
         return;
     }
     // The chain asks the members from the last added: the archive first.
     HandlerChain* chain = NUVRA_NEW(HandlerChain, kMemFile)();
+    if (chain == nullptr)
+    {
+        NUVRA_DELETE(archive, kMemFile);
+        return;
+    }
     chain->AddHandler(fileSystem.GetLocalHandler());
     chain->AddHandler(archive);
     fileSystem.InstallPlayerDataArchive(archive, chain);

@@ -1,4 +1,5 @@
 #include "Platform/Vorpex/ScriptingServices.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Platform/Vorpex/Vorpex.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -157,5 +158,28 @@ TEST(ThreadAttach, AllocationFromAnUnattachedThreadAsserts)
     EXPECT_EQ(entries[0].m_Message, "Managed allocation from a thread that is not attached to the scripting runtime");
 }
 #endif
+
+// Regression: the thread's record was used without checking its allocation.
+TEST(ThreadAttach, OutOfMemoryRefusesTheAttachment)
+{
+    LogCapture log;
+    ConsoleCapture console;
+    bool refused = false;
+    bool attachedLater = false;
+    std::thread([&] {
+        // Once attached and detached, so that the runtime's own tables exist.
+        if (AttachCurrentThreadToScripting(ScriptingCurrentDomain()) != nullptr)
+            DetachCurrentThreadFromScripting();
+        FailNextAllocationsOnThisThread(kMemScriptRuntime, 1);
+        refused = AttachCurrentThreadToScripting(ScriptingCurrentDomain()) == nullptr;
+        FailNextAllocationsOnThisThread(kMemScriptRuntime, 0);
+        attachedLater = AttachCurrentThreadToScripting(ScriptingCurrentDomain()) != nullptr;
+        if (attachedLater)
+            DetachCurrentThreadFromScripting();
+    }).join();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(attachedLater);
+    EXPECT_FALSE(log.Entries().empty());
+}
 } // namespace
 } // namespace Nuvra

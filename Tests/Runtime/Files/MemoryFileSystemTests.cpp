@@ -1,6 +1,9 @@
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/MemoryFileSystem.h"
+
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -243,5 +246,39 @@ TEST_F(MemoryFileSystemTest, SparseWritesThroughAnEntry)
     EXPECT_EQ(m_Memory.GetLength(entry), 10u);
     EXPECT_FALSE(m_Memory.Seek(entry, -1, kFileSeekBegin));
     m_Memory.Close(entry);
+}
+
+// Regression: a new file's data was left unchecked, and a node without data
+// stands for a directory; the open file itself was used unchecked too.
+TEST_F(MemoryFileSystemTest, OutOfMemoryLeavesNoFileAndNoDirectory)
+{
+    LogCapture log;
+    ConsoleCapture console;
+    for (bool exists : {false, true}) // the new file's data fails, or the open file
+    {
+        SCOPED_TRACE(exists);
+        FileSystemEntry entry("memtest:/Saves/slot.bin");
+        if (exists)
+        {
+            ASSERT_TRUE(m_Memory.CreateFile(entry));
+        }
+        FailNextAllocationsOnThisThread(kMemFile, 1);
+        const bool opened = m_Memory.Open(entry, kFileOpenWrite, 0);
+        FailNextAllocationsOnThisThread(kMemFile, 0);
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(m_Memory.IsDirectory(entry));
+        EXPECT_EQ(m_Memory.Exists(entry), exists);
+        // With memory again the file is written as usual.
+        EXPECT_TRUE(WriteFile("memtest:/Saves/slot.bin", "saved"));
+        EXPECT_EQ(m_Memory.GetLength(entry), 5u);
+        m_Memory.Delete(entry, false);
+    }
+    FileSystemEntry created("memtest:/Saves/new.bin");
+    FailNextAllocationsOnThisThread(kMemFile, 1);
+    EXPECT_FALSE(m_Memory.CreateFile(created));
+    FailNextAllocationsOnThisThread(kMemFile, 0);
+    EXPECT_FALSE(m_Memory.IsDirectory(created));
+    EXPECT_TRUE(m_Memory.CreateFile(created));
+    EXPECT_FALSE(log.Entries().empty());
 }
 } // namespace Nuvra

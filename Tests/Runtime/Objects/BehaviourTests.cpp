@@ -12,6 +12,8 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Objects/GameObjectTestSupport.h"
 
+#include "Tests/Support/ConsoleCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -326,6 +328,30 @@ TEST_F(BehaviourTest, DeletedManagerLeavesItsMembersUnlinked)
     EXPECT_FALSE(integrated.IsInList());
     pending.RemoveFromList();
     integrated.RemoveFromList();
+}
+
+// Regression: the heads of a new execution order's lists were used without
+// checking their allocation.
+TEST_F(BehaviourTest, WithoutMemoryForANewGroupTheMemberIsRefused)
+{
+    BehaviourListNode member;
+    BehaviourManager* manager = NUVRA_NEW(BehaviourManager, kMemNewDelete)();
+    LogCapture log;
+    ConsoleCapture console;
+    for (int failing : {1, 2}) // the group's first head, then its second
+    {
+        FailNextAllocationsOnThisThread(kMemNewDelete, failing);
+        manager->AddBehaviour(member, 7);
+        FailNextAllocationsOnThisThread(kMemNewDelete, 0);
+        EXPECT_FALSE(member.IsInList()) << failing;
+    }
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries()[0].m_Message.rfind("Could not allocate memory: System out of memory!\n", 0), 0u);
+
+    // With memory the group is made and the member joins.
+    manager->AddBehaviour(member, 7);
+    EXPECT_TRUE(member.IsInList());
+    NUVRA_DELETE(manager, kMemNewDelete);
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -415,6 +415,30 @@ TEST_F(CloneObjectTest, CloningAComponentCopiesItsWholeGameObjectAndReturnsThatC
     EXPECT_NE(&ChildOf(*copiedBody, 0), &ChildOf(*body, 0));
 }
 
+// Regression: an empty component slot was left out of the copy, shifting
+// every later component down by one.
+TEST_F(CloneObjectTest, AnEmptyComponentSlotKeepsItsPositionInTheCopy)
+{
+    auto* first = MakeObject<CloneProbe>();
+    auto* second = MakeObject<CloneProbe>();
+    GameObject* body = MakeNode("Body", nullptr, {first});
+    // A component that did not load leaves its slot empty.
+    ComponentPair& empty = body->GetComponentContainerInternal().emplace_back();
+    empty.m_ClassID = ClassIDs::ScriptBehaviour;
+    body->AddComponentInternal(second);
+    ASSERT_EQ(body->GetComponentPtrAtIndex(3), second);
+
+    auto* copy = Keep<CloneProbe>(CloneObject(*second));
+
+    ASSERT_NE(copy, nullptr);
+    GameObject* copiedBody = copy->GetGameObjectPtr();
+    ASSERT_EQ(copiedBody->GetComponentCount(), 4);
+    EXPECT_EQ(copiedBody->GetComponentPtrAtIndex(2), nullptr);
+    EXPECT_EQ(copiedBody->GetComponentClassIDAtIndex(2), ClassIDs::ScriptBehaviour);
+    EXPECT_EQ(copiedBody->GetComponentPtrAtIndex(3), copy);
+    EXPECT_EQ(copiedBody->GetComponentClassIDAtIndex(1), first->GetClassID());
+}
+
 TEST_F(CloneObjectTest, ReferencesIntoTheClonedSetFollowTheCopiesAndOthersStay)
 {
     CloneMaterial* sharedAsset = MakeMaterial("Stone");

@@ -3,12 +3,15 @@
 // with an activating descendant kept alive. (The deletion thread has its
 // own suite.)
 
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Objects/BatchDeleteObjects.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ObjectEventCallbacks.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Tests/Runtime/Objects/ComponentRequirementTestSupport.h"
 #include "Tests/Runtime/Objects/GameObjectTestSupport.h"
@@ -237,6 +240,13 @@ TEST_F(DestroyObjectsTest, ActivatingDescendantStaysAliveAsARoot)
         refusals += error.m_Message == "Cannot destroy GameObject while it is being activated or deactivated." &&
                     error.m_InstanceID == leaf->GetInstanceID();
     EXPECT_GE(refusals, 1);
+
+    // The kept descendant is an ordinary root again: destroying it later works.
+    const int32_t leafID = leaf->GetInstanceID();
+    LogCapture later;
+    DestroyObjectChecked(leaf, false);
+    EXPECT_FALSE(IsAlive(leafID));
+    EXPECT_TRUE(later.Entries().empty());
 }
 
 TEST_F(DestroyObjectsTest, ComponentOrGameObjectOfAnActivatingGameObjectIsRefused)
@@ -269,6 +279,67 @@ TEST_F(DestroyObjectsTest, ObjectsByInstanceIDSkipMissingAndRepeatedIDs)
     EXPECT_FALSE(IsAlive(ids[0]));
     EXPECT_FALSE(IsAlive(ids[2]));
 }
+// Regression: the IDs were sorted before deleting, so objects went in ID
+// order instead of the caller's.
+TEST_F(DestroyObjectsTest, ObjectsByInstanceIDGoInTheCallersOrder)
+{
+    static std::vector<int32_t> s_Destroyed;
+    s_Destroyed.clear();
+    auto record = [](void*, Object* object, ObjectEventKind kind) {
+        if (kind == kObjectEventDestroyed)
+            s_Destroyed.push_back(object->GetInstanceID());
+    };
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i)
+    {
+        Object* object = ProduceObject(ClassIDs::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+        AddObjectEventCallback(object, record, nullptr);
+        ids.push_back(object->GetInstanceID());
+    }
+    const int32_t order[] = {ids[0], ids[2], ids[0], ids[1], ids[2]};
+    DestroyObjectsByInstanceIDs(order, 5);
+    EXPECT_EQ(s_Destroyed, (std::vector<int32_t>{ids[0], ids[2], ids[1]}));
+}
+
+// Regression: a batch deleted on the main thread wrote its objects through
+// an unchecked allocation of its slots.
+TEST_F(DestroyObjectsTest, ABatchWithoutMemoryRefusesItsObjects)
+{
+    ASSERT_FALSE(IsBatchDeleteThreadRunning());
+    Object* object = ProduceObject(ClassIDs::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+    const int32_t id = object->GetInstanceID();
+    LogCapture log;
+    ConsoleCapture console;
+    FailNextAllocationsOnThisThread(kMemTempAlloc, 2); // the batch, then the one opened when it is full
+    BatchDelete batch = CreateBatchDelete(1);
+    AddToBatchDelete(batch, object);
+    CommitBatchDelete(batch);
+    FailNextAllocationsOnThisThread(kMemTempAlloc, 0);
+    EXPECT_EQ(FindInObjectIDMap(id), object);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries()[0].m_Message.rfind("Could not allocate memory: System out of memory!\n", 0), 0u);
+
+    DestroyObjectsByInstanceIDs(&id, 1);
+    EXPECT_FALSE(IsAlive(id));
+}
+
+// Regression: the deletion thread's record was used without checking its allocation.
+TEST_F(DestroyObjectsTest, WithoutMemoryForTheDeletionThreadBatchesAreDeletedOnTheMainThread)
+{
+    LogCapture log;
+    ConsoleCapture console;
+    FailNextAllocationsOnThisThread(kMemThread, 1);
+    StartBatchDeleteThread();
+    FailNextAllocationsOnThisThread(kMemThread, 0);
+    EXPECT_FALSE(IsBatchDeleteThreadRunning());
+    EXPECT_FALSE(log.Entries().empty());
+
+    GameObject& gameObject = Make("Doomed");
+    const int32_t id = gameObject.GetInstanceID();
+    DestroyObjectChecked(&gameObject, false);
+    EXPECT_FALSE(IsAlive(id));
+}
+
 class FrameClock : public TimeManagerInterface
 {
 public:

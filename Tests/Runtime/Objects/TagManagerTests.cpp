@@ -1,4 +1,7 @@
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Tests/Runtime/Objects/GameObjectTestSupport.h"
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -197,6 +200,96 @@ TEST_F(TagManagerTest, WritesUserTagsUpTo30000AndReadsThemBack)
     EXPECT_EQ(copy->StringToTag("Beyond"), -1);
     EXPECT_EQ(copy->StringToLayer("Enemies"), 8);
     DestroySingleObject(copy);
+}
+
+// One node of a stored tree, in pre-order.
+struct ExpectedNode
+{
+    int m_Depth;
+    const char* m_Type;
+    const char* m_Name;
+    int32_t m_ByteSize;
+    uint8_t m_IsArray;
+    int16_t m_Version;
+    uint32_t m_MetaFlags;
+};
+
+// The tree described for the tag manager: "tags" and "layers" are vectors of
+// strings (meta flags 0x800, inherited by their children) whose string
+// elements carry the align flag 0x4000; the sorting-layer entry carries it,
+// after its name (alignment always follows a string) and not after its
+// "uniqueID". 0x8000 marks every node holding an aligned node.
+const ExpectedNode kTagManagerTree[] = {
+    {0, "TagManager", "Base", -1, 0, 2, 0x8000},
+    {1, "vector", "tags", -1, 0, 1, 0x8800},
+    {2, "Array", "Array", -1, 1, 1, 0x8800},
+    {3, "int", "size", 4, 0, 1, 0x800},
+    {3, "string", "data", -1, 0, 1, 0xC800},
+    {4, "Array", "Array", -1, 1, 1, 0x4801},
+    {5, "int", "size", 4, 0, 1, 0x801},
+    {5, "char", "data", 1, 0, 1, 0x801},
+    {1, "vector", "layers", -1, 0, 1, 0x8800},
+    {2, "Array", "Array", -1, 1, 1, 0x8800},
+    {3, "int", "size", 4, 0, 1, 0x800},
+    {3, "string", "data", -1, 0, 1, 0xC800},
+    {4, "Array", "Array", -1, 1, 1, 0x4801},
+    {5, "int", "size", 4, 0, 1, 0x801},
+    {5, "char", "data", 1, 0, 1, 0x801},
+    {1, "vector", "m_SortingLayers", -1, 0, 1, 0x8000},
+    {2, "Array", "Array", -1, 1, 1, 0x8000},
+    {3, "int", "size", 4, 0, 1, 0x0},
+    {3, "SortingLayerEntry", "data", -1, 0, 1, 0xC000},
+    {4, "string", "name", -1, 0, 1, 0xC000},
+    {5, "Array", "Array", -1, 1, 1, 0x4001},
+    {6, "int", "size", 4, 0, 1, 0x1},
+    {6, "char", "data", 1, 0, 1, 0x1},
+    {4, "unsigned int", "uniqueID", 4, 0, 1, 0x0},
+};
+
+// Regression: five nodes differed in the align flag, so a file stored with
+// the described tree compared unequal and was read through the guided
+// backend instead of the plain one.
+TEST_F(TagManagerTest, GeneratedTreeIsTheDescribedOneNodeByNode)
+{
+    TypeTree generated;
+    BuildObjectTypeTree(*m_Manager, generated, kTransferNoFlags);
+    ASSERT_EQ(generated.GetNodeCount(), std::size(kTagManagerTree));
+    for (uint32_t i = 0; i < generated.GetNodeCount(); ++i)
+    {
+        const ExpectedNode& expected = kTagManagerTree[i];
+        const TypeTreeIterator node(&generated, i);
+        SCOPED_TRACE(std::to_string(i) + " " + expected.m_Name);
+        EXPECT_EQ(node.GetNode().m_Depth, expected.m_Depth);
+        EXPECT_STREQ(node.GetTypeName(), expected.m_Type);
+        EXPECT_STREQ(node.GetFieldName(), expected.m_Name);
+        EXPECT_EQ(node.GetNode().m_ByteSize, expected.m_ByteSize);
+        EXPECT_EQ(node.GetNode().m_IsArray, expected.m_IsArray);
+        EXPECT_EQ(node.GetNode().m_Version, expected.m_Version);
+        EXPECT_EQ(node.GetNode().m_MetaFlags, expected.m_MetaFlags);
+    }
+
+    // A file carrying the described tree: the reader's layout comparison
+    // finds it equal to the current one, so the plain backend reads it.
+    TypeTree stored;
+    std::vector<TypeTreeIterator> parents{stored.Root()};
+    for (const ExpectedNode& expected : kTagManagerTree)
+    {
+        TypeTreeIterator node = stored.Root();
+        if (expected.m_Depth > 0)
+        {
+            parents.resize(static_cast<size_t>(expected.m_Depth));
+            node = stored.AddChild(parents.back());
+            parents.push_back(node);
+        }
+        stored.SetTypeName(node, expected.m_Type);
+        stored.SetFieldName(node, expected.m_Name);
+        TypeTreeNode& fields = stored.GetNode(node);
+        fields.m_ByteSize = expected.m_ByteSize;
+        fields.m_IsArray = expected.m_IsArray;
+        fields.m_Version = expected.m_Version;
+        fields.m_MetaFlags = expected.m_MetaFlags;
+    }
+    EXPECT_TRUE(TypeTreesEqual(stored.Root(), generated.Root()));
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -111,6 +111,35 @@ TEST(ScriptingInvocation, BoolAndIntFormsAnswerFalseAndZeroWhenTheMethodRaises)
     EXPECT_NE(exception, nullptr);
 }
 
+// Regression: the value was read from the result without checking its
+// class, so a bool box was read as four bytes and an int as a bool.
+TEST(ScriptingInvocation, BoolAndIntFormsRefuseAResultOfAnotherType)
+{
+    Turret* turret = Vorpex::New<Turret>();
+    turret->m_Ready = true;
+    ScriptingInvocation ready(TurretMethod("IsReady"));
+    ready.m_Object = turret;
+    ScriptingInvocation fire(TurretMethod("Fire"));
+    fire.m_Object = turret;
+    fire.m_Arguments.AddInt(7);
+    ScriptingInvocation aim(TurretMethod("Aim")); // returns nothing
+    aim.m_Object = turret;
+    aim.m_Arguments.AddInt(1);
+    aim.m_Arguments.AddFloat(2.0f);
+
+    LogCapture log;
+    ScriptingObjectPtr exception = nullptr;
+    EXPECT_EQ(ready.InvokeReturningInt(exception), 0);
+    EXPECT_FALSE(fire.InvokeReturningBool(exception));
+    EXPECT_FALSE(aim.InvokeReturningBool(exception));
+    EXPECT_EQ(exception, nullptr);
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].m_Message, "Managed method 'IsReady' was expected to return System.Int32 but returned System.Boolean");
+    EXPECT_EQ(entries[1].m_Message, "Managed method 'Fire' was expected to return System.Boolean but returned System.Int32");
+    EXPECT_EQ(entries[2].m_Message, "Managed method 'Aim' was expected to return System.Boolean but returned null");
+}
+
 TEST(ScriptingInvocation, FindsItsMethodByNameWhateverAssemblyIsNamed)
 {
     ScriptingInvocation twice("Wrong.dll", "Tests", "Turret", "Twice");

@@ -224,6 +224,55 @@ TEST_F(PersistentManagerFiles, LoadErrorTexts)
     EXPECT_FALSE(m_Manager.IsStreamLoaded("garbage"));
 }
 
+// Regression: a file that failed to open was opened, parsed and its error
+// logged again on every dereference into it.
+TEST_F(PersistentManagerFiles, AFailedOpenIsRememberedUntilUnloadedOrRemapped)
+{
+    // Written for another build target: opening it logs and fails.
+    auto writeForeign = [](const std::string& path) {
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
+        writer.SetTargetPlatform(kSerializedFileTargetPlatform + 1);
+        Object* object = MakeTestObject<Testing::StandInTexture2D>();
+        writer.AddObject(*object, 1);
+        EXPECT_TRUE(writer.WriteToFile(path.c_str()));
+        DestroySingleObject(object);
+    };
+    const std::string path = Map("foreign");
+    writeForeign(path);
+    const int32_t id = m_Manager.PathAndPathIDToInstanceID("foreign", 1);
+
+    LogCapture log;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        EXPECT_EQ(m_Manager.LoadObject(id), nullptr);
+        EXPECT_FALSE(m_Manager.IsObjectAvailable(id));
+    }
+    EXPECT_EQ(log.Entries().size(), 1u);
+
+    // A good file in its place is not looked at while the failure stands...
+    WriteStandInFile(path, {1});
+    EXPECT_EQ(m_Manager.LoadObject(id), nullptr);
+    // ...and is opened once the path is unloaded.
+    m_Manager.UnloadStream("foreign", false);
+    Object* loaded = m_Manager.LoadObject(id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetInstanceID(), id);
+
+    // Remapping the path forgets its failure too.
+    const std::string other = m_Folder.Path("other");
+    writeForeign(Map("moved"));
+    WriteStandInFile(other, {1});
+    const int32_t movedID = m_Manager.PathAndPathIDToInstanceID("moved", 1);
+    EXPECT_EQ(m_Manager.LoadObject(movedID), nullptr);
+    m_Manager.SetPathRemap("moved", "");
+    m_Manager.SetPathRemap("moved", other.c_str());
+    Object* moved = m_Manager.LoadObject(movedID);
+    EXPECT_NE(moved, nullptr);
+    EXPECT_EQ(log.Entries().size(), 2u);
+    DestroySingleObject(loaded);
+    DestroySingleObject(moved);
+}
+
 TEST_F(PersistentManagerFiles, PathRemapKeepsTheFirstReplacementUntilRemoved)
 {
     m_Manager.SetPathRemap("Data/Level", "/first");

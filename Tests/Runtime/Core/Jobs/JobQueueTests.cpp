@@ -167,6 +167,20 @@ TEST_F(JobQueueThreaded, NothingToScheduleLeavesNothingToWaitFor)
     WaitForJobFence(earlier);
 }
 
+// Regression: a for-each of 0x7FFFFFFF iterations with a combine step was
+// accepted, and its remaining count (iterations + 1) reached the hold bit.
+TEST_F(JobQueueThreaded, ForEachCountsThatWouldReachTheHoldBitAreRefused)
+{
+    ForEachRecord record;
+    JobFence fence;
+    LogCapture log;
+    ScheduleJobForEach(fence, RecordIndex, &record, kMaxJobForEachIterations, HeldCombine);
+    EXPECT_TRUE(fence.IsNull());
+    EXPECT_EQ(record.m_Finished.load(), 0);
+    EXPECT_EQ(record.m_Combines.load(), 0);
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
+
 // ---- dependencies -------------------------------------------------------------
 
 struct Sequence

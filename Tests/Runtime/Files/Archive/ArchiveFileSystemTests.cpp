@@ -1,3 +1,4 @@
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/Archive/ArchiveFileSystem.h"
 #include "Runtime/Files/Archive/ArchiveReadFile.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
@@ -297,6 +298,28 @@ TEST(ArchiveFileSystemThreaded, MountsRaceLookUpsAndReads)
         looker.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(ReadThrough(archives, "race:/x"), "base x");
+}
+
+// Regression: the archive's reader and an opened file's record were used
+// without checking their allocation.
+TEST(ArchiveFileSystem, OutOfMemoryRefusesTheMountOrTheOpen)
+{
+    TemporaryFolder folder;
+    WriteFilesArchive(folder / "data.nuvra3d", {{"level0", "scene"}});
+    ArchiveFileSystem archives("/app/Data/");
+    LogCapture log;
+    ConsoleCapture console;
+    FailNextAllocationsOnThisThread(kMemFile, 1);
+    EXPECT_FALSE(archives.Mount((folder / "data.nuvra3d").c_str(), nullptr));
+    FailNextAllocationsOnThisThread(kMemFile, 0);
+    EXPECT_FALSE(ExistsIn(archives, "/app/Data/level0"));
+
+    ASSERT_TRUE(archives.Mount((folder / "data.nuvra3d").c_str(), nullptr));
+    FailNextAllocationsOnThisThread(kMemFile, 1);
+    EXPECT_EQ(ReadThrough(archives, "/app/Data/level0"), "<no file>");
+    FailNextAllocationsOnThisThread(kMemFile, 0);
+    EXPECT_EQ(ReadThrough(archives, "/app/Data/level0"), "scene");
+    EXPECT_EQ(log.Entries().size(), 2u);
 }
 } // namespace
 } // namespace Nuvra

@@ -1,3 +1,4 @@
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemHandler.h"
@@ -34,7 +35,8 @@ TEST(PlayerDataArchive, ServesTheDataFolderFromTheArchiveInFrontOfTheDisk)
 
     // A second mount is refused with a console line; the first stays.
     MountPlayerDataArchive(fileSystem, data.Path().c_str(), (data / kPlayerDataArchiveName).c_str());
-    EXPECT_EQ(console.Lines(), (std::vector<std::string>{"Player data archive is already mounted!"}));
+    // The texts are printed exactly as they stand, with no line feed of their own.
+    EXPECT_EQ(console.Text(), "Player data archive is already mounted!");
     EXPECT_EQ(fileSystem.FindHandler((data / "x").c_str()), root);
 }
 
@@ -61,9 +63,25 @@ TEST(PlayerDataArchive, WithoutAUsableArchiveTheDiskStaysTheRoot)
         MountPlayerDataArchive(fileSystem, data.Path().c_str(), archivePath.c_str());
         EXPECT_EQ(fileSystem.GetPlayerDataArchive(), nullptr);
         EXPECT_EQ(fileSystem.FindHandler((data / "globalgamemanagers").c_str()), fileSystem.GetLocalHandler());
-        EXPECT_EQ(console.Lines(),
-                  (std::vector<std::string>{"Failed to install Player data archive: " + archivePath + "!"}));
+        EXPECT_EQ(console.Text(), "Failed to install Player data archive: " + archivePath + "!");
     }
+}
+
+// Regression: the archive handler was used without checking its allocation.
+TEST(PlayerDataArchive, WithoutMemoryForTheArchiveHandlerTheDiskStaysTheRoot)
+{
+    TemporaryFolder data;
+    WriteFilesArchive(data / "data.nuvra3d", {{"globalgamemanagers", "from the archive"}});
+    FileSystem fileSystem;
+    ConsoleCapture console;
+    LogCapture log;
+    FailNextAllocationsOnThisThread(kMemFile, 1);
+    MountPlayerDataArchive(fileSystem, data.Path().c_str(), (data / kPlayerDataArchiveName).c_str());
+    FailNextAllocationsOnThisThread(kMemFile, 0);
+    EXPECT_EQ(fileSystem.GetPlayerDataArchive(), nullptr);
+    EXPECT_EQ(fileSystem.FindHandler((data / "globalgamemanagers").c_str()), fileSystem.GetLocalHandler());
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries()[0].m_Message.rfind("Could not allocate memory: System out of memory!\n", 0), 0u);
 }
 } // namespace
 } // namespace Nuvra
