@@ -130,6 +130,21 @@ bool ConvertUTF8toUTF16(const char* bytes, size_t byteCount, char16_t* destinati
     return true;
 }
 
+bool IsValidUTF8(const char* bytes, size_t byteCount)
+{
+    const uint8_t* source = reinterpret_cast<const uint8_t*>(bytes);
+    size_t position = 0;
+    while (position < byteCount)
+    {
+        uint32_t character = 0;
+        const size_t length = DecodeOne(source + position, byteCount - position, character);
+        if (length == 0)
+            return false;
+        position += length;
+    }
+    return true;
+}
+
 bool ConvertUTF8ToUTF16(const char* source, size_t sourceLength, char16_t* destination, size_t destinationCapacity,
                         size_t& outLength)
 {

@@ -19,6 +19,9 @@ namespace Nuvra
 // sequence stores 0 and returns false.
 bool ConvertUTF8toUTF16(const char* bytes, size_t byteCount, char16_t* destination, size_t& outCount);
 
+// Whether the bytes are well-formed UTF-8 (the rules above).
+bool IsValidUTF8(const char* bytes, size_t byteCount);
+
 // The player's conversions: one UTF-16 unit per character, so characters
 // above U+FFFF (and encoded surrogates) become U+FFFD. A character cut off by
 // the end of the source ends the text there (success); an illegal sequence
