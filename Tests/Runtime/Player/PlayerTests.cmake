@@ -6,4 +6,5 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ModuleInterfacesTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TimeSinceStartupThreadedTests.cpp
 )
