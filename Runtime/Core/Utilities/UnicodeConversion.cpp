@@ -97,14 +97,14 @@ size_t DecodeOne(const uint8_t* bytes, size_t available, uint32_t& character)
         return 0;
     return DecodeSequence(bytes, length, character) ? length : 0;
 }
-} // namespace
 
-bool ConvertUTF8toUTF16(const char* bytes, size_t byteCount, char16_t* destination, size_t& outCount)
+// Hands every character of well-formed UTF-8 to visit, in order; false at
+// the first illegal or cut-off sequence (the characters before it were
+// visited).
+template <class Visit> bool DecodeAll(const char* bytes, size_t byteCount, Visit&& visit)
 {
-    outCount = 0;
     const uint8_t* source = reinterpret_cast<const uint8_t*>(bytes);
     size_t position = 0;
-    size_t written = 0;
     while (position < byteCount)
     {
         uint32_t character = 0;
@@ -112,7 +112,17 @@ bool ConvertUTF8toUTF16(const char* bytes, size_t byteCount, char16_t* destinati
         if (length == 0)
             return false;
         position += length;
+        visit(character);
+    }
+    return true;
+}
+} // namespace
 
+bool ConvertUTF8toUTF16(const char* bytes, size_t byteCount, char16_t* destination, size_t& outCount)
+{
+    outCount = 0;
+    size_t written = 0;
+    const bool legal = DecodeAll(bytes, byteCount, [&](uint32_t character) {
         // A four-byte sequence gives two units, so the output never outgrows the input.
         if (character <= kLastBasicPlaneCharacter)
         {
@@ -122,27 +132,18 @@ bool ConvertUTF8toUTF16(const char* bytes, size_t byteCount, char16_t* destinati
         {
             character -= kFirstSupplementaryCharacter;
             destination[written++] = static_cast<char16_t>(kHighSurrogateBase + (character >> 10));
-            destination[written++] =
-                static_cast<char16_t>(kLowSurrogateBase + (character & kSurrogatePayloadMask));
+            destination[written++] = static_cast<char16_t>(kLowSurrogateBase + (character & kSurrogatePayloadMask));
         }
-    }
+    });
+    if (!legal)
+        return false;
     outCount = written;
     return true;
 }
 
 bool IsValidUTF8(const char* bytes, size_t byteCount)
 {
-    const uint8_t* source = reinterpret_cast<const uint8_t*>(bytes);
-    size_t position = 0;
-    while (position < byteCount)
-    {
-        uint32_t character = 0;
-        const size_t length = DecodeOne(source + position, byteCount - position, character);
-        if (length == 0)
-            return false;
-        position += length;
-    }
-    return true;
+    return DecodeAll(bytes, byteCount, [](uint32_t) {});
 }
 
 bool ConvertUTF8ToUTF16(const char* source, size_t sourceLength, char16_t* destination, size_t destinationCapacity,
