@@ -53,14 +53,20 @@ TEST_F(GraphicsSettingsTest, StoredFormRoundTrip)
     BuildObjectTypeTree(*m_Settings, tree, kTransferNoFlags);
     EXPECT_EQ(tree.Root().GetNode().m_Version, 5);
     std::vector<std::string> names;
+    TypeTreeIterator preloaded;
     for (TypeTreeIterator node = tree.Root().FirstChild(); node; node = node.NextSibling())
+    {
         names.push_back(std::string(node.GetFieldName()) + " " + node.GetTypeName());
+        if (std::string(node.GetFieldName()) == "m_PreloadedShaders")
+            preloaded = node;
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"m_Deferred BuiltinShaderSettings",
                                                "m_DeferredReflections BuiltinShaderSettings",
                                                "m_LegacyDeferred BuiltinShaderSettings", "m_AlwaysIncludedShaders vector",
                                                "m_PreloadedShaders vector", "m_ShaderSettings PlatformShaderSettings"}));
-    const TypeTreeIterator preloadedData = tree.Root().FirstChild().NextSibling().NextSibling().NextSibling().NextSibling().FirstChild().LastChild();
-    EXPECT_STREQ(preloadedData.GetTypeName(), "PPtr<ShaderVariantCollection>");
+    ASSERT_TRUE(preloaded);
+    // "vector" -> "Array" -> size, "data".
+    EXPECT_STREQ(preloaded.FirstChild().LastChild().GetTypeName(), "PPtr<ShaderVariantCollection>");
 }
 
 // Older data, stored before the reflections pass had its own setting.

@@ -370,7 +370,6 @@ TEST_F(PlayerSettingsTest, OlderDataKeepsDefaultsForAbsentFieldsAndTakesRenamedO
                           Case{"iPhoneBundleVersion", &PlayerSettings::bundleVersion}})
     {
         // The loader resets the object before a guided read of other data.
-        m_Settings->virtualRealitySupported = true;
         m_Settings->ResetToDefaults();
         OlderPlayerSettings older;
         older.m_OldName = c.m_StoredName;
@@ -382,7 +381,6 @@ TEST_F(PlayerSettingsTest, OlderDataKeepsDefaultsForAbsentFieldsAndTakesRenamedO
         EXPECT_FALSE(m_Settings->defaultIsFullScreen);
         EXPECT_EQ(m_Settings->defaultScreenWidth, 1024);
     }
-
 }
 
 struct OlderNumbers
