@@ -11,11 +11,14 @@
 // plus LZMA archives and the legacy stream layouts, which only the archive
 // tests' byte builder makes. <folder>/sound-reader gets WAV files of every
 // sample format, Ogg Vorbis files and a container of PCM and Vorbis sounds.
+// <folder>/user-defaults gets store files of every value type, written by
+// the store's own formatter, and one in the untyped form of older files.
 
 #include "Runtime/Files/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Platform/Linux/UserDefaults.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
@@ -27,6 +30,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,33 @@ namespace Nuvra::Fuzz
 {
 namespace
 {
+// The store files: typed entries with awkward keys and values, and the
+// untyped lines of files written before values had types.
+int WriteUserDefaultsSeeds(const std::filesystem::path& folder)
+{
+    const std::map<std::string, UserDefaultValue> entries = {
+        {"NuvraGraphicsQuality", UserDefaultValue::Integer(3)},
+        {"Screenmanager Stereo 3D", UserDefaultValue::Integer(-2147483647 - 1)},
+        {"Volume", UserDefaultValue::Float(0.75f)},
+        {"Tiny", UserDefaultValue::Float(1e-45f)},
+        {"Player\tName", UserDefaultValue::String("Ada\nLovelace \\ \xC3\xA9")},
+        {"", UserDefaultValue::String("")},
+    };
+    const std::string files[] = {
+        FormatUserDefaults(entries),
+        FormatUserDefaults({{"ShowFPS", UserDefaultValue::String("yes")}}),
+        "Quality\thigh\nEscaped\\tkey\tline\\nbreak\n",
+    };
+    int written = 0;
+    for (const std::string& text : files)
+    {
+        std::ofstream file(folder / ("store-" + std::to_string(written)), std::ios::binary);
+        file << text;
+        written += file.good() ? 1 : 0;
+    }
+    return written;
+}
+
 bool WriteSerializedFileSeed(const std::filesystem::path& folder, uint32_t version, bool bigEndian,
                              bool typeTrees)
 {
@@ -243,5 +275,16 @@ int main(int argc, char** argv)
     const int sounds = WriteSoundSeeds(soundFolder);
     failures += sounds == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d sounds in %s\n", sounds, soundFolder.c_str());
+
+    const std::filesystem::path storeFolder = std::filesystem::path(argv[1]) / "user-defaults";
+    std::filesystem::create_directories(storeFolder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", storeFolder.c_str());
+        return 1;
+    }
+    const int stores = WriteUserDefaultsSeeds(storeFolder);
+    failures += stores == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d store files in %s\n", stores, storeFolder.c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -4,10 +4,10 @@
 #include "Runtime/Platform/Linux/PlatformServices.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,8 +39,8 @@ std::string Escape(const std::string& text)
     return escaped;
 }
 
-// False for a dangling backslash or an unknown escape: the line is skipped.
-bool Unescape(const std::string& text, std::string& out)
+// False for a dangling backslash or an unknown escape: the line is damaged.
+bool Unescape(std::string_view text, std::string& out)
 {
     out.clear();
     for (size_t i = 0; i < text.size(); ++i)
@@ -81,7 +81,136 @@ bool CreateParentFolders(const std::string& filePath)
     }
     return true;
 }
+
+constexpr const char* kIntegerTag = "int";
+constexpr const char* kFloatTag = "float";
+constexpr const char* kStringTag = "string";
+constexpr const char* kDamagedFileSuffix = ".damaged";
+
+bool ParseInteger(std::string_view text, int32_t& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool ParseFloat(std::string_view text, float& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// One line: "<type>\t<key>\t<value>" or the untagged "<key>\t<value>".
+bool ParseLine(std::string_view line, std::string& key, UserDefaultValue& value)
+{
+    const size_t firstTab = line.find('\t');
+    if (firstTab == std::string_view::npos)
+        return false;
+    const size_t secondTab = line.find('\t', firstTab + 1);
+    if (secondTab == std::string_view::npos)
+    {
+        value = UserDefaultValue::String("");
+        return Unescape(line.substr(0, firstTab), key) && Unescape(line.substr(firstTab + 1), value.m_String);
+    }
+    if (line.find('\t', secondTab + 1) != std::string_view::npos)
+        return false;
+    const std::string_view tag = line.substr(0, firstTab);
+    std::string text;
+    if (!Unescape(line.substr(firstTab + 1, secondTab - firstTab - 1), key) || !Unescape(line.substr(secondTab + 1), text))
+        return false;
+    if (tag == kStringTag)
+    {
+        value = UserDefaultValue::String(std::move(text));
+        return true;
+    }
+    if (tag == kIntegerTag)
+    {
+        value = UserDefaultValue::Integer(0);
+        return ParseInteger(text, value.m_Integer);
+    }
+    if (tag == kFloatTag)
+    {
+        value = UserDefaultValue::Float(0.0f);
+        return ParseFloat(text, value.m_Float);
+    }
+    return false;
+}
 } // namespace
+
+UserDefaultValue UserDefaultValue::Integer(int32_t value)
+{
+    UserDefaultValue result;
+    result.m_Type = UserDefaultType::kInteger;
+    result.m_Integer = value;
+    return result;
+}
+
+UserDefaultValue UserDefaultValue::Float(float value)
+{
+    UserDefaultValue result;
+    result.m_Type = UserDefaultType::kFloat;
+    result.m_Float = value;
+    return result;
+}
+
+UserDefaultValue UserDefaultValue::String(std::string value)
+{
+    UserDefaultValue result;
+    result.m_Type = UserDefaultType::kString;
+    result.m_String = std::move(value);
+    return result;
+}
+
+size_t ParseUserDefaults(std::string_view text, std::map<std::string, UserDefaultValue>& entries)
+{
+    size_t damaged = 0;
+    size_t position = 0;
+    while (position < text.size())
+    {
+        size_t end = text.find('\n', position);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string key;
+        UserDefaultValue value;
+        if (ParseLine(text.substr(position, end - position), key, value))
+            entries[std::move(key)] = std::move(value);
+        else
+            ++damaged;
+        position = end + 1;
+    }
+    return damaged;
+}
+
+std::string FormatUserDefaults(const std::map<std::string, UserDefaultValue>& entries)
+{
+    std::string text;
+    for (const auto& [key, value] : entries)
+    {
+        switch (value.m_Type)
+        {
+        case UserDefaultType::kInteger:
+            text += kIntegerTag;
+            text += '\t' + Escape(key) + '\t' + std::to_string(value.m_Integer);
+            break;
+        case UserDefaultType::kFloat:
+        {
+            // The shortest text that reads back as the same float.
+            char digits[64];
+            const auto result = std::to_chars(digits, digits + sizeof(digits), value.m_Float);
+            text += kFloatTag;
+            text += '\t' + Escape(key) + '\t' + std::string(digits, result.ptr);
+            break;
+        }
+        case UserDefaultType::kString:
+            text += kStringTag;
+            text += '\t' + Escape(key) + '\t' + Escape(value.m_String);
+            break;
+        }
+        text += '\n';
+    }
+    return text;
+}
 
 UserDefaultsStore::UserDefaultsStore(std::string filePath) : m_FilePath(std::move(filePath)) {}
 
@@ -90,27 +219,54 @@ void UserDefaultsStore::LoadOnce()
     if (m_IsLoaded)
         return;
     m_IsLoaded = true;
-    std::ifstream file(m_FilePath);
-    std::string line;
-    while (std::getline(file, line))
+    std::FILE* file = std::fopen(m_FilePath.c_str(), "rb");
+    if (file == nullptr)
     {
-        const size_t tab = line.find('\t');
-        std::string key, value;
-        if (tab == std::string::npos || !Unescape(line.substr(0, tab), key) || !Unescape(line.substr(tab + 1), value))
-            continue;
-        m_Values[key] = value;
+        if (errno == ENOENT)
+            return; // nothing stored yet
+        const std::string message = "Could not read the user defaults file " + m_FilePath + ": " +
+                                    std::strerror(errno) + "; it will be kept as " + m_FilePath + kDamagedFileSuffix;
+        ErrorString(message.c_str());
+        m_KeepFileAside = true;
+        return;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, count);
+    const bool readFailed = std::ferror(file) != 0;
+    std::fclose(file);
+
+    const size_t damaged = ParseUserDefaults(text, m_Values);
+    if (damaged > 0 || readFailed)
+    {
+        const std::string problem =
+            readFailed ? std::string("could not be read whole") : "has " + std::to_string(damaged) + " damaged lines";
+        const std::string message = "The user defaults file " + m_FilePath + " " + problem + "; it will be kept as " +
+                                    m_FilePath + kDamagedFileSuffix;
+        ErrorString(message.c_str());
+        m_KeepFileAside = true;
     }
 }
 
-bool UserDefaultsStore::Save() const
+bool UserDefaultsStore::Save()
 {
     if (!CreateParentFolders(m_FilePath))
         return false;
+    if (m_KeepFileAside)
+    {
+        // The damaged file is outside input the user may want back: it is
+        // moved aside, never overwritten.
+        const std::string asidePath = m_FilePath + kDamagedFileSuffix;
+        if (std::rename(m_FilePath.c_str(), asidePath.c_str()) != 0 && errno != ENOENT)
+            return false;
+        m_KeepFileAside = false;
+    }
     const std::string temporaryPath = m_FilePath + ".tmp";
     {
-        std::ofstream file(temporaryPath, std::ios::trunc);
-        for (const auto& [key, value] : m_Values)
-            file << Escape(key) << '\t' << Escape(value) << '\n';
+        std::ofstream file(temporaryPath, std::ios::trunc | std::ios::binary);
+        file << FormatUserDefaults(m_Values);
         file.flush();
         if (!file)
         {
@@ -121,45 +277,88 @@ bool UserDefaultsStore::Save() const
     return std::rename(temporaryPath.c_str(), m_FilePath.c_str()) == 0;
 }
 
-std::string UserDefaultsStore::GetString(const std::string& key, const std::string& defaultValue)
+bool UserDefaultsStore::Find(const std::string& key, UserDefaultValue& value)
 {
     ScopedMutexLock lock(m_Mutex);
     LoadOnce();
     const auto found = m_Values.find(key);
-    return found != m_Values.end() ? found->second : defaultValue;
+    if (found == m_Values.end())
+        return false;
+    value = found->second;
+    return true;
 }
 
-bool UserDefaultsStore::SetString(const std::string& key, const std::string& value)
+void UserDefaultsStore::Set(const std::string& key, UserDefaultValue value)
 {
     ScopedMutexLock lock(m_Mutex);
     LoadOnce();
-    m_Values[key] = value;
-    if (Save())
-        return true;
-    std::string message = "Could not write the user defaults file " + m_FilePath + ": " + std::strerror(errno);
-    ErrorString(message.c_str());
-    return false;
+    m_Values[key] = std::move(value);
+    m_Changed = true;
 }
 
-namespace
+void UserDefaultsStore::Remove(const std::string& key)
 {
+    ScopedMutexLock lock(m_Mutex);
+    LoadOnce();
+    if (m_Values.erase(key) > 0)
+        m_Changed = true;
+}
+
+std::vector<std::string> UserDefaultsStore::GetKeys()
+{
+    ScopedMutexLock lock(m_Mutex);
+    LoadOnce();
+    std::vector<std::string> keys;
+    keys.reserve(m_Values.size());
+    for (const auto& entry : m_Values)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+bool UserDefaultsStore::Sync()
+{
+    ScopedMutexLock lock(m_Mutex);
+    LoadOnce();
+    if (!m_Changed && !m_KeepFileAside)
+        return true;
+    if (!Save())
+    {
+        const std::string message = "Could not write the user defaults file " + m_FilePath + ": " + std::strerror(errno);
+        ErrorString(message.c_str());
+        return false;
+    }
+    m_Changed = false;
+    return true;
+}
+
+std::string UserDefaultsStore::GetString(const std::string& key, const std::string& defaultValue)
+{
+    UserDefaultValue value;
+    if (!Find(key, value) || value.m_Type != UserDefaultType::kString)
+        return defaultValue;
+    return value.m_String;
+}
+
+void UserDefaultsStore::SetString(const std::string& key, const std::string& value)
+{
+    Set(key, UserDefaultValue::String(value));
+}
+
 UserDefaultsStore& GetProcessUserDefaults()
 {
     // Made on first use and never destroyed: preferences may be read while
     // statics are torn down.
-    static UserDefaultsStore* const store =
-        new UserDefaultsStore(GetApplicationRootPath() + "/Preferences/UserDefaults");
+    static UserDefaultsStore* const store = new UserDefaultsStore(GetApplicationRootPath() + "/Preferences/UserDefaults");
     return *store;
 }
-} // namespace
 
 std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue)
 {
     return GetProcessUserDefaults().GetString(key, defaultValue);
 }
 
-bool SetUserDefaultString(const std::string& key, const std::string& value)
+void SetUserDefaultString(const std::string& key, const std::string& value)
 {
-    return GetProcessUserDefaults().SetString(key, value);
+    GetProcessUserDefaults().SetString(key, value);
 }
 } // namespace Nuvra

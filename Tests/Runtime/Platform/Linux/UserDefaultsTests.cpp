@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace Nuvra
@@ -30,47 +33,143 @@ protected:
     std::string m_Path;
 };
 
-TEST_F(UserDefaultsTest, ValuesSurviveIntoANewStoreIncludingAwkwardCharacters)
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(UserDefaultsTest, TypedValuesSurviveIntoANewStoreIncludingAwkwardCharacters)
 {
     const std::string awkward = "tab\there\nnew line \\ backslash";
     {
         UserDefaultsStore store(m_Path);
         EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
-        ASSERT_TRUE(store.SetString("Quality", "high"));
-        ASSERT_TRUE(store.SetString("key\twith tab", awkward));
-        ASSERT_TRUE(store.SetString("Quality", "low")); // replaces
+        store.SetString("Quality", "high");
+        store.Set("key\twith tab", UserDefaultValue::String(awkward));
+        store.SetString("Quality", "low"); // replaces
+        store.Set("Count", UserDefaultValue::Integer(-2147483647 - 1));
+        store.Set("Volume", UserDefaultValue::Float(0.1f));
+        store.Set("Text", UserDefaultValue::String("7"));
+        EXPECT_FALSE(std::filesystem::exists(m_Path)) << "changes are written by Sync only";
+        ASSERT_TRUE(store.Sync());
     }
     UserDefaultsStore reopened(m_Path);
     EXPECT_EQ(reopened.GetString("Quality", ""), "low");
     EXPECT_EQ(reopened.GetString("key\twith tab", ""), awkward);
+    UserDefaultValue value;
+    ASSERT_TRUE(reopened.Find("Count", value));
+    EXPECT_EQ(value, UserDefaultValue::Integer(-2147483647 - 1));
+    ASSERT_TRUE(reopened.Find("Volume", value));
+    EXPECT_EQ(value, UserDefaultValue::Float(0.1f)); // the same float, bit for bit
+    ASSERT_TRUE(reopened.Find("Text", value));
+    EXPECT_EQ(value, UserDefaultValue::String("7")); // a text of digits stays a text
+    EXPECT_FALSE(reopened.Find("missing", value));
 }
 
-TEST_F(UserDefaultsTest, DamagedLinesAreSkippedAndTheRestIsRead)
+TEST_F(UserDefaultsTest, AFileWrittenBeforeTypesReadsItsTexts)
 {
     std::filesystem::create_directories(m_Folder + "/Preferences");
     {
         std::ofstream file(m_Path);
-        file << "no tab on this line\n"
-             << "bad\\qescape\tvalue\n"
-             << "good\tvalue\n"
-             << "dangling\tvalue\\\n";
+        file << "Quality\thigh\n"
+             << "Escaped\\tkey\tline\\nbreak\n"
+             << "Number\t12\n";
     }
+    LogCapture log;
+    UserDefaultsStore store(m_Path);
+    EXPECT_EQ(store.GetString("Quality", ""), "high");
+    EXPECT_EQ(store.GetString("Escaped\tkey", ""), "line\nbreak");
+    UserDefaultValue value;
+    ASSERT_TRUE(store.Find("Number", value));
+    EXPECT_EQ(value, UserDefaultValue::String("12"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+// Regression: damaged lines were skipped and the next write dropped them
+// from the file without a word.
+TEST_F(UserDefaultsTest, ADamagedFileIsReportedOnceAndKeptAsideBeforeTheNextWrite)
+{
+    std::filesystem::create_directories(m_Folder + "/Preferences");
+    const std::string damaged = "no tab on this line\n"
+                                "bad\\qescape\tvalue\n"
+                                "good\tvalue\n"
+                                "int\tcount\tseven\n"
+                                "float\tratio\t1.5x\n"
+                                "int\ttoo big\t2147483648\n"
+                                "colour\tkey\tvalue\n"
+                                "int\tkept\t42\n"
+                                "dangling\tvalue\\\n";
+    {
+        std::ofstream file(m_Path);
+        file << damaged;
+    }
+    LogCapture log;
     UserDefaultsStore store(m_Path);
     EXPECT_EQ(store.GetString("good", ""), "value");
-    EXPECT_EQ(store.GetString("dangling", "absent"), "absent");
-    EXPECT_EQ(store.GetString("no tab on this line", "absent"), "absent");
+    UserDefaultValue value;
+    ASSERT_TRUE(store.Find("kept", value));
+    EXPECT_EQ(value, UserDefaultValue::Integer(42));
+    for (const char* key : {"count", "ratio", "too big", "key", "dangling", "no tab on this line"})
+        EXPECT_FALSE(store.Find(key, value)) << key;
+    store.SetString("new", "entry");
+    ASSERT_TRUE(store.Sync());
+    ASSERT_TRUE(store.Sync());
+
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_Mode & kLogModeError, kLogModeError);
+    EXPECT_NE(entries[0].m_Message.find(m_Path), std::string::npos);
+    EXPECT_EQ(ReadFile(m_Path + ".damaged"), damaged);
+    UserDefaultsStore reopened(m_Path);
+    EXPECT_EQ(reopened.GetString("new", ""), "entry");
+    EXPECT_EQ(reopened.GetString("good", ""), "value");
+}
+
+TEST_F(UserDefaultsTest, AnUnreadableFileIsReportedAndNeverOverwritten)
+{
+    std::filesystem::create_directories(m_Folder + "/Preferences");
+    {
+        std::ofstream file(m_Path);
+        file << "secret\tkept\n";
+    }
+    std::filesystem::permissions(m_Path, std::filesystem::perms::none);
+    if (std::ifstream(m_Path).is_open())
+        GTEST_SKIP() << "running with rights that read any file";
+    LogCapture log;
+    UserDefaultsStore store(m_Path);
+    EXPECT_EQ(store.GetString("secret", "absent"), "absent");
+    store.SetString("Key", "value");
+    EXPECT_TRUE(store.Sync());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    std::filesystem::permissions(m_Path + ".damaged", std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadFile(m_Path + ".damaged"), "secret\tkept\n");
+    EXPECT_EQ(UserDefaultsStore(m_Path).GetString("Key", ""), "value");
 }
 
 TEST_F(UserDefaultsTest, AnUnwritableFileIsReportedAndTheValueKeptForTheProcess)
 {
-    // A folder where the file should be: the rename onto it fails.
-    std::filesystem::create_directories(m_Path + "/blocker");
-    UserDefaultsStore store(m_Path);
+    // A folder that cannot be made, whatever rights the test runs with.
+    UserDefaultsStore store("/proc/self/nuvra-no-such-folder/UserDefaults");
     LogCapture log;
-    EXPECT_FALSE(store.SetString("Key", "value"));
+    store.SetString("Key", "value");
+    EXPECT_FALSE(store.Sync());
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].m_Mode, 0x1u);
     EXPECT_EQ(store.GetString("Key", ""), "value");
+}
+
+TEST(UserDefaultsFormat, FormattedEntriesParseBackUnchanged)
+{
+    std::map<std::string, UserDefaultValue> entries = {
+        {"a@b", UserDefaultValue::Integer(7)},
+        {"", UserDefaultValue::String("")},
+        {"f", UserDefaultValue::Float(-3.25e-20f)},
+        {"line\nkey", UserDefaultValue::String("\\\t")},
+    };
+    std::map<std::string, UserDefaultValue> parsed;
+    EXPECT_EQ(ParseUserDefaults(FormatUserDefaults(entries), parsed), 0u);
+    EXPECT_EQ(parsed, entries);
 }
 } // namespace
 } // namespace Nuvra

@@ -1,0 +1,161 @@
+#pragma once
+// The module-interface registry and the player's small shared utilities.
+//
+// Modules that others use without linking to them (animation, physics, 2D
+// physics, audio, particles, text, immediate-mode GUI, realtime global
+// illumination, VR) publish one interface object here when they start and
+// take it out when they clean up; every user asks the registry and treats a
+// null answer as "module not present".
+//
+//   SetPhysicsModule(&s_PhysicsModule);          // the module's start-up
+//   if (IPhysics* physics = GetPhysicsModule())  // any user
+//       ...
+//   SetPhysicsModule(nullptr);                   // the module's clean-up
+//
+// Main thread only, except RunInBackground and the pure functions.
+
+#include "Runtime/Core/Callbacks/CallbackArray.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/MinMaxAABB.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Nuvra
+{
+// The interfaces: each module adds its own operations when it lands.
+class IAnimationStateNetworkProvider
+{
+public:
+    virtual ~IAnimationStateNetworkProvider() = default;
+};
+class IAnimation
+{
+public:
+    virtual ~IAnimation() = default;
+};
+class IEnlighten
+{
+public:
+    virtual ~IEnlighten() = default;
+};
+class IIMGUI
+{
+public:
+    virtual ~IIMGUI() = default;
+};
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() = default;
+};
+class IPhysics
+{
+public:
+    virtual ~IPhysics() = default;
+};
+namespace TextRendering
+{
+class ITextRendering
+{
+public:
+    virtual ~ITextRendering() = default;
+};
+} // namespace TextRendering
+class IRaycast
+{
+public:
+    virtual ~IRaycast() = default;
+};
+class IAudio
+{
+public:
+    virtual ~IAudio() = default;
+};
+class IParticleSystem
+{
+public:
+    virtual ~IParticleSystem() = default;
+};
+class IVRDevice
+{
+public:
+    virtual ~IVRDevice() = default;
+};
+// Interfaces no module of this program provides: their accessors always
+// answer null and their users skip the work.
+class IUmbra;
+class ISpeedTreeWind;
+class ICloudServices;
+class IUISystem;
+
+IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
+void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+IAnimation* GetMotivoAnimation();
+void SetMotivoAnimation(IAnimation* animation);
+IEnlighten* GetEnlightenRuntime();
+void SetEnlightenRuntime(IEnlighten* runtime);
+IIMGUI* GetIMGUIModule();
+void SetIMGUIModule(IIMGUI* module);
+IPhysics2D* GetPhysics2DModule();
+void SetPhysics2DModule(IPhysics2D* module);
+IPhysics* GetPhysicsModule();
+void SetPhysicsModule(IPhysics* module);
+TextRendering::ITextRendering* GetTextRenderingModule();
+void SetTextRenderingModule(TextRendering::ITextRendering* module);
+IRaycast* GetPhysXRaycast();
+void SetPhysXRaycast(IRaycast* raycast);
+IAudio* GetAudioModule();
+void SetAudioModule(IAudio* module);
+IParticleSystem* GetParticlesModule();
+void SetParticlesModule(IParticleSystem* module);
+IVRDevice* GetVRDevice();
+void SetVRDevice(IVRDevice* device);
+
+IUmbra* GetUmbraModule();
+ISpeedTreeWind* GetSpeedTreeWindModule();
+ICloudServices* GetCloudServicesModule();
+IUISystem* GetUISystemModule();
+
+// The engine's platform code of this player (the mobile player's code,
+// which the game's platform branches read).
+constexpr int32_t kRuntimePlatform = 8;
+int32_t GetRuntimePlatform();
+
+// The two-letter code of an engine system-language value; "" for values
+// outside the table.
+const char* SystemLanguageToCode(int32_t language);
+
+// Graphics-device events: event 0 (device initialised) records the device
+// type; then every registered function receives the event, in order.
+constexpr int32_t kGfxDeviceEventInitialize = 0;
+void DispatchGfxDeviceEvent(int32_t deviceType, int32_t event);
+CallbackArray<void(int32_t event)>& GetGfxDeviceEventCallbacks();
+// The type of the device that reported its initialisation; -1 before.
+int32_t GetCurrentGfxDeviceType();
+
+// True when the player settings are loaded and let the player run unfocused.
+bool RunInBackground();
+// The loader thread's idle wait.
+void SleepTenMilliseconds();
+
+// 1 / x when x is greater than 0.00001, else 1 (also for NaN): a safe
+// factor for turning a displacement over a tiny or broken step into a speed.
+float SafeReciprocal(float x);
+
+// A segment of the raycast interface's batch query: 32 bytes.
+struct RaycastSegment
+{
+    uint32_t m_Header = 0;
+    Vector3f m_Start;
+    Vector3f m_End;
+    uint32_t m_Trailer = 0;
+};
+static_assert(sizeof(RaycastSegment) == 32, "the batch query's segment record is 32 bytes");
+
+// Whether the segment's bounding box overlaps any of the boxes.
+bool SegmentBoundsOverlapAny(const RaycastSegment& segment, const AABB* boxes, size_t count);
+// The bounds of the segments' end points; the empty box for none.
+MinMaxAABB BoundsOfSegments(const RaycastSegment* segments, size_t count);
+} // namespace Nuvra

@@ -1,0 +1,25 @@
+#include "Runtime/Player/RegisterPlayerClasses.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace Nuvra
+{
+void RegisterPlayerClasses(ClassRegistry& registry)
+{
+    registry.SetClassRegistrationCallback(PlayerSettings::kClassID, &PlayerSettings::RegisterClass,
+                                          &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass, nullptr);
+    registry.SetClassRegistrationCallback(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+}
+
+void RegisterPlayerClasses()
+{
+    RegisterPlayerClasses(GetClassRegistry());
+}
+} // namespace Nuvra
