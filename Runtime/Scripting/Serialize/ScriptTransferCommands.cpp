@@ -100,7 +100,9 @@ struct FieldBuildInfo
 
 ScriptingClassPtr MulticastDelegateClass()
 {
-    if (ScriptAssemblyManager* manager = GetScriptAssemblyManager())
+    // The manager is reached on the main thread only; lists are also built
+    // on the loading thread, which asks the class library directly.
+    if (ScriptAssemblyManager* manager = IsMainThread() ? GetScriptAssemblyManager() : nullptr)
         if (ScriptingClassPtr klass = manager->GetClassLibraryCache().m_MulticastDelegate)
             return klass;
     return ScriptingClassFromName(ScriptingCoreLibraryImage(), "System", "MulticastDelegate");

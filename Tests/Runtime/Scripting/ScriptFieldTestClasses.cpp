@@ -31,6 +31,13 @@ void FakeGUIStyle::Finalize()
     m_Ptr = nullptr;
 }
 
+void RaisingItem::ManagedConstructor()
+{
+    System::Object::ManagedConstructor();
+    m_Value = 5;
+    Vorpex::RaiseException(System::InvalidOperationException::VorpexClass(), "no default item");
+}
+
 using NuvraEngine::kEngineImageName;
 using NuvraEngine::SerializeField;
 using NuvraEngine::SerializePrivateVariables;
@@ -183,6 +190,12 @@ VORPEX_BEGIN_CLASS(RigidbodyRef, "Tests", "RigidbodyRef", kTestImage, kScript)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Item, "Tests", "Item", kTestImage, kStored)
     VORPEX_FIELD(m_Value, kFieldPublic)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(RaisingItem, "Tests", "RaisingItem", kTestImage, kStored)
+    VORPEX_FIELD(m_Value, kFieldPublic)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(RaisingHolder, "Tests", "RaisingHolder", kTestImage, kScript)
+    VORPEX_FIELD(m_Item, kFieldPublic)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ItemHolder, "Tests", "ItemHolder", kTestImage, kScript)
     VORPEX_FIELD(m_Item, kFieldPublic)

@@ -283,6 +283,18 @@ class Item : public System::Object
     }
     int32_t m_Value;
 };
+// A constructor that raises after setting its field.
+class RaisingItem : public System::Object
+{
+    VORPEX_CLASS(RaisingItem, System::Object)
+    void ManagedConstructor() override;
+    int32_t m_Value;
+};
+class RaisingHolder : public ScriptBehaviour
+{
+    VORPEX_CLASS(RaisingHolder, ScriptBehaviour)
+    RaisingItem* m_Item;
+};
 class ItemHolder : public ScriptBehaviour
 {
     VORPEX_CLASS(ItemHolder, ScriptBehaviour)

@@ -51,12 +51,12 @@ Bytes Write(ScriptingObjectPtr instance, uint32_t flags = kTransferNoFlags, Scri
 }
 
 // False when the reader found the data corrupted.
-bool Read(const Bytes& bytes, ScriptingObjectPtr instance)
+bool Read(const Bytes& bytes, ScriptingObjectPtr instance, uint32_t flags = kTransferNoFlags)
 {
     dynamic_array<uint8_t> data(kMemSerialization);
     data.assign(bytes.begin(), bytes.end());
     MemoryCacheReader provider(data);
-    BinaryStreamReader reader(kTransferNoFlags);
+    BinaryStreamReader reader(flags);
     reader.GetCachedReader().Open(&provider, 0, data.size());
     TransferScriptFields(reader, instance, ScriptingObjectClass(instance), nullptr);
     reader.GetCachedReader().Close();
@@ -500,6 +500,15 @@ TEST_F(ScriptFieldTransferTest, WritingFillsNullNestedObjectsAndSkipsEmptyArrays
     EXPECT_EQ((*holder->m_Items)[0], first);
 }
 
+TEST_F(ScriptFieldTransferTest, RaisingDefaultConstructorsAreLoggedAndTheirObjectsUsed)
+{
+    LogCapture log;
+    RaisingHolder* holder = Vorpex::New<RaisingHolder>();
+    EXPECT_EQ(Write(holder), Stream().Put(int32_t(5)).Get());
+    ASSERT_NE(holder->m_Item, nullptr);
+    EXPECT_EQ(CountMessages(log, "no default item"), 1u);
+}
+
 TEST_F(ScriptFieldTransferTest, StructInsideStructIsReachedInPlace)
 {
     StructHolder* holder = Vorpex::New<StructHolder>();
@@ -667,6 +676,16 @@ TEST_F(ScriptFieldTransferTest, ObjectReferencesResolveAndAreCheckedAgainstTheFi
     RigidbodyRef* matching = Vorpex::New<RigidbodyRef>();
     ASSERT_TRUE(Read(rigidbodyBytes, matching));
     EXPECT_EQ(matching->m_Ref, GetOrCreateScriptingWrapper(rigidbody));
+
+    // On a loading thread (attached, flag 0x800000) the reference resolves the same way.
+    TextureRef* loaded = Vorpex::New<TextureRef>();
+    std::thread loader([&] {
+        ScriptingThreadPtr thread = ScriptingThreadAttach(ScriptingCurrentDomain());
+        Read(bytes, loaded, kTransferResolveImmediately);
+        ScriptingThreadDetach(thread);
+    });
+    loader.join();
+    EXPECT_EQ(loaded->m_Ref, textureWrapper);
 
     DestroySingleObject(texture);
     DestroySingleObject(rigidbody);
