@@ -169,6 +169,12 @@ class IThing
 protected:
     ~IThing() = default;
 };
+// Serializable, but from an image no script assembly lists.
+class UnlistedItem : public System::Object
+{
+    VORPEX_CLASS(UnlistedItem, System::Object)
+    int32_t m_A;
+};
 class SomeCallback : public System::MulticastDelegate
 {
     VORPEX_CLASS(SomeCallback, System::MulticastDelegate)
@@ -200,6 +206,7 @@ class Classified : public ScriptBehaviour
     AbstractItem* m_Abstract;
     IThing* m_Interface;
     System::Exception* m_CoreClass;
+    UnlistedItem* m_Unlisted;
     NuvraEngine::Vector3 m_Vector;
     ScriptBehaviour* m_Behaviour;
     static int32_t s_Static;

@@ -322,6 +322,7 @@ TEST_F(ScriptFieldTransferTest, ClassificationDecidesWhichFieldsAreStoredAndHow)
         {"m_Abstract", kScriptFieldNone, false, 0},
         {"m_Interface", kScriptFieldNone, false, 0},
         {"m_CoreClass", kScriptFieldNone, false, 0},
+        {"m_Unlisted", kScriptFieldNone, false, 0},
         {"m_Vector", kScriptFieldVector3, false, 0x800},
         {"m_Behaviour", kScriptFieldObjectReference, false, 0x800},
     };
