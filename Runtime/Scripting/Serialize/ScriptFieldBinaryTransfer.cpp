@@ -29,6 +29,7 @@ template <size_t N> struct RawBytes
 };
 
 constexpr int kMatrixSide = 4;
+constexpr size_t kShortTextBytes = 256;
 void Transpose(const float* source, float* destination)
 {
     for (int row = 0; row < kMatrixSide; ++row)
@@ -72,13 +73,21 @@ void WriteManagedString(CachedWriter& cache, ScriptingObjectPtr text)
         cache.WriteValue(int32_t(0));
         return;
     }
-    dynamic_array<char> utf8(kMemTempAlloc);
-    utf8.resize(units * Vorpex::kMaxUtf8BytesPerUtf16Unit);
+    // Short texts convert on the stack; longer ones in temporary memory.
+    char shortText[kShortTextBytes];
+    dynamic_array<char> longText(kMemTempAlloc);
+    char* utf8 = shortText;
+    const size_t capacity = units * Vorpex::kMaxUtf8BytesPerUtf16Unit;
+    if (capacity > sizeof(shortText))
+    {
+        longText.resize(capacity);
+        utf8 = longText.data();
+    }
     size_t length = 0;
-    if (!Vorpex::ConvertUtf16ToUtf8Lenient(string->GetChars(), units, utf8.data(), length))
+    if (!Vorpex::ConvertUtf16ToUtf8Lenient(string->GetChars(), units, utf8, length))
         length = 0;
     cache.WriteValue(static_cast<int32_t>(length));
-    cache.Write(utf8.data(), length);
+    cache.Write(utf8, length);
 }
 
 template <size_t N, bool kAlign> void WriteRawField(const ScriptTransferCommand& command, ScriptTransferContext& context)
@@ -258,13 +267,19 @@ ScriptingObjectPtr ReadManagedString(CachedReader& cache)
     const int32_t length = ReadCount(cache, 1);
     if (length == 0)
         return ScriptingStringNew("");
-    dynamic_array<char> bytes(kMemTempAlloc);
-    bytes.resize(static_cast<size_t>(length));
-    cache.ReadDirect(bytes.data(), bytes.size());
-    const void* zero = std::memchr(bytes.data(), 0, bytes.size());
-    const size_t textLength = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes.data())
-                                              : bytes.size();
-    return ScriptingStringNewWithLength(bytes.data(), textLength);
+    char shortText[kShortTextBytes];
+    dynamic_array<char> longText(kMemTempAlloc);
+    char* bytes = shortText;
+    const size_t size = static_cast<size_t>(length);
+    if (size > sizeof(shortText))
+    {
+        longText.resize(size);
+        bytes = longText.data();
+    }
+    cache.ReadDirect(bytes, size);
+    const void* zero = std::memchr(bytes, 0, size);
+    const size_t textLength = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : size;
+    return ScriptingStringNewWithLength(bytes, textLength);
 }
 
 template <size_t N, bool kAlign> void ReadRawField(const ScriptTransferCommand& command, ScriptTransferContext& context)

@@ -717,6 +717,16 @@ TEST_F(ScriptFieldTransferTest, NullStringElementsComeBackEmpty)
     ASSERT_NE((*read->m_Strings)[1], nullptr);
     EXPECT_EQ((*read->m_Strings)[1]->GetLength(), 0);
     EXPECT_EQ(Utf8((*read->m_Strings)[2]), "ccc");
+
+    // Texts past the short buffer: 300 two-byte characters.
+    std::string longText;
+    for (int i = 0; i < 300; ++i)
+        longText += "\xc3\xa9";
+    holder->m_Strings = MakeArray<System::String*>({Str(longText.c_str())});
+    const Bytes longBytes = Write(holder);
+    EXPECT_EQ(longBytes.size(), 4u + 4 + 600);
+    ASSERT_TRUE(Read(longBytes, read));
+    EXPECT_EQ(Utf8((*read->m_Strings)[0]), longText);
 }
 
 TEST_F(ScriptFieldTransferTest, CorruptCountsReadAsEmptyReportOnceAndTheListRunsOn)
