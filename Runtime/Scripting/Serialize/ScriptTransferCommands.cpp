@@ -12,6 +12,7 @@
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
+#include "Runtime/Scripting/TransferCommandCallbacks.h"
 
 #include <atomic>
 #include <cstring>
@@ -496,6 +497,7 @@ ScriptTransferCommandCache* BuildScriptTransferCommandCache(ScriptingClassPtr kl
         cache->m_Lists[cache->m_Count] = std::move(list);
         ++cache->m_Count;
     }
+    RunTransferCommandPostBuildCallbacks(klass);
     return cache;
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/TransferCommandCallbacks.h"
 #include "Runtime/Serialize/BinaryStreamReader.h"
 #include "Runtime/Serialize/BinaryStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
@@ -232,6 +233,8 @@ TEST_F(ScriptFieldTransferTest, DepthLimitDropsTheNinthLevelAndLogsOncePerCacheB
     cache->Release();
 }
 
+std::atomic<int> s_PostBuildClasses{0};
+
 int CountLabelAllocations()
 {
     std::set<BaseAllocator*> allocators{GetMemoryManager().GetAllocator(kMemScriptRuntime),
@@ -254,6 +257,12 @@ TEST_F(ScriptFieldTransferTest, TwoThreadsTransferringFirstInstancesInstallOneCa
     first->m_Text = Str("same");
     second->m_Number = 5;
     second->m_Text = Str("same");
+    // The post-build callbacks run after every cache build.
+    s_PostBuildClasses = 0;
+    AddTransferCommandPostBuildCallback(33, [](ScriptingClassPtr klass) {
+        if (klass == RaceScript::VorpexClass())
+            ++s_PostBuildClasses;
+    });
     const int allocationsBefore = CountLabelAllocations();
 
     std::atomic<int> ready{0};
@@ -273,6 +282,9 @@ TEST_F(ScriptFieldTransferTest, TwoThreadsTransferringFirstInstancesInstallOneCa
     b.join();
 
     EXPECT_EQ(results[0], results[1]);
+    // One build per thread that found no cache installed: the winner's, and the loser's when there was a race.
+    EXPECT_GE(s_PostBuildClasses.load(), 1);
+    EXPECT_LE(s_PostBuildClasses.load(), 2);
     EXPECT_EQ(results[0], Stream().Put(int32_t(5)).Text("same", 4).Get());
     void* installed = cache->GetTransferCommandCache();
     ASSERT_NE(installed, nullptr);
@@ -280,6 +292,7 @@ TEST_F(ScriptFieldTransferTest, TwoThreadsTransferringFirstInstancesInstallOneCa
     cache->SetTransferCommandCache(nullptr);
     FreeScriptTransferCommandCache(installed);
     EXPECT_EQ(CountLabelAllocations(), allocationsBefore);
+    AddTransferCommandPostBuildCallback(33, nullptr);
     cache->Release();
 }
 
