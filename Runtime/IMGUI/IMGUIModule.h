@@ -8,6 +8,11 @@
 //
 // Main thread only; installed at start-up or in a test's set-up.
 
+namespace Nuvra::Vorpex
+{
+class ScriptingClass;
+}
+
 namespace Nuvra
 {
 class IMGUIModule
@@ -15,6 +20,9 @@ class IMGUIModule
 public:
     // Empties the on-screen developer console (nothing in this player).
     virtual void ClearDevelopmentConsole() = 0;
+    // The module's managed GUIStyle class; script data stores fields of it
+    // as styles (null: no field is a style).
+    virtual Vorpex::ScriptingClass* GetGUIStyleClass() { return nullptr; }
 
 protected:
     ~IMGUIModule() = default;

@@ -101,6 +101,8 @@ public:
     // Script data serialization's compiled lists; null until it installs them.
     void* GetTransferCommandCache() const { return m_TransferCommandCache; }
     void SetTransferCommandCache(void* commandCache) { m_TransferCommandCache = commandCache; }
+    // The field itself, for the compare-and-swap that installs the lists.
+    void*& TransferCommandCacheSlot() { return m_TransferCommandCache; }
 
 private:
     friend ScriptClassCache* FindOrBuildScriptClassCache(ScriptingClassPtr klass, Object* context);

@@ -4,10 +4,12 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "ScriptingAPI/Object.h"
 
 namespace Nuvra
@@ -156,9 +158,12 @@ ScriptingObjectPtr ScriptingWrapperForInstanceID(int32_t instanceID, uint32_t tr
 {
     if (instanceID == 0)
         return nullptr;
-    if ((transferFlags & kTransferThreadedLoading) == 0)
+    if ((transferFlags & kTransferResolveImmediately) == 0)
         return GetOrCreateScriptingWrapper(ResolveInstanceId(instanceID));
-    return GetOrCreateScriptingWrapper(DereferenceFromLoadingThread(instanceID, kDereferenceFromLoadingThread));
+    Object* object = DereferenceFromLoadingThread(instanceID, kDereferenceFromLoadingThread);
+    if (object == nullptr)
+        object = GetPersistentManagerInterface().FindOrCreateObject(instanceID);
+    return GetOrCreateScriptingWrapper(object);
 }
 
 ScriptingObjectPtr GetOrCreatePointerWrapper(void* record, ScriptingGCHandle& handleSlot, ScriptingClassPtr klass)

@@ -45,9 +45,10 @@ ScriptingObjectPtr InstantiateScriptingClass(ScriptingClassPtr klass);
 // Null for 0; otherwise the wrapper of the object (loaded when necessary).
 ScriptingObjectPtr InstanceIDToScriptingObject(int32_t instanceID);
 
-// Reading script data: with this transfer flag the reader runs on a loading
-// thread, and references resolve without starting loads.
-constexpr uint32_t kTransferThreadedLoading = 0x800000;
+// Reading script data: with transfer flag kTransferResolveImmediately the
+// reader runs on a loading thread (attached to the runtime) and references
+// resolve without starting loads: the object in memory, an already read
+// one, else the persistent manager's unread object made for the ID.
 ScriptingObjectPtr ScriptingWrapperForInstanceID(int32_t instanceID, uint32_t transferFlags);
 
 // The wrapper of a native record that is not an engine object (an animation

@@ -3,6 +3,7 @@
 // destroyed once the object is gone; the class tables behind them.
 
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 #include "Platform/Vorpex/ScriptingThread.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
@@ -174,8 +175,13 @@ public:
         pathID = 0;
     }
     int32_t LocalToInstanceID(int32_t, int64_t) override { return 0; }
-    Object* FindOrCreateObject(int32_t) override { return nullptr; }
+    Object* FindOrCreateObject(int32_t) override
+    {
+        ++m_Creates;
+        return nullptr;
+    }
 
+    int m_Creates = 0;
     int m_Loads = 0;
     int m_PendingLookups = 0;
 
@@ -193,9 +199,10 @@ TEST(ScriptingWrappers, InstanceIDsResolveOnlyWhenThereIsSomethingToResolve)
     // A stored object not loaded yet: loaded normally, only looked for on a loading thread.
     EXPECT_EQ(ScriptingWrapperForInstanceID(1000, 0), nullptr);
     EXPECT_EQ(persistentManager.m_Loads, 1);
-    EXPECT_EQ(ScriptingWrapperForInstanceID(1002, kTransferThreadedLoading), nullptr);
+    EXPECT_EQ(ScriptingWrapperForInstanceID(1002, kTransferResolveImmediately), nullptr);
     EXPECT_EQ(persistentManager.m_Loads, 1);
     EXPECT_EQ(persistentManager.m_PendingLookups, 1);
+    EXPECT_EQ(persistentManager.m_Creates, 1); // not found anywhere: the unread object is asked for
 }
 
 TEST(ScriptingClassTables, MapManagedClassesBackToEngineClasses)

@@ -1,0 +1,31 @@
+#pragma once
+// TransferScriptFields: a managed instance's serialized fields written to or
+// read from a binary stream through the class's compiled command lists
+// (ScriptTransferCommands.h). Called after the native fields of a script
+// component or script data asset; scriptCache may be null (a list is then
+// built for this transfer alone).
+//
+//   BinaryStreamReader reader(kTransferNoFlags);
+//   reader.GetCachedReader().Open(&provider, 0, size);
+//   TransferScriptFields(reader, instance, klass, scriptCache);
+//
+// Stored layout: 1- and 2-byte values and strings (32-bit length and UTF-8
+// bytes) are followed by alignment to 4; arrays and lists are a 32-bit count
+// and the elements; object references a 32-bit file ID and a 64-bit path
+// ID; nested classes their own fields in place. The reader checks every
+// count and length against the bytes left before sizing anything: a bad one
+// reports the stream corrupted and the field reads as empty.
+
+#include "Platform/Vorpex/ScriptingServices.h"
+
+namespace Nuvra
+{
+class BinaryStreamWriter;
+class BinaryStreamReader;
+class ScriptClassCache;
+
+void TransferScriptFields(BinaryStreamWriter& writer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+void TransferScriptFields(BinaryStreamReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+} // namespace Nuvra
