@@ -15,10 +15,8 @@
 
 namespace Nuvra
 {
-void CheckGLESTranslationIndex(int64_t index, int64_t count, const char* table)
+void StopOnGLESTranslationIndex(int64_t index, int64_t count, const char* table)
 {
-    if (index >= 0 && index < count)
-        return;
     std::fprintf(stderr, "GL translation: index %lld outside the %s table (%lld entries)\n",
                  static_cast<long long>(index), table, static_cast<long long>(count));
     std::abort();
@@ -112,9 +110,6 @@ constexpr uint32_t kCapabilities[kGLESCapabilityCount] = {
     GL_TEXTURE_CUBE_MAP_SEAMLESS,
     GL_PROGRAM_POINT_SIZE,
 };
-constexpr uint8_t kAttribKindCodes[4] = {0, 1, 2, 3};
-constexpr uint8_t kAttribComponentsCodes[5] = {12, 0, 4, 8, 12}; // a count of 0 reads as 3
-constexpr uint8_t kAttribFormatCodes[5] = {0, 16, 48, 32, 64};
 constexpr uint32_t kMemoryBarrierBits[13] = {
     GL_VERTEX_ATTRIB_ARRAY_BARRIER_BIT, GL_ELEMENT_ARRAY_BARRIER_BIT,  GL_UNIFORM_BARRIER_BIT,
     GL_TEXTURE_FETCH_BARRIER_BIT,       GL_SHADER_IMAGE_ACCESS_BARRIER_BIT, GL_COMMAND_BARRIER_BIT,
@@ -412,9 +407,6 @@ uint32_t GLTranslationGLES::GetMagFilter(int32_t f) { GLES_LOOKUP(kMagFilters, f
 uint32_t GLTranslationGLES::GetWrapMode(int32_t w) { GLES_LOOKUP(kWrapModes, w, "wrap mode"); }
 uint32_t GLTranslationGLES::GetBlitMask(int32_t m) { GLES_LOOKUP(kBlitMasks, m, "blit mask"); }
 uint32_t GLTranslationGLES::GetCapability(int32_t c) { GLES_LOOKUP(kCapabilities, c, "capability"); }
-uint8_t GLTranslationGLES::GetAttribKindCode(int32_t k) { GLES_LOOKUP(kAttribKindCodes, k, "attribute kind"); }
-uint8_t GLTranslationGLES::GetAttribComponentsCode(int32_t c) { GLES_LOOKUP(kAttribComponentsCodes, c, "attribute components"); }
-uint8_t GLTranslationGLES::GetAttribFormatCode(int32_t f) { GLES_LOOKUP(kAttribFormatCodes, f, "attribute format"); }
 uint32_t GLTranslationGLES::GetMemoryBarrierBit(int32_t b) { GLES_LOOKUP(kMemoryBarrierBits, b, "memory barrier"); }
 const uint32_t* GLTranslationGLES::GetSwizzle(int32_t layout) { GLES_LOOKUP(kSwizzles, layout, "swizzle"); }
 

@@ -205,6 +205,8 @@ public:
     static uint32_t GetWrapMode(int32_t wrap);
     static uint32_t GetBlitMask(int32_t mask);
     static uint32_t GetCapability(int32_t capability);
+    // The three parts of a vertex attribute's key byte (inline: the state
+    // cache builds a key for every attribute it is asked to set).
     static uint8_t GetAttribKindCode(int32_t kind);
     static uint8_t GetAttribComponentsCode(int32_t components);
     static uint8_t GetAttribFormatCode(int32_t format);
@@ -236,7 +238,43 @@ private:
     uint32_t m_LabelTypes[kGLESLabelTypeCount] = {};
 };
 
-// Stops with the table's name in assertion builds when an index is outside
-// [0, count).
-void CheckGLESTranslationIndex(int64_t index, int64_t count, const char* table);
+// Stops with the table's name when an index is outside [0, count); the
+// lookups call it in assertion builds.
+[[noreturn]] void StopOnGLESTranslationIndex(int64_t index, int64_t count, const char* table);
+inline void CheckGLESTranslationIndex(int64_t index, int64_t count, const char* table)
+{
+    if (index < 0 || index >= count) [[unlikely]]
+        StopOnGLESTranslationIndex(index, count, table);
+}
+
+namespace GLESAttribKeyTables
+{
+inline constexpr uint8_t kKindCodes[4] = {0, 1, 2, 3};
+inline constexpr uint8_t kComponentsCodes[5] = {12, 0, 4, 8, 12}; // a count of 0 reads as 3
+inline constexpr uint8_t kFormatCodes[5] = {0, 16, 48, 32, 64};
+} // namespace GLESAttribKeyTables
+
+inline uint8_t GLTranslationGLES::GetAttribKindCode(int32_t kind)
+{
+#ifndef NDEBUG
+    CheckGLESTranslationIndex(kind, 4, "attribute kind");
+#endif
+    return GLESAttribKeyTables::kKindCodes[kind];
+}
+
+inline uint8_t GLTranslationGLES::GetAttribComponentsCode(int32_t components)
+{
+#ifndef NDEBUG
+    CheckGLESTranslationIndex(components, 5, "attribute components");
+#endif
+    return GLESAttribKeyTables::kComponentsCodes[components];
+}
+
+inline uint8_t GLTranslationGLES::GetAttribFormatCode(int32_t format)
+{
+#ifndef NDEBUG
+    CheckGLESTranslationIndex(format, 5, "attribute format");
+#endif
+    return GLESAttribKeyTables::kFormatCodes[format];
+}
 } // namespace Nuvra
