@@ -332,3 +332,41 @@ TEST_F(GLInterfaceGLESRender, PresentHandsTheFrameToTheSink)
     EXPECT_EQ(GetGLESContextGlue().GetCurrentContextGLES(), GetGLESContextGlue().GetMasterContextGLES());
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GLInterfaceGLESRender, DebugOutputPrintsDriverMessages)
+{
+    GLInterfaceGLES api;
+    InitAndReset(api, 2);
+    // The detection leaves debug output off; a build that wants it sets both words.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasDebugOutput = true;
+    caps.hasKHRDebug = true;
+    ConsoleCapture console;
+    api.SetupDebugOutput();
+    GLES_CALL(api, glEnable)(0xFFFF); // not a capability: the driver reports an error
+    caps.hasDebugOutput = false;
+    caps.hasKHRDebug = false;
+    const std::string text = console.Text();
+    EXPECT_EQ(text.rfind("OPENGL DEBUG: OpenGL: error(high) ", 0), 0u) << text;
+    EXPECT_NE(text.find(" (:0, )\n"), std::string::npos) << "the call-site record stays zero-filled: " << text;
+    EXPECT_EQ(GLES_CALL(api, glGetError)(), static_cast<GLenum>(GL_INVALID_ENUM));
+}
+
+TEST(EGLContextGlueRender, AnImpossibleSurfaceIsAFailedContextNotACrash)
+{
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    EGLContextGlue glue(-4, -4);
+    LogCapture log;
+    EXPECT_FALSE(glue.CreateMasterContextGLES(3));
+    EXPECT_EQ(glue.GetMasterContextGLES(), nullptr);
+    EXPECT_EQ(glue.GetCurrentContextGLES(), nullptr);
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].m_Message.rfind("OpenGL ES context: eglCreatePbufferSurface failed", 0), 0u)
+        << entries[0].m_Message;
+    glue.PresentFrameGLES(); // nothing to present: no effect
+    EXPECT_EQ(glue.GetPresentedFrameCount(), 0);
+}
+} // namespace Nuvra
