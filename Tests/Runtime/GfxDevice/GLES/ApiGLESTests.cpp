@@ -129,20 +129,60 @@ TEST_F(GLInterfaceGLESRender, TessellationProgramsDrawPatches)
 {
     GLInterfaceGLES api;
     InitAndReset(api, 2);
-    uint32_t program = BuildGreenProgram(api, 2);
-    ASSERT_NE(program, 0u);
-    s_DriverDrawArrays = api.m_Functions.glDrawArrays;
-    api.m_Functions.glDrawArrays = RecordDrawArrays;
-    api.BindProgram(program, 1); // bound as a program with tessellation stages
-    api.DrawArrays(kPrimitiveTriangles, 0, 3, 1);
-    EXPECT_EQ(s_LastDrawMode, static_cast<GLenum>(GL_PATCHES));
-    api.BindProgram(0, 0);
-    api.DrawArrays(kPrimitiveLines, 0, 2, 1);
-    EXPECT_EQ(s_LastDrawMode, static_cast<GLenum>(GL_LINES));
-    while (GLES_CALL(api, glGetError)() != GL_NO_ERROR)
-    {
-    }
+    ASSERT_TRUE(GetGraphicsCaps().hasTessellation);
+    const char* vertexText = "#version 320 es\n"
+                             "layout(location = 0) in vec2 position;\n"
+                             "void main() { gl_Position = vec4(position, 0.0, 1.0); }\n";
+    const char* controlText = "#version 320 es\n"
+                              "layout(vertices = 3) out;\n"
+                              "void main() {\n"
+                              "  gl_out[gl_InvocationID].gl_Position = gl_in[gl_InvocationID].gl_Position;\n"
+                              "  gl_TessLevelInner[0] = 1.0;\n"
+                              "  gl_TessLevelOuter[0] = 1.0; gl_TessLevelOuter[1] = 1.0; gl_TessLevelOuter[2] = 1.0;\n"
+                              "}\n";
+    const char* evaluationText = "#version 320 es\n"
+                                 "layout(triangles) in;\n"
+                                 "void main() {\n"
+                                 "  gl_Position = gl_TessCoord.x * gl_in[0].gl_Position +\n"
+                                 "                gl_TessCoord.y * gl_in[1].gl_Position +\n"
+                                 "                gl_TessCoord.z * gl_in[2].gl_Position;\n"
+                                 "}\n";
+    const char* fragmentText = "#version 320 es\n"
+                               "precision mediump float;\n"
+                               "out vec4 color;\n"
+                               "void main() { color = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+    uint32_t stages[4] = {api.CreateShader(kGLESVertexShader, vertexText),
+                          api.CreateShader(kGLESTessControlShader, controlText),
+                          api.CreateShader(kGLESTessEvaluationShader, evaluationText),
+                          api.CreateShader(kGLESFragmentShader, fragmentText)};
+    for (uint32_t& stage : stages)
+        ASSERT_TRUE(api.CheckShader(stage));
+    uint32_t program = api.CreateProgram(stages[0], stages[1], stages[2], 0, stages[3]);
+    api.LinkProgram(program);
+    ASSERT_TRUE(api.CheckProgram(program));
+
+    // Two patches of three vertices over the left half. Asked as triangles:
+    // with tessellation stages GL accepts only patches, so a draw with the
+    // topology itself would draw nothing.
+    const float vertices[12] = {-1, -1, -1, 1, 0, -1, 0, -1, -1, 1, 0, 1};
+    GLuint buffer = 0;
+    GLES_CALL(api, glGenBuffers)(1, &buffer);
+    const uint32_t target = api.BindBuffer(buffer, kGLESArrayBuffer);
+    GLES_CALL(api, glBufferData)(target, sizeof(vertices), vertices, GL_STATIC_DRAW);
+    api.Clear(GL_COLOR_BUFFER_BIT, 1, 0, 0, 1, 0, 1);
+    api.SetCullMode(0);
+    api.SetPatchVertices(3);
+    api.BindProgram(program, 1);
+    api.SetVertexAttrib(0, buffer, kGLESAttribFloat, 2, 0, 2 * sizeof(float), 0);
+    GLES_CALL(api, glViewport)(0, 0, kRenderTestSize, kRenderTestSize);
+    api.DrawArrays(kPrimitiveTriangles, 0, 6, 1);
+    EXPECT_EQ(GLES_CALL(api, glGetError)(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(ShowsLeftHalfGreen(m_Context));
+
+    for (uint32_t& stage : stages)
+        api.DeleteShader(stage);
     api.DeleteProgram(program);
+    GLES_CALL(api, glDeleteBuffers)(1, &buffer);
 }
 
 TEST_F(GLInterfaceGLESRender, DrawElementsWithoutBaseVertexSupportIgnoresTheBaseVertex)
