@@ -126,7 +126,10 @@ void DrawStateThroughCache(benchmark::State& state)
     }
     SetThroughCache(*scene.api, scene); // the state is in place before timing
     for (auto _ : state)
+    {
         SetThroughCache(*scene.api, scene);
+        benchmark::ClobberMemory(); // the cache is read anew every iteration
+    }
 }
 
 void DrawStateUnconditional(benchmark::State& state)
@@ -138,7 +141,10 @@ void DrawStateUnconditional(benchmark::State& state)
         return;
     }
     for (auto _ : state)
+    {
         SetUnconditionally(*scene.api, scene);
+        benchmark::ClobberMemory();
+    }
     // The cache no longer knows what GL holds.
     scene.api->ResetState(scene.glue->GetCurrentContextGLES());
 }

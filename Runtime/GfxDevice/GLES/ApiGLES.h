@@ -223,6 +223,19 @@ private:
         uint32_t sampler;
     };
 
+    // The GL halves of the inline setters below.
+    void BindProgramCall(uint32_t program, uint32_t tessellation);
+    void EnableCall(int32_t capability);
+    void DisableCall(int32_t capability);
+    void ActiveTextureCall(int32_t unit);
+    void BindTextureCall(uint32_t texture, int32_t dimension);
+    void BindSamplerCall(int32_t unit, uint32_t sampler);
+    void BindElementArrayBufferCall(uint32_t buffer);
+    void SetCullModeCall(int32_t mode);
+    void SetStencilStateCall(const GLESStencilDesc* record, int32_t reference);
+    void SetVertexAttribCall(int32_t index, uint32_t buffer, int32_t kind, int32_t components, int32_t format,
+                             int32_t stride, uintptr_t offset);
+
     void* Lookup(const char* name) const;
     void Fill(int32_t index, const char* name);
     uint32_t ApplyBufferTargetRule(int32_t targetIndex) const;
@@ -260,6 +273,94 @@ private:
     bool m_CacheValid = false;
     bool m_LoggedDoubleAttrib = false;
 };
+
+// The cache comparisons are inline: on a draw most state is unchanged, and
+// an unchanged value must cost no more than the comparison.
+inline void GLInterfaceGLES::BindProgram(uint32_t program, uint32_t tessellation)
+{
+    if (m_CacheValid && m_Program == program)
+        return;
+    BindProgramCall(program, tessellation);
+}
+
+inline void GLInterfaceGLES::Enable(int32_t capability)
+{
+    if (m_CacheValid && (m_EnabledCapabilities & (uint64_t(1) << capability)) != 0)
+        return;
+    EnableCall(capability);
+}
+
+inline void GLInterfaceGLES::Disable(int32_t capability)
+{
+    if (m_CacheValid && (m_EnabledCapabilities & (uint64_t(1) << capability)) == 0)
+        return;
+    DisableCall(capability);
+}
+
+inline void GLInterfaceGLES::ActiveTexture(int32_t unit)
+{
+    if (m_CacheValid && m_ActiveTexture == unit)
+        return;
+    ActiveTextureCall(unit);
+}
+
+inline void GLInterfaceGLES::BindTexture(uint32_t texture, int32_t dimension)
+{
+    if (m_CacheValid && m_Textures[m_ActiveTexture].texture == texture)
+        return;
+    BindTextureCall(texture, dimension);
+}
+
+inline void GLInterfaceGLES::BindTextureAtUnit(int32_t unit, uint32_t texture, int32_t dimension)
+{
+    ActiveTexture(unit);
+    BindTexture(texture, dimension);
+}
+
+inline void GLInterfaceGLES::BindSampler(int32_t unit, uint32_t sampler)
+{
+    if (m_CacheValid && m_Textures[unit].sampler == sampler)
+        return;
+    BindSamplerCall(unit, sampler);
+}
+
+inline void GLInterfaceGLES::BindElementArrayBuffer(uint32_t buffer)
+{
+    if (m_CacheValid && m_Buffers[kGLESElementArrayBuffer] == buffer)
+        return;
+    BindElementArrayBufferCall(buffer);
+}
+
+inline void GLInterfaceGLES::SetCullMode(int32_t mode)
+{
+    if (m_CacheValid && m_CullMode == mode)
+        return;
+    SetCullModeCall(mode);
+}
+
+inline void GLInterfaceGLES::SetStencilState(const GLESStencilDesc* record, int32_t reference)
+{
+    if (m_CacheValid && m_StencilRecord == record && m_StencilReference == reference)
+        return;
+    SetStencilStateCall(record, reference);
+}
+
+inline void GLInterfaceGLES::SetVertexAttrib(int32_t index, uint32_t buffer, int32_t kind, int32_t components,
+                                             int32_t format, int32_t stride, uintptr_t offset)
+{
+    // The unchanged case: enabled, and the same record as last time.
+    if (m_CacheValid && index >= 0 && index < kGLESMaxVertexAttributes && kind != kGLESAttribDouble &&
+        (m_EnabledAttributes & (1u << index)) != 0)
+    {
+        const AttribRecord record{offset, stride, buffer,
+                                  static_cast<uint8_t>(GLTranslationGLES::GetAttribKindCode(kind) |
+                                                       GLTranslationGLES::GetAttribComponentsCode(components) |
+                                                       GLTranslationGLES::GetAttribFormatCode(format))};
+        if (m_Attributes[index] == record)
+            return;
+    }
+    SetVertexAttribCall(index, buffer, kind, components, format, stride, offset);
+}
 
 // The current API object (set by Init); null before.
 GLInterfaceGLES* GetCurrentGLInterfaceGLES();

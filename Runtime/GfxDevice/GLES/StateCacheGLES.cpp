@@ -18,10 +18,8 @@ bool IsDesktopLevel(int32_t level) { return level >= 6 && level <= 13; }
 bool IsES3Level(int32_t level) { return level >= 2 && level <= 4; }
 } // namespace
 
-void GLInterfaceGLES::BindProgram(uint32_t program, uint32_t tessellation)
+void GLInterfaceGLES::BindProgramCall(uint32_t program, uint32_t tessellation)
 {
-    if (m_CacheValid && m_Program == program)
-        return;
     GLES_CALL(*this, glUseProgram)(program);
     m_Program = program;
     m_ProgramTessellation = tessellation;
@@ -41,52 +39,36 @@ void GLInterfaceGLES::BindFramebuffer(int32_t targetIndex, uint32_t framebuffer)
         m_Framebuffers[targetIndex] = framebuffer;
 }
 
-void GLInterfaceGLES::Enable(int32_t capability)
+void GLInterfaceGLES::EnableCall(int32_t capability)
 {
     const uint64_t bit = uint64_t(1) << capability;
-    if (m_CacheValid && (m_EnabledCapabilities & bit) != 0)
-        return;
     GLES_CALL(*this, glEnable)(GLTranslationGLES::GetCapability(capability));
     m_EnabledCapabilities |= bit;
 }
 
-void GLInterfaceGLES::Disable(int32_t capability)
+void GLInterfaceGLES::DisableCall(int32_t capability)
 {
     const uint64_t bit = uint64_t(1) << capability;
-    if (m_CacheValid && (m_EnabledCapabilities & bit) == 0)
-        return;
     GLES_CALL(*this, glDisable)(GLTranslationGLES::GetCapability(capability));
     m_EnabledCapabilities &= ~bit;
 }
 
-void GLInterfaceGLES::ActiveTexture(int32_t unit)
+void GLInterfaceGLES::ActiveTextureCall(int32_t unit)
 {
-    if (m_CacheValid && m_ActiveTexture == unit)
-        return;
     GLES_CALL(*this, glActiveTexture)(GL_TEXTURE0 + unit);
     m_ActiveTexture = unit;
 }
 
-void GLInterfaceGLES::BindTexture(uint32_t texture, int32_t dimension)
+void GLInterfaceGLES::BindTextureCall(uint32_t texture, int32_t dimension)
 {
     TextureUnit& unit = m_Textures[m_ActiveTexture];
-    if (m_CacheValid && unit.texture == texture)
-        return;
     GLES_CALL(*this, glBindTexture)(m_TranslationView->GetTextureTarget(dimension), texture);
     unit.texture = texture;
     unit.dimension = dimension;
 }
 
-void GLInterfaceGLES::BindTextureAtUnit(int32_t unit, uint32_t texture, int32_t dimension)
+void GLInterfaceGLES::BindSamplerCall(int32_t unit, uint32_t sampler)
 {
-    ActiveTexture(unit);
-    BindTexture(texture, dimension);
-}
-
-void GLInterfaceGLES::BindSampler(int32_t unit, uint32_t sampler)
-{
-    if (m_CacheValid && m_Textures[unit].sampler == sampler)
-        return;
     GLES_CALL(*this, glBindSampler)(unit, sampler);
     m_Textures[unit].sampler = sampler;
 }
@@ -115,10 +97,8 @@ void GLInterfaceGLES::UnbindBuffer(int32_t targetIndex)
     m_Buffers[index] = 0;
 }
 
-void GLInterfaceGLES::BindElementArrayBuffer(uint32_t buffer)
+void GLInterfaceGLES::BindElementArrayBufferCall(uint32_t buffer)
 {
-    if (m_CacheValid && m_Buffers[kGLESElementArrayBuffer] == buffer)
-        return;
     GLES_CALL(*this, glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, buffer);
     m_Buffers[kGLESElementArrayBuffer] = buffer;
     // The device's vertex-input dirty bits join with the device.
@@ -178,10 +158,8 @@ void GLInterfaceGLES::SetPatchVertices(int32_t count)
     m_PatchVertices = count;
 }
 
-void GLInterfaceGLES::SetCullMode(int32_t mode)
+void GLInterfaceGLES::SetCullModeCall(int32_t mode)
 {
-    if (m_CacheValid && m_CullMode == mode)
-        return;
     m_CullMode = mode;
     if (mode == 0)
         Disable(kGLESCullFace);
@@ -211,10 +189,8 @@ void GLInterfaceGLES::SetWireframe(bool on)
     }
 }
 
-void GLInterfaceGLES::SetStencilState(const GLESStencilDesc* record, int32_t reference)
+void GLInterfaceGLES::SetStencilStateCall(const GLESStencilDesc* record, int32_t reference)
 {
-    if (m_CacheValid && m_StencilRecord == record && m_StencilReference == reference)
-        return;
     m_StencilRecord = record;
     m_StencilReference = reference;
     if (record->enabled)
@@ -240,8 +216,8 @@ void GLInterfaceGLES::SetStencilState(const GLESStencilDesc* record, int32_t ref
     GLES_CALL(*this, glStencilMask)(record->writeMask);
 }
 
-void GLInterfaceGLES::SetVertexAttrib(int32_t index, uint32_t buffer, int32_t kind, int32_t components,
-                                      int32_t format, int32_t stride, uintptr_t offset)
+void GLInterfaceGLES::SetVertexAttribCall(int32_t index, uint32_t buffer, int32_t kind, int32_t components,
+                                          int32_t format, int32_t stride, uintptr_t offset)
 {
     CheckGLESTranslationIndex(index, kGLESMaxVertexAttributes, "vertex attribute");
     if (kind == kGLESAttribDouble)
