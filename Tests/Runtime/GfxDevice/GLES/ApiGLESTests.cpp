@@ -410,3 +410,61 @@ TEST(EGLContextGlueRender, AnImpossibleSurfaceIsAFailedContextNotACrash)
     EXPECT_EQ(glue.GetPresentedFrameCount(), 0);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GLInterfaceGLESRender, ObjectLabelsRoundTripThroughTheDriver)
+{
+    GLInterfaceGLES api;
+    InitAndReset(api, 2);
+    ASSERT_TRUE(GetGraphicsCaps().hasObjectLabels) << "llvmpipe lists GL_EXT_debug_label";
+    ASSERT_FALSE(GetGraphicsCaps().hasKHRDebug);
+    GLuint buffer = 0;
+    GLES_CALL(api, glGenBuffers)(1, &buffer);
+    api.BindBuffer(buffer, kGLESArrayBuffer); // a buffer object exists once bound
+    api.SetObjectLabel(kGLESLabelBuffer, buffer, 8, "vertices");
+    char text[32] = {};
+    int32_t length = 0;
+    api.GetObjectLabel(kGLESLabelBuffer, buffer, sizeof(text), &length, text);
+    EXPECT_EQ(length, 8);
+    EXPECT_STREQ(text, "vertices");
+    EXPECT_EQ(GLES_CALL(api, glGetError)(), static_cast<GLenum>(GL_NO_ERROR));
+    GLES_CALL(api, glDeleteBuffers)(1, &buffer);
+}
+
+TEST_F(GLInterfaceGLESRender, FramebufferBitsOfTheBackBuffer)
+{
+    GLInterfaceGLES api;
+    InitAndReset(api, 2);
+    GetGraphicsCaps().hasStencil = true;
+    int32_t bits[10];
+    api.GetFramebufferBits(bits);
+    const int32_t expected[10] = {8, 8, 8, 8, 24, 8, 0, 0, 0, 0};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(bits[i], expected[i]) << i;
+    GetGraphicsCaps().hasStencil = false;
+    api.GetFramebufferBits(bits);
+    EXPECT_EQ(bits[5], 0) << "stencil bits are asked only with stencil";
+}
+
+TEST_F(GLInterfaceGLESRender, TheArrayBufferRebindWrapperRestoresTheArrayBinding)
+{
+    GetGraphicsCaps().rebindArrayBufferQuirk = true;
+    GLInterfaceGLES api;
+    InitAndReset(api, 2);
+    GetGraphicsCaps().rebindArrayBufferQuirk = false;
+    GLuint buffers[2] = {};
+    GLES_CALL(api, glGenBuffers)(2, buffers);
+    GLES_CALL(api, glBindBuffer)(GL_ARRAY_BUFFER, buffers[0]);
+    GLES_CALL(api, glBindBuffer)(GL_ARRAY_BUFFER, 0);
+    GLES_CALL(api, glBindBuffer)(GL_ARRAY_BUFFER, buffers[0]);
+    api.BindElementArrayBuffer(buffers[1]);
+    EXPECT_EQ(api.GetInteger(GL_ARRAY_BUFFER_BINDING), static_cast<int32_t>(buffers[0]));
+    EXPECT_EQ(api.GetInteger(GL_ELEMENT_ARRAY_BUFFER_BINDING), static_cast<int32_t>(buffers[1]));
+    // ResetState forgets the remembered buffer.
+    api.ResetState(GetGLESContextGlue().GetCurrentContextGLES());
+    api.BindElementArrayBuffer(buffers[1]);
+    EXPECT_EQ(api.GetInteger(GL_ARRAY_BUFFER_BINDING), 0);
+    GLES_CALL(api, glDeleteBuffers)(2, buffers);
+}
+} // namespace Nuvra
