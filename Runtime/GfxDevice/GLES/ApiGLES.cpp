@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/GLES/CapsGLES.h"
@@ -128,8 +129,8 @@ void SetCurrentGLInterfaceGLES(GLInterfaceGLES* api)
 }
 
 GLInterfaceGLES::GLInterfaceGLES()
-    : m_Translation(std::make_unique<GLTranslationGLES>()), m_TranslationView(m_Translation.get()),
-      m_Debug(std::make_unique<GLDebugOutputGLES>())
+    : m_Translation(NUVRA_NEW(GLTranslationGLES, kMemGfxDevice)()), m_TranslationView(m_Translation),
+      m_Debug(NUVRA_NEW(GLDebugOutputGLES, kMemGfxDevice)())
 {
     std::memset(&m_Functions, 0, sizeof(m_Functions));
     m_Debug->api = this;
@@ -143,6 +144,8 @@ GLInterfaceGLES::~GLInterfaceGLES()
 {
     if (s_CurrentInterface == this)
         s_CurrentInterface = nullptr;
+    NUVRA_DELETE(m_Translation, kMemGfxDevice);
+    NUVRA_DELETE(m_Debug, kMemGfxDevice);
 }
 
 void* GLInterfaceGLES::Lookup(const char* name) const

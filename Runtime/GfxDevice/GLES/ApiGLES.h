@@ -19,7 +19,6 @@
 #include "Runtime/GfxDevice/GLES/IncludesGLES.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,9 +241,10 @@ private:
     void BindBufferBase(uint32_t* cache, int32_t count, uint32_t target, int32_t index, uint32_t buffer);
     static void GL_APIENTRY BindBufferRebindWrapper(GLenum target, GLuint buffer);
 
-    std::unique_ptr<GLTranslationGLES> m_Translation;
+    // Owned, in the "GfxDevice" label.
+    GLTranslationGLES* m_Translation;
     const GLTranslationGLES* m_TranslationView;
-    std::unique_ptr<GLDebugOutputGLES> m_Debug;
+    GLDebugOutputGLES* m_Debug;
 
     // State cache. A stale entry holds kGLESStale.
     uint32_t m_Program = 0;
