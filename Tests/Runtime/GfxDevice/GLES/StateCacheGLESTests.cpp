@@ -66,6 +66,7 @@ TEST_F(StateCacheGLESRender, StencilStateRightAfterAResetReachesGL)
     EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_PASS_DEPTH_PASS), GL_REPLACE);
     EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_FAIL), GL_ZERO);
     EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_PASS_DEPTH_FAIL), GL_KEEP);
+    GetGraphicsCaps().hasSeparateStencil = false; // the detection leaves the word alone
 }
 
 TEST_F(StateCacheGLESRender, FramebufferBindsCompareEvenWhileTheCacheIsNotValid)
