@@ -36,3 +36,26 @@ function(nuvra_discover_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "unit" TIMEOUT 300)
 endfunction()
+
+#   nuvra_discover_render_tests(<name>)
+#     As nuvra_discover_tests for a binary that also renders through Mesa:
+#     cases of suites whose name ends in "Render" are labelled "render" and
+#     run in the default preset only (Mesa's own allocations read as leaks to
+#     the address sanitizer and its JIT confuses the thread sanitizer); the
+#     other cases are "unit".
+function(nuvra_discover_render_tests name)
+  gtest_discover_tests(${name}
+    TEST_FILTER "*Render.*:*Render/*"
+    TEST_LIST ${name}_render
+    NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS render TIMEOUT 300)
+  gtest_discover_tests(${name}
+    TEST_FILTER "-*Render.*:*Render/*"
+    TEST_LIST ${name}_plain
+    NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "unit" TIMEOUT 300)
+endfunction()
