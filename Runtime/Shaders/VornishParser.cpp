@@ -343,7 +343,8 @@ bool Scanner::NextToken(ScannedToken& token)
     const int kind = vornishlex(&value, m_Scanner);
     if (kind == 0)
         return false;
-    token.m_Kind = GetTokenName(kind);
+    // Single characters are named by themselves, also those the grammar never uses.
+    token.m_Kind = kind < 256 ? std::string("'") + static_cast<char>(kind) + "'" : std::string(GetTokenName(kind));
     token.m_Value.clear();
     token.m_Line = m_Context->m_Line;
     switch (kind)
