@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/GpuProgramTypes.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -20,6 +21,11 @@ class KindRecordingDevice final : public RecordingGfxDevice
 {
 public:
     explicit KindRecordingDevice(GfxDeviceRenderer kind) { m_Renderer = kind; }
+    void RegisterConstantBuffer(int32_t nameID, int32_t size) override
+    {
+        m_ConstantBuffers.emplace_back(nameID, size);
+    }
+    std::vector<std::pair<int32_t, int32_t>> m_ConstantBuffers; // name id, size
 };
 
 // The device of a kind at an API level, current for the scope; the
