@@ -2,6 +2,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Shaders/VornishParser.h"
+#include "Tests/Runtime/Shaders/VornishSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,16 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
          "subshader lod 0 tags {}\n  usepass 'Other/PASS'\n  grabpass 'GRAB' texture '_Grabbed' tags {}\n",
          ""},
         {"\xEF\xBB\xBFShader \"Bom\" { Fallback Off }", "shader 'Bom' fallback off\n", ""},
+        // Numbers become ints through a saturating conversion.
+        {"Shader \"L\" { SubShader { LOD 99999999999999999999 Pass { } } SubShader { LOD -1e Pass { } } }",
+         "none", "E 1 Parse error: syntax error\n"},
+        {"Shader \"L\" { SubShader { LOD 99999999999999999999 Pass { } } SubShader { LOD -3000000000.5 "
+         "Pass { } } }",
+         "shader 'L'\nsubshader lod 2147483647 tags {}\n"
+         "  pass '' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod 2147483647 tags {}\n"
+         "subshader lod -2147483648 tags {}\n"
+         "  pass '' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod -2147483648 tags {}\n",
+         ""},
         // Properties: kinds, defaults and attributes (known ones become flags).
         {"Shader \"P\" { Properties { [HideInInspector][hdr][Toggle] _F (\"f\", Float) = 1.5 "
          "[sRGB] _C (\"c\", Color) = (1, 0, 0) _V (\"v\", Vector) = (1, 2, 3, 4) "
@@ -330,6 +341,18 @@ TEST(VornishParser, StackExhaustionPastTenThousandEntries)
     const ParseResult fits = Parse(nested(firstFailing - 1));
     EXPECT_EQ(fits.m_Errors, "");
     EXPECT_NE(fits.m_Tree, "none");
+}
+
+TEST(VornishParser, SampleTextsParseWithoutErrors)
+{
+    for (const std::string& text : Testing::GetSampleShaderTexts())
+    {
+        ShaderErrors errors;
+        std::unique_ptr<ParserShader> tree = ParseShaderText(text.data(), text.size(), kGfxRendererMetal, errors);
+        ASSERT_NE(tree, nullptr) << DescribeErrors(errors);
+        EXPECT_FALSE(errors.HasErrors()) << DescribeErrors(errors);
+        EXPECT_FALSE(tree->m_SubShaders.empty());
+    }
 }
 
 TEST(VornishParser, CurrentShaderNameIsTheParsedName)

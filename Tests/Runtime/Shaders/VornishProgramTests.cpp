@@ -4,6 +4,7 @@
 #include "Runtime/Shaders/SubProgramRecord.h"
 #include "Runtime/Shaders/VornishParser.h"
 #include "Runtime/Shaders/VornishProgram.h"
+#include "Tests/Runtime/Shaders/VornishSamples.h"
 #include "Tests/Runtime/Shaders/VornishTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -37,52 +38,11 @@ std::string Names(const ShaderKeywordSet& set)
     return "{" + text + "}";
 }
 
-// Writes binary sub-program records.
-class RecordWriter
-{
-public:
-    RecordWriter& Word(uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_Bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        return *this;
-    }
-    RecordWriter& String(const std::string& text)
-    {
-        Word(static_cast<uint32_t>(text.size()));
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        while (m_Bytes.size() % 4 != 0)
-            m_Bytes.push_back(0xEE); // padding is ignored
-        return *this;
-    }
-    RecordWriter& Parameter(const std::string& name, uint32_t type, uint32_t rows, uint32_t columns, bool matrix,
-                            uint32_t index)
-    {
-        return String(name).Word(type).Word(rows).Word(columns).Word(matrix ? 1 : 0).Word(0).Word(index);
-    }
-    std::vector<uint8_t> m_Bytes;
-};
+using RecordWriter = Testing::SubProgramRecordWriter;
 
-// A complete record of stage type 5: two keywords, code, one binding pair
-// and an out-of-range one, the global scope with a vector, a constant
-// buffer with a vector and a matrix, and four resource bindings.
 std::vector<uint8_t> SampleRecord(uint32_t stageType = 5, uint32_t magic = kGpuProgramBlobMagic)
 {
-    RecordWriter w;
-    w.Word(magic).Word(stageType).Word(0).Word(0).Word(0);
-    w.Word(2).String("FOG_EXP2").String("_RECORD_KEY");
-    w.String("void main(){}");
-    w.Word(1u << 6);                                   // extra sources
-    w.Word(2).Word(1).Word(2).Word(3).Word(40);        // normal->2, and 3->40 (out of range)
-    w.Word(2);                                         // scopes
-    w.String("").Word(0).Word(1).Parameter("_Color", 0, 1, 4, false, 0);
-    w.String("Props").Word(20).Word(2).Parameter("_Tint", 3, 1, 3, false, 0).Parameter("_Xf", 0, 3, 4, true, 16);
-    w.Word(4);
-    w.String("_MainTex").Word(0).Word(2).Word((0xFFFFFFu << 8) | 2); // no sampler, 2D
-    w.String("_Cube").Word(0).Word(3).Word((5u << 8) | 4);           // sampler 5, cube
-    w.String("Props").Word(1).Word(7).Word(0);
-    w.String("_Data").Word(2).Word(1).Word(0);
-    return w.m_Bytes;
+    return Testing::MakeSampleSubProgramRecord(stageType, magic);
 }
 
 class FakeShaderAsset final : public ShaderSubProgramSource
