@@ -100,7 +100,7 @@ ParseContext::~ParseContext()
 
 char* ParseContext::CopyText(const char* text, size_t length)
 {
-    char* copy = static_cast<char*>(m_Strings->Allocate(length + 1, 1));
+    char* copy = static_cast<char*>(m_Strings->Allocate(length + 1, 16));
     m_Texts.push_back(copy);
     std::memcpy(copy, text, length);
     copy[length] = 0;
