@@ -281,15 +281,50 @@ void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material, co
             const ValueParameter& parameter = list[i];
             out.Word(static_cast<int32_t>(i));
             const uint64_t offset = baseOffset + out.Offset();
+            const bool matrix = IsMatrixOrArray(parameter);
+            const bool single = !matrix && parameter.m_ColCount == 1;
+            // The common case first: a plain name held by one of the two
+            // sheets is copied straight from the sheet's bytes.
+            if (!IsBuiltinShaderProperty(parameter.m_NameID) && parameter.m_NameID != kShaderPropertyNone)
+            {
+                const ShaderPropertyKind kind = matrix ? kShaderPropMatrix : single ? kShaderPropFloat : kShaderPropVector;
+                const ShaderPropertySheet* sheet = material;
+                int32_t entry = material != nullptr ? material->FindEntry(kind, parameter.m_NameID) : -1;
+                if (entry < 0 && global != nullptr)
+                {
+                    sheet = global;
+                    entry = global->FindEntry(kind, parameter.m_NameID);
+                }
+                if (entry >= 0)
+                {
+                    const void* value = sheet->GetValueAt(sheet->GetOffsetAt(entry));
+                    if (single)
+                    {
+                        const float padded[4] = {*static_cast<const float*>(value), 0, 0, 0};
+                        out.Bytes(padded, sizeof(padded));
+                    }
+                    else
+                    {
+                        out.Bytes(value, matrix ? sizeof(Matrix4x4f) : sizeof(Vector4f));
+                    }
+                    if (patches != nullptr && sheet == global)
+                    {
+                        const PropertySource source = MakePropertySource(kPropertySourceGlobal, entry);
+                        AddPatch(matrix ? patches->m_Matrices : single ? patches->m_Floats : patches->m_Vectors,
+                                 source, parameter.m_NameID, offset);
+                    }
+                    continue;
+                }
+            }
             PropertySource source = kPropertySourceMissing;
-            if (IsMatrixOrArray(parameter))
+            if (matrix)
             {
                 const Matrix4x4f value = GetShaderMatrix(material, global, parameter.m_NameID, source);
                 out.Bytes(&value, sizeof(value));
                 if (patches != nullptr && NeedsPatch(source))
                     AddPatch(patches->m_Matrices, source, parameter.m_NameID, offset);
             }
-            else if (parameter.m_ColCount == 1)
+            else if (single)
             {
                 const float value[4] = {GetShaderFloat(material, global, parameter.m_NameID, source), 0, 0, 0};
                 out.Bytes(value, sizeof(value));
