@@ -88,6 +88,7 @@ TEST(VornishScanner, LinesCommentsAndDirectives)
         {"a /* \n\n */ b", "ID(a) ID(b)", 3},
         {"a\n#LINE 40\nb", "ID(a) ID(b)", 40},
         {"#line\t7\rx", "ID(x)", 7},
+        {"#LINE 12\r\nx\r\ny", "ID(x) ID(y)", 13},
         // Far more digits than an int holds: the line saturates.
         {"#LINE 99999999999999999999\nx", "ID(x)", 2147483647},
     };
