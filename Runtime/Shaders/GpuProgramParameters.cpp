@@ -84,6 +84,94 @@ void AddPatch(std::vector<ShaderPatchRecord>& records, PropertySource source, in
 {
     records.push_back(ShaderPatchRecord{PatchSourceIndex(source), nameID, offset, word0, word1});
 }
+
+// Writes one value list at cursor and answers the position after it; patch
+// offsets count from the buffer's begin, plus the caller's base offset.
+uint8_t* WriteValueList(const std::vector<GpuProgramParameters::ValueParameter>& list,
+                        const ShaderPropertySheet* material, const ShaderPropertySheet* global, uint8_t* cursor,
+                        const uint8_t* begin, uint64_t baseOffset, ShaderPatchRecords* patches)
+{
+    const auto offsetOf = [begin, baseOffset](const uint8_t* at) {
+        return baseOffset + static_cast<uint64_t>(at - begin);
+    };
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const GpuProgramParameters::ValueParameter& parameter = list[i];
+        const int32_t position = static_cast<int32_t>(i);
+        std::memcpy(cursor, &position, sizeof(position));
+        cursor += sizeof(position);
+        const int32_t id = parameter.m_NameID;
+        const bool matrix = IsMatrixOrArray(parameter);
+        const bool single = !matrix && parameter.m_ColCount == 1;
+        // The common case first: a plain name held by one of the two sheets
+        // is copied straight from the sheet's bytes.
+        if (!IsBuiltinShaderProperty(id) && id != kShaderPropertyNone)
+        {
+            const ShaderPropertyKind kind = matrix ? kShaderPropMatrix : single ? kShaderPropFloat : kShaderPropVector;
+            const ShaderPropertySheet* sheet = material;
+            int32_t entry = material != nullptr ? material->FindEntry(kind, id) : -1;
+            if (entry < 0 && global != nullptr)
+            {
+                sheet = global;
+                entry = global->FindEntry(kind, id);
+            }
+            if (entry >= 0)
+            {
+                const uint8_t* value = static_cast<const uint8_t*>(sheet->GetValueAt(sheet->GetOffsetAt(entry)));
+                if (patches != nullptr && sheet == global)
+                    AddPatch(matrix ? patches->m_Matrices : single ? patches->m_Floats : patches->m_Vectors,
+                             MakePropertySource(kPropertySourceGlobal, entry), id, offsetOf(cursor));
+                if (single)
+                {
+                    std::memcpy(cursor, value, sizeof(float));
+                    std::memset(cursor + sizeof(float), 0, 3 * sizeof(float));
+                    cursor += sizeof(Vector4f);
+                }
+                else if (matrix)
+                {
+                    std::memcpy(cursor, value, sizeof(Matrix4x4f));
+                    cursor += sizeof(Matrix4x4f);
+                }
+                else
+                {
+                    std::memcpy(cursor, value, sizeof(Vector4f));
+                    cursor += sizeof(Vector4f);
+                }
+                continue;
+            }
+        }
+        PropertySource source = kPropertySourceMissing;
+        const uint64_t offset = offsetOf(cursor);
+        if (matrix)
+        {
+            const Matrix4x4f value = GetShaderMatrix(material, global, id, source);
+            std::memcpy(cursor, &value, sizeof(value));
+            cursor += sizeof(value);
+            if (patches != nullptr && NeedsPatch(source))
+                AddPatch(patches->m_Matrices, source, id, offset);
+        }
+        else if (single)
+        {
+            const float value[4] = {GetShaderFloat(material, global, id, source), 0, 0, 0};
+            std::memcpy(cursor, value, sizeof(value));
+            cursor += sizeof(value);
+            if (patches != nullptr && NeedsPatch(source))
+                AddPatch(patches->m_Floats, source, id, offset);
+        }
+        else
+        {
+            const Vector4f value = GetShaderVector(material, global, id, source);
+            std::memcpy(cursor, &value, sizeof(value));
+            cursor += sizeof(value);
+            if (patches != nullptr && NeedsPatch(source))
+                AddPatch(patches->m_Vectors, source, id, offset);
+        }
+    }
+    const int32_t end = kListEnd;
+    std::memcpy(cursor, &end, sizeof(end));
+    return cursor + sizeof(end);
+}
 } // namespace
 
 void AddUsedPropertyID(UsedPropertyIDs& used, int32_t id)
@@ -275,75 +363,10 @@ void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material, co
     Writer out{Reserve(buffer, bytes) - start, nullptr};
     out.m_Cursor = out.m_Begin + start;
 
-    const auto writeList = [&](const std::vector<ValueParameter>& list) {
-        for (size_t i = 0; i < list.size(); ++i)
-        {
-            const ValueParameter& parameter = list[i];
-            out.Word(static_cast<int32_t>(i));
-            const uint64_t offset = baseOffset + out.Offset();
-            const bool matrix = IsMatrixOrArray(parameter);
-            const bool single = !matrix && parameter.m_ColCount == 1;
-            // The common case first: a plain name held by one of the two
-            // sheets is copied straight from the sheet's bytes.
-            if (!IsBuiltinShaderProperty(parameter.m_NameID) && parameter.m_NameID != kShaderPropertyNone)
-            {
-                const ShaderPropertyKind kind = matrix ? kShaderPropMatrix : single ? kShaderPropFloat : kShaderPropVector;
-                const ShaderPropertySheet* sheet = material;
-                int32_t entry = material != nullptr ? material->FindEntry(kind, parameter.m_NameID) : -1;
-                if (entry < 0 && global != nullptr)
-                {
-                    sheet = global;
-                    entry = global->FindEntry(kind, parameter.m_NameID);
-                }
-                if (entry >= 0)
-                {
-                    const void* value = sheet->GetValueAt(sheet->GetOffsetAt(entry));
-                    if (single)
-                    {
-                        const float padded[4] = {*static_cast<const float*>(value), 0, 0, 0};
-                        out.Bytes(padded, sizeof(padded));
-                    }
-                    else
-                    {
-                        out.Bytes(value, matrix ? sizeof(Matrix4x4f) : sizeof(Vector4f));
-                    }
-                    if (patches != nullptr && sheet == global)
-                    {
-                        const PropertySource source = MakePropertySource(kPropertySourceGlobal, entry);
-                        AddPatch(matrix ? patches->m_Matrices : single ? patches->m_Floats : patches->m_Vectors,
-                                 source, parameter.m_NameID, offset);
-                    }
-                    continue;
-                }
-            }
-            PropertySource source = kPropertySourceMissing;
-            if (matrix)
-            {
-                const Matrix4x4f value = GetShaderMatrix(material, global, parameter.m_NameID, source);
-                out.Bytes(&value, sizeof(value));
-                if (patches != nullptr && NeedsPatch(source))
-                    AddPatch(patches->m_Matrices, source, parameter.m_NameID, offset);
-            }
-            else if (single)
-            {
-                const float value[4] = {GetShaderFloat(material, global, parameter.m_NameID, source), 0, 0, 0};
-                out.Bytes(value, sizeof(value));
-                if (patches != nullptr && NeedsPatch(source))
-                    AddPatch(patches->m_Floats, source, parameter.m_NameID, offset);
-            }
-            else
-            {
-                const Vector4f value = GetShaderVector(material, global, parameter.m_NameID, source);
-                out.Bytes(&value, sizeof(value));
-                if (patches != nullptr && NeedsPatch(source))
-                    AddPatch(patches->m_Vectors, source, parameter.m_NameID, offset);
-            }
-        }
-        out.Word(kListEnd);
-    };
-    writeList(m_ValueParams);
+    out.m_Cursor = WriteValueList(m_ValueParams, material, global, out.m_Cursor, out.m_Begin, baseOffset, patches);
     for (const ConstantBuffer& constantBuffer : m_ConstantBuffers)
-        writeList(constantBuffer.m_ValueParams);
+        out.m_Cursor = WriteValueList(constantBuffer.m_ValueParams, material, global, out.m_Cursor, out.m_Begin,
+                                      baseOffset, patches);
 
     out.Word(static_cast<int32_t>(m_TextureParams.size()));
     for (const TextureParameter& parameter : m_TextureParams)
