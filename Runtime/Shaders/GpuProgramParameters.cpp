@@ -76,7 +76,8 @@ bool NeedsPatch(PropertySource source)
 int32_t PatchSourceIndex(PropertySource source)
 {
     const uint32_t code = GetPropertySourceCode(source);
-    return code == kPropertySourceGlobal || code == kPropertySourceBuiltin ? GetPropertySourceIndex(source) : -1;
+    return code == kPropertySourceGlobal || code == kPropertySourceBuiltin ? GetPropertySourceIndex(source)
+                                                                           : -1;
 }
 
 void AddPatch(std::vector<ShaderPatchRecord>& records, PropertySource source, int32_t nameID, uint64_t offset,
@@ -88,12 +89,12 @@ void AddPatch(std::vector<ShaderPatchRecord>& records, PropertySource source, in
 // Writes one value list at cursor and answers the position after it; patch
 // offsets count from the buffer's begin, plus the caller's base offset.
 uint8_t* WriteValueList(const std::vector<GpuProgramParameters::ValueParameter>& list,
-                        const ShaderPropertySheet* material, const ShaderPropertySheet* global, uint8_t* cursor,
-                        const uint8_t* begin, uint64_t baseOffset, ShaderPatchRecords* patches)
+                        const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                        uint8_t* cursor, const uint8_t* begin, uint64_t baseOffset,
+                        ShaderPatchRecords* patches)
 {
-    const auto offsetOf = [begin, baseOffset](const uint8_t* at) {
-        return baseOffset + static_cast<uint64_t>(at - begin);
-    };
+    const auto offsetOf = [begin, baseOffset](const uint8_t* at)
+    { return baseOffset + static_cast<uint64_t>(at - begin); };
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -108,7 +109,9 @@ uint8_t* WriteValueList(const std::vector<GpuProgramParameters::ValueParameter>&
         // is copied straight from the sheet's bytes.
         if (!IsBuiltinShaderProperty(id) && id != kShaderPropertyNone)
         {
-            const ShaderPropertyKind kind = matrix ? kShaderPropMatrix : single ? kShaderPropFloat : kShaderPropVector;
+            const ShaderPropertyKind kind = matrix   ? kShaderPropMatrix
+                                            : single ? kShaderPropFloat
+                                                     : kShaderPropVector;
             const ShaderPropertySheet* sheet = material;
             int32_t entry = material != nullptr ? material->FindEntry(kind, id) : -1;
             if (entry < 0 && global != nullptr)
@@ -118,9 +121,12 @@ uint8_t* WriteValueList(const std::vector<GpuProgramParameters::ValueParameter>&
             }
             if (entry >= 0)
             {
-                const uint8_t* value = static_cast<const uint8_t*>(sheet->GetValueAt(sheet->GetOffsetAt(entry)));
+                const uint8_t* value =
+                    static_cast<const uint8_t*>(sheet->GetValueAt(sheet->GetOffsetAt(entry)));
                 if (patches != nullptr && sheet == global)
-                    AddPatch(matrix ? patches->m_Matrices : single ? patches->m_Floats : patches->m_Vectors,
+                    AddPatch(matrix   ? patches->m_Matrices
+                             : single ? patches->m_Floats
+                                      : patches->m_Vectors,
                              MakePropertySource(kPropertySourceGlobal, entry), id, offsetOf(cursor));
                 if (single)
                 {
@@ -199,7 +205,8 @@ std::vector<GpuProgramParameters::ValueParameter>* GpuProgramParameters::ListFor
     return &m_ConstantBuffers[static_cast<size_t>(constantBuffer)].m_ValueParams;
 }
 
-void GpuProgramParameters::Append(const ValueParameter& parameter, int32_t constantBuffer, UsedPropertyIDs* used)
+void GpuProgramParameters::Append(const ValueParameter& parameter, int32_t constantBuffer,
+                                  UsedPropertyIDs* used)
 {
     std::vector<ValueParameter>* list = ListFor(constantBuffer);
     if (list == nullptr)
@@ -218,13 +225,8 @@ void GpuProgramParameters::Append(const ValueParameter& parameter, int32_t const
 void GpuProgramParameters::AddValueParam(const char* name, int32_t index, int32_t type, int32_t colCount,
                                          int32_t constantBuffer, UsedPropertyIDs* used)
 {
-    const ValueParameter parameter{GetShaderPropertyId(name),
-                                   index,
-                                   1,
-                                   type,
-                                   1,
-                                   static_cast<uint8_t>(std::clamp(colCount, 0, 255)),
-                                   0};
+    const ValueParameter parameter{
+        GetShaderPropertyId(name), index, 1, type, 1, static_cast<uint8_t>(std::clamp(colCount, 0, 255)), 0};
     Append(parameter, constantBuffer, used);
 }
 
@@ -267,8 +269,8 @@ void GpuProgramParameters::AddTextureParam(const char* name, int32_t unit, int32
         AddUsedPropertyID(*used, id);
 }
 
-bool GpuProgramParameters::AddBufferParam(const char* name, int32_t index, UsedPropertyIDs* used, int32_t word0,
-                                          int32_t word1)
+bool GpuProgramParameters::AddBufferParam(const char* name, int32_t index, UsedPropertyIDs* used,
+                                          int32_t word0, int32_t word1)
 {
     const int32_t id = GetShaderPropertyId(name);
     if (IsGLESKind(CurrentDeviceKind()))
@@ -298,8 +300,9 @@ bool GpuProgramParameters::AddBufferParam(const char* name, int32_t index, UsedP
 
 int32_t GpuProgramParameters::AddConstantBuffer(int32_t nameID, int32_t size, int32_t bindIndex)
 {
-    const int32_t rounded = size <= 0 ? 0 : static_cast<int32_t>(std::min<int64_t>((int64_t{size} + 15) & ~int64_t{15},
-                                                                                     0x7FFFFFF0));
+    const int32_t rounded =
+        size <= 0 ? 0
+                  : static_cast<int32_t>(std::min<int64_t>((int64_t{size} + 15) & ~int64_t{15}, 0x7FFFFFF0));
     m_ConstantBuffers.push_back(ConstantBuffer{nameID, {}, rounded, bindIndex});
     m_State = kStateChanged;
     return static_cast<int32_t>(m_ConstantBuffers.size() - 1);
@@ -310,8 +313,10 @@ void GpuProgramParameters::MakeReady()
     if (m_State != kStateChanged)
         return;
     m_LookupKeys.clear();
-    const auto byName = [](const ValueParameter& a, const ValueParameter& b) { return a.m_NameID < b.m_NameID; };
-    const auto addKeys = [this](const std::vector<ValueParameter>& list, uint32_t listNumber) {
+    const auto byName = [](const ValueParameter& a, const ValueParameter& b)
+    { return a.m_NameID < b.m_NameID; };
+    const auto addKeys = [this](const std::vector<ValueParameter>& list, uint32_t listNumber)
+    {
         for (size_t i = 0; i < list.size(); ++i)
             m_LookupKeys.push_back(MakeParameterKey(list[i].m_NameID, listNumber, static_cast<uint32_t>(i)));
     };
@@ -324,7 +329,8 @@ void GpuProgramParameters::MakeReady()
         addKeys(m_ConstantBuffers[i].m_ValueParams, static_cast<uint32_t>(i));
     }
     std::stable_sort(m_LookupKeys.begin(), m_LookupKeys.end(),
-                     [](uint64_t a, uint64_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); });
+                     [](uint64_t a, uint64_t b)
+                     { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); });
     m_State = kStateReady;
 }
 
@@ -334,19 +340,22 @@ void GpuProgramParameters::CopyFrom(const GpuProgramParameters& other)
     m_TextureParams = other.m_TextureParams;
     m_BufferParams = other.m_BufferParams;
     m_ConstantBuffers = other.m_ConstantBuffers;
-    std::copy(std::begin(other.m_BuiltinMatrices), std::end(other.m_BuiltinMatrices), std::begin(m_BuiltinMatrices));
+    std::copy(std::begin(other.m_BuiltinMatrices), std::end(other.m_BuiltinMatrices),
+              std::begin(m_BuiltinMatrices));
     m_LookupKeys = other.m_LookupKeys;
     m_State = other.m_State;
 }
 
-void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
-                                         std::vector<uint8_t>& buffer, uint64_t baseOffset,
-                                         ShaderPatchRecords* patches, bool* missingTexture)
+void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material,
+                                         const ShaderPropertySheet* global, std::vector<uint8_t>& buffer,
+                                         uint64_t baseOffset, ShaderPatchRecords* patches,
+                                         bool* missingTexture)
 {
     MakeReady();
     // Every size is known up front, so the buffer grows once per call.
     size_t bytes = sizeof(int32_t);
-    const auto listBytes = [](const std::vector<ValueParameter>& list) {
+    const auto listBytes = [](const std::vector<ValueParameter>& list)
+    {
         size_t total = sizeof(int32_t);
         for (const ValueParameter& parameter : list)
             total += sizeof(int32_t) + ValueBytes(parameter);
@@ -363,10 +372,11 @@ void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material, co
     Writer out{Reserve(buffer, bytes) - start, nullptr};
     out.m_Cursor = out.m_Begin + start;
 
-    out.m_Cursor = WriteValueList(m_ValueParams, material, global, out.m_Cursor, out.m_Begin, baseOffset, patches);
+    out.m_Cursor =
+        WriteValueList(m_ValueParams, material, global, out.m_Cursor, out.m_Begin, baseOffset, patches);
     for (const ConstantBuffer& constantBuffer : m_ConstantBuffers)
-        out.m_Cursor = WriteValueList(constantBuffer.m_ValueParams, material, global, out.m_Cursor, out.m_Begin,
-                                      baseOffset, patches);
+        out.m_Cursor = WriteValueList(constantBuffer.m_ValueParams, material, global, out.m_Cursor,
+                                      out.m_Begin, baseOffset, patches);
 
     out.Word(static_cast<int32_t>(m_TextureParams.size()));
     for (const TextureParameter& parameter : m_TextureParams)
@@ -407,20 +417,25 @@ void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material, co
     out.Word(kListEnd);
 }
 
-void GpuProgramParameters::PrepareValuesFromSheet(const ShaderPropertySheet& sheet, std::vector<uint8_t>& buffer)
+void GpuProgramParameters::PrepareValuesFromSheet(const ShaderPropertySheet& sheet,
+                                                  std::vector<uint8_t>& buffer)
 {
     MakeReady();
-    const auto inSheet = [](PropertySource source) { return GetPropertySourceCode(source) == kPropertySourceLocal; };
-    const auto appendWord = [&buffer](int32_t value) {
+    const auto inSheet = [](PropertySource source)
+    { return GetPropertySourceCode(source) == kPropertySourceLocal; };
+    const auto appendWord = [&buffer](int32_t value)
+    {
         uint8_t* at = Reserve(buffer, sizeof(value));
         std::memcpy(at, &value, sizeof(value));
     };
-    const auto appendBytes = [&buffer](const void* data, size_t size) {
+    const auto appendBytes = [&buffer](const void* data, size_t size)
+    {
         uint8_t* at = Reserve(buffer, size);
         std::memcpy(at, data, size);
     };
 
-    const auto writeList = [&](const std::vector<ValueParameter>& list) {
+    const auto writeList = [&](const std::vector<ValueParameter>& list)
+    {
         for (size_t i = 0; i < list.size(); ++i)
         {
             const ValueParameter& parameter = list[i];

@@ -112,11 +112,12 @@ public:
         kStateReady = 2,
     };
 
-    void AddValueParam(const char* name, int32_t index, int32_t type, int32_t colCount, int32_t constantBuffer,
-                       UsedPropertyIDs* used);
+    void AddValueParam(const char* name, int32_t index, int32_t type, int32_t colCount,
+                       int32_t constantBuffer, UsedPropertyIDs* used);
     void AddMatrixParam(const char* name, int32_t index, int32_t type, int32_t rowCount, int32_t colCount,
                         int32_t constantBuffer, UsedPropertyIDs* used);
-    void AddTextureParam(const char* name, int32_t unit, int32_t sampler, int32_t dimension, UsedPropertyIDs* used);
+    void AddTextureParam(const char* name, int32_t unit, int32_t sampler, int32_t dimension,
+                         UsedPropertyIDs* used);
     // False (with a warning) when an OpenGL ES device would have to grow its
     // binding-indexed array past the storage-buffer bindings it has.
     bool AddBufferParam(const char* name, int32_t index, UsedPropertyIDs* used, int32_t word0 = -1,

@@ -28,14 +28,22 @@ bool LevelFitsGLSLType(int32_t type, int32_t level)
 {
     switch (type)
     {
-    case kGpuProgramGLES31AEP: return level == 4;
-    case kGpuProgramGLES31: return level >= 3 && level <= 4;
-    case kGpuProgramGLES3: return level >= 2 && level <= 4;
-    case kGpuProgramGLES: return level >= 1 && level <= 4;
-    case kGpuProgramGLCore32: return level >= 6 && level <= 13;
-    case kGpuProgramGLCore41: return level >= 9 && level <= 13;
-    case kGpuProgramGLCore43: return level >= 11 && level <= 13;
-    default: return false;
+    case kGpuProgramGLES31AEP:
+        return level == 4;
+    case kGpuProgramGLES31:
+        return level >= 3 && level <= 4;
+    case kGpuProgramGLES3:
+        return level >= 2 && level <= 4;
+    case kGpuProgramGLES:
+        return level >= 1 && level <= 4;
+    case kGpuProgramGLCore32:
+        return level >= 6 && level <= 13;
+    case kGpuProgramGLCore41:
+        return level >= 9 && level <= 13;
+    case kGpuProgramGLCore43:
+        return level >= 11 && level <= 13;
+    default:
+        return false;
     }
 }
 
@@ -44,10 +52,14 @@ bool CompatibilityAllowsGLSLType(int32_t type, const GraphicsCaps& caps)
     switch (type)
     {
     case kGpuProgramGLES31AEP:
-    case kGpuProgramGLES31: return caps.es31CompatibilityPrograms;
-    case kGpuProgramGLES3: return caps.es3CompatibilityPrograms;
-    case kGpuProgramGLES: return caps.es2CompatibilityPrograms;
-    default: return false;
+    case kGpuProgramGLES31:
+        return caps.es31CompatibilityPrograms;
+    case kGpuProgramGLES3:
+        return caps.es3CompatibilityPrograms;
+    case kGpuProgramGLES:
+        return caps.es2CompatibilityPrograms;
+    default:
+        return false;
     }
 }
 
@@ -80,12 +92,14 @@ GpuProgram* CreateGpuProgramForType(int32_t programType, const void* data, size_
     if (programType == kGpuProgramMetalVS || programType == kGpuProgramMetalFS)
     {
         GpuProgramFactory factory = s_Factories[kGpuProgramFamilyMetal];
-        return kind == kGfxRendererMetal && factory != nullptr ? factory(programType, data, size, output) : nullptr;
+        return kind == kGfxRendererMetal && factory != nullptr ? factory(programType, data, size, output)
+                                                               : nullptr;
     }
     if (programType == 1 || (programType >= 9 && programType <= 22))
         return nullptr;
-    WarningString("GpuProgram creation error: shader program type is unrecognised. You might have a precompiled "
-                  "shader asset from an old Nuvra version.");
+    WarningString(
+        "GpuProgram creation error: shader program type is unrecognised. You might have a precompiled "
+        "shader asset from an old Nuvra version.");
     return nullptr;
 }
 

@@ -26,8 +26,9 @@ struct TagRegistry
 TagRegistry* s_Tags = nullptr;
 
 constexpr const char* kPredefinedTags[] = {
-    "LIGHTMODE", "SHADOWCASTER", "SHADOWCOLLECTOR", "Vertex", "VertexLM", "VertexLMRGBM",
-    "true", "QUEUE", "REQUIREOPTIONS", "FORCENOSHADOWCASTING", "IGNOREPROJECTOR", "SHADOWSUPPORT",
+    "LIGHTMODE",       "SHADOWCASTER",  "SHADOWCOLLECTOR", "Vertex",         "VertexLM",
+    "VertexLMRGBM",    "true",          "QUEUE",           "REQUIREOPTIONS", "FORCENOSHADOWCASTING",
+    "IGNOREPROJECTOR", "SHADOWSUPPORT",
 };
 
 void CreateAtStartup(void*)

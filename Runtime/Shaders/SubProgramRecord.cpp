@@ -65,10 +65,7 @@ public:
         return true;
     }
     // A count of entries of at least minBytes each, which must fit.
-    bool Count(uint32_t& count, size_t minBytes)
-    {
-        return Word(count) && count <= Left() / minBytes;
-    }
+    bool Count(uint32_t& count, size_t minBytes) { return Word(count) && count <= Left() / minBytes; }
 
 private:
     const uint8_t* m_Cursor;
@@ -174,19 +171,26 @@ bool Decode(Reader& reader, const char* shaderName, ParserSubProgram& record)
         case 0:
         {
             const int32_t sampler = (extra >> 8) == kNoSampler ? -1 : static_cast<int32_t>(extra >> 8);
-            record.m_Textures.push_back({std::move(name), index, sampler, static_cast<int32_t>(extra & 0xFF)});
+            record.m_Textures.push_back(
+                {std::move(name), index, sampler, static_cast<int32_t>(extra & 0xFF)});
             break;
         }
-        case 1: record.m_ConstantBufferBindings.push_back({std::move(name), index}); break;
-        case 2: record.m_Buffers.push_back({std::move(name), index}); break;
-        default: break;
+        case 1:
+            record.m_ConstantBufferBindings.push_back({std::move(name), index});
+            break;
+        case 2:
+            record.m_Buffers.push_back({std::move(name), index});
+            break;
+        default:
+            break;
         }
     }
     return true;
 }
 } // namespace
 
-bool DecodeSubProgramRecord(const uint8_t* data, size_t size, const char* shaderName, ParserSubProgram& record)
+bool DecodeSubProgramRecord(const uint8_t* data, size_t size, const char* shaderName,
+                            ParserSubProgram& record)
 {
     record = ParserSubProgram();
     if (data == nullptr)

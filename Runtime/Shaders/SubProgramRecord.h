@@ -28,5 +28,6 @@ namespace Nuvra::Vornish
 // differs or a field would run past the end. Channel bindings outside the
 // 28 inputs or the vertex channels are skipped with a warning naming
 // shaderName.
-bool DecodeSubProgramRecord(const uint8_t* data, size_t size, const char* shaderName, ParserSubProgram& record);
+bool DecodeSubProgramRecord(const uint8_t* data, size_t size, const char* shaderName,
+                            ParserSubProgram& record);
 } // namespace Nuvra::Vornish

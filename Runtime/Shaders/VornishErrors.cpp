@@ -9,8 +9,8 @@ bool ShaderError::operator<(const ShaderError& other) const
     // Errors (warning false) sort before warnings; the remaining fields make
     // records that differ anywhere distinct, so only true duplicates merge.
     return std::tie(m_Warning, m_File, m_Line, m_Platform, m_Message, m_Details, m_Keep) <
-           std::tie(other.m_Warning, other.m_File, other.m_Line, other.m_Platform, other.m_Message, other.m_Details,
-                    other.m_Keep);
+           std::tie(other.m_Warning, other.m_File, other.m_Line, other.m_Platform, other.m_Message,
+                    other.m_Details, other.m_Keep);
 }
 
 void ShaderErrors::Add(const std::string& message, int32_t line, bool warning, bool keep)

@@ -55,13 +55,14 @@ struct PlatformWord
     const char* m_Word;
 };
 constexpr PlatformWord kPlatformWords[] = {
-    {0, "opengl"}, {1, "d3d9"}, {2, "d3d11"}, {3, "ps3"}, {6, "xbox360"}, {12, "psp2"}, {13, "ps4"}, {14, "xboxone"},
+    {0, "opengl"},  {1, "d3d9"},  {2, "d3d11"}, {3, "ps3"},
+    {6, "xbox360"}, {12, "psp2"}, {13, "ps4"},  {14, "xboxone"},
 };
 
 bool SkipByteOrderMark(const char*& text, size_t& length)
 {
-    if (length >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
+    if (length >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
     {
         text += 3;
         length -= 3;
@@ -179,11 +180,13 @@ void ParseContext::MergeTags(ShaderTagMap& into)
 void ParseContext::AddChannelBinding(const char* sourceName, int32_t target)
 {
     const int32_t source = GetChannelIndexByName(sourceName);
-    const bool valid = (source == 0 && target == 0) || (target >= 12 && target <= 27) || (source == 1 && target == 2) ||
-                       (source == 2 && target == 1) || (source >= 3 && source <= 7 && target >= 3 && target <= 11);
+    const bool valid = (source == 0 && target == 0) || (target >= 12 && target <= 27) ||
+                       (source == 1 && target == 2) || (source == 2 && target == 1) ||
+                       (source >= 3 && source <= 7 && target >= 3 && target <= 11);
     if (!valid)
     {
-        m_Errors.Add(FormatString("Invalid channel binding (%d to %d)", source, target).c_str(), 0, false, false);
+        m_Errors.Add(FormatString("Invalid channel binding (%d to %d)", source, target).c_str(), 0, false,
+                     false);
         return;
     }
     Top().m_ChannelBindings.push_back(ChannelBinding{source, target});
@@ -281,7 +284,8 @@ void ParseContext::EndProgram(const char* slotName)
 void ParseContext::AddStageMatrix(const char* name)
 {
     if (std::strcmp(name, "nuvra_LightmapMatrix") != 0)
-        Warning(FormatString("Fixed function texture matrix '%s' used; they don't do anything now", name).c_str());
+        Warning(FormatString("Fixed function texture matrix '%s' used; they don't do anything now", name)
+                    .c_str());
     if (!m_Stages.empty())
         m_Stages.back().m_Matrix = name;
 }
@@ -305,7 +309,8 @@ std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, G
 
     yyscan_t scanner = nullptr;
     vornishlex_init_extra(&context, &scanner);
-    YY_BUFFER_STATE buffer = vornish_scan_bytes(text != nullptr ? text : "", static_cast<int>(length), scanner);
+    YY_BUFFER_STATE buffer =
+        vornish_scan_bytes(text != nullptr ? text : "", static_cast<int>(length), scanner);
     const int result = vornishparse(&context, scanner);
     vornish_delete_buffer(buffer, scanner);
     vornishlex_destroy(scanner);
@@ -316,7 +321,9 @@ std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, G
 
 // --- Scanner -----------------------------------------------------------------
 
-Scanner::Scanner(ShaderErrors& errors) : m_Context(std::make_unique<ParseContext>(errors, kGfxRendererNull)) {}
+Scanner::Scanner(ShaderErrors& errors) : m_Context(std::make_unique<ParseContext>(errors, kGfxRendererNull))
+{
+}
 
 Scanner::~Scanner()
 {
@@ -344,15 +351,20 @@ bool Scanner::NextToken(ScannedToken& token)
     if (kind == 0)
         return false;
     // Single characters are named by themselves, also those the grammar never uses.
-    token.m_Kind = kind < 256 ? std::string("'") + static_cast<char>(kind) + "'" : std::string(GetTokenName(kind));
+    token.m_Kind =
+        kind < 256 ? std::string("'") + static_cast<char>(kind) + "'" : std::string(GetTokenName(kind));
     token.m_Value.clear();
     token.m_Line = m_Context->m_Line;
     switch (kind)
     {
     case VT_ID:
     case VT_STRING:
-    case VT_BRACKETNAME: token.m_Value = value.text; break;
-    case VT_NUMBER: token.m_Value = FormatString("%g", static_cast<double>(value.number)).c_str(); break;
+    case VT_BRACKETNAME:
+        token.m_Value = value.text;
+        break;
+    case VT_NUMBER:
+        token.m_Value = FormatString("%g", static_cast<double>(value.number)).c_str();
+        break;
     case VT_CULLMODE:
     case VT_BLENDFACTOR:
     case VT_BLENDOPERATION:
@@ -364,8 +376,11 @@ bool Scanner::NextToken(ScannedToken& token)
     case VT_SOURCE:
     case VT_TEXDIM:
     case VT_TEXGENMODE:
-    case VT_CMMODE: token.m_Value = std::to_string(value.value); break;
-    default: break;
+    case VT_CMMODE:
+        token.m_Value = std::to_string(value.value);
+        break;
+    default:
+        break;
     }
     return true;
 }

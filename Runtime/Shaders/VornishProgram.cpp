@@ -75,7 +75,8 @@ void DestroyWithDevice(SubProgram* subProgram)
         DeleteSubProgram(subProgram);
 }
 
-void RegisterParameters(GpuProgramParameters& parameters, const std::vector<ParserSubProgram::VectorParam>& vectors,
+void RegisterParameters(GpuProgramParameters& parameters,
+                        const std::vector<ParserSubProgram::VectorParam>& vectors,
                         const std::vector<ParserSubProgram::MatrixParam>& matrices, int32_t constantBuffer,
                         UsedPropertyIDs* used)
 {
@@ -198,8 +199,8 @@ SubProgram* CreateSubProgram(const ParserSubProgram& record, UsedPropertyIDs* us
     }
     parameters.MakeReady();
     for (const ParserSubProgram::TextureParam& texture : record.m_Textures)
-        parameters.AddTextureParam(texture.m_Name.c_str(), texture.m_Index, texture.m_Sampler, texture.m_Dimension,
-                                   used);
+        parameters.AddTextureParam(texture.m_Name.c_str(), texture.m_Index, texture.m_Sampler,
+                                   texture.m_Dimension, used);
     for (const ParserSubProgram::BufferParam& buffer : record.m_Buffers)
         parameters.AddBufferParam(buffer.m_Name.c_str(), buffer.m_Index, used);
     return subProgram;
@@ -236,7 +237,8 @@ void Program::AddSubProgram(SubProgram* subProgram)
     DestroyWithDevice(subProgram);
 }
 
-int Program::FindBestVariant(const ShaderKeywordSet& requested, const std::vector<ShaderKeywordSet>& failed) const
+int Program::FindBestVariant(const ShaderKeywordSet& requested,
+                             const std::vector<ShaderKeywordSet>& failed) const
 {
     int best = -1;
     int bestScore = 0;
@@ -254,7 +256,8 @@ int Program::FindBestVariant(const ShaderKeywordSet& requested, const std::vecto
     return best;
 }
 
-SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched, int32_t& status)
+SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched,
+                                   int32_t& status)
 {
     status = 0;
     matched = requested;
@@ -313,8 +316,8 @@ void Program::StripFailed(const std::vector<ShaderKeywordSet>& list)
     }
 }
 
-Program* BuildProgram(const ParserProgramList& records, int32_t stage, int32_t programID, UsedPropertyIDs* used,
-                      const ShaderSubProgramSource* asset, MemLabel label)
+Program* BuildProgram(const ParserProgramList& records, int32_t stage, int32_t programID,
+                      UsedPropertyIDs* used, const ShaderSubProgramSource* asset, MemLabel label)
 {
     Program* program = NUVRA_NEW(Program, label)(label, stage, programID);
     const bool nativeShadowsUsable = OnNullDevice() || GetGraphicsCaps().hasNativeShadowMaps;

@@ -5,11 +5,9 @@
 // variant that best fits the enabled keywords; answers are cached per
 // requested set, and GPU programs are created on first use.
 //
-//   Vornish::Program* program = Vornish::BuildProgram(records, kProgramSlotVertex, -1, &used, asset, kMemShader);
-//   ShaderKeywordSet matched;
-//   int32_t status = 0;
-//   Vornish::SubProgram* variant = program->GetSubProgram(enabled, matched, status);
-//   program->Release(kMemShader);
+//   Vornish::Program* program = Vornish::BuildProgram(records, kProgramSlotVertex, -1, &used, asset,
+//   kMemShader); ShaderKeywordSet matched; int32_t status = 0; Vornish::SubProgram* variant =
+//   program->GetSubProgram(enabled, matched, status); program->Release(kMemShader);
 
 #include "Runtime/Core/Memory/MemLabel.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
@@ -135,6 +133,6 @@ private:
 SubProgram* CreateSubProgram(const ParserSubProgram& record, UsedPropertyIDs* used,
                              const ShaderSubProgramSource* asset);
 // A program (reference count 1) offered every record's sub-program in order.
-Program* BuildProgram(const ParserProgramList& records, int32_t stage, int32_t programID, UsedPropertyIDs* used,
-                      const ShaderSubProgramSource* asset, MemLabel label);
+Program* BuildProgram(const ParserProgramList& records, int32_t stage, int32_t programID,
+                      UsedPropertyIDs* used, const ShaderSubProgramSource* asset, MemLabel label);
 } // namespace Nuvra::Vornish

@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const auto& normalPass = static_cast<const ParserPass&>(*pass);
             for (int slot = 1; slot < kProgramSlotCount; ++slot)
             {
-                Program* program = BuildProgram(normalPass.m_Programs[slot], slot, normalPass.m_State.m_GpuProgramID,
-                                                &used, nullptr, kMemShader);
+                Program* program =
+                    BuildProgram(normalPass.m_Programs[slot], slot, normalPass.m_State.m_GpuProgramID, &used,
+                                 nullptr, kMemShader);
                 for (SubProgram* variant : program->GetVariants())
                 {
                     buffer.clear();

@@ -36,7 +36,8 @@ struct Fixture
     Fixture()
     {
         int index = 0;
-        const auto name = [](const char* kind, int i) { return std::string("_Bench") + kind + std::to_string(i); };
+        const auto name = [](const char* kind, int i)
+        { return std::string("_Bench") + kind + std::to_string(i); };
         for (int i = 0; i < kVectors; ++i, index += 16)
         {
             // Half the values are the material's, half global ones.
@@ -56,7 +57,8 @@ struct Fixture
             Matrix4x4f matrix;
             matrix.SetIdentity();
             (i == 0 ? m_Material : m_Global).SetMatrix(id, matrix);
-            m_Parameters.AddMatrixParam(name("Matrix", i).c_str(), index, kShaderParamFloat, 4, 4, -1, nullptr);
+            m_Parameters.AddMatrixParam(name("Matrix", i).c_str(), index, kShaderParamFloat, 4, 4, -1,
+                                        nullptr);
         }
         for (int i = 0; i < kTextures; ++i)
         {
@@ -83,7 +85,8 @@ void PrepareValues(benchmark::State& state)
     for (auto _ : state)
     {
         buffer.clear();
-        fixture.m_Parameters.PrepareValues(&fixture.m_Material, &fixture.m_Global, buffer, 0, nullptr, nullptr);
+        fixture.m_Parameters.PrepareValues(&fixture.m_Material, &fixture.m_Global, buffer, 0, nullptr,
+                                           nullptr);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }

@@ -48,7 +48,7 @@ TEST(GpuProgramParameters, ArrayUniformNames)
         bool m_Result;
         bool m_IsArray;
     } cases[] = {
-        {"_Lights[0]", 1, true, true}, {"a[0]", 1, true, true}, {"[0]", 1, false, false},
+        {"_Lights[0]", 1, true, true}, {"a[0]", 1, true, true},     {"[0]", 1, false, false},
         {"_Lights", 4, true, false},   {"_Light", 1, false, false}, {"_L[1]", 1, false, false},
     };
     for (const auto& c : cases)
@@ -62,11 +62,14 @@ TEST(GpuProgramParameters, ArrayUniformNames)
 
 TEST(GpuProgramParameters, DefineBlocksWithNestingAndWithoutAnEnd)
 {
-    const std::string source = "common;\n#ifdef VERTEX\nvoid vs() {\n#if defined(X)\n x();\n#endif\n}\n#endif\n"
-                               "#ifdef VERTEXLIT\nlit;\n#endif\n#ifdef FRAGMENT\nvoid fs() {}\n#endif\ntail;";
+    const std::string source =
+        "common;\n#ifdef VERTEX\nvoid vs() {\n#if defined(X)\n x();\n#endif\n}\n#endif\n"
+        "#ifdef VERTEXLIT\nlit;\n#endif\n#ifdef FRAGMENT\nvoid fs() {}\n#endif\ntail;";
     std::string rest;
-    EXPECT_EQ(ExtractDefineBlocks("VERTEX", source, &rest), "void vs() {\n#if defined(X)\n x();\n#endif\n}\n");
-    EXPECT_EQ(rest, "common;\n\n#ifdef VERTEXLIT\nlit;\n#endif\n#ifdef FRAGMENT\nvoid fs() {}\n#endif\ntail;");
+    EXPECT_EQ(ExtractDefineBlocks("VERTEX", source, &rest),
+              "void vs() {\n#if defined(X)\n x();\n#endif\n}\n");
+    EXPECT_EQ(rest,
+              "common;\n\n#ifdef VERTEXLIT\nlit;\n#endif\n#ifdef FRAGMENT\nvoid fs() {}\n#endif\ntail;");
     EXPECT_EQ(ExtractDefineBlocks("FRAGMENT", source, nullptr), "void fs() {}\n");
 
     EXPECT_EQ(ExtractDefineBlocks("GEOMETRY", source, &rest), "");
@@ -121,8 +124,9 @@ TEST(GpuProgramTypes, CreationFollowsTheDeviceAndItsLevel)
     LogCapture log;
     EXPECT_EQ(CreateGpuProgramForType(99, "x", 1, nullptr), nullptr);
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].m_Message, "GpuProgram creation error: shader program type is unrecognised. You might "
-                                          "have a precompiled shader asset from an old Nuvra version.");
+    EXPECT_EQ(log.Entries()[0].m_Message,
+              "GpuProgram creation error: shader program type is unrecognised. You might "
+              "have a precompiled shader asset from an old Nuvra version.");
     EXPECT_FALSE(ShouldSkipProgramType(99));
 }
 
@@ -244,8 +248,8 @@ TEST(GpuProgramParameters, LookupKeysAndBuiltinMatrices)
     parameters.MakeReady();
 
     // b was interned first, so it sorts first in its list.
-    const std::vector<uint64_t> keys = {MakeParameterKey(b, kOwnValueList, 0), MakeParameterKey(a, kOwnValueList, 1),
-                                        MakeParameterKey(a, 0, 0)};
+    const std::vector<uint64_t> keys = {MakeParameterKey(b, kOwnValueList, 0),
+                                        MakeParameterKey(a, kOwnValueList, 1), MakeParameterKey(a, 0, 0)};
     std::vector<uint64_t> sorted = parameters.GetLookupKeys();
     EXPECT_EQ(sorted.size(), 3u);
     EXPECT_EQ(static_cast<int32_t>(sorted[0]), b);
@@ -255,7 +259,8 @@ TEST(GpuProgramParameters, LookupKeysAndBuiltinMatrices)
     // The per-draw matrix goes to its table entry, not to a list.
     const GpuProgramParameters::BuiltinMatrixParam& mvp = parameters.GetBuiltinMatrixParam(0);
     EXPECT_EQ(mvp.m_Location, 48);
-    EXPECT_EQ(mvp.m_ConstantBuffer, (static_cast<uint32_t>(GetShaderPropertyId("_LK_CB")) & 0xFFFF) | (64u << 16));
+    EXPECT_EQ(mvp.m_ConstantBuffer,
+              (static_cast<uint32_t>(GetShaderPropertyId("_LK_CB")) & 0xFFFF) | (64u << 16));
     EXPECT_EQ(parameters.GetConstantBuffers()[0].m_ValueParams.size(), 1u);
 }
 
@@ -284,7 +289,8 @@ TEST(GpuProgramParameters, TextureBindingsGoToTheDevice)
     bytes.Word(2).Word(0).Word(0).Word(12).Word(3).Word(1).Word(44).Word(-1);
     const uint8_t* after = ApplyTextureBindings(bytes.m_Bytes.data(), *device, kShaderFragment);
     EXPECT_EQ(after, bytes.m_Bytes.data() + 28);
-    EXPECT_EQ(device->GetRecordedCalls(), (std::vector<std::string>{"SetTexture 1 0 12", "SetTexture 1 3 44"}));
+    EXPECT_EQ(device->GetRecordedCalls(),
+              (std::vector<std::string>{"SetTexture 1 0 12", "SetTexture 1 3 44"}));
 
     Bytes none;
     none.Word(0).Word(-1);

@@ -70,11 +70,11 @@ std::string Describe(const ParserShader& shader)
             }
             const auto& pass = static_cast<const ParserPass&>(*base);
             const ParserState& s = pass.m_State;
-            out << "  pass '" << pass.m_Name << "' cull " << Value(s.m_Cull) << " ztest " << Value(s.m_DepthTest)
-                << " zwrite " << Value(s.m_DepthWrite) << " blend " << Value(s.m_SrcBlend) << ","
-                << Value(s.m_DstBlend) << "," << Value(s.m_SrcBlendAlpha) << "," << Value(s.m_DstBlendAlpha)
-                << " op " << Value(s.m_BlendOp) << "," << Value(s.m_BlendOpAlpha) << " mask "
-                << Value(s.m_ColorMask) << " lod " << pass.m_LOD << " tags " << Tags(pass.m_Tags);
+            out << "  pass '" << pass.m_Name << "' cull " << Value(s.m_Cull) << " ztest "
+                << Value(s.m_DepthTest) << " zwrite " << Value(s.m_DepthWrite) << " blend "
+                << Value(s.m_SrcBlend) << "," << Value(s.m_DstBlend) << "," << Value(s.m_SrcBlendAlpha) << ","
+                << Value(s.m_DstBlendAlpha) << " op " << Value(s.m_BlendOp) << "," << Value(s.m_BlendOpAlpha)
+                << " mask " << Value(s.m_ColorMask) << " lod " << pass.m_LOD << " tags " << Tags(pass.m_Tags);
             for (const ChannelBinding& binding : s.m_ChannelBindings)
                 out << " bind " << binding.m_Source << ">" << binding.m_Target;
             for (int slot = 1; slot < kProgramSlotCount; ++slot)
@@ -90,8 +90,8 @@ std::string DescribeErrors(const ShaderErrors& errors)
 {
     std::string out;
     for (const ShaderError& error : errors.GetErrors())
-        out += std::string(error.m_Warning ? "W " : "E ") + std::to_string(error.m_Line) + " " + error.m_Message +
-               "\n";
+        out += std::string(error.m_Warning ? "W " : "E ") + std::to_string(error.m_Line) + " " +
+               error.m_Message + "\n";
     return out;
 }
 
@@ -135,7 +135,8 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
          "  pass '' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 0 lod 0 tags {}\n"
          "  pass '' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask [_Mask] lod 0 tags {}\n",
          ""},
-        {"Shader \"Z\" { SubShader { Pass { ZTest On ZWrite Off Cull Off } Pass { ZTest Off Cull Front ZWrite "
+        {"Shader \"Z\" { SubShader { Pass { ZTest On ZWrite Off Cull Off } Pass { ZTest Off Cull Front "
+         "ZWrite "
          "[_ZW] } Pass { ZTest Greater Cull [_Cull] } } }",
          "shader 'Z'\nsubshader lod 0 tags {}\n"
          "  pass '' cull 0 ztest 4 zwrite 0 blend 1,0,1,0 op 0,0 mask 15 lod 0 tags {}\n"
@@ -146,12 +147,14 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
         {"Shader \"T\" { SubShader { Tags { \"Queue\"=\"Geometry\" \"Queue\"=\"Transparent\" } LOD 200 "
          "Pass { Name \"base\" Tags { \"Queue\"=\"Overlay\" LightMode=ForwardBase } } } }",
          "shader 'T'\nsubshader lod 200 tags {QUEUE=Transparent}\n"
-         "  pass 'BASE' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod 200 tags {LIGHTMODE=ForwardBase "
+         "  pass 'BASE' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod 200 tags "
+         "{LIGHTMODE=ForwardBase "
          "QUEUE=Transparent}\n",
          ""},
         // Categories pass their state down and pop it at their end.
         {"Shader \"C\" { Category { Cull Off Tags { \"RenderType\"=\"Opaque\" } SubShader { Pass { } } } "
-         "SubShader { UsePass \"Other/PASS\" GrabPass { Name \"grab\" \"_Grabbed\" } } Fallback \"Diffuse\", 2 }",
+         "SubShader { UsePass \"Other/PASS\" GrabPass { Name \"grab\" \"_Grabbed\" } } Fallback \"Diffuse\", "
+         "2 }",
          "shader 'C' fallback 'Diffuse'\nsubshader lod 0 tags {RenderType=Opaque}\n"
          "  pass '' cull 0 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod 0 tags {RenderType=Opaque}\n"
          "subshader lod 0 tags {}\n  usepass 'Other/PASS'\n  grabpass 'GRAB' texture '_Grabbed' tags {}\n",
@@ -180,7 +183,8 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
          "property _T type 4 flags 0 default 0,0,0,0 texture 'grey' 4\n",
          ""},
         {"Shader \"Ch\" { SubShader { Pass { BindChannels { Bind \"vertex\", vertex Bind \"normal\", normal "
-         "Bind \"texcoord\", vertex Bind \"foo\", Attr0 Bind \"color\", texcoord Bind \"texcoord1\", texcoord1 } } "
+         "Bind \"texcoord\", vertex Bind \"foo\", Attr0 Bind \"color\", texcoord Bind \"texcoord1\", "
+         "texcoord1 } } "
          "} }",
          "shader 'Ch'\nsubshader lod 0 tags {}\n"
          "  pass '' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod 0 tags {} bind 0>0 bind 1>2 "
@@ -188,11 +192,13 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
          "E 0 Invalid channel binding (2 to 3)\nE 0 Invalid channel binding (3 to 0)\n"},
         // Fixed-function leftovers parse and warn.
         {"Shader \"F\" {\nProperties { _MainTex (\"m\", 2D) = \"white\" { TexGen SphereMap Matrix [_M] "
-         "LightmapMode } }\nSubShader { Pass {\nSetTexture [_MainTex] { Matrix [_T] Matrix [nuvra_LightmapMatrix] "
+         "LightmapMode } }\nSubShader { Pass {\nSetTexture [_MainTex] { Matrix [_T] Matrix "
+         "[nuvra_LightmapMatrix] "
          "Combine texture * primary +- previous Double, texture +- constant }\n"
          "SetTexture [_B] { combine texture dot3 primary Combine Previous Alpha * texture - one - constant "
          "combine texture dot3rgba previous Quad }\nSetTexture [_C] } } }",
-         "shader 'F'\nproperty _MainTex type 4 flags 0 default 0,0,0,0 texture 'white' 2\nsubshader lod 0 tags {}\n"
+         "shader 'F'\nproperty _MainTex type 4 flags 0 default 0,0,0,0 texture 'white' 2\nsubshader lod 0 "
+         "tags {}\n"
          "  pass '' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod 0 tags {}\n",
          "W 2 Fixed function TexGen used; it doesn't do anything now\n"
          "W 2 Fixed function texture matrix '_M' used; they don't do anything now\n"
@@ -204,7 +210,8 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
          "W 5 Support for SetTexture combiner dot3rgba has been removed\n"},
         // Programs: an unknown slot, and a slot given twice (the later list wins).
         {"Shader \"G\" { SubShader { Pass {\nProgram \"xp\" { SubProgram { \"a\" } }\n"
-         "Program \"vp\" { SubProgram { \"a\" } }\nProgram \"vp\" { SubProgram { \"b\" } SubProgram { \"c\" } }\n"
+         "Program \"vp\" { SubProgram { \"a\" } }\nProgram \"vp\" { SubProgram { \"b\" } SubProgram { \"c\" "
+         "} }\n"
          "Program \"fp\" { } } } }",
          "shader 'G'\nsubshader lod 0 tags {}\n"
          "  pass '' cull 2 ztest 4 zwrite 1 blend 1,0,1,0 op 0,0 mask 15 lod 0 tags {} slot1 x2\n",
@@ -214,7 +221,8 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
         {"Shader \"S\" { SubShader { PassX { } } }", "none", "E 1 Parse error: syntax error\n"},
         {"Shader \"S\" { SubShader { } }", "none", "E 1 Parse error: syntax error\n"},
         // After "ZTest [_ZT]" the compare state holds: a function there is a stray token.
-        {"Shader \"S\" { SubShader { Pass { ZTest [_ZT] Greater } } }", "none", "E 1 Parse error: syntax error\n"},
+        {"Shader \"S\" { SubShader { Pass { ZTest [_ZT] Greater } } }", "none",
+         "E 1 Parse error: syntax error\n"},
         {"Shader \"S\" {\n} /* left open", "shader 'S'\n",
          "E 2 Parse error: Block comment not closed (EOF in comment)\n"},
         {"Shader \"S\" { SubShader {\n#warning slow path\n#error not for mobile\nPass { } } }",
@@ -232,13 +240,14 @@ TEST(VornishParser, CorpusOfTreesAndErrors)
 
 TEST(VornishParser, SubProgramItemsBuildTheRecord)
 {
-    const std::string text = "Shader \"R\" { SubShader { Pass { GpuProgramID 7 Program \"vp\" { SubProgram \"gles \" {\n"
-                             "Keywords { \"FOG_EXP2\" \"_TEST_ONE\" } Bind \"normal\" Texcoord1 "
-                             "Float 0 [_A] Vector 16 [_B] ScalarInt 1 [_I] VectorHalf 2 [_H] 3\n"
-                             "Matrix 32 [_M] MatrixHalf 96 [_N] 3 SetTexture 0 [_T0] 2D 4 SetTexture 1 [_T1] Cube "
-                             "SetTexture [_T2] 3D\n"
-                             "ConstBuffer \"CB\" 40 Vector 0 [_InBuffer] Matrix 16 [_MInBuffer] BindCB \"CB\" 3 "
-                             "SetBuffer 2 [_Buf] GpuProgramIndex 5 \"code\" } } } } }";
+    const std::string text =
+        "Shader \"R\" { SubShader { Pass { GpuProgramID 7 Program \"vp\" { SubProgram \"gles \" {\n"
+        "Keywords { \"FOG_EXP2\" \"_TEST_ONE\" } Bind \"normal\" Texcoord1 "
+        "Float 0 [_A] Vector 16 [_B] ScalarInt 1 [_I] VectorHalf 2 [_H] 3\n"
+        "Matrix 32 [_M] MatrixHalf 96 [_N] 3 SetTexture 0 [_T0] 2D 4 SetTexture 1 [_T1] Cube "
+        "SetTexture [_T2] 3D\n"
+        "ConstBuffer \"CB\" 40 Vector 0 [_InBuffer] Matrix 16 [_MInBuffer] BindCB \"CB\" 3 "
+        "SetBuffer 2 [_Buf] GpuProgramIndex 5 \"code\" } } } } }";
     ShaderErrors errors;
     std::unique_ptr<ParserShader> tree = ParseShaderText(text.data(), text.size(), kGfxRendererMetal, errors);
     ASSERT_NE(tree, nullptr) << DescribeErrors(errors);
@@ -289,8 +298,9 @@ TEST(VornishParser, PlatformSubProgramsFollowTheDeviceKind)
 {
     const GraphicsCaps saved = GetGraphicsCaps();
     GetGraphicsCaps().rendererTags = {"gles ", "gles3 "};
-    const std::string text = "Shader \"P\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { \"a\" } "
-                             "SubProgram \"metal \" { \"b\" } SubProgram { \"c\" } } } } }";
+    const std::string text =
+        "Shader \"P\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { \"a\" } "
+        "SubProgram \"metal \" { \"b\" } SubProgram { \"c\" } } } } }";
     const struct
     {
         GfxDeviceRenderer m_Kind;
@@ -308,14 +318,16 @@ TEST(VornishParser, PlatformSubProgramsFollowTheDeviceKind)
         ASSERT_NE(tree, nullptr);
         std::string codes;
         for (const ParserSubProgram& record :
-             static_cast<const ParserPass&>(*tree->m_SubShaders[0].m_Passes[0]).m_Programs[kProgramSlotVertex])
+             static_cast<const ParserPass&>(*tree->m_SubShaders[0].m_Passes[0])
+                 .m_Programs[kProgramSlotVertex])
             codes.append(record.m_Code.begin(), record.m_Code.end());
         EXPECT_EQ(codes, c.m_Codes) << c.m_Kind;
     }
     // Without accepted names a GLES device keeps only unnamed sub-programs.
     GetGraphicsCaps().rendererTags.clear();
     ShaderErrors errors;
-    std::unique_ptr<ParserShader> tree = ParseShaderText(text.data(), text.size(), kGfxRendererOpenGLES3x, errors);
+    std::unique_ptr<ParserShader> tree =
+        ParseShaderText(text.data(), text.size(), kGfxRendererOpenGLES3x, errors);
     EXPECT_EQ(static_cast<const ParserPass&>(*tree->m_SubShaders[0].m_Passes[0]).m_Programs[1].size(), 1u);
     GetGraphicsCaps() = saved;
 }
@@ -324,7 +336,8 @@ TEST(VornishParser, StackExhaustionPastTenThousandEntries)
 {
     // Each nested category holds five parser stack entries; find the first
     // depth that no longer fits and check the one before it parses.
-    const auto nested = [](int depth) {
+    const auto nested = [](int depth)
+    {
         std::string text = "Shader \"Deep\" {";
         for (int i = 0; i < depth; ++i)
             text += "Category{";
@@ -348,7 +361,8 @@ TEST(VornishParser, SampleTextsParseWithoutErrors)
     for (const std::string& text : Testing::GetSampleShaderTexts())
     {
         ShaderErrors errors;
-        std::unique_ptr<ParserShader> tree = ParseShaderText(text.data(), text.size(), kGfxRendererMetal, errors);
+        std::unique_ptr<ParserShader> tree =
+            ParseShaderText(text.data(), text.size(), kGfxRendererMetal, errors);
         ASSERT_NE(tree, nullptr) << DescribeErrors(errors);
         EXPECT_FALSE(errors.HasErrors()) << DescribeErrors(errors);
         EXPECT_FALSE(tree->m_SubShaders.empty());
@@ -369,7 +383,8 @@ TEST(VornishShaderErrors, ErrorsFirstThenLineAndMessageWithoutDuplicates)
     errors.Add("z early error", 2, false, true);
     errors.Add("a early error", 2, false, false);
     errors.Add("late error", 9, false, false);
-    EXPECT_EQ(DescribeErrors(errors), "E 2 a early error\nE 2 z early error\nE 9 late error\nW 1 b warning\n");
+    EXPECT_EQ(DescribeErrors(errors),
+              "E 2 a early error\nE 2 z early error\nE 9 late error\nW 1 b warning\n");
     EXPECT_TRUE(errors.HasErrors());
 
     errors.ClearUnkept();

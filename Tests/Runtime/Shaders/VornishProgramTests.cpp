@@ -85,15 +85,10 @@ TEST(VornishProgram, BestVariantScoresRequestedKeywordsAgainstExtraOnes)
         std::vector<ShaderKeywordSet> m_Failed;
         int m_Expected;
     } cases[] = {
-        {{none, x, xy}, x, {}, 1},
-        {{none, x, xy}, xz, {}, 1},
-        {{none, x, xy}, none, {}, 0},
-        {{none, x, xy}, y, {}, 0},
-        {{x, y}, none, {}, 0},           // both -16: the first wins
-        {{none, x, xy}, x, {x}, 0},      // a failed set is never chosen
-        {{none, x, xy}, xy, {xy}, 1},
-        {{x}, none, {x}, -1},
-        {{}, x, {}, -1},
+        {{none, x, xy}, x, {}, 1},    {{none, x, xy}, xz, {}, 1}, {{none, x, xy}, none, {}, 0},
+        {{none, x, xy}, y, {}, 0},    {{x, y}, none, {}, 0}, // both -16: the first wins
+        {{none, x, xy}, x, {x}, 0},                          // a failed set is never chosen
+        {{none, x, xy}, xy, {xy}, 1}, {{x}, none, {x}, -1},       {{}, x, {}, -1},
     };
     for (const auto& c : cases)
     {
@@ -155,11 +150,13 @@ TEST(VornishProgram, AnInlineTextProgramHasNoTypeAndFails)
     // creation with type 0, which no device makes.
     ScopedKindDevice device(kGfxRendererOpenGLES3x, 2);
     ScopedProgramFactory factory(kGpuProgramFamilyGLSL);
-    const std::string text = "Shader \"Inline\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { "
-                             "\"void main() {}\" } } } } }";
+    const std::string text =
+        "Shader \"Inline\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3 \" { "
+        "\"void main() {}\" } } } } }";
     ShaderErrors errors;
     GetGraphicsCaps().rendererTags = {"gles3 "};
-    std::unique_ptr<ParserShader> tree = ParseShaderText(text.data(), text.size(), kGfxRendererOpenGLES3x, errors);
+    std::unique_ptr<ParserShader> tree =
+        ParseShaderText(text.data(), text.size(), kGfxRendererOpenGLES3x, errors);
     ASSERT_NE(tree, nullptr);
     const ParserProgramList& records =
         static_cast<const ParserPass&>(*tree->m_SubShaders[0].m_Passes[0]).m_Programs[kProgramSlotVertex];
@@ -167,8 +164,9 @@ TEST(VornishProgram, AnInlineTextProgramHasNoTypeAndFails)
     LogCapture log;
     Program* program = BuildProgram(records, kProgramSlotVertex, -1, nullptr, nullptr, kMemShader);
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].m_Message, "GpuProgram creation error: shader program type is unrecognised. You "
-                                          "might have a precompiled shader asset from an old Nuvra version.");
+    EXPECT_EQ(log.Entries()[0].m_Message,
+              "GpuProgram creation error: shader program type is unrecognised. You "
+              "might have a precompiled shader asset from an old Nuvra version.");
     ShaderKeywordSet matched;
     int32_t status = 0;
     EXPECT_NE(program->GetSubProgram(ShaderKeywordSet(), matched, status), nullptr);

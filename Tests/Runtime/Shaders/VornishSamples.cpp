@@ -18,8 +18,9 @@ SubProgramRecordWriter& SubProgramRecordWriter::String(const std::string& text)
     return *this;
 }
 
-SubProgramRecordWriter& SubProgramRecordWriter::Parameter(const std::string& name, uint32_t type, uint32_t rows,
-                                                          uint32_t columns, bool matrix, uint32_t index)
+SubProgramRecordWriter& SubProgramRecordWriter::Parameter(const std::string& name, uint32_t type,
+                                                          uint32_t rows, uint32_t columns, bool matrix,
+                                                          uint32_t index)
 {
     return String(name).Word(type).Word(rows).Word(columns).Word(matrix ? 1 : 0).Word(0).Word(index);
 }
@@ -34,7 +35,11 @@ std::vector<uint8_t> MakeSampleSubProgramRecord(uint32_t stageType, uint32_t mag
     w.Word(2).Word(1).Word(2).Word(3).Word(40);
     w.Word(2);
     w.String("").Word(0).Word(1).Parameter("_Color", 0, 1, 4, false, 0);
-    w.String("Props").Word(20).Word(2).Parameter("_Tint", 3, 1, 3, false, 0).Parameter("_Xf", 0, 3, 4, true, 16);
+    w.String("Props")
+        .Word(20)
+        .Word(2)
+        .Parameter("_Tint", 3, 1, 3, false, 0)
+        .Parameter("_Xf", 0, 3, 4, true, 16);
     w.Word(4);
     w.String("_MainTex").Word(0).Word(2).Word((0xFFFFFFu << 8) | 2);
     w.String("_Cube").Word(0).Word(3).Word((5u << 8) | 4);

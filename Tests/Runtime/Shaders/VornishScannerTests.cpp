@@ -61,7 +61,8 @@ TEST(VornishScanner, TokensOfWordsNumbersAndNames)
         {"SetTexture Previous  Alpha", "SETTEXTURE SOURCE(0) ID(Alpha)"},
         // In the binding state Color is a channel; a channel ends the state.
         {"Bind \"color\", Color Color", "BIND STRING(color) ',' CHANNEL(1) COLOR"},
-        {"Bind \"x\", Attr15 Bind \"y\", Texcoord7", "BIND STRING(x) ',' CHANNEL(27) BIND STRING(y) ',' CHANNEL(11)"},
+        {"Bind \"x\", Attr15 Bind \"y\", Texcoord7",
+         "BIND STRING(x) ',' CHANNEL(27) BIND STRING(y) ',' CHANNEL(11)"},
         {"Blend SrcAlpha OneMinusSrcAlpha", "BLEND BLENDFACTOR(5) BLENDFACTOR(10)"},
         {"Stencil { Pass Zero Comp Always } Pass", "STENCIL '{' PASS STENCILOP(1) COMP CMPFUNC(8) '}' PASS"},
         {"Fog { Mode Exp2 } Off", "FOG '{' MODE FOGMODE(3) '}' OFF"},
