@@ -356,6 +356,42 @@ TEST(VornishParser, StackExhaustionPastTenThousandEntries)
     EXPECT_NE(fits.m_Tree, "none");
 }
 
+TEST(VornishParser, MaterialFogAndStencilBlocksWriteIntoTheStateAroundThem)
+{
+    const std::string text =
+        "Shader \"S\" { Category { Stencil { Ref 3 Comp Equal } SubShader { Pass { "
+        "Stencil { PassFront Replace ZFailBack [_ZF] WriteMask 7 } Fog { Mode Linear Density 2 } "
+        "Material { Shininess [_Shine] } Offset 1, -1 AlphaTest Greater 0.5 } Pass { } } } "
+        "SubShader { Pass { } } }";
+    ShaderErrors errors;
+    std::unique_ptr<ParserShader> tree = ParseShaderText(text.data(), text.size(), kGfxRendererNull, errors);
+    ASSERT_NE(tree, nullptr) << DescribeErrors(errors);
+    ASSERT_EQ(tree->m_SubShaders.size(), 2u);
+    const auto& first = static_cast<const ParserPass&>(*tree->m_SubShaders[0].m_Passes.at(0)).m_State;
+    EXPECT_EQ(first.m_StencilRef, ShaderFloatValue::Literal(3));
+    EXPECT_EQ(first.m_Stencil.m_Compare, ShaderFloatValue::Literal(3));
+    EXPECT_EQ(first.m_StencilFront.m_Pass, ShaderFloatValue::Literal(2));
+    EXPECT_EQ(first.m_StencilBack.m_ZFail.m_PropertyID, GetShaderPropertyId("_ZF"));
+    EXPECT_EQ(first.m_StencilWriteMask, ShaderFloatValue::Literal(7));
+    EXPECT_EQ(first.m_FogMode, 1);
+    EXPECT_EQ(first.m_FogDensity, ShaderFloatValue::Literal(2));
+    EXPECT_EQ(first.m_FogStart.m_PropertyID, GetShaderPropertyId("nuvra_FogStart"));
+    EXPECT_EQ(first.m_Shininess.m_PropertyID, GetShaderPropertyId("_Shine"));
+    EXPECT_EQ(first.m_OffsetFactor, ShaderFloatValue::Literal(1));
+    EXPECT_EQ(first.m_OffsetUnits, ShaderFloatValue::Literal(-1));
+    EXPECT_EQ(first.m_AlphaTestFunction, 5);
+
+    // The next pass starts again from the category's state; the next
+    // subshader, outside the category, from the initial one.
+    const auto& second = static_cast<const ParserPass&>(*tree->m_SubShaders[0].m_Passes.at(1)).m_State;
+    EXPECT_EQ(second.m_StencilRef, ShaderFloatValue::Literal(3));
+    EXPECT_EQ(second.m_StencilFront.m_Pass, ShaderFloatValue::Literal(0));
+    EXPECT_EQ(second.m_FogMode, 255);
+    const auto& outside = static_cast<const ParserPass&>(*tree->m_SubShaders[1].m_Passes.at(0)).m_State;
+    EXPECT_EQ(outside.m_StencilRef, ShaderFloatValue::Literal(0));
+    EXPECT_EQ(outside.m_Stencil.m_Compare, ShaderFloatValue::Literal(8));
+}
+
 TEST(VornishParser, SampleTextsParseWithoutErrors)
 {
     for (const std::string& text : Testing::GetSampleShaderTexts())
