@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/ShaderTags.h"
 
 #include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 
 #include <string>
 #include <strings.h>
@@ -48,14 +49,14 @@ void CreateShaderTagRegistry()
 {
     if (s_Tags != nullptr)
         return;
-    s_Tags = new TagRegistry();
+    s_Tags = NUVRA_NEW(TagRegistry, kMemShader)();
     for (const char* name : kPredefinedTags)
         GetShaderTagId(name);
 }
 
 void DestroyShaderTagRegistry()
 {
-    delete s_Tags;
+    NUVRA_DELETE(s_Tags, kMemShader);
     s_Tags = nullptr;
 }
 

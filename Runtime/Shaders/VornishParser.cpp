@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/VornishParser.h"
 
 #include "Runtime/Core/Memory/MemLabel.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -86,7 +87,8 @@ void SetCurrentShaderName(const std::string& name)
 
 ParseContext::ParseContext(ShaderErrors& errors, GfxDeviceRenderer deviceKind)
     : m_Errors(errors), m_DeviceKind(deviceKind),
-      m_Strings(new StackAllocator(kTokenTextBlockSize, kMemTempOverflow, "ALLOC_TEMP_STRINGS"))
+      m_Strings(
+          NUVRA_NEW(StackAllocator, kMemShader)(kTokenTextBlockSize, kMemTempOverflow, "ALLOC_TEMP_STRINGS"))
 {
     m_States.emplace_back();
 }
@@ -96,7 +98,7 @@ ParseContext::~ParseContext()
     // Last in, first out, as the stack allocator wants.
     for (auto it = m_Texts.rbegin(); it != m_Texts.rend(); ++it)
         m_Strings->Deallocate(*it);
-    delete m_Strings;
+    NUVRA_DELETE(m_Strings, kMemShader);
 }
 
 char* ParseContext::CopyText(const char* text, size_t length)
