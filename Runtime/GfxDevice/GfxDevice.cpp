@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
+#include "Runtime/Shaders/GpuProgramTypes.h"
 
 #include <cmath>
 #include <cstring>
@@ -229,11 +230,11 @@ void GfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
     SetShaderPropertiesCopied(properties);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(int32_t, const void*, size_t, void*)
+GpuProgram* GfxDevice::CreateGpuProgram(int32_t programType, const void* blob, size_t blobSize, void* output)
 {
-    // Programs are made by type by the program implementations of the API
-    // devices; none is linked into the interface library.
-    return nullptr;
+    // Programs are made by type by the program implementations the API
+    // devices register.
+    return CreateGpuProgramForType(programType, blob, blobSize, output);
 }
 
 void GfxDevice::DestroyGpuProgram(GpuProgram* program)

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/VornishProgram.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -251,9 +252,10 @@ bool RecordingGfxDevice::IsShaderActive(ShaderStage stage) const
     return stage >= 0 && stage < kShaderStageCount && m_ActiveStages[stage];
 }
 
-void RecordingGfxDevice::DestroySubProgram(Vornish::SubProgram*)
+void RecordingGfxDevice::DestroySubProgram(Vornish::SubProgram* subProgram)
 {
     Record("DestroySubProgram");
+    Vornish::DeleteSubProgram(subProgram);
 }
 
 IndexBuffer* RecordingGfxDevice::CreateIndexBuffer()

@@ -13,6 +13,9 @@
 // sample format, Ogg Vorbis files and a container of PCM and Vorbis sounds.
 // <folder>/user-defaults gets store files of every value type, written by
 // the store's own formatter, and one in the untyped form of older files.
+// <folder>/vornish-parser gets shader texts that together use every
+// construct of the language; <folder>/subprogram-record gets a binary
+// sub-program record of every program type.
 
 #include "Runtime/Files/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
@@ -25,6 +28,7 @@
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 #include "Tools/Fuzz/SoundSeeds.h"
+#include "Tools/Fuzz/VornishSeeds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -286,5 +290,20 @@ int main(int argc, char** argv)
     const int stores = WriteUserDefaultsSeeds(storeFolder);
     failures += stores == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d store files in %s\n", stores, storeFolder.c_str());
+
+    // The Vornish targets: shader texts and binary sub-program records.
+    const struct
+    {
+        const char* m_Name;
+        int (*m_Write)(const std::filesystem::path&);
+    } vornishSeeds[] = {{"vornish-parser", WriteVornishTextSeeds}, {"subprogram-record", WriteSubProgramRecordSeeds}};
+    for (const auto& seeds : vornishSeeds)
+    {
+        const std::filesystem::path seedFolder = std::filesystem::path(argv[1]) / seeds.m_Name;
+        std::filesystem::create_directories(seedFolder, error);
+        const int count = error ? -1 : seeds.m_Write(seedFolder);
+        failures += count <= 0 ? 1 : 0;
+        std::printf("nuvra_fuzz_seeds: %d seeds in %s\n", count, seedFolder.c_str());
+    }
     return failures == 0 ? 0 : 1;
 }
