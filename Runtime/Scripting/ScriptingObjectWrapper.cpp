@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "ScriptingAPI/Object.h"
@@ -45,6 +46,8 @@ public:
     }
     int32_t GetScriptInstanceID(const Object& scriptComponent) override
     {
+        if (const auto* script = dynamic_cast<const ScriptBehaviour*>(&scriptComponent))
+            return script->GetScriptInstanceID();
         return m_Previous != nullptr ? m_Previous->GetScriptInstanceID(scriptComponent) : 0;
     }
     int32_t GetScriptExecutionOrder(const Object& script) override

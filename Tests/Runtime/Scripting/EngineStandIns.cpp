@@ -18,7 +18,6 @@ namespace Nuvra::ScriptingTests
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture2D)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Cubemap)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture3D)
-NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(ScriptBehaviour)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Rigidbody)
 
 namespace
@@ -36,7 +35,6 @@ void RegisterEngineStandIns()
     RegisterStandIn<StandInTexture2D>();
     RegisterStandIn<StandInCubemap>();
     RegisterStandIn<StandInTexture3D>();
-    RegisterStandIn<StandInScriptBehaviour>();
     RegisterStandIn<StandInRigidbody>();
     RegisterScriptingClasses();
     GetClassRegistry().InitializeClasses();

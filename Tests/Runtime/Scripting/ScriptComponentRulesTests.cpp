@@ -1,6 +1,7 @@
-// The component rules with the bridge's services installed: a script's
-// required components come from its attributes, and a family of scripts
-// marked one-per-game-object admits one member.
+// The component rules with the bridge's services installed and real script
+// components: a script's required components come from its attributes, a
+// family of scripts marked one-per-game-object admits one member, and the
+// added component runs its script class.
 
 #include "Runtime/Objects/AddComponentScripting.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -62,58 +63,6 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Bow, "Tests", "Bow", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-// Script components come later: these services keep a stand-in script
-// component's class and hand every other question to the bridge's services.
-class StandInScriptComponents final : public ScriptComponentServices
-{
-public:
-    StandInScriptComponents() : m_Bridge(&GetScriptComponentServices()) { SetScriptComponentServices(this); }
-    ~StandInScriptComponents() override { SetScriptComponentServices(m_Bridge); }
-
-    Object* FindScriptForClass(ScriptingClassPtr klass) override { return m_Bridge->FindScriptForClass(klass); }
-    ScriptingClassPtr FindScriptClassByName(const char* name) override { return m_Bridge->FindScriptClassByName(name); }
-    int32_t GetScriptValidityCode(Object& script) override { return m_Bridge->GetScriptValidityCode(script); }
-    bool IsEditorScript(Object& script) override { return m_Bridge->IsEditorScript(script); }
-    const char* GetScriptName(Object& script) override { return m_Bridge->GetScriptName(script); }
-    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override
-    {
-        return m_Bridge->GetParentTypeDisallowingMultipleInclusion(klass);
-    }
-    void GetRequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& types) override
-    {
-        m_Bridge->GetRequiredComponents(klass, types);
-    }
-    bool IsSubclassOrSame(ScriptingClassPtr klass, ScriptingClassPtr base) override
-    {
-        return m_Bridge->IsSubclassOrSame(klass, base);
-    }
-    const char* GetClassName(ScriptingClassPtr klass) override { return m_Bridge->GetClassName(klass); }
-    const char* GetClassNamespace(ScriptingClassPtr klass) override { return m_Bridge->GetClassNamespace(klass); }
-    ScriptingClassPtr GetManagedClassForClassID(int32_t classID) override
-    {
-        return m_Bridge->GetManagedClassForClassID(classID);
-    }
-    ScriptingClassPtr GetScriptClass(const Component& component) override
-    {
-        const auto* script = dynamic_cast<const StandInScriptBehaviour*>(&component);
-        return script != nullptr ? script->m_ScriptClass : nullptr;
-    }
-    void SetScript(Component& component, Object& script) override
-    {
-        if (auto* asset = dynamic_cast<ScriptAsset*>(&script))
-            SetScriptClass(component, asset->GetClass());
-    }
-    void SetScriptClass(Component& component, ScriptingClassPtr klass) override
-    {
-        if (auto* script = dynamic_cast<StandInScriptBehaviour*>(&component))
-            script->m_ScriptClass = klass;
-    }
-    bool IsInDestruction(const Component&) override { return false; }
-
-private:
-    ScriptComponentServices* m_Bridge;
-};
-
 class ScriptComponentRulesTest : public ::testing::Test
 {
 protected:
@@ -128,7 +77,6 @@ protected:
     void TearDown() override { DestroyGameObjectHierarchy(*m_GameObject); }
 
     ScriptManagerScope m_Manager;
-    StandInScriptComponents m_Services;
     GameObject* m_GameObject = nullptr;
 };
 
