@@ -1,6 +1,7 @@
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
 
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -37,7 +38,14 @@ void RegisterEngineStandIns()
     RegisterStandIn<StandInTexture3D>();
     RegisterStandIn<StandInRigidbody>();
     RegisterScriptingClasses();
+    // The engine's order: the message handler exists before the classes'
+    // initialize callbacks register their handlers, and the table is built
+    // once after them.
+    if (!HaveMessageHandler())
+        CreateMessageHandler();
     GetClassRegistry().InitializeClasses();
+    GetClassRegistry().CallClassInitializeCallbacks();
+    BuildMessageTable();
 }
 
 VORPEX_BEGIN_CLASS(ManagedTexture, "NuvraEngine", "Texture", kTestImage, kTypeAttributePublic)

@@ -71,7 +71,6 @@ protected:
         for (ScriptingClassPtr klass : {AbstractTool::VorpexClass(), PhysicsBase::VorpexClass(), Mover::VorpexClass(), Weapon::VorpexClass(),
                                         Sword::VorpexClass(), Bow::VorpexClass()})
             ASSERT_NE(klass, nullptr);
-        BuildMessageTable();
         m_GameObject = CreateGameObjectWithTransform("Hero");
     }
     void TearDown() override { DestroyGameObjectHierarchy(*m_GameObject); }
