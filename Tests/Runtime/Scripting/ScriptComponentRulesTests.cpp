@@ -10,6 +10,8 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Platform/Vorpex/CustomAttributes.h"
 #include "ScriptingAPI/ScriptAttributes.h"
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
@@ -24,17 +26,17 @@ namespace
 {
 using namespace NuvraEngine;
 
-class PhysicsBase : public ScriptBehaviour
+class PhysicsBase : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(PhysicsBase, ScriptBehaviour)
+    VORPEX_CLASS(PhysicsBase, NuvraEngine::ScriptBehaviour)
 };
 class Mover : public PhysicsBase
 {
     VORPEX_CLASS(Mover, PhysicsBase)
 };
-class Weapon : public ScriptBehaviour
+class Weapon : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(Weapon, ScriptBehaviour)
+    VORPEX_CLASS(Weapon, NuvraEngine::ScriptBehaviour)
 };
 class Sword : public Weapon
 {
@@ -44,9 +46,9 @@ class Bow : public Weapon
 {
     VORPEX_CLASS(Bow, Weapon)
 };
-class AbstractTool : public ScriptBehaviour
+class AbstractTool : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(AbstractTool, ScriptBehaviour)
+    VORPEX_CLASS(AbstractTool, NuvraEngine::ScriptBehaviour)
 };
 VORPEX_BEGIN_CLASS(AbstractTool, "Tests", "AbstractTool", kTestImage, kTypeAttributePublic | kTypeAttributeAbstract)
 VORPEX_END_CLASS()
@@ -91,6 +93,13 @@ TEST_F(ScriptComponentRulesTest, AScriptWhoseBaseRequiresARigidbodyBringsItFirst
     EXPECT_EQ(m_GameObject->GetComponentCount(), 3);
     EXPECT_EQ(&m_GameObject->GetComponentAtIndex(1), rigidbody);
     EXPECT_EQ(&m_GameObject->GetComponentAtIndex(2), mover);
+    // A working script component: its class, its instance bound to it, awake.
+    auto* script = static_cast<Nuvra::ScriptBehaviour*>(mover);
+    EXPECT_EQ(script->GetScriptClass(), Mover::VorpexClass());
+    ASSERT_NE(script->GetInstance(), nullptr);
+    EXPECT_EQ(ScriptingObjectClass(script->GetInstance()), Mover::VorpexClass());
+    EXPECT_EQ(GetCachedNativePointer(script->GetInstance()), script);
+    EXPECT_TRUE(script->DidAwake());
 }
 
 TEST_F(ScriptComponentRulesTest, ASecondMemberOfAOnePerGameObjectFamilyIsRefused)
