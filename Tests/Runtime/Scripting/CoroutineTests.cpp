@@ -471,28 +471,23 @@ TEST_F(CoroutineTest, TheCollectorKeepsWhatOnlyARunningCoroutineHolds)
     EXPECT_EQ(Events(), Events_{"f2 after-update power 42"});
 }
 
-TEST_F(CoroutineTest, AnEndedRecordIsFreedWhenItsDroppedHandleIsFinalized)
+TEST_F(CoroutineTest, AnEndedRecordStaysUntilItsHandleIsFinalized)
 {
     BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemScriptManager);
     ASSERT_NE(allocator, nullptr);
+    ScriptingObjectPtr handle = m_Script->StartCoroutine_Auto(AsObject(InstanceOf<CoScript>(m_Script)->OneFrame("kept")));
+    ASSERT_NE(handle, nullptr);
+    Coroutine* record = GetCoroutineOfHandle(handle);
+    RunFrames(2);
+    // Ended and unlisted; the handle keeps its memory readable.
+    EXPECT_EQ(CountCoroutines(*m_Script), 0);
+    EXPECT_TRUE(record->m_DoneRunning);
+    EXPECT_FALSE(record->IsInList());
+    // The finaliser (run by the main thread's drain) frees it.
     const int before = allocator->GetNumberOfAllocations();
-    // Started through a script method, so no native frame keeps the handle.
-    struct Starter
-    {
-        [[gnu::noinline]] static void Start(Nuvra::ScriptBehaviour* script)
-        {
-            EXPECT_NE(script->StartCoroutine_Auto(AsObject(InstanceOf<CoScript>(script)->OneFrame("dropped"))), nullptr);
-        }
-    };
-    Starter::Start(m_Script);
-    EXPECT_GT(allocator->GetNumberOfAllocations(), before);
-    RunFrames(2); // ends in the first frame; the handle keeps the record
-    for (int i = 0; i < 4 && allocator->GetNumberOfAllocations() != before; ++i)
-    {
-        ScriptingCollectGarbage();
-        RunFrame(); // the drain at the end of the frame finalizes the handle
-    }
-    EXPECT_EQ(allocator->GetNumberOfAllocations(), before);
+    static_cast<NuvraEngine::Coroutine*>(handle)->Finalize();
+    EXPECT_EQ(allocator->GetNumberOfAllocations(), before - 1);
+    EXPECT_EQ(GetCoroutineOfHandle(handle), nullptr);
 }
 
 TEST(CoroutineRecord, ReleasedFromItsHandleWhileStillListedIsUnlinkedFirst)

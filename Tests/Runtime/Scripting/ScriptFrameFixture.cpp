@@ -30,12 +30,14 @@ void ScriptFrameTest::SetUp()
         ProduceObject(ClassIDs::DelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
     SetManagerInTable(kDelayedCallManagerIndex, m_Calls);
     m_GameObject = CreateGameObjectWithTransform("Hero");
+    m_GameObjectID = m_GameObject->GetInstanceID();
 }
 
 void ScriptFrameTest::TearDown()
 {
-    if (m_GameObject != nullptr && FindInObjectIDMap(m_GameObject->GetInstanceID()) == m_GameObject)
-        DestroyGameObjectHierarchy(*m_GameObject);
+    // A test may have destroyed the game object from a script.
+    if (Object* gameObject = FindInObjectIDMap(m_GameObjectID))
+        DestroyGameObjectHierarchy(*static_cast<GameObject*>(gameObject));
     DestroySingleObject(m_Calls); // tear-down; leaves the table
     CleanupBehaviourManagers();
     SetTimeManagerInterface(m_PreviousClock);

@@ -82,5 +82,6 @@ protected:
     TimeManagerInterface* m_PreviousClock = nullptr;
     DelayedCallManager* m_Calls = nullptr;
     GameObject* m_GameObject = nullptr;
+    int32_t m_GameObjectID = 0;
 };
 } // namespace Nuvra::ScriptingTests
