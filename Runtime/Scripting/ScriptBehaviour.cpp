@@ -272,11 +272,12 @@ void ScriptBehaviour::CreateScriptInstance(ScriptingClassPtr klass, ScriptingObj
 
 bool ScriptBehaviour::CallMethod(ScriptingMethodPtr method)
 {
-    ScriptingInvocation invocation(method);
-    invocation.m_Object = GetInstance();
-    invocation.m_ContextInstanceId = GetInstanceID();
+    // The per-frame path: a parameterless call needs no argument list.
+    const int32_t context = GetInstanceID();
     ScriptingObjectPtr exception = nullptr;
-    invocation.Invoke(exception);
+    ScriptingMethodInvokeNoArgs(method, GetInstance(), &exception);
+    if (exception != nullptr)
+        LogManagedException(exception, context, "");
     return exception == nullptr;
 }
 
@@ -467,9 +468,12 @@ void ScriptBehaviour::CallUpdateMethod(int32_t index)
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || IsInertTemplate())
         return;
-    EnsureStarted();
-    if (!IsScriptInstanceAlive(instance))
-        return;
+    if (m_DidStart == 0)
+    {
+        CallStart();
+        if (!IsScriptInstanceAlive(instance))
+            return;
+    }
     ScriptingMethodPtr method = GetMethod(index);
     if (method != nullptr && IsActive())
         CallMethod(method);
