@@ -8,13 +8,34 @@
 //
 // Main thread only; installed at start-up or in a test's set-up.
 
+#include "Runtime/Objects/ObjectScriptingBridge.h"
+
+#include <cstdint>
+
 namespace Nuvra
 {
+class BehaviourListNode;
+
 class IMGUIModule
 {
 public:
     // Empties the on-screen developer console (nothing in this player).
     virtual void ClearDevelopmentConsole() = 0;
+
+    // Script components with OnGUI. The state is the module's, made on a
+    // component's first GUI call and handed back to be freed with it; the
+    // layout word and the two values pass through the component unchanged.
+    virtual void* CreateGUIState() { return nullptr; }
+    virtual void DestroyGUIState(void*) {}
+    virtual bool CallOnGUI(int32_t layout, void* guiState, int32_t first, int32_t second, void* onGUIMethod,
+                           int32_t instanceID)
+    {
+        return false;
+    }
+    // Links the component's GUI node into the module's list.
+    virtual void AddGUIBehaviour(BehaviourListNode&) {}
+    // The display mask for OnGUI of a script class (1 when unknown).
+    virtual int32_t GetGUITargetDisplays(ScriptingObjectPtr scriptClassType) { return 1; }
 
 protected:
     ~IMGUIModule() = default;

@@ -10,7 +10,10 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptBehaviourPropertyBinding.h"
+#include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -63,6 +66,12 @@ ScriptBehaviour::ScriptBehaviour(MemLabel label, ObjectCreationMode mode) : Beha
 
 ScriptBehaviour::~ScriptBehaviour()
 {
+    if (m_GUIState != nullptr)
+    {
+        if (IMGUIModule* gui = GetIMGUIModule())
+            gui->DestroyGUIState(m_GUIState);
+        m_GUIState = nullptr;
+    }
     // Records still listed belong to continuations that outlive the
     // component; they find it gone through their cleared link.
     while (!m_ActiveCoroutines.IsEmptyHead())
@@ -87,9 +96,13 @@ void ScriptBehaviour::InitializeClass()
     RegisterGeneralMessageHandler(kClassID, &HandleAnyMessage, &CanHandleAnyMessage);
     RegisterAllowedFieldRename("GUISkin", "customStyles", "m_CustomStyles");
     RegisterAllowedFieldRename("ScriptBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    RegisterScriptBehaviourPropertyBinding();
 }
 
-void ScriptBehaviour::CleanupClass() {}
+void ScriptBehaviour::CleanupClass()
+{
+    UnregisterScriptBehaviourPropertyBinding();
+}
 
 // --- The script -----------------------------------------------------------
 
@@ -402,8 +415,18 @@ void ScriptBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (GetMethod(kScriptMethodLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (GetMethod(kScriptMethodOnRenderObject) != nullptr)
+        GetScriptComponentModules().AddRenderObjectCallback(m_OnRenderObjectNode);
     if (GetMethod(kScriptMethodOnGUI) != nullptr)
-        PrintConsole("%s", "OnGUI function detected on ScriptBehaviour, but not called, because IMGUI module is stripped.\n");
+    {
+        if (IMGUIModule* gui = GetIMGUIModule())
+        {
+            m_GUITargetDisplays = gui->GetGUITargetDisplays(ScriptingClassTypeObject(GetScriptClass()));
+            gui->AddGUIBehaviour(m_GUINode);
+        }
+        else
+            PrintConsole("%s", "OnGUI function detected on ScriptBehaviour, but not called, because IMGUI module is stripped.\n");
+    }
 
     if (m_DidAwake == 0)
     {
@@ -412,15 +435,51 @@ void ScriptBehaviour::AddToManager()
             return;
     }
     if (ScriptingMethodPtr onEnable = GetMethod(kScriptMethodOnEnable); onEnable != nullptr && IsActive())
+    {
         CallMethod(onEnable);
+        if (!IsScriptInstanceAlive(instance) || !GetEnabled())
+            return;
+    }
+    if (ScriptingMethodPtr onRenderImage = GetMethod(kScriptMethodOnRenderImage))
+    {
+        if (Component* camera = FindCamera())
+        {
+            const CommonScriptingClasses* classes = GetCommonScriptingClasses();
+            const bool toLDR = classes != nullptr && classes->m_ImageEffectTransformsToLDR != nullptr &&
+                               ScriptingMethodHasAttribute(onRenderImage, classes->m_ImageEffectTransformsToLDR);
+            const bool opaque = classes != nullptr && classes->m_ImageEffectOpaque != nullptr &&
+                                ScriptingMethodHasAttribute(onRenderImage, classes->m_ImageEffectOpaque);
+            GetScriptComponentModules().AddImageFilter(*camera, *this, toLDR, opaque);
+        }
+    }
+    if (void* dsp = GetAudioFilterDSP())
+        GetScriptComponentModules().SetDSPBypass(dsp, false);
 }
 
-void ScriptBehaviour::RemoveFromManager()
+Component* ScriptBehaviour::FindCamera() const
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->QueryComponentDerivedFrom(ClassIDs::Camera) : nullptr;
+}
+
+void ScriptBehaviour::UnlinkListNodes()
 {
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    m_OnRenderObjectNode.RemoveFromList();
+}
+
+void ScriptBehaviour::RemoveFromManager()
+{
+    UnlinkListNodes();
     ScriptingObjectPtr instance = GetInstance();
+    if (instance != nullptr && GetMethod(kScriptMethodOnRenderImage) != nullptr)
+    {
+        if (Component* camera = FindCamera())
+            GetScriptComponentModules().RemoveImageFilter(*camera, *this);
+    }
     if (instance == nullptr || IsInertTemplate())
         return;
     if (m_DidAwake != 0)
@@ -436,6 +495,8 @@ void ScriptBehaviour::RemoveFromManager()
     }
     if (HasCoroutineStart())
         GetDelayedCallManager().CancelCallDelayed(GetInstanceID(), &DelayedStartCall, nullptr, nullptr);
+    if (void* dsp = GetAudioFilterDSP())
+        GetScriptComponentModules().SetDSPBypass(dsp, true);
 }
 
 void ScriptBehaviour::CallStart()
@@ -488,9 +549,11 @@ void ScriptBehaviour::Deactivate(DeactivateOperation operation)
 void ScriptBehaviour::CleanupBeforeDestroy()
 {
     Behaviour::CleanupBeforeDestroy();
-    m_UpdateNode.RemoveFromList();
-    m_FixedUpdateNode.RemoveFromList();
-    m_LateUpdateNode.RemoveFromList();
+    UnlinkListNodes();
+    ScriptComponentModules& modules = GetScriptComponentModules();
+    if (m_AudioCustomFilter != nullptr && modules.HasAudioModule())
+        modules.DeleteAudioFilter(m_AudioCustomFilter);
+    m_AudioCustomFilter = nullptr;
     m_Methods = nullptr;
     ReleaseScriptCache();
 }
@@ -639,9 +702,10 @@ void ScriptBehaviour::HandleNotifyMessage(int32_t messageID, const MessageData& 
         break;
     }
     case kMessageParameterCollision:
+        invocation.m_Arguments.AddObject(GetScriptComponentModules().ConvertCollision(data));
+        break;
     case kMessageParameterCollision2D:
-        // The physics modules' managed collision records come with those modules.
-        invocation.m_Arguments.AddObject(nullptr);
+        invocation.m_Arguments.AddObject(GetScriptComponentModules().ConvertCollision2D(data));
         break;
     default:
         invocation.m_Arguments.AddObject(GetOrCreateScriptingWrapper(data.GetObject()));
@@ -652,6 +716,81 @@ void ScriptBehaviour::HandleNotifyMessage(int32_t messageID, const MessageData& 
     ScriptingObjectPtr result = invocation.Invoke(exception);
     if (result != nullptr && exception == nullptr && IsScriptInstanceAlive(instance))
         StartCoroutineIfEnumerator(*this, method, result);
+}
+
+// --- Cameras, GUI and audio ---------------------------------------------------
+
+void ScriptBehaviour::CallOnRenderObject()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    EnsureStarted();
+    if (!IsScriptInstanceAlive(instance))
+        return;
+    if (ScriptingMethodPtr method = GetMethod(kScriptMethodOnRenderObject); method != nullptr && IsActive())
+        CallMethod(method);
+}
+
+void ScriptBehaviour::RenderImageFilter(Object* source, Object* destination)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || IsInertTemplate())
+        return;
+    EnsureStarted();
+    if (!IsScriptInstanceAlive(instance))
+        return;
+    ScriptingMethodPtr method = GetMethod(kScriptMethodOnRenderImage);
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.m_Object = instance;
+    invocation.m_ContextInstanceId = GetInstanceID();
+    invocation.m_Arguments.AddObject(GetOrCreateScriptingWrapper(source));
+    invocation.m_Arguments.AddObject(GetOrCreateScriptingWrapper(destination));
+    ScriptingObjectPtr exception = nullptr;
+    invocation.Invoke(exception);
+}
+
+void* ScriptBehaviour::GetOrCreateGUIState()
+{
+    if (m_GUIState == nullptr)
+    {
+        if (IMGUIModule* gui = GetIMGUIModule())
+            m_GUIState = gui->CreateGUIState();
+    }
+    return m_GUIState;
+}
+
+bool ScriptBehaviour::DoGUI(int32_t layout, int32_t first, int32_t second)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    ScriptingMethodPtr onGUI = GetMethod(kScriptMethodOnGUI);
+    if (instance == nullptr || onGUI == nullptr)
+        return false;
+    EnsureStarted();
+    IMGUIModule* gui = GetIMGUIModule();
+    if (!IsScriptInstanceAlive(instance) || gui == nullptr)
+        return false;
+    return gui->CallOnGUI(layout, GetOrCreateGUIState(), first, second, onGUI, GetInstanceID());
+}
+
+void* ScriptBehaviour::GetAudioFilterDSP()
+{
+    ScriptComponentModules& modules = GetScriptComponentModules();
+    if (!modules.HasAudioModule())
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr && GetMethod(kScriptMethodOnAudioFilterRead) != nullptr && IsActive())
+        m_AudioCustomFilter = modules.CreateAudioFilter(*this);
+    return m_AudioCustomFilter != nullptr ? modules.GetAudioFilterDSP(m_AudioCustomFilter) : nullptr;
+}
+
+void* ScriptBehaviour::GetExistingAudioFilterDSP()
+{
+    ScriptComponentModules& modules = GetScriptComponentModules();
+    if (!modules.HasAudioModule() || m_AudioCustomFilter == nullptr)
+        return nullptr;
+    return modules.GetAudioFilterDSP(m_AudioCustomFilter);
 }
 
 void FinishObjectCreation(Object& object, bool awake)

@@ -101,6 +101,20 @@ public:
     // The first Start, at the delayed-call point or before the first per-frame call.
     static void DelayedStartCall(Object* object, void* userData);
 
+    // --- Cameras, GUI and audio ----------------------------------------------
+    // From the camera render manager's list.
+    void CallOnRenderObject();
+    // From a camera, with its source and destination render textures.
+    void RenderImageFilter(Object* source, Object* destination);
+    // From the GUI module; its result.
+    bool DoGUI(int32_t layout, int32_t first, int32_t second);
+    void* GetOrCreateGUIState();
+    // The audio module's DSP unit of the script-driven filter, made when
+    // needed (OnAudioFilterRead and an active game object); null without.
+    void* GetAudioFilterDSP();
+    void* GetExistingAudioFilterDSP();
+    int32_t GetGUITargetDisplays() const { return m_GUITargetDisplays; }
+
 protected:
     ~ScriptBehaviour() override;
     void AddToManager() override;
@@ -117,6 +131,8 @@ private:
     void CheckMissingScript();
     void ReleaseScriptCache();
     void StopCoroutineRecord(Coroutine* coroutine);
+    void UnlinkListNodes();
+    Component* FindCamera() const;
 
     PPtr<ScriptAsset> m_Script;
     EngineString m_Name;
@@ -126,11 +142,15 @@ private:
     BehaviourListNode m_UpdateNode{this};
     BehaviourListNode m_FixedUpdateNode{this};
     BehaviourListNode m_LateUpdateNode{this};
+    BehaviourListNode m_GUINode{this};
+    BehaviourListNode m_OnRenderObjectNode{this};
+    void* m_GUIState = nullptr; // the GUI module's
     int32_t m_GUITargetDisplays = 1;
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsDestroying = 0;
+    void* m_AudioCustomFilter = nullptr; // the audio module's
 };
 
 // Freshly created script objects: reset, reset callbacks and, when awake

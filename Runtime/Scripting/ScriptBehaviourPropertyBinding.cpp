@@ -1,11 +1,36 @@
 #include "Runtime/Scripting/ScriptBehaviourPropertyBinding.h"
 
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Scripting/ScriptComponentModules.h"
 
 #include <cstring>
 
 namespace Nuvra
 {
+namespace
+{
+ScriptBehaviourPropertyBinding* s_Binding = nullptr;
+} // namespace
+
+void RegisterScriptBehaviourPropertyBinding()
+{
+    ScriptComponentModules& modules = GetScriptComponentModules();
+    if (!modules.HasAnimationModule() || s_Binding != nullptr)
+        return;
+    s_Binding = NUVRA_NEW(ScriptBehaviourPropertyBinding, kMemAnimation)();
+    modules.RegisterPropertyBinding(ScriptBehaviour::kClassID, s_Binding, ScriptBehaviourPropertyBinding::kBindingKind);
+}
+
+void UnregisterScriptBehaviourPropertyBinding()
+{
+    if (s_Binding == nullptr)
+        return;
+    GetScriptComponentModules().UnregisterPropertyBinding(ScriptBehaviour::kClassID);
+    NUVRA_DELETE(s_Binding, kMemAnimation);
+    s_Binding = nullptr;
+}
+
 float ScriptBehaviourPropertyBinding::GetFloatValue(const ScriptBehaviour& target) const
 {
     return target.GetEnabled() ? 1.0f : 0.0f;

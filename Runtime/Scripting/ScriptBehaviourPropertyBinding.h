@@ -6,8 +6,9 @@
 //   if (binding.GenerateBinding("m_Enabled", false))
 //       binding.SetFloatValue(*component, 0.5f);   // enabled
 //
-// The animation module registers it for class 114 (binding kind 24) once
-// that module exists; until then it stands alone. Main thread only.
+// The script component's class registration registers it with the animation
+// module for class 114 (binding kind 24) when that module exists. Main
+// thread only.
 
 #include <cstdint>
 
@@ -31,4 +32,10 @@ public:
     bool GenerateBinding(const char* attribute, bool isObjectReferenceCurve) const;
     int32_t GetBindingType() const { return kBindingTypeBool; }
 };
+
+// With an animation module: makes the binding and registers it for class
+// 114 (binding kind 24); nothing without one. Run by the class's registration.
+void RegisterScriptBehaviourPropertyBinding();
+// Frees the binding and forgets it; run at the class's clean-up.
+void UnregisterScriptBehaviourPropertyBinding();
 } // namespace Nuvra

@@ -20,6 +20,7 @@ NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture2D)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Cubemap)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture3D)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Rigidbody)
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Camera)
 
 namespace
 {
@@ -37,6 +38,7 @@ void RegisterEngineStandIns()
     RegisterStandIn<StandInCubemap>();
     RegisterStandIn<StandInTexture3D>();
     RegisterStandIn<StandInRigidbody>();
+    RegisterStandIn<StandInCamera>();
     RegisterScriptingClasses();
     // The engine's order: the message handler exists before the classes'
     // initialize callbacks register their handlers, and the table is built

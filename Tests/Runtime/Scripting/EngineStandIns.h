@@ -24,6 +24,15 @@ NUVRA_SCRIPTING_STAND_IN(Cubemap)         // none: its base Texture2D's
 NUVRA_SCRIPTING_STAND_IN(Texture3D)       // none: its base Texture's
 #undef NUVRA_SCRIPTING_STAND_IN
 
+// A camera: script components with OnRenderImage give it an image filter.
+class StandInCamera : public Behaviour
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(StandInCamera, ClassIDs::Camera, Behaviour)
+public:
+    StandInCamera(MemLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
 // A component scripts may require.
 class StandInRigidbody : public Component
 {
