@@ -408,6 +408,7 @@ TEST_F(CoroutineTest, StartingByNameRefusesWhatCannotBeCalled)
     m_Script->StartCoroutine("Missing", nullptr);
     m_GameObject->SetActive(false);
     m_Script->StartCoroutine("TakeInt", BoxInt(1));
+    EXPECT_EQ(m_Script->StartCoroutine_Auto(AsObject(InstanceOf<CoScript>(m_Script)->OneFrame("never"))), nullptr);
     std::vector<std::string> messages;
     for (const LogCapture::Entry& entry : log.Entries())
     {
@@ -421,6 +422,7 @@ TEST_F(CoroutineTest, StartingByNameRefusesWhatCannotBeCalled)
                             "Calling function TakeTwo with 1 parameter but the function requires 2.",
                             "Coroutine 'Missing' couldn't be started!",
                             "Coroutine 'TakeInt' couldn't be started because the the game object 'Hero' is inactive!",
+                            "Coroutine couldn't be started because the the game object 'Hero' is inactive!",
                         }));
     EXPECT_EQ(Events(), Events_{});
 }

@@ -3,7 +3,10 @@
 // kept, and unloaded once the script lets go of it.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Runtime/Objects/LiveObjectTable.h"
 #include "Runtime/Objects/UnusedAssetCollection.h"
+#include "Runtime/Scripting/ScriptAsset.h"
+#include "ScriptingAPI/ScriptableObject.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
@@ -30,6 +33,20 @@ class AssetHolder : public NuvraEngine::ScriptBehaviour
 
     NuvraEngine::Object* m_Held;
 };
+
+// A data script (script kind 1).
+class UnloadedData : public NuvraEngine::ScriptableObject
+{
+    VORPEX_CLASS(UnloadedData, NuvraEngine::ScriptableObject)
+    void OnDisable() { Record("OnDisable"); }
+    void OnDisableINTERNAL() { Record("OnDisableINTERNAL"); }
+    void OnDestroy() { Record("OnDestroy"); }
+};
+VORPEX_BEGIN_CLASS(UnloadedData, "Tests", "UnloadedData", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(OnDisable)
+    VORPEX_METHOD(OnDisableINTERNAL)
+    VORPEX_METHOD(OnDestroy)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(AssetHolder, "Tests", "AssetHolder", kTestImage, kTypeAttributePublic)
     VORPEX_FIELD(m_Held, kFieldPrivate)
@@ -90,6 +107,30 @@ TEST_F(ScriptLivenessTest, ARunningCoroutinesLocalKeepsItsAssetUntilTheCoroutine
     EXPECT_EQ(Events(), std::vector<std::string>{"f2 after-update released"});
     Collect();
     EXPECT_FALSE(AssetIsLoaded());
+}
+} // namespace
+} // namespace Nuvra::ScriptingTests
+
+namespace Nuvra::ScriptingTests
+{
+namespace
+{
+TEST_F(ScriptLivenessTest, AnUnusedDataScriptIsDisabledBeforeItIsUnloaded)
+{
+    ScriptAsset* script = CreateScriptAssetForClass(UnloadedData::VorpexClass());
+    ASSERT_NE(script, nullptr);
+    script->SetHideFlags(script->GetHideFlags() | kHideFlagDontUnload);
+    auto* data = static_cast<Nuvra::ScriptBehaviour*>(
+        ProduceObject(ClassIDs::ScriptBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    data->SetScript(PPtr<ScriptAsset>(script));
+    data->AwakeAfterLoad(kAwakeLoadedFromFile);
+    const int32_t dataID = data->GetInstanceID();
+    Events().clear();
+    Collect();
+    EXPECT_EQ(FindInObjectIDMap(dataID), nullptr);
+    // Unloading is not destroying: no OnDestroy.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"setup OnDisable", "setup OnDisableINTERNAL"}));
+    DestroySingleObject(script);
 }
 } // namespace
 } // namespace Nuvra::ScriptingTests
