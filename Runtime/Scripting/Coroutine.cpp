@@ -185,6 +185,9 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine)
         LogManagedException(exception, ContextOf(coroutine), "");
         return;
     }
+    // Script code in Current may have stopped the coroutine or destroyed its component.
+    if (coroutine->m_Behaviour == nullptr)
+        return;
     if (value == nullptr)
     {
         QueueContinue(coroutine, kNextFrameMode, 0.0f);
