@@ -12,6 +12,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptBehaviourPropertyBinding.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/ScriptableObject.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -97,6 +98,17 @@ class DataProbe : public NuvraEngine::ScriptableObject
     void OnDisableINTERNAL() { Record("OnDisableINTERNAL"); }
     void OnDestroy() { Record("OnDestroy"); }
 };
+// Its constructor records how deep the engine's constructor calls are, then raises.
+class ConstructorProbe : public ScriptBehaviour
+{
+    VORPEX_CLASS(ConstructorProbe, ScriptBehaviour)
+    void ManagedConstructor() override
+    {
+        ScriptBehaviour::ManagedConstructor();
+        Record("depth " + std::to_string(GetScriptConstructorDepth()));
+        Vorpex::RaiseException(System::Exception::VorpexClass(), "constructor failed");
+    }
+};
 class AbstractProbe : public ScriptBehaviour
 {
     VORPEX_CLASS(AbstractProbe, ScriptBehaviour)
@@ -129,6 +141,8 @@ VORPEX_BEGIN_CLASS(DataProbe, "Tests", "DataProbe", kTestImage, kTypeAttributePu
     VORPEX_METHOD(OnDisable)
     VORPEX_METHOD(OnDisableINTERNAL)
     VORPEX_METHOD(OnDestroy)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(ConstructorProbe, "Tests", "ConstructorProbe", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(AbstractProbe, "Tests", "AbstractProbe", kTestImage, kTypeAttributePublic | kTypeAttributeAbstract)
     VORPEX_METHOD(Update)
@@ -305,6 +319,20 @@ TEST_F(ScriptComponentTest, AnAbstractOrMissingScriptLeavesNoInstanceWithItsWarn
     EXPECT_EQ(entries[0].m_LogType, kLogTypeWarning);
     EXPECT_EQ(entries[1].m_Message, "The referenced script on this Behaviour (Game Object 'Hero') is missing!");
     EXPECT_EQ(entries[1].m_LogType, kLogTypeWarning);
+}
+
+TEST_F(ScriptComponentTest, AConstructorRunsBoundUnderTheCounterAndItsExceptionKeepsTheInstance)
+{
+    LogCapture log;
+    Nuvra::ScriptBehaviour* component = AddScript(ConstructorProbe::VorpexClass());
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(Events(), Events_{"setup depth 1"});
+    EXPECT_EQ(GetScriptConstructorDepth(), 0);
+    ASSERT_NE(component->GetInstance(), nullptr);
+    EXPECT_EQ(GetCachedNativePointer(component->GetInstance()), component);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].m_Message.find("constructor failed"), std::string::npos);
+    EXPECT_EQ(log.Entries()[0].m_InstanceID, component->GetInstanceID());
 }
 
 TEST_F(ScriptComponentTest, ACloneRunsTheSameScriptClass)
