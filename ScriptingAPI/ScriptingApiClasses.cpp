@@ -2,6 +2,7 @@
 
 #include "ScriptingAPI/AttributeHelperEngine.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/ISerializationCallbackReceiver.h"
 #include "ScriptingAPI/NuvraException.h"
 #include "ScriptingAPI/ScriptAttributes.h"
@@ -60,6 +61,7 @@ void RegisterScriptingApiClasses()
     Component::VorpexClass();
     Behaviour::VorpexClass();
     ScriptBehaviour::VorpexClass();
+    RegisterCoroutineClasses();
     ScriptableObject::VorpexClass();
     ISerializationCallbackReceiver::VorpexClass();
     RegisterScriptAttributeClasses();

@@ -67,7 +67,11 @@ struct LivenessWalk
         GC_get_kind_and_size(base, &size);
         if (size < sizeof(System::Object))
             return;
-        const ScriptingClass* klass = static_cast<System::Object*>(base)->GetScriptingClass();
+        // Any block may be reached (coroutine frames, plain storage), so the
+        // header's class word is read as plain memory, not through a call
+        // on an object that may not be one.
+        const ScriptingClass* klass = nullptr;
+        std::memcpy(&klass, static_cast<const char*>(base) + sizeof(void*), sizeof(klass));
         const bool isObject = m_AllClasses.count(klass) != 0;
         if (isObject && (m_ReportAll || m_ReportedClasses.count(klass) != 0))
         {

@@ -12,9 +12,14 @@ namespace Nuvra::Vorpex
 {
 class ScriptingClass;
 }
+#include "Runtime/Objects/ObjectScriptingBridge.h"
+
+#include <cstdint>
 
 namespace Nuvra
 {
+class BehaviourListNode;
+
 class IMGUIModule
 {
 public:
@@ -23,6 +28,21 @@ public:
     // The module's managed GUIStyle class; script data stores fields of it
     // as styles (null: no field is a style).
     virtual Vorpex::ScriptingClass* GetGUIStyleClass() { return nullptr; }
+
+    // Script components with OnGUI. The state is the module's, made on a
+    // component's first GUI call and handed back to be freed with it; the
+    // layout word and the two values pass through the component unchanged.
+    virtual void* CreateGUIState() { return nullptr; }
+    virtual void DestroyGUIState(void*) {}
+    virtual bool CallOnGUI(int32_t layout, void* guiState, int32_t first, int32_t second, void* onGUIMethod,
+                           int32_t instanceID)
+    {
+        return false;
+    }
+    // Links the component's GUI node into the module's list.
+    virtual void AddGUIBehaviour(BehaviourListNode&) {}
+    // The display mask for OnGUI of a script class (1 when unknown).
+    virtual int32_t GetGUITargetDisplays(ScriptingObjectPtr scriptClassType) { return 1; }
 
 protected:
     ~IMGUIModule() = default;

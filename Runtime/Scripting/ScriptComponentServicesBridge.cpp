@@ -2,8 +2,7 @@
 // the script objects, the attribute queries through the engine API's
 // AttributeHelperEngine (invoked by name; an exception is logged and reads
 // as null), and class facts from the runtime. The operations on script
-// components themselves answer as the null services do until script
-// components exist.
+// components themselves go to ScriptBehaviour.
 
 #include "Runtime/Scripting/ScriptComponentServicesBridge.h"
 
@@ -11,6 +10,7 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptingClassSearch.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -95,11 +95,26 @@ public:
     }
     ScriptingClassPtr GetManagedClassForClassID(int32_t classID) override { return GetScriptingClassForClassID(classID); }
 
-    // Script components come later; until then they answer as no scripting would.
-    ScriptingClassPtr GetScriptClass(const Component&) override { return nullptr; }
-    void SetScript(Component&, Object&) override {}
-    void SetScriptClass(Component&, ScriptingClassPtr) override {}
-    bool IsInDestruction(const Component&) override { return false; }
+    ScriptingClassPtr GetScriptClass(const Component& component) override
+    {
+        const auto* script = dynamic_cast<const ScriptBehaviour*>(&component);
+        return script != nullptr ? script->GetScriptClass() : nullptr;
+    }
+    void SetScript(Component& component, Object& script) override
+    {
+        if (auto* behaviour = dynamic_cast<ScriptBehaviour*>(&component))
+            behaviour->SetScript(PPtr<ScriptAsset>(AsScriptAsset(script)));
+    }
+    void SetScriptClass(Component& component, ScriptingClassPtr scriptClass) override
+    {
+        if (auto* behaviour = dynamic_cast<ScriptBehaviour*>(&component))
+            behaviour->SetClass(scriptClass);
+    }
+    bool IsInDestruction(const Component& component) override
+    {
+        const auto* script = dynamic_cast<const ScriptBehaviour*>(&component);
+        return script != nullptr && script->IsInDestruction();
+    }
 };
 
 BridgeScriptComponentServices s_BridgeServices;

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Serialize/TransferFlags.h"
@@ -47,6 +48,8 @@ public:
     }
     int32_t GetScriptInstanceID(const Object& scriptComponent) override
     {
+        if (const auto* script = dynamic_cast<const ScriptBehaviour*>(&scriptComponent))
+            return script->GetScriptInstanceID();
         return m_Previous != nullptr ? m_Previous->GetScriptInstanceID(scriptComponent) : 0;
     }
     int32_t GetScriptExecutionOrder(const Object& script) override

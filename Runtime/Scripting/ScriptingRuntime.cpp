@@ -4,6 +4,7 @@
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Logging/StackTraceProvider.h"
 #include "Runtime/Scripting/ScriptComponentServicesBridge.h"
+#include "Runtime/Scripting/ScriptingLivenessBridge.h"
 #include "Runtime/Scripting/ScriptingClassSearch.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -50,6 +51,7 @@ bool StartScriptingRuntime(const char* configDirectory, const char* dataDirector
     InstallScriptingClassSearch();
     InstallObjectScriptingBridge();
     InstallScriptComponentServices();
+    InstallScriptingLiveness();
     return true;
 }
 
@@ -66,6 +68,7 @@ bool StartScriptingRuntimeForDataFolder(const char* dataFolder)
 void CleanupScriptingRuntime()
 {
     SetStackTraceProvider(nullptr);
+    RemoveScriptingLiveness();
     RemoveScriptComponentServices();
     RemoveObjectScriptingBridge();
     RemoveScriptingClassSearch();

@@ -1,6 +1,7 @@
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
 
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
@@ -18,8 +19,8 @@ namespace Nuvra::ScriptingTests
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture2D)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Cubemap)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture3D)
-NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(ScriptBehaviour)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Rigidbody)
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Camera)
 
 namespace
 {
@@ -36,10 +37,17 @@ void RegisterEngineStandIns()
     RegisterStandIn<StandInTexture2D>();
     RegisterStandIn<StandInCubemap>();
     RegisterStandIn<StandInTexture3D>();
-    RegisterStandIn<StandInScriptBehaviour>();
     RegisterStandIn<StandInRigidbody>();
+    RegisterStandIn<StandInCamera>();
     RegisterScriptingClasses();
+    // The engine's order: the message handler exists before the classes'
+    // initialize callbacks register their handlers, and the table is built
+    // once after them.
+    if (!HaveMessageHandler())
+        CreateMessageHandler();
     GetClassRegistry().InitializeClasses();
+    GetClassRegistry().CallClassInitializeCallbacks();
+    BuildMessageTable();
 }
 
 VORPEX_BEGIN_CLASS(ManagedTexture, "NuvraEngine", "Texture", kTestImage, kTypeAttributePublic)

@@ -24,17 +24,14 @@ NUVRA_SCRIPTING_STAND_IN(Cubemap)         // none: its base Texture2D's
 NUVRA_SCRIPTING_STAND_IN(Texture3D)       // none: its base Texture's
 #undef NUVRA_SCRIPTING_STAND_IN
 
-// Script components: never wrapped here; the component rules add them.
-class StandInScriptBehaviour : public Behaviour
+// A camera: script components with OnRenderImage give it an image filter.
+class StandInCamera : public Behaviour
 {
-    NUVRA_DECLARE_STAND_IN_CLASS(StandInScriptBehaviour, ClassIDs::ScriptBehaviour, Behaviour)
+    NUVRA_DECLARE_STAND_IN_CLASS(StandInCamera, ClassIDs::Camera, Behaviour)
 public:
-    StandInScriptBehaviour(MemLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    // No update lists to join.
+    StandInCamera(MemLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     void AddToManager() override {}
     void RemoveFromManager() override {}
-    // The script class, kept by the tests' stand-in script-component services.
-    ScriptingClassPtr m_ScriptClass = nullptr;
 };
 // A component scripts may require.
 class StandInRigidbody : public Component

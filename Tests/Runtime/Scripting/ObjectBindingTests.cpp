@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "ScriptingAPI/Obj.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 
@@ -131,7 +132,8 @@ TEST(ScriptingWrappers, AWrapperKeptAfterItsObjectIsDestroyedReadsAsDestroyed)
 
 TEST(ScriptingWrappers, AScriptComponentWithoutItsInstanceGetsNoWrapper)
 {
-    StandInScriptBehaviour* component = ProduceStandIn<StandInScriptBehaviour>();
+    auto* component = static_cast<Nuvra::ScriptBehaviour*>(
+        ProduceObject(ClassIDs::ScriptBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
     EXPECT_EQ(GetOrCreateScriptingWrapper(component), nullptr);
     EXPECT_EQ(component->GetCachedScriptingObject(), nullptr);
     DestroySingleObject(component);

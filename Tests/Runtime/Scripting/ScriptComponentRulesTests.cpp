@@ -1,6 +1,7 @@
-// The component rules with the bridge's services installed: a script's
-// required components come from its attributes, and a family of scripts
-// marked one-per-game-object admits one member.
+// The component rules with the bridge's services installed and real script
+// components: a script's required components come from its attributes, a
+// family of scripts marked one-per-game-object admits one member, and the
+// added component runs its script class.
 
 #include "Runtime/Objects/AddComponentScripting.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -9,6 +10,8 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Platform/Vorpex/CustomAttributes.h"
 #include "ScriptingAPI/ScriptAttributes.h"
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
@@ -23,17 +26,17 @@ namespace
 {
 using namespace NuvraEngine;
 
-class PhysicsBase : public ScriptBehaviour
+class PhysicsBase : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(PhysicsBase, ScriptBehaviour)
+    VORPEX_CLASS(PhysicsBase, NuvraEngine::ScriptBehaviour)
 };
 class Mover : public PhysicsBase
 {
     VORPEX_CLASS(Mover, PhysicsBase)
 };
-class Weapon : public ScriptBehaviour
+class Weapon : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(Weapon, ScriptBehaviour)
+    VORPEX_CLASS(Weapon, NuvraEngine::ScriptBehaviour)
 };
 class Sword : public Weapon
 {
@@ -43,9 +46,9 @@ class Bow : public Weapon
 {
     VORPEX_CLASS(Bow, Weapon)
 };
-class AbstractTool : public ScriptBehaviour
+class AbstractTool : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(AbstractTool, ScriptBehaviour)
+    VORPEX_CLASS(AbstractTool, NuvraEngine::ScriptBehaviour)
 };
 VORPEX_BEGIN_CLASS(AbstractTool, "Tests", "AbstractTool", kTestImage, kTypeAttributePublic | kTypeAttributeAbstract)
 VORPEX_END_CLASS()
@@ -62,58 +65,6 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Bow, "Tests", "Bow", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-// Script components come later: these services keep a stand-in script
-// component's class and hand every other question to the bridge's services.
-class StandInScriptComponents final : public ScriptComponentServices
-{
-public:
-    StandInScriptComponents() : m_Bridge(&GetScriptComponentServices()) { SetScriptComponentServices(this); }
-    ~StandInScriptComponents() override { SetScriptComponentServices(m_Bridge); }
-
-    Object* FindScriptForClass(ScriptingClassPtr klass) override { return m_Bridge->FindScriptForClass(klass); }
-    ScriptingClassPtr FindScriptClassByName(const char* name) override { return m_Bridge->FindScriptClassByName(name); }
-    int32_t GetScriptValidityCode(Object& script) override { return m_Bridge->GetScriptValidityCode(script); }
-    bool IsEditorScript(Object& script) override { return m_Bridge->IsEditorScript(script); }
-    const char* GetScriptName(Object& script) override { return m_Bridge->GetScriptName(script); }
-    ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass) override
-    {
-        return m_Bridge->GetParentTypeDisallowingMultipleInclusion(klass);
-    }
-    void GetRequiredComponents(ScriptingClassPtr klass, dynamic_array<ScriptingClassPtr>& types) override
-    {
-        m_Bridge->GetRequiredComponents(klass, types);
-    }
-    bool IsSubclassOrSame(ScriptingClassPtr klass, ScriptingClassPtr base) override
-    {
-        return m_Bridge->IsSubclassOrSame(klass, base);
-    }
-    const char* GetClassName(ScriptingClassPtr klass) override { return m_Bridge->GetClassName(klass); }
-    const char* GetClassNamespace(ScriptingClassPtr klass) override { return m_Bridge->GetClassNamespace(klass); }
-    ScriptingClassPtr GetManagedClassForClassID(int32_t classID) override
-    {
-        return m_Bridge->GetManagedClassForClassID(classID);
-    }
-    ScriptingClassPtr GetScriptClass(const Component& component) override
-    {
-        const auto* script = dynamic_cast<const StandInScriptBehaviour*>(&component);
-        return script != nullptr ? script->m_ScriptClass : nullptr;
-    }
-    void SetScript(Component& component, Object& script) override
-    {
-        if (auto* asset = dynamic_cast<ScriptAsset*>(&script))
-            SetScriptClass(component, asset->GetClass());
-    }
-    void SetScriptClass(Component& component, ScriptingClassPtr klass) override
-    {
-        if (auto* script = dynamic_cast<StandInScriptBehaviour*>(&component))
-            script->m_ScriptClass = klass;
-    }
-    bool IsInDestruction(const Component&) override { return false; }
-
-private:
-    ScriptComponentServices* m_Bridge;
-};
-
 class ScriptComponentRulesTest : public ::testing::Test
 {
 protected:
@@ -122,13 +73,11 @@ protected:
         for (ScriptingClassPtr klass : {AbstractTool::VorpexClass(), PhysicsBase::VorpexClass(), Mover::VorpexClass(), Weapon::VorpexClass(),
                                         Sword::VorpexClass(), Bow::VorpexClass()})
             ASSERT_NE(klass, nullptr);
-        BuildMessageTable();
         m_GameObject = CreateGameObjectWithTransform("Hero");
     }
     void TearDown() override { DestroyGameObjectHierarchy(*m_GameObject); }
 
     ScriptManagerScope m_Manager;
-    StandInScriptComponents m_Services;
     GameObject* m_GameObject = nullptr;
 };
 
@@ -144,6 +93,13 @@ TEST_F(ScriptComponentRulesTest, AScriptWhoseBaseRequiresARigidbodyBringsItFirst
     EXPECT_EQ(m_GameObject->GetComponentCount(), 3);
     EXPECT_EQ(&m_GameObject->GetComponentAtIndex(1), rigidbody);
     EXPECT_EQ(&m_GameObject->GetComponentAtIndex(2), mover);
+    // A working script component: its class, its instance bound to it, awake.
+    auto* script = static_cast<Nuvra::ScriptBehaviour*>(mover);
+    EXPECT_EQ(script->GetScriptClass(), Mover::VorpexClass());
+    ASSERT_NE(script->GetInstance(), nullptr);
+    EXPECT_EQ(ScriptingObjectClass(script->GetInstance()), Mover::VorpexClass());
+    EXPECT_EQ(GetCachedNativePointer(script->GetInstance()), script);
+    EXPECT_TRUE(script->DidAwake());
 }
 
 TEST_F(ScriptComponentRulesTest, ASecondMemberOfAOnePerGameObjectFamilyIsRefused)
