@@ -97,7 +97,6 @@ private:
     void ApplyStoredSettings();
     // Asks every collider whose shape is on the actor to build it again.
     void RecreateAttachedColliders();
-    bool HasActiveActor() const { return m_Actor != nullptr && GetPhysicsKitRunning(); }
     static bool GetPhysicsKitRunning();
 
     float m_Mass = 1.0f;
