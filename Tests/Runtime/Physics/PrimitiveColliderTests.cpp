@@ -138,6 +138,18 @@ TEST_F(PrimitiveTest, AnUnknownCapsuleDirectionUsesTheXAxisAndIsNotedOnce)
     EXPECT_EQ(log.Entries()[0].m_InstanceID, capsule.GetInstanceID());
 }
 
+TEST_F(PrimitiveTest, AScaleChangeReachesTheExistingShape)
+{
+    GameObject& go = Make("Box", {"BoxCollider", "SphereCollider"});
+    go.GetTransform().SetLocalScale(Vector3f(2.0f, 4.0f, 6.0f));
+    PhysicsKit::BoxGeometry box;
+    ASSERT_TRUE(Get<BoxCollider>(go).GetShape()->getBoxGeometry(box));
+    EXPECT_EQ(FromKit(box.halfExtents), Vector3f(1.0f, 2.0f, 3.0f));
+    PhysicsKit::SphereGeometry sphere;
+    ASSERT_TRUE(Get<SphereCollider>(go).GetShape()->getSphereGeometry(sphere));
+    EXPECT_EQ(sphere.radius, 3.0f);
+}
+
 TEST_F(PrimitiveTest, SettingTheCapsuleRadiusKeepsItsHalfHeight)
 {
     CapsuleCollider& capsule = Get<CapsuleCollider>(Scaled("CapsuleCollider", {1.0f, 1.0f, 1.0f}));
