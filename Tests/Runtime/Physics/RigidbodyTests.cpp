@@ -195,3 +195,49 @@ TEST_F(PhysicsTest, InterpolatingBodiesJoinTheHeadOfTheList)
 }
 } // namespace
 } // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(PhysicsTest, ABodyRewritesTheRequestsOfAllItsShapes)
+{
+    GameObject& go = Make("Body", {"Rigidbody"});
+    GameObject& child = Make("Child", {"BoxCollider"}, &go.GetTransform());
+    child.SetLayer(4);
+    BoxCollider& box = Get<BoxCollider>(child);
+    box.UpdateLayerFilterData();
+    ASSERT_EQ(box.GetRigidbody(), &Get<Rigidbody>(go));
+
+    // The body's game object asks for stay reports: its shapes carry them.
+    SetSupportedMessages(go, 1);
+    EXPECT_EQ(box.GetShape()->getSimulationFilterData().word0, 0x21C00u | 4);
+    // The child's own handlers do not touch a shape on a body.
+    SetSupportedMessages(child, 0);
+    EXPECT_EQ(box.GetShape()->getSimulationFilterData().word0, 0x21C00u | 4);
+    // A shape built afresh takes the masks of both game objects.
+    SetSupportedMessages(go, 0);
+    SetSupportedMessages(child, 2);
+    box.ReCreate();
+    EXPECT_EQ(box.GetShape()->getSimulationFilterData().word0, 0x21400u | 4);
+    EXPECT_EQ(box.GetShape()->getSimulationFilterData().word2, 2u);
+}
+
+TEST_F(PhysicsTest, AKinematicBodyIsPlacedThroughItsTarget)
+{
+    GameObject& go = Make("Body", {"Rigidbody", "SphereCollider"});
+    Rigidbody& body = Get<Rigidbody>(go);
+    body.SetIsKinematic(true);
+    EXPECT_FALSE(body.IsKinematicMoved());
+    go.GetTransform().SetPosition(Vector3f(0.0f, 3.0f, 0.0f));
+    body.SyncActorToTransform();
+    EXPECT_TRUE(body.IsKinematicMoved());
+    PhysicsKit::Transform target;
+    ASSERT_TRUE(body.GetActor()->getKinematicTarget(target));
+    EXPECT_EQ(FromKit(target.p), Vector3f(0.0f, 3.0f, 0.0f));
+    EXPECT_EQ(FromKit(body.GetActor()->getGlobalPose().p), Vector3f(0.0f, 3.0f, 0.0f));
+    body.SetIsKinematic(false);
+    EXPECT_FALSE(body.IsKinematicMoved());
+}
+} // namespace
+} // namespace Nuvra::Testing
