@@ -368,6 +368,9 @@ void Scene::resetFiltering(RigidActor& actor)
         return;
     for (Shape* shape : actorState.shapes)
         m_State->forgetFilters(shape->getId());
+    // The old verdicts go now, not at the next step: re-adding the actor
+    // below asks the filter again and must not be answered from them.
+    m_State->purgeStaleFilters();
     // The broad phase asks its filter only for new pairs: the actor's
     // objects leave the world and come back.
     if (actorState.bodyInWorld)

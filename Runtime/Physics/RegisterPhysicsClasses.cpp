@@ -1,0 +1,35 @@
+#include "Runtime/Physics/RegisterPhysicsClasses.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics/SphereCollider.h"
+
+namespace Nuvra
+{
+void RegisterPhysicsClasses(ClassRegistry& registry)
+{
+    registry.SetClassRegistrationCallback(Rigidbody::kClassID, &Rigidbody::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(PhysicsManager::kClassID, &PhysicsManager::RegisterClass,
+                                          &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
+    registry.SetClassRegistrationCallback(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass,
+                                          nullptr, nullptr);
+    registry.SetClassRegistrationCallback(BoxCollider::kClassID, &BoxCollider::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass,
+                                          &PhysicMaterial::InitializeClass, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+    registry.SetClassRegistrationCallback(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+}
+
+void RegisterPhysicsClasses()
+{
+    RegisterPhysicsClasses(GetClassRegistry());
+}
+} // namespace Nuvra

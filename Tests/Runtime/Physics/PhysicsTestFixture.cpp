@@ -1,0 +1,100 @@
+#include "Tests/Runtime/Physics/PhysicsTestFixture.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/RegisterPhysicsClasses.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+
+namespace Nuvra::Testing
+{
+template <class TransferFunction>
+void MessageMaskComponent::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+NUVRA_IMPLEMENT_OBJECT_CLASS(MessageMaskComponent)
+
+namespace
+{
+// The binary registers what it links, as the player does at start-up.
+class PhysicsTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterEngineClasses();
+        RegisterPhysicsClasses();
+        GetClassRegistry().SetClassRegistrationCallback(MessageMaskComponent::kClassID,
+                                                        &MessageMaskComponent::RegisterClass, nullptr, nullptr, nullptr);
+        GetClassRegistry().InitializeClasses();
+        InitializeManagerTableClassIDs();
+    }
+};
+
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
+} // namespace
+
+void PhysicsTest::SetUp()
+{
+    GameObject::InitializeClass();
+    CreateMessageHandler();
+    Collider::InitializeClass();
+    BuildMessageTable();
+    PhysicMaterial::InitializeClass();
+    PhysicsManager::InitializeClass();
+    ASSERT_NE(GetPhysicsKit(), nullptr);
+
+    m_Manager = static_cast<PhysicsManager*>(ProduceObject(ClassIDs::PhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(m_Manager, nullptr);
+    SetManagerInTable(kPhysicsManagerIndex, m_Manager);
+    m_Manager->AwakeAfterLoad(kAwakeDefault);
+}
+
+void PhysicsTest::TearDown()
+{
+    for (int32_t id : m_Roots)
+        if (Object* root = ResolveInstanceId(id))
+            DestroyObjectChecked(root, true);
+    m_Roots.clear();
+    SetManagerInTable(kPhysicsManagerIndex, nullptr);
+    DestroySingleObject(m_Manager);
+    m_Manager = nullptr;
+    PhysicsManager::CleanupClass();
+    GameObject::CleanupClass();
+}
+
+GameObject& PhysicsTest::Make(const char* name, std::initializer_list<const char*> components, Transform* parent)
+{
+    GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+    if (parent != nullptr)
+        gameObject->GetTransform().SetParent(parent);
+    else
+        m_Roots.push_back(gameObject->GetInstanceID());
+    for (const char* component : components)
+    {
+        EngineString error;
+        EXPECT_NE(gameObject->AddComponentByName(component, &error), nullptr) << error.c_str();
+    }
+    return *gameObject;
+}
+
+void PhysicsTest::SetSupportedMessages(GameObject& gameObject, uint32_t mask)
+{
+    auto* component = static_cast<MessageMaskComponent*>(gameObject.QueryComponentExactClass(ClassIDs::MeshFilter));
+    if (component == nullptr)
+    {
+        EngineString error;
+        component = static_cast<MessageMaskComponent*>(gameObject.AddComponentByName("MeshFilter", &error));
+    }
+    ASSERT_NE(component, nullptr);
+    component->m_Mask = mask;
+    gameObject.UpdateSupportedMessages();
+}
+} // namespace Nuvra::Testing

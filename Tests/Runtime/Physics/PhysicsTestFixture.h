@@ -1,0 +1,57 @@
+#pragma once
+// The physics tests' world: the engine's and the physics library's classes
+// registered once for the binary; per test the message table, a running
+// physics kit and a physics manager in the manager table, torn down again
+// at the end of the test with every game object the test made.
+//
+//   TEST_F(PhysicsTest, Something)
+//   {
+//       GameObject& go = Make("Box", {"BoxCollider"});
+//       auto& box = Get<BoxCollider>(go);
+//   }
+
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/PhysicsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+// A component (stand-in of row MeshFilter) that tells its game object which
+// messages scripts on it handle.
+class MessageMaskComponent : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(MessageMaskComponent, ClassIDs::MeshFilter, Component)
+public:
+    MessageMaskComponent(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    uint32_t GetSupportedMessages() override { return m_Mask; }
+    uint32_t m_Mask = 0;
+};
+
+class PhysicsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An active game object with a Transform and the named components.
+    GameObject& Make(const char* name, std::initializer_list<const char*> components, Transform* parent = nullptr);
+    template <class T> static T& Get(GameObject& gameObject)
+    {
+        return *static_cast<T*>(gameObject.QueryComponentExactClass(T::kClassID));
+    }
+    // Sets the mask of the game object's MessageMaskComponent (added when
+    // missing) and lets the game object tell its components.
+    void SetSupportedMessages(GameObject& gameObject, uint32_t mask);
+
+    PhysicsManager& Manager() { return *m_Manager; }
+
+    PhysicsManager* m_Manager = nullptr;
+    std::vector<int32_t> m_Roots;
+};
+} // namespace Nuvra::Testing
