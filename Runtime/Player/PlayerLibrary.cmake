@@ -1,5 +1,5 @@
 # Sources of nuvra_player in this folder: the settings managers, the time
-# manager, the input manager, the cursor state and the module-interface registry.
+# manager, the input manager, the screen managers, the cursor state and the module-interface registry.
 target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BuildSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CursorState.cpp
@@ -9,5 +9,8 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ModuleInterfaces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterPlayerClasses.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenManagerIPhone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenSeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
 )
