@@ -5,6 +5,7 @@
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace Nuvra
@@ -17,6 +18,8 @@ void RegisterPlayerClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(InputManager::kClassID, &InputManager::RegisterClass,
                                           &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass);
+    registry.SetClassRegistrationCallback(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr,
+                                          nullptr);
     registry.SetClassRegistrationCallback(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr,
                                           nullptr);
 }
