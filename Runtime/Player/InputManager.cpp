@@ -4,7 +4,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/StructTransferInstantiation.h"
 
 #include <cassert>
 #include <cmath>
@@ -442,15 +442,6 @@ InputManager& GetInputManager()
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(InputManager)
-} // namespace Nuvra
-
-namespace Nuvra
-{
 // The axis list is also written and read on its own (the stored form's tests).
-template void InputAxis::Transfer<BinaryStreamWriter>(BinaryStreamWriter&);
-template void InputAxis::Transfer<BinaryStreamReader>(BinaryStreamReader&);
-template void InputAxis::Transfer<ReferenceRemapper>(ReferenceRemapper&);
-template void InputAxis::Transfer<TypeTreeGenerator>(TypeTreeGenerator&);
-template void InputAxis::Transfer<SwappedBinaryStreamReader>(SwappedBinaryStreamReader&);
-template void InputAxis::Transfer<TypeTreeGuidedReader>(TypeTreeGuidedReader&);
+NUVRA_INSTANTIATE_STRUCT_TRANSFER(InputAxis)
 } // namespace Nuvra

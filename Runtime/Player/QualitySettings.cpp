@@ -7,7 +7,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySeams.h"
 #include "Runtime/Player/ScreenManager.h"
-#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/StructTransferInstantiation.h"
 
 #include <algorithm>
 #include <cassert>
@@ -345,10 +345,5 @@ QualitySettings* GetQualitySettingsPtr()
 NUVRA_IMPLEMENT_OBJECT_CLASS(QualitySettings)
 
 // A level is also written and read on its own (the stored form's tests).
-template void QualitySetting::Transfer<BinaryStreamWriter>(BinaryStreamWriter&);
-template void QualitySetting::Transfer<BinaryStreamReader>(BinaryStreamReader&);
-template void QualitySetting::Transfer<ReferenceRemapper>(ReferenceRemapper&);
-template void QualitySetting::Transfer<TypeTreeGenerator>(TypeTreeGenerator&);
-template void QualitySetting::Transfer<SwappedBinaryStreamReader>(SwappedBinaryStreamReader&);
-template void QualitySetting::Transfer<TypeTreeGuidedReader>(TypeTreeGuidedReader&);
+NUVRA_INSTANTIATE_STRUCT_TRANSFER(QualitySetting)
 } // namespace Nuvra

@@ -518,7 +518,15 @@ TEST(InputManagerStoredForm, OldManagersGetTheSubmitAndCancelAxes)
         InputAxis axis("Shoot");
         axis.m_PositiveButton = KeyNameToCode("x");
         older.m_Axes.push_back(axis);
-        const StoredData stored = StoreWithTree(older, "InputManager");
+        // Written here rather than through StoreWithTree: the axis list is
+        // instantiated for the engine's six backends only.
+        StoredData stored;
+        stored.m_Tree = GenerateTree(older, "InputManager");
+        MemoryCacheWriter destination(stored.m_Bytes);
+        BinaryStreamWriter writer;
+        writer.GetCachedWriter().Open(&destination);
+        older.Transfer(writer);
+        ASSERT_TRUE(writer.GetCachedWriter().Finish());
 
         InputManager* manager = MakeManager<InputManager>();
         manager->ResetToDefaults();
