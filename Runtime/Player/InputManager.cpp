@@ -285,18 +285,30 @@ void InputManager::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     transfer.SetVersion(kVersion);
-    transfer.Transfer(m_Axes, "m_Axes", kMetaSettingsField);
     if constexpr (TransferFunction::kIsGuidedReader)
     {
+        // The stored axes replace the defaults whole: each is read over a
+        // new axis, not over the default row at its position.
+        dynamic_array<InputAxis> axes(GetMemoryLabel());
+        transfer.Transfer(axes, "m_Axes", kMetaSettingsField);
+        if (!transfer.LastFieldWasRead())
+            return;
+        m_Axes = axes;
         // Older managers files stop before the Submit and Cancel axes.
-        if (transfer.LastFieldWasRead() && transfer.IsStoredVersionAtMost(kLastVersionWithoutSubmitAxes))
+        if (transfer.IsStoredVersionAtMost(kLastVersionWithoutSubmitAxes))
             for (size_t row = kFirstSubmitRow; row < kDefaultAxisCount; ++row)
                 m_Axes.push_back(MakeDefaultAxis(kDefaultAxes[row]));
+    }
+    else
+    {
+        transfer.Transfer(m_Axes, "m_Axes", kMetaSettingsField);
     }
 }
 
 float InputManager::GetAxis(const char* name) const
 {
+    if (name == nullptr)
+        return {};
     const uint32_t hash = HashName(name);
     float result = 0.0f;
     for (const InputAxis& axis : m_Axes)
@@ -307,6 +319,8 @@ float InputManager::GetAxis(const char* name) const
 
 float InputManager::GetAxisRaw(const char* name) const
 {
+    if (name == nullptr)
+        return {};
     const uint32_t hash = HashName(name);
     float result = 0.0f;
     for (const InputAxis& axis : m_Axes)
@@ -318,6 +332,8 @@ float InputManager::GetAxisRaw(const char* name) const
 
 bool InputManager::GetButton(const char* name) const
 {
+    if (name == nullptr)
+        return {};
     const uint32_t hash = HashName(name);
     for (const InputAxis& axis : m_Axes)
     {

@@ -495,12 +495,26 @@ TEST(InputAxisStoredForm, GoldenBytesWithButtonNames)
     EXPECT_EQ(flags, expected);
 }
 
+// An axis of an older file: a name and one button, nothing else.
+struct StoredAxis
+{
+    static constexpr const char* kTypeName = "InputAxis";
+    EngineString m_Name;
+    EngineString positiveButton;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(positiveButton, "positiveButton");
+    }
+};
+
 // The stored manager of a given version with one axis.
 struct StoredInputManager
 {
     static constexpr const char* kTypeName = "InputManager";
     int m_Version = 1;
-    dynamic_array<InputAxis> m_Axes{kMemDefault};
+    dynamic_array<StoredAxis> m_Axes{kMemDefault};
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -515,18 +529,8 @@ TEST(InputManagerStoredForm, OldManagersGetTheSubmitAndCancelAxes)
     {
         StoredInputManager older;
         older.m_Version = version;
-        InputAxis axis("Shoot");
-        axis.m_PositiveButton = KeyNameToCode("x");
-        older.m_Axes.push_back(axis);
-        // Written here rather than through StoreWithTree: the axis list is
-        // instantiated for the engine's six backends only.
-        StoredData stored;
-        stored.m_Tree = GenerateTree(older, "InputManager");
-        MemoryCacheWriter destination(stored.m_Bytes);
-        BinaryStreamWriter writer;
-        writer.GetCachedWriter().Open(&destination);
-        older.Transfer(writer);
-        ASSERT_TRUE(writer.GetCachedWriter().Finish());
+        older.m_Axes.push_back(StoredAxis{"Shoot", "x"});
+        const StoredData stored = StoreWithTree(older, "InputManager");
 
         InputManager* manager = MakeManager<InputManager>();
         manager->ResetToDefaults();
@@ -538,6 +542,7 @@ TEST(InputManagerStoredForm, OldManagersGetTheSubmitAndCancelAxes)
         EXPECT_FALSE(reader.GetCachedReader().HasError());
         reader.GetCachedReader().Close();
 
+        SCOPED_TRACE(version);
         std::vector<std::string> names;
         for (const InputAxis& read : manager->GetAxes())
             names.push_back(read.GetName().c_str());
@@ -545,8 +550,19 @@ TEST(InputManagerStoredForm, OldManagersGetTheSubmitAndCancelAxes)
             EXPECT_EQ(names, (std::vector<std::string>{"Shoot", "Submit", "Submit", "Cancel"}));
         else
             EXPECT_EQ(names, (std::vector<std::string>{"Shoot"}));
-        EXPECT_EQ(manager->GetAxes()[0].m_PositiveButton, KeyNameToCode("x"));
-        EXPECT_EQ(manager->GetAxes()[0].GetNameHash(), InputAxis("Shoot").GetNameHash());
+        const InputAxis& shoot = manager->GetAxes()[0];
+        EXPECT_EQ(shoot.m_PositiveButton, KeyNameToCode("x"));
+        EXPECT_EQ(shoot.GetNameHash(), InputAxis("Shoot").GetNameHash());
+        // What the file does not hold is a new axis's, not the default
+        // "Horizontal" row's that stood in the same place.
+        EXPECT_EQ(shoot.m_NegativeButton, 0);
+        EXPECT_EQ(shoot.m_Sensitivity, 0.1f);
+        EXPECT_EQ(shoot.m_Gravity, 0.0f);
+        EXPECT_FALSE(shoot.m_Snap);
+        if (version == 1)
+        {
+            EXPECT_STREQ(KeyCodeToName(manager->GetAxes()[3].m_AltPositiveButton), "joystick button 1");
+        }
         DestroySingleObject(manager);
     }
 }
