@@ -8,11 +8,13 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
+#include "Tests/Runtime/Player/GuidedReadSupport.h"
 #include "Tests/Runtime/Player/PlayerTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -533,14 +535,7 @@ TEST(InputManagerStoredForm, OldManagersGetTheSubmitAndCancelAxes)
         const StoredData stored = StoreWithTree(older, "InputManager");
 
         InputManager* manager = MakeManager<InputManager>();
-        manager->ResetToDefaults();
-        MemoryCacheReader provider(stored.m_Bytes);
-        TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, stored.m_Tree.Root(), 0,
-                                    stored.m_Bytes.size());
-        reader.GetCachedReader().Open(&provider, 0, stored.m_Bytes.size());
-        manager->VirtualTransferGuidedRead(reader);
-        EXPECT_FALSE(reader.GetCachedReader().HasError());
-        reader.GetCachedReader().Close();
+        EXPECT_TRUE(ReadManagerGuided(*manager, stored.m_Tree, stored.m_Bytes));
 
         SCOPED_TRACE(version);
         std::vector<std::string> names;
@@ -563,6 +558,36 @@ TEST(InputManagerStoredForm, OldManagersGetTheSubmitAndCancelAxes)
         {
             EXPECT_STREQ(KeyCodeToName(manager->GetAxes()[3].m_AltPositiveButton), "joystick button 1");
         }
+        DestroySingleObject(manager);
+    }
+}
+
+// Stored data from outside: cut short or with a wild axis count, the read
+// stops with the error flag and the manager still answers.
+TEST(InputManagerStoredForm, DamagedDataIsRefusedWithoutHarm)
+{
+    StoredInputManager stored;
+    stored.m_Version = 2;
+    stored.m_Axes.push_back(StoredAxis{"Shoot", "x"});
+    stored.m_Axes.push_back(StoredAxis{"Jump", "space"});
+    const StoredData good = StoreWithTree(stored, "InputManager");
+
+    dynamic_array<uint8_t> truncated(kMemSerialization);
+    truncated.assign(good.m_Bytes.begin(), good.m_Bytes.begin() + good.m_Bytes.size() / 2);
+    dynamic_array<uint8_t> wildCount(kMemSerialization);
+    wildCount.assign(good.m_Bytes.begin(), good.m_Bytes.end());
+    const uint32_t count = 0x7FFFFFF0u;
+    std::memcpy(wildCount.data(), &count, sizeof(count));
+
+    for (const dynamic_array<uint8_t>* bytes : {&truncated, &wildCount})
+    {
+        InputManager* manager = MakeManager<InputManager>();
+        EXPECT_FALSE(ReadManagerGuided(*manager, good.m_Tree, *bytes));
+        EXPECT_LT(manager->GetAxes().size(), 100u);
+        manager->SetKeyState(KeyNameToCode("space"), true);
+        manager->UpdateAxes(1.0f / 60.0f);
+        manager->GetAxis("Jump");
+        manager->GetButton("Shoot");
         DestroySingleObject(manager);
     }
 }

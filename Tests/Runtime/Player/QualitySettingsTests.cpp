@@ -11,6 +11,7 @@
 #include "Runtime/Player/ScreenManagerIPhone.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
+#include "Tests/Runtime/Player/GuidedReadSupport.h"
 #include "Tests/Runtime/Player/PlayerTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 
@@ -437,14 +438,7 @@ struct OldQualitySettings
 void ReadOlder(OldQualitySettings& older, QualitySettings& quality)
 {
     const StoredData stored = StoreWithTree(older, "QualitySettings");
-    MemoryCacheReader provider(stored.m_Bytes);
-    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, stored.m_Tree.Root(), 0, stored.m_Bytes.size());
-    reader.GetCachedReader().Open(&provider, 0, stored.m_Bytes.size());
-    // As the file reader does: defaults first, then the stored fields.
-    quality.ResetToDefaults();
-    quality.VirtualTransferGuidedRead(reader);
-    EXPECT_FALSE(reader.GetCachedReader().HasError());
-    reader.GetCachedReader().Close();
+    EXPECT_TRUE(ReadManagerGuided(quality, stored.m_Tree, stored.m_Bytes));
 }
 
 TEST_F(QualitySettingsTest, VersionFourGetsTheBuiltinNamesAndTheMobileDefault)
