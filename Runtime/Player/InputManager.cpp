@@ -305,35 +305,42 @@ void InputManager::Transfer(TransferFunction& transfer)
     }
 }
 
-float InputManager::GetAxis(const char* name) const
+namespace
+{
+// Over the axes of that name, the reading of largest magnitude; a later
+// axis wins only when strictly larger. The hash is compared before the text.
+float LargestReading(const dynamic_array<InputAxis>& axes, const char* name, float (InputAxis::*reading)() const)
 {
     if (name == nullptr)
-        return {};
+        return 0.0f;
     const uint32_t hash = HashName(name);
     float result = 0.0f;
-    for (const InputAxis& axis : m_Axes)
-        if (axis.GetNameHash() == hash && axis.GetName() == name && std::fabs(axis.GetValue()) > std::fabs(result))
-            result = axis.GetValue();
+    for (const InputAxis& axis : axes)
+    {
+        if (axis.GetNameHash() != hash || axis.GetName() != name)
+            continue;
+        const float value = (axis.*reading)();
+        if (std::fabs(value) > std::fabs(result))
+            result = value;
+    }
     return result;
+}
+} // namespace
+
+float InputManager::GetAxis(const char* name) const
+{
+    return LargestReading(m_Axes, name, &InputAxis::GetValue);
 }
 
 float InputManager::GetAxisRaw(const char* name) const
 {
-    if (name == nullptr)
-        return {};
-    const uint32_t hash = HashName(name);
-    float result = 0.0f;
-    for (const InputAxis& axis : m_Axes)
-        if (axis.GetNameHash() == hash && axis.GetName() == name &&
-            std::fabs(axis.GetValueRaw()) > std::fabs(result))
-            result = axis.GetValueRaw();
-    return result;
+    return LargestReading(m_Axes, name, &InputAxis::GetValueRaw);
 }
 
 bool InputManager::GetButton(const char* name) const
 {
     if (name == nullptr)
-        return {};
+        return false;
     const uint32_t hash = HashName(name);
     for (const InputAxis& axis : m_Axes)
     {

@@ -245,6 +245,9 @@ TEST_F(InputManagerTest, AxisByNameAnswersTheLargestMagnitudeFirstOnTies)
     EXPECT_EQ(m_Input->GetAxis("Other"), -10.0f);
     EXPECT_EQ(m_Input->GetAxis("horizontal"), 0.0f); // names are case-sensitive
     EXPECT_EQ(m_Input->GetAxis("Missing"), 0.0f);
+    EXPECT_EQ(m_Input->GetAxis(nullptr), 0.0f);
+    EXPECT_EQ(m_Input->GetAxisRaw(nullptr), 0.0f);
+    EXPECT_FALSE(m_Input->GetButton(nullptr));
 
     m_Input->GetAxes().push_back(mouseAxis("Horizontal", -1.5f));
     m_Input->ProcessInput();
