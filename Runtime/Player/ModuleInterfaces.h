@@ -82,6 +82,8 @@ class IVRDevice
 {
 public:
     virtual ~IVRDevice() = default;
+    // The quality level changed its sample count or vertical sync.
+    virtual void OnQualityChanged() {}
 };
 // Interfaces no module of this program provides: their accessors always
 // answer null and their users skip the work.

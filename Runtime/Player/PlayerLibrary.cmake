@@ -1,11 +1,18 @@
 # Sources of nuvra_player in this folder: the settings managers, the time
-# manager, the cursor state and the module-interface registry.
+# manager, the input manager, the screen managers, the quality settings, the cursor state and the module-interface registry.
 target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BuildSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CursorState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InputManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModuleInterfaces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QualitySeams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QualitySettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterPlayerClasses.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenManagerIPhone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenSeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
 )

@@ -3,7 +3,9 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace Nuvra
@@ -14,6 +16,10 @@ void RegisterPlayerClasses(ClassRegistry& registry)
                                           &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass, nullptr);
     registry.SetClassRegistrationCallback(BuildSettings::kClassID, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(TimeManager::kClassID, &TimeManager::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(InputManager::kClassID, &InputManager::RegisterClass,
+                                          &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass);
+    registry.SetClassRegistrationCallback(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr,
+                                          nullptr);
     registry.SetClassRegistrationCallback(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr,
                                           nullptr);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
@@ -37,6 +38,7 @@ public:
         // The player's class initialisation before any file is read: the
         // settings' field renames.
         PlayerSettings::InitializeClass();
+        InputManager::InitializeClass();
     }
 };
 

@@ -3,8 +3,11 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerTestEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettingsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InputManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModuleInterfacesTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettingsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QualitySettingsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSinceStartupThreadedTests.cpp
 )

@@ -1,0 +1,63 @@
+#include "Runtime/Player/ScreenSeams.h"
+
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
+namespace Nuvra
+{
+namespace
+{
+class NullScreenDeviceServices final : public ScreenDeviceServices
+{
+public:
+    void AdoptBackBuffer(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void SetActiveRenderTarget(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+};
+
+class NullScreenCameraServices final : public ScreenCameraServices
+{
+public:
+    void ResetOnScreenCameraAspects() override {}
+};
+
+// Without a shell the idle timer is only remembered.
+class NullScreenShellServices final : public ScreenShellServices
+{
+public:
+    bool IsIdleTimerEnabled() override { return m_IdleTimerEnabled; }
+    void SetIdleTimerEnabled(bool enabled) override { m_IdleTimerEnabled = enabled; }
+    void ReevaluateDeviceOrientation() override {}
+
+private:
+    bool m_IdleTimerEnabled = true;
+};
+
+class NullScreenDensityServices final : public ScreenDensityServices
+{
+public:
+    float GetDeviceDPI() override { return 0.0f; }
+};
+
+NullScreenDeviceServices s_NullDevice;
+NullScreenCameraServices s_NullCameras;
+NullScreenShellServices s_NullShell;
+NullScreenDensityServices s_NullDensity;
+constinit ServiceSlot<ScreenDeviceServices> s_Device(s_NullDevice);
+constinit ServiceSlot<ScreenCameraServices> s_Cameras(s_NullCameras);
+constinit ServiceSlot<ScreenShellServices> s_Shell(s_NullShell);
+constinit ServiceSlot<ScreenDensityServices> s_Density(s_NullDensity);
+} // namespace
+
+ScreenDeviceServices& GetScreenDeviceServices() { return s_Device.Get(); }
+ScreenDeviceServices* SetScreenDeviceServices(ScreenDeviceServices* services) { return s_Device.Install(services); }
+ScreenCameraServices& GetScreenCameraServices() { return s_Cameras.Get(); }
+ScreenCameraServices* SetScreenCameraServices(ScreenCameraServices* services) { return s_Cameras.Install(services); }
+ScreenShellServices& GetScreenShellServices() { return s_Shell.Get(); }
+ScreenShellServices* SetScreenShellServices(ScreenShellServices* services) { return s_Shell.Install(services); }
+ScreenDensityServices& GetScreenDensityServices() { return s_Density.Get(); }
+ScreenDensityServices* SetScreenDensityServices(ScreenDensityServices* services) { return s_Density.Install(services); }
+
+float DeviceDPI()
+{
+    return GetScreenDensityServices().GetDeviceDPI();
+}
+} // namespace Nuvra
