@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Threads/SpinWait.h"
 
 #include <utility>
 
@@ -50,12 +51,22 @@ void AsyncReadManager::QueueAsyncRead(AsyncReadRequest& request)
         ScopedMutexLock lock(m_Mutex);
         request.m_Status = kAsyncReadQueued;
         m_Pending.push_back(&request);
+        m_PendingCount.store(static_cast<int32_t>(m_Pending.size()), std::memory_order_relaxed);
     }
     m_WakeUp.Signal();
 }
 
 void AsyncReadManager::WaitForAsyncRead(AsyncReadRequest& request)
 {
+    // Served already (the common case for a cache block read ahead): the
+    // worker stored the status as its last access (Complete), so the request
+    // is the requester's again. Acquire: the read bytes come with it.
+    for (int spin = 0; spin < kIdleSpinCount; ++spin)
+    {
+        if (request.m_Status.load(std::memory_order_acquire) != kAsyncReadQueued)
+            return;
+        SpinWaitHint();
+    }
     m_Mutex.Lock();
     if (request.m_Status != kAsyncReadQueued)
     {
@@ -118,12 +129,17 @@ void AsyncReadManager::WorkerLoop()
     batch.reserve(kReservedRequests);
     while (!m_Thread.IsQuitRequested())
     {
+        // A request queued while we watch signals a semaphore nobody sleeps
+        // on (no system call); the wait below then returns at once.
+        for (int spin = 0; spin < kIdleSpinCount && m_PendingCount.load(std::memory_order_relaxed) == 0; ++spin)
+            SpinWaitHint();
         m_WakeUp.WaitForSignal();
         PassHoldPoint(AsyncReadHoldPoint::kBeforeTakingBatch);
         {
             ScopedMutexLock lock(m_Mutex);
             batch.assign(m_Pending.begin(), m_Pending.end());
             m_Pending.clear();
+            m_PendingCount.store(0, std::memory_order_relaxed);
         }
         PassHoldPoint(AsyncReadHoldPoint::kBeforeServingBatch);
         for (AsyncReadRequest* request : batch)
@@ -161,15 +177,15 @@ void AsyncReadManager::Serve(AsyncReadRequest& request)
 
 void AsyncReadManager::Complete(AsyncReadRequest& request, int32_t status)
 {
-    // The requester may destroy the request as soon as it sees the status,
-    // so the signal goes out before the mutex is released.
+    // The requester may destroy the request as soon as it sees the status
+    // (a wait checks it without the mutex), so the status is stored last
+    // unless a waiter sleeps; a sleeping waiter cannot go before its signal.
     ScopedMutexLock lock(m_Mutex);
-    request.m_Status = status;
-    if (request.m_Waiting)
-    {
-        request.m_Waiting = false;
+    const bool isWaiting = request.m_Waiting;
+    request.m_Waiting = false;
+    request.m_Status.store(status, std::memory_order_release);
+    if (isWaiting)
         request.m_Completion.Signal();
-    }
 }
 
 bool AsyncReadManager::HasWaiter(AsyncReadRequest& request)

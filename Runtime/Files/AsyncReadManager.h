@@ -44,8 +44,9 @@ struct AsyncReadRequest
     void* m_Buffer = nullptr;
     uint64_t m_Size = 0;
     uint64_t m_Offset = 0;
-    // Status and waiting flag are guarded by the manager's mutex.
-    int32_t m_Status = kAsyncReadNotQueued;
+    // Status and waiting flag change under the manager's mutex; the status
+    // is atomic so that a wait for a request already served needs no lock.
+    std::atomic<int32_t> m_Status{kAsyncReadNotQueued};
     int32_t m_Kind = kAsyncReadBlock;
     bool m_Waiting = false;
     Semaphore m_Completion;
@@ -95,7 +96,14 @@ private:
     void Serve(AsyncReadRequest& request);
     void Complete(AsyncReadRequest& request, int32_t status);
 
+    // Spin-wait hints an idle worker (for new requests) and a waiter (for its
+    // request) give before sleeping: during a load, requests come and end
+    // within tens of microseconds, and a sleep and wake-up cost more than that.
+    static constexpr int kIdleSpinCount = 1000;
+
     dynamic_array<AsyncReadRequest*> m_Pending;
+    // The size of m_Pending (written under m_Mutex), for the idle worker's watch.
+    std::atomic<int32_t> m_PendingCount{0};
     Mutex m_Mutex;
     Thread m_Thread;
     Semaphore m_WakeUp;

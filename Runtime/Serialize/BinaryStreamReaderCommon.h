@@ -72,6 +72,8 @@ public:
         byteSize = m_Cache.CheckReadCount(count, 1) ? static_cast<uint32_t>(count) : 0;
     }
     // The bytes into data (skipped when data is null), then alignment.
+    // Every byte of data is written: read, or zero once the source is corrupted.
+    static constexpr bool kTypelessDataFillsDestination = true;
     void TransferTypelessData(uint32_t byteSize, void* data, uint32_t metaFlags = kMetaNoFlags)
     {
         if (data != nullptr)

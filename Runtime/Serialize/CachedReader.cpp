@@ -11,11 +11,12 @@ void CachedReader::Open(CacheReaderBase* provider, uint64_t position, uint64_t s
 {
     m_Provider = provider;
     m_BlockSize = provider->BlockSize();
+    m_TotalLength = provider->TotalLength();
     m_RangeStart = position;
     m_RangeEnd = size <= UINT64_MAX - position ? position + size : UINT64_MAX;
     // A start past the stream locks the last block's neighbour instead of a
     // block number no stream has; the range check below reports it.
-    const uint64_t lockedPosition = std::min(position, provider->TotalLength());
+    const uint64_t lockedPosition = std::min(position, m_TotalLength);
     m_Block = static_cast<int32_t>(lockedPosition / m_BlockSize);
     m_BlockStart = static_cast<uint64_t>(m_Block) * m_BlockSize;
     const ReadableBlock window = provider->AcquireBlock(m_Block);
@@ -80,7 +81,7 @@ bool CachedReader::CheckReadRange(uint64_t position, uint64_t size)
     const uint64_t end = overflows ? UINT64_MAX : position + size;
     // Each failing condition is reported on its own, so a position past both
     // the stream and the range logs twice.
-    const bool failures[] = {m_Provider->TotalLength() < end, m_RangeEnd < end, position < m_RangeStart};
+    const bool failures[] = {m_TotalLength < end, m_RangeEnd < end, position < m_RangeStart};
     for (bool failed : failures)
     {
         if (failed)
@@ -91,7 +92,7 @@ bool CachedReader::CheckReadRange(uint64_t position, uint64_t size)
 
 uint64_t CachedReader::BytesLeft() const
 {
-    const uint64_t end = std::min(m_RangeEnd, m_Provider->TotalLength());
+    const uint64_t end = std::min(m_RangeEnd, m_TotalLength);
     const uint64_t position = GetPosition();
     return position < end ? end - position : 0;
 }
@@ -164,7 +165,7 @@ void CachedReader::ReadDirect(void* destination, size_t size)
     // Whole blocks straight from the provider; the window stays where it is
     // and the cursor moves past it (the next access changes blocks).
     const uint64_t blocksStart = start + head;
-    const uint64_t wholeEnd = std::min<uint64_t>(start + size, m_Provider->TotalLength());
+    const uint64_t wholeEnd = std::min<uint64_t>(start + size, m_TotalLength);
     const uint64_t wholeBytes = wholeEnd > blocksStart ? (wholeEnd - blocksStart) / m_BlockSize * m_BlockSize : 0;
     if (wholeBytes != 0 && !m_Error)
     {

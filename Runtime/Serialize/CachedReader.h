@@ -156,6 +156,9 @@ private:
     CacheReaderBase* m_Provider = nullptr;
     int32_t m_Block = -1;             // -1: no block locked
     uint64_t m_BlockSize = 0;
+    // The provider's stream length, taken at Open: every range check needs
+    // it, and a provider's length does not change while a reader is open.
+    uint64_t m_TotalLength = 0;
     uint64_t m_RangeStart = 0;
     uint64_t m_RangeEnd = 0;
     bool m_Error = false;

@@ -79,6 +79,14 @@ const char* SerializedFile::StreamPath() const
 
 const SerializedObjectInfo* SerializedFile::FindObject(int64_t pathID) const
 {
+    // Path IDs are sorted and usually dense (1, 2, 3 ...): the entry at the
+    // ID's distance from the first one is then the one, found in one step.
+    if (!m_Objects.empty())
+    {
+        const uint64_t index = static_cast<uint64_t>(pathID) - static_cast<uint64_t>(m_Objects[0].m_PathID);
+        if (index < m_Objects.size() && m_Objects[index].m_PathID == pathID)
+            return &m_Objects[index];
+    }
     const auto found =
         std::lower_bound(m_Objects.begin(), m_Objects.end(), pathID,
                          [](const SerializedObjectInfo& info, int64_t key) { return info.m_PathID < key; });

@@ -25,7 +25,14 @@ void TransferTypelessBytes(TransferFunction& transfer, dynamic_array<uint8_t>& b
     uint32_t size = static_cast<uint32_t>(bytes.size());
     transfer.TransferTypeless(size, name, metaFlags);
     if constexpr (TransferFunction::kIsReading)
-        bytes.resize(size);
+    {
+        // A reader that writes every byte of the data (zeros when the source
+        // is corrupted) needs no zeroed storage first.
+        if constexpr (requires { TransferFunction::kTypelessDataFillsDestination; })
+            bytes.resize_uninitialized(size);
+        else
+            bytes.resize(size);
+    }
     transfer.TransferTypelessData(size, bytes.data(), metaFlags);
 }
 } // namespace Nuvra

@@ -156,14 +156,35 @@ public:
         {
             if (count > capacity())
                 Grow(count);
-            for (; m_Size < count; ++m_Size)
-                new (m_Data + m_Size) T();
+            if constexpr (std::is_trivial_v<T> && !std::is_member_pointer_v<T>)
+            {
+                // Value-initialising plain data is zeroing it: one pass, not
+                // one store per element.
+                std::memset(static_cast<void*>(m_Data + m_Size), 0, (count - m_Size) * sizeof(T));
+                m_Size = count;
+            }
+            else
+            {
+                for (; m_Size < count; ++m_Size)
+                    new (m_Data + m_Size) T();
+            }
         }
         else
         {
             while (m_Size > count)
                 pop_back();
         }
+    }
+
+    // Grows or shrinks to count elements, leaving new plain-data elements
+    // as they are: for a caller that overwrites every one of them at once.
+    void resize_uninitialized(size_t count)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                      "only plain data can stay uninitialised");
+        if (count > capacity())
+            Grow(count);
+        m_Size = count;
     }
 
     // Destroys the elements; the storage is kept.

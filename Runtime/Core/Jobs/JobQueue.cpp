@@ -23,9 +23,62 @@ struct JobWaitRecord
     Semaphore m_Semaphore;
 };
 
+// Records a thread has freed or taken out of a pool, kept on the thread so
+// that scheduling and finishing jobs touch the shared pools once per batch
+// instead of once per record. A cache belongs to one job system (by its
+// generation); the records stay owned by that job system's lists, so a cache
+// that outlives it is simply forgotten.
+constexpr int kLocalRecordFlushCount = 64;
+struct LocalRecordList
+{
+    AtomicNode* m_Freed = nullptr; // freed here; handed to the pool in batches
+    AtomicNode* m_FreedLast = nullptr;
+    int m_FreedCount = 0;
+    AtomicNode* m_Taken = nullptr; // a whole chain taken from the pool at once
+};
+struct LocalRecordCache
+{
+    uint64_t m_Generation = 0;
+    LocalRecordList m_Jobs;
+    LocalRecordList m_Groups;
+};
 namespace
 {
 JobQueue* s_JobQueue = nullptr;
+
+thread_local LocalRecordCache t_RecordCache;
+std::atomic<uint64_t> s_NextQueueGeneration{1};
+
+AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
+{
+    AtomicNode* node = list.m_Freed;
+    if (node != nullptr)
+    {
+        list.m_Freed = node->Next();
+        if (--list.m_FreedCount == 0)
+            list.m_FreedLast = nullptr;
+        return node;
+    }
+    if (list.m_Taken == nullptr)
+        list.m_Taken = pool->PopAll();
+    node = list.m_Taken;
+    if (node != nullptr)
+        list.m_Taken = node->Next();
+    return node;
+}
+
+void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
+{
+    node->SetNext(list.m_Freed);
+    if (list.m_Freed == nullptr)
+        list.m_FreedLast = node;
+    list.m_Freed = node;
+    if (++list.m_FreedCount < kLocalRecordFlushCount)
+        return;
+    pool->PushAll(list.m_Freed, list.m_FreedLast);
+    list.m_Freed = list.m_FreedLast = nullptr;
+    list.m_FreedCount = 0;
+}
 // Created the first time the main thread has to sleep on a fence.
 thread_local JobWaitRecord* t_WaitRecord = nullptr;
 
@@ -69,7 +122,8 @@ int CalculateJobQueueWorkerCount(int requestedCount, int processorCount)
 // ---- life cycle -------------------------------------------------------------
 
 JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
-    : m_WorkerCount(std::clamp(workerCount, 1, kMaxJobWorkerCount)), m_Name(name), m_ThreadName(threadName)
+    : m_WorkerCount(std::clamp(workerCount, 1, kMaxJobWorkerCount)), m_Name(name), m_ThreadName(threadName),
+      m_Generation(s_NextQueueGeneration.fetch_add(1, std::memory_order_relaxed))
 {
     m_GroupPool = CreateAtomicStack();
     m_JobInfoPool = CreateAtomicStack();
@@ -157,9 +211,17 @@ void JobQueue::SetThreadPriority(ThreadPriority priority)
 
 // ---- records ----------------------------------------------------------------
 
+LocalRecordCache& JobQueue::RecordCache() const
+{
+    LocalRecordCache& cache = t_RecordCache;
+    if (cache.m_Generation != m_Generation)
+        cache = LocalRecordCache{m_Generation, {}, {}};
+    return cache;
+}
+
 JobInfo* JobQueue::AllocateJobInfo()
 {
-    if (JobInfo* job = static_cast<JobInfo*>(m_JobInfoPool->Pop()))
+    if (JobInfo* job = static_cast<JobInfo*>(TakeRecord(RecordCache().m_Jobs, m_JobInfoPool)))
         return job;
     JobInfo* const job = NUVRA_NEW(JobInfo, kMemThread)();
     if (job != nullptr)
@@ -169,19 +231,19 @@ JobInfo* JobQueue::AllocateJobInfo()
 
 void JobQueue::FreeJobInfo(JobInfo* job)
 {
-    m_JobInfoPool->Push(job);
+    GiveRecord(RecordCache().m_Jobs, m_JobInfoPool, job);
 }
 
 void JobQueue::ReturnGroupToPool(JobGroup* group)
 {
-    m_GroupPool->Push(group->m_Node);
+    GiveRecord(RecordCache().m_Groups, m_GroupPool, group->m_Node);
 }
 
 JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobInfo*& firstJob)
 {
     firstJob = nullptr;
     JobGroup* group = nullptr;
-    AtomicQueueNode* node = static_cast<AtomicQueueNode*>(m_GroupPool->Pop());
+    AtomicQueueNode* node = static_cast<AtomicQueueNode*>(TakeRecord(RecordCache().m_Groups, m_GroupPool));
     if (node != nullptr)
     {
         group = static_cast<JobGroup*>(node->LoadData(0));
@@ -270,7 +332,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
         group->m_Remaining.fetch_or(kGroupHeldFlag, std::memory_order_relaxed);
         m_GroupQueue->Enqueue(group->m_Node);
     }
-    m_WorkerSemaphore->Release(WakeCount(jobs));
+    WakeIdleWorkers(jobs);
     return fence;
 }
 
@@ -279,6 +341,24 @@ void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_
     m_PendingJobs.fetch_add(jobCount, std::memory_order_seq_cst);
     m_GroupQueue->EnqueueAll(first, last);
     m_WorkerSemaphore->Release(WakeCount(jobCount));
+}
+
+void JobQueue::WakeIdleWorkers(int32_t jobs)
+{
+    // Read with a read-modify-write after the work is published: a spinning
+    // worker stops spinning with one too (RunWorker), so the two are ordered.
+    // Either our update comes first and the worker's later look at the queues
+    // sees the work (it acquires what we released), or its decrement comes
+    // first and we see it is no longer watching and wake a sleeper.
+    const int32_t spinning = m_SpinningWorkers.fetch_add(0, std::memory_order_acq_rel);
+    const int32_t shortfall = WakeCount(jobs) - spinning;
+    if (shortfall > 0)
+        m_WorkerSemaphore->Release(shortfall);
+}
+
+bool JobQueue::HasQueuedWork() const
+{
+    return !m_ReadyStack->IsEmpty() || !m_GroupQueue->IsEmpty();
 }
 
 void JobQueue::PushReady(JobInfo* first, JobInfo* last)
@@ -465,7 +545,7 @@ void JobQueue::DispatchContinuations(JobInfo* list)
     if (readyFirst != nullptr)
     {
         PushReady(readyFirst, readyLast);
-        m_WorkerSemaphore->Release(WakeCount(readyCount));
+        WakeIdleWorkers(readyCount);
     }
 }
 
@@ -496,6 +576,24 @@ void JobQueue::RunWorker()
     while (m_Quit.load(std::memory_order_seq_cst) != 1)
     {
         if (ExecuteOneJob())
+            continue;
+        // Idle: watch the queues a little before sleeping. A schedule wakes a
+        // sleeper only when nobody is spinning, so a stream of small jobs is
+        // taken up here without a semaphore round trip per job.
+        // A few watchers are enough for a stream of jobs; more would only
+        // fight over every job that arrives. The others sleep at once.
+        bool hasWork = false;
+        if (m_SpinningWorkers.fetch_add(1, std::memory_order_seq_cst) < kMaxSpinningWorkers)
+        {
+            for (int spin = 0; spin < kIdleSpinCount && !hasWork; ++spin)
+            {
+                SpinWaitHint();
+                hasWork = HasQueuedWork() || m_Quit.load(std::memory_order_relaxed) == 1;
+            }
+        }
+        // acq_rel: pairs with the read-modify-write in WakeIdleWorkers (see there).
+        m_SpinningWorkers.fetch_sub(1, std::memory_order_acq_rel);
+        if (hasWork || HasQueuedWork())
             continue;
         if (m_PendingJobs.load(std::memory_order_seq_cst) < m_AwakeWorkers.load(std::memory_order_seq_cst))
         {
@@ -556,6 +654,16 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
             SpinWaitHint();
             continue;
         }
+        // A short job on a worker usually ends within a few microseconds:
+        // watch for that (or for a ready job) before paying for a sleep.
+        bool isSettled = false;
+        for (int spin = 0; spin < kIdleSpinCount && !isSettled; ++spin)
+        {
+            SpinWaitHint();
+            isSettled = FenceVersion(group->m_State.LoadCounter()) != version - 1 || !m_ReadyStack->IsEmpty();
+        }
+        if (isSettled)
+            continue;
         if (t_WaitRecord == nullptr)
             t_WaitRecord = NUVRA_NEW(JobWaitRecord, kMemThread)();
         if (t_WaitRecord != nullptr && AddWakeUpEntry(group, version, t_WaitRecord))

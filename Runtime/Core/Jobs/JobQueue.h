@@ -5,8 +5,9 @@
 // scheduling hands back a fence, and a thread that waits on a fence helps by
 // running ready jobs until the group is complete. Everything is lock-free:
 // ready jobs sit on an atomic stack, queued groups in an atomic queue, and a
-// group's state is one tagged (list, version) pair. Idle workers sleep on a
-// counting semaphore that is signalled only when there is new work. Only the
+// group's state is one tagged (list, version) pair. An idle worker watches
+// the queues briefly, then sleeps on a counting semaphore, which is signalled
+// only for new work that no watching worker will take up. Only the
 // main thread sleeps while it waits on a fence; other threads keep running
 // ready jobs and spin.
 //
@@ -38,6 +39,7 @@ class WorkerSemaphore;
 struct AtomicQueueNode;
 struct JobInfo;
 struct JobWaitRecord;
+struct LocalRecordCache;
 
 using JobFunction = void (*)(void* userData);
 using JobForEachFunction = void (*)(void* userData, unsigned index);
@@ -96,6 +98,8 @@ public:
 private:
     static void* WorkerEntry(void* userData);
     void RunWorker();
+    // The calling thread's record cache for this job system.
+    LocalRecordCache& RecordCache() const;
     JobInfo* AllocateJobInfo();
     void FreeJobInfo(JobInfo* job);
     void ReturnGroupToPool(JobGroup* group);
@@ -110,6 +114,15 @@ private:
     void DispatchContinuations(JobInfo* list);
     bool AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record);
     int32_t WakeCount(int32_t jobs) const { return jobs < m_WorkerCount ? jobs : m_WorkerCount; }
+    // Releases the semaphore for the jobs that spinning workers will not take up.
+    void WakeIdleWorkers(int32_t jobs);
+    bool HasQueuedWork() const;
+
+    // Looks at the queues an idle worker takes before it sleeps (each after a
+    // spin-wait hint, some tens of microseconds in all).
+    static constexpr int kIdleSpinCount = 1000;
+    // Idle workers that watch at the same time.
+    static constexpr int kMaxSpinningWorkers = 2;
 
     AtomicStack* m_ReadyStack = nullptr;
     AtomicQueue* m_GroupQueue = nullptr;
@@ -120,9 +133,13 @@ private:
     // are fewer of them than awake workers.
     std::atomic<int32_t> m_PendingJobs{0};
     std::atomic<int32_t> m_AwakeWorkers{0};
+    // Idle workers watching the queues before they sleep.
+    std::atomic<int32_t> m_SpinningWorkers{0};
     std::atomic<int32_t> m_Quit{0};
     const char* m_Name;
     const char* m_ThreadName;
+    // Distinguishes this job system from earlier ones in threads' record caches.
+    const uint64_t m_Generation;
 
     // Recycled records: group nodes (payload word 0 is the group) and jobs.
     // Never returned to the system while the job system lives; the pools

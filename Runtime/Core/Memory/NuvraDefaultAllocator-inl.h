@@ -18,54 +18,105 @@ NuvraDefaultAllocator<LLAllocator>::NuvraDefaultAllocator(const char* name) : Ba
 }
 
 template <class LLAllocator>
-bool NuvraDefaultAllocator<LLAllocator>::RegisterLocked(const void* user, size_t size)
+bool NuvraDefaultAllocator<LLAllocator>::RegisterLocked(int stripe, const void* user, size_t size,
+                                                        typename Tree::Spares* spares, bool& isReportDue)
 {
-    using Result = typename PointerMembershipTree<LLAllocator>::InsertResult;
-    const Result result = m_Tree.Insert(user, m_OverheadBytes);
+    using Result = typename Tree::InsertResult;
+    StripeFigures& figures = m_Figures[stripe];
+    uint64_t nodeBytes = 0;
+    const Result result = m_Tree.Insert(user, nodeBytes, spares);
     if (result == Result::kFailed)
         return false;
-    if (result == Result::kInsertedBeyondRegionLimit && !m_HasReportedRegionLimit)
-    {
-        m_HasReportedRegionLimit = true;
-        m_IsRegionLimitPending = true;
-    }
-    m_UsedBytes += size;
-    m_OverheadBytes += kOverheadPerAllocation;
-    m_ReservedBytes += size + kOverheadPerAllocation;
-    ++m_AllocationCount;
-    UpdatePeak();
+    // Reported once per allocator; the message goes out after the lock is released.
+    isReportDue = result == Result::kInsertedBeyondRegionLimit &&
+                  !m_HasReportedRegionLimit.exchange(true, std::memory_order_relaxed);
+    Add(figures.m_Used, size);
+    Add(figures.m_Overhead, nodeBytes + kOverheadPerAllocation);
+    Add(figures.m_Reserved, size + kOverheadPerAllocation);
+    figures.m_Count.store(figures.m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (figures.m_Used.load(std::memory_order_relaxed) > figures.m_PeakShare.load(std::memory_order_relaxed))
+        RaisePeakLocked(stripe);
     return true;
 }
 
 template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::UnregisterLocked(const void* user, size_t size)
+bool NuvraDefaultAllocator<LLAllocator>::UnregisterLocked(int stripe, const void* user, bool& isRootEmptied)
 {
-    m_Tree.Remove(user, m_OverheadBytes);
-    UpdateStatisticsForRemovalLocked(size);
+    uint64_t nodeBytes = 0;
+    if (!m_Tree.Remove(user, nodeBytes, isRootEmptied))
+        return false;
+    CountRemovalLocked(stripe, PaddedHeaderLayout::RequestedSize(user), nodeBytes);
+    return true;
 }
 
 template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::UpdateStatisticsForRemovalLocked(size_t size)
+void NuvraDefaultAllocator<LLAllocator>::CountRemovalLocked(int stripe, uint64_t size, uint64_t nodeBytes)
 {
-    m_UsedBytes -= size;
-    m_OverheadBytes -= kOverheadPerAllocation;
-    m_ReservedBytes -= size + kOverheadPerAllocation;
-    --m_AllocationCount;
+    StripeFigures& figures = m_Figures[stripe];
+    Add(figures.m_Used, 0 - size);
+    Add(figures.m_Overhead, nodeBytes - kOverheadPerAllocation);
+    Add(figures.m_Reserved, 0 - (size + kOverheadPerAllocation));
+    figures.m_Count.store(figures.m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+}
+
+// The peak without a shared counter: the peak is split into one share per
+// stripe, and the shares always sum to it. A stripe whose used bytes stay
+// within its share cannot have lifted the total above the peak, so only a
+// stripe going past its share comes here. The total is then summed: above
+// the peak it becomes the new peak (every share set to its stripe's use);
+// otherwise the headroom other stripes do not use moves to this one. The
+// figures of other stripes are read while their threads may be changing
+// them, so under concurrent allocation the peak is a close bound; when one
+// thread allocates at a time it is exact.
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::RaisePeakLocked(int stripe)
+{
+    m_PeakLock.Lock();
+    uint64_t total = 0;
+    for (const StripeFigures& figures : m_Figures)
+        total += figures.m_Used.load(std::memory_order_relaxed);
+    const uint64_t peak = m_Peak.load(std::memory_order_relaxed);
+    StripeFigures& own = m_Figures[stripe];
+    const uint64_t ownUsed = own.m_Used.load(std::memory_order_relaxed);
+    uint64_t need = ownUsed - own.m_PeakShare.load(std::memory_order_relaxed);
+    if (total <= peak)
+    {
+        for (int other = 0; other < kStripeCount && need > 0; ++other)
+        {
+            if (other == stripe)
+                continue;
+            StripeFigures& figures = m_Figures[other];
+            const uint64_t share = figures.m_PeakShare.load(std::memory_order_relaxed);
+            const uint64_t used = figures.m_Used.load(std::memory_order_relaxed);
+            if (share <= used)
+                continue;
+            const uint64_t taken = std::min(share - used, need);
+            figures.m_PeakShare.store(share - taken, std::memory_order_relaxed);
+            need -= taken;
+        }
+    }
+    if (need == 0)
+    {
+        own.m_PeakShare.store(ownUsed, std::memory_order_relaxed);
+    }
+    else
+    {
+        // A new peak (or shares out of step after concurrent calls): start over from the uses.
+        const uint64_t newPeak = std::max(total, peak);
+        m_Peak.store(newPeak, std::memory_order_relaxed);
+        for (StripeFigures& figures : m_Figures)
+            figures.m_PeakShare.store(figures.m_Used.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        own.m_PeakShare.store(ownUsed + (newPeak - total), std::memory_order_relaxed);
+    }
+    m_PeakLock.Unlock();
 }
 
 // Logging may allocate through this very allocator, so the message goes out
-// only after the lock is released and the tree is consistent again.
+// only once no lock is held.
 template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::ReportRegionLimitOnce()
+void NuvraDefaultAllocator<LLAllocator>::ReportRegionLimit()
 {
-    bool isDue;
-    {
-        ScopedMutexLock lock(m_Mutex);
-        isDue = m_IsRegionLimitPending;
-        m_IsRegionLimitPending = false;
-    }
-    if (isDue)
-        LogMessage("Using memoryadresses from more that 16GB of memory", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
+    LogMessage("Using memoryadresses from more that 16GB of memory", 0, __FILE__, __LINE__, kLogModeError, 0, 0, 0);
 }
 
 template <class LLAllocator>
@@ -80,13 +131,11 @@ void* NuvraDefaultAllocator<LLAllocator>::Allocate(size_t size, int alignment)
         return nullptr;
     void* user = PaddedHeaderLayout::Write(block, size, effectiveAlignment);
 
-    bool isRegistered;
-    bool isReportDue;
-    {
-        ScopedMutexLock lock(m_Mutex);
-        isRegistered = RegisterLocked(user, size);
-        isReportDue = m_IsRegionLimitPending;
-    }
+    const int stripe = Tree::StripeOf(user);
+    bool isReportDue = false;
+    m_Tree.LockStripe(stripe);
+    const bool isRegistered = RegisterLocked(stripe, user, size, nullptr, isReportDue);
+    m_Tree.UnlockStripe(stripe);
     if (!isRegistered)
     {
         // A pointer the tree does not know would later be freed by the wrong owner.
@@ -94,7 +143,7 @@ void* NuvraDefaultAllocator<LLAllocator>::Allocate(size_t size, int alignment)
         return nullptr;
     }
     if (isReportDue)
-        ReportRegionLimitOnce();
+        ReportRegionLimit();
     return user;
 }
 
@@ -113,43 +162,69 @@ void* NuvraDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
     if (!PaddedHeaderLayout::SystemBlockBytes(size, effectiveAlignment, blockBytes))
         return nullptr;
 
-    void* user;
-    bool isReportDue;
+    // Once the system has moved the block the new pointer must be registered:
+    // nodes set aside for this call alone guarantee it.
+    typename Tree::Spares spares;
+    if (!m_Tree.CheckOutSpares(spares, m_SharedOverhead))
     {
-        // The lock is held across the system reallocation: once the system has
-        // moved the block the new pointer must be registered, and the spare
-        // nodes set aside here guarantee that only while no other thread can
-        // use them up.
-        ScopedMutexLock lock(m_Mutex);
-        if (!m_Tree.Contains(pointer) || !m_Tree.Reserve(m_OverheadBytes))
-            return nullptr;
-        const size_t oldSize = PaddedHeaderLayout::RequestedSize(pointer);
-        const size_t oldPadding = PaddedHeaderLayout::Padding(pointer);
-        // The system keeps the bytes at their old offset; a block shrunk below
-        // that offset plus the kept bytes (old alignment larger than the new
-        // one) would cut them off.
-        const size_t keptEnd = oldPadding + PaddedHeaderLayout::kHeaderBytes + std::min(size, oldSize);
-        void* block = LLAllocator::Realloc(PaddedHeaderLayout::BlockStart(pointer), std::max(blockBytes, keptEnd));
-        if (block == nullptr)
-            return nullptr;
-        UnregisterLocked(pointer, oldSize);
-
-        const uintptr_t start = reinterpret_cast<uintptr_t>(block);
-        const uintptr_t newUser =
-            (start + PaddedHeaderLayout::kHeaderBytes + effectiveAlignment - 1) & ~uintptr_t(effectiveAlignment - 1);
-        const size_t newPadding = newUser - PaddedHeaderLayout::kHeaderBytes - start;
-        if (newPadding != oldPadding)
-        {
-            // The system copied the bytes to the old offset inside the new block.
-            std::memmove(reinterpret_cast<void*>(newUser),
-                         static_cast<char*>(block) + oldPadding + PaddedHeaderLayout::kHeaderBytes, std::min(size, oldSize));
-        }
-        user = PaddedHeaderLayout::Write(block, size, effectiveAlignment);
-        RegisterLocked(user, size); // cannot fail after Reserve
-        isReportDue = m_IsRegionLimitPending;
+        m_Tree.ReturnSpares(spares, m_SharedOverhead);
+        return nullptr;
     }
+
+    // The old pointer's stripe is held across the system reallocation, so
+    // the block cannot be freed under us by another caller.
+    const int oldStripe = Tree::StripeOf(pointer);
+    m_Tree.LockStripe(oldStripe);
+    if (!m_Tree.Contains(pointer))
+    {
+        m_Tree.UnlockStripe(oldStripe);
+        m_Tree.ReturnSpares(spares, m_SharedOverhead);
+        return nullptr;
+    }
+    const size_t oldSize = PaddedHeaderLayout::RequestedSize(pointer);
+    const size_t oldPadding = PaddedHeaderLayout::Padding(pointer);
+    // The system keeps the bytes at their old offset; a block shrunk below
+    // that offset plus the kept bytes (old alignment larger than the new
+    // one) would cut them off.
+    const size_t keptEnd = oldPadding + PaddedHeaderLayout::kHeaderBytes + std::min(size, oldSize);
+    void* block = LLAllocator::Realloc(PaddedHeaderLayout::BlockStart(pointer), std::max(blockBytes, keptEnd));
+    if (block == nullptr)
+    {
+        m_Tree.UnlockStripe(oldStripe);
+        m_Tree.ReturnSpares(spares, m_SharedOverhead);
+        return nullptr;
+    }
+    bool isRootEmptied = false;
+    {
+        // The old header is gone with the old block: the size read above is counted.
+        uint64_t nodeBytes = 0;
+        m_Tree.Remove(pointer, nodeBytes, isRootEmptied);
+        CountRemovalLocked(oldStripe, oldSize, nodeBytes);
+    }
+    m_Tree.UnlockStripe(oldStripe);
+
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t newUser =
+        (start + PaddedHeaderLayout::kHeaderBytes + effectiveAlignment - 1) & ~uintptr_t(effectiveAlignment - 1);
+    const size_t newPadding = newUser - PaddedHeaderLayout::kHeaderBytes - start;
+    if (newPadding != oldPadding)
+    {
+        // The system copied the bytes to the old offset inside the new block.
+        std::memmove(reinterpret_cast<void*>(newUser),
+                     static_cast<char*>(block) + oldPadding + PaddedHeaderLayout::kHeaderBytes, std::min(size, oldSize));
+    }
+    void* user = PaddedHeaderLayout::Write(block, size, effectiveAlignment);
+
+    const int newStripe = Tree::StripeOf(user);
+    bool isReportDue = false;
+    m_Tree.LockStripe(newStripe);
+    RegisterLocked(newStripe, user, size, &spares, isReportDue); // cannot fail with the spares
+    m_Tree.UnlockStripe(newStripe);
+    m_Tree.ReturnSpares(spares, m_SharedOverhead);
+    if (isRootEmptied)
+        m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
     if (isReportDue)
-        ReportRegionLimitOnce();
+        ReportRegionLimit();
     return user;
 }
 
@@ -158,15 +233,16 @@ bool NuvraDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return false;
-    void* block;
-    {
-        ScopedMutexLock lock(m_Mutex);
-        if (!m_Tree.Remove(pointer, m_OverheadBytes))
-            return false;
-        UpdateStatisticsForRemovalLocked(PaddedHeaderLayout::RequestedSize(pointer));
-        block = PaddedHeaderLayout::BlockStart(pointer);
-    }
-    LLAllocator::Free(block);
+    const int stripe = Tree::StripeOf(pointer);
+    bool isRootEmptied = false;
+    m_Tree.LockStripe(stripe);
+    const bool isOwn = UnregisterLocked(stripe, pointer, isRootEmptied);
+    m_Tree.UnlockStripe(stripe);
+    if (!isOwn)
+        return false;
+    LLAllocator::Free(PaddedHeaderLayout::BlockStart(pointer));
+    if (isRootEmptied)
+        m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
     return true;
 }
 
@@ -179,13 +255,58 @@ void NuvraDefaultAllocator<LLAllocator>::Deallocate(void* pointer)
 template <class LLAllocator>
 bool NuvraDefaultAllocator<LLAllocator>::Contains(const void* pointer) const
 {
-    ScopedMutexLock lock(m_Mutex);
-    return m_Tree.Contains(pointer);
+    const int stripe = Tree::StripeOf(pointer);
+    m_Tree.LockStripe(stripe);
+    const bool isMember = m_Tree.Contains(pointer);
+    m_Tree.UnlockStripe(stripe);
+    return isMember;
 }
 
 template <class LLAllocator>
 size_t NuvraDefaultAllocator<LLAllocator>::GetPtrSize(const void* pointer) const
 {
     return PaddedHeaderLayout::RequestedSize(pointer);
+}
+
+template <class LLAllocator>
+size_t NuvraDefaultAllocator<LLAllocator>::GetAllocatedMemorySize() const
+{
+    uint64_t total = 0;
+    for (const StripeFigures& figures : m_Figures)
+        total += figures.m_Used.load(std::memory_order_relaxed);
+    return total;
+}
+
+template <class LLAllocator>
+size_t NuvraDefaultAllocator<LLAllocator>::GetReservedMemorySize() const
+{
+    uint64_t total = 0;
+    for (const StripeFigures& figures : m_Figures)
+        total += figures.m_Reserved.load(std::memory_order_relaxed);
+    return total;
+}
+
+template <class LLAllocator>
+size_t NuvraDefaultAllocator<LLAllocator>::GetPeakAllocatedMemorySize() const
+{
+    return m_Peak.load(std::memory_order_relaxed);
+}
+
+template <class LLAllocator>
+size_t NuvraDefaultAllocator<LLAllocator>::GetAllocatorOverhead() const
+{
+    uint64_t total = m_SharedOverhead.load(std::memory_order_relaxed);
+    for (const StripeFigures& figures : m_Figures)
+        total += figures.m_Overhead.load(std::memory_order_relaxed);
+    return total;
+}
+
+template <class LLAllocator>
+int NuvraDefaultAllocator<LLAllocator>::GetNumberOfAllocations() const
+{
+    uint32_t total = 0;
+    for (const StripeFigures& figures : m_Figures)
+        total += static_cast<uint32_t>(figures.m_Count.load(std::memory_order_relaxed));
+    return static_cast<int>(total);
 }
 } // namespace Nuvra

@@ -15,15 +15,19 @@
 // 32 bits; the 64-bit header (size * 2, plus 1 when there is padding); the
 // user bytes. The pool allocator's large allocations use the same layout.
 //
-// Lock: one recursive mutex guards the statistics and the tree. Allocate and
-// Deallocate call the system outside it; Reallocate holds it across the
-// system reallocation (see there).
+// Concurrency: no lock is shared by every call. The membership tree is cut
+// into stripes by 32 MiB address chunk; a call takes only the stripe lock of
+// its pointer, and the statistics are counted per stripe, next to that lock,
+// and summed when read. Threads allocating from different chunks (the system
+// gives each thread its own arena) so never write a common cache line. The
+// figures are exact whenever no other thread is in the middle of a call; the
+// peak is raised exactly then too (see RaisePeak).
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/PointerMembershipTree.h"
-#include "Runtime/Core/Threads/Mutex.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -114,20 +118,54 @@ public:
     bool Contains(const void* pointer) const override;
     size_t GetPtrSize(const void* pointer) const override;
 
+    // Sums of the per-stripe figures.
+    size_t GetAllocatedMemorySize() const override;
+    size_t GetReservedMemorySize() const override;
+    size_t GetPeakAllocatedMemorySize() const override;
+    size_t GetAllocatorOverhead() const override;
+    int GetNumberOfAllocations() const override;
+
     // Statistics figures per allocation, whatever the alignment.
     static constexpr uint64_t kOverheadPerAllocation = 23;
 
 private:
-    // Under m_Mutex. False when the tree could not take the pointer.
-    bool RegisterLocked(const void* user, size_t size);
-    void UnregisterLocked(const void* user, size_t size);
-    void UpdateStatisticsForRemovalLocked(size_t size);
-    void ReportRegionLimitOnce();
+    using Tree = PointerMembershipTree<LLAllocator>;
+    static constexpr int kStripeCount = Tree::kStripeCount;
 
-    mutable Mutex m_Mutex;
-    PointerMembershipTree<LLAllocator> m_Tree;
-    bool m_IsRegionLimitPending = false;   // the message is due once the lock is released
-    bool m_HasReportedRegionLimit = false;
+    // The figures of one stripe, written only under its lock (plain loads and
+    // stores of relaxed atomics, so readers without the lock see whole
+    // values). Differences between stripes may wrap; only sums are read.
+    struct alignas(64) StripeFigures
+    {
+        std::atomic<uint64_t> m_Used{0};
+        std::atomic<uint64_t> m_Reserved{0};
+        std::atomic<uint64_t> m_Overhead{0};
+        std::atomic<int32_t> m_Count{0};
+        // This stripe's share of the peak: while every stripe stays within its
+        // share, the total stays within the peak (the shares sum to it).
+        std::atomic<uint64_t> m_PeakShare{0};
+    };
+
+    // Under the stripe lock of user. False when the tree could not take it.
+    bool RegisterLocked(int stripe, const void* user, size_t size, typename Tree::Spares* spares, bool& isReportDue);
+    // Under the stripe lock; false when the pointer is not this allocator's.
+    bool UnregisterLocked(int stripe, const void* user, bool& isRootEmptied);
+    void CountRemovalLocked(int stripe, uint64_t size, uint64_t nodeBytes);
+    void RaisePeakLocked(int stripe);
+    void ReportRegionLimit();
+    static void Add(std::atomic<uint64_t>& figure, uint64_t delta)
+    {
+        figure.store(figure.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+    }
+
+    Tree m_Tree;
+    StripeFigures m_Figures[kStripeCount];
+    // Node bytes made or freed outside a stripe (roots released, spares).
+    std::atomic<uint64_t> m_SharedOverhead{0};
+    std::atomic<uint64_t> m_Peak{0};
+    // Lock order: a stripe lock, then this one.
+    MembershipSpinLock m_PeakLock;
+    std::atomic<bool> m_HasReportedRegionLimit{false};
 };
 
 extern template class NuvraDefaultAllocator<LowLevelAllocator>;

@@ -6,7 +6,7 @@
 
 #include <cstring>
 #include <limits>
-#include <type_traits>
+#include <new>
 
 namespace Nuvra
 {
@@ -44,23 +44,67 @@ void* AllocateZeroed(size_t count, size_t elementSize)
 } // namespace MembershipTreeDetail
 
 template <class LLAllocator>
-PointerMembershipTree<LLAllocator>::~PointerMembershipTree()
+int PointerMembershipTree<LLAllocator>::StripeOf(const void* pointer)
+{
+    using namespace MembershipTreeDetail;
+    // One stripe per 32 MiB chunk, spread by a multiplicative hash: threads'
+    // arenas are 64 MiB apart, so their chunks land on different stripes.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+    const uint32_t key = HighWord(address) * 0x9E3779B1u + static_cast<uint32_t>(Level1Index(address)) * 0x85EBCA77u;
+    return static_cast<int>(key >> 28) & (kStripeCount - 1);
+}
+
+template <class LLAllocator>
+template <class Node>
+Node* PointerMembershipTree<LLAllocator>::NewNodeFromSystem()
+{
+    void* memory = MembershipTreeDetail::AllocateZeroed<LLAllocator>(1, sizeof(Node));
+    return memory != nullptr ? new (memory) Node() : nullptr;
+}
+
+template <class LLAllocator>
+template <class Node>
+void PointerMembershipTree<LLAllocator>::FreeNode(Node* node)
+{
+    if (node != nullptr)
+        LLAllocator::Free(node);
+}
+
+template <class LLAllocator>
+template <class Callback>
+void PointerMembershipTree<LLAllocator>::ForEachRegion(Callback callback)
 {
     for (Region& region : m_Regions)
-        FreeRegionNodes(region);
-    for (int index = 0; index < m_ExtraRegionCapacity; ++index)
-        FreeRegionNodes(m_ExtraRegions[index]);
-    LLAllocator::Free(m_ExtraRegions);
-    LLAllocator::Free(m_SpareLevel1);
-    LLAllocator::Free(m_SpareLevel2);
-    LLAllocator::Free(m_SpareLevel3);
-    LLAllocator::Free(m_SpareLeaf);
+        callback(region);
+    for (ExtraRegionBlock* block = m_ExtraBlocks.load(std::memory_order_acquire); block != nullptr;
+         block = block->m_Next.load(std::memory_order_acquire))
+    {
+        for (Region& region : block->m_Regions)
+            callback(region);
+    }
+}
+
+template <class LLAllocator>
+PointerMembershipTree<LLAllocator>::~PointerMembershipTree()
+{
+    ForEachRegion([this](Region& region) { FreeRegionNodes(region); });
+    ExtraRegionBlock* block = m_ExtraBlocks.load(std::memory_order_relaxed);
+    while (block != nullptr)
+    {
+        ExtraRegionBlock* next = block->m_Next.load(std::memory_order_relaxed);
+        LLAllocator::Free(block);
+        block = next;
+    }
+    FreeNode(m_KeptSpares.m_Level1);
+    FreeNode(m_KeptSpares.m_Level2);
+    FreeNode(m_KeptSpares.m_Level3);
+    FreeNode(m_KeptSpares.m_Leaf);
 }
 
 template <class LLAllocator>
 void PointerMembershipTree<LLAllocator>::FreeRegionNodes(Region& region)
 {
-    Level1* root = region.m_Root;
+    Level1* root = region.m_Root.load(std::memory_order_relaxed);
     if (root == nullptr)
         return;
     for (Level2* level2 : root->m_Children)
@@ -72,242 +116,352 @@ void PointerMembershipTree<LLAllocator>::FreeRegionNodes(Region& region)
             if (level3 == nullptr)
                 continue;
             for (Leaf* leaf : level3->m_Children)
-                LLAllocator::Free(leaf);
-            LLAllocator::Free(level3);
+                FreeNode(leaf);
+            FreeNode(level3);
         }
-        LLAllocator::Free(level2);
+        FreeNode(level2);
     }
-    LLAllocator::Free(root);
-    region.m_Root = nullptr;
-}
-
-template <class LLAllocator>
-template <class Node>
-Node*& PointerMembershipTree<LLAllocator>::Spare()
-{
-    if constexpr (std::is_same_v<Node, Level1>)
-        return m_SpareLevel1;
-    else if constexpr (std::is_same_v<Node, Level2>)
-        return m_SpareLevel2;
-    else if constexpr (std::is_same_v<Node, Level3>)
-        return m_SpareLevel3;
-    else
-        return m_SpareLeaf;
-}
-
-template <class LLAllocator>
-template <class Node>
-Node* PointerMembershipTree<LLAllocator>::NewNodeFromSystem(uint64_t& overheadBytes)
-{
-    Node* node = static_cast<Node*>(MembershipTreeDetail::AllocateZeroed<LLAllocator>(1, sizeof(Node)));
-    if (node != nullptr)
-        overheadBytes += sizeof(Node);
-    return node;
-}
-
-// A fresh zeroed node; the spare (already counted, still zero) when the system refuses.
-template <class LLAllocator>
-template <class Node>
-Node* PointerMembershipTree<LLAllocator>::NewNode(uint64_t& overheadBytes)
-{
-    Node* node = NewNodeFromSystem<Node>(overheadBytes);
-    if (node == nullptr)
-    {
-        node = Spare<Node>();
-        Spare<Node>() = nullptr;
-    }
-    return node;
-}
-
-template <class LLAllocator>
-template <class Node>
-void PointerMembershipTree<LLAllocator>::ReleaseNode(Node* node, uint64_t& overheadBytes)
-{
-    if (node == nullptr)
-        return;
-    overheadBytes -= sizeof(Node);
-    LLAllocator::Free(node);
+    FreeNode(root);
+    region.m_Root.store(nullptr, std::memory_order_relaxed);
 }
 
 template <class LLAllocator>
 typename PointerMembershipTree<LLAllocator>::Region* PointerMembershipTree<LLAllocator>::FindRegion(uint32_t highWord) const
 {
-    if (m_LastRegion != nullptr && m_LastRegion->m_Root != nullptr && m_LastRegion->m_HighWord == highWord)
-        return m_LastRegion;
-    // High words are unique among regions in use, so the first match is the only one.
+    // High words are unique among regions in use, so the first match is the
+    // only one. A root is published after its high word (release), so a
+    // non-null root read with acquire comes with the right high word.
+    auto matches = [highWord](const Region& region) {
+        return region.m_Root.load(std::memory_order_acquire) != nullptr &&
+               region.m_HighWord.load(std::memory_order_relaxed) == highWord;
+    };
     for (const Region& region : m_Regions)
     {
-        if (region.m_Root != nullptr && region.m_HighWord == highWord)
-            return m_LastRegion = const_cast<Region*>(&region);
-    }
-    for (int index = 0; index < m_ExtraRegionCapacity; ++index)
-    {
-        if (m_ExtraRegions[index].m_Root != nullptr && m_ExtraRegions[index].m_HighWord == highWord)
-            return m_LastRegion = &m_ExtraRegions[index];
-    }
-    return nullptr;
-}
-
-template <class LLAllocator>
-typename PointerMembershipTree<LLAllocator>::Region* PointerMembershipTree<LLAllocator>::FreeRegion(bool& isBeyondLimit) const
-{
-    isBeyondLimit = false;
-    for (const Region& region : m_Regions)
-    {
-        if (region.m_Root == nullptr)
+        if (matches(region))
             return const_cast<Region*>(&region);
     }
-    isBeyondLimit = true;
-    for (int index = 0; index < m_ExtraRegionCapacity; ++index)
+    for (ExtraRegionBlock* block = m_ExtraBlocks.load(std::memory_order_acquire); block != nullptr;
+         block = block->m_Next.load(std::memory_order_acquire))
     {
-        if (m_ExtraRegions[index].m_Root == nullptr)
-            return &m_ExtraRegions[index];
+        for (Region& region : block->m_Regions)
+        {
+            if (matches(region))
+                return &region;
+        }
     }
     return nullptr;
 }
 
 template <class LLAllocator>
-bool PointerMembershipTree<LLAllocator>::GrowExtraRegions(uint64_t& overheadBytes)
+typename PointerMembershipTree<LLAllocator>::Region* PointerMembershipTree<LLAllocator>::FreeRegionLocked(bool& isBeyondLimit)
 {
-    const int capacity = m_ExtraRegionCapacity == 0 ? kBuiltInRegionCount : m_ExtraRegionCapacity * 2;
-    Region* regions = static_cast<Region*>(LLAllocator::Realloc(m_ExtraRegions, capacity * sizeof(Region)));
-    if (regions == nullptr)
+    isBeyondLimit = false;
+    for (Region& region : m_Regions)
+    {
+        if (region.m_Root.load(std::memory_order_relaxed) == nullptr)
+            return &region;
+    }
+    isBeyondLimit = true;
+    for (ExtraRegionBlock* block = m_ExtraBlocks.load(std::memory_order_relaxed); block != nullptr;
+         block = block->m_Next.load(std::memory_order_relaxed))
+    {
+        for (Region& region : block->m_Regions)
+        {
+            if (region.m_Root.load(std::memory_order_relaxed) == nullptr)
+                return &region;
+        }
+    }
+    return nullptr;
+}
+
+template <class LLAllocator>
+bool PointerMembershipTree<LLAllocator>::AddExtraBlockLocked(std::atomic<uint64_t>* sharedOverhead,
+                                                             uint64_t* overheadBytes)
+{
+    ExtraRegionBlock* block = NewNodeFromSystem<ExtraRegionBlock>();
+    if (block == nullptr)
         return false;
-    for (int index = m_ExtraRegionCapacity; index < capacity; ++index)
-        regions[index] = Region{0, nullptr};
-    overheadBytes += (capacity - m_ExtraRegionCapacity) * sizeof(Region);
-    m_LastRegion = nullptr; // may point into the table that just moved
-    m_ExtraRegions = regions;
-    m_ExtraRegionCapacity = capacity;
+    if (sharedOverhead != nullptr)
+        sharedOverhead->fetch_add(sizeof(ExtraRegionBlock), std::memory_order_relaxed);
+    else
+        *overheadBytes += sizeof(ExtraRegionBlock);
+    // Pushed at the front; release: readers walking the list see it whole.
+    block->m_Next.store(m_ExtraBlocks.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_ExtraBlocks.store(block, std::memory_order_release);
     return true;
 }
 
 template <class LLAllocator>
-bool PointerMembershipTree<LLAllocator>::Reserve(uint64_t& overheadBytes)
+bool PointerMembershipTree<LLAllocator>::CheckOutSpares(Spares& spares, std::atomic<uint64_t>& overheadBytes)
 {
-    if (m_SpareLevel1 == nullptr && (m_SpareLevel1 = NewNodeFromSystem<Level1>(overheadBytes)) == nullptr)
-        return false;
-    if (m_SpareLevel2 == nullptr && (m_SpareLevel2 = NewNodeFromSystem<Level2>(overheadBytes)) == nullptr)
-        return false;
-    if (m_SpareLevel3 == nullptr && (m_SpareLevel3 = NewNodeFromSystem<Level3>(overheadBytes)) == nullptr)
-        return false;
-    if (m_SpareLeaf == nullptr && (m_SpareLeaf = NewNodeFromSystem<Leaf>(overheadBytes)) == nullptr)
-        return false;
+    m_TopLock.Lock();
+    spares = m_KeptSpares;
+    m_KeptSpares = Spares{};
     bool isBeyondLimit = false;
-    return FreeRegion(isBeyondLimit) != nullptr || GrowExtraRegions(overheadBytes);
+    const bool hasRegion = FreeRegionLocked(isBeyondLimit) != nullptr || AddExtraBlockLocked(&overheadBytes, nullptr);
+    m_TopLock.Unlock();
+
+    auto fill = [&overheadBytes](auto*& node) {
+        using Node = std::remove_pointer_t<std::remove_reference_t<decltype(node)>>;
+        if (node == nullptr && (node = NewNodeFromSystem<Node>()) != nullptr)
+            overheadBytes.fetch_add(sizeof(Node), std::memory_order_relaxed);
+        return node != nullptr;
+    };
+    return fill(spares.m_Level1) && fill(spares.m_Level2) && fill(spares.m_Level3) && fill(spares.m_Leaf) && hasRegion;
 }
 
 template <class LLAllocator>
-typename PointerMembershipTree<LLAllocator>::InsertResult
-PointerMembershipTree<LLAllocator>::Insert(const void* pointer, uint64_t& overheadBytes)
+void PointerMembershipTree<LLAllocator>::ReturnSpares(Spares& spares, std::atomic<uint64_t>& overheadBytes)
+{
+    m_TopLock.Lock();
+    auto keep = [&overheadBytes](auto*& kept, auto*& returned) {
+        using Node = std::remove_pointer_t<std::remove_reference_t<decltype(kept)>>;
+        if (returned == nullptr)
+            return;
+        if (kept == nullptr)
+        {
+            kept = returned;
+        }
+        else
+        {
+            // One spare per level is enough; a concurrent check-out made another.
+            FreeNode(returned);
+            overheadBytes.fetch_sub(sizeof(Node), std::memory_order_relaxed);
+        }
+        returned = nullptr;
+    };
+    keep(m_KeptSpares.m_Level1, spares.m_Level1);
+    keep(m_KeptSpares.m_Level2, spares.m_Level2);
+    keep(m_KeptSpares.m_Level3, spares.m_Level3);
+    keep(m_KeptSpares.m_Leaf, spares.m_Leaf);
+    m_TopLock.Unlock();
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::SetBit(Leaf& leaf, uintptr_t address)
 {
     using namespace MembershipTreeDetail;
-    const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-    const uint32_t highWord = HighWord(address);
-
-    bool isBeyondLimit = false;
-    Region* region = FindRegion(highWord);
-    if (region == nullptr)
-    {
-        region = FreeRegion(isBeyondLimit);
-        if (region == nullptr)
-        {
-            if (!GrowExtraRegions(overheadBytes))
-                return InsertResult::kFailed;
-            region = FreeRegion(isBeyondLimit);
-        }
-    }
-
-    // Make every missing node first, so a refusal leaves the tree as it was.
-    const int index1 = Level1Index(address);
-    const int index2 = Level2Index(address);
-    const int index3 = Level3Index(address);
-    Level1* root = region->m_Root;
-    Level2* level2 = root != nullptr ? root->m_Children[index1] : nullptr;
-    Level3* level3 = level2 != nullptr ? level2->m_Children[index2] : nullptr;
-    Leaf* leaf = level3 != nullptr ? level3->m_Children[index3] : nullptr;
-
-    Level1* newRoot = root == nullptr ? NewNode<Level1>(overheadBytes) : nullptr;
-    Level2* newLevel2 = level2 == nullptr ? NewNode<Level2>(overheadBytes) : nullptr;
-    Level3* newLevel3 = level3 == nullptr ? NewNode<Level3>(overheadBytes) : nullptr;
-    Leaf* newLeaf = leaf == nullptr ? NewNode<Leaf>(overheadBytes) : nullptr;
-    if ((root == nullptr && newRoot == nullptr) || (level2 == nullptr && newLevel2 == nullptr) ||
-        (level3 == nullptr && newLevel3 == nullptr) || (leaf == nullptr && newLeaf == nullptr))
-    {
-        ReleaseNode(newRoot, overheadBytes);
-        ReleaseNode(newLevel2, overheadBytes);
-        ReleaseNode(newLevel3, overheadBytes);
-        ReleaseNode(newLeaf, overheadBytes);
-        return InsertResult::kFailed;
-    }
-    if (newRoot != nullptr)
-    {
-        root = region->m_Root = newRoot;
-        region->m_HighWord = highWord;
-    }
-    if (newLevel2 != nullptr)
-        level2 = root->m_Children[index1] = newLevel2;
-    if (newLevel3 != nullptr)
-        level3 = level2->m_Children[index2] = newLevel3;
-    if (newLeaf != nullptr)
-        leaf = level3->m_Children[index3] = newLeaf;
-
-    uint32_t& word = leaf->m_Words[WordIndex(address)];
+    uint32_t& word = leaf.m_Words[WordIndex(address)];
     const uint32_t mask = BitMask(address);
     if ((word & mask) == 0)
     {
         word |= mask;
-        ++leaf->m_Count;
-        ++level3->m_Count;
-        ++level2->m_Count;
-        ++root->m_Count;
+        ++leaf.m_Count;
     }
+}
+
+// A node Insert may need: made up front (from the system, else from the
+// caller's spare), linked by Take, and otherwise returned on destruction.
+template <class LLAllocator>
+template <class Node>
+class PointerMembershipTree<LLAllocator>::Pending
+{
+public:
+    Pending(bool isNeeded, Node*& spare) : m_Spare(spare)
+    {
+        if (!isNeeded)
+            return;
+        m_Node = NewNodeFromSystem<Node>();
+        if (m_Node == nullptr && spare != nullptr)
+        {
+            m_Node = spare;
+            m_IsSpare = true;
+            spare = nullptr;
+        }
+        m_IsReady = m_Node != nullptr;
+    }
+    ~Pending()
+    {
+        if (m_Node == nullptr)
+            return;
+        if (m_IsSpare)
+            m_Spare = m_Node;
+        else
+            FreeNode(m_Node);
+    }
+    Pending(const Pending&) = delete;
+    Pending& operator=(const Pending&) = delete;
+
+    bool IsReady() const { return m_IsReady; }
+    Node* Take(uint64_t& overheadBytes)
+    {
+        if (!m_IsSpare)
+            overheadBytes += sizeof(Node);
+        Node* node = m_Node;
+        m_Node = nullptr;
+        return node;
+    }
+
+private:
+    Node*& m_Spare;
+    Node* m_Node = nullptr;
+    bool m_IsSpare = false;
+    bool m_IsReady = true;
+};
+
+template <class LLAllocator>
+typename PointerMembershipTree<LLAllocator>::InsertResult
+PointerMembershipTree<LLAllocator>::Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares)
+{
+    using namespace MembershipTreeDetail;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+    if (Leaf* last = LastLeaf(address))
+    {
+        SetBit(*last, address);
+        return InsertResult::kInserted;
+    }
+    const uint32_t highWord = HighWord(address);
+    const int index1 = Level1Index(address);
+    const int index2 = Level2Index(address);
+    const int index3 = Level3Index(address);
+
+    // Everything from the chunk's level-2 node down is ours under the stripe lock.
+    Region* region = FindRegion(highWord);
+    Level1* root = region != nullptr ? region->m_Root.load(std::memory_order_relaxed) : nullptr;
+    Level2* level2 = root != nullptr ? root->m_Children[index1] : nullptr;
+    Level3* level3 = level2 != nullptr ? level2->m_Children[index2] : nullptr;
+    Leaf* leaf = level3 != nullptr ? level3->m_Children[index3] : nullptr;
+
+    // Make every missing node first, so a refusal leaves the tree as it was.
+    // A node from the spares was counted when it was made; a fresh one is
+    // counted when it is linked. Unused nodes go back where they came from.
+    Spares none;
+    Spares& from = spares != nullptr ? *spares : none;
+    Pending<Level1> newRoot(root == nullptr, from.m_Level1);
+    Pending<Level2> newLevel2(level2 == nullptr, from.m_Level2);
+    Pending<Level3> newLevel3(level3 == nullptr, from.m_Level3);
+    Pending<Leaf> newLeaf(leaf == nullptr, from.m_Leaf);
+    if (!newRoot.IsReady() || !newLevel2.IsReady() || !newLevel3.IsReady() || !newLeaf.IsReady())
+        return InsertResult::kFailed;
+
+    bool isBeyondLimit = false;
+    if (root == nullptr)
+    {
+        // A new region root: regions are shared by every stripe.
+        m_TopLock.Lock();
+        region = FindRegion(highWord);
+        if (region != nullptr)
+        {
+            // Another stripe made this region's root meanwhile.
+            root = region->m_Root.load(std::memory_order_relaxed);
+        }
+        else
+        {
+            region = FreeRegionLocked(isBeyondLimit);
+            if (region == nullptr && AddExtraBlockLocked(nullptr, &overheadBytes))
+                region = FreeRegionLocked(isBeyondLimit);
+            if (region == nullptr)
+            {
+                m_TopLock.Unlock();
+                return InsertResult::kFailed;
+            }
+            root = newRoot.Take(overheadBytes);
+            region->m_HighWord.store(highWord, std::memory_order_relaxed);
+            // release: the zeroed root and the high word before the root is seen.
+            region->m_Root.store(root, std::memory_order_release);
+        }
+        m_TopLock.Unlock();
+    }
+    if (level2 == nullptr)
+    {
+        level2 = root->m_Children[index1] = newLevel2.Take(overheadBytes);
+        root->m_ChildCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (level3 == nullptr)
+    {
+        level3 = level2->m_Children[index2] = newLevel3.Take(overheadBytes);
+        ++level2->m_Count;
+    }
+    if (leaf == nullptr)
+    {
+        leaf = level3->m_Children[index3] = newLeaf.Take(overheadBytes);
+        ++level3->m_Count;
+    }
+    SetBit(*leaf, address);
+    RememberLeaf(address, leaf);
     return isBeyondLimit ? InsertResult::kInsertedBeyondRegionLimit : InsertResult::kInserted;
 }
 
 template <class LLAllocator>
-bool PointerMembershipTree<LLAllocator>::Remove(const void* pointer, uint64_t& overheadBytes)
+bool PointerMembershipTree<LLAllocator>::Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
 {
     using namespace MembershipTreeDetail;
+    isRootEmptied = false;
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if ((address & 15) != 0)
         return false;
+    const uint32_t mask = BitMask(address);
+    if (Leaf* last = LastLeaf(address))
+    {
+        // The common case: the leaf keeps other pointers, nothing else changes.
+        uint32_t& word = last->m_Words[WordIndex(address)];
+        if ((word & mask) == 0)
+            return false;
+        if (last->m_Count > 1)
+        {
+            word &= ~mask;
+            --last->m_Count;
+            return true;
+        }
+    }
     Region* region = FindRegion(HighWord(address));
     if (region == nullptr)
         return false;
-    Level1* root = region->m_Root;
+    Level1* root = region->m_Root.load(std::memory_order_relaxed);
     Level2* level2 = root->m_Children[Level1Index(address)];
     Level3* level3 = level2 != nullptr ? level2->m_Children[Level2Index(address)] : nullptr;
     Leaf* leaf = level3 != nullptr ? level3->m_Children[Level3Index(address)] : nullptr;
     if (leaf == nullptr)
         return false;
     uint32_t& word = leaf->m_Words[WordIndex(address)];
-    const uint32_t mask = BitMask(address);
     if ((word & mask) == 0)
         return false;
 
     word &= ~mask;
-    if (--leaf->m_Count == 0)
+    if (--leaf->m_Count != 0)
     {
-        level3->m_Children[Level3Index(address)] = nullptr;
-        ReleaseNode(leaf, overheadBytes);
+        RememberLeaf(address, leaf);
+        return true;
     }
-    if (--level3->m_Count == 0)
-    {
-        level2->m_Children[Level2Index(address)] = nullptr;
-        ReleaseNode(level3, overheadBytes);
-    }
-    if (--level2->m_Count == 0)
-    {
-        root->m_Children[Level1Index(address)] = nullptr;
-        ReleaseNode(level2, overheadBytes);
-    }
-    if (--root->m_Count == 0)
-    {
-        region->m_Root = nullptr;
-        ReleaseNode(root, overheadBytes);
-    }
+    // Each emptied node leaves its parent one child short.
+    level3->m_Children[Level3Index(address)] = nullptr;
+    FreeNode(leaf);
+    overheadBytes -= sizeof(Leaf);
+    if (LastLeaf(address) == leaf)
+        RememberLeaf(address, nullptr);
+    if (--level3->m_Count != 0)
+        return true;
+    level2->m_Children[Level2Index(address)] = nullptr;
+    FreeNode(level3);
+    overheadBytes -= sizeof(Level3);
+    if (--level2->m_Count != 0)
+        return true;
+    root->m_Children[Level1Index(address)] = nullptr;
+    FreeNode(level2);
+    overheadBytes -= sizeof(Level2);
+    // The root itself may be read by other stripes: it goes in ReleaseEmptyRoots.
+    isRootEmptied = root->m_ChildCount.fetch_sub(1, std::memory_order_relaxed) == 1;
     return true;
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::ReleaseEmptyRoots(std::atomic<uint64_t>& overheadBytes)
+{
+    for (int stripe = 0; stripe < kStripeCount; ++stripe)
+        LockStripe(stripe);
+    m_TopLock.Lock();
+    // Every stripe is held: no thread is inside any root, and none can add a child.
+    ForEachRegion([&overheadBytes](Region& region) {
+        Level1* root = region.m_Root.load(std::memory_order_relaxed);
+        if (root == nullptr || root->m_ChildCount.load(std::memory_order_relaxed) != 0)
+            return;
+        region.m_Root.store(nullptr, std::memory_order_relaxed);
+        FreeNode(root);
+        overheadBytes.fetch_sub(sizeof(Level1), std::memory_order_relaxed);
+    });
+    m_TopLock.Unlock();
+    for (int stripe = kStripeCount - 1; stripe >= 0; --stripe)
+        UnlockStripe(stripe);
 }
 
 template <class LLAllocator>
@@ -319,10 +473,12 @@ bool PointerMembershipTree<LLAllocator>::Contains(const void* pointer) const
     // 16 bytes, so anything else would be a false hit.
     if ((address & 15) != 0)
         return false;
+    if (const Leaf* last = LastLeaf(address))
+        return (last->m_Words[WordIndex(address)] & BitMask(address)) != 0;
     const Region* region = FindRegion(HighWord(address));
     if (region == nullptr)
         return false;
-    const Level2* level2 = region->m_Root->m_Children[Level1Index(address)];
+    const Level2* level2 = region->m_Root.load(std::memory_order_relaxed)->m_Children[Level1Index(address)];
     if (level2 == nullptr)
         return false;
     const Level3* level3 = level2->m_Children[Level2Index(address)];

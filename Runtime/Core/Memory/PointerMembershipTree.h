@@ -7,27 +7,78 @@
 // An address splits into: bits 32-63 the region (one region per high word),
 // bits 25-31 the level-1 entry (128), bits 18-24 the level-2 entry (128),
 // bits 13-17 the level-3 entry (32), bits 9-12 the word of the leaf (16 words
-// of 32 bits), bits 4-8 the bit. Every node counts the pointers below it and
-// is freed when the count drops to 0, so an emptied region costs nothing.
+// of 32 bits), bits 4-8 the bit. A leaf counts its pointers, every other
+// node its children; a node is freed as soon as nothing is left below it, so
+// an emptied region costs nothing. Each stripe remembers the leaf it used
+// last: consecutive pointers of one thread almost always share a leaf, and
+// then a call touches only that leaf.
 //
 // Five regions are built in; an address with a sixth high word still gets a
-// region (from a table grown on demand) and Insert says so, so the owner can
+// region (from blocks added on demand) and Insert says so, so the owner can
 // report it. A live pointer is never left out of the tree.
 //
-// Not thread-safe: the owning allocator holds its lock around every call.
-// Node memory comes from LLAllocator and is counted into the overhead figure
-// passed to each call.
+// Concurrency. The tree is cut into stripes by 32 MiB chunk (region and
+// level-1 entry): a chunk's level-2 node and everything below it belong to
+// that chunk's stripe alone, and Insert, Remove and Contains run with the
+// caller holding the stripe lock of the pointer (StripeOf). Threads working
+// in different chunks (the system allocator gives every thread its own
+// arena) never share a lock or a written cache line. What chunks share is
+// guarded apart:
+//   - a region's root is made under the tree's own lock (m_TopLock) and
+//     published with a release store; its child count is atomic;
+//   - a root left without children is freed only by ReleaseEmptyRoots,
+//     which holds every stripe lock, so no reader can be inside it.
+// Lock order: stripe locks (ascending index) before m_TopLock.
+//
+//   tree.LockStripe(index); tree.Insert(pointer, overhead, nullptr); tree.UnlockStripe(index);
+//
+// Node memory comes from LLAllocator; its bytes are added to the overhead
+// figure passed to each call (the caller keeps one per stripe).
 
+#include "Runtime/Core/Threads/SpinWait.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <sched.h>
 
 namespace Nuvra
 {
+// A test-and-test-and-set lock for the short critical sections of the tree:
+// an uncontended acquire is one exchange on a line the owner already holds.
+// A waiter yields its time slice after a while, since the holder may be
+// inside a system reallocation.
+class MembershipSpinLock
+{
+public:
+    void Lock()
+    {
+        // acquire: the holder's writes before its Unlock are visible to us.
+        while (m_Flag.exchange(1, std::memory_order_acquire) != 0)
+        {
+            int spins = 0;
+            while (m_Flag.load(std::memory_order_relaxed) != 0)
+            {
+                if (++spins < kSpinsBeforeYield)
+                    SpinWaitHint();
+                else
+                    sched_yield();
+            }
+        }
+    }
+    void Unlock() { m_Flag.store(0, std::memory_order_release); }
+
+private:
+    static constexpr int kSpinsBeforeYield = 128;
+    std::atomic<uint32_t> m_Flag{0};
+};
+
 template <class LLAllocator>
 class PointerMembershipTree
 {
 public:
     static constexpr int kBuiltInRegionCount = 5;
+    static constexpr int kStripeCount = 16;
 
     enum class InsertResult
     {
@@ -36,22 +87,53 @@ public:
         kFailed,                    // no memory for a node or a region; nothing changed
     };
 
+    struct Leaf;
+    struct Level3;
+    struct Level2;
+    struct Level1;
+    // Nodes set aside so that one Insert cannot fail for lack of memory; the
+    // caller owns them (see CheckOutSpares).
+    struct Spares
+    {
+        Level1* m_Level1 = nullptr;
+        Level2* m_Level2 = nullptr;
+        Level3* m_Level3 = nullptr;
+        Leaf* m_Leaf = nullptr;
+    };
+
     PointerMembershipTree() = default;
     ~PointerMembershipTree();
     PointerMembershipTree(const PointerMembershipTree&) = delete;
     PointerMembershipTree& operator=(const PointerMembershipTree&) = delete;
 
-    // pointer must be 16-byte aligned.
-    InsertResult Insert(const void* pointer, uint64_t& overheadBytes);
-    // Clears the pointer's bit and frees the nodes that become empty; false
-    // (and nothing changed) when the pointer is not in the tree.
-    bool Remove(const void* pointer, uint64_t& overheadBytes);
-    bool Contains(const void* pointer) const;
-    // Sets aside one spare node per level and one free region slot, so that the
-    // next Insert cannot fail for lack of memory. False when the system refused.
-    bool Reserve(uint64_t& overheadBytes);
+    // The stripe whose lock covers a pointer.
+    static int StripeOf(const void* pointer);
 
-private:
+    // ---- with the pointer's stripe lock held --------------------------------
+    // pointer must be 16-byte aligned. spares (may be null) stand in for nodes
+    // the system refuses; the ones used are taken out of it.
+    InsertResult Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares);
+    // Clears the pointer's bit and frees the nodes that become empty; false
+    // (and nothing changed) when the pointer is not in the tree. Sets
+    // isRootEmptied when a root was left without children: the caller then
+    // calls ReleaseEmptyRoots after unlocking.
+    bool Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied);
+    bool Contains(const void* pointer) const;
+
+    // ---- with no lock held ----------------------------------------------------
+    // Frees every root without children; takes every stripe lock. Node bytes
+    // freed here are taken from overheadBytes.
+    void ReleaseEmptyRoots(std::atomic<uint64_t>& overheadBytes);
+    // Hands the caller one node per level (kept spares first, then new ones
+    // from the system) and makes sure a region slot is free. False when the
+    // system refused; what was taken is then in spares anyway (return it).
+    bool CheckOutSpares(Spares& spares, std::atomic<uint64_t>& overheadBytes);
+    // Keeps the caller's unused spares for the next check-out.
+    void ReturnSpares(Spares& spares, std::atomic<uint64_t>& overheadBytes);
+
+    void LockStripe(int stripe) const { m_Stripes[stripe].m_Lock.Lock(); }
+    void UnlockStripe(int stripe) const { m_Stripes[stripe].m_Lock.Unlock(); }
+
     static constexpr int kLevel1Entries = 128;
     static constexpr int kLevel2Entries = 128;
     static constexpr int kLevel3Entries = 32;
@@ -60,52 +142,84 @@ private:
     struct Leaf
     {
         uint32_t m_Words[kLeafWords];
-        uint32_t m_Count;
+        uint32_t m_Count; // pointers in this leaf
     };
     struct Level3
     {
         Leaf* m_Children[kLevel3Entries];
-        uint32_t m_Count;
+        uint32_t m_Count; // leaves present
     };
     struct Level2
     {
         Level3* m_Children[kLevel2Entries];
-        uint32_t m_Count;
+        uint32_t m_Count; // level-3 nodes present
     };
     struct Level1
     {
+        // Entry i is read and written only under the stripe lock of chunk i.
         Level2* m_Children[kLevel1Entries];
-        uint32_t m_Count;
+        // Children present; atomic, since chunks of different stripes share it.
+        std::atomic<uint32_t> m_ChildCount;
     };
+
+private:
     struct Region
     {
-        uint32_t m_HighWord;
-        Level1* m_Root; // null while the region is free
+        // m_HighWord is written before m_Root is published (release) and read
+        // after m_Root (acquire); it changes only while the root is null.
+        std::atomic<uint32_t> m_HighWord{0};
+        std::atomic<Level1*> m_Root{nullptr}; // null while the region is free
+    };
+    // Regions past the built-in five, in blocks that never move while the
+    // tree lives (readers walk them without a lock).
+    static constexpr int kExtraRegionsPerBlock = 8;
+    struct ExtraRegionBlock
+    {
+        Region m_Regions[kExtraRegionsPerBlock];
+        std::atomic<ExtraRegionBlock*> m_Next{nullptr};
     };
 
     Region* FindRegion(uint32_t highWord) const;
-    Region* FreeRegion(bool& isBeyondLimit) const;
-    bool GrowExtraRegions(uint64_t& overheadBytes);
+    // Under m_TopLock.
+    Region* FreeRegionLocked(bool& isBeyondLimit);
+    bool AddExtraBlockLocked(std::atomic<uint64_t>* sharedOverhead, uint64_t* overheadBytes);
     template <class Node>
-    Node* NewNode(uint64_t& overheadBytes);
+    class Pending;
+    static void SetBit(Leaf& leaf, uintptr_t address);
     template <class Node>
-    Node* NewNodeFromSystem(uint64_t& overheadBytes);
+    static Node* NewNodeFromSystem();
     template <class Node>
-    void ReleaseNode(Node* node, uint64_t& overheadBytes);
-    template <class Node>
-    Node*& Spare();
+    static void FreeNode(Node* node);
     void FreeRegionNodes(Region& region);
+    template <class Callback>
+    void ForEachRegion(Callback callback);
 
-    Region m_Regions[kBuiltInRegionCount] = {};
-    // The region found last: consecutive pointers almost always share one.
-    // Only a hint; it is checked like any other region before use.
-    mutable Region* m_LastRegion = nullptr;
-    Region* m_ExtraRegions = nullptr; // past the built-in five; grown, never shrunk
-    int m_ExtraRegionCapacity = 0;
+    // The lock of a stripe and, under it, the stripe's last leaf (the
+    // address bits above the leaf's 8 KiB, and the leaf; null when none).
+    struct alignas(64) Stripe
+    {
+        MembershipSpinLock m_Lock;
+        uintptr_t m_LastLeafKey = 0;
+        Leaf* m_LastLeaf = nullptr;
+    };
+    static uintptr_t LeafKey(uintptr_t address) { return address >> 13; }
+    Leaf* LastLeaf(uintptr_t address) const
+    {
+        const Stripe& stripe = m_Stripes[StripeOf(reinterpret_cast<const void*>(address))];
+        return stripe.m_LastLeafKey == LeafKey(address) ? stripe.m_LastLeaf : nullptr;
+    }
+    void RememberLeaf(uintptr_t address, Leaf* leaf) const
+    {
+        Stripe& stripe = m_Stripes[StripeOf(reinterpret_cast<const void*>(address))];
+        stripe.m_LastLeafKey = LeafKey(address);
+        stripe.m_LastLeaf = leaf;
+    }
 
-    Level1* m_SpareLevel1 = nullptr;
-    Level2* m_SpareLevel2 = nullptr;
-    Level3* m_SpareLevel3 = nullptr;
-    Leaf* m_SpareLeaf = nullptr;
+    mutable Stripe m_Stripes[kStripeCount];
+    MembershipSpinLock m_TopLock;
+    Region m_Regions[kBuiltInRegionCount];
+    std::atomic<ExtraRegionBlock*> m_ExtraBlocks{nullptr};
+    // Under m_TopLock.
+    Spares m_KeptSpares;
 };
 } // namespace Nuvra

@@ -1,15 +1,18 @@
+#include "Runtime/Serialize/BinaryStreamReader.h"
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/CachedWriter.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialize/TypelessData.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -386,6 +389,36 @@ TEST(FileCacherRead, BlockThatCannotBeReadIsReportedAndReadsAsZeros)
     ASSERT_FALSE(TestLogEntries(log).empty());
     EXPECT_EQ(TestLogEntries(log).back().m_Message, CorruptedMessage(file.Path()));
     reader.Close();
+}
+// Typeless bytes are read into storage that is not zeroed first: when the
+// source fails part-way (the file shrank after it was opened), the bytes
+// must be zeros, never what the array's storage held before.
+TEST(FileCacherRead, TypelessBytesFromAFileThatShrankAreZeros)
+{
+    constexpr uint32_t kDataBytes = 3 * FileCacherRead::kSerializedFileCacheSize;
+    std::vector<uint8_t> stream(4 + kDataBytes, 0x5A);
+    std::memcpy(stream.data(), &kDataBytes, 4);
+    TemporaryFile file(stream);
+    FileCacherRead provider(file.Path().c_str(), FileCacherRead::kSerializedFileCacheSize);
+    // Storage that still holds old bytes.
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    bytes.resize(kDataBytes);
+    std::memset(bytes.data(), 0xEE, kDataBytes);
+    bytes.clear();
+    ASSERT_EQ(truncate(file.Path().c_str(), FileCacherRead::kSerializedFileCacheSize), 0);
+
+    BinaryStreamReader reader(kTransferNoFlags, kMemSerialization);
+    reader.GetCachedReader().Open(&provider, 0, stream.size());
+    LogCapture log;
+    TransferTypelessBytes(reader, bytes, "bytes");
+    EXPECT_TRUE(reader.GetCachedReader().HasError());
+    ASSERT_EQ(bytes.size(), kDataBytes);
+    size_t nonZero = 0;
+    for (uint8_t byte : bytes)
+        nonZero += byte != 0 ? 1 : 0;
+    EXPECT_EQ(nonZero, 0u);
+    EXPECT_FALSE(TestLogEntries(log).empty());
+    reader.GetCachedReader().Close();
 }
 } // namespace
 } // namespace Nuvra

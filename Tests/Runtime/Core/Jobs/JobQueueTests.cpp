@@ -576,5 +576,57 @@ TEST_F(JobQueueThreaded, StressOfDependentGroupsFromSeveralThreads)
             wrong += round.m_CheckedSum.load() == int(kIterations * (kIterations - 1) / 2) ? 0 : 1;
     EXPECT_EQ(wrong, 0);
 }
+// Chains of separately scheduled jobs that only the workers may run (the
+// main thread polls without helping), with pauses long enough for idle
+// workers to stop watching the queues and sleep: a schedule that skipped the
+// wake-up a sleeping pool needed would hang here.
+struct ChainStep
+{
+    std::atomic<int>* m_Next;
+    int m_Expected;
+    std::atomic<int> m_Runs{0};
+    std::atomic<bool> m_WasInOrder{false};
+};
+
+void RunChainStep(void* userData)
+{
+    ChainStep* const step = static_cast<ChainStep*>(userData);
+    step->m_WasInOrder = step->m_Next->load() == step->m_Expected;
+    step->m_Next->fetch_add(1);
+    step->m_Runs.fetch_add(1);
+}
+
+TEST_F(JobQueueThreaded, SeparateJobsReachSleepingAndSpinningWorkersInDependencyOrder)
+{
+#if defined(NUVRA_THREAD_SANITIZER)
+    constexpr int kRounds = 300;
+#else
+    constexpr int kRounds = 3000;
+#endif
+    constexpr int kChainLength = 4;
+    RestartJobSystem(3);
+    int wrong = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        std::atomic<int> next{0};
+        ChainStep steps[kChainLength];
+        JobFence fences[kChainLength];
+        for (int index = 0; index < kChainLength; ++index)
+        {
+            steps[index].m_Next = &next;
+            steps[index].m_Expected = index;
+            const uint32_t flags = (round + index) % 2 == 0 ? kJobScheduleDefault : kJobScheduleReleaseImmediately;
+            ScheduleJob(fences[index], RunChainStep, &steps[index], index > 0 ? fences[index - 1] : JobFence{}, flags);
+        }
+        PollUntilDone(fences[kChainLength - 1]);
+        for (const ChainStep& step : steps)
+            wrong += step.m_Runs.load() == 1 && step.m_WasInOrder.load() ? 0 : 1;
+        for (JobFence& fence : fences)
+            WaitForJobFence(fence);
+        if (round % 16 == 15)
+            usleep(300); // the workers go back to sleep
+    }
+    EXPECT_EQ(wrong, 0);
+}
 } // namespace
 } // namespace Nuvra

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -197,6 +199,122 @@ TEST_F(MemoryManagerThreaded, TempAllocWithoutStackAllocatorIsServedByOverflowLa
         LabelledFree(pointer, kMemTempAlloc);
         EXPECT_EQ(overflowAllocator->GetNumberOfAllocations(), countBefore - 1);
     }).join();
+}
+
+// Eight threads allocate, reallocate and free through the labelled entry
+// points (two default allocators, frees under the wrong label and of blocks
+// another thread made) while one more thread prints the overview; once all
+// are done, every figure is back where it started.
+TEST_F(MemoryManagerThreaded, ConcurrentLabelledAllocationKeepsFiguresExact)
+{
+    constexpr int kThreads = 8;
+    constexpr int kSteps = 3000;
+    BaseAllocator* const allocators[] = {m_Manager.GetAllocator(kMemString), m_Manager.GetAllocator(kMemBaseObject)};
+    struct Figures
+    {
+        size_t m_Used, m_Reserved;
+        int m_Count;
+    };
+    auto figuresOf = [](const BaseAllocator* allocator) {
+        return Figures{allocator->GetAllocatedMemorySize(), allocator->GetReservedMemorySize(),
+                       allocator->GetNumberOfAllocations()};
+    };
+    const Figures before[] = {figuresOf(allocators[0]), figuresOf(allocators[1])};
+
+    // Blocks handed from thread t to thread t + 1, which frees them.
+    struct Mailbox
+    {
+        std::mutex m_Mutex;
+        std::vector<void*> m_Blocks;
+    };
+    Mailbox mailboxes[kThreads];
+    std::atomic<bool> isDone{false};
+    std::thread reader([&] {
+        ReportText text;
+        while (!isDone.load())
+        {
+            text.clear();
+            m_Manager.PrintMemoryOverview(text);
+            EXPECT_NE(std::string(text.c_str()).find("[ ALLOC_DEFAULT ] used: "), std::string::npos);
+        }
+    });
+    auto work = [&](int thread) {
+        const MemLabel labels[] = {kMemString, kMemBaseObject};
+        uint32_t random = 2654435761u * static_cast<uint32_t>(thread + 1);
+        auto next = [&random] { return random = random * 1664525u + 1013904223u; };
+        std::vector<std::pair<unsigned char*, int>> live; // block and label index
+        for (int step = 0; step < kSteps; ++step)
+        {
+            const uint32_t choice = next() >> 24;
+            if (live.empty() || choice < 140)
+            {
+                const int labelIndex = static_cast<int>(next() >> 31);
+                const size_t size = 1 + (next() >> 20) % 2000;
+                auto* block = static_cast<unsigned char*>(LabelledAlloc(size, 16, labels[labelIndex], 0, "", 0));
+                ASSERT_NE(block, nullptr);
+                block[0] = static_cast<unsigned char>(thread);
+                live.emplace_back(block, labelIndex);
+                continue;
+            }
+            const size_t index = next() % live.size();
+            auto [block, labelIndex] = live[index];
+            ASSERT_EQ(block[0], static_cast<unsigned char>(thread));
+            ASSERT_EQ(m_Manager.GetAllocatorContainingPtr(block), allocators[labelIndex]);
+            if (choice < 180)
+            {
+                block = static_cast<unsigned char*>(
+                    LabelledRealloc(block, 1 + (next() >> 20) % 4000, 16, labels[labelIndex], 0, "", 0));
+                ASSERT_NE(block, nullptr);
+                ASSERT_EQ(block[0], static_cast<unsigned char>(thread));
+                live[index].first = block;
+                continue;
+            }
+            live[index] = live.back();
+            live.pop_back();
+            if (choice < 210)
+            {
+                Mailbox& mailbox = mailboxes[(thread + 1) % kThreads];
+                std::lock_guard<std::mutex> lock(mailbox.m_Mutex);
+                mailbox.m_Blocks.push_back(block);
+            }
+            else
+            {
+                // Freed under the other label: the ownership test finds the real owner.
+                LabelledFree(block, labels[(labelIndex + static_cast<int>(choice & 1)) % 2]);
+            }
+        }
+        for (auto [block, labelIndex] : live)
+            LabelledFree(block, labels[labelIndex]);
+        std::lock_guard<std::mutex> lock(mailboxes[thread].m_Mutex);
+        for (void* block : mailboxes[thread].m_Blocks)
+            LabelledFree(block, kMemString);
+        mailboxes[thread].m_Blocks.clear();
+    };
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back(work, thread);
+    for (std::thread& thread : threads)
+        thread.join();
+    // Blocks posted after their receiver had emptied its mailbox.
+    for (Mailbox& mailbox : mailboxes)
+    {
+        for (void* block : mailbox.m_Blocks)
+            LabelledFree(block, kMemBaseObject);
+    }
+    isDone.store(true);
+    reader.join();
+
+    for (int index = 0; index < 2; ++index)
+    {
+        const Figures after = figuresOf(allocators[index]);
+        EXPECT_EQ(after.m_Used, before[index].m_Used) << allocators[index]->GetName();
+        EXPECT_EQ(after.m_Reserved, before[index].m_Reserved) << allocators[index]->GetName();
+        EXPECT_EQ(after.m_Count, before[index].m_Count) << allocators[index]->GetName();
+    }
+    ReportText text;
+    m_Manager.PrintMemoryOverview(text);
+    const std::string expectedDefault = "[ ALLOC_DEFAULT ] used: " + std::to_string(before[0].m_Used) + "B | peak: ";
+    EXPECT_NE(std::string(text.c_str()).find(expectedDefault), std::string::npos) << text.c_str();
 }
 
 TEST_F(MemoryManagerTest, MainThreadStackAllocatorOverflowsToTheJobAllocator)

@@ -264,6 +264,60 @@ TEST_F(NuvraDefaultAllocatorTest, AddressesBeyondFiveRegionsAreReportedOnceAndSt
         munmap(mapping, kMappingBytes);
 }
 
+// The peak is kept without a shared counter (a share per address stripe);
+// blocks placed in chunks of different stripes must still give the exact
+// peak of the total, not of any one stripe.
+TEST_F(NuvraDefaultAllocatorTest, PeakIsTheTotalAcrossAddressChunks)
+{
+    constexpr size_t kChunkBytes = size_t(32) << 20;
+    constexpr size_t kMappingBytes = 8 * kChunkBytes;
+    void* mapping = mmap(nullptr, kMappingBytes + kChunkBytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(mapping) + kChunkBytes - 1) & ~uintptr_t(kChunkBytes - 1);
+    // Two chunks whose pointers take different stripe locks.
+    using Tree = PointerMembershipTree<FakeSystemAllocator>;
+    char* chunkA = reinterpret_cast<char*>(first);
+    char* chunkB = nullptr;
+    for (int chunk = 1; chunk < 8 && chunkB == nullptr; ++chunk)
+    {
+        char* candidate = chunkA + chunk * kChunkBytes;
+        if (Tree::StripeOf(candidate + 16) != Tree::StripeOf(chunkA + 16))
+            chunkB = candidate;
+    }
+    ASSERT_NE(chunkB, nullptr);
+
+    FakeDefault allocator("test");
+    auto allocateAt = [&allocator](char* block, size_t size) {
+        FakeSystemAllocator::State().m_NextAddress = block;
+        void* user = allocator.Allocate(size, 16);
+        EXPECT_NE(user, nullptr);
+        return user;
+    };
+    void* a = allocateAt(chunkA, 100);
+    void* b = allocateAt(chunkB, 200);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 300u);
+    allocator.Deallocate(a);
+    // Back to 300 through the other stripe: no new peak.
+    void* c = allocateAt(chunkB + 4096, 100);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 300u);
+    // 300 + 50 in the first stripe, whose own use never went past 100 before.
+    void* d = allocateAt(chunkA + 4096, 50);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 350u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 350u);
+    allocator.Deallocate(b);
+    allocator.Deallocate(c);
+    void* e = allocateAt(chunkA + 8192, 299);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 350u);
+    void* f = allocateAt(chunkA + 12288, 2);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 351u);
+    for (void* pointer : {d, e, f})
+        allocator.Deallocate(pointer);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+    munmap(mapping, kMappingBytes + kChunkBytes);
+}
+
 TEST(NuvraDefaultAllocatorThreaded, ConcurrentAllocationsAndMembershipTestsAgree)
 {
     RealDefault allocator("threaded");

@@ -49,6 +49,38 @@ TEST(Crc32, EqualsZlibOnRandomBuffersWholeAndInPieces)
     }
 }
 
+// Every length around the block sizes of the fast kernel (64-byte steps,
+// 16-byte folds, the table tail) at every alignment, started from zlib's
+// running value of a random prefix: any wrong fold constant or tail shows.
+TEST(Crc32, EqualsZlibOnEveryLengthAndAlignment)
+{
+    const std::vector<uint8_t> bytes = RandomBytes(4096 + 16, 77);
+    const size_t largeLengths[] = {1023, 1024, 1025, 4000, 4096};
+    std::vector<size_t> lengths;
+    for (size_t length = 0; length <= 300; ++length)
+        lengths.push_back(length);
+    lengths.insert(lengths.end(), std::begin(largeLengths), std::end(largeLengths));
+    int mismatches = 0;
+    for (size_t offset = 0; offset < 16; ++offset)
+    {
+        for (size_t length : lengths)
+        {
+            const uint8_t* data = bytes.data() + offset;
+            // A running value from an earlier piece, as a streamed checksum has.
+            const uLong zlibStart = crc32(crc32(0, Z_NULL, 0), bytes.data() + 4096, 16);
+            const uint32_t expected = static_cast<uint32_t>(crc32(zlibStart, data, static_cast<uInt>(length)));
+            const uint32_t actual = Crc32Finish(Crc32Update(Crc32Finish(static_cast<uint32_t>(zlibStart)), data, length));
+            if (actual != expected)
+            {
+                ++mismatches;
+                ADD_FAILURE() << "length " << length << " offset " << offset;
+            }
+            if (mismatches > 10)
+                return;
+        }
+    }
+}
+
 struct NameCase
 {
     const char* m_Text;
