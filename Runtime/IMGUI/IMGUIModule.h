@@ -8,13 +8,14 @@
 //
 // Main thread only; installed at start-up or in a test's set-up.
 
+#include "Runtime/Objects/ObjectScriptingBridge.h"
+
+#include <cstdint>
+
 namespace Nuvra::Vorpex
 {
 class ScriptingClass;
 }
-#include "Runtime/Objects/ObjectScriptingBridge.h"
-
-#include <cstdint>
 
 namespace Nuvra
 {
