@@ -11,8 +11,8 @@ namespace Nuvra
 // callbacks here as they land.
 void RegisterGraphicsClasses(ClassRegistry& registry)
 {
-    Texture::RegisterClass(registry);
-    Texture2D::RegisterClass(registry);
+    registry.SetClassRegistrationCallback(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
     InstallTextureQueries();
 }
 

@@ -55,7 +55,6 @@ private:
     void DestroyState();
     // Off: CRC errors are ignored quietly.
     bool m_CheckCRC = false;
-    int32_t m_ReadEndValue = 0;
 };
 
 class JpegDecoder final : public ImageDecoder

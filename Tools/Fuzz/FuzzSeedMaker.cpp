@@ -21,6 +21,7 @@
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
+#include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 
 #include <algorithm>
@@ -243,5 +244,16 @@ int main(int argc, char** argv)
     const int sounds = WriteSoundSeeds(soundFolder);
     failures += sounds == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d sounds in %s\n", sounds, soundFolder.c_str());
+
+    const std::filesystem::path imageFolder = std::filesystem::path(argv[1]) / "image-file";
+    std::filesystem::create_directories(imageFolder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", imageFolder.c_str());
+        return 1;
+    }
+    const int images = WriteImageSeeds(imageFolder);
+    failures += images == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d images in %s\n", images, imageFolder.c_str());
     return failures == 0 ? 0 : 1;
 }
