@@ -21,6 +21,13 @@ PixelConverter::PixelConverter(TextureFormat source, TextureFormat destination)
     PixelConversionKernel second = GetBlitKernel(kTexFormatARGB32, destination, 0).convert;
     if (first == nullptr || second == nullptr)
         return;
+    // The two steps composed run as one pass with the same result, without
+    // the intermediate row.
+    if (PixelConversionKernel fused = GetFusedConversionKernel(source, destination))
+    {
+        m_First = fused;
+        return;
+    }
     m_TwoStep = true;
     m_First = first;
     m_Second = second;

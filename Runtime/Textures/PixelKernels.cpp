@@ -184,6 +184,31 @@ constexpr ConversionEntry kConversionTable[] = {
 };
 #undef NUVRA_K
 
+// Every pair composed into one pass. Widening then narrowing gives the same
+// channel values whether or not an 8-bit ARGB32 step sits in between, so a
+// two-step conversion may run as one pass over the row.
+template <int S, int... D>
+constexpr std::array<PixelConversionKernel, 11> MakeFusedRow(std::integer_sequence<int, D...>)
+{
+    return {&ConvertInteger<kIntegerFormats[S], kIntegerFormats[D]>...};
+}
+
+template <int... S>
+constexpr std::array<std::array<PixelConversionKernel, 11>, 11> MakeFusedTable(std::integer_sequence<int, S...> rows)
+{
+    return {MakeFusedRow<S>(rows)...};
+}
+
+constexpr auto kFusedTable = MakeFusedTable(std::make_integer_sequence<int, 11>());
+
+int IntegerIndex(TextureFormat format)
+{
+    for (int i = 0; i < 11; ++i)
+        if (kIntegerFormats[i] == format)
+            return i;
+    return -1;
+}
+
 // ---- Scaling kernels --------------------------------------------------------
 
 template <int Bpp>
@@ -591,6 +616,13 @@ BlitKernel GetBlitKernel(TextureFormat source, TextureFormat destination, int mo
         }
     }
     return result;
+}
+
+PixelConversionKernel GetFusedConversionKernel(TextureFormat source, TextureFormat destination)
+{
+    const int s = IntegerIndex(source);
+    const int d = IntegerIndex(destination);
+    return s >= 0 && d >= 0 && s != d ? kFusedTable[s][d] : nullptr;
 }
 
 PixelConversionKernel GetFloatConversionKernel(TextureFormat source, TextureFormat destination)

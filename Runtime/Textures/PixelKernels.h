@@ -45,6 +45,9 @@ struct BlitKernel
 // none); mode 1: the nearest kernel for the source's pixel size; mode 2: the
 // bilinear kernel of the source format.
 BlitKernel GetBlitKernel(TextureFormat source, TextureFormat destination, int mode);
+// A one-pass kernel for a pair that the conversion table serves in two steps
+// through ARGB32; its results equal the two steps'.
+PixelConversionKernel GetFusedConversionKernel(TextureFormat source, TextureFormat destination);
 // The float table: every pair of distinct float/half formats, and each
 // float/half format to and from ARGB32.
 PixelConversionKernel GetFloatConversionKernel(TextureFormat source, TextureFormat destination);
