@@ -229,6 +229,24 @@ TEST(Texture2DUpload, TooLargeForTheDeviceUploadsAPlaceholderOrSkipsLevels)
     EXPECT_EQ(skipped.mipCount, 13);
 }
 
+TEST(Texture2DUpload, MasterTextureLimitChangeReloadsTexturesOnlyWhenAsked)
+{
+    TextureTestScope scope;
+    Texture2D* texture = scope.Make();
+    ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatAlpha8, Texture2D::kMipMaps, 1, -1, nullptr));
+    texture->Apply(false, false);
+    scope.m_Device.m_Uploads.clear();
+    SetMasterTextureLimit(0, true); // the current limit: nothing happens
+    EXPECT_TRUE(scope.m_Device.m_Uploads.empty());
+    SetMasterTextureLimit(1, false); // later uploads only
+    EXPECT_TRUE(scope.m_Device.m_Uploads.empty());
+    SetMasterTextureLimit(2, true);
+    ASSERT_EQ(scope.m_Device.m_Uploads.size(), 1u);
+    EXPECT_EQ(scope.m_Device.m_Uploads[0].width, 16);
+    EXPECT_EQ(scope.m_Device.m_Uploads[0].mipCount, 5);
+    SetMasterTextureLimit(0, false);
+}
+
 TEST(Texture2DPixels, NonReadableTextureKeepsNoPixelsAndRefusesAccessOnce)
 {
     TextureTestScope scope;
