@@ -16,7 +16,9 @@
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
@@ -75,13 +77,21 @@ bool WriteSerializedFileSeed(const std::filesystem::path& folder, uint32_t versi
     if (typeTrees && version != 3)
         writer.AddObject(*older, 3, ClassIDs::Mesh);
     writer.AddObject(*component, 4, -1, scriptType);
+    // A small mip-mapped texture with 16-bit pixels (swapped in big-endian files).
+    Texture2D* texture = static_cast<Texture2D*>(Texture2D::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(texture);
+    texture->ResetToDefaults();
+    texture->SetName("texture");
+    if (texture->InitTexture(4, 4, kTexFormatRGB565, Texture2D::kMipMaps, 1, -1, nullptr) && !(typeTrees && version == 3))
+        writer.AddObject(*texture, 5);
 
     const std::string name = "format" + std::to_string(version) + (bigEndian ? "-big" : "-little") +
                              (typeTrees ? "-trees" : "-plain");
     const bool written = writer.WriteToFile((folder / name).c_str());
     for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(second),
                            static_cast<Object*>(elsewhere), static_cast<Object*>(older),
-                           static_cast<Object*>(everything), static_cast<Object*>(component)})
+                           static_cast<Object*>(everything), static_cast<Object*>(component),
+                           static_cast<Object*>(texture)})
         DestroySingleObject(object);
     if (!written)
         std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", name.c_str());
