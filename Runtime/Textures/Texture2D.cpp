@@ -362,7 +362,11 @@ void Texture2D::UploadTexture(bool fullUpload)
     SharedTextureData* mainBuffer = nullptr;
     SharedTextureData* unscaledBuffer = nullptr;
     const bool blockMultiple = m_TexData->m_Width % block == 0 && m_TexData->m_Height % block == 0;
-    if (blockMultiple && (m_PowerOfTwo || HasNonPowerOfTwoSupport()))
+    // The pixels go up as they are only when the device can take their own
+    // size: the device size is a power of two whenever the device needs one,
+    // so it is the data's sides that must be powers of two here.
+    const bool dataPowerOfTwo = IsPowerOfTwoSide(m_TexData->m_Width) && IsPowerOfTwoSide(m_TexData->m_Height);
+    if (blockMultiple && (dataPowerOfTwo || HasNonPowerOfTwoSupport()))
     {
         m_TexData->AddRef();
         m_TexData->AddRef();

@@ -1,4 +1,5 @@
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Textures/BlitPixels.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -227,6 +228,42 @@ TEST(Texture2DUpload, TooLargeForTheDeviceUploadsAPlaceholderOrSkipsLevels)
     const CapturingDevice::Upload& skipped = scope.m_Device.m_Uploads[1];
     EXPECT_EQ(skipped.width, 4096);
     EXPECT_EQ(skipped.mipCount, 13);
+}
+
+TEST(Texture2DUpload, NonPowerOfTwoWithoutSupportUploadsScaledAndPaddedCopies)
+{
+    TextureTestScope scope(1);
+    Texture2D* texture = scope.Make();
+    ASSERT_TRUE(texture->InitTexture(100, 60, kTexFormatRGBA32, Texture2D::kMipMaps, 1, -1, nullptr));
+    ImageRef level0;
+    ASSERT_TRUE(texture->GetImageReference(level0, 0, 0));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100 * 4; ++x)
+            level0.GetRowPtr(y)[x] = uint8_t(x * 3 + y * 7);
+    texture->Apply(true, false);
+
+    // The main texture is the bilinear scaling to the device size, the
+    // second the original in the top-left corner with its edges repeated.
+    ASSERT_EQ(scope.m_Device.m_Uploads.size(), 2u);
+    const CapturingDevice::Upload& scaled = scope.m_Device.m_Uploads[0];
+    const CapturingDevice::Upload& padded = scope.m_Device.m_Uploads[1];
+    EXPECT_EQ(scaled.texture, texture->GetTextureID());
+    EXPECT_EQ(padded.texture, texture->GetUnscaledTextureID());
+    EXPECT_NE(padded.texture, scaled.texture);
+    for (const CapturingDevice::Upload* upload : {&scaled, &padded})
+    {
+        EXPECT_EQ(upload->width, 128);
+        EXPECT_EQ(upload->height, 64);
+        EXPECT_EQ(upload->mipCount, 8);
+    }
+    OwnedImage expected(128, 64, kTexFormatRGBA32);
+    BlitPixels(level0, expected, 2);
+    EXPECT_EQ(0, std::memcmp(scaled.bytes.data(), expected.GetImageData(), 128 * 64 * 4));
+    const uint8_t* paddedRow59 = padded.bytes.data() + 59 * 128 * 4;
+    EXPECT_EQ(0, std::memcmp(paddedRow59, level0.GetRowPtr(59), 100 * 4));
+    EXPECT_EQ(0, std::memcmp(paddedRow59 + 127 * 4, level0.GetRowPtr(59) + 99 * 4, 4));
+    EXPECT_EQ(0, std::memcmp(padded.bytes.data() + 63 * 128 * 4, paddedRow59, 128 * 4));
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / 128);
 }
 
 TEST(Texture2DUpload, MasterTextureLimitChangeReloadsTexturesOnlyWhenAsked)
