@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Textures/HalfFloat.h"
+#include "Runtime/Textures/PixelKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,7 +219,7 @@ void SetImagePixel(ImageRef& image, int32_t x, int32_t y, bool clamp, const Colo
     };
     x = place(x, image.GetWidth());
     y = place(y, image.GetHeight());
-    PackColorF(image.GetRowPtr(y) + size_t(x) * GetBytesPerPixel(image.GetFormat()), color, image.GetFormat());
+    PackColorF(image.GetRowPtr(y) + size_t(x) * GetKernelBytesPerPixel(image.GetFormat()), color, image.GetFormat());
 }
 
 void SetImagePixels(uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format, int32_t x,
