@@ -347,7 +347,7 @@ void Texture2D::UploadBuffer(SharedTextureData* pixels, TextureID id, uint32_t u
 
 void Texture2D::UploadTexture(bool fullUpload)
 {
-    if (m_TexData == nullptr || !m_TexData->HasPixels())
+    if (m_TexData == nullptr || !m_TexData->HasPixels() || m_TexData->m_ImageCount < 1)
     {
         ErrorStringObject("No texture data available to upload", GetInstanceID());
         return;
@@ -746,8 +746,10 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
             m_GLWidth = GetDeviceTextureSize(width, mipCount > 1, format);
             m_GLHeight = GetDeviceTextureSize(height, mipCount > 1, format);
             m_MipCount = mipCount;
-            const bool allocate =
-                byteCount > 0 || m_IsReadable || (transfer.GetFlags() & kTransferAllocatePixels) != 0;
+            // Data without an image has no pixels to keep (a buffer of only
+            // the padding would pass for a whole image at upload).
+            const bool allocate = imageCount > 0 && (byteCount > 0 || m_IsReadable ||
+                                                     (transfer.GetFlags() & kTransferAllocatePixels) != 0);
             m_TexData = SharedTextureData::Create(GetPixelLabel(), width, height, format, imageSize, imageCount,
                                                   mipCount, allocate, allocate);
             if (allocate)

@@ -187,6 +187,8 @@ TEST(Texture2DTransfer, InconsistentStoredSizesKeepNoPixels)
         {"more images than bytes", [](StoredTexture2D& s) { s.m_ImageCount = 3; }},
         {"width larger than the bytes", [](StoredTexture2D& s) { s.m_Width = 400; }},
         {"format with larger pixels", [](StoredTexture2D& s) { s.m_Format = kTexFormatRGBAFloat; }},
+        // Consistent, but without an image: nothing to keep, nothing logged.
+        {"no image", [](StoredTexture2D& s) { s.m_ImageCount = 0, s.m_Data.clear(); }},
     };
     for (const Case& c : cases)
     {
@@ -198,7 +200,7 @@ TEST(Texture2DTransfer, InconsistentStoredSizesKeepNoPixels)
         LogCapture log;
         ReadPlain<BinaryStreamReader>(stored.m_Bytes, *texture, kTransferNoFlags);
         EXPECT_FALSE(texture->HasCPUPixels()) << c.what;
-        EXPECT_FALSE(log.Entries().empty()) << c.what;
+        EXPECT_EQ(log.Entries().empty(), std::string(c.what) == "no image") << c.what;
         texture->AwakeAfterLoad(kAwakeLoadedFromFile);
         EXPECT_TRUE(scope.m_Device.m_Uploads.empty()) << c.what;
         ColorRGBA32 pixel;
