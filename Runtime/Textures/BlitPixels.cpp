@@ -166,7 +166,7 @@ void BlitScaled(const ImageRef& source, const ImageRef& destination, int mode)
         buffer = static_cast<uint8_t*>(NUVRA_MALLOC(kMemNewDelete, rowBytes * rowCount));
         std::memset(buffer, 0, rowBytes * rowCount);
     }
-    uint8_t* cached[2] = {buffer, buffer + rowBytes};
+    uint8_t* cached[2] = {buffer, buffer != nullptr ? buffer + rowBytes : nullptr};
     int32_t cachedIndex[2] = {-1, -1};
     uint8_t* outputRow = convertDestination ? buffer + rowBytes * sourceRows : nullptr;
 

@@ -40,11 +40,15 @@ SharedTextureData* SharedTextureData::Copy(const SharedTextureData& source)
 
 bool SharedTextureData::GetImageReference(ImageRef& out, int32_t image, int32_t mip) const
 {
-    if (m_Data.empty() || IsCompressedFormat(m_Format))
+    if (m_Data.empty() || IsCompressedFormat(m_Format) || image < 0 || image >= m_ImageCount || mip < 0 ||
+        mip >= std::max(m_MipCount, 1))
         return false;
     const int32_t width = std::max(1, m_Width >> mip);
     const int32_t height = std::max(1, m_Height >> mip);
     const size_t offset = size_t(image) * size_t(m_ImageSize) + CalculateMipMapOffset(m_Width, m_Height, m_Format, mip);
+    // A view never reaches past the buffer, whatever the caller asked for.
+    if (offset + size_t(CalculateImageSize(width, height, m_Format)) > m_Data.size())
+        return false;
     out = ImageRef(width, height, GetRowBytes(width, m_Format), m_Format,
                    const_cast<uint8_t*>(m_Data.data()) + offset);
     return true;

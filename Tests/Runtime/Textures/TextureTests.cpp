@@ -152,14 +152,19 @@ TEST(TextureSettingsTest, StoredAsFourFieldsWithoutAlignmentAndReadSwapped)
 
 TEST(SharedTextureDataTest, AllocationAndInitialisation)
 {
-    SharedTextureData* initialised = SharedTextureData::Create(kMemTexture, 4, 4, kTexFormatRGB24, 48, 2, 1, true, true);
-    ASSERT_EQ(initialised->GetDataSize(), 48u * 2 + 3);
+    // 4x4 RGB24 with its three levels (48 + 12 + 3 bytes), two images.
+    SharedTextureData* initialised = SharedTextureData::Create(kMemTexture, 4, 4, kTexFormatRGB24, 63, 2, 3, true, true);
+    ASSERT_EQ(initialised->GetDataSize(), 63u * 2 + 3);
     for (size_t i = 0; i < initialised->GetDataSize(); ++i)
         ASSERT_EQ(initialised->GetData()[i], 0xCD);
     ImageRef second;
     ASSERT_TRUE(initialised->GetImageReference(second, 1, 1));
     EXPECT_EQ(second.GetWidth(), 2);
-    EXPECT_EQ(second.GetImageData(), initialised->GetData() + 48 + 48);
+    EXPECT_EQ(second.GetImageData(), initialised->GetData() + 63 + 48);
+    EXPECT_FALSE(initialised->GetImageReference(second, 2, 0)); // past the images
+    EXPECT_FALSE(initialised->GetImageReference(second, 0, 3)); // past the mip levels
+    initialised->m_ImageSize = 100; // sizes that disagree with the buffer give no view past it
+    EXPECT_FALSE(initialised->GetImageReference(second, 1, 2));
     initialised->Release(kMemTexture);
 
     SharedTextureData* empty = SharedTextureData::Create(kMemTexture, 4, 4, kTexFormatDXT1, 8, 1, 1, false, false);
