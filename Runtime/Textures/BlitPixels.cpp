@@ -53,7 +53,8 @@ void PixelConverter::Convert(const PixelSpan& span)
         if (m_Temp != nullptr)
             NUVRA_FREE(kMemNewDelete, m_Temp);
         m_TempCapacity = static_cast<uint32_t>(span.count + 1);
-        m_Temp = static_cast<uint8_t*>(NUVRA_MALLOC(kMemNewDelete, size_t(m_TempCapacity) * m_IntermediateBytesPerPixel));
+        m_Temp = static_cast<uint8_t*>(
+            NUVRA_MALLOC(kMemNewDelete, size_t(m_TempCapacity) * m_IntermediateBytesPerPixel));
     }
     m_First(PixelSpan{m_Temp, span.source, span.count});
     m_Second(PixelSpan{span.destination, m_Temp, span.count});
@@ -115,8 +116,9 @@ Stepping ComputeStepping(int32_t s, int32_t d, int mode)
 }
 
 constexpr TextureFormat kBilinearPriority[] = {
-    kTexFormatARGB32, kTexFormatABGR32,   kTexFormatBGRA32,   kTexFormatRGBA32, kTexFormatRGB24,     kTexFormatBGR24,
-    kTexFormatRGB565, kTexFormatARGB4444, kTexFormatRGBA4444, kTexFormatAlpha8, kTexFormatLuminance8,
+    kTexFormatARGB32,   kTexFormatABGR32, kTexFormatBGRA32,     kTexFormatRGBA32,
+    kTexFormatRGB24,    kTexFormatBGR24,  kTexFormatRGB565,     kTexFormatARGB4444,
+    kTexFormatRGBA4444, kTexFormatAlpha8, kTexFormatLuminance8,
 };
 
 void BlitScaled(const ImageRef& source, const ImageRef& destination, int mode)
@@ -152,7 +154,8 @@ void BlitScaled(const ImageRef& source, const ImageRef& destination, int mode)
     PixelConverter destinationConverter(working, dstFormat);
     // Formats the conversion tables do not serve (format 21 among them) are
     // not blitted at all rather than guessed at.
-    if ((convertSource && !sourceConverter.IsValid()) || (convertDestination && !destinationConverter.IsValid()))
+    if ((convertSource && !sourceConverter.IsValid()) ||
+        (convertDestination && !destinationConverter.IsValid()))
         return;
 
     const int32_t bpp = GetKernelBytesPerPixel(working);
@@ -299,7 +302,8 @@ void BlitFloatPixels(const ImageRef& source, const ImageRef& destination, bool s
             BlitFloatBilinear(source, destination);
             return;
         }
-        if (PixelConversionKernel kernel = GetFloatConversionKernel(source.GetFormat(), destination.GetFormat()))
+        if (PixelConversionKernel kernel =
+                GetFloatConversionKernel(source.GetFormat(), destination.GetFormat()))
             ConvertRowsWithKernel(source, destination, kernel);
         return;
     }
@@ -380,12 +384,12 @@ uint32_t PlaceByte(uint8_t value, const PixelChannel& channel)
     if (channel.bits == 0)
         return 0;
     const int32_t top = static_cast<int32_t>(channel.shift + channel.bits) - 8;
-    const uint32_t placed = top >= 0 ? static_cast<uint32_t>(value) << top : static_cast<uint32_t>(value) >> -top;
+    const uint32_t placed =
+        top >= 0 ? static_cast<uint32_t>(value) << top : static_cast<uint32_t>(value) >> -top;
     return placed & channel.mask;
 }
 
-template <int Bpp>
-void FillRows(const ImageRef& image, uint32_t value, uint32_t mask)
+template <int Bpp> void FillRows(const ImageRef& image, uint32_t value, uint32_t mask)
 {
     for (int32_t y = 0; y < image.GetHeight(); ++y)
     {
@@ -427,11 +431,20 @@ void ClearPixels(const ImageRef& image, ColorRGBA32 color, int channelFlags)
                            PlaceByte(color.b, layout.blue) | PlaceByte(color.a, layout.alpha);
     switch (layout.bytesPerPixel)
     {
-    case 1: FillRows<1>(image, value, mask); break;
-    case 2: FillRows<2>(image, value, mask); break;
-    case 3: FillRows<3>(image, value, mask); break;
-    case 4: FillRows<4>(image, value, mask); break;
-    default: break;
+    case 1:
+        FillRows<1>(image, value, mask);
+        break;
+    case 2:
+        FillRows<2>(image, value, mask);
+        break;
+    case 3:
+        FillRows<3>(image, value, mask);
+        break;
+    case 4:
+        FillRows<4>(image, value, mask);
+        break;
+    default:
+        break;
     }
 }
 

@@ -14,5 +14,8 @@ uint16_t FloatToHalf(float value);
 
 // The 65,536-entry table, built once before first use.
 const float* GetHalfToFloatTable();
-inline float HalfToFloat(uint16_t half) { return GetHalfToFloatTable()[half]; }
+inline float HalfToFloat(uint16_t half)
+{
+    return GetHalfToFloatTable()[half];
+}
 } // namespace Nuvra

@@ -89,7 +89,8 @@ void OwnedImage::Free()
 
 void OwnedImage::SetImageSize(int32_t width, int32_t height, TextureFormat format, bool exactSize)
 {
-    const int64_t oldSize = m_Image != nullptr ? int64_t(m_Height) * m_RowBytes + GetBytesPerPixel(m_Format) : -1;
+    const int64_t oldSize =
+        m_Image != nullptr ? int64_t(m_Height) * m_RowBytes + GetBytesPerPixel(m_Format) : -1;
     m_Width = width;
     m_Height = height;
     m_Format = format;
@@ -148,17 +149,28 @@ uint32_t CalculateImageSize(int32_t width, int32_t height, TextureFormat format)
     const uint32_t blocks = ((w + 3) / 4) * ((h + 3) / 4);
     switch (format)
     {
-    case 11: case 12: case 36:
+    case 11:
+    case 12:
+    case 36:
         return blocks * 16;
-    case 10: case 35:
+    case 10:
+    case 35:
         return blocks * 8;
-    case 30: case 31:
+    case 30:
+    case 31:
         return (std::max(h, 8u) * (w < 16 ? 32 : 2 * w) + 7) / 8;
-    case 32: case 33:
+    case 32:
+    case 33:
         return (std::max(h, 8u) * (w < 8 ? 32 : 4 * w) + 7) / 8;
-    case 34: case 41: case 42: case 45: case 46:
+    case 34:
+    case 41:
+    case 42:
+    case 45:
+    case 46:
         return (std::max(h, 4u) * (w < 4 ? 16 : 4 * w) + 7) / 8;
-    case 43: case 44: case 47:
+    case 43:
+    case 44:
+    case 47:
         return (std::max(h, 4u) * (w < 4 ? 32 : 8 * w) + 7) / 8;
     case 21:
         return w * h * 2;
@@ -186,7 +198,8 @@ uint32_t CalculateMipMapOffset(int32_t width, int32_t height, TextureFormat form
 
 uint32_t CalculateImageMipMapSize(int32_t width, int32_t height, TextureFormat format)
 {
-    return CalculateMipMapOffset(width, height, format, static_cast<int32_t>(CalculateMipMapCount3D(width, height, 1)));
+    return CalculateMipMapOffset(width, height, format,
+                                 static_cast<int32_t>(CalculateMipMapCount3D(width, height, 1)));
 }
 
 // ---- Blits and resampling -----------------------------------------------------
@@ -204,16 +217,31 @@ bool GetResampleChannels(TextureFormat format, ResampleChannels& out)
 {
     switch (format)
     {
-    case kTexFormatAlpha8: out = {STBIR_TYPE_UINT8, 1, 0}; return true;
+    case kTexFormatAlpha8:
+        out = {STBIR_TYPE_UINT8, 1, 0};
+        return true;
     case kTexFormatRGB24:
-    case kTexFormatBGR24: out = {STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE}; return true;
+    case kTexFormatBGR24:
+        out = {STBIR_TYPE_UINT8, 3, STBIR_ALPHA_CHANNEL_NONE};
+        return true;
     case kTexFormatRGBA32:
-    case kTexFormatBGRA32: out = {STBIR_TYPE_UINT8, 4, 3}; return true;
-    case kTexFormatARGB32: out = {STBIR_TYPE_UINT8, 4, 0}; return true;
-    case kTexFormatARGBFloat: out = {STBIR_TYPE_FLOAT, 4, 0}; return true;
-    case kTexFormatRGBAFloat: out = {STBIR_TYPE_FLOAT, 4, 3}; return true;
-    case kTexFormatRGBFloat: out = {STBIR_TYPE_FLOAT, 3, STBIR_ALPHA_CHANNEL_NONE}; return true;
-    default: return false;
+    case kTexFormatBGRA32:
+        out = {STBIR_TYPE_UINT8, 4, 3};
+        return true;
+    case kTexFormatARGB32:
+        out = {STBIR_TYPE_UINT8, 4, 0};
+        return true;
+    case kTexFormatARGBFloat:
+        out = {STBIR_TYPE_FLOAT, 4, 0};
+        return true;
+    case kTexFormatRGBAFloat:
+        out = {STBIR_TYPE_FLOAT, 4, 3};
+        return true;
+    case kTexFormatRGBFloat:
+        out = {STBIR_TYPE_FLOAT, 3, STBIR_ALPHA_CHANNEL_NONE};
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -283,9 +311,9 @@ void ResampleImage(const ImageRef& source, ImageRef& destination, bool sRGB)
         destination.GetHeight() < source.GetHeight() ? STBIR_FILTER_MITCHELL : STBIR_FILTER_CUBICBSPLINE;
     stbir_resize(source.GetImageData(), source.GetWidth(), source.GetHeight(), source.GetRowBytes(),
                  destination.GetImageData(), destination.GetWidth(), destination.GetHeight(),
-                 destination.GetRowBytes(), channels.type, channels.channels, channels.alpha, 0, STBIR_EDGE_CLAMP,
-                 STBIR_EDGE_CLAMP, horizontal, vertical, sRGB ? STBIR_COLORSPACE_SRGB : STBIR_COLORSPACE_LINEAR,
-                 nullptr);
+                 destination.GetRowBytes(), channels.type, channels.channels, channels.alpha, 0,
+                 STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, horizontal, vertical,
+                 sRGB ? STBIR_COLORSPACE_SRGB : STBIR_COLORSPACE_LINEAR, nullptr);
 }
 
 void BlitImage(const ImageRef& source, ImageRef& destination, int mode)
@@ -323,14 +351,24 @@ void PadImageEdges(ImageRef& image, int32_t contentWidth, int32_t contentHeight)
     }
 }
 
-void PadCompressedImage(TextureFormat format, const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight,
-                        uint8_t* destination, int32_t destWidth, int32_t destHeight, bool zeroFill)
+void PadCompressedImage(TextureFormat format, const uint8_t* source, int32_t sourceWidth,
+                        int32_t sourceHeight, uint8_t* destination, int32_t destWidth, int32_t destHeight,
+                        bool zeroFill)
 {
     int32_t blockBytes = 16;
     switch (format)
     {
-    case 10: case 34: case 35: case 41: case 42: case 45: case 46: blockBytes = 8; break;
-    default: break;
+    case 10:
+    case 34:
+    case 35:
+    case 41:
+    case 42:
+    case 45:
+    case 46:
+        blockBytes = 8;
+        break;
+    default:
+        break;
     }
     int32_t side = 4;
     if (format >= 48 && format <= 59)

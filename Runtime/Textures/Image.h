@@ -87,13 +87,17 @@ uint32_t CalculateImageMipMapSize(int32_t width, int32_t height, TextureFormat f
 
 // ---- Image operations --------------------------------------------------------
 void BlitImage(const ImageRef& source, ImageRef& destination, int mode);
-inline void BlitImage(const ImageRef& source, ImageRef&& destination, int mode) { BlitImage(source, destination, mode); }
+inline void BlitImage(const ImageRef& source, ImageRef&& destination, int mode)
+{
+    BlitImage(source, destination, mode);
+}
 // Both images in the same format: clamped edges, Mitchell when shrinking and
 // the cubic B-spline otherwise, optionally in sRGB.
 void ResampleImage(const ImageRef& source, ImageRef& destination, bool sRGB);
 void PadImageEdges(ImageRef& image, int32_t contentWidth, int32_t contentHeight);
-void PadCompressedImage(TextureFormat format, const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight,
-                        uint8_t* destination, int32_t destWidth, int32_t destHeight, bool zeroFill);
+void PadCompressedImage(TextureFormat format, const uint8_t* source, int32_t sourceWidth,
+                        int32_t sourceHeight, uint8_t* destination, int32_t destWidth, int32_t destHeight,
+                        bool zeroFill);
 void CreateMipMap(uint8_t* pixels, int32_t width, int32_t height, int32_t depth, TextureFormat format);
 void UnpackNormalMap(ImageRef& image);
 
@@ -104,9 +108,10 @@ void PackColor32(uint8_t* pixel, ColorRGBA32 color, TextureFormat format);
 void PackColorF(uint8_t* pixel, const ColorRGBA& color, TextureFormat format);
 void SetImagePixel(ImageRef& image, int32_t x, int32_t y, bool clamp, const ColorRGBA& color);
 void SetImagePixels(uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format, int32_t x,
-                    int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t colorCount, const ColorRGBA* colors);
-bool GetImagePixels(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format, int32_t x,
-                    int32_t y, int32_t blockWidth, int32_t blockHeight, ColorRGBA* colors);
+                    int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t colorCount,
+                    const ColorRGBA* colors);
+bool GetImagePixels(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format,
+                    int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, ColorRGBA* colors);
 bool GetImagePixels32(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format,
                       int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, ColorRGBA32* colors);
 } // namespace Nuvra

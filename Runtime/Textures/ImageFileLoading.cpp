@@ -28,8 +28,8 @@ bool TryDecode(Texture2D& texture, ImageDecoder& decoder, const uint8_t* bytes, 
         return false;
     const int32_t width = decoder.GetWidth();
     const int32_t height = decoder.GetHeight();
-    if (width != texture.GetDataWidth() || height != texture.GetDataHeight() || target != texture.GetFormat() ||
-        !texture.HasCPUPixels())
+    if (width != texture.GetDataWidth() || height != texture.GetDataHeight() ||
+        target != texture.GetFormat() || !texture.HasCPUPixels())
     {
         const uint32_t flags = texture.HasMipMap() ? uint32_t(Texture2D::kMipMaps) : 0u;
         if (!texture.InitTexture(width, height, target, flags, 1, -1, nullptr))
@@ -75,12 +75,14 @@ bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t byteC
         if (bytes[0] == kJpegFirstByte)
         {
             JpegDecoder decoder;
-            decoded = TryDecode(texture, decoder, bytes, byteCount, keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatRGB24);
+            decoded = TryDecode(texture, decoder, bytes, byteCount,
+                                keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatRGB24);
         }
         else if (bytes[0] == kPngFirstByte)
         {
             PngDecoder decoder;
-            decoded = TryDecode(texture, decoder, bytes, byteCount, keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatARGB32);
+            decoded = TryDecode(texture, decoder, bytes, byteCount,
+                                keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatARGB32);
         }
     }
     if (!decoded && !DrawQuestionMark(texture))

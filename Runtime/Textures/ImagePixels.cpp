@@ -16,8 +16,9 @@ namespace Nuvra
 {
 namespace
 {
-constexpr const char* kUnsupportedRead = "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, "
-                                         "Alpha8, RGBAFloat, RGBAHalf or one of supported compressed formats.";
+constexpr const char* kUnsupportedRead =
+    "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, "
+    "Alpha8, RGBAFloat, RGBAHalf or one of supported compressed formats.";
 constexpr const char* kUnsupportedWrite =
     "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of float formats";
 
@@ -65,8 +66,13 @@ bool IsByteFormat(TextureFormat format)
 {
     switch (format)
     {
-    case kTexFormatAlpha8: case kTexFormatRGB24: case kTexFormatRGBA32: case kTexFormatARGB32:
-    case kTexFormatBGR24: case kTexFormatBGRA32: case kTexFormatABGR32:
+    case kTexFormatAlpha8:
+    case kTexFormatRGB24:
+    case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatBGR24:
+    case kTexFormatBGRA32:
+    case kTexFormatABGR32:
         return true;
     default:
         return false;
@@ -81,12 +87,14 @@ ColorRGBA UnpackColorF(const uint8_t* pixel, TextureFormat format)
     case kTexFormatARGB4444:
     {
         const uint16_t w = LoadWord16(pixel);
-        return ColorRGBA(((w >> 8) & 15) / 15.0f, ((w >> 4) & 15) / 15.0f, (w & 15) / 15.0f, (w >> 12) / 15.0f);
+        return ColorRGBA(((w >> 8) & 15) / 15.0f, ((w >> 4) & 15) / 15.0f, (w & 15) / 15.0f,
+                         (w >> 12) / 15.0f);
     }
     case kTexFormatRGBA4444:
     {
         const uint16_t w = LoadWord16(pixel);
-        return ColorRGBA((w >> 12) / 15.0f, ((w >> 8) & 15) / 15.0f, ((w >> 4) & 15) / 15.0f, (w & 15) / 15.0f);
+        return ColorRGBA((w >> 12) / 15.0f, ((w >> 8) & 15) / 15.0f, ((w >> 4) & 15) / 15.0f,
+                         (w & 15) / 15.0f);
     }
     case kTexFormatRGB565:
     {
@@ -95,16 +103,22 @@ ColorRGBA UnpackColorF(const uint8_t* pixel, TextureFormat format)
     }
     case kTexFormatARGBFloat:
         return ColorRGBA(LoadFloat(pixel, 1), LoadFloat(pixel, 2), LoadFloat(pixel, 3), LoadFloat(pixel, 0));
-    case kTexFormatRHalf: return ColorRGBA(LoadHalf(pixel, 0), 1.0f, 1.0f, 1.0f);
-    case kTexFormatRGHalf: return ColorRGBA(LoadHalf(pixel, 0), LoadHalf(pixel, 1), 1.0f, 1.0f);
+    case kTexFormatRHalf:
+        return ColorRGBA(LoadHalf(pixel, 0), 1.0f, 1.0f, 1.0f);
+    case kTexFormatRGHalf:
+        return ColorRGBA(LoadHalf(pixel, 0), LoadHalf(pixel, 1), 1.0f, 1.0f);
     case kTexFormatRGBAHalf:
         return ColorRGBA(LoadHalf(pixel, 0), LoadHalf(pixel, 1), LoadHalf(pixel, 2), LoadHalf(pixel, 3));
-    case kTexFormatRFloat: return ColorRGBA(LoadFloat(pixel, 0), 1.0f, 1.0f, 1.0f);
-    case kTexFormatRGFloat: return ColorRGBA(LoadFloat(pixel, 0), LoadFloat(pixel, 1), 1.0f, 1.0f);
+    case kTexFormatRFloat:
+        return ColorRGBA(LoadFloat(pixel, 0), 1.0f, 1.0f, 1.0f);
+    case kTexFormatRGFloat:
+        return ColorRGBA(LoadFloat(pixel, 0), LoadFloat(pixel, 1), 1.0f, 1.0f);
     case kTexFormatRGBAFloat:
         return ColorRGBA(LoadFloat(pixel, 0), LoadFloat(pixel, 1), LoadFloat(pixel, 2), LoadFloat(pixel, 3));
-    case kTexFormatRGBFloat: return ColorRGBA(LoadFloat(pixel, 0), LoadFloat(pixel, 1), LoadFloat(pixel, 2), 1.0f);
-    default: break;
+    case kTexFormatRGBFloat:
+        return ColorRGBA(LoadFloat(pixel, 0), LoadFloat(pixel, 1), LoadFloat(pixel, 2), 1.0f);
+    default:
+        break;
     }
     if (IsByteFormat(format) && format != kTexFormatABGR32)
     {
@@ -119,12 +133,18 @@ ColorRGBA32 UnpackColor32(const uint8_t* pixel, TextureFormat format)
 {
     switch (format)
     {
-    case kTexFormatAlpha8: return ColorRGBA32(255, 255, 255, pixel[0]);
-    case kTexFormatRGB24: return ColorRGBA32(pixel[0], pixel[1], pixel[2], 255);
-    case kTexFormatRGBA32: return ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]);
-    case kTexFormatARGB32: return ColorRGBA32(pixel[1], pixel[2], pixel[3], pixel[0]);
-    case kTexFormatBGR24: return ColorRGBA32(pixel[2], pixel[1], pixel[0], 255);
-    case kTexFormatBGRA32: return ColorRGBA32(pixel[2], pixel[1], pixel[0], pixel[3]);
+    case kTexFormatAlpha8:
+        return ColorRGBA32(255, 255, 255, pixel[0]);
+    case kTexFormatRGB24:
+        return ColorRGBA32(pixel[0], pixel[1], pixel[2], 255);
+    case kTexFormatRGBA32:
+        return ColorRGBA32(pixel[0], pixel[1], pixel[2], pixel[3]);
+    case kTexFormatARGB32:
+        return ColorRGBA32(pixel[1], pixel[2], pixel[3], pixel[0]);
+    case kTexFormatBGR24:
+        return ColorRGBA32(pixel[2], pixel[1], pixel[0], 255);
+    case kTexFormatBGRA32:
+        return ColorRGBA32(pixel[2], pixel[1], pixel[0], pixel[3]);
     case kTexFormatARGB4444:
     {
         const uint16_t w = LoadWord16(pixel);
@@ -139,10 +159,12 @@ ColorRGBA32 UnpackColor32(const uint8_t* pixel, TextureFormat format)
     {
         const uint16_t w = LoadWord16(pixel);
         const uint32_t r = w >> 11, g = (w >> 5) & 63, b = w & 31;
-        return ColorRGBA32(static_cast<uint8_t>((r << 3) | (r >> 2)), static_cast<uint8_t>((g << 2) | (g >> 4)),
+        return ColorRGBA32(static_cast<uint8_t>((r << 3) | (r >> 2)),
+                           static_cast<uint8_t>((g << 2) | (g >> 4)),
                            static_cast<uint8_t>((b << 3) | (b >> 2)), 255);
     }
-    default: break;
+    default:
+        break;
     }
     if (IsAnyFloatFormat(format))
     {
@@ -158,10 +180,12 @@ void PackColorF(uint8_t* pixel, const ColorRGBA& c, TextureFormat format)
     switch (format)
     {
     case kTexFormatARGB4444:
-        StoreWord16(pixel, Quantize(c.a, 15) << 12 | Quantize(c.r, 15) << 8 | Quantize(c.g, 15) << 4 | Quantize(c.b, 15));
+        StoreWord16(pixel, Quantize(c.a, 15) << 12 | Quantize(c.r, 15) << 8 | Quantize(c.g, 15) << 4 |
+                               Quantize(c.b, 15));
         return;
     case kTexFormatRGBA4444:
-        StoreWord16(pixel, Quantize(c.r, 15) << 12 | Quantize(c.g, 15) << 8 | Quantize(c.b, 15) << 4 | Quantize(c.a, 15));
+        StoreWord16(pixel, Quantize(c.r, 15) << 12 | Quantize(c.g, 15) << 8 | Quantize(c.b, 15) << 4 |
+                               Quantize(c.a, 15));
         return;
     case kTexFormatRGB565:
         StoreWord16(pixel, Quantize(c.r, 31) << 11 | Quantize(c.g, 63) << 5 | Quantize(c.b, 31));
@@ -172,14 +196,30 @@ void PackColorF(uint8_t* pixel, const ColorRGBA& c, TextureFormat format)
         StoreFloat(pixel, 2, c.g);
         StoreFloat(pixel, 3, c.b);
         return;
-    case kTexFormatRGBAHalf: StoreHalf(pixel, 3, c.a); StoreHalf(pixel, 2, c.b); [[fallthrough]];
-    case kTexFormatRGHalf: StoreHalf(pixel, 1, c.g); [[fallthrough]];
-    case kTexFormatRHalf: StoreHalf(pixel, 0, c.r); return;
-    case kTexFormatRGBAFloat: StoreFloat(pixel, 3, c.a); [[fallthrough]];
-    case kTexFormatRGBFloat: StoreFloat(pixel, 2, c.b); [[fallthrough]];
-    case kTexFormatRGFloat: StoreFloat(pixel, 1, c.g); [[fallthrough]];
-    case kTexFormatRFloat: StoreFloat(pixel, 0, c.r); return;
-    default: break;
+    case kTexFormatRGBAHalf:
+        StoreHalf(pixel, 3, c.a);
+        StoreHalf(pixel, 2, c.b);
+        [[fallthrough]];
+    case kTexFormatRGHalf:
+        StoreHalf(pixel, 1, c.g);
+        [[fallthrough]];
+    case kTexFormatRHalf:
+        StoreHalf(pixel, 0, c.r);
+        return;
+    case kTexFormatRGBAFloat:
+        StoreFloat(pixel, 3, c.a);
+        [[fallthrough]];
+    case kTexFormatRGBFloat:
+        StoreFloat(pixel, 2, c.b);
+        [[fallthrough]];
+    case kTexFormatRGFloat:
+        StoreFloat(pixel, 1, c.g);
+        [[fallthrough]];
+    case kTexFormatRFloat:
+        StoreFloat(pixel, 0, c.r);
+        return;
+    default:
+        break;
     }
     if (IsByteFormat(format))
     {
@@ -193,14 +233,45 @@ void PackColor32(uint8_t* pixel, ColorRGBA32 c, TextureFormat format)
 {
     switch (format)
     {
-    case kTexFormatAlpha8: pixel[0] = c.a; return;
-    case kTexFormatRGB24: pixel[0] = c.r; pixel[1] = c.g; pixel[2] = c.b; return;
-    case kTexFormatRGBA32: pixel[0] = c.r; pixel[1] = c.g; pixel[2] = c.b; pixel[3] = c.a; return;
-    case kTexFormatARGB32: pixel[0] = c.a; pixel[1] = c.r; pixel[2] = c.g; pixel[3] = c.b; return;
-    case kTexFormatBGR24: pixel[0] = c.b; pixel[1] = c.g; pixel[2] = c.r; return;
-    case kTexFormatBGRA32: pixel[0] = c.b; pixel[1] = c.g; pixel[2] = c.r; pixel[3] = c.a; return;
-    case kTexFormatABGR32: pixel[0] = c.a; pixel[1] = c.b; pixel[2] = c.g; pixel[3] = c.r; return;
-    default: break;
+    case kTexFormatAlpha8:
+        pixel[0] = c.a;
+        return;
+    case kTexFormatRGB24:
+        pixel[0] = c.r;
+        pixel[1] = c.g;
+        pixel[2] = c.b;
+        return;
+    case kTexFormatRGBA32:
+        pixel[0] = c.r;
+        pixel[1] = c.g;
+        pixel[2] = c.b;
+        pixel[3] = c.a;
+        return;
+    case kTexFormatARGB32:
+        pixel[0] = c.a;
+        pixel[1] = c.r;
+        pixel[2] = c.g;
+        pixel[3] = c.b;
+        return;
+    case kTexFormatBGR24:
+        pixel[0] = c.b;
+        pixel[1] = c.g;
+        pixel[2] = c.r;
+        return;
+    case kTexFormatBGRA32:
+        pixel[0] = c.b;
+        pixel[1] = c.g;
+        pixel[2] = c.r;
+        pixel[3] = c.a;
+        return;
+    case kTexFormatABGR32:
+        pixel[0] = c.a;
+        pixel[1] = c.b;
+        pixel[2] = c.g;
+        pixel[3] = c.r;
+        return;
+    default:
+        break;
     }
     PackColorF(pixel, ColorRGBA(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f), format);
 }
@@ -209,7 +280,8 @@ void SetImagePixel(ImageRef& image, int32_t x, int32_t y, bool clamp, const Colo
 {
     if (!image.HasPixels())
         return;
-    auto place = [clamp](int32_t v, int32_t size) {
+    auto place = [clamp](int32_t v, int32_t size)
+    {
         if (size <= 0)
             return 0;
         if (clamp)
@@ -219,11 +291,13 @@ void SetImagePixel(ImageRef& image, int32_t x, int32_t y, bool clamp, const Colo
     };
     x = place(x, image.GetWidth());
     y = place(y, image.GetHeight());
-    PackColorF(image.GetRowPtr(y) + size_t(x) * GetKernelBytesPerPixel(image.GetFormat()), color, image.GetFormat());
+    PackColorF(image.GetRowPtr(y) + size_t(x) * GetKernelBytesPerPixel(image.GetFormat()), color,
+               image.GetFormat());
 }
 
 void SetImagePixels(uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format, int32_t x,
-                    int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t colorCount, const ColorRGBA* colors)
+                    int32_t y, int32_t blockWidth, int32_t blockHeight, int32_t colorCount,
+                    const ColorRGBA* colors)
 {
     if (IsCompressedFormat(format))
     {
@@ -247,9 +321,17 @@ void SetImagePixels(uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, Te
     }
     switch (format)
     {
-    case kTexFormatAlpha8: case kTexFormatRGB24: case kTexFormatRGBA32: case kTexFormatARGB32:
-    case kTexFormatRGB565: case kTexFormatRHalf: case kTexFormatRGHalf: case kTexFormatRGBAHalf:
-    case kTexFormatRFloat: case kTexFormatRGFloat: case kTexFormatRGBAFloat:
+    case kTexFormatAlpha8:
+    case kTexFormatRGB24:
+    case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatRGB565:
+    case kTexFormatRHalf:
+    case kTexFormatRGHalf:
+    case kTexFormatRGBAHalf:
+    case kTexFormatRFloat:
+    case kTexFormatRGFloat:
+    case kTexFormatRGBAFloat:
         break;
     default:
         ErrorString(kUnsupportedWrite);
@@ -291,14 +373,14 @@ bool CheckReadBlock(int32_t imageWidth, int32_t imageHeight, int32_t x, int32_t 
     }
     if (int64_t(x) + blockWidth > imageWidth)
     {
-        std::snprintf(message, sizeof(message), "Texture rectangle is out of bounds (%d + %d > %d)", x, blockWidth,
-                      imageWidth);
+        std::snprintf(message, sizeof(message), "Texture rectangle is out of bounds (%d + %d > %d)", x,
+                      blockWidth, imageWidth);
         failed = true;
     }
     if (int64_t(y) + blockHeight > imageHeight)
     {
-        std::snprintf(message, sizeof(message), "Texture rectangle is out of bounds (%d + %d > %d)", y, blockHeight,
-                      imageHeight);
+        std::snprintf(message, sizeof(message), "Texture rectangle is out of bounds (%d + %d > %d)", y,
+                      blockHeight, imageHeight);
         failed = true;
     }
     if (failed)
@@ -310,8 +392,14 @@ bool IsReadableBlockFormat(TextureFormat format)
 {
     switch (format)
     {
-    case kTexFormatAlpha8: case kTexFormatRGB24: case kTexFormatRGBA32: case kTexFormatARGB32:
-    case kTexFormatRGB565: case kTexFormatBGRA32: case kTexFormatRGBAHalf: case kTexFormatRGBAFloat:
+    case kTexFormatAlpha8:
+    case kTexFormatRGB24:
+    case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatRGB565:
+    case kTexFormatBGRA32:
+    case kTexFormatRGBAHalf:
+    case kTexFormatRGBAFloat:
         return true;
     default:
         return false;
@@ -319,8 +407,8 @@ bool IsReadableBlockFormat(TextureFormat format)
 }
 
 template <class Color, class Unpack>
-bool ReadBlock(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format, int32_t x,
-               int32_t y, int32_t blockWidth, int32_t blockHeight, Color* colors, Unpack unpack)
+bool ReadBlock(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format,
+               int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, Color* colors, Unpack unpack)
 {
     if (!CheckReadBlock(imageWidth, imageHeight, x, y, blockWidth, blockHeight))
         return false;
@@ -344,15 +432,17 @@ bool ReadBlock(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, T
 }
 } // namespace
 
-bool GetImagePixels(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format, int32_t x,
-                    int32_t y, int32_t blockWidth, int32_t blockHeight, ColorRGBA* colors)
+bool GetImagePixels(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format,
+                    int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, ColorRGBA* colors)
 {
-    return ReadBlock(pixels, imageWidth, imageHeight, format, x, y, blockWidth, blockHeight, colors, UnpackColorF);
+    return ReadBlock(pixels, imageWidth, imageHeight, format, x, y, blockWidth, blockHeight, colors,
+                     UnpackColorF);
 }
 
 bool GetImagePixels32(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format,
                       int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, ColorRGBA32* colors)
 {
-    return ReadBlock(pixels, imageWidth, imageHeight, format, x, y, blockWidth, blockHeight, colors, UnpackColor32);
+    return ReadBlock(pixels, imageWidth, imageHeight, format, x, y, blockWidth, blockHeight, colors,
+                     UnpackColor32);
 }
 } // namespace Nuvra

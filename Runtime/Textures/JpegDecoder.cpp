@@ -98,7 +98,8 @@ bool ReadJpegHeader(JpegState* state, int32_t* width, int32_t* height)
     return true;
 }
 
-bool DecodeJpeg(JpegState* state, uint8_t* pixels, int32_t rowBytes, bool flip, J_COLOR_SPACE space, int components)
+bool DecodeJpeg(JpegState* state, uint8_t* pixels, int32_t rowBytes, bool flip, J_COLOR_SPACE space,
+                int components)
 {
     if (setjmp(state->jump))
         return false;
@@ -165,17 +166,33 @@ void JpegDecoder::Decode(uint8_t* pixels, int32_t rowBytes, bool flipVertically,
     int components;
     switch (format)
     {
-    case kTexFormatRGB24: space = JCS_RGB; components = 3; break;
-    case kTexFormatRGBA32: space = JCS_EXT_RGBA; components = 4; break;
-    case kTexFormatARGB32: space = JCS_EXT_ARGB; components = 4; break;
-    case kTexFormatBGR24: space = JCS_EXT_BGR; components = 3; break;
-    case kTexFormatBGRA32: space = JCS_EXT_BGRA; components = 4; break;
+    case kTexFormatRGB24:
+        space = JCS_RGB;
+        components = 3;
+        break;
+    case kTexFormatRGBA32:
+        space = JCS_EXT_RGBA;
+        components = 4;
+        break;
+    case kTexFormatARGB32:
+        space = JCS_EXT_ARGB;
+        components = 4;
+        break;
+    case kTexFormatBGR24:
+        space = JCS_EXT_BGR;
+        components = 3;
+        break;
+    case kTexFormatBGRA32:
+        space = JCS_EXT_BGRA;
+        components = 4;
+        break;
     default:
         Fail();
         DestroyState();
         return;
     }
-    if (!DecodeJpeg(static_cast<JpegState*>(m_CodecState), pixels, rowBytes, flipVertically, space, components))
+    if (!DecodeJpeg(static_cast<JpegState*>(m_CodecState), pixels, rowBytes, flipVertically, space,
+                    components))
         Fail();
     DestroyState();
 }

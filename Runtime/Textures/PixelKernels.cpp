@@ -26,30 +26,42 @@ constexpr IntTraits GetIntTraits(TextureFormat format)
 {
     switch (format)
     {
-    case kTexFormatLuminance8: return {1, true, 0, 0, 0, 0, 0, 0, 0, 0};
-    case kTexFormatAlpha8: return {1, false, 8, 0, 0, 0, 0, 0, 0, 0};
-    case kTexFormatRGB565: return {2, false, 0, 0, 5, 11, 6, 5, 5, 0};
-    case kTexFormatRGB24: return {3, false, 0, 0, 8, 0, 8, 8, 8, 16};
-    case kTexFormatARGB4444: return {2, false, 4, 12, 4, 8, 4, 4, 4, 0};
-    case kTexFormatARGB32: return {4, false, 8, 0, 8, 8, 8, 16, 8, 24};
-    case kTexFormatBGR24: return {3, false, 0, 0, 8, 16, 8, 8, 8, 0};
-    case kTexFormatABGR32: return {4, false, 8, 0, 8, 24, 8, 16, 8, 8};
-    case kTexFormatRGBA4444: return {2, false, 4, 0, 4, 12, 4, 8, 4, 4};
-    case kTexFormatBGRA32: return {4, false, 8, 24, 8, 16, 8, 8, 8, 0};
-    case kTexFormatRGBA32: return {4, false, 8, 24, 8, 0, 8, 8, 8, 16};
-    default: return {0, false, 0, 0, 0, 0, 0, 0, 0, 0};
+    case kTexFormatLuminance8:
+        return {1, true, 0, 0, 0, 0, 0, 0, 0, 0};
+    case kTexFormatAlpha8:
+        return {1, false, 8, 0, 0, 0, 0, 0, 0, 0};
+    case kTexFormatRGB565:
+        return {2, false, 0, 0, 5, 11, 6, 5, 5, 0};
+    case kTexFormatRGB24:
+        return {3, false, 0, 0, 8, 0, 8, 8, 8, 16};
+    case kTexFormatARGB4444:
+        return {2, false, 4, 12, 4, 8, 4, 4, 4, 0};
+    case kTexFormatARGB32:
+        return {4, false, 8, 0, 8, 8, 8, 16, 8, 24};
+    case kTexFormatBGR24:
+        return {3, false, 0, 0, 8, 16, 8, 8, 8, 0};
+    case kTexFormatABGR32:
+        return {4, false, 8, 0, 8, 24, 8, 16, 8, 8};
+    case kTexFormatRGBA4444:
+        return {2, false, 4, 0, 4, 12, 4, 8, 4, 4};
+    case kTexFormatBGRA32:
+        return {4, false, 8, 24, 8, 16, 8, 8, 8, 0};
+    case kTexFormatRGBA32:
+        return {4, false, 8, 24, 8, 0, 8, 8, 8, 16};
+    default:
+        return {0, false, 0, 0, 0, 0, 0, 0, 0, 0};
     }
 }
 
-template <int Bpp>
-inline uint32_t LoadWord(const uint8_t* p)
+template <int Bpp> inline uint32_t LoadWord(const uint8_t* p)
 {
     if constexpr (Bpp == 1)
         return p[0];
     else if constexpr (Bpp == 2)
         return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
     else if constexpr (Bpp == 3)
-        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16;
     else
     {
         uint32_t w;
@@ -58,8 +70,7 @@ inline uint32_t LoadWord(const uint8_t* p)
     }
 }
 
-template <int Bpp>
-inline void StoreWord(uint8_t* p, uint32_t w)
+template <int Bpp> inline void StoreWord(uint8_t* p, uint32_t w)
 {
     if constexpr (Bpp == 4)
         std::memcpy(p, &w, 4);
@@ -78,11 +89,16 @@ constexpr uint32_t Widen(uint32_t value, uint32_t bits)
 {
     switch (bits)
     {
-    case 8: return value;
-    case 6: return (value << 2) | (value >> 4);
-    case 5: return (value << 3) | (value >> 2);
-    case 4: return value * 17;
-    default: return value << (8 - bits);
+    case 8:
+        return value;
+    case 6:
+        return (value << 2) | (value >> 4);
+    case 5:
+        return (value << 3) | (value >> 2);
+    case 4:
+        return value * 17;
+    default:
+        return value << (8 - bits);
     }
 }
 
@@ -108,8 +124,7 @@ const LumaTable& GetLuma()
     return table;
 }
 
-template <TextureFormat Src, TextureFormat Dst>
-void ConvertInteger(const PixelSpan& span)
+template <TextureFormat Src, TextureFormat Dst> void ConvertInteger(const PixelSpan& span)
 {
     constexpr IntTraits s = GetIntTraits(Src);
     constexpr IntTraits d = GetIntTraits(Dst);
@@ -151,8 +166,9 @@ void ConvertInteger(const PixelSpan& span)
 }
 
 constexpr TextureFormat kIntegerFormats[11] = {
-    kTexFormatLuminance8, kTexFormatAlpha8, kTexFormatRGB565,   kTexFormatRGB24,  kTexFormatARGB4444, kTexFormatARGB32,
-    kTexFormatBGR24,      kTexFormatABGR32, kTexFormatRGBA4444, kTexFormatBGRA32, kTexFormatRGBA32,
+    kTexFormatLuminance8, kTexFormatAlpha8, kTexFormatRGB565, kTexFormatRGB24,
+    kTexFormatARGB4444,   kTexFormatARGB32, kTexFormatBGR24,  kTexFormatABGR32,
+    kTexFormatRGBA4444,   kTexFormatBGRA32, kTexFormatRGBA32,
 };
 
 struct ConversionEntry
@@ -162,25 +178,25 @@ struct ConversionEntry
     PixelConversionKernel kernel;
 };
 
-#define NUVRA_K(S, D) {kTexFormat##S, kTexFormat##D, &ConvertInteger<kTexFormat##S, kTexFormat##D>}
+#define NUVRA_K(S, D)                                                                                        \
+    {                                                                                                        \
+        kTexFormat##S, kTexFormat##D, &ConvertInteger<kTexFormat##S, kTexFormat##D>                          \
+    }
 // The pairs with a direct kernel; every other pair goes through ARGB32.
 constexpr ConversionEntry kConversionTable[] = {
-    NUVRA_K(Luminance8, RGB565), NUVRA_K(Luminance8, RGB24), NUVRA_K(Luminance8, ARGB4444),
-    NUVRA_K(Luminance8, ARGB32),
-    NUVRA_K(Alpha8, ARGB32),
-    NUVRA_K(RGB565, Luminance8), NUVRA_K(RGB565, RGB24), NUVRA_K(RGB565, ARGB4444), NUVRA_K(RGB565, ARGB32),
-    NUVRA_K(RGB565, BGR24),
-    NUVRA_K(RGB24, Luminance8), NUVRA_K(RGB24, RGB565), NUVRA_K(RGB24, ARGB4444), NUVRA_K(RGB24, ARGB32),
-    NUVRA_K(ARGB4444, Luminance8), NUVRA_K(ARGB4444, RGB565), NUVRA_K(ARGB4444, RGB24),
-    NUVRA_K(ARGB4444, ARGB32), NUVRA_K(ARGB4444, ABGR32),
-    NUVRA_K(ARGB32, Luminance8), NUVRA_K(ARGB32, Alpha8), NUVRA_K(ARGB32, RGB565), NUVRA_K(ARGB32, RGB24),
-    NUVRA_K(ARGB32, ARGB4444), NUVRA_K(ARGB32, BGR24), NUVRA_K(ARGB32, ABGR32), NUVRA_K(ARGB32, RGBA4444),
-    NUVRA_K(ARGB32, BGRA32), NUVRA_K(ARGB32, RGBA32),
-    NUVRA_K(BGR24, ARGB32),
-    NUVRA_K(ABGR32, ARGB32),
-    NUVRA_K(RGBA4444, ARGB32), NUVRA_K(RGBA4444, ABGR32),
-    NUVRA_K(BGRA32, ARGB32), NUVRA_K(BGRA32, ABGR32),
-    NUVRA_K(RGBA32, ARGB32), NUVRA_K(RGBA32, ABGR32),
+    NUVRA_K(Luminance8, RGB565), NUVRA_K(Luminance8, RGB24),  NUVRA_K(Luminance8, ARGB4444),
+    NUVRA_K(Luminance8, ARGB32), NUVRA_K(Alpha8, ARGB32),     NUVRA_K(RGB565, Luminance8),
+    NUVRA_K(RGB565, RGB24),      NUVRA_K(RGB565, ARGB4444),   NUVRA_K(RGB565, ARGB32),
+    NUVRA_K(RGB565, BGR24),      NUVRA_K(RGB24, Luminance8),  NUVRA_K(RGB24, RGB565),
+    NUVRA_K(RGB24, ARGB4444),    NUVRA_K(RGB24, ARGB32),      NUVRA_K(ARGB4444, Luminance8),
+    NUVRA_K(ARGB4444, RGB565),   NUVRA_K(ARGB4444, RGB24),    NUVRA_K(ARGB4444, ARGB32),
+    NUVRA_K(ARGB4444, ABGR32),   NUVRA_K(ARGB32, Luminance8), NUVRA_K(ARGB32, Alpha8),
+    NUVRA_K(ARGB32, RGB565),     NUVRA_K(ARGB32, RGB24),      NUVRA_K(ARGB32, ARGB4444),
+    NUVRA_K(ARGB32, BGR24),      NUVRA_K(ARGB32, ABGR32),     NUVRA_K(ARGB32, RGBA4444),
+    NUVRA_K(ARGB32, BGRA32),     NUVRA_K(ARGB32, RGBA32),     NUVRA_K(BGR24, ARGB32),
+    NUVRA_K(ABGR32, ARGB32),     NUVRA_K(RGBA4444, ARGB32),   NUVRA_K(RGBA4444, ABGR32),
+    NUVRA_K(BGRA32, ARGB32),     NUVRA_K(BGRA32, ABGR32),     NUVRA_K(RGBA32, ARGB32),
+    NUVRA_K(RGBA32, ABGR32),
 };
 #undef NUVRA_K
 
@@ -194,7 +210,8 @@ constexpr std::array<PixelConversionKernel, 11> MakeFusedRow(std::integer_sequen
 }
 
 template <int... S>
-constexpr std::array<std::array<PixelConversionKernel, 11>, 11> MakeFusedTable(std::integer_sequence<int, S...> rows)
+constexpr std::array<std::array<PixelConversionKernel, 11>, 11>
+MakeFusedTable(std::integer_sequence<int, S...> rows)
 {
     return {MakeFusedRow<S>(rows)...};
 }
@@ -211,8 +228,7 @@ int IntegerIndex(TextureFormat format)
 
 // ---- Scaling kernels --------------------------------------------------------
 
-template <int Bpp>
-void ScaleNearest(const ScaleSpan& span)
+template <int Bpp> void ScaleNearest(const ScaleSpan& span)
 {
     const uint8_t* row = static_cast<const uint8_t*>(span.row0);
     uint8_t* destination = static_cast<uint8_t*>(span.destination);
@@ -233,15 +249,27 @@ inline uint32_t LerpPacked32(uint32_t a, uint32_t b, uint32_t f)
     return lo | hi;
 }
 
-inline uint32_t Expand565(uint32_t p) { return (p | (p << 16)) & 0x07E0F81Fu; }
-inline uint32_t Collapse565(uint32_t e) { return (e & 0xFFFF) | (e >> 16); }
+inline uint32_t Expand565(uint32_t p)
+{
+    return (p | (p << 16)) & 0x07E0F81Fu;
+}
+inline uint32_t Collapse565(uint32_t e)
+{
+    return (e & 0xFFFF) | (e >> 16);
+}
 inline uint32_t LerpExpanded565(uint32_t a, uint32_t b, uint32_t f)
 {
     return ((a * (32 - f) + b * f) >> 5) & 0x07E0F81Fu;
 }
 
-inline uint32_t Expand4444(uint32_t p) { return (p & 0x0F0Fu) | ((p & 0xF0F0u) << 12); }
-inline uint32_t Collapse4444(uint32_t e) { return (e & 0x0F0Fu) | ((e >> 12) & 0xF0F0u); }
+inline uint32_t Expand4444(uint32_t p)
+{
+    return (p & 0x0F0Fu) | ((p & 0xF0F0u) << 12);
+}
+inline uint32_t Collapse4444(uint32_t e)
+{
+    return (e & 0x0F0Fu) | ((e >> 12) & 0xF0F0u);
+}
 inline uint32_t LerpExpanded4444(uint32_t a, uint32_t b, uint32_t f)
 {
     return ((a * (16 - f) + b * f) >> 4) & 0x0F0F0F0Fu;
@@ -283,11 +311,16 @@ void ScaleBilinear24(const ScaleSpan& span)
         uint32_t c[3];
     };
     ScaleBilinearLoop<3>(
-        span, 8, [](const uint8_t* p) { return Triple{{p[0], p[1], p[2]}}; },
-        [](const Triple& a, const Triple& b, uint32_t f) {
-            return Triple{{LerpByte(a.c[0], b.c[0], f), LerpByte(a.c[1], b.c[1], f), LerpByte(a.c[2], b.c[2], f)}};
+        span, 8,
+        [](const uint8_t* p) {
+            return Triple{{p[0], p[1], p[2]}};
         },
-        [](uint8_t* p, const Triple& v) {
+        [](const Triple& a, const Triple& b, uint32_t f) {
+            return Triple{
+                {LerpByte(a.c[0], b.c[0], f), LerpByte(a.c[1], b.c[1], f), LerpByte(a.c[2], b.c[2], f)}};
+        },
+        [](uint8_t* p, const Triple& v)
+        {
             p[0] = static_cast<uint8_t>(v.c[0]);
             p[1] = static_cast<uint8_t>(v.c[1]);
             p[2] = static_cast<uint8_t>(v.c[2]);
@@ -326,20 +359,28 @@ constexpr FloatTraits GetFloatTraits(TextureFormat format)
 {
     switch (format)
     {
-    case kTexFormatRFloat: return {false, 1, 0, -1, -1, -1};
-    case kTexFormatRGFloat: return {false, 2, 0, 1, -1, -1};
-    case kTexFormatRGBFloat: return {false, 3, 0, 1, 2, -1};
-    case kTexFormatRGBAFloat: return {false, 4, 0, 1, 2, 3};
-    case kTexFormatARGBFloat: return {false, 4, 1, 2, 3, 0};
-    case kTexFormatRHalf: return {true, 1, 0, -1, -1, -1};
-    case kTexFormatRGHalf: return {true, 2, 0, 1, -1, -1};
-    case kTexFormatRGBAHalf: return {true, 4, 0, 1, 2, 3};
-    default: return {false, 0, -1, -1, -1, -1};
+    case kTexFormatRFloat:
+        return {false, 1, 0, -1, -1, -1};
+    case kTexFormatRGFloat:
+        return {false, 2, 0, 1, -1, -1};
+    case kTexFormatRGBFloat:
+        return {false, 3, 0, 1, 2, -1};
+    case kTexFormatRGBAFloat:
+        return {false, 4, 0, 1, 2, 3};
+    case kTexFormatARGBFloat:
+        return {false, 4, 1, 2, 3, 0};
+    case kTexFormatRHalf:
+        return {true, 1, 0, -1, -1, -1};
+    case kTexFormatRGHalf:
+        return {true, 2, 0, 1, -1, -1};
+    case kTexFormatRGBAHalf:
+        return {true, 4, 0, 1, 2, 3};
+    default:
+        return {false, 0, -1, -1, -1, -1};
     }
 }
 
-template <TextureFormat F>
-inline void LoadRGBA(const uint8_t* pixel, float rgba[4], const float* halfTable)
+template <TextureFormat F> inline void LoadRGBA(const uint8_t* pixel, float rgba[4], const float* halfTable)
 {
     constexpr FloatTraits t = GetFloatTraits(F);
     constexpr int indices[4] = {t.r, t.g, t.b, t.a};
@@ -358,8 +399,7 @@ inline void LoadRGBA(const uint8_t* pixel, float rgba[4], const float* halfTable
     }
 }
 
-template <TextureFormat F>
-inline void StoreRGBA(uint8_t* pixel, const float rgba[4])
+template <TextureFormat F> inline void StoreRGBA(uint8_t* pixel, const float rgba[4])
 {
     constexpr FloatTraits t = GetFloatTraits(F);
     constexpr int indices[4] = {t.r, t.g, t.b, t.a};
@@ -377,15 +417,13 @@ inline void StoreRGBA(uint8_t* pixel, const float rgba[4])
     }
 }
 
-template <TextureFormat F>
-constexpr int FloatBpp()
+template <TextureFormat F> constexpr int FloatBpp()
 {
     constexpr FloatTraits t = GetFloatTraits(F);
     return t.components * (t.half ? 2 : 4);
 }
 
-template <TextureFormat Src, TextureFormat Dst>
-void ConvertFloat(const PixelSpan& span)
+template <TextureFormat Src, TextureFormat Dst> void ConvertFloat(const PixelSpan& span)
 {
     const uint8_t* source = static_cast<const uint8_t*>(span.source);
     uint8_t* destination = static_cast<uint8_t*>(span.destination);
@@ -400,15 +438,15 @@ void ConvertFloat(const PixelSpan& span)
 
 constexpr float kByteToFloat = 0.003921569f;
 
-template <TextureFormat Dst>
-void ConvertARGB32ToFloat(const PixelSpan& span)
+template <TextureFormat Dst> void ConvertARGB32ToFloat(const PixelSpan& span)
 {
     const uint8_t* source = static_cast<const uint8_t*>(span.source);
     uint8_t* destination = static_cast<uint8_t*>(span.destination);
     for (uint64_t i = 0; i < span.count; ++i)
     {
         const uint8_t* p = source + i * 4;
-        const float rgba[4] = {p[1] * kByteToFloat, p[2] * kByteToFloat, p[3] * kByteToFloat, p[0] * kByteToFloat};
+        const float rgba[4] = {p[1] * kByteToFloat, p[2] * kByteToFloat, p[3] * kByteToFloat,
+                               p[0] * kByteToFloat};
         StoreRGBA<Dst>(destination + i * FloatBpp<Dst>(), rgba);
     }
 }
@@ -422,8 +460,7 @@ inline uint8_t FloatToByte(float x)
     return static_cast<uint8_t>(static_cast<unsigned>(x * 255.0f + 0.5f));
 }
 
-template <TextureFormat Src>
-void ConvertFloatToARGB32(const PixelSpan& span)
+template <TextureFormat Src> void ConvertFloatToARGB32(const PixelSpan& span)
 {
     const uint8_t* source = static_cast<const uint8_t*>(span.source);
     uint8_t* destination = static_cast<uint8_t*>(span.destination);
@@ -440,8 +477,7 @@ void ConvertFloatToARGB32(const PixelSpan& span)
     }
 }
 
-template <TextureFormat F>
-void ScaleBilinearFloat(const ScaleSpan& span)
+template <TextureFormat F> void ScaleBilinearFloat(const ScaleSpan& span)
 {
     constexpr FloatTraits t = GetFloatTraits(F);
     constexpr int bpp = FloatBpp<F>();
@@ -506,8 +542,7 @@ int FloatIndex(TextureFormat format)
     return -1;
 }
 
-template <int S, int D>
-constexpr PixelConversionKernel FloatPair()
+template <int S, int D> constexpr PixelConversionKernel FloatPair()
 {
     if constexpr (S == D)
         return nullptr;
@@ -522,15 +557,15 @@ constexpr std::array<PixelConversionKernel, 8> MakeFloatRow(std::integer_sequenc
 }
 
 template <int... S>
-constexpr std::array<std::array<PixelConversionKernel, 8>, 8> MakeFloatTable(std::integer_sequence<int, S...> rows)
+constexpr std::array<std::array<PixelConversionKernel, 8>, 8>
+MakeFloatTable(std::integer_sequence<int, S...> rows)
 {
     return {MakeFloatRow<S>(rows)...};
 }
 
 constexpr auto kFloatTable = MakeFloatTable(std::make_integer_sequence<int, 8>());
 
-template <int... I>
-constexpr auto MakePerFloatFormat(std::integer_sequence<int, I...>)
+template <int... I> constexpr auto MakePerFloatFormat(std::integer_sequence<int, I...>)
 {
     struct PerFormat
     {
@@ -583,11 +618,20 @@ BlitKernel GetBlitKernel(TextureFormat source, TextureFormat destination, int mo
         // Nearest kernels copy whole pixels and never look at the format.
         switch (GetKernelBytesPerPixel(source))
         {
-        case 1: result.scale = &ScaleNearest<1>; break;
-        case 2: result.scale = &ScaleNearest<2>; break;
-        case 3: result.scale = &ScaleNearest<3>; break;
-        case 4: result.scale = &ScaleNearest<4>; break;
-        default: break;
+        case 1:
+            result.scale = &ScaleNearest<1>;
+            break;
+        case 2:
+            result.scale = &ScaleNearest<2>;
+            break;
+        case 3:
+            result.scale = &ScaleNearest<3>;
+            break;
+        case 4:
+            result.scale = &ScaleNearest<4>;
+            break;
+        default:
+            break;
         }
         return result;
     }
@@ -596,16 +640,26 @@ BlitKernel GetBlitKernel(TextureFormat source, TextureFormat destination, int mo
         switch (source)
         {
         case kTexFormatLuminance8:
-        case kTexFormatAlpha8: result.scale = &ScaleBilinear8; break;
-        case kTexFormatRGB565: result.scale = &ScaleBilinear565; break;
+        case kTexFormatAlpha8:
+            result.scale = &ScaleBilinear8;
+            break;
+        case kTexFormatRGB565:
+            result.scale = &ScaleBilinear565;
+            break;
         case kTexFormatRGB24:
-        case kTexFormatBGR24: result.scale = &ScaleBilinear24; break;
+        case kTexFormatBGR24:
+            result.scale = &ScaleBilinear24;
+            break;
         case kTexFormatARGB4444:
-        case kTexFormatRGBA4444: result.scale = &ScaleBilinear4444; break;
+        case kTexFormatRGBA4444:
+            result.scale = &ScaleBilinear4444;
+            break;
         case kTexFormatARGB32:
         case kTexFormatABGR32:
         case kTexFormatBGRA32:
-        case kTexFormatRGBA32: result.scale = &ScaleBilinear32; break;
+        case kTexFormatRGBA32:
+            result.scale = &ScaleBilinear32;
+            break;
         default:
         {
             const int index = FloatIndex(source);

@@ -26,8 +26,8 @@ struct ScaleSpan
     const void* row0;
     const void* row1; // the row below, or row0 again at the bottom edge
     uint64_t count;
-    uint32_t x;       // 16.16 fixed point
-    uint32_t xStep;   // 16.16 fixed point
+    uint32_t x;     // 16.16 fixed point
+    uint32_t xStep; // 16.16 fixed point
     uint32_t yFraction;
 };
 

@@ -46,13 +46,14 @@ bool ReadPngHeader(ImageDecoder* decoder, png_structp* outPng, png_infop* outInf
     return true;
 }
 
-bool DecodePng(png_structp png, png_infop info, uint8_t* pixels, int32_t rowBytes, bool flip, TextureFormat format,
-               bool checkCRC, png_uint_32 height)
+bool DecodePng(png_structp png, png_infop info, uint8_t* pixels, int32_t rowBytes, bool flip,
+               TextureFormat format, bool checkCRC, png_uint_32 height)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     const png_byte colorType = png_get_color_type(png, info);
-    const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool hasAlpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (format == kTexFormatBGRA32)
     {
         png_set_bgr(png);
@@ -144,8 +145,8 @@ void PngDecoder::Decode(uint8_t* pixels, int32_t rowBytes, bool flipVertically, 
         Fail();
         return;
     }
-    if (!DecodePng(static_cast<png_structp>(m_CodecState), static_cast<png_infop>(m_CodecInfo), pixels, rowBytes,
-                   flipVertically, format, m_CheckCRC, static_cast<png_uint_32>(m_Height)))
+    if (!DecodePng(static_cast<png_structp>(m_CodecState), static_cast<png_infop>(m_CodecInfo), pixels,
+                   rowBytes, flipVertically, format, m_CheckCRC, static_cast<png_uint_32>(m_Height)))
     {
         Fail();
         DestroyState();

@@ -39,9 +39,10 @@ bool WritePng(png_structp png, png_infop info, const ImageRef& image, bool alpha
         return false;
     png_set_write_fn(png, out, &PngWrite, &PngFlush);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()), static_cast<png_uint_32>(image.GetHeight()),
-                 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()),
+                 static_cast<png_uint_32>(image.GetHeight()), 8,
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     // The image is stored bottom-up, the file top-down.
     for (int32_t y = image.GetHeight() - 1; y >= 0; --y)

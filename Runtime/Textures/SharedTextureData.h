@@ -22,14 +22,15 @@ public:
     // Allocated with label "Texture". With allocate the buffer holds
     // imageSize * imageCount bytes plus the format's padding; with initialise
     // as well every byte is 0xCD.
-    static SharedTextureData* Create(MemLabel bufferLabel, int32_t width, int32_t height, TextureFormat format,
-                                     int32_t imageSize, int32_t imageCount, int32_t mipCount, bool allocate,
-                                     bool initialize);
+    static SharedTextureData* Create(MemLabel bufferLabel, int32_t width, int32_t height,
+                                     TextureFormat format, int32_t imageSize, int32_t imageCount,
+                                     int32_t mipCount, bool allocate, bool initialize);
     // A private copy: the buffer under its own label and every size field.
     static SharedTextureData* Copy(const SharedTextureData& source);
 
-    SharedTextureData(MemLabel bufferLabel, int32_t width, int32_t height, TextureFormat format, int32_t imageSize,
-                      int32_t imageCount, int32_t mipCount, bool allocate, bool initialize);
+    SharedTextureData(MemLabel bufferLabel, int32_t width, int32_t height, TextureFormat format,
+                      int32_t imageSize, int32_t imageCount, int32_t mipCount, bool allocate,
+                      bool initialize);
 
     // False for an empty buffer or a compressed format.
     bool GetImageReference(ImageRef& out, int32_t image, int32_t mip) const;

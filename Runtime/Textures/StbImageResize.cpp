@@ -2,8 +2,10 @@
 // Its scratch memory comes from the temporary label.
 #include "Runtime/Core/Memory/MemoryMacros.h"
 
-#define STBIR_MALLOC(size, context) ((void)(context), ::Nuvra::LabelledAlloc((size), 16, ::Nuvra::kMemTempAlloc, 0, __FILE__, __LINE__))
-#define STBIR_FREE(pointer, context) ((void)(context), ::Nuvra::LabelledFree((pointer), ::Nuvra::kMemTempAlloc))
+#define STBIR_MALLOC(size, context)                                                                          \
+    ((void)(context), ::Nuvra::LabelledAlloc((size), 16, ::Nuvra::kMemTempAlloc, 0, __FILE__, __LINE__))
+#define STBIR_FREE(pointer, context)                                                                         \
+    ((void)(context), ::Nuvra::LabelledFree((pointer), ::Nuvra::kMemTempAlloc))
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"

@@ -101,16 +101,17 @@ int32_t GetDeviceTextureSize(int32_t size, bool hasMipMap, TextureFormat format)
     return NextPowerOfTwo(size);
 }
 
-void UploadMipChain(TextureID texture, const uint8_t* pixels, size_t imageBytes, int32_t width, int32_t height,
-                    int32_t mipCount, TextureFormat format, uint32_t uploadFlags, int32_t usageMode,
-                    int32_t colorSpace, int32_t limit)
+void UploadMipChain(TextureID texture, const uint8_t* pixels, size_t imageBytes, int32_t width,
+                    int32_t height, int32_t mipCount, TextureFormat format, uint32_t uploadFlags,
+                    int32_t usageMode, int32_t colorSpace, int32_t limit)
 {
     constexpr int32_t kMinSideAfterLimit = 8;
     int32_t skip = std::min(limit, mipCount - 1);
     while (skip > 0 && ((width >> skip) < kMinSideAfterLimit || (height >> skip) < kMinSideAfterLimit))
         --skip;
     const uint8_t* start = pixels;
-    auto skipLevel = [&]() {
+    auto skipLevel = [&]()
+    {
         start += CalculateImageSize(width, height, format);
         width = std::max(1, width >> 1);
         height = std::max(1, height >> 1);
@@ -128,14 +129,14 @@ void UploadMipChain(TextureID texture, const uint8_t* pixels, size_t imageBytes,
     {
         // Nothing fits the device: a 1x1 stand-in keeps the texture usable.
         static const uint8_t kPlaceholder[4] = {0xFF, 0x80, 0x80, 0xFF};
-        device.UploadTexture2D(texture, kTexDim2D, kPlaceholder, sizeof(kPlaceholder), 1, 1, kTexFormatARGB32, 1,
-                               uploadFlags, colorSpace);
+        device.UploadTexture2D(texture, kTexDim2D, kPlaceholder, sizeof(kPlaceholder), 1, 1, kTexFormatARGB32,
+                               1, uploadFlags, colorSpace);
         return;
     }
     (void)usageMode;
     const size_t used = static_cast<size_t>(start - pixels);
-    device.UploadTexture2D(texture, kTexDim2D, start, imageBytes > used ? imageBytes - used : 0, width, height,
-                           format, mipCount - skip, uploadFlags, colorSpace);
+    device.UploadTexture2D(texture, kTexDim2D, start, imageBytes > used ? imageBytes - used : 0, width,
+                           height, format, mipCount - skip, uploadFlags, colorSpace);
 }
 
 Texture2D::Texture2D(MemLabel label, ObjectCreationMode mode) : Texture(label, mode)
@@ -204,8 +205,8 @@ void Texture2D::ApplySettings()
 {
     Super::ApplySettings();
     if (m_UnscaledUploaded)
-        m_TextureSettings.Apply(GetUnscaledTextureID(), GetDimension(), HasMipMap(), GetActiveTextureColorSpace(),
-                                GetShadowSamplingMode(), false);
+        m_TextureSettings.Apply(GetUnscaledTextureID(), GetDimension(), HasMipMap(),
+                                GetActiveTextureColorSpace(), GetShadowSamplingMode(), false);
 }
 
 bool Texture2D::CanReload() const
@@ -255,8 +256,8 @@ void Texture2D::UploadToGfxDevice()
     ApplySettings();
 }
 
-bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format, uint32_t flags, int32_t imageCount,
-                            int32_t mipCount, void* nativeTexture)
+bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format, uint32_t flags,
+                            int32_t imageCount, int32_t mipCount, void* nativeTexture)
 {
     if (static_cast<uint32_t>(width) > kMaxTextureSide || static_cast<uint32_t>(height) > kMaxTextureSide)
     {
@@ -269,8 +270,8 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
         return false;
     }
     const bool mipMaps = (flags & kMipMaps) != 0;
-    const uint64_t imageSize = mipMaps ? CalculateImageMipMapSize(width, height, format)
-                                       : CalculateImageSize(width, height, format);
+    const uint64_t imageSize =
+        mipMaps ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
     int32_t requested = mipCount;
     const int32_t glWidth = GetDeviceTextureSize(width, mipMaps, format);
     const int32_t glHeight = GetDeviceTextureSize(height, mipMaps, format);
@@ -278,7 +279,8 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
         requested = mipMaps ? FullMipCount(glWidth, glHeight) : 1;
     const uint64_t total = imageSize * static_cast<uint64_t>(std::max(imageCount, 0));
     if (total > std::numeric_limits<uint32_t>::max() ||
-        total + static_cast<uint64_t>(TextureFormatPadding(format)) > uint64_t(std::numeric_limits<int32_t>::max()))
+        total + static_cast<uint64_t>(TextureFormatPadding(format)) >
+            uint64_t(std::numeric_limits<int32_t>::max()))
         return false;
 
     if (nativeTexture != nullptr)
@@ -300,8 +302,9 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     const int32_t full = FullMipCount(glWidth, glHeight);
     m_MipCount = requested > 0 && requested <= full ? requested : 1;
     if (!(flags & kNativeTexture))
-        m_TexData = SharedTextureData::Create(GetPixelLabel(), width, height, format, static_cast<int32_t>(imageSize),
-                                              imageCount, m_MipCount, true, !(flags & kDontInitializePixels));
+        m_TexData =
+            SharedTextureData::Create(GetPixelLabel(), width, height, format, static_cast<int32_t>(imageSize),
+                                      imageCount, m_MipCount, true, !(flags & kDontInitializePixels));
     RefreshDeviceSize();
     return true;
 }
@@ -315,9 +318,9 @@ bool Texture2D::ExtractImage(ImageRef& target, int blitMode, bool pickMip, int32
     }
     int32_t level = 0;
     if (pickMip)
-        level = std::min(MipLevelForSize(m_TexData->m_Width, m_TexData->m_Height, target.GetWidth(),
-                                         target.GetHeight()),
-                         m_TexData->m_MipCount - 1);
+        level = std::min(
+            MipLevelForSize(m_TexData->m_Width, m_TexData->m_Height, target.GetWidth(), target.GetHeight()),
+            m_TexData->m_MipCount - 1);
     ImageRef source;
     // Compressed levels need the fallback decompressors, which this engine
     // does not have yet.
@@ -341,7 +344,8 @@ void Texture2D::UploadBuffer(SharedTextureData* pixels, TextureID id, uint32_t u
                    GetActiveTextureColorSpace(), GetMasterTextureLimit());
     TextureIdMapInsert(id, this);
     m_TextureSettings.Apply(id, GetDimension(), pixels->m_MipCount > 1, GetActiveTextureColorSpace(),
-                            GetShadowSamplingMode(), !IsPowerOfTwoSide(pixels->m_Width) || !IsPowerOfTwoSide(pixels->m_Height));
+                            GetShadowSamplingMode(),
+                            !IsPowerOfTwoSide(pixels->m_Width) || !IsPowerOfTwoSide(pixels->m_Height));
     GetGfxDevice().ReleaseSharedTextureData(pixels);
 }
 
@@ -380,10 +384,11 @@ void Texture2D::UploadTexture(bool fullUpload)
         const int32_t w = GetDeviceTextureSize(m_TexData->m_Width, mips, format);
         const int32_t h = GetDeviceTextureSize(m_TexData->m_Height, mips, format);
         const int32_t levels = mips ? FullMipCount(w, h) : 1;
-        auto makeBuffer = [&](TextureFormat f) {
+        auto makeBuffer = [&](TextureFormat f)
+        {
             const uint32_t size = mips ? CalculateImageMipMapSize(w, h, f) : CalculateImageSize(w, h, f);
-            return SharedTextureData::Create(kMemTexture, w, h, f, static_cast<int32_t>(size), m_TexData->m_ImageCount,
-                                             levels, true, true);
+            return SharedTextureData::Create(kMemTexture, w, h, f, static_cast<int32_t>(size),
+                                             m_TexData->m_ImageCount, levels, true, true);
         };
         const bool compressed = IsCompressedFormat(format);
         unscaledBuffer = makeBuffer(format);
@@ -398,8 +403,9 @@ void Texture2D::UploadTexture(bool fullUpload)
                 if (compressed)
                 {
                     const int32_t src = std::min(level, m_TexData->m_MipCount - 1);
-                    const uint8_t* from = m_TexData->GetData() + size_t(image) * m_TexData->m_ImageSize +
-                                          CalculateMipMapOffset(m_TexData->m_Width, m_TexData->m_Height, format, src);
+                    const uint8_t* from =
+                        m_TexData->GetData() + size_t(image) * m_TexData->m_ImageSize +
+                        CalculateMipMapOffset(m_TexData->m_Width, m_TexData->m_Height, format, src);
                     uint8_t* to = unscaledBuffer->GetData() + size_t(image) * unscaledBuffer->m_ImageSize +
                                   CalculateMipMapOffset(w, h, format, level);
                     PadCompressedImage(format, from, std::max(1, m_TexData->m_Width >> src),
@@ -528,16 +534,17 @@ bool Texture2D::CheckPixelAccess() const
         return true;
     constexpr uint32_t kOnceMode = kLogModeScriptingError;
     if (m_TexData != nullptr && m_TexData->HasPixels())
-        LogMessageOnce(FormatString("Texture '%s' is degenerate (dimensions %dx%d)", GetName(), m_TexData->m_Width,
-                                    m_TexData->m_Height),
+        LogMessageOnce(FormatString("Texture '%s' is degenerate (dimensions %dx%d)", GetName(),
+                                    m_TexData->m_Width, m_TexData->m_Height),
                        kOnceMode, GetInstanceID());
     else if (m_IsReadable)
         LogMessageOnce(FormatString("Texture '%s' has no data", GetName()), kOnceMode, GetInstanceID());
     else
-        LogMessageOnce(FormatString("Texture '%s' is not readable, the texture memory can not be accessed from "
-                                    "scripts. You can make the texture readable in the Texture Import Settings.",
-                                    GetName()),
-                       kOnceMode, GetInstanceID());
+        LogMessageOnce(
+            FormatString("Texture '%s' is not readable, the texture memory can not be accessed from "
+                         "scripts. You can make the texture readable in the Texture Import Settings.",
+                         GetName()),
+            kOnceMode, GetInstanceID());
     return false;
 }
 
@@ -556,9 +563,10 @@ void Texture2D::SetPixel(int32_t image, int32_t x, int32_t y, const ColorRGBA& c
     ImageRef reference;
     if (!GetImageReference(reference, image, 0))
     {
-        ErrorStringObject(IsCompressedFormat(GetFormat()) ? "Unsupported texture format - needs to be ARGB32, RGBA32, "
-                                                            "RGB24, Alpha8 or one of float formats"
-                                                          : "Unable to retrieve image reference",
+        ErrorStringObject(IsCompressedFormat(GetFormat())
+                              ? "Unsupported texture format - needs to be ARGB32, RGBA32, "
+                                "RGB24, Alpha8 or one of float formats"
+                              : "Unable to retrieve image reference",
                           GetInstanceID());
         return;
     }
@@ -631,8 +639,8 @@ bool Texture2D::GetPixels(int32_t x, int32_t y, int32_t width, int32_t height, i
     return ReadTexturePixels(*this, m_TexData, x, y, width, height, mip, colors, image, GetImagePixels);
 }
 
-bool Texture2D::GetPixels32(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA32* colors,
-                            int32_t image)
+bool Texture2D::GetPixels32(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip,
+                            ColorRGBA32* colors, int32_t image)
 {
     return ReadTexturePixels(*this, m_TexData, x, y, width, height, mip, colors, image, GetImagePixels32);
 }
@@ -695,7 +703,9 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
 
     uint32_t byteCount = 0;
     if constexpr (TransferFunction::kIsWriting)
-        byteCount = m_TexData != nullptr ? static_cast<uint32_t>(m_TexData->m_ImageSize) * m_TexData->m_ImageCount : 0;
+        byteCount = m_TexData != nullptr
+                        ? static_cast<uint32_t>(m_TexData->m_ImageSize) * m_TexData->m_ImageCount
+                        : 0;
     transfer.TransferTypeless(byteCount, "image data", kMetaFlagHidden);
 
     if constexpr (TransferFunction::kIsReading)
@@ -715,8 +725,8 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
             const int32_t glH = GetDeviceTextureSize(height, mipCount > 1, format);
             const uint64_t chain = mipCount > 1 ? CalculateImageMipMapSize(width, height, format)
                                                 : CalculateImageSize(width, height, format);
-            valid = mipCount <= std::max(FullMipCount(glW, glH), 1) && uint64_t(uint32_t(imageSize)) == chain &&
-                    imageSize >= 0 &&
+            valid = mipCount <= std::max(FullMipCount(glW, glH), 1) &&
+                    uint64_t(uint32_t(imageSize)) == chain && imageSize >= 0 &&
                     CalculateMipMapOffset(width, height, format, mipCount) <=
                         uint64_t(imageSize) + uint64_t(TextureFormatPadding(format)) &&
                     uint64_t(byteCount) == uint64_t(imageSize) * uint64_t(imageCount) &&
@@ -727,12 +737,12 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
         uint8_t* destination = nullptr;
         if (!valid)
         {
-            ErrorStringObject(FormatString("Texture '%s' has invalid stored data (%dx%d, format %d, %d mip levels, "
-                                           "image size %d, %d images, %u bytes); it keeps no pixels",
-                                           GetName(), width, height, format, mipCount, imageSize, imageCount,
-                                           byteCount)
-                                  .c_str(),
-                              GetInstanceID());
+            ErrorStringObject(
+                FormatString("Texture '%s' has invalid stored data (%dx%d, format %d, %d mip levels, "
+                             "image size %d, %d images, %u bytes); it keeps no pixels",
+                             GetName(), width, height, format, mipCount, imageSize, imageCount, byteCount)
+                    .c_str(),
+                GetInstanceID());
             m_Width = m_Height = 0;
             m_Format = IsValidTextureFormat(format) ? format : -1;
             m_GLWidth = m_GLHeight = 0;
@@ -750,8 +760,8 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
             // the padding would pass for a whole image at upload).
             const bool allocate = imageCount > 0 && (byteCount > 0 || m_IsReadable ||
                                                      (transfer.GetFlags() & kTransferAllocatePixels) != 0);
-            m_TexData = SharedTextureData::Create(GetPixelLabel(), width, height, format, imageSize, imageCount,
-                                                  mipCount, allocate, allocate);
+            m_TexData = SharedTextureData::Create(GetPixelLabel(), width, height, format, imageSize,
+                                                  imageCount, mipCount, allocate, allocate);
             if (allocate)
                 destination = m_TexData->GetData();
             RefreshDeviceSize();

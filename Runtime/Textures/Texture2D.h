@@ -38,7 +38,10 @@ public:
     void ResetToDefaults() override;
     size_t GetUsedMemoryBytes() const override { return sizeof(*this); }
 
-    TextureDimension GetDimension() const override { return static_cast<TextureDimension>(m_TextureDimension); }
+    TextureDimension GetDimension() const override
+    {
+        return static_cast<TextureDimension>(m_TextureDimension);
+    }
     TextureID GetUnscaledTextureID() const override { return m_UnscaledUploaded ? m_UnscaledTexID : m_TexID; }
     int32_t GetDataWidth() const override { return m_Width; }
     int32_t GetDataHeight() const override { return m_Height; }
@@ -66,8 +69,8 @@ public:
     bool GetImageReference(ImageRef& out, int32_t image, int32_t mip);
     bool CheckPixelAccess() const;
     void SetPixel(int32_t image, int32_t x, int32_t y, const ColorRGBA& color);
-    void SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorCount, const ColorRGBA* colors,
-                   int32_t mip, int32_t image);
+    void SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorCount,
+                   const ColorRGBA* colors, int32_t mip, int32_t image);
     bool GetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA* colors,
                    int32_t image);
     bool GetPixels32(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA32* colors,
@@ -117,7 +120,7 @@ int32_t GetDeviceTextureSize(int32_t size, bool hasMipMap, TextureFormat format)
 // Uploads a mip chain under an ID, skipping the master limit's levels and
 // levels larger than the device allows; a chain that never fits becomes a
 // 1x1 placeholder.
-void UploadMipChain(TextureID texture, const uint8_t* pixels, size_t imageBytes, int32_t width, int32_t height,
-                    int32_t mipCount, TextureFormat format, uint32_t uploadFlags, int32_t usageMode,
-                    int32_t colorSpace, int32_t limit);
+void UploadMipChain(TextureID texture, const uint8_t* pixels, size_t imageBytes, int32_t width,
+                    int32_t height, int32_t mipCount, TextureFormat format, uint32_t uploadFlags,
+                    int32_t usageMode, int32_t colorSpace, int32_t limit);
 } // namespace Nuvra

@@ -60,17 +60,26 @@ enum : TextureFormat
 // Bytes of one pixel for the values 0-61; 0 for compressed formats, 22 and
 // values that name no format.
 int32_t GetBytesPerPixel(TextureFormat format);
-inline int32_t GetRowBytes(int32_t width, TextureFormat format) { return width * GetBytesPerPixel(format); }
+inline int32_t GetRowBytes(int32_t width, TextureFormat format)
+{
+    return width * GetBytesPerPixel(format);
+}
 
 bool IsValidTextureFormat(TextureFormat format);
 bool IsCompressedFormat(TextureFormat format);
 bool HasAlphaChannel(TextureFormat format);
-inline bool IsHalfFormat(TextureFormat format) { return format >= 15 && format <= 17; }
+inline bool IsHalfFormat(TextureFormat format)
+{
+    return format >= 15 && format <= 17;
+}
 inline bool IsFloatFormat(TextureFormat format)
 {
     return format == 6 || format == 18 || format == 19 || format == 20 || format == 23;
 }
-inline bool IsAnyFloatFormat(TextureFormat format) { return IsHalfFormat(format) || IsFloatFormat(format); }
+inline bool IsAnyFloatFormat(TextureFormat format)
+{
+    return IsHalfFormat(format) || IsFloatFormat(format);
+}
 int32_t GetFormatBlockSize(TextureFormat format);
 int32_t GetFormatMinUploadSize(TextureFormat format);
 // Extra bytes a texture's pixel buffer carries after its images: one pixel

@@ -44,7 +44,8 @@ int WriteImageSeeds(const std::filesystem::path& folder)
     for (const auto& png : pngs)
     {
         OwnedImage image(png.width, png.height, png.format);
-        FillPattern(image.GetImageData(), size_t(image.GetRowBytes()) * png.height, png.width * 31u + png.format);
+        FillPattern(image.GetImageData(), size_t(image.GetRowBytes()) * png.height,
+                    png.width * 31u + png.format);
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         if (EncodeImageToPNG(image, bytes) && WriteFile(folder / png.name, bytes.data(), bytes.size()))
             ++written;
@@ -56,7 +57,8 @@ int WriteImageSeeds(const std::filesystem::path& folder)
             std::vector<uint8_t> rgb(size_t(side) * side * 3);
             FillPattern(rgb.data(), rgb.size(), uint32_t(side + quality));
             const std::vector<uint8_t> jpeg = WriteJpeg(rgb.data(), side, side, quality);
-            const std::string name = "noise-" + std::to_string(side) + "-q" + std::to_string(quality) + ".jpg";
+            const std::string name =
+                "noise-" + std::to_string(side) + "-q" + std::to_string(quality) + ".jpg";
             if (WriteFile(folder / name, jpeg.data(), jpeg.size()))
                 ++written;
         }

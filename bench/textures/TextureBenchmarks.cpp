@@ -46,9 +46,8 @@ void PixmanConversion(benchmark::State& state, TextureFormat from, pixman_format
     OwnedImage source(kSide, kSide, from);
     Fill(source, 1);
     OwnedImage destination(kSide, kSide, kTexFormatRGBA32);
-    pixman_image_t* src = pixman_image_create_bits(pixmanFrom, kSide, kSide,
-                                                   reinterpret_cast<uint32_t*>(source.GetImageData()),
-                                                   source.GetRowBytes());
+    pixman_image_t* src = pixman_image_create_bits(
+        pixmanFrom, kSide, kSide, reinterpret_cast<uint32_t*>(source.GetImageData()), source.GetRowBytes());
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, kSide, kSide,
                                                    reinterpret_cast<uint32_t*>(destination.GetImageData()),
                                                    destination.GetRowBytes());
@@ -61,10 +60,22 @@ void PixmanConversion(benchmark::State& state, TextureFormat from, pixman_format
     pixman_image_unref(dst);
 }
 
-void ARGB32ToRGBA32Blit(benchmark::State& state) { BlitConversion(state, kTexFormatARGB32); }
-void ARGB32ToRGBA32Pixman(benchmark::State& state) { PixmanConversion(state, kTexFormatARGB32, PIXMAN_b8g8r8a8); }
-void RGB565ToRGBA32Blit(benchmark::State& state) { BlitConversion(state, kTexFormatRGB565); }
-void RGB565ToRGBA32Pixman(benchmark::State& state) { PixmanConversion(state, kTexFormatRGB565, PIXMAN_r5g6b5); }
+void ARGB32ToRGBA32Blit(benchmark::State& state)
+{
+    BlitConversion(state, kTexFormatARGB32);
+}
+void ARGB32ToRGBA32Pixman(benchmark::State& state)
+{
+    PixmanConversion(state, kTexFormatARGB32, PIXMAN_b8g8r8a8);
+}
+void RGB565ToRGBA32Blit(benchmark::State& state)
+{
+    BlitConversion(state, kTexFormatRGB565);
+}
+void RGB565ToRGBA32Pixman(benchmark::State& state)
+{
+    PixmanConversion(state, kTexFormatRGB565, PIXMAN_r5g6b5);
+}
 
 // ---- High-quality resample: 1024 x 1024 RGBA32 to 640 x 480 ------------------
 
@@ -87,9 +98,10 @@ void ResampleStb(benchmark::State& state)
     OwnedImage destination(640, 480, kTexFormatRGBA32);
     for (auto _ : state)
     {
-        stbir_resize(source.GetImageData(), kSide, kSide, source.GetRowBytes(), destination.GetImageData(), 640, 480,
-                     destination.GetRowBytes(), STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
-                     STBIR_FILTER_MITCHELL, STBIR_FILTER_MITCHELL, STBIR_COLORSPACE_LINEAR, nullptr);
+        stbir_resize(source.GetImageData(), kSide, kSide, source.GetRowBytes(), destination.GetImageData(),
+                     640, 480, destination.GetRowBytes(), STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP,
+                     STBIR_EDGE_CLAMP, STBIR_FILTER_MITCHELL, STBIR_FILTER_MITCHELL, STBIR_COLORSPACE_LINEAR,
+                     nullptr);
         benchmark::DoNotOptimize(destination.GetImageData());
     }
 }

@@ -68,7 +68,8 @@ std::vector<uint8_t> WriteOneBitGreyPng(const std::vector<uint8_t>& bitsPerRow, 
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(
         png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
+        [](png_structp p, png_bytep data, png_size_t n)
+        {
             auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
             v->insert(v->end(), data, data + n);
         },
@@ -125,7 +126,8 @@ TEST(ImageFiles, UndecodableBytesGiveTheQuestionMark)
     damagedJpeg[3] = 0x00;
     const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
     const std::vector<uint8_t> pngSignatureOnly = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (const std::vector<uint8_t>* bytes : {static_cast<const std::vector<uint8_t>*>(&damagedJpeg), &gif, &pngSignatureOnly})
+    for (const std::vector<uint8_t>* bytes :
+         {static_cast<const std::vector<uint8_t>*>(&damagedJpeg), &gif, &pngSignatureOnly})
     {
         TextureTestScope scope;
         Texture2D* texture = scope.Make();
@@ -213,7 +215,8 @@ TEST(ImageFiles, EncodeToPngRoundTripsWithAndWithoutAlpha)
         dynamic_array<uint8_t> png(kMemTempAlloc);
         ASSERT_TRUE(EncodeImageToPNG(source, png));
         ASSERT_GT(png.size(), 8u);
-        EXPECT_EQ(png[25], HasAlphaChannel(format) ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB); // IHDR colour type
+        EXPECT_EQ(png[25],
+                  HasAlphaChannel(format) ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB); // IHDR colour type
 
         // Decoded without flipping, the file's first row is the image's last.
         PngDecoder decoder;
@@ -225,7 +228,8 @@ TEST(ImageFiles, EncodeToPngRoundTripsWithAndWithoutAlpha)
         OwnedImage expected(7, 4, kTexFormatRGBA32);
         BlitPixels(source, expected, 0);
         for (int y = 0; y < 4; ++y)
-            EXPECT_EQ(0, std::memcmp(decoded.GetRowPtr(y), expected.GetRowPtr(3 - y), 7 * 4)) << format << " row " << y;
+            EXPECT_EQ(0, std::memcmp(decoded.GetRowPtr(y), expected.GetRowPtr(3 - y), 7 * 4))
+                << format << " row " << y;
     }
     dynamic_array<uint8_t> none(kMemTempAlloc);
     EXPECT_FALSE(EncodeImageToPNG(ImageRef(), none));

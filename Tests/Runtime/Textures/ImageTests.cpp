@@ -37,11 +37,12 @@ TEST(ImageSize, Arithmetic)
         uint32_t size;
     };
     const Case cases[] = {
-        {1, 1, 10, 8},   {7, 7, 30, 32}, {5, 5, 49, 16},  {16, 8, 12, 128}, {3, 2, 21, 12},
-        {0, 4, 5, 0},    {4, 4, 5, 64},  {20, 4, 31, 40}, {7, 3, 3, 63},    {-1, 4, 5, 0},
+        {1, 1, 10, 8}, {7, 7, 30, 32}, {5, 5, 49, 16},  {16, 8, 12, 128}, {3, 2, 21, 12},
+        {0, 4, 5, 0},  {4, 4, 5, 64},  {20, 4, 31, 40}, {7, 3, 3, 63},    {-1, 4, 5, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CalculateImageSize(c.w, c.h, c.format), c.size) << c.w << "x" << c.h << " format " << c.format;
+        EXPECT_EQ(CalculateImageSize(c.w, c.h, c.format), c.size)
+            << c.w << "x" << c.h << " format " << c.format;
 
     EXPECT_EQ(CalculateMipMapCount3D(256, 16, 1), 9u);
     EXPECT_EQ(CalculateMipMapCount3D(0, 0, 0), 0u);
@@ -109,13 +110,14 @@ TEST(ImagePixels, BlockReadsReportTheLastApplicableBound)
     EXPECT_FALSE(GetImagePixels(image.GetImageData(), 4, 4, kTexFormatRGBA32, -1, -2, 1, 1, colors.data()));
     EXPECT_FALSE(GetImagePixels(image.GetImageData(), 4, 4, kTexFormatRGBA32, 0, 0, 0, 1, colors.data()));
     EXPECT_FALSE(GetImagePixels(image.GetImageData(), 4, 4, kTexFormatDXT1, 0, 0, 1, 1, colors.data()));
-    EXPECT_EQ(Messages(log), (std::vector<std::string>{
-                                 "Texture rectangle is out of bounds (-1 + 6 > 4)",
-                                 "Texture rectangle is out of bounds (-2 < 0)",
-                                 "Width and height must be positive",
-                                 "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8, "
-                                 "RGBAFloat, RGBAHalf or one of supported compressed formats.",
-                             }));
+    EXPECT_EQ(Messages(log),
+              (std::vector<std::string>{
+                  "Texture rectangle is out of bounds (-1 + 6 > 4)",
+                  "Texture rectangle is out of bounds (-2 < 0)",
+                  "Width and height must be positive",
+                  "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8, "
+                  "RGBAFloat, RGBAHalf or one of supported compressed formats.",
+              }));
 }
 
 TEST(ImagePixels, BlockWritesCheckInOrderAndWriteNothingOnFailure)
@@ -129,7 +131,8 @@ TEST(ImagePixels, BlockWritesCheckInOrderAndWriteNothingOnFailure)
     SetImagePixels(image.GetImageData(), 4, 4, kTexFormatRGB24, 0, 0, 4, 4, 15, colors.data());
     SetImagePixels(image.GetImageData(), 4, 4, kTexFormatRGB24, 1, 0, 4, 1, 16, colors.data());
     SetImagePixels(image.GetImageData(), 4, 4, kTexFormatBGR24, 0, 0, 1, 1, 16, colors.data());
-    const char* write = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of float formats";
+    const char* write =
+        "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24, Alpha8 or one of float formats";
     EXPECT_EQ(Messages(log), (std::vector<std::string>{write, "Width and height must be positive",
                                                        "Array size must be at least width*height",
                                                        "Texture rectangle is out of bounds", write}));
@@ -145,7 +148,8 @@ TEST(ImagePixels, BlockWritesCheckInOrderAndWriteNothingOnFailure)
 TEST(ImagePixels, PackedFormatsReadAndWrite)
 {
     uint8_t pixel[2] = {0xC4, 0xF8}; // ARGB4444 0xF8C4
-    EXPECT_EQ(UnpackColor32(pixel, kTexFormatARGB4444).GetUInt32(), ColorRGBA32(0x88, 0xCC, 0x44, 0xFF).GetUInt32());
+    EXPECT_EQ(UnpackColor32(pixel, kTexFormatARGB4444).GetUInt32(),
+              ColorRGBA32(0x88, 0xCC, 0x44, 0xFF).GetUInt32());
     PackColorF(pixel, ColorRGBA(1.0f, 0.5f, 0.0f, 1.0f), kTexFormatRGB565);
     EXPECT_EQ(pixel[0] | pixel[1] << 8, (31 << 11) | (32 << 5));
     const ColorRGBA c = UnpackColorF(pixel, kTexFormatRGB565);
@@ -161,8 +165,8 @@ TEST(ImageBlit, HighQualityEqualsADirectResamplerCall)
     BlitImage(source, destination, kImageBlitHighQuality);
 
     std::vector<uint8_t> expected(13 * 40 * 4);
-    stbir_resize(source.GetImageData(), 32, 32, 128, expected.data(), 13, 40, 13 * 4, STBIR_TYPE_UINT8, 4, 3, 0,
-                 STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_MITCHELL, STBIR_FILTER_CUBICBSPLINE,
+    stbir_resize(source.GetImageData(), 32, 32, 128, expected.data(), 13, 40, 13 * 4, STBIR_TYPE_UINT8, 4, 3,
+                 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_MITCHELL, STBIR_FILTER_CUBICBSPLINE,
                  STBIR_COLORSPACE_LINEAR, nullptr);
     EXPECT_EQ(0, std::memcmp(expected.data(), destination.GetImageData(), expected.size()));
 }

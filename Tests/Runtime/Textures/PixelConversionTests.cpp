@@ -95,7 +95,8 @@ TEST(PixelConversion, EveryIntegerPairMatchesThePerPixelRules)
             OwnedImage source(kWidth, kHeight, s.format);
             OwnedImage destination(kWidth, kHeight, d.format);
             // ABGR32 and Luminance8 are not image formats; view raw buffers instead.
-            std::vector<uint8_t> srcBytes(kWidth * kHeight * s.bpp + 16), dstBytes(kWidth * kHeight * d.bpp + 16);
+            std::vector<uint8_t> srcBytes(kWidth * kHeight * s.bpp + 16),
+                dstBytes(kWidth * kHeight * d.bpp + 16);
             uint32_t seed = 12345u + s.format * 31u + d.format;
             for (uint8_t& b : srcBytes)
                 b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
@@ -199,8 +200,14 @@ TEST(PixelConversion, FloatToHalf)
         uint16_t half;
     };
     const Case cases[] = {
-        {-0.0f, 0x0000}, {65520.0f, 0x7C00}, {1.0f, 0x3C00},   {65504.0f, 0x7BFF},  {-2.0f, 0xC000},
-        {std::ldexp(1.0f, -24), 0x0001},     {std::ldexp(1.0f, -26), 0x0000},       {1e10f, 0x7C00},
+        {-0.0f, 0x0000},
+        {65520.0f, 0x7C00},
+        {1.0f, 0x3C00},
+        {65504.0f, 0x7BFF},
+        {-2.0f, 0xC000},
+        {std::ldexp(1.0f, -24), 0x0001},
+        {std::ldexp(1.0f, -26), 0x0000},
+        {1e10f, 0x7C00},
         {-std::numeric_limits<float>::infinity(), 0xFC00},
     };
     for (const Case& c : cases)
@@ -270,7 +277,8 @@ TEST(PixelScaling, FloatBilinearBetweenDifferentFormatsLeavesDestination)
     LogCapture log;
     BlitPixels(source, destination, 2);
     EXPECT_EQ(Messages(log),
-              std::vector<std::string>{"Bilinear floating-point blitter is not supported for different pixel formats"});
+              std::vector<std::string>{
+                  "Bilinear floating-point blitter is not supported for different pixel formats"});
     for (int i = 0; i < 4 * 4 * 8; ++i)
         ASSERT_EQ(destination.GetImageData()[i], 0x5A);
 }
@@ -310,7 +318,8 @@ TEST(ClearPixelsTest, Cases)
         OwnedImage image(1, 1, c.format);
         std::memcpy(image.GetImageData(), c.pixel.data(), c.pixel.size());
         ClearPixels(image, c.color, c.flags);
-        EXPECT_EQ(std::vector<uint8_t>(image.GetImageData(), image.GetImageData() + c.expected.size()), c.expected)
+        EXPECT_EQ(std::vector<uint8_t>(image.GetImageData(), image.GetImageData() + c.expected.size()),
+                  c.expected)
             << "format " << c.format;
     }
 }

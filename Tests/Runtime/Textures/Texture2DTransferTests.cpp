@@ -72,7 +72,8 @@ struct StoredTexture2D
     }
 };
 
-template <class Reader> bool ReadPlain(const dynamic_array<uint8_t>& bytes, Texture2D& texture, uint32_t flags)
+template <class Reader>
+bool ReadPlain(const dynamic_array<uint8_t>& bytes, Texture2D& texture, uint32_t flags)
 {
     MemoryCacheReader provider(bytes);
     Reader reader(flags, kMemSerialization);
@@ -100,7 +101,8 @@ StoredData StoreTexture(Texture2D& texture)
 bool ReadGuidedTexture(const StoredData& stored, Texture2D& texture)
 {
     MemoryCacheReader provider(stored.m_Bytes);
-    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, stored.m_Tree.Root(), 0, stored.m_Bytes.size());
+    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, stored.m_Tree.Root(), 0,
+                                stored.m_Bytes.size());
     reader.GetCachedReader().Open(&provider, 0, stored.m_Bytes.size());
     texture.VirtualTransferGuidedRead(reader);
     reader.GetCachedReader().Close();

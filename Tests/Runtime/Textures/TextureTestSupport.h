@@ -27,11 +27,11 @@ public:
     };
 
     void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size,
-                         int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags,
-                         int32_t colorSpace) override
+                         int32_t width, int32_t height, int32_t format, int32_t mipCount,
+                         uint32_t uploadFlags, int32_t colorSpace) override
     {
-        m_Uploads.push_back({texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount,
-                             uploadFlags});
+        m_Uploads.push_back(
+            {texture, std::vector<uint8_t>(data, data + size), width, height, format, mipCount, uploadFlags});
         RecordingGfxDevice::UploadTexture2D(texture, dimension, data, size, width, height, format, mipCount,
                                             uploadFlags, colorSpace);
     }
@@ -74,7 +74,8 @@ public:
 
     Texture2D* Make(const char* name = "Tex")
     {
-        Texture2D* texture = static_cast<Texture2D*>(Texture2D::Produce(kMemBaseObject, kCreateObjectDefault));
+        Texture2D* texture =
+            static_cast<Texture2D*>(Texture2D::Produce(kMemBaseObject, kCreateObjectDefault));
         RegisterRuntimeObject(texture);
         texture->ResetToDefaults();
         texture->SetName(name);

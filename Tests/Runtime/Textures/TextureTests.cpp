@@ -53,7 +53,8 @@ TEST(TextureSettingsTest, EffectiveAnisotropyUnderEachMode)
         int mode, filter, level, expected;
     };
     const Case cases[] = {
-        {1, 1, 4, 4}, {1, 1, 20, 16}, {1, 0, 4, 1}, {1, 1, 0, 1}, {0, 1, 4, 1}, {2, 1, 2, 9}, {2, 1, 12, 12}, {2, 1, 30, 16},
+        {1, 1, 4, 4}, {1, 1, 20, 16}, {1, 0, 4, 1},   {1, 1, 0, 1},
+        {0, 1, 4, 1}, {2, 1, 2, 9},   {2, 1, 12, 12}, {2, 1, 30, 16},
     };
     for (const Case& c : cases)
     {
@@ -153,7 +154,8 @@ TEST(TextureSettingsTest, StoredAsFourFieldsWithoutAlignmentAndReadSwapped)
 TEST(SharedTextureDataTest, AllocationAndInitialisation)
 {
     // 4x4 RGB24 with its three levels (48 + 12 + 3 bytes), two images.
-    SharedTextureData* initialised = SharedTextureData::Create(kMemTexture, 4, 4, kTexFormatRGB24, 63, 2, 3, true, true);
+    SharedTextureData* initialised =
+        SharedTextureData::Create(kMemTexture, 4, 4, kTexFormatRGB24, 63, 2, 3, true, true);
     ASSERT_EQ(initialised->GetDataSize(), 63u * 2 + 3);
     for (size_t i = 0; i < initialised->GetDataSize(); ++i)
         ASSERT_EQ(initialised->GetData()[i], 0xCD);
@@ -167,7 +169,8 @@ TEST(SharedTextureDataTest, AllocationAndInitialisation)
     EXPECT_FALSE(initialised->GetImageReference(second, 1, 2));
     initialised->Release(kMemTexture);
 
-    SharedTextureData* empty = SharedTextureData::Create(kMemTexture, 4, 4, kTexFormatDXT1, 8, 1, 1, false, false);
+    SharedTextureData* empty =
+        SharedTextureData::Create(kMemTexture, 4, 4, kTexFormatDXT1, 8, 1, 1, false, false);
     EXPECT_FALSE(empty->HasPixels());
     ImageRef none;
     EXPECT_FALSE(empty->GetImageReference(none, 0, 0));
@@ -206,14 +209,16 @@ TEST(Texture2DUpload, MasterTextureLimitSkipsTopLevels)
     {
         TextureTestScope scope;
         std::vector<uint8_t> pixels(CalculateImageMipMapSize(c.side, c.side, kTexFormatAlpha8));
-        UploadMipChain(5, pixels.data(), pixels.size(), c.side, c.side, c.levels, kTexFormatAlpha8, 3, 0, 0, 2);
+        UploadMipChain(5, pixels.data(), pixels.size(), c.side, c.side, c.levels, kTexFormatAlpha8, 3, 0, 0,
+                       2);
         ASSERT_EQ(scope.m_Device.m_Uploads.size(), 1u);
         const CapturingDevice::Upload& upload = scope.m_Device.m_Uploads[0];
         EXPECT_EQ(upload.width, c.uploadedSide) << c.side;
         EXPECT_EQ(upload.mipCount, c.uploadedLevels) << c.side;
         // The bytes start at the first uploaded level and run to the end of the image.
         const int32_t skipped = c.levels - c.uploadedLevels;
-        EXPECT_EQ(upload.bytes.size(), pixels.size() - CalculateMipMapOffset(c.side, c.side, kTexFormatAlpha8, skipped))
+        EXPECT_EQ(upload.bytes.size(),
+                  pixels.size() - CalculateMipMapOffset(c.side, c.side, kTexFormatAlpha8, skipped))
             << c.side;
     }
 }
@@ -302,9 +307,10 @@ TEST(Texture2DPixels, NonReadableTextureKeepsNoPixelsAndRefusesAccessOnce)
     ColorRGBA colors[4];
     EXPECT_FALSE(texture->GetPixels(0, 0, 2, 2, 0, colors, 0));
     EXPECT_FALSE(texture->GetPixels(0, 0, 2, 2, 0, colors, 0));
-    EXPECT_EQ(Messages(log), std::vector<std::string>{
-                                 "Texture 'Hidden' is not readable, the texture memory can not be accessed from "
-                                 "scripts. You can make the texture readable in the Texture Import Settings."});
+    EXPECT_EQ(Messages(log),
+              std::vector<std::string>{
+                  "Texture 'Hidden' is not readable, the texture memory can not be accessed from "
+                  "scripts. You can make the texture readable in the Texture Import Settings."});
 }
 
 TEST(Texture2DPixels, ApplyMakingItNonReadableDropsPixelsAndStopsReloads)
@@ -369,8 +375,9 @@ TEST(Texture2DPixels, SetPixelsAndMipRebuild)
     ColorRGBA unused;
     EXPECT_FALSE(texture->GetPixels(0, 0, 1, 1, 2, &unused, 0));
     EXPECT_FALSE(texture->GetPixels(0, 0, 1, 1, 0, &unused, 3));
-    EXPECT_EQ(Messages(log), (std::vector<std::string>{"Invalid mip level",
-                                                       "GetPixels called on an undefined image (valid values are 0 - 0"}));
+    EXPECT_EQ(Messages(log),
+              (std::vector<std::string>{"Invalid mip level",
+                                        "GetPixels called on an undefined image (valid values are 0 - 0"}));
 }
 } // namespace
 } // namespace Nuvra
