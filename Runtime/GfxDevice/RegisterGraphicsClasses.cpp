@@ -1,13 +1,20 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace Nuvra
 {
-// The device interface and the shader values are not objects; the first
-// graphics classes (textures, meshes, shaders, cameras) add their
-// registration callbacks here as they land.
-void RegisterGraphicsClasses(ClassRegistry&) {}
+// The device interface and the shader values are not objects; the graphics
+// classes (textures, meshes, shaders, cameras) add their registration
+// callbacks here as they land.
+void RegisterGraphicsClasses(ClassRegistry& registry)
+{
+    registry.SetClassRegistrationCallback(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    InstallTextureQueries();
+}
 
 void RegisterGraphicsClasses()
 {

@@ -3,6 +3,9 @@
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
@@ -61,9 +64,14 @@ void StartFuzzRuntime(int argc, const char* const* argv)
     if (GetAsyncReadManager() == nullptr)
         CreateAsyncReadManager();
     RegisterEngineClasses();
-    Testing::RegisterStandInClasses();
+    Testing::RegisterStandInClasses(false);
+    RegisterGraphicsClasses();
     GetClassRegistry().InitializeClasses();
     InitializeManagerTableClassIDs();
+    // Textures read from inputs upload to the device: the recording device
+    // takes the uploads, as it does for the player without a rendering API.
+    if (!HasGfxDevice())
+        SetGfxDevice(CreateRecordingGfxDevice());
     // References read from a file become numbers; nothing is loaded through
     // them, so every input is read on its own. Kept for the process's life.
     static PathIDReferenceSeam s_References;

@@ -22,11 +22,14 @@
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
+#include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
 
@@ -110,13 +113,21 @@ bool WriteSerializedFileSeed(const std::filesystem::path& folder, uint32_t versi
     if (typeTrees && version != 3)
         writer.AddObject(*older, 3, ClassIDs::Mesh);
     writer.AddObject(*component, 4, -1, scriptType);
+    // A small mip-mapped texture with 16-bit pixels (swapped in big-endian files).
+    Texture2D* texture = static_cast<Texture2D*>(Texture2D::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(texture);
+    texture->ResetToDefaults();
+    texture->SetName("texture");
+    if (texture->InitTexture(4, 4, kTexFormatRGB565, Texture2D::kMipMaps, 1, -1, nullptr) && !(typeTrees && version == 3))
+        writer.AddObject(*texture, 5);
 
     const std::string name = "format" + std::to_string(version) + (bigEndian ? "-big" : "-little") +
                              (typeTrees ? "-trees" : "-plain");
     const bool written = writer.WriteToFile((folder / name).c_str());
     for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(second),
                            static_cast<Object*>(elsewhere), static_cast<Object*>(older),
-                           static_cast<Object*>(everything), static_cast<Object*>(component)})
+                           static_cast<Object*>(everything), static_cast<Object*>(component),
+                           static_cast<Object*>(texture)})
         DestroySingleObject(object);
     if (!written)
         std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", name.c_str());
@@ -305,5 +316,16 @@ int main(int argc, char** argv)
         failures += count <= 0 ? 1 : 0;
         std::printf("nuvra_fuzz_seeds: %d seeds in %s\n", count, seedFolder.c_str());
     }
+
+    const std::filesystem::path imageFolder = std::filesystem::path(argv[1]) / "image-file";
+    std::filesystem::create_directories(imageFolder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", imageFolder.c_str());
+        return 1;
+    }
+    const int images = WriteImageSeeds(imageFolder);
+    failures += images == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d images in %s\n", images, imageFolder.c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -36,10 +36,11 @@ void RegisterStandIn()
 }
 } // namespace
 
-void RegisterStandInClasses()
+void RegisterStandInClasses(bool withTexture2D)
 {
     RegisterStandIn<StandInCamera>();
-    RegisterStandIn<StandInTexture2D>();
+    if (withTexture2D)
+        RegisterStandIn<StandInTexture2D>();
     RegisterStandIn<StandInScriptBehaviour>();
     RegisterStandIn<StandInScriptAsset>();
     RegisterStandIn<StandInBoxCollider2D>();

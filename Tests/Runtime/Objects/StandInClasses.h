@@ -59,8 +59,9 @@ NUVRA_TEST_STAND_IN(AudioManager, AudioManager, GlobalGameManager)
 NUVRA_TEST_STAND_IN(TimeManager, TimeManager, GlobalGameManager)
 
 // Registers the stand-ins' callback records with the engine registry
-// (before InitializeClasses).
-void RegisterStandInClasses();
+// (before InitializeClasses). A binary that links the graphics library
+// registers the real Texture2D instead of its stand-in.
+void RegisterStandInClasses(bool withTexture2D = true);
 
 // A stand-in made through its class factory; destroyed by the test.
 template <class T>

@@ -1,0 +1,230 @@
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "Tests/Runtime/Textures/TextureTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Nuvra
+{
+namespace
+{
+// The stored layout of a 2D texture written out field by field, so tests
+// can make data the texture itself would not write: other byte orders, the
+// older layout with "m_MipMap", and damaged sizes.
+struct StoredTexture2D
+{
+    bool m_Version1 = false;
+    EngineString m_Name{"Stored"};
+    int32_t m_Width = 4;
+    int32_t m_Height = 2;
+    int32_t m_ImageSize = 0;
+    int32_t m_Format = kTexFormatRGB565;
+    int32_t m_MipCount = 1;
+    bool m_MipMap = false;
+    bool m_IsReadable = true;
+    bool m_ReadAllowed = true;
+    int32_t m_ImageCount = 1;
+    int32_t m_Dimension = 2;
+    TextureSettings m_Settings;
+    int32_t m_LightmapFormat = 0;
+    int32_t m_ColorSpace = 1;
+    dynamic_array<uint8_t> m_Data{kMemSerialization};
+    StreamingInfo m_StreamData;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(m_Version1 ? 1 : 2);
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();
+        transfer.Transfer(m_Width, "m_Width", 0x10);
+        transfer.Transfer(m_Height, "m_Height", 0x10);
+        transfer.Transfer(m_ImageSize, "m_CompleteImageSize", 0x10);
+        transfer.Transfer(m_Format, "m_TextureFormat", 0x1);
+        if (m_Version1)
+            transfer.Transfer(m_MipMap, "m_MipMap");
+        else
+            transfer.Transfer(m_MipCount, "m_MipCount", 0x10);
+        transfer.Transfer(m_IsReadable, "m_IsReadable");
+        transfer.Transfer(m_ReadAllowed, "m_ReadAllowed", 0x10);
+        transfer.Align();
+        transfer.Transfer(m_ImageCount, "m_ImageCount", 0x10);
+        transfer.Transfer(m_Dimension, "m_TextureDimension", 0x1);
+        transfer.Transfer(m_Settings, "m_TextureSettings");
+        transfer.Transfer(m_LightmapFormat, "m_LightmapFormat");
+        transfer.Transfer(m_ColorSpace, "m_ColorSpace");
+        TransferTypelessBytes(transfer, m_Data, "image data", 0x1);
+        transfer.Transfer(m_StreamData, "m_StreamData");
+    }
+
+    static StoredTexture2D Sample()
+    {
+        StoredTexture2D stored;
+        stored.m_ImageSize = 4 * 2 * 2;
+        for (int i = 0; i < stored.m_ImageSize; ++i)
+            stored.m_Data.push_back(uint8_t(i * 13 + 1));
+        stored.m_Settings.m_FilterMode = 2;
+        stored.m_Settings.m_Aniso = 3;
+        stored.m_Settings.m_MipBias = 0.25f;
+        return stored;
+    }
+};
+
+template <class Reader>
+bool ReadPlain(const dynamic_array<uint8_t>& bytes, Texture2D& texture, uint32_t flags)
+{
+    MemoryCacheReader provider(bytes);
+    Reader reader(flags, kMemSerialization);
+    reader.GetCachedReader().Open(&provider, 0, bytes.size());
+    if constexpr (std::is_same_v<Reader, BinaryStreamReader>)
+        texture.VirtualTransferRead(reader);
+    else
+        texture.VirtualTransferReadSwapped(reader);
+    return reader.GetCachedReader().Close() == bytes.size() && !reader.GetCachedReader().HasError();
+}
+
+// The texture's own data and tree, as a file would hold them.
+StoredData StoreTexture(Texture2D& texture)
+{
+    StoredData stored;
+    stored.m_Tree = GenerateTree(texture, "Texture2D");
+    MemoryCacheWriter provider(stored.m_Bytes);
+    BinaryStreamWriter writer;
+    writer.GetCachedWriter().Open(&provider);
+    texture.VirtualTransferWrite(writer);
+    EXPECT_TRUE(writer.GetCachedWriter().Finish());
+    return stored;
+}
+
+bool ReadGuidedTexture(const StoredData& stored, Texture2D& texture)
+{
+    MemoryCacheReader provider(stored.m_Bytes);
+    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, stored.m_Tree.Root(), 0,
+                                stored.m_Bytes.size());
+    reader.GetCachedReader().Open(&provider, 0, stored.m_Bytes.size());
+    texture.VirtualTransferGuidedRead(reader);
+    reader.GetCachedReader().Close();
+    return !reader.GetCachedReader().HasError();
+}
+
+void ExpectSameTexture(const StoredTexture2D& expected, Texture2D& texture)
+{
+    EXPECT_STREQ(texture.GetName(), expected.m_Name.c_str());
+    EXPECT_EQ(texture.GetDataWidth(), expected.m_Width);
+    EXPECT_EQ(texture.GetDataHeight(), expected.m_Height);
+    EXPECT_EQ(texture.GetFormat(), expected.m_Format);
+    EXPECT_EQ(texture.GetMipmapCount(), expected.m_MipCount);
+    EXPECT_EQ(texture.GetSettings().m_FilterMode, expected.m_Settings.m_FilterMode);
+    EXPECT_EQ(texture.GetSettings().m_MipBias, expected.m_Settings.m_MipBias);
+    EXPECT_EQ(texture.GetStoredColorSpace(), expected.m_ColorSpace);
+    ASSERT_TRUE(texture.HasCPUPixels());
+    const SharedTextureData& data = *texture.GetSharedTextureData();
+    ASSERT_EQ(data.m_ImageSize, expected.m_ImageSize);
+    EXPECT_EQ(0, std::memcmp(data.GetData(), expected.m_Data.data(), expected.m_Data.size()));
+}
+
+TEST(Texture2DTransfer, WriteThenReadPlainSwappedAndGuidedGivesTheSameTexture)
+{
+    TextureTestScope scope;
+    StoredTexture2D expected = StoredTexture2D::Sample();
+    const StoredData stored = StoreWithTree(expected, "Texture2D");
+
+    // The texture writes exactly the stored layout.
+    Texture2D* plain = scope.Make("Stored");
+    ASSERT_TRUE(ReadPlain<BinaryStreamReader>(stored.m_Bytes, *plain, kTransferNoFlags));
+    ExpectSameTexture(expected, *plain);
+    const StoredData written = StoreTexture(*plain);
+    EXPECT_EQ(ToVector(written.m_Bytes), ToVector(stored.m_Bytes));
+    EXPECT_EQ(DescribeTree(written.m_Tree), DescribeTree(stored.m_Tree));
+
+    Texture2D* guided = scope.Make("Other");
+    ASSERT_TRUE(ReadGuidedTexture(written, *guided));
+    ExpectSameTexture(expected, *guided);
+
+    // Data of the other byte order: the fields and the 16-bit pixels swap.
+    StoredTexture2D bigEndian = StoredTexture2D::Sample();
+    for (size_t i = 0; i + 1 < bigEndian.m_Data.size(); i += 2)
+        std::swap(bigEndian.m_Data[i], bigEndian.m_Data[i + 1]);
+    const StoredData swapped = StoreWithTree(bigEndian, "Texture2D", true);
+    Texture2D* swappedTexture = scope.Make("Other");
+    ASSERT_TRUE(ReadPlain<SwappedBinaryStreamReader>(swapped.m_Bytes, *swappedTexture, kTransferSwapEndian));
+    ExpectSameTexture(expected, *swappedTexture);
+}
+
+TEST(Texture2DTransfer, OlderDataWithAMipMapFlagGetsTheFullChain)
+{
+    TextureTestScope scope;
+    StoredTexture2D old = StoredTexture2D::Sample();
+    old.m_Version1 = true;
+    old.m_MipMap = true;
+    old.m_Width = 64;
+    old.m_Height = 32;
+    old.m_Format = kTexFormatAlpha8;
+    old.m_ImageSize = static_cast<int32_t>(CalculateImageMipMapSize(64, 32, kTexFormatAlpha8));
+    old.m_Data.resize(old.m_ImageSize);
+    const StoredData stored = StoreWithTree(old, "Texture2D");
+    Texture2D* texture = scope.Make();
+    ASSERT_TRUE(ReadGuidedTexture(stored, *texture));
+    EXPECT_EQ(texture->GetMipmapCount(), 7);
+    EXPECT_TRUE(texture->HasCPUPixels());
+}
+
+// Stored sizes that disagree with each other once overran the pixel buffer;
+// such data now leaves the texture without pixels and uploads nothing.
+TEST(Texture2DTransfer, InconsistentStoredSizesKeepNoPixels)
+{
+    struct Case
+    {
+        const char* what;
+        void (*damage)(StoredTexture2D&);
+    };
+    const Case cases[] = {
+        {"side too large", [](StoredTexture2D& s) { s.m_Width = 20000; }},
+        {"negative side", [](StoredTexture2D& s) { s.m_Height = -2; }},
+        {"invalid format", [](StoredTexture2D& s) { s.m_Format = 25; }},
+        {"mip count past the chain", [](StoredTexture2D& s) { s.m_MipCount = 9; }},
+        {"image size too small", [](StoredTexture2D& s) { s.m_ImageSize = 4; }},
+        {"more images than bytes", [](StoredTexture2D& s) { s.m_ImageCount = 3; }},
+        {"width larger than the bytes", [](StoredTexture2D& s) { s.m_Width = 400; }},
+        {"format with larger pixels", [](StoredTexture2D& s) { s.m_Format = kTexFormatRGBAFloat; }},
+        // Consistent, but without an image: nothing to keep, nothing logged.
+        {"no image", [](StoredTexture2D& s) { s.m_ImageCount = 0, s.m_Data.clear(); }},
+    };
+    for (const Case& c : cases)
+    {
+        TextureTestScope scope;
+        StoredTexture2D damaged = StoredTexture2D::Sample();
+        c.damage(damaged);
+        const StoredData stored = StoreWithTree(damaged, "Texture2D");
+        Texture2D* texture = scope.Make();
+        LogCapture log;
+        ReadPlain<BinaryStreamReader>(stored.m_Bytes, *texture, kTransferNoFlags);
+        EXPECT_FALSE(texture->HasCPUPixels()) << c.what;
+        EXPECT_EQ(log.Entries().empty(), std::string(c.what) == "no image") << c.what;
+        texture->AwakeAfterLoad(kAwakeLoadedFromFile);
+        EXPECT_TRUE(scope.m_Device.m_Uploads.empty()) << c.what;
+        ColorRGBA32 pixel;
+        EXPECT_FALSE(texture->GetPixels32(0, 0, 1, 1, 0, &pixel, 0)) << c.what;
+    }
+}
+
+TEST(Texture2DTransfer, StreamedDataIsNotUploaded)
+{
+    TextureTestScope scope;
+    StoredTexture2D streamed = StoredTexture2D::Sample();
+    streamed.m_Data.clear();
+    streamed.m_ImageCount = 0;
+    streamed.m_IsReadable = false;
+    streamed.m_StreamData.path = "archive:/CAB-1/CAB-1.resS";
+    streamed.m_StreamData.size = 16;
+    const StoredData stored = StoreWithTree(streamed, "Texture2D");
+    Texture2D* texture = scope.Make();
+    ASSERT_TRUE(ReadPlain<BinaryStreamReader>(stored.m_Bytes, *texture, kTransferNoFlags));
+    texture->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_FALSE(texture->HasCPUPixels());
+    EXPECT_TRUE(scope.m_Device.m_Uploads.empty());
+}
+} // namespace
+} // namespace Nuvra

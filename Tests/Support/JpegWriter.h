@@ -1,0 +1,13 @@
+#pragma once
+// A small JPEG writer over libjpeg-turbo for test fixtures: RGB rows, top
+// row first, at a given quality.
+//
+//   std::vector<uint8_t> jpeg = WriteJpeg(rgb.data(), 16, 8, 95);
+
+#include <cstdint>
+#include <vector>
+
+namespace Nuvra
+{
+std::vector<uint8_t> WriteJpeg(const uint8_t* rgbTopDown, int width, int height, int quality);
+} // namespace Nuvra
