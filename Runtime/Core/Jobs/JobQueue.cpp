@@ -69,7 +69,12 @@ AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
 
 void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
 {
-    node->SetNext(list.m_Freed);
+    // Release, not relaxed: a consumer that lost a race on the group queue may
+    // still hold this node as a stale head and follow its link into the next
+    // cached record. Its acquire load of the link then also sees how this
+    // thread made that record, so the stale read of its words (discarded when
+    // the consumer's compare-and-swap fails) is ordered after their writes.
+    __atomic_store_n(&node->m_Next, list.m_Freed, __ATOMIC_RELEASE);
     if (list.m_Freed == nullptr)
         list.m_FreedLast = node;
     list.m_Freed = node;
