@@ -186,6 +186,25 @@ public:
                          int32_t stride, uintptr_t offset);
     void DisableVertexAttrib(int32_t index);
 
+    // Buffer operations. Every one binds through BindBuffer, so the buffer
+    // target rule applies; the quirk unbind follows data, sub-data, map,
+    // unmap, flush and clear when unbindBuffersAfterUseQuirk is set.
+    uint32_t CreateBuffer(int32_t targetIndex, intptr_t size, const void* data, uint32_t usage);
+    void BufferData(uint32_t buffer, int32_t targetIndex, intptr_t size, const void* data, uint32_t usage);
+    void BufferSubData(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t size, const void* data);
+    void* MapBufferRange(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t length, uint32_t access);
+    void UnmapBuffer(uint32_t buffer, int32_t targetIndex);
+    void FlushMappedBufferRange(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t length);
+    void CopyBufferSubData(uint32_t source, uint32_t destination, intptr_t sourceOffset, intptr_t destinationOffset,
+                           intptr_t size);
+    void ClearBufferData(uint32_t buffer, int32_t targetIndex);
+    void ClearBufferSubData(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t size);
+    // Clears every cached binding that holds the name, deletes it and sets
+    // the name to kGLESStale. Nothing for 0 and kGLESStale.
+    void DeleteBuffer(uint32_t& buffer);
+    uint32_t GetBoundBuffer(int32_t index) const { return m_Buffers[index]; }
+    uint32_t GetBoundUniformBuffer(int32_t index) const { return m_UniformBuffers[index]; }
+
     // The context's default framebuffer and vertex array, used by ResetState.
     void SetDefaultFramebuffer(uint32_t framebuffer) { m_DefaultFramebuffer = framebuffer; }
     uint32_t GetDefaultVertexArray() const { return m_DefaultVertexArray; }
