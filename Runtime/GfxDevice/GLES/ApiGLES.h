@@ -205,6 +205,38 @@ public:
     uint32_t GetBoundBuffer(int32_t index) const { return m_Buffers[index]; }
     uint32_t GetBoundUniformBuffer(int32_t index) const { return m_UniformBuffers[index]; }
 
+    // Textures, samplers and renderbuffers. A texture is a GL name, an
+    // engine dimension (2 2D, 3 3D, 4 cube) and a row of the format table.
+    // Names 0 and kGLESStale mean none; deleting sets the name to kGLESStale.
+    uint32_t CreateTextureName();
+    uint32_t CreateTexture(int32_t dimension, int32_t row, int32_t mipCount, int32_t width, int32_t height,
+                           int32_t depth);
+    // Answers the usable mip count (the chain ends at the format's minimum
+    // level size).
+    int32_t AllocateTextureStorage(uint32_t texture, int32_t dimension, int32_t row, int32_t mipCount, int32_t width,
+                                   int32_t height, int32_t depth);
+    bool CreateSparseTexture(int32_t dimension, int32_t row, int32_t mipCount, int32_t width, int32_t height,
+                             int32_t& tileWidth, int32_t& tileHeight, int32_t& sparseLevels);
+    void CommitTexturePages(int32_t dimension, int32_t level, int32_t x, int32_t y, int32_t z, int32_t width,
+                            int32_t height, int32_t depth, bool commit);
+    void UploadTextureImage(uint32_t texture, int32_t dimension, int32_t face, int32_t row, int32_t level,
+                            int32_t width, int32_t height, int32_t depth, int32_t dataSize, const void* data);
+    void UploadTextureSubImage(uint32_t texture, int32_t dimension, int32_t row, int32_t level, int32_t x, int32_t y,
+                               int32_t z, int32_t width, int32_t height, int32_t depth, int32_t dataSize,
+                               const void* data);
+    void GenerateMipmaps(uint32_t texture, int32_t dimension);
+    // On the texture bound on the active unit. comparison: 0 compare, 1 off,
+    // other values leave it; sRGBDecode: 1 skip, 0 decode, others leave it.
+    void SetTextureSampling(int32_t dimension, int32_t filter, int32_t wrap, int32_t anisotropy, bool hasMips,
+                            int32_t comparison, float mipBias, int32_t sRGBDecode);
+    void SetTextureSwizzle(int32_t dimension, int32_t layout);
+    void DeleteTexture(uint32_t& texture);
+    uint32_t CreateSampler(int32_t filter, int32_t wrap, int32_t anisotropy);
+    void DeleteSampler(uint32_t& sampler);
+    uint32_t CreateRenderbuffer(int32_t samples, int32_t row, int32_t width, int32_t height);
+    void DeleteRenderbuffer(uint32_t& renderbuffer);
+    int32_t GetBoundTextureDimension(int32_t unit) const { return m_Textures[unit].dimension; }
+
     // The context's default framebuffer and vertex array, used by ResetState.
     void SetDefaultFramebuffer(uint32_t framebuffer) { m_DefaultFramebuffer = framebuffer; }
     uint32_t GetDefaultVertexArray() const { return m_DefaultVertexArray; }
