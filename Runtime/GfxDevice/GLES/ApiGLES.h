@@ -237,6 +237,22 @@ public:
     void DeleteRenderbuffer(uint32_t& renderbuffer);
     int32_t GetBoundTextureDimension(int32_t unit) const { return m_Textures[unit].dimension; }
 
+    // Framebuffers. Target index 0 is the draw binding, 1 the read binding.
+    uint32_t CreateFramebuffer();
+    // Answers whether the framebuffer is complete; with bit 0 of report set
+    // an incomplete one is logged with a line per attachment.
+    bool CheckFramebuffer(uint32_t framebuffer, int32_t report);
+    // Rebinds the replacement where the framebuffer was bound, deletes it and
+    // sets the name to kGLESStale. Nothing for 0 and kGLESStale.
+    void DeleteFramebuffer(uint32_t& framebuffer, uint32_t replacement);
+    void SetDrawBuffers(int32_t count, const uint32_t* buffers);
+    // Copies a rectangle between framebuffers; a multisampled source scaled
+    // without the scaled-resolve extension resolves through temporary first.
+    void BlitFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination, uint32_t temporary,
+                         const RectInt& sourceRect, const RectInt& destinationRect, int32_t maskKind);
+    void BlitWholeFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination, int32_t width,
+                              int32_t height, int32_t maskKind);
+
     // The context's default framebuffer and vertex array, used by ResetState.
     void SetDefaultFramebuffer(uint32_t framebuffer) { m_DefaultFramebuffer = framebuffer; }
     uint32_t GetDefaultVertexArray() const { return m_DefaultVertexArray; }
