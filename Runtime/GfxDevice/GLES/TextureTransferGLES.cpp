@@ -1,0 +1,191 @@
+#include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Textures/BlitPixels.h"
+#include "Runtime/Textures/Image.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+void PrintDecompressionWarning(TextureFormat format)
+{
+    const char* family = nullptr;
+    if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
+        family = "DXT";
+    else if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
+        family = "PVRTC";
+    else if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
+        family = "ATC";
+    else if (format >= kTexFormatEAC_R && format <= kTexFormatEAC_RG_Signed)
+        family = "EAC";
+    else if (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8)
+        family = "ETC2";
+    else if (format == kTexFormatETC_RGB4)
+        family = "ETC";
+    else if (format >= kTexFormatASTC_RGB_4x4 && format <= 59)
+        family = "ASTC";
+    if (family != nullptr)
+        PrintConsole("WARNING: %s texture format is not supported, decompressing texture\n", family);
+    else
+        PrintConsole("WARNING: Compressed texture format (%d) is not supported, decompressing texture\n", format);
+}
+
+bool Supported(const GraphicsCaps& caps, TextureFormat format)
+{
+    return format >= 0 && format < kTextureFormatCount && caps.textureFormatSupported[format];
+}
+} // namespace
+
+TextureFormat ChooseUploadFormatGLES(TextureFormat format, const GraphicsCaps& caps, int32_t apiLevel)
+{
+    if (IsCompressedFormat(format))
+        return Supported(caps, format) ? format : 0;
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+        // Desktop levels have no alpha-only format and no swizzle capability
+        // is detected for them.
+        return apiLevel > 4 ? kTexFormatRGBA32 : format;
+    case kTexFormatARGB4444:
+        return kTexFormatRGBA4444;
+    case kTexFormatARGB32:
+        return kTexFormatRGBA32;
+    case kTexFormatARGBFloat:
+        if (Supported(caps, format))
+            return format;
+        return Supported(caps, kTexFormatRGBAFloat) ? kTexFormatRGBAFloat : kTexFormatRGBA32;
+    case kTexFormatBGR24:
+        return kTexFormatRGB24;
+    case kTexFormatBGRA32:
+        return Supported(caps, format) ? format : kTexFormatRGBA32;
+    default:
+        return format;
+    }
+}
+
+int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimension, TextureFormat format,
+                          const uint8_t* data, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
+                          bool sRGB)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const TextureFormat upload = ChooseUploadFormatGLES(format, caps, api.apiLevel);
+    if (upload == 0)
+    {
+        // Decompression waits for the fallback decompressors; until then the
+        // texture keeps no levels.
+        PrintDecompressionWarning(format);
+        return 0;
+    }
+    const int32_t row = api.Translation().GetTextureFormatRow(upload, sRGB);
+    const GLESFormatDesc& desc = api.Translation().GetFormatDesc(row);
+    const int32_t levels = std::max(mipCount, 1);
+    if ((desc.flags & kGLESFormatImmutable) != 0)
+        api.AllocateTextureStorage(texture, dimension, row, levels, width, height, depth);
+    // Formats stored in other channels (alpha in red, say) sample through
+    // their row's swizzle; OpenGL ES 3 has swizzles.
+    const bool swizzled = upload == kTexFormatAlpha8 || upload == kTexFormatBGR24 ||
+                          upload == kTexFormatAlphaLum16 || upload == kTexFormatBGRA32;
+    if (swizzled && api.apiLevel >= 2 && api.apiLevel <= 4)
+    {
+        const int32_t unit = api.GetActiveTextureUnit();
+        const uint32_t previous = api.GetBoundTexture(unit);
+        const int32_t previousDimension = api.GetBoundTextureDimension(unit);
+        api.BindTexture(texture, dimension);
+        api.SetTextureSwizzle(dimension, static_cast<int32_t>(desc.layout));
+        api.BindTexture(previous == kGLESStale ? 0 : previous, previousDimension);
+    }
+
+    // One conversion buffer for the largest mip, in whole blocks.
+    std::vector<uint8_t> converted;
+    const bool convert = upload != format;
+    if (convert)
+    {
+        const int32_t block = GetFormatBlockSize(upload);
+        converted.resize(static_cast<size_t>(CalculateImageSize(std::max(width, block), std::max(height, block),
+                                                                upload)) *
+                         static_cast<size_t>(std::max(depth, 1)));
+    }
+
+    const int32_t faces = dimension == kTexDimCube ? 6 : 1;
+    const uint8_t* source = data;
+    int64_t uploaded = 0;
+    for (int32_t face = 0; face < faces; ++face)
+    {
+        for (int32_t level = 0; level < levels; ++level)
+        {
+            const int32_t w = std::max(width >> level, 1);
+            const int32_t h = std::max(height >> level, 1);
+            const int32_t d = std::max(depth >> level, 1);
+            const auto sourceSize = static_cast<int64_t>(CalculateImageSize(w, h, format)) * d;
+            const uint8_t* pixels = source;
+            int64_t size = sourceSize;
+            if (convert)
+            {
+                const int32_t sourceRow = GetRowBytes(w, format);
+                const int32_t uploadRow = GetRowBytes(w, upload);
+                for (int32_t slice = 0; slice < d; ++slice)
+                {
+                    const ImageRef from(w, h, sourceRow, format,
+                                        const_cast<uint8_t*>(source) + static_cast<size_t>(slice) * sourceRow * h);
+                    ImageRef to(w, h, uploadRow, upload, converted.data() + static_cast<size_t>(slice) * uploadRow * h);
+                    BlitImage(from, to, 0);
+                }
+                pixels = converted.data();
+                size = static_cast<int64_t>(CalculateImageSize(w, h, upload)) * d;
+            }
+            api.UploadTextureImage(texture, dimension, dimension == kTexDimCube ? face : -1, row, level, w, h, d,
+                                   static_cast<int32_t>(size), pixels);
+            uploaded += size;
+            source += sourceSize;
+        }
+    }
+    return uploaded;
+}
+
+bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t destinationX, int32_t destinationY)
+{
+    const TextureFormat format = image.GetFormat();
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+    case kTexFormatRGB24:
+    case kTexFormatRGBA32:
+    case kTexFormatRGB565:
+    case kTexFormatRGBAHalf:
+    case kTexFormatRGBAFloat:
+        break;
+    default:
+        return false;
+    }
+    if (destinationX < 0 || destinationY < 0 || destinationX + width > image.GetWidth() ||
+        destinationY + height > image.GetHeight())
+        return false;
+
+    // GL hands back RGBA with bytes or floats always; other layouts go
+    // through a buffer and the image blitter.
+    const bool floats = format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat;
+    const TextureFormat readFormat = floats ? kTexFormatRGBAFloat : kTexFormatRGBA32;
+    const bool straight = format == readFormat;
+    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    uint8_t* target = image.GetImageData() + static_cast<size_t>(destinationY) * image.GetRowBytes() +
+                      static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
+    if (straight && width == image.GetWidth())
+    {
+        GLES_CALL(api, glReadPixels)(x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);
+        return true;
+    }
+    const int32_t readRow = GetRowBytes(width, readFormat);
+    std::vector<uint8_t> buffer(static_cast<size_t>(readRow) * height);
+    GLES_CALL(api, glReadPixels)(x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, buffer.data());
+    const ImageRef from(width, height, readRow, readFormat, buffer.data());
+    ImageRef to(width, height, image.GetRowBytes(), format, target);
+    BlitImage(from, to, 0);
+    return true;
+}
+} // namespace Nuvra

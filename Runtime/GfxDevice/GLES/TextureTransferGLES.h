@@ -1,0 +1,35 @@
+#pragma once
+// Texture transfer of the OpenGL ES device: uploads with format fallbacks
+// (pixel conversions through the image blitter) and read-backs of the bound
+// read framebuffer into images.
+//
+//   UploadTextureGLES(api, texture, kTexDim2D, kTexFormatARGB4444, data, 64, 64, 1, 7, false);
+//   ReadbackImageGLES(api, image, 0, 0, 64, 64, 0, 0);
+
+#include "Runtime/Textures/TextureFormat.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class GLInterfaceGLES;
+class ImageRef;
+struct GraphicsCaps;
+
+// The format a source format is uploaded as; 0 when it cannot
+// be uploaded (a compressed format the device cannot sample).
+TextureFormat ChooseUploadFormatGLES(TextureFormat format, const GraphicsCaps& caps, int32_t apiLevel);
+
+// Uploads every mip (and each face of a cube) from data laid out mip after
+// mip; answers the bytes uploaded. A compressed format the device cannot
+// sample prints its warning and leaves the texture without levels.
+int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimension, TextureFormat format,
+                          const uint8_t* data, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
+                          bool sRGB);
+
+// Reads a region of the bound read framebuffer into the image at
+// (destinationX, destinationY), rows bottom first. False for an image type
+// that cannot be read back; the image is then left alone.
+bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t destinationX, int32_t destinationY);
+} // namespace Nuvra
