@@ -93,9 +93,10 @@ TEST_F(DataBufferGLESRender, AcquireReusesBuffersBelowOneAndAHalfTimesTheRequest
         ASSERT_EQ(Pool().GetFreeCount(1), 1u);
         DataBufferGLES* acquired = Pool().AcquireBuffer(1000, 1, false);
         EXPECT_EQ(acquired == free, c.reused) << "free buffer of " << c.freeSize << " bytes";
-        EXPECT_EQ(Pool().AcquireBuffer(1000, 2, false) == free, false) << "another kind never takes it";
-        if (!c.reused)
-            Pool().ReleaseBuffer(acquired);
+        DataBufferGLES* otherKind = Pool().AcquireBuffer(1000, 2, false);
+        EXPECT_NE(otherKind, free) << "another kind never takes it";
+        Pool().ReleaseBuffer(otherKind);
+        Pool().ReleaseBuffer(acquired);
     }
 }
 
