@@ -37,7 +37,8 @@ struct ResourceScene
 
 ResourceScene& GetScene()
 {
-    static ResourceScene scene = [] {
+    static ResourceScene scene = []
+    {
         ResourceScene s;
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("LP_NUM_THREADS", "2", 1);

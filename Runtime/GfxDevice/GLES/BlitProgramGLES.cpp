@@ -41,25 +41,31 @@ BlitProgramGLES* gBlitHelper = nullptr;
 
 std::string GetBlitVertexTextGLES(int32_t apiLevel)
 {
-    return std::string(FormatString("%s\n%s\nprecision highp float;\nATTRIBUTE_IN vec4 vertex;\nuniform vec4 uvOffsetAndScale;\n"
-                        "VARYING_OUT vec2 texCoord;\nvoid main()\n{\n    gl_Position = vec4(vertex.xy, 0.0, 1.0);\n"
-                        "    texCoord = vertex.zw * uvOffsetAndScale.zw + uvOffsetAndScale.xy;\n}\n",
-                        VersionLine(apiLevel), DefineBlock(apiLevel))
-        .c_str());
+    return std::string(
+        FormatString(
+            "%s\n%s\nprecision highp float;\nATTRIBUTE_IN vec4 vertex;\nuniform vec4 uvOffsetAndScale;\n"
+            "VARYING_OUT vec2 texCoord;\nvoid main()\n{\n    gl_Position = vec4(vertex.xy, 0.0, 1.0);\n"
+            "    texCoord = vertex.zw * uvOffsetAndScale.zw + uvOffsetAndScale.xy;\n}\n",
+            VersionLine(apiLevel), DefineBlock(apiLevel))
+            .c_str());
 }
 
 std::string GetBlitFragmentTextGLES(int32_t apiLevel, int32_t alphaMode, bool sRGB)
 {
-    const char* helper = sRGB ? "vec3 LinearToSRGB(vec3 c)\n{\n    return mix(c * 12.92, pow(c, vec3(0.41666)) * 1.055 - "
-                                "vec3(0.055), step(vec3(0.003130), c));\n}\n"
-                              : "";
-    const char* colour = sRGB ? (alphaMode == 0 ? "vec4(LinearToSRGB(c.rgb), 1.0)" : "vec4(LinearToSRGB(c.rgb), c.a)")
-                              : (alphaMode == 0 ? "vec4(c.rgb, 1.0)" : "c");
-    return std::string(FormatString("%s\n%s\nprecision mediump float;\nVARYING_IN vec2 texCoord;\n#ifdef DECLARE_FRAG_COLOR\n"
-                        "    DECLARE_FRAG_COLOR;\n#endif\nuniform sampler2D tex;\n%svoid main()\n{\n"
-                        "    vec4 c = SAMPLE_TEXTURE_2D(tex, texCoord);\n    FRAG_COLOR = %s;\n}\n",
-                        VersionLine(apiLevel), DefineBlock(apiLevel), helper, colour)
-        .c_str());
+    const char* helper =
+        sRGB ? "vec3 LinearToSRGB(vec3 c)\n{\n    return mix(c * 12.92, pow(c, vec3(0.41666)) * 1.055 - "
+               "vec3(0.055), step(vec3(0.003130), c));\n}\n"
+             : "";
+    const char* colour =
+        sRGB ? (alphaMode == 0 ? "vec4(LinearToSRGB(c.rgb), 1.0)" : "vec4(LinearToSRGB(c.rgb), c.a)")
+             : (alphaMode == 0 ? "vec4(c.rgb, 1.0)" : "c");
+    return std::string(
+        FormatString(
+            "%s\n%s\nprecision mediump float;\nVARYING_IN vec2 texCoord;\n#ifdef DECLARE_FRAG_COLOR\n"
+            "    DECLARE_FRAG_COLOR;\n#endif\nuniform sampler2D tex;\n%svoid main()\n{\n"
+            "    vec4 c = SAMPLE_TEXTURE_2D(tex, texCoord);\n    FRAG_COLOR = %s;\n}\n",
+            VersionLine(apiLevel), DefineBlock(apiLevel), helper, colour)
+            .c_str());
 }
 
 bool BlitProgramGLES::Build(GLInterfaceGLES& api, GfxDevice& device, int32_t alphaMode, bool sRGB)
@@ -67,7 +73,8 @@ bool BlitProgramGLES::Build(GLInterfaceGLES& api, GfxDevice& device, int32_t alp
     if (m_Program != 0)
         return true;
     uint32_t vertex = api.CreateShader(kGLESVertexShader, GetBlitVertexTextGLES(api.apiLevel).c_str());
-    uint32_t fragment = api.CreateShader(kGLESFragmentShader, GetBlitFragmentTextGLES(api.apiLevel, alphaMode, sRGB).c_str());
+    uint32_t fragment =
+        api.CreateShader(kGLESFragmentShader, GetBlitFragmentTextGLES(api.apiLevel, alphaMode, sRGB).c_str());
     m_Program = api.CreateProgram(vertex, 0, 0, 0, fragment);
     GLES_CALL(api, glBindAttribLocation)(m_Program, 0, "vertex");
     api.LinkProgram(m_Program);
@@ -80,7 +87,8 @@ bool BlitProgramGLES::Build(GLInterfaceGLES& api, GfxDevice& device, int32_t alp
     m_UVLocation = GLES_CALL(api, glGetUniformLocation)(m_Program, "uvOffsetAndScale");
     if (m_Program != 0)
     {
-        m_VertexBuffer = api.CreateBuffer(kGLESArrayBuffer, sizeof(kBlitVertices), kBlitVertices, GL_STATIC_DRAW);
+        m_VertexBuffer =
+            api.CreateBuffer(kGLESArrayBuffer, sizeof(kBlitVertices), kBlitVertices, GL_STATIC_DRAW);
         m_IndexBuffer =
             api.CreateBuffer(kGLESElementArrayBuffer, sizeof(kBlitIndices), kBlitIndices, GL_STATIC_DRAW);
     }
@@ -110,7 +118,8 @@ void BlitProgramGLES::Draw(GLInterfaceGLES& api, GfxDevice& device, DeviceStateG
                            const float uvOffsetAndScale[4])
 {
     // A texture the map does not know would sample texture 0 unnoticed.
-    const auto glTexture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(texture)));
+    const auto glTexture =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(texture)));
     if (glTexture == 0)
     {
         ErrorString(FormatString("Blit of texture %u skipped: it has no GL texture", texture).c_str());
@@ -130,20 +139,22 @@ void BlitProgramGLES::Draw(GLInterfaceGLES& api, GfxDevice& device, DeviceStateG
     api.BindElementArrayBuffer(0);
 }
 
-void BlitProgramGLES::DrawFull(GLInterfaceGLES& api, GfxDevice& device, DeviceStateGLES& state, TextureID texture)
+void BlitProgramGLES::DrawFull(GLInterfaceGLES& api, GfxDevice& device, DeviceStateGLES& state,
+                               TextureID texture)
 {
     const float full[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     Draw(api, device, state, texture, full);
 }
 
-void BlitProgramGLES::DrawRect(GLInterfaceGLES& api, GfxDevice& device, DeviceStateGLES& state, int32_t textureWidth,
-                               int32_t textureHeight, TextureID texture, const RectInt& source,
-                               const RectInt& destination)
+void BlitProgramGLES::DrawRect(GLInterfaceGLES& api, GfxDevice& device, DeviceStateGLES& state,
+                               int32_t textureWidth, int32_t textureHeight, TextureID texture,
+                               const RectInt& source, const RectInt& destination)
 {
     const auto width = static_cast<float>(textureWidth);
     const auto height = static_cast<float>(textureHeight);
     const float uv[4] = {static_cast<float>(source.x) / width, static_cast<float>(source.y) / height,
-                         static_cast<float>(source.width) / width, static_cast<float>(source.height) / height};
+                         static_cast<float>(source.width) / width,
+                         static_cast<float>(source.height) / height};
     const bool scissor = device.IsScissorEnabled();
     const RectInt scissorRect = device.GetScissorRect();
     const RectInt viewport = device.GetViewport();

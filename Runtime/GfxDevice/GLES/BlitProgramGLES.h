@@ -43,7 +43,8 @@ public:
               const float uvOffsetAndScale[4]);
     void DrawFull(GLInterfaceGLES& api, GfxDevice& device, DeviceStateGLES& state, TextureID texture);
     void DrawRect(GLInterfaceGLES& api, GfxDevice& device, DeviceStateGLES& state, int32_t textureWidth,
-                  int32_t textureHeight, TextureID texture, const RectInt& source, const RectInt& destination);
+                  int32_t textureHeight, TextureID texture, const RectInt& source,
+                  const RectInt& destination);
 
 private:
     uint32_t m_Program = 0;

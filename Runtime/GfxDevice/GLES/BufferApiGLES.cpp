@@ -58,7 +58,8 @@ void GLInterfaceGLES::UnmapBuffer(uint32_t buffer, int32_t targetIndex)
     QuirkUnbind(*this, targetIndex);
 }
 
-void GLInterfaceGLES::FlushMappedBufferRange(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t length)
+void GLInterfaceGLES::FlushMappedBufferRange(uint32_t buffer, int32_t targetIndex, intptr_t offset,
+                                             intptr_t length)
 {
     const GLenum target = BindBuffer(buffer, targetIndex);
     GLES_CALL(*this, glFlushMappedBufferRange)(target, offset, length);
@@ -74,8 +75,8 @@ void GLInterfaceGLES::CopyBufferSubData(uint32_t source, uint32_t destination, i
         GLES_CALL(*this, glBindBuffer)(GL_COPY_READ_BUFFER, source);
         m_Buffers[kGLESCopyReadBuffer] = source;
     }
-    GLES_CALL(*this, glCopyBufferSubData)(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, sourceOffset, destinationOffset,
-                                          size);
+    GLES_CALL(*this, glCopyBufferSubData)
+    (GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, sourceOffset, destinationOffset, size);
 }
 
 void GLInterfaceGLES::ClearBufferData(uint32_t buffer, int32_t targetIndex)
@@ -93,7 +94,8 @@ void GLInterfaceGLES::ClearBufferSubData(uint32_t buffer, int32_t targetIndex, i
     if (caps.hasClearBuffer)
     {
         const GLenum target = BindBuffer(buffer, targetIndex);
-        GLES_CALL(*this, glClearBufferSubData)(target, GL_R32UI, offset, size, GL_RED, GL_UNSIGNED_INT, &zero);
+        GLES_CALL(*this, glClearBufferSubData)
+        (target, GL_R32UI, offset, size, GL_RED, GL_UNSIGNED_INT, &zero);
         QuirkUnbind(*this, targetIndex);
     }
     else if (caps.hasMapBufferRange)
@@ -122,7 +124,8 @@ void GLInterfaceGLES::DeleteBuffer(uint32_t& buffer)
         GLES_CALL(*this, glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, 0);
         // The device's vertex-input dirty bits join with the device.
     }
-    auto clearTarget = [&](bool supported, int32_t index, GLenum target) {
+    auto clearTarget = [&](bool supported, int32_t index, GLenum target)
+    {
         if (supported && m_Buffers[index] == buffer)
         {
             GLES_CALL(*this, glBindBuffer)(target, 0);
@@ -136,7 +139,8 @@ void GLInterfaceGLES::DeleteBuffer(uint32_t& buffer)
     clearTarget(caps.hasComputeShaders, kGLESDispatchIndirectBuffer, GL_DISPATCH_INDIRECT_BUFFER);
     clearTarget(caps.hasDrawIndirect, kGLESDrawIndirectBuffer, GL_DRAW_INDIRECT_BUFFER);
 
-    auto clearIndexed = [&](uint32_t* cache, int32_t count, GLenum target) {
+    auto clearIndexed = [&](uint32_t* cache, int32_t count, GLenum target)
+    {
         for (int32_t i = 0; i < count; ++i)
         {
             if (cache[i] == buffer)

@@ -34,7 +34,8 @@ uint32_t UsageToTargetGLES(int32_t kind)
         return caps.isMaliGpu ? uint32_t(kGLESArrayBuffer) : copyOr;
     if (kind >= 4 && kind <= 6)
         return caps.isMaliGpu ? uint32_t(kGLESElementArrayBuffer)
-                              : (caps.hasCopyBuffer ? uint32_t(kGLESCopyWriteBuffer) : uint32_t(kGLESElementArrayBuffer));
+                              : (caps.hasCopyBuffer ? uint32_t(kGLESCopyWriteBuffer)
+                                                    : uint32_t(kGLESElementArrayBuffer));
     if (kind == 3 || (kind >= 7 && kind <= 10))
         return copyOr;
     return kInvalidBufferTargetGLES;
@@ -185,8 +186,8 @@ DataBufferGLES* DataBufferPoolGLES::AcquireBuffer(int32_t size, int32_t kind, bo
             DataBufferGLES* buffer = found->second;
             list.erase(found);
             if (clear)
-                Api().ClearBufferSubData(buffer->GetBuffer(), static_cast<int32_t>(UsageToTargetGLES(kind)), 0,
-                                         buffer->GetSize());
+                Api().ClearBufferSubData(buffer->GetBuffer(), static_cast<int32_t>(UsageToTargetGLES(kind)),
+                                         0, buffer->GetSize());
             return buffer;
         }
     }
@@ -279,7 +280,8 @@ void DataBufferPoolGLES::Trim()
 
 void DataBufferPoolGLES::DestroyAll(bool forgetGLObjects)
 {
-    auto destroy = [&](DataBufferGLES* buffer) {
+    auto destroy = [&](DataBufferGLES* buffer)
+    {
         if (forgetGLObjects)
             buffer->ForgetBuffer();
         NUVRA_DELETE(buffer, kMemGfxDevice);

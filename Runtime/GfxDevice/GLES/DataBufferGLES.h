@@ -46,7 +46,8 @@ public:
     void* Map(int32_t offset, int32_t length, uint32_t access);
     void FlushMapped(int32_t offset, int32_t length);
     void Unmap();
-    void CopyFrom(const DataBufferGLES& source, int32_t sourceOffset, int32_t destinationOffset, int32_t size);
+    void CopyFrom(const DataBufferGLES& source, int32_t sourceOffset, int32_t destinationOffset,
+                  int32_t size);
     void MarkUsed();
     bool IsInUse() const;
 

@@ -3,8 +3,8 @@
 
 namespace Nuvra
 {
-void DeviceSetTexture(GLInterfaceGLES& api, DeviceStateGLES& state, uint32_t texture, int32_t dimension, int32_t unit,
-                      int32_t samplerKind)
+void DeviceSetTexture(GLInterfaceGLES& api, DeviceStateGLES& state, uint32_t texture, int32_t dimension,
+                      int32_t unit, int32_t samplerKind)
 {
     if (state.activeUnit != unit)
     {
@@ -22,7 +22,8 @@ void DeviceSetTexture(GLInterfaceGLES& api, DeviceStateGLES& state, uint32_t tex
             {
                 const bool bilinear = samplerKind == 1 || samplerKind == 3;
                 const bool repeat = samplerKind >= 2;
-                made = api.CreateSampler(bilinear ? kGLESFilterBilinear : kGLESFilterPoint, repeat ? 0 : 1, 0);
+                made =
+                    api.CreateSampler(bilinear ? kGLESFilterBilinear : kGLESFilterPoint, repeat ? 0 : 1, 0);
             }
             sampler = made;
         }

@@ -37,8 +37,8 @@ struct DeviceStateGLES
 // The vertex input must be applied again.
 constexpr uint32_t kDeviceVertexInputDirty = 0x7;
 
-void DeviceSetTexture(GLInterfaceGLES& api, DeviceStateGLES& state, uint32_t texture, int32_t dimension, int32_t unit,
-                      int32_t samplerKind);
+void DeviceSetTexture(GLInterfaceGLES& api, DeviceStateGLES& state, uint32_t texture, int32_t dimension,
+                      int32_t unit, int32_t samplerKind);
 void DeviceSetProgram(GLInterfaceGLES& api, DeviceStateGLES& state, uint32_t program, bool tessellation,
                       int32_t patchVertices);
 // Deletes the sampler objects the state made.

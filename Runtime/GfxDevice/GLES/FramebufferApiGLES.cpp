@@ -61,19 +61,21 @@ bool GLInterfaceGLES::CheckFramebuffer(uint32_t framebuffer, int32_t report)
     const GLenum status = GLES_CALL(*this, glCheckFramebufferStatus)(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE && (report & 1) != 0)
     {
-        std::string text =
-            FormatString("OPENGL ERROR, framebuffer fail: %s\nDetailed description:\n", FramebufferStatusName(status))
-                .c_str();
-        auto describe = [&](GLenum attachment, const std::string& name) {
+        std::string text = FormatString("OPENGL ERROR, framebuffer fail: %s\nDetailed description:\n",
+                                        FramebufferStatusName(status))
+                               .c_str();
+        auto describe = [&](GLenum attachment, const std::string& name)
+        {
             GLint type = GL_NONE;
-            GLES_CALL(*this, glGetFramebufferAttachmentParameteriv)(GL_FRAMEBUFFER, attachment,
-                                                                    GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+            GLES_CALL(*this, glGetFramebufferAttachmentParameteriv)
+            (GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
             if (type == GL_NONE)
                 return;
             GLint value = 0;
-            GLES_CALL(*this, glGetFramebufferAttachmentParameteriv)(GL_FRAMEBUFFER, attachment,
-                                                                    GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
-            text += FormatString("%s Type:%s Value:%d\n", name.c_str(), AttachmentTypeName(type), value).c_str();
+            GLES_CALL(*this, glGetFramebufferAttachmentParameteriv)
+            (GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &value);
+            text +=
+                FormatString("%s Type:%s Value:%d\n", name.c_str(), AttachmentTypeName(type), value).c_str();
         };
         for (int32_t i = 0; i < GetGraphicsCaps().maxMRTs; ++i)
             describe(GL_COLOR_ATTACHMENT0 + i, FormatString("GL_COLOR_ATTACHMENT%d", i).c_str());
@@ -107,8 +109,9 @@ void GLInterfaceGLES::SetDrawBuffers(int32_t count, const uint32_t* buffers)
         GLES_CALL(*this, glDrawBuffer)(buffers[0]);
 }
 
-void GLInterfaceGLES::BlitFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination, uint32_t temporary,
-                                      const RectInt& s, const RectInt& d, int32_t maskKind)
+void GLInterfaceGLES::BlitFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination,
+                                      uint32_t temporary, const RectInt& s, const RectInt& d,
+                                      int32_t maskKind)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     // 1
@@ -142,19 +145,19 @@ void GLInterfaceGLES::BlitFramebuffer(uint32_t source, int32_t readBuffer, uint3
     {
         // 4
         BindFramebuffer(0, destination);
-        GLES_CALL(*this, glBlitFramebuffer)(s.x, s.y, s.x + s.width, s.y + s.height, d.x, d.y, d.x + d.width,
-                                            d.y + d.height, mask, filter);
+        GLES_CALL(*this, glBlitFramebuffer)
+        (s.x, s.y, s.x + s.width, s.y + s.height, d.x, d.y, d.x + d.width, d.y + d.height, mask, filter);
     }
     else
     {
         // 5: resolve at the source size, then scale.
         BindFramebuffer(0, temporary);
-        GLES_CALL(*this, glBlitFramebuffer)(s.x, s.y, s.x + s.width, s.y + s.height, s.x, s.y, s.x + s.width,
-                                            s.y + s.height, mask, GL_NEAREST);
+        GLES_CALL(*this, glBlitFramebuffer)
+        (s.x, s.y, s.x + s.width, s.y + s.height, s.x, s.y, s.x + s.width, s.y + s.height, mask, GL_NEAREST);
         BindFramebuffer(1, temporary);
         BindFramebuffer(0, destination);
-        GLES_CALL(*this, glBlitFramebuffer)(s.x, s.y, s.x + s.width, s.y + s.height, d.x, d.y, d.x + d.width,
-                                            d.y + d.height, mask, GL_LINEAR);
+        GLES_CALL(*this, glBlitFramebuffer)
+        (s.x, s.y, s.x + s.width, s.y + s.height, d.x, d.y, d.x + d.width, d.y + d.height, mask, GL_LINEAR);
     }
 
     // 6
@@ -164,8 +167,8 @@ void GLInterfaceGLES::BlitFramebuffer(uint32_t source, int32_t readBuffer, uint3
     BindFramebuffer(0, previousDraw);
 }
 
-void GLInterfaceGLES::BlitWholeFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination, int32_t width,
-                                           int32_t height, int32_t maskKind)
+void GLInterfaceGLES::BlitWholeFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination,
+                                           int32_t width, int32_t height, int32_t maskKind)
 {
     if (!GetGraphicsCaps().hasBlitFramebuffer)
         return;

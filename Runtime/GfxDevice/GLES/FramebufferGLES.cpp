@@ -39,15 +39,17 @@ FramebufferKeyGLES FramebufferKeyGLES::FromTargetSet(const TargetSetGLES& set)
 
 bool FramebufferKeyGLES::Names(const RenderSurfaceGLES& surface) const
 {
-    auto matches = [&](TextureID texture, uint32_t renderbuffer) {
+    auto matches = [&](TextureID texture, uint32_t renderbuffer)
+    {
         return (surface.textureID != 0 && texture == surface.textureID) ||
                (surface.renderbuffer != 0 && renderbuffer == surface.renderbuffer);
     };
     for (int32_t i = 0; i < colorCount; ++i)
         if (matches(colors[i].first, colors[i].second))
             return true;
-    return hasDepth && (matches(depthTexture, depthRenderbuffer) ||
-                        (surface.stencilRenderbuffer != 0 && stencilRenderbuffer == surface.stencilRenderbuffer));
+    return hasDepth &&
+           (matches(depthTexture, depthRenderbuffer) ||
+            (surface.stencilRenderbuffer != 0 && stencilRenderbuffer == surface.stencilRenderbuffer));
 }
 
 FramebufferManagerGLES::FramebufferManagerGLES(GLInterfaceGLES& api) : m_Api(api) {}
@@ -76,8 +78,9 @@ uint32_t FramebufferManagerGLES::GetFramebuffer(const TargetSetGLES& set)
     const uint32_t framebuffer = m_Api.CreateFramebuffer();
     const uint32_t previous = m_Api.GetBoundFramebuffer(0);
     m_Api.BindFramebuffer(0, framebuffer);
-    const GLenum target = caps.resolveFramebufferTarget != 0 ? static_cast<GLenum>(caps.resolveFramebufferTarget)
-                                                             : GL_FRAMEBUFFER;
+    const GLenum target = caps.resolveFramebufferTarget != 0
+                              ? static_cast<GLenum>(caps.resolveFramebufferTarget)
+                              : GL_FRAMEBUFFER;
 
     int32_t level = set.mipLevel;
     if (level != 0 && !caps.hasRenderToMipLevel)
@@ -98,19 +101,19 @@ uint32_t FramebufferManagerGLES::GetFramebuffer(const TargetSetGLES& set)
         if (texture != 0)
         {
             if (surface->dimension == kTexDimCube)
-                GLES_CALL(m_Api, glFramebufferTexture2D)(target, attachment,
-                                                         GL_TEXTURE_CUBE_MAP_POSITIVE_X +
-                                                             std::clamp(set.cubeFace, 0, 5),
-                                                         texture, level);
+                GLES_CALL(m_Api, glFramebufferTexture2D)
+                (target, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + std::clamp(set.cubeFace, 0, 5), texture,
+                 level);
             else if (surface->samples > 1 && caps.hasMultisampleRenderToTexture)
-                GLES_CALL(m_Api, glFramebufferTexture2DMultisample)(target, attachment, GL_TEXTURE_2D, texture,
-                                                                    level, surface->samples);
+                GLES_CALL(m_Api, glFramebufferTexture2DMultisample)
+                (target, attachment, GL_TEXTURE_2D, texture, level, surface->samples);
             else
                 GLES_CALL(m_Api, glFramebufferTexture2D)(target, attachment, GL_TEXTURE_2D, texture, level);
         }
         else
         {
-            GLES_CALL(m_Api, glFramebufferRenderbuffer)(target, attachment, GL_RENDERBUFFER, surface->renderbuffer);
+            GLES_CALL(m_Api, glFramebufferRenderbuffer)
+            (target, attachment, GL_RENDERBUFFER, surface->renderbuffer);
         }
     }
     if (key.hasDepth)
@@ -118,26 +121,30 @@ uint32_t FramebufferManagerGLES::GetFramebuffer(const TargetSetGLES& set)
         const RenderSurfaceGLES& depth = *set.depth;
         const bool depthStencil =
             caps.hasStencil &&
-            (m_Api.Translation().GetFormatDesc(depth.formatRow).flags & (kGLESFormatDepth | kGLESFormatStencil)) ==
-                (kGLESFormatDepth | kGLESFormatStencil);
+            (m_Api.Translation().GetFormatDesc(depth.formatRow).flags &
+             (kGLESFormatDepth | kGLESFormatStencil)) == (kGLESFormatDepth | kGLESFormatStencil);
         const uint32_t texture = depth.textureID != 0 ? GLTextureOf(depth.textureID) : 0;
         if (texture != 0)
         {
             GLES_CALL(m_Api, glFramebufferTexture2D)(target, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
             if (depthStencil && caps.hasCubeDepthTextures && depth.stencilRenderbuffer != 0)
-                GLES_CALL(m_Api, glFramebufferRenderbuffer)(target, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                                            depth.stencilRenderbuffer);
+                GLES_CALL(m_Api, glFramebufferRenderbuffer)
+                (target, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.stencilRenderbuffer);
             else
-                GLES_CALL(m_Api, glFramebufferTexture2D)(target, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
-                                                         depthStencil && caps.hasCubeDepthTextures ? texture : 0, 0);
+                GLES_CALL(m_Api, glFramebufferTexture2D)
+                (target, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                 depthStencil && caps.hasCubeDepthTextures ? texture : 0, 0);
         }
         else
         {
-            GLES_CALL(m_Api, glFramebufferRenderbuffer)(target, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                                        depth.renderbuffer);
+            GLES_CALL(m_Api, glFramebufferRenderbuffer)
+            (target, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.renderbuffer);
             const uint32_t stencil =
-                depthStencil ? (depth.stencilRenderbuffer != 0 ? depth.stencilRenderbuffer : depth.renderbuffer) : 0;
-            GLES_CALL(m_Api, glFramebufferRenderbuffer)(target, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+                depthStencil
+                    ? (depth.stencilRenderbuffer != 0 ? depth.stencilRenderbuffer : depth.renderbuffer)
+                    : 0;
+            GLES_CALL(m_Api, glFramebufferRenderbuffer)
+            (target, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
         }
     }
     if (key.colorCount > 0 && caps.hasDrawBuffersList)
@@ -158,7 +165,8 @@ void FramebufferManagerGLES::LeaveCurrentSet()
     bool depth = false;
     bool any = false;
     for (int32_t i = 0; i < m_Current.colorCount; ++i)
-        if (RenderSurfaceGLES* surface = m_Current.colors[i]; surface != nullptr && surface->discardOnLeave == 1)
+        if (RenderSurfaceGLES* surface = m_Current.colors[i];
+            surface != nullptr && surface->discardOnLeave == 1)
         {
             surface->discardOnLeave = 0;
             colors[i] = any = true;
@@ -176,7 +184,8 @@ void FramebufferManagerGLES::SetRenderTargets(const TargetSetGLES& set)
 {
     LeaveCurrentSet();
     m_Pending = set;
-    if (m_Pending.colors[0] != nullptr && (m_Pending.colors[0]->width == 0 || m_Pending.colors[0]->height == 0))
+    if (m_Pending.colors[0] != nullptr &&
+        (m_Pending.colors[0]->width == 0 || m_Pending.colors[0]->height == 0))
         m_Pending.colors[0] = &m_DefaultColor;
     if (m_Pending.depth != nullptr && (m_Pending.depth->width == 0 || m_Pending.depth->height == 0))
         m_Pending.depth = &m_DefaultDepth;
@@ -226,14 +235,14 @@ void FramebufferManagerGLES::ApplyViewportAndScissor()
 {
     if (!(m_RequestedViewport == m_AppliedViewport))
     {
-        GLES_CALL(m_Api, glViewport)(m_RequestedViewport.x, m_RequestedViewport.y, m_RequestedViewport.width,
-                                     m_RequestedViewport.height);
+        GLES_CALL(m_Api, glViewport)
+        (m_RequestedViewport.x, m_RequestedViewport.y, m_RequestedViewport.width, m_RequestedViewport.height);
         m_AppliedViewport = m_RequestedViewport;
     }
     if (!(m_RequestedScissor == m_AppliedScissor))
     {
-        GLES_CALL(m_Api, glScissor)(m_RequestedScissor.x, m_RequestedScissor.y, m_RequestedScissor.width,
-                                    m_RequestedScissor.height);
+        GLES_CALL(m_Api, glScissor)
+        (m_RequestedScissor.x, m_RequestedScissor.y, m_RequestedScissor.width, m_RequestedScissor.height);
         m_AppliedScissor = m_RequestedScissor;
     }
 }
@@ -261,7 +270,8 @@ void FramebufferManagerGLES::FlushPendingTargets()
     if (caps.invalidateOnLoad)
         InvalidateAttachments(colors, depth);
     if (caps.clearOnLoad && (colors[0] || depth))
-        m_Api.Clear((colors[0] ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0),
+        m_Api.Clear((colors[0] ? GL_COLOR_BUFFER_BIT : 0) |
+                        (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0),
                     0.0f, 0.0f, 0.0f, 1.0f, 0, 1.0f);
     m_TargetsPending = false;
 }
@@ -355,8 +365,8 @@ void FramebufferManagerGLES::SetDefaultTargets(RenderSurfaceGLES*& color, Render
     depth = &m_DefaultDepth;
 }
 
-void FramebufferManagerGLES::SetBackbufferSurfaces(const RenderSurfaceGLES& color, const RenderSurfaceGLES& depth,
-                                                   uint32_t framebuffer)
+void FramebufferManagerGLES::SetBackbufferSurfaces(const RenderSurfaceGLES& color,
+                                                   const RenderSurfaceGLES& depth, uint32_t framebuffer)
 {
     m_DefaultColor = color;
     m_DefaultDepth = depth;
@@ -383,7 +393,8 @@ void FramebufferManagerGLES::RestoreTargets()
     }
 }
 
-void FramebufferManagerGLES::DeleteCachedFramebuffers(const std::function<bool(const FramebufferKeyGLES&)>& uses)
+void FramebufferManagerGLES::DeleteCachedFramebuffers(
+    const std::function<bool(const FramebufferKeyGLES&)>& uses)
 {
     const uint32_t previous = m_Api.GetBoundFramebuffer(0);
     bool previousDeleted = false;
@@ -397,11 +408,14 @@ void FramebufferManagerGLES::DeleteCachedFramebuffers(const std::function<bool(c
         uint32_t framebuffer = it->second;
         m_Api.BindFramebuffer(0, framebuffer);
         for (int32_t i = 0; i < it->first.colorCount; ++i)
-            GLES_CALL(m_Api, glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, 0, 0);
+            GLES_CALL(m_Api, glFramebufferTexture2D)
+            (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, 0, 0);
         if (it->first.hasDepth)
         {
-            GLES_CALL(m_Api, glFramebufferRenderbuffer)(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-            GLES_CALL(m_Api, glFramebufferRenderbuffer)(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+            GLES_CALL(m_Api, glFramebufferRenderbuffer)
+            (GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+            GLES_CALL(m_Api, glFramebufferRenderbuffer)
+            (GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         }
         previousDeleted = previousDeleted || framebuffer == previous;
         m_Api.DeleteFramebuffer(framebuffer, m_DefaultFramebuffer);
@@ -463,19 +477,22 @@ void FramebufferManagerGLES::ProcessDeferredDeletions()
 {
     if (m_DeferredTextures.empty() && m_DeferredRenderbuffers.empty())
         return;
-    auto listed = [&](TextureID texture, uint32_t renderbuffer) {
+    auto listed = [&](TextureID texture, uint32_t renderbuffer)
+    {
         return (texture != 0 && std::find(m_DeferredTextures.begin(), m_DeferredTextures.end(), texture) !=
                                     m_DeferredTextures.end()) ||
                (renderbuffer != 0 && std::find(m_DeferredRenderbuffers.begin(), m_DeferredRenderbuffers.end(),
                                                renderbuffer) != m_DeferredRenderbuffers.end());
     };
-    DeleteCachedFramebuffers([&](const FramebufferKeyGLES& key) {
-        for (int32_t i = 0; i < key.colorCount; ++i)
-            if (listed(key.colors[i].first, key.colors[i].second))
-                return true;
-        return key.hasDepth &&
-               (listed(key.depthTexture, key.depthRenderbuffer) || listed(0, key.stencilRenderbuffer));
-    });
+    DeleteCachedFramebuffers(
+        [&](const FramebufferKeyGLES& key)
+        {
+            for (int32_t i = 0; i < key.colorCount; ++i)
+                if (listed(key.colors[i].first, key.colors[i].second))
+                    return true;
+            return key.hasDepth &&
+                   (listed(key.depthTexture, key.depthRenderbuffer) || listed(0, key.stencilRenderbuffer));
+        });
     m_DeferredTextures.clear();
     m_DeferredRenderbuffers.clear();
 }

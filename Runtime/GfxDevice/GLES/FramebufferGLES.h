@@ -13,8 +13,8 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -99,7 +99,8 @@ public:
     void InvalidateAttachments(const bool colors[8], bool depth);
     void EndFrameDiscard();
     void SetDefaultTargets(RenderSurfaceGLES*& color, RenderSurfaceGLES*& depth, uint32_t framebuffer);
-    void SetBackbufferSurfaces(const RenderSurfaceGLES& color, const RenderSurfaceGLES& depth, uint32_t framebuffer);
+    void SetBackbufferSurfaces(const RenderSurfaceGLES& color, const RenderSurfaceGLES& depth,
+                               uint32_t framebuffer);
     void RestoreTargets();
     // Deletes every framebuffer that uses the surface; falls back to the
     // default targets when the pending set used it.

@@ -55,8 +55,9 @@ uint32_t GLInterfaceGLES::CreateTexture(int32_t dimension, int32_t row, int32_t 
     return texture;
 }
 
-int32_t GLInterfaceGLES::AllocateTextureStorage(uint32_t texture, int32_t dimension, int32_t row, int32_t mipCount,
-                                                int32_t width, int32_t height, int32_t depth)
+int32_t GLInterfaceGLES::AllocateTextureStorage(uint32_t texture, int32_t dimension, int32_t row,
+                                                int32_t mipCount, int32_t width, int32_t height,
+                                                int32_t depth)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     const GLESFormatDesc& desc = m_TranslationView->GetFormatDesc(row);
@@ -66,7 +67,8 @@ int32_t GLInterfaceGLES::AllocateTextureStorage(uint32_t texture, int32_t dimens
     if (mipCount >= 2)
     {
         const int32_t minimum = MinimumLevelSize(row, desc, dimension);
-        const auto levels = static_cast<int32_t>(CalculateMipMapCount3D(minimum, minimum, std::max(depth, 1)));
+        const auto levels =
+            static_cast<int32_t>(CalculateMipMapCount3D(minimum, minimum, std::max(depth, 1)));
         usable = levels > mipCount ? 1 : mipCount + 1 - levels;
     }
     const int32_t storageLevels = caps.storeFullMipChain ? mipCount : usable;
@@ -76,7 +78,8 @@ int32_t GLInterfaceGLES::AllocateTextureStorage(uint32_t texture, int32_t dimens
     const uint32_t previousTexture = m_Textures[m_ActiveTexture].texture;
     const int32_t previousDimension = m_Textures[m_ActiveTexture].dimension;
     BindTexture(texture, dimension);
-    auto restore = [&]() { BindTexture(previousTexture == kGLESStale ? 0 : previousTexture, previousDimension); };
+    auto restore = [&]()
+    { BindTexture(previousTexture == kGLESStale ? 0 : previousTexture, previousDimension); };
 
     // 4
     if (caps.hasTextureStorage)
@@ -91,8 +94,8 @@ int32_t GLInterfaceGLES::AllocateTextureStorage(uint32_t texture, int32_t dimens
     }
 
     // 5
-    GLES_CALL(*this, glTexParameteri)(target, GL_TEXTURE_MIN_FILTER,
-                                      mipCount > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    GLES_CALL(*this, glTexParameteri)
+    (target, GL_TEXTURE_MIN_FILTER, mipCount > 1 ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     GLES_CALL(*this, glTexParameteri)(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     if (caps.hasTextureBaseLevel)
         GLES_CALL(*this, glTexParameteri)(target, GL_TEXTURE_BASE_LEVEL, 0);
@@ -103,7 +106,8 @@ int32_t GLInterfaceGLES::AllocateTextureStorage(uint32_t texture, int32_t dimens
     if ((desc.flags & kGLESFormatImmutable) != 0)
     {
         if (dimension == kTexDim3D)
-            GLES_CALL(*this, glTexStorage3D)(target, storageLevels, desc.internalFormat, width, height, depth);
+            GLES_CALL(*this, glTexStorage3D)
+            (target, storageLevels, desc.internalFormat, width, height, depth);
         else
             GLES_CALL(*this, glTexStorage2D)(target, storageLevels, desc.internalFormat, width, height);
         restore();
@@ -126,27 +130,29 @@ int32_t GLInterfaceGLES::AllocateTextureStorage(uint32_t texture, int32_t dimens
         if (dimension == kTexDimCube)
         {
             for (int32_t face = 0; face < 6; ++face)
-                GLES_CALL(*this, glCompressedTexImage2D)(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0,
-                                                         desc.internalFormat, width, height, 0, 0, nullptr);
+                GLES_CALL(*this, glCompressedTexImage2D)
+                (GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, desc.internalFormat, width, height, 0, 0, nullptr);
         }
         else
         {
-            GLES_CALL(*this, glCompressedTexImage2D)(target, 0, desc.internalFormat, width, height, 0, 0, nullptr);
+            GLES_CALL(*this, glCompressedTexImage2D)
+            (target, 0, desc.internalFormat, width, height, 0, 0, nullptr);
         }
     }
     else
     {
         const uint32_t internal = UncompressedInternalFormat(desc, apiLevel);
         if (dimension == kTexDim3D)
-            GLES_CALL(*this, glTexImage3D)(target, 0, internal, width, height, depth, 0, desc.externalFormat,
-                                           desc.type, nullptr);
+            GLES_CALL(*this, glTexImage3D)
+            (target, 0, internal, width, height, depth, 0, desc.externalFormat, desc.type, nullptr);
         else if (dimension == kTexDimCube)
             for (int32_t face = 0; face < 6; ++face)
-                GLES_CALL(*this, glTexImage2D)(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, internal, width, height, 0,
-                                               desc.externalFormat, desc.type, nullptr);
+                GLES_CALL(*this, glTexImage2D)
+                (GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, internal, width, height, 0, desc.externalFormat,
+                 desc.type, nullptr);
         else
-            GLES_CALL(*this, glTexImage2D)(target, 0, internal, width, height, 0, desc.externalFormat, desc.type,
-                                           nullptr);
+            GLES_CALL(*this, glTexImage2D)
+            (target, 0, internal, width, height, 0, desc.externalFormat, desc.type, nullptr);
     }
 
     // 8-9
@@ -164,9 +170,12 @@ bool GLInterfaceGLES::CreateSparseTexture(int32_t dimension, int32_t row, int32_
     const GLESFormatDesc& desc = m_TranslationView->GetFormatDesc(row);
     tileWidth = 0;
     tileHeight = 0;
-    GLES_CALL(*this, glGetInternalformativ)(target, desc.internalFormat, GL_VIRTUAL_PAGE_SIZE_X_ARB, 1, &tileWidth);
-    GLES_CALL(*this, glGetInternalformativ)(target, desc.internalFormat, GL_VIRTUAL_PAGE_SIZE_Y_ARB, 1, &tileHeight);
-    auto divides = [](int32_t tile, int32_t size) {
+    GLES_CALL(*this, glGetInternalformativ)
+    (target, desc.internalFormat, GL_VIRTUAL_PAGE_SIZE_X_ARB, 1, &tileWidth);
+    GLES_CALL(*this, glGetInternalformativ)
+    (target, desc.internalFormat, GL_VIRTUAL_PAGE_SIZE_Y_ARB, 1, &tileHeight);
+    auto divides = [](int32_t tile, int32_t size)
+    {
         if (tile == -1)
             return true;
         if (tile == 0)
@@ -175,10 +184,11 @@ bool GLInterfaceGLES::CreateSparseTexture(int32_t dimension, int32_t row, int32_
     };
     if (!divides(tileWidth, width) || !divides(tileHeight, height))
     {
-        ErrorString(FormatString("Sparse textures on OpenGL must be multiple of tile size. Tile size for this format "
-                                 "is %ix%i; trying to create texture of size %ix%i",
-                                 tileWidth, tileHeight, width, height)
-                        .c_str());
+        ErrorString(
+            FormatString("Sparse textures on OpenGL must be multiple of tile size. Tile size for this format "
+                         "is %ix%i; trying to create texture of size %ix%i",
+                         tileWidth, tileHeight, width, height)
+                .c_str());
         return false;
     }
     GLES_CALL(*this, glTexParameteri)(target, GL_TEXTURE_SPARSE_ARB, 1);
@@ -194,8 +204,9 @@ bool GLInterfaceGLES::CreateSparseTexture(int32_t dimension, int32_t row, int32_
 void GLInterfaceGLES::CommitTexturePages(int32_t dimension, int32_t level, int32_t x, int32_t y, int32_t z,
                                          int32_t width, int32_t height, int32_t depth, bool commit)
 {
-    GLES_CALL(*this, glTexPageCommitment)(m_TranslationView->GetTextureTarget(dimension), level, x, y, z, width,
-                                          height, depth, commit ? GL_TRUE : GL_FALSE);
+    GLES_CALL(*this, glTexPageCommitment)
+    (m_TranslationView->GetTextureTarget(dimension), level, x, y, z, width, height, depth,
+     commit ? GL_TRUE : GL_FALSE);
 }
 
 void GLInterfaceGLES::UploadTextureImage(uint32_t texture, int32_t dimension, int32_t face, int32_t row,
@@ -212,29 +223,29 @@ void GLInterfaceGLES::UploadTextureImage(uint32_t texture, int32_t dimension, in
     if ((desc.flags & kGLESFormatImmutable) != 0)
     {
         if (compressed)
-            GLES_CALL(*this, glCompressedTexSubImage2D)(target, level, 0, 0, width, height, desc.internalFormat,
-                                                        dataSize, data);
+            GLES_CALL(*this, glCompressedTexSubImage2D)
+            (target, level, 0, 0, width, height, desc.internalFormat, dataSize, data);
         else if (dimension == kTexDim3D)
-            GLES_CALL(*this, glTexSubImage3D)(target, level, 0, 0, 0, width, height, depth, desc.externalFormat,
-                                              desc.type, data);
+            GLES_CALL(*this, glTexSubImage3D)
+            (target, level, 0, 0, 0, width, height, depth, desc.externalFormat, desc.type, data);
         else
-            GLES_CALL(*this, glTexSubImage2D)(target, level, 0, 0, width, height, desc.externalFormat, desc.type,
-                                              data);
+            GLES_CALL(*this, glTexSubImage2D)
+            (target, level, 0, 0, width, height, desc.externalFormat, desc.type, data);
     }
     else if (compressed)
     {
-        GLES_CALL(*this, glCompressedTexImage2D)(target, level, desc.internalFormat, width, height, 0, dataSize,
-                                                 data);
+        GLES_CALL(*this, glCompressedTexImage2D)
+        (target, level, desc.internalFormat, width, height, 0, dataSize, data);
     }
     else
     {
         const uint32_t internal = UncompressedInternalFormat(desc, apiLevel);
         if (dimension == kTexDim3D)
-            GLES_CALL(*this, glTexImage3D)(target, level, internal, width, height, depth, 0, desc.externalFormat,
-                                           desc.type, data);
+            GLES_CALL(*this, glTexImage3D)
+            (target, level, internal, width, height, depth, 0, desc.externalFormat, desc.type, data);
         else
-            GLES_CALL(*this, glTexImage2D)(target, level, internal, width, height, 0, desc.externalFormat, desc.type,
-                                           data);
+            GLES_CALL(*this, glTexImage2D)
+            (target, level, internal, width, height, 0, desc.externalFormat, desc.type, data);
     }
     BindTexture(previousTexture == kGLESStale ? 0 : previousTexture, previousDimension);
 }
@@ -249,13 +260,14 @@ void GLInterfaceGLES::UploadTextureSubImage(uint32_t texture, int32_t dimension,
     BindTexture(texture, dimension);
     const GLenum target = m_TranslationView->GetTextureTarget(dimension);
     if ((desc.flags & kGLESFormatCompressed) != 0)
-        GLES_CALL(*this, glCompressedTexSubImage2D)(target, level, x, y, width, height, desc.internalFormat, dataSize,
-                                                    data);
+        GLES_CALL(*this, glCompressedTexSubImage2D)
+        (target, level, x, y, width, height, desc.internalFormat, dataSize, data);
     else if (dimension == kTexDim3D)
-        GLES_CALL(*this, glTexSubImage3D)(target, level, x, y, z, width, height, depth, desc.externalFormat,
-                                          desc.type, data);
+        GLES_CALL(*this, glTexSubImage3D)
+        (target, level, x, y, z, width, height, depth, desc.externalFormat, desc.type, data);
     else
-        GLES_CALL(*this, glTexSubImage2D)(target, level, x, y, width, height, desc.externalFormat, desc.type, data);
+        GLES_CALL(*this, glTexSubImage2D)
+        (target, level, x, y, width, height, desc.externalFormat, desc.type, data);
     BindTexture(previousTexture == kGLESStale ? 0 : previousTexture, previousDimension);
 }
 
@@ -279,11 +291,11 @@ void GLInterfaceGLES::SetTextureSampling(int32_t dimension, int32_t filter, int3
     if (caps.has3DTextures)
         GLES_CALL(*this, glTexParameteri)(target, GL_TEXTURE_WRAP_R, wrapMode);
     GLES_CALL(*this, glTexParameteri)(target, GL_TEXTURE_MAG_FILTER, GLTranslationGLES::GetMagFilter(filter));
-    GLES_CALL(*this, glTexParameteri)(target, GL_TEXTURE_MIN_FILTER,
-                                      GLTranslationGLES::GetMinFilter(filter, hasMips));
+    GLES_CALL(*this, glTexParameteri)
+    (target, GL_TEXTURE_MIN_FILTER, GLTranslationGLES::GetMinFilter(filter, hasMips));
     if (anisotropy > 0 && caps.hasAnisoFilter)
-        GLES_CALL(*this, glTexParameterf)(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                          static_cast<float>(std::min(anisotropy, caps.maxAnisotropy)));
+        GLES_CALL(*this, glTexParameterf)
+        (target, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(std::min(anisotropy, caps.maxAnisotropy)));
     if (caps.hasMipBias)
         GLES_CALL(*this, glTexParameterf)(target, GL_TEXTURE_LOD_BIAS, mipBias);
     if (caps.hasShadowSamplers)
@@ -311,7 +323,8 @@ void GLInterfaceGLES::SetTextureSwizzle(int32_t dimension, int32_t layout)
 {
     const GLenum target = m_TranslationView->GetTextureTarget(dimension);
     const uint32_t* swizzle = GLTranslationGLES::GetSwizzle(layout);
-    const GLenum names[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+    const GLenum names[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                             GL_TEXTURE_SWIZZLE_A};
     for (int i = 0; i < 4; ++i)
         GLES_CALL(*this, glTexParameteri)(target, names[i], static_cast<GLint>(swizzle[i]));
 }
@@ -340,12 +353,13 @@ uint32_t GLInterfaceGLES::CreateSampler(int32_t filter, int32_t wrap, int32_t an
     GLES_CALL(*this, glSamplerParameteri)(sampler, GL_TEXTURE_WRAP_T, wrapMode);
     if (caps.has3DTextures)
         GLES_CALL(*this, glSamplerParameteri)(sampler, GL_TEXTURE_WRAP_R, wrapMode);
-    GLES_CALL(*this, glSamplerParameteri)(sampler, GL_TEXTURE_MAG_FILTER, GLTranslationGLES::GetMagFilter(filter));
-    GLES_CALL(*this, glSamplerParameteri)(sampler, GL_TEXTURE_MIN_FILTER,
-                                          GLTranslationGLES::GetMinFilter(filter, false));
+    GLES_CALL(*this, glSamplerParameteri)
+    (sampler, GL_TEXTURE_MAG_FILTER, GLTranslationGLES::GetMagFilter(filter));
+    GLES_CALL(*this, glSamplerParameteri)
+    (sampler, GL_TEXTURE_MIN_FILTER, GLTranslationGLES::GetMinFilter(filter, false));
     if (anisotropy > 0 && caps.hasAnisoFilter)
-        GLES_CALL(*this, glSamplerParameteri)(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                              std::min(anisotropy, caps.maxAnisotropy));
+        GLES_CALL(*this, glSamplerParameteri)
+        (sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy, caps.maxAnisotropy));
     return sampler;
 }
 
@@ -364,8 +378,8 @@ uint32_t GLInterfaceGLES::CreateRenderbuffer(int32_t samples, int32_t row, int32
     GLES_CALL(*this, glGenRenderbuffers)(1, &renderbuffer);
     GLES_CALL(*this, glBindRenderbuffer)(GL_RENDERBUFFER, renderbuffer);
     if (samples > 1 && GetGraphicsCaps().hasMultisampleRenderbuffers)
-        GLES_CALL(*this, glRenderbufferStorageMultisample)(GL_RENDERBUFFER, samples, desc.internalFormat, width,
-                                                           height);
+        GLES_CALL(*this, glRenderbufferStorageMultisample)
+        (GL_RENDERBUFFER, samples, desc.internalFormat, width, height);
     else
         GLES_CALL(*this, glRenderbufferStorage)(GL_RENDERBUFFER, desc.internalFormat, width, height);
     GLES_CALL(*this, glBindRenderbuffer)(GL_RENDERBUFFER, 0);

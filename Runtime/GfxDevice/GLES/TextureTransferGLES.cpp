@@ -1,7 +1,9 @@
 #include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/Textures/BlitPixels.h"
 #include "Runtime/Textures/Image.h"
 
@@ -32,7 +34,8 @@ void PrintDecompressionWarning(TextureFormat format)
     if (family != nullptr)
         PrintConsole("WARNING: %s texture format is not supported, decompressing texture\n", family);
     else
-        PrintConsole("WARNING: Compressed texture format (%d) is not supported, decompressing texture\n", format);
+        PrintConsole("WARNING: Compressed texture format (%d) is not supported, decompressing texture\n",
+                     format);
 }
 
 bool Supported(const GraphicsCaps& caps, TextureFormat format)
@@ -106,9 +109,9 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
     if (convert)
     {
         const int32_t block = GetFormatBlockSize(upload);
-        converted.resize(static_cast<size_t>(CalculateImageSize(std::max(width, block), std::max(height, block),
-                                                                upload)) *
-                         static_cast<size_t>(std::max(depth, 1)));
+        converted.resize(
+            static_cast<size_t>(CalculateImageSize(std::max(width, block), std::max(height, block), upload)) *
+            static_cast<size_t>(std::max(depth, 1)));
     }
 
     const int32_t faces = dimension == kTexDimCube ? 6 : 1;
@@ -131,15 +134,17 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
                 for (int32_t slice = 0; slice < d; ++slice)
                 {
                     const ImageRef from(w, h, sourceRow, format,
-                                        const_cast<uint8_t*>(source) + static_cast<size_t>(slice) * sourceRow * h);
-                    ImageRef to(w, h, uploadRow, upload, converted.data() + static_cast<size_t>(slice) * uploadRow * h);
+                                        const_cast<uint8_t*>(source) +
+                                            static_cast<size_t>(slice) * sourceRow * h);
+                    ImageRef to(w, h, uploadRow, upload,
+                                converted.data() + static_cast<size_t>(slice) * uploadRow * h);
                     BlitImage(from, to, 0);
                 }
                 pixels = converted.data();
                 size = static_cast<int64_t>(CalculateImageSize(w, h, upload)) * d;
             }
-            api.UploadTextureImage(texture, dimension, dimension == kTexDimCube ? face : -1, row, level, w, h, d,
-                                   static_cast<int32_t>(size), pixels);
+            api.UploadTextureImage(texture, dimension, dimension == kTexDimCube ? face : -1, row, level, w, h,
+                                   d, static_cast<int32_t>(size), pixels);
             uploaded += size;
             source += sourceSize;
         }
@@ -147,8 +152,43 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
     return uploaded;
 }
 
-bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width, int32_t height,
-                       int32_t destinationX, int32_t destinationY)
+bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
+                            bool sRGB, bool mipmaps)
+{
+    // A format without a row would index the format table with -1.
+    const int32_t row = renderTextureFormat >= 0 && renderTextureFormat < kRenderTextureFormatCount
+                            ? api.Translation().GetRenderTextureFormatRow(renderTextureFormat, sRGB)
+                            : -1;
+    if (row < 0)
+        return false;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    surface.formatRow = row;
+    surface.samples = std::clamp(surface.samples, 1, std::max(caps.maxSamples, 1));
+    if (!surface.HasStorage())
+        return true;
+    if (surface.textureID == 0)
+    {
+        if (surface.renderbuffer == 0 || surface.renderbuffer == kGLESStale)
+            surface.renderbuffer =
+                api.CreateRenderbuffer(surface.samples, row, surface.width, surface.height);
+        return true;
+    }
+    auto texture =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(surface.textureID)));
+    if (texture == 0)
+    {
+        texture = api.CreateTextureName();
+        NativeTextureMap::Register(surface.textureID,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+    }
+    const int32_t mips =
+        mipmaps ? static_cast<int32_t>(CalculateMipMapCount3D(surface.width, surface.height, 1)) : 1;
+    api.AllocateTextureStorage(texture, surface.dimension, row, mips, surface.width, surface.height, 1);
+    return true;
+}
+
+bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
+                       int32_t height, int32_t destinationX, int32_t destinationY)
 {
     const TextureFormat format = image.GetFormat();
     switch (format)
@@ -177,12 +217,14 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
                       static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
     if (straight && width == image.GetWidth())
     {
-        GLES_CALL(api, glReadPixels)(x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);
+        GLES_CALL(api, glReadPixels)
+        (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);
         return true;
     }
     const int32_t readRow = GetRowBytes(width, readFormat);
     std::vector<uint8_t> buffer(static_cast<size_t>(readRow) * height);
-    GLES_CALL(api, glReadPixels)(x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, buffer.data());
+    GLES_CALL(api, glReadPixels)
+    (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, buffer.data());
     const ImageRef from(width, height, readRow, readFormat, buffer.data());
     ImageRef to(width, height, image.GetRowBytes(), format, target);
     BlitImage(from, to, 0);

@@ -15,6 +15,7 @@ namespace Nuvra
 class GLInterfaceGLES;
 class ImageRef;
 struct GraphicsCaps;
+struct RenderSurfaceGLES;
 
 // The format a source format is uploaded as; 0 when it cannot
 // be uploaded (a compressed format the device cannot sample).
@@ -27,9 +28,17 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
                           const uint8_t* data, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
                           bool sRGB);
 
+// Creates the GL storage of a colour surface of a render-texture format:
+// a texture (registered under the surface's texture id when it has none yet,
+// a full mip chain with mipmaps) or, for a surface without a texture id, a
+// renderbuffer. False, with nothing created, for a format without a row of
+// the format table; the caller marks the surface as having no storage.
+bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
+                            bool sRGB, bool mipmaps);
+
 // Reads a region of the bound read framebuffer into the image at
 // (destinationX, destinationY), rows bottom first. False for an image type
 // that cannot be read back; the image is then left alone.
-bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width, int32_t height,
-                       int32_t destinationX, int32_t destinationY);
+bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
+                       int32_t height, int32_t destinationX, int32_t destinationY);
 } // namespace Nuvra

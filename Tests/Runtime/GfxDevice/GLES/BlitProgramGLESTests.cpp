@@ -44,8 +44,8 @@ constexpr TextureID kBlitTextureID = 4711;
 
 RGBA8 Texel4x4(int32_t x, int32_t y)
 {
-    return {static_cast<uint8_t>(40 + x * 60), static_cast<uint8_t>(30 + y * 70), static_cast<uint8_t>(200 - x * 20),
-            0x40};
+    return {static_cast<uint8_t>(40 + x * 60), static_cast<uint8_t>(30 + y * 70),
+            static_cast<uint8_t>(200 - x * 20), 0x40};
 }
 } // namespace
 
@@ -82,7 +82,8 @@ protected:
         m_Texture = m_Api.CreateTexture(kTexDim2D, row, 1, width, height, 1);
         m_Api.UploadTextureImage(m_Texture, kTexDim2D, -1, row, 0, width, height, 1,
                                  static_cast<int32_t>(texels.size()), texels.data());
-        NativeTextureMap::Register(kBlitTextureID, reinterpret_cast<void*>(static_cast<uintptr_t>(m_Texture)));
+        NativeTextureMap::Register(kBlitTextureID,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(m_Texture)));
     }
     void Make4x4Texture()
     {
@@ -123,7 +124,8 @@ TEST_F(BlitProgramGLESRender, CopiesATextureOverTheTargetWithAlphaOne)
     EXPECT_TRUE(WriteRenderPNG(pixels, kRenderTestSize, kRenderTestSize));
     EXPECT_TRUE(ComparePixels(
         pixels, kRenderTestSize, kRenderTestSize,
-        [](int32_t x, int32_t y) {
+        [](int32_t x, int32_t y)
+        {
             RGBA8 texel = Texel4x4(x / 8, y / 8);
             texel.a = 255;
             return texel;
@@ -138,13 +140,15 @@ TEST_F(BlitProgramGLESRender, DrawRectOfTheWholeTextureFillsTheDestinationAndRes
     const RectInt full{0, 0, kRenderTestSize, kRenderTestSize};
     m_Device.SetViewport(full);
     ClearTo(0.0f);
-    m_Blit.DrawRect(m_Api, m_Device, m_State, 4, 4, kBlitTextureID, RectInt{0, 0, 4, 4}, RectInt{8, 8, 16, 16});
+    m_Blit.DrawRect(m_Api, m_Device, m_State, 4, 4, kBlitTextureID, RectInt{0, 0, 4, 4},
+                    RectInt{8, 8, 16, 16});
     EXPECT_EQ(m_Device.GetViewport(), full);
     const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
     EXPECT_TRUE(WriteRenderPNG(pixels, kRenderTestSize, kRenderTestSize));
     EXPECT_TRUE(ComparePixels(
         pixels, kRenderTestSize, kRenderTestSize,
-        [](int32_t x, int32_t y) {
+        [](int32_t x, int32_t y)
+        {
             if (x < 8 || y < 8 || x >= 24 || y >= 24)
                 return RGBA8{0, 0, 0, 255};
             return Texel4x4((x - 8) / 4, (y - 8) / 4);
@@ -167,7 +171,8 @@ TEST_F(BlitProgramGLESRender, TheSRGBCopyOfAGreyRampFollowsLinearToSRGB)
     EXPECT_TRUE(WriteRenderPNG(pixels, kRenderTestSize, kRenderTestSize));
     EXPECT_TRUE(ComparePixels(
         pixels, kRenderTestSize, kRenderTestSize,
-        [](int32_t x, int32_t) {
+        [](int32_t x, int32_t)
+        {
             const double c = (x * 255 / (kRenderTestSize - 1)) / 255.0;
             const double s = c < 0.00313 ? c * 12.92 : std::pow(c, 0.41666) * 1.055 - 0.055;
             const auto value = static_cast<uint8_t>(std::lround(std::clamp(s, 0.0, 1.0) * 255.0));

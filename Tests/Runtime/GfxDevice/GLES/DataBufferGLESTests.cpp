@@ -170,10 +170,10 @@ TEST_F(DataBufferGLESRender, UsageKindsChooseTargetsByCapability)
         uint32_t target;
     };
     const Case cases[] = {
-        {false, true, 0, kGLESCopyWriteBuffer},  {false, false, 0, kGLESArrayBuffer},
-        {true, true, 2, kGLESArrayBuffer},       {false, true, 5, kGLESCopyWriteBuffer},
+        {false, true, 0, kGLESCopyWriteBuffer},     {false, false, 0, kGLESArrayBuffer},
+        {true, true, 2, kGLESArrayBuffer},          {false, true, 5, kGLESCopyWriteBuffer},
         {false, false, 5, kGLESElementArrayBuffer}, {true, true, 6, kGLESElementArrayBuffer},
-        {true, true, 3, kGLESCopyWriteBuffer},   {true, false, 8, kGLESArrayBuffer},
+        {true, true, 3, kGLESCopyWriteBuffer},      {true, false, 8, kGLESArrayBuffer},
     };
     for (const Case& c : cases)
     {

@@ -40,14 +40,14 @@ protected:
         if (samples > 1)
         {
             m_Renderbuffers.push_back(m_Api.CreateRenderbuffer(samples, m_Row, size, size));
-            GLES_CALL(m_Api, glFramebufferRenderbuffer)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                                        m_Renderbuffers.back());
+            GLES_CALL(m_Api, glFramebufferRenderbuffer)
+            (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers.back());
         }
         else
         {
             m_Textures.push_back(m_Api.CreateTexture(kTexDim2D, m_Row, 1, size, size, 1));
-            GLES_CALL(m_Api, glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                                                     m_Textures.back(), 0);
+            GLES_CALL(m_Api, glFramebufferTexture2D)
+            (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Textures.back(), 0);
         }
         return framebuffer;
     }
@@ -110,7 +110,10 @@ TEST_F(FramebufferApiGLESRender, AScaledMultisampledBlitResolvesThroughTheTempor
     EXPECT_EQ(m_Api.GetBoundFramebuffer(0), 0u);
     EXPECT_TRUE(ComparePixels(
         ReadTarget(destination, kRenderTestSize), kRenderTestSize, kRenderTestSize,
-        [](int32_t, int32_t) { return RGBA8{0, 0, 255, 255}; }, 1, 0.0));
+        [](int32_t, int32_t) {
+            return RGBA8{0, 0, 255, 255};
+        },
+        1, 0.0));
 }
 
 TEST_F(FramebufferApiGLESRender, AnIncompleteFramebufferIsReportedWithItsAttachments)

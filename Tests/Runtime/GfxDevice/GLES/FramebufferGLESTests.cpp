@@ -1,7 +1,7 @@
 // The framebuffer manager and the context map on a real context.
 
-#include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/Textures/TextureFormat.h"
@@ -96,8 +96,8 @@ TEST_F(FramebufferGLESRender, RenderingToAMipLevelWithoutSupportUsesLevelZero)
               "Warning: Rendering to mipmap levels other than zero is not supported on this device");
     m_Api.BindFramebuffer(0, framebuffer);
     GLint level = -1;
-    GLES_CALL(m_Api, glGetFramebufferAttachmentParameteriv)(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                                            GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL, &level);
+    GLES_CALL(m_Api, glGetFramebufferAttachmentParameteriv)
+    (GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL, &level);
     EXPECT_EQ(level, 0);
     m_Api.BindFramebuffer(0, 0);
 }
@@ -119,9 +119,10 @@ TEST_F(FramebufferGLESRender, OnlyTheLastTargetsSetBeforeADrawAreBound)
     EXPECT_EQ(m_Api.GetBoundFramebuffer(0), m_Manager->GetBoundFramebuffer());
     std::vector<uint8_t> pixels(kRenderTestSize * kRenderTestSize * 4);
     m_Api.BindFramebuffer(1, m_Manager->GetBoundFramebuffer());
-    GLES_CALL(m_Api, glReadPixels)(0, 0, kRenderTestSize, kRenderTestSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    EXPECT_TRUE(ComparePixels(pixels, kRenderTestSize, kRenderTestSize,
-                              [](int32_t, int32_t) { return kRenderGreen; }, 0, 0.0));
+    GLES_CALL(m_Api, glReadPixels)
+    (0, 0, kRenderTestSize, kRenderTestSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_TRUE(ComparePixels(
+        pixels, kRenderTestSize, kRenderTestSize, [](int32_t, int32_t) { return kRenderGreen; }, 0, 0.0));
 }
 
 TEST_F(FramebufferGLESRender, AFullClearReplacesTheLoadActionClear)

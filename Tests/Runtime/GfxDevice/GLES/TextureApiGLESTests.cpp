@@ -51,14 +51,15 @@ TEST_F(TextureApiGLESRender, MipChainsOfBlockFormatsEndAtTheirMinimumLevel)
         {kTexFormatPVRTC_RGB4, kTexDim2D, 9, 256, 6},   // down to 8
         {kTexFormatPVRTC_RGB4, kTexDimCube, 9, 256, 5}, // down to 16
         {kTexFormatETC_RGB4, kTexDim2D, 1, 256, 1},
-        {kTexFormatETC_RGB4, kTexDim2D, 7, 64, 5},      // down to 4
+        {kTexFormatETC_RGB4, kTexDim2D, 7, 64, 5}, // down to 4
         {kTexFormatRGBA32, kTexDim2D, 7, 64, 7},
     };
     for (const Case& c : cases)
     {
         uint32_t texture = m_Api.CreateTextureName();
-        EXPECT_EQ(m_Api.AllocateTextureStorage(texture, c.dimension, Row(c.format), c.mips, c.size, c.size, 1),
-                  c.usable)
+        EXPECT_EQ(
+            m_Api.AllocateTextureStorage(texture, c.dimension, Row(c.format), c.mips, c.size, c.size, 1),
+            c.usable)
             << "format " << c.format << " dimension " << c.dimension;
         m_Api.DeleteTexture(texture);
     }
@@ -163,12 +164,13 @@ TEST_F(TextureApiGLESRender, SparseTexturesOffTheTileSizeAreRefused)
     LogCapture log;
     int32_t tileWidth = 0, tileHeight = 0, levels = 0;
     CountingEntryTable counting(m_Api);
-    EXPECT_FALSE(m_Api.CreateSparseTexture(kTexDim2D, Row(kTexFormatRGBA32), 1, 192, 64, tileWidth, tileHeight,
-                                           levels));
+    EXPECT_FALSE(m_Api.CreateSparseTexture(kTexDim2D, Row(kTexFormatRGBA32), 1, 192, 64, tileWidth,
+                                           tileHeight, levels));
     EXPECT_EQ(counting.Count("glTexStorage2D"), 0);
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].m_Message, "Sparse textures on OpenGL must be multiple of tile size. Tile size for this "
-                                          "format is 128x64; trying to create texture of size 192x64");
+    EXPECT_EQ(log.Entries()[0].m_Message,
+              "Sparse textures on OpenGL must be multiple of tile size. Tile size for this "
+              "format is 128x64; trying to create texture of size 192x64");
     m_Api.m_Functions.glGetInternalformativ = saved;
 }
 
@@ -183,7 +185,8 @@ TEST_F(TextureApiGLESRender, ACompressed3DTextureIsRefusedWithoutStorage)
     m_Api.AllocateTextureStorage(texture, kTexDim3D, Row(kTexFormatDXT1), 1, 8, 8, 4);
     EXPECT_EQ(counting.Count("glCompressedTexImage2D") + counting.Count("glTexImage3D"), 0);
     ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_NE(log.Entries()[0].m_Message.find("compressed 3D"), std::string::npos) << log.Entries()[0].m_Message;
+    EXPECT_NE(log.Entries()[0].m_Message.find("compressed 3D"), std::string::npos)
+        << log.Entries()[0].m_Message;
     m_Api.DeleteTexture(texture);
 }
 } // namespace Nuvra

@@ -1,9 +1,10 @@
 // Uploads with format fallbacks, drawn through the blit program mip by mip
 // and read back, and read-backs into images, on a real context.
 
-#include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
 #include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -70,8 +71,14 @@ SolidBlock MakeSolidBlock(TextureFormat format, int32_t mip)
 {
     const int32_t r5 = 4 + mip * 6, g6 = 50 - mip * 9, b5 = 25 - mip * 5;
     const uint16_t c565 = static_cast<uint16_t>((r5 << 11) | (g6 << 5) | b5);
-    const std::vector<uint8_t> dxt1 = {static_cast<uint8_t>(c565 & 0xFF), static_cast<uint8_t>(c565 >> 8),
-                                       static_cast<uint8_t>(c565 & 0xFF), static_cast<uint8_t>(c565 >> 8), 0, 0, 0, 0};
+    const std::vector<uint8_t> dxt1 = {static_cast<uint8_t>(c565 & 0xFF),
+                                       static_cast<uint8_t>(c565 >> 8),
+                                       static_cast<uint8_t>(c565 & 0xFF),
+                                       static_cast<uint8_t>(c565 >> 8),
+                                       0,
+                                       0,
+                                       0,
+                                       0};
     switch (format)
     {
     case kTexFormatDXT1:
@@ -88,8 +95,14 @@ SolidBlock MakeSolidBlock(TextureFormat format, int32_t mip)
     {
         // Differential mode, no delta, table 0, every pixel index 0 (+2).
         const int32_t g5 = g6 >> 1;
-        std::vector<uint8_t> bytes = {static_cast<uint8_t>(r5 << 3), static_cast<uint8_t>(g5 << 3),
-                                      static_cast<uint8_t>(b5 << 3), 0x02, 0, 0, 0, 0};
+        std::vector<uint8_t> bytes = {static_cast<uint8_t>(r5 << 3),
+                                      static_cast<uint8_t>(g5 << 3),
+                                      static_cast<uint8_t>(b5 << 3),
+                                      0x02,
+                                      0,
+                                      0,
+                                      0,
+                                      0};
         auto plus2 = [](int32_t v) { return static_cast<uint8_t>(std::min(Expand5(v) + 2, 255)); };
         return {bytes, {plus2(r5), plus2(g5), plus2(b5), 255}};
     }
@@ -144,7 +157,8 @@ protected:
         GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, mip);
         GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
         GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        NativeTextureMap::Register(kUploadTextureID, reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+        NativeTextureMap::Register(kUploadTextureID,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
         m_Api.Clear(GL_COLOR_BUFFER_BIT, 1.0f, 0.0f, 1.0f, 1.0f, 0, 1.0f);
         m_Blit.DrawFull(m_Api, m_Device, m_State, kUploadTextureID);
         return m_Context.ReadBackBuffer();
@@ -159,10 +173,10 @@ protected:
 
 TEST_F(TextureTransferGLESRender, EveryFormatAndMipArrivesIntact)
 {
-    const TextureFormat uncompressed[] = {kTexFormatRGBA32,  kTexFormatARGB32,   kTexFormatRGB24,
-                                          kTexFormatRGB565,  kTexFormatAlpha8,   kTexFormatRHalf,
+    const TextureFormat uncompressed[] = {kTexFormatRGBA32,   kTexFormatARGB32,    kTexFormatRGB24,
+                                          kTexFormatRGB565,   kTexFormatAlpha8,    kTexFormatRHalf,
                                           kTexFormatRGBAHalf, kTexFormatRGBAFloat, kTexFormatARGB4444};
-    const TextureFormat compressed[] = {kTexFormatDXT1,     kTexFormatDXT5,         kTexFormatETC_RGB4,
+    const TextureFormat compressed[] = {kTexFormatDXT1, kTexFormatDXT5, kTexFormatETC_RGB4,
                                         kTexFormatETC2_RGB, kTexFormatASTC_RGB_4x4};
     std::vector<TextureFormat> formats(std::begin(uncompressed), std::end(uncompressed));
     formats.insert(formats.end(), std::begin(compressed), std::end(compressed));
@@ -184,7 +198,8 @@ TEST_F(TextureTransferGLESRender, EveryFormatAndMipArrivesIntact)
             {
                 const SolidBlock block = MakeSolidBlock(format, mip);
                 for (size_t at = offset; at < data.size(); at += block.bytes.size())
-                    std::copy(block.bytes.begin(), block.bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
+                    std::copy(block.bytes.begin(), block.bytes.end(),
+                              data.begin() + static_cast<std::ptrdiff_t>(at));
                 expected[mip].assign(static_cast<size_t>(size * size), block.decoded);
                 continue;
             }
@@ -192,10 +207,12 @@ TEST_F(TextureTransferGLESRender, EveryFormatAndMipArrivesIntact)
             for (int32_t y = 0; y < size; ++y)
                 for (int32_t x = 0; x < size; ++x)
                 {
-                    uint8_t* pixel = data.data() + offset + static_cast<size_t>((y * size + x) * bytesPerPixel);
+                    uint8_t* pixel =
+                        data.data() + offset + static_cast<size_t>((y * size + x) * bytesPerPixel);
                     const RGBA8 c = SourceColor(x, y, mip);
                     if (IsAnyFloatFormat(format))
-                        PackColorF(pixel, ColorRGBA(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f), format);
+                        PackColorF(pixel, ColorRGBA(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f),
+                                   format);
                     else
                         PackColor32(pixel, ColorRGBA32{c.r, c.g, c.b, c.a}, format);
                     expected[mip].push_back(AsSampled(UnpackColor32(pixel, format), format));
@@ -203,8 +220,8 @@ TEST_F(TextureTransferGLESRender, EveryFormatAndMipArrivesIntact)
         }
 
         uint32_t texture = m_Api.CreateTextureName();
-        const int64_t uploaded =
-            UploadTextureGLES(m_Api, texture, kTexDim2D, format, data.data(), kBaseSize, kBaseSize, 1, kMips, false);
+        const int64_t uploaded = UploadTextureGLES(m_Api, texture, kTexDim2D, format, data.data(), kBaseSize,
+                                                   kBaseSize, 1, kMips, false);
         EXPECT_GT(uploaded, 0);
         for (int32_t mip = 0; mip < kMips; ++mip)
         {
@@ -212,7 +229,8 @@ TEST_F(TextureTransferGLESRender, EveryFormatAndMipArrivesIntact)
             const std::vector<uint8_t> pixels = DrawMip(texture, mip);
             EXPECT_TRUE(ComparePixels(
                 pixels, kRenderTestSize, kRenderTestSize,
-                [&](int32_t x, int32_t y) {
+                [&](int32_t x, int32_t y)
+                {
                     return expected[mip][static_cast<size_t>((y * size / kRenderTestSize) * size +
                                                              x * size / kRenderTestSize)];
                 },
@@ -224,7 +242,8 @@ TEST_F(TextureTransferGLESRender, EveryFormatAndMipArrivesIntact)
         m_Api.DeleteTexture(texture);
     }
     // The mip 0 images one above the other.
-    EXPECT_TRUE(WriteRenderPNG(sheet, kRenderTestSize, kRenderTestSize * static_cast<int32_t>(formats.size())));
+    EXPECT_TRUE(
+        WriteRenderPNG(sheet, kRenderTestSize, kRenderTestSize * static_cast<int32_t>(formats.size())));
 }
 
 TEST_F(TextureTransferGLESRender, UploadFormatsFallBackAsTheDeviceNeeds)
@@ -243,8 +262,9 @@ TEST_F(TextureTransferGLESRender, AnUnsupportedCompressedFormatWarnsAndKeepsNoLe
     uint32_t texture = m_Api.CreateTextureName();
     ConsoleCapture console;
     CountingEntryTable counting(m_Api);
-    EXPECT_EQ(UploadTextureGLES(m_Api, texture, kTexDim2D, kTexFormatPVRTC_RGB4, data.data(), 16, 16, 1, 1, false),
-              0);
+    EXPECT_EQ(
+        UploadTextureGLES(m_Api, texture, kTexDim2D, kTexFormatPVRTC_RGB4, data.data(), 16, 16, 1, 1, false),
+        0);
     EXPECT_EQ(console.Text(), "WARNING: PVRTC texture format is not supported, decompressing texture\n");
     EXPECT_EQ(counting.Count("glCompressedTexImage2D") + counting.Count("glTexImage2D"), 0);
     m_Api.DeleteTexture(texture);
@@ -269,5 +289,40 @@ TEST_F(TextureTransferGLESRender, ReadBackFillsTheImageOrRefusesItsType)
     ImageRef compressed(4, 4, 8, kTexFormatDXT1, dxt.data());
     EXPECT_FALSE(ReadbackImageGLES(m_Api, compressed, 0, 0, 4, 4, 0, 0));
     EXPECT_EQ(dxt, std::vector<uint8_t>(8, 0xEE));
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(TextureTransferGLESRender, ColourSurfacesGetStorageUnlessTheirFormatHasNoRow)
+{
+    RenderSurfaceGLES textured;
+    textured.textureID = 4713;
+    textured.width = textured.height = 16;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, textured, 0, false, true));
+    RenderSurfaceGLES buffered;
+    buffered.width = buffered.height = 16;
+    buffered.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, buffered, 0, false, false));
+    EXPECT_NE(buffered.renderbuffer, 0u);
+
+    FramebufferManagerGLES targets(m_Api);
+    for (RenderSurfaceGLES* surface : {&textured, &buffered})
+        EXPECT_TRUE(m_Api.CheckFramebuffer(
+            targets.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(surface, nullptr)), 1));
+
+    // Format 21 has no row: nothing is made and the caller is told.
+    RenderSurfaceGLES orphan;
+    orphan.textureID = 4714;
+    orphan.width = orphan.height = 16;
+    CountingEntryTable counting(m_Api);
+    EXPECT_FALSE(CreateColorSurfaceGLES(m_Api, orphan, 21, false, false));
+    EXPECT_EQ(counting.Total(), 0) << counting.Describe();
+    EXPECT_EQ(NativeTextureMap::Find(4714), nullptr);
+
+    uint32_t texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(4713)));
+    NativeTextureMap::Unregister(4713);
+    targets.DestroySurface(buffered);
+    m_Api.DeleteTexture(texture);
 }
 } // namespace Nuvra
