@@ -76,7 +76,8 @@ DataBufferGLES::DataBufferGLES(DataBufferPoolGLES& pool, int32_t size, int32_t k
 
 DataBufferGLES::~DataBufferGLES()
 {
-    if (m_Buffer != 0)
+    // Without an API object the context and its buffers are gone already.
+    if (m_Buffer != 0 && GetCurrentGLInterfaceGLES() != nullptr)
         Api().DeleteBuffer(m_Buffer);
 }
 
