@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
 #include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -185,6 +187,78 @@ bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, in
         mipmaps ? static_cast<int32_t>(CalculateMipMapCount3D(surface.width, surface.height, 1)) : 1;
     api.AllocateTextureStorage(texture, surface.dimension, row, mips, surface.width, surface.height, 1);
     return true;
+}
+
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
+                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
+                               int32_t y, int32_t width, int32_t height)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const uint32_t previousRead = api.GetBoundFramebuffer(1);
+    const uint32_t previousDraw = api.GetBoundFramebuffer(0);
+    const uint32_t sourceFramebuffer = previousDraw;
+    const auto destinationTexture =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(destination.textureID)));
+    const uint32_t destinationFramebuffer =
+        targets.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(&destination, nullptr));
+    api.BindFramebuffer(1, sourceFramebuffer);
+
+    int32_t sourceWidth = source != nullptr ? source->width : 0;
+    int32_t sourceHeight = source != nullptr ? source->height : 0;
+    bool multisampled = source != nullptr && source->samples > 1;
+    if (source == nullptr)
+    {
+        GLint viewport[4] = {};
+        GLES_CALL(api, glGetIntegerv)(GL_VIEWPORT, viewport);
+        sourceWidth = viewport[2];
+        sourceHeight = viewport[3];
+        GLint samples = 0;
+        GLES_CALL(api, glGetIntegerv)(GL_SAMPLES, &samples);
+        multisampled = samples > 0;
+    }
+    const bool sameFormat = sourceFormat == destinationFormat;
+    const bool resolve = caps.hasMultisampleRenderbuffers && multisampled;
+    if (resolve && sameFormat && x == 0 && y == 0 && width == sourceWidth && height == sourceHeight)
+    {
+        api.BlitWholeFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, width, height, 0);
+        api.BindFramebuffer(1, previousRead);
+        api.BindFramebuffer(0, previousDraw);
+        return;
+    }
+
+    const RectInt region{x, y, width, height};
+    if (sameFormat && !resolve)
+    {
+        api.BindTextureAtUnit(0, destinationTexture, kTexDim2D);
+        GLES_CALL(api, glCopyTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    }
+    else if (caps.hasBlitFramebuffer)
+    {
+        // A blit converts the format and resolves on the way.
+        api.BlitFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, 0, region,
+                            RectInt{0, 0, width, height}, 0);
+    }
+    else if (destinationFormat == kTexFormatRGB24)
+    {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+        GLES_CALL(api, glReadPixels)(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+        const ImageRef from(width, height, width * 4, kTexFormatRGBA32, rgba.data());
+        ImageRef to(width, height, width * 3, kTexFormatRGB24, rgb.data());
+        BlitImage(from, to, 0);
+        GLES_CALL(api, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+        api.UploadTextureSubImage(destinationTexture, kTexDim2D,
+                                  api.Translation().GetTextureFormatRow(kTexFormatRGB24, false), 0, 0, 0, 0,
+                                  width, height, 1, static_cast<int32_t>(rgb.size()), rgb.data());
+    }
+    else
+    {
+        ErrorString(FormatString("Unsupported render texture format :%d", destinationFormat).c_str());
+    }
+    api.BindFramebuffer(1, previousRead);
+    api.BindFramebuffer(0, previousDraw);
 }
 
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,

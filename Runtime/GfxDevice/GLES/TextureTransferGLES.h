@@ -16,6 +16,7 @@ class GLInterfaceGLES;
 class ImageRef;
 struct GraphicsCaps;
 struct RenderSurfaceGLES;
+class FramebufferManagerGLES;
 
 // The format a source format is uploaded as; 0 when it cannot
 // be uploaded (a compressed format the device cannot sample).
@@ -35,6 +36,18 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
 // the format table; the caller marks the surface as having no storage.
 bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
                             bool sRGB, bool mipmaps);
+
+// Copies a region of the bound draw target (source: its colour surface, or
+// null for the back buffer; sourceFormat its texture format) into the
+// destination surface's texture of destinationFormat. A multisampled source
+// is resolved first; a whole one of the same format only resolves. Formats
+// that cannot be copied directly are blitted, or, without blits, read back
+// for an RGB24 destination; any other destination logs an error and is left
+// alone.
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
+                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
+                               int32_t y, int32_t width, int32_t height);
 
 // Reads a region of the bound read framebuffer into the image at
 // (destinationX, destinationY), rows bottom first. False for an image type

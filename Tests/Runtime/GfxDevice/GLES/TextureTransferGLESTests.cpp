@@ -326,3 +326,127 @@ TEST_F(TextureTransferGLESRender, ColourSurfacesGetStorageUnlessTheirFormatHasNo
     m_Api.DeleteTexture(texture);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+class GrabGLESRender : public TextureTransferGLESRender
+{
+protected:
+    void TearDown() override
+    {
+        m_Targets.reset();
+        for (auto& [id, texture] : m_Textures)
+        {
+            NativeTextureMap::Unregister(id);
+            m_Api.DeleteTexture(texture);
+        }
+        GetGraphicsCaps() = m_SavedCaps;
+        TextureTransferGLESRender::TearDown();
+    }
+    void SetUp() override
+    {
+        TextureTransferGLESRender::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        m_Targets = std::make_unique<FramebufferManagerGLES>(m_Api);
+    }
+    RenderSurfaceGLES MakeTextureSurface(TextureFormat format)
+    {
+        const int32_t row = m_Api.Translation().GetTextureFormatRow(format, false);
+        const uint32_t texture = m_Api.CreateTexture(kTexDim2D, row, 1, kGrabSize, kGrabSize, 1);
+        const TextureID id = 200 + static_cast<TextureID>(m_Textures.size());
+        NativeTextureMap::Register(id, reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+        m_Textures.emplace_back(id, texture);
+        RenderSurfaceGLES surface;
+        surface.textureID = id;
+        surface.width = surface.height = kGrabSize;
+        surface.formatRow = row;
+        return surface;
+    }
+    // Makes the surface the bound target, cleared to the colour.
+    void RenderInto(RenderSurfaceGLES& surface, const float color[4])
+    {
+        m_Targets->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&surface, nullptr));
+        m_Targets->Clear(1, color, 1.0f, 0);
+    }
+    std::vector<uint8_t> ReadSurface(RenderSurfaceGLES& surface)
+    {
+        m_Api.BindFramebuffer(
+            1, m_Targets->GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(&surface, nullptr)));
+        std::vector<uint8_t> pixels(kGrabSize * kGrabSize * 4);
+        GLES_CALL(m_Api, glReadPixels)(0, 0, kGrabSize, kGrabSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    static constexpr int32_t kGrabSize = 16;
+    static constexpr float kTeal[4] = {0.0f, 0.5f, 0.75f, 1.0f};
+    GraphicsCaps m_SavedCaps;
+    std::unique_ptr<FramebufferManagerGLES> m_Targets;
+    std::vector<std::pair<TextureID, uint32_t>> m_Textures;
+};
+
+TEST_F(GrabGLESRender, AWholeMultisampledSourceOfTheSameFormatOnlyResolves)
+{
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    source.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 0, false, false));
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    RenderInto(source, kTeal);
+    {
+        CountingEntryTable counting(m_Api);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGBA32,
+                                  0, 0, kGrabSize, kGrabSize);
+        EXPECT_EQ(counting.Count("glBlitFramebuffer"), 1);
+        EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), 0);
+    }
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 128, 191, 255};
+        },
+        1, 0.0));
+    m_Targets->DestroySurface(source);
+}
+
+TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
+{
+    GetGraphicsCaps().hasBlitFramebuffer = false;
+    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGB24);
+    RenderInto(source, kTeal);
+    {
+        CountingEntryTable counting(m_Api);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGB24,
+                                  0, 0, kGrabSize, kGrabSize);
+        EXPECT_EQ(counting.Count("glReadPixels"), 1);
+        EXPECT_EQ(counting.Count("glBlitFramebuffer"), 0);
+    }
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 128, 191, 255};
+        },
+        1, 0.0));
+}
+
+TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
+{
+    GetGraphicsCaps().hasBlitFramebuffer = false;
+    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    RenderInto(destination, black);
+    RenderInto(source, kTeal);
+    LogCapture log;
+    GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGB565, destination, kTexFormatRGBA32, 0,
+                              0, kGrabSize, kGrabSize);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "Unsupported render texture format :4");
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 0, 0, 255};
+        },
+        0, 0.0));
+}
+} // namespace Nuvra
