@@ -1,10 +1,13 @@
 #include "Tests/Support/RenderFixtureGLES.h"
 
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageFileLoading.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <type_traits>
 
 namespace Nuvra
@@ -81,6 +84,29 @@ std::string GetRenderOutputFolder()
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return folder.string();
+}
+
+testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int32_t width, int32_t height)
+{
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (pixels.size() < rowBytes * static_cast<size_t>(height))
+        return testing::AssertionFailure() << "too few pixels for " << width << "x" << height;
+    std::vector<uint8_t> topDown(rowBytes * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(topDown.data() + rowBytes * static_cast<size_t>(height - 1 - y),
+                    pixels.data() + rowBytes * static_cast<size_t>(y), rowBytes);
+    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32, topDown.data());
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    if (!EncodeImageToPNG(image, png))
+        return testing::AssertionFailure() << "the PNG encoder refused the image";
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "render";
+    const std::string path = GetRenderOutputFolder() + "/" + name + ".png";
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out)
+        return testing::AssertionFailure() << "could not write " << path;
+    return testing::AssertionSuccess();
 }
 
 ScopedCommandLine::ScopedCommandLine(std::vector<std::string> arguments)

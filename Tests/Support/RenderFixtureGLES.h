@@ -70,6 +70,10 @@ testing::AssertionResult ComparePixels(const std::vector<uint8_t>& pixels, int32
 // working directory, made when missing).
 std::string GetRenderOutputFolder();
 
+// Writes RGBA8 pixels (bottom row first) as "<test name>.png" in the render
+// output folder, top row first as image viewers expect.
+testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int32_t width, int32_t height);
+
 // Replaces the process's command line for a scope.
 class ScopedCommandLine
 {

@@ -186,6 +186,73 @@ public:
                          int32_t stride, uintptr_t offset);
     void DisableVertexAttrib(int32_t index);
 
+    // Buffer operations. Every one binds through BindBuffer, so the buffer
+    // target rule applies; the quirk unbind follows data, sub-data, map,
+    // unmap, flush and clear when unbindBuffersAfterUseQuirk is set.
+    uint32_t CreateBuffer(int32_t targetIndex, intptr_t size, const void* data, uint32_t usage);
+    void BufferData(uint32_t buffer, int32_t targetIndex, intptr_t size, const void* data, uint32_t usage);
+    void BufferSubData(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t size, const void* data);
+    void* MapBufferRange(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t length, uint32_t access);
+    void UnmapBuffer(uint32_t buffer, int32_t targetIndex);
+    void FlushMappedBufferRange(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t length);
+    void CopyBufferSubData(uint32_t source, uint32_t destination, intptr_t sourceOffset, intptr_t destinationOffset,
+                           intptr_t size);
+    void ClearBufferData(uint32_t buffer, int32_t targetIndex);
+    void ClearBufferSubData(uint32_t buffer, int32_t targetIndex, intptr_t offset, intptr_t size);
+    // Clears every cached binding that holds the name, deletes it and sets
+    // the name to kGLESStale. Nothing for 0 and kGLESStale.
+    void DeleteBuffer(uint32_t& buffer);
+    uint32_t GetBoundBuffer(int32_t index) const { return m_Buffers[index]; }
+    uint32_t GetBoundUniformBuffer(int32_t index) const { return m_UniformBuffers[index]; }
+
+    // Textures, samplers and renderbuffers. A texture is a GL name, an
+    // engine dimension (2 2D, 3 3D, 4 cube) and a row of the format table.
+    // Names 0 and kGLESStale mean none; deleting sets the name to kGLESStale.
+    uint32_t CreateTextureName();
+    uint32_t CreateTexture(int32_t dimension, int32_t row, int32_t mipCount, int32_t width, int32_t height,
+                           int32_t depth);
+    // Answers the usable mip count (the chain ends at the format's minimum
+    // level size).
+    int32_t AllocateTextureStorage(uint32_t texture, int32_t dimension, int32_t row, int32_t mipCount, int32_t width,
+                                   int32_t height, int32_t depth);
+    bool CreateSparseTexture(int32_t dimension, int32_t row, int32_t mipCount, int32_t width, int32_t height,
+                             int32_t& tileWidth, int32_t& tileHeight, int32_t& sparseLevels);
+    void CommitTexturePages(int32_t dimension, int32_t level, int32_t x, int32_t y, int32_t z, int32_t width,
+                            int32_t height, int32_t depth, bool commit);
+    void UploadTextureImage(uint32_t texture, int32_t dimension, int32_t face, int32_t row, int32_t level,
+                            int32_t width, int32_t height, int32_t depth, int32_t dataSize, const void* data);
+    void UploadTextureSubImage(uint32_t texture, int32_t dimension, int32_t row, int32_t level, int32_t x, int32_t y,
+                               int32_t z, int32_t width, int32_t height, int32_t depth, int32_t dataSize,
+                               const void* data);
+    void GenerateMipmaps(uint32_t texture, int32_t dimension);
+    // On the texture bound on the active unit. comparison: 0 compare, 1 off,
+    // other values leave it; sRGBDecode: 1 skip, 0 decode, others leave it.
+    void SetTextureSampling(int32_t dimension, int32_t filter, int32_t wrap, int32_t anisotropy, bool hasMips,
+                            int32_t comparison, float mipBias, int32_t sRGBDecode);
+    void SetTextureSwizzle(int32_t dimension, int32_t layout);
+    void DeleteTexture(uint32_t& texture);
+    uint32_t CreateSampler(int32_t filter, int32_t wrap, int32_t anisotropy);
+    void DeleteSampler(uint32_t& sampler);
+    uint32_t CreateRenderbuffer(int32_t samples, int32_t row, int32_t width, int32_t height);
+    void DeleteRenderbuffer(uint32_t& renderbuffer);
+    int32_t GetBoundTextureDimension(int32_t unit) const { return m_Textures[unit].dimension; }
+
+    // Framebuffers. Target index 0 is the draw binding, 1 the read binding.
+    uint32_t CreateFramebuffer();
+    // Answers whether the framebuffer is complete; with bit 0 of report set
+    // an incomplete one is logged with a line per attachment.
+    bool CheckFramebuffer(uint32_t framebuffer, int32_t report);
+    // Rebinds the replacement where the framebuffer was bound, deletes it and
+    // sets the name to kGLESStale. Nothing for 0 and kGLESStale.
+    void DeleteFramebuffer(uint32_t& framebuffer, uint32_t replacement);
+    void SetDrawBuffers(int32_t count, const uint32_t* buffers);
+    // Copies a rectangle between framebuffers; a multisampled source scaled
+    // without the scaled-resolve extension resolves through temporary first.
+    void BlitFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination, uint32_t temporary,
+                         const RectInt& sourceRect, const RectInt& destinationRect, int32_t maskKind);
+    void BlitWholeFramebuffer(uint32_t source, int32_t readBuffer, uint32_t destination, int32_t width,
+                              int32_t height, int32_t maskKind);
+
     // The context's default framebuffer and vertex array, used by ResetState.
     void SetDefaultFramebuffer(uint32_t framebuffer) { m_DefaultFramebuffer = framebuffer; }
     uint32_t GetDefaultVertexArray() const { return m_DefaultVertexArray; }

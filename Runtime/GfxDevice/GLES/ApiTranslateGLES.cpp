@@ -135,10 +135,9 @@ GLESFormatDesc Row(uint32_t internal, uint32_t external, uint32_t type, uint32_t
 }
 
 // Shared by every device: computed once from the first device that
-// initialises, then copied (vertex formats, label types, framebuffer targets).
+// initialises, then copied (vertex formats, label types).
 struct SharedDeviceTables
 {
-    uint32_t framebufferTargets[2];
     uint32_t vertexFormats[kGLESVertexFormatCount];
     uint32_t labelTypes[kGLESLabelTypeCount];
 };
@@ -147,9 +146,6 @@ SharedDeviceTables s_Shared;
 
 void BuildSharedTables(const GraphicsCaps& caps, int32_t level)
 {
-    const bool separate = caps.hasSeparateReadDrawFramebuffers;
-    s_Shared.framebufferTargets[0] = separate ? GL_DRAW_FRAMEBUFFER : GL_FRAMEBUFFER;
-    s_Shared.framebufferTargets[1] = separate ? GL_READ_FRAMEBUFFER : GL_FRAMEBUFFER;
     s_Shared.vertexFormats[0] = GL_FLOAT;
     s_Shared.vertexFormats[1] = level == 1 ? GL_HALF_FLOAT_OES : GL_HALF_FLOAT;
     s_Shared.vertexFormats[2] = GL_UNSIGNED_BYTE;
@@ -305,8 +301,10 @@ void GLTranslationGLES::Init(const GraphicsCaps& caps, const GraphicsCapsGLES& c
         m_BufferTargets[i] = kBufferTargets[i];
 
     std::call_once(s_SharedOnce, [&] { BuildSharedTables(caps, level); });
-    m_FramebufferTargets[0] = s_Shared.framebufferTargets[0];
-    m_FramebufferTargets[1] = s_Shared.framebufferTargets[1];
+    // Per device: a later device may have the separate read and draw
+    // targets that the first one lacked.
+    m_FramebufferTargets[0] = caps.hasSeparateReadDrawFramebuffers ? GL_DRAW_FRAMEBUFFER : GL_FRAMEBUFFER;
+    m_FramebufferTargets[1] = caps.hasSeparateReadDrawFramebuffers ? GL_READ_FRAMEBUFFER : GL_FRAMEBUFFER;
     for (int i = 0; i < kGLESVertexFormatCount; ++i)
         m_VertexFormats[i] = s_Shared.vertexFormats[i];
     for (int i = 0; i < kGLESLabelTypeCount; ++i)

@@ -344,6 +344,9 @@ void DetectGLESCaps(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& 
                                     ext("GL_EXT_discard_framebuffer");
     caps.hasBlitFramebuffer = desktop || es3 || (ext("GL_NV_framebuffer_blit") && ext("GL_NV_read_buffer")) ||
                               ext("GL_ARB_framebuffer_blit");
+    // Blits need the read and draw bindings apart; every way to blit brings
+    // the two targets with it.
+    caps.hasSeparateReadDrawFramebuffers = caps.hasBlitFramebuffer;
     capsGLES.hasMultisampleResolve = caps.hasBlitFramebuffer || ext("GL_APPLE_framebuffer_multisample");
     caps.hasScaledBlit = ext("GL_EXT_framebuffer_multisample_blit_scaled");
     caps.resolveFramebufferTarget =

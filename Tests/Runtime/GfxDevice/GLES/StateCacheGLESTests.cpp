@@ -73,7 +73,10 @@ TEST_F(StateCacheGLESRender, FramebufferBindsCompareEvenWhileTheCacheIsNotValid)
 {
     GLInterfaceGLES fresh; // never reset: the cache is not valid
     fresh.LoadEntryPoints(2);
+    const bool separate = GetGraphicsCaps().hasSeparateReadDrawFramebuffers;
+    GetGraphicsCaps().hasSeparateReadDrawFramebuffers = false; // one GL_FRAMEBUFFER target
     fresh.InitTranslation(GetGraphicsCaps(), GetGraphicsCapsGLES());
+    GetGraphicsCaps().hasSeparateReadDrawFramebuffers = separate;
     ASSERT_FALSE(fresh.IsCacheValid());
     CountingEntryTable counting(fresh);
     fresh.BindFramebuffer(0, 0);

@@ -1,0 +1,307 @@
+#include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/GfxDevice/GLES/ApiGLES.h"
+#include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NativeTextureMap.h"
+#include "Runtime/Textures/BlitPixels.h"
+#include "Runtime/Textures/Image.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+void PrintDecompressionWarning(TextureFormat format)
+{
+    const char* family = nullptr;
+    if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
+        family = "DXT";
+    else if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
+        family = "PVRTC";
+    else if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
+        family = "ATC";
+    else if (format >= kTexFormatEAC_R && format <= kTexFormatEAC_RG_Signed)
+        family = "EAC";
+    else if (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8)
+        family = "ETC2";
+    else if (format == kTexFormatETC_RGB4)
+        family = "ETC";
+    else if (format >= kTexFormatASTC_RGB_4x4 && format <= 59)
+        family = "ASTC";
+    if (family != nullptr)
+        PrintConsole("WARNING: %s texture format is not supported, decompressing texture\n", family);
+    else
+        PrintConsole("WARNING: Compressed texture format (%d) is not supported, decompressing texture\n",
+                     format);
+}
+
+bool Supported(const GraphicsCaps& caps, TextureFormat format)
+{
+    return format >= 0 && format < kTextureFormatCount && caps.textureFormatSupported[format];
+}
+} // namespace
+
+TextureFormat ChooseUploadFormatGLES(TextureFormat format, const GraphicsCaps& caps, int32_t apiLevel)
+{
+    if (IsCompressedFormat(format))
+        return Supported(caps, format) ? format : 0;
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+        // Desktop levels have no alpha-only format and no swizzle capability
+        // is detected for them.
+        return apiLevel > 4 ? kTexFormatRGBA32 : format;
+    case kTexFormatARGB4444:
+        return kTexFormatRGBA4444;
+    case kTexFormatARGB32:
+        return kTexFormatRGBA32;
+    case kTexFormatARGBFloat:
+        if (Supported(caps, format))
+            return format;
+        return Supported(caps, kTexFormatRGBAFloat) ? kTexFormatRGBAFloat : kTexFormatRGBA32;
+    case kTexFormatBGR24:
+        return kTexFormatRGB24;
+    case kTexFormatBGRA32:
+        return Supported(caps, format) ? format : kTexFormatRGBA32;
+    default:
+        return format;
+    }
+}
+
+int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimension, TextureFormat format,
+                          const uint8_t* data, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
+                          bool sRGB)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const TextureFormat upload = ChooseUploadFormatGLES(format, caps, api.apiLevel);
+    if (upload == 0)
+    {
+        // Decompression waits for the fallback decompressors; until then the
+        // texture keeps no levels.
+        PrintDecompressionWarning(format);
+        return 0;
+    }
+    const int32_t row = api.Translation().GetTextureFormatRow(upload, sRGB);
+    const GLESFormatDesc& desc = api.Translation().GetFormatDesc(row);
+    const int32_t levels = std::max(mipCount, 1);
+    if ((desc.flags & kGLESFormatImmutable) != 0)
+        api.AllocateTextureStorage(texture, dimension, row, levels, width, height, depth);
+    // Formats stored in other channels (alpha in red, say) sample through
+    // their row's swizzle; OpenGL ES 3 has swizzles.
+    const bool swizzled = upload == kTexFormatAlpha8 || upload == kTexFormatBGR24 ||
+                          upload == kTexFormatAlphaLum16 || upload == kTexFormatBGRA32;
+    if (swizzled && api.apiLevel >= 2 && api.apiLevel <= 4)
+    {
+        const int32_t unit = api.GetActiveTextureUnit();
+        const uint32_t previous = api.GetBoundTexture(unit);
+        const int32_t previousDimension = api.GetBoundTextureDimension(unit);
+        api.BindTexture(texture, dimension);
+        api.SetTextureSwizzle(dimension, static_cast<int32_t>(desc.layout));
+        api.BindTexture(previous == kGLESStale ? 0 : previous, previousDimension);
+    }
+
+    // One conversion buffer for the largest mip, in whole blocks.
+    std::vector<uint8_t> converted;
+    const bool convert = upload != format;
+    if (convert)
+    {
+        const int32_t block = GetFormatBlockSize(upload);
+        converted.resize(
+            static_cast<size_t>(CalculateImageSize(std::max(width, block), std::max(height, block), upload)) *
+            static_cast<size_t>(std::max(depth, 1)));
+    }
+
+    const int32_t faces = dimension == kTexDimCube ? 6 : 1;
+    const uint8_t* source = data;
+    int64_t uploaded = 0;
+    for (int32_t face = 0; face < faces; ++face)
+    {
+        for (int32_t level = 0; level < levels; ++level)
+        {
+            const int32_t w = std::max(width >> level, 1);
+            const int32_t h = std::max(height >> level, 1);
+            const int32_t d = std::max(depth >> level, 1);
+            const auto sourceSize = static_cast<int64_t>(CalculateImageSize(w, h, format)) * d;
+            const uint8_t* pixels = source;
+            int64_t size = sourceSize;
+            if (convert)
+            {
+                const int32_t sourceRow = GetRowBytes(w, format);
+                const int32_t uploadRow = GetRowBytes(w, upload);
+                for (int32_t slice = 0; slice < d; ++slice)
+                {
+                    const ImageRef from(w, h, sourceRow, format,
+                                        const_cast<uint8_t*>(source) +
+                                            static_cast<size_t>(slice) * sourceRow * h);
+                    ImageRef to(w, h, uploadRow, upload,
+                                converted.data() + static_cast<size_t>(slice) * uploadRow * h);
+                    BlitImage(from, to, 0);
+                }
+                pixels = converted.data();
+                size = static_cast<int64_t>(CalculateImageSize(w, h, upload)) * d;
+            }
+            api.UploadTextureImage(texture, dimension, dimension == kTexDimCube ? face : -1, row, level, w, h,
+                                   d, static_cast<int32_t>(size), pixels);
+            uploaded += size;
+            source += sourceSize;
+        }
+    }
+    return uploaded;
+}
+
+bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
+                            bool sRGB, bool mipmaps)
+{
+    // A format without a row would index the format table with -1.
+    const int32_t row = renderTextureFormat >= 0 && renderTextureFormat < kRenderTextureFormatCount
+                            ? api.Translation().GetRenderTextureFormatRow(renderTextureFormat, sRGB)
+                            : -1;
+    if (row < 0)
+        return false;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    surface.formatRow = row;
+    surface.samples = std::clamp(surface.samples, 1, std::max(caps.maxSamples, 1));
+    if (!surface.HasStorage())
+        return true;
+    if (surface.textureID == 0)
+    {
+        if (surface.renderbuffer == 0 || surface.renderbuffer == kGLESStale)
+            surface.renderbuffer =
+                api.CreateRenderbuffer(surface.samples, row, surface.width, surface.height);
+        return true;
+    }
+    auto texture =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(surface.textureID)));
+    if (texture == 0)
+    {
+        texture = api.CreateTextureName();
+        NativeTextureMap::Register(surface.textureID,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+    }
+    const int32_t mips =
+        mipmaps ? static_cast<int32_t>(CalculateMipMapCount3D(surface.width, surface.height, 1)) : 1;
+    api.AllocateTextureStorage(texture, surface.dimension, row, mips, surface.width, surface.height, 1);
+    return true;
+}
+
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
+                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
+                               int32_t y, int32_t width, int32_t height)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const uint32_t previousRead = api.GetBoundFramebuffer(1);
+    const uint32_t previousDraw = api.GetBoundFramebuffer(0);
+    const uint32_t sourceFramebuffer = previousDraw;
+    const auto destinationTexture =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(destination.textureID)));
+    const uint32_t destinationFramebuffer =
+        targets.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(&destination, nullptr));
+    api.BindFramebuffer(1, sourceFramebuffer);
+
+    int32_t sourceWidth = source != nullptr ? source->width : 0;
+    int32_t sourceHeight = source != nullptr ? source->height : 0;
+    bool multisampled = source != nullptr && source->samples > 1;
+    if (source == nullptr)
+    {
+        GLint viewport[4] = {};
+        GLES_CALL(api, glGetIntegerv)(GL_VIEWPORT, viewport);
+        sourceWidth = viewport[2];
+        sourceHeight = viewport[3];
+        GLint samples = 0;
+        GLES_CALL(api, glGetIntegerv)(GL_SAMPLES, &samples);
+        multisampled = samples > 0;
+    }
+    const bool sameFormat = sourceFormat == destinationFormat;
+    const bool resolve = caps.hasMultisampleRenderbuffers && multisampled;
+    if (resolve && sameFormat && x == 0 && y == 0 && width == sourceWidth && height == sourceHeight)
+    {
+        api.BlitWholeFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, width, height, 0);
+        api.BindFramebuffer(1, previousRead);
+        api.BindFramebuffer(0, previousDraw);
+        return;
+    }
+
+    const RectInt region{x, y, width, height};
+    if (sameFormat && !resolve)
+    {
+        api.BindTextureAtUnit(0, destinationTexture, kTexDim2D);
+        GLES_CALL(api, glCopyTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    }
+    else if (caps.hasBlitFramebuffer)
+    {
+        // A blit converts the format and resolves on the way.
+        api.BlitFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, 0, region,
+                            RectInt{0, 0, width, height}, 0);
+    }
+    else if (destinationFormat == kTexFormatRGB24)
+    {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+        GLES_CALL(api, glReadPixels)(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+        const ImageRef from(width, height, width * 4, kTexFormatRGBA32, rgba.data());
+        ImageRef to(width, height, width * 3, kTexFormatRGB24, rgb.data());
+        BlitImage(from, to, 0);
+        GLES_CALL(api, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+        api.UploadTextureSubImage(destinationTexture, kTexDim2D,
+                                  api.Translation().GetTextureFormatRow(kTexFormatRGB24, false), 0, 0, 0, 0,
+                                  width, height, 1, static_cast<int32_t>(rgb.size()), rgb.data());
+    }
+    else
+    {
+        ErrorString(FormatString("Unsupported render texture format :%d", destinationFormat).c_str());
+    }
+    api.BindFramebuffer(1, previousRead);
+    api.BindFramebuffer(0, previousDraw);
+}
+
+bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
+                       int32_t height, int32_t destinationX, int32_t destinationY)
+{
+    const TextureFormat format = image.GetFormat();
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+    case kTexFormatRGB24:
+    case kTexFormatRGBA32:
+    case kTexFormatRGB565:
+    case kTexFormatRGBAHalf:
+    case kTexFormatRGBAFloat:
+        break;
+    default:
+        return false;
+    }
+    if (destinationX < 0 || destinationY < 0 || destinationX + width > image.GetWidth() ||
+        destinationY + height > image.GetHeight())
+        return false;
+
+    // GL hands back RGBA with bytes or floats always; other layouts go
+    // through a buffer and the image blitter.
+    const bool floats = format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat;
+    const TextureFormat readFormat = floats ? kTexFormatRGBAFloat : kTexFormatRGBA32;
+    const bool straight = format == readFormat;
+    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    uint8_t* target = image.GetImageData() + static_cast<size_t>(destinationY) * image.GetRowBytes() +
+                      static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
+    if (straight && width == image.GetWidth())
+    {
+        GLES_CALL(api, glReadPixels)
+        (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);
+        return true;
+    }
+    const int32_t readRow = GetRowBytes(width, readFormat);
+    std::vector<uint8_t> buffer(static_cast<size_t>(readRow) * height);
+    GLES_CALL(api, glReadPixels)
+    (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, buffer.data());
+    const ImageRef from(width, height, readRow, readFormat, buffer.data());
+    ImageRef to(width, height, image.GetRowBytes(), format, target);
+    BlitImage(from, to, 0);
+    return true;
+}
+} // namespace Nuvra

@@ -1,0 +1,57 @@
+#pragma once
+// Texture transfer of the OpenGL ES device: uploads with format fallbacks
+// (pixel conversions through the image blitter) and read-backs of the bound
+// read framebuffer into images.
+//
+//   UploadTextureGLES(api, texture, kTexDim2D, kTexFormatARGB4444, data, 64, 64, 1, 7, false);
+//   ReadbackImageGLES(api, image, 0, 0, 64, 64, 0, 0);
+
+#include "Runtime/Textures/TextureFormat.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class GLInterfaceGLES;
+class ImageRef;
+struct GraphicsCaps;
+struct RenderSurfaceGLES;
+class FramebufferManagerGLES;
+
+// The format a source format is uploaded as; 0 when it cannot
+// be uploaded (a compressed format the device cannot sample).
+TextureFormat ChooseUploadFormatGLES(TextureFormat format, const GraphicsCaps& caps, int32_t apiLevel);
+
+// Uploads every mip (and each face of a cube) from data laid out mip after
+// mip; answers the bytes uploaded. A compressed format the device cannot
+// sample prints its warning and leaves the texture without levels.
+int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimension, TextureFormat format,
+                          const uint8_t* data, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
+                          bool sRGB);
+
+// Creates the GL storage of a colour surface of a render-texture format:
+// a texture (registered under the surface's texture id when it has none yet,
+// a full mip chain with mipmaps) or, for a surface without a texture id, a
+// renderbuffer. False, with nothing created, for a format without a row of
+// the format table; the caller marks the surface as having no storage.
+bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
+                            bool sRGB, bool mipmaps);
+
+// Copies a region of the bound draw target (source: its colour surface, or
+// null for the back buffer; sourceFormat its texture format) into the
+// destination surface's texture of destinationFormat. A multisampled source
+// is resolved first; a whole one of the same format only resolves. Formats
+// that cannot be copied directly are blitted, or, without blits, read back
+// for an RGB24 destination; any other destination logs an error and is left
+// alone.
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
+                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
+                               int32_t y, int32_t width, int32_t height);
+
+// Reads a region of the bound read framebuffer into the image at
+// (destinationX, destinationY), rows bottom first. False for an image type
+// that cannot be read back; the image is then left alone.
+bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
+                       int32_t height, int32_t destinationX, int32_t destinationY);
+} // namespace Nuvra

@@ -1,0 +1,452 @@
+// Uploads with format fallbacks, drawn through the blit program mip by mip
+// and read back, and read-backs into images, on a real context.
+
+#include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NativeTextureMap.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Textures/Image.h"
+#include "Tests/Runtime/GfxDevice/GLES/RenderHelpersGLES.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr TextureID kUploadTextureID = 4712;
+constexpr int32_t kBaseSize = 8;
+constexpr int32_t kMips = 4; // 8, 4, 2, 1
+
+RGBA8 SourceColor(int32_t x, int32_t y, int32_t mip)
+{
+    return {static_cast<uint8_t>(20 + x * 28 + mip * 9), static_cast<uint8_t>(40 + y * 25),
+            static_cast<uint8_t>(220 - x * 12 - mip * 30), static_cast<uint8_t>(90 + y * 20)};
+}
+
+// What GL samples from a texel of the format: missing colour channels read
+// 0, a missing alpha reads 1.
+RGBA8 AsSampled(ColorRGBA32 c, TextureFormat format)
+{
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+        return {0, 0, 0, c.a};
+    case kTexFormatRHalf:
+        return {c.r, 0, 0, 255};
+    case kTexFormatRGB24:
+    case kTexFormatRGB565:
+        return {c.r, c.g, c.b, 255};
+    default:
+        return {c.r, c.g, c.b, c.a};
+    }
+}
+
+uint8_t Expand5(int32_t v)
+{
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
+
+uint8_t Expand6(int32_t v)
+{
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+// One block of a single colour, and the colour it decodes to.
+struct SolidBlock
+{
+    std::vector<uint8_t> bytes;
+    RGBA8 decoded;
+};
+
+SolidBlock MakeSolidBlock(TextureFormat format, int32_t mip)
+{
+    const int32_t r5 = 4 + mip * 6, g6 = 50 - mip * 9, b5 = 25 - mip * 5;
+    const uint16_t c565 = static_cast<uint16_t>((r5 << 11) | (g6 << 5) | b5);
+    const std::vector<uint8_t> dxt1 = {static_cast<uint8_t>(c565 & 0xFF),
+                                       static_cast<uint8_t>(c565 >> 8),
+                                       static_cast<uint8_t>(c565 & 0xFF),
+                                       static_cast<uint8_t>(c565 >> 8),
+                                       0,
+                                       0,
+                                       0,
+                                       0};
+    switch (format)
+    {
+    case kTexFormatDXT1:
+        return {dxt1, {Expand5(r5), Expand6(g6), Expand5(b5), 255}};
+    case kTexFormatDXT5:
+    {
+        const auto alpha = static_cast<uint8_t>(200 - mip * 40);
+        std::vector<uint8_t> bytes = {alpha, alpha, 0, 0, 0, 0, 0, 0};
+        bytes.insert(bytes.end(), dxt1.begin(), dxt1.end());
+        return {bytes, {Expand5(r5), Expand6(g6), Expand5(b5), alpha}};
+    }
+    case kTexFormatETC_RGB4:
+    case kTexFormatETC2_RGB:
+    {
+        // Differential mode, no delta, table 0, every pixel index 0 (+2).
+        const int32_t g5 = g6 >> 1;
+        std::vector<uint8_t> bytes = {static_cast<uint8_t>(r5 << 3),
+                                      static_cast<uint8_t>(g5 << 3),
+                                      static_cast<uint8_t>(b5 << 3),
+                                      0x02,
+                                      0,
+                                      0,
+                                      0,
+                                      0};
+        auto plus2 = [](int32_t v) { return static_cast<uint8_t>(std::min(Expand5(v) + 2, 255)); };
+        return {bytes, {plus2(r5), plus2(g5), plus2(b5), 255}};
+    }
+    default: // ASTC: a void-extent block of one 16-bit-per-channel colour
+    {
+        const RGBA8 c = {static_cast<uint8_t>(30 + mip * 50), static_cast<uint8_t>(200 - mip * 40),
+                         static_cast<uint8_t>(90 + mip * 20), 255};
+        std::vector<uint8_t> bytes = {0xFC, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        for (uint8_t channel : {c.r, c.g, c.b, c.a})
+            bytes.insert(bytes.end(), {channel, channel});
+        return {bytes, c};
+    }
+    }
+}
+
+// The recording device keeps the state slots; the cull mode reaches GL as
+// the OpenGL ES device's would.
+class CullingDevice final : public RecordingGfxDevice
+{
+public:
+    explicit CullingDevice(GLInterfaceGLES& api) : m_Api(api) {}
+    void SetRasterState(const DeviceRasterState* state) override
+    {
+        RecordingGfxDevice::SetRasterState(state);
+        m_Api.SetCullMode(state->m_SourceState.m_CullMode);
+    }
+
+private:
+    GLInterfaceGLES& m_Api;
+};
+} // namespace
+
+class TextureTransferGLESRender : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Context.IsValid());
+        InitAndReset(m_Api, 2);
+        NativeTextureMap::Create();
+        ASSERT_TRUE(m_Blit.Build(m_Api, m_Device, 1, false));
+    }
+    void TearDown() override
+    {
+        NativeTextureMap::Unregister(kUploadTextureID);
+        m_Blit.Release(m_Api);
+    }
+    // Draws one mip of the texture over the back buffer and reads it back.
+    std::vector<uint8_t> DrawMip(uint32_t texture, int32_t mip)
+    {
+        m_Api.BindTextureAtUnit(0, texture, kTexDim2D);
+        GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, mip);
+        GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mip);
+        GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        NativeTextureMap::Register(kUploadTextureID,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+        m_Api.Clear(GL_COLOR_BUFFER_BIT, 1.0f, 0.0f, 1.0f, 1.0f, 0, 1.0f);
+        m_Blit.DrawFull(m_Api, m_Device, m_State, kUploadTextureID);
+        return m_Context.ReadBackBuffer();
+    }
+
+    GLESRenderContext m_Context{kRenderTestSize, kRenderTestSize};
+    GLInterfaceGLES m_Api;
+    CullingDevice m_Device{m_Api};
+    DeviceStateGLES m_State;
+    BlitProgramGLES m_Blit;
+};
+
+TEST_F(TextureTransferGLESRender, EveryFormatAndMipArrivesIntact)
+{
+    const TextureFormat uncompressed[] = {kTexFormatRGBA32,   kTexFormatARGB32,    kTexFormatRGB24,
+                                          kTexFormatRGB565,   kTexFormatAlpha8,    kTexFormatRHalf,
+                                          kTexFormatRGBAHalf, kTexFormatRGBAFloat, kTexFormatARGB4444};
+    const TextureFormat compressed[] = {kTexFormatDXT1, kTexFormatDXT5, kTexFormatETC_RGB4,
+                                        kTexFormatETC2_RGB, kTexFormatASTC_RGB_4x4};
+    std::vector<TextureFormat> formats(std::begin(uncompressed), std::end(uncompressed));
+    formats.insert(formats.end(), std::begin(compressed), std::end(compressed));
+
+    std::vector<uint8_t> sheet; // every format's mips side by side, for the PNG
+    for (const TextureFormat format : formats)
+    {
+        SCOPED_TRACE("format " + std::to_string(format));
+        const bool isCompressed = IsCompressedFormat(format);
+        // Source data, mip after mip, and the sampled colour of every texel.
+        std::vector<uint8_t> data;
+        std::vector<std::vector<RGBA8>> expected(kMips);
+        for (int32_t mip = 0; mip < kMips; ++mip)
+        {
+            const int32_t size = kBaseSize >> mip;
+            const size_t offset = data.size();
+            data.resize(offset + CalculateImageSize(size, size, format));
+            if (isCompressed)
+            {
+                const SolidBlock block = MakeSolidBlock(format, mip);
+                for (size_t at = offset; at < data.size(); at += block.bytes.size())
+                    std::copy(block.bytes.begin(), block.bytes.end(),
+                              data.begin() + static_cast<std::ptrdiff_t>(at));
+                expected[mip].assign(static_cast<size_t>(size * size), block.decoded);
+                continue;
+            }
+            const int32_t bytesPerPixel = GetBytesPerPixel(format);
+            for (int32_t y = 0; y < size; ++y)
+                for (int32_t x = 0; x < size; ++x)
+                {
+                    uint8_t* pixel =
+                        data.data() + offset + static_cast<size_t>((y * size + x) * bytesPerPixel);
+                    const RGBA8 c = SourceColor(x, y, mip);
+                    if (IsAnyFloatFormat(format))
+                        PackColorF(pixel, ColorRGBA(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f),
+                                   format);
+                    else
+                        PackColor32(pixel, ColorRGBA32{c.r, c.g, c.b, c.a}, format);
+                    expected[mip].push_back(AsSampled(UnpackColor32(pixel, format), format));
+                }
+        }
+
+        uint32_t texture = m_Api.CreateTextureName();
+        const int64_t uploaded = UploadTextureGLES(m_Api, texture, kTexDim2D, format, data.data(), kBaseSize,
+                                                   kBaseSize, 1, kMips, false);
+        EXPECT_GT(uploaded, 0);
+        for (int32_t mip = 0; mip < kMips; ++mip)
+        {
+            const int32_t size = kBaseSize >> mip;
+            const std::vector<uint8_t> pixels = DrawMip(texture, mip);
+            EXPECT_TRUE(ComparePixels(
+                pixels, kRenderTestSize, kRenderTestSize,
+                [&](int32_t x, int32_t y)
+                {
+                    return expected[mip][static_cast<size_t>((y * size / kRenderTestSize) * size +
+                                                             x * size / kRenderTestSize)];
+                },
+                format == kTexFormatRGB565 || format == kTexFormatARGB4444 ? 9 : 2, 0.0))
+                << "mip " << mip;
+            if (mip == 0)
+                sheet.insert(sheet.end(), pixels.begin(), pixels.end());
+        }
+        m_Api.DeleteTexture(texture);
+    }
+    // The mip 0 images one above the other.
+    EXPECT_TRUE(
+        WriteRenderPNG(sheet, kRenderTestSize, kRenderTestSize * static_cast<int32_t>(formats.size())));
+}
+
+TEST_F(TextureTransferGLESRender, UploadFormatsFallBackAsTheDeviceNeeds)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    EXPECT_EQ(ChooseUploadFormatGLES(kTexFormatARGB4444, caps, 2), kTexFormatRGBA4444);
+    EXPECT_EQ(ChooseUploadFormatGLES(kTexFormatARGB32, caps, 2), kTexFormatRGBA32);
+    EXPECT_EQ(ChooseUploadFormatGLES(kTexFormatBGR24, caps, 2), kTexFormatRGB24);
+    EXPECT_EQ(ChooseUploadFormatGLES(kTexFormatRGBA32, caps, 2), kTexFormatRGBA32);
+}
+
+TEST_F(TextureTransferGLESRender, AnUnsupportedCompressedFormatWarnsAndKeepsNoLevels)
+{
+    ASSERT_FALSE(GetGraphicsCaps().textureFormatSupported[kTexFormatPVRTC_RGB4]);
+    const std::vector<uint8_t> data(CalculateImageSize(16, 16, kTexFormatPVRTC_RGB4), 0x33);
+    uint32_t texture = m_Api.CreateTextureName();
+    ConsoleCapture console;
+    CountingEntryTable counting(m_Api);
+    EXPECT_EQ(
+        UploadTextureGLES(m_Api, texture, kTexDim2D, kTexFormatPVRTC_RGB4, data.data(), 16, 16, 1, 1, false),
+        0);
+    EXPECT_EQ(console.Text(), "WARNING: PVRTC texture format is not supported, decompressing texture\n");
+    EXPECT_EQ(counting.Count("glCompressedTexImage2D") + counting.Count("glTexImage2D"), 0);
+    m_Api.DeleteTexture(texture);
+}
+
+TEST_F(TextureTransferGLESRender, ReadBackFillsTheImageOrRefusesItsType)
+{
+    m_Api.Clear(GL_COLOR_BUFFER_BIT, 0.0f, 0.0f, 0.0f, 1.0f, 0, 1.0f);
+    GLES_CALL(m_Api, glEnable)(GL_SCISSOR_TEST);
+    GLES_CALL(m_Api, glScissor)(0, 0, 4, 2); // bottom rows only
+    m_Api.Clear(GL_COLOR_BUFFER_BIT, 1.0f, 0.0f, 0.0f, 1.0f, 0, 1.0f);
+    GLES_CALL(m_Api, glDisable)(GL_SCISSOR_TEST);
+
+    std::vector<uint8_t> rgb(4 * 4 * 3, 0xEE);
+    ImageRef image(4, 4, 12, kTexFormatRGB24, rgb.data());
+    ASSERT_TRUE(ReadbackImageGLES(m_Api, image, 0, 0, 4, 4, 0, 0));
+    EXPECT_EQ(rgb[0], 255); // row 0 is the bottom row
+    EXPECT_EQ(rgb[1], 0);
+    EXPECT_EQ(rgb[12 * 3], 0) << "row 3 is above the scissored red";
+
+    std::vector<uint8_t> dxt(8, 0xEE);
+    ImageRef compressed(4, 4, 8, kTexFormatDXT1, dxt.data());
+    EXPECT_FALSE(ReadbackImageGLES(m_Api, compressed, 0, 0, 4, 4, 0, 0));
+    EXPECT_EQ(dxt, std::vector<uint8_t>(8, 0xEE));
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(TextureTransferGLESRender, ColourSurfacesGetStorageUnlessTheirFormatHasNoRow)
+{
+    RenderSurfaceGLES textured;
+    textured.textureID = 4713;
+    textured.width = textured.height = 16;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, textured, 0, false, true));
+    RenderSurfaceGLES buffered;
+    buffered.width = buffered.height = 16;
+    buffered.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, buffered, 0, false, false));
+    EXPECT_NE(buffered.renderbuffer, 0u);
+
+    FramebufferManagerGLES targets(m_Api);
+    for (RenderSurfaceGLES* surface : {&textured, &buffered})
+        EXPECT_TRUE(m_Api.CheckFramebuffer(
+            targets.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(surface, nullptr)), 1));
+
+    // Format 21 has no row: nothing is made and the caller is told.
+    RenderSurfaceGLES orphan;
+    orphan.textureID = 4714;
+    orphan.width = orphan.height = 16;
+    CountingEntryTable counting(m_Api);
+    EXPECT_FALSE(CreateColorSurfaceGLES(m_Api, orphan, 21, false, false));
+    EXPECT_EQ(counting.Total(), 0) << counting.Describe();
+    EXPECT_EQ(NativeTextureMap::Find(4714), nullptr);
+
+    uint32_t texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(4713)));
+    NativeTextureMap::Unregister(4713);
+    targets.DestroySurface(buffered);
+    m_Api.DeleteTexture(texture);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+class GrabGLESRender : public TextureTransferGLESRender
+{
+protected:
+    void TearDown() override
+    {
+        m_Targets.reset();
+        for (auto& [id, texture] : m_Textures)
+        {
+            NativeTextureMap::Unregister(id);
+            m_Api.DeleteTexture(texture);
+        }
+        GetGraphicsCaps() = m_SavedCaps;
+        TextureTransferGLESRender::TearDown();
+    }
+    void SetUp() override
+    {
+        TextureTransferGLESRender::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        m_Targets = std::make_unique<FramebufferManagerGLES>(m_Api);
+    }
+    RenderSurfaceGLES MakeTextureSurface(TextureFormat format)
+    {
+        const int32_t row = m_Api.Translation().GetTextureFormatRow(format, false);
+        const uint32_t texture = m_Api.CreateTexture(kTexDim2D, row, 1, kGrabSize, kGrabSize, 1);
+        const TextureID id = 200 + static_cast<TextureID>(m_Textures.size());
+        NativeTextureMap::Register(id, reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+        m_Textures.emplace_back(id, texture);
+        RenderSurfaceGLES surface;
+        surface.textureID = id;
+        surface.width = surface.height = kGrabSize;
+        surface.formatRow = row;
+        return surface;
+    }
+    // Makes the surface the bound target, cleared to the colour.
+    void RenderInto(RenderSurfaceGLES& surface, const float color[4])
+    {
+        m_Targets->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&surface, nullptr));
+        m_Targets->Clear(1, color, 1.0f, 0);
+    }
+    std::vector<uint8_t> ReadSurface(RenderSurfaceGLES& surface)
+    {
+        m_Api.BindFramebuffer(
+            1, m_Targets->GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(&surface, nullptr)));
+        std::vector<uint8_t> pixels(kGrabSize * kGrabSize * 4);
+        GLES_CALL(m_Api, glReadPixels)(0, 0, kGrabSize, kGrabSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    static constexpr int32_t kGrabSize = 16;
+    static constexpr float kTeal[4] = {0.0f, 0.5f, 0.75f, 1.0f};
+    GraphicsCaps m_SavedCaps;
+    std::unique_ptr<FramebufferManagerGLES> m_Targets;
+    std::vector<std::pair<TextureID, uint32_t>> m_Textures;
+};
+
+TEST_F(GrabGLESRender, AWholeMultisampledSourceOfTheSameFormatOnlyResolves)
+{
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    source.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 0, false, false));
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    RenderInto(source, kTeal);
+    {
+        CountingEntryTable counting(m_Api);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGBA32,
+                                  0, 0, kGrabSize, kGrabSize);
+        EXPECT_EQ(counting.Count("glBlitFramebuffer"), 1);
+        EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), 0);
+    }
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 128, 191, 255};
+        },
+        1, 0.0));
+    m_Targets->DestroySurface(source);
+}
+
+TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
+{
+    GetGraphicsCaps().hasBlitFramebuffer = false;
+    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGB24);
+    RenderInto(source, kTeal);
+    {
+        CountingEntryTable counting(m_Api);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGB24,
+                                  0, 0, kGrabSize, kGrabSize);
+        EXPECT_EQ(counting.Count("glReadPixels"), 1);
+        EXPECT_EQ(counting.Count("glBlitFramebuffer"), 0);
+    }
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 128, 191, 255};
+        },
+        1, 0.0));
+}
+
+TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
+{
+    GetGraphicsCaps().hasBlitFramebuffer = false;
+    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    RenderInto(destination, black);
+    RenderInto(source, kTeal);
+    LogCapture log;
+    GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGB565, destination, kTexFormatRGBA32, 0,
+                              0, kGrabSize, kGrabSize);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "Unsupported render texture format :4");
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 0, 0, 255};
+        },
+        0, 0.0));
+}
+} // namespace Nuvra
