@@ -1,0 +1,303 @@
+// The player's start-up, frames and shutdown through the shell's entry
+// points, each run in a child process of its own (start-up happens once per
+// process): a test stands in for the shell, with the stand-in device, over
+// a Data folder the data writer builds from the sample content.
+
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Files/PathUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/RuntimeScene.h"
+#include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// The child's console goes to standard error, where the parent reads it.
+int PrintToStandardError(int, const char* format, va_list arguments)
+{
+    std::vfprintf(stderr, format, arguments);
+    return 0;
+}
+
+// Names of the process's threads (as the kernel keeps them: 15 characters).
+std::vector<std::string> ThreadNames()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool HasThread(const std::string& prefix)
+{
+    for (const std::string& name : ThreadNames())
+    {
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Checks inside a child: each failure is printed; the child then exits 2.
+class ChildChecks
+{
+public:
+    void Expect(bool condition, const char* what)
+    {
+        if (!condition)
+        {
+            std::fprintf(stderr, "CHECK FAILED: %s\n", what);
+            ++m_Failures;
+        }
+    }
+    [[noreturn]] void Finish()
+    {
+        std::fprintf(stderr, m_Failures == 0 ? "RESULT ok\n" : "RESULT failed\n");
+        std::fflush(stderr);
+        std::exit(m_Failures == 0 ? 0 : 2);
+    }
+
+private:
+    int m_Failures = 0;
+};
+
+// The shell's start: runtime, engine without and with graphics, first scene.
+void PlayerStartupStart(const std::string& bundle)
+{
+    SetConsolePrintHandler(PrintToStandardError);
+    const char* const argv[] = {"nuvra-player"};
+    EngineInitRuntime(1, argv);
+    EngineInitApplicationNoGraphics(bundle.c_str());
+    EngineInitApplicationGraphics();
+    EngineLoadApplication();
+}
+
+class PlayerStartup : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+        s_Bundle = new std::string(std::filesystem::temp_directory_path() /
+                                   ("nuvra-player-startup-" + std::to_string(getpid())));
+        std::filesystem::create_directories(*s_Bundle);
+        const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + NUVRA_SAMPLE_CONTENT_DIR +
+                                    "' '" + *s_Bundle + "/Data' > /dev/null 2>&1";
+        s_DataBuilt = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        std::filesystem::remove_all(*s_Bundle);
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_DataBuilt) << "the data writer could not build the sample"; }
+
+    // A bundle folder of the test's own, with the sample's Data folder.
+    static std::string CopyOfBundle(const char* name)
+    {
+        const std::string bundle = *s_Bundle + "-" + name;
+        std::filesystem::remove_all(bundle);
+        std::filesystem::copy(*s_Bundle, bundle, std::filesystem::copy_options::recursive);
+        return bundle;
+    }
+
+    static void StartEngine(const std::string& bundle) { PlayerStartupStart(bundle); }
+
+    static std::string* s_Bundle;
+    static bool s_DataBuilt;
+};
+std::string* PlayerStartup::s_Bundle = nullptr;
+bool PlayerStartup::s_DataBuilt = false;
+
+TEST_F(PlayerStartup, RunsTheSampleForAHundredFramesAndShutsDown)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+            checks.Expect(scenes.GetActiveScene() != nullptr && scenes.GetActiveScene()->IsLoaded(),
+                          "the first scene is loaded and active");
+            dynamic_array<int32_t> gameObjects(kMemTempAlloc);
+            FindAllObjectIDsOfClass(ClassIDs::GameObject, gameObjects, false);
+            checks.Expect(!gameObjects.empty(), "the first scene's game objects exist");
+            checks.Expect(HasThread("BatchDeleteObje"), "the deletion thread runs after start-up");
+            checks.Expect(HasThread("AsyncReadManage"), "the read thread runs after start-up");
+            for (int frame = 0; frame < 100; ++frame)
+                checks.Expect(EnginePlayerLoop(), "no frame ends the engine");
+            checks.Expect(GetTimeManager().GetFrameCount() == 100, "the time manager counted 100 frames");
+            checks.Expect(GetPlayerLoopFrameCount() == 100, "the loop completed 100 frames");
+            checks.Expect(IsFirstPresentDone(), "frames were presented");
+            EngineCleanup();
+            checks.Expect(!HasThread("BatchDeleteObje"), "the deletion thread is gone after shutdown");
+            checks.Expect(!HasThread("AsyncReadManage"), "the read thread is gone after shutdown");
+            checks.Expect(!IsRuntimeInitialized(), "the runtime is cleaned up");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "Initialize engine version: 5\\.6\\.7f1\n(.|\n)*RESULT ok");
+}
+
+TEST_F(PlayerStartup, FailuresStopStartUpWithTheirLineAndExitCodeOne)
+{
+    // No global managers file: nothing is loaded and the shell's line follows.
+    const std::string empty = CopyOfBundle("empty");
+    std::filesystem::remove(empty + "/Data/globalgamemanagers");
+    EXPECT_EXIT(StartEngine(empty), ::testing::ExitedWithCode(1),
+                "^No GlobalGameManagers file was found, quitting player!\n   engine intialization failed\n$");
+
+    // No assets file: its PreloadData is missing when graphics start.
+    const std::string noAssets = CopyOfBundle("no-assets");
+    std::filesystem::remove(noAssets + "/Data/globalgamemanagers.assets");
+    EXPECT_EXIT(StartEngine(noAssets), ::testing::ExitedWithCode(1),
+                "PlayerInitEngineGraphics: PreloadData is missing\\. It should always be there\\.\n"
+                "   gfx intialization failed\n$");
+    std::filesystem::remove_all(empty);
+    std::filesystem::remove_all(noAssets);
+}
+
+TEST_F(PlayerStartup, FirstSceneLoadsAndTimeStartsAgain)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            for (int frame = 0; frame < 5; ++frame)
+                EnginePlayerLoop();
+            checks.Expect(LoadFirstScene(false) == nullptr, "the synchronous load answers null");
+            checks.Expect(GetTimeManager().GetFrameCount() == 0 && GetTimeManager().GetFrameTime() == 0.0,
+                          "time starts again from zero");
+            AsyncOperation* operation = LoadFirstScene(true);
+            checks.Expect(operation != nullptr && operation->IsDone(), "the asynchronous load answers a done operation");
+            if (operation != nullptr)
+                AsyncOperation::Release(operation);
+            EngineCleanup();
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// A quit request set during a frame ends the engine right after it; one set
+// and cancelled within the frame leaves it running.
+TEST_F(PlayerStartup, QuitRequestEndsTheEngineAfterItsFrame)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            GetPlayerLoopHooks().directorAfterUpdate = [] {
+                GetInputManager().SetShouldQuit(true);
+                GetInputManager().SetShouldQuit(false);
+            };
+            checks.Expect(EnginePlayerLoop(), "a cancelled request leaves the engine running");
+            GetPlayerLoopHooks().directorAfterUpdate = [] { GetInputManager().SetShouldQuit(true); };
+            const bool running = EnginePlayerLoop();
+            GetPlayerLoopHooks().directorAfterUpdate = nullptr;
+            checks.Expect(!running, "a request ends the engine after the frame");
+            checks.Expect(!IsRuntimeInitialized(), "the engine was cleaned up");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// Re-entry from inside a frame is refused and the outer frame completes; a
+// frame left by an exception does not keep later frames out.
+TEST_F(PlayerStartup, RecursionGuardRefusesReentryAndIsClearedOnEveryExit)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            GetPlayerLoopHooks().textUpdate = [] { PlayerLoop(); };
+            const uint32_t before = GetPlayerLoopFrameCount();
+            EnginePlayerLoop();
+            checks.Expect(GetPlayerLoopFrameCount() == before + 1, "only the outer frame completed");
+
+            GetPlayerLoopHooks().textUpdate = [] { throw std::runtime_error("hook failed"); };
+            try
+            {
+                PlayerLoop();
+            }
+            catch (const std::runtime_error&)
+            {
+            }
+            GetPlayerLoopHooks().textUpdate = nullptr;
+            const uint32_t afterThrow = GetPlayerLoopFrameCount();
+            EnginePlayerLoop();
+            checks.Expect(GetPlayerLoopFrameCount() == afterThrow + 1, "the next frame runs after an exception");
+            EngineCleanup();
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0),
+        "An abnormal situation has occurred: the PlayerLoop internal function has been called recursively\\. "
+        "Please contact Customer Support with a sample project so that we can reproduce the problem and "
+        "troubleshoot it\\.(.|\n)*RESULT ok");
+}
+
+void CheckRenderingAPIs(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    struct Case
+    {
+        std::vector<int32_t> m_List;
+        int32_t m_MaxCount;
+        std::vector<int32_t> m_Expected;
+    };
+    const Case cases[] = {
+        {{1, 21}, 4, {2}},           // only other types: the single default
+        {{}, 4, {2}},                // an empty list: the default
+        {{16, 11, 8}, 4, {4, 3, 2}}, // Metal, OpenGL ES 3, OpenGL ES 2
+        {{16, 11, 8}, 2, {4, 3}},    // only the first two entries examined
+        {{16, 11, 8}, 0, {}},        // no room: nothing written, not even the default
+    };
+    for (const Case& testCase : cases)
+    {
+        GetBuildSettings().m_GraphicsAPIs.assign(testCase.m_List.begin(), testCase.m_List.end());
+        int32_t apis[4] = {-1, -1, -1, -1};
+        const int32_t written = EngineSelectRenderingAPI(testCase.m_MaxCount, apis);
+        const std::vector<int32_t> got(apis, apis + (written > 0 ? written : 0));
+        checks.Expect(got == testCase.m_Expected, "the codes written");
+        checks.Expect(apis[testCase.m_Expected.size()] == -1, "nothing beyond the codes written");
+    }
+    checks.Expect(EngineDisplayLinkFrameRate() == 30, "the display link runs at 30");
+    EngineCleanup();
+    checks.Finish();
+}
+
+TEST_F(PlayerStartup, RenderingAPIsFromTheBuildsGraphicsList)
+{
+    EXPECT_EXIT(CheckRenderingAPIs(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+} // namespace
+} // namespace Nuvra::Testing
