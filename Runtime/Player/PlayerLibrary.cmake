@@ -18,6 +18,7 @@ target_sources(nuvra_player PRIVATE
 )
 # Start-up, the loop and shutdown, and the engine side of the platform.
 target_sources(nuvra_player PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/MatrixStack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerPauseServicesImpl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerShutdown.cpp

@@ -2,6 +2,7 @@
 target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerTestEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetCatalogFileSystemTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MatrixStackTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputManagerTests.cpp
