@@ -10,6 +10,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Objects/SceneLoadCompletion.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -229,6 +230,7 @@ void SceneLoadOperation::RunLoad()
 
     if (CollectsUnusedAssets(m_Mode))
         GenericSlowGarbageCollector::CollectUnusedAssets(true);
+    GetSceneLoadCompletion().AfterSceneLoad();
     SetDone();
 }
 } // namespace Nuvra

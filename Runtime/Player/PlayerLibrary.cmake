@@ -21,6 +21,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MatrixStack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerPauseServicesImpl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerSceneLoadCompletion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerShutdown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeInitializeOnLoadManager.cpp

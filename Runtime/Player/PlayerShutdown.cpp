@@ -29,6 +29,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoopNeighbours.h"
 #include "Runtime/Player/PlayerPauseServicesImpl.h"
+#include "Runtime/Player/PlayerSceneLoadCompletion.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -169,6 +170,7 @@ void CleanupEngine()
     DestroyAsyncReadManager();
     DestroyJobQueue();
     RemovePlayerPauseServices();
+    RemovePlayerSceneLoadCompletion();
     ReleaseScreenManager();
 }
 

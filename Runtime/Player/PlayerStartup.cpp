@@ -26,6 +26,7 @@
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerPauseServicesImpl.h"
+#include "Runtime/Player/PlayerSceneLoadCompletion.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -115,6 +116,7 @@ bool InitializeEngine()
 
     CreateScreenManager();
     InstallPlayerPauseServices();
+    InstallPlayerSceneLoadCompletion();
     registry.CallClassPostInitializeCallbacks();
     return true;
 }

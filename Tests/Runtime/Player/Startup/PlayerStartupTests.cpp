@@ -3,6 +3,7 @@
 // process): a test stands in for the shell, with the stand-in device, over
 // a Data folder the data writer builds from the sample content.
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -194,9 +195,16 @@ TEST_F(PlayerStartup, FirstSceneLoadsAndTimeStartsAgain)
             StartEngine(*s_Bundle);
             for (int frame = 0; frame < 5; ++frame)
                 EnginePlayerLoop();
+            static int s_Completed = 0;
+            GetGlobalCallbacks().m_SceneLoadCompleted.Register([] { ++s_Completed; });
             checks.Expect(LoadFirstScene(false) == nullptr, "the synchronous load answers null");
+            checks.Expect(s_Completed == 1, "the load ran the scene-load-completed callbacks once");
             checks.Expect(GetTimeManager().GetFrameCount() == 0 && GetTimeManager().GetFrameTime() == 0.0,
                           "time starts again from zero");
+            // The frame after a load counts itself but does not advance time.
+            EnginePlayerLoop();
+            checks.Expect(GetTimeManager().GetFrameCount() == 1 && GetTimeManager().GetFrameTime() == 0.0,
+                          "the frame after the load does not advance time");
             AsyncOperation* operation = LoadFirstScene(true);
             checks.Expect(operation != nullptr && operation->IsDone(), "the asynchronous load answers a done operation");
             if (operation != nullptr)
