@@ -179,7 +179,7 @@ void SceneLoadOperation::Run()
     assert(!IsDone() && !m_Running);
     // The loader's queue holds the operation while it runs: a hook that drops
     // the caller's last reference meanwhile must not free it mid-load.
-    Retain();
+    AddRef();
     m_Running = true;
     RunLoad();
     m_Running = false;
