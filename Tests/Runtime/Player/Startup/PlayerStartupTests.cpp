@@ -9,6 +9,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RuntimeScene.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
@@ -306,6 +310,60 @@ void CheckRenderingAPIs(const std::string& bundle)
 TEST_F(PlayerStartup, RenderingAPIsFromTheBuildsGraphicsList)
 {
     EXPECT_EXIT(CheckRenderingAPIs(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// The scene's own objects go; objects stored in a file and do-not-save
+// objects stay; the unload reports its time.
+void CheckUnloadGameScene(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    GameObject* runtimeObject = CreateGameObjectWithTransform("Runtime");
+    GameObject* keptObject = CreateGameObjectWithHideFlags("Kept", true, kHideFlagDontSave, nullptr);
+    const int32_t runtimeID = runtimeObject->GetInstanceID();
+    const int32_t keptID = keptObject->GetInstanceID();
+    // A game object stored in a file, as a prefab of an assets file is.
+    GameObject* storedObject = CreateGameObjectWithTransform("Stored");
+    storedObject->SetIsPersistent(true);
+    const int32_t storedID = storedObject->GetInstanceID();
+    dynamic_array<int32_t> sceneObjects(kMemTempAlloc);
+    FindAllObjectIDsOfClass(ClassIDs::GameObject, sceneObjects, false);
+
+    UnloadGameScene();
+    checks.Expect(ResolveInstanceId(runtimeID) == nullptr, "the scene's own game object is destroyed");
+    checks.Expect(ResolveInstanceId(keptID) != nullptr, "the do-not-save game object stays");
+    checks.Expect(ResolveInstanceId(storedID) != nullptr, "the stored game object stays");
+    dynamic_array<int32_t> left(kMemTempAlloc);
+    FindAllObjectIDsOfClass(ClassIDs::GameObject, left, false);
+    checks.Expect(left.size() == 2 && sceneObjects.size() > 3, "the first scene's game objects are destroyed");
+    storedObject->SetIsPersistent(false);
+    EngineCleanup();
+    checks.Finish();
+}
+
+// Regression: the player settings' table entry pointed at freed memory after
+// the object teardown, and the quit and focus notifications read it.
+void CheckManagerTableAfterTeardown(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    checks.Expect(HasManagerInTable(kPlayerSettingsIndex), "the player settings are loaded");
+    DestroyAllObjects();
+    checks.Expect(!HasManagerInTable(kPlayerSettingsIndex), "the entry is cleared with its object");
+    NotifyQuit();
+    NotifyApplicationFocus(true);
+    EngineCleanup();
+    checks.Finish();
+}
+
+TEST_F(PlayerStartup, UnloadGameSceneLeavesStoredAndDoNotSaveObjects)
+{
+    EXPECT_EXIT(CheckUnloadGameScene(*s_Bundle), ::testing::ExitedWithCode(0),
+                "UnloadTime: [0-9]+\\.[0-9]+ ms\n(.|\n)*RESULT ok");
+}
+
+TEST_F(PlayerStartup, NothingReadsThePlayerSettingsOnceTheyAreGone)
+{
+    EXPECT_EXIT(CheckManagerTableAfterTeardown(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 } // namespace
 } // namespace Nuvra::Testing
