@@ -1,7 +1,8 @@
 // The player's start-up, frames and shutdown through the shell's entry
 // points, each run in a child process of its own (start-up happens once per
 // process): a test stands in for the shell, with the stand-in device, over
-// a Data folder the data writer builds from the sample content.
+// a Data folder the data writer builds from the sample content. The suite
+// counts as threaded: the deletion, read and worker threads run in each child.
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
@@ -107,7 +108,7 @@ void PlayerStartupStart(const std::string& bundle)
     EngineLoadApplication();
 }
 
-class PlayerStartup : public ::testing::Test
+class PlayerStartupThreaded : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -142,10 +143,10 @@ protected:
     static std::string* s_Bundle;
     static bool s_DataBuilt;
 };
-std::string* PlayerStartup::s_Bundle = nullptr;
-bool PlayerStartup::s_DataBuilt = false;
+std::string* PlayerStartupThreaded::s_Bundle = nullptr;
+bool PlayerStartupThreaded::s_DataBuilt = false;
 
-TEST_F(PlayerStartup, RunsTheSampleForAHundredFramesAndShutsDown)
+TEST_F(PlayerStartupThreaded, RunsTheSampleForAHundredFramesAndShutsDown)
 {
     EXPECT_EXIT(
         {
@@ -173,7 +174,7 @@ TEST_F(PlayerStartup, RunsTheSampleForAHundredFramesAndShutsDown)
         ::testing::ExitedWithCode(0), "Initialize engine version: 5\\.6\\.7f1\n(.|\n)*RESULT ok");
 }
 
-TEST_F(PlayerStartup, FailuresStopStartUpWithTheirLineAndExitCodeOne)
+TEST_F(PlayerStartupThreaded, FailuresStopStartUpWithTheirLineAndExitCodeOne)
 {
     // No global managers file: nothing is loaded and the shell's line follows.
     const std::string empty = CopyOfBundle("empty");
@@ -191,7 +192,7 @@ TEST_F(PlayerStartup, FailuresStopStartUpWithTheirLineAndExitCodeOne)
     std::filesystem::remove_all(noAssets);
 }
 
-TEST_F(PlayerStartup, FirstSceneLoadsAndTimeStartsAgain)
+TEST_F(PlayerStartupThreaded, FirstSceneLoadsAndTimeStartsAgain)
 {
     EXPECT_EXIT(
         {
@@ -221,7 +222,7 @@ TEST_F(PlayerStartup, FirstSceneLoadsAndTimeStartsAgain)
 
 // A quit request set during a frame ends the engine right after it; one set
 // and cancelled within the frame leaves it running.
-TEST_F(PlayerStartup, QuitRequestEndsTheEngineAfterItsFrame)
+TEST_F(PlayerStartupThreaded, QuitRequestEndsTheEngineAfterItsFrame)
 {
     EXPECT_EXIT(
         {
@@ -244,7 +245,7 @@ TEST_F(PlayerStartup, QuitRequestEndsTheEngineAfterItsFrame)
 
 // Re-entry from inside a frame is refused and the outer frame completes; a
 // frame left by an exception does not keep later frames out.
-TEST_F(PlayerStartup, RecursionGuardRefusesReentryAndIsClearedOnEveryExit)
+TEST_F(PlayerStartupThreaded, RecursionGuardRefusesReentryAndIsClearedOnEveryExit)
 {
     EXPECT_EXIT(
         {
@@ -307,7 +308,7 @@ void CheckRenderingAPIs(const std::string& bundle)
     checks.Finish();
 }
 
-TEST_F(PlayerStartup, RenderingAPIsFromTheBuildsGraphicsList)
+TEST_F(PlayerStartupThreaded, RenderingAPIsFromTheBuildsGraphicsList)
 {
     EXPECT_EXIT(CheckRenderingAPIs(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
@@ -355,13 +356,13 @@ void CheckManagerTableAfterTeardown(const std::string& bundle)
     checks.Finish();
 }
 
-TEST_F(PlayerStartup, UnloadGameSceneLeavesStoredAndDoNotSaveObjects)
+TEST_F(PlayerStartupThreaded, UnloadGameSceneLeavesStoredAndDoNotSaveObjects)
 {
     EXPECT_EXIT(CheckUnloadGameScene(*s_Bundle), ::testing::ExitedWithCode(0),
                 "UnloadTime: [0-9]+\\.[0-9]+ ms\n(.|\n)*RESULT ok");
 }
 
-TEST_F(PlayerStartup, NothingReadsThePlayerSettingsOnceTheyAreGone)
+TEST_F(PlayerStartupThreaded, NothingReadsThePlayerSettingsOnceTheyAreGone)
 {
     EXPECT_EXIT(CheckManagerTableAfterTeardown(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
