@@ -26,9 +26,18 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include "Tests/Runtime/Player/Startup/StartupChild.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -43,71 +52,6 @@ namespace Nuvra::Testing
 {
 namespace
 {
-// The child's console goes to standard error, where the parent reads it.
-int PrintToStandardError(int, const char* format, va_list arguments)
-{
-    std::vfprintf(stderr, format, arguments);
-    return 0;
-}
-
-// Names of the process's threads (as the kernel keeps them: 15 characters).
-std::vector<std::string> ThreadNames()
-{
-    std::vector<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        names.push_back(name);
-    }
-    return names;
-}
-
-bool HasThread(const std::string& prefix)
-{
-    for (const std::string& name : ThreadNames())
-    {
-        if (name.rfind(prefix, 0) == 0)
-            return true;
-    }
-    return false;
-}
-
-// Checks inside a child: each failure is printed; the child then exits 2.
-class ChildChecks
-{
-public:
-    void Expect(bool condition, const char* what)
-    {
-        if (!condition)
-        {
-            std::fprintf(stderr, "CHECK FAILED: %s\n", what);
-            ++m_Failures;
-        }
-    }
-    [[noreturn]] void Finish()
-    {
-        std::fprintf(stderr, m_Failures == 0 ? "RESULT ok\n" : "RESULT failed\n");
-        std::fflush(stderr);
-        std::exit(m_Failures == 0 ? 0 : 2);
-    }
-
-private:
-    int m_Failures = 0;
-};
-
-// The shell's start: runtime, engine without and with graphics, first scene.
-void PlayerStartupStart(const std::string& bundle)
-{
-    SetConsolePrintHandler(PrintToStandardError);
-    const char* const argv[] = {"nuvra-player"};
-    EngineInitRuntime(1, argv);
-    EngineInitApplicationNoGraphics(bundle.c_str());
-    EngineInitApplicationGraphics();
-    EngineLoadApplication();
-}
-
 class PlayerStartupThreaded : public ::testing::Test
 {
 protected:
@@ -365,6 +309,125 @@ TEST_F(PlayerStartupThreaded, UnloadGameSceneLeavesStoredAndDoNotSaveObjects)
 TEST_F(PlayerStartupThreaded, NothingReadsThePlayerSettingsOnceTheyAreGone)
 {
     EXPECT_EXIT(CheckManagerTableAfterTeardown(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// A script that records the application messages it receives and its own destruction.
+std::vector<std::string>* g_Received = nullptr;
+
+void Receive(const std::string& text)
+{
+    if (g_Received != nullptr)
+        g_Received->push_back(text);
+}
+
+class ApplicationProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(ApplicationProbe, NuvraEngine::ScriptBehaviour)
+    void OnApplicationQuit()
+    {
+        Receive("quit");
+        // Whatever the handler does to the request, the quit goes on.
+        GetInputManager().SetShouldQuit(false);
+    }
+    // Without their argument: the message-method check refuses a boolean
+    // parameter here, so the count and the moment are what is checked.
+    void OnApplicationPause() { Receive("pause"); }
+    void OnApplicationFocus() { Receive("focus"); }
+    void OnDestroy() { Receive("destroy"); }
+};
+
+VORPEX_BEGIN_CLASS(ApplicationProbe, "Tests", "ApplicationProbe", "Tests.dll", kTypeAttributePublic)
+    VORPEX_METHOD(OnApplicationQuit)
+    VORPEX_METHOD(OnApplicationPause)
+    VORPEX_METHOD(OnApplicationFocus)
+    VORPEX_METHOD(OnDestroy)
+VORPEX_END_CLASS()
+
+// The shell's start with the probe's script image open, and one probe in the scene.
+void StartWithProbe(const std::string& bundle, const char* version = nullptr)
+{
+    SetConsolePrintHandler(PrintToStandardError);
+    const char* const argv[] = {"nuvra-player"};
+    EngineInitRuntime(1, argv);
+    NuvraEngine::RegisterScriptingApiClasses();
+    ApplicationProbe::VorpexClass();
+    EngineInitApplicationNoGraphics(bundle.c_str());
+    const char* images[] = {NuvraEngine::kEngineImageName, "Tests.dll"};
+    OpenScriptAssemblies(images, 2);
+    ReleaseCommonScriptingClasses();
+    GetCommonScriptingClasses();
+    if (version != nullptr)
+    {
+        GetBuildSettings().m_Version = version;
+        GetBuildSettings().AwakeAfterLoad(kAwakeDefault);
+    }
+    EngineInitApplicationGraphics();
+    EngineLoadApplication();
+    GameObject* gameObject = CreateGameObjectWithTransform("Probe");
+    gameObject->AddComponent(ClassIDs::ScriptBehaviour, ApplicationProbe::VorpexClass(), nullptr);
+    g_Received = new std::vector<std::string>();
+}
+
+void CheckQuitAndPause(const std::string& bundle)
+{
+    ChildChecks checks;
+    StartWithProbe(bundle);
+    std::vector<std::string>& received = *g_Received;
+
+    // A pause outside the life-cycle callbacks is told at once.
+    EngineSetPause(true);
+    checks.Expect(received == std::vector<std::string>{"pause"}, "a direct pause is told at once");
+    EngineSetPause(false);
+    received.clear();
+
+    // A resign is told by the next frame, once, and its pause says nothing more.
+    EngineWillResignActive();
+    checks.Expect(received.empty(), "nothing is told before the frame");
+    EnginePlayerLoop();
+    EngineSetPause(true);
+    checks.Expect(received == std::vector<std::string>{"pause"}, "the resign is told in the next frame");
+    EngineDidBecomeActive();
+    EngineSetPause(false);
+    EnginePlayerLoop();
+    EnginePlayerLoop();
+    checks.Expect(received == (std::vector<std::string>{"pause", "pause"}), "each told once, in its next frame");
+    received.clear();
+
+    EngineSetFocus(true);
+    checks.Expect(received == std::vector<std::string>{"focus"}, "a current build is told of focus");
+    received.clear();
+
+    // Quit: told exactly once, before anything is destroyed.
+    EngineCleanup();
+    checks.Expect(!received.empty() && received.front() == "quit", "the quit message comes first");
+    checks.Expect(std::count(received.begin(), received.end(), "quit") == 1, "the quit message comes once");
+    checks.Expect(std::count(received.begin(), received.end(), "destroy") == 1, "the probe is destroyed after it");
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+// Builds made for engine versions up to "2.6.1f3" never hear of focus.
+void CheckOldBuildGetsNoFocus(const std::string& bundle)
+{
+    ChildChecks checks;
+    StartWithProbe(bundle, "2.6.1f3");
+    EngineSetFocus(true);
+    EngineSetFocus(false);
+    checks.Expect(g_Received->empty(), "no focus message");
+    EngineCleanup();
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, PauseFocusAndQuitReachScriptsAsTheShellAsks)
+{
+    EXPECT_EXIT(CheckQuitAndPause(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+TEST_F(PlayerStartupThreaded, AnOldBuildNeverReceivesFocus)
+{
+    EXPECT_EXIT(CheckOldBuildGetsNoFocus(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 } // namespace
 } // namespace Nuvra::Testing
