@@ -30,6 +30,10 @@
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/SystemExceptions.h"
+#include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -428,6 +432,86 @@ TEST_F(PlayerStartupThreaded, PauseFocusAndQuitReachScriptsAsTheShellAsks)
 TEST_F(PlayerStartupThreaded, AnOldBuildNeverReceivesFocus)
 {
     EXPECT_EXIT(CheckOldBuildGetsNoFocus(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// Static methods the runtime-initialize-on-load lists name.
+class InitProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(InitProbe, NuvraEngine::ScriptBehaviour)
+    static void EngineBefore() { Receive("engine before"); }
+    static void GameBefore() { Receive("game before"); }
+    static void EngineAfter() { Receive("engine after"); }
+    static void GameAfter() { Receive("game after"); }
+    static void Throws()
+    {
+        Receive("throws");
+        Vorpex::RaiseException(System::Exception::VorpexClass(), "initialize failed");
+    }
+};
+
+VORPEX_BEGIN_CLASS(InitProbe, "Tests", "InitProbe", "Tests.dll", kTypeAttributePublic)
+    VORPEX_METHOD(EngineBefore)
+    VORPEX_METHOD(GameBefore)
+    VORPEX_METHOD(EngineAfter)
+    VORPEX_METHOD(GameAfter)
+    VORPEX_METHOD(Throws)
+VORPEX_END_CLASS()
+
+void CheckInitializeOnLoad(const std::string& bundle)
+{
+    ChildChecks checks;
+    InitProbe::VorpexClass();
+    StartWithProbe(bundle);
+    std::vector<std::string>& received = *g_Received;
+    RuntimeInitializeOnLoadManager* manager = GetRuntimeInitializeOnLoadManagerPtr();
+    checks.Expect(manager != nullptr && manager->m_BeforeMethodExecutionOrders.empty(), "the sample's lists are empty");
+    LoadFirstScene(false);
+    // The reload takes the application probe with the old scene; nothing else runs.
+    checks.Expect(received == std::vector<std::string>{"destroy"}, "empty lists invoke nothing");
+    received.clear();
+
+    // The stored assembly name differs from the class's: it is still found.
+    manager->m_AssemblyNames.push_back(EngineString("Other.dll"));
+    manager->m_NamespaceNames.push_back(EngineString("Tests"));
+    RuntimeInitializeOnLoadManager::ClassInfo klass;
+    klass.m_ClassName = "InitProbe";
+    manager->m_ClassInfos.push_back(klass);
+    const char* methods[] = {"EngineBefore", "GameBefore", "EngineAfter", "GameAfter", "Throws", "Missing"};
+    manager->m_ClassMethodInfos.clear();
+    for (const char* name : methods)
+    {
+        RuntimeInitializeOnLoadManager::ClassMethodInfo method;
+        method.m_MethodName = name;
+        manager->m_ClassMethodInfos.push_back(method);
+    }
+    const auto fill = [](dynamic_array<int32_t>& list, std::initializer_list<int32_t> indices) {
+        list.assign(indices.begin(), indices.end());
+    };
+    fill(manager->m_BeforeNuvraMethodExecutionOrders, {0, 4, 0}); // twice; a throwing one between
+    fill(manager->m_BeforeMethodExecutionOrders, {1, 5, 99});     // a missing method, an index outside the list
+    fill(manager->m_AfterNuvraMethodExecutionOrders, {2});
+    fill(manager->m_AfterMethodExecutionOrders, {3});
+
+    LoadedObjectQueue queue(kMemTempAlloc);
+    for (int mode : {0, 1})
+    {
+        RuntimeInitializeOnLoadManager::BeforeSceneAwakeCallback(0, queue, mode);
+        RuntimeInitializeOnLoadManager::AfterSceneAwakeCallback(0, queue, mode);
+    }
+    checks.Expect(received.empty(), "loads of modes 0 and 1 run nothing");
+
+    LoadFirstScene(false);
+    const std::vector<std::string> expected = {"engine before", "throws", "engine before", "game before",
+                                               "engine after", "game after"};
+    checks.Expect(received == expected, "engine lists before game lists, each in order, past failures");
+    EngineCleanup();
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, InitializeOnLoadMethodsRunAroundTheFirstSceneLoad)
+{
+    EXPECT_EXIT(CheckInitializeOnLoad(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 } // namespace
 } // namespace Nuvra::Testing
