@@ -366,6 +366,10 @@ void StartWithProbe(const std::string& bundle, const char* version = nullptr)
     }
     EngineInitApplicationGraphics();
     EngineLoadApplication();
+    // The sample has no scripts yet: the script assembly manager, which owns
+    // the scripts' class caches, is made here, once the global managers are in.
+    SetManagerInTable(kScriptAssemblyManagerIndex,
+                      ProduceObject(ClassIDs::ScriptAssemblyManager, 0, kMemBaseObject, kCreateObjectDefault));
     GameObject* gameObject = CreateGameObjectWithTransform("Probe");
     gameObject->AddComponent(ClassIDs::ScriptBehaviour, ApplicationProbe::VorpexClass(), nullptr);
     g_Received = new std::vector<std::string>();
