@@ -39,8 +39,6 @@
 
 namespace Nuvra
 {
-void CleanupEngineGraphicsMark();
-
 namespace
 {
 
@@ -154,7 +152,7 @@ void CleanupEngineGraphics()
     if (!IsEngineGraphicsInitialized())
         return;
     GetPlayerLoopNeighbours().CleanupShaderSystem();
-    CleanupEngineGraphicsMark();
+    ClearEngineGraphicsInitialized();
 }
 
 void CleanupEngine()

@@ -33,8 +33,6 @@
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
-#include <cctype>
-
 namespace Nuvra
 {
 namespace
@@ -167,7 +165,7 @@ bool IsEngineGraphicsInitialized()
     return s_GraphicsInitialized;
 }
 
-void CleanupEngineGraphicsMark()
+void ClearEngineGraphicsInitialized()
 {
     s_GraphicsInitialized = false;
 }

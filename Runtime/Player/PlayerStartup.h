@@ -31,6 +31,8 @@ bool PlayerInitEngineGraphics();
 // Once per process (later calls answer true and do nothing).
 bool InitializeEngineGraphics();
 bool IsEngineGraphicsInitialized();
+// Shutdown's end of the graphics stage: InitializeEngineGraphics may run again.
+void ClearEngineGraphicsInitialized();
 // Asynchronous: the (already finished) load operation, which the caller
 // releases; synchronous: null once the scene is loaded.
 AsyncOperation* LoadFirstScene(bool asynchronous);
