@@ -30,7 +30,10 @@
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
@@ -43,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -516,6 +520,82 @@ void CheckInitializeOnLoad(const std::string& bundle)
 TEST_F(PlayerStartupThreaded, InitializeOnLoadMethodsRunAroundTheFirstSceneLoad)
 {
     EXPECT_EXIT(CheckInitializeOnLoad(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// Where in the frame the loop is, as the hooks around the finaliser step see it.
+enum FrameStage
+{
+    kOutsideFrame,
+    kAfterUpdate,      // the collection ran in the Update phase
+    kEndOfFrame,       // the end-of-frame calls have run; the finaliser step is next
+};
+FrameStage g_Stage = kOutsideFrame;
+std::vector<FrameStage>* g_FinalizedAt = nullptr;
+
+class DroppedObject : public System::Object
+{
+    VORPEX_CLASS(DroppedObject, System::Object)
+    void Finalize()
+    {
+        if (g_FinalizedAt != nullptr)
+            g_FinalizedAt->push_back(Vorpex::IsRunningFinalizers() ? g_Stage : kOutsideFrame);
+    }
+    int32_t m_Value;
+};
+
+VORPEX_BEGIN_CLASS(DroppedObject, "Tests", "DroppedObject", "Tests.dll", kTypeAttributePublic)
+    VORPEX_FIELD(m_Value, kFieldPrivate)
+VORPEX_END_CLASS()
+
+__attribute__((noinline)) void DropObject()
+{
+    Vorpex::New<DroppedObject>()->m_Value = 1;
+}
+
+// The collector scans stacks conservatively: the stack below the hook is
+// cleared before collecting, so the dropped object's address is gone.
+__attribute__((noinline)) void ScrubStack()
+{
+    char scratch[16 * 1024];
+    std::memset(scratch, 0, sizeof(scratch));
+    asm volatile("" : : "r"(scratch) : "memory");
+}
+
+void CheckFinalizersRunAtTheFramesFixedPoint(const std::string& bundle)
+{
+    ChildChecks checks;
+    DroppedObject::VorpexClass();
+    StartWithProbe(bundle);
+    g_FinalizedAt = new std::vector<FrameStage>();
+    GetPlayerLoopHooks().directorAfterUpdate = [] {
+        DropObject();
+        ScrubStack();
+        Vorpex::CollectGarbage();
+        g_Stage = kAfterUpdate;
+    };
+    GetPlayerLoopHooks().endOfFrameVR = [] { g_Stage = kEndOfFrame; };
+    // A stale copy of the address in a register can outlive one collection:
+    // a few frames at most.
+    for (int frame = 0; frame < 3 && g_FinalizedAt->empty(); ++frame)
+    {
+        EnginePlayerLoop();
+        g_Stage = kOutsideFrame;
+    }
+    GetPlayerLoopHooks().directorAfterUpdate = nullptr;
+    GetPlayerLoopHooks().endOfFrameVR = nullptr;
+    checks.Expect(!g_FinalizedAt->empty(), "the dropped object was finalised within its frames");
+    for (FrameStage stage : *g_FinalizedAt)
+        checks.Expect(stage == kEndOfFrame, "finalised in the frame's finaliser step");
+    EngineCleanup();
+    delete g_FinalizedAt;
+    g_FinalizedAt = nullptr;
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, DroppedObjectsAreFinalisedAtTheFramesFixedPoint)
+{
+    EXPECT_EXIT(CheckFinalizersRunAtTheFramesFixedPoint(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 } // namespace
 } // namespace Nuvra::Testing
