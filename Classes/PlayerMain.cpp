@@ -1,22 +1,22 @@
 // nuvra-player: the process entry point of the application shell.
 //
-// It prepares console output the way the shell does on the device, starts
-// the engine runtime from the command line, reports what was set up and
-// mounts the player's data archive, and cleans up again. The frame loop joins here as the engine grows.
+// It prepares console output the way the shell does on the device, then
+// drives the engine through its entry points: the runtime, the engine
+// without and with graphics (on the stand-in device until the shell makes
+// surfaces), the first scene from the Data folder beside the executable,
+// "-frames N" frames (default 0: start and stop) and the clean-up.
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
-#include "Runtime/Core/Memory/BaseAllocator.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
-#include "Runtime/Files/Archive/PlayerDataArchive.h"
-#include "Runtime/Files/DataFolders.h"
-#include "Runtime/Files/FileSystem.h"
-#include "Runtime/Files/PathUtilities.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -57,14 +57,29 @@ void SetUpConsoleOutput()
         Nuvra::SetConsolePrintHandler(SystemLogPrintHandler);
 }
 
-void ReportRuntimeSetUp()
+// The executable's folder: the player's bundle folder.
+std::string ExecutableFolder(const char* argv0)
 {
-    Nuvra::MemoryManager& memoryManager = Nuvra::GetMemoryManager();
-    Nuvra::PrintConsole("Nuvra runtime initialised on %d processors%s\n", Nuvra::GetProcessorCount(),
-                        Nuvra::IsInteractiveRun() ? "" : " (batch mode)");
-    Nuvra::PrintConsole("Documents folder: %s\n", Nuvra::GetDocumentsFolderPath().c_str());
-    for (int index = 0; index < memoryManager.GetRegisteredAllocatorCount(); ++index)
-        Nuvra::PrintConsole("Allocator: %s\n", memoryManager.GetRegisteredAllocator(index)->GetName());
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string executable = length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string(argv0);
+    const size_t slash = executable.rfind('/');
+    return slash == std::string::npos ? std::string(".") : executable.substr(0, slash);
+}
+
+// "-frames N": a non-negative count; anything else counts as 0.
+long FrameCount(int argc, char** argv)
+{
+    for (int index = 1; index + 1 < argc; ++index)
+    {
+        if (std::strcmp(argv[index], "-frames") == 0)
+        {
+            char* end = nullptr;
+            const long frames = std::strtol(argv[index + 1], &end, 10);
+            return end != argv[index + 1] && *end == '\0' && frames > 0 ? frames : 0;
+        }
+    }
+    return 0;
 }
 } // namespace
 
@@ -72,12 +87,19 @@ int main(int argc, char** argv)
 {
     SetUpConsoleOutput();
     Nuvra::EngineInitRuntime(argc, argv);
-    // The player's data archive, when the Data folder holds one, is served in
-    // front of the local disk before anything of the game's data is looked up.
-    const Nuvra::EngineString dataFolder = Nuvra::GetDataPath();
-    Nuvra::MountPlayerDataArchive(*Nuvra::GetFileSystem(), dataFolder.c_str(),
-                                  Nuvra::JoinPath(dataFolder, Nuvra::kPlayerDataArchiveName).c_str());
-    ReportRuntimeSetUp();
-    Nuvra::RuntimeCleanup();
+    const std::string bundle = ExecutableFolder(argv[0]);
+    Nuvra::EngineInitApplicationNoGraphics(bundle.c_str());
+    Nuvra::EngineInitApplicationGraphics();
+    Nuvra::EngineLoadApplication();
+    Nuvra::EngineSetFocus(true);
+    const long frames = FrameCount(argc, argv);
+    for (long frame = 0; frame < frames; ++frame)
+    {
+        Nuvra::EngineUpdateInputs();
+        // A script's quit request ends the engine after its frame.
+        if (!Nuvra::EnginePlayerLoop())
+            return 0;
+    }
+    Nuvra::EngineCleanup();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Objects/SceneLoadCompletion.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -178,7 +179,7 @@ void SceneLoadOperation::Run()
     assert(!IsDone() && !m_Running);
     // The loader's queue holds the operation while it runs: a hook that drops
     // the caller's last reference meanwhile must not free it mid-load.
-    Retain();
+    AddRef();
     m_Running = true;
     RunLoad();
     m_Running = false;
@@ -229,6 +230,7 @@ void SceneLoadOperation::RunLoad()
 
     if (CollectsUnusedAssets(m_Mode))
         GenericSlowGarbageCollector::CollectUnusedAssets(true);
+    GetSceneLoadCompletion().AfterSceneLoad();
     SetDone();
 }
 } // namespace Nuvra

@@ -47,12 +47,12 @@ public:
     // at once, unless activation is not allowed yet.
     void Queue();
     // Allowing activation of a queued, waiting load runs it.
-    void SetAllowSceneActivation(bool allow);
-    bool GetAllowSceneActivation() const { return m_AllowActivation; }
+    void SetAllowSceneActivation(bool allow) override;
+    bool GetAllowSceneActivation() const override { return m_AllowActivation; }
 
     int32_t GetSceneHandle() const { return m_SceneHandle; }
     int32_t GetMode() const { return m_Mode; }
-    float GetProgress() const { return m_Progress; }
+    float GetProgress() const override { return m_Progress; }
 
     // Whether a load of the mode unloads the previous scenes / ends with the
     // unused-asset collection.

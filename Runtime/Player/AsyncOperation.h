@@ -37,11 +37,19 @@ public:
     AsyncOperation(const AsyncOperation&) = delete;
     AsyncOperation& operator=(const AsyncOperation&) = delete;
 
-    void Retain() { m_ReferenceCount.fetch_add(1, std::memory_order_relaxed); }
+    void AddRef() { m_ReferenceCount.fetch_add(1, std::memory_order_relaxed); }
     // Drops one reference; the last one destroys and frees the operation.
     static void Release(AsyncOperation* operation);
 
-    bool IsDone() const { return m_IsDone.load(std::memory_order_acquire); }
+    // The queries scripts see, in the order every operation answers them.
+    virtual bool IsDone() const { return m_IsDone.load(std::memory_order_acquire); }
+    // 0 to 1; each kind of operation knows its own.
+    virtual float GetProgress() const = 0;
+    virtual int32_t GetPriority() const { return 0; }
+    virtual void SetPriority(int32_t) {}
+    virtual bool GetAllowSceneActivation() const { return true; }
+    virtual void SetAllowSceneActivation(bool) {}
+
     void SetDone() { m_IsDone.store(true, std::memory_order_release); }
 
     // Stores the continuation; the behaviour is kept by its instance ID (0

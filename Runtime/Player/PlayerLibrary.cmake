@@ -16,3 +16,16 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScreenSeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManager.cpp
 )
+# Start-up, the loop and shutdown, and the engine side of the platform.
+target_sources(nuvra_player PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/MatrixStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerLoop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerPauseServicesImpl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerSceneLoadCompletion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerShutdown.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerStartup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RuntimeInitializeOnLoadManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/AssetCatalogFileSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/EngineEntryPoints.cpp
+)
+target_link_libraries(nuvra_player PUBLIC nuvra_scripting)

@@ -6,6 +6,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace Nuvra
@@ -20,6 +21,10 @@ void RegisterPlayerClasses(ClassRegistry& registry)
                                           &InputManager::InitializeClass, nullptr, &InputManager::CleanupClass);
     registry.SetClassRegistrationCallback(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(RuntimeInitializeOnLoadManager::kClassID,
+                                          &RuntimeInitializeOnLoadManager::RegisterClass,
+                                          &RuntimeInitializeOnLoadManager::InitializeClass, nullptr,
+                                          &RuntimeInitializeOnLoadManager::CleanupClass);
     registry.SetClassRegistrationCallback(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr,
                                           nullptr);
 }

@@ -40,6 +40,8 @@ public:
     virtual ScriptingObjectPtr Invoke(ScriptingObjectPtr& exception);
     // Whether the prepared call fits its method.
     virtual bool Check() { return true; }
+    // False when the method was not found: such an invocation must not run.
+    bool HasMethod() const { return m_Method != nullptr; }
 
     // Check, then Invoke; null without running when the check fails.
     ScriptingObjectPtr InvokeChecked();

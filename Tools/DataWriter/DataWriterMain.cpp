@@ -15,8 +15,12 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/DataFolderBuilder.h"
+#include "Tools/DataWriter/PlayerDerivations.h"
 
 #include <cstdio>
 #include <cstring>
@@ -61,9 +65,14 @@ int main(int argc, char** argv)
     const bool madeReader = Nuvra::GetAsyncReadManager() == nullptr;
     if (madeReader)
         Nuvra::CreateAsyncReadManager();
+    // The classes the player links, so every start-up manager can be written.
     Nuvra::RegisterEngineClasses();
+    Nuvra::RegisterGraphicsClasses();
+    Nuvra::RegisterScriptingClasses();
+    Nuvra::RegisterPlayerClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
+    Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);
 
     int exitCode = 0;
     {

@@ -12,6 +12,7 @@
 //   ArchiveStorageHeader header;                       // fresh: "NuvraFS", 6, "5.x.x", ...
 //   const uint64_t dataStart = GetArchiveDataPosition(header);
 
+#include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ constexpr uint32_t kArchiveFormatVersion = 6;
 constexpr uint32_t kArchiveLegacyFormatVersion = 5;
 constexpr const char* kArchivePlayerVersion = "5.x.x";
 // The engine version text the writer stores (the text serialized files carry).
-constexpr const char* kArchiveEngineVersion = "5.6.7f1";
+constexpr const char* kArchiveEngineVersion = kEngineVersionText;
 
 enum ArchiveHeaderFlags : uint32_t
 {

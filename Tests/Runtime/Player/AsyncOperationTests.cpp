@@ -49,6 +49,8 @@ class TestOperation : public AsyncOperation
 public:
     explicit TestOperation(int* destroyed) : AsyncOperation(kMemDefault), m_Destroyed(destroyed) {}
     ~TestOperation() override { ++*m_Destroyed; }
+    float GetProgress() const override { return m_Progress; }
+    float m_Progress = 0.25f;
 
 private:
     int* m_Destroyed;
@@ -169,13 +171,32 @@ TEST(AsyncOperation, TheLastReleaseDestroysTheOperation)
 {
     int destroyed = 0;
     TestOperation* operation = NUVRA_NEW(TestOperation, kMemDefault)(&destroyed);
-    operation->Retain();
+    operation->AddRef();
 
     AsyncOperation::Release(operation);
     EXPECT_EQ(destroyed, 0);
     AsyncOperation::Release(operation);
     EXPECT_EQ(destroyed, 1);
     AsyncOperation::Release(nullptr);
+}
+// Through the base: progress is the operation's own, priority stays 0 and
+// scene activation stays allowed whatever is set.
+TEST(AsyncOperation, TheBaseAnswersItsQueriesThroughTheSubclass)
+{
+    int destroyed = 0;
+    TestOperation* test = NUVRA_NEW(TestOperation, kMemDefault)(&destroyed);
+    AsyncOperation* operation = test;
+    test->m_Progress = 0.5f;
+    EXPECT_FLOAT_EQ(operation->GetProgress(), 0.5f);
+    operation->SetPriority(7);
+    EXPECT_EQ(operation->GetPriority(), 0);
+    operation->SetAllowSceneActivation(false);
+    EXPECT_TRUE(operation->GetAllowSceneActivation());
+    EXPECT_FALSE(operation->IsDone());
+    test->SetDone();
+    EXPECT_TRUE(operation->IsDone());
+    AsyncOperation::Release(operation);
+    EXPECT_EQ(destroyed, 1);
 }
 } // namespace
 } // namespace Nuvra

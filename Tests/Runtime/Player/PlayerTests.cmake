@@ -1,6 +1,8 @@
 # nuvra_player_tests: settings managers, time, module registry.
 target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerTestEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetCatalogFileSystemTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MatrixStackTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BuildSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputManagerTests.cpp

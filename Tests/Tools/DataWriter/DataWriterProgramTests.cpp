@@ -37,7 +37,8 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     const std::string destination = output.Path("Data");
     const ProgramRun built = RunDataWriter(std::string("'") + NUVRA_SAMPLE_CONTENT_DIR + "' '" + destination + "'");
     EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
-    EXPECT_NE(built.m_Output.find("globalgamemanagers: 2 objects\n"), std::string::npos) << built.m_Output;
+    // The sample's nine global managers: the seven start-up managers, tags, delayed calls.
+    EXPECT_NE(built.m_Output.find("globalgamemanagers: 9 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("level0: 10 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);

@@ -115,6 +115,36 @@ TYPED_TEST(CallbackArrayRules, AFunctionRegisteredDuringARunIsCalledInTheSamePas
     s_GrowingArray<Array> = nullptr;
 }
 
+CallbackArray<void(int)>* s_ShrinkingArray = nullptr;
+
+void UnregistersItself(int argument)
+{
+    s_Calls.push_back(argument);
+    s_ShrinkingArray->Unregister(&UnregistersItself);
+}
+
+// The entry that moves into the place of a function unregistering itself
+// during a run is skipped in that pass, and runs in the next.
+TEST(CallbackArray, TheEntryMovingIntoAnUnregisteredPlaceSkipsThatPass)
+{
+    s_Calls.clear();
+    CallbackArray<void(int)> array;
+    s_ShrinkingArray = &array;
+    array.Register(&Numbered<1>);
+    array.Register(&UnregistersItself);
+    array.Register(&Numbered<3>);
+    array.Register(&Numbered<4>);
+
+    array.Invoke(0);
+    EXPECT_EQ(s_Calls, (std::vector<int>{1000, 0, 4000}));
+
+    s_Calls.clear();
+    array.Invoke(0);
+    EXPECT_EQ(s_Calls, (std::vector<int>{1000, 3000, 4000}));
+    s_ShrinkingArray = nullptr;
+    s_Calls.clear();
+}
+
 TEST(GlobalCallbacks, HasFortyTwoArraysThatAllAcceptRegistrations)
 {
     EXPECT_EQ(kGlobalCallbackArrayCount, 42);

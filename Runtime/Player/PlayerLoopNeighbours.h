@@ -1,0 +1,52 @@
+#pragma once
+// The loop's, start-up's and shutdown's calls into subsystems that are not
+// built yet, as one seam with a null implementation: each operation does
+// nothing (or answers the one-display, nothing-pending case) until its
+// subsystem installs itself. Tests install fakes.
+//
+//   PlayerLoopNeighbours* previous = SetPlayerLoopNeighbours(&fake);
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class PlayerLoopNeighbours
+{
+public:
+    virtual ~PlayerLoopNeighbours() = default;
+
+    // Loading: asset-bundle download jobs and the background loader's
+    // main-thread integration step.
+    virtual void UpdateLoading() {}
+    // The renderer scene: renderers whose visibility changed, and its end-of-frame pass.
+    virtual void NotifyRendererVisibilityChanges() {}
+    virtual void RendererSceneEndOfFrame() {}
+    // Temporary render textures unused for this many frames are released.
+    virtual void ReleaseUnusedTemporaryRenderTextures(int32_t) {}
+    // Procedural materials, then the particle and renderer bookkeeping pass.
+    virtual void UpdateProceduralMaterialsAndRenderers() {}
+    virtual void UpdateSkinning() {}
+    // The native plug-ins' queued messages.
+    virtual void DeliverNativePluginMessages() {}
+    // The camera render manager's frame set-up and one display's cameras.
+    virtual void PrepareCameraFrame() {}
+    virtual void RenderDisplayCameras(int32_t) {}
+    // Displays the shell reports; one, display 0 active, until displays exist.
+    virtual int32_t GetDisplayCount() { return 1; }
+    virtual bool IsDisplayActive(int32_t display) { return display == 0; }
+    // The shader system's end-of-frame pass.
+    virtual void ShaderSystemEndOfFrame() {}
+    // One pending social-service callback.
+    virtual void DeliverPendingSocialCallback() {}
+    // Start-up: the GPU requirement check (empty: supported); shader start-up.
+    virtual const char* CheckGPURequirements() { return ""; }
+    virtual void StartShaderSystem() {}
+    // Shutdown: the screenshot writer is awaited; the shader system cleaned up.
+    virtual void WaitForScreenshotWriter() {}
+    virtual void CleanupShaderSystem() {}
+};
+
+PlayerLoopNeighbours& GetPlayerLoopNeighbours();
+// Null: back to the null implementation; answers the one it replaces.
+PlayerLoopNeighbours* SetPlayerLoopNeighbours(PlayerLoopNeighbours* neighbours);
+} // namespace Nuvra

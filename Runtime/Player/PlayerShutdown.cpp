@@ -1,0 +1,234 @@
+#include "Runtime/Player/PlayerShutdown.h"
+
+#include "Platform/Vorpex/Finalization.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/Preferences.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/BatchDeleteObjects.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCall.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameManager.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/PlayerPauseState.h"
+#include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoopNeighbours.h"
+#include "Runtime/Player/PlayerPauseServicesImpl.h"
+#include "Runtime/Player/PlayerSceneLoadCompletion.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/RenamedFields.h"
+
+namespace Nuvra
+{
+namespace
+{
+
+bool IsManager(const Object& object)
+{
+    return IsDerivedFrom(object.GetClassID(), GameManager::kClassID);
+}
+
+bool IsDontSave(const Object& object)
+{
+    return (object.GetHideFlags() & kHideFlagDontSave) != 0;
+}
+
+bool BelongsToScene(const Object& object)
+{
+    return !object.IsPersistent() && !IsDontSave(object);
+}
+
+void CollectGameObjectIDs(dynamic_array<int32_t>& instanceIDs)
+{
+    instanceIDs.clear();
+    FindAllObjectIDsOfClass(ClassIDs::GameObject, instanceIDs, true);
+}
+
+// Destroys at once every live object the filter accepts. The player
+// settings leave the manager table with their object, so nothing can read
+// a freed manager through entry 0 afterwards.
+template <class Filter> void DeleteObjectsWhere(const Filter& accept)
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    FindAllObjectsOfClass(ClassIDs::Object, objects, true);
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    for (Object* object : objects)
+    {
+        if (accept(*object))
+            instanceIDs.push_back(object->GetInstanceID());
+    }
+    for (int32_t instanceID : instanceIDs)
+    {
+        Object* object = ResolveInstanceId(instanceID);
+        if (object == nullptr)
+            continue;
+        RemoveManagerFromTable(object);
+        DestroySingleObject(object);
+    }
+}
+
+Transform* TransformOf(GameObject& gameObject)
+{
+    return static_cast<Transform*>(gameObject.QueryComponentDerivedFrom(ClassIDs::Transform));
+}
+} // namespace
+
+void NotifyQuit()
+{
+    if (!HasManagerInTable(kPlayerSettingsIndex))
+        return;
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetShouldQuit(true);
+    SendMessageToAllActiveGameObjects(kOnApplicationQuit, MessageData());
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetCursorVisible(true);
+        screen->SetCursorInsideScreen(false);
+        screen->SetCursorLockMode(0);
+        SetCursorLockAllowed(*screen, false);
+    }
+}
+
+void DestroyAllObjects()
+{
+    GetGlobalCallbacks().m_EngineCleanupEarly.Invoke();
+
+    dynamic_array<int32_t> gameObjects(kMemTempAlloc);
+    CollectGameObjectIDs(gameObjects);
+    for (int32_t instanceID : gameObjects)
+    {
+        Object* object = ResolveInstanceId(instanceID);
+        if (object != nullptr && BelongsToScene(*object))
+            DestroyObjectChecked(object, true);
+    }
+    CollectGameObjectIDs(gameObjects);
+    for (int32_t instanceID : gameObjects)
+    {
+        Object* object = ResolveInstanceId(instanceID);
+        if (object != nullptr && !object->IsPersistent())
+            DestroyObjectChecked(object, true);
+    }
+
+    DeleteObjectsWhere([](const Object& object) { return !IsManager(object) && !IsDontSave(object); });
+    GetGlobalCallbacks().m_EngineCleanupLate.Invoke();
+    DeleteObjectsWhere([](const Object& object) { return !IsManager(object); });
+
+    for (int32_t index = kManagerCount - 1; index >= 1; --index)
+    {
+        Object* manager = GetManagerFromTableRaw(index);
+        if (manager == nullptr)
+            continue;
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), false);
+        SetManagerInTable(index, nullptr);
+        DestroySingleObject(manager);
+    }
+    // The player settings go last of all, with every other remaining object.
+    DeleteObjectsWhere([](const Object&) { return true; });
+    GetPlayerLoopNeighbours().WaitForScreenshotWriter();
+}
+
+void CleanupEngineGraphics()
+{
+    if (!IsEngineGraphicsInitialized())
+        return;
+    GetPlayerLoopNeighbours().CleanupShaderSystem();
+    ClearEngineGraphicsInitialized();
+}
+
+void CleanupEngine()
+{
+    if (HasGfxDevice())
+        GetGfxDevice().FinishRendering();
+    DestroyAllObjects();
+    GetClassRegistry().CleanupClasses();
+    ModuleCallbackRegistry::RunModuleCleanup();
+    DestroyTemporaryRenderTexturePool();
+    CleanupEngineGraphics();
+    StopBatchDeleteThread();
+    DestroyAsyncReadManager();
+    DestroyJobQueue();
+    RemovePlayerPauseServices();
+    RemovePlayerSceneLoadCompletion();
+    ReleaseScreenManager();
+}
+
+void ShutdownPlayer()
+{
+    SetPauseState(kPauseStateBackground, false);
+    NotifyQuit();
+    GetGlobalCallbacks().m_PlayerShutdown.Invoke();
+    SyncPreferences();
+    CleanupEngine();
+    if (GetRuntimeSceneManagerPtr() != nullptr)
+        DestroyRuntimeSceneManager();
+    CleanupScriptingRuntime();
+    if (GetPersistentManagerPtr() != nullptr)
+        DestroyPersistentManager();
+    CleanupAllowedFieldRenames();
+}
+
+void UnloadGameScene()
+{
+    const double start = GetTimeSinceStartup();
+    dynamic_array<int32_t> gameObjects(kMemTempAlloc);
+    dynamic_array<int32_t> sceneObjects(kMemTempAlloc);
+    CollectGameObjectIDs(gameObjects);
+    for (int32_t instanceID : gameObjects)
+    {
+        Object* object = ResolveInstanceId(instanceID);
+        if (object != nullptr && BelongsToScene(*object))
+            sceneObjects.push_back(instanceID);
+    }
+    // Roots first, so each hierarchy goes in one piece; then whatever is left.
+    for (int32_t instanceID : sceneObjects)
+    {
+        auto* gameObject = static_cast<GameObject*>(ResolveInstanceId(instanceID));
+        if (gameObject == nullptr)
+            continue;
+        Transform* transform = TransformOf(*gameObject);
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            DestroyObjectChecked(gameObject, true);
+    }
+    for (int32_t instanceID : sceneObjects)
+    {
+        if (Object* object = ResolveInstanceId(instanceID))
+            DestroyObjectChecked(object, true);
+    }
+    if (RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr())
+        scenes->UnloadAllScenes();
+    GetGlobalCallbacks().m_ScenesUnloadedForLoad.Invoke();
+    const float seconds = static_cast<float>(GetTimeSinceStartup() - start);
+    PrintConsole("UnloadTime: %f ms\n", seconds * 1000.0f);
+}
+
+void PrepareSceneActivation()
+{
+    GetPlayerLoopNeighbours().ReleaseUnusedTemporaryRenderTextures(0);
+    if (HasGfxDevice())
+        GetGfxDevice().InvalidateState();
+    if (HasManagerInTable(kDelayedCallManagerIndex))
+        GetDelayedCallManager().Update(kAfterLoadingCompleted);
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->ApplySettings(-1, false);
+}
+} // namespace Nuvra

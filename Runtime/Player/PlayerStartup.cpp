@@ -1,0 +1,228 @@
+#include "Runtime/Player/PlayerStartup.h"
+
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Files/Archive/PlayerDataArchive.h"
+#include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/FileOperations.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathUtilities.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/BatchDeleteObjects.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Objects/SceneLoadOperation.h"
+#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerPauseServicesImpl.h"
+#include "Runtime/Player/PlayerSceneLoadCompletion.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/RegisterScriptingClasses.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace Nuvra
+{
+namespace
+{
+constexpr const char* kDefaultResourcesName = "library/nuvra default resources";
+constexpr const char* kDefaultResourcesFile = "Data/nuvra default resources";
+constexpr const char* kBuiltinExtraName = "Resources/nuvra_builtin_extra";
+// Builds made for engine versions up to this one get no focus messages.
+constexpr const char* kFirstFocusVersionText = "2.6.1f3";
+constexpr int kDefaultWorkerCount = -1;
+constexpr int kAllManagerAssets = -1;
+
+bool s_GraphicsInitialized = false;
+// Computed on the first focus notification, then kept for the process.
+int s_FocusGate = -1;
+EngineString s_DataFolder;
+
+EngineString LowerASCII(const char* text)
+{
+    EngineString lower(text);
+    for (char& c : lower)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower;
+}
+
+void NoStaticModules(ModuleCallbackRegistry&)
+{
+}
+} // namespace
+
+void RegisterAllClasses()
+{
+    RegisterEngineClasses();
+    RegisterGraphicsClasses();
+    RegisterScriptingClasses();
+    RegisterPlayerClasses();
+}
+
+void RegisterStaticModules()
+{
+    // No engine module registers itself statically yet.
+    SetStaticModuleRegistration(&NoStaticModules);
+}
+
+const EngineString& GetPlayerDataFolder()
+{
+    return s_DataFolder;
+}
+
+void MapBuiltinResourceFiles(const char* bundlePath)
+{
+    PersistentManager& manager = GetPersistentManager();
+    manager.SetPathRemap(kDefaultResourcesName, JoinPath(bundlePath, kDefaultResourcesFile).c_str());
+    manager.SetPathRemap(LowerASCII(kBuiltinExtraName).c_str(), kBuiltinExtraName);
+}
+
+bool InitializeEngine()
+{
+    RecordMainThread();
+    StartBatchDeleteThread();
+
+    ClassRegistry& registry = GetClassRegistry();
+    RegisterAllClasses();
+    registry.InitializeClasses();
+    // Messages are numbered before the class initialisers register their handlers.
+    CreateMessageHandler();
+    registry.CallClassInitializeCallbacks();
+
+    if (GetAsyncReadManager() == nullptr)
+        CreateAsyncReadManager();
+    if (GetRuntimeSceneManagerPtr() == nullptr)
+        CreateRuntimeSceneManager();
+    InitializeManagerTableClassIDs();
+    if (GetTemporaryRenderTexturePool() == nullptr)
+        CreateTemporaryRenderTexturePool();
+
+    RegisterStaticModules();
+    ModuleCallbackRegistry::RunModuleStartup();
+
+    CreateScreenManager();
+    InstallPlayerPauseServices();
+    InstallPlayerSceneLoadCompletion();
+    registry.CallClassPostInitializeCallbacks();
+    return true;
+}
+
+bool PlayerInitEngineNoGraphics(const char* dataPath, const char* bundlePath)
+{
+    s_DataFolder = dataPath;
+    CreatePersistentManager();
+    MapBuiltinResourceFiles(bundlePath);
+    if (!InitializeEngine())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    MountPlayerDataArchive(*GetFileSystem(), dataPath, JoinPath(dataPath, kPlayerDataArchiveName).c_str());
+
+    const EngineString managersPath = JoinPath(dataPath, kGlobalManagersFileName);
+    if (!FileExists(managersPath.c_str()))
+    {
+        PrintConsole("No GlobalGameManagers file was found, quitting player!\n");
+        return false;
+    }
+    const EngineString error = LoadGlobalManagersFile(managersPath.c_str());
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    GetGlobalCallbacks().m_PlayerInitNoGraphics.Invoke();
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (s_GraphicsInitialized)
+        return true;
+    PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
+    if (GetJobQueue() == nullptr)
+        CreateJobQueue("Nuvra Job System", "Worker Thread", kDefaultWorkerCount);
+    BuildMessageTable();
+    s_GraphicsInitialized = true;
+    GetGlobalCallbacks().m_InitializeEngineGraphics.Invoke();
+    return true;
+}
+
+bool IsEngineGraphicsInitialized()
+{
+    return s_GraphicsInitialized;
+}
+
+void ClearEngineGraphicsInitialized()
+{
+    s_GraphicsInitialized = false;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const EngineString managersPath = JoinPath(s_DataFolder, kGlobalManagersFileName);
+    const EngineString assetsPath = JoinPath(s_DataFolder, kGlobalManagerAssetsFileName);
+    const EngineString error =
+        LoadGlobalManagerAssets(managersPath.c_str(), assetsPath.c_str(), static_cast<uint32_t>(kAllManagerAssets));
+    if (!error.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+AsyncOperation* LoadFirstScene(bool asynchronous)
+{
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime(true);
+    BuildSettings* build = GetBuildSettingsPtr();
+    const EngineString path = build != nullptr && !build->GetScenes().empty() ? build->GetScenes()[0] : EngineString();
+    const EngineString loadPath = JoinPath(s_DataFolder, kFirstSceneFileName);
+    const EngineString sharedPath = JoinPath(s_DataFolder, kFirstSceneSharedAssetsName);
+    RuntimeScene* scene = nullptr;
+    AsyncOperation* operation = scenes.LoadSceneAsync(path.c_str(), loadPath.c_str(), sharedPath.c_str(), GUID(), 0,
+                                                      kSceneLoadFirstScene, true, &scene);
+    if (asynchronous)
+        return operation;
+    if (operation != nullptr)
+        AsyncOperation::Release(operation);
+    return nullptr;
+}
+
+AsyncOperation* LoadFirstSceneForPlayer()
+{
+    GetRuntimeSceneManager().CreateAndActivateScene();
+    return LoadFirstScene(false);
+}
+
+void NotifyApplicationFocus(bool focused)
+{
+    BuildSettings* build = GetBuildSettingsPtr();
+    if (build == nullptr)
+        return;
+    if (s_FocusGate < 0)
+        s_FocusGate = build->GetIntVersion() > ParseVersionNumber(kFirstFocusVersionText) ? 1 : 0;
+    if (s_FocusGate == 0)
+        return;
+    SendMessageToAllActiveGameObjects(kOnApplicationFocus, MessageData::FromBool(focused));
+}
+} // namespace Nuvra

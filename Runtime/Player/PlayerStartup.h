@@ -1,0 +1,49 @@
+#pragma once
+// Player start-up: from a process whose runtime is initialised to a running
+// first scene, in the stages the shell drives (Runtime/Platform/EngineEntryPoints.h):
+//
+//   PlayerInitEngineNoGraphics(dataPath, bundlePath);  // classes, managers, global managers
+//   ... the shell makes the graphics device ...
+//   PlayerInitEngineGraphics();                        // jobs, message table, manager assets
+//   LoadFirstSceneForPlayer();                         // scene 0 of the build settings
+//
+// Each stage prints its failure on the console and answers false; the shell
+// then ends the process. Main thread only.
+
+#include "Runtime/Core/Utilities/EngineString.h"
+
+namespace Nuvra
+{
+class AsyncOperation;
+
+// The files a player's Data folder holds.
+inline constexpr const char* kGlobalManagersFileName = "globalgamemanagers";
+inline constexpr const char* kGlobalManagerAssetsFileName = "globalgamemanagers.assets";
+inline constexpr const char* kFirstSceneFileName = "level0";
+inline constexpr const char* kFirstSceneSharedAssetsName = "sharedassets0.assets";
+
+bool PlayerInitEngineNoGraphics(const char* dataPath, const char* bundlePath);
+// Class registration, the engine's process-wide objects and the screen manager.
+bool InitializeEngine();
+// Registers the two built-in resource names with the persistent manager.
+void MapBuiltinResourceFiles(const char* bundlePath);
+bool PlayerInitEngineGraphics();
+// Once per process (later calls answer true and do nothing).
+bool InitializeEngineGraphics();
+bool IsEngineGraphicsInitialized();
+// Shutdown's end of the graphics stage: InitializeEngineGraphics may run again.
+void ClearEngineGraphicsInitialized();
+// Asynchronous: the (already finished) load operation, which the caller
+// releases; synchronous: null once the scene is loaded.
+AsyncOperation* LoadFirstScene(bool asynchronous);
+AsyncOperation* LoadFirstSceneForPlayer();
+// "OnApplicationFocus" to every active game object, for builds newer than 2.6.1f3.
+void NotifyApplicationFocus(bool focused);
+
+// The data folder start-up was given (empty before PlayerInitEngineNoGraphics).
+const EngineString& GetPlayerDataFolder();
+// The player's registration of what it links: the engine's, graphics',
+// scripting's and player's classes; and of its static modules (none yet).
+void RegisterAllClasses();
+void RegisterStaticModules();
+} // namespace Nuvra

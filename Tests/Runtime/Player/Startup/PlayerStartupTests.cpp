@@ -1,0 +1,601 @@
+// The player's start-up, frames and shutdown through the shell's entry
+// points, each run in a child process of its own (start-up happens once per
+// process): a test stands in for the shell, with the stand-in device, over
+// a Data folder the data writer builds from the sample content. The suite
+// counts as threaded: the deletion, read and worker threads run in each child.
+
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Files/PathUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/RuntimeScene.h"
+#include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/SystemExceptions.h"
+#include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include "Tests/Runtime/Player/Startup/StartupChild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+class PlayerStartupThreaded : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+        s_Bundle = new std::string(std::filesystem::temp_directory_path() /
+                                   ("nuvra-player-startup-" + std::to_string(getpid())));
+        std::filesystem::create_directories(*s_Bundle);
+        const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + NUVRA_SAMPLE_CONTENT_DIR +
+                                    "' '" + *s_Bundle + "/Data' > /dev/null 2>&1";
+        s_DataBuilt = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        std::filesystem::remove_all(*s_Bundle);
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_DataBuilt) << "the data writer could not build the sample"; }
+
+    // A bundle folder of the test's own, with the sample's Data folder.
+    static std::string CopyOfBundle(const char* name)
+    {
+        const std::string bundle = *s_Bundle + "-" + name;
+        std::filesystem::remove_all(bundle);
+        std::filesystem::copy(*s_Bundle, bundle, std::filesystem::copy_options::recursive);
+        return bundle;
+    }
+
+    static void StartEngine(const std::string& bundle) { PlayerStartupStart(bundle); }
+
+    static std::string* s_Bundle;
+    static bool s_DataBuilt;
+};
+std::string* PlayerStartupThreaded::s_Bundle = nullptr;
+bool PlayerStartupThreaded::s_DataBuilt = false;
+
+TEST_F(PlayerStartupThreaded, RunsTheSampleForAHundredFramesAndShutsDown)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+            checks.Expect(scenes.GetActiveScene() != nullptr && scenes.GetActiveScene()->IsLoaded(),
+                          "the first scene is loaded and active");
+            dynamic_array<int32_t> gameObjects(kMemTempAlloc);
+            FindAllObjectIDsOfClass(ClassIDs::GameObject, gameObjects, false);
+            checks.Expect(!gameObjects.empty(), "the first scene's game objects exist");
+            checks.Expect(HasThread("BatchDeleteObje"), "the deletion thread runs after start-up");
+            checks.Expect(HasThread("AsyncReadManage"), "the read thread runs after start-up");
+            for (int frame = 0; frame < 100; ++frame)
+                checks.Expect(EnginePlayerLoop(), "no frame ends the engine");
+            checks.Expect(GetTimeManager().GetFrameCount() == 100, "the time manager counted 100 frames");
+            checks.Expect(GetPlayerLoopFrameCount() == 100, "the loop completed 100 frames");
+            checks.Expect(IsFirstPresentDone(), "frames were presented");
+            EngineCleanup();
+            checks.Expect(!HasThread("BatchDeleteObje"), "the deletion thread is gone after shutdown");
+            checks.Expect(!HasThread("AsyncReadManage"), "the read thread is gone after shutdown");
+            checks.Expect(!IsRuntimeInitialized(), "the runtime is cleaned up");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "Initialize engine version: 5\\.6\\.7f1\n(.|\n)*RESULT ok");
+}
+
+TEST_F(PlayerStartupThreaded, FailuresStopStartUpWithTheirLineAndExitCodeOne)
+{
+    // No global managers file: nothing is loaded and the shell's line follows.
+    const std::string empty = CopyOfBundle("empty");
+    std::filesystem::remove(empty + "/Data/globalgamemanagers");
+    EXPECT_EXIT(StartEngine(empty), ::testing::ExitedWithCode(1),
+                "^No GlobalGameManagers file was found, quitting player!\n   engine intialization failed\n$");
+
+    // No assets file: its PreloadData is missing when graphics start.
+    const std::string noAssets = CopyOfBundle("no-assets");
+    std::filesystem::remove(noAssets + "/Data/globalgamemanagers.assets");
+    EXPECT_EXIT(StartEngine(noAssets), ::testing::ExitedWithCode(1),
+                "PlayerInitEngineGraphics: PreloadData is missing\\. It should always be there\\.\n"
+                "   gfx intialization failed\n$");
+    std::filesystem::remove_all(empty);
+    std::filesystem::remove_all(noAssets);
+}
+
+TEST_F(PlayerStartupThreaded, FirstSceneLoadsAndTimeStartsAgain)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            for (int frame = 0; frame < 5; ++frame)
+                EnginePlayerLoop();
+            static int s_Completed = 0;
+            GetGlobalCallbacks().m_SceneLoadCompleted.Register([] { ++s_Completed; });
+            checks.Expect(LoadFirstScene(false) == nullptr, "the synchronous load answers null");
+            checks.Expect(s_Completed == 1, "the load ran the scene-load-completed callbacks once");
+            checks.Expect(GetTimeManager().GetFrameCount() == 0 && GetTimeManager().GetFrameTime() == 0.0,
+                          "time starts again from zero");
+            // The frame after a load counts itself but does not advance time.
+            EnginePlayerLoop();
+            checks.Expect(GetTimeManager().GetFrameCount() == 1 && GetTimeManager().GetFrameTime() == 0.0,
+                          "the frame after the load does not advance time");
+            AsyncOperation* operation = LoadFirstScene(true);
+            checks.Expect(operation != nullptr && operation->IsDone(), "the asynchronous load answers a done operation");
+            if (operation != nullptr)
+                AsyncOperation::Release(operation);
+            EngineCleanup();
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// A quit request set during a frame ends the engine right after it; one set
+// and cancelled within the frame leaves it running.
+TEST_F(PlayerStartupThreaded, QuitRequestEndsTheEngineAfterItsFrame)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            GetPlayerLoopHooks().directorAfterUpdate = [] {
+                GetInputManager().SetShouldQuit(true);
+                GetInputManager().SetShouldQuit(false);
+            };
+            checks.Expect(EnginePlayerLoop(), "a cancelled request leaves the engine running");
+            GetPlayerLoopHooks().directorAfterUpdate = [] { GetInputManager().SetShouldQuit(true); };
+            const bool running = EnginePlayerLoop();
+            GetPlayerLoopHooks().directorAfterUpdate = nullptr;
+            checks.Expect(!running, "a request ends the engine after the frame");
+            checks.Expect(!IsRuntimeInitialized(), "the engine was cleaned up");
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// Re-entry from inside a frame is refused and the outer frame completes; a
+// frame left by an exception does not keep later frames out.
+TEST_F(PlayerStartupThreaded, RecursionGuardRefusesReentryAndIsClearedOnEveryExit)
+{
+    EXPECT_EXIT(
+        {
+            ChildChecks checks;
+            StartEngine(*s_Bundle);
+            GetPlayerLoopHooks().textUpdate = [] { PlayerLoop(); };
+            const uint32_t before = GetPlayerLoopFrameCount();
+            EnginePlayerLoop();
+            checks.Expect(GetPlayerLoopFrameCount() == before + 1, "only the outer frame completed");
+
+            GetPlayerLoopHooks().textUpdate = [] { throw std::runtime_error("hook failed"); };
+            try
+            {
+                PlayerLoop();
+            }
+            catch (const std::runtime_error&)
+            {
+            }
+            GetPlayerLoopHooks().textUpdate = nullptr;
+            const uint32_t afterThrow = GetPlayerLoopFrameCount();
+            EnginePlayerLoop();
+            checks.Expect(GetPlayerLoopFrameCount() == afterThrow + 1, "the next frame runs after an exception");
+            EngineCleanup();
+            checks.Finish();
+        },
+        ::testing::ExitedWithCode(0),
+        "An abnormal situation has occurred: the PlayerLoop internal function has been called recursively\\. "
+        "Please contact Customer Support with a sample project so that we can reproduce the problem and "
+        "troubleshoot it\\.(.|\n)*RESULT ok");
+}
+
+void CheckRenderingAPIs(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    struct Case
+    {
+        std::vector<int32_t> m_List;
+        int32_t m_MaxCount;
+        std::vector<int32_t> m_Expected;
+    };
+    const Case cases[] = {
+        {{1, 21}, 4, {2}},           // only other types: the single default
+        {{}, 4, {2}},                // an empty list: the default
+        {{16, 11, 8}, 4, {4, 3, 2}}, // Metal, OpenGL ES 3, OpenGL ES 2
+        {{16, 11, 8}, 2, {4, 3}},    // only the first two entries examined
+        {{16, 11, 8}, 0, {}},        // no room: nothing written, not even the default
+    };
+    for (const Case& testCase : cases)
+    {
+        GetBuildSettings().m_GraphicsAPIs.assign(testCase.m_List.begin(), testCase.m_List.end());
+        int32_t apis[4] = {-1, -1, -1, -1};
+        const int32_t written = EngineSelectRenderingAPI(testCase.m_MaxCount, apis);
+        const std::vector<int32_t> got(apis, apis + (written > 0 ? written : 0));
+        checks.Expect(got == testCase.m_Expected, "the codes written");
+        checks.Expect(apis[testCase.m_Expected.size()] == -1, "nothing beyond the codes written");
+    }
+    checks.Expect(EngineDisplayLinkFrameRate() == 30, "the display link runs at 30");
+    EngineCleanup();
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, RenderingAPIsFromTheBuildsGraphicsList)
+{
+    EXPECT_EXIT(CheckRenderingAPIs(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// The scene's own objects go; objects stored in a file and do-not-save
+// objects stay; the unload reports its time.
+void CheckUnloadGameScene(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    GameObject* runtimeObject = CreateGameObjectWithTransform("Runtime");
+    GameObject* keptObject = CreateGameObjectWithHideFlags("Kept", true, kHideFlagDontSave, nullptr);
+    const int32_t runtimeID = runtimeObject->GetInstanceID();
+    const int32_t keptID = keptObject->GetInstanceID();
+    // A game object stored in a file, as a prefab of an assets file is.
+    GameObject* storedObject = CreateGameObjectWithTransform("Stored");
+    storedObject->SetIsPersistent(true);
+    const int32_t storedID = storedObject->GetInstanceID();
+    dynamic_array<int32_t> sceneObjects(kMemTempAlloc);
+    FindAllObjectIDsOfClass(ClassIDs::GameObject, sceneObjects, false);
+
+    UnloadGameScene();
+    checks.Expect(ResolveInstanceId(runtimeID) == nullptr, "the scene's own game object is destroyed");
+    checks.Expect(ResolveInstanceId(keptID) != nullptr, "the do-not-save game object stays");
+    checks.Expect(ResolveInstanceId(storedID) != nullptr, "the stored game object stays");
+    dynamic_array<int32_t> left(kMemTempAlloc);
+    FindAllObjectIDsOfClass(ClassIDs::GameObject, left, false);
+    checks.Expect(left.size() == 2 && sceneObjects.size() > 3, "the first scene's game objects are destroyed");
+    storedObject->SetIsPersistent(false);
+    EngineCleanup();
+    checks.Finish();
+}
+
+// Regression: the player settings' table entry pointed at freed memory after
+// the object teardown, and the quit and focus notifications read it.
+void CheckManagerTableAfterTeardown(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    checks.Expect(HasManagerInTable(kPlayerSettingsIndex), "the player settings are loaded");
+    DestroyAllObjects();
+    checks.Expect(!HasManagerInTable(kPlayerSettingsIndex), "the entry is cleared with its object");
+    NotifyQuit();
+    NotifyApplicationFocus(true);
+    EngineCleanup();
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, UnloadGameSceneLeavesStoredAndDoNotSaveObjects)
+{
+    EXPECT_EXIT(CheckUnloadGameScene(*s_Bundle), ::testing::ExitedWithCode(0),
+                "UnloadTime: [0-9]+\\.[0-9]+ ms\n(.|\n)*RESULT ok");
+}
+
+TEST_F(PlayerStartupThreaded, NothingReadsThePlayerSettingsOnceTheyAreGone)
+{
+    EXPECT_EXIT(CheckManagerTableAfterTeardown(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// A script that records the application messages it receives and its own destruction.
+std::vector<std::string>* g_Received = nullptr;
+
+void Receive(const std::string& text)
+{
+    if (g_Received != nullptr)
+        g_Received->push_back(text);
+}
+
+class ApplicationProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(ApplicationProbe, NuvraEngine::ScriptBehaviour)
+    void OnApplicationQuit()
+    {
+        Receive("quit");
+        // Whatever the handler does to the request, the quit goes on.
+        GetInputManager().SetShouldQuit(false);
+    }
+    // Without their argument: the message-method check refuses a boolean
+    // parameter here, so the count and the moment are what is checked.
+    void OnApplicationPause() { Receive("pause"); }
+    void OnApplicationFocus() { Receive("focus"); }
+    void OnDestroy() { Receive("destroy"); }
+};
+
+VORPEX_BEGIN_CLASS(ApplicationProbe, "Tests", "ApplicationProbe", "Tests.dll", kTypeAttributePublic)
+    VORPEX_METHOD(OnApplicationQuit)
+    VORPEX_METHOD(OnApplicationPause)
+    VORPEX_METHOD(OnApplicationFocus)
+    VORPEX_METHOD(OnDestroy)
+VORPEX_END_CLASS()
+
+// The shell's start with the probe's script image open, and one probe in the scene.
+void StartWithProbe(const std::string& bundle, const char* version = nullptr)
+{
+    SetConsolePrintHandler(PrintToStandardError);
+    const char* const argv[] = {"nuvra-player"};
+    EngineInitRuntime(1, argv);
+    NuvraEngine::RegisterScriptingApiClasses();
+    ApplicationProbe::VorpexClass();
+    EngineInitApplicationNoGraphics(bundle.c_str());
+    const char* images[] = {NuvraEngine::kEngineImageName, "Tests.dll"};
+    OpenScriptAssemblies(images, 2);
+    ReleaseCommonScriptingClasses();
+    GetCommonScriptingClasses();
+    if (version != nullptr)
+    {
+        GetBuildSettings().m_Version = version;
+        GetBuildSettings().AwakeAfterLoad(kAwakeDefault);
+    }
+    EngineInitApplicationGraphics();
+    EngineLoadApplication();
+    // The sample has no scripts yet: the script assembly manager, which owns
+    // the scripts' class caches, is made here, once the global managers are in.
+    SetManagerInTable(kScriptAssemblyManagerIndex,
+                      ProduceObject(ClassIDs::ScriptAssemblyManager, 0, kMemBaseObject, kCreateObjectDefault));
+    GameObject* gameObject = CreateGameObjectWithTransform("Probe");
+    gameObject->AddComponent(ClassIDs::ScriptBehaviour, ApplicationProbe::VorpexClass(), nullptr);
+    g_Received = new std::vector<std::string>();
+}
+
+void CheckQuitAndPause(const std::string& bundle)
+{
+    ChildChecks checks;
+    StartWithProbe(bundle);
+    std::vector<std::string>& received = *g_Received;
+
+    // A pause outside the life-cycle callbacks is told at once.
+    EngineSetPause(true);
+    checks.Expect(received == std::vector<std::string>{"pause"}, "a direct pause is told at once");
+    EngineSetPause(false);
+    received.clear();
+
+    // A resign is told by the next frame, once, and its pause says nothing more.
+    EngineWillResignActive();
+    checks.Expect(received.empty(), "nothing is told before the frame");
+    EnginePlayerLoop();
+    EngineSetPause(true);
+    checks.Expect(received == std::vector<std::string>{"pause"}, "the resign is told in the next frame");
+    EngineDidBecomeActive();
+    EngineSetPause(false);
+    EnginePlayerLoop();
+    EnginePlayerLoop();
+    checks.Expect(received == (std::vector<std::string>{"pause", "pause"}), "each told once, in its next frame");
+    received.clear();
+
+    EngineSetFocus(true);
+    checks.Expect(received == std::vector<std::string>{"focus"}, "a current build is told of focus");
+    received.clear();
+
+    // Quit: told exactly once, before anything is destroyed.
+    EngineCleanup();
+    checks.Expect(!received.empty() && received.front() == "quit", "the quit message comes first");
+    checks.Expect(std::count(received.begin(), received.end(), "quit") == 1, "the quit message comes once");
+    checks.Expect(std::count(received.begin(), received.end(), "destroy") == 1, "the probe is destroyed after it");
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+// Builds made for engine versions up to "2.6.1f3" never hear of focus.
+void CheckOldBuildGetsNoFocus(const std::string& bundle)
+{
+    ChildChecks checks;
+    StartWithProbe(bundle, "2.6.1f3");
+    EngineSetFocus(true);
+    EngineSetFocus(false);
+    checks.Expect(g_Received->empty(), "no focus message");
+    EngineCleanup();
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, PauseFocusAndQuitReachScriptsAsTheShellAsks)
+{
+    EXPECT_EXIT(CheckQuitAndPause(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+TEST_F(PlayerStartupThreaded, AnOldBuildNeverReceivesFocus)
+{
+    EXPECT_EXIT(CheckOldBuildGetsNoFocus(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// Static methods the runtime-initialize-on-load lists name.
+class InitProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(InitProbe, NuvraEngine::ScriptBehaviour)
+    static void EngineBefore() { Receive("engine before"); }
+    static void GameBefore() { Receive("game before"); }
+    static void EngineAfter() { Receive("engine after"); }
+    static void GameAfter() { Receive("game after"); }
+    static void Throws()
+    {
+        Receive("throws");
+        Vorpex::RaiseException(System::Exception::VorpexClass(), "initialize failed");
+    }
+};
+
+VORPEX_BEGIN_CLASS(InitProbe, "Tests", "InitProbe", "Tests.dll", kTypeAttributePublic)
+    VORPEX_METHOD(EngineBefore)
+    VORPEX_METHOD(GameBefore)
+    VORPEX_METHOD(EngineAfter)
+    VORPEX_METHOD(GameAfter)
+    VORPEX_METHOD(Throws)
+VORPEX_END_CLASS()
+
+void CheckInitializeOnLoad(const std::string& bundle)
+{
+    ChildChecks checks;
+    InitProbe::VorpexClass();
+    StartWithProbe(bundle);
+    std::vector<std::string>& received = *g_Received;
+    RuntimeInitializeOnLoadManager* manager = GetRuntimeInitializeOnLoadManagerPtr();
+    checks.Expect(manager != nullptr && manager->m_BeforeMethodExecutionOrders.empty(), "the sample's lists are empty");
+    LoadFirstScene(false);
+    // The reload takes the application probe with the old scene; nothing else runs.
+    checks.Expect(received == std::vector<std::string>{"destroy"}, "empty lists invoke nothing");
+    received.clear();
+
+    // The stored assembly name differs from the class's: it is still found.
+    manager->m_AssemblyNames.push_back(EngineString("Other.dll"));
+    manager->m_NamespaceNames.push_back(EngineString("Tests"));
+    RuntimeInitializeOnLoadManager::ClassInfo klass;
+    klass.m_ClassName = "InitProbe";
+    manager->m_ClassInfos.push_back(klass);
+    const char* methods[] = {"EngineBefore", "GameBefore", "EngineAfter", "GameAfter", "Throws", "Missing"};
+    manager->m_ClassMethodInfos.clear();
+    for (const char* name : methods)
+    {
+        RuntimeInitializeOnLoadManager::ClassMethodInfo method;
+        method.m_MethodName = name;
+        manager->m_ClassMethodInfos.push_back(method);
+    }
+    const auto fill = [](dynamic_array<int32_t>& list, std::initializer_list<int32_t> indices) {
+        list.assign(indices.begin(), indices.end());
+    };
+    fill(manager->m_BeforeNuvraMethodExecutionOrders, {0, 4, 0}); // twice; a throwing one between
+    fill(manager->m_BeforeMethodExecutionOrders, {1, 5, 99});     // a missing method, an index outside the list
+    fill(manager->m_AfterNuvraMethodExecutionOrders, {2});
+    fill(manager->m_AfterMethodExecutionOrders, {3});
+
+    LoadedObjectQueue queue(kMemTempAlloc);
+    for (int mode : {0, 1})
+    {
+        RuntimeInitializeOnLoadManager::BeforeSceneAwakeCallback(0, queue, mode);
+        RuntimeInitializeOnLoadManager::AfterSceneAwakeCallback(0, queue, mode);
+    }
+    checks.Expect(received.empty(), "loads of modes 0 and 1 run nothing");
+
+    LoadFirstScene(false);
+    const std::vector<std::string> expected = {"engine before", "throws", "engine before", "game before",
+                                               "engine after", "game after"};
+    checks.Expect(received == expected, "engine lists before game lists, each in order, past failures");
+    EngineCleanup();
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, InitializeOnLoadMethodsRunAroundTheFirstSceneLoad)
+{
+    EXPECT_EXIT(CheckInitializeOnLoad(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+// Where in the frame the loop is, as the hooks around the finaliser step see it.
+enum FrameStage
+{
+    kOutsideFrame,
+    kAfterUpdate,      // the collection ran in the Update phase
+    kEndOfFrame,       // the end-of-frame calls have run; the finaliser step is next
+};
+FrameStage g_Stage = kOutsideFrame;
+std::vector<FrameStage>* g_FinalizedAt = nullptr;
+
+class DroppedObject : public System::Object
+{
+    VORPEX_CLASS(DroppedObject, System::Object)
+    void Finalize()
+    {
+        if (g_FinalizedAt != nullptr)
+            g_FinalizedAt->push_back(Vorpex::IsRunningFinalizers() ? g_Stage : kOutsideFrame);
+    }
+    int32_t m_Value;
+};
+
+VORPEX_BEGIN_CLASS(DroppedObject, "Tests", "DroppedObject", "Tests.dll", kTypeAttributePublic)
+    VORPEX_FIELD(m_Value, kFieldPrivate)
+VORPEX_END_CLASS()
+
+__attribute__((noinline)) void DropObject()
+{
+    Vorpex::New<DroppedObject>()->m_Value = 1;
+}
+
+// The collector scans stacks conservatively: the stack below the hook is
+// cleared before collecting, so the dropped object's address is gone.
+__attribute__((noinline)) void ScrubStack()
+{
+    char scratch[16 * 1024];
+    std::memset(scratch, 0, sizeof(scratch));
+    asm volatile("" : : "r"(scratch) : "memory");
+}
+
+void CheckFinalizersRunAtTheFramesFixedPoint(const std::string& bundle)
+{
+    ChildChecks checks;
+    DroppedObject::VorpexClass();
+    StartWithProbe(bundle);
+    g_FinalizedAt = new std::vector<FrameStage>();
+    GetPlayerLoopHooks().directorAfterUpdate = [] {
+        DropObject();
+        ScrubStack();
+        Vorpex::CollectGarbage();
+        g_Stage = kAfterUpdate;
+    };
+    GetPlayerLoopHooks().endOfFrameVR = [] { g_Stage = kEndOfFrame; };
+    // A stale copy of the address in a register can outlive one collection:
+    // a few frames at most.
+    for (int frame = 0; frame < 3 && g_FinalizedAt->empty(); ++frame)
+    {
+        EnginePlayerLoop();
+        g_Stage = kOutsideFrame;
+    }
+    GetPlayerLoopHooks().directorAfterUpdate = nullptr;
+    GetPlayerLoopHooks().endOfFrameVR = nullptr;
+    checks.Expect(!g_FinalizedAt->empty(), "the dropped object was finalised within its frames");
+    for (FrameStage stage : *g_FinalizedAt)
+        checks.Expect(stage == kEndOfFrame, "finalised in the frame's finaliser step");
+    EngineCleanup();
+    delete g_FinalizedAt;
+    g_FinalizedAt = nullptr;
+    delete g_Received;
+    g_Received = nullptr;
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, DroppedObjectsAreFinalisedAtTheFramesFixedPoint)
+{
+    EXPECT_EXIT(CheckFinalizersRunAtTheFramesFixedPoint(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
+}
+} // namespace
+} // namespace Nuvra::Testing

@@ -1,0 +1,85 @@
+#pragma once
+// Helpers of the start-up tests' child processes: the console on standard
+// error, the process's thread names, checks that end the child, and the
+// shell's start through the entry points.
+
+#include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+// The child's console goes to standard error, where the parent reads it.
+inline int PrintToStandardError(int, const char* format, va_list arguments)
+{
+    std::vfprintf(stderr, format, arguments);
+    return 0;
+}
+
+// Names of the process's threads (as the kernel keeps them: 15 characters).
+inline std::vector<std::string> ThreadNames()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+inline bool HasThread(const std::string& prefix)
+{
+    for (const std::string& name : ThreadNames())
+    {
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Checks inside a child: each failure is printed; the child then exits 2.
+class ChildChecks
+{
+public:
+    void Expect(bool condition, const char* what)
+    {
+        if (!condition)
+        {
+            std::fprintf(stderr, "CHECK FAILED: %s\n", what);
+            ++m_Failures;
+        }
+    }
+    [[noreturn]] void Finish()
+    {
+        std::fprintf(stderr, m_Failures == 0 ? "RESULT ok\n" : "RESULT failed\n");
+        std::fflush(stderr);
+        std::exit(m_Failures == 0 ? 0 : 2);
+    }
+
+private:
+    int m_Failures = 0;
+};
+
+// The shell's start: runtime, engine without and with graphics, first scene.
+inline void PlayerStartupStart(const std::string& bundle)
+{
+    SetConsolePrintHandler(PrintToStandardError);
+    const char* const argv[] = {"nuvra-player"};
+    EngineInitRuntime(1, argv);
+    EngineInitApplicationNoGraphics(bundle.c_str());
+    EngineInitApplicationGraphics();
+    EngineLoadApplication();
+}
+
+} // namespace Nuvra::Testing

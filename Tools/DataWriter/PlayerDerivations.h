@@ -1,0 +1,12 @@
+#pragma once
+// The player's derived manager fields: the build settings' scene list (the
+// project's scenes in build order) and version text (this engine's).
+// Registered by the data writer program, which builds with the player's classes.
+
+#include <string>
+
+namespace Nuvra::DataWriter
+{
+// contentRoot: the folder holding "project.json".
+void RegisterPlayerDerivations(const std::string& contentRoot);
+} // namespace Nuvra::DataWriter
