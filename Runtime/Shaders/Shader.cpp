@@ -372,6 +372,14 @@ int32_t Shader::GetGlobalMaximumLOD()
     return Vornish::GetGlobalMaximumShaderLOD();
 }
 
+void Shader::OnPassFailed(bool restarted)
+{
+    if (restarted)
+        QueueForPostLoadCheck(this);
+    else
+        QueueForFallback(this);
+}
+
 void Shader::QueueForPostLoadCheck(const Shader* shader)
 {
     s_PostLoadChecks.push_back(shader != nullptr ? shader->GetInstanceID() : 0);

@@ -32,7 +32,7 @@ BuiltinResourceQuery& GetBuiltinResourceQuery();
 // Installs a query (null: the one that finds nothing); answers the previous.
 BuiltinResourceQuery* SetBuiltinResourceQuery(BuiltinResourceQuery* query);
 
-class Shader : public TextAsset, public Vornish::ShaderBuildSource
+class Shader : public TextAsset, public Vornish::ShaderBuildSource, public Vornish::PassFailureSink
 {
     NUVRA_DECLARE_OBJECT_CLASS(Shader, TextAsset)
 public:
@@ -61,6 +61,10 @@ public:
     int32_t GetShaderInstanceID() const override { return GetInstanceID(); }
     bool FindShaderForParser(const std::string& name, std::vector<int32_t>& dependencies,
                              Vornish::ParsedShader*& parsed) override;
+
+    // A pass of this shader could not serve its keywords: checked at the end
+    // of the frame after a restart, else falls back to the error shader.
+    void OnPassFailed(bool restarted) override;
 
     // Stores the decompressed sub-program blob (what loading does).
     void SetSubProgramBlob(const uint8_t* compressed, size_t compressedSize, uint32_t decompressedSize);
