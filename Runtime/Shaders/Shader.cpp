@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/Shader.h"
 
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -37,6 +38,15 @@ Shader* s_ClearShader = nullptr;
 bool s_ClearShaderLookedUp = false;
 std::vector<int32_t> s_PostLoadChecks;
 std::vector<int32_t> s_FallbackQueue;
+
+void FreeQueuedChecksAtCleanup(void*)
+{
+    std::vector<int32_t>().swap(s_PostLoadChecks);
+    std::vector<int32_t>().swap(s_FallbackQueue);
+    s_ErrorShader = s_ClearShader = nullptr;
+    s_ErrorShaderLookedUp = s_ClearShaderLookedUp = false;
+}
+InitCleanupRegistration s_ShaderQueuesRegistration(nullptr, &FreeQueuedChecksAtCleanup, 0, nullptr);
 
 uint32_t ReadWord(const uint8_t* bytes)
 {
