@@ -733,7 +733,8 @@ SubProgram* ApplyPass(Pass& pass, int32_t key, const ShaderPropertySheet* local,
 
     GpuProgram* programs[kShaderStageCount] = {};
     const GpuProgramParameters* parameters[kShaderStageCount] = {};
-    std::vector<uint8_t> buffers[kShaderStageCount];
+    // Reused between passes so that applying one allocates nothing.
+    thread_local std::vector<uint8_t> buffers[kShaderStageCount];
     const uint8_t* bufferData[kShaderStageCount] = {};
     for (int slot = kProgramSlotVertex; slot < kProgramSlotCount; ++slot)
     {
@@ -744,6 +745,7 @@ SubProgram* ApplyPass(Pass& pass, int32_t key, const ShaderPropertySheet* local,
         const ShaderStage stage = kSlotStages[slot];
         programs[stage] = subProgram->m_GpuProgram;
         parameters[stage] = &subProgram->m_Parameters;
+        buffers[stage].clear();
         subProgram->m_Parameters.PrepareValues(local, global, buffers[stage], 0, nullptr, nullptr);
         bufferData[stage] = buffers[stage].data();
     }
