@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/Material.h"
 
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -140,10 +141,48 @@ Material* Material::CreateFromMaterial(Material& source, uint32_t hideFlags)
     return material;
 }
 
+Material* Material::CreateWithShaderText(const char* text, uint32_t hideFlags)
+{
+    Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(shader);
+    shader->ResetToDefaults();
+    shader->SetHideFlags(hideFlags);
+    shader->SetScriptText(text != nullptr ? text : "");
+    shader->AwakeAfterLoad(static_cast<AwakeFromLoadMode>(kAwakeFromCode));
+    return CreateFromShader(shader, hideFlags);
+}
+
+namespace
+{
+constexpr uint32_t kDefaultMaterialHideFlags = 61;
+Material* s_DefaultMaterial = nullptr;
+Material* s_DefaultShaderlessMaterial = nullptr;
+
+void ForgetDefaultMaterials(void*)
+{
+    s_DefaultMaterial = s_DefaultShaderlessMaterial = nullptr;
+}
+InitCleanupRegistration s_DefaultMaterialsRegistration(nullptr, &ForgetDefaultMaterials, 0, nullptr);
+} // namespace
+
+Material* Material::GetDefaultMaterial()
+{
+    if (s_DefaultMaterial == nullptr)
+        s_DefaultMaterial = CreateFromShader(Shader::GetErrorShader(), kDefaultMaterialHideFlags);
+    return s_DefaultMaterial;
+}
+
+Material* Material::GetDefaultShaderlessMaterial()
+{
+    if (s_DefaultShaderlessMaterial == nullptr)
+        s_DefaultShaderlessMaterial = NewMaterial(kDefaultMaterialHideFlags);
+    return s_DefaultShaderlessMaterial;
+}
+
 Material* Material::GetInstantiated(Material* material, int32_t rendererInstanceID)
 {
     if (material == nullptr)
-        return nullptr;
+        material = GetDefaultMaterial();
     if (material->m_InstanceOwner == rendererInstanceID)
         return material;
     material->BuildIfNeeded();
@@ -453,6 +492,60 @@ void Material::SetColor(int32_t id, const ColorRGBA& color)
     data.m_PropertiesDirty = true;
     data.m_Properties.SetVector(id, Vector4f(color.r, color.g, color.b, color.a), 0);
     NoteStateProperty(id);
+}
+
+void Material::SetColorComponent(int32_t id, int component, float value)
+{
+    if (component < 0 || component > 3)
+        return;
+    if (auto found = m_SavedProperties.m_Colors.find(id); found != m_SavedProperties.m_Colors.end())
+    {
+        float* parts[4] = {&found->second.r, &found->second.g, &found->second.b, &found->second.a};
+        *parts[component] = value;
+    }
+    BuildIfNeeded();
+    UnshareData();
+    SharedMaterialData& data = GetSharedData();
+    data.m_PropertiesDirty = true;
+    data.m_Properties.SetVectorComponent(id, component, Vector4f(0, 0, 0, 0), 0, value);
+    NoteStateProperty(id);
+}
+
+void Material::SetTextureScaleAndOffsetComponent(int32_t id, int component, float value)
+{
+    if (component < 0 || component > 3)
+        return;
+    if (auto found = m_SavedProperties.m_TexEnvs.find(id); found != m_SavedProperties.m_TexEnvs.end())
+    {
+        float* parts[4] = {&found->second.m_Scale.x, &found->second.m_Scale.y, &found->second.m_Offset.x,
+                           &found->second.m_Offset.y};
+        *parts[component] = value;
+    }
+    BuildIfNeeded();
+    UnshareData();
+    SharedMaterialData& data = GetSharedData();
+    data.m_PropertiesDirty = true;
+    data.m_Properties.SetTextureScaleOffsetComponent(id, component, value);
+    NoteStateProperty(id);
+}
+
+void Material::SetMatrix(int32_t id, const Matrix4x4f& matrix)
+{
+    BuildIfNeeded();
+    UnshareData();
+    SharedMaterialData& data = GetSharedData();
+    data.m_PropertiesDirty = true;
+    data.m_Properties.SetMatrix(id, matrix);
+    NoteStateProperty(id);
+}
+
+void Material::SetBuffer(int32_t id, uint32_t buffer)
+{
+    BuildIfNeeded();
+    UnshareData();
+    SharedMaterialData& data = GetSharedData();
+    data.m_PropertiesDirty = true;
+    data.m_Properties.SetBuffer(id, buffer);
 }
 
 void Material::SetTexture(int32_t id, Texture* texture)

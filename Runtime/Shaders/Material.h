@@ -84,6 +84,12 @@ public:
     static Material* CreateFromMaterial(Material& source, uint32_t hideFlags);
     // The material itself when it already is the renderer's instance, else
     // a new copy named with " (Instance)" owned by the renderer.
+    // A new shader of the text and a material of it.
+    static Material* CreateWithShaderText(const char* text, uint32_t hideFlags);
+    // Made once: of the error shader (no shader name map is loaded yet), and
+    // one without a shader; both hidden and kept.
+    static Material* GetDefaultMaterial();
+    static Material* GetDefaultShaderlessMaterial();
     static Material* GetInstantiated(Material* material, int32_t rendererInstanceID);
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
@@ -99,7 +105,11 @@ public:
 
     void SetFloat(int32_t id, float value);
     void SetColor(int32_t id, const ColorRGBA& color);
+    void SetColorComponent(int32_t id, int component, float value);
     void SetTexture(int32_t id, Texture* texture);
+    void SetTextureScaleAndOffsetComponent(int32_t id, int component, float value);
+    void SetMatrix(int32_t id, const Matrix4x4f& matrix);
+    void SetBuffer(int32_t id, uint32_t buffer);
     void SetTextureScaleAndOffset(int32_t id, const Vector2f& scale, const Vector2f& offset);
     float GetFloat(int32_t id);
     ColorRGBA GetColor(int32_t id);

@@ -197,6 +197,21 @@ TEST_F(MaterialTest, FloatWritesReachTheSavedFormOnlyForDeclaredProperties)
     EXPECT_EQ((std::vector<float>{none.x, none.y, none.z, none.w}), (std::vector<float>{1, 1, 0, 0}));
 }
 
+TEST_F(MaterialTest, ComponentWritesChangeOneValueInBothForms)
+{
+    Material* material = Make();
+    const int32_t tint = GetShaderPropertyId("_Tint"), mainTex = GetShaderPropertyId("_MainTex");
+    material->SetColorComponent(tint, 1, 0.5f);
+    material->SetColorComponent(tint, 4, 9.0f); // no such component: nothing
+    EXPECT_EQ(material->GetColor(tint), (ColorRGBA{1, 0.5f, 0, 1}));
+    EXPECT_EQ(material->GetSavedProperties().m_Colors.at(tint), (ColorRGBA{1, 0.5f, 0, 1}));
+
+    material->SetTextureScaleAndOffsetComponent(mainTex, 2, 0.25f);
+    const Vector4f st = material->GetTextureScaleAndOffset(mainTex);
+    EXPECT_EQ((std::vector<float>{st.x, st.y, st.z, st.w}), (std::vector<float>{1, 1, 0.25f, 0}));
+    EXPECT_FLOAT_EQ(material->GetSavedProperties().m_TexEnvs.at(mainTex).m_Offset.x, 0.25f);
+}
+
 TEST_F(MaterialTest, QueuesKeywordsAndTags)
 {
     Material* material = Make();
