@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Shaders/VornishTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tools/ShaderPacker/InterimBuiltinShaders.h"
 #include "Tools/ShaderPacker/ShaderPacker.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,32 @@ TEST_F(PackedShaderTest, APackedMaterialSetsItsPassAndHitsEveryCacheTheSecondTim
     EXPECT_EQ(m_Device->GetRecordedCalls(), expected);
     EXPECT_EQ(ScopedProgramFactory::Created().size(), programs);
     EXPECT_EQ(state.GetCache().size(), entries);
+}
+TEST(InterimBuiltinShaders, AnswersTheErrorAndClearShadersOnly)
+{
+    ScopedKindDevice device(kGfxRendererOpenGLES3x, 2);
+    ScopedProgramFactory factory(kGpuProgramFamilyGLSL);
+    GetGraphicsCaps().rendererTags = {"gles3 "};
+    {
+        InterimBuiltinShaders builtins;
+        LogCapture log;
+        EXPECT_FALSE(builtins.Load("/nonexistent"));
+        EXPECT_EQ(log.Entries().size(), 2u);
+        ASSERT_TRUE(builtins.Load(NUVRA_CONTENT_SHADERS_DIR));
+        BuiltinResourceQuery* previous = SetBuiltinResourceQuery(&builtins);
+        Shader* error = Shader::GetErrorShader();
+        ASSERT_NE(error, nullptr);
+        ASSERT_NE(error->GetParsedShader(), nullptr);
+        EXPECT_EQ(Shader::GetDefaultParsedShader(), error->GetParsedShader());
+        EXPECT_EQ(error->GetParsedShader()->GetSubShader(0).GetPassCount(), 1);
+        EXPECT_STREQ(error->GetName(), "Hidden/InternalErrorShader");
+        ASSERT_NE(Shader::GetClearShader(), nullptr);
+        EXPECT_EQ(Shader::GetClearShader()->GetParsedShader()->GetSubShader(0).GetPassCount(), 8);
+        EXPECT_EQ(builtins.GetResource(ClassIDs::Shader, "Other.shader"), nullptr);
+        EXPECT_EQ(builtins.GetResource(ClassIDs::Material, "Internal-ErrorShader.shader"), nullptr);
+        SetBuiltinResourceQuery(previous);
+    }
+    Shader::ReleaseDefaultShader();
 }
 } // namespace
 } // namespace Nuvra
