@@ -339,6 +339,9 @@ void Material::UpdateStateKeys()
         return;
     Vornish::ParsedShader& parsed = *shader->GetParsedShader();
     const ShaderPropertySheet* global = &GlobalShaderState::Get().GetProperties();
+    if (const Vornish::Pass* caster = shader->GetShadowCasterPass())
+        data.m_ShadowCasterHash =
+            caster->m_State.ComputeShadowCasterHash(caster, data.m_Keywords, &data.m_Properties, global);
     // The state key hashes the values of every state-driving property, in
     // the shader's order, as the passes would resolve them.
     std::vector<float> values;

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/VornishProgram.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Nuvra::Vornish
 {
@@ -198,6 +199,27 @@ uint32_t ShaderState::ComputeStateKey(const ShaderPropertySheet* local, const Sh
         values.push_back(GetShaderFloat(local, global, id, source));
     }
     return MurmurHash2A(values.data(), values.size() * sizeof(float), kMurmurHashSeed);
+}
+
+uint32_t ShaderState::ComputeShadowCasterHash(const void* passIdentity, const ShaderKeywordSet& keywords,
+                                              const ShaderPropertySheet* local,
+                                              const ShaderPropertySheet* global) const
+{
+    std::vector<uint8_t> bytes(24, 0);
+    const uint64_t identity = reinterpret_cast<uintptr_t>(passIdentity);
+    const uint64_t words[2] = {keywords.GetWord(0), keywords.GetWord(1)};
+    std::memcpy(bytes.data(), &identity, sizeof(identity));
+    std::memcpy(bytes.data() + 8, words, sizeof(words));
+    for (Program* program : m_Programs)
+    {
+        if (program == nullptr)
+            continue;
+        ShaderKeywordSet matched;
+        int32_t status = 0;
+        if (SubProgram* variant = program->GetSubProgram(keywords, matched, status))
+            variant->m_Parameters.PrepareValues(local, global, bytes, bytes.size(), nullptr, nullptr);
+    }
+    return MurmurHash2A(bytes.data(), bytes.size(), kMurmurHashSeed);
 }
 
 GfxBlendState ShaderState::ResolveBlend(const ShaderPropertySheet* local, const ShaderPropertySheet* global) const

@@ -56,6 +56,10 @@ public:
     void StripFailedVariants();
     void CollectReferencedProperties(const ShaderPropertySheet* defaults, std::vector<int32_t>& stateDriving);
     uint32_t ComputeStateKey(const ShaderPropertySheet* local, const ShaderPropertySheet* global) const;
+    // A hash of what the pass's programs would be given for these keywords
+    // and sheets, after the pass's identity and the keywords (shadow batching).
+    uint32_t ComputeShadowCasterHash(const void* passIdentity, const ShaderKeywordSet& keywords,
+                                     const ShaderPropertySheet* local, const ShaderPropertySheet* global) const;
     void PrepareStates(int32_t key, const ShaderPropertySheet* local, const ShaderPropertySheet* global);
     bool IsSupported() const;
 

@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -226,6 +227,22 @@ TEST_F(ShaderAssetTest, TheShadowCasterPassIsFoundWhateverItsCase)
     int passIndex = -1;
     EXPECT_EQ(shader->GetShadowCasterPassOfSubShader(0, passIndex), shader->GetShadowCasterPass());
     EXPECT_EQ(passIndex, 1);
+}
+
+TEST_F(ShaderAssetTest, AMaterialHashesItsShadowCasterStateByKeywords)
+{
+    Shader* shader = MakeWithText(kTwoPassText);
+    Material* material = Material::CreateFromShader(shader, 0);
+    SharedMaterialData* first = material->AcquireSharedData();
+    const uint32_t plain = first->m_ShadowCasterHash;
+    EXPECT_NE(plain, 0u);
+    material->EnableKeyword("TEST_CASTER_KEYWORD");
+    SharedMaterialData* second = material->AcquireSharedData();
+    EXPECT_NE(second->m_ShadowCasterHash, plain);
+    EXPECT_EQ(first->m_ShadowCasterHash, plain);
+    first->Release(kMemMaterial);
+    second->Release(kMemMaterial);
+    DestroySingleObject(material);
 }
 
 TEST_F(ShaderAssetTest, SettingTheSameGlobalMaximumLODTwiceReselectsOnce)
