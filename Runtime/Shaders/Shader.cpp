@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/VornishParser.h"
 
 #include <algorithm>
@@ -229,6 +230,17 @@ Vornish::Pass* Shader::FindShadowCasterPass(uint32_t& index) const
         }
     }
     return nullptr;
+}
+
+ShaderPropertySheet* Shader::CreateDefaultPropertySheetCopy(MemLabel label) const
+{
+    return m_ParsedShader != nullptr ? m_ParsedShader->CreateDefaultPropertySheetCopy(label) : nullptr;
+}
+
+bool Shader::UsesFadeValue(float value) const
+{
+    const int32_t mode = m_ParsedShader != nullptr ? m_ParsedShader->m_DisableBatching : 0;
+    return mode == 1 || (mode == 2 && value != 0.0f);
 }
 
 int32_t Shader::GetActiveSubShaderIndex() const

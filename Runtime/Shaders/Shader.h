@@ -53,6 +53,10 @@ public:
     Vornish::Pass* GetShadowCasterPassOfSubShader(int subShader, int& passIndex) const;
     int FindSubShaderWithTag(int32_t key, int32_t value) const;
     void UpdateShadowCasterPass();
+    ShaderPropertySheet* CreateDefaultPropertySheetCopy(MemLabel label) const;
+    // Whether draws with this fade value take the per-draw path the
+    // shader's batching mode asks for.
+    bool UsesFadeValue(float value) const;
     void ResetFallback();
 
     // ShaderBuildSource

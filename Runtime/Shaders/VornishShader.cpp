@@ -446,6 +446,13 @@ void ParsedShader::PrepareStates(int32_t key, const ShaderPropertySheet* local, 
     }
 }
 
+ShaderPropertySheet* ParsedShader::CreateDefaultPropertySheetCopy(MemLabel label) const
+{
+    if (m_DefaultProperties == nullptr)
+        return NUVRA_NEW(ShaderPropertySheet, kMemShader)(label);
+    return NUVRA_NEW(ShaderPropertySheet, kMemShader)(*m_DefaultProperties, label);
+}
+
 // ---- Building ------------------------------------------------------------------
 
 namespace

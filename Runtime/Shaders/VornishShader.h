@@ -152,6 +152,8 @@ public:
     int32_t GetSubShaderQueue(int index) const;
     int32_t GetTag(int32_t key, bool activeOnly) const;
     void PrepareStates(int32_t key, const ShaderPropertySheet* local, const ShaderPropertySheet* global);
+    // A new sheet (reference count 1) holding the default values.
+    ShaderPropertySheet* CreateDefaultPropertySheetCopy(MemLabel label) const;
 
     int GetSubShaderCount() const { return static_cast<int>(m_SubShaders.size()); }
     SubShader& GetSubShader(int index) const { return *m_SubShaders[static_cast<size_t>(index)]; }

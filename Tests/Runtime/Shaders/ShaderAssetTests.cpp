@@ -245,6 +245,26 @@ TEST_F(ShaderAssetTest, AMaterialHashesItsShadowCasterStateByKeywords)
     DestroySingleObject(material);
 }
 
+TEST_F(ShaderAssetTest, FadeValuesFollowTheDisableBatchingTag)
+{
+    const struct
+    {
+        const char* m_Tag;
+        bool m_AtZero, m_AtHalf;
+    } cases[] = {{"", false, false}, {"Tags { \"DisableBatching\"=\"True\" }", true, true},
+                 {"Tags { \"DisableBatching\"=\"LodFading\" }", false, true}};
+    for (const auto& c : cases)
+    {
+        const std::string text = std::string("Shader \"T/Fade\" { SubShader { ") + c.m_Tag +
+                                 " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+                                 " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }";
+        Shader* shader = MakeWithText(text.c_str());
+        ASSERT_TRUE(shader->IsSupported()) << c.m_Tag;
+        EXPECT_EQ(shader->UsesFadeValue(0.0f), c.m_AtZero) << c.m_Tag;
+        EXPECT_EQ(shader->UsesFadeValue(0.5f), c.m_AtHalf) << c.m_Tag;
+    }
+}
+
 TEST_F(ShaderAssetTest, SettingTheSameGlobalMaximumLODTwiceReselectsOnce)
 {
     Shader* shader = MakeWithText(kTwoPassText);
