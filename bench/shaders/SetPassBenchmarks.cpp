@@ -3,6 +3,9 @@
 // parameter buffers and state objects on the device directly.
 
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
@@ -17,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,13 @@ class PlainProgram final : public GpuProgram
 {
 };
 
+// The recording device as an OpenGL ES 3 device, so GLSL ES programs load.
+class Gles3RecordingDevice final : public RecordingGfxDevice
+{
+public:
+    Gles3RecordingDevice() { m_Renderer = kGfxRendererOpenGLES3x; }
+};
+
 GpuProgram* MakePlainProgram(int32_t, const void*, size_t, void*)
 {
     return new PlainProgram();
@@ -37,6 +48,9 @@ struct SetPassFixture
 {
     SetPassFixture()
     {
+        RegisterEngineClasses();
+        RegisterGraphicsClasses();
+        GetClassRegistry().InitializeClasses();
         GetGraphicsCaps().apiLevel = 2;
         GetGraphicsCaps().rendererTags = {"gles3 "};
         SetGfxDevice(&m_Device);
@@ -53,7 +67,12 @@ struct SetPassFixture
         m_Material = Material::CreateFromShader(m_Shader, 0);
         m_Material->SetFloat(GetShaderPropertyId("_SrcBlend"), 5);
         m_Material->SetFloat(GetShaderPropertyId("_DstBlend"), 10);
-        m_Material->SetPass(0, GlobalShaderState::Get(), 0);
+        if (!m_Shader->IsSupported() || m_Material->SetPass(0, GlobalShaderState::Get(), 0) == nullptr)
+        {
+            std::fprintf(stderr, "the packed shader does not apply on the recording device (supported %d)\n",
+                         m_Shader->IsSupported() ? 1 : 0);
+            std::abort();
+        }
 
         // What the applied pass handed the device, kept for the direct case.
         const Vornish::Pass& pass = m_Shader->GetParsedShader()->GetSubShader(0).GetPass(0);
@@ -72,7 +91,7 @@ struct SetPassFixture
         }
     }
 
-    RecordingGfxDevice m_Device;
+    Gles3RecordingDevice m_Device;
     Shader* m_Shader = nullptr;
     Material* m_Material = nullptr;
     Vornish::ShaderState::CacheEntry m_Entry;
