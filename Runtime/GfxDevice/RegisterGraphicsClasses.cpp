@@ -1,6 +1,8 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -13,6 +15,9 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
     InstallTextureQueries();
 }
 

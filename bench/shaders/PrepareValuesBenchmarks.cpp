@@ -118,7 +118,7 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     Nuvra::CreateShaderPropertyRegistry();
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"memcpy_prefilled"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"memcpy_prefilled", "direct"});
     Nuvra::RuntimeCleanup();
     return result;
 }

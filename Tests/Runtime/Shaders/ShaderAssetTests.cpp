@@ -1,0 +1,319 @@
+// The shader asset: parsing with its fallbacks to the default parsed
+// shader, the sub-program blob (decompression, table bounds, damaged
+// data), the shadow-caster pass, the global maximum LOD, and the stored form.
+
+#include "Runtime/Core/Services/GpuProgramBlob.h"
+#include "Runtime/Files/Compression/CompressionType.h"
+#include "Runtime/Files/Compression/ICompressor.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Serialize/BinaryStreamReader.h"
+#include "Runtime/Serialize/CopyBySerialization.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/GpuProgramTypes.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "Tests/Runtime/Shaders/VornishSamples.h"
+#include "Tests/Runtime/Shaders/VornishTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+using Testing::ScopedKindDevice;
+using Testing::ScopedProgramFactory;
+
+std::vector<uint8_t> PlainRecord(const char* code)
+{
+    Testing::SubProgramRecordWriter w;
+    w.Word(kGpuProgramBlobMagic).Word(kGpuProgramGLES).Word(0).Word(0).Word(0).Word(0);
+    w.String(code).Word(0).Word(0).Word(0).Word(0);
+    return w.m_Bytes;
+}
+
+// The decompressed blob: count, then (offset, size) rows, then the rows.
+std::vector<uint8_t> MakeBlob(const std::vector<std::vector<uint8_t>>& rows)
+{
+    std::vector<uint8_t> blob;
+    const auto word = [&](uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            blob.push_back(uint8_t(value >> (8 * i)));
+    };
+    word(static_cast<uint32_t>(rows.size()));
+    uint32_t offset = 4 + 8 * static_cast<uint32_t>(rows.size());
+    for (const auto& row : rows)
+    {
+        word(offset);
+        word(static_cast<uint32_t>(row.size()));
+        offset += static_cast<uint32_t>(row.size());
+    }
+    for (const auto& row : rows)
+        blob.insert(blob.end(), row.begin(), row.end());
+    return blob;
+}
+
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& bytes)
+{
+    ICompressor* compressor = CreateCompressor(kCompressionLz4, kMemTempAlloc);
+    std::vector<uint8_t> out(bytes.size() * 2 + 64);
+    size_t written = out.size();
+    EXPECT_TRUE(compressor->CompressMemory(bytes.data(), bytes.size(), out.data(), written, 5));
+    NUVRA_DELETE(compressor, kMemTempAlloc);
+    out.resize(written);
+    return out;
+}
+
+// The stored layout of a shader, written field by field.
+struct StoredShader
+{
+    EngineString m_Name{"Stored"};
+    EngineString m_Script;
+    EngineString m_PathName;
+    uint32_t m_DecompressedSize = 0;
+    dynamic_array<uint8_t> m_Blob{kMemTempAlloc};
+    dynamic_array<PPtr<Shader>> m_Dependencies{kMemTempAlloc};
+    bool m_Baked = false;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Align();
+        transfer.Transfer(m_PathName, "m_PathName");
+        transfer.Align();
+        transfer.Transfer(m_DecompressedSize, "decompressedSize");
+        transfer.Transfer(m_Blob, "m_SubProgramBlob");
+        transfer.Align();
+        transfer.Transfer(m_Dependencies, "m_Dependencies");
+        transfer.Transfer(m_Baked, "m_ShaderIsBaked");
+        transfer.Align();
+    }
+};
+
+const char* const kTwoPassText = "Shader \"T/Asset\" { SubShader { Pass { Name \"Main\""
+                                 " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+                                 " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } }"
+                                 " Pass { Tags { \"LightMode\"=\"ShadowCaster\" }"
+                                 " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+                                 " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }";
+
+class ShaderAssetTest : public ::testing::Test
+{
+protected:
+    ShaderAssetTest() : m_Device(kGfxRendererOpenGLES3x, 2), m_Factory(kGpuProgramFamilyGLSL)
+    {
+        GetGraphicsCaps().rendererTags = {"gles3 "};
+    }
+    ~ShaderAssetTest() override
+    {
+        for (Shader* shader : m_Shaders)
+            DestroySingleObject(shader);
+    }
+
+    Shader* Make()
+    {
+        Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(shader);
+        m_Shaders.push_back(shader);
+        return shader;
+    }
+
+    // A shader with its two programs' blob, then the text.
+    Shader* MakeWithText(const char* text)
+    {
+        Shader* shader = Make();
+        const std::vector<uint8_t> blob = MakeBlob({PlainRecord("vertex"), PlainRecord("fragment")});
+        const std::vector<uint8_t> packed = Compress(blob);
+        shader->SetSubProgramBlob(packed.data(), packed.size(), static_cast<uint32_t>(blob.size()));
+        shader->SetScriptText(text);
+        return shader;
+    }
+
+    ScopedKindDevice m_Device;
+    ScopedProgramFactory m_Factory;
+    std::vector<Shader*> m_Shaders;
+};
+
+TEST_F(ShaderAssetTest, ATextWithoutSubShadersFallsBackWithItsMessages)
+{
+    ConsoleCapture console;
+    LogCapture log;
+    Shader* shader = Make();
+    EXPECT_FALSE(shader->SetScriptText("Shader \"T/Nothing\" { }"));
+    EXPECT_FALSE(shader->IsSupported());
+    EXPECT_STREQ(shader->GetName(), "T/Nothing");
+    ASSERT_GE(console.Prints().size(), 2u);
+    EXPECT_EQ(console.Prints()[0].m_Text, "ERROR: Shader ");
+    EXPECT_EQ(console.Prints()[1].m_Text, "T/Nothing - Has No SubShaders - Setting to default shader.\n");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "No valid subshaders in 'T/Nothing'.shader");
+    EXPECT_EQ(log.Entries()[0].m_InstanceID, shader->GetInstanceID());
+
+    // A valid text afterwards parses and leaves the fallback.
+    const std::vector<uint8_t> blob = MakeBlob({PlainRecord("vertex"), PlainRecord("fragment")});
+    const std::vector<uint8_t> packed = Compress(blob);
+    shader->SetSubProgramBlob(packed.data(), packed.size(), static_cast<uint32_t>(blob.size()));
+    EXPECT_TRUE(shader->SetScriptText(kTwoPassText));
+    EXPECT_TRUE(shader->IsSupported());
+    ASSERT_NE(shader->GetParsedShader(), nullptr);
+    EXPECT_EQ(shader->GetParsedShader()->GetSubShader(0).GetPassCount(), 2);
+    // The blob went into the parse and is not kept.
+    EXPECT_TRUE(shader->GetSubProgramBlob().empty());
+}
+
+TEST_F(ShaderAssetTest, BlobRowsAreBoundedByTheTableAndTheBlob)
+{
+    Shader* shader = Make();
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    const std::vector<uint8_t> blob = MakeBlob({{1, 2, 3}, {4, 5, 6, 7, 8}});
+    const std::vector<uint8_t> packed = Compress(blob);
+
+    shader->SetSubProgramBlob(packed.data(), packed.size(), 0);
+    EXPECT_FALSE(shader->GetSubProgramData(0, data, size));
+
+    shader->SetSubProgramBlob(packed.data(), packed.size(), static_cast<uint32_t>(blob.size()));
+    ASSERT_TRUE(shader->GetSubProgramData(1, data, size));
+    EXPECT_EQ(std::vector<uint8_t>(data, data + size), (std::vector<uint8_t>{4, 5, 6, 7, 8}));
+    EXPECT_FALSE(shader->GetSubProgramData(2, data, size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(shader->GetSubProgramData(-1, data, size));
+
+    // Damaged data: an announced size LZ4 could never give, a size that does
+    // not match the decoded bytes, garbage input, a count past the blob and a
+    // row past its end all leave no sub-programs.
+    LogCapture log;
+    shader->SetSubProgramBlob(packed.data(), packed.size(), 0xFFFFFFF0u);
+    EXPECT_FALSE(shader->GetSubProgramData(0, data, size));
+    shader->SetSubProgramBlob(packed.data(), packed.size(), static_cast<uint32_t>(blob.size()) + 1);
+    EXPECT_FALSE(shader->GetSubProgramData(0, data, size));
+    const std::vector<uint8_t> garbage(32, 0xFF);
+    shader->SetSubProgramBlob(garbage.data(), garbage.size(), 64);
+    EXPECT_FALSE(shader->GetSubProgramData(0, data, size));
+    EXPECT_EQ(log.Entries().size(), 3u);
+
+    std::vector<uint8_t> badCount = blob;
+    badCount[0] = 200;
+    std::vector<uint8_t> packedBadCount = Compress(badCount);
+    shader->SetSubProgramBlob(packedBadCount.data(), packedBadCount.size(), static_cast<uint32_t>(badCount.size()));
+    EXPECT_FALSE(shader->GetSubProgramData(0, data, size));
+    std::vector<uint8_t> badRow = blob;
+    badRow[16] = 200; // the size of row 1
+    std::vector<uint8_t> packedBadRow = Compress(badRow);
+    shader->SetSubProgramBlob(packedBadRow.data(), packedBadRow.size(), static_cast<uint32_t>(badRow.size()));
+    EXPECT_TRUE(shader->GetSubProgramData(0, data, size));
+    EXPECT_FALSE(shader->GetSubProgramData(1, data, size));
+}
+
+TEST_F(ShaderAssetTest, TheShadowCasterPassIsFoundWhateverItsCase)
+{
+    Shader* shader = MakeWithText(kTwoPassText);
+    ASSERT_TRUE(shader->IsSupported());
+    ASSERT_NE(shader->GetShadowCasterPass(), nullptr);
+    EXPECT_EQ(shader->GetShadowCasterPassIndex(), 1u);
+    EXPECT_EQ(shader->GetShadowCasterPass(), &shader->GetParsedShader()->GetSubShader(0).GetPass(1));
+    int passIndex = -1;
+    EXPECT_EQ(shader->GetShadowCasterPassOfSubShader(0, passIndex), shader->GetShadowCasterPass());
+    EXPECT_EQ(passIndex, 1);
+}
+
+TEST_F(ShaderAssetTest, AMaterialHashesItsShadowCasterStateByKeywords)
+{
+    Shader* shader = MakeWithText(kTwoPassText);
+    Material* material = Material::CreateFromShader(shader, 0);
+    SharedMaterialData* first = material->AcquireSharedData();
+    const uint32_t plain = first->m_ShadowCasterHash;
+    EXPECT_NE(plain, 0u);
+    material->EnableKeyword("TEST_CASTER_KEYWORD");
+    SharedMaterialData* second = material->AcquireSharedData();
+    EXPECT_NE(second->m_ShadowCasterHash, plain);
+    EXPECT_EQ(first->m_ShadowCasterHash, plain);
+    first->Release(kMemMaterial);
+    second->Release(kMemMaterial);
+    DestroySingleObject(material);
+}
+
+TEST_F(ShaderAssetTest, FadeValuesFollowTheDisableBatchingTag)
+{
+    const struct
+    {
+        const char* m_Tag;
+        bool m_AtZero, m_AtHalf;
+    } cases[] = {{"", false, false}, {"Tags { \"DisableBatching\"=\"True\" }", true, true},
+                 {"Tags { \"DisableBatching\"=\"LodFading\" }", false, true}};
+    for (const auto& c : cases)
+    {
+        const std::string text = std::string("Shader \"T/Fade\" { SubShader { ") + c.m_Tag +
+                                 " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+                                 " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }";
+        Shader* shader = MakeWithText(text.c_str());
+        ASSERT_TRUE(shader->IsSupported()) << c.m_Tag;
+        EXPECT_EQ(shader->UsesFadeValue(0.0f), c.m_AtZero) << c.m_Tag;
+        EXPECT_EQ(shader->UsesFadeValue(0.5f), c.m_AtHalf) << c.m_Tag;
+    }
+}
+
+TEST_F(ShaderAssetTest, SettingTheSameGlobalMaximumLODTwiceReselectsOnce)
+{
+    Shader* shader = MakeWithText(kTwoPassText);
+    ASSERT_TRUE(shader->IsSupported());
+    const int32_t saved = Shader::GetGlobalMaximumLOD();
+    Shader::SetGlobalMaximumLOD(saved - 1);
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 0);
+    // A changed value runs the subshader choice again; the same value does not.
+    shader->GetParsedShader()->m_ActiveSubShader = 5;
+    Shader::SetGlobalMaximumLOD(saved - 1);
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 5);
+    Shader::SetGlobalMaximumLOD(saved);
+    EXPECT_EQ(shader->GetActiveSubShaderIndex(), 0);
+}
+
+TEST_F(ShaderAssetTest, TheStoredBlobIsDecompressedOnReadAndNotWrittenAgain)
+{
+    StoredShader stored;
+    stored.m_Script = kTwoPassText;
+    const std::vector<uint8_t> blob = MakeBlob({PlainRecord("vertex"), PlainRecord("fragment")});
+    const std::vector<uint8_t> packed = Compress(blob);
+    stored.m_DecompressedSize = static_cast<uint32_t>(blob.size());
+    for (uint8_t byte : packed)
+        stored.m_Blob.push_back(byte);
+    const StoredData data = StoreWithTree(stored, "Shader");
+
+    Shader* shader = Make();
+    MemoryCacheReader provider(data.m_Bytes);
+    BinaryStreamReader reader(kTransferNoFlags, kMemSerialization);
+    reader.GetCachedReader().Open(&provider, 0, data.m_Bytes.size());
+    shader->VirtualTransferRead(reader);
+    EXPECT_EQ(reader.GetCachedReader().Close(), data.m_Bytes.size());
+    const uint8_t* row = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(shader->GetSubProgramData(1, row, size));
+    EXPECT_EQ(std::vector<uint8_t>(row, row + size), PlainRecord("fragment"));
+
+    shader->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_TRUE(shader->IsSupported());
+
+    // Written back: no blob, and baked.
+    StoredShader expected = stored;
+    expected.m_DecompressedSize = 0;
+    expected.m_Blob.clear();
+    expected.m_Baked = true;
+    const StoredData expectedData = StoreWithTree(expected, "Shader");
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    WriteObjectToBytes(*shader, written, kTransferNoFlags);
+    EXPECT_EQ(ToVector(written), ToVector(expectedData.m_Bytes));
+}
+} // namespace
+} // namespace Nuvra
