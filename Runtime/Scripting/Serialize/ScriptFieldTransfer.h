@@ -22,10 +22,15 @@ namespace Nuvra
 {
 class BinaryStreamWriter;
 class BinaryStreamReader;
+class SwappedBinaryStreamReader;
 class ScriptClassCache;
 
 void TransferScriptFields(BinaryStreamWriter& writer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                           ScriptClassCache* scriptCache);
 void TransferScriptFields(BinaryStreamReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// The reader for data of the other byte order: the same layout with every
+// 2-, 4- and 8-byte value reversed (a Color32's four bytes kept in order).
+void TransferScriptFields(SwappedBinaryStreamReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                           ScriptClassCache* scriptCache);
 } // namespace Nuvra
