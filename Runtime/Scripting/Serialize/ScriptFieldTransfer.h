@@ -23,6 +23,8 @@ namespace Nuvra
 class BinaryStreamWriter;
 class BinaryStreamReader;
 class SwappedBinaryStreamReader;
+class ReferenceRemapper;
+class TypeTreeGenerator;
 class ScriptClassCache;
 
 void TransferScriptFields(BinaryStreamWriter& writer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
@@ -32,5 +34,13 @@ void TransferScriptFields(BinaryStreamReader& reader, ScriptingObjectPtr instanc
 // The reader for data of the other byte order: the same layout with every
 // 2-, 4- and 8-byte value reversed (a Color32's four bytes kept in order).
 void TransferScriptFields(SwappedBinaryStreamReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// Every object reference of the instance through the remapper's functor,
+// with the field's meta flags; with write-back the answers replace them.
+void TransferScriptFields(ReferenceRemapper& remapper, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// The nodes of the script's fields under the generator's current node; a
+// null instance gives the same nodes without byte offsets.
+void TransferScriptFields(TypeTreeGenerator& generator, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                           ScriptClassCache* scriptCache);
 } // namespace Nuvra

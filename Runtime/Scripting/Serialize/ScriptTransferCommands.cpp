@@ -470,6 +470,10 @@ const ScriptTransferBackend* GetScriptTransferBackend(TransferCommandKey key)
         return &GetBinaryWriterBackend();
     if (key == kSwappedReaderCommandKey)
         return &GetSwappedReaderBackend();
+    if (key == kTypeTreeCommandKey)
+        return &GetTypeTreeBackend();
+    if (key == kRemapperCommandKey)
+        return &GetRemapperBackend();
     return nullptr;
 }
 

@@ -234,6 +234,8 @@ const ScriptTransferBackend* GetScriptTransferBackend(TransferCommandKey key);
 const ScriptTransferBackend& GetBinaryWriterBackend();
 const ScriptTransferBackend& GetBinaryReaderBackend();
 const ScriptTransferBackend& GetSwappedReaderBackend();
+const ScriptTransferBackend& GetRemapperBackend();
+const ScriptTransferBackend& GetTypeTreeBackend();
 
 // Appends the list of the context's class (is-base-class: no callback commands).
 void BuildScriptTransferCommands(const CommandBuildContext& context, ScriptTransferCommandList& list, bool isBaseClass);
