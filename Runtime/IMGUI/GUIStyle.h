@@ -61,6 +61,18 @@ void TransferInstanceIDReference(int32_t& instanceID, TransferFunction& transfer
         transfer.Transfer(pathID, "m_PathID", kMetaReferenceField);
         transfer.EndNode();
     }
+    else if constexpr (TransferFunction::kIsGuidedReader)
+    {
+        // Found by name whatever its stored type; absent: unchanged.
+        if (transfer.BeginTransfer(name, typeName, nullptr, TransferFunction::kAcceptAnyStoredType) ==
+            TransferFunction::kFieldAbsent)
+            return;
+        fileID = 0;
+        transfer.Transfer(fileID, "m_FileID");
+        transfer.Transfer(pathID, "m_PathID");
+        transfer.EndTransfer();
+        instanceID = transfer.IsSerializedFile() ? LocalFileAndPathIDToInstanceID(fileID, pathID) : fileID;
+    }
     else if constexpr (TransferFunction::kIsWriting)
     {
         if (transfer.IsSerializedFile())

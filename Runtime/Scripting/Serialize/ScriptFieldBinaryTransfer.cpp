@@ -358,12 +358,6 @@ void ReadValueObjectField(const ScriptTransferCommand& command, ScriptTransferCo
         InvokeStyleAfterDeserialize(*slot);
 }
 
-void ReadMethodCall(const ScriptTransferCommand& command, ScriptTransferContext& context)
-{
-    if (command.m_Data.m_IsAfterDeserialize != 0)
-        InvokeSerializationCallback(command.m_Data, context);
-}
-
 template <class R, size_t N, size_t W, bool kAlign>
 void ReadRawElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
@@ -461,16 +455,6 @@ template <class R> void ReadArrayOfNested(const ScriptTransferCommand& command, 
     RunArrayOfNestedElements(command, context);
 }
 
-void ReadArrayField(const ScriptTransferCommand& command, ScriptTransferContext& context)
-{
-    ScriptArrayFieldAccessor accessor(command.m_Data, context);
-    ScriptTransferContext element = context;
-    element.m_ArrayRef = accessor.Get();
-    command.m_Data.m_ElementExecutor(command, element);
-    if (element.m_ArrayRef.m_Length != -1)
-        accessor.Store(element.m_ArrayRef);
-}
-
 // ============================================================ backend tables
 
 #define NUVRA_SCALAR_ROWS(Field, Matrix, String, Reference, ValueObject)                            \
@@ -510,8 +494,8 @@ template <class R> constexpr ScriptTransferBackend MakeReaderBackend(TransferCom
                           ReadValueObjectElements),
         WriteNested, // nested instances are prepared the same way for reading
         ReadArrayOfNested<R>,
-        ReadMethodCall,
-        ReadArrayField,
+        RunAfterDeserializeCommand,
+        ReadArrayFieldStoringBack,
     };
 }
 #undef NUVRA_READER_ROWS

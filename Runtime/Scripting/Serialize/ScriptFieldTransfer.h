@@ -25,6 +25,7 @@ class BinaryStreamReader;
 class SwappedBinaryStreamReader;
 class ReferenceRemapper;
 class TypeTreeGenerator;
+class TypeTreeGuidedReader;
 class ScriptClassCache;
 
 void TransferScriptFields(BinaryStreamWriter& writer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
@@ -42,5 +43,10 @@ void TransferScriptFields(ReferenceRemapper& remapper, ScriptingObjectPtr instan
 // The nodes of the script's fields under the generator's current node; a
 // null instance gives the same nodes without byte offsets.
 void TransferScriptFields(TypeTreeGenerator& generator, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// Data stored under an older layout, found field by field in the reader's
+// current stored node: absent fields keep their values, other primitive
+// types are converted where a converter exists.
+void TransferScriptFields(TypeTreeGuidedReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                           ScriptClassCache* scriptCache);
 } // namespace Nuvra

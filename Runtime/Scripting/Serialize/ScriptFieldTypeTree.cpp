@@ -10,6 +10,7 @@
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Scripting/Serialize/ScriptFieldLayouts.h"
 #include "Runtime/Scripting/Serialize/ScriptFieldSupport.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 
@@ -19,91 +20,12 @@ namespace Nuvra
 {
 namespace
 {
-constexpr uint32_t kVectorMetaFlag = 0x200000;
-constexpr uint32_t kBitFieldMetaFlags = 0x400001;
-
 TypeTreeGenerator& Generator(const ScriptTransferContext& context)
 {
     return *static_cast<TypeTreeGenerator*>(context.m_Transfer);
 }
 
-struct ScalarSpec
-{
-    const char* m_Type;
-    int32_t m_Size;
-    bool m_AlignAfter;
-};
-constexpr ScalarSpec kScalars[] = {
-    {"SInt8", 1, true},  {"UInt8", 1, true},         {"SInt16", 2, true}, {"UInt16", 2, true},
-    {"int", 4, false},   {"unsigned int", 4, false}, {"SInt64", 8, false}, {"UInt64", 8, false},
-    {"float", 4, false}, {"double", 8, false},
-};
-static_assert(kScriptFieldSByte == 0 && kScriptFieldDouble == 9, "the scalar rows come first");
-
-struct MemberSpec
-{
-    const char* m_Name;
-    const char* m_Type;
-    int32_t m_Offset;
-    int32_t m_Size;
-    uint32_t m_Flags;
-};
-struct StructSpec
-{
-    const char* m_Type;
-    int m_Version;
-    uint32_t m_Flags;
-    const MemberSpec* m_Members;
-    int m_Count;
-};
-
-constexpr MemberSpec kXYZW[] = {{"x", "float", 0, 4, 0}, {"y", "float", 4, 4, 0}, {"z", "float", 8, 4, 0},
-                                {"w", "float", 12, 4, 0}};
-constexpr MemberSpec kRectMembers[] = {{"x", "float", 0, 4, 0}, {"y", "float", 4, 4, 0},
-                                       {"width", "float", 8, 4, 0}, {"height", "float", 12, 4, 0}};
-constexpr MemberSpec kColorMembers[] = {{"r", "float", 0, 4, kMetaReferenceField},
-                                        {"g", "float", 4, 4, kMetaReferenceField},
-                                        {"b", "float", 8, 4, kMetaReferenceField},
-                                        {"a", "float", 12, 4, kMetaReferenceField}};
-constexpr MemberSpec kColor32Members[] = {{"rgba", "unsigned int", 0, 4, kMetaReferenceField}};
-constexpr MemberSpec kBitsMembers[] = {{"m_Bits", "unsigned int", 0, 4, kBitFieldMetaFlags}};
-// The matrix's own layout: member e<row><column> of column-major storage.
-constexpr MemberSpec kMatrixMembers[] = {
-    {"e00", "float", 0, 4, 0},  {"e01", "float", 16, 4, 0}, {"e02", "float", 32, 4, 0}, {"e03", "float", 48, 4, 0},
-    {"e10", "float", 4, 4, 0},  {"e11", "float", 20, 4, 0}, {"e12", "float", 36, 4, 0}, {"e13", "float", 52, 4, 0},
-    {"e20", "float", 8, 4, 0},  {"e21", "float", 24, 4, 0}, {"e22", "float", 40, 4, 0}, {"e23", "float", 56, 4, 0},
-    {"e30", "float", 12, 4, 0}, {"e31", "float", 28, 4, 0}, {"e32", "float", 44, 4, 0}, {"e33", "float", 60, 4, 0},
-};
-
-constexpr StructSpec kVector3Spec{"Vector3f", 1, kVectorMetaFlag, kXYZW, 3};
-
-// The struct rows by kind; Bounds is two Vector3f.
-const StructSpec* StructSpecFor(ScriptFieldKind kind)
-{
-    static constexpr StructSpec kVector2{"Vector2f", 1, kVectorMetaFlag, kXYZW, 2};
-    static constexpr StructSpec kVector4{"Vector4f", 1, kVectorMetaFlag, kXYZW, 4};
-    static constexpr StructSpec kQuaternion{"Quaternionf", 1, kVectorMetaFlag, kXYZW, 4};
-    static constexpr StructSpec kRect{"Rectf", 2, 0, kRectMembers, 4};
-    static constexpr StructSpec kMatrix{"Matrix4x4f", 1, 0, kMatrixMembers, 16};
-    static constexpr StructSpec kColor{"ColorRGBA", 1, kVectorMetaFlag, kColorMembers, 4};
-    static constexpr StructSpec kColor32{"ColorRGBA", 2, 0, kColor32Members, 1};
-    static constexpr StructSpec kLayerMask{"BitField", 2, 0, kBitsMembers, 1};
-    switch (kind)
-    {
-    case kScriptFieldVector2: return &kVector2;
-    case kScriptFieldVector3: return &kVector3Spec;
-    case kScriptFieldVector4: return &kVector4;
-    case kScriptFieldQuaternion: return &kQuaternion;
-    case kScriptFieldRect: return &kRect;
-    case kScriptFieldMatrix4x4: return &kMatrix;
-    case kScriptFieldColor: return &kColor;
-    case kScriptFieldColor32: return &kColor32;
-    case kScriptFieldLayerMask: return &kLayerMask;
-    default: return nullptr;
-    }
-}
-
-void EmitStruct(TypeTreeGenerator& generator, const char* name, const StructSpec& spec, const char* address,
+void EmitStruct(TypeTreeGenerator& generator, const char* name, const ScriptStructLayout& spec, const char* address,
                 uint32_t flags)
 {
     generator.BeginNode(name, spec.m_Type, address, flags | spec.m_Flags);
@@ -111,7 +33,7 @@ void EmitStruct(TypeTreeGenerator& generator, const char* name, const StructSpec
         generator.SetVersion(spec.m_Version);
     for (int i = 0; i < spec.m_Count; ++i)
     {
-        const MemberSpec& member = spec.m_Members[i];
+        const ScriptMemberLayout& member = spec.m_Members[i];
         generator.BeginNode(member.m_Name, member.m_Type, address + member.m_Offset, member.m_Flags);
         generator.SetByteSize(member.m_Size);
         generator.EndNode();
@@ -147,7 +69,7 @@ void EmitValue(TypeTreeGenerator& generator, ScriptFieldKind kind, ScriptingClas
 {
     if (kind <= kScriptFieldDouble)
     {
-        const ScalarSpec& scalar = kScalars[kind];
+        const ScriptScalarLayout& scalar = kScriptScalarLayouts[kind];
         generator.BeginNode(name, scalar.m_Type, address, flags);
         generator.SetByteSize(scalar.m_Size);
         generator.EndNode();
@@ -155,7 +77,7 @@ void EmitValue(TypeTreeGenerator& generator, ScriptFieldKind kind, ScriptingClas
             generator.Align();
         return;
     }
-    if (const StructSpec* spec = StructSpecFor(kind))
+    if (const ScriptStructLayout* spec = GetScriptStructLayout(kind))
     {
         EmitStruct(generator, name, *spec, address, flags);
         return;
@@ -170,8 +92,8 @@ void EmitValue(TypeTreeGenerator& generator, ScriptFieldKind kind, ScriptingClas
     }
     case kScriptFieldBounds:
         generator.BeginNode(name, "AABB", address, flags);
-        EmitStruct(generator, "m_Center", kVector3Spec, address, 0);
-        EmitStruct(generator, "m_Extent", kVector3Spec, address + 12, 0);
+        EmitStruct(generator, "m_Center", kScriptVector3Layout, address, 0);
+        EmitStruct(generator, "m_Extent", kScriptVector3Layout, address + 12, 0);
         generator.EndNode();
         return;
     case kScriptFieldAnimationCurve:

@@ -474,6 +474,8 @@ const ScriptTransferBackend* GetScriptTransferBackend(TransferCommandKey key)
         return &GetTypeTreeBackend();
     if (key == kRemapperCommandKey)
         return &GetRemapperBackend();
+    if (key == kGuidedReaderCommandKey)
+        return &GetGuidedReaderBackend();
     return nullptr;
 }
 

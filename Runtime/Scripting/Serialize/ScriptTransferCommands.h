@@ -236,6 +236,7 @@ const ScriptTransferBackend& GetBinaryReaderBackend();
 const ScriptTransferBackend& GetSwappedReaderBackend();
 const ScriptTransferBackend& GetRemapperBackend();
 const ScriptTransferBackend& GetTypeTreeBackend();
+const ScriptTransferBackend& GetGuidedReaderBackend();
 
 // Appends the list of the context's class (is-base-class: no callback commands).
 void BuildScriptTransferCommands(const CommandBuildContext& context, ScriptTransferCommandList& list, bool isBaseClass);

@@ -462,4 +462,38 @@ class TreeOffsets : public ScriptBehaviour
     List<Item*>* m_Items;
     ManagedTexture2D* m_Texture;
 };
+
+// The same script before and after its fields changed.
+class GuidedOld : public ScriptBehaviour
+{
+    VORPEX_CLASS(GuidedOld, ScriptBehaviour)
+    int32_t m_Removed;
+    int32_t m_Float;
+    uint64_t m_Float2;
+    int32_t m_Bool;
+    int32_t m_Text;
+    int32_t m_Ints;
+    NuvraEngine::Vector2 m_Vector;
+    Array<int32_t>* m_Empty;
+    Array<int32_t>* m_Same;
+    List<int32_t>* m_List;
+};
+class GuidedNew : public ScriptBehaviour, public NuvraEngine::ISerializationCallbackReceiver
+{
+    VORPEX_CLASS(GuidedNew, ScriptBehaviour)
+    void OnBeforeSerialize() override {}
+    void OnAfterDeserialize() override { s_CallbackEvents.push_back("new after"); }
+    int32_t m_Added;
+    float m_Float;
+    float m_Float2;
+    bool m_Bool;
+    System::String* m_Text;
+    Array<int32_t>* m_Ints;
+    NuvraEngine::Vector3 m_Vector;
+    Array<int32_t>* m_Empty;
+    Array<int32_t>* m_Same;
+    List<int32_t>* m_List;
+    Item* m_Absent;
+    CallbackChild* m_Child;
+};
 } // namespace Nuvra::ScriptingTests::FieldTests
