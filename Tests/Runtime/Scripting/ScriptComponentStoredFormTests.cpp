@@ -5,12 +5,16 @@
 #include "Runtime/Scripting/ScriptBehaviour.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Objects/CloneObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/UnusedAssetCollection.h"
 #include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Tests/Runtime/Scripting/ScriptFieldTestClasses.h"
+#include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
 #include "Tests/Runtime/Scripting/ScriptManagerScope.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/FileReadingScope.h"
@@ -149,6 +153,60 @@ TEST_F(ScriptComponentStoredFormTest, DataShorterThanTheClassIsReportedWithTheSc
     const int32_t componentID = persistent.PathAndPathIDToInstanceID(m_Path.c_str(), 2);
     DestroySingleObject(FindInObjectIDMap(componentID));
     DestroySingleObject(FindInObjectIDMap(persistent.PathAndPathIDToInstanceID(m_Path.c_str(), 1)));
+}
+} // namespace
+} // namespace Nuvra::ScriptingTests::FieldTests
+
+namespace Nuvra::ScriptingTests::FieldTests
+{
+namespace
+{
+// Reference walks of whole objects reach the script's fields.
+class ScriptComponentReferenceWalkTest : public ScriptFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        SelfScript::VorpexClass();
+        TextureRef::VorpexClass();
+        ScriptFrameTest::SetUp();
+    }
+};
+
+TEST_F(ScriptComponentReferenceWalkTest, CloneCopiesTheScriptsFieldsAndRemapsItsInternalReferences)
+{
+    Nuvra::ScriptBehaviour* component = AddScript(SelfScript::VorpexClass());
+    auto* self = InstanceOf<SelfScript>(component);
+    ASSERT_NE(self, nullptr);
+    self->m_Self = self;
+
+    auto* copy = dynamic_cast<GameObject*>(CloneObject(*m_GameObject));
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->QueryComponent<Nuvra::ScriptBehaviour>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied, component);
+    auto* copiedSelf = InstanceOf<SelfScript>(copied);
+    ASSERT_NE(copiedSelf, nullptr);
+    EXPECT_EQ(copiedSelf->m_Self, copiedSelf); // the copy's own, not the source's
+    EXPECT_EQ(self->m_Self, self);
+    DestroyGameObjectHierarchy(*copy);
+}
+
+TEST_F(ScriptComponentReferenceWalkTest, UnusedAssetCollectionFollowsAScriptFieldToItsAsset)
+{
+    auto* kept = ProduceStandIn<StandInTexture2D>();
+    auto* dropped = ProduceStandIn<StandInTexture2D>();
+    const int32_t keptID = kept->GetInstanceID();
+    const int32_t droppedID = dropped->GetInstanceID();
+    Nuvra::ScriptBehaviour* component = AddScript(TextureRef::VorpexClass());
+    InstanceOf<TextureRef>(component)->m_Ref = static_cast<ManagedTexture2D*>(GetOrCreateScriptingWrapper(kept));
+
+    ConsoleCapture quiet;
+    GenericSlowGarbageCollector::CollectUnusedAssets(false);
+    EXPECT_NE(FindInObjectIDMap(keptID), nullptr);
+    EXPECT_EQ(FindInObjectIDMap(droppedID), nullptr);
+    if (Object* survivor = FindInObjectIDMap(keptID))
+        DestroySingleObject(survivor);
 }
 } // namespace
 } // namespace Nuvra::ScriptingTests::FieldTests
