@@ -246,7 +246,8 @@ const uint8_t* SwapInstance(dynamic_array<uint8_t>& out, const uint8_t* in)
     std::memcpy(&length, in, 4);
     PutSwapped<int32_t>(out, in);
     const size_t padded = (static_cast<size_t>(length) + 3) & ~size_t(3);
-    out.insert(out.end(), in, in + padded);
+    for (size_t i = 0; i < padded; ++i)
+        out.push_back(in[i]);
     in += padded;
     for (int i = 0; i < 3; ++i)
         PutSwapped<float>(out, in);
