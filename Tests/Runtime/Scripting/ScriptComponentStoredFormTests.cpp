@@ -123,6 +123,39 @@ TEST_P(ScriptComponentStoredFormReaders, LoadedComponentHasItsScriptInstanceAndI
 }
 INSTANTIATE_TEST_SUITE_P(TypeTrees, ScriptComponentStoredFormReaders, ::testing::Bool());
 
+TEST_F(ScriptComponentStoredFormTest, MissingScriptLoadsWithoutAnInstanceAndIsReported)
+{
+    {
+        // The script is not written with the component.
+        ScriptAsset* script = MakeScript("Golden");
+        Nuvra::ScriptBehaviour* component = MakeComponent(script);
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, false);
+        writer.AddObject(*component, 2);
+        ASSERT_TRUE(writer.WriteToFile(m_Path.c_str()));
+        DestroySingleObject(component);
+        DestroySingleObject(script);
+    }
+    FileReadingScope reading;
+    PathNamePersistentManager persistent(PersistentManager::kCacheBlockCount);
+    LogCapture log;
+    EXPECT_EQ(persistent.LoadFileCompletely(m_Path.c_str()), 0);
+    auto* component = dynamic_cast<Nuvra::ScriptBehaviour*>(
+        FindInObjectIDMap(persistent.PathAndPathIDToInstanceID(m_Path.c_str(), 2)));
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetInstance(), nullptr);
+    bool reported = false;
+    bool unknown = false; // the script's fields stay unread: the size report cannot name it
+    for (const LogCapture::Entry& entry : log.Entries())
+    {
+        reported = reported ||
+                   entry.m_Message == "The referenced script on this Behaviour (Game Object '<null>') is missing!";
+        unknown = unknown || entry.m_Message.rfind("A script behaviour (script unknown or not yet loaded)", 0) == 0;
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(unknown);
+    DestroySingleObject(component);
+}
+
 TEST_F(ScriptComponentStoredFormTest, DataShorterThanTheClassIsReportedWithTheScriptsName)
 {
     {
