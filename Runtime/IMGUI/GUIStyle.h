@@ -22,6 +22,8 @@ namespace Nuvra
 {
 struct RectOffset
 {
+    static constexpr const char* kTypeName = "RectOffset";
+
     int32_t left = 0;
     int32_t right = 0;
     int32_t top = 0;
@@ -39,11 +41,39 @@ struct RectOffset
 // An object reference held as an instance ID, moved as file ID and path ID
 // (converted through the persistent manager when a serialized file is
 // written or read).
-template <class TransferFunction> void TransferInstanceIDReference(int32_t& instanceID, TransferFunction& transfer)
+// A type tree describes it as a node of typeName; a remapper visits the ID.
+template <class TransferFunction>
+void TransferInstanceIDReference(int32_t& instanceID, TransferFunction& transfer, const char* name,
+                                 const char* typeName)
 {
     int32_t fileID = instanceID;
     int64_t pathID = 0;
-    if constexpr (TransferFunction::kIsWriting)
+    if constexpr (TransferFunction::kIsRemapper)
+    {
+        const int32_t generated = transfer.GenerateInstanceID(instanceID);
+        if (transfer.StoresResults())
+            instanceID = generated;
+    }
+    else if constexpr (TransferFunction::kIsTypeTreeGenerator)
+    {
+        transfer.BeginNode(name, typeName, &instanceID, kMetaNoFlags);
+        transfer.Transfer(fileID, "m_FileID", kMetaReferenceField);
+        transfer.Transfer(pathID, "m_PathID", kMetaReferenceField);
+        transfer.EndNode();
+    }
+    else if constexpr (TransferFunction::kIsGuidedReader)
+    {
+        // Found by name whatever its stored type; absent: unchanged.
+        if (transfer.BeginTransfer(name, typeName, nullptr, TransferFunction::kAcceptAnyStoredType) ==
+            TransferFunction::kFieldAbsent)
+            return;
+        fileID = 0;
+        transfer.Transfer(fileID, "m_FileID");
+        transfer.Transfer(pathID, "m_PathID");
+        transfer.EndTransfer();
+        instanceID = transfer.IsSerializedFile() ? LocalFileAndPathIDToInstanceID(fileID, pathID) : fileID;
+    }
+    else if constexpr (TransferFunction::kIsWriting)
     {
         if (transfer.IsSerializedFile())
             InstanceIDToLocalFileAndPathID(instanceID, fileID, pathID);
@@ -62,12 +92,14 @@ template <class TransferFunction> void TransferInstanceIDReference(int32_t& inst
 
 struct GUIStyleState
 {
+    static constexpr const char* kTypeName = "GUIStyleState";
+
     int32_t m_Background = 0; // Texture2D instance ID
     ColorRGBA m_TextColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        TransferInstanceIDReference(m_Background, transfer);
+        TransferInstanceIDReference(m_Background, transfer, "m_Background", "PPtr<Texture2D>");
         transfer.Transfer(m_TextColor, "m_TextColor");
     }
 };
@@ -77,6 +109,10 @@ class GUIStyle
 public:
     static constexpr int kStateCount = 8;
     static constexpr int kOffsetCount = 4;
+    static constexpr const char* kTypeName = "GUIStyle";
+    static constexpr const char* kStateNames[kStateCount] = {"m_Normal",   "m_Hover",   "m_Active",   "m_Focused",
+                                                             "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused"};
+    static constexpr const char* kOffsetNames[kOffsetCount] = {"m_Border", "m_Margin", "m_Padding", "m_Overflow"};
 
     EngineString m_Name;
     // normal, hover, active, focused, on normal, on hover, on active, on focused
@@ -111,11 +147,11 @@ public:
     {
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();
-        for (GUIStyleState& state : m_States)
-            state.Transfer(transfer);
-        for (RectOffset& offset : m_Offsets)
-            offset.Transfer(transfer);
-        TransferInstanceIDReference(m_Font, transfer);
+        for (int i = 0; i < kStateCount; ++i)
+            transfer.Transfer(m_States[i], kStateNames[i]);
+        for (int i = 0; i < kOffsetCount; ++i)
+            transfer.Transfer(m_Offsets[i], kOffsetNames[i]);
+        TransferInstanceIDReference(m_Font, transfer, "m_Font", "PPtr<Font>");
         transfer.Transfer(m_FontSize, "m_FontSize");
         transfer.Transfer(m_FontStyle, "m_FontStyle");
         transfer.Transfer(m_Alignment, "m_Alignment");

@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include "Runtime/Core/Utilities/EngineString.h"
 #include <cstdint>
 
 namespace System
@@ -49,6 +50,15 @@ public:
     // rectangle transform (the managed class's static method, given the
     // transform's wrapper); nothing when that method does not exist.
     virtual void SendReapplyDrivenProperties(Object& rectTransform) = 0;
+
+    // A script component produced from a file, before its data is read:
+    // stores the script's ID in it and builds its script instance with the
+    // class of script (none when script is null). Never loads the script.
+    // Without a scripting bridge: nothing.
+    virtual void SetupLoadedScriptComponent(Object& scriptComponent, int32_t scriptInstanceID, Object* script) {}
+    // The full class name of a script in memory (namespace, a dot, the class
+    // name); empty without a scripting bridge or for another object.
+    virtual EngineString GetScriptFullClassName(const Object& script) { return EngineString(); }
 };
 
 // The installed bridge; never null.

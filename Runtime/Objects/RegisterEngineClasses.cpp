@@ -13,6 +13,7 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Serialize/PreloadData.h"
+#include "Runtime/Text/Font.h"
 
 namespace Nuvra
 {
@@ -45,6 +46,7 @@ void RegisterEngineClasses(ClassRegistry& registry)
     RegisterClassCallbacks<NamedObject>(registry);
     RegisterClassCallbacks<PreloadData>(registry);
     RegisterClassCallbacks<TextAsset>(registry);
+    RegisterClassCallbacks<Font>(registry);
 }
 
 void RegisterEngineClasses()

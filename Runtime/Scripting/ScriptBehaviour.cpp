@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/Serialize/ScriptFieldTransfer.h"
 #include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Platform/Vorpex/MetadataFlags.h"
 #include "Runtime/Serialize/RenamedFields.h"
@@ -83,10 +84,42 @@ ScriptBehaviour::~ScriptBehaviour()
     m_ActiveCoroutines.m_Previous = m_ActiveCoroutines.m_Next = nullptr;
 }
 
+// The component's own fields, then its script's fields whenever it has an
+// instance. Readers set the script from the read reference before the
+// script's fields are read, so that they land in an instance of its class.
 template <class TransferFunction> void ScriptBehaviour::Transfer(TransferFunction& transfer)
 {
-    // The stored script reference and the script's fields come with script data serialization.
     Super::Transfer(transfer);
+    if constexpr (TransferFunction::kIsRemapper)
+    {
+        PPtr<ScriptAsset> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        if (transfer.StoresResults())
+            SetScript(script);
+    }
+    else if constexpr (TransferFunction::kIsReading)
+    {
+        // The guided reader leaves what the stored data lacks as it is.
+        PPtr<ScriptAsset> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", kMetaReferenceField);
+        transfer.Align();
+        SetScript(script);
+        if constexpr (TransferFunction::kIsGuidedReader)
+        {
+            // Old field names of the script are looked up under its class.
+            if (ScriptingClassPtr klass = GetInstance() != nullptr ? GetScriptClass() : nullptr)
+                transfer.SetCurrentTypeName(ScriptingClassName(klass));
+        }
+    }
+    else
+    {
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name", kMetaReferenceField);
+        transfer.Align();
+    }
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptFields(transfer, instance, GetScriptClass(), m_ScriptCache);
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(ScriptBehaviour)
@@ -171,6 +204,12 @@ void ScriptBehaviour::SetScript(const PPtr<ScriptAsset>& script, ScriptingObject
     m_Script = script;
     ScriptAsset* asset = m_Script.Dereference();
     RebuildInstance(asset != nullptr ? asset->GetClass() : nullptr, instance);
+}
+
+void ScriptBehaviour::SetScriptWhileLoading(int32_t scriptInstanceID, ScriptAsset* script)
+{
+    m_Script = PPtr<ScriptAsset>::FromInstanceID(scriptInstanceID);
+    CreateScriptInstance(script != nullptr ? script->GetClass() : nullptr, nullptr, script);
 }
 
 void ScriptBehaviour::SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instance)

@@ -41,6 +41,9 @@ public:
     void SetScript(const PPtr<ScriptAsset>& script, ScriptingObjectPtr instance = nullptr);
     void SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
     void SetScriptFromSource(const ScriptBehaviour& source);
+    // While the component is produced from a file: the script's ID and an
+    // instance of the class of script (none when null), without loading it.
+    void SetScriptWhileLoading(int32_t scriptInstanceID, ScriptAsset* script);
     void RebuildInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance);
     void CreateScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance, ScriptAsset* script);
     int32_t GetScriptInstanceID() const { return m_Script.GetInstanceID(); }

@@ -71,6 +71,20 @@ public:
         invocation.InvokeChecked();
     }
 
+    void SetupLoadedScriptComponent(Object& scriptComponent, int32_t scriptInstanceID, Object* script) override
+    {
+        if (auto* component = dynamic_cast<ScriptBehaviour*>(&scriptComponent))
+            component->SetScriptWhileLoading(scriptInstanceID, dynamic_cast<ScriptAsset*>(script));
+        else if (m_Previous != nullptr)
+            m_Previous->SetupLoadedScriptComponent(scriptComponent, scriptInstanceID, script);
+    }
+    EngineString GetScriptFullClassName(const Object& script) override
+    {
+        if (const ScriptAsset* asset = dynamic_cast<const ScriptAsset*>(&script))
+            return asset->GetScriptFullClassName();
+        return m_Previous != nullptr ? m_Previous->GetScriptFullClassName(script) : EngineString();
+    }
+
     ObjectScriptingBridge* m_Previous = nullptr;
     bool m_IsInstalled = false;
 };

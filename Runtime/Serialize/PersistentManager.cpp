@@ -408,10 +408,20 @@ int32_t PersistentManager::LocalToInstanceID(int32_t localFileIndex, int64_t pat
     // Outside a read there is no file to resolve a local index against.
     if (m_ActiveReadFile == -1)
         return 0;
-    int32_t globalIndex = m_ActiveReadFile;
+    return LocalToInstanceIDInFile(m_ActiveReadFile, localFileIndex, pathID);
+}
+
+int32_t PersistentManager::LocalToInstanceIDInFile(int32_t fileIndex, int32_t localFileIndex, int64_t pathID)
+{
+    if (pathID == 0 || fileIndex < 0)
+        return 0;
+    ScopedRankedLock loadLock(m_LoadLock);
+    int32_t globalIndex = fileIndex;
     if (localFileIndex != 0)
     {
-        globalIndex = LookupFileID(m_LocalToGlobal[static_cast<size_t>(m_ActiveReadFile)], localFileIndex);
+        if (static_cast<size_t>(fileIndex) >= m_LocalToGlobal.size())
+            return 0;
+        globalIndex = LookupFileID(m_LocalToGlobal[static_cast<size_t>(fileIndex)], localFileIndex);
         if (globalIndex == -1)
             return 0;
     }

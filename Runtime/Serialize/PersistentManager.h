@@ -190,7 +190,12 @@ private:
     // The entry's object (entries may move: no pointer to them leaves the lock).
     Object* GetOrCreatePendingObject(SerializedFile& file, int32_t fileIndex, int64_t pathID,
                                      int32_t instanceID, bool loadRequested);
-    Object* ProduceStoredObject(SerializedFile& file, int64_t pathID, int32_t instanceID);
+    Object* ProduceStoredObject(SerializedFile& file, int32_t fileIndex, int64_t pathID, int32_t instanceID);
+    // A script component produced from the file gets its script's ID and
+    // an instance of that script's class before its data is read.
+    void LinkScriptComponent(Object& component, int32_t fileIndex, const ScriptTypeReference& scriptReference);
+    // The instance ID of a reference local to the file (0: none).
+    int32_t LocalToInstanceIDInFile(int32_t fileIndex, int32_t localFileIndex, int64_t pathID);
     void MarkObjectRead(int32_t instanceID, const TypeTree* storedTree, bool readThroughTree);
     // Reads one object of the active read file into its entry.
     Object* ReadIntoPending(SerializedFile& file, int32_t fileIndex, int64_t pathID, int32_t instanceID,

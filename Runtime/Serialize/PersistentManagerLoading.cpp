@@ -13,6 +13,7 @@
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
 #include <algorithm>
@@ -61,7 +62,8 @@ void PersistentManager::ClearIntegrationTable()
 // ---------------------------------------------------------------------------
 // Creating and reading
 
-Object* PersistentManager::ProduceStoredObject(SerializedFile& file, int64_t pathID, int32_t instanceID)
+Object* PersistentManager::ProduceStoredObject(SerializedFile& file, int32_t fileIndex, int64_t pathID,
+                                               int32_t instanceID)
 {
     int32_t classID = 0;
     ScriptTypeReference scriptReference;
@@ -79,7 +81,25 @@ Object* PersistentManager::ProduceStoredObject(SerializedFile& file, int64_t pat
                         .c_str());
         return nullptr;
     }
+    if (scriptReference.m_PathID != 0 && IsDerivedFrom(classID, ClassIDs::ScriptBehaviour))
+        LinkScriptComponent(*object, fileIndex, scriptReference);
     return object;
+}
+
+void PersistentManager::LinkScriptComponent(Object& component, int32_t fileIndex,
+                                            const ScriptTypeReference& scriptReference)
+{
+    // The script is looked for, never loaded: among the objects read with
+    // this one first, then among live ones. Callers hold the load and the
+    // integration locks.
+    const int32_t scriptID = LocalToInstanceIDInFile(fileIndex, scriptReference.m_LocalFileIndex,
+                                                     scriptReference.m_PathID);
+    Object* script = FindPendingObject(scriptID);
+    if (script == nullptr)
+        script = FindInObjectIDMapLocked(scriptID);
+    if (script != nullptr && !IsDerivedFrom(script->GetClassID(), ClassIDs::ScriptAsset))
+        script = nullptr;
+    GetObjectScriptingBridge().SetupLoadedScriptComponent(component, scriptID, script);
 }
 
 Object* PersistentManager::GetOrCreatePendingObject(SerializedFile& file, int32_t fileIndex, int64_t pathID,
@@ -93,7 +113,7 @@ Object* PersistentManager::GetOrCreatePendingObject(SerializedFile& file, int32_
             found->second.m_LoadRequested = 1;
         return found->second.m_Object;
     }
-    Object* object = ProduceStoredObject(file, pathID, instanceID);
+    Object* object = ProduceStoredObject(file, fileIndex, pathID, instanceID);
     if (object == nullptr)
         return nullptr;
     IntegrationEntry entry;

@@ -5,6 +5,9 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/ObjectScriptingBridge.h"
+#include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialize/FileCacherRead.h"
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -226,17 +229,27 @@ void SerializedFile::ReportSerializationSizeMismatch(int32_t classID, uint32_t e
     const int expectedBytes = static_cast<int>(std::min<uint32_t>(expected, INT32_MAX));
     if (classID == kScriptBehaviourClassID)
     {
-        // The script's class name needs the scripting bridge, which reading
-        // does not reach: the script counts as not yet loaded.
+        // The script is named when it is in memory (live, or read with this
+        // object and waiting for integration); it is never loaded for this.
+        ObjectScriptingBridge& bridge = GetObjectScriptingBridge();
+        EngineString name("script unknown or not yet loaded");
+        if (const int32_t scriptID = bridge.GetScriptInstanceID(object); scriptID != 0)
+        {
+            Object* script = FindInObjectIDMap(scriptID);
+            if (script == nullptr)
+                script = GetPersistentManagerInterface().FindLoadedPendingObject(scriptID);
+            if (script != nullptr)
+                if (const EngineString className = bridge.GetScriptFullClassName(*script); !className.empty())
+                    name = FormatString("probably %s?", className.c_str());
+        }
         ErrorString(
             FormatString("A script behaviour (%s) has a different serialization layout when loading. (Read "
                          "%d bytes but expected %d bytes)\nDid you #ifdef NUVRA_EDITOR a section of your "
                          "serialized properties in any of your scripts?",
-                         "script unknown or not yet loaded", readBytes, expectedBytes)
+                         name.c_str(), readBytes, expectedBytes)
                 .c_str());
         return;
     }
-    (void)object;
     ErrorString(
         FormatString(
             "Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",

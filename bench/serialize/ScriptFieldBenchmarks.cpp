@@ -8,6 +8,10 @@
 //     identical bytes (checked before the run).
 //   ScriptFieldListBuild/<variant>: the one-time build of the class's
 //     command cache (reader and writer lists), reported apart.
+//   ScriptFieldReads10k/<variant>: the same data read back only. PlainRead
+//     is the reference; GuidedRead reads it through the class's own type
+//     tree (each field found by name); SwappedRead reads a big-endian copy
+//     (the bytes reversed value by value by a hand-written converter).
 
 #include "bench/Support/RatioReporter.h"
 #include "Platform/Vorpex/GarbageCollector.h"
@@ -26,6 +30,9 @@
 #include "Runtime/Serialize/BinaryStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/SwappedBinaryStreamReader.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -215,6 +222,130 @@ void ListBuild(benchmark::State& state)
     }
 }
 
+// ------------------------------------------------------------- reads only
+
+dynamic_array<uint8_t>* s_Plain = nullptr;
+dynamic_array<uint8_t>* s_Swapped = nullptr;
+TypeTree* s_Tree = nullptr;
+std::vector<uint64_t>* s_Starts = nullptr; // each instance's data, and the end
+
+template <class T> void PutSwapped(dynamic_array<uint8_t>& out, const uint8_t*& in)
+{
+    for (size_t i = sizeof(T); i > 0; --i)
+        out.push_back(in[i - 1]);
+    in += sizeof(T);
+}
+
+// The bench class's stored layout, each value reversed; answers the end of
+// the instance's data.
+const uint8_t* SwapInstance(dynamic_array<uint8_t>& out, const uint8_t* in)
+{
+    for (int i = 0; i < 16; ++i)
+        PutSwapped<int32_t>(out, in);
+    int32_t length = 0;
+    std::memcpy(&length, in, 4);
+    PutSwapped<int32_t>(out, in);
+    const size_t padded = (static_cast<size_t>(length) + 3) & ~size_t(3);
+    for (size_t i = 0; i < padded; ++i)
+        out.push_back(in[i]);
+    in += padded;
+    for (int i = 0; i < 3; ++i)
+        PutSwapped<float>(out, in);
+    int32_t count = 0;
+    std::memcpy(&count, in, 4);
+    PutSwapped<int32_t>(out, in);
+    for (int32_t i = 0; i < count; ++i)
+        PutSwapped<int32_t>(out, in);
+    PutSwapped<int32_t>(out, in);
+    PutSwapped<int64_t>(out, in);
+    return in;
+}
+
+void PlainRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadAll<true>(*s_Plain);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kInstanceCount);
+}
+
+void ReadSwappedOnce()
+{
+    MemoryCacheReader provider(*s_Swapped);
+    SwappedBinaryStreamReader reader;
+    reader.GetCachedReader().Open(&provider, 0, s_Swapped->size());
+    for (int i = 0; i < kInstanceCount; ++i)
+        TransferScriptFields(reader, (*s_Instances)[i], BenchScript::VorpexClass(), s_ScriptCache);
+    reader.GetCachedReader().Close();
+}
+
+// Each instance is its own object's data, as in a serialized file.
+void ReadGuidedOnce()
+{
+    MemoryCacheReader provider(*s_Plain);
+    for (int i = 0; i < kInstanceCount; ++i)
+    {
+        const uint64_t start = (*s_Starts)[i];
+        const uint64_t size = (*s_Starts)[i + 1] - start;
+        TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, s_Tree->Root(), start, size);
+        reader.GetCachedReader().Open(&provider, start, size);
+        reader.BeginTransfer("Base", "ScriptBehaviour", nullptr, 0);
+        TransferScriptFields(reader, (*s_Instances)[i], BenchScript::VorpexClass(), s_ScriptCache);
+        reader.EndTransfer();
+        reader.GetCachedReader().Close();
+    }
+}
+
+void SwappedRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadSwappedOnce();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kInstanceCount);
+}
+
+void GuidedRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        ReadGuidedOnce();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kInstanceCount);
+}
+
+BENCHMARK(PlainRead)->Name("ScriptFieldReads10k/PlainRead")->Unit(benchmark::kMillisecond);
+BENCHMARK(GuidedRead)->Name("ScriptFieldReads10k/GuidedRead")->Unit(benchmark::kMillisecond);
+BENCHMARK(SwappedRead)->Name("ScriptFieldReads10k/SwappedRead")->Unit(benchmark::kMillisecond);
+
+bool PrepareReads()
+{
+    s_Plain = new dynamic_array<uint8_t>(kMemSerialization);
+    WriteAll<true>(*s_Plain);
+    s_Swapped = new dynamic_array<uint8_t>(kMemSerialization);
+    s_Starts = new std::vector<uint64_t>{0};
+    const uint8_t* in = s_Plain->data();
+    for (int i = 0; i < kInstanceCount; ++i)
+    {
+        in = SwapInstance(*s_Swapped, in);
+        s_Starts->push_back(static_cast<uint64_t>(in - s_Plain->data()));
+    }
+    s_Tree = new TypeTree();
+    TypeTreeGenerator generator(*s_Tree, kTransferNoFlags);
+    generator.BeginNode("Base", "ScriptBehaviour", nullptr, kMetaNoFlags);
+    TransferScriptFields(generator, (*s_Instances)[0], BenchScript::VorpexClass(), s_ScriptCache);
+    generator.EndNode();
+    if (s_Swapped->size() != s_Plain->size())
+        return false;
+    // Both reads must give back the values that wrote the data.
+    for (void (*read)() : {&ReadSwappedOnce, &ReadGuidedOnce})
+    {
+        for (int i = 0; i < kInstanceCount; ++i)
+            (*s_Instances)[i]->m_I0 = (*s_Instances)[i]->m_Position.z = -1;
+        read();
+        dynamic_array<uint8_t> again(kMemSerialization);
+        WriteAll<true>(again);
+        if (again.size() != s_Plain->size() || std::memcmp(again.data(), s_Plain->data(), again.size()) != 0)
+            return false;
+    }
+    return true;
+}
+
 BENCHMARK(ScriptFields_HandWritten)->Name("ScriptFields10k/HandWritten")->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptFields_CommandLists)->Name("ScriptFields10k/CommandLists")->Unit(benchmark::kMillisecond);
 BENCHMARK(ListBuild)->Name("ScriptFieldListBuild/ReaderAndWriter")->Unit(benchmark::kMicrosecond);
@@ -244,6 +375,11 @@ bool SetUp()
         std::fprintf(stderr, "the two serializers wrote different bytes\n");
         return false;
     }
+    if (!PrepareReads())
+    {
+        std::fprintf(stderr, "the guided or swapped read did not give back the written values\n");
+        return false;
+    }
     return true;
 }
 } // namespace
@@ -254,5 +390,5 @@ int main(int argc, char** argv)
     Nuvra::Vorpex::InitializeCollector();
     if (!Nuvra::SetUp())
         return EXIT_FAILURE;
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"HandWritten"});
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"HandWritten", "PlainRead"});
 }

@@ -15,9 +15,11 @@
 #include "Runtime/Scripting/Serialize/ScriptFieldSupport.h"
 #include "Runtime/Serialize/BinaryStreamReader.h"
 #include "Runtime/Serialize/BinaryStreamWriter.h"
+#include "Runtime/Serialize/SwappedBinaryStreamReader.h"
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace Nuvra
 {
@@ -230,23 +232,43 @@ void WriteArrayField(const ScriptTransferCommand& command, ScriptTransferContext
 }
 
 // ===================================================================== reader
+// One set of executors serves the plain reader and the byte-swapped one: the
+// swapped reader reverses every 2-, 4- and 8-byte value (a struct member by
+// member, a packed colour not at all) and the two read the same layout.
 
-BinaryStreamReader& Reader(const ScriptTransferContext& context)
+template <class R> R& Reader(const ScriptTransferContext& context) { return *static_cast<R*>(context.m_Transfer); }
+
+template <class R, class T> void ReadScalar(CachedReader& cache, T& value)
 {
-    return *static_cast<BinaryStreamReader*>(context.m_Transfer);
+    if constexpr (R::kSwapsBytes)
+        cache.ReadValueSwapped(value);
+    else
+        cache.ReadValue(value);
 }
 
-int32_t ReadReference(BinaryStreamReader& reader)
+// Reverses each W-byte group of the size bytes at data, for swapped readers.
+template <class R, size_t W> void SwapGroups(void* data, size_t size)
+{
+    if constexpr (R::kSwapsBytes && W > 1)
+    {
+        auto* bytes = static_cast<unsigned char*>(data);
+        for (size_t group = 0; group + W <= size; group += W)
+            for (size_t i = 0; i < W / 2; ++i)
+                std::swap(bytes[group + i], bytes[group + W - 1 - i]);
+    }
+}
+
+template <class R> int32_t ReadReference(R& reader)
 {
     CachedReader& cache = reader.GetCachedReader();
     int32_t fileID = 0;
     int64_t pathID = 0;
-    cache.ReadValue(fileID);
-    cache.ReadValue(pathID);
+    ReadScalar<R>(cache, fileID);
+    ReadScalar<R>(cache, pathID);
     return reader.IsSerializedFile() ? LocalFileAndPathIDToInstanceID(fileID, pathID) : fileID;
 }
 
-ScriptingObjectPtr ReadReferenceObject(BinaryStreamReader& reader, const ScriptFieldDescriptor& field)
+template <class R> ScriptingObjectPtr ReadReferenceObject(R& reader, const ScriptFieldDescriptor& field)
 {
     const int32_t instanceID = ReadReference(reader);
     return CheckReferenceClass(ScriptingWrapperForInstanceID(instanceID, reader.GetFlags()), field);
@@ -254,17 +276,17 @@ ScriptingObjectPtr ReadReferenceObject(BinaryStreamReader& reader, const ScriptF
 
 // A count from the stream; 0 (the stream reported corrupted) when its
 // elements cannot fit in the bytes left.
-int32_t ReadCount(CachedReader& cache, uint64_t minimumElementSize)
+template <class R> int32_t ReadCount(CachedReader& cache, uint64_t minimumElementSize)
 {
     int32_t count = 0;
-    cache.ReadValue(count);
+    ReadScalar<R>(cache, count);
     return cache.CheckReadCount(count, minimumElementSize) ? count : 0;
 }
 
 // A new managed string of the stored UTF-8, ending at its first zero byte.
-ScriptingObjectPtr ReadManagedString(CachedReader& cache)
+template <class R> ScriptingObjectPtr ReadManagedString(CachedReader& cache)
 {
-    const int32_t length = ReadCount(cache, 1);
+    const int32_t length = ReadCount<R>(cache, 1);
     if (length == 0)
         return ScriptingStringNew("");
     char shortText[kShortTextBytes];
@@ -282,11 +304,14 @@ ScriptingObjectPtr ReadManagedString(CachedReader& cache)
     return ScriptingStringNewWithLength(bytes, textLength);
 }
 
-template <size_t N, bool kAlign> void ReadRawField(const ScriptTransferCommand& command, ScriptTransferContext& context)
+// N stored bytes made of W-byte values.
+template <class R, size_t N, size_t W, bool kAlign>
+void ReadRawField(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    CachedReader& cache = Reader(context).GetCachedReader();
+    CachedReader& cache = Reader<R>(context).GetCachedReader();
     RawBytes<N> value;
     cache.ReadValue(value);
+    SwapGroups<R, W>(value.m_Bytes, N);
     if constexpr (N == 1)
     {
         // A bool holds 0 or 1, whatever byte was stored.
@@ -298,55 +323,54 @@ template <size_t N, bool kAlign> void ReadRawField(const ScriptTransferCommand& 
         cache.Align();
 }
 
-void ReadMatrixField(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R> void ReadMatrixField(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
     float stored[16];
-    Reader(context).GetCachedReader().ReadValue(stored);
+    Reader<R>(context).GetCachedReader().ReadValue(stored);
+    SwapGroups<R, sizeof(float)>(stored, sizeof(stored));
     float memory[16];
     Transpose(stored, memory); // the transpose is its own inverse
     std::memcpy(ScriptFieldAddress(command.m_Data, context), memory, sizeof(memory));
 }
 
-void ReadStringField(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R> void ReadStringField(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    CachedReader& cache = Reader(context).GetCachedReader();
-    ScriptingObjectPtr text = ReadManagedString(cache);
+    CachedReader& cache = Reader<R>(context).GetCachedReader();
+    ScriptingObjectPtr text = ReadManagedString<R>(cache);
     cache.Align();
     *SlotAt(command, context) = text;
 }
 
-void ReadReferenceField(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R> void ReadReferenceField(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    ScriptingObjectPtr object = ReadReferenceObject(Reader(context), command.m_Data);
+    ScriptingObjectPtr object = ReadReferenceObject(Reader<R>(context), command.m_Data);
     *SlotAt(command, context) = object;
 }
 
-template <class Native> void ReadValueObjectField(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R, class Native>
+void ReadValueObjectField(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
     Native scratch;
-    scratch.Transfer(Reader(context));
+    scratch.Transfer(Reader<R>(context));
     ScriptingObjectPtr* slot = SlotAt(command, context);
     ValueTypeFromNative(command.m_Data.m_Class, scratch, slot);
     if constexpr (std::is_same_v<Native, GUIStyle>)
         InvokeStyleAfterDeserialize(*slot);
 }
 
-void ReadMethodCall(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R, size_t N, size_t W, bool kAlign>
+void ReadRawElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    if (command.m_Data.m_IsAfterDeserialize != 0)
-        InvokeSerializationCallback(command.m_Data, context);
-}
-
-template <size_t N, bool kAlign> void ReadRawElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
-{
-    CachedReader& cache = Reader(context).GetCachedReader();
-    const int32_t count = ReadCount(cache, N);
+    CachedReader& cache = Reader<R>(context).GetCachedReader();
+    const int32_t count = ReadCount<R>(cache, N);
     ScriptArrayRef& reference = context.m_ArrayRef;
     FitManagedArray(reference, command.m_Data.m_Class, count);
     if (count != 0)
     {
         char* data = ManagedArrayData(reference.m_Array, N);
-        cache.ReadDirect(data, static_cast<size_t>(count) * N);
+        const size_t size = static_cast<size_t>(count) * N;
+        cache.ReadDirect(data, size);
+        SwapGroups<R, W>(data, size);
         if constexpr (N == 1)
         {
             if (IsBoolField(command))
@@ -358,28 +382,29 @@ template <size_t N, bool kAlign> void ReadRawElements(const ScriptTransferComman
         cache.Align();
 }
 
-void ReadMatrixElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R> void ReadMatrixElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    CachedReader& cache = Reader(context).GetCachedReader();
+    CachedReader& cache = Reader<R>(context).GetCachedReader();
     constexpr size_t kSize = 16 * sizeof(float);
-    const int32_t count = ReadCount(cache, kSize);
+    const int32_t count = ReadCount<R>(cache, kSize);
     FitManagedArray(context.m_ArrayRef, command.m_Data.m_Class, count);
     for (int32_t i = 0; i < count; ++i)
     {
         float stored[16];
         cache.ReadValue(stored);
+        SwapGroups<R, sizeof(float)>(stored, sizeof(stored));
         Transpose(stored, reinterpret_cast<float*>(ManagedArrayData(context.m_ArrayRef.m_Array, kSize) + i * kSize));
     }
 }
 
-void ReadStringElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R> void ReadStringElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    CachedReader& cache = Reader(context).GetCachedReader();
-    const int32_t count = ReadCount(cache, sizeof(int32_t));
+    CachedReader& cache = Reader<R>(context).GetCachedReader();
+    const int32_t count = ReadCount<R>(cache, sizeof(int32_t));
     FitManagedArray(context.m_ArrayRef, command.m_Data.m_Class, count);
     for (int32_t i = 0; i < count; ++i)
     {
-        ScriptingObjectPtr text = ReadManagedString(cache);
+        ScriptingObjectPtr text = ReadManagedString<R>(cache);
         cache.Align();
         ScriptingArraySetReference(context.m_ArrayRef.m_Array, i, text);
     }
@@ -387,10 +412,10 @@ void ReadStringElements(const ScriptTransferCommand& command, ScriptTransferCont
 
 constexpr uint64_t kStoredReferenceSize = 12;
 
-void ReadReferenceElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R> void ReadReferenceElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    BinaryStreamReader& reader = Reader(context);
-    const int32_t count = ReadCount(reader.GetCachedReader(), kStoredReferenceSize);
+    R& reader = Reader<R>(context);
+    const int32_t count = ReadCount<R>(reader.GetCachedReader(), kStoredReferenceSize);
     FitManagedArray(context.m_ArrayRef, command.m_Data.m_Class, count);
     for (int32_t i = 0; i < count; ++i)
     {
@@ -403,10 +428,11 @@ void ReadReferenceElements(const ScriptTransferCommand& command, ScriptTransferC
 // a curve's key count and three settings).
 constexpr uint64_t kMinimumValueObjectSize = 16;
 
-template <class Native> void ReadValueObjectElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R, class Native>
+void ReadValueObjectElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    BinaryStreamReader& reader = Reader(context);
-    const int32_t count = ReadCount(reader.GetCachedReader(), kMinimumValueObjectSize);
+    R& reader = Reader<R>(context);
+    const int32_t count = ReadCount<R>(reader.GetCachedReader(), kMinimumValueObjectSize);
     FitManagedArray(context.m_ArrayRef, command.m_Data.m_Class, count);
     for (int32_t i = 0; i < count; ++i)
     {
@@ -420,23 +446,13 @@ template <class Native> void ReadValueObjectElements(const ScriptTransferCommand
             InvokeStyleAfterDeserialize(ScriptingArrayGetReference(context.m_ArrayRef.m_Array, i));
 }
 
-void ReadArrayOfNested(const ScriptTransferCommand& command, ScriptTransferContext& context)
+template <class R> void ReadArrayOfNested(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
     // Every element is taken to store at least one byte, so that a hostile
     // count cannot make more elements than the stream has bytes.
-    const int32_t count = ReadCount(Reader(context).GetCachedReader(), 1);
+    const int32_t count = ReadCount<R>(Reader<R>(context).GetCachedReader(), 1);
     FitManagedArray(context.m_ArrayRef, command.m_Data.m_Class, count);
     RunArrayOfNestedElements(command, context);
-}
-
-void ReadArrayField(const ScriptTransferCommand& command, ScriptTransferContext& context)
-{
-    ScriptArrayFieldAccessor accessor(command.m_Data, context);
-    ScriptTransferContext element = context;
-    element.m_ArrayRef = accessor.Get();
-    command.m_Data.m_ElementExecutor(command, element);
-    if (element.m_ArrayRef.m_Length != -1)
-        accessor.Store(element.m_ArrayRef);
 }
 
 // ============================================================ backend tables
@@ -459,21 +475,40 @@ const ScriptTransferBackend s_WriterBackend = {
     WriteArrayField,
 };
 
-const ScriptTransferBackend s_ReaderBackend = {
-    kBinaryReaderCommandKey,
-    NUVRA_SCALAR_ROWS(ReadRawField, ReadMatrixField, ReadStringField, ReadReferenceField, ReadValueObjectField),
-    NUVRA_SCALAR_ROWS(ReadRawElements, ReadMatrixElements, ReadStringElements, ReadReferenceElements,
-                      ReadValueObjectElements),
-    WriteNested, // nested instances are prepared the same way for reading
-    ReadArrayOfNested,
-    ReadMethodCall,
-    ReadArrayField,
-};
+// The reader rows name each kind's stored size and value width.
+#define NUVRA_READER_ROWS(R, Field, Matrix, String, Reference, ValueObject)                                  \
+    {Field<R, 1, 1, true>,   Field<R, 1, 1, true>,   Field<R, 2, 2, true>,  Field<R, 2, 2, true>,             \
+     Field<R, 4, 4, false>,  Field<R, 4, 4, false>,  Field<R, 8, 8, false>, Field<R, 8, 8, false>,            \
+     Field<R, 4, 4, false>,  Field<R, 8, 8, false>,  String<R>,             Field<R, 12, 4, false>,           \
+     Field<R, 8, 4, false>,  Field<R, 16, 4, false>, Field<R, 16, 4, false>, Field<R, 16, 4, false>,          \
+     Matrix<R>,              Field<R, 24, 4, false>, Field<R, 16, 4, false>, Field<R, 4, 1, false>,           \
+     Field<R, 4, 4, false>,  ValueObject<R, AnimationCurve>, ValueObject<R, Gradient>,                       \
+     ValueObject<R, RectOffset>, ValueObject<R, GUIStyle>, Reference<R>}
+
+template <class R> constexpr ScriptTransferBackend MakeReaderBackend(TransferCommandKey key)
+{
+    return {
+        key,
+        NUVRA_READER_ROWS(R, ReadRawField, ReadMatrixField, ReadStringField, ReadReferenceField, ReadValueObjectField),
+        NUVRA_READER_ROWS(R, ReadRawElements, ReadMatrixElements, ReadStringElements, ReadReferenceElements,
+                          ReadValueObjectElements),
+        WriteNested, // nested instances are prepared the same way for reading
+        ReadArrayOfNested<R>,
+        RunAfterDeserializeCommand,
+        ReadArrayFieldStoringBack,
+    };
+}
+#undef NUVRA_READER_ROWS
+
+const ScriptTransferBackend s_ReaderBackend = MakeReaderBackend<BinaryStreamReader>(kBinaryReaderCommandKey);
+const ScriptTransferBackend s_SwappedReaderBackend =
+    MakeReaderBackend<SwappedBinaryStreamReader>(kSwappedReaderCommandKey);
 #undef NUVRA_SCALAR_ROWS
 } // namespace
 
 const ScriptTransferBackend& GetBinaryWriterBackend() { return s_WriterBackend; }
 const ScriptTransferBackend& GetBinaryReaderBackend() { return s_ReaderBackend; }
+const ScriptTransferBackend& GetSwappedReaderBackend() { return s_SwappedReaderBackend; }
 
 void TransferScriptFields(BinaryStreamWriter& writer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                           ScriptClassCache* scriptCache)
@@ -485,5 +520,12 @@ void TransferScriptFields(BinaryStreamReader& reader, ScriptingObjectPtr instanc
                           ScriptClassCache* scriptCache)
 {
     TransferScriptFieldsWithBackend(s_ReaderBackend, &reader, instance, klass, scriptCache);
+}
+
+void TransferScriptFields(SwappedBinaryStreamReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache)
+{
+    // Not among a class's cached lists: each swapped transfer builds its own.
+    TransferScriptFieldsWithBackend(s_SwappedReaderBackend, &reader, instance, klass, scriptCache);
 }
 } // namespace Nuvra

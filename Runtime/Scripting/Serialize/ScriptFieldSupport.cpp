@@ -110,38 +110,57 @@ void FitManagedArray(ScriptArrayRef& reference, ScriptingClassPtr elementClass, 
     reference.m_Length = n;
 }
 
+ScriptTransferContext EnterArrayElement(const ScriptArrayRef& reference, ScriptingClassPtr elementClass, int32_t index,
+                                        void* transfer)
+{
+    ScriptTransferContext element;
+    element.m_Class = elementClass;
+    element.m_Transfer = transfer;
+    if (ScriptingClassIsValueType(elementClass))
+    {
+        const int elementSize = ScriptingClassArrayElementSize(ScriptingObjectClass(reference.m_Array));
+        element.m_HasObjectHeader = 0;
+        element.m_Instance = ScriptingArrayElementAddress(reference.m_Array, index, elementSize);
+        return element;
+    }
+    ScriptingObjectPtr object = ScriptingArrayGetReference(reference.m_Array, index);
+    if (object == nullptr)
+    {
+        object = NewDefaultScriptObject(elementClass);
+        ScriptingArraySetReference(reference.m_Array, index, object);
+    }
+    element.m_HasObjectHeader = 1;
+    element.m_Instance = object;
+    return element;
+}
+
 void RunArrayOfNestedElements(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
     const ScriptTransferCommand* nested = TakeNestedCommands(command, context);
     const ScriptArrayRef& reference = context.m_ArrayRef;
     if (reference.m_Array == nullptr || reference.m_Length <= 0)
         return;
-    ScriptingClassPtr elementClass = command.m_Data.m_Class;
-    const bool isValueType = ScriptingClassIsValueType(elementClass);
-    const int elementSize = ScriptingClassArrayElementSize(ScriptingObjectClass(reference.m_Array));
-    ScriptTransferContext element;
-    element.m_Class = elementClass;
-    element.m_Transfer = context.m_Transfer;
     for (int32_t index = 0; index < reference.m_Length; ++index)
     {
-        if (isValueType)
-        {
-            element.m_HasObjectHeader = 0;
-            element.m_Instance = ScriptingArrayElementAddress(reference.m_Array, index, elementSize);
-        }
-        else
-        {
-            ScriptingObjectPtr object = ScriptingArrayGetReference(reference.m_Array, index);
-            if (object == nullptr)
-            {
-                object = NewDefaultScriptObject(elementClass);
-                ScriptingArraySetReference(reference.m_Array, index, object);
-            }
-            element.m_HasObjectHeader = 1;
-            element.m_Instance = object;
-        }
+        ScriptTransferContext element = EnterArrayElement(reference, command.m_Data.m_Class, index, context.m_Transfer);
         RunScriptTransferCommandRange(nested, command.m_Data.m_NestedCount, element);
     }
+}
+
+void ReadArrayFieldStoringBack(const ScriptTransferCommand& command, ScriptTransferContext& context)
+{
+    ScriptArrayFieldAccessor accessor(command.m_Data, context);
+    ScriptTransferContext element = context;
+    element.m_ArrayRef = accessor.Get();
+    command.m_Data.m_ElementExecutor(command, element);
+    if (element.m_ArrayRef.m_Length != -1)
+        accessor.Store(element.m_ArrayRef);
+}
+
+void RunAfterDeserializeCommand(const ScriptTransferCommand& command, ScriptTransferContext& context)
+{
+    if (command.m_Data.m_IsAfterDeserialize != 0)
+        InvokeSerializationCallback(command.m_Data, context);
 }
 
 void* GetEngineValueNative(ScriptingObjectPtr* slot, ScriptingClassPtr klass)

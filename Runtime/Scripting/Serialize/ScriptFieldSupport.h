@@ -47,6 +47,18 @@ inline char* ManagedArrayData(ScriptingObjectPtr array, int elementSize)
     return static_cast<char*>(ScriptingArrayElementAddress(array, 0, elementSize));
 }
 
+// The element of an array of nested classes prepared for its commands: a
+// struct in place, a class element (a null one first receiving a new
+// default object, stored into the array).
+ScriptTransferContext EnterArrayElement(const ScriptArrayRef& reference, ScriptingClassPtr elementClass, int32_t index,
+                                        void* transfer);
+// The array dispatch of the reading backends: the element executor on the
+// field's array, which is stored back (for a list with its count) once it
+// has one.
+void ReadArrayFieldStoringBack(const ScriptTransferCommand& command, ScriptTransferContext& context);
+// The method-call executor of the reading backends: "OnAfterDeserialize" only.
+void RunAfterDeserializeCommand(const ScriptTransferCommand& command, ScriptTransferContext& context);
+
 // Runs the N nested commands after an array-of-nested command once per
 // element of the context's array reference; null class elements are
 // replaced by new default objects first.

@@ -22,10 +22,31 @@ namespace Nuvra
 {
 class BinaryStreamWriter;
 class BinaryStreamReader;
+class SwappedBinaryStreamReader;
+class ReferenceRemapper;
+class TypeTreeGenerator;
+class TypeTreeGuidedReader;
 class ScriptClassCache;
 
 void TransferScriptFields(BinaryStreamWriter& writer, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                           ScriptClassCache* scriptCache);
 void TransferScriptFields(BinaryStreamReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// The reader for data of the other byte order: the same layout with every
+// 2-, 4- and 8-byte value reversed (a Color32's four bytes kept in order).
+void TransferScriptFields(SwappedBinaryStreamReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// Every object reference of the instance through the remapper's functor,
+// with the field's meta flags; with write-back the answers replace them.
+void TransferScriptFields(ReferenceRemapper& remapper, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// The nodes of the script's fields under the generator's current node; a
+// null instance gives the same nodes without byte offsets.
+void TransferScriptFields(TypeTreeGenerator& generator, ScriptingObjectPtr instance, ScriptingClassPtr klass,
+                          ScriptClassCache* scriptCache);
+// Data stored under an older layout, found field by field in the reader's
+// current stored node: absent fields keep their values, other primitive
+// types are converted where a converter exists.
+void TransferScriptFields(TypeTreeGuidedReader& reader, ScriptingObjectPtr instance, ScriptingClassPtr klass,
                           ScriptClassCache* scriptCache);
 } // namespace Nuvra

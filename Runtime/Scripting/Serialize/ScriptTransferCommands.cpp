@@ -454,10 +454,8 @@ void RunScriptTransferCommands(const ScriptTransferCommandList& list, void* tran
 namespace
 {
 constexpr TransferCommandKey kCachedKeys[] = {
-    kBinaryReaderCommandKey, kBinaryWriterCommandKey,
-    {6, 0}, // type-tree generation
-    {7, 1}, // reference remapping
-    {5, 0}, // type-tree-guided reading
+    kBinaryReaderCommandKey, kBinaryWriterCommandKey, kTypeTreeCommandKey, kRemapperCommandKey,
+    kGuidedReaderCommandKey,
 };
 constexpr int kCommandCacheAlignment = 16;
 
@@ -470,6 +468,14 @@ const ScriptTransferBackend* GetScriptTransferBackend(TransferCommandKey key)
         return &GetBinaryReaderBackend();
     if (key == kBinaryWriterCommandKey)
         return &GetBinaryWriterBackend();
+    if (key == kSwappedReaderCommandKey)
+        return &GetSwappedReaderBackend();
+    if (key == kTypeTreeCommandKey)
+        return &GetTypeTreeBackend();
+    if (key == kRemapperCommandKey)
+        return &GetRemapperBackend();
+    if (key == kGuidedReaderCommandKey)
+        return &GetGuidedReaderBackend();
     return nullptr;
 }
 

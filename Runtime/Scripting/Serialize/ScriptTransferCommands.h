@@ -45,7 +45,11 @@ struct TransferCommandKey
 };
 
 inline constexpr TransferCommandKey kBinaryReaderCommandKey{1, 0};
+inline constexpr TransferCommandKey kSwappedReaderCommandKey{2, 0};
 inline constexpr TransferCommandKey kBinaryWriterCommandKey{3, 0};
+inline constexpr TransferCommandKey kGuidedReaderCommandKey{5, 0};
+inline constexpr TransferCommandKey kTypeTreeCommandKey{6, 0};
+inline constexpr TransferCommandKey kRemapperCommandKey{7, 1};
 
 // Meta flags of script fields.
 enum ScriptFieldMetaFlags : uint32_t
@@ -229,6 +233,10 @@ struct CommandBuildContext
 const ScriptTransferBackend* GetScriptTransferBackend(TransferCommandKey key);
 const ScriptTransferBackend& GetBinaryWriterBackend();
 const ScriptTransferBackend& GetBinaryReaderBackend();
+const ScriptTransferBackend& GetSwappedReaderBackend();
+const ScriptTransferBackend& GetRemapperBackend();
+const ScriptTransferBackend& GetTypeTreeBackend();
+const ScriptTransferBackend& GetGuidedReaderBackend();
 
 // Appends the list of the context's class (is-base-class: no callback commands).
 void BuildScriptTransferCommands(const CommandBuildContext& context, ScriptTransferCommandList& list, bool isBaseClass);

@@ -387,4 +387,113 @@ class AllKinds : public ScriptBehaviour
     Array<Item*>* m_Items;
     List<OuterStruct>* m_Structs;
 };
+
+// ------------------------------------------------- byte order, remap, trees
+
+class SwappedFields : public ScriptBehaviour
+{
+    VORPEX_CLASS(SwappedFields, ScriptBehaviour)
+    int32_t m_Int;
+    float m_Float;
+    int64_t m_Long;
+    NuvraEngine::Color32 m_Color32;
+    Array<int16_t>* m_Shorts;
+    NuvraEngine::Vector3 m_Vector;
+    System::String* m_Text;
+    int32_t m_After;
+};
+
+class References : public ScriptBehaviour
+{
+    VORPEX_CLASS(References, ScriptBehaviour)
+    int32_t m_Number; // never visited
+    ManagedTexture2D* m_Texture;
+    Array<ManagedTexture2D*>* m_Textures;
+    List<ManagedTexture2D*>* m_TextureList;
+    FakeGUIStyle* m_Style;
+};
+class NestedReference : public System::Object
+{
+    VORPEX_CLASS(NestedReference, System::Object)
+    ManagedTexture2D* m_Inner;
+};
+class NestedReferences : public ScriptBehaviour
+{
+    VORPEX_CLASS(NestedReferences, ScriptBehaviour)
+    NestedReference* m_Nested;
+    Array<NestedReference*>* m_NestedArray;
+};
+// A callback receiver holding no reference.
+class CallbackNoReferences : public ScriptBehaviour, public NuvraEngine::ISerializationCallbackReceiver
+{
+    VORPEX_CLASS(CallbackNoReferences, ScriptBehaviour)
+    void OnBeforeSerialize() override { s_CallbackEvents.push_back("before"); }
+    void OnAfterDeserialize() override { s_CallbackEvents.push_back("after"); }
+    int32_t m_Value;
+};
+
+class NoFields : public ScriptBehaviour
+{
+    VORPEX_CLASS(NoFields, ScriptBehaviour)
+};
+class TreeScalars : public ScriptBehaviour
+{
+    VORPEX_CLASS(TreeScalars, ScriptBehaviour)
+    bool m_Bool;
+    char16_t m_Char;
+    uint16_t m_UShort;
+    IntEnum m_IntEnum;
+    ByteEnum m_ByteEnum;
+    LongEnum m_LongEnum;
+    NuvraEngine::Rect m_Rect;
+    NuvraEngine::Color32 m_Color32;
+    NuvraEngine::LayerMask m_Mask;
+    Array<NuvraEngine::Vector3>* m_Vectors;
+};
+class TreeOffsets : public ScriptBehaviour
+{
+    VORPEX_CLASS(TreeOffsets, ScriptBehaviour)
+    int32_t m_Int;
+    NuvraEngine::Vector3 m_Vector;
+    System::String* m_Text;
+    Array<int32_t>* m_Ints;
+    Item* m_Item;
+    InnerStruct m_Struct;
+    List<Item*>* m_Items;
+    ManagedTexture2D* m_Texture;
+};
+
+// The same script before and after its fields changed.
+class GuidedOld : public ScriptBehaviour
+{
+    VORPEX_CLASS(GuidedOld, ScriptBehaviour)
+    int32_t m_Removed;
+    int32_t m_Float;
+    uint64_t m_Float2;
+    int32_t m_Bool;
+    int32_t m_Text;
+    int32_t m_Ints;
+    NuvraEngine::Vector2 m_Vector;
+    Array<int32_t>* m_Empty;
+    Array<int32_t>* m_Same;
+    List<int32_t>* m_List;
+};
+class GuidedNew : public ScriptBehaviour, public NuvraEngine::ISerializationCallbackReceiver
+{
+    VORPEX_CLASS(GuidedNew, ScriptBehaviour)
+    void OnBeforeSerialize() override {}
+    void OnAfterDeserialize() override { s_CallbackEvents.push_back("new after"); }
+    int32_t m_Added;
+    float m_Float;
+    float m_Float2;
+    bool m_Bool;
+    System::String* m_Text;
+    Array<int32_t>* m_Ints;
+    NuvraEngine::Vector3 m_Vector;
+    Array<int32_t>* m_Empty;
+    Array<int32_t>* m_Same;
+    List<int32_t>* m_List;
+    Item* m_Absent;
+    CallbackChild* m_Child;
+};
 } // namespace Nuvra::ScriptingTests::FieldTests
