@@ -189,6 +189,96 @@ bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, in
     return true;
 }
 
+bool CreateDepthSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t depthFormat,
+                            bool shadowMap)
+{
+    const int32_t row =
+        depthFormat > 0 && depthFormat < kGLESDepthFormatCount ? api.Translation().GetDepthFormatRow(depthFormat) : -1;
+    if (row <= 0)
+        return false;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    surface.formatRow = row;
+    surface.isColor = 0;
+    surface.samples = std::clamp(surface.samples, 1, std::max(caps.maxSamples, 1));
+    if (!surface.HasStorage())
+        return true;
+    auto missing = [](uint32_t name) { return name == 0 || name == kGLESStale; };
+    if (surface.textureID == 0)
+    {
+        if (missing(surface.renderbuffer))
+            surface.renderbuffer = api.CreateRenderbuffer(surface.samples, row, surface.width, surface.height);
+        constexpr uint32_t kDepthStencil = kGLESFormatDepth | kGLESFormatStencil;
+        const bool packedRow = (api.Translation().GetFormatDesc(row).flags & kDepthStencil) == kDepthStencil;
+        if (caps.hasDepthTextures && !caps.hasPackedDepthStencil && packedRow &&
+            missing(surface.stencilRenderbuffer))
+        {
+            constexpr int32_t kStencilRow = 31;
+            surface.stencilRenderbuffer =
+                api.CreateRenderbuffer(surface.samples, kStencilRow, surface.width, surface.height);
+        }
+        return true;
+    }
+    auto texture =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(surface.textureID)));
+    if (texture == 0)
+    {
+        texture = api.CreateTextureName();
+        NativeTextureMap::Register(surface.textureID,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+    }
+    api.AllocateTextureStorage(texture, surface.dimension, row, 1, surface.width, surface.height, 1);
+    if (shadowMap && (surface.samples <= 1 || caps.hasMultisampleTextures))
+    {
+        const int32_t unit = api.GetActiveTextureUnit();
+        const uint32_t previous = api.GetBoundTexture(unit);
+        const int32_t previousDimension = api.GetBoundTextureDimension(unit);
+        api.BindTexture(texture, surface.dimension);
+        const GLenum target = surface.dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        GLES_CALL(api, glTexParameteri)(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        GLES_CALL(api, glTexParameteri)(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        api.BindTexture(previous == kGLESStale ? 0 : previous, previousDimension);
+    }
+    return true;
+}
+
+bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureFormat format,
+                                const uint8_t* data, int32_t mip, int32_t x, int32_t y, int32_t width,
+                                int32_t height, bool sRGB)
+{
+    const TextureFormat upload = ChooseUploadFormatGLES(format, GetGraphicsCaps(), api.apiLevel);
+    if (upload == 0)
+    {
+        PrintDecompressionWarning(format);
+        return false;
+    }
+    const int32_t row = api.Translation().GetTextureFormatRow(upload, sRGB);
+    const uint8_t* pixels = data;
+    std::vector<uint8_t> converted;
+    if (upload != format)
+    {
+        converted.resize(CalculateImageSize(width, height, upload));
+        const ImageRef from(width, height, GetRowBytes(width, format), format, const_cast<uint8_t*>(data));
+        ImageRef to(width, height, GetRowBytes(width, upload), upload, converted.data());
+        BlitImage(from, to, 0);
+        pixels = converted.data();
+    }
+    api.UploadTextureSubImage(texture, kTexDim2D, row, mip, x, y, 0, width, height, 1,
+                              static_cast<int32_t>(CalculateImageSize(width, height, upload)), pixels);
+    return true;
+}
+
+void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                                 RenderSurfaceGLES& destination)
+{
+    if (!GetGraphicsCaps().hasBlitFramebuffer)
+        return;
+    const uint32_t source = api.GetBoundFramebuffer(0);
+    const uint32_t target = targets.GetDepthFramebuffer(&destination);
+    const RectInt whole{0, 0, destination.width, destination.height};
+    constexpr int32_t kDepthMask = 1;
+    api.BlitFramebuffer(source, 1, target, 0, whole, whole, kDepthMask);
+}
+
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,

@@ -37,6 +37,27 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
 bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
                             bool sRGB, bool mipmaps);
 
+// Creates the GL storage of a depth surface of a depth format (1 16-bit,
+// 2 24-bit with stencil): a texture (a shadow map compares against the
+// reference with less-or-equal) or, for a surface without a texture id, a
+// renderbuffer, with a separate stencil renderbuffer where the device has
+// depth textures but no packed depth-stencil. False for a format without a
+// row; nothing is created then.
+bool CreateDepthSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t depthFormat,
+                            bool shadowMap);
+
+// Uploads a region of one mip of a 2D texture, converted through a
+// temporary buffer when the upload format differs from the source's.
+// False, with a warning, for a compressed format the device cannot sample.
+bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureFormat format,
+                                const uint8_t* data, int32_t mip, int32_t x, int32_t y, int32_t width,
+                                int32_t height, bool sRGB);
+
+// Copies the depth of the bound draw framebuffer into the destination depth
+// surface; nothing without framebuffer blits.
+void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                                 RenderSurfaceGLES& destination);
+
 // Copies a region of the bound draw target (source: its colour surface, or
 // null for the back buffer; sourceFormat its texture format) into the
 // destination surface's texture of destinationFormat. A multisampled source

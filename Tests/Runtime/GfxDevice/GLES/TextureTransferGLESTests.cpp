@@ -2,6 +2,7 @@
 // and read back, and read-backs into images, on a real context.
 
 #include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/CapsGLES.h"
 #include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
@@ -448,5 +449,138 @@ TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
             return RGBA8{0, 0, 0, 255};
         },
         0, 0.0));
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GrabGLESRender, DepthSurfacesGetTheirStorage)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasDepthTextures = true;
+    caps.hasStencil = true;
+    struct Case
+    {
+        bool packedDepthStencil;
+        int32_t depthFormat;
+        bool separateStencil;
+    };
+    for (const Case& c : {Case{false, 2, true}, Case{true, 2, false}, Case{false, 1, false}})
+    {
+        caps.hasPackedDepthStencil = c.packedDepthStencil;
+        m_Api.InitTranslation(caps, GetGraphicsCapsGLES());
+        RenderSurfaceGLES surface;
+        surface.width = surface.height = kGrabSize;
+        ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, surface, c.depthFormat, false));
+        EXPECT_NE(surface.renderbuffer, 0u);
+        EXPECT_EQ(surface.stencilRenderbuffer != 0, c.separateStencil)
+            << c.packedDepthStencil << " " << c.depthFormat;
+        const uint32_t stencil = surface.stencilRenderbuffer;
+        // Made once: a second call keeps both names.
+        ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, surface, c.depthFormat, false));
+        EXPECT_EQ(surface.stencilRenderbuffer, stencil);
+        m_Targets->DestroySurface(surface);
+    }
+    caps.hasPackedDepthStencil = m_SavedCaps.hasPackedDepthStencil;
+    m_Api.InitTranslation(caps, GetGraphicsCapsGLES());
+
+    // A shadow map compares; a plain depth texture does not.
+    for (const bool shadow : {true, false})
+    {
+        RenderSurfaceGLES surface;
+        surface.textureID = 4720;
+        surface.width = surface.height = kGrabSize;
+        ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, surface, 2, shadow));
+        auto texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(4720)));
+        m_Textures.emplace_back(4720, texture);
+        m_Api.BindTextureAtUnit(0, texture, kTexDim2D);
+        GLint mode = -1, function = -1;
+        GLES_CALL(m_Api, glGetTexParameteriv)(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &mode);
+        GLES_CALL(m_Api, glGetTexParameteriv)(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, &function);
+        EXPECT_EQ(mode, shadow ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+        if (shadow)
+        {
+            EXPECT_EQ(function, GL_LEQUAL);
+        }
+        EXPECT_TRUE(m_Api.CheckFramebuffer(m_Targets->GetDepthFramebuffer(&surface), 1));
+        m_Targets->DestroySurface(surface);
+        m_Api.DeleteTexture(texture);
+        NativeTextureMap::Unregister(4720);
+        m_Textures.pop_back();
+    }
+
+    CountingEntryTable counting(m_Api);
+    RenderSurfaceGLES none;
+    none.width = none.height = kGrabSize;
+    EXPECT_FALSE(CreateDepthSurfaceGLES(m_Api, none, 0, false));
+    EXPECT_FALSE(CreateDepthSurfaceGLES(m_Api, none, 7, false));
+    EXPECT_EQ(counting.Total(), 0) << counting.Describe();
+}
+
+TEST_F(GrabGLESRender, ASubRegionUploadIsConvertedIntoPlace)
+{
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    RenderInto(destination, black);
+    // ARGB32 bytes: alpha first; the texture is RGBA.
+    constexpr int32_t kX = 2, kY = 3, kW = 4, kH = 5;
+    std::vector<uint8_t> argb;
+    for (int32_t i = 0; i < kW * kH; ++i)
+        argb.insert(argb.end(), {255, static_cast<uint8_t>(10 * i), 100, 200});
+    ASSERT_TRUE(UploadTextureSubData2DGLES(m_Api, m_Textures[0].second, kTexFormatARGB32, argb.data(), 0, kX, kY,
+                                           kW, kH, false));
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t x, int32_t y) {
+            if (x < kX || x >= kX + kW || y < kY || y >= kY + kH)
+                return RGBA8{0, 0, 0, 255};
+            const int32_t i = (y - kY) * kW + (x - kX);
+            return RGBA8{static_cast<uint8_t>(10 * i), 100, 200, 255};
+        },
+        0, 0.0));
+
+    // A compressed format the device cannot sample is refused with its warning.
+    GetGraphicsCaps().textureFormatSupported[kTexFormatPVRTC_RGB4] = false;
+    ConsoleCapture console;
+    const std::vector<uint8_t> block(8, 0);
+    EXPECT_FALSE(UploadTextureSubData2DGLES(m_Api, m_Textures[0].second, kTexFormatPVRTC_RGB4, block.data(), 0, 0,
+                                            0, 4, 4, false));
+    EXPECT_NE(console.Text().find("WARNING: PVRTC texture format is not supported, decompressing texture\n"),
+              std::string::npos);
+}
+
+TEST_F(GrabGLESRender, DepthIsResolvedIntoADepthTexture)
+{
+    GetGraphicsCaps().hasBlitFramebuffer = true;
+    RenderSurfaceGLES color = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES depth;
+    depth.width = depth.height = kGrabSize;
+    ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, depth, 2, false));
+    RenderSurfaceGLES destination;
+    destination.textureID = 4721;
+    destination.width = destination.height = kGrabSize;
+    ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, destination, 2, false));
+    m_Textures.emplace_back(4721,
+                            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(4721))));
+
+    m_Targets->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&color, &depth));
+    // The device's clear opens the depth write mask; here the test does.
+    GLES_CALL(m_Api, glDepthMask)(GL_TRUE);
+    m_Targets->Clear(2, kTeal, 0.25f, 0);
+    ResolveDepthIntoTextureGLES(m_Api, *m_Targets, destination);
+
+    // Sampled without comparison, a depth texture reads its depth as red.
+    const uint32_t texture = m_Textures.back().second;
+    m_Api.BindFramebuffer(0, 0);
+    GLES_CALL(m_Api, glViewport)(0, 0, kRenderTestSize, kRenderTestSize);
+    m_Api.BindTextureAtUnit(0, texture, kTexDim2D);
+    GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    EXPECT_TRUE(ComparePixels(
+        DrawMip(texture, 0), kRenderTestSize, kRenderTestSize,
+        [](int32_t, int32_t) {
+            return RGBA8{64, 0, 0, 255};
+        },
+        1, 0.0));
+    m_Targets->DestroySurface(depth);
 }
 } // namespace Nuvra
