@@ -10,6 +10,7 @@
 #include "Runtime/Textures/Image.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace Nuvra
@@ -279,6 +280,84 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
     api.BlitFramebuffer(source, 1, target, 0, whole, whole, kDepthMask);
 }
 
+namespace
+{
+// Colour channels as bits: 1 red, 2 green, 4 blue, 8 alpha; 0 for formats
+// without a channel class.
+uint32_t ChannelClass(TextureFormat format)
+{
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+        return 8;
+    case kTexFormatRGB24:
+    case kTexFormatRGB565:
+    case kTexFormatBGR24:
+    case kTexFormatRGBFloat:
+        return 7;
+    case kTexFormatARGB4444:
+    case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatARGBFloat:
+    case kTexFormatRGBA4444:
+    case kTexFormatBGRA32:
+    case kTexFormatRGBAHalf:
+    case kTexFormatRGBAFloat:
+        return 15;
+    case kTexFormatRHalf:
+    case kTexFormatRFloat:
+        return 1;
+    case kTexFormatRGHalf:
+    case kTexFormatRGFloat:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// The source has every channel the destination has.
+bool ChannelsCover(TextureFormat source, TextureFormat destination)
+{
+    const uint32_t from = ChannelClass(source);
+    const uint32_t to = ChannelClass(destination);
+    return from != 0 && to != 0 && (to & ~from) == 0;
+}
+
+uint32_t FormatFlags(const GLInterfaceGLES& api, TextureFormat format)
+{
+    if (format <= 0 || format >= kTextureFormatCount)
+        return 0;
+    return api.Translation().GetTextureFormatDesc(format, false).flags;
+}
+
+// A single-sample renderbuffer target a multisampled source resolves into
+// when the grab cannot take the resolve directly.
+struct TemporaryResolveTarget
+{
+    GLInterfaceGLES& api;
+    uint32_t renderbuffer = 0;
+    uint32_t framebuffer = 0;
+
+    TemporaryResolveTarget(GLInterfaceGLES& interface, int32_t row, int32_t width, int32_t height) : api(interface)
+    {
+        renderbuffer = api.CreateRenderbuffer(1, row, width, height);
+        framebuffer = api.CreateFramebuffer();
+        const uint32_t previous = api.GetBoundFramebuffer(0);
+        api.BindFramebuffer(0, framebuffer);
+        GLES_CALL(api, glFramebufferRenderbuffer)
+        (GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        api.BindFramebuffer(0, previous);
+    }
+    ~TemporaryResolveTarget()
+    {
+        api.DeleteFramebuffer(framebuffer, 0);
+        api.DeleteRenderbuffer(renderbuffer);
+    }
+    TemporaryResolveTarget(const TemporaryResolveTarget&) = delete;
+    TemporaryResolveTarget& operator=(const TemporaryResolveTarget&) = delete;
+};
+} // namespace
+
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
@@ -287,12 +366,12 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
     const GraphicsCaps& caps = GetGraphicsCaps();
     const uint32_t previousRead = api.GetBoundFramebuffer(1);
     const uint32_t previousDraw = api.GetBoundFramebuffer(0);
-    const uint32_t sourceFramebuffer = previousDraw;
+    uint32_t readFramebuffer = previousDraw;
     const auto destinationTexture =
         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(destination.textureID)));
     const uint32_t destinationFramebuffer =
         targets.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(&destination, nullptr));
-    api.BindFramebuffer(1, sourceFramebuffer);
+    api.BindFramebuffer(1, readFramebuffer);
 
     int32_t sourceWidth = source != nullptr ? source->width : 0;
     int32_t sourceHeight = source != nullptr ? source->height : 0;
@@ -307,26 +386,56 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
         GLES_CALL(api, glGetIntegerv)(GL_SAMPLES, &samples);
         multisampled = samples > 0;
     }
-    const bool sameFormat = sourceFormat == destinationFormat;
-    const bool resolve = caps.hasMultisampleRenderbuffers && multisampled;
-    if (resolve && sameFormat && x == 0 && y == 0 && width == sourceWidth && height == sourceHeight)
+    const uint32_t sourceFlags = FormatFlags(api, sourceFormat);
+    const uint32_t destinationFlags = FormatFlags(api, destinationFormat);
+    const bool integerMismatch = ((sourceFlags ^ destinationFlags) & kGLESFormatInteger) != 0;
+    const bool depthMismatch = ((sourceFlags ^ destinationFlags) & kGLESFormatDepth) != 0;
+    const bool resolve =
+        caps.hasMultisampleRenderbuffers && (multisampled || (caps.hasBlitFramebuffer && integerMismatch));
+
+    std::unique_ptr<TemporaryResolveTarget> temporary;
+    if (resolve)
     {
-        api.BlitWholeFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, width, height, 0);
-        api.BindFramebuffer(1, previousRead);
-        api.BindFramebuffer(0, previousDraw);
-        return;
+        // A multisampled blit must not change the stored format, so a covering
+        // format of another storage resolves through the temporary target too.
+        const bool whole = x == 0 && y == 0 && width == sourceWidth && height == sourceHeight;
+        const bool sameStorage =
+            sourceFormat == destinationFormat ||
+            (ChannelsCover(sourceFormat, destinationFormat) &&
+             api.Translation().GetTextureFormatDesc(sourceFormat, false).internalFormat ==
+                 api.Translation().GetTextureFormatDesc(destinationFormat, false).internalFormat);
+        if (whole && sameStorage)
+        {
+            api.BlitWholeFramebuffer(readFramebuffer, 3, destinationFramebuffer, width, height, 0);
+            api.BindFramebuffer(1, previousRead);
+            api.BindFramebuffer(0, previousDraw);
+            return;
+        }
+        // A part of a multisampled source cannot be copied straight: resolve
+        // the whole source once and copy the region from the result.
+        const TextureFormat rowFormat = sourceFormat > 0 && sourceFormat < kTextureFormatCount &&
+                                                !IsCompressedFormat(sourceFormat)
+                                            ? sourceFormat
+                                            : kTexFormatRGBA32;
+        temporary = std::make_unique<TemporaryResolveTarget>(
+            api, api.Translation().GetTextureFormatRow(rowFormat, false), sourceWidth, sourceHeight);
+        const RectInt all{0, 0, sourceWidth, sourceHeight};
+        api.BlitFramebuffer(readFramebuffer, 3, temporary->framebuffer, 0, all, all, 0);
+        readFramebuffer = temporary->framebuffer;
+        api.BindFramebuffer(1, readFramebuffer);
     }
 
-    const RectInt region{x, y, width, height};
-    if (sameFormat && !resolve)
+    const bool copyable = !depthMismatch && !(api.apiLevel <= 4 && integerMismatch) &&
+                          ChannelsCover(sourceFormat, destinationFormat);
+    if (copyable)
     {
         api.BindTextureAtUnit(0, destinationTexture, kTexDim2D);
         GLES_CALL(api, glCopyTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     }
-    else if (caps.hasBlitFramebuffer)
+    else if (caps.hasBlitFramebuffer && !depthMismatch)
     {
-        // A blit converts the format and resolves on the way.
-        api.BlitFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, 0, region,
+        // A blit converts between formats a copy cannot.
+        api.BlitFramebuffer(readFramebuffer, 3, destinationFramebuffer, 0, RectInt{x, y, width, height},
                             RectInt{0, 0, width, height}, 0);
     }
     else if (destinationFormat == kTexFormatRGB24)

@@ -61,10 +61,11 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
 // Copies a region of the bound draw target (source: its colour surface, or
 // null for the back buffer; sourceFormat its texture format) into the
 // destination surface's texture of destinationFormat. A multisampled source
-// is resolved first; a whole one of the same format only resolves. Formats
-// that cannot be copied directly are blitted, or, without blits, read back
-// for an RGB24 destination; any other destination logs an error and is left
-// alone.
+// is resolved first: a whole one whose channels cover the destination's only
+// resolves, a part goes through a temporary single-sample target. A source
+// lacking channels the destination has (or differing in depth or integer
+// kind) is blitted, or, without blits, read back for an RGB24 destination;
+// any other destination logs an error and is left alone.
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,

@@ -417,7 +417,8 @@ TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
     RenderInto(source, kTeal);
     {
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGB24,
+        // Told the source is red-only, the copy cannot make green and blue.
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRHalf, destination, kTexFormatRGB24,
                                   0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glReadPixels"), 1);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 0);
@@ -582,5 +583,53 @@ TEST_F(GrabGLESRender, DepthIsResolvedIntoADepthTexture)
         },
         1, 0.0));
     m_Targets->DestroySurface(depth);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GrabGLESRender, MultisampledGrabsResolveWholeOrThroughATemporaryTarget)
+{
+    GetGraphicsCaps().hasMultisampleRenderbuffers = true;
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    source.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 0, false, false));
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    constexpr RGBA8 kTealBytes{0, 128, 191, 255};
+    struct Case
+    {
+        TextureFormat destination;
+        RectInt region;
+        int64_t blits, copies;
+    };
+    // A whole grab into ARGB32 (stored as RGBA, like the source) only
+    // resolves. A part, or an RGB destination whose storage differs (a
+    // multisampled blit cannot convert), resolves into the temporary target
+    // and copies from there.
+    for (const Case& c : {Case{kTexFormatARGB32, {0, 0, kGrabSize, kGrabSize}, 1, 0},
+                          Case{kTexFormatRGB24, {0, 0, kGrabSize, kGrabSize}, 1, 1},
+                          Case{kTexFormatRGBA32, {4, 4, 8, 8}, 1, 1}})
+    {
+        RenderSurfaceGLES destination = MakeTextureSurface(c.destination);
+        RenderInto(destination, black);
+        RenderInto(source, kTeal);
+        m_Targets->FlushPendingTargets();
+        CountingEntryTable counting(m_Api);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, c.destination,
+                                  c.region.x, c.region.y, c.region.width, c.region.height);
+        EXPECT_EQ(counting.Count("glBlitFramebuffer"), c.blits) << c.destination;
+        EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), c.copies) << c.destination;
+        EXPECT_EQ(m_Api.GetBoundFramebuffer(0), m_Targets->GetBoundFramebuffer());
+        const RectInt r = c.region;
+        EXPECT_TRUE(ComparePixels(
+            ReadSurface(destination), kGrabSize, kGrabSize,
+            [&](int32_t px, int32_t py) {
+                return px < r.width && py < r.height ? kTealBytes : RGBA8{0, 0, 0, 255};
+            },
+            1, 0.0))
+            << c.destination;
+    }
+    m_Targets->DestroySurface(source);
 }
 } // namespace Nuvra
