@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
@@ -460,6 +461,29 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
     api.BindFramebuffer(0, previousDraw);
 }
 
+namespace
+{
+// The GL format and type an image of the format is laid out in.
+std::pair<GLenum, GLenum> ImageReadLayout(TextureFormat format)
+{
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+        return {GL_ALPHA, GL_UNSIGNED_BYTE};
+    case kTexFormatRGB24:
+        return {GL_RGB, GL_UNSIGNED_BYTE};
+    case kTexFormatRGB565:
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case kTexFormatRGBAHalf:
+        return {GL_RGBA, GL_HALF_FLOAT};
+    case kTexFormatRGBAFloat:
+        return {GL_RGBA, GL_FLOAT};
+    default:
+        return {GL_RGBA, GL_UNSIGNED_BYTE};
+    }
+}
+} // namespace
+
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
                        int32_t height, int32_t destinationX, int32_t destinationY)
 {
@@ -480,15 +504,29 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
         destinationY + height > image.GetHeight())
         return false;
 
-    // GL hands back RGBA with bytes or floats always; other layouts go
+    // The image's own layout when the implementation prefers to hand it out
+    // that way (an RGB565 target read as 5-6-5, say): read straight in.
+    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    uint8_t* target = image.GetImageData() + static_cast<size_t>(destinationY) * image.GetRowBytes() +
+                      static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
+    const bool wholeRows = width == image.GetWidth() && image.GetRowBytes() == GetRowBytes(width, format);
+    GLint preferredFormat = 0, preferredType = 0;
+    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &preferredFormat);
+    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
+    const auto [imageFormat, imageType] = ImageReadLayout(format);
+    if (wholeRows && preferredFormat != 0 && static_cast<GLenum>(preferredFormat) == imageFormat &&
+        static_cast<GLenum>(preferredType) == imageType)
+    {
+        GLES_CALL(api, glReadPixels)(x, y, width, height, imageFormat, imageType, target);
+        return true;
+    }
+
+    // Otherwise GL hands back RGBA with bytes or floats; other layouts go
     // through a buffer and the image blitter.
     const bool floats = format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat;
     const TextureFormat readFormat = floats ? kTexFormatRGBAFloat : kTexFormatRGBA32;
     const bool straight = format == readFormat;
-    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
-    uint8_t* target = image.GetImageData() + static_cast<size_t>(destinationY) * image.GetRowBytes() +
-                      static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
-    if (straight && width == image.GetWidth())
+    if (straight && wholeRows)
     {
         GLES_CALL(api, glReadPixels)
         (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);

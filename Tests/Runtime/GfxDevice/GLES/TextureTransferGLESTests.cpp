@@ -633,3 +633,30 @@ TEST_F(GrabGLESRender, MultisampledGrabsResolveWholeOrThroughATemporaryTarget)
     m_Targets->DestroySurface(source);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GrabGLESRender, ARead565TargetIsReadStraightIntoA565Image)
+{
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 4, false, false)); // RGB565
+    RenderInto(source, kTeal);
+    m_Targets->FlushPendingTargets();
+    m_Api.BindFramebuffer(1, m_Targets->GetBoundFramebuffer());
+    GLint preferredType = 0;
+    GLES_CALL(m_Api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
+    ASSERT_EQ(preferredType, GL_UNSIGNED_SHORT_5_6_5);
+
+    std::vector<uint16_t> pixels(kGrabSize * kGrabSize, 0xDEAD);
+    ImageRef image(kGrabSize, kGrabSize, kGrabSize * 2, kTexFormatRGB565, reinterpret_cast<uint8_t*>(pixels.data()));
+    CountingEntryTable counting(m_Api);
+    ASSERT_TRUE(ReadbackImageGLES(m_Api, image, 0, 0, kGrabSize, kGrabSize, 0, 0));
+    EXPECT_EQ(counting.Count("glReadPixels"), 1);
+    // Teal (0, 0.5, 0.75) in 5-6-5: red 0, green 32, blue 23 (rounded).
+    const uint16_t expected = static_cast<uint16_t>((0 << 11) | (32 << 5) | 23);
+    for (const uint16_t pixel : pixels)
+        ASSERT_NEAR(pixel, expected, 1);
+    m_Targets->DestroySurface(source);
+}
+} // namespace Nuvra
