@@ -541,4 +541,70 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
     BlitImage(from, to, 0);
     return true;
 }
+
+namespace
+{
+uint32_t EnsureGLTexture(GLInterfaceGLES& api, TextureID texture)
+{
+    auto name = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(texture)));
+    if (name == 0)
+    {
+        name = api.CreateTextureName();
+        NativeTextureMap::Register(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(name)));
+    }
+    return name;
+}
+} // namespace
+
+std::pair<int32_t, int32_t> SparseTexturesGLES::Create(GLInterfaceGLES& api, TextureID texture, int32_t width,
+                                                       int32_t height, TextureFormat format, int32_t mipCount)
+{
+    m_Records.erase(texture);
+    api.BindTextureAtUnit(0, EnsureGLTexture(api, texture), kTexDim2D);
+    SparseTextureGLES record;
+    int32_t sparseLevels = 0;
+    if (!api.CreateSparseTexture(kTexDim2D, api.Translation().GetTextureFormatRow(format, false), mipCount, width,
+                                 height, record.tileWidth, record.tileHeight, sparseLevels))
+        return {1, 1};
+    record.width = width;
+    record.height = height;
+    record.format = format;
+    record.mipCount = mipCount;
+    m_Records[texture] = record;
+    return {record.tileWidth, record.tileHeight};
+}
+
+const SparseTextureGLES* SparseTexturesGLES::Find(TextureID texture) const
+{
+    const auto found = m_Records.find(texture);
+    return found != m_Records.end() ? &found->second : nullptr;
+}
+
+void SparseTexturesGLES::UploadTile(GLInterfaceGLES& api, TextureID texture, int32_t tileX, int32_t tileY,
+                                    int32_t mip, const uint8_t* data)
+{
+    const SparseTextureGLES* record = Find(texture);
+    if (record == nullptr || mip < 0 || mip >= record->mipCount)
+        return;
+    const uint32_t name = EnsureGLTexture(api, texture);
+    api.BindTextureAtUnit(0, name, kTexDim2D);
+    const int32_t x = tileX * record->tileWidth;
+    const int32_t y = tileY * record->tileHeight;
+    // A tile at the mip's edge covers what is left of it.
+    const int32_t width = std::min(record->tileWidth, std::max(record->width >> mip, 1) - x);
+    const int32_t height = std::min(record->tileHeight, std::max(record->height >> mip, 1) - y);
+    if (width <= 0 || height <= 0)
+        return;
+    api.CommitTexturePages(kTexDim2D, mip, x, y, 0, width, height, 1, data != nullptr);
+    if (data == nullptr)
+        return;
+    // The tile's rows are a whole tile wide even where the mip cuts it.
+    GLES_CALL(api, glPixelStorei)(GL_UNPACK_ROW_LENGTH, record->tileWidth);
+    GLES_CALL(api, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+    api.UploadTextureSubImage(name, kTexDim2D, api.Translation().GetTextureFormatRow(record->format, false), mip,
+                              x, y, 0, width, height, 1,
+                              static_cast<int32_t>(CalculateImageSize(record->tileWidth, height, record->format)),
+                              data);
+    GLES_CALL(api, glPixelStorei)(GL_UNPACK_ROW_LENGTH, 0);
+}
 } // namespace Nuvra

@@ -8,7 +8,11 @@
 
 #include "Runtime/Textures/TextureFormat.h"
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace Nuvra
 {
@@ -76,4 +80,36 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
 // that cannot be read back; the image is then left alone.
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
                        int32_t height, int32_t destinationX, int32_t destinationY);
+
+// The sparse textures of the device: one record per texture id, made when
+// the driver accepted the sparse storage.
+struct SparseTextureGLES
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    int32_t tileDepth = 1;
+    TextureFormat format = 0;
+    int32_t mipCount = 0;
+};
+
+class SparseTexturesGLES
+{
+public:
+    // Answers the tile size, or (1, 1) when the driver refused the storage
+    // (the size is not a multiple of the tile size, say).
+    std::pair<int32_t, int32_t> Create(GLInterfaceGLES& api, TextureID texture, int32_t width, int32_t height,
+                                       TextureFormat format, int32_t mipCount);
+    // Commits the tile's pages and uploads data into them (clamped to the
+    // mip), or releases them when data is null. Nothing for a texture
+    // without a record or a mip past its chain.
+    void UploadTile(GLInterfaceGLES& api, TextureID texture, int32_t tileX, int32_t tileY, int32_t mip,
+                    const uint8_t* data);
+    void Forget(TextureID texture) { m_Records.erase(texture); }
+    const SparseTextureGLES* Find(TextureID texture) const;
+
+private:
+    std::map<TextureID, SparseTextureGLES> m_Records;
+};
 } // namespace Nuvra

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Nuvra
@@ -658,5 +659,91 @@ TEST_F(GrabGLESRender, ARead565TargetIsReadStraightIntoA565Image)
     for (const uint16_t pixel : pixels)
         ASSERT_NEAR(pixel, expected, 1);
     m_Targets->DestroySurface(source);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// Mesa has no sparse storage: the tile size and the page commitments are
+// answered here, the storage and uploads are real.
+struct Commitment
+{
+    GLint level, x, y, width, height;
+    GLboolean commit;
+};
+std::vector<Commitment> gCommitments;
+
+void GL_APIENTRY AnswerTile64x32(GLenum, GLenum, GLenum parameter, GLsizei, GLint* values)
+{
+    *values = parameter == GL_VIRTUAL_PAGE_SIZE_X_ARB ? 64 : 32;
+}
+
+void GL_APIENTRY RecordCommitment(GLenum, GLint level, GLint x, GLint y, GLint, GLsizei width, GLsizei height,
+                                  GLsizei, GLboolean commit)
+{
+    gCommitments.push_back({level, x, y, width, height, commit});
+}
+} // namespace
+
+TEST_F(GrabGLESRender, SparseTilesCommitUploadAndRelease)
+{
+    const GLESFunctions saved = m_Api.m_Functions;
+    m_Api.m_Functions.glGetInternalformativ = AnswerTile64x32;
+    m_Api.m_Functions.glTexPageCommitment = RecordCommitment;
+    gCommitments.clear();
+    SparseTexturesGLES sparse;
+    constexpr TextureID kSparseID = 4730;
+    // 96 x 64 is not a multiple of 64 x 32: refused, no record.
+    {
+        LogCapture log;
+        EXPECT_EQ(sparse.Create(m_Api, kSparseID, 96, 64, kTexFormatRGBA32, 1), std::make_pair(1, 1));
+        EXPECT_EQ(sparse.Find(kSparseID), nullptr);
+        EXPECT_EQ(log.Entries().size(), 1u);
+    }
+    ASSERT_EQ(sparse.Create(m_Api, kSparseID, 128, 64, kTexFormatRGBA32, 2), std::make_pair(64, 32));
+    const uint32_t texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(kSparseID)));
+    m_Textures.emplace_back(kSparseID, texture);
+    gCommitments.clear();
+
+    std::vector<uint8_t> tile(64 * 32 * 4);
+    for (size_t i = 0; i < tile.size(); i += 4)
+        std::copy_n(std::begin({uint8_t{10}, uint8_t{200}, uint8_t{30}, uint8_t{255}}), 4, tile.begin() + i);
+    sparse.UploadTile(m_Api, kSparseID, 1, 1, 0, tile.data()); // (64, 32) of mip 0
+    sparse.UploadTile(m_Api, kSparseID, 0, 0, 1, tile.data()); // mip 1 is 64 x 32: the whole level
+    sparse.UploadTile(m_Api, kSparseID, 1, 0, 0, nullptr);     // released
+    sparse.UploadTile(m_Api, kSparseID, 0, 0, 2, tile.data()); // past the chain
+    sparse.UploadTile(m_Api, 9999, 0, 0, 0, tile.data());      // no record
+    ASSERT_EQ(gCommitments.size(), 3u);
+    const Commitment expected[] = {{0, 64, 32, 64, 32, GL_TRUE}, {1, 0, 0, 64, 32, GL_TRUE}, {0, 64, 0, 64, 32, GL_FALSE}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const Commitment& c = gCommitments[i];
+        EXPECT_EQ(std::make_tuple(c.level, c.x, c.y, c.width, c.height, c.commit),
+                  std::make_tuple(expected[i].level, expected[i].x, expected[i].y, expected[i].width,
+                                  expected[i].height, expected[i].commit))
+            << i;
+    }
+    m_Api.m_Functions = saved;
+
+    // The uploaded tile landed in its quarter of mip 0.
+    RenderSurfaceGLES surface;
+    surface.textureID = kSparseID;
+    surface.width = 128;
+    surface.height = 64;
+    m_Api.BindFramebuffer(1, m_Targets->GetSurfaceFramebuffer(&surface));
+    std::vector<uint8_t> pixels(128 * 64 * 4);
+    GLES_CALL(m_Api, glReadPixels)(0, 0, 128, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const size_t inside = (40 * 128 + 100) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + inside, pixels.begin() + inside + 4),
+              (std::vector<uint8_t>{10, 200, 30, 255}));
+
+    sparse.Forget(kSparseID);
+    gCommitments.clear();
+    m_Api.m_Functions.glTexPageCommitment = RecordCommitment;
+    sparse.UploadTile(m_Api, kSparseID, 0, 0, 0, tile.data());
+    m_Api.m_Functions = saved;
+    EXPECT_TRUE(gCommitments.empty());
 }
 } // namespace Nuvra
