@@ -312,4 +312,27 @@ TEST_F(FramebufferGLESRender, ALostContextIsForgottenAndItsVertexArrayMadeAgain)
     EXPECT_NE(remade, 0u);
     EXPECT_TRUE(m_Api.IsVertexArray(remade));
 }
+
+TEST_F(FramebufferGLESRender, ContentsMarkedForDiscardAreInvalidatedOnLeaving)
+{
+    GetGraphicsCaps().hasInvalidateFramebuffer = true;
+    RenderSurfaceGLES drawn = MakeColorSurface(kRenderTestSize);
+    RenderSurfaceGLES elsewhere = MakeColorSurface(kRenderTestSize);
+    m_Manager->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&drawn, nullptr));
+    m_Manager->FlushPendingTargets();
+    m_Manager->MarkDiscardContents(drawn);
+    m_Manager->MarkDiscardContents(elsewhere);
+    EXPECT_EQ(drawn.discardOnLeave, 1);
+    EXPECT_EQ(elsewhere.discardOnLeave, 0);
+    EXPECT_EQ(elsewhere.loadAction, 2);
+
+    CountingEntryTable counting(m_Api);
+    m_Manager->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&elsewhere, nullptr));
+    EXPECT_EQ(counting.Count("glInvalidateFramebuffer"), 1);
+    EXPECT_EQ(drawn.discardOnLeave, 0);
+    // Leaving again invalidates nothing more.
+    m_Manager->FlushPendingTargets();
+    m_Manager->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&drawn, nullptr));
+    EXPECT_EQ(counting.Count("glInvalidateFramebuffer"), 1);
+}
 } // namespace Nuvra
