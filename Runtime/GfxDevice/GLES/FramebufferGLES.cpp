@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Nuvra
 {
@@ -154,9 +155,62 @@ uint32_t FramebufferManagerGLES::GetFramebuffer(const TargetSetGLES& set)
         const uint32_t none = GL_NONE;
         m_Api.SetDrawBuffers(1, &none);
     }
+    if (caps.hasObjectLabels)
+        LabelFramebuffer(framebuffer, set, key);
     m_Api.BindFramebuffer(0, previous);
     m_Cache.emplace(key, framebuffer);
     return framebuffer;
+}
+
+void FramebufferManagerGLES::LabelFramebuffer(uint32_t framebuffer, const TargetSetGLES& set,
+                                              const FramebufferKeyGLES& key)
+{
+    // A framebuffer whose attachments all carry one label is named after
+    // them, so captures show which render texture it draws into.
+    constexpr int32_t kLabelSize = 128;
+    std::string shared;
+    bool first = true;
+    auto agrees = [&](const RenderSurfaceGLES& surface)
+    {
+        const uint32_t texture = surface.textureID != 0 ? GLTextureOf(surface.textureID) : 0;
+        char text[kLabelSize] = {};
+        int32_t length = 0;
+        if (texture != 0)
+            m_Api.GetObjectLabel(kGLESLabelTexture, texture, kLabelSize, &length, text);
+        else
+            m_Api.GetObjectLabel(kGLESLabelRenderbuffer, surface.renderbuffer, kLabelSize, &length, text);
+        const std::string label(text, static_cast<size_t>(std::clamp(length, 0, kLabelSize - 1)));
+        if (first)
+            shared = label;
+        first = false;
+        return label == shared;
+    };
+    for (int32_t i = 0; i < key.colorCount; ++i)
+        if (set.colors[i] != nullptr && set.colors[i]->HasStorage() && !agrees(*set.colors[i]))
+            return;
+    if (key.hasDepth && !agrees(*set.depth))
+        return;
+    if (!shared.empty())
+        m_Api.SetObjectLabel(kGLESLabelFramebuffer, framebuffer, -1, shared.c_str());
+}
+
+uint32_t FramebufferManagerGLES::GetSurfaceFramebuffer(RenderSurfaceGLES* color)
+{
+    return GetFramebuffer(MakeTargetSet(color, nullptr));
+}
+
+uint32_t FramebufferManagerGLES::GetDepthFramebuffer(RenderSurfaceGLES* depth)
+{
+    return GetFramebuffer(MakeTargetSet(nullptr, depth));
+}
+
+void FramebufferManagerGLES::MarkDiscardContents(RenderSurfaceGLES& surface)
+{
+    bool inPending = m_Pending.depth == &surface && surface.isColor == 0;
+    for (int32_t i = 0; i < m_Pending.colorCount; ++i)
+        inPending = inPending || m_Pending.colors[i] == &surface;
+    surface.discardOnLeave = inPending && GetGraphicsCaps().hasInvalidateFramebuffer ? 1 : 0;
+    surface.loadAction = 2;
 }
 
 void FramebufferManagerGLES::LeaveCurrentSet()
@@ -393,6 +447,24 @@ void FramebufferManagerGLES::RestoreTargets()
     }
 }
 
+void FramebufferManagerGLES::RestoreDefaultTargets()
+{
+    RenderSurfaceGLES* color = nullptr;
+    RenderSurfaceGLES* depth = nullptr;
+    SetDefaultTargets(color, depth, m_DefaultFramebuffer);
+    InvalidateTargets();
+    RestoreTargets();
+    ProcessDeferredDeletions();
+}
+
+void FramebufferManagerGLES::InvalidateTargets()
+{
+    m_TargetsPending = true;
+    m_BoundFramebuffer = m_Api.GetBoundFramebuffer(0);
+    m_AppliedViewport = RectInt{};
+    m_AppliedScissor = RectInt{};
+}
+
 void FramebufferManagerGLES::DeleteCachedFramebuffers(
     const std::function<bool(const FramebufferKeyGLES&)>& uses)
 {
@@ -547,6 +619,34 @@ ContextStateGLES& ContextMapGLES::MakeCurrent(GLInterfaceGLES& api, void* contex
     }
     api.ResetState(context);
     return *m_Current;
+}
+
+uint32_t ContextMapGLES::CurrentVertexArray()
+{
+    if (m_Current == nullptr)
+        return 0;
+    // A generated name only becomes a vertex array once bound, so the new one
+    // is bound at once; otherwise the next call would reject it again.
+    ContextStateGLES& state = *m_Current;
+    if (GetGraphicsCaps().hasVertexArrayObjects && !state.api.IsVertexArray(state.vertexArray))
+    {
+        if (state.vertexArray != 0)
+            state.api.DeleteVertexArray(state.vertexArray);
+        state.vertexArray = state.api.CreateVertexArray();
+        state.api.BindVertexArray(state.vertexArray);
+    }
+    return state.vertexArray;
+}
+
+void ContextMapGLES::OnContextLost()
+{
+    for (auto& [key, state] : m_States)
+    {
+        state->framebuffers.ClearFramebufferCache();
+        state->api.BindVertexArray(state->vertexArray);
+    }
+    m_Current = nullptr;
+    m_CurrentKey = nullptr;
 }
 
 void ContextMapGLES::ForgetSurfaceInOtherContexts(RenderSurfaceGLES& surface)

@@ -102,6 +102,15 @@ public:
     void SetBackbufferSurfaces(const RenderSurfaceGLES& color, const RenderSurfaceGLES& depth,
                                uint32_t framebuffer);
     void RestoreTargets();
+    // Back to the default targets after a context switch; the framebuffers of
+    // surfaces destroyed meanwhile in another context are deleted here.
+    void RestoreDefaultTargets();
+    // The device forgot its state: bind again and resend viewport and scissor.
+    void InvalidateTargets();
+    void MarkDiscardContents(RenderSurfaceGLES& surface);
+    uint32_t GetSurfaceFramebuffer(RenderSurfaceGLES* color);
+    uint32_t GetDepthFramebuffer(RenderSurfaceGLES* depth);
+    size_t GetDeferredDeletionCount() const { return m_DeferredTextures.size() + m_DeferredRenderbuffers.size(); }
     // Deletes every framebuffer that uses the surface; falls back to the
     // default targets when the pending set used it.
     void DestroySurface(RenderSurfaceGLES& surface);
@@ -121,6 +130,7 @@ public:
 
 private:
     void ApplyViewportAndScissor();
+    void LabelFramebuffer(uint32_t framebuffer, const TargetSetGLES& set, const FramebufferKeyGLES& key);
     void DeleteCachedFramebuffers(const std::function<bool(const FramebufferKeyGLES&)>& uses);
     void LeaveCurrentSet();
 
@@ -160,9 +170,18 @@ public:
     ContextStateGLES& MakeCurrent(GLInterfaceGLES& api, void* context);
     FramebufferManagerGLES& CurrentFramebufferManager() { return m_Current->framebuffers; }
     ContextStateGLES* Current() { return m_Current; }
+    // The current context's vertex array, made again when the driver no
+    // longer knows the name (a lost context).
+    uint32_t CurrentVertexArray();
+    // Forgets every framebuffer name without GL deletes; no context is
+    // current afterwards.
+    void OnContextLost();
     ContextStateGLES* Main() { return m_Main; }
     void* CurrentKey() const { return m_CurrentKey; }
-    uint32_t CurrentDefaultFramebuffer() const { return m_Current->framebuffers.GetDefaultFramebuffer(); }
+    uint32_t CurrentDefaultFramebuffer() const
+    {
+        return m_Current != nullptr ? m_Current->framebuffers.GetDefaultFramebuffer() : 0;
+    }
     void ForgetSurfaceInOtherContexts(RenderSurfaceGLES& surface);
     size_t GetCount() const { return m_States.size(); }
 

@@ -10,6 +10,8 @@
 #include "Runtime/Textures/Image.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
@@ -189,6 +191,174 @@ bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, in
     return true;
 }
 
+bool CreateDepthSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t depthFormat,
+                            bool shadowMap)
+{
+    const int32_t row =
+        depthFormat > 0 && depthFormat < kGLESDepthFormatCount ? api.Translation().GetDepthFormatRow(depthFormat) : -1;
+    if (row <= 0)
+        return false;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    surface.formatRow = row;
+    surface.isColor = 0;
+    surface.samples = std::clamp(surface.samples, 1, std::max(caps.maxSamples, 1));
+    if (!surface.HasStorage())
+        return true;
+    auto missing = [](uint32_t name) { return name == 0 || name == kGLESStale; };
+    if (surface.textureID == 0)
+    {
+        if (missing(surface.renderbuffer))
+            surface.renderbuffer = api.CreateRenderbuffer(surface.samples, row, surface.width, surface.height);
+        constexpr uint32_t kDepthStencil = kGLESFormatDepth | kGLESFormatStencil;
+        const bool packedRow = (api.Translation().GetFormatDesc(row).flags & kDepthStencil) == kDepthStencil;
+        if (caps.hasDepthTextures && !caps.hasPackedDepthStencil && packedRow &&
+            missing(surface.stencilRenderbuffer))
+        {
+            constexpr int32_t kStencilRow = 31;
+            surface.stencilRenderbuffer =
+                api.CreateRenderbuffer(surface.samples, kStencilRow, surface.width, surface.height);
+        }
+        return true;
+    }
+    auto texture =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(surface.textureID)));
+    if (texture == 0)
+    {
+        texture = api.CreateTextureName();
+        NativeTextureMap::Register(surface.textureID,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
+    }
+    api.AllocateTextureStorage(texture, surface.dimension, row, 1, surface.width, surface.height, 1);
+    if (shadowMap && (surface.samples <= 1 || caps.hasMultisampleTextures))
+    {
+        const int32_t unit = api.GetActiveTextureUnit();
+        const uint32_t previous = api.GetBoundTexture(unit);
+        const int32_t previousDimension = api.GetBoundTextureDimension(unit);
+        api.BindTexture(texture, surface.dimension);
+        const GLenum target = surface.dimension == kTexDimCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        GLES_CALL(api, glTexParameteri)(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        GLES_CALL(api, glTexParameteri)(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        api.BindTexture(previous == kGLESStale ? 0 : previous, previousDimension);
+    }
+    return true;
+}
+
+bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureFormat format,
+                                const uint8_t* data, int32_t mip, int32_t x, int32_t y, int32_t width,
+                                int32_t height, bool sRGB)
+{
+    const TextureFormat upload = ChooseUploadFormatGLES(format, GetGraphicsCaps(), api.apiLevel);
+    if (upload == 0)
+    {
+        PrintDecompressionWarning(format);
+        return false;
+    }
+    const int32_t row = api.Translation().GetTextureFormatRow(upload, sRGB);
+    const uint8_t* pixels = data;
+    std::vector<uint8_t> converted;
+    if (upload != format)
+    {
+        converted.resize(CalculateImageSize(width, height, upload));
+        const ImageRef from(width, height, GetRowBytes(width, format), format, const_cast<uint8_t*>(data));
+        ImageRef to(width, height, GetRowBytes(width, upload), upload, converted.data());
+        BlitImage(from, to, 0);
+        pixels = converted.data();
+    }
+    api.UploadTextureSubImage(texture, kTexDim2D, row, mip, x, y, 0, width, height, 1,
+                              static_cast<int32_t>(CalculateImageSize(width, height, upload)), pixels);
+    return true;
+}
+
+void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                                 RenderSurfaceGLES& destination)
+{
+    if (!GetGraphicsCaps().hasBlitFramebuffer)
+        return;
+    const uint32_t source = api.GetBoundFramebuffer(0);
+    const uint32_t target = targets.GetDepthFramebuffer(&destination);
+    const RectInt whole{0, 0, destination.width, destination.height};
+    constexpr int32_t kDepthMask = 1;
+    api.BlitFramebuffer(source, 1, target, 0, whole, whole, kDepthMask);
+}
+
+namespace
+{
+// Colour channels as bits: 1 red, 2 green, 4 blue, 8 alpha; 0 for formats
+// without a channel class.
+uint32_t ChannelClass(TextureFormat format)
+{
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+        return 8;
+    case kTexFormatRGB24:
+    case kTexFormatRGB565:
+    case kTexFormatBGR24:
+    case kTexFormatRGBFloat:
+        return 7;
+    case kTexFormatARGB4444:
+    case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatARGBFloat:
+    case kTexFormatRGBA4444:
+    case kTexFormatBGRA32:
+    case kTexFormatRGBAHalf:
+    case kTexFormatRGBAFloat:
+        return 15;
+    case kTexFormatRHalf:
+    case kTexFormatRFloat:
+        return 1;
+    case kTexFormatRGHalf:
+    case kTexFormatRGFloat:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+// The source has every channel the destination has.
+bool ChannelsCover(TextureFormat source, TextureFormat destination)
+{
+    const uint32_t from = ChannelClass(source);
+    const uint32_t to = ChannelClass(destination);
+    return from != 0 && to != 0 && (to & ~from) == 0;
+}
+
+uint32_t FormatFlags(const GLInterfaceGLES& api, TextureFormat format)
+{
+    if (format <= 0 || format >= kTextureFormatCount)
+        return 0;
+    return api.Translation().GetTextureFormatDesc(format, false).flags;
+}
+
+// A single-sample renderbuffer target a multisampled source resolves into
+// when the grab cannot take the resolve directly.
+struct TemporaryResolveTarget
+{
+    GLInterfaceGLES& api;
+    uint32_t renderbuffer = 0;
+    uint32_t framebuffer = 0;
+
+    TemporaryResolveTarget(GLInterfaceGLES& interface, int32_t row, int32_t width, int32_t height) : api(interface)
+    {
+        renderbuffer = api.CreateRenderbuffer(1, row, width, height);
+        framebuffer = api.CreateFramebuffer();
+        const uint32_t previous = api.GetBoundFramebuffer(0);
+        api.BindFramebuffer(0, framebuffer);
+        GLES_CALL(api, glFramebufferRenderbuffer)
+        (GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        api.BindFramebuffer(0, previous);
+    }
+    ~TemporaryResolveTarget()
+    {
+        api.DeleteFramebuffer(framebuffer, 0);
+        api.DeleteRenderbuffer(renderbuffer);
+    }
+    TemporaryResolveTarget(const TemporaryResolveTarget&) = delete;
+    TemporaryResolveTarget& operator=(const TemporaryResolveTarget&) = delete;
+};
+} // namespace
+
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
@@ -197,12 +367,12 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
     const GraphicsCaps& caps = GetGraphicsCaps();
     const uint32_t previousRead = api.GetBoundFramebuffer(1);
     const uint32_t previousDraw = api.GetBoundFramebuffer(0);
-    const uint32_t sourceFramebuffer = previousDraw;
+    uint32_t readFramebuffer = previousDraw;
     const auto destinationTexture =
         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(destination.textureID)));
     const uint32_t destinationFramebuffer =
         targets.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(&destination, nullptr));
-    api.BindFramebuffer(1, sourceFramebuffer);
+    api.BindFramebuffer(1, readFramebuffer);
 
     int32_t sourceWidth = source != nullptr ? source->width : 0;
     int32_t sourceHeight = source != nullptr ? source->height : 0;
@@ -217,26 +387,56 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
         GLES_CALL(api, glGetIntegerv)(GL_SAMPLES, &samples);
         multisampled = samples > 0;
     }
-    const bool sameFormat = sourceFormat == destinationFormat;
-    const bool resolve = caps.hasMultisampleRenderbuffers && multisampled;
-    if (resolve && sameFormat && x == 0 && y == 0 && width == sourceWidth && height == sourceHeight)
+    const uint32_t sourceFlags = FormatFlags(api, sourceFormat);
+    const uint32_t destinationFlags = FormatFlags(api, destinationFormat);
+    const bool integerMismatch = ((sourceFlags ^ destinationFlags) & kGLESFormatInteger) != 0;
+    const bool depthMismatch = ((sourceFlags ^ destinationFlags) & kGLESFormatDepth) != 0;
+    const bool resolve =
+        caps.hasMultisampleRenderbuffers && (multisampled || (caps.hasBlitFramebuffer && integerMismatch));
+
+    std::unique_ptr<TemporaryResolveTarget> temporary;
+    if (resolve)
     {
-        api.BlitWholeFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, width, height, 0);
-        api.BindFramebuffer(1, previousRead);
-        api.BindFramebuffer(0, previousDraw);
-        return;
+        // A multisampled blit must not change the stored format, so a covering
+        // format of another storage resolves through the temporary target too.
+        const bool whole = x == 0 && y == 0 && width == sourceWidth && height == sourceHeight;
+        const bool sameStorage =
+            sourceFormat == destinationFormat ||
+            (ChannelsCover(sourceFormat, destinationFormat) &&
+             api.Translation().GetTextureFormatDesc(sourceFormat, false).internalFormat ==
+                 api.Translation().GetTextureFormatDesc(destinationFormat, false).internalFormat);
+        if (whole && sameStorage)
+        {
+            api.BlitWholeFramebuffer(readFramebuffer, 3, destinationFramebuffer, width, height, 0);
+            api.BindFramebuffer(1, previousRead);
+            api.BindFramebuffer(0, previousDraw);
+            return;
+        }
+        // A part of a multisampled source cannot be copied straight: resolve
+        // the whole source once and copy the region from the result.
+        const TextureFormat rowFormat = sourceFormat > 0 && sourceFormat < kTextureFormatCount &&
+                                                !IsCompressedFormat(sourceFormat)
+                                            ? sourceFormat
+                                            : kTexFormatRGBA32;
+        temporary = std::make_unique<TemporaryResolveTarget>(
+            api, api.Translation().GetTextureFormatRow(rowFormat, false), sourceWidth, sourceHeight);
+        const RectInt all{0, 0, sourceWidth, sourceHeight};
+        api.BlitFramebuffer(readFramebuffer, 3, temporary->framebuffer, 0, all, all, 0);
+        readFramebuffer = temporary->framebuffer;
+        api.BindFramebuffer(1, readFramebuffer);
     }
 
-    const RectInt region{x, y, width, height};
-    if (sameFormat && !resolve)
+    const bool copyable = !depthMismatch && !(api.apiLevel <= 4 && integerMismatch) &&
+                          ChannelsCover(sourceFormat, destinationFormat);
+    if (copyable)
     {
         api.BindTextureAtUnit(0, destinationTexture, kTexDim2D);
         GLES_CALL(api, glCopyTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     }
-    else if (caps.hasBlitFramebuffer)
+    else if (caps.hasBlitFramebuffer && !depthMismatch)
     {
-        // A blit converts the format and resolves on the way.
-        api.BlitFramebuffer(sourceFramebuffer, 3, destinationFramebuffer, 0, region,
+        // A blit converts between formats a copy cannot.
+        api.BlitFramebuffer(readFramebuffer, 3, destinationFramebuffer, 0, RectInt{x, y, width, height},
                             RectInt{0, 0, width, height}, 0);
     }
     else if (destinationFormat == kTexFormatRGB24)
@@ -261,6 +461,29 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
     api.BindFramebuffer(0, previousDraw);
 }
 
+namespace
+{
+// The GL format and type an image of the format is laid out in.
+std::pair<GLenum, GLenum> ImageReadLayout(TextureFormat format)
+{
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+        return {GL_ALPHA, GL_UNSIGNED_BYTE};
+    case kTexFormatRGB24:
+        return {GL_RGB, GL_UNSIGNED_BYTE};
+    case kTexFormatRGB565:
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case kTexFormatRGBAHalf:
+        return {GL_RGBA, GL_HALF_FLOAT};
+    case kTexFormatRGBAFloat:
+        return {GL_RGBA, GL_FLOAT};
+    default:
+        return {GL_RGBA, GL_UNSIGNED_BYTE};
+    }
+}
+} // namespace
+
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
                        int32_t height, int32_t destinationX, int32_t destinationY)
 {
@@ -281,15 +504,29 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
         destinationY + height > image.GetHeight())
         return false;
 
-    // GL hands back RGBA with bytes or floats always; other layouts go
+    // The image's own layout when the implementation prefers to hand it out
+    // that way (an RGB565 target read as 5-6-5, say): read straight in.
+    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    uint8_t* target = image.GetImageData() + static_cast<size_t>(destinationY) * image.GetRowBytes() +
+                      static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
+    const bool wholeRows = width == image.GetWidth() && image.GetRowBytes() == GetRowBytes(width, format);
+    GLint preferredFormat = 0, preferredType = 0;
+    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &preferredFormat);
+    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
+    const auto [imageFormat, imageType] = ImageReadLayout(format);
+    if (wholeRows && preferredFormat != 0 && static_cast<GLenum>(preferredFormat) == imageFormat &&
+        static_cast<GLenum>(preferredType) == imageType)
+    {
+        GLES_CALL(api, glReadPixels)(x, y, width, height, imageFormat, imageType, target);
+        return true;
+    }
+
+    // Otherwise GL hands back RGBA with bytes or floats; other layouts go
     // through a buffer and the image blitter.
     const bool floats = format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat;
     const TextureFormat readFormat = floats ? kTexFormatRGBAFloat : kTexFormatRGBA32;
     const bool straight = format == readFormat;
-    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
-    uint8_t* target = image.GetImageData() + static_cast<size_t>(destinationY) * image.GetRowBytes() +
-                      static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
-    if (straight && width == image.GetWidth())
+    if (straight && wholeRows)
     {
         GLES_CALL(api, glReadPixels)
         (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);
@@ -303,5 +540,71 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
     ImageRef to(width, height, image.GetRowBytes(), format, target);
     BlitImage(from, to, 0);
     return true;
+}
+
+namespace
+{
+uint32_t EnsureGLTexture(GLInterfaceGLES& api, TextureID texture)
+{
+    auto name = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(texture)));
+    if (name == 0)
+    {
+        name = api.CreateTextureName();
+        NativeTextureMap::Register(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(name)));
+    }
+    return name;
+}
+} // namespace
+
+std::pair<int32_t, int32_t> SparseTexturesGLES::Create(GLInterfaceGLES& api, TextureID texture, int32_t width,
+                                                       int32_t height, TextureFormat format, int32_t mipCount)
+{
+    m_Records.erase(texture);
+    api.BindTextureAtUnit(0, EnsureGLTexture(api, texture), kTexDim2D);
+    SparseTextureGLES record;
+    int32_t sparseLevels = 0;
+    if (!api.CreateSparseTexture(kTexDim2D, api.Translation().GetTextureFormatRow(format, false), mipCount, width,
+                                 height, record.tileWidth, record.tileHeight, sparseLevels))
+        return {1, 1};
+    record.width = width;
+    record.height = height;
+    record.format = format;
+    record.mipCount = mipCount;
+    m_Records[texture] = record;
+    return {record.tileWidth, record.tileHeight};
+}
+
+const SparseTextureGLES* SparseTexturesGLES::Find(TextureID texture) const
+{
+    const auto found = m_Records.find(texture);
+    return found != m_Records.end() ? &found->second : nullptr;
+}
+
+void SparseTexturesGLES::UploadTile(GLInterfaceGLES& api, TextureID texture, int32_t tileX, int32_t tileY,
+                                    int32_t mip, const uint8_t* data)
+{
+    const SparseTextureGLES* record = Find(texture);
+    if (record == nullptr || mip < 0 || mip >= record->mipCount)
+        return;
+    const uint32_t name = EnsureGLTexture(api, texture);
+    api.BindTextureAtUnit(0, name, kTexDim2D);
+    const int32_t x = tileX * record->tileWidth;
+    const int32_t y = tileY * record->tileHeight;
+    // A tile at the mip's edge covers what is left of it.
+    const int32_t width = std::min(record->tileWidth, std::max(record->width >> mip, 1) - x);
+    const int32_t height = std::min(record->tileHeight, std::max(record->height >> mip, 1) - y);
+    if (width <= 0 || height <= 0)
+        return;
+    api.CommitTexturePages(kTexDim2D, mip, x, y, 0, width, height, 1, data != nullptr);
+    if (data == nullptr)
+        return;
+    // The tile's rows are a whole tile wide even where the mip cuts it.
+    GLES_CALL(api, glPixelStorei)(GL_UNPACK_ROW_LENGTH, record->tileWidth);
+    GLES_CALL(api, glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+    api.UploadTextureSubImage(name, kTexDim2D, api.Translation().GetTextureFormatRow(record->format, false), mip,
+                              x, y, 0, width, height, 1,
+                              static_cast<int32_t>(CalculateImageSize(record->tileWidth, height, record->format)),
+                              data);
+    GLES_CALL(api, glPixelStorei)(GL_UNPACK_ROW_LENGTH, 0);
 }
 } // namespace Nuvra

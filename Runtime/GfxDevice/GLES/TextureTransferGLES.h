@@ -8,7 +8,11 @@
 
 #include "Runtime/Textures/TextureFormat.h"
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace Nuvra
 {
@@ -37,13 +41,35 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
 bool CreateColorSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t renderTextureFormat,
                             bool sRGB, bool mipmaps);
 
+// Creates the GL storage of a depth surface of a depth format (1 16-bit,
+// 2 24-bit with stencil): a texture (a shadow map compares against the
+// reference with less-or-equal) or, for a surface without a texture id, a
+// renderbuffer, with a separate stencil renderbuffer where the device has
+// depth textures but no packed depth-stencil. False for a format without a
+// row; nothing is created then.
+bool CreateDepthSurfaceGLES(GLInterfaceGLES& api, RenderSurfaceGLES& surface, int32_t depthFormat,
+                            bool shadowMap);
+
+// Uploads a region of one mip of a 2D texture, converted through a
+// temporary buffer when the upload format differs from the source's.
+// False, with a warning, for a compressed format the device cannot sample.
+bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureFormat format,
+                                const uint8_t* data, int32_t mip, int32_t x, int32_t y, int32_t width,
+                                int32_t height, bool sRGB);
+
+// Copies the depth of the bound draw framebuffer into the destination depth
+// surface; nothing without framebuffer blits.
+void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
+                                 RenderSurfaceGLES& destination);
+
 // Copies a region of the bound draw target (source: its colour surface, or
 // null for the back buffer; sourceFormat its texture format) into the
 // destination surface's texture of destinationFormat. A multisampled source
-// is resolved first; a whole one of the same format only resolves. Formats
-// that cannot be copied directly are blitted, or, without blits, read back
-// for an RGB24 destination; any other destination logs an error and is left
-// alone.
+// is resolved first: a whole one whose channels cover the destination's only
+// resolves, a part goes through a temporary single-sample target. A source
+// lacking channels the destination has (or differing in depth or integer
+// kind) is blitted, or, without blits, read back for an RGB24 destination;
+// any other destination logs an error and is left alone.
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
@@ -54,4 +80,36 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
 // that cannot be read back; the image is then left alone.
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
                        int32_t height, int32_t destinationX, int32_t destinationY);
+
+// The sparse textures of the device: one record per texture id, made when
+// the driver accepted the sparse storage.
+struct SparseTextureGLES
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    int32_t tileDepth = 1;
+    TextureFormat format = 0;
+    int32_t mipCount = 0;
+};
+
+class SparseTexturesGLES
+{
+public:
+    // Answers the tile size, or (1, 1) when the driver refused the storage
+    // (the size is not a multiple of the tile size, say).
+    std::pair<int32_t, int32_t> Create(GLInterfaceGLES& api, TextureID texture, int32_t width, int32_t height,
+                                       TextureFormat format, int32_t mipCount);
+    // Commits the tile's pages and uploads data into them (clamped to the
+    // mip), or releases them when data is null. Nothing for a texture
+    // without a record or a mip past its chain.
+    void UploadTile(GLInterfaceGLES& api, TextureID texture, int32_t tileX, int32_t tileY, int32_t mip,
+                    const uint8_t* data);
+    void Forget(TextureID texture) { m_Records.erase(texture); }
+    const SparseTextureGLES* Find(TextureID texture) const;
+
+private:
+    std::map<TextureID, SparseTextureGLES> m_Records;
+};
 } // namespace Nuvra

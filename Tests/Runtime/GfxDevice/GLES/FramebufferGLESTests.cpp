@@ -179,4 +179,160 @@ TEST_F(FramebufferGLESRender, KeyOneSelectsTheMainContext)
     EXPECT_EQ(contexts.GetCount(), 2u);
     EXPECT_TRUE(m_Api.IsCacheValid());
 }
+
+TEST_F(FramebufferGLESRender, SurfacesDestroyedInAnotherContextAreDeletedOnRestore)
+{
+    ContextMapGLES contexts;
+    int keyA = 0, keyB = 0;
+    FramebufferManagerGLES& a = contexts.MakeCurrent(m_Api, &keyA).framebuffers;
+    a.SetBackbufferSurfaces(RenderSurfaceGLES{0, kRenderTestSize, kRenderTestSize},
+                            RenderSurfaceGLES{0, kRenderTestSize, kRenderTestSize}, 0);
+    RenderSurfaceGLES surface = MakeColorSurface(kRenderTestSize);
+    RenderSurfaceGLES kept = MakeColorSurface(kRenderTestSize);
+    a.SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&surface, nullptr));
+    a.FlushPendingTargets();
+    const uint32_t survivor = a.GetSurfaceFramebuffer(&kept);
+    const size_t cachedInA = a.GetCachedFramebufferCount();
+
+    // Destroyed while B is current: A's framebuffer is not touched yet.
+    FramebufferManagerGLES& b = contexts.MakeCurrent(m_Api, &keyB).framebuffers;
+    b.SetBackbufferSurfaces(RenderSurfaceGLES{0, kRenderTestSize, kRenderTestSize},
+                            RenderSurfaceGLES{0, kRenderTestSize, kRenderTestSize}, 0);
+    CountingEntryTable counting(m_Api);
+    contexts.ForgetSurfaceInOtherContexts(surface);
+    b.DestroySurface(surface);
+    EXPECT_EQ(counting.Count("glDeleteFramebuffers"), 0);
+    EXPECT_EQ(a.GetCachedFramebufferCount(), cachedInA);
+    EXPECT_EQ(a.GetDeferredDeletionCount(), 1u);
+
+    contexts.MakeCurrent(m_Api, &keyA);
+    a.RestoreDefaultTargets();
+    EXPECT_EQ(counting.Count("glDeleteFramebuffers"), 1);
+    EXPECT_EQ(a.GetCachedFramebufferCount(), cachedInA - 1);
+    EXPECT_EQ(a.GetDeferredDeletionCount(), 0u);
+    EXPECT_EQ(a.GetSurfaceFramebuffer(&kept), survivor);
+    a.FlushPendingTargets();
+    EXPECT_EQ(a.GetBoundFramebuffer(), 0u);
+    EXPECT_EQ(m_Api.GetBoundFramebuffer(0), 0u);
+}
+
+TEST_F(FramebufferGLESRender, InvalidatedTargetsAreBoundAndSizedAgain)
+{
+    RenderSurfaceGLES surface = MakeColorSurface(kRenderTestSize);
+    m_Manager->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&surface, nullptr));
+    m_Manager->FlushPendingTargets();
+    // Someone else moved the binding and the viewport behind the manager.
+    m_Api.BindFramebuffer(0, 0);
+    GLES_CALL(m_Api, glViewport)(0, 0, 4, 4);
+    m_Manager->InvalidateTargets();
+    EXPECT_TRUE(m_Manager->AreTargetsPending());
+    EXPECT_EQ(m_Manager->GetBoundFramebuffer(), 0u);
+    CountingEntryTable counting(m_Api);
+    m_Manager->FlushPendingTargets();
+    EXPECT_EQ(counting.Count("glViewport"), 1);
+    EXPECT_EQ(counting.Count("glScissor"), 1);
+    EXPECT_EQ(m_Api.GetBoundFramebuffer(0), m_Manager->GetPendingFramebuffer());
+    GLint viewport[4] = {};
+    GLES_CALL(m_Api, glGetIntegerv)(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], kRenderTestSize);
+    EXPECT_EQ(viewport[3], kRenderTestSize);
+}
+
+TEST_F(FramebufferGLESRender, AFramebufferTakesTheLabelItsAttachmentsShare)
+{
+    GetGraphicsCaps().hasObjectLabels = true;
+    GetGraphicsCaps().hasKHRDebug = true;
+    RenderSurfaceGLES first = MakeColorSurface(kRenderTestSize);
+    RenderSurfaceGLES second = MakeColorSurface(kRenderTestSize);
+    RenderSurfaceGLES other = MakeColorSurface(kRenderTestSize);
+    const char* labels[] = {"Lighting", "Lighting", "Bloom"};
+    for (size_t i = 0; i < 3; ++i)
+        m_Api.SetObjectLabel(kGLESLabelTexture, m_Textures[i].second, -1, labels[i]);
+    auto labelOf = [&](uint32_t framebuffer)
+    {
+        char text[128] = {};
+        int32_t length = 0;
+        m_Api.GetObjectLabel(kGLESLabelFramebuffer, framebuffer, 128, &length, text);
+        return std::string(text, static_cast<size_t>(length));
+    };
+    struct Case
+    {
+        RenderSurfaceGLES* a;
+        RenderSurfaceGLES* b;
+        const char* expected;
+    };
+    for (const Case& c : {Case{&first, &second, "Lighting"}, Case{&first, &other, ""}, Case{&other, nullptr, "Bloom"}})
+    {
+        TargetSetGLES set = FramebufferManagerGLES::MakeTargetSet(c.a, nullptr);
+        set.colors[1] = c.b;
+        set.colorCount = c.b != nullptr ? 2 : 1;
+        EXPECT_EQ(labelOf(m_Manager->GetFramebuffer(set)), c.expected) << c.expected;
+    }
+}
+
+TEST_F(FramebufferGLESRender, ADepthOnlySurfaceGetsACompleteFramebuffer)
+{
+    GetGraphicsCaps().hasDrawBufferNone = true;
+    RenderSurfaceGLES depth;
+    depth.width = kRenderTestSize;
+    depth.height = kRenderTestSize;
+    const int32_t depthRow = m_Api.Translation().GetDepthFormatRow(2); // 24-bit with stencil
+    depth.formatRow = depthRow;
+    depth.renderbuffer = m_Api.CreateRenderbuffer(1, depthRow, kRenderTestSize, kRenderTestSize);
+    const uint32_t framebuffer = m_Manager->GetDepthFramebuffer(&depth);
+    EXPECT_EQ(m_Manager->GetDepthFramebuffer(&depth), framebuffer);
+    EXPECT_TRUE(m_Api.CheckFramebuffer(framebuffer, 1));
+    m_Manager->DestroySurface(depth);
+    EXPECT_EQ(depth.renderbuffer, kGLESStale);
+}
+
+TEST_F(FramebufferGLESRender, ALostContextIsForgottenAndItsVertexArrayMadeAgain)
+{
+    GetGraphicsCaps().hasVertexArrayObjects = true;
+    ContextMapGLES contexts;
+    int key = 0;
+    ContextStateGLES& state = contexts.MakeCurrent(m_Api, &key);
+    RenderSurfaceGLES surface = MakeColorSurface(kRenderTestSize);
+    state.framebuffers.GetSurfaceFramebuffer(&surface);
+    const uint32_t vertexArray = contexts.CurrentVertexArray();
+    ASSERT_NE(vertexArray, 0u);
+    EXPECT_EQ(contexts.CurrentVertexArray(), vertexArray);
+
+    contexts.OnContextLost();
+    EXPECT_EQ(contexts.Current(), nullptr);
+    EXPECT_EQ(contexts.CurrentDefaultFramebuffer(), 0u);
+    EXPECT_EQ(state.framebuffers.GetCachedFramebufferCount(), 0u);
+
+    // The driver no longer knows the old name after the loss.
+    uint32_t stale = vertexArray;
+    m_Api.BindVertexArray(0);
+    m_Api.DeleteVertexArray(stale);
+    EXPECT_EQ(&contexts.MakeCurrent(m_Api, &key), &state);
+    const uint32_t remade = contexts.CurrentVertexArray();
+    EXPECT_NE(remade, 0u);
+    EXPECT_TRUE(m_Api.IsVertexArray(remade));
+}
+
+TEST_F(FramebufferGLESRender, ContentsMarkedForDiscardAreInvalidatedOnLeaving)
+{
+    GetGraphicsCaps().hasInvalidateFramebuffer = true;
+    RenderSurfaceGLES drawn = MakeColorSurface(kRenderTestSize);
+    RenderSurfaceGLES elsewhere = MakeColorSurface(kRenderTestSize);
+    m_Manager->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&drawn, nullptr));
+    m_Manager->FlushPendingTargets();
+    m_Manager->MarkDiscardContents(drawn);
+    m_Manager->MarkDiscardContents(elsewhere);
+    EXPECT_EQ(drawn.discardOnLeave, 1);
+    EXPECT_EQ(elsewhere.discardOnLeave, 0);
+    EXPECT_EQ(elsewhere.loadAction, 2);
+
+    CountingEntryTable counting(m_Api);
+    m_Manager->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&elsewhere, nullptr));
+    EXPECT_EQ(counting.Count("glInvalidateFramebuffer"), 1);
+    EXPECT_EQ(drawn.discardOnLeave, 0);
+    // Leaving again invalidates nothing more.
+    m_Manager->FlushPendingTargets();
+    m_Manager->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&drawn, nullptr));
+    EXPECT_EQ(counting.Count("glInvalidateFramebuffer"), 1);
+}
 } // namespace Nuvra

@@ -2,6 +2,7 @@
 // and read back, and read-backs into images, on a real context.
 
 #include "Runtime/GfxDevice/GLES/BlitProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/CapsGLES.h"
 #include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/GLES/FramebufferGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureTransferGLES.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Nuvra
@@ -416,7 +418,8 @@ TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
     RenderInto(source, kTeal);
     {
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGB24,
+        // Told the source is red-only, the copy cannot make green and blue.
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRHalf, destination, kTexFormatRGB24,
                                   0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glReadPixels"), 1);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 0);
@@ -448,5 +451,299 @@ TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
             return RGBA8{0, 0, 0, 255};
         },
         0, 0.0));
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GrabGLESRender, DepthSurfacesGetTheirStorage)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasDepthTextures = true;
+    caps.hasStencil = true;
+    struct Case
+    {
+        bool packedDepthStencil;
+        int32_t depthFormat;
+        bool separateStencil;
+    };
+    for (const Case& c : {Case{false, 2, true}, Case{true, 2, false}, Case{false, 1, false}})
+    {
+        caps.hasPackedDepthStencil = c.packedDepthStencil;
+        m_Api.InitTranslation(caps, GetGraphicsCapsGLES());
+        RenderSurfaceGLES surface;
+        surface.width = surface.height = kGrabSize;
+        ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, surface, c.depthFormat, false));
+        EXPECT_NE(surface.renderbuffer, 0u);
+        EXPECT_EQ(surface.stencilRenderbuffer != 0, c.separateStencil)
+            << c.packedDepthStencil << " " << c.depthFormat;
+        const uint32_t stencil = surface.stencilRenderbuffer;
+        // Made once: a second call keeps both names.
+        ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, surface, c.depthFormat, false));
+        EXPECT_EQ(surface.stencilRenderbuffer, stencil);
+        m_Targets->DestroySurface(surface);
+    }
+    caps.hasPackedDepthStencil = m_SavedCaps.hasPackedDepthStencil;
+    m_Api.InitTranslation(caps, GetGraphicsCapsGLES());
+
+    // A shadow map compares; a plain depth texture does not.
+    for (const bool shadow : {true, false})
+    {
+        RenderSurfaceGLES surface;
+        surface.textureID = 4720;
+        surface.width = surface.height = kGrabSize;
+        ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, surface, 2, shadow));
+        auto texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(4720)));
+        m_Textures.emplace_back(4720, texture);
+        m_Api.BindTextureAtUnit(0, texture, kTexDim2D);
+        GLint mode = -1, function = -1;
+        GLES_CALL(m_Api, glGetTexParameteriv)(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &mode);
+        GLES_CALL(m_Api, glGetTexParameteriv)(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, &function);
+        EXPECT_EQ(mode, shadow ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+        if (shadow)
+        {
+            EXPECT_EQ(function, GL_LEQUAL);
+        }
+        EXPECT_TRUE(m_Api.CheckFramebuffer(m_Targets->GetDepthFramebuffer(&surface), 1));
+        m_Targets->DestroySurface(surface);
+        m_Api.DeleteTexture(texture);
+        NativeTextureMap::Unregister(4720);
+        m_Textures.pop_back();
+    }
+
+    CountingEntryTable counting(m_Api);
+    RenderSurfaceGLES none;
+    none.width = none.height = kGrabSize;
+    EXPECT_FALSE(CreateDepthSurfaceGLES(m_Api, none, 0, false));
+    EXPECT_FALSE(CreateDepthSurfaceGLES(m_Api, none, 7, false));
+    EXPECT_EQ(counting.Total(), 0) << counting.Describe();
+}
+
+TEST_F(GrabGLESRender, ASubRegionUploadIsConvertedIntoPlace)
+{
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    RenderInto(destination, black);
+    // ARGB32 bytes: alpha first; the texture is RGBA.
+    constexpr int32_t kX = 2, kY = 3, kW = 4, kH = 5;
+    std::vector<uint8_t> argb;
+    for (int32_t i = 0; i < kW * kH; ++i)
+        argb.insert(argb.end(), {255, static_cast<uint8_t>(10 * i), 100, 200});
+    ASSERT_TRUE(UploadTextureSubData2DGLES(m_Api, m_Textures[0].second, kTexFormatARGB32, argb.data(), 0, kX, kY,
+                                           kW, kH, false));
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t x, int32_t y) {
+            if (x < kX || x >= kX + kW || y < kY || y >= kY + kH)
+                return RGBA8{0, 0, 0, 255};
+            const int32_t i = (y - kY) * kW + (x - kX);
+            return RGBA8{static_cast<uint8_t>(10 * i), 100, 200, 255};
+        },
+        0, 0.0));
+
+    // A compressed format the device cannot sample is refused with its warning.
+    GetGraphicsCaps().textureFormatSupported[kTexFormatPVRTC_RGB4] = false;
+    ConsoleCapture console;
+    const std::vector<uint8_t> block(8, 0);
+    EXPECT_FALSE(UploadTextureSubData2DGLES(m_Api, m_Textures[0].second, kTexFormatPVRTC_RGB4, block.data(), 0, 0,
+                                            0, 4, 4, false));
+    EXPECT_NE(console.Text().find("WARNING: PVRTC texture format is not supported, decompressing texture\n"),
+              std::string::npos);
+}
+
+TEST_F(GrabGLESRender, DepthIsResolvedIntoADepthTexture)
+{
+    GetGraphicsCaps().hasBlitFramebuffer = true;
+    RenderSurfaceGLES color = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES depth;
+    depth.width = depth.height = kGrabSize;
+    ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, depth, 2, false));
+    RenderSurfaceGLES destination;
+    destination.textureID = 4721;
+    destination.width = destination.height = kGrabSize;
+    ASSERT_TRUE(CreateDepthSurfaceGLES(m_Api, destination, 2, false));
+    m_Textures.emplace_back(4721,
+                            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(4721))));
+
+    m_Targets->SetRenderTargets(FramebufferManagerGLES::MakeTargetSet(&color, &depth));
+    // The device's clear opens the depth write mask; here the test does.
+    GLES_CALL(m_Api, glDepthMask)(GL_TRUE);
+    m_Targets->Clear(2, kTeal, 0.25f, 0);
+    ResolveDepthIntoTextureGLES(m_Api, *m_Targets, destination);
+
+    // Sampled without comparison, a depth texture reads its depth as red.
+    const uint32_t texture = m_Textures.back().second;
+    m_Api.BindFramebuffer(0, 0);
+    GLES_CALL(m_Api, glViewport)(0, 0, kRenderTestSize, kRenderTestSize);
+    m_Api.BindTextureAtUnit(0, texture, kTexDim2D);
+    GLES_CALL(m_Api, glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    EXPECT_TRUE(ComparePixels(
+        DrawMip(texture, 0), kRenderTestSize, kRenderTestSize,
+        [](int32_t, int32_t) {
+            return RGBA8{64, 0, 0, 255};
+        },
+        1, 0.0));
+    m_Targets->DestroySurface(depth);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GrabGLESRender, MultisampledGrabsResolveWholeOrThroughATemporaryTarget)
+{
+    GetGraphicsCaps().hasMultisampleRenderbuffers = true;
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    source.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 0, false, false));
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    constexpr RGBA8 kTealBytes{0, 128, 191, 255};
+    struct Case
+    {
+        TextureFormat destination;
+        RectInt region;
+        int64_t blits, copies;
+    };
+    // A whole grab into ARGB32 (stored as RGBA, like the source) only
+    // resolves. A part, or an RGB destination whose storage differs (a
+    // multisampled blit cannot convert), resolves into the temporary target
+    // and copies from there.
+    for (const Case& c : {Case{kTexFormatARGB32, {0, 0, kGrabSize, kGrabSize}, 1, 0},
+                          Case{kTexFormatRGB24, {0, 0, kGrabSize, kGrabSize}, 1, 1},
+                          Case{kTexFormatRGBA32, {4, 4, 8, 8}, 1, 1}})
+    {
+        RenderSurfaceGLES destination = MakeTextureSurface(c.destination);
+        RenderInto(destination, black);
+        RenderInto(source, kTeal);
+        m_Targets->FlushPendingTargets();
+        CountingEntryTable counting(m_Api);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, c.destination,
+                                  c.region.x, c.region.y, c.region.width, c.region.height);
+        EXPECT_EQ(counting.Count("glBlitFramebuffer"), c.blits) << c.destination;
+        EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), c.copies) << c.destination;
+        EXPECT_EQ(m_Api.GetBoundFramebuffer(0), m_Targets->GetBoundFramebuffer());
+        const RectInt r = c.region;
+        EXPECT_TRUE(ComparePixels(
+            ReadSurface(destination), kGrabSize, kGrabSize,
+            [&](int32_t px, int32_t py) {
+                return px < r.width && py < r.height ? kTealBytes : RGBA8{0, 0, 0, 255};
+            },
+            1, 0.0))
+            << c.destination;
+    }
+    m_Targets->DestroySurface(source);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(GrabGLESRender, ARead565TargetIsReadStraightIntoA565Image)
+{
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 4, false, false)); // RGB565
+    RenderInto(source, kTeal);
+    m_Targets->FlushPendingTargets();
+    m_Api.BindFramebuffer(1, m_Targets->GetBoundFramebuffer());
+    GLint preferredType = 0;
+    GLES_CALL(m_Api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
+    ASSERT_EQ(preferredType, GL_UNSIGNED_SHORT_5_6_5);
+
+    std::vector<uint16_t> pixels(kGrabSize * kGrabSize, 0xDEAD);
+    ImageRef image(kGrabSize, kGrabSize, kGrabSize * 2, kTexFormatRGB565, reinterpret_cast<uint8_t*>(pixels.data()));
+    CountingEntryTable counting(m_Api);
+    ASSERT_TRUE(ReadbackImageGLES(m_Api, image, 0, 0, kGrabSize, kGrabSize, 0, 0));
+    EXPECT_EQ(counting.Count("glReadPixels"), 1);
+    // Teal (0, 0.5, 0.75) in 5-6-5: red 0, green 32, blue 23 (rounded).
+    const uint16_t expected = static_cast<uint16_t>((0 << 11) | (32 << 5) | 23);
+    for (const uint16_t pixel : pixels)
+        ASSERT_NEAR(pixel, expected, 1);
+    m_Targets->DestroySurface(source);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// Mesa has no sparse storage: the tile size and the page commitments are
+// answered here, the storage and uploads are real.
+struct Commitment
+{
+    GLint level, x, y, width, height;
+    GLboolean commit;
+};
+std::vector<Commitment> gCommitments;
+
+void GL_APIENTRY AnswerTile64x32(GLenum, GLenum, GLenum parameter, GLsizei, GLint* values)
+{
+    *values = parameter == GL_VIRTUAL_PAGE_SIZE_X_ARB ? 64 : 32;
+}
+
+void GL_APIENTRY RecordCommitment(GLenum, GLint level, GLint x, GLint y, GLint, GLsizei width, GLsizei height,
+                                  GLsizei, GLboolean commit)
+{
+    gCommitments.push_back({level, x, y, width, height, commit});
+}
+} // namespace
+
+TEST_F(GrabGLESRender, SparseTilesCommitUploadAndRelease)
+{
+    const GLESFunctions saved = m_Api.m_Functions;
+    m_Api.m_Functions.glGetInternalformativ = AnswerTile64x32;
+    m_Api.m_Functions.glTexPageCommitment = RecordCommitment;
+    gCommitments.clear();
+    SparseTexturesGLES sparse;
+    constexpr TextureID kSparseID = 4730;
+    // 96 x 64 is not a multiple of 64 x 32: refused, no record.
+    {
+        LogCapture log;
+        EXPECT_EQ(sparse.Create(m_Api, kSparseID, 96, 64, kTexFormatRGBA32, 1), std::make_pair(1, 1));
+        EXPECT_EQ(sparse.Find(kSparseID), nullptr);
+        EXPECT_EQ(log.Entries().size(), 1u);
+    }
+    ASSERT_EQ(sparse.Create(m_Api, kSparseID, 128, 64, kTexFormatRGBA32, 2), std::make_pair(64, 32));
+    const uint32_t texture = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(NativeTextureMap::Find(kSparseID)));
+    m_Textures.emplace_back(kSparseID, texture);
+    gCommitments.clear();
+
+    std::vector<uint8_t> tile(64 * 32 * 4);
+    for (size_t i = 0; i < tile.size(); i += 4)
+        std::copy_n(std::begin({uint8_t{10}, uint8_t{200}, uint8_t{30}, uint8_t{255}}), 4, tile.begin() + i);
+    sparse.UploadTile(m_Api, kSparseID, 1, 1, 0, tile.data()); // (64, 32) of mip 0
+    sparse.UploadTile(m_Api, kSparseID, 0, 0, 1, tile.data()); // mip 1 is 64 x 32: the whole level
+    sparse.UploadTile(m_Api, kSparseID, 1, 0, 0, nullptr);     // released
+    sparse.UploadTile(m_Api, kSparseID, 0, 0, 2, tile.data()); // past the chain
+    sparse.UploadTile(m_Api, 9999, 0, 0, 0, tile.data());      // no record
+    ASSERT_EQ(gCommitments.size(), 3u);
+    const Commitment expected[] = {{0, 64, 32, 64, 32, GL_TRUE}, {1, 0, 0, 64, 32, GL_TRUE}, {0, 64, 0, 64, 32, GL_FALSE}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const Commitment& c = gCommitments[i];
+        EXPECT_EQ(std::make_tuple(c.level, c.x, c.y, c.width, c.height, c.commit),
+                  std::make_tuple(expected[i].level, expected[i].x, expected[i].y, expected[i].width,
+                                  expected[i].height, expected[i].commit))
+            << i;
+    }
+    m_Api.m_Functions = saved;
+
+    // The uploaded tile landed in its quarter of mip 0.
+    RenderSurfaceGLES surface;
+    surface.textureID = kSparseID;
+    surface.width = 128;
+    surface.height = 64;
+    m_Api.BindFramebuffer(1, m_Targets->GetSurfaceFramebuffer(&surface));
+    std::vector<uint8_t> pixels(128 * 64 * 4);
+    GLES_CALL(m_Api, glReadPixels)(0, 0, 128, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const size_t inside = (40 * 128 + 100) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + inside, pixels.begin() + inside + 4),
+              (std::vector<uint8_t>{10, 200, 30, 255}));
+
+    sparse.Forget(kSparseID);
+    gCommitments.clear();
+    m_Api.m_Functions.glTexPageCommitment = RecordCommitment;
+    sparse.UploadTile(m_Api, kSparseID, 0, 0, 0, tile.data());
+    m_Api.m_Functions = saved;
+    EXPECT_TRUE(gCommitments.empty());
 }
 } // namespace Nuvra
