@@ -94,6 +94,7 @@ private:
         double GetFrameTime() const override { return m_Owner.GetFrameTime(); }
         double GetActiveTime() const override { return m_Owner.GetCurrentTime(); }
         int32_t GetFrameCount() const override { return m_Owner.GetFrameCount(); }
+        float GetFixedDeltaTime() const override { return m_Owner.GetFixedDeltaTime(); }
         void MarkAfterPause() override { m_Owner.MarkAfterPause(); }
 
     private:
