@@ -12,6 +12,7 @@
 #include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace Nuvra::Testing
@@ -66,6 +67,7 @@ void PhysicsTest::SetUp()
     GameObject::InitializeClass();
     CreateMessageHandler();
     Collider::InitializeClass();
+    Rigidbody::InitializeClass();
     for (const MessageIdentifier* message : {&kOnTriggerEnter, &kOnTriggerStay, &kOnTriggerExit})
         RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordTrigger, ClassIDs::Collider);
     for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit})
