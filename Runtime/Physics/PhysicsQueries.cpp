@@ -3,6 +3,7 @@
 // body's collision switch) and converted into RaycastHit records.
 
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Physics/CastFilter.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -20,48 +21,6 @@ using PhysicsKit::QueryHitType;
 constexpr uint32_t kTouchBufferSize = 128;
 constexpr uint16_t kRayHitFlags = PhysicsKit::kHitPosition | PhysicsKit::kHitNormal | PhysicsKit::kHitDistance |
                                   PhysicsKit::kHitUV;
-
-class CastFilter final : public PhysicsKit::QueryFilterCallback
-{
-public:
-    CastFilter(QueryHitType hitType, uint32_t layerMask, int32_t triggerInteraction)
-        : m_HitType(hitType), m_LayerMask(layerMask)
-    {
-        // Values outside 0..2 follow the setting, as 0 does.
-        if (triggerInteraction == 2)
-            m_HitsTriggers = true;
-        else if (triggerInteraction == 1)
-            m_HitsTriggers = false;
-        else
-        {
-            const PhysicsManager* manager = GetPhysicsManagerPtr();
-            m_HitsTriggers = manager != nullptr && manager->GetQueriesHitTriggers();
-        }
-    }
-
-    QueryHitType preFilter(const PhysicsKit::FilterData&, const PhysicsKit::Shape* shape,
-                           const PhysicsKit::RigidActor* actor, uint16_t&) override
-    {
-        if ((shape->getFlags() & PhysicsKit::kShapeTrigger) != 0 && !m_HitsTriggers)
-            return QueryHitType::None;
-        if (actor != nullptr && actor->getType() == PhysicsKit::ActorType::RigidDynamic && actor->userData != nullptr &&
-            !static_cast<const Rigidbody*>(actor->userData)->GetDetectCollisions())
-            return QueryHitType::None;
-        const uint32_t layer = shape->getQueryFilterData().word0 & 31u;
-        return (m_LayerMask & (1u << layer)) != 0 ? m_HitType : QueryHitType::None;
-    }
-
-    // A ray that starts inside a shape does not hit it.
-    QueryHitType postFilter(const PhysicsKit::FilterData&, const PhysicsKit::LocationHit& hit) override
-    {
-        return hit.distance > 0.0f ? m_HitType : QueryHitType::None;
-    }
-
-private:
-    QueryHitType m_HitType;
-    uint32_t m_LayerMask;
-    bool m_HitsTriggers = false;
-};
 
 PhysicsKit::QueryFilterData MakeFilterData(uint16_t flags)
 {
