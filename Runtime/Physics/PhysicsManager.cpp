@@ -1,5 +1,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/PhysicsStep.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -126,6 +127,7 @@ void PhysicsManager::InitializeClass()
 void PhysicsManager::CleanupClass()
 {
     DestroyPhysicsRaycast();
+    GetPhysicsContactReporter().ReleaseStorage();
     if (s_Context.m_Physics != nullptr)
     {
         GetCharacterControllerManagerHooks().Shutdown();

@@ -243,6 +243,12 @@ PhysicsContactReporter& GetPhysicsContactReporter()
     return s_Reporter;
 }
 
+void PhysicsContactReporter::ReleaseStorage()
+{
+    m_TriggerEvents = dynamic_array<TriggerEvent>();
+    m_CollisionRecords = dynamic_array<CollisionRecord>();
+}
+
 void PhysicsContactReporter::onTrigger(PhysicsKit::TriggerPair* pairs, uint32_t count)
 {
     PhysicsManager* manager = GetPhysicsManagerPtr();

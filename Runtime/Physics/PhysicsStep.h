@@ -59,6 +59,8 @@ public:
     void onTrigger(PhysicsKit::TriggerPair* pairs, uint32_t count) override;
 
     dynamic_array<TriggerEvent>& GetTriggerEvents() { return m_TriggerEvents; }
+    // Frees the lists' storage (kit shutdown).
+    void ReleaseStorage();
     dynamic_array<CollisionRecord>& GetCollisionRecords() { return m_CollisionRecords; }
 
 private:
