@@ -5,6 +5,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -53,12 +54,20 @@ void HandleTransformChanged(Object& receiver, int32_t, const MessageData& data)
     static_cast<Rigidbody&>(receiver).TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 
+void HandleAnimatorMove(Object& receiver, int32_t, const MessageData& data)
+{
+    if (auto* record = data.GetPointer<RootMotionRecord>())
+        static_cast<Rigidbody&>(receiver).ApplyRootMotion(*record, GetTimeManagerInterface().GetInverseDeltaTime());
+}
+
 constexpr const char* kRotationNotUnit = "Rotation quaternions must be unit length.";
 } // namespace
 
 void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler(ClassIDs::Rigidbody, kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler(ClassIDs::Rigidbody, kOnAnimatorMoveBuiltin, &HandleAnimatorMove,
+                           kMessageParameterAnimatorMove);
 }
 
 Vector3f Rigidbody::GetVelocity() const
@@ -270,6 +279,32 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
     }
     pose.q = ToKit(rotation);
     Teleport(pose);
+}
+
+void Rigidbody::ApplyRootMotion(RootMotionRecord& record, float inverseDeltaTime)
+{
+    if (m_Actor == nullptr || record.m_Handled != 0)
+        return;
+    if (m_IsKinematic)
+    {
+        SetPosition(GetPosition() + record.m_DeltaPosition);
+        SetRotation(record.m_Rotation);
+    }
+    else
+    {
+        const Quaternionf r = GetRotation();
+        const Quaternionf inverse = Conjugate(r);
+        const Vector3f current = RotateVectorByQuaternion(inverse, GetVelocity());
+        const Vector3f desired = RotateVectorByQuaternion(inverse, record.m_DeltaPosition * inverseDeltaTime);
+        const float w = record.m_GravityWeight;
+        const Vector3f local(desired.x, desired.y * (1.0f - w) + current.y * w, desired.z);
+        const PhysicsManager* manager = GetPhysicsManagerPtr();
+        if ((m_Actor->getActorFlags() & PhysicsKit::kActorDisableGravity) == 0 && manager != nullptr)
+            AddForce(manager->GetGravity() * (w - 1.0f), 0);
+        SetVelocity(RotateVectorByQuaternion(r, local));
+        MoveRotation(record.m_Rotation);
+    }
+    record.m_Handled = 1;
 }
 
 void Rigidbody::TransformChanged(uint32_t mask)

@@ -140,3 +140,51 @@ TEST_F(RigidbodyMotionTest, ATeleportedBodyIsNotInterpolatedUntilTheNextStep)
 }
 } // namespace
 } // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(PhysicsTest, RootMotionFollowsTheAnimatorWhileGravityWeightKeepsTheFall)
+{
+    GameObject& go = Make("Walker", {"Rigidbody", "BoxCollider"});
+    Rigidbody& body = Get<Rigidbody>(go);
+    // A body left alone shows what one step of the scene's gravity does.
+    GameObject& other = Make("Reference", {"Rigidbody", "BoxCollider"});
+    other.GetTransform().SetPosition(Vector3f(50, 0, 0));
+    Rigidbody& reference = Get<Rigidbody>(other);
+    reference.SetVelocity(Vector3f(0, -3, 0));
+    // Facing +x: a quarter turn about y, so local z is world x.
+    const Quaternionf facing(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    body.SetRotation(facing);
+    body.SetVelocity(Vector3f(0, -3, 0));
+
+    RootMotionRecord record;
+    record.m_DeltaPosition = Vector3f(0.1f, 0.05f, 0);
+    record.m_Rotation = facing;
+    record.m_GravityWeight = 1.0f;
+    body.ApplyRootMotion(record, 50.0f);
+    EXPECT_EQ(record.m_Handled, 1);
+    // Horizontal from the animator, vertical kept; gravity weight 1 adds no counter-force.
+    EXPECT_NEAR(body.GetVelocity().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(body.GetVelocity().y, -3.0f, 1e-4f);
+    FixedStepPhysics(0.02f);
+    const float gravityStep = reference.GetVelocity().y + 3.0f;
+    EXPECT_NEAR(body.GetVelocity().y, -3.0f + gravityStep, 1e-3f);
+
+    // Weight 0: the animator's vertical motion, and gravity is cancelled.
+    RootMotionRecord lift;
+    lift.m_DeltaPosition = Vector3f(0, 0.02f, 0);
+    lift.m_Rotation = facing;
+    body.ApplyRootMotion(lift, 50.0f);
+    EXPECT_NEAR(body.GetVelocity().y, 1.0f, 1e-4f);
+    FixedStepPhysics(0.02f);
+    EXPECT_NEAR(body.GetVelocity().y, 1.0f + gravityStep - Manager().GetGravity().y * 0.02f, 1e-3f);
+
+    // A handled record is not applied again.
+    body.SetVelocity(Vector3f(0, 0, 0));
+    body.ApplyRootMotion(lift, 50.0f);
+    EXPECT_EQ(body.GetVelocity().y, 0.0f);
+}
+} // namespace
+} // namespace Nuvra::Testing
