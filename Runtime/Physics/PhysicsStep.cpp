@@ -25,6 +25,7 @@ constexpr uint32_t kHandlesOnTriggerStay = 0x200;
 constexpr uint32_t kHandlesVelocityChange = 0x20;
 
 PhysicsContactReporter s_Reporter;
+bool s_Interpolating = false;
 
 Rigidbody* BodyOfActor(const PhysicsKit::RigidActor* actor)
 {
@@ -394,6 +395,7 @@ void InterpolateRigidbodies(double currentTime, float fixedDeltaTime)
     if (manager == nullptr || !manager->HasRigidbodyClass() || GetPhysicsScene() == nullptr)
         return;
     manager->SetTransformNotification(false);
+    s_Interpolating = true;
     // Subtracted in double: after an hour of play a float holds the time only
     // to about a quarter of a millisecond, and the bodies would jitter.
     const float elapsed = static_cast<float>(currentTime - manager->GetSimulatedTime());
@@ -434,7 +436,13 @@ void InterpolateRigidbodies(double currentTime, float fixedDeltaTime)
         }
         gameObject->GetTransform().SetPositionAndRotation(position, rotation);
     }
+    s_Interpolating = false;
     manager->SetTransformNotification(true);
+}
+
+bool IsInterpolatingRigidbodies()
+{
+    return s_Interpolating;
 }
 
 void StepCloth()

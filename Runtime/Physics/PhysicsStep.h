@@ -77,6 +77,9 @@ void RestoreSimulatedPoses();
 // After the fixed-step loop: draws the interpolating and extrapolating
 // bodies at the frame's time.
 void InterpolateRigidbodies(double currentTime, float fixedDeltaTime);
+// True while InterpolateRigidbodies moves transforms: rigid bodies then
+// ignore their Transform's change messages.
+bool IsInterpolatingRigidbodies();
 // No cloth component exists, so there is never a cloth scene to step.
 void StepCloth();
 

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/PhysicsConversions.h"
+#include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Physics/Rigidbody.h"
 
 #include <algorithm>
@@ -309,7 +310,7 @@ void Rigidbody::ApplyRootMotion(RootMotionRecord& record, float inverseDeltaTime
 
 void Rigidbody::TransformChanged(uint32_t mask)
 {
-    if (m_Actor == nullptr || GetGameObjectPtr() == nullptr)
+    if (m_Actor == nullptr || GetGameObjectPtr() == nullptr || IsInterpolatingRigidbodies())
         return;
     const PhysicsManager* manager = GetPhysicsManagerPtr();
     if (!m_IsKinematic && manager != nullptr && !manager->GetTransformNotification() && !m_Actor->isSleeping())

@@ -188,3 +188,24 @@ TEST_F(PhysicsTest, RootMotionFollowsTheAnimatorWhileGravityWeightKeepsTheFall)
 }
 } // namespace
 } // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(PhysicsTest, InterpolatingAKinematicBodyDoesNotTakeItsTransformAway)
+{
+    GameObject& go = Make("Lift", {"Rigidbody", "BoxCollider"});
+    Rigidbody& body = Get<Rigidbody>(go);
+    body.SetIsKinematic(true);
+    body.SetInterpolation(1);
+    body.MovePosition(Vector3f(0, 1, 0));
+    FixedStepPhysics(0.02f);
+    // The write-back's own move marks the Transform; only a scripted move clears it.
+    body.MovePosition(Vector3f(0, 2, 0));
+    ASSERT_FALSE(body.IsKinematicMoved());
+    InterpolateRigidbodies(Manager().GetSimulatedTime() + 0.01, 0.02f);
+    EXPECT_FALSE(body.IsKinematicMoved());
+}
+} // namespace
+} // namespace Nuvra::Testing
