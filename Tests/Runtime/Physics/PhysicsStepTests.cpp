@@ -167,6 +167,16 @@ TEST_F(PhysicsStepTest, TheStepWritesSimulatedPosesBackAndCountsSimulatedTime)
     EXPECT_TRUE(Manager().GetTransformNotification());
 }
 
+TEST_F(PhysicsStepTest, TheWriteBackLeavesSleepingBodiesAlone)
+{
+    GameObject& crate = MakeCrate(Vector3f(0, 0, 0));
+    Get<Rigidbody>(crate).GetActor()->putToSleep();
+    crate.GetTransform().SetPositionAndRotationSilently(Vector3f(5, 0, 0), Quaternionf::Identity());
+    FixedStepPhysics(0.02f);
+    EXPECT_EQ(crate.GetTransform().GetPosition().x, 5.0f);
+    EXPECT_EQ(Get<Rigidbody>(crate).GetPosition().x, 0.0f);
+}
+
 TEST_F(PhysicsStepTest, InterpolationDrawsTheBodyBetweenItsLastTwoSimulatedPoses)
 {
     GameObject& crate = MakeCrate(Vector3f(0, 0, 0));
