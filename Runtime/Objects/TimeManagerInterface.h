@@ -28,6 +28,10 @@ public:
     virtual double GetActiveTime() const = 0;
     // The number of frames begun so far.
     virtual int32_t GetFrameCount() const = 0;
+    // The length of one fixed step, in seconds (the player's default here).
+    virtual float GetFixedDeltaTime() const { return 0.02f; }
+    // 1 / the active delta time (0 before any time has passed).
+    virtual float GetInverseDeltaTime() const { return 0.0f; }
 
     // Restarts frame timing at the next frame, so that the time spent paused
     // is not counted as one long frame (the player pause state calls it on

@@ -98,6 +98,11 @@ void HandleForceRecreate(Object& receiver, int32_t, const MessageData&)
 }
 void HandleTransformChanged(Object& receiver, int32_t, const MessageData& data)
 {
+    // The step's write-back and the interpolation move bodies' transforms
+    // to where the kit already has them; that is not fed back.
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager != nullptr && !manager->GetTransformNotification())
+        return;
     static_cast<Collider&>(receiver).TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 } // namespace

@@ -1,4 +1,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/PhysicsStep.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -118,11 +120,14 @@ void PhysicsManager::InitializeClass()
         return;
     }
     CreateScene(false);
+    CreatePhysicsRaycast();
     GetCharacterControllerManagerHooks().Start(*s_Context.m_Physics);
 }
 
 void PhysicsManager::CleanupClass()
 {
+    DestroyPhysicsRaycast();
+    GetPhysicsContactReporter().ReleaseStorage();
     if (s_Context.m_Physics != nullptr)
     {
         GetCharacterControllerManagerHooks().Shutdown();

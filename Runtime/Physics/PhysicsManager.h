@@ -23,6 +23,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/PPtr.h"
+#include "Runtime/Physics/RaycastHit.h"
 
 #include <map>
 #include <utility>
@@ -170,6 +171,27 @@ public:
     const dynamic_array<int32_t>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
     bool HasRigidbodyClass() const { return m_HasRigidbodyClass; }
 
+    // Scene queries (PhysicsQueries.cpp). Directions are unit length;
+    // trigger interaction 0 follows the setting, 1 ignores triggers, 2
+    // reports them (other values count as 0). The all-hit lists are shared
+    // scratch: valid until the next query of the same kind.
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
+                 int32_t triggerInteraction, RaycastHit& hit) const;
+    bool RaycastTest(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t layerMask,
+                     int32_t triggerInteraction) const;
+    const dynamic_array<RaycastHit>& RaycastAll(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                                                uint32_t layerMask, int32_t triggerInteraction);
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     float maxDistance, uint32_t layerMask, int32_t triggerInteraction, RaycastHit& hit) const;
+    const dynamic_array<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius,
+                                                    const Vector3f& direction, float maxDistance, uint32_t layerMask,
+                                                    int32_t triggerInteraction);
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& centre, float radius, uint32_t layerMask,
+                                                  int32_t triggerInteraction);
+    bool CheckSphere(const Vector3f& centre, float radius, uint32_t layerMask, int32_t triggerInteraction) const;
+    bool CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, uint32_t layerMask,
+                      int32_t triggerInteraction) const;
+
 protected:
     ~PhysicsManager() override;
 
@@ -202,6 +224,8 @@ private:
     IntrusiveList<InterpolationNode> m_InterpolationList;
     dynamic_array<DeferredColliderError> m_DeferredColliderErrors;
     double m_SimulatedTime = 0.0;
+    dynamic_array<RaycastHit> m_QueryHits;
+    dynamic_array<Collider*> m_QueryColliders;
     bool m_TransformNotification = true;
 };
 

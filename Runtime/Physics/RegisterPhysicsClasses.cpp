@@ -14,7 +14,8 @@ namespace Nuvra
 {
 void RegisterPhysicsClasses(ClassRegistry& registry)
 {
-    registry.SetClassRegistrationCallback(Rigidbody::kClassID, &Rigidbody::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass, nullptr,
+                                          nullptr);
     registry.SetClassRegistrationCallback(PhysicsManager::kClassID, &PhysicsManager::RegisterClass,
                                           &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
     registry.SetClassRegistrationCallback(Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass,

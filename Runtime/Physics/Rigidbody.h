@@ -12,12 +12,22 @@
 
 #include "Platform/PhysicsKit/KitPhysics.h"
 #include "Runtime/Core/Containers/IntrusiveList.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 namespace Nuvra
 {
+// The data of OnAnimatorMoveBuiltin: the animator's root motion for a frame.
+struct RootMotionRecord
+{
+    Vector3f m_DeltaPosition;
+    Quaternionf m_Rotation = Quaternionf::Identity();
+    float m_GravityWeight = 0.0f;
+    uint8_t m_Handled = 0;
+};
+
 class Rigidbody : public Component
 {
     NUVRA_DECLARE_OBJECT_CLASS(Rigidbody, Component)
@@ -70,6 +80,30 @@ public:
     void SetVelocity(const Vector3f& velocity);
     void SetAngularVelocity(const Vector3f& velocity);
 
+    // Motion (RigidbodyMotion.cpp). Force modes: 0 force, 1 impulse,
+    // 2 velocity change, 5 acceleration; other values act as a force.
+    Vector3f GetVelocity() const;
+    Vector3f GetAngularVelocity() const;
+    Vector3f GetPosition() const;
+    Quaternionf GetRotation() const;
+    Vector3f GetWorldCenterOfMass() const;
+    bool IsSleeping() const;
+    void AddForce(const Vector3f& force, int32_t mode);
+    void AddForceAtPosition(const Vector3f& force, const Vector3f& position, int32_t mode);
+    void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int32_t mode);
+    // The point of the shapes' bounds closest to position and its squared distance.
+    Vector3f ClosestPointOnBounds(const Vector3f& position, float& squaredDistance) const;
+    void MovePosition(const Vector3f& position);
+    void MoveRotation(const Quaternionf& rotation);
+    // Teleports: the body is not interpolated until the next fixed step.
+    void SetPosition(const Vector3f& position);
+    void SetRotation(const Quaternionf& rotation);
+    // Applies the record unless already handled and marks it handled.
+    void ApplyRootMotion(RootMotionRecord& record, float inverseDeltaTime);
+    // The reaction to the Transform being moved by other code.
+    void TransformChanged(uint32_t mask);
+    static void InitializeClass();
+
     // Makes a fresh actor (moving the old one's state over) unless the
     // current one is already in (or out of) the scene as asked.
     void SetupActor(bool addToScene);
@@ -92,6 +126,9 @@ protected:
 private:
     static constexpr uint32_t kKinematicMoved = 1;
 
+    void SetKinematicTargetPosition(const Vector3f& position);
+    void SetKinematicTargetRotation(const Quaternionf& rotation);
+    void Teleport(const PhysicsKit::Transform& pose);
     void UpdateInterpolationMembership();
     void UpdateDepthBucket();
     void ApplyStoredSettings();

@@ -67,6 +67,7 @@ public:
     double GetUnscaledTime() const { return m_UnscaledTime; }
     double GetUnscaledDeltaTime() const { return m_UnscaledDeltaTime; }
     float GetFixedDeltaTime() const { return m_FixedTime.m_DeltaTime; }
+    float GetInverseDeltaTime() const { return m_ActiveTime.m_InverseDeltaTime; }
     float GetMaximumDeltaTime() const { return m_MaximumDeltaTime; }
     float GetTimeScale() const { return m_TimeScale; }
     int32_t GetFrameCount() const { return m_FrameCount; }
@@ -94,6 +95,8 @@ private:
         double GetFrameTime() const override { return m_Owner.GetFrameTime(); }
         double GetActiveTime() const override { return m_Owner.GetCurrentTime(); }
         int32_t GetFrameCount() const override { return m_Owner.GetFrameCount(); }
+        float GetFixedDeltaTime() const override { return m_Owner.GetFixedDeltaTime(); }
+        float GetInverseDeltaTime() const override { return m_Owner.GetInverseDeltaTime(); }
         void MarkAfterPause() override { m_Owner.MarkAfterPause(); }
 
     private:

@@ -9,7 +9,10 @@
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsStep.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace Nuvra::Testing
@@ -38,6 +41,24 @@ public:
     }
 };
 
+std::vector<PhysicsTest::Received> s_Received;
+
+void RecordTrigger(Object& receiver, int32_t messageID, const MessageData& data)
+{
+    const auto& component = static_cast<Component&>(receiver);
+    const auto* collider = static_cast<const Component*>(data.GetObject());
+    s_Received.push_back({component.GetGameObjectPtr()->GetName(), GetMessageHandler().GetMessageName(messageID),
+                          collider->GetGameObjectPtr()->GetName(), -1, nullptr});
+}
+
+void RecordCollision(Object& receiver, int32_t messageID, const MessageData& data)
+{
+    const auto& component = static_cast<Component&>(receiver);
+    const auto* record = data.GetPointer<const CollisionRecord>();
+    s_Received.push_back({component.GetGameObjectPtr()->GetName(), GetMessageHandler().GetMessageName(messageID), "",
+                          record->m_ReceiverSide, record});
+}
+
 ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
 } // namespace
 
@@ -46,7 +67,13 @@ void PhysicsTest::SetUp()
     GameObject::InitializeClass();
     CreateMessageHandler();
     Collider::InitializeClass();
+    Rigidbody::InitializeClass();
+    for (const MessageIdentifier* message : {&kOnTriggerEnter, &kOnTriggerStay, &kOnTriggerExit})
+        RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordTrigger, ClassIDs::Collider);
+    for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit})
+        RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordCollision, kMessageParameterCollision);
     BuildMessageTable();
+    s_Received.clear();
     PhysicMaterial::InitializeClass();
     PhysicsManager::InitializeClass();
     ASSERT_NE(GetPhysicsKit(), nullptr);
@@ -83,6 +110,11 @@ GameObject& PhysicsTest::Make(const char* name, std::initializer_list<const char
         EXPECT_NE(gameObject->AddComponentByName(component, &error), nullptr) << error.c_str();
     }
     return *gameObject;
+}
+
+std::vector<PhysicsTest::Received>& PhysicsTest::ReceivedMessages()
+{
+    return s_Received;
 }
 
 void PhysicsTest::SetSupportedMessages(GameObject& gameObject, uint32_t mask)

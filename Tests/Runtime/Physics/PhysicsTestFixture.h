@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -50,6 +51,21 @@ protected:
     void SetSupportedMessages(GameObject& gameObject, uint32_t mask);
 
     PhysicsManager& Manager() { return *m_Manager; }
+
+public:
+    // Trigger and collision messages received by game objects that carry a
+    // MessageMaskComponent, in order.
+    struct Received
+    {
+        std::string m_Receiver; // the receiving game object's name
+        std::string m_Message;
+        std::string m_Argument; // the other collider's game object (triggers)
+        int m_Side = -1;        // collision records: the receiver side
+        const void* m_Record = nullptr;
+    };
+    static std::vector<Received>& ReceivedMessages();
+
+protected:
 
     PhysicsManager* m_Manager = nullptr;
     std::vector<int32_t> m_Roots;
