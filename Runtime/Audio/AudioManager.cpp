@@ -36,11 +36,13 @@ bool GuidIsZero(const Guid& guid)
     return std::memcmp(&guid, &zero, sizeof(Guid)) == 0;
 }
 
-Result MasterDSPRead(DSPState*, float* in, float* out, unsigned int length, int inChannels, int)
+// The master DSP counts the frames mixed through it into the engine DSP
+// clock and passes its input on unchanged.
+int MasterDSPProcess(AudioEffectState* state, float* in, float* out, unsigned int frames, int inChannels, int)
 {
-    GetAudioEffectSharedState().m_DSPClock += length;
-    std::memcpy(out, in, sizeof(float) * length * static_cast<unsigned int>(inChannels));
-    return kResultOK;
+    static_cast<AudioEffectSharedState*>(state->effectData)->m_DSPClock += frames;
+    std::memcpy(out, in, sizeof(float) * frames * static_cast<unsigned int>(inChannels));
+    return 0;
 }
 } // namespace
 
@@ -137,10 +139,16 @@ bool AudioManager::InitFMOD()
     m_FMODSystem->getDSPBufferSize(&shared.m_DSPBufferLength, &buffers);
     shared.m_DSPClock = GetDSPClock();
 
-    DSPDescription master;
-    std::strncpy(master.name, "MasterDSP", sizeof(master.name) - 1);
-    master.read = &MasterDSPRead;
-    NUVRA_AUDIO_CHECK(m_FMODSystem->createDSP(&master, &m_MasterDSP));
+    if (!m_MasterDefinition)
+    {
+        AudioEffectDefinition master = {};
+        master.structSize = sizeof(AudioEffectDefinition);
+        master.paramStructSize = 64;
+        std::strncpy(master.name, "MasterDSP", sizeof(master.name) - 1);
+        master.process = &MasterDSPProcess;
+        m_MasterDefinition = new AudioPluginDSP(master);
+    }
+    m_MasterDSP = m_MasterDefinition->CreateDSP(m_FMODSystem, &shared, nullptr, nullptr);
     if (m_MasterDSP)
         NUVRA_AUDIO_CHECK(m_ChannelGroup_FMODMaster->addDSP(m_MasterDSP, NULL));
 
@@ -348,6 +356,73 @@ void AudioManager::CleanupBeforeDestroy()
         m_FMODSystem->release();
         m_FMODSystem = nullptr;
     }
+    for (AudioPluginDSP* definition : m_EffectDefinitions)
+        definition->Release();
+    m_EffectDefinitions = std::vector<AudioPluginDSP*>();
+    if (m_MasterDefinition)
+        m_MasterDefinition->Release();
+    m_MasterDefinition = nullptr;
+}
+
+AudioPluginDSP** AudioManager::GetEffectDefinitions(int* count)
+{
+    *count = 0;
+    if (m_Settings.m_DisableAudio)
+        return nullptr;
+    RefreshEffectDefinitions({});
+    *count = static_cast<int>(m_EffectDefinitions.size());
+    return m_EffectDefinitions.empty() ? nullptr : m_EffectDefinitions.data();
+}
+
+int AudioManager::RefreshEffectDefinitions(const std::vector<std::vector<const AudioEffectDefinition*>>& pluginLists)
+{
+    if (m_EffectDefinitions.capacity() == 0)
+        m_EffectDefinitions.reserve(1024);
+    for (AudioPluginDSP* definition : m_EffectDefinitions)
+        definition->m_Seen = definition->m_KitPluginHandle != 0;
+    for (const std::vector<const AudioEffectDefinition*>& plugin : pluginLists)
+        for (const AudioEffectDefinition* offered : plugin)
+        {
+            bool found = false;
+            for (AudioPluginDSP* definition : m_EffectDefinitions)
+                if (std::strncmp(definition->GetDefinition().name, offered->name, sizeof(offered->name)) == 0)
+                {
+                    definition->m_Seen = true;
+                    found = true;
+                    break;
+                }
+            if (!found)
+                m_EffectDefinitions.push_back(new AudioPluginDSP(*offered));
+        }
+    for (size_t i = 0; i < m_EffectDefinitions.size();)
+    {
+        if (m_EffectDefinitions[i]->m_Seen)
+        {
+            ++i;
+            continue;
+        }
+        m_EffectDefinitions[i]->Release();
+        m_EffectDefinitions[i] = m_EffectDefinitions.back();
+        m_EffectDefinitions.pop_back();
+    }
+    return static_cast<int>(m_EffectDefinitions.size());
+}
+
+void AudioManager::GetSpatializerDefinitions(std::vector<AudioPluginDSP*>& definitions)
+{
+    for (AudioPluginDSP* definition : m_EffectDefinitions)
+        if (definition->GetDefinition().flags & kAudioEffectSpatializer)
+            definitions.push_back(definition);
+}
+
+AudioPluginDSP* AudioManager::GetSpatializerDefinition()
+{
+    std::vector<AudioPluginDSP*> spatializers;
+    GetSpatializerDefinitions(spatializers);
+    for (AudioPluginDSP* definition : spatializers)
+        if (m_Settings.m_SpatializerPlugin == definition->GetDefinition().name)
+            return definition;
+    return nullptr;
 }
 
 void AudioManager::Update()

@@ -5,6 +5,7 @@
 // its pause accounting, and reacts to output-device changes.
 
 #include "Platform/AudioKit/AudioKit.h"
+#include "Runtime/Audio/AudioEffectDefinition.h"
 
 #include <cstdint>
 #include <mutex>
@@ -121,6 +122,17 @@ public:
     int GetLastFMODError() const { return m_LastFMODError; }
     const std::string& GetLastFMODErrorText() const { return m_LastFMODErrorText; }
 
+    // The effect registry, refreshed from the loaded native plugins on every
+    // lookup (none are loaded by this player, so it holds only what the
+    // engine wraps). Null and 0 when empty or when audio is disabled.
+    AudioPluginDSP** GetEffectDefinitions(int* count);
+    // The refresh itself, over each plugin's list of definitions; answers
+    // the registry's size.
+    int RefreshEffectDefinitions(const std::vector<std::vector<const AudioEffectDefinition*>>& pluginLists);
+    void GetSpatializerDefinitions(std::vector<AudioPluginDSP*>& definitions);
+    AudioPluginDSP* GetSpatializerDefinition();
+    bool HasSpatializerPlugin() const { return !m_Settings.m_SpatializerPlugin.empty(); }
+
     void NotifyConfigurationChanged();
     // The kit's system callback (device-list changes and others).
     static AudioKit::Result SystemCallback(AudioKit::System* system, int type, void* data1, void* data2);
@@ -158,6 +170,8 @@ private:
     bool m_ResetRequested = false;
     int m_ConfigurationChangedDepth = 0;
     AudioKit::DSP* m_MasterDSP = nullptr;
+    AudioPluginDSP* m_MasterDefinition = nullptr;
+    std::vector<AudioPluginDSP*> m_EffectDefinitions;
     AudioKit::Guid m_CurrentDeviceGUID;
     uint8_t m_ExtraDriverData[8] = {};
 

@@ -1,4 +1,4 @@
-#include "Runtime/Audio/AudioManager.h"
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -15,21 +15,8 @@ namespace Nuvra
 {
 using namespace AudioKit;
 
-class AudioManagerTestAccess
-{
-public:
-    static void RaiseConfigurationChanged(AudioManager& manager) { manager.m_ConfigurationChanged = true; }
-    static void SetDeviceGuid(AudioManager& manager, const Guid& guid) { manager.m_CurrentDeviceGUID = guid; }
-};
-
 namespace
 {
-int s_ConfigurationCalls = 0;
-void CountConfigurationChange()
-{
-    ++s_ConfigurationCalls;
-}
-
 struct FakeSource : AudioSourceHooks
 {
     void SetScheduledStart(uint64_t tick) override { m_Starts.push_back(tick); }
@@ -38,70 +25,6 @@ struct FakeSource : AudioSourceHooks
     std::vector<uint64_t> m_Starts;
     int m_PauseUpdates = 0;
     int m_SpatializerUpdates = 0;
-};
-
-bool HasMessage(const LogCapture& log, const std::string& text)
-{
-    for (const LogCapture::Entry& entry : log.Entries())
-        if (entry.m_Message.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
-// A manager whose kit writes to a scratch WAV file (the player's
-// "-audiowav" option) and mixes only when a test pumps it.
-class AudioManagerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_SavedCount = GetCommandLineArgumentCount();
-        m_SavedArguments = GetCommandLineArgumentVector();
-        m_WavPath = "/tmp/nuvra-audio-manager-" + std::to_string(getpid()) + ".wav";
-        m_Arguments = {"player", "-audiowav", m_WavPath.c_str()};
-        SetupCommandLine(static_cast<int>(m_Arguments.size()), m_Arguments.data());
-        s_ConfigurationCalls = 0;
-        GetGlobalCallbacks().m_AudioConfigurationChanged.Register(&CountConfigurationChange);
-    }
-    void TearDown() override
-    {
-        m_Manager.reset();
-        GetGlobalCallbacks().m_AudioConfigurationChanged.Unregister(&CountConfigurationChange);
-        SetupCommandLine(m_SavedCount, m_SavedArguments);
-        std::remove(m_WavPath.c_str());
-    }
-    AudioManager& Start(const AudioSettings& settings = AudioSettings())
-    {
-        m_Manager = std::make_unique<AudioManager>();
-        m_Manager->GetSettings() = settings;
-        m_Manager->AwakeAfterLoad();
-        return *m_Manager;
-    }
-    static SpeakerMode KitSpeakerMode(AudioManager& manager)
-    {
-        SpeakerMode mode = kSpeakerModeRaw;
-        EXPECT_EQ(kResultOK, manager.GetFMODSystem()->getSpeakerMode(&mode));
-        return mode;
-    }
-    static int KitRate(AudioManager& manager)
-    {
-        int rate = 0;
-        EXPECT_EQ(kResultOK, manager.GetFMODSystem()->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr));
-        return rate;
-    }
-    static unsigned int KitBlock(AudioManager& manager)
-    {
-        unsigned int length = 0;
-        int buffers = 0;
-        EXPECT_EQ(kResultOK, manager.GetFMODSystem()->getDSPBufferSize(&length, &buffers));
-        return length;
-    }
-
-    std::unique_ptr<AudioManager> m_Manager;
-    std::string m_WavPath;
-    std::vector<const char*> m_Arguments;
-    const char* const* m_SavedArguments = nullptr;
-    int m_SavedCount = 0;
 };
 
 TEST(AudioSettingsTest, CheckConsistencyClampsEachField)
@@ -239,11 +162,11 @@ TEST_F(AudioManagerTest, OnlyConfigurationChangesRestartTheKit)
     ASSERT_NE(nullptr, manager.GetFMODSystem());
     FakeSource source;
     manager.AddActiveSource(&source);
-    s_ConfigurationCalls = 0;
+    g_ConfigurationCalls = 0;
 
     manager.GetSettings().m_VirtualizeEffects = false;
     manager.AwakeAfterLoad();
-    EXPECT_EQ(0, s_ConfigurationCalls);
+    EXPECT_EQ(0, g_ConfigurationCalls);
     EXPECT_EQ(1, source.m_SpatializerUpdates);
     EXPECT_FALSE(manager.GetActiveConfiguration().m_VirtualizeEffects);
 
@@ -257,10 +180,10 @@ TEST_F(AudioManagerTest, OnlyConfigurationChangesRestartTheKit)
     for (size_t i = 0; i < changes.size(); ++i)
     {
         SCOPED_TRACE(i);
-        s_ConfigurationCalls = 0;
+        g_ConfigurationCalls = 0;
         changes[i](manager.GetSettings());
         manager.AwakeAfterLoad();
-        EXPECT_EQ(1, s_ConfigurationCalls);
+        EXPECT_EQ(1, g_ConfigurationCalls);
         EXPECT_NE(nullptr, manager.GetFMODSystem());
     }
     EXPECT_EQ(44100, KitRate(manager));
@@ -332,15 +255,15 @@ TEST_F(AudioManagerTest, RecursiveConfigurationNotificationsStopAfterTwo)
     manager.NotifyConfigurationChanged();
     GetGlobalCallbacks().m_AudioConfigurationChanged.Unregister(&RecurseConfigurationChange);
     EXPECT_EQ(2, s_MaxDepth);
-    EXPECT_TRUE(HasMessage(log, "It appears that OnAudioConfigurationChanged is being called recursively and therefore "
+    EXPECT_TRUE(HasLogMessage(log, "It appears that OnAudioConfigurationChanged is being called recursively and therefore "
                                 "the calls have been aborted after two recursions. Use the deviceWasChanged argument "
                                 "to only call AudioSettings.SetConfiguration in response to device changes."));
 
     // The depth came back: a fresh notification reaches the callbacks again.
-    s_ConfigurationCalls = 0;
+    g_ConfigurationCalls = 0;
     AudioManagerTestAccess::RaiseConfigurationChanged(manager);
     manager.NotifyConfigurationChanged();
-    EXPECT_EQ(1, s_ConfigurationCalls);
+    EXPECT_EQ(1, g_ConfigurationCalls);
 }
 
 TEST_F(AudioManagerTest, ReportedFailureIsTheMessageFollowedByTheKitText)
@@ -366,14 +289,14 @@ TEST_F(AudioManagerTest, DeviceListChangeWithAFailingSwitchResetsOnTheNextUpdate
     LogCapture log;
     EXPECT_EQ(kResultOK, AudioManager::SystemCallback(manager.GetFMODSystem(), kSystemCallbackDeviceListChanged,
                                                       nullptr, nullptr));
-    EXPECT_TRUE(HasMessage(log, "Default audio device was changed, but the audio system failed to initialize it (No "
+    EXPECT_TRUE(HasLogMessage(log, "Default audio device was changed, but the audio system failed to initialize it (No "
                                 "errors.). Attempting to reset sound system."));
     EXPECT_TRUE(manager.IsResetRequested());
 
-    s_ConfigurationCalls = 0;
+    g_ConfigurationCalls = 0;
     manager.Update();
     EXPECT_FALSE(manager.IsResetRequested());
-    EXPECT_EQ(1, s_ConfigurationCalls);
+    EXPECT_EQ(1, g_ConfigurationCalls);
     EXPECT_NE(nullptr, manager.GetFMODSystem());
 
     int dummy = 1;
