@@ -117,6 +117,9 @@ public:
 
     bool SetOutputDevice(const AudioKit::Guid* guid);
     int GetNumOutputDrivers() const;
+    // Recorded only: nothing reads it back yet.
+    void SetPreferredOutputDevice(const AudioKit::Guid* guid) { m_PreferredDeviceGUID = guid ? *guid : AudioKit::Guid(); }
+    const AudioKit::Guid& GetPreferredOutputDevice() const { return m_PreferredDeviceGUID; }
 
     bool ReportFMODResult(int result, const char* message);
     int GetLastFMODError() const { return m_LastFMODError; }
@@ -173,6 +176,7 @@ private:
     AudioPluginDSP* m_MasterDefinition = nullptr;
     std::vector<AudioPluginDSP*> m_EffectDefinitions;
     AudioKit::Guid m_CurrentDeviceGUID;
+    AudioKit::Guid m_PreferredDeviceGUID;
     uint8_t m_ExtraDriverData[8] = {};
 
     friend class AudioManagerTestAccess;

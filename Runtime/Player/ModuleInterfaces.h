@@ -68,10 +68,41 @@ class IRaycast
 public:
     virtual ~IRaycast() = default;
 };
+class AudioClip;
+class AudioCustomFilter;
+class ScriptBehaviour;
+namespace AudioKit
+{
+class DSP;
+struct Guid;
+} // namespace AudioKit
+// The audio engine's operations, in their fixed order (the audio module
+// implements them).
 class IAudio
 {
 public:
     virtual ~IAudio() = default;
+    virtual void SetListenerPause(bool pause) = 0;
+    virtual void SetApplicationPause(bool pause) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void CleanupMediaRegistry() = 0;
+    virtual void UpdateMediaRegistry() = 0;
+    virtual void SceneChangeMediaRegistry() = 0;
+    virtual void MediaRegistryNotifyFirst() = 0;
+    virtual void MediaRegistryNotifySecond() = 0;
+    virtual AudioClip* CreateStreamedClip(void* download, bool stream, bool compressed, int type) = 0;
+    virtual bool IsStreamableFormat(const char* extension) = 0;
+    virtual AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) = 0;
+    virtual AudioCustomFilter* CreateCustomFilter(ScriptBehaviour* behaviour) = 0;
+    virtual void DestroyCustomFilter(AudioCustomFilter* filter) = 0;
+    virtual AudioKit::DSP* GetFilterDSP(AudioCustomFilter* filter) = 0;
+    virtual int SetFilterBypass(AudioKit::DSP* dsp, bool bypass) = 0;
+    virtual void ApplySettings(int mode) = 0;
+    virtual bool SetOutputDevice(const AudioKit::Guid* guid) = 0;
+    virtual void SetPreferredOutputDevice(const AudioKit::Guid* guid) = 0;
+    virtual int GetNumOutputDrivers() = 0;
+    virtual bool IsAudioDisabled() = 0;
 };
 class IParticleSystem
 {
