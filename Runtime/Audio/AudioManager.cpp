@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -111,6 +112,7 @@ bool AudioManager::InitFMOD()
             m_FMODSystem = nullptr;
             return false;
         }
+        m_FMODSystem->setFileSystem(&AudioFileOpen, &AudioFileClose, &AudioFileRead, &AudioFileSeek, -1);
     }
     unsigned int version = 0;
     NUVRA_AUDIO_CHECK(m_FMODSystem->getVersion(&version));

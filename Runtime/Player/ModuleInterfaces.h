@@ -77,32 +77,32 @@ class DSP;
 struct Guid;
 } // namespace AudioKit
 // The audio engine's operations, in their fixed order (the audio module
-// implements them).
+// implements them; the defaults answer as if there were no audio).
 class IAudio
 {
 public:
     virtual ~IAudio() = default;
-    virtual void SetListenerPause(bool pause) = 0;
-    virtual void SetApplicationPause(bool pause) = 0;
-    virtual void FixedUpdate() = 0;
-    virtual void Update() = 0;
-    virtual void CleanupMediaRegistry() = 0;
-    virtual void UpdateMediaRegistry() = 0;
-    virtual void SceneChangeMediaRegistry() = 0;
-    virtual void MediaRegistryNotifyFirst() = 0;
-    virtual void MediaRegistryNotifySecond() = 0;
-    virtual AudioClip* CreateStreamedClip(void* download, bool stream, bool compressed, int type) = 0;
-    virtual bool IsStreamableFormat(const char* extension) = 0;
-    virtual AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) = 0;
-    virtual AudioCustomFilter* CreateCustomFilter(ScriptBehaviour* behaviour) = 0;
-    virtual void DestroyCustomFilter(AudioCustomFilter* filter) = 0;
-    virtual AudioKit::DSP* GetFilterDSP(AudioCustomFilter* filter) = 0;
-    virtual int SetFilterBypass(AudioKit::DSP* dsp, bool bypass) = 0;
-    virtual void ApplySettings(int mode) = 0;
-    virtual bool SetOutputDevice(const AudioKit::Guid* guid) = 0;
-    virtual void SetPreferredOutputDevice(const AudioKit::Guid* guid) = 0;
-    virtual int GetNumOutputDrivers() = 0;
-    virtual bool IsAudioDisabled() = 0;
+    virtual void SetListenerPause(bool pause) {}
+    virtual void SetApplicationPause(bool pause) {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void CleanupMediaRegistry() {}
+    virtual void UpdateMediaRegistry() {}
+    virtual void SceneChangeMediaRegistry() {}
+    virtual void MediaRegistryNotifyFirst() {}
+    virtual void MediaRegistryNotifySecond() {}
+    virtual AudioClip* CreateStreamedClip(void* download, bool stream, bool compressed, int type) { return nullptr; }
+    virtual bool IsStreamableFormat(const char* extension) { return false; }
+    virtual AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) { return nullptr; }
+    virtual AudioCustomFilter* CreateCustomFilter(ScriptBehaviour* behaviour) { return nullptr; }
+    virtual void DestroyCustomFilter(AudioCustomFilter* filter) {}
+    virtual AudioKit::DSP* GetFilterDSP(AudioCustomFilter* filter) { return nullptr; }
+    virtual int SetFilterBypass(AudioKit::DSP* dsp, bool bypass) { return 0; }
+    virtual void ApplySettings(int mode) {}
+    virtual bool SetOutputDevice(const AudioKit::Guid* guid) { return false; }
+    virtual void SetPreferredOutputDevice(const AudioKit::Guid* guid) {}
+    virtual int GetNumOutputDrivers() { return 0; }
+    virtual bool IsAudioDisabled() { return true; }
 };
 class IParticleSystem
 {
