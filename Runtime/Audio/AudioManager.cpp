@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 
@@ -30,6 +31,37 @@ AudioManager* s_RunningManager = nullptr;
                                      ErrorText(checkResult_))                                                      \
                             .c_str());                                                                             \
     } while (0)
+
+// Kit memory goes through the engine allocator, labelled by the kit's
+// memory type.
+MemLabel KitMemoryLabel(uint32_t type)
+{
+    switch (type & 0xFFFFu)
+    {
+    case kMemoryTypeStreamFile:
+    case kMemoryTypeStreamDecode:
+        return kMemFMODStream;
+    case kMemoryTypeSample:
+        return kMemFMODSample;
+    case kMemoryTypeDSPBuffer:
+        return kMemFMODExtraDSP;
+    default:
+        return kMemFMOD;
+    }
+}
+void* KitMemoryAlloc(unsigned int size, uint32_t type)
+{
+    return LabelledAlloc(size, 16, KitMemoryLabel(type), kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+}
+void* KitMemoryRealloc(void* pointer, unsigned int size, uint32_t type)
+{
+    return LabelledRealloc(pointer, size, 16, KitMemoryLabel(type), kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
+                           __LINE__);
+}
+void KitMemoryFree(void* pointer, uint32_t type)
+{
+    LabelledFree(pointer, KitMemoryLabel(type));
+}
 
 bool GuidIsZero(const Guid& guid)
 {
@@ -107,6 +139,7 @@ bool AudioManager::InitFMOD()
 
     if (!m_FMODSystem)
     {
+        Memory_Initialize(&KitMemoryAlloc, &KitMemoryRealloc, &KitMemoryFree);
         if (!ReportFMODResult(System_Create(&m_FMODSystem), "FMOD failed to initialize ... "))
         {
             m_FMODSystem = nullptr;
