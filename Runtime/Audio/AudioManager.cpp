@@ -1,6 +1,8 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include "Runtime/Audio/AudioFileHooks.h"
+#include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -211,6 +213,7 @@ bool AudioManager::InitFMOD()
     m_Active.m_VirtualVoiceCount = m_Settings.m_VirtualVoiceCount;
     m_Active.m_RealVoiceCount = m_Settings.m_RealVoiceCount;
     m_Active.m_VirtualizeEffects = m_Settings.m_VirtualizeEffects;
+    m_SoundManager = NUVRA_NEW(SoundManager, kMemAudio)(m_FMODSystem);
     return true;
 }
 
@@ -314,6 +317,9 @@ void AudioManager::CloseFMOD()
 {
     if (!m_FMODSystem)
         return;
+    if (m_SoundManager)
+        NUVRA_DELETE(m_SoundManager, kMemAudio);
+    m_SoundManager = nullptr;
     ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (ChannelGroup** group : groups)

@@ -60,6 +60,8 @@ public:
     double m_ScheduledTime = 0.0;
 };
 
+class SoundManager;
+
 class AudioManager
 {
 public:
@@ -94,6 +96,9 @@ public:
     AudioKit::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVolume; }
     AudioKit::ChannelGroup* GetMasterChannelGroup() const { return m_ChannelGroup_FMODMaster; }
     AudioKit::DSP* GetMasterDSP() const { return m_MasterDSP; }
+
+    // Created at the end of start-up, destroyed when the kit closes.
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
 
     bool InitFMOD();
     bool InitNormal();
@@ -174,6 +179,7 @@ private:
     int m_ConfigurationChangedDepth = 0;
     AudioKit::DSP* m_MasterDSP = nullptr;
     AudioPluginDSP* m_MasterDefinition = nullptr;
+    SoundManager* m_SoundManager = nullptr;
     std::vector<AudioPluginDSP*> m_EffectDefinitions;
     AudioKit::Guid m_CurrentDeviceGUID;
     AudioKit::Guid m_PreferredDeviceGUID;

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 
 namespace Nuvra
@@ -44,7 +45,11 @@ void AudioModule::FixedUpdate()
 void AudioModule::Update()
 {
     if (AudioManager* manager = AudioManager::GetRunning())
+    {
         manager->Update();
+        if (SoundManager* sounds = manager->GetSoundManager())
+            sounds->Update();
+    }
 }
 
 void AudioModule::ApplySettings(int)
