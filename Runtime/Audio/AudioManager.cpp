@@ -4,6 +4,7 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Audio/AudioCallCheck.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -24,15 +25,7 @@ AudioManager* s_RunningManager = nullptr;
 
 // A kit call whose failure does not stop the operation: logged with our
 // line and the call's text, and the operation goes on.
-#define NUVRA_AUDIO_CHECK(call)                                                                                    \
-    do                                                                                                             \
-    {                                                                                                              \
-        const int checkResult_ = (call);                                                                           \
-        if (checkResult_ != kResultOK)                                                                             \
-            ErrorString(FormatString("%s(%d) : Error executing %s (%s)", kSourcePath, __LINE__, #call,             \
-                                     ErrorText(checkResult_))                                                      \
-                            .c_str());                                                                             \
-    } while (0)
+#define NUVRA_AUDIO_CHECK(call) NUVRA_AUDIO_CALL_CHECK(kSourcePath, call)
 
 // Kit memory goes through the engine allocator, labelled by the kit's
 // memory type.

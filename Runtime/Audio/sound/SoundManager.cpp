@@ -1,5 +1,6 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 
+#include "Runtime/Audio/AudioCallCheck.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
@@ -19,15 +20,7 @@ namespace
 {
 const char* const kSourcePath = "Runtime/Audio/sound/SoundManager";
 
-#define NUVRA_SOUND_CHECK(call)                                                                                    \
-    do                                                                                                             \
-    {                                                                                                              \
-        const int checkResult_ = (call);                                                                           \
-        if (checkResult_ != kResultOK)                                                                             \
-            ErrorString(FormatString("%s(%d) : Error executing %s (%s)", kSourcePath, __LINE__, #call,             \
-                                     ErrorText(checkResult_))                                                      \
-                            .c_str());                                                                             \
-    } while (0)
+#define NUVRA_SOUND_CHECK(call) NUVRA_AUDIO_CALL_CHECK(kSourcePath, call)
 
 const char kInstanceDescription[] =
     "static const char *SoundUserDataGeneric::GetUserDataString() [T = SoundHandle::Instance]";
@@ -150,9 +143,8 @@ float SoundHandle::GetLengthMS() const
     const int result = instance->m_Sound->getLength(&length, kTimeUnitMS);
     if (result != kResultOK)
     {
-        ErrorString(FormatString("%s(%d) : Error executing %s (%s)", kSourcePath, __LINE__ - 3,
-                                 "instance->m_Sound->getLength(&length, FMOD_TIMEUNIT_MS)", ErrorText(result))
-                        .c_str());
+        LogAudioCallFailure(kSourcePath, __LINE__ - 3, "instance->m_Sound->getLength(&length, FMOD_TIMEUNIT_MS)",
+                            result);
         return 0.0f;
     }
     return static_cast<float>(length);
