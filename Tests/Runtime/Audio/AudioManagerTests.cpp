@@ -305,3 +305,26 @@ TEST_F(AudioManagerTest, DeviceListChangeWithAFailingSwitchResetsOnTheNextUpdate
 }
 } // namespace
 } // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+TEST_F(AudioManagerTest, FailedStartUpIsReportedAndDisablesAudio)
+{
+    AudioSettings settings;
+    settings.m_DSPBufferSize = 16; // below what the kit mixes in: refused with 37
+    LogCapture log;
+    AudioManager& manager = Start(settings);
+    EXPECT_EQ(nullptr, manager.GetFMODSystem());
+    EXPECT_TRUE(manager.IsAudioDisabled());
+    EXPECT_EQ(nullptr, manager.GetSoundManager());
+    EXPECT_TRUE(HasLogMessage(log, std::string("FMOD failed to set DSP Buffer size ... ") +
+                                       AudioKit::ErrorText(AudioKit::kResultInvalidParam)));
+    // Later requests are ignored.
+    manager.GetSettings().m_DSPBufferSize = 256;
+    manager.AwakeAfterLoad();
+    EXPECT_EQ(nullptr, manager.GetFMODSystem());
+}
+} // namespace
+} // namespace Nuvra
