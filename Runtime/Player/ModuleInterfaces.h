@@ -68,10 +68,41 @@ class IRaycast
 public:
     virtual ~IRaycast() = default;
 };
+class AudioClip;
+class AudioCustomFilter;
+class ScriptBehaviour;
+namespace AudioKit
+{
+class DSP;
+struct Guid;
+} // namespace AudioKit
+// The audio engine's operations, in their fixed order (the audio module
+// implements them; the defaults answer as if there were no audio).
 class IAudio
 {
 public:
     virtual ~IAudio() = default;
+    virtual void SetListenerPause(bool pause) {}
+    virtual void SetApplicationPause(bool pause) {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void CleanupMediaRegistry() {}
+    virtual void UpdateMediaRegistry() {}
+    virtual void SceneChangeMediaRegistry() {}
+    virtual void MediaRegistryNotifyFirst() {}
+    virtual void MediaRegistryNotifySecond() {}
+    virtual AudioClip* CreateStreamedClip(void* download, bool stream, bool compressed, int type) { return nullptr; }
+    virtual bool IsStreamableFormat(const char* extension) { return false; }
+    virtual AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) { return nullptr; }
+    virtual AudioCustomFilter* CreateCustomFilter(ScriptBehaviour* behaviour) { return nullptr; }
+    virtual void DestroyCustomFilter(AudioCustomFilter* filter) {}
+    virtual AudioKit::DSP* GetFilterDSP(AudioCustomFilter* filter) { return nullptr; }
+    virtual int SetFilterBypass(AudioKit::DSP* dsp, bool bypass) { return 0; }
+    virtual void ApplySettings(int mode) {}
+    virtual bool SetOutputDevice(const AudioKit::Guid* guid) { return false; }
+    virtual void SetPreferredOutputDevice(const AudioKit::Guid* guid) {}
+    virtual int GetNumOutputDrivers() { return 0; }
+    virtual bool IsAudioDisabled() { return true; }
 };
 class IParticleSystem
 {

@@ -1,0 +1,107 @@
+#include "Runtime/Audio/AudioFileHooks.h"
+
+#include "Runtime/Files/DataFolders.h"
+#include "Runtime/Files/FileAccessor.h"
+#include "Runtime/Files/FileSystemTypes.h"
+
+#include <new>
+
+namespace Nuvra
+{
+using namespace AudioKit;
+
+namespace
+{
+bool HasParentComponent(std::string_view name)
+{
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsBelow(std::string_view path, std::string_view root)
+{
+    while (root.size() > 1 && root.back() == '/')
+        root.remove_suffix(1);
+    if (root.empty() || path.size() <= root.size() || path.compare(0, root.size(), root) != 0)
+        return false;
+    return path[root.size()] == '/' || root == "/";
+}
+} // namespace
+
+std::string MapAudioFileName(std::string_view name, const std::vector<std::string>& roots)
+{
+    if (name.empty() || roots.empty() || name.find('\\') != std::string_view::npos || HasParentComponent(name))
+        return std::string();
+    if (name.front() != '/')
+    {
+        std::string path = roots.front();
+        if (path.empty())
+            return std::string();
+        if (path.back() != '/')
+            path += '/';
+        return path.append(name);
+    }
+    for (const std::string& root : roots)
+        if (IsBelow(name, root))
+            return std::string(name);
+    return std::string();
+}
+
+std::vector<std::string> GetAudioFileRoots()
+{
+    return {GetDataPath().c_str(), GetPersistentDataPath().c_str()};
+}
+
+Result AudioFileOpen(const char* name, int, unsigned int* fileSize, void** handle, void**)
+{
+    FileAccessor* accessor = new (std::nothrow) FileAccessor();
+    if (!accessor)
+        return kResultMemory;
+    const std::string path = name ? MapAudioFileName(name, GetAudioFileRoots()) : std::string();
+    if (path.empty() || !accessor->Open(path.c_str(), kFileOpenRead, 0))
+    {
+        delete accessor;
+        return kResultFileNotFound;
+    }
+    *fileSize = static_cast<unsigned int>(accessor->GetLength());
+    *handle = accessor;
+    return kResultOK;
+}
+
+Result AudioFileClose(void* handle, void*)
+{
+    if (!handle)
+        return kResultBadFile;
+    FileAccessor* accessor = static_cast<FileAccessor*>(handle);
+    const bool closed = accessor->Close();
+    delete accessor;
+    return closed ? kResultOK : kResultBadFile;
+}
+
+Result AudioFileRead(void* handle, void* buffer, unsigned int size, unsigned int* bytesRead, void*)
+{
+    if (!handle)
+        return kResultInvalidFileHandle;
+    uint64_t got = 0;
+    if (!static_cast<FileAccessor*>(handle)->Read(size, buffer, got))
+        return kResultBadFile;
+    *bytesRead = static_cast<unsigned int>(got);
+    return got < size ? kResultFileEOF : kResultOK;
+}
+
+Result AudioFileSeek(void* handle, unsigned int position, void*)
+{
+    if (!handle)
+        return kResultInvalidFileHandle;
+    return static_cast<FileAccessor*>(handle)->Seek(position, kFileSeekBegin) ? kResultOK : kResultBadFile;
+}
+} // namespace Nuvra
