@@ -3,6 +3,7 @@
 #include "Runtime/Files/DataFolders.h"
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystemTypes.h"
+#include "Runtime/Files/PathUtilities.h"
 
 #include <new>
 
@@ -12,21 +13,6 @@ using namespace AudioKit;
 
 namespace
 {
-bool HasParentComponent(std::string_view name)
-{
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        if (name.substr(start, end - start) == "..")
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 bool IsBelow(std::string_view path, std::string_view root)
 {
     while (root.size() > 1 && root.back() == '/')
@@ -39,7 +25,7 @@ bool IsBelow(std::string_view path, std::string_view root)
 
 std::string MapAudioFileName(std::string_view name, const std::vector<std::string>& roots)
 {
-    if (name.empty() || roots.empty() || name.find('\\') != std::string_view::npos || HasParentComponent(name))
+    if (name.empty() || roots.empty() || name.find('\\') != std::string_view::npos || PathHasParentComponent(name))
         return std::string();
     if (name.front() != '/')
     {

@@ -141,6 +141,21 @@ const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLe
     return position;
 }
 
+bool PathHasParentComponent(std::string_view path)
+{
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (path.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool PathStartsWithDirectory(std::string_view path, std::string_view directory)
 {
     if (path.size() < directory.size())

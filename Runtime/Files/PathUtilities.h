@@ -42,6 +42,9 @@ void ConvertBackslashes(EngineString& text);
 const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLength, bool anchored);
 // ASCII case-insensitive; the match must end at a component boundary.
 bool PathStartsWithDirectory(std::string_view path, std::string_view directory);
+// True when ".." stands as a whole '/'-separated component: such a name
+// would climb out of the folder it is joined to.
+bool PathHasParentComponent(std::string_view path);
 // The non-empty pieces between separators.
 dynamic_array<EngineString> SplitPathText(const char* text, size_t length, char separator);
 } // namespace Nuvra

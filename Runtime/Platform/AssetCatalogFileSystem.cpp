@@ -25,22 +25,6 @@ struct OpenAsset
     uint64_t m_Position = 0;
 };
 
-// ".." anywhere as a whole component would leave the folder.
-bool LeavesFolder(std::string_view name)
-{
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        if (name.substr(start, end - start) == "..")
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 bool RegularFileSize(const EngineString& path, uint64_t& size)
 {
     struct stat info;
@@ -71,7 +55,7 @@ EngineString AssetCatalogFileSystem::FilePathOf(const char* path) const
     while (!name.empty() && name.front() == '/')
         name.remove_prefix(1);
     // Names come from scripts and data: never let one reach outside the folder.
-    if (name.empty() || LeavesFolder(name) || name.find('\\') != std::string_view::npos)
+    if (name.empty() || PathHasParentComponent(name) || name.find('\\') != std::string_view::npos)
         return EngineString();
     return JoinPath(m_Folder, name);
 }
