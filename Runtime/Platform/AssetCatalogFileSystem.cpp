@@ -84,8 +84,14 @@ bool AssetCatalogFileSystem::Open(FileSystemEntry& entry, uint32_t mode, uint32_
         return false;
     }
     OpenAsset* asset = NUVRA_NEW(OpenAsset, kMemFile)(kMemFile);
+    if (asset == nullptr)
+    {
+        std::fclose(stream);
+        entry.m_LastError = FileSystemError::Failed;
+        return false;
+    }
     asset->m_Data.resize_uninitialized(size);
-    const bool complete = std::fread(asset->m_Data.data(), 1, size, stream) == size;
+    const bool complete = asset->m_Data.size() == size && std::fread(asset->m_Data.data(), 1, size, stream) == size;
     std::fclose(stream);
     if (!complete)
     {
