@@ -49,6 +49,9 @@ class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() = default;
+    // One world step (the fixed-step hook) and the per-frame interpolation.
+    virtual void FixedUpdate() {}
+    virtual void DynamicUpdate() {}
 };
 class IPhysics
 {
