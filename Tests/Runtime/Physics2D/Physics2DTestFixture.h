@@ -95,3 +95,20 @@ protected:
     std::vector<int32_t> m_Roots;
 };
 } // namespace Nuvra::Testing
+
+#include "Runtime/Serialize/TypeTreeGuidedReader.h"
+#include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
+
+namespace Nuvra::Testing
+{
+// Reads data stored in another layout (with its own type tree) into the object.
+template <class Layout> void ReadStoredInto(Object& object, Layout& layout, const char* type)
+{
+    const StoredData stored = StoreWithTree(layout, type);
+    MemoryCacheReader provider(stored.m_Bytes);
+    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, stored.m_Tree.Root(), 0, stored.m_Bytes.size());
+    reader.GetCachedReader().Open(&provider, 0, stored.m_Bytes.size());
+    object.VirtualTransferGuidedRead(reader);
+    EXPECT_EQ(reader.GetCachedReader().Close(), stored.m_Bytes.size());
+}
+} // namespace Nuvra::Testing
