@@ -216,6 +216,12 @@ void Physics2DManager::RemoveFromLists(Rigidbody2D& body)
     m_ListsDirty = true;
 }
 
+bool Physics2DManager::GetRayIntersection(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask,
+                                          RaycastHit2D& hit, float distance) const
+{
+    return Nuvra::GetRayIntersection(origin, direction, layerMask, &hit, 1, distance) == 1;
+}
+
 GameObject* Physics2DManager::GetHitGameObject(Collider2D* collider) const
 {
     if (collider == nullptr)

@@ -20,6 +20,7 @@
 
 #include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
 class b2Body;
@@ -34,6 +35,7 @@ class GameObject;
 class Physics2DManager;
 class Rigidbody2D;
 struct ModuleCallbackRegistry;
+struct RaycastHit2D;
 struct PlayerLoopHooks;
 
 struct Physics2DState
@@ -69,6 +71,9 @@ public:
 
     void FixedUpdate() override;
     void DynamicUpdate() override;
+    // True when the 3D ray meets a 2D collider; the nearest in the ray's depth order.
+    bool GetRayIntersection(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, RaycastHit2D& hit,
+                            float distance) const;
     // The game object of the collider's attached Rigidbody2D, else the
     // collider's own; null without a collider.
     GameObject* GetHitGameObject(Collider2D* collider) const;

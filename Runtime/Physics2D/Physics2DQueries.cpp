@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_chain_shape.h>
@@ -32,6 +33,8 @@ constexpr float kInfiniteCastLength = 100000.0f;
 constexpr float kStartTouchTime = 1.1920929e-6f;
 constexpr float kMinOverlapRadius = 1e-5f;
 constexpr float kOverlapDistance = 2.5e-5f;
+constexpr float kMinParallelZ = 1e-6f;
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 bool IsFinite(const Vector2f& v)
 {
@@ -482,6 +485,81 @@ Collider2D* OverlapCircle(const Vector2f& centre, float radius, uint32_t layerMa
     world->QueryAABB(&query, box);
     SortByDepth(colliders, 0);
     return colliders.empty() ? nullptr : colliders[0];
+}
+
+int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, RaycastHit2D* results,
+                       int capacity, float distance)
+{
+    if (capacity <= 0 || std::isnan(distance))
+        return 0;
+    const bool infinite = distance == std::numeric_limits<float>::infinity();
+    const float length = infinite ? kInfiniteCastLength : distance;
+    const float norm = std::sqrt(SqrMagnitude(direction));
+    if (!(norm > 0.0f) || !std::isfinite(norm))
+        return 0;
+    const Vector3f unit = direction / norm;
+    const float z0 = origin.z;
+    const float z1 = z0 + length * unit.z;
+    if (!(std::fabs(z0 - z1) > kMinParallelZ))
+        return 0;
+    const Vector3f end = origin + unit * length;
+    const QueryFilter2D filter(layerMask, std::min(z0, z1), std::max(z0, z1));
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    RunRayQuery(filter, Vector2f(origin.x, origin.y), Vector2f(end.x, end.y), true, hits);
+    const bool ascending = z1 > z0;
+    std::sort(hits.begin(), hits.end(), [ascending](const RaycastHit2D& a, const RaycastHit2D& b) {
+        const float za = ColliderDepth(*a.m_Collider);
+        const float zb = ColliderDepth(*b.m_Collider);
+        return ascending ? za < zb : za > zb;
+    });
+    int count = 0;
+    for (RaycastHit2D& hit : hits)
+    {
+        if (count == capacity)
+            break;
+        if (!(std::fabs(unit.z) > kMinParallelZ))
+            continue;
+        const float t = (ColliderDepth(*hit.m_Collider) - origin.z) / unit.z;
+        if (!(t > 0.0f))
+            continue;
+        const Vector2f point(origin.x + t * unit.x, origin.y + t * unit.y);
+        if (!hit.m_Collider->OverlapPoint(point))
+            continue;
+        hit.m_Point = hit.m_Centroid = point;
+        hit.m_Fraction = hit.m_Distance = infinite ? t : t / distance;
+        results[count++] = hit;
+    }
+    return count;
+}
+
+int CircleCastBatch(const dynamic_array<CircleCastRequest2D>& requests, dynamic_array<CircleCastResult2D>& results,
+                    uint32_t layerMask, int limit)
+{
+    const float skin = GetPhysics2DTuning().m_PolygonRadius;
+    int written = 0;
+    for (const CircleCastRequest2D& request : requests)
+    {
+        const Vector2f start(request.m_Start.x, request.m_Start.y);
+        const Vector2f delta(request.m_End.x - start.x, request.m_End.y - start.y);
+        const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+        RaycastHit2D hit;
+        if (CircleCast(start, delta, layerMask, &hit, 1, request.m_Radius, length, -kInf, kInf) == 0)
+            continue;
+        CircleCastResult2D result;
+        result.m_Index = request.m_Index;
+        result.m_Position = Vector3f(hit.m_Centroid.x + hit.m_Normal.x * skin, hit.m_Centroid.y + hit.m_Normal.y * skin,
+                                     request.m_End.z);
+        result.m_Normal = Vector3f(hit.m_Normal.x, hit.m_Normal.y, 0.0f);
+        result.m_ColliderID = hit.m_Collider->GetInstanceID();
+        const Rigidbody2D* body = hit.m_Collider->GetAttachedBody();
+        result.m_BodyID = body != nullptr ? body->GetInstanceID() : result.m_ColliderID;
+        if (results.size() <= static_cast<size_t>(written))
+            results.resize(written + 1);
+        results[written] = result;
+        if (written++ == limit)
+            return written;
+    }
+    return written;
 }
 
 bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)

@@ -179,3 +179,63 @@ TEST_F(Physics2DTest, QueriesOnBadInputFindNothing)
 }
 } // namespace
 } // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(Physics2DTest, A3DRayMeetsTheCollidersInItsDepthOrder)
+{
+    GameObject& front = Make("Front", {"BoxCollider2D"}, Vector3f(0, 0, 1));
+    GameObject& back = Make("Back", {"BoxCollider2D"}, Vector3f(0.3f, 0, 4));
+    Make("Aside", {"BoxCollider2D"}, Vector3f(5, 0, 2));
+    RaycastHit2D hits[4];
+    // From in front of both, looking down +z through (0.1, 0).
+    ASSERT_EQ(GetRayIntersection(Vector3f(0.1f, 0, -10), Vector3f(0, 0, 2), kAllLayers2D, hits, 4, kInf), 2);
+    EXPECT_EQ(hits[0].m_Collider, &Get<BoxCollider2D>(front));
+    EXPECT_EQ(hits[1].m_Collider, &Get<BoxCollider2D>(back));
+    EXPECT_FLOAT_EQ(hits[0].m_Fraction, 11.0f); // t itself for an infinite distance
+    EXPECT_FLOAT_EQ(hits[1].m_Distance, 14.0f);
+    // From behind, the order turns round; the distance scales the fraction.
+    ASSERT_EQ(GetRayIntersection(Vector3f(0.1f, 0, 10), Vector3f(0, 0, -1), kAllLayers2D, hits, 4, 20.0f), 2);
+    EXPECT_EQ(hits[0].m_Collider, &Get<BoxCollider2D>(back));
+    EXPECT_FLOAT_EQ(hits[0].m_Fraction, 6.0f / 20.0f);
+    // A ray parallel to the plane, or one that ends before the colliders, finds nothing.
+    EXPECT_EQ(GetRayIntersection(Vector3f(-3, 0, 1), Vector3f(1, 0, 0), kAllLayers2D, hits, 4, kInf), 0);
+    EXPECT_EQ(GetRayIntersection(Vector3f(0.1f, 0, -10), Vector3f(0, 0, 1), kAllLayers2D, hits, 4, 5.0f), 0);
+    // The manager answers with the nearest one.
+    RaycastHit2D nearest;
+    EXPECT_TRUE(Manager().GetRayIntersection(Vector3f(0.1f, 0, -10), Vector3f(0, 0, 1), kAllLayers2D, nearest, kInf));
+    EXPECT_EQ(Manager().GetHitGameObject(nearest.m_Collider), &front);
+}
+
+TEST_F(Physics2DTest, ACircleCastBatchWritesOneResultPerHitUpToTheLimit)
+{
+    GameObject& wall = Make("Wall", {"BoxCollider2D", "Rigidbody2D"}, Vector3f(3, 0, 0));
+    Get<Rigidbody2D>(wall).SetIsKinematic(true);
+    dynamic_array<CircleCastRequest2D> requests(kMemTempAlloc);
+    for (int i = 0; i < 3; ++i)
+    {
+        CircleCastRequest2D request;
+        request.m_Index = 10 + i;
+        request.m_Start = Vector3f(0, i == 1 ? 5.0f : 0.0f, 0); // request 11 passes above the wall
+        request.m_End = Vector3f(6, i == 1 ? 5.0f : 0.0f, 7);
+        request.m_Radius = 0.25f;
+        requests.push_back(request);
+    }
+    dynamic_array<CircleCastResult2D> results(kMemTempAlloc);
+    ASSERT_EQ(CircleCastBatch(requests, results, kAllLayers2D, 5), 2);
+    EXPECT_EQ(results[0].m_Index, 10);
+    EXPECT_EQ(results[1].m_Index, 12);
+    EXPECT_EQ(results[0].m_ColliderID, Get<BoxCollider2D>(wall).GetInstanceID());
+    EXPECT_EQ(results[0].m_BodyID, Get<Rigidbody2D>(wall).GetInstanceID());
+    // Box2D's cast stops with the circle's centre 0.245 before the face at
+    // 2.5 (radius and skin less three linear slops); the skin pushes it back.
+    EXPECT_NEAR(results[0].m_Position.x, 2.5f - 0.245f - 0.01f, 1e-4f);
+    EXPECT_EQ(results[0].m_Position.z, 7.0f);
+    EXPECT_NEAR(results[0].m_Normal.x, -1.0f, 1e-4f);
+    // The result of index 0 is the limit: the batch ends after it.
+    EXPECT_EQ(CircleCastBatch(requests, results, kAllLayers2D, 0), 1);
+}
+} // namespace
+} // namespace Nuvra::Testing
