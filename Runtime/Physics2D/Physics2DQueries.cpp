@@ -52,6 +52,7 @@ struct QueryFilter2D
     uint32_t m_LayerMask;
     float m_MinDepth;
     float m_MaxDepth;
+    bool m_AnyDepth;
     bool m_HitTriggers;
 
     QueryFilter2D(uint32_t layerMask, float minDepth, float maxDepth) : m_LayerMask(layerMask)
@@ -64,6 +65,8 @@ struct QueryFilter2D
                                                                            : maxDepth;
         if (!(m_MinDepth < m_MaxDepth))
             std::swap(m_MinDepth, m_MaxDepth);
+        // Every z passes the full range: no transform needs reading then.
+        m_AnyDepth = m_MinDepth == -FLT_MAX && m_MaxDepth == FLT_MAX;
         const Physics2DSettings* settings = GetPhysics2DSettings();
         m_HitTriggers = settings == nullptr || settings->GetQueriesHitTriggers();
     }
@@ -77,6 +80,8 @@ struct QueryFilter2D
             return nullptr;
         if ((m_LayerMask & (1u << (collider->GetGameObject().GetLayer() & 31))) == 0)
             return nullptr;
+        if (m_AnyDepth)
+            return collider;
         const float z = ColliderDepth(*collider);
         return z >= m_MinDepth && z <= m_MaxDepth ? collider : nullptr;
     }
