@@ -3,6 +3,7 @@
 
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestFixture.h"
@@ -10,6 +11,9 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
+
+#include <cmath>
+#include <limits>
 
 namespace Nuvra::Testing
 {
@@ -168,6 +172,59 @@ TEST_F(Physics2DTest, RemovingTheBodyMovesItsCollidersUpOrToTheGround)
     EXPECT_EQ(loneBox.GetFirstFixtureBody(), GetPhysics2DGroundBody());
     EXPECT_TRUE(middleBox.OverlapPoint(Vector2f(2, 0)));
     EXPECT_TRUE(loneBox.OverlapPoint(Vector2f(5, 0)));
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// Box2D stops the process on a non-finite pose; the body refuses such input.
+TEST_F(Physics2DTest, NonFiniteTargetsLeaveTheBodyWhereItIs)
+{
+    GameObject& go = Make("Body", {"Rigidbody2D", "BoxCollider2D"}, Vector3f(1, 2, 0));
+    Rigidbody2D& body = Get<Rigidbody2D>(go);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    go.GetTransform().SetPosition(Vector3f(nan, 0, 0));
+    body.MovePosition(Vector2f(inf, 0));
+    body.MoveRotation(nan);
+    EXPECT_EQ(body.GetBody()->GetPosition(), b2Vec2(1, 2));
+    EXPECT_EQ(body.GetBody()->GetLinearVelocity(), b2Vec2(0, 0));
+    EXPECT_EQ(body.GetBody()->GetAngularVelocity(), 0.0f);
+    // Settings that are not numbers load in range.
+    body.SetGravityScale(nan);
+    EXPECT_EQ(body.GetGravityScale(), 1.0f);
+    Settings().SetGravity(Vector2f(nan, 0));
+    Settings().CheckConsistency();
+    EXPECT_EQ(Settings().GetGravity().y, -9.81f);
+}
+
+TEST_F(Physics2DTest, RootMotionMovesKinematicBodiesAndIsMarkedHandled)
+{
+    GameObject& go = Make("Body", {"Rigidbody2D"}, Vector3f(1, 1, 0));
+    Rigidbody2D& body = Get<Rigidbody2D>(go);
+    body.SetIsKinematic(true);
+    AnimatorMove2D move;
+    move.m_DeltaPosition = Vector3f(0.5f, -0.25f, 3.0f);
+    move.m_TargetRotation = Quaternionf(0, 0, std::sin(0.25f), std::cos(0.25f));
+    go.SendMessageAny(kOnAnimatorMoveBuiltin, MessageData{kMessageParameterAnimatorMove, reinterpret_cast<uintptr_t>(&move), nullptr});
+    EXPECT_EQ(move.m_Handled, 1);
+    EXPECT_EQ(body.GetBody()->GetPosition(), b2Vec2(1.5f, 0.75f));
+    EXPECT_NEAR(body.GetBody()->GetAngle(), 0.5f, 1e-6f);
+    // A handled record is left alone.
+    go.SendMessageAny(kOnAnimatorMoveBuiltin, MessageData{kMessageParameterAnimatorMove, reinterpret_cast<uintptr_t>(&move), nullptr});
+    EXPECT_EQ(body.GetBody()->GetPosition(), b2Vec2(1.5f, 0.75f));
+
+    // A dynamic body gets the motion as velocity, reached in the next step.
+    body.SetIsKinematic(false);
+    body.SetGravityScale(0.0f);
+    move.m_Handled = 0;
+    move.m_DeltaPosition = Vector3f(0.2f, 0, 0);
+    move.m_TargetRotation = Quaternionf::Identity();
+    go.SendMessageAny(kOnAnimatorMoveBuiltin, MessageData{kMessageParameterAnimatorMove, reinterpret_cast<uintptr_t>(&move), nullptr});
+    EXPECT_FLOAT_EQ(body.GetBody()->GetLinearVelocity().x, 0.2f * Clock().m_InverseDeltaTime);
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -1,12 +1,14 @@
 // The 2D world's step: depth-ordered write-back, interpolation and
 // extrapolation between steps, broken poses, and the empty-world rebuild.
 
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Tests/Runtime/Physics2D/Physics2DTestFixture.h"
 
 #include <box2d/b2_body.h>
@@ -199,6 +201,34 @@ TEST_F(Physics2DTest, OnlyAnEmptyWorldIsRebuiltAfterASceneUnload)
     RecreatePhysics2DWorldIfEmpty();
     EXPECT_EQ(GetPhysics2DWorld()->GetGravity(), b2Vec2(0, -3));
     EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), 1);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(Physics2DTest, TheModuleAndTheLoopHooksDriveTheManager)
+{
+    // The hooks reach whatever manager the module published.
+    GameObject& go = Make("Body", {"Rigidbody2D"});
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    ASSERT_NE(hooks.physics2DFixedStep, nullptr);
+    ASSERT_NE(hooks.physics2DAfterFixedLoop, nullptr);
+    hooks.physics2DFixedStep();
+    EXPECT_LT(go.GetTransform().GetPosition().y, 0.0f);
+
+    ModuleCallbackRegistry registry;
+    RegisterPhysics2DModule(registry);
+    IPhysics2D* ours = GetPhysics2DModule();
+    SetPhysics2DModule(nullptr);
+    registry.m_Initialize.Invoke();
+    EXPECT_NE(GetPhysics2DModule(), nullptr);
+    EXPECT_NE(GetPhysics2DModule(), ours);
+    registry.m_Cleanup.Invoke();
+    EXPECT_EQ(GetPhysics2DModule(), nullptr);
+    SetPhysics2DModule(ours);
 }
 } // namespace
 } // namespace Nuvra::Testing
