@@ -273,6 +273,12 @@ void Collider2D::DestroyFixtures(bool recreating)
     m_BodyMatrix.SetIdentity();
 }
 
+void Collider2D::ForgetWorld()
+{
+    m_Fixtures.clear();
+    m_BodyMatrix.SetIdentity();
+}
+
 b2Body* Collider2D::FindBodyAndMatrix(const Rigidbody2D* ignoreBody, Matrix4x4f& matrix, Vector3f& bodyPosition) const
 {
     Transform& transform = GetGameObject().GetTransform();

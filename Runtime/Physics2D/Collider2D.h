@@ -56,6 +56,8 @@ public:
     // fixtures and, while enabled and active, creates them again.
     void Recreate(bool wakeContacts, const Rigidbody2D* ignoreBody);
     void DestroyFixtures(bool recreating);
+    // The world is going away with the fixtures in it: forget them.
+    void ForgetWorld();
     // The shape onto a body; nothing when inactive.
     virtual void CreateFixtures(const Rigidbody2D* ignoreBody) = 0;
 

@@ -14,6 +14,7 @@
 #include "Runtime/Player/PlayerLoopHooks.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -44,6 +45,16 @@ void DestroyWorld(Physics2DState& state)
 {
     if (state.m_World == nullptr)
         return;
+    // Components outliving the world (a shutdown that frees classes before
+    // objects) must not reach into its freed bodies and fixtures.
+    for (b2Body* body = state.m_World->GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            if (auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer))
+                collider->ForgetWorld();
+        if (auto* rigidbody = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer))
+            rigidbody->ForgetWorld();
+    }
     state.m_World->DestroyBody(state.m_GroundBody);
     delete state.m_World;
     state.m_World = nullptr;

@@ -171,6 +171,15 @@ void Rigidbody2D::DestroyBody()
         manager->RemoveFromLists(*this);
 }
 
+void Rigidbody2D::ForgetWorld()
+{
+    m_Body = nullptr;
+    m_FreezeXJoint = nullptr;
+    m_FreezeYJoint = nullptr;
+    m_DepthNode.Unlink();
+    m_InterpolationNode.Unlink();
+}
+
 void Rigidbody2D::ResetPoses()
 {
     m_HasPoses = false;

@@ -119,6 +119,8 @@ public:
     void SetWritingOwnPose(bool value) { m_WritingOwnPose = value; }
     // Back to the transform's pose: previous = current = last written, no poses.
     void ResetPoses();
+    // The world is going away with the body in it: forget the body and joints.
+    void ForgetWorld();
 
 protected:
     ~Rigidbody2D() override;

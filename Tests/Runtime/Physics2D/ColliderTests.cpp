@@ -112,6 +112,9 @@ TEST_F(Physics2DTest, CollidersFollowTheirBodyOrTheGround)
     EXPECT_EQ(onBody.GetAttachedBody(), &Get<Rigidbody2D>(parent));
     EXPECT_EQ(onGround.GetAttachedBody(), nullptr);
     EXPECT_EQ(onGround.GetFirstFixtureBody(), GetPhysics2DGroundBody());
+    // A body added after its collider takes the collider over.
+    GameObject& late = Make("Late", {"BoxCollider2D", "Rigidbody2D"}, Vector3f(-10, 0, 0));
+    EXPECT_EQ(Get<BoxCollider2D>(late).GetAttachedBody(), &Get<Rigidbody2D>(late));
 
     // The simulation moving the body carries the child's fixture (in the
     // body's frame) along without a rebuild.

@@ -232,3 +232,23 @@ TEST_F(Physics2DTest, TheModuleAndTheLoopHooksDriveTheManager)
 }
 } // namespace
 } // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// Regression: components still alive when the world went away reached into
+// its freed bodies and fixtures when they were destroyed later.
+TEST_F(Physics2DTest, ComponentsOutlivingTheWorldLetGoOfIt)
+{
+    GameObject& go = Make("Body", {"Rigidbody2D", "BoxCollider2D"});
+    Get<Rigidbody2D>(go).SetConstraints(Rigidbody2D::kFreezePositionX);
+    Physics2DSettings::CleanupClass();
+    EXPECT_EQ(Get<Rigidbody2D>(go).GetBody(), nullptr);
+    EXPECT_TRUE(Get<BoxCollider2D>(go).GetFixtures().empty());
+    DestroyObjectChecked(&go, true);
+    Physics2DSettings::InitializeClass();
+    EXPECT_NE(GetPhysics2DWorld(), nullptr);
+}
+} // namespace
+} // namespace Nuvra::Testing
