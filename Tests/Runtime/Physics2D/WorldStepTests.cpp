@@ -1,6 +1,7 @@
 // The 2D world's step: depth-ordered write-back, interpolation and
 // extrapolation between steps, broken poses, and the empty-world rebuild.
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
@@ -193,12 +194,13 @@ TEST_F(Physics2DTest, OnlyAnEmptyWorldIsRebuiltAfterASceneUnload)
     // A changed world gravity marks the world: a rebuilt one takes the settings' gravity.
     GetPhysics2DWorld()->SetGravity(b2Vec2(1, 1));
     GameObject& wall = Make("Wall", {"BoxCollider2D"});
-    RecreatePhysics2DWorldIfEmpty();
+    // Scene loading runs the after-unload array; the settings class registered the rebuild there.
+    GetGlobalCallbacks().m_ScenesUnloadedForLoad.Invoke();
     EXPECT_EQ(GetPhysics2DWorld()->GetGravity(), b2Vec2(1, 1));
     EXPECT_EQ(Get<BoxCollider2D>(wall).GetFirstFixtureBody(), GetPhysics2DGroundBody());
 
     DestroyObjectChecked(&wall, true);
-    RecreatePhysics2DWorldIfEmpty();
+    GetGlobalCallbacks().m_ScenesUnloadedForLoad.Invoke();
     EXPECT_EQ(GetPhysics2DWorld()->GetGravity(), b2Vec2(0, -3));
     EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), 1);
 }
