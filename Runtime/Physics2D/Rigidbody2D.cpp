@@ -691,7 +691,10 @@ void Rigidbody2D::AnimatorMove(AnimatorMove2D& move)
             const Physics2DSettings* settings = GetPhysics2DSettings();
             const Vector2f gravity = settings != nullptr ? settings->GetGravity() : Vector2f(0.0f, -9.81f);
             const float factor = -(1.0f - move.m_GravityWeight) * m_GravityScale * m_Mass;
-            m_Body->ApplyForceToCenter(b2Vec2(factor * gravity.x, factor * gravity.y), false);
+            const b2Vec2 force(factor * gravity.x, factor * gravity.y);
+            // A broken record must not poison the body's velocity.
+            if (IsFinite(force))
+                m_Body->ApplyForceToCenter(force, false);
         }
         const float inverseDelta = GetTimeManagerInterface().GetInverseDeltaTime();
         const Vector3f animatorVelocity = move.m_DeltaPosition * inverseDelta;
