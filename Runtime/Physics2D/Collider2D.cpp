@@ -284,12 +284,20 @@ b2Body* Collider2D::FindBodyAndMatrix(const Rigidbody2D* ignoreBody, Matrix4x4f&
     Transform& transform = GetGameObject().GetTransform();
     Matrix4x4f localToWorld;
     transform.GetLocalToWorldMatrixCached(localToWorld);
-    Rigidbody2D* rigidbody = Rigidbody2D::FindRigidbody2DInParents(GetGameObject(), ignoreBody);
-    while (rigidbody != nullptr && rigidbody->GetBody() == nullptr)
-        rigidbody = rigidbody->GetGameObject().GetTransform().GetParent() != nullptr
-                        ? Rigidbody2D::FindRigidbody2DInParents(
-                              *rigidbody->GetGameObject().GetTransform().GetParent()->GetGameObjectPtr(), ignoreBody)
-                        : nullptr;
+    // The nearest active Rigidbody2D that has a Box2D body, the collider's own first.
+    Rigidbody2D* rigidbody = nullptr;
+    for (Transform* at = &transform; at != nullptr && rigidbody == nullptr; at = at->GetParent())
+    {
+        Rigidbody2D* candidate =
+            at->GetGameObjectPtr() != nullptr ? Rigidbody2D::FindRigidbody2DInParents(*at->GetGameObjectPtr(), ignoreBody)
+                                              : nullptr;
+        if (candidate == nullptr)
+            break;
+        if (candidate->GetBody() != nullptr)
+            rigidbody = candidate;
+        else
+            at = &candidate->GetGameObject().GetTransform();
+    }
     if (rigidbody == nullptr)
     {
         matrix = localToWorld;
