@@ -53,7 +53,7 @@ TEST_F(Physics2DTest, ARayCollectsEveryColliderOnceNearestFirst)
     b2FixtureDef def;
     def.shape = &shape;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&far);
-    GetPhysics2DGroundBody()->CreateFixture(&def);
+    b2Fixture* second = GetPhysics2DGroundBody()->CreateFixture(&def);
 
     RaycastHit2D hits[8];
     ASSERT_EQ(LinecastAll(Vector2f(0, 0), Vector2f(10, 0), hits), 2);
@@ -67,6 +67,8 @@ TEST_F(Physics2DTest, ARayCollectsEveryColliderOnceNearestFirst)
     // Capacity cuts the list from the far end.
     EXPECT_EQ(Linecast(Vector2f(0, 0), Vector2f(10, 0), kAllLayers2D, false, -kInf, kInf, hits, 1), 1);
     EXPECT_EQ(hits[0].m_Collider, &near);
+    // The collider does not own the extra fixture: it goes before the collider does.
+    GetPhysics2DGroundBody()->DestroyFixture(second);
 }
 
 TEST_F(Physics2DTest, ACircleCastOfInfiniteDistanceReportsTheDistanceAsFraction)
