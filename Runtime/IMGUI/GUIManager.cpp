@@ -403,8 +403,9 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
     MoveKeyboardStateIn(display, state);
     state.m_PixelsPerPoint = 1.0f;
     GUIWindows& windows = GetGUIWindows();
+    ScriptBehaviour* dialog = GetGUIAuthorizationDialog().GetDialogBehaviour();
 
-    if (m_Behaviours.IsEmptyHead())
+    if (dialog == nullptr && m_Behaviours.IsEmptyHead())
     {
         MoveKeyboardStateOut(display, state);
         windows.ReleaseScriptHandles(state);
@@ -417,7 +418,13 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
         (state.m_Event->m_Character == kCharacterTab || state.m_Event->m_Character == kCharacterBackTab))
         tabDirection = (state.m_Event->m_Modifiers & kEventModifierShift) != 0 ? -1 : 1;
 
-    CollectParticipants(state, display);
+    if (dialog != nullptr)
+    {
+        m_LayoutCandidates.clear();
+        m_LayoutCandidates.push_back(dialog->GetInstanceID());
+    }
+    else
+        CollectParticipants(state, display);
     ClearParticipants();
     RunLayoutPass(state, display);
     if (frontToBack)

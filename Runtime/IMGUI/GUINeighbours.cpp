@@ -14,7 +14,13 @@ class NullGUIWindows final : public GUIWindows
 {
 };
 
+class NullGUIAuthorizationDialog final : public GUIAuthorizationDialog
+{
+};
+
 NullGUIDrawing s_NullDrawing;
+NullGUIAuthorizationDialog s_NullDialog;
+constinit ServiceSlot<GUIAuthorizationDialog> s_Dialog(s_NullDialog);
 NullGUIWindows s_NullWindows;
 constinit ServiceSlot<GUIDrawing> s_Drawing(s_NullDrawing);
 constinit ServiceSlot<GUIWindows> s_Windows(s_NullWindows);
@@ -32,4 +38,6 @@ GUIDrawing& GetGUIDrawing() { return s_Drawing.Get(); }
 GUIDrawing* SetGUIDrawing(GUIDrawing* drawing) { return s_Drawing.Install(drawing); }
 GUIWindows& GetGUIWindows() { return s_Windows.Get(); }
 GUIWindows* SetGUIWindows(GUIWindows* windows) { return s_Windows.Install(windows); }
+GUIAuthorizationDialog& GetGUIAuthorizationDialog() { return s_Dialog.Get(); }
+GUIAuthorizationDialog* SetGUIAuthorizationDialog(GUIAuthorizationDialog* dialog) { return s_Dialog.Install(dialog); }
 } // namespace Nuvra

@@ -1,6 +1,7 @@
 #pragma once
-// The two neighbours of the GUI state and pass that live elsewhere: drawing
-// (styles, the render state of the GUI shaders) and GUI windows. Each sits
+// The neighbours of the GUI state and pass that live elsewhere: drawing
+// (styles, the render state of the GUI shaders), GUI windows and the
+// user-authorization dialog. Each sits
 // behind a service slot whose fallback does nothing, so the pass runs the
 // same with or without them:
 //
@@ -21,6 +22,7 @@ namespace Nuvra
 {
 class GUIState;
 class GUIStyle;
+class ScriptBehaviour;
 class GUIWindowList;
 struct ControlIDList;
 
@@ -75,9 +77,23 @@ protected:
     ~GUIWindows() = default;
 };
 
+// While a user-authorization request is pending, its dialog's script
+// component has the GUI to itself.
+class GUIAuthorizationDialog
+{
+public:
+    // The dialog's script component; null when no request is pending.
+    virtual ScriptBehaviour* GetDialogBehaviour() { return nullptr; }
+
+protected:
+    ~GUIAuthorizationDialog() = default;
+};
+
 GUIDrawing& GetGUIDrawing();
 // Installs drawing (null: the fallback); answers the one it replaces.
 GUIDrawing* SetGUIDrawing(GUIDrawing* drawing);
 GUIWindows& GetGUIWindows();
 GUIWindows* SetGUIWindows(GUIWindows* windows);
+GUIAuthorizationDialog& GetGUIAuthorizationDialog();
+GUIAuthorizationDialog* SetGUIAuthorizationDialog(GUIAuthorizationDialog* dialog);
 } // namespace Nuvra

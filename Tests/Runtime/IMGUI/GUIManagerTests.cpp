@@ -326,6 +326,27 @@ TEST_F(GUIPassTest, ABehaviourDestroyedOrDisabledByAnotherOnGUIIsSkipped)
     EXPECT_EQ(Take(), (Calls{"windows:8", "1:8", "3:8", "end-windows:8", "windows:4", "1:4", "end-windows:4"}));
 }
 
+TEST_F(GUIPassTest, APendingAuthorizationDialogHasTheGUIToItself)
+{
+    struct Dialog final : GUIAuthorizationDialog
+    {
+        ScriptBehaviour* GetDialogBehaviour() override { return m_Behaviour; }
+        ScriptBehaviour* m_Behaviour = nullptr;
+    } dialog;
+    GUIAuthorizationDialog* previous = SetGUIAuthorizationDialog(&dialog);
+    AddProbe(1, false);
+    AddProbe(2);
+    Answers().m_TargetDisplays = 4; // display 2 only: the dialog ignores the mask
+    dialog.m_Behaviour = AddProbe(3);
+    GUIManager::RepaintDisplay(0);
+    EXPECT_EQ(Take(), (Calls{"windows:8", "3:8", "end-windows:8", "windows:7", "3:7", "end-windows:7"}));
+    // Without a request the behaviours have the GUI back.
+    dialog.m_Behaviour = nullptr;
+    GUIManager::RepaintDisplay(0);
+    EXPECT_EQ(Take(), (Calls{"1:7", "windows:8", "2:8", "end-windows:8", "windows:7", "2:7", "end-windows:7"}));
+    SetGUIAuthorizationDialog(previous);
+}
+
 TEST_F(GUIPassTest, TheModuleInstallsItselfAndItsHooksAndTakesThemAway)
 {
     IMGUIModule* module = GetIMGUIModule();
