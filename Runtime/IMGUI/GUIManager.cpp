@@ -39,26 +39,10 @@ bool IsValidDisplay(int32_t display)
     return display >= 0 && display < kGUIDisplayCount;
 }
 
-void InvokeMakeMasterEventCurrent(int32_t display)
-{
-    ScriptingInvocation invocation(GetGUIScriptingClasses().m_MakeMasterEventCurrent);
-    if (!invocation.HasMethod())
-        return;
-    invocation.m_Arguments.AddInt(display);
-    ScriptingObjectPtr exception = nullptr;
-    invocation.Invoke(exception);
-}
-
 void InvokeSetMouseMoved()
 {
-    const CommonScriptingClasses* classes = GetCommonScriptingClasses();
-    if (classes == nullptr)
-        return;
-    ScriptingInvocation invocation(classes->m_SendMouseEventsSetMouseMoved.m_Method);
-    if (!invocation.HasMethod())
-        return;
-    ScriptingObjectPtr exception = nullptr;
-    invocation.Invoke(exception);
+    if (const CommonScriptingClasses* classes = GetCommonScriptingClasses())
+        InvokeGUIHelper(classes->m_SendMouseEventsSetMouseMoved.m_Method, {});
 }
 
 // Keeps the display on the display stack for one event, whichever way the event ends.
@@ -397,7 +381,7 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
     if (statePointer == nullptr)
         return;
     GUIState& state = *statePointer;
-    InvokeMakeMasterEventCurrent(display);
+    InvokeGUIHelper(GetGUIScriptingClasses().m_MakeMasterEventCurrent, {display});
     state.CopyEvent(event);
     DisplayScope displayScope(display);
     MoveKeyboardStateIn(display, state);

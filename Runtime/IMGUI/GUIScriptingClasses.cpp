@@ -2,6 +2,7 @@
 
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClassLookup.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 
 namespace Nuvra
 {
@@ -41,6 +42,17 @@ const GUIScriptingClasses& GetGUIScriptingClasses()
         s_Built = true;
     }
     return s_Classes;
+}
+
+void InvokeGUIHelper(ScriptingMethodPtr method, std::initializer_list<int32_t> arguments)
+{
+    ScriptingInvocation invocation(method);
+    if (!invocation.HasMethod())
+        return;
+    for (int32_t argument : arguments)
+        invocation.m_Arguments.AddInt(argument);
+    ScriptingObjectPtr exception = nullptr;
+    invocation.Invoke(exception);
 }
 
 void ReleaseGUIScriptingClasses()

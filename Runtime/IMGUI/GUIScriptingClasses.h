@@ -11,6 +11,9 @@
 
 #include "Platform/Vorpex/ScriptingServices.h"
 
+#include <cstdint>
+#include <initializer_list>
+
 namespace Nuvra
 {
 struct GUIScriptingClasses
@@ -28,4 +31,8 @@ struct GUIScriptingClasses
 
 const GUIScriptingClasses& GetGUIScriptingClasses();
 void ReleaseGUIScriptingClasses();
+
+// Calls a static helper with int arguments; nothing when the method is
+// absent. An exception it raises is logged by the invocation.
+void InvokeGUIHelper(ScriptingMethodPtr method, std::initializer_list<int32_t> arguments);
 } // namespace Nuvra

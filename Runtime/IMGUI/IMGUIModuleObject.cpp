@@ -24,28 +24,6 @@ bool s_ClassCacheRegistered = false;
 
 void NothingToDo() {}
 
-void InvokeBeginGUI(int32_t skinMode, int32_t instanceID, int32_t layoutType)
-{
-    ScriptingInvocation invocation(GetGUIScriptingClasses().m_BeginGUI);
-    if (!invocation.HasMethod())
-        return;
-    invocation.m_Arguments.AddInt(skinMode);
-    invocation.m_Arguments.AddInt(instanceID);
-    invocation.m_Arguments.AddInt(layoutType);
-    ScriptingObjectPtr exception = nullptr;
-    invocation.Invoke(exception);
-}
-
-void InvokeEndGUI(int32_t layoutType)
-{
-    ScriptingInvocation invocation(GetGUIScriptingClasses().m_EndGUI);
-    if (!invocation.HasMethod())
-        return;
-    invocation.m_Arguments.AddInt(layoutType);
-    ScriptingObjectPtr exception = nullptr;
-    invocation.Invoke(exception);
-}
-
 // Whether the managed GUI takes the exception as its own way out of OnGUI.
 bool InvokeEndGUIFromException(ScriptingObjectPtr thrown)
 {
@@ -114,7 +92,8 @@ bool DoBehaviourGUI(int32_t display, ControlIDList& list, int32_t layoutType, in
     GUIState& state = *statePointer;
     GUIClip::Begin(state);
     state.BeginOnGUI(list);
-    InvokeBeginGUI(skinMode, instanceID, layoutType);
+    const GUIScriptingClasses& classes = GetGUIScriptingClasses();
+    InvokeGUIHelper(classes.m_BeginGUI, {skinMode, instanceID, layoutType});
 
     ScriptingInvocation onGUI(static_cast<ScriptingMethodPtr>(onGUIMethod));
     onGUI.m_Object = instance;
@@ -136,7 +115,7 @@ bool DoBehaviourGUI(int32_t display, ControlIDList& list, int32_t layoutType, in
         }
         return state.IsEventUsed();
     }
-    InvokeEndGUI(layoutType);
+    InvokeGUIHelper(classes.m_EndGUI, {layoutType});
     state.EndOnGUI();
     GUIClip::End(state);
     return state.IsEventUsed();
