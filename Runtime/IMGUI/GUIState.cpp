@@ -107,33 +107,7 @@ int32_t GUIState::GetControlID(int32_t hint, int32_t focusType, const Rectf* rec
     ControlIDList* list = m_CurrentControlIDList;
     if (list == nullptr)
         return m_Shared->m_NextControlID++;
-    const int32_t type = m_Event->GetType();
-    if (type == kGUIEventUsed)
-        return -1;
-
-    const bool focusable = (focusType & 1) != 0 || focusType > kFocusNative;
-    ControlIDEntry* entry = nullptr;
-    for (size_t i = list->m_Cursor; i < list->m_Entries.size(); ++i)
-    {
-        if (list->m_Entries[i].m_Hint == hint)
-        {
-            entry = &list->m_Entries[i];
-            list->m_Cursor = i + 1;
-            break;
-        }
-    }
-    if (entry == nullptr)
-    {
-        list->m_Entries.push_back(ControlIDEntry{hint, m_Shared->m_NextControlID++, static_cast<uint8_t>(focusable)});
-        entry = &list->m_Entries.back();
-        list->m_Cursor = list->m_Entries.size();
-    }
-    const int32_t controlID = entry->m_ControlID;
-
-    if (type == kGUIEventKeyDown && m_Enabled == 1 && focusable)
-        RecordKeyboardNavigation(*list, controlID);
-    if (rect != nullptr && type != kGUIEventLayout && focusable)
-        entry->m_Rect = *rect;
+    const int32_t controlID = m_Event->GetType() == kGUIEventUsed ? -1 : MatchControlID(*list, hint, focusType, rect);
 
     if (focusType != kFocusNative && m_HasNextControlName)
     {
@@ -150,6 +124,33 @@ int32_t GUIState::GetControlID(int32_t hint, int32_t focusType, const Rectf* rec
         m_HasNextControlName = false;
     }
     return controlID;
+}
+
+int32_t GUIState::MatchControlID(ControlIDList& list, int32_t hint, int32_t focusType, const Rectf* rect)
+{
+    const bool focusable = (focusType & 1) != 0 || focusType > kFocusNative;
+    ControlIDEntry* entry = nullptr;
+    for (size_t i = list.m_Cursor; i < list.m_Entries.size(); ++i)
+    {
+        if (list.m_Entries[i].m_Hint == hint)
+        {
+            entry = &list.m_Entries[i];
+            list.m_Cursor = i + 1;
+            break;
+        }
+    }
+    if (entry == nullptr)
+    {
+        list.m_Entries.push_back(ControlIDEntry{hint, m_Shared->m_NextControlID++, static_cast<uint8_t>(focusable)});
+        entry = &list.m_Entries.back();
+        list.m_Cursor = list.m_Entries.size();
+    }
+    const int32_t type = m_Event->GetType();
+    if (type == kGUIEventKeyDown && m_Enabled == 1 && focusable)
+        RecordKeyboardNavigation(list, entry->m_ControlID);
+    if (rect != nullptr && type != kGUIEventLayout && focusable)
+        entry->m_Rect = *rect;
+    return entry->m_ControlID;
 }
 
 int32_t GUIState::GetFilteredType(const InputEvent& event) const

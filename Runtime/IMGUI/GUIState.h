@@ -173,6 +173,9 @@ public:
     float m_PixelsPerPoint = 1.0f;
 
 private:
+    // The list's entry for the hint (appended when none is left), with the
+    // keyboard bookkeeping and the rectangle; its control ID.
+    int32_t MatchControlID(ControlIDList& list, int32_t hint, int32_t focusType, const Rectf* rect);
     void RecordKeyboardNavigation(ControlIDList& list, int32_t controlID);
 
     GUISharedState* m_Shared;

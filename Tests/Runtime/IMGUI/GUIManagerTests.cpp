@@ -227,6 +227,21 @@ TEST_F(GUIPassTest, TabAndCharacter25MoveKeyboardControlInTheShiftDirection)
     }
 }
 
+TEST_F(GUIPassTest, TabInAFocusedWindowStaysAmongItsControls)
+{
+    AddProbe(1);
+    ControlIDList window;
+    window.m_First = 900;
+    window.m_Last = 901;
+    m_Windows.m_FocusedList = &window;
+    RecordOnRepaint([](GUIState& state) { return "keyboard " + std::to_string(state.m_KeyboardControl); });
+    Queue(kGUIEventKeyDown, 0, Vector2f(), kCharacterTab);
+    GUIManager::ProcessInputEvents();
+    GUIManager::RepaintDisplay(0);
+    const Calls calls = Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "keyboard 900"), calls.end());
+}
+
 TEST_F(GUIPassTest, TheTargetDisplayMaskSelectsTheDisplaysABehaviourRunsOn)
 {
     Answers().m_TargetDisplays = 1; // display 0

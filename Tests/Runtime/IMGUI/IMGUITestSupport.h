@@ -51,8 +51,10 @@ class RecordingWindows final : public GUIWindows
 public:
     void BeginWindows(GUIState& state) override;
     void EndWindows(GUIState& state) override;
+    ControlIDList* GetFocusedWindowControlIDList(GUIState&) override { return m_FocusedList; }
 
     bool m_UseMouseDown = false;
+    ControlIDList* m_FocusedList = nullptr; // the focused window's controls
 };
 
 class RecordingDrawing final : public GUIDrawing
