@@ -83,6 +83,19 @@ TEST_F(GUIPassTest, EqualDepthsKeepTheirListOrder)
                              "2:5", "windows:5", "3:5", "end-windows:5", "1:5"}));
 }
 
+TEST_F(GUIPassTest, TheWindowsAreDrawnOnceWhereTheDepthsCrossFromOneToZero)
+{
+    for (int32_t tag : {5, 6, 7})
+    {
+        AddProbe(tag);
+        SetProbeAction(tag, SetDepth(5 - (tag - 5) * 5)); // 5, 0, -5
+    }
+    GUIManager::RepaintDisplay(0);
+    const Calls calls = Take();
+    const Calls repaint(calls.begin() + 5, calls.end());
+    EXPECT_EQ(repaint, (Calls{"windows:7", "5:7", "end-windows:7", "6:7", "7:7"}));
+}
+
 TEST_F(GUIPassTest, AWindowThatUsesTheEventStillLetsItsParticipantSeeItAsUsed)
 {
     AddProbe(5);
