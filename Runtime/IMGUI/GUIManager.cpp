@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Memory/PoolAllocator.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUINeighbours.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
+#include <cassert>
 #include <new>
 #include <utility>
 
@@ -161,6 +163,7 @@ GUIManager* GUIManager::Get() { return s_Manager; }
 
 void GUIManager::AddBehaviour(BehaviourListNode& node)
 {
+    assert(IsMainThread());
     node.RemoveFromList();
     node.InsertBefore(m_Behaviours);
 }
@@ -376,6 +379,9 @@ void GUIManager::MoveKeyboardControlByTab(GUIState& state, bool forward)
 
 void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 {
+    // The GUI state has no lock: the loop, every OnGUI and the GUI's
+    // internal calls run on the main thread.
+    assert(IsMainThread());
     const int32_t display = event.m_DisplayIndex;
     GUIState* statePointer = GetGUIState(display);
     if (statePointer == nullptr)
