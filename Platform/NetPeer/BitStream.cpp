@@ -12,6 +12,7 @@ BitStream::BitStream(const uint8_t* data, size_t byteLength, bool copyData)
         return;
     }
     m_Data = data;
+    m_DataBytes = byteLength;
     m_BitsUsed = static_cast<uint32_t>(byteLength * 8);
 }
 
@@ -26,6 +27,7 @@ BitStream& BitStream::operator=(const BitStream& other)
         return *this;
     m_Owned.assign(other.m_Data, other.m_Data + other.GetNumberOfBytesUsed());
     m_Data = m_Owned.data();
+    m_DataBytes = m_Owned.size();
     m_BitsUsed = other.m_BitsUsed;
     m_ReadOffset = other.m_ReadOffset;
     m_Failed = other.m_Failed;
@@ -34,8 +36,12 @@ BitStream& BitStream::operator=(const BitStream& other)
 
 void BitStream::Reset()
 {
-    m_Owned.clear();
+    // Zero what was written, keeping the storage: bits past the end stay 0.
+    std::memset(m_Owned.data(), 0, std::min(m_Owned.size(), static_cast<size_t>(GetNumberOfBytesUsed()) + 8));
+    if (m_Data != m_Owned.data())
+        m_Owned.clear();
     m_Data = m_Owned.data();
+    m_DataBytes = m_Owned.size();
     m_BitsUsed = 0;
     m_ReadOffset = 0;
     m_Failed = false;
@@ -45,23 +51,29 @@ void BitStream::SetData(const uint8_t* data, size_t byteLength)
 {
     m_Owned.assign(data, data + byteLength);
     m_Data = m_Owned.data();
+    m_DataBytes = m_Owned.size();
     m_BitsUsed = static_cast<uint32_t>(byteLength * 8);
     m_ReadOffset = 0;
     m_Failed = false;
 }
 
-uint8_t* BitStream::WritableBytes(uint32_t extraBits)
+void BitStream::Reserve(size_t byteCount)
 {
-    const size_t needed = (static_cast<size_t>(m_BitsUsed) + extraBits + 7) / 8;
     if (m_Data != m_Owned.data())
     {
         // A wrapped buffer is never written: take a copy first.
         std::vector<uint8_t> copy(m_Data, m_Data + GetNumberOfBytesUsed());
         m_Owned.swap(copy);
     }
-    if (m_Owned.size() < needed)
-        m_Owned.resize(std::max(needed, m_Owned.size() * 2), 0);
+    if (m_Owned.size() < byteCount)
+        m_Owned.resize(std::max(byteCount, m_Owned.size() * 2), 0);
     m_Data = m_Owned.data();
+    m_DataBytes = m_Owned.size();
+}
+
+uint8_t* BitStream::WritableBytes(uint32_t extraBits)
+{
+    Reserve((static_cast<size_t>(m_BitsUsed) + extraBits + 7) / 8 + 1);
     return m_Owned.data();
 }
 
@@ -107,23 +119,20 @@ void BitStream::WriteBits(const uint8_t* input, uint32_t bitCount, bool rightAli
 
 void BitStream::Write(bool value)
 {
-    uint8_t* bytes = WritableBytes(1);
-    const uint32_t at = m_BitsUsed / 8;
-    const uint32_t shift = m_BitsUsed % 8;
-    if (shift == 0)
-        bytes[at] = value ? 0x80 : 0;
-    else if (value)
-        bytes[at] = static_cast<uint8_t>(bytes[at] | (0x80 >> shift));
-    else
-        bytes[at] = static_cast<uint8_t>(bytes[at] & ~(0x80 >> shift));
-    ++m_BitsUsed;
+    WriteTopBits(value ? 1ull << 63 : 0, 1);
 }
 
 void BitStream::WriteBitsOf(uint32_t value, uint32_t bitCount)
 {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    WriteBits(bytes, std::min<uint32_t>(bitCount, 32), true);
+    // Whole low bytes first, then the tail's low bits, each from the top.
+    bitCount = std::min<uint32_t>(bitCount, 32);
+    uint64_t sequence = 0;
+    uint32_t remaining = bitCount;
+    for (; remaining >= 8; remaining -= 8, value >>= 8)
+        sequence = sequence << 8 | (value & 0xFF);
+    sequence = sequence << remaining | (value & ((1u << remaining) - 1));
+    if (bitCount != 0)
+        WriteTopBits(sequence << (64 - bitCount), bitCount);
 }
 
 void BitStream::Write(const BitStream& other)
@@ -183,11 +192,22 @@ bool BitStream::Read(bool& value)
 bool BitStream::ReadBitsOf(uint32_t& value, uint32_t bitCount)
 {
     bitCount = std::min<uint32_t>(bitCount, 32);
-    uint8_t bytes[4] = {0, 0, 0, 0};
-    if (!ReadBits(bytes, bitCount, true))
-        return false;
-    value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
-            static_cast<uint32_t>(bytes[3]) << 24;
+    if (bitCount > GetNumberOfUnreadBits())
+        return Fail();
+    if (bitCount == 0)
+    {
+        value = 0;
+        return true;
+    }
+    // The write's order: whole low bytes first, then the tail's bits.
+    const uint64_t sequence = ReadRightAligned(bitCount);
+    const uint32_t tail = bitCount % 8;
+    const uint32_t wholeBytes = bitCount / 8;
+    const uint64_t bytes = sequence >> tail;
+    uint64_t result = (sequence & ((1u << tail) - 1)) << (8 * wholeBytes);
+    for (uint32_t i = 0; i < wholeBytes; ++i)
+        result |= ((bytes >> (8 * (wholeBytes - 1 - i))) & 0xFF) << (8 * i);
+    value = static_cast<uint32_t>(result);
     return true;
 }
 

@@ -53,10 +53,21 @@ public:
         requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
     void Write(T value)
     {
-        uint8_t bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        ToNetworkOrder(bytes, sizeof(T));
-        WriteBits(bytes, sizeof(T) * 8, true);
+        // Network byte order is the value's bits from the top down.
+        if constexpr (sizeof(T) <= 4)
+        {
+            using Bits = std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>>;
+            Bits bits;
+            std::memcpy(&bits, &value, sizeof(T));
+            WriteTopBits(static_cast<uint64_t>(bits) << (64 - 8 * sizeof(T)), 8 * sizeof(T));
+        }
+        else
+        {
+            uint64_t bits;
+            std::memcpy(&bits, &value, sizeof(T));
+            WriteTopBits(bits & 0xFFFFFFFF00000000ull, 32);
+            WriteTopBits(bits << 32, 32);
+        }
     }
     // The low `bitCount` bits of a value (at most 32), written from the
     // value's little-endian bytes as WriteBits does.
@@ -71,11 +82,20 @@ public:
         requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
     bool Read(T& value)
     {
-        uint8_t bytes[sizeof(T)];
-        if (!ReadBits(bytes, sizeof(T) * 8, true))
-            return false;
-        ToNetworkOrder(bytes, sizeof(T));
-        std::memcpy(&value, bytes, sizeof(T));
+        if (GetNumberOfUnreadBits() < 8 * sizeof(T))
+            return Fail();
+        if constexpr (sizeof(T) <= 4)
+        {
+            using Bits = std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>>;
+            const Bits bits = static_cast<Bits>(ReadRightAligned(8 * sizeof(T)));
+            std::memcpy(&value, &bits, sizeof(T));
+        }
+        else
+        {
+            const uint64_t high = ReadRightAligned(32);
+            const uint64_t bits = high << 32 | ReadRightAligned(32);
+            std::memcpy(&value, &bits, sizeof(T));
+        }
         return true;
     }
     // Reads `bitCount` bits (at most 32) as WriteBitsOf wrote them.
@@ -97,14 +117,49 @@ public:
     bool HasFailed() const { return m_Failed; }
 
 private:
-    static void ToNetworkOrder(uint8_t* bytes, size_t count)
+    // Writes the top `bitCount` (at most 57) bits of a 64-bit word. Storage
+    // beyond the written bits is kept zero, so the bits are OR-ed in.
+    void WriteTopBits(uint64_t leftAligned, uint32_t bitCount)
+    {
+        const size_t at = m_BitsUsed / 8;
+        if (m_Data != m_Owned.data() || at + 8 > m_Owned.size())
+            Reserve(at + 8);
+        uint8_t* bytes = m_Owned.data() + at;
+        StoreBigEndian(bytes, LoadBigEndian(bytes) | (leftAligned >> (m_BitsUsed % 8)));
+        m_BitsUsed += bitCount;
+    }
+    // Reads `bitCount` (at most 57) bits the caller checked are there.
+    uint64_t ReadRightAligned(uint32_t bitCount)
+    {
+        const size_t at = m_ReadOffset / 8;
+        uint64_t word;
+        if (at + 8 <= m_DataBytes)
+            word = LoadBigEndian(m_Data + at);
+        else
+        {
+            uint8_t tail[8] = {};
+            std::memcpy(tail, m_Data + at, m_DataBytes - at);
+            word = LoadBigEndian(tail);
+        }
+        const uint64_t value = (word << (m_ReadOffset % 8)) >> (64 - bitCount);
+        m_ReadOffset += bitCount;
+        return value;
+    }
+    static uint64_t LoadBigEndian(const uint8_t* bytes)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        return std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+    }
+    static void StoreBigEndian(uint8_t* bytes, uint64_t word)
     {
         if constexpr (std::endian::native == std::endian::little)
-        {
-            for (size_t i = 0; i < count / 2; ++i)
-                std::swap(bytes[i], bytes[count - 1 - i]);
-        }
+            word = __builtin_bswap64(word);
+        std::memcpy(bytes, &word, 8);
     }
+    // Makes the storage owned and at least `byteCount` bytes long (new
+    // bytes zero).
+    void Reserve(size_t byteCount);
     uint8_t* WritableBytes(uint32_t extraBits);
     bool Fail()
     {
@@ -114,6 +169,7 @@ private:
 
     std::vector<uint8_t> m_Owned;
     const uint8_t* m_Data = nullptr;
+    size_t m_DataBytes = 0; // readable bytes at m_Data
     uint32_t m_BitsUsed = 0;
     uint32_t m_ReadOffset = 0;
     bool m_Failed = false;
