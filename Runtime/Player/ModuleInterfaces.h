@@ -12,6 +12,9 @@
 //       ...
 //   SetPhysicsModule(nullptr);                   // the module's clean-up
 //
+// The immediate-mode GUI publishes its interface in its own slot
+// (Runtime/IMGUI/IMGUIModule.h), which lower libraries reach too.
+//
 // Main thread only, except RunInBackground and the pure functions.
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
@@ -39,11 +42,6 @@ class IEnlighten
 {
 public:
     virtual ~IEnlighten() = default;
-};
-class IIMGUI
-{
-public:
-    virtual ~IIMGUI() = default;
 };
 class IPhysics2D
 {
@@ -132,8 +130,6 @@ IAnimation* GetMotivoAnimation();
 void SetMotivoAnimation(IAnimation* animation);
 IEnlighten* GetEnlightenRuntime();
 void SetEnlightenRuntime(IEnlighten* runtime);
-IIMGUI* GetIMGUIModule();
-void SetIMGUIModule(IIMGUI* module);
 IPhysics2D* GetPhysics2DModule();
 void SetPhysics2DModule(IPhysics2D* module);
 IPhysics* GetPhysicsModule();

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCall.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/UpdateManager.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
@@ -310,6 +311,13 @@ void PlayerLoop()
         CallHook(s_Hooks.directorBeforeAnimation);
         CallHook(s_Hooks.animationUpdate);
         CallHook(s_Hooks.directorAfterAnimation);
+    }
+    // The network manager and the master-server interface pump their
+    // connections here, when they exist.
+    for (const ManagerTableIndex index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
+    {
+        if (GameManager* manager = GetManagerFromTable(index))
+            manager->NetworkUpdateHook();
     }
     CallHook(s_Hooks.particlesBeforeLateUpdate);
     {
