@@ -125,8 +125,10 @@ private:
         const size_t at = m_BitsUsed / 8;
         if (m_Data != m_Owned.data() || at + 8 > m_Owned.size())
             Reserve(at + 8);
+        // Only the first byte holds earlier bits; the rest are zero. Loading
+        // just that byte lets the previous store forward to it.
         uint8_t* bytes = m_Owned.data() + at;
-        StoreBigEndian(bytes, LoadBigEndian(bytes) | (leftAligned >> (m_BitsUsed % 8)));
+        StoreBigEndian(bytes, static_cast<uint64_t>(bytes[0]) << 56 | (leftAligned >> (m_BitsUsed % 8)));
         m_BitsUsed += bitCount;
     }
     // Reads `bitCount` (at most 57) bits the caller checked are there.
