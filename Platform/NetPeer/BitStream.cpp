@@ -117,24 +117,6 @@ void BitStream::WriteBits(const uint8_t* input, uint32_t bitCount, bool rightAli
     m_BitsUsed += bitCount;
 }
 
-void BitStream::Write(bool value)
-{
-    WriteTopBits(value ? 1ull << 63 : 0, 1);
-}
-
-void BitStream::WriteBitsOf(uint32_t value, uint32_t bitCount)
-{
-    // Whole low bytes first, then the tail's low bits, each from the top.
-    bitCount = std::min<uint32_t>(bitCount, 32);
-    uint64_t sequence = 0;
-    uint32_t remaining = bitCount;
-    for (; remaining >= 8; remaining -= 8, value >>= 8)
-        sequence = sequence << 8 | (value & 0xFF);
-    sequence = sequence << remaining | (value & ((1u << remaining) - 1));
-    if (bitCount != 0)
-        WriteTopBits(sequence << (64 - bitCount), bitCount);
-}
-
 void BitStream::Write(const BitStream& other)
 {
     // The other stream's bytes hold its bits from the top of each byte down.
@@ -178,37 +160,6 @@ bool BitStream::ReadBytes(void* output, size_t byteCount)
     if (byteCount > GetNumberOfUnreadBits() / 8)
         return Fail();
     return ReadBits(static_cast<uint8_t*>(output), static_cast<uint32_t>(byteCount * 8), true);
-}
-
-bool BitStream::Read(bool& value)
-{
-    if (GetNumberOfUnreadBits() < 1)
-        return Fail();
-    value = (m_Data[m_ReadOffset / 8] & (0x80 >> (m_ReadOffset % 8))) != 0;
-    ++m_ReadOffset;
-    return true;
-}
-
-bool BitStream::ReadBitsOf(uint32_t& value, uint32_t bitCount)
-{
-    bitCount = std::min<uint32_t>(bitCount, 32);
-    if (bitCount > GetNumberOfUnreadBits())
-        return Fail();
-    if (bitCount == 0)
-    {
-        value = 0;
-        return true;
-    }
-    // The write's order: whole low bytes first, then the tail's bits.
-    const uint64_t sequence = ReadRightAligned(bitCount);
-    const uint32_t tail = bitCount % 8;
-    const uint32_t wholeBytes = bitCount / 8;
-    const uint64_t bytes = sequence >> tail;
-    uint64_t result = (sequence & ((1u << tail) - 1)) << (8 * wholeBytes);
-    for (uint32_t i = 0; i < wholeBytes; ++i)
-        result |= ((bytes >> (8 * (wholeBytes - 1 - i))) & 0xFF) << (8 * i);
-    value = static_cast<uint32_t>(result);
-    return true;
 }
 
 bool BitStream::IgnoreBits(uint32_t bitCount)

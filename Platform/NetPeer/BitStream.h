@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -124,8 +125,10 @@ private:
         const size_t at = m_BitsUsed / 8;
         if (m_Data != m_Owned.data() || at + 8 > m_Owned.size())
             Reserve(at + 8);
+        // Only the first byte holds earlier bits; the rest are zero. Loading
+        // just that byte lets the previous store forward to it.
         uint8_t* bytes = m_Owned.data() + at;
-        StoreBigEndian(bytes, LoadBigEndian(bytes) | (leftAligned >> (m_BitsUsed % 8)));
+        StoreBigEndian(bytes, static_cast<uint64_t>(bytes[0]) << 56 | (leftAligned >> (m_BitsUsed % 8)));
         m_BitsUsed += bitCount;
     }
     // Reads `bitCount` (at most 57) bits the caller checked are there.
@@ -174,4 +177,54 @@ private:
     uint32_t m_ReadOffset = 0;
     bool m_Failed = false;
 };
+
+// The per-field operations, inline: messages are built field by field.
+inline void BitStream::Write(bool value)
+{
+    WriteTopBits(value ? 1ull << 63 : 0, 1);
+}
+
+inline void BitStream::WriteBitsOf(uint32_t value, uint32_t bitCount)
+{
+    // Whole low bytes first, then the tail's low bits, each from the top.
+    bitCount = std::min<uint32_t>(bitCount, 32);
+    uint64_t sequence = 0;
+    uint32_t remaining = bitCount;
+    for (; remaining >= 8; remaining -= 8, value >>= 8)
+        sequence = sequence << 8 | (value & 0xFF);
+    sequence = sequence << remaining | (value & ((1u << remaining) - 1));
+    if (bitCount != 0)
+        WriteTopBits(sequence << (64 - bitCount), bitCount);
+}
+
+inline bool BitStream::Read(bool& value)
+{
+    if (GetNumberOfUnreadBits() < 1)
+        return Fail();
+    value = (m_Data[m_ReadOffset / 8] & (0x80 >> (m_ReadOffset % 8))) != 0;
+    ++m_ReadOffset;
+    return true;
+}
+
+inline bool BitStream::ReadBitsOf(uint32_t& value, uint32_t bitCount)
+{
+    bitCount = std::min<uint32_t>(bitCount, 32);
+    if (bitCount > GetNumberOfUnreadBits())
+        return Fail();
+    if (bitCount == 0)
+    {
+        value = 0;
+        return true;
+    }
+    // The write's order: whole low bytes first, then the tail's bits.
+    const uint64_t sequence = ReadRightAligned(bitCount);
+    const uint32_t tail = bitCount % 8;
+    const uint32_t wholeBytes = bitCount / 8;
+    const uint64_t bytes = sequence >> tail;
+    uint64_t result = (sequence & ((1u << tail) - 1)) << (8 * wholeBytes);
+    for (uint32_t i = 0; i < wholeBytes; ++i)
+        result |= ((bytes >> (8 * (wholeBytes - 1 - i))) & 0xFF) << (8 * i);
+    value = static_cast<uint32_t>(result);
+    return true;
+}
 } // namespace Nuvra::Net
