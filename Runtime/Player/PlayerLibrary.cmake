@@ -41,4 +41,5 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/SceneManagerBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TextAssetBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectModelInstanceIDLookup.cpp
 )

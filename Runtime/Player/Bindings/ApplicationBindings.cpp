@@ -61,7 +61,7 @@ void InvokeCallLogCallback(ScriptingMethodPtr method, const char* message, const
 
 void ForwardLogMessageToScripts(const char* message, const char* stackTrace, LogType type, bool isMainThread)
 {
-    if (GetScriptAssemblyManager() == nullptr || !Vorpex::IsRuntimeInitialized())
+    if (!ScriptAssemblyManagerExists() || !Vorpex::IsRuntimeInitialized())
         return;
     ScriptingMethodPtr method = s_CallLogCallback.load(std::memory_order_acquire);
     if (method == nullptr)

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/RuntimeSceneManager.h"
 #include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ObjectModelInstanceIDLookup.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -74,6 +75,7 @@ public:
         InitializeManagerTableClassIDs();
         if (GetRuntimeSceneManagerPtr() == nullptr)
             CreateRuntimeSceneManager();
+        InstallObjectModelInstanceIDLookup();
 
         NuvraEngine::RegisterScriptingApiClasses();
         InstallPlayerBindings();
