@@ -1,5 +1,5 @@
-// Native bodies of NuvraEngine.SceneManagement.SceneManager and Scene over
-// the runtime scene manager. Scene loads go through the scene manager's
+// Native bodies of NuvraEngine.SceneManagement.SceneManager over the
+// runtime scene manager. Scene loads go through the scene manager's
 // load operation, which for now completes at once on the main thread; the
 // "must complete next frame" request is therefore always met.
 
@@ -57,16 +57,6 @@ bool SceneManager_UnloadSceneNameIndexInternal(System::String* sceneName, int32_
                               : scenes->GetSceneByBuildIndex(sceneBuildIndex);
     return scene != nullptr && scenes->UnloadScene(scene);
 }
-
-System::String* Scene_GetNameInternal(int32_t sceneHandle)
-{
-    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
-    const RuntimeScene* scene = scenes != nullptr ? scenes->GetSceneByHandle(sceneHandle) : nullptr;
-    if (scene == nullptr)
-        return nullptr;
-    const EngineString& name = scene->GetName();
-    return Vorpex::NewString(name.data(), name.size());
-}
 } // namespace
 
 void RegisterSceneManagerBindings()
@@ -77,10 +67,5 @@ void RegisterSceneManagerBindings()
                          &SceneManager_LoadSceneAsyncNameIndexInternal);
     RegisterInternalCall("NuvraEngine.SceneManagement.SceneManager::UnloadSceneNameIndexInternal",
                          &SceneManager_UnloadSceneNameIndexInternal);
-}
-
-void RegisterSceneBindings()
-{
-    RegisterInternalCall("NuvraEngine.SceneManagement.Scene::GetNameInternal", &Scene_GetNameInternal);
 }
 } // namespace Nuvra

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Player/ApplicationPlatformServices.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "ScriptingAPI/Core/Application.h"
@@ -80,11 +81,6 @@ VORPEX_END_CLASS()
 
 namespace
 {
-std::string Utf8(System::String* text)
-{
-    return text != nullptr ? std::string(Vorpex::StringToUtf8(text).c_str()) : std::string("<null>");
-}
-
 class RecordingPlatformServices final : public ApplicationPlatformServices
 {
 public:
@@ -106,6 +102,17 @@ TEST(ApplicationBindings, ThePlayerReportsAHandheldPlayingNonEditorPlatform)
     settings->absoluteURL = "https://example.test/game/";
     EXPECT_EQ(Utf8(Application::get_absoluteURL()), "https://example.test/game/");
     EXPECT_FALSE(Utf8(Application::get_nuvraVersion()).empty());
+}
+
+TEST(ApplicationBindings, DebugReportsTheBuildSettingsDebugFlag)
+{
+    EXPECT_FALSE(NuvraEngine::Debug::get_isDebugBuild()); // no build settings yet
+    ScopedManager<BuildSettings> build(kBuildSettingsIndex);
+    for (const bool flag : {true, false})
+    {
+        build->isDebugBuild = flag;
+        EXPECT_EQ(NuvraEngine::Debug::get_isDebugBuild(), flag);
+    }
 }
 
 TEST(ApplicationBindings, TheFoldersFollowTheDataPathAndTheDocumentsFolder)

@@ -8,6 +8,7 @@
 // Managers live for one test: ScopedManager makes one through its class
 // factory, puts it in the manager table and destroys it afterwards.
 
+#include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/Object.h"
@@ -21,6 +22,17 @@ inline constexpr const char* kTestImage = "Assembly-PlayerTests.dll";
 
 // The application root the environment chose ("<temp>/missing/root").
 const std::string& ApplicationRoot();
+
+// A managed string of the UTF-8 text.
+inline System::String* S(const char* text)
+{
+    return Vorpex::NewString(text);
+}
+// The text of a managed string; "<null>" for null.
+inline std::string Utf8(System::String* text)
+{
+    return text != nullptr ? std::string(Vorpex::StringToUtf8(text).c_str()) : std::string("<null>");
+}
 
 template <class T>
 class ScopedManager

@@ -19,16 +19,6 @@ namespace
 using NuvraEngine::PlayerPrefs;
 using ScriptingTests::CatchManaged;
 
-System::String* S(const char* text)
-{
-    return Vorpex::NewString(text);
-}
-
-std::string Utf8(System::String* text)
-{
-    return text != nullptr ? std::string(Vorpex::StringToUtf8(text).c_str()) : std::string("<null>");
-}
-
 class PlayerPrefsBindings : public ::testing::Test
 {
 protected:

@@ -34,16 +34,6 @@ using NuvraEngine::SceneManagement::Scene;
 using NuvraEngine::SceneManagement::SceneManager;
 using ScriptingTests::CatchManaged;
 
-System::String* S(const char* text)
-{
-    return Vorpex::NewString(text);
-}
-
-std::string Utf8(System::String* text)
-{
-    return text != nullptr ? std::string(Vorpex::StringToUtf8(text).c_str()) : std::string("<null>");
-}
-
 class SceneBindings : public ::testing::Test
 {
 protected:
