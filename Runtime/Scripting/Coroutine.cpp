@@ -572,7 +572,8 @@ void ScriptBehaviour::StopCoroutineRecord(Coroutine* coroutine)
         // given back: left there it would resume a stopped record later and
         // release it a second time. The clean-up may free the record.
         coroutine->m_AsyncOperation = nullptr;
-        AsyncOperation::CleanupCoroutineCallback(operation);
+        if (operation->HasCoroutineCallbackFor(coroutine))
+            AsyncOperation::CleanupCoroutineCallback(operation);
         AsyncOperation::Release(operation);
     }
 }
