@@ -10,6 +10,8 @@
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
+#include <box2d/b2_common.h>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -174,6 +176,21 @@ void Physics2DSettings::ApplyTuning() const
 {
     s_Tuning.m_PolygonRadius = m_MinPenetrationForPenalty;
     s_Tuning.m_VelocityThreshold = m_VelocityThreshold;
+    // The solver reads these at every step and shapes read the radius when
+    // they are built.
+    constexpr float kDegreesToRadians = 0.017453292f;
+    b2TuningValues tuning = b2DefaultTuning();
+    tuning.polygonRadius = m_MinPenetrationForPenalty;
+    tuning.maxLinearCorrection = m_MaxLinearCorrection;
+    tuning.maxAngularCorrection = m_MaxAngularCorrection * kDegreesToRadians;
+    tuning.maxTranslation = m_MaxTranslationSpeed;
+    tuning.maxRotation = m_MaxRotationSpeed * kDegreesToRadians;
+    tuning.baumgarte = m_BaumgarteScale;
+    tuning.toiBaumgarte = m_BaumgarteTimeOfImpactScale;
+    tuning.timeToSleep = m_TimeToSleep;
+    tuning.linearSleepTolerance = m_LinearSleepTolerance;
+    tuning.angularSleepTolerance = m_AngularSleepTolerance * kDegreesToRadians;
+    b2SetTuning(tuning);
     // The threshold lives on each fixture: the live ones take the new value.
     if (b2World* world = GetPhysics2DWorld())
         for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext())

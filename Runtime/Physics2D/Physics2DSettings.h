@@ -8,10 +8,10 @@
 //   Physics2DSettings* settings = GetPhysics2DSettings();   // null before it is loaded
 //   settings->GetIgnoreLayerCollision(8, 5);                // true when row 8 has bit 5 clear
 //
-// Box2D is the packaged library, whose solver limits are fixed when it is
-// compiled: of the tuning values only the polygon skin radius and the
-// velocity threshold reach the world (Physics2DTuning); the others are
-// stored and kept in range. Main thread only.
+// Applying the tuning hands every solver value to Box2D (our build reads
+// them at run time); the polygon skin radius and the velocity threshold are
+// also kept here for the colliders, which set them per fixture. Main thread
+// only.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -24,8 +24,8 @@ class PhysicsMaterial2D;
 
 constexpr int kPhysics2DLayerCount = 32;
 
-// The tuning values the packaged Box2D lets the engine set at run time:
-// colliders take both at every fixture creation.
+// The per-fixture tuning values: colliders take both at every fixture
+// creation.
 struct Physics2DTuning
 {
     float m_PolygonRadius = 0.01f;

@@ -66,6 +66,24 @@ TEST_F(ContactTest, TouchAndSeparateBetweenDispatchesGiveEnterThenExit)
     EXPECT_EQ(GetCollisionListener2D()->GetRecordCount(), 0u);
 }
 
+TEST_F(ContactTest, AKinematicSensorSeesStaticAndKinematicColliders)
+{
+    GameObject& sensor = Make("Sensor", {"BoxCollider2D", "Rigidbody2D"});
+    Get<BoxCollider2D>(sensor).SetIsTrigger(true);
+    Get<Rigidbody2D>(sensor).SetIsKinematic(true);
+    Record(sensor);
+    Make("Static", {"BoxCollider2D"}, Vector3f(0.5f, 0, 0));
+    GameObject& moving = Make("Kinematic", {"BoxCollider2D", "Rigidbody2D"}, Vector3f(-0.5f, 0, 0));
+    Get<Rigidbody2D>(moving).SetIsKinematic(true);
+    // Two kinematic boxes without a sensor never touch.
+    GameObject& other = Make("OtherKinematic", {"BoxCollider2D", "Rigidbody2D"}, Vector3f(-1.2f, 0, 0));
+    Get<Rigidbody2D>(other).SetIsKinematic(true);
+    Record(other);
+    Step();
+    EXPECT_EQ(Count("Sensor", "OnTriggerEnter2D"), 2);
+    EXPECT_EQ(Count("OtherKinematic", "OnCollisionEnter2D"), 0);
+}
+
 TEST_F(ContactTest, TwoFixturesOfOneColliderMakeOnePair)
 {
     MakeRestingBox();

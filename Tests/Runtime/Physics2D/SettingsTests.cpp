@@ -167,5 +167,23 @@ TEST_F(Physics2DTest, TuningReachesNewShapesAndLiveFixtures)
     EXPECT_EQ(before.GetFixtures()[0]->GetRestitutionThreshold(), 3.0f);
     EXPECT_EQ(after.GetFixtures()[0]->GetRestitutionThreshold(), 3.0f);
 }
+TEST_F(Physics2DTest, SolverTuningReachesTheStep)
+{
+    // A body may move at most the maximum translation in one step.
+    for (const auto& [limit, expected] : {std::pair{100.0f, 20.0f}, std::pair{0.5f, 0.5f}})
+    {
+        Settings().SetMaxTranslationSpeed(limit);
+        Settings().AwakeAfterLoad(kAwakeDefault);
+        GameObject& box = Make("Fast", {"BoxCollider2D", "Rigidbody2D"}, Vector3f(0, 0, 0));
+        b2Body& body = *Get<Rigidbody2D>(box).GetBody();
+        body.SetGravityScale(0.0f);
+        body.SetLinearVelocity(b2Vec2(1000.0f, 0.0f));
+        GetPhysics2DWorld()->Step(0.02f, 8, 3);
+        EXPECT_NEAR(body.GetPosition().x, expected, 1e-3f) << limit;
+        DestroyObjectChecked(&box, true);
+    }
+    Settings().SetMaxTranslationSpeed(100.0f);
+    Settings().AwakeAfterLoad(kAwakeDefault);
+}
 } // namespace
 } // namespace Nuvra::Testing
