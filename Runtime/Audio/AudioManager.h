@@ -46,8 +46,8 @@ struct AudioSettings
     void CheckConsistency();
 };
 
-// A source the manager schedules and pauses. The clips-and-sources work
-// supplies the real one; until then the lists hold whatever implements this.
+// The manager's view of a source it schedules, updates and pauses
+// (AudioSource is the one the engine has).
 class AudioSourceHooks
 {
 public:
@@ -56,11 +56,19 @@ public:
     virtual void SetScheduledStart(uint64_t dspTick) = 0;
     virtual void UpdatePauseState() {}
     virtual void UpdateChannels3D() {}
+    // The effect-virtualisation setting changed.
     virtual void UpdateSpatializerActive() {}
+    // The per-frame and fixed-step entries.
+    virtual void AudioUpdate() {}
+    virtual void AudioFixedUpdate() {}
+    virtual void ReleaseKitResourcesHook() {}
+    virtual void AssignGroupsHook() {}
     double m_ScheduledTime = 0.0;
 };
 
 class SoundManager;
+class AudioListener;
+class GameObject;
 
 class AudioManager
 {
@@ -114,6 +122,24 @@ public:
     uint64_t GetDSPClock() const;
     uint64_t GetPausedDSPTicks() const { return m_PausedDSPTicks; }
 
+    void AddListener(AudioListener* listener);
+    void RemoveListener(AudioListener* listener);
+    AudioListener* GetFirstListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.front(); }
+    // Kit listener 0 gets the four vectors.
+    void UpdateListenerAttributes(const AudioKit::Vector& position, const AudioKit::Vector& velocity,
+                                  const AudioKit::Vector& forward, const AudioKit::Vector& up);
+    enum VelocityUpdateMode
+    {
+        kVelocityUpdateFixed = 1,
+        kVelocityUpdateNormal = 2,
+    };
+    // Fixed when the game object or an ancestor has a Rigidbody.
+    static int GetVelocityUpdateMode(GameObject& gameObject);
+    // Each active source re-attaches its groups.
+    void ReapplyMixerRouting();
+    bool IsActiveSource(const AudioSourceHooks* source) const;
+    bool IsScheduledSource(const AudioSourceHooks* source) const;
+
     void AddActiveSource(AudioSourceHooks* source);
     void RemoveSource(AudioSourceHooks* source);
     void UnscheduleSource(AudioSourceHooks* source);
@@ -147,6 +173,7 @@ public:
     bool IsResetRequested() const { return m_ResetRequested; }
     // For the device callback: the running manager, or null.
     static AudioManager* GetRunning();
+    void RerouteReverbUnits();
 
 private:
     void UpdatePauseClock();
@@ -158,6 +185,7 @@ private:
     bool m_ApplicationPaused = false;
     std::vector<AudioSourceHooks*> m_ActiveSources;
     std::vector<AudioSourceHooks*> m_ScheduledSources;
+    std::vector<AudioListener*> m_Listeners;
 
     AudioKit::System* m_FMODSystem = nullptr;
     AudioKit::ChannelGroup* m_ChannelGroup_FMODMaster = nullptr;
@@ -187,4 +215,6 @@ private:
 
     friend class AudioManagerTestAccess;
 };
+// The running audio manager (there must be one).
+AudioManager& GetAudioManager();
 } // namespace Nuvra

@@ -50,10 +50,14 @@ class IPhysics2D
 public:
     virtual ~IPhysics2D() = default;
 };
+class Component;
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
+    // The linear velocity of a Rigidbody component (audio sources use it
+    // for their Doppler velocity); the default answers as if the body rested.
+    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { return Vector3f(); }
 };
 namespace TextRendering
 {

@@ -1,0 +1,1 @@
+#include "Tests/Runtime/Audio/AudioTestSupport.h"
