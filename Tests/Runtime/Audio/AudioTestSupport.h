@@ -8,6 +8,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Tests/Platform/AudioKit/AudioKitTestSupport.h"
+#include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,20 @@ public:
     static void RaiseConfigurationChanged(AudioManager& manager) { manager.m_ConfigurationChanged = true; }
     static void SetDeviceGuid(AudioManager& manager, const AudioKit::Guid& guid) { manager.m_CurrentDeviceGUID = guid; }
 };
+
+// A value's tree and its plain stream bytes (data of one byte order, so
+// layouts whose fields name their own types store too).
+template <class T> StoredData StorePlain(T& value, const char* rootType)
+{
+    StoredData stored;
+    stored.m_Tree = GenerateTree(value, rootType);
+    MemoryCacheWriter provider(stored.m_Bytes);
+    BinaryStreamWriter writer;
+    writer.GetCachedWriter().Open(&provider);
+    value.Transfer(writer);
+    EXPECT_TRUE(writer.GetCachedWriter().Finish());
+    return stored;
+}
 
 // Calls of the audio-configuration callbacks since the last reset.
 extern int g_ConfigurationCalls;
