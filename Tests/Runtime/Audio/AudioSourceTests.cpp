@@ -56,7 +56,6 @@ TEST_F(AudioSourceTest, PlayRefusesADisabledSourceAndIsSilentWithoutAudio)
     EXPECT_TRUE(source.GetOneShotChannels().empty());
 
     // With audio disabled nothing plays and nothing is said.
-    m_Objects.clear();
     DestroyObjectChecked(&source.GetGameObject(), true);
     AudioSettings settings;
     settings.m_DisableAudio = true;
