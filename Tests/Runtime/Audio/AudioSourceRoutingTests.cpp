@@ -1,5 +1,6 @@
 // The source's routing, distance curves, attenuation and 3D update.
 
+#include "Runtime/Audio/AudioEffectDefinition.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/Transform.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Nuvra
 {
@@ -281,6 +284,85 @@ TEST_F(AudioSourceRoutingTest, AMissingSpatializerWarnsOnEveryPlayAndPlaysPlain3
     float blend = -1;
     source.GetMainChannel()->GetFMODChannel()->get3DPanLevel(&blend);
     EXPECT_FLOAT_EQ(0.3f, blend);
+}
+// A spatializer plugin whose distance attenuation is a quarter.
+int QuarterAttenuation(void*, float, float, float* out)
+{
+    *out = 0.25f;
+    return 0;
+}
+int CreateSpatializer(AudioEffectState* state)
+{
+    static_cast<SpatializerData*>(state->spatializerData)->m_DistanceAttenuationCallback = &QuarterAttenuation;
+    return 0;
+}
+int PassThrough(AudioEffectState*, float* in, float* out, unsigned int frames, int inChannels, int)
+{
+    std::copy(in, in + frames * static_cast<unsigned int>(inChannels), out);
+    return 0;
+}
+
+TEST_F(AudioSourceRoutingTest, ASpatializerRendersTheImageAndAttenuatesThroughTheVolume)
+{
+    AudioSettings settings;
+    settings.m_SpatializerPlugin = "TestSpatializer";
+    Start(settings);
+    AudioEffectDefinition definition = {};
+    definition.structSize = sizeof(AudioEffectDefinition);
+    definition.paramStructSize = sizeof(AudioEffectParameterDefinition);
+    definition.flags = kAudioEffectSpatializer;
+    std::strncpy(definition.name, "TestSpatializer", sizeof(definition.name) - 1);
+    definition.create = &CreateSpatializer;
+    definition.process = &PassThrough;
+    ASSERT_EQ(1, m_Manager->RefreshEffectDefinitions({{&definition}}));
+
+    AudioClip& clip = MakeClip(Describe(1, 48000), 48000);
+    AudioSource& source = MakeSource(Vector3f(3, 0, 0));
+    source.SetAudioClip(&clip);
+    SetKey(source.GetSpatialBlendCurve(), 1.0f);
+    source.SetVolume(0.8f);
+    source.SetSpatialize(true);
+    ASSERT_NE(nullptr, source.GetSpatializerDSP());
+    source.Play();
+    Frame();
+    Channel* kit = source.GetMainChannel()->GetFMODChannel();
+    ASSERT_NE(nullptr, kit);
+    float level = 0, spread = 0, pan = 1, volume = 0;
+    kit->get3DPanLevel(&level);
+    kit->get3DSpread(&spread);
+    kit->getPan(&pan);
+    kit->getVolume(&volume);
+    EXPECT_EQ(1.0f, level);
+    EXPECT_EQ(180.0f, spread);
+    EXPECT_EQ(0.0f, pan);
+    // The kit's roll-off leaves it alone; the plugin's quarter reaches the
+    // volume through the blend.
+    EXPECT_EQ(1.0f, AudioSource::RolloffCallback(kit, 3.0f));
+    EXPECT_EQ(0.25f, source.GetAttenuation());
+    EXPECT_FLOAT_EQ(0.8f * 0.25f, volume);
+
+    source.SetSpatialize(false);
+    EXPECT_EQ(nullptr, source.GetSpatializerDSP());
+}
+
+TEST_F(AudioSourceRoutingTest, SourcesPlayAgainAfterTheKitRestarts)
+{
+    AudioClip& clip = MakeClip(Describe(1, 48000), 48000);
+    AudioSource& source = MakeSource();
+    source.SetAudioClip(&clip);
+    source.Play();
+    Frame();
+    ASSERT_TRUE(source.GetMainChannel());
+    m_Manager->GetSettings().m_SampleRate = 44100;
+    m_Manager->AwakeAfterLoad();
+    EXPECT_EQ(44100, KitRate(*m_Manager));
+    EXPECT_TRUE(source.GetMainChannel().IsNull());
+    EXPECT_EQ(nullptr, source.GetDryGroup());
+    source.Play();
+    Frame();
+    ASSERT_TRUE(source.GetMainChannel());
+    EXPECT_NE(nullptr, source.GetMainChannel()->GetFMODChannel());
+    EXPECT_GT(std::fabs(Mix(2).m_Samples.back()), 0.0f);
 }
 } // namespace
 } // namespace Nuvra
