@@ -4,7 +4,9 @@
 #include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -102,16 +104,42 @@ void AudioSettings::CheckConsistency()
     m_RealVoiceCount = std::clamp(m_RealVoiceCount, 1, 255);
 }
 
-AudioManager::AudioManager()
+AudioManager::AudioManager(MemLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     s_RunningManager = this;
 }
 
 AudioManager::~AudioManager()
 {
-    CleanupBeforeDestroy();
     if (s_RunningManager == this)
         s_RunningManager = nullptr;
+}
+
+void AudioManager::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_Settings.ResetToDefaults();
+    m_CurrentDeviceGUID = Guid();
+}
+
+template <class TransferFunction>
+void AudioManager::Transfer(TransferFunction& transfer)
+{
+    // The stored tree carries this meta flag on the volume alone.
+    constexpr uint32_t kVolumeMetaFlags = 2048;
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Settings.m_Volume, "m_Volume", kVolumeMetaFlags);
+    transfer.Transfer(m_Settings.m_RolloffScale, "Rolloff Scale");
+    transfer.Transfer(m_Settings.m_DopplerFactor, "Doppler Factor");
+    transfer.Transfer(m_Settings.m_DefaultSpeakerMode, "Default Speaker Mode");
+    transfer.Transfer(m_Settings.m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_Settings.m_DSPBufferSize, "m_DSPBufferSize");
+    transfer.Transfer(m_Settings.m_VirtualVoiceCount, "m_VirtualVoiceCount");
+    transfer.Transfer(m_Settings.m_RealVoiceCount, "m_RealVoiceCount");
+    transfer.Transfer(m_Settings.m_SpatializerPlugin, "m_SpatializerPlugin");
+    transfer.Transfer(m_Settings.m_DisableAudio, "m_DisableAudio");
+    transfer.Transfer(m_Settings.m_VirtualizeEffects, "m_VirtualizeEffects");
+    transfer.Align();
 }
 
 AudioManager* AudioManager::GetRunning()
@@ -432,6 +460,7 @@ void AudioManager::CleanupBeforeDestroy()
     if (m_MasterDefinition)
         m_MasterDefinition->Release();
     m_MasterDefinition = nullptr;
+    Super::CleanupBeforeDestroy();
 }
 
 AudioPluginDSP** AudioManager::GetEffectDefinitions(int* count)
@@ -806,4 +835,5 @@ void AudioManager::NotifyConfigurationChanged()
                     "AudioSettings.SetConfiguration in response to device changes.");
     --m_ConfigurationChangedDepth;
 }
+NUVRA_IMPLEMENT_OBJECT_CLASS(AudioManager)
 } // namespace Nuvra

@@ -6,6 +6,7 @@
 
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Audio/AudioEffectDefinition.h"
+#include "Runtime/Objects/GameManager.h"
 
 #include <cstdint>
 #include <mutex>
@@ -70,8 +71,9 @@ class SoundManager;
 class AudioListener;
 class GameObject;
 
-class AudioManager
+class AudioManager : public GlobalGameManager
 {
+    NUVRA_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
 public:
     struct ActiveConfiguration
     {
@@ -83,10 +85,8 @@ public:
         bool m_VirtualizeEffects = false;
     };
 
-    AudioManager();
-    ~AudioManager();
-    AudioManager(const AudioManager&) = delete;
-    AudioManager& operator=(const AudioManager&) = delete;
+    // The new manager becomes the process-wide one.
+    AudioManager(MemLabel label, ObjectCreationMode mode);
 
     AudioSettings& GetSettings() { return m_Settings; }
     const ActiveConfiguration& GetActiveConfiguration() const { return m_Active; }
@@ -94,7 +94,13 @@ public:
     // Apply the settings: start the kit when none runs, restart it when the
     // configuration changed, then volume and 3D settings.
     void AwakeAfterLoad();
-    void CleanupBeforeDestroy();
+    void AwakeAfterLoad(AwakeFromLoadMode) override { AwakeAfterLoad(); }
+    // Teardown: the lists emptied, the kit closed and released, the effect
+    // definitions freed.
+    void CleanupBeforeDestroy() override;
+    // The settings' clamps and defaults.
+    void CheckConsistency() override { m_Settings.CheckConsistency(); }
+    void ResetToDefaults() override;
 
     AudioKit::System* GetFMODSystem() const { return m_FMODSystem; }
     bool IsAudioDisabled() const { return m_Settings.m_DisableAudio; }
@@ -214,6 +220,9 @@ private:
     uint8_t m_ExtraDriverData[8] = {};
 
     friend class AudioManagerTestAccess;
+
+protected:
+    ~AudioManager() override;
 };
 // The running audio manager (there must be one).
 AudioManager& GetAudioManager();

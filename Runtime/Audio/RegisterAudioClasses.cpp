@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioBehaviour.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -10,6 +11,8 @@ namespace Nuvra
 {
 void RegisterAudioClasses(ClassRegistry& registry)
 {
+    registry.SetClassRegistrationCallback(AudioManager::kClassID, &AudioManager::RegisterClass, nullptr, nullptr,
+                                          nullptr);
     registry.SetClassRegistrationCallback(SampleClip::kClassID, &SampleClip::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(AudioClip::kClassID, &AudioClip::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass, nullptr, nullptr,

@@ -50,7 +50,7 @@ constexpr int kLoadingSounds = 64;
 // A running manager, a listener at the origin and one stored clip.
 struct EngineAudio
 {
-    std::unique_ptr<AudioManager> m_Manager;
+    AudioManager* m_Manager = nullptr;
     std::string m_WavPath;
     std::string m_ClipPath;
     std::vector<const char*> m_Arguments;
@@ -62,7 +62,8 @@ struct EngineAudio
         m_WavPath = "/tmp/nuvra-bench-audio-" + std::to_string(getpid()) + ".wav";
         m_Arguments = {"bench", "-audiowav", m_WavPath.c_str()};
         SetupCommandLine(static_cast<int>(m_Arguments.size()), m_Arguments.data());
-        m_Manager = std::make_unique<AudioManager>();
+        m_Manager = static_cast<AudioManager*>(
+            ProduceObject(ClassIDs::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
         m_Manager->GetSettings().m_RealVoiceCount = 255;
         m_Manager->GetSettings().m_VirtualVoiceCount = 1024;
         m_Manager->AwakeAfterLoad();
@@ -88,7 +89,7 @@ struct EngineAudio
     {
         DestroyObjectChecked(m_ListenerObject, true);
         DestroySingleObject(m_Clip);
-        m_Manager.reset();
+        DestroySingleObject(m_Manager);
         std::remove(m_WavPath.c_str());
         std::remove(m_ClipPath.c_str());
     }

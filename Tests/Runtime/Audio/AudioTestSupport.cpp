@@ -80,10 +80,17 @@ void AudioManagerTest::TearDown()
 
 AudioManager& AudioManagerTest::Start(const AudioSettings& settings)
 {
-    m_Manager = std::make_unique<AudioManager>();
+    m_Manager.reset();
+    m_Manager.reset(
+        static_cast<AudioManager*>(ProduceObject(ClassIDs::AudioManager, 0, kMemBaseObject, kCreateObjectDefault)));
     m_Manager->GetSettings() = settings;
     m_Manager->AwakeAfterLoad();
     return *m_Manager;
+}
+
+void AudioManagerTest::ManagerDeleter::operator()(AudioManager* manager) const
+{
+    DestroySingleObject(manager);
 }
 
 SpeakerMode AudioManagerTest::KitSpeakerMode(AudioManager& manager)

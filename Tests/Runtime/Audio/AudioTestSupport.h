@@ -56,7 +56,12 @@ protected:
     static int KitRate(AudioManager& manager);
     static unsigned int KitBlock(AudioManager& manager);
 
-    std::unique_ptr<AudioManager> m_Manager;
+    // Managers are objects: made by their factory, destroyed by the object model.
+    struct ManagerDeleter
+    {
+        void operator()(AudioManager* manager) const;
+    };
+    std::unique_ptr<AudioManager, ManagerDeleter> m_Manager;
     std::string m_WavPath;
     std::vector<const char*> m_Arguments;
     const char* const* m_SavedArguments = nullptr;
