@@ -2,6 +2,7 @@
 // data, playing, length and what they store.
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
 
@@ -112,6 +113,46 @@ TEST_F(AudioClipTest, UnloadingASoundStillOpeningWarnsAndWaits)
     EXPECT_TRUE(HasLogMessage(log, "Dynamically unloading a sound that hasn't finished loading yet."));
     EXPECT_EQ(0u, m_Manager->GetSoundManager()->GetLoadingCount());
     EXPECT_EQ(0u, m_Manager->GetSoundManager()->GetDisposedCount());
+}
+
+TEST_F(AudioClipTest, LeavingPlayModePutsChangedClipsBack)
+{
+    SoundManager& sounds = *m_Manager->GetSoundManager();
+    SampleClip::Description lazy = Describe(1, 4800);
+    lazy.m_PreloadAudioData = false;
+    AudioClip& loaded = MakeClip(lazy, 4800);
+    SampleClip::Description streaming = Describe(1, 48000);
+    streaming.m_LoadType = SampleClip::kStreaming;
+    AudioClip& stream = MakeClip(streaming, 48000);
+    ASSERT_TRUE(loaded.LoadAudioData());
+    ASSERT_TRUE(stream.LoadAudioData());
+    sounds.OnExitPlayMode();
+    // The loaded clip unloads again; the preloading one is read from its
+    // file again (it has none here) and leaves the list.
+    EXPECT_FALSE(loaded.IsAudioDataLoaded());
+    EXPECT_EQ(SoundHandle::kUnloaded, loaded.GetLoadState());
+    EXPECT_FALSE(sounds.IsModified(&loaded));
+    EXPECT_FALSE(sounds.IsModified(&stream));
+}
+
+TEST_F(AudioClipTest, SoundsMadeElsewhereAreAdoptedOnce)
+{
+    SoundManager& sounds = *m_Manager->GetSoundManager();
+    // A plain sound file, as a download would give.
+    AudioClip& clip = MakeClip(Describe(1, 4800), 4800);
+    const std::string wav = GetAudioFileRoots().back() + "/nuvra-adopted-" + std::to_string(getpid()) + ".wav";
+    AudioKit::Test::WriteFile(wav, AudioKit::Test::MakeWav(std::vector<float>(4800, 0.25f), 1, 48000, 16));
+    m_Files.push_back(wav);
+    CreateSoundExInfo exInfo;
+    int result = -1;
+    SoundHandle::Instance* made = sounds.OpenSound(wav.c_str(), kModeSoftware | kModeCreateSample, nullptr, 0, 0,
+                                                   &exInfo, &result);
+    ASSERT_NE(nullptr, made);
+    SoundHandle adopted = sounds.GetHandleFromFMODSound(made, 0, &clip);
+    ASSERT_EQ(SoundHandle::kLoaded, adopted.GetLoadState());
+    EXPECT_EQ(&clip, adopted.GetInstance()->m_Clip);
+    EXPECT_TRUE(adopted.CreateChannel(true));
+    EXPECT_TRUE(sounds.GetHandleFromFMODSound(nullptr, 0, &clip).IsNull());
 }
 
 TEST_F(AudioClipTest, AwakeLoadsPreloadingClipsOrIntegratesTheirPreCreatedSound)
