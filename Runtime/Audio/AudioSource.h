@@ -174,6 +174,8 @@ private:
     float CurveValueAtDistance(AnimationCurve& curve, float distance, float defaultValue);
     Vector3f GetVelocityFor(const Vector3f& position);
     void UpdateChannel3DAt(SoundChannelInstance& channel, const Vector3f& position, const Vector3f& velocity);
+    void ApplySpatialBlendSpreadAndPanTo(SoundChannelInstance& channel, float distance);
+    void ApplyReverbZoneMixTo(SoundChannelInstance& channel, float distance);
     bool IsMovieClip() const { return false; }
 
     AnimationCurve m_PanLevelCustomCurve;

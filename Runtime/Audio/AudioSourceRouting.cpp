@@ -251,13 +251,12 @@ void AudioSource::UpdateChannel3DAt(SoundChannelInstance& wrapper, const Vector3
     bool playing = false;
     if (wrapper.isPlaying(&playing) == kResultInvalidHandle)
         return;
-    const SoundChannel handle = wrapper.GetHandle();
     const AudioKit::Vector pos = ToKit(position);
     const AudioKit::Vector vel = ToKit(velocity);
     wrapper.set3DAttributes(&pos, &vel);
     const float distance = DistanceToFirstListener(position);
-    ApplySpatialBlendSpreadAndPan(handle, distance);
-    ApplyReverbZoneMix(handle, distance);
+    ApplySpatialBlendSpreadAndPanTo(wrapper, distance);
+    ApplyReverbZoneMixTo(wrapper, distance);
     ApplySpatializerMatrices();
     SetVolume(m_Volume);
 }
@@ -275,9 +274,13 @@ float AudioSource::CurveValueAtDistance(AnimationCurve& curve, float distance, f
 
 void AudioSource::ApplySpatialBlendSpreadAndPan(const SoundChannel& handle, float distance)
 {
-    SoundChannelInstance* channel = handle.Get();
-    if (!channel)
-        return;
+    if (SoundChannelInstance* channel = handle.Get())
+        ApplySpatialBlendSpreadAndPanTo(*channel, distance);
+}
+
+void AudioSource::ApplySpatialBlendSpreadAndPanTo(SoundChannelInstance& wrapper, float distance)
+{
+    SoundChannelInstance* channel = &wrapper;
     const float spatialBlendLevel = std::clamp(CurveValueAtDistance(m_PanLevelCustomCurve, distance, 0.0f), 0.0f, 1.0f);
     const float spreadValue = CurveValueAtDistance(m_SpreadCustomCurve, distance, 0.0f);
     const float spread = spreadValue < 0.0f ? 0.0f : spreadValue > 1.0f ? 1.0f : spreadValue;
@@ -305,9 +308,13 @@ void AudioSource::ApplySpatialBlendSpreadAndPan(const SoundChannel& handle, floa
 
 void AudioSource::ApplyReverbZoneMix(const SoundChannel& handle, float distance)
 {
-    SoundChannelInstance* channel = handle.Get();
-    if (!channel)
-        return;
+    if (SoundChannelInstance* channel = handle.Get())
+        ApplyReverbZoneMixTo(*channel, distance);
+}
+
+void AudioSource::ApplyReverbZoneMixTo(SoundChannelInstance& wrapper, float distance)
+{
+    SoundChannelInstance* channel = &wrapper;
     float mix = 0.0f;
     if (!m_BypassReverbZones)
     {

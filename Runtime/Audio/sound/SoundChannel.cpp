@@ -17,13 +17,6 @@ const char* const kSourcePath = "Runtime/Audio/sound/SoundChannel";
 #define NUVRA_CHANNEL_CHECK(call) NUVRA_AUDIO_CALL_CHECK(kSourcePath, call)
 } // namespace
 
-// The block every SoundChannel and the wrapper itself hold a reference to.
-struct SoundChannelInstance::SharedData : WeakPtrSharedData
-{
-    explicit SharedData(SoundChannelInstance* instance) : WeakPtrSharedData(kMemAudio), m_Target(instance) {}
-    SoundChannelInstance* m_Target;
-};
-
 // --- SoundChannel ---
 
 SoundChannel::SoundChannel(SoundChannelInstance::SharedData* shared) : m_Shared(shared)
@@ -61,11 +54,6 @@ void SoundChannel::Release()
     m_Shared = nullptr;
 }
 
-SoundChannelInstance* SoundChannel::Get() const
-{
-    return m_Shared ? m_Shared->m_Target : nullptr;
-}
-
 SoundChannel SoundChannel::Create(const SoundHandle& handle, bool paused)
 {
     AssertAudioMainThread("static SoundChannel SoundChannel::Create(SoundHandle, bool)");
@@ -83,8 +71,18 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& handle, bool pause
     m_UserData.m_TypeDescription = SoundChannelUserDataDescription();
     m_InstanceNode.m_Owner = m_DeferredNode.m_Owner = m_ManagerNode.m_Owner = this;
     m_Shared = NUVRA_NEW(SharedData, kMemAudio)(this);
-    if (SoundManager* manager = GetSoundManager())
-        manager->m_Channels.PushBack(m_ManagerNode);
+    m_Manager = GetSoundManager();
+    if (m_Manager)
+        m_Manager->m_Channels.PushBack(m_ManagerNode);
+}
+
+void SoundChannelInstance::MarkPositionRetry(bool retry)
+{
+    if (retry == m_PositionRetry)
+        return;
+    m_PositionRetry = retry;
+    if (m_Manager)
+        m_Manager->m_PositionRetries += retry ? 1 : -1;
 }
 
 SoundChannelInstance::~SoundChannelInstance()
@@ -95,6 +93,7 @@ SoundChannelInstance::~SoundChannelInstance()
         m_Source = nullptr;
         source->RemoveChannel(GetHandle());
     }
+    MarkPositionRetry(false);
     m_InstanceNode.Unlink();
     m_DeferredNode.Unlink();
     m_ManagerNode.Unlink();
@@ -128,6 +127,7 @@ void SoundChannelInstance::ApplyBufferedParameters()
     if (!m_FMODChannel)
         return;
     m_Buffer.Apply(m_FMODChannel);
+    MarkPositionRetry(false);
     UpdateVolume();
     UpdatePitch();
     UpdatePauseState();
@@ -376,6 +376,7 @@ int SoundChannelInstance::SetPositionPCM(unsigned int position)
     m_Buffer.m_PendingParams &= static_cast<uint16_t>(~ParameterBuffer::kParamPositionPCM);
     const int result = m_FMODChannel->setPosition(position, kTimeUnitPCM);
     // A stream that is not ready yet gets the position on a later frame.
+    MarkPositionRetry(result == kResultNotReady);
     if (result == kResultNotReady)
         m_Buffer.MarkParams(ParameterBuffer::kParamPositionPCM);
     else if (result != kResultOK)
@@ -479,7 +480,10 @@ void SoundChannelInstance::Update()
     if (!m_FMODChannel || !(m_Buffer.m_PendingParams & ParameterBuffer::kParamPositionPCM))
         return;
     if (m_FMODChannel->setPosition(m_Buffer.position_pcm, kTimeUnitPCM) == kResultOK)
+    {
         m_Buffer.m_PendingParams &= static_cast<uint16_t>(~ParameterBuffer::kParamPositionPCM);
+        MarkPositionRetry(false);
+    }
 }
 
 Result SoundChannelInstance::FMODChannelCallback(Channel* fmodchannel, int type, void*, void*)

@@ -147,15 +147,28 @@ public:
     uint32_t m_PlayFlags = 0; // bit 0: one-shot
     static constexpr uint32_t kPlayFlagOneShot = 1;
 
-    struct SharedData;
+    // The block every SoundChannel and the wrapper itself hold a reference
+    // to; the wrapper clears the target when it dies.
+    struct SharedData : WeakPtrSharedData
+    {
+        explicit SharedData(SoundChannelInstance* instance) : WeakPtrSharedData(kMemAudio), m_Target(instance) {}
+        SoundChannelInstance* m_Target;
+    };
 
 private:
     friend class SoundChannel;
     friend class SoundManager;
     friend class SoundHandle::Instance;
 
+    // Keeps the manager's count of wrappers whose position waits for a retry
+    // (a kit channel that was not ready), so its per-frame walk runs only
+    // when one exists.
+    void MarkPositionRetry(bool retry);
+
     ParameterBuffer m_Buffer;
     SoundUserDataGeneric m_UserData;
+    SoundManager* m_Manager = nullptr;
+    bool m_PositionRetry = false;
     AudioKit::Channel* m_FMODChannel = nullptr;
     SoundHandle m_SoundHandle;
     IntrusiveListNode<SoundChannelInstance> m_InstanceNode; // the sound's m_Channels
@@ -176,7 +189,7 @@ public:
     // Allocates a wrapper for the handle and answers a reference on it.
     static SoundChannel Create(const SoundHandle& handle, bool paused);
 
-    SoundChannelInstance* Get() const;
+    SoundChannelInstance* Get() const { return m_Shared ? m_Shared->m_Target : nullptr; }
     SoundChannelInstance* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsNull() const { return m_Shared == nullptr; }

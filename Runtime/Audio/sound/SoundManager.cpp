@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -99,10 +100,8 @@ uint32_t SoundChannelUserDataTag()
     return tag;
 }
 
-void AssertAudioMainThread(const char* function)
+void AudioMainThreadViolation(const char* function)
 {
-    if (IsMainThread())
-        return;
     ErrorString(FormatString("Function %s may only be called from main thread!", function).c_str());
     __builtin_trap();
 }
@@ -375,7 +374,11 @@ SoundManager::~SoundManager()
     for (SoundHandle::Instance* instance : std::vector<SoundHandle::Instance*>(m_LoadedSounds))
         DisposeSound(instance);
     FlushDisposedSounds();
-    m_Channels.Clear();
+    while (!m_Channels.IsEmpty())
+    {
+        m_Channels.First()->m_Owner->m_Manager = nullptr;
+        m_Channels.First()->Unlink();
+    }
     m_ModifiedClips.Clear();
 }
 
@@ -519,6 +522,8 @@ SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance* instance
 
 void SoundManager::UpdateChannels()
 {
+    if (m_PositionRetries == 0)
+        return;
     for (IntrusiveListNode<SoundChannelInstance>* node = m_Channels.First(); node != m_Channels.End();)
     {
         IntrusiveListNode<SoundChannelInstance>* next = node->m_Next;
@@ -563,13 +568,14 @@ void SoundManager::Update()
 {
     AssertAudioMainThread("void SoundManager::Update()");
     UpdateChannels();
-    for (SoundHandle::Instance* instance : std::vector<SoundHandle::Instance*>(m_LoadingSounds))
+    // Walked by index without a copy: an instance that leaves the list does
+    // so at its own index, and the next one moves into it.
+    for (size_t i = 0; i < m_LoadingSounds.size();)
     {
+        SoundHandle::Instance* instance = m_LoadingSounds[i];
         instance->UpdateLoadState();
         if (instance->m_LoadState == SoundHandle::kLoaded)
         {
-            if (instance->m_Disposed)
-                continue;
             // Plays that all were stopped before the load finished leave
             // nothing to keep the sound for.
             if (!instance->m_DeferredPlays.IsEmpty() && !StartDeferredPlays(instance))
@@ -577,18 +583,29 @@ void SoundManager::Update()
                 DisposeSound(instance);
                 continue;
             }
-            Remove(m_LoadingSounds, instance);
+            m_LoadingSounds.erase(m_LoadingSounds.begin() + static_cast<std::ptrdiff_t>(i));
             m_LoadedSounds.push_back(instance);
+            continue;
         }
-        else if (instance->m_LoadState == SoundHandle::kFailed)
+        if (instance->m_LoadState == SoundHandle::kFailed)
+        {
             DisposeSound(instance);
+            continue;
+        }
+        ++i;
     }
-    for (SoundHandle::Instance* instance : std::vector<SoundHandle::Instance*>(m_DisposedSounds))
+    // A destroyed instance leaves the queue at its index; instances its
+    // destruction disposes join at the end and are seen in this walk too.
+    for (size_t i = 0; i < m_DisposedSounds.size();)
     {
+        SoundHandle::Instance* instance = m_DisposedSounds[i];
         if (instance->m_LoadState == SoundHandle::kLoaded || instance->m_LoadState == SoundHandle::kFailed)
+        {
             NUVRA_DELETE(instance, kMemAudio);
-        else
-            instance->UpdateLoadState();
+            continue;
+        }
+        instance->UpdateLoadState();
+        ++i;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Core/Containers/WeakPtrSharedData.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Files/StreamedResource.h"
 
 #include <cstdint>
@@ -39,9 +40,15 @@ uint32_t SoundInstanceUserDataTag();
 uint32_t SoundChannelUserDataTag();
 const char* SoundChannelUserDataDescription();
 
-// Logs "Function %s may only be called from main thread!" and traps when
-// called from another thread.
-void AssertAudioMainThread(const char* function);
+// Logs "Function %s may only be called from main thread!" and traps.
+[[noreturn]] void AudioMainThreadViolation(const char* function);
+// Every sound, handle and channel operation starts with this check; it is on
+// every channel setter, so the test itself is inline.
+inline void AssertAudioMainThread(const char* function)
+{
+    if (!IsMainThread()) [[unlikely]]
+        AudioMainThreadViolation(function);
+}
 
 class SoundHandle
 {
@@ -172,6 +179,9 @@ private:
     std::vector<SoundHandle::Instance*> m_DisposedSounds;
     IntrusiveList<SoundChannelInstance> m_Channels;
     IntrusiveList<SampleClip> m_ModifiedClips;
+    // Wrappers whose position the kit was not ready for: only they have
+    // anything to do in the per-frame walk.
+    int m_PositionRetries = 0;
 };
 
 // The sound manager of the running audio manager; null without one.
