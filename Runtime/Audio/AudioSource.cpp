@@ -249,11 +249,12 @@ void AudioSource::Play(double time)
     }
     else
     {
-        // Without a clip the first script filter of the game object plays;
-        // with none, nothing does.
+        // Without a clip the first script filter of the game object would
+        // play. The filter query answers no DSP until script filters are
+        // built, so nothing plays and nothing is said, as for a game object
+        // without a filter.
         std::vector<DSP*> filters;
-        if (!GetFilterDSPs(filters, true))
-            return;
+        GetFilterDSPs(filters, true);
         return;
     }
 
