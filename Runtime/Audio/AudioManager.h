@@ -62,7 +62,6 @@ public:
     // The per-frame and fixed-step entries.
     virtual void AudioUpdate() {}
     virtual void AudioFixedUpdate() {}
-    virtual void ReleaseKitResourcesHook() {}
     virtual void AssignGroupsHook() {}
     double m_ScheduledTime = 0.0;
 };

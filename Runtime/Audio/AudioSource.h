@@ -153,7 +153,6 @@ public:
     void UpdateSpatializerActive() override { UpdateSpatializerActive(true); }
     void AudioUpdate() override { Update(); }
     void AudioFixedUpdate() override { FixedUpdate(); }
-    void ReleaseKitResourcesHook() override { ReleaseKitResources(); }
     void AssignGroupsHook() override { AssignGroups(); }
 
 protected:
