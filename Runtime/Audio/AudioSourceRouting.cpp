@@ -198,9 +198,8 @@ Vector3f AudioSource::GetVelocityFor(const Vector3f& position)
 {
     // A body moved by physics knows its own velocity; everything else is
     // measured from the last update.
-    GameObject& gameObject = GetGameObject();
-    if (Component* body = gameObject.QueryComponentExactClass(ClassIDs::Rigidbody))
-        if (IPhysics* physics = GetPhysicsModule())
+    if (IPhysics* physics = GetPhysicsModule())
+        if (Component* body = GetGameObject().QueryComponentExactClass(ClassIDs::Rigidbody))
             return physics->GetRigidbodyVelocity(*body);
     return (position - m_LastPosition) * GetTimeManagerInterface().GetInverseDeltaTime();
 }

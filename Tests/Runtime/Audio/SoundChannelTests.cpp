@@ -193,6 +193,35 @@ TEST_F(SoundChannelTest, StoppingAWaitingWrapperDetachesItAndNoChannelIsMade)
     EXPECT_FALSE(stopped);
 }
 
+TEST_F(SoundChannelTest, StoppingAWaitingMainChannelDetachesItFromItsSource)
+{
+    SampleClip::Description background = Describe(1, 4800);
+    background.m_LoadInBackground = true;
+    AudioClip& clip = MakeClip(background, 4800);
+    GameObject& go = Make("Source", {"AudioSource"});
+    auto& source = Get<AudioSource>(go);
+    source.SetAudioClip(&clip);
+    source.Play();
+    SoundChannel waiting = source.GetMainChannel();
+    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(waiting->IsDeferred());
+    waiting->Stop();
+    EXPECT_TRUE(source.GetMainChannel().IsNull());
+    EXPECT_EQ(nullptr, waiting->m_Source);
+    EXPECT_FALSE(m_Manager->IsScheduledSource(&source));
+    // Its only play was stopped: the sound goes once it has loaded, and the
+    // wrapper with it, never having had a kit channel.
+    for (int i = 0; i < 500 && waiting; ++i)
+    {
+        ASSERT_EQ(nullptr, waiting->GetFMODChannel());
+        Sounds().Update();
+        m_Manager->GetFMODSystem()->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(clip.GetSoundHandle().IsNull());
+}
+
 TEST_F(SoundChannelTest, EndedChannelDestroysItsWrapperAndReleasesAStream)
 {
     SampleClip::Description streaming = Describe(1, 48000);
