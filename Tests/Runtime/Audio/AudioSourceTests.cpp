@@ -108,12 +108,23 @@ TEST_F(AudioSourceTest, DelayedPlayStartsOnTheSampleTheClockGives)
     AudioKit::Test::MixedAudio audio = Mix(4);
     EXPECT_EQ(static_cast<long>(clock + 480), FirstSound(audio));
 
+    // A pause before the start moves the start by the ticks spent paused.
+    source.Play(-0.01);
+    Frame();
+    const uint64_t start = m_Manager->GetDSPClock() + 480;
+    m_Manager->SetPause(true);
+    Mix(3);
+    m_Manager->SetPause(false);
+    source.GetMainChannel()->getDelay(kDelayTypeDSPClockStart, &high, &low);
+    EXPECT_EQ(start + 3u * Block(), low);
+    source.Stop(true);
+
     // An absolute time counts from clock 0 plus the ticks spent paused.
     m_Manager->SetPause(true);
     Mix(2);
     m_Manager->SetPause(false);
     const uint64_t paused = m_Manager->GetPausedDSPTicks();
-    EXPECT_EQ(2u * Block(), paused);
+    EXPECT_EQ(5u * Block(), paused);
     source.Play(0.5);
     Frame();
     source.GetMainChannel()->getDelay(kDelayTypeDSPClockStart, &high, &low);
