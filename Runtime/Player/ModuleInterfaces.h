@@ -51,10 +51,14 @@ public:
     virtual void FixedUpdate() {}
     virtual void DynamicUpdate() {}
 };
+class Component;
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
+    // The linear velocity of a Rigidbody component (audio sources use it
+    // for their Doppler velocity); the default answers as if the body rested.
+    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { return Vector3f(); }
 };
 namespace TextRendering
 {

@@ -18,6 +18,7 @@
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerLoopNeighbours.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -112,6 +113,9 @@ void RunFixedSteps(TimeManager* time, FrameTimingRecord& timing)
             CallHook(s_Hooks.physicsFirstFixedStep);
         {
             TimedStretch stretch(timing.m_FixedUpdateTicks);
+            // Listeners and sources of physics-moved objects follow the step.
+            if (IAudio* audio = GetAudioModule())
+                audio->FixedUpdate();
             GetFixedBehaviourManager().Update();
             CallHook(s_Hooks.directorFixedUpdate);
         }
@@ -331,6 +335,8 @@ void PlayerLoop()
         TimedStretch stretch(timing.m_DelayedCallTicks);
         RunDelayedCalls(kRunDynamicFrameRate);
     }
+    if (IAudio* audio = GetAudioModule())
+        audio->Update();
     CallHook(s_Hooks.particlesAfterAudio);
     const bool deviceValid = IsDeviceValid();
     if (deviceValid)
