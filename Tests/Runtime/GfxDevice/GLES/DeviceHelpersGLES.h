@@ -65,6 +65,11 @@ int32_t ProgramTypeForLevel(int32_t level);
 // A program made through the device's creation path with its parameters.
 struct TestProgram
 {
+    TestProgram() = default;
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+    // Before the device goes: the program's GL objects are the device's.
+    ~TestProgram() { delete program; }
     GpuProgram* program = nullptr;
     GpuProgramCreateOutput output;
     GlslGpuProgramGLES* GLSL() const { return static_cast<GlslGpuProgramGLES*>(program); }
