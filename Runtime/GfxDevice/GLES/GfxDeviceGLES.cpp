@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Shaders/VornishProgram.h"
+#include "Runtime/Textures/Image.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -36,6 +37,7 @@ constexpr uint32_t kSurfaceMipmaps = 1u << 1;
 constexpr uint32_t kSurfaceSRGB = 1u << 2;
 constexpr uint32_t kSurfaceShadowMap = 1u << 3;
 constexpr uint8_t kFullColorMask = 15;
+constexpr int32_t kWrapClampGLES = 1;
 
 bool IsESLevel(int32_t level)
 {
@@ -657,6 +659,16 @@ TextureRecordGLES& GfxDeviceGLES::GetOrCreateTextureRecord(TextureID texture, in
     return record;
 }
 
+void GfxDeviceGLES::ForceBarrier(int32_t kind, uint64_t lastWrite)
+{
+    if (lastWrite <= m_LastBarrier[kind])
+        return;
+    if (GetGraphicsCaps().hasComputeShaders && m_Api.m_Functions.glMemoryBarrier != nullptr)
+        GLES_CALL(m_Api, glMemoryBarrier)(GLTranslationGLES::GetMemoryBarrierBit(kind));
+    m_LastBarrier[kind] = m_BarrierCounter++;
+    m_PendingBarriers &= ~(1u << kind);
+}
+
 void GfxDeviceGLES::BindTextureForSetup(uint32_t name, int32_t dimension)
 {
     // The layer's own binds may have moved the active unit.
@@ -1048,11 +1060,8 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfac
         ErrorString("RenderTexture: Resolving NULL buffers.");
         return;
     }
-    if (record != nullptr && record->lastRandomWrite > m_LastBarrier[kBarrierFramebuffer])
-    {
-        m_PendingBarriers |= 1u << kBarrierFramebuffer;
-        m_BarrierIssueMask |= 1u << kBarrierFramebuffer;
-    }
+    if (record != nullptr)
+        ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
     FramebufferManagerGLES& framebuffers = GetFramebuffers();
     framebuffers.FlushPendingTargets();
     const uint32_t from = framebuffers.GetSurfaceFramebuffer(GLESPart(source));
@@ -1068,6 +1077,8 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHa
         return;
     FramebufferManagerGLES& framebuffers = GetFramebuffers();
     framebuffers.FlushPendingTargets();
+    if (const TextureRecordGLES* record = FindTextureRecord(depth->m_TextureID))
+        ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
     ResolveDepthIntoTextureGLES(m_Api, framebuffers, *GLESPart(depth));
 }
 
@@ -1098,6 +1109,14 @@ void GfxDeviceGLES::SetBackBufferSurfaces(RenderSurfaceHandle color, RenderSurfa
         GetFramebuffers().SetBackbufferSurfaces(*GLESPart(color), *GLESPart(depth),
                                                 GetFramebuffers().GetDefaultFramebuffer());
     GfxDevice::SetBackBufferSurfaces(color, depth);
+    // The records kept their addresses but describe the rebuilt surfaces: a
+    // back buffer in use is bound again.
+    if (m_Initialized && m_ActiveColor[0] != nullptr && m_ActiveColor[0] == m_BackBufferColor)
+    {
+        RenderTargetSetup setup = m_CurrentSetup;
+        setup.m_Flags |= kForceRenderTargets;
+        SetRenderTargets(setup);
+    }
 }
 
 size_t GfxDeviceGLES::GetRenderSurfaceRecordSize() const
@@ -1122,10 +1141,20 @@ bool GfxDeviceGLES::CreateColorSurfacePlatform(RenderSurfaceHandle surface, int3
         gles.flags |= RenderSurfaceGLES::kNoStorage;
         return false;
     }
-    if (gles.textureID != 0)
+    if (gles.textureID != 0 && gles.HasStorage())
     {
         TextureRecordGLES& record = GetOrCreateTextureRecord(gles.textureID, gles.dimension);
         record.dimension = gles.dimension;
+        record.mipCount = (surface->m_CreateFlags & kSurfaceMipmaps) != 0
+                              ? static_cast<int32_t>(CalculateMipMapCount3D(gles.width, gles.height, 1))
+                              : 1;
+        // A new texture samples through mipmaps that a single-level target
+        // lacks; a 2D surface gets the sampler a render texture starts with.
+        const GfxTextureBinding binding{0, -1, gles.textureID};
+        SetTextures(kShaderFragment, 1, &binding);
+        if (gles.dimension == kTexDim2D)
+            m_Api.SetTextureSampling(kTexDim2D, kGLESFilterBilinear, kWrapClampGLES, 1, record.mipCount > 1, 2, 0.0f,
+                                     2);
     }
     return true;
 }
@@ -1145,7 +1174,7 @@ bool GfxDeviceGLES::CreateDepthSurfacePlatform(RenderSurfaceHandle surface, int3
         gles.flags |= RenderSurfaceGLES::kNoStorage;
         return false;
     }
-    if (gles.textureID != 0)
+    if (gles.textureID != 0 && gles.HasStorage())
         GetOrCreateTextureRecord(gles.textureID, gles.dimension);
     return true;
 }
@@ -1190,8 +1219,7 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimensio
                                     int32_t colorSpace)
 {
     TextureRecordGLES& record = GetOrCreateTextureRecord(texture, dimension == kTexDimNone ? kTexDim2D : dimension);
-    if (record.lastRandomWrite > m_LastBarrier[kBarrierTextureUpdate])
-        m_PendingBarriers |= 1u << kBarrierTextureUpdate;
+    ForceBarrier(kBarrierTextureUpdate, record.lastRandomWrite);
     record.mipCount = std::max(mipCount, 1);
     UploadTextureGLES(m_Api, record.name, record.dimension, static_cast<TextureFormat>(format), data, width, height,
                       1, record.mipCount, colorSpace == 1);
@@ -1349,6 +1377,11 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle destination, Rende
     const RenderSurfaceGLES* sourceGLES =
         source != nullptr && source != m_BackBufferColor ? GLESPart(source) : nullptr;
     const TextureFormat sourceFormat = kTexFormatRGBA32;
+    if (const TextureRecordGLES* record = FindTextureRecord(destination->m_TextureID))
+    {
+        ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
+        ForceBarrier(kBarrierTextureUpdate, record->lastRandomWrite);
+    }
     GrabIntoRenderTextureGLES(m_Api, framebuffers, sourceGLES, sourceFormat, *GLESPart(destination),
                               kTexFormatRGBA32, x, y, width, height);
 }

@@ -234,6 +234,8 @@ public:
 private:
     TextureRecordGLES& GetOrCreateTextureRecord(TextureID texture, int32_t dimension);
     void BindTextureForSetup(uint32_t name, int32_t dimension);
+    // Issues one barrier kind now when the resource was written after it.
+    void ForceBarrier(int32_t kind, uint64_t lastWrite);
     void ApplyBlendState(const BlendStateGLES& state);
     void ApplyRasterState(const GfxRasterState& description);
     void ResetStateCache();

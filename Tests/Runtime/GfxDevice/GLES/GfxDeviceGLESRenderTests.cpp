@@ -230,6 +230,31 @@ TEST_P(GfxDeviceGLESRender, ScissorRectangleLimitsTheDraw)
     EXPECT_TRUE(Shows([](int32_t x, int32_t y) { return x >= 4 && x < 16 && y >= 8 && y < 24 ? kGreen : kRed; }, 0));
 }
 
+TEST_P(GfxDeviceGLESRender, RenderedSurfaceIsSampledAfterwards)
+{
+    // Cleared green as a render target, then drawn into the back buffer.
+    RenderSurfaceHandle surface =
+        Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, 0, 0);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->m_CreateFlags & kSurfaceCreateFailed, 0u);
+    RenderTargetSetup target;
+    target.m_Color[0] = surface;
+    target.m_ColorCount = 1;
+    Device().SetRenderTargets(target);
+    EXPECT_EQ(Device().GetActiveRenderColorSurface(0), surface);
+    Device().Clear(kGfxClearColor, ColorRGBA(0, 1, 0, 1), 1.0f, 0);
+    RenderTargetSetup backBuffer;
+    backBuffer.m_Color[0] = Device().GetBackBufferColorSurface();
+    backBuffer.m_Depth = Device().GetBackBufferDepthSurface();
+    backBuffer.m_ColorCount = 1;
+    Device().SetRenderTargets(backBuffer);
+    Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    m_Sheet->SetTextureIdAndDimension(GetShaderPropertyId("_MainTex"), surface->m_TextureID, kTexDim2D);
+    DrawQuad(Program(TexturedProgramText(m_Level)), Quad(-1, -1, 1, 1, 0, kWhite));
+    EXPECT_TRUE(Shows([](int32_t, int32_t) { return kGreen; }, 1));
+    Device().DestroyRenderSurface(surface);
+}
+
 TEST_P(GfxDeviceGLESRender, StartUpPrintsTheDeviceAndPassesTheRequirements)
 {
     // A second device in the same process: the first one's GL objects are gone.

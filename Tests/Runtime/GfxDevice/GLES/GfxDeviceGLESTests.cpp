@@ -482,3 +482,107 @@ TEST_F(DeviceGLESRender, MissingStreamTakesTheDefaultVertexData)
                               0.0));
 }
 } // namespace Nuvra
+
+// --- Render surfaces, clears and texture bindings ------------------------------------------
+
+namespace Nuvra
+{
+class DeviceSurfacesGLESRender : public DeviceGLESRender
+{
+protected:
+    // A 16 x 16 ARGB32 colour surface over a new texture.
+    RenderSurfaceHandle MakeColorSurface()
+    {
+        RenderSurfaceHandle surface =
+            Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, 0, 0);
+        EXPECT_NE(surface, nullptr);
+        EXPECT_EQ(surface->m_CreateFlags & kSurfaceCreateFailed, 0u);
+        return surface;
+    }
+    void SetTarget(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+    {
+        RenderTargetSetup setup;
+        setup.m_Color[0] = color;
+        setup.m_Depth = depth;
+        setup.m_ColorCount = 1;
+        Device().SetRenderTargets(setup);
+    }
+    void SetBackBuffer() { SetTarget(Device().GetBackBufferColorSurface(), Device().GetBackBufferDepthSurface()); }
+    // Draws the whole back buffer with the texture.
+    void DrawTextured(TextureID texture)
+    {
+        m_Sheet->SetTextureIdAndDimension(GetShaderPropertyId("_MainTex"), texture, kTexDim2D);
+        if (m_Textured == nullptr)
+            m_Textured = &Program(TexturedProgramText(2));
+        ApplyProgram(Device(), *m_Textured, *m_Sheet);
+        TestMesh mesh(Device(), Quad(-1, -1, 1, 1, 0, kWhite), QuadIndices());
+        mesh.Draw();
+    }
+    testing::AssertionResult ShowsEverywhere(RGBA8 color)
+    {
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        EXPECT_TRUE(WriteRenderPNG(pixels, kDeviceTestSize, kDeviceTestSize));
+        return ComparePixels(pixels, kDeviceTestSize, kDeviceTestSize, [&](int32_t, int32_t) { return color; }, 1,
+                             0.0);
+    }
+    TestProgram* m_Textured = nullptr;
+};
+
+TEST_F(DeviceSurfacesGLESRender, DepthClearWritesEvenWhenTheStateDoesNot)
+{
+    constexpr int8_t kLess = 2;
+    Device().Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{true, kLess}));
+    TestProgram& program = Program(VertexColorProgramText(2));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh nearer(Device(), Quad(-1, -1, 1, 1, -0.5f, RGBA8{0, 0, 255, 255}), QuadIndices());
+        nearer.Draw();
+    }
+    // Depth writes off, then a depth clear: the farther quad must pass.
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{false, kLess}));
+    Device().Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{false, kLess}));
+    ApplyProgram(Device(), program, *m_Sheet);
+    TestMesh farther(Device(), Quad(-1, -1, 1, 1, 0.5f, RGBA8{255, 255, 0, 255}), QuadIndices());
+    farther.Draw();
+    EXPECT_TRUE(ShowsEverywhere(RGBA8{255, 255, 0, 255}));
+}
+
+TEST_F(DeviceSurfacesGLESRender, DestroyingASurfaceDeletesItsTexture)
+{
+    RenderSurfaceHandle surface = MakeColorSurface();
+    const TextureID id = surface->m_TextureID;
+    const TextureRecordGLES* record = Device().FindTextureRecord(id);
+    ASSERT_NE(record, nullptr);
+    const uint32_t name = record->name;
+    auto isTexture = reinterpret_cast<decltype(&::glIsTexture)>(m_Context.Glue().GetProcAddressGLES("glIsTexture"));
+    ASSERT_TRUE(isTexture(name));
+    Device().DestroyRenderSurface(surface);
+    EXPECT_EQ(surface, nullptr);
+    EXPECT_FALSE(isTexture(name));
+    EXPECT_EQ(Device().FindTextureRecord(id), nullptr);
+    EXPECT_EQ(Device().GetNativeTexturePointer(id), nullptr);
+}
+
+TEST_F(DeviceSurfacesGLESRender, AdoptedBackBufferSurfacesSizeTheTarget)
+{
+    RenderSurfaceHandle color = Device().AllocRenderSurface(true);
+    RenderSurfaceHandle depth = Device().AllocRenderSurface(false);
+    Device().CopyRenderSurfaceDesc(color, Device().GetBackBufferColorSurface());
+    Device().CopyRenderSurfaceDesc(depth, Device().GetBackBufferDepthSurface());
+    for (RenderSurfaceHandle surface : {color, depth})
+    {
+        surface->m_Width = 16;
+        surface->m_Height = 8;
+        static_cast<RenderSurfaceRecordGLES*>(surface)->gles.width = 16;
+        static_cast<RenderSurfaceRecordGLES*>(surface)->gles.height = 8;
+    }
+    Device().SetBackBufferSurfaces(color, depth);
+    EXPECT_EQ(Device().GetBackBufferColorSurface()->m_Width, 16);
+    SetBackBuffer();
+    EXPECT_EQ(Device().GetViewport(), (RectInt{0, 0, 16, 8}));
+    Device().FreeRenderSurface(color);
+    Device().FreeRenderSurface(depth);
+}
+} // namespace Nuvra
