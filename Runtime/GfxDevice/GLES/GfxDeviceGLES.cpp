@@ -1418,6 +1418,25 @@ void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
     m_Api.SetObjectLabel(kGLESLabelTexture, record->name, -1, name);
 }
 
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceHandle surface, const char* name)
+{
+    if (surface == nullptr || name == nullptr || !GetGraphicsCaps().hasObjectLabels)
+        return;
+    const RenderSurfaceGLES& gles = *GLESPart(surface);
+    if (const TextureRecordGLES* record = FindTextureRecord(gles.textureID))
+        m_Api.SetObjectLabel(kGLESLabelTexture, record->name, -1, name);
+    else if (gles.renderbuffer != 0 && gles.renderbuffer != kGLESStale)
+        m_Api.SetObjectLabel(kGLESLabelRenderbuffer, gles.renderbuffer, -1, name);
+}
+
+void GfxDeviceGLES::SetBufferName(GfxBuffer* buffer, const char* name)
+{
+    const uint32_t glBuffer = GetGLBufferOf(buffer);
+    if (glBuffer == 0 || glBuffer == kGLESStale || name == nullptr || !GetGraphicsCaps().hasObjectLabels)
+        return;
+    m_Api.SetObjectLabel(kGLESLabelBuffer, glBuffer, -1, name);
+}
+
 void GfxDeviceGLES::SetGpuProgramName(GpuProgram* program, const char* name)
 {
     GlslGpuProgramGLES* glsl = AsGLSL(program);

@@ -202,6 +202,8 @@ public:
     void SetActiveContext(void* context) override;
 
     void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceHandle surface, const char* name) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void RecreateResources() override;
     int32_t GetDefaultRenderTextureFormat() override;

@@ -267,16 +267,25 @@ TEST_P(GfxDeviceGLESRender, StartUpPrintsTheDeviceAndPassesTheRequirements)
     m_Device.reset();
     EXPECT_FALSE(isTexture(name));
 
+    struct EventRecorder final : GfxDeviceEventSink
+    {
+        void OnGfxDeviceEvent(int32_t deviceType, int32_t event) override { events.emplace_back(deviceType, event); }
+        std::vector<std::pair<int32_t, int32_t>> events;
+    } recorder;
+    GfxDeviceEventSink* previousSink = SetGfxDeviceEventSink(&recorder);
     ConsoleCapture console;
     m_Device = std::make_unique<ScopedDeviceGLES>(GetParam());
+    SetGfxDeviceEventSink(previousSink);
     ASSERT_NE(m_Device->Get(), nullptr);
+    const int32_t kind = GetParam() == 2 ? kGfxRendererOpenGLES20 : kGfxRendererOpenGLES3x;
+    EXPECT_EQ(recorder.events, (std::vector<std::pair<int32_t, int32_t>>{{kind, kGfxDeviceEventInitialized}}));
     const GraphicsCaps& caps = GetGraphicsCaps();
     const std::string expected = FormatString("OPENGL LOG: Creating OpenGL ES %d.%d graphics device\n",
                                               caps.glMajorVersion, caps.glMinorVersion)
                                      .c_str();
     EXPECT_NE(console.Text().find(expected), std::string::npos) << console.Text();
     EXPECT_EQ(CheckGPURequirements(caps), "");
-    EXPECT_EQ(Device().GetRenderer(), GetParam() == 2 ? kGfxRendererOpenGLES20 : kGfxRendererOpenGLES3x);
+    EXPECT_EQ(Device().GetRenderer(), kind);
     EXPECT_EQ(caps.apiLevel, LevelForAPI(GetParam()));
 
     Device().Clear(kGfxClearColor, ColorRGBA(0, 1, 0, 1), 1.0f, 0);
