@@ -4,6 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/CapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ContextGLES.h"
@@ -53,6 +54,31 @@ public:
     void ReleaseChunk(DynamicVBOChunkHandle&, uint32_t, uint32_t) override {}
     void BeginFrame(uint16_t) override {}
 };
+
+// How many levels of a mip chain (per face) the given bytes hold, at most
+// mipCount; 0 when not even the first level fits. Texture data comes from
+// files, so its size is checked before the GL reads it.
+int32_t FittingMipCount(const uint8_t* data, size_t available, int32_t width, int32_t height, int32_t format,
+                        int32_t mipCount, int32_t faces)
+{
+    if (data == nullptr || width <= 0 || height <= 0)
+        return 0;
+    const auto textureFormat = static_cast<TextureFormat>(format);
+    int32_t levels = 0;
+    while (levels < std::max(mipCount, 1) &&
+           uint64_t{CalculateMipMapOffset(width, height, textureFormat, levels + 1)} * faces <= available)
+        ++levels;
+    return levels;
+}
+
+void ReportShortTextureData(TextureID texture, int32_t width, int32_t height, int32_t format, int32_t mipCount,
+                            int32_t levels)
+{
+    ErrorString(FormatString("Texture %u (%dx%d, format %d): the data holds %d of %d mip levels; %s", texture, width,
+                             height, format, levels, std::max(mipCount, 1),
+                             levels > 0 ? "the rest are not uploaded" : "nothing is uploaded")
+                    .c_str());
+}
 
 GlslGpuProgramGLES* AsGLSL(GpuProgram* program)
 {
@@ -1214,10 +1240,16 @@ void GfxDeviceGLES::UnregisterNativeTexture(TextureID texture)
     NativeTextureMap::Unregister(texture);
 }
 
-void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t,
+void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, size_t size,
                                     int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t,
                                     int32_t colorSpace)
 {
+    const int32_t levels = FittingMipCount(data, size, width, height, format, mipCount, 1);
+    if (levels < std::max(mipCount, 1))
+        ReportShortTextureData(texture, width, height, format, mipCount, levels);
+    if (levels == 0)
+        return;
+    mipCount = levels;
     TextureRecordGLES& record = GetOrCreateTextureRecord(texture, dimension == kTexDimNone ? kTexDim2D : dimension);
     ForceBarrier(kBarrierTextureUpdate, record.lastRandomWrite);
     record.mipCount = std::max(mipCount, 1);
@@ -1225,18 +1257,30 @@ void GfxDeviceGLES::UploadTexture2D(TextureID texture, TextureDimension dimensio
                       1, record.mipCount, colorSpace == 1);
 }
 
-void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t, int32_t mip, int32_t x,
-                                           int32_t y, int32_t width, int32_t height, int32_t format,
+void GfxDeviceGLES::UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int32_t mip,
+                                           int32_t x, int32_t y, int32_t width, int32_t height, int32_t format,
                                            int32_t colorSpace)
 {
+    if (FittingMipCount(data, size, width, height, format, 1, 1) == 0)
+    {
+        ReportShortTextureData(texture, width, height, format, 1, 0);
+        return;
+    }
     TextureRecordGLES& record = GetOrCreateTextureRecord(texture, kTexDim2D);
     UploadTextureSubData2DGLES(m_Api, record.name, static_cast<TextureFormat>(format), data, mip, x, y, width,
                                height, colorSpace == 1);
 }
 
-void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, size_t, size_t, int32_t width,
-                                      int32_t format, int32_t mipCount, uint32_t, int32_t colorSpace)
+void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, size_t totalSize, size_t,
+                                      int32_t width, int32_t format, int32_t mipCount, uint32_t, int32_t colorSpace)
 {
+    constexpr int32_t kCubeFaces = 6;
+    const int32_t levels = FittingMipCount(data, totalSize, width, width, format, mipCount, kCubeFaces);
+    if (levels < std::max(mipCount, 1))
+        ReportShortTextureData(texture, width, width, format, mipCount, levels);
+    if (levels == 0)
+        return;
+    mipCount = levels;
     TextureRecordGLES& record = GetOrCreateTextureRecord(texture, kTexDimCube);
     record.dimension = kTexDimCube;
     record.mipCount = std::max(mipCount, 1);

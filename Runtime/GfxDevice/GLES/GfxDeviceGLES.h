@@ -270,7 +270,6 @@ private:
     int32_t m_CurrentStencilRef = -1;
     const RasterStateGLES* m_CurrentRaster = nullptr;
     GfxRasterState m_AppliedRaster;
-    bool m_RasterApplied = false;
     const BlendStateGLES* m_NoColorWriteBlend = nullptr;
     const DepthStateGLES* m_DefaultDepth = nullptr;
     GlslGpuProgramGLES* m_CurrentProgram = nullptr;
@@ -298,7 +297,6 @@ private:
     int32_t m_Level = 0;
     bool m_Initialized = false;
     int64_t m_VertexInputSetups = 0;
-    uint32_t m_LastGeometryTopologyWarning = 0;
 };
 
 // Registers the OpenGL ES device for kinds 8, 11 and 17 and the GLSL

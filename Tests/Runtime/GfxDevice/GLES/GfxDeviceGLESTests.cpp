@@ -239,6 +239,35 @@ TEST_F(DeviceGLESRender, TextureUploadedTwiceKeepsItsName)
     EXPECT_EQ(Device().FindTextureRecord(texture), nullptr);
 }
 
+// Texture data comes from files: a mip chain the bytes do not hold is cut
+// to the levels they do, instead of the GL reading past the data.
+TEST_F(DeviceGLESRender, ShortTextureDataUploadsOnlyTheLevelsItHolds)
+{
+    const std::vector<uint8_t> data(84, 0x7F); // 4x4, 2x2 and 1x1 RGBA32
+    struct Case
+    {
+        size_t size;
+        int32_t levels; // 0: nothing uploaded
+    } cases[] = {{84, 3}, {80, 2}, {10, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        LogCapture log;
+        const TextureID texture = Device().AllocTextureId();
+        Device().UploadTexture2D(texture, kTexDim2D, data.data(), c.size, 4, 4, kTexFormatRGBA32, 3, 0, 0);
+        const TextureRecordGLES* record = Device().FindTextureRecord(texture);
+        EXPECT_EQ(log.Entries().size(), c.levels == 3 ? 0u : 1u);
+        if (c.levels == 0)
+        {
+            EXPECT_EQ(record, nullptr);
+            continue;
+        }
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->mipCount, c.levels);
+        Device().DeleteTexture(texture);
+    }
+}
+
 TEST_F(DeviceGLESRender, UnchangedMatricesSendNoMatrixUniform)
 {
     Linked(VertexColorProgramText(2));
