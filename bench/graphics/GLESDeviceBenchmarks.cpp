@@ -234,9 +234,8 @@ int main(int argc, char** argv)
     // kernel at every glFinish and is page-faulted in again on the next
     // frame, a cost that swamps the draw calls being compared and that
     // depends on how the rasteriser happens to split its scenes. Both sides
-    // run with trimming and mmap-backed blocks off.
+    // run with trimming off.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     Nuvra::RuntimeInitialize(argc, argv);
     const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL"});
     Nuvra::RuntimeCleanup();
