@@ -578,6 +578,69 @@ TEST_F(DeviceSurfacesGLESRender, DepthClearWritesEvenWhenTheStateDoesNot)
     EXPECT_TRUE(ShowsEverywhere(RGBA8{255, 255, 0, 255}));
 }
 
+TEST_F(DeviceSurfacesGLESRender, WindingFlagsChooseTheCulledFaces)
+{
+    // Counter-clockwise on screen; back faces culled. With both flags equal
+    // the front face is clockwise, so this triangle is culled; one flag set
+    // makes it a front face.
+    Device().SetRasterState(Device().CreateRasterState(GfxRasterState{2, 0, 0.0f}));
+    TestProgram& program = Program(VertexColorProgramText(2));
+    const std::vector<TestVertex> vertices = {
+        {-1, -1, 0, 255, 0, 0, 255, 0, 0}, {1, -1, 0, 255, 0, 0, 255, 0, 0}, {1, 1, 0, 255, 0, 0, 255, 0, 0}};
+    struct Case
+    {
+        bool invertedWinding;
+        bool invertCulling;
+        bool drawn;
+    } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.invertedWinding << c.invertCulling);
+        Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        Device().SetInvertedWinding(c.invertedWinding);
+        Device().SetInvertCulling(c.invertCulling);
+        ApplyProgram(Device(), program, *m_Sheet);
+        TestMesh mesh(Device(), vertices, {0, 1, 2});
+        mesh.Draw();
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        // A pixel well inside the triangle (lower right).
+        const size_t inside = (static_cast<size_t>(4) * kDeviceTestSize + 28) * 4;
+        EXPECT_EQ(pixels[inside], c.drawn ? 255 : 0);
+    }
+}
+
+TEST_F(DeviceSurfacesGLESRender, StencilMaskLimitsALaterDraw)
+{
+    Device().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    TestProgram& program = Program(VertexColorProgramText(2));
+    // The left half writes 1 into the stencil buffer and no colour.
+    GfxStencilState write;
+    write.m_StencilEnable = true;
+    write.m_FrontPass = write.m_BackPass = 2; // replace
+    GfxBlendState noColor;
+    noColor.m_RenderTargetWriteMask = 0;
+    Device().SetStencilState(Device().CreateStencilState(write), 1);
+    Device().SetBlendState(Device().CreateBlendState(noColor));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh left(Device(), Quad(-1, -1, 0, 1, 0, kWhite), QuadIndices());
+        left.Draw();
+    }
+    // Then a green quad over everything where the stencil equals 1.
+    GfxStencilState test;
+    test.m_StencilEnable = true;
+    test.m_FrontFunction = test.m_BackFunction = 3; // equal
+    Device().SetStencilState(Device().CreateStencilState(test), 1);
+    Device().SetBlendState(Device().CreateBlendState(GfxBlendState{}));
+    TestMesh all(Device(), Quad(-1, -1, 1, 1, 0, RGBA8{0, 255, 0, 255}), QuadIndices());
+    all.Draw();
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kDeviceTestSize, kDeviceTestSize));
+    EXPECT_TRUE(ComparePixels(pixels, kDeviceTestSize, kDeviceTestSize,
+                              [](int32_t x, int32_t) { return x < 16 ? RGBA8{0, 255, 0, 255} : RGBA8{0, 0, 0, 255}; },
+                              0, 0.0));
+}
+
 TEST_F(DeviceSurfacesGLESRender, DestroyingASurfaceDeletesItsTexture)
 {
     RenderSurfaceHandle surface = MakeColorSurface();
