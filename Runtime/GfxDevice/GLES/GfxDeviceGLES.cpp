@@ -58,16 +58,24 @@ public:
 // How many levels of a mip chain (per face) the given bytes hold, at most
 // mipCount; 0 when not even the first level fits. Texture data comes from
 // files, so its size is checked before the GL reads it.
+// A volume's levels shrink in depth too (depth 1 for 2D and cube faces).
 int32_t FittingMipCount(const uint8_t* data, size_t available, int32_t width, int32_t height, int32_t format,
-                        int32_t mipCount, int32_t faces)
+                        int32_t mipCount, int32_t faces, int32_t depth = 1)
 {
-    if (data == nullptr || width <= 0 || height <= 0)
+    if (data == nullptr || width <= 0 || height <= 0 || depth <= 0)
         return 0;
     const auto textureFormat = static_cast<TextureFormat>(format);
+    uint64_t needed = 0;
     int32_t levels = 0;
-    while (levels < std::max(mipCount, 1) &&
-           uint64_t{CalculateMipMapOffset(width, height, textureFormat, levels + 1)} * faces <= available)
+    while (levels < std::max(mipCount, 1))
+    {
+        needed += uint64_t{CalculateImageSize(std::max(1, width >> levels), std::max(1, height >> levels),
+                                              textureFormat)} *
+                  static_cast<uint64_t>(std::max(1, depth >> levels)) * static_cast<uint64_t>(faces);
+        if (needed > available)
+            break;
         ++levels;
+    }
     return levels;
 }
 
@@ -1288,9 +1296,15 @@ void GfxDeviceGLES::UploadTextureCube(TextureID texture, const uint8_t* data, si
                       record.mipCount, colorSpace == 1);
 }
 
-void GfxDeviceGLES::UploadTexture3D(TextureID texture, const uint8_t* data, size_t, int32_t width, int32_t height,
-                                    int32_t depth, int32_t format, int32_t mipCount, uint32_t)
+void GfxDeviceGLES::UploadTexture3D(TextureID texture, const uint8_t* data, size_t size, int32_t width,
+                                    int32_t height, int32_t depth, int32_t format, int32_t mipCount, uint32_t)
 {
+    const int32_t levels = FittingMipCount(data, size, width, height, format, mipCount, 1, depth);
+    if (levels < std::max(mipCount, 1))
+        ReportShortTextureData(texture, width, height, format, mipCount, levels);
+    if (levels == 0)
+        return;
+    mipCount = levels;
     TextureRecordGLES& record = GetOrCreateTextureRecord(texture, kTexDim3D);
     record.dimension = kTexDim3D;
     record.mipCount = std::max(mipCount, 1);

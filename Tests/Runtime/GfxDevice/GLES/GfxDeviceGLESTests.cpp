@@ -266,6 +266,12 @@ TEST_F(DeviceGLESRender, ShortTextureDataUploadsOnlyTheLevelsItHolds)
         EXPECT_EQ(record->mipCount, c.levels);
         Device().DeleteTexture(texture);
     }
+    // A volume counts its depth: 2 x 2 x 2 RGBA32 needs 32 bytes.
+    LogCapture log;
+    const TextureID volume = Device().AllocTextureId();
+    Device().UploadTexture3D(volume, data.data(), 16, 2, 2, 2, kTexFormatRGBA32, 1, 0);
+    EXPECT_EQ(Device().FindTextureRecord(volume), nullptr);
+    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 TEST_F(DeviceGLESRender, UnchangedMatricesSendNoMatrixUniform)
