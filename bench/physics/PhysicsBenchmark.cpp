@@ -407,7 +407,7 @@ BENCHMARK(Step1000_Kit)->Name("Step1000/Kit")->Unit(benchmark::kMicrosecond)->It
 int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"Bullet", "Bullet/iterations:300"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"Bullet", "Bullet/iterations:300", "Raycasts"});
     Nuvra::RuntimeCleanup();
     return result;
 }
