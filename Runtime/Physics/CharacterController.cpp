@@ -121,8 +121,7 @@ public:
     dynamic_array<ControllerColliderHit> m_Hits{kMemPhysics};
 
 private:
-    template <class Hit>
-    void Append(CapsuleController* controller, Collider* collider, const Hit& hit)
+    void Append(CapsuleController* controller, Collider* collider, const PhysicsKit::ControllerHit& hit)
     {
         auto* moving = static_cast<CharacterController*>(controller->getUserData());
         if (moving == nullptr || collider == nullptr || moving->GetGameObjectPtr() == nullptr ||

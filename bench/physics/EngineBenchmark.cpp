@@ -13,6 +13,7 @@
 // The kit has one foundation at a time, so each engine case starts the
 // physics manager and stops it again.
 
+#include "bench/physics/BulletWorld.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
@@ -201,48 +202,18 @@ void BuildEngineQueryScene(EngineWorld& world)
 }
 
 // ---- the library directly ------------------------------------------------------------------
-struct Library
+// What the engine gives its bodies: friction 0.6 from the default material
+// (the library multiplies the two bodies' values), its sleep threshold and
+// angular damping.
+constexpr Bench::BodySettings kEngineBodies{0.77459667f, 0.05f, 0.1f};
+
+struct Library : Bench::BulletWorld
 {
-    Library() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
-    {
-        world.setGravity(btVector3(0, -9.81f, 0));
-    }
-    ~Library()
-    {
-        for (int index = world.getNumCollisionObjects() - 1; index >= 0; --index)
-        {
-            btCollisionObject* object = world.getCollisionObjectArray()[index];
-            world.removeCollisionObject(object);
-            delete object;
-        }
-    }
+    Library() : BulletWorld(kEngineBodies) {}
     void Add(btCollisionShape* shape, const Vector3f& position, float mass, int layer)
     {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f)
-            shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform.setOrigin(btVector3(position.x, position.y, position.z));
-        // The settings the engine gives its bodies: friction 0.6 from the
-        // default material, its sleep threshold and angular damping.
-        info.m_friction = 0.6f;
-        info.m_restitution = 0.0f;
-        info.m_angularDamping = 0.05f;
-        info.m_linearSleepingThreshold = 0.1f;
-        info.m_angularSleepingThreshold = 0.1f;
-        auto* body = new btRigidBody(info);
-        body->setUserIndex(layer);
-        world.addRigidBody(body);
+        BulletWorld::Add(shape, position.x, position.y, position.z, mass, static_cast<uint32_t>(layer));
     }
-
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
-    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
-    btSphereShape sphere{0.5f};
-    btBoxShape ground{btVector3(50, 0.5f, 50)};
 };
 
 struct MaskedClosestRay : btCollisionWorld::ClosestRayResultCallback

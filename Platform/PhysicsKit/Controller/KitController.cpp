@@ -439,26 +439,24 @@ void ControllerMove::deliver()
     for (const PendingHit& pending : hits)
     {
         const ControllerCandidate& candidate = candidates[pending.candidate];
-        const ExtendedVec3 point(pending.point.x(), pending.point.y(), pending.point.z());
-        if (candidate.controller != nullptr)
-        {
-            ControllersHit hit;
+        auto fill = [&](ControllerHit& hit) {
             hit.controller = &self;
-            hit.worldPos = point;
+            hit.worldPos = ExtendedVec3(pending.point.x(), pending.point.y(), pending.point.z());
             hit.worldNormal = fromBt(pending.normal);
             hit.dir = fromBt(pending.dir);
             hit.length = pending.length;
+        };
+        if (candidate.controller != nullptr)
+        {
+            ControllersHit hit;
+            fill(hit);
             hit.other = candidate.controller;
             report->onControllerHit(hit);
         }
         else
         {
             ControllerShapeHit hit;
-            hit.controller = &self;
-            hit.worldPos = point;
-            hit.worldNormal = fromBt(pending.normal);
-            hit.dir = fromBt(pending.dir);
-            hit.length = pending.length;
+            fill(hit);
             hit.shape = candidate.shape;
             hit.actor = candidate.actor;
             report->onShapeHit(hit);
@@ -557,28 +555,27 @@ void CapsuleController::placeActor()
                            false);
 }
 
-bool CapsuleController::setRadius(float radius)
+bool CapsuleController::resize(float radius, float height, const char* operation)
 {
-    if (!finite(radius) || radius <= 0.0f)
+    if (!finite(radius) || radius <= 0.0f || !finite(height) || height <= 0.0f)
     {
-        NUVRA_KIT_ERROR(kErrorInvalidParameter, "CapsuleController::setRadius: invalid radius");
+        NUVRA_KIT_ERROR(kErrorInvalidParameter, "CapsuleController::%s: not positive and finite", operation);
         return false;
     }
     m_Radius = radius;
+    m_Height = height;
     m_Shape->setGeometry(CapsuleGeometry(m_Radius, 0.5f * m_Height));
     return true;
 }
 
+bool CapsuleController::setRadius(float radius)
+{
+    return resize(radius, m_Height, "setRadius");
+}
+
 bool CapsuleController::setHeight(float height)
 {
-    if (!finite(height) || height <= 0.0f)
-    {
-        NUVRA_KIT_ERROR(kErrorInvalidParameter, "CapsuleController::setHeight: invalid height");
-        return false;
-    }
-    m_Height = height;
-    m_Shape->setGeometry(CapsuleGeometry(m_Radius, 0.5f * m_Height));
-    return true;
+    return resize(m_Radius, height, "setHeight");
 }
 
 void CapsuleController::release()

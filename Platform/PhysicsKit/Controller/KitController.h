@@ -57,24 +57,24 @@ enum class CapsuleClimbingMode : int32_t
     Constrained = 1,
 };
 
-struct ControllerShapeHit
+// What the moving controller touched.
+struct ControllerHit
 {
     CapsuleController* controller = nullptr;
     ExtendedVec3 worldPos; // the touched point
     Vec3 worldNormal;      // of the touched surface, towards the capsule
     Vec3 dir;              // unit direction of the sweep that touched
     float length = 0.0f;   // length of that sweep
+};
+
+struct ControllerShapeHit : ControllerHit
+{
     Shape* shape = nullptr;
     RigidActor* actor = nullptr;
 };
 
-struct ControllersHit
+struct ControllersHit : ControllerHit
 {
-    CapsuleController* controller = nullptr;
-    ExtendedVec3 worldPos;
-    Vec3 worldNormal;
-    Vec3 dir;
-    float length = 0.0f;
     CapsuleController* other = nullptr;
 };
 
@@ -177,6 +177,7 @@ private:
     CapsuleController(ControllerManager& manager) : m_Manager(manager) {}
     ~CapsuleController() = default;
     void placeActor();
+    bool resize(float radius, float height, const char* operation);
 
     ControllerManager& m_Manager;
     RigidDynamic* m_Actor = nullptr;
