@@ -106,6 +106,38 @@ TEST_F(CharacterControllerTest, TheKitCapsuleFollowsTheFieldsAndTheScale)
     }
 }
 
+// A renderer whose local bounds are fixed.
+class FixedRendererBounds : public RendererBoundsQuery
+{
+public:
+    bool GetRendererLocalBounds(const GameObject&, AABB& bounds) override
+    {
+        bounds = AABB(Vector3f(0.2f, 1.0f, -0.2f), Vector3f(0.4f, 1.5f, 0.3f));
+        return true;
+    }
+};
+
+TEST_F(CharacterControllerTest, ResetFitsTheCapsuleToTheRenderer)
+{
+    CharacterController& controller = MakeController("Walker", Vector3f(0, 5, 0));
+    controller.SetCenter(Vector3f(0, 0.25f, 0));
+    controller.ResetWithCallbacks();
+    EXPECT_EQ(controller.GetRadius(), 0.5f);
+    EXPECT_EQ(controller.GetHeight(), 2.0f);
+
+    FixedRendererBounds renderer;
+    RendererBoundsQuery* previous = SetRendererBoundsQuery(&renderer);
+    controller.ResetWithCallbacks();
+    SetRendererBoundsQuery(previous);
+    // max(0.2 + 0.4, -0.2 + 0.3) and (1 + 1.5) x 2; the centre stays.
+    EXPECT_FLOAT_EQ(controller.GetRadius(), 0.6f);
+    EXPECT_FLOAT_EQ(controller.GetHeight(), 5.0f);
+    EXPECT_EQ(controller.GetCenter(), Vector3f(0, 0.25f, 0));
+    ASSERT_NE(controller.GetController(), nullptr);
+    EXPECT_FLOAT_EQ(controller.GetController()->getRadius(), 0.6f);
+    EXPECT_FLOAT_EQ(controller.GetController()->getHeight(), 3.8f);
+}
+
 TEST_F(CharacterControllerTest, SlopeLimitBecomesTheKitCosine)
 {
     LogCapture log;
