@@ -469,12 +469,13 @@ void ControllerMove::deliver()
 uint8_t CapsuleController::move(const Vec3& disp, float minDist, float elapsedTime, const ControllerFilters& filters)
 {
     (void)elapsedTime;
-    if (!isFinite(disp) || !finite(minDist))
+    if (!isFinite(disp))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "CapsuleController::move: displacement is not finite");
         return 0;
     }
     const btVector3 motion = toBt(disp);
+    // Written so that a minimum that is not a number sets none.
     if (motion.length() < minDist)
         return 0;
     Scene& scene = m_Manager.getScene();

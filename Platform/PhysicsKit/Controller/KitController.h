@@ -144,7 +144,8 @@ public:
     void release();
 
     // Moves by disp; answers the collision flags. A displacement shorter than
-    // minDist, or one that is not finite, moves nothing and answers 0.
+    // minDist, or one that is not finite, moves nothing and answers 0; a
+    // minDist that is not a number sets no minimum.
     // elapsedTime is the caller's time since its last move; the sweep is
     // purely geometric and does not depend on it.
     uint8_t move(const Vec3& disp, float minDist, float elapsedTime, const ControllerFilters& filters);

@@ -249,6 +249,10 @@ TEST_F(KitController, MovesShorterThanTheMinimumOrNotFiniteDoNothing)
     EXPECT_TRUE(m_Hits.m_Shapes.empty());
     EXPECT_TRUE(HasError(kErrorInvalidParameter));
     EXPECT_EQ(controller->getActor()->getGlobalPose().p.y, 2.0f);
+
+    // A minimum that is not a number is no minimum.
+    EXPECT_EQ(controller->move(Vec3(0.0005f, 0, 0), nan, 0.0f, m_Filters), 0);
+    EXPECT_NEAR(controller->getPosition().x, 0.0005, 1e-6);
 }
 
 TEST_F(KitController, ControllersBlockEachOtherUnlessTheFilterLetsThemPass)

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -324,6 +325,26 @@ TEST_F(CharacterControllerTest, ControllersBlockEachOtherUnlessTheirLayersIgnore
     EXPECT_EQ(walker.Move(Vector3f(3, 0, 0)), 0);
     EXPECT_NEAR(PositionOf(walker).x, 5.0f - kSkin, 2e-3f);
     EXPECT_EQ(ControllerHits().size(), 1u);
+}
+
+TEST_F(CharacterControllerTest, WalkingIntoATriggerSendsTheTriggerMessagesAtTheNextStep)
+{
+    GameObject& zone = Make("Zone", {"BoxCollider"});
+    Get<BoxCollider>(zone).SetSize(Vector3f(2, 2, 2));
+    Get<BoxCollider>(zone).SetIsTrigger(true);
+    zone.GetTransform().SetPosition(Vector3f(4, 5, 0));
+    SetSupportedMessages(zone, 0);
+    CharacterController& controller = MakeController("Walker", Vector3f(0, 5, 0));
+    SetSupportedMessages(controller.GetGameObject(), 0);
+
+    // The trigger does not block the capsule.
+    EXPECT_EQ(controller.Move(Vector3f(4, 0, 0)), 0);
+    EXPECT_NEAR(PositionOf(controller).x, 4.0f, 1e-5f);
+    FixedStepPhysics(0.02f);
+    std::vector<std::string> messages;
+    for (const Received& received : ReceivedMessages())
+        messages.push_back(received.m_Receiver + " " + received.m_Message + " " + received.m_Argument);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Zone OnTriggerEnter Walker", "Walker OnTriggerEnter Zone"}));
 }
 
 TEST_F(CharacterControllerTest, AHandlerThatReleasesTheControllerStopsTheRemainingHits)
