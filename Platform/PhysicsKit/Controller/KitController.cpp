@@ -111,12 +111,12 @@ struct ControllerMove
           capsule(controller.m_Radius, controller.m_Height),
           skin(controller.m_ContactOffset)
     {
-        // The library's capsule is a segment with the radius as its margin,
-        // which is what the distance search needs.
     }
 
     CapsuleController& self;
     const ControllerFilters& filters;
+    // The library's capsule is a segment with the radius as its margin,
+    // which is what the distance search needs; it stands along y.
     btCapsuleShape capsule;
     float skin;
     KitVector<ControllerCandidate> candidates;
