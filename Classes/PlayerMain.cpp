@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
 {
     SetUpConsoleOutput();
     Nuvra::EngineInitRuntime(argc, argv);
+    // Before the engine starts: its class initialisation starts the physics kit.
+    Nuvra::RegisterPhysicsClasses();
     const std::string bundle = ExecutableFolder(argv[0]);
     Nuvra::EngineInitApplicationNoGraphics(bundle.c_str());
     Nuvra::EngineInitApplicationGraphics();
