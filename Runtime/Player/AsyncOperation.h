@@ -53,8 +53,10 @@ public:
     void SetDone() { m_IsDone.store(true, std::memory_order_release); }
 
     // Stores the continuation; the behaviour is kept by its instance ID (0
-    // without one). All nulls clear it without running anything.
-    static void SetCoroutineCallback(AsyncOperation* operation, CoroutineCallback callback, Object* behaviour,
+    // without one). All nulls clear it without running anything. An
+    // operation can be yielded by one coroutine only: a second continuation
+    // is refused with an error (false) and the first one stays.
+    static bool SetCoroutineCallback(AsyncOperation* operation, CoroutineCallback callback, Object* behaviour,
                                      void* userData, CoroutineCleanup cleanup);
     // Runs the continuation: the callback when its behaviour still exists,
     // then the clean-up. Nothing without a continuation.

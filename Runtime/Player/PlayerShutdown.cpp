@@ -4,6 +4,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Files/Preferences.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/BatchDeleteObjects.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCall.h"
@@ -106,6 +108,8 @@ void NotifyQuit()
         screen->SetCursorLockMode(0);
         SetCursorLockAllowed(*screen, false);
     }
+    // The loader finishes what it picked, after the scripts heard of the quit.
+    GetBackgroundLoader().StopLoaderThread();
 }
 
 void DestroyAllObjects()
@@ -165,6 +169,8 @@ void CleanupEngine()
     DestroyTemporaryRenderTexturePool();
     CleanupEngineGraphics();
     StopBatchDeleteThread();
+    if (BackgroundWorkerPool* workers = GetBackgroundWorkerPoolIfExists())
+        workers->Stop();
     DestroyAsyncReadManager();
     DestroyJobQueue();
     RemovePlayerPauseServices();
@@ -177,6 +183,7 @@ void ShutdownPlayer()
     SetPauseState(kPauseStateBackground, false);
     NotifyQuit();
     GetGlobalCallbacks().m_PlayerShutdown.Invoke();
+    GetBackgroundLoader().DestroyLoader();
     SyncPreferences();
     CleanupEngine();
     if (GetRuntimeSceneManagerPtr() != nullptr)
@@ -219,6 +226,11 @@ void UnloadGameScene()
     GetGlobalCallbacks().m_ScenesUnloadedForLoad.Invoke();
     const float seconds = static_cast<float>(GetTimeSinceStartup() - start);
     PrintConsole("UnloadTime: %f ms\n", seconds * 1000.0f);
+}
+
+void DestroyPreviousSceneObjects()
+{
+    UnloadGameScene();
 }
 
 void PrepareSceneActivation()

@@ -22,6 +22,10 @@ void CleanupEngineGraphics();
 // Destroys the scene's game objects (roots first) and unloads the scenes;
 // prints "UnloadTime: %f ms\n".
 void UnloadGameScene();
+// A single scene load's teardown before it activates the new scene: the
+// same as UnloadGameScene (objects that survive loads carry the do-not-save
+// flag meanwhile, so they stay).
+void DestroyPreviousSceneObjects();
 // The engine's steps before a freshly loaded scene becomes active.
 void PrepareSceneActivation();
 
