@@ -13,6 +13,7 @@ namespace
 {
 constexpr int kMaxFrames = 20000;
 constexpr double kFrameSleepSeconds = 0.0005;
+constexpr uint32_t kHideFlagDontUnloadUnusedAsset = 32;
 
 // Continuations hold their behaviour by instance ID through this seam,
 // which nothing in this binary installs otherwise.
@@ -28,9 +29,12 @@ ObjectModelLookup s_Lookup;
 void PreloadManagerTest::SetUp()
 {
     m_PreviousLookup = SetInstanceIDLookup(&s_Lookup);
-    m_Behaviour = ProduceObject(ClassIDs::GameObject, 0, kMemBaseObject, kCreateObjectDefault);
+    // Any live object serves; this one survives scene teardowns (it is no
+    // game object) and unused-asset collections (never-unload flag).
+    m_Behaviour = ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(m_Behaviour, nullptr);
-    RegisterRuntimeObject(m_Behaviour);
+    ASSERT_NE(m_Behaviour->GetInstanceID(), 0) << "made live by its factory call";
+    m_Behaviour->SetHideFlags(kHideFlagDontUnloadUnusedAsset);
 }
 
 void PreloadManagerTest::TearDown()
