@@ -130,6 +130,25 @@ std::string SceneLoadFixture::WriteScene(const char* name, const char* rootName,
     return path;
 }
 
+void SceneLoadFixture::WriteLargeScene(const char* name, int count)
+{
+    SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
+    std::vector<GameObject*> made;
+    int64_t pathID = 1;
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject* gameObject = CreateGameObject("Root", "Transform", nullptr);
+        writer.AddObject(*gameObject, pathID++);
+        writer.AddObject(*gameObject->QueryTransform(), pathID++);
+        made.push_back(gameObject);
+    }
+    const std::string path = m_Folder.Path(name);
+    EXPECT_TRUE(writer.WriteToFile(path.c_str()));
+    m_Manager->SetPathRemap(name, path.c_str());
+    for (GameObject* gameObject : made)
+        DestroyObjectChecked(gameObject, false);
+}
+
 void SceneLoadFixture::WriteSharedAssets(const char* name, bool withPreloadData, const std::vector<int64_t>& listed,
                                          const std::vector<const char*>& dependencies)
 {

@@ -71,6 +71,8 @@ protected:
     // A scene file: a root game object with a recorder and a child, the
     // given number of RenderSettings and a texture. Answers the file's path.
     std::string WriteScene(const char* name, const char* rootName, int managers = 1);
+    // A scene file of count root game objects, each with a transform.
+    void WriteLargeScene(const char* name, int count);
     // A shared-assets file: a PreloadData at object 1 listing the textures
     // at the given path IDs (in that order), and textures at 2 to 4. Without
     // preload data, object 1 is a texture too.
