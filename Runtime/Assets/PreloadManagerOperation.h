@@ -17,8 +17,8 @@
 //   AsyncOperation::Release(operation);
 //
 // The state moves 0 (queued) -> 1 (performed, written by the loader thread)
-// -> 2 (integrated, written by the main thread); each write follows a full
-// barrier, so whoever reads a state also sees everything done before it.
+// -> 2 (integrated, written by the main thread); each write is sequentially
+// consistent, so whoever reads a state also sees everything done before it.
 
 #include "Runtime/Player/AsyncOperation.h"
 
@@ -68,13 +68,10 @@ public:
     {
         return static_cast<PreloadOperationState>(m_State.load(std::memory_order_acquire));
     }
-    // A full barrier, then the state: everything the writing thread did
-    // before is visible to a thread that reads the new state.
-    void SetState(PreloadOperationState state)
-    {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_State.store(state, std::memory_order_release);
-    }
+    // A sequentially consistent store: everything the writing thread did
+    // before is visible to a thread that reads the new state, and the two
+    // threads' state writes are seen in one order.
+    void SetState(PreloadOperationState state) { m_State.store(state, std::memory_order_seq_cst); }
 
 protected:
     // Progress is written on the loader thread and read anywhere.
