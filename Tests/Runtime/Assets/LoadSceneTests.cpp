@@ -9,12 +9,18 @@
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/SceneLoadOperation.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Tests/Runtime/Assets/SceneLoadFixture.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Objects/StandInClasses.h"
+#include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +239,54 @@ TEST_F(LoadSceneTest, ALoadDroppedBeforeItStartedTakesItsSceneRecordAlong)
     EXPECT_FALSE(load->IsDone());
     AsyncOperation::Release(load);
     EXPECT_EQ(Scenes().GetSceneCount(), 0u);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+// The stored form of a preload list from before it named its dependencies.
+class PreloadDataWithoutDependencies : public NamedObject
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(PreloadDataWithoutDependencies, ClassIDs::PreloadData, NamedObject)
+public:
+    PreloadDataWithoutDependencies(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    dynamic_array<PPtr<Object>> m_Assets{kMemSerialization};
+};
+
+template <class TransferFunction> void PreloadDataWithoutDependencies::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Assets, "m_Assets");
+}
+NUVRA_IMPLEMENT_OBJECT_CLASS(PreloadDataWithoutDependencies)
+
+namespace
+{
+TEST_F(LoadSceneTest, AStoredPreloadListWithoutDependenciesReadsAsNone)
+{
+    WriteScene("level1", "Forest Root");
+    {
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
+        auto* preload = MakeTestObject<PreloadDataWithoutDependencies>();
+        Object* textures[] = {MakeTestObject<StandInTexture2D>(), MakeTestObject<StandInTexture2D>()};
+        preload->m_Assets.push_back(PPtr<Object>(textures[1]));
+        preload->m_Assets.push_back(PPtr<Object>(textures[0]));
+        writer.AddObject(*preload, 1);
+        writer.AddObject(*textures[0], 2);
+        writer.AddObject(*textures[1], 3);
+        const std::string path = m_Folder.Path("old.assets");
+        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+        m_Manager->SetPathRemap("old.assets", path.c_str());
+        DestroySingleObject(preload);
+        DestroySingleObject(textures[0]);
+        DestroySingleObject(textures[1]);
+    }
+    LoadAndWait("level1", "old.assets", 1, kSceneLoadAdditive);
+    ASSERT_EQ(m_Bundles.m_Calls, 1);
+    EXPECT_EQ(m_Bundles.m_PreloadIDs, (std::vector<int32_t>{m_Manager->PathAndPathIDToInstanceID("old.assets", 3),
+                                                            m_Manager->PathAndPathIDToInstanceID("old.assets", 2)}));
+    EXPECT_TRUE(m_Bundles.m_Dependencies.empty());
 }
 } // namespace
 } // namespace Nuvra::Testing
