@@ -290,3 +290,50 @@ TEST_F(LoadSceneTest, AStoredPreloadListWithoutDependenciesReadsAsNone)
 }
 } // namespace
 } // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// Texture uploads that finish when the test says so. The loader thread
+// starts them; the main thread asks.
+class HeldUploads final : public TextureUploadQueries
+{
+public:
+    uint64_t BeginAsyncUpload(Object&, void*& record) override
+    {
+        record = &m_Sequence;
+        m_Started.fetch_add(1);
+        return 1;
+    }
+    uint64_t GetCurrentSequence(void* record) override
+    {
+        return static_cast<std::atomic<uint64_t>*>(record)->load();
+    }
+
+    std::atomic<uint64_t> m_Sequence{1};
+    std::atomic<int> m_Started{0};
+};
+
+TEST_F(LoadSceneTest, AnUploadStillInFlightHoldsTheLoadUntilItFinishes)
+{
+    WriteScene("level1", "Forest Root");
+    HeldUploads uploads;
+    TextureUploadQueries* previous = SetTextureUploadQueries(&uploads);
+    AsyncOperation* load = Load("level1", "", 1, kSceneLoadAdditive);
+    RunFramesUntil([&] { return static_cast<LoadSceneOperation*>(load)->GetState() == kPreloadOperationPerformed; });
+    for (int frame = 0; frame < 3; ++frame)
+        GetPreloadManager().UpdateFromMainThread();
+    EXPECT_EQ(uploads.m_Started.load(), 1) << "the scene's texture";
+    EXPECT_FALSE(load->IsDone());
+    // The upload finishes: the texture integrates, the scene activates a frame later.
+    uploads.m_Sequence.store(2);
+    GetPreloadManager().UpdateFromMainThread();
+    EXPECT_FALSE(load->IsDone());
+    GetPreloadManager().UpdateFromMainThread();
+    EXPECT_TRUE(load->IsDone());
+    SetTextureUploadQueries(previous);
+    AsyncOperation::Release(load);
+}
+} // namespace
+} // namespace Nuvra::Testing
