@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 
 #include <atomic>
@@ -157,8 +158,9 @@ void PreloadManager::EnsureLoaderThread(bool stopping)
             return;
     }
     // Recorded here, on the main thread, and consumed by the thread before
-    // it waits for work: Run publishes the write to it.
-    m_ScriptingDomain = ScriptingCurrentDomain();
+    // it waits for work: Run publishes the write to it. Without a running
+    // managed runtime there is nothing to attach to.
+    m_ScriptingDomain = Vorpex::IsCollectorInitialized() ? ScriptingCurrentDomain() : nullptr;
     m_Thread.Run(&LoaderThreadMain, this, kLoaderThreadStackBytes, kLoaderThreadProcessorMask);
 }
 

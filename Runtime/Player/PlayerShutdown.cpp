@@ -1,12 +1,15 @@
 #include "Runtime/Player/PlayerShutdown.h"
 
 #include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Files/AsyncReadManager.h"
@@ -235,9 +238,20 @@ void DestroyPreviousSceneObjects()
 
 void PrepareSceneActivation()
 {
-    GetPlayerLoopNeighbours().ReleaseUnusedTemporaryRenderTextures(0);
+    GetGlobalCallbacks().m_SceneLoadCompleted.Invoke();
+    PlayerLoopNeighbours& neighbours = GetPlayerLoopNeighbours();
+    neighbours.ReleaseUnusedTemporaryRenderTextures(0);
     if (HasGfxDevice())
         GetGfxDevice().InvalidateState();
+    // A new scene may hit the same problems again: they are reported again.
+    ClearLogMessageOnceSet();
+    // What the previous scene's scripts dropped goes before the new scene's objects wake.
+    if (Vorpex::IsCollectorInitialized())
+        ScriptingCollectGarbage();
+    neighbours.UpdateProceduralMaterialsAndRenderers();
+    // The physics settings apply to the new scene's bodies.
+    if (Object* physics = GetManagerFromTableRaw(kPhysicsManagerIndex))
+        physics->AwakeAfterLoad(kAwakeDefault);
     if (HasManagerInTable(kDelayedCallManagerIndex))
         GetDelayedCallManager().Update(kAfterLoadingCompleted);
     if (QualitySettings* quality = GetQualitySettingsPtr())

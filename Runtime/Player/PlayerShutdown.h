@@ -26,7 +26,11 @@ void UnloadGameScene();
 // same as UnloadGameScene (objects that survive loads carry the do-not-save
 // flag meanwhile, so they stay).
 void DestroyPreviousSceneObjects();
-// The engine's steps before a freshly loaded scene becomes active.
+// The engine's steps once a freshly loaded scene has been activated: the
+// scene-load callbacks, unused temporary render textures released, the
+// device's cached state and the logged-once set cleared, managed garbage
+// collected, the renderers' bookkeeping, the physics settings re-applied,
+// the delayed calls waiting for loading and the quality level re-applied.
 void PrepareSceneActivation();
 
 // A game object belongs to the scene when it is not stored in a file and

@@ -15,6 +15,8 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/SceneLoadOperation.h"
+#include "Runtime/Core/Logging/LogMessageOnce.h"
+#include "Runtime/Player/PlayerSceneLoadCompletion.h"
 #include "Runtime/Player/PlayerShutdown.h"
 #include "Tests/Runtime/Assets/SceneLoadFixture.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -334,6 +336,53 @@ TEST_F(LoadSceneTest, AnUploadStillInFlightHoldsTheLoadUntilItFinishes)
     EXPECT_TRUE(load->IsDone());
     SetTextureUploadQueries(previous);
     AsyncOperation::Release(load);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+int s_SceneLoadCompleted = 0;
+void CountSceneLoadCompleted()
+{
+    ++s_SceneLoadCompleted;
+}
+
+TEST_F(LoadSceneTest, TheActivatedSceneIsPreparedByThePlayer)
+{
+    WriteScene("level1", "Forest Root");
+    InstallPlayerSceneLoadCompletion();
+    s_SceneLoadCompleted = 0;
+    GetGlobalCallbacks().m_SceneLoadCompleted.Register(&CountSceneLoadCompleted);
+    // A stand-in in the physics manager's entry records its awakes.
+    Object* physics = ProduceStandIn<StandInAudioManager>();
+    SetManagerInTable(kPhysicsManagerIndex, physics);
+    std::vector<std::pair<Object*, AwakeFromLoadMode>> awakes;
+    g_OnStandInAwake = [&](Object* object, AwakeFromLoadMode mode) { awakes.emplace_back(object, mode); };
+    {
+        LogCapture log;
+        LogMessageOnce("Reported once per scene", kLogModeWarning, 0);
+        LogMessageOnce("Reported once per scene", kLogModeWarning, 0);
+        EXPECT_EQ(log.Entries().size(), 1u);
+    }
+
+    LoadAndWait("level1", "", 1, kSceneLoadSingle);
+    g_OnStandInAwake = nullptr;
+    EXPECT_EQ(s_SceneLoadCompleted, 1);
+    EXPECT_EQ(std::count(awakes.begin(), awakes.end(), std::make_pair(physics, kAwakeDefault)), 1)
+        << "the physics settings are applied again";
+    {
+        LogCapture log;
+        LogMessageOnce("Reported once per scene", kLogModeWarning, 0);
+        EXPECT_EQ(log.Entries().size(), 1u) << "the new scene reports it again";
+    }
+
+    GetGlobalCallbacks().m_SceneLoadCompleted.Unregister(&CountSceneLoadCompleted);
+    SetManagerInTable(kPhysicsManagerIndex, nullptr);
+    DestroySingleObject(physics);
+    RemovePlayerSceneLoadCompletion();
 }
 } // namespace
 } // namespace Nuvra::Testing
