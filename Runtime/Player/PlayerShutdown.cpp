@@ -9,10 +9,16 @@
 #include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Runtime/Files/Archive/ArchiveStorageHeader.h"
+#include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Files/AssetBundleFileSystem.h"
 #include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/FileOperations.h"
+#include "Runtime/Files/PathUtilities.h"
 #include "Runtime/Files/Preferences.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -28,6 +34,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PlayerPauseState.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
 #include "Runtime/Objects/Transform.h"
@@ -41,6 +48,8 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RenamedFields.h"
+
+#include <set>
 
 namespace Nuvra
 {
@@ -234,6 +243,48 @@ void UnloadGameScene()
 void DestroyPreviousSceneObjects()
 {
     UnloadGameScene();
+}
+
+void UnloadResourceFile(ResourceFile& file, bool unloadObjects)
+{
+    if (file.m_Reader == nullptr)
+    {
+        ErrorString("Resource file has already been unloaded.");
+        return;
+    }
+    ArchiveStorageReader* reader = file.m_Reader;
+    const EngineString mountPath = JoinPath(kAssetBundlePathPrefix, reader->GetMountPrefix().c_str());
+    dynamic_array<EngineString> paths(kMemTempAlloc);
+    for (const ArchiveNode& node : reader->GetNodes())
+    {
+        if ((node.m_Flags & kArchiveNodeSerializedFile) != 0)
+            paths.push_back(JoinPath(mountPath.c_str(), node.m_Path.c_str()));
+    }
+    if (PersistentManager* manager = GetPersistentManagerPtr())
+    {
+        for (const EngineString& path : paths)
+        {
+            if (unloadObjects)
+            {
+                std::set<int32_t> loaded;
+                manager->CollectLoadedInstanceIDsOfFile(path.c_str(), loaded);
+                for (int32_t instanceID : loaded)
+                {
+                    if (Object* object = FindInObjectIDMap(instanceID))
+                        DestroySingleObject(object);
+                }
+            }
+            manager->UnloadStream(path.c_str(), true);
+        }
+        // What stays loaded no longer belongs to a file.
+        for (const EngineString& path : paths)
+            manager->ForgetInstanceIDsOfFile(path.c_str());
+    }
+    GetAssetBundleFileSystem().UnmountArchive(reader);
+    reader->Release();
+    file.m_Reader = nullptr;
+    if (!file.m_CachePath.empty())
+        DeletePathRecursive(file.m_CachePath.c_str());
 }
 
 void PrepareSceneActivation()

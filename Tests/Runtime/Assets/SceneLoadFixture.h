@@ -9,6 +9,7 @@
 #include "Runtime/Objects/AssetBundleManagerInterface.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ObjectDefines.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
