@@ -11,6 +11,7 @@
 
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Assets/PreloadManager.h"
+#include "Runtime/Assets/PreloadManagerOperation.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
@@ -54,6 +55,8 @@ std::string g_ScenePath;
 
 struct MainThreadTotals
 {
+    // From queueing until the main thread sees the loader thread's half done.
+    double m_ReadSeconds = 0;
     double m_Seconds = 0;
     double m_LongestFrame = 0;
     int64_t m_Loads = 0;
@@ -136,10 +139,17 @@ void SceneLoad_Preload(benchmark::State& state)
         state.PauseTiming();
         const std::set<int32_t> before = LiveIDs();
         state.ResumeTiming();
+        const double queued = GetTimeSinceStartup();
         AsyncOperation* load = GetRuntimeSceneManager().LoadSceneAsync("Assets/Bench.scene", kSceneName, "", GUID(),
                                                                        1, kSceneLoadAdditive, true, nullptr);
+        bool performed = false;
         while (!load->IsDone())
         {
+            if (!performed && static_cast<PreloadManagerOperation*>(load)->GetState() != kPreloadOperationQueued)
+            {
+                performed = true;
+                g_Preload.m_ReadSeconds += GetTimeSinceStartup() - queued;
+            }
             const double start = GetTimeSinceStartup();
             preload.UpdateFromMainThread();
             const double frame = GetTimeSinceStartup() - start;
@@ -173,6 +183,8 @@ void PrintMainThreadTimes()
                 preload * 1000.0, preload / reference,
                 static_cast<double>(g_Preload.m_Frames) / static_cast<double>(g_Preload.m_Loads),
                 g_Preload.m_LongestFrame * 1000.0);
+    std::printf("  the loader thread's half took %.3f ms per load (from queueing)\n",
+                g_Preload.m_ReadSeconds * 1000.0 / static_cast<double>(g_Preload.m_Loads));
 }
 } // namespace
 } // namespace Nuvra
