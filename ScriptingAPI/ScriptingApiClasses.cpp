@@ -21,6 +21,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 namespace NuvraEngine
 {
@@ -66,5 +67,6 @@ void RegisterScriptingApiClasses()
     ISerializationCallbackReceiver::VorpexClass();
     RegisterScriptAttributeClasses();
     AttributeHelperEngine::VorpexClass();
+    RegisterPlayerServiceClasses();
 }
 } // namespace NuvraEngine

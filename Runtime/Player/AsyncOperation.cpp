@@ -1,6 +1,5 @@
 #include "Runtime/Player/AsyncOperation.h"
 
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Player/InstanceIDLookup.h"
 
@@ -19,22 +18,15 @@ void AsyncOperation::Release(AsyncOperation* operation)
     LabelledFree(memory, label);
 }
 
-bool AsyncOperation::SetCoroutineCallback(AsyncOperation* operation, CoroutineCallback callback,
+void AsyncOperation::SetCoroutineCallback(AsyncOperation* operation, CoroutineCallback callback,
                                           Object* behaviour, void* userData, CoroutineCleanup cleanup)
 {
     if (operation == nullptr)
-        return false;
-    if (callback != nullptr && operation->m_CoroutineCallback != nullptr)
-    {
-        ErrorString("This asynchronous operation is already being yielded from another coroutine. An "
-                    "asynchronous operation can only be yielded once.");
-        return false;
-    }
+        return;
     operation->m_CoroutineCallback = callback;
     operation->m_CoroutineCleanup = cleanup;
     operation->m_CoroutineUserData = userData;
     operation->m_CoroutineBehaviourInstanceID = GetObjectInstanceID(behaviour);
-    return true;
 }
 
 AsyncOperation::Continuation AsyncOperation::TakeContinuation()

@@ -53,10 +53,8 @@ public:
     void SetDone() { m_IsDone.store(true, std::memory_order_release); }
 
     // Stores the continuation; the behaviour is kept by its instance ID (0
-    // without one). All nulls clear it without running anything. An
-    // operation can be yielded by one coroutine only: a second continuation
-    // is refused with an error (false) and the first one stays.
-    static bool SetCoroutineCallback(AsyncOperation* operation, CoroutineCallback callback, Object* behaviour,
+    // without one). All nulls clear it without running anything.
+    static void SetCoroutineCallback(AsyncOperation* operation, CoroutineCallback callback, Object* behaviour,
                                      void* userData, CoroutineCleanup cleanup);
     // Runs the continuation: the callback when its behaviour still exists,
     // then the clean-up. Nothing without a continuation.
@@ -65,6 +63,11 @@ public:
     static void CleanupCoroutineCallback(AsyncOperation* operation);
 
     bool HasCoroutineCallback() const { return m_CoroutineCallback != nullptr; }
+    // Whether the continuation installed is the one for userData.
+    bool HasCoroutineCallbackFor(const void* userData) const
+    {
+        return m_CoroutineCallback != nullptr && m_CoroutineUserData == userData;
+    }
 
 private:
     struct Continuation
