@@ -57,9 +57,6 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ManagedTexture2D, "NuvraEngine", "Texture2D", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(ManagedTransform, "NuvraEngine", "Transform", kTestImage, kTypeAttributePublic)
-VORPEX_END_CLASS()
-
 VORPEX_BEGIN_CLASS(ManagedRigidbody, "NuvraEngine", "Rigidbody", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 

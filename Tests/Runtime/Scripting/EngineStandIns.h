@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Object.h"
 #include "ScriptingAPI/ScriptableObject.h"
 
@@ -61,10 +62,8 @@ class ManagedTexture2D : public ManagedTexture
 {
     VORPEX_CLASS(ManagedTexture2D, ManagedTexture)
 };
-class ManagedTransform : public NuvraEngine::Object
-{
-    VORPEX_CLASS(ManagedTransform, NuvraEngine::Object)
-};
+// The engine API's own Transform (image "NuvraEngine.dll").
+using ManagedTransform = NuvraEngine::Transform;
 // The engine API's own script bases (image "NuvraEngine.dll").
 using ManagedScriptBehaviour = NuvraEngine::ScriptBehaviour;
 using ManagedScriptableObject = NuvraEngine::ScriptableObject;
