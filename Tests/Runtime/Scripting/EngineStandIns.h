@@ -67,7 +67,15 @@ using ManagedTransform = NuvraEngine::Transform;
 // The engine API's own script bases (image "NuvraEngine.dll").
 using ManagedScriptBehaviour = NuvraEngine::ScriptBehaviour;
 using ManagedScriptableObject = NuvraEngine::ScriptableObject;
-class ManagedRigidbody : public NuvraEngine::Component
+// A marker interface that engine and script classes of the tests implement.
+class ITestMarker
+{
+    VORPEX_INTERFACE(ITestMarker)
+
+protected:
+    ~ITestMarker() = default;
+};
+class ManagedRigidbody : public NuvraEngine::Component, public ITestMarker
 {
     VORPEX_CLASS(ManagedRigidbody, NuvraEngine::Component)
 };
