@@ -41,7 +41,6 @@ using Vorpex::NewString;
 class ApiProbe : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(ApiProbe, NuvraEngine::ScriptBehaviour)
-    void Ping() { Record("Ping " + std::string(get_gameObject()->get_name() != nullptr ? "" : "")); }
     void Hello() { Record("Hello"); }
     void Fire() { Record("Fire"); }
     void Reload() { Record("Reload"); }
