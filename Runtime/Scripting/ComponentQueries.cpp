@@ -40,6 +40,8 @@ enum class SearchKind
 
 struct Search
 {
+    // Taken once: the registry answers every component's derivation test.
+    const ClassRegistry& m_Registry = GetClassRegistry();
     SearchKind m_Kind = SearchKind::kScript;
     ScriptingClassPtr m_Class = nullptr;
     int32_t m_ClassID = -1;
@@ -67,15 +69,15 @@ ScriptingClassPtr ManagedClassOf(const Component& component, int32_t classID)
     return GetScriptingClassForClassID(classID);
 }
 
-bool Matches(const Search& search, const Component& component, int32_t classID)
+bool IsMatch(const Search& search, const Component& component, int32_t classID)
 {
     switch (search.m_Kind)
     {
     case SearchKind::kEngine:
-        return IsDerivedFrom(classID, search.m_ClassID);
+        return search.m_Registry.IsDerivedFrom(classID, search.m_ClassID);
     case SearchKind::kScript:
     {
-        if (!IsDerivedFrom(classID, ClassIDs::ScriptBehaviour))
+        if (!search.m_Registry.IsDerivedFrom(classID, ClassIDs::ScriptBehaviour))
             return false;
         ScriptingClassPtr scriptClass = static_cast<const ScriptBehaviour&>(component).GetScriptClass();
         return scriptClass != nullptr &&
@@ -90,19 +92,38 @@ bool Matches(const Search& search, const Component& component, int32_t classID)
     return false;
 }
 
+// What a search keeps: the first match alone (no allocation, the hot path
+// of GetComponent) or every match in visiting order.
+struct Matches
+{
+    explicit Matches(bool single) : m_Single(single), m_All(kMemTempAlloc) {}
+    // True when a single search is done.
+    bool Add(Component* component)
+    {
+        if (m_Single)
+        {
+            m_First = component;
+            return true;
+        }
+        if (m_All.capacity() == 0)
+            m_All.reserve(kInitialMatchCapacity);
+        m_All.push_back(component);
+        return false;
+    }
+
+    bool m_Single;
+    Component* m_First = nullptr;
+    dynamic_array<Component*> m_All;
+};
+
 // Collects the matches of one game object; true when a single search is done.
-bool SearchGameObject(const GameObject& gameObject, const Search& search, bool single,
-                      dynamic_array<Component*>& matches)
+bool SearchGameObject(const GameObject& gameObject, const Search& search, Matches& matches)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         Component* component = gameObject.GetComponentPtrAtIndex(i);
-        if (component == nullptr || !Matches(search, *component, gameObject.GetComponentClassIDAtIndex(i)))
-            continue;
-        if (matches.capacity() == 0)
-            matches.reserve(kInitialMatchCapacity);
-        matches.push_back(component);
-        if (single)
+        if (component != nullptr && IsMatch(search, *component, gameObject.GetComponentClassIDAtIndex(i)) &&
+            matches.Add(component))
             return true;
     }
     return false;
@@ -110,10 +131,9 @@ bool SearchGameObject(const GameObject& gameObject, const Search& search, bool s
 
 // The start object whatever its state, then each child whose own flag is set
 // (or every child with includeInactive); a skipped child is not entered.
-bool SearchChildren(const GameObject& gameObject, const Search& search, const ComponentQuery& query,
-                    dynamic_array<Component*>& matches)
+bool SearchChildren(const GameObject& gameObject, const Search& search, const ComponentQuery& query, Matches& matches)
 {
-    if (SearchGameObject(gameObject, search, query.m_Single, matches))
+    if (SearchGameObject(gameObject, search, matches))
         return true;
     Transform* transform = gameObject.QueryTransform();
     if (transform == nullptr)
@@ -129,13 +149,12 @@ bool SearchChildren(const GameObject& gameObject, const Search& search, const Co
     return false;
 }
 
-void SearchParents(const GameObject& start, const Search& search, const ComponentQuery& query,
-                   dynamic_array<Component*>& matches)
+void SearchParents(const GameObject& start, const Search& search, const ComponentQuery& query, Matches& matches)
 {
     for (const GameObject* gameObject = &start; gameObject != nullptr;)
     {
         if ((gameObject->IsActiveInHierarchy() || query.m_IncludeInactive) &&
-            SearchGameObject(*gameObject, search, query.m_Single, matches))
+            SearchGameObject(*gameObject, search, matches))
             return;
         Transform* transform = gameObject->QueryTransform();
         Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
@@ -187,16 +206,17 @@ ScriptingObjectPtr GetComponentsOfType(const ComponentQuery& query)
     ScriptingClassPtr klass = ScriptingClassFromSystemType(query.m_Type);
     const Search search = ClassifyType(klass);
 
-    dynamic_array<Component*> matches(kMemTempAlloc);
+    Matches found(query.m_Single);
     if (!query.m_Recursive)
-        SearchGameObject(*query.m_GameObject, search, query.m_Single, matches);
+        SearchGameObject(*query.m_GameObject, search, found);
     else if (query.m_Direction == kQueryParents)
-        SearchParents(*query.m_GameObject, search, query, matches);
+        SearchParents(*query.m_GameObject, search, query, found);
     else
-        SearchChildren(*query.m_GameObject, search, query, matches);
+        SearchChildren(*query.m_GameObject, search, query, found);
 
     if (query.m_Single)
-        return matches.empty() ? nullptr : GetOrCreateScriptingWrapper(matches[0]);
+        return GetOrCreateScriptingWrapper(found.m_First);
+    const dynamic_array<Component*>& matches = found.m_All;
 
     ScriptingClassPtr resultClass = query.m_TypeAsArrayType ? klass : NuvraEngine::Component::VorpexClass();
     if (query.m_ResultList != nullptr)
@@ -212,17 +232,15 @@ ScriptingObjectPtr GetComponentsOfType(const ComponentQuery& query)
 
 ScriptingObjectPtr GetComponentFastPathFallback(GameObject& gameObject, ScriptingObjectPtr type)
 {
-    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
-    const int32_t classID = klass != nullptr ? GetClassIDForScriptingClassExact(klass) : -1;
-    if (classID >= 0 && classID < kFirstPseudoClassID)
-        return GetOrCreateScriptingWrapper(gameObject.QueryComponentDerivedFrom(classID));
-    ComponentQuery query;
-    query.m_GameObject = &gameObject;
-    query.m_Type = type;
-    query.m_Single = true;
-    query.m_IncludeInactive = true;
-    query.m_TypeAsArrayType = true;
-    return GetComponentsOfType(query);
+    if (type == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    const Search search = ClassifyType(ScriptingClassFromSystemType(type));
+    if (search.m_Kind == SearchKind::kEngine)
+        return GetOrCreateScriptingWrapper(gameObject.QueryComponentDerivedFrom(search.m_ClassID));
+    // The single search of the game object itself, classified once.
+    Matches found(true);
+    SearchGameObject(gameObject, search, found);
+    return GetOrCreateScriptingWrapper(found.m_First);
 }
 
 // --- Lookups by name ----------------------------------------------------------
