@@ -8,9 +8,11 @@
 #include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/TextAsset.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/ComponentQueries.h"
 #include "Runtime/Scripting/ObjectLifetimeServices.h"
@@ -24,7 +26,13 @@
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/FileReadingScope.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +280,46 @@ TEST_F(ObjectApiTest, DontDestroyOnLoadRefusesChildrenAndUnloadAssetRefusesWhatI
     EXPECT_FALSE(NuvraEngine::Object::op_Equality(child, nullptr));
 }
 
+TEST_F(ObjectApiTest, AStoredAssetUnloadsAndLoadsAgainOnTheNextDereference)
+{
+    char folderTemplate[] = "/tmp/nuvra-unload-asset-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string path = std::string(folderTemplate) + "/sharedassets0.assets";
+    {
+        auto* text = static_cast<TextAsset*>(ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault));
+        text->SetScriptText("wave 3");
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, false);
+        writer.AddObject(*text, 1);
+        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+        DestroySingleObject(text);
+    }
+    {
+        FileReadingScope reading;
+        PathNamePersistentManager persistent(PersistentManager::kCacheBlockCount);
+        EXPECT_EQ(persistent.LoadFileCompletely(path.c_str()), 0);
+        const int32_t id = persistent.PathAndPathIDToInstanceID(path.c_str(), 1);
+        auto* text = dynamic_cast<TextAsset*>(FindInObjectIDMap(id));
+        ASSERT_NE(text, nullptr);
+        auto* wrapper = static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(text));
+
+        LogCapture log;
+        UnloadAssetFromScripting(text);
+        EXPECT_TRUE(log.Entries().empty());
+        EXPECT_EQ(FindInObjectIDMap(id), nullptr);
+        EXPECT_TRUE(NuvraEngine::Object::op_Equality(wrapper, nullptr));
+        // Still known to the persistent manager, and read anew when dereferenced.
+        EXPECT_TRUE(NuvraEngine::Object::DoesObjectWithInstanceIDExist(id));
+        auto* reloaded = dynamic_cast<TextAsset*>(ResolveInstanceId(id));
+        ASSERT_NE(reloaded, nullptr);
+        EXPECT_EQ(reloaded->GetScript(), "wave 3");
+        // The new wrapper equals the orphaned one: same instance ID.
+        EXPECT_TRUE(NuvraEngine::Object::op_Equality(
+            static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(reloaded)), wrapper));
+        DestroySingleObject(reloaded);
+    }
+    std::filesystem::remove_all(folderTemplate);
+}
+
 // --- Game objects and components --------------------------------------------------
 
 TEST_F(ObjectApiTest, LookupsRefuseANullTypeAndFindOnInactiveStartObjects)
@@ -434,6 +482,51 @@ TEST_F(ObjectApiTest, AddComponentLogsTheRulesRefusalAndGivesScriptClassesAnAsse
     ASSERT_NE(added, nullptr);
     EXPECT_NE(FindScriptAssetByClass(UnlistedProbe::VorpexClass()), nullptr);
     EXPECT_EQ(hero->GetComponent<UnlistedProbe>(), added);
+}
+
+TEST_F(ObjectApiTest, LookupsByNameAndMessagesUpAndDownTheHierarchy)
+{
+    ManagedGameObject* top = Make("Top");
+    ManagedGameObject* child = Make("Child");
+    Parent(child, top);
+    ApiProbe* topProbe = InstanceOf<ApiProbe>(AddScript(ApiProbe::VorpexClass(), &NativeGO(top)));
+    AddScript(SecondProbe::VorpexClass(), &NativeGO(child));
+
+    EXPECT_EQ(topProbe->GetComponent(NewString("ApiProbe")), topProbe);
+    EXPECT_EQ(topProbe->GetComponent(NewString("Transform")), top->get_transform());
+    EXPECT_EQ(topProbe->GetComponent(NewString("")), nullptr);
+    EXPECT_EQ(topProbe->GetComponent(NewString("SecondProbe")), nullptr);
+
+    topProbe->BroadcastMessage(NewString("Hello"));
+    EXPECT_EQ(Events().size(), 2u);
+    Events().clear();
+    EXPECT_TRUE(SendScriptMessageUpwards(NativeGO(child), "Fire", nullptr));
+    EXPECT_EQ(Events().size(), 2u);
+    EXPECT_FALSE(SendScriptMessageUpwards(NativeGO(child), "NoSuchMethod", nullptr));
+}
+
+TEST_F(ObjectApiTest, TheMainCameraAndObjectDescriptions)
+{
+    EXPECT_EQ(FindMainCamera(), nullptr);
+    GameObject* eye = CreateGameObjectWithTransform("Eye");
+    m_Made.push_back(eye->GetInstanceID());
+    auto* camera = ProduceStandIn<StandInCamera>();
+    eye->AddComponentInternal(camera);
+    camera->SetEnabled(true);
+    EXPECT_EQ(FindMainCamera(), nullptr); // not tagged yet
+    eye->SetTag(5);
+    EXPECT_EQ(FindMainCamera(), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(FindMainCamera(), nullptr);
+
+    ScriptBehaviour* probe = AddScript(ApiProbe::VorpexClass());
+    EXPECT_EQ(AsScriptBehaviour(probe), probe);
+    EXPECT_EQ(AsScriptBehaviour(m_GameObject), nullptr);
+    EXPECT_EQ(DescribeObjectForScripting(probe), "Hero (Tests.ApiProbe)");
+    EXPECT_EQ(DescribeObjectForScripting(m_GameObject->QueryTransform()), "Hero (NuvraEngine.Transform)");
+    EXPECT_EQ(DescribeObjectForScripting(nullptr), "null");
+    EXPECT_FALSE(NuvraEngine::Object::DoesObjectWithInstanceIDExist(0));
+    EXPECT_TRUE(NuvraEngine::Object::DoesObjectWithInstanceIDExist(m_GameObjectID));
 }
 
 // --- Behaviours and scriptable objects ---------------------------------------------------
