@@ -14,6 +14,7 @@
 // The generic lookups take the type object of T; GetComponent<T>() uses the
 // result-slot protocol (no array, no boxing, no cast test).
 
+#include "Platform/Vorpex/ManagedArray.h"
 #include "ScriptingAPI/Object.h"
 
 #include <type_traits>
@@ -61,6 +62,14 @@ template <class T>
 System::Type* TypeOf()
 {
     return TypeOf(T::VorpexClass());
+}
+// The type object of T for a search that answers an array of T: naming the
+// array class here gives the arrays the engine makes their typed view.
+template <class T>
+System::Type* ArrayTypeOf()
+{
+    System::ArrayOf<T*>::VorpexClass();
+    return TypeOf<T>();
 }
 // A checked cast for class or interface T.
 template <class T>
@@ -113,7 +122,7 @@ class Component : public Object
     template <class T>
     System::ArrayOf<T*>* GetComponents()
     {
-        return reinterpret_cast<System::ArrayOf<T*>*>(SearchGameObject(TypeOf<T>(), true, false, true, false, nullptr));
+        return reinterpret_cast<System::ArrayOf<T*>*>(SearchGameObject(ArrayTypeOf<T>(), true, false, true, false, nullptr));
     }
     template <class T>
     void GetComponents(System::Collections::Generic::List<T*>* results)
@@ -124,7 +133,7 @@ class Component : public Object
     System::ArrayOf<T*>* GetComponentsInChildren(bool includeInactive = false)
     {
         return reinterpret_cast<System::ArrayOf<T*>*>(
-            SearchGameObject(TypeOf<T>(), true, true, includeInactive, false, nullptr));
+            SearchGameObject(ArrayTypeOf<T>(), true, true, includeInactive, false, nullptr));
     }
     template <class T>
     void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
@@ -140,7 +149,7 @@ class Component : public Object
     System::ArrayOf<T*>* GetComponentsInParent(bool includeInactive = false)
     {
         return reinterpret_cast<System::ArrayOf<T*>*>(
-            SearchGameObject(TypeOf<T>(), true, true, includeInactive, true, nullptr));
+            SearchGameObject(ArrayTypeOf<T>(), true, true, includeInactive, true, nullptr));
     }
     template <class T>
     void GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results)

@@ -172,7 +172,9 @@ Object* Object::FindObjectOfType(System::Type* type)
     System::ArrayOf<Object*>* objects = FindObjectsOfType(type);
     if (objects == nullptr)
         Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
-    return objects->GetLength() > 0 ? (*objects)[0] : nullptr;
+    // The engine's arrays are plain arrays of the element class: read them generically.
+    System::Array* array = reinterpret_cast<System::Array*>(objects);
+    return array->GetLength() > 0 ? static_cast<Object*>(Nuvra::ScriptingArrayGetReference(array, 0)) : nullptr;
 }
 
 bool Object::DoesObjectWithInstanceIDExist(int32_t instanceID)

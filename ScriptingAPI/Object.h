@@ -17,6 +17,7 @@
 // == are the ones below.
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedTypeName.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -25,8 +26,6 @@
 namespace System
 {
 class Type;
-template <class T>
-class ArrayOf;
 } // namespace System
 
 namespace NuvraEngine
@@ -146,6 +145,8 @@ template <class T>
 System::ArrayOf<T*>* Object::FindObjectsOfType()
 {
     System::Array* found = reinterpret_cast<System::Array*>(FindObjectsOfType(TypeOf(T::VorpexClass())));
+    // Named first, the array class gives the cast's array its typed view.
+    System::ArrayOf<T*>::VorpexClass();
     return reinterpret_cast<System::ArrayOf<T*>*>(CastObjectArray(found, T::VorpexClass()));
 }
 } // namespace NuvraEngine

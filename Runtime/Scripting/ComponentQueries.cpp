@@ -1,7 +1,6 @@
 #include "Runtime/Scripting/ComponentQueries.h"
 
 #include "Platform/Vorpex/ManagedArray.h"
-#include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -162,25 +161,32 @@ void SearchParents(const GameObject& start, const Search& search, const Componen
     }
 }
 
+// A List`1 of any element type, reached through its fields: the element
+// array, the size and the version.
+template <class T>
+T& ListField(ScriptingObjectPtr list, const char* name)
+{
+    ScriptingFieldPtr field = ScriptingClassFieldByName(ScriptingObjectClass(list), name);
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(list) + ScriptingFieldOffset(field));
+}
+
 // Stores the wrappers into the list, replacing its array when too short and
 // clearing the slots behind them.
 void FillResultList(ScriptingObjectPtr resultList, ScriptingClassPtr resultClass, const dynamic_array<Component*>& matches)
 {
-    auto* list = reinterpret_cast<System::Collections::Generic::List<System::Object*>*>(resultList);
     const int32_t count = static_cast<int32_t>(matches.size());
-    System::Array* items = list->m_Items;
+    System::Array*& items = ListField<System::Array*>(resultList, "m_Items");
     if (items == nullptr || items->GetLength() < count)
     {
         // A list keeps arrays of its own element class: a new one takes the
         // class of the array it replaces.
         ScriptingClassPtr arrayClass = items != nullptr ? ScriptingObjectClass(items) : nullptr;
         items = arrayClass != nullptr ? System::NewArrayOfClass(arrayClass, count) : Vorpex::NewArray(resultClass, count);
-        list->m_Items = static_cast<System::ArrayOf<System::Object*>*>(items);
     }
     for (int32_t i = 0; i < items->GetLength(); ++i)
         ScriptingArraySetReference(items, i, i < count ? GetOrCreateScriptingWrapper(matches[i]) : nullptr);
-    list->m_Size = count;
-    ++list->m_Version;
+    ListField<int32_t>(resultList, "m_Size") = count;
+    ++ListField<int32_t>(resultList, "m_Version");
 }
 
 // Whether the game object of the ID is still there.

@@ -4,6 +4,8 @@
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ReflectionType.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -30,8 +32,9 @@ GameObject* GameObject::New(System::String* name, System::ArrayOf<System::Type*>
     GameObject* gameObject = New(name);
     if (components == nullptr)
         Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
-    for (int32_t i = 0; i < components->GetLength(); ++i)
-        gameObject->Internal_AddComponentWithType((*components)[i]);
+    System::Array* types = reinterpret_cast<System::Array*>(components);
+    for (int32_t i = 0; i < types->GetLength(); ++i)
+        gameObject->Internal_AddComponentWithType(static_cast<System::Type*>(Nuvra::ScriptingArrayGetReference(types, i)));
     return gameObject;
 }
 

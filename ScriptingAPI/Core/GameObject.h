@@ -83,13 +83,13 @@ class GameObject : public Object
     template <class T>
     System::ArrayOf<T*>* GetComponents()
     {
-        return reinterpret_cast<System::ArrayOf<T*>*>(GetComponentsInternal(TypeOf<T>(), true, false, true, false, nullptr));
+        return reinterpret_cast<System::ArrayOf<T*>*>(GetComponentsInternal(ArrayTypeOf<T>(), true, false, true, false, nullptr));
     }
     template <class T>
     System::ArrayOf<T*>* GetComponentsInChildren(bool includeInactive = false)
     {
         return reinterpret_cast<System::ArrayOf<T*>*>(
-            GetComponentsInternal(TypeOf<T>(), true, true, includeInactive, false, nullptr));
+            GetComponentsInternal(ArrayTypeOf<T>(), true, true, includeInactive, false, nullptr));
     }
     template <class T>
     void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
@@ -100,7 +100,7 @@ class GameObject : public Object
     System::ArrayOf<T*>* GetComponentsInParent(bool includeInactive = false)
     {
         return reinterpret_cast<System::ArrayOf<T*>*>(
-            GetComponentsInternal(TypeOf<T>(), true, true, includeInactive, true, nullptr));
+            GetComponentsInternal(ArrayTypeOf<T>(), true, true, includeInactive, true, nullptr));
     }
     template <class T>
     void GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results)

@@ -347,6 +347,10 @@ void RegisterCoreObjectClasses()
     Transform::Enumerator::VorpexClass();
     RectTransform::VorpexClass();
     RectTransform::ReapplyDrivenProperties::VorpexClass();
+    // The arrays the engine answers with for these element classes get their typed views.
+    System::ArrayOf<Object*>::VorpexClass();
+    System::ArrayOf<Component*>::VorpexClass();
+    System::ArrayOf<GameObject*>::VorpexClass();
     Nuvra::Vorpex::ClassOf<HideFlags>();
     Nuvra::Vorpex::ClassOf<SendMessageOptions>();
     Nuvra::Vorpex::ClassOf<Space>();

@@ -107,6 +107,13 @@ std::vector<std::string> Messages(const LogCapture& log)
     return messages;
 }
 
+// The engine's result arrays are plain arrays of their element class.
+std::string NameAt(System::ArrayOf<NuvraEngine::Object*>* array, int32_t index)
+{
+    auto* element = static_cast<NuvraEngine::Object*>(ScriptingArrayGetReference(reinterpret_cast<System::Array*>(array), index));
+    return Vorpex::StringToUtf8(element->get_name()).c_str();
+}
+
 bool Logged(const LogCapture& log, const std::string& message)
 {
     for (const std::string& text : Messages(log))
@@ -247,7 +254,7 @@ TEST_F(ObjectApiTest, SceneSearchesSkipInactiveAndHiddenObjectsAndTheWideModeKee
     EXPECT_EQ(ScriptingObjectClass(scene), Vorpex::ArrayClassOf(ManagedGameObject::VorpexClass(), 1));
     std::vector<std::string> names;
     for (int32_t i = 0; i < scene->GetLength(); ++i)
-        names.push_back(Vorpex::StringToUtf8((*scene)[i]->get_name()).c_str());
+        names.push_back(NameAt(scene, i));
     EXPECT_EQ(names, (std::vector<std::string>{"Hero"}));
 
     auto* everything = static_cast<System::Array*>(FindAllObjectsOfType(TypeOf<ManagedGameObject>(), kFindEverything));
@@ -386,8 +393,9 @@ TEST_F(ObjectApiTest, AnInterfaceFindsScriptAndEngineComponents)
     AddScript(ApiProbe::VorpexClass());
     System::ArrayOf<NuvraEngine::Component*>* marked = hero->GetComponents(TypeOf<ITestMarker>());
     ASSERT_EQ(marked->GetLength(), 2);
-    EXPECT_EQ(ScriptingObjectClass((*marked)[0]), ManagedRigidbody::VorpexClass());
-    EXPECT_EQ(ScriptingObjectClass((*marked)[1]), MarkedProbe::VorpexClass());
+    auto* markedArray = reinterpret_cast<System::Array*>(marked);
+    EXPECT_EQ(ScriptingObjectClass(ScriptingArrayGetReference(markedArray, 0)), ManagedRigidbody::VorpexClass());
+    EXPECT_EQ(ScriptingObjectClass(ScriptingArrayGetReference(markedArray, 1)), MarkedProbe::VorpexClass());
     // The generic form finds the same two.
     EXPECT_EQ(hero->GetComponents<ITestMarker>()->GetLength(), 2);
 }
@@ -475,7 +483,11 @@ TEST_F(ObjectApiTest, AddComponentLogsTheRulesRefusalAndGivesScriptClassesAnAsse
     ASSERT_NE(hero->AddComponent<ManagedRigidbody>(), nullptr);
     LogCapture log;
     EXPECT_EQ(hero->AddComponent<ManagedRigidbody>(), nullptr);
-    EXPECT_FALSE(log.Entries().empty());
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message,
+              "Can't add component 'Rigidbody' to Hero because such a component is already added to the game object!");
+    EXPECT_EQ(log.Entries()[0].m_Mode, 0x4u);
+    EXPECT_EQ(log.Entries()[0].m_InstanceID, m_GameObjectID);
 
     EXPECT_EQ(FindScriptAssetByClass(UnlistedProbe::VorpexClass()), nullptr);
     UnlistedProbe* added = hero->AddComponent<UnlistedProbe>();
@@ -503,6 +515,37 @@ TEST_F(ObjectApiTest, LookupsByNameAndMessagesUpAndDownTheHierarchy)
     EXPECT_TRUE(SendScriptMessageUpwards(NativeGO(child), "Fire", nullptr));
     EXPECT_EQ(Events().size(), 2u);
     EXPECT_FALSE(SendScriptMessageUpwards(NativeGO(child), "NoSuchMethod", nullptr));
+}
+
+TEST_F(ObjectApiTest, NativeQueriesByClassOrScript)
+{
+    ManagedGameObject* top = Make("Top");
+    ManagedGameObject* child = Make("Child");
+    Parent(child, top);
+    ScriptBehaviour* topScript = AddScript(SecondProbe::VorpexClass(), &NativeGO(top));
+    ScriptBehaviour* childScript = AddScript(ApiProbe::VorpexClass(), &NativeGO(child));
+
+    // A script asset of the base class finds the derived script too.
+    ScriptAsset* probeScript = CreateScriptAssetForClass(ApiProbe::VorpexClass());
+    EXPECT_EQ(GetComponentByClassOrScript(NativeGO(top), ClassIDs::ScriptBehaviour, probeScript), topScript);
+    EXPECT_EQ(GetComponentByClassOrScript(NativeGO(top), ClassIDs::ScriptBehaviour, nullptr), nullptr);
+    EXPECT_EQ(GetComponentByClassOrScript(NativeGO(top), ClassIDs::Transform, nullptr), NativeGO(top).QueryTransform());
+
+    dynamic_array<Component*> found(kMemTempAlloc);
+    GetComponentsInChildren(NativeGO(top), false, ClassIDs::ScriptBehaviour, found);
+    EXPECT_EQ(found.size(), 2u);
+    child->SetActive(false);
+    found.clear();
+    GetComponentsInChildren(NativeGO(top), false, ClassIDs::ScriptBehaviour, found);
+    EXPECT_EQ(found.size(), 1u);
+    found.clear();
+    GetComponentsInChildren(NativeGO(top), true, ClassIDs::ScriptBehaviour, found);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1], childScript);
+
+    // Exact classes only, walking up from the game object itself.
+    EXPECT_EQ(GetComponentInParents(NativeGO(child), ClassIDs::ScriptBehaviour), childScript);
+    EXPECT_EQ(GetComponentInParents(NativeGO(child), ClassIDs::Behaviour), nullptr);
 }
 
 TEST_F(ObjectApiTest, TheMainCameraAndObjectDescriptions)
@@ -535,8 +578,9 @@ TEST_F(ObjectApiTest, CoroutineReceiversAreCheckedAfterTheName)
 {
     auto* camera = ProduceStandIn<StandInCamera>();
     m_GameObject->AddComponentInternal(camera);
-    // Not a script component, taken as one.
-    auto* notAScript = static_cast<NuvraEngine::ScriptBehaviour*>(GetOrCreateScriptingWrapper(camera));
+    // A script wrapper bound to a component that is not a script component.
+    auto* notAScript = Vorpex::New<ApiProbe>();
+    ASSERT_EQ(BindScriptingWrapper(notAScript, camera), notAScript);
     RaisedException raised = CatchManaged([&] { notAScript->StartCoroutine(static_cast<System::String*>(nullptr)); });
     EXPECT_EQ(raised.m_ClassName, "NullReferenceException");
     EXPECT_EQ(raised.m_Message, "(null)");
