@@ -259,6 +259,14 @@ TEST_F(ObjectApiTest, SceneSearchesSkipInactiveAndHiddenObjectsAndTheWideModeKee
 
     auto* everything = static_cast<System::Array*>(FindAllObjectsOfType(TypeOf<ManagedGameObject>(), kFindEverything));
     EXPECT_EQ(everything->GetLength(), 3);
+    EXPECT_EQ(NuvraEngine::Object::FindObjectsOfType<ManagedGameObject>()->GetLength(), 1);
+
+    // An object stored in a file is an asset: only the asset-including search keeps it.
+    ManagedGameObject* stored = Make("Stored");
+    NativeGO(stored).SetIsPersistent(true);
+    EXPECT_EQ(NuvraEngine::Object::FindObjectsOfType(TypeOf<ManagedGameObject>())->GetLength(), 1);
+    EXPECT_EQ(NuvraEngine::Object::FindObjectsOfTypeIncludingAssets(TypeOf<ManagedGameObject>())->GetLength(), 3);
+    NativeGO(stored).SetIsPersistent(false);
 
     EXPECT_EQ(NuvraEngine::Object::FindObjectsOfType(nullptr), nullptr);
     EXPECT_TRUE(Logged(log, "FindAllObjectsOfType: Invalid Type"));
@@ -469,6 +477,18 @@ TEST_F(ObjectApiTest, LayersTagsNamesAndActivity)
     EXPECT_EQ(ManagedGameObject::FindGameObjectsWithTag(NewString("Player"))->GetLength(), 1);
 
     EXPECT_EQ(Vorpex::StringToUtf8(Make(nullptr)->get_name()), "New Game Object");
+    // The constructor with component types adds them in order; a null list
+    // raises once the game object exists.
+    auto* types = Vorpex::NewArray<System::Type*>(1);
+    (*types)[0] = TypeOf<ManagedRigidbody>();
+    ManagedGameObject* withBody = ManagedGameObject::New(NewString("Body"), types);
+    m_Made.push_back(withBody->GetInstanceID());
+    EXPECT_NE(withBody->GetComponent<ManagedRigidbody>(), nullptr);
+    EXPECT_EQ(CatchManaged([] { ManagedGameObject::New(NewString("Bare"), nullptr); }).m_ClassName,
+              "NullReferenceException");
+    ManagedGameObject* bare = ManagedGameObject::Find(NewString("Bare"));
+    ASSERT_NE(bare, nullptr);
+    m_Made.push_back(bare->GetInstanceID());
     EXPECT_EQ(ManagedGameObject::Find(NewString("/Hero")), hero);
 
     // Enabled, but its game object is inactive.
