@@ -92,8 +92,9 @@ System::ArrayOf<NuvraEngine::Object*>* Object_FindObjectsOfTypeIncludingAssets(S
 void Object_DontDestroyOnLoad(NuvraEngine::Object* target)
 {
     Object* object = NativeOrNull(target);
-    if (object != nullptr)
-        GetRuntimeSceneManager().DontDestroyOnLoad(object);
+    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
+    if (object != nullptr && scenes != nullptr)
+        scenes->DontDestroyOnLoad(object);
 }
 
 bool Object_DoesObjectWithInstanceIDExist(int32_t instanceID)
