@@ -14,7 +14,6 @@ namespace
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
 IAnimation* s_MotivoAnimation = nullptr;
 IEnlighten* s_EnlightenRuntime = nullptr;
-IIMGUI* s_IMGUIModule = nullptr;
 IPhysics2D* s_Physics2DModule = nullptr;
 IPhysics* s_PhysicsModule = nullptr;
 TextRendering::ITextRendering* s_TextRenderingModule = nullptr;
@@ -39,8 +38,6 @@ IAnimation* GetMotivoAnimation() { return s_MotivoAnimation; }
 void SetMotivoAnimation(IAnimation* animation) { s_MotivoAnimation = animation; }
 IEnlighten* GetEnlightenRuntime() { return s_EnlightenRuntime; }
 void SetEnlightenRuntime(IEnlighten* runtime) { s_EnlightenRuntime = runtime; }
-IIMGUI* GetIMGUIModule() { return s_IMGUIModule; }
-void SetIMGUIModule(IIMGUI* module) { s_IMGUIModule = module; }
 IPhysics2D* GetPhysics2DModule() { return s_Physics2DModule; }
 void SetPhysics2DModule(IPhysics2D* module) { s_Physics2DModule = module; }
 IPhysics* GetPhysicsModule() { return s_PhysicsModule; }

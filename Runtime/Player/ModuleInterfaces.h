@@ -12,6 +12,9 @@
 //       ...
 //   SetPhysicsModule(nullptr);                   // the module's clean-up
 //
+// The immediate-mode GUI publishes its interface in its own slot
+// (Runtime/IMGUI/IMGUIModule.h), which lower libraries reach too.
+//
 // Main thread only, except RunInBackground and the pure functions.
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
@@ -40,20 +43,22 @@ class IEnlighten
 public:
     virtual ~IEnlighten() = default;
 };
-class IIMGUI
-{
-public:
-    virtual ~IIMGUI() = default;
-};
 class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() = default;
+    // One world step (the fixed-step hook) and the per-frame interpolation.
+    virtual void FixedUpdate() {}
+    virtual void DynamicUpdate() {}
 };
+class Component;
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
+    // The linear velocity of a Rigidbody component (audio sources use it
+    // for their Doppler velocity); the default answers as if the body rested.
+    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { return Vector3f(); }
 };
 namespace TextRendering
 {
@@ -129,8 +134,6 @@ IAnimation* GetMotivoAnimation();
 void SetMotivoAnimation(IAnimation* animation);
 IEnlighten* GetEnlightenRuntime();
 void SetEnlightenRuntime(IEnlighten* runtime);
-IIMGUI* GetIMGUIModule();
-void SetIMGUIModule(IIMGUI* module);
 IPhysics2D* GetPhysics2DModule();
 void SetPhysics2DModule(IPhysics2D* module);
 IPhysics* GetPhysicsModule();

@@ -99,6 +99,11 @@ void NotifyQuit()
     if (InputManager* input = GetInputManagerPtr())
         input->SetShouldQuit(true);
     SendMessageToAllActiveGameObjects(kOnApplicationQuit, MessageData());
+    for (const ManagerTableIndex index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
+    {
+        if (GameManager* manager = GetManagerFromTable(index))
+            manager->OnQuitHook();
+    }
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
         screen->SetCursorVisible(true);

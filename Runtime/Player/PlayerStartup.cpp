@@ -25,6 +25,7 @@
 #include "Runtime/Objects/SceneLoadOperation.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/ObjectModelInstanceIDLookup.h"
 #include "Runtime/Player/PlayerPauseServicesImpl.h"
 #include "Runtime/Player/PlayerSceneLoadCompletion.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
@@ -93,6 +94,7 @@ bool InitializeEngine()
 {
     RecordMainThread();
     StartBatchDeleteThread();
+    InstallObjectModelInstanceIDLookup();
 
     ClassRegistry& registry = GetClassRegistry();
     RegisterAllClasses();

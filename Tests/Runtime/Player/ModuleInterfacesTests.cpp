@@ -29,7 +29,6 @@ TEST(ModuleInterfaces, EveryGetterIsNullBeforeRegistrationAndAfterCleanup)
     ExpectRegistersAndUnregisters(&GetAnimationStateNetworkProvider, &SetAnimationStateNetworkProvider, "state network");
     ExpectRegistersAndUnregisters(&GetMotivoAnimation, &SetMotivoAnimation, "animation");
     ExpectRegistersAndUnregisters(&GetEnlightenRuntime, &SetEnlightenRuntime, "global illumination");
-    ExpectRegistersAndUnregisters(&GetIMGUIModule, &SetIMGUIModule, "immediate-mode GUI");
     ExpectRegistersAndUnregisters(&GetPhysics2DModule, &SetPhysics2DModule, "2D physics");
     ExpectRegistersAndUnregisters(&GetPhysicsModule, &SetPhysicsModule, "physics");
     ExpectRegistersAndUnregisters(&GetTextRenderingModule, &SetTextRenderingModule, "text");

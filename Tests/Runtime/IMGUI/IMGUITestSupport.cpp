@@ -1,0 +1,213 @@
+#include "Tests/Runtime/IMGUI/IMGUITestSupport.h"
+
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/SystemExceptions.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/IMGUI/GUIScriptingClasses.h"
+#include "Runtime/IMGUI/IMGUIModuleObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+
+#include <map>
+
+namespace Nuvra::IMGUITests
+{
+namespace
+{
+std::map<int32_t, ProbeAction>& ProbeActions()
+{
+    static std::map<int32_t, ProbeAction> s_Actions;
+    return s_Actions;
+}
+
+void RecordCall(const std::string& call) { ManagedCalls().push_back(call); }
+
+// The managed GUI helpers, as the managed GUI will offer them.
+class ManagedGUIUtility : public System::Object
+{
+    VORPEX_CLASS(ManagedGUIUtility, System::Object)
+    static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t layoutType)
+    {
+        RecordCall("BeginGUI " + std::to_string(skinMode) + " " + std::to_string(layoutType) +
+                   (instanceID != 0 ? "" : " no instance"));
+    }
+    static void EndGUI(int32_t layoutType) { RecordCall("EndGUI " + std::to_string(layoutType)); }
+    static bool EndGUIFromException(System::Exception* exception)
+    {
+        RecordCall("EndGUIFromException " +
+                   std::string(exception != nullptr ? Vorpex::StringToUtf8(exception->GetMessage()).c_str() : "null"));
+        return Answers().m_AcceptExceptions;
+    }
+};
+class ManagedEvent : public System::Object
+{
+    VORPEX_CLASS(ManagedEvent, System::Object)
+    static void Internal_MakeMasterEventCurrent(int32_t display) { RecordCall("master " + std::to_string(display)); }
+};
+class ManagedSendMouseEvents : public System::Object
+{
+    VORPEX_CLASS(ManagedSendMouseEvents, System::Object)
+    static void SetMouseMoved() { RecordCall("SetMouseMoved"); }
+};
+class ManagedGUITargetAttribute : public System::Object
+{
+    VORPEX_CLASS(ManagedGUITargetAttribute, System::Object)
+    static int32_t GetGUITargetAttrValue(System::Object* type, System::String* method)
+    {
+        RecordCall("GetGUITargetAttrValue " + std::string(Vorpex::StringToUtf8(method).c_str()) +
+                   (type != nullptr ? "" : " no type"));
+        if (Answers().m_TargetDisplaysThrows)
+            Vorpex::RaiseException(System::InvalidOperationException::VorpexClass(), "no attribute");
+        return Answers().m_TargetDisplays;
+    }
+};
+class ManagedGUIStyle : public System::Object
+{
+    VORPEX_CLASS(ManagedGUIStyle, System::Object)
+};
+
+std::string LastWord(const std::string& text)
+{
+    const size_t space = text.find(' ');
+    return space == std::string::npos ? text : text.substr(space + 1);
+}
+} // namespace
+
+VORPEX_BEGIN_CLASS(ManagedGUIUtility, "NuvraEngine", "GUIUtility", ScriptingTests::kTestImage,
+                   kTypeAttributePublic | kTypeAttributeAbstract)
+    VORPEX_METHOD(BeginGUI)
+    VORPEX_METHOD(EndGUI)
+    VORPEX_METHOD(EndGUIFromException)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(ManagedEvent, "NuvraEngine", "Event", ScriptingTests::kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(Internal_MakeMasterEventCurrent)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(ManagedSendMouseEvents, "NuvraEngine", "SendMouseEvents", ScriptingTests::kTestImage,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(SetMouseMoved)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(ManagedGUITargetAttribute, "NuvraEngine", "GUITargetAttribute", ScriptingTests::kTestImage,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(GetGUITargetAttrValue)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(ManagedGUIStyle, "NuvraEngine", "GUIStyle", ScriptingTests::kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(GUIProbe, "Tests", "GUIProbe", ScriptingTests::kTestImage, kTypeAttributePublic)
+    VORPEX_FIELD(m_Tag, kFieldPublic)
+    VORPEX_METHOD(OnGUI)
+VORPEX_END_CLASS()
+
+Calls& ManagedCalls()
+{
+    static Calls s_Calls;
+    return s_Calls;
+}
+
+ManagedGUIAnswers& Answers()
+{
+    static ManagedGUIAnswers s_Answers;
+    return s_Answers;
+}
+
+void GUIProbe::OnGUI()
+{
+    GUIState& state = GetCurrentGUIState();
+    ScriptingTests::Record(std::to_string(m_Tag) + ":" + std::to_string(state.m_Event->GetType()));
+    const auto it = ProbeActions().find(m_Tag);
+    if (it != ProbeActions().end() && it->second)
+        it->second(state, *this);
+}
+
+void SetProbeAction(int32_t tag, ProbeAction action) { ProbeActions()[tag] = std::move(action); }
+
+void RecordingWindows::BeginWindows(GUIState& state)
+{
+    const int32_t type = state.m_Event->GetType();
+    ScriptingTests::Record("windows:" + std::to_string(type));
+    if (m_UseMouseDown && type == kGUIEventMouseDown)
+        state.UseEvent();
+}
+
+void RecordingWindows::EndWindows(GUIState& state)
+{
+    ScriptingTests::Record("end-windows:" + std::to_string(state.m_Event->GetType()));
+}
+
+void RecordingDrawing::DrawStyle(GUIState&, const GUIStyle&, const Rectf&, ScriptingObjectPtr, bool hover,
+                                 bool active, bool on, bool keyboardFocus)
+{
+    m_Draws.push_back(std::string("style") + (hover ? " hover" : "") + (active ? " active" : "") + (on ? " on" : "") +
+                      (keyboardFocus ? " focus" : ""));
+}
+
+void RecordingDrawing::DrawStyleForControl(GUIState&, const GUIStyle&, const Rectf&, ScriptingObjectPtr,
+                                           int32_t controlID, bool on)
+{
+    m_Draws.push_back("control " + std::to_string(controlID) + (on ? " on" : ""));
+}
+
+void GUIPassTest::SetUp()
+{
+    ScriptFrameTest::SetUp();
+    ManagedCalls().clear();
+    ProbeActions().clear();
+    Answers() = ManagedGUIAnswers();
+    ManagedGUIUtility::VorpexClass();
+    ManagedEvent::VorpexClass();
+    ManagedSendMouseEvents::VorpexClass();
+    ManagedGUITargetAttribute::VorpexClass();
+    ManagedGUIStyle::VorpexClass();
+    // The engine's record of helper methods is built before these classes
+    // existed; rebuilt now, it finds SendMouseEvents.SetMouseMoved.
+    ScriptingTests::RefreshEngineClassCache();
+    GetGUIEventManager()->Clear();
+    m_PreviousWindows = SetGUIWindows(&m_Windows);
+    StartIMGUIModule();
+}
+
+void GUIPassTest::TearDown()
+{
+    // A test may have destroyed some of them already.
+    for (int32_t instanceID : m_ProbeObjectIDs)
+    {
+        if (Object* gameObject = FindInObjectIDMap(instanceID))
+            DestroyObjectChecked(gameObject, false);
+    }
+    m_ProbeObjectIDs.clear();
+    StopIMGUIModule();
+    SetGUIWindows(m_PreviousWindows);
+    GetGUIEventManager()->Clear();
+    ScriptFrameTest::TearDown();
+}
+
+ScriptBehaviour* GUIPassTest::AddProbe(int32_t tag, bool useLayout)
+{
+    GameObject* gameObject = CreateGameObjectWithTransform(("probe " + std::to_string(tag)).c_str());
+    m_ProbeObjectIDs.push_back(gameObject->GetInstanceID());
+    ScriptBehaviour* component = AddScript(GUIProbe::VorpexClass(), gameObject);
+    InstanceOf<GUIProbe>(component)->m_Tag = tag;
+    component->SetUseGUILayout(useLayout);
+    return component;
+}
+
+Calls GUIPassTest::Take()
+{
+    Calls calls;
+    for (const std::string& event : ScriptingTests::Events())
+        calls.push_back(LastWord(event));
+    ScriptingTests::Events().clear();
+    return calls;
+}
+
+void GUIPassTest::Queue(int32_t type, int32_t display, Vector2f mouse, uint16_t character, uint32_t modifiers)
+{
+    InputEvent event(display);
+    event.SetType(type);
+    event.m_MousePosition = mouse;
+    event.m_Character = character;
+    event.m_Modifiers = modifiers;
+    GetGUIEventManager()->QueueEvent(event);
+}
+} // namespace Nuvra::IMGUITests

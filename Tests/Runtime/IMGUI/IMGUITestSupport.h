@@ -1,0 +1,103 @@
+#pragma once
+// What the GUI pass tests stand on: the managed GUI helpers the pass calls by
+// name (test classes in namespace NuvraEngine until the managed GUI exists),
+// fakes of the window and drawing neighbours that record what they are
+// asked, a script with an OnGUI whose action each test sets, and a fixture
+// with the GUI module started over the script-frame fixture.
+
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUINeighbours.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "ScriptingAPI/Component.h"
+#include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Nuvra::IMGUITests
+{
+using Calls = std::vector<std::string>;
+
+// Calls the managed GUI helpers received, in order ("BeginGUI 0 1", ...).
+Calls& ManagedCalls();
+
+// How the helpers answer.
+struct ManagedGUIAnswers
+{
+    bool m_AcceptExceptions = false; // EndGUIFromException's result
+    int32_t m_TargetDisplays = -1;   // GetGUITargetAttrValue's result (-1: none named)
+    bool m_TargetDisplaysThrows = false;
+};
+ManagedGUIAnswers& Answers();
+
+// A script with OnGUI; each instance is told apart by its tag, and runs the
+// action registered for its tag (after recording "<tag>:<event type>").
+class GUIProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(GUIProbe, NuvraEngine::ScriptBehaviour)
+    void OnGUI();
+
+    int32_t m_Tag;
+};
+using ProbeAction = std::function<void(GUIState& state, GUIProbe& probe)>;
+void SetProbeAction(int32_t tag, ProbeAction action);
+
+// Windows that record their calls as "<what> <event type>" into the same
+// list as the probes (Events() of the script-frame fixture); the window
+// uses mouse-down events when told to.
+class RecordingWindows final : public GUIWindows
+{
+public:
+    void BeginWindows(GUIState& state) override;
+    void EndWindows(GUIState& state) override;
+    ControlIDList* GetFocusedWindowControlIDList(GUIState&) override { return m_FocusedList; }
+
+    bool m_UseMouseDown = false;
+    ControlIDList* m_FocusedList = nullptr; // the focused window's controls
+};
+
+class RecordingDrawing final : public GUIDrawing
+{
+public:
+    Vector2f GetRenderTargetSize() override { return m_TargetSize; }
+    void SetRenderState(const Rectf& viewport, const Matrix4x4f& projection) override
+    {
+        m_Viewport = viewport;
+        m_Projection = projection;
+        ++m_RenderStateCount;
+    }
+    void SetGUIClipRect(const Rectf& visible) override { m_ClipRect = visible; }
+    void DrawStyle(GUIState&, const GUIStyle&, const Rectf&, ScriptingObjectPtr, bool hover, bool active, bool on,
+                   bool keyboardFocus) override;
+    void DrawStyleForControl(GUIState&, const GUIStyle&, const Rectf&, ScriptingObjectPtr, int32_t controlID,
+                             bool on) override;
+
+    Vector2f m_TargetSize{200.0f, 100.0f};
+    Rectf m_Viewport;
+    Matrix4x4f m_Projection;
+    Rectf m_ClipRect;
+    int m_RenderStateCount = 0;
+    Calls m_Draws;
+};
+
+// The GUI module started, the windows fake installed, and scripts added
+// with tags; events are queued on the real input queue.
+class GUIPassTest : public ScriptingTests::ScriptFrameTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A GUIProbe with the tag, on its own game object, with or without automatic layout.
+    ScriptBehaviour* AddProbe(int32_t tag, bool useLayout = true);
+    // The recorded OnGUI calls and window calls since the last Take().
+    Calls Take();
+    static void Queue(int32_t type, int32_t display = 0, Vector2f mouse = Vector2f(), uint16_t character = 0,
+                      uint32_t modifiers = 0);
+
+    RecordingWindows m_Windows;
+    GUIWindows* m_PreviousWindows = nullptr;
+    std::vector<int32_t> m_ProbeObjectIDs;
+};
+} // namespace Nuvra::IMGUITests

@@ -1,0 +1,20 @@
+# nuvra_imgui_tests: the GUI state, clip stack, native controls and the OnGUI
+# pass over script components. The script-frame fixture and the scripting
+# test environment (runtime started, test assembly open) come from the
+# bridge's tests.
+nuvra_add_test_executable(nuvra_imgui_tests LIBS nuvra_imgui nuvra_test_support)
+target_sources(nuvra_imgui_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/IMGUITestSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIStateTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIClipTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Scripting/EngineStandIns.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
+)
+gtest_discover_tests(nuvra_imgui_tests
+  NO_PRETTY_VALUES
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS unit TIMEOUT 300
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1")
