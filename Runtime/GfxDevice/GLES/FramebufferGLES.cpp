@@ -213,6 +213,17 @@ void FramebufferManagerGLES::MarkDiscardContents(RenderSurfaceGLES& surface)
     surface.loadAction = 2;
 }
 
+void FramebufferManagerGLES::MarkDepthForReload()
+{
+    RenderSurfaceGLES* depth = m_Current.depth;
+    if (depth == nullptr)
+        return;
+    depth->loadAction = 0;
+    m_Current.depthLoadAction = 0;
+    if (m_Pending.depth == depth)
+        m_Pending.depthLoadAction = 0;
+}
+
 void FramebufferManagerGLES::LeaveCurrentSet()
 {
     bool colors[8] = {};

@@ -108,6 +108,10 @@ public:
     // The device forgot its state: bind again and resend viewport and scissor.
     void InvalidateTargets();
     void MarkDiscardContents(RenderSurfaceGLES& surface);
+    // The current depth was copied out in the middle of a pass: later drawing
+    // goes on from it, so its next activation loads it instead of clearing or
+    // dropping it.
+    void MarkDepthForReload();
     uint32_t GetSurfaceFramebuffer(RenderSurfaceGLES* color);
     uint32_t GetDepthFramebuffer(RenderSurfaceGLES* depth);
     size_t GetDeferredDeletionCount() const { return m_DeferredTextures.size() + m_DeferredRenderbuffers.size(); }
@@ -126,6 +130,7 @@ public:
     bool AreTargetsPending() const { return m_TargetsPending; }
     size_t GetCachedFramebufferCount() const { return m_Cache.size(); }
     const TargetSetGLES& GetPendingSet() const { return m_Pending; }
+    const TargetSetGLES& GetCurrentSet() const { return m_Current; }
     const RectInt& GetAppliedViewport() const { return m_AppliedViewport; }
 
 private:

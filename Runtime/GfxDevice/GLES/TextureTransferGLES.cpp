@@ -279,6 +279,7 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
     const RectInt whole{0, 0, destination.width, destination.height};
     constexpr int32_t kDepthMask = 1;
     api.BlitFramebuffer(source, 1, target, 0, whole, whole, kDepthMask);
+    targets.MarkDepthForReload();
 }
 
 namespace

@@ -58,7 +58,8 @@ bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureF
                                 int32_t height, bool sRGB);
 
 // Copies the depth of the bound draw framebuffer into the destination depth
-// surface; nothing without framebuffer blits.
+// surface; nothing without framebuffer blits. The current depth is loaded,
+// not cleared, when its target is bound again.
 void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                  RenderSurfaceGLES& destination);
 

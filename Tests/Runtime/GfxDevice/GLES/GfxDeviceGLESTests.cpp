@@ -684,3 +684,52 @@ TEST_F(DeviceSurfacesGLESRender, AdoptedBackBufferSurfacesSizeTheTarget)
     Device().FreeRenderSurface(depth);
 }
 } // namespace Nuvra
+
+// --- Resolves of render surfaces ------------------------------------------------------------
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, DepthCopiedOutMidPassIsLoadedAtTheNextBind)
+{
+    // A tiled device clears a target whose contents are marked unneeded when
+    // it binds it; copying the depth out must make it needed again.
+    GetGraphicsCaps().clearOnLoad = true;
+    constexpr int8_t kLess = 2;
+    constexpr RGBA8 kBlue{0, 0, 255, 255};
+    RenderSurfaceHandle color = MakeColorSurface();
+    RenderSurfaceHandle depth = Device().CreateRenderDepthSurface(0, 16, 16, 1, kTexDim2D, 2, 0);
+    RenderSurfaceHandle copy =
+        Device().CreateRenderDepthSurface(Device().AllocTextureId(), 16, 16, 1, kTexDim2D, 2, 0);
+    SetTarget(color, depth);
+    Device().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    TestProgram& program = Program(VertexColorProgramText(2));
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{true, kLess}));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh nearer(Device(), Quad(-1, -1, 1, 1, -0.5f, kBlue), QuadIndices());
+        nearer.Draw();
+    }
+    Device().DiscardContents(depth);
+    Device().ResolveDepthIntoTexture(color, copy);
+
+    // The device forgets its state: the target is bound again before the
+    // next draw, which must still be hidden behind the nearer quad.
+    Device().InvalidateState();
+    Device().SetRasterState(Device().CreateRasterState(GfxRasterState{0, 0, 0.0f}));
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{true, kLess}));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh farther(Device(), Quad(-1, -1, 1, 1, 0.5f, RGBA8{255, 255, 0, 255}), QuadIndices());
+        farther.Draw();
+    }
+    GetGraphicsCaps().clearOnLoad = false;
+    SetBackBuffer();
+    Device().Clear(kGfxClearAll, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{false, 0}));
+    DrawTextured(color->m_TextureID);
+    EXPECT_TRUE(ShowsEverywhere(kBlue));
+    Device().DestroyRenderSurface(color);
+    Device().DestroyRenderSurface(depth);
+    Device().DestroyRenderSurface(copy);
+}
+} // namespace Nuvra
