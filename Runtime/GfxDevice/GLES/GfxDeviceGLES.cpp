@@ -1098,11 +1098,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfac
         ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
     FramebufferManagerGLES& framebuffers = GetFramebuffers();
     framebuffers.FlushPendingTargets();
-    const uint32_t from = framebuffers.GetSurfaceFramebuffer(GLESPart(source));
-    const uint32_t to = framebuffers.GetSurfaceFramebuffer(GLESPart(destination));
-    constexpr int32_t kReadAttachment0 = 3;
-    m_Api.BlitWholeFramebuffer(from, kReadAttachment0, to, source->m_Width, source->m_Height, 0);
-    m_Api.BindFramebuffer(0, framebuffers.GetBoundFramebuffer());
+    ResolveColorSurfaceGLES(m_Api, framebuffers, *GLESPart(source), *GLESPart(destination));
 }
 
 void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle depth)

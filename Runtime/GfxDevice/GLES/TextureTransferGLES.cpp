@@ -269,6 +269,39 @@ bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureF
     return true;
 }
 
+void ResolveColorSurfaceGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, RenderSurfaceGLES& source,
+                             RenderSurfaceGLES& destination)
+{
+    if (!GetGraphicsCaps().hasMultisampleRenderbuffers)
+        return;
+    // The source's contents were just taken as meaningful: a discard planned
+    // for leaving its target no longer holds.
+    const TargetSetGLES& current = targets.GetCurrentSet();
+    int32_t attachment = -1;
+    for (int32_t i = 0; i < current.colorCount && attachment < 0; ++i)
+        if (current.colors[i] == &source)
+            attachment = i;
+    if (attachment >= 0)
+        source.discardOnLeave = 0;
+    const uint32_t from = attachment >= 0 ? targets.GetBoundFramebuffer() : targets.GetSurfaceFramebuffer(&source);
+    const uint32_t to = targets.GetSurfaceFramebuffer(&destination);
+    if (api.apiLevel == 1 && api.m_Functions.glResolveMultisampleFramebufferAPPLE != nullptr &&
+        api.QueryExtension("GL_APPLE_framebuffer_multisample"))
+    {
+        // OpenGL ES 2.0 resolves the whole read framebuffer into the draw one.
+        api.BindFramebuffer(1, from);
+        api.BindFramebuffer(0, to);
+        GLES_CALL(api, glResolveMultisampleFramebufferAPPLE)();
+    }
+    else
+    {
+        constexpr int32_t kReadColorAttachment0 = 3;
+        api.BlitWholeFramebuffer(from, kReadColorAttachment0 + std::max(attachment, 0), to, destination.width,
+                                 destination.height, 0);
+    }
+    api.BindFramebuffer(0, targets.GetBoundFramebuffer());
+}
+
 void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                  RenderSurfaceGLES& destination)
 {

@@ -57,6 +57,14 @@ bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureF
                                 const uint8_t* data, int32_t mip, int32_t x, int32_t y, int32_t width,
                                 int32_t height, bool sRGB);
 
+// Resolves a multisampled colour surface into the destination surface's
+// texture (the destination's size). A source bound in the current target is
+// read from its attachment there; any other from a framebuffer of its own.
+// The current target is bound again afterwards. Nothing without multisampled
+// renderbuffers.
+void ResolveColorSurfaceGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, RenderSurfaceGLES& source,
+                             RenderSurfaceGLES& destination);
+
 // Copies the depth of the bound draw framebuffer into the destination depth
 // surface; nothing without framebuffer blits. The current depth is loaded,
 // not cleared, when its target is bound again.

@@ -733,3 +733,39 @@ TEST_F(DeviceSurfacesGLESRender, DepthCopiedOutMidPassIsLoadedAtTheNextBind)
     Device().DestroyRenderSurface(copy);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, MultisampledTargetResolvesFromItsOwnAttachment)
+{
+    // Two 4x multisampled renderbuffers drawn as one target, each cleared to
+    // its own colour; the second is resolved into a texture.
+    RenderSurfaceHandle first = Device().CreateRenderColorSurface(0, 16, 16, 4, 1, kTexDim2D, 0, 0);
+    RenderSurfaceHandle second = Device().CreateRenderColorSurface(0, 16, 16, 4, 1, kTexDim2D, 0, 0);
+    RenderSurfaceHandle resolved = MakeColorSurface();
+    ASSERT_GT(static_cast<RenderSurfaceRecordGLES*>(second)->gles.samples, 1);
+    RenderTargetSetup setup;
+    setup.m_Color[0] = first;
+    setup.m_Color[1] = second;
+    setup.m_ColorCount = 2;
+    Device().SetRenderTargets(setup);
+    Device().Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    const GLfloat green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    auto clearBuffer =
+        reinterpret_cast<decltype(&::glClearBufferfv)>(m_Context.Glue().GetProcAddressGLES("glClearBufferfv"));
+    clearBuffer(GL_COLOR, 1, green);
+    Device().DiscardContents(second);
+    const uint32_t bound = Api().GetBoundFramebuffer(0);
+
+    Device().ResolveColorSurface(second, resolved);
+    EXPECT_EQ(Api().GetBoundFramebuffer(0), bound) << "the target stays bound";
+    EXPECT_EQ(static_cast<RenderSurfaceRecordGLES*>(second)->gles.discardOnLeave, 0);
+    SetBackBuffer();
+    Device().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    DrawTextured(resolved->m_TextureID);
+    EXPECT_TRUE(ShowsEverywhere(RGBA8{0, 255, 0, 255}));
+    Device().DestroyRenderSurface(first);
+    Device().DestroyRenderSurface(second);
+    Device().DestroyRenderSurface(resolved);
+}
+} // namespace Nuvra
