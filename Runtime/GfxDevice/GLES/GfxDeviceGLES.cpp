@@ -1416,8 +1416,9 @@ bool GfxDeviceGLES::ReadbackImage(ImageRef& destination, int32_t left, int32_t b
 {
     FramebufferManagerGLES& framebuffers = GetFramebuffers();
     framebuffers.FlushPendingTargets();
-    m_Api.BindFramebuffer(1, framebuffers.GetBoundFramebuffer());
-    return ReadbackImageGLES(m_Api, destination, left, bottom, width, height, destinationX, destinationY);
+    const RenderSurfaceHandle source = m_ActiveColor[0];
+    return ReadbackImageGLES(m_Api, destination, left, bottom, width, height, destinationX, destinationY,
+                             source != nullptr && source != m_BackBufferColor ? GLESPart(source) : nullptr);
 }
 
 void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle destination, RenderSurfaceHandle, int32_t x, int32_t y,

@@ -84,11 +84,14 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
                                int32_t y, int32_t width, int32_t height);
 
-// Reads a region of the bound read framebuffer into the image at
-// (destinationX, destinationY), rows bottom first. False for an image type
-// that cannot be read back; the image is then left alone.
+// Reads a region of the bound draw framebuffer (source: its colour surface,
+// or null for the back buffer, whose samples GL reports) into the image at
+// (destinationX, destinationY), rows bottom first; a multisampled source is
+// resolved first. False for an image type that cannot be read back; the
+// image is then left alone. The read binding is kept.
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
-                       int32_t height, int32_t destinationX, int32_t destinationY);
+                       int32_t height, int32_t destinationX, int32_t destinationY,
+                       const RenderSurfaceGLES* source = nullptr);
 
 // The sparse textures of the device: one record per texture id, made when
 // the driver accepted the sparse storage.

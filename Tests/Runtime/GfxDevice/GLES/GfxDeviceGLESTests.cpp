@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -767,5 +768,56 @@ TEST_F(DeviceSurfacesGLESRender, MultisampledTargetResolvesFromItsOwnAttachment)
     Device().DestroyRenderSurface(first);
     Device().DestroyRenderSurface(second);
     Device().DestroyRenderSurface(resolved);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, ReadBackResolvesAndLaysOutEveryImageType)
+{
+    // Teal (0, 0.5, 0.75, 1) in a single-sample texture and a 4x
+    // multisampled renderbuffer, read into each image layout.
+    constexpr float kG = 128.0f / 255.0f, kB = 191.0f / 255.0f;
+    struct Case
+    {
+        TextureFormat format;
+        int32_t bytesPerPixel;
+        std::vector<float> expected; // channels in the image's byte order, 0-1
+    };
+    const Case cases[] = {
+        {kTexFormatRGBA32, 4, {0.0f, kG, kB, 1.0f}},
+        {kTexFormatRGB24, 3, {0.0f, kG, kB}},
+        {kTexFormatARGB32, 4, {1.0f, 0.0f, kG, kB}},
+        {kTexFormatARGBFloat, 16, {1.0f, 0.0f, kG, kB}},
+        {kTexFormatRGBAFloat, 16, {0.0f, kG, kB, 1.0f}},
+    };
+    RenderSurfaceHandle sources[] = {MakeColorSurface(),
+                                     Device().CreateRenderColorSurface(0, 16, 16, 4, 1, kTexDim2D, 0, 0)};
+    ASSERT_GT(static_cast<RenderSurfaceRecordGLES*>(sources[1])->gles.samples, 1);
+    for (RenderSurfaceHandle source : sources)
+    {
+        SetTarget(source, nullptr);
+        Device().Clear(kGfxClearColor, ColorRGBA(0.0f, 0.5f, 0.75f, 1.0f), 1.0f, 0);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "samples " << source->m_Samples << ", format " << c.format);
+            std::vector<uint8_t> pixels(static_cast<size_t>(16 * 16 * c.bytesPerPixel), 0xEE);
+            ImageRef image(16, 16, 16 * c.bytesPerPixel, c.format, pixels.data());
+            ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 16, 16, 0, 0));
+            for (size_t pixel = 0; pixel < 16 * 16; ++pixel)
+                for (size_t channel = 0; channel < c.expected.size(); ++channel)
+                {
+                    float value = 0.0f;
+                    if (c.bytesPerPixel == 16)
+                        std::memcpy(&value, &pixels[pixel * 16 + channel * 4], sizeof(float));
+                    else
+                        value = pixels[pixel * c.bytesPerPixel + channel] / 255.0f;
+                    ASSERT_NEAR(value, c.expected[channel], 1.5f / 255.0f) << "pixel " << pixel << " channel " << channel;
+                }
+        }
+    }
+    SetBackBuffer();
+    Device().DestroyRenderSurface(sources[0]);
+    Device().DestroyRenderSurface(sources[1]);
 }
 } // namespace Nuvra
