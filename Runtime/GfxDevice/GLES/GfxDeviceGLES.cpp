@@ -1437,7 +1437,7 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle destination, Rende
         ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
         ForceBarrier(kBarrierTextureUpdate, record->lastRandomWrite);
     }
-    GrabIntoRenderTextureGLES(m_Api, framebuffers, sourceGLES, sourceFormat, *GLESPart(destination),
+    GrabIntoRenderTextureGLES(m_Api, framebuffers, *this, m_State, sourceGLES, sourceFormat, *GLESPart(destination),
                               kTexFormatRGBA32, x, y, width, height);
 }
 

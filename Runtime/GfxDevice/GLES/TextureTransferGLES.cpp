@@ -393,8 +393,8 @@ struct TemporaryResolveTarget
 };
 } // namespace
 
-void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
-                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, GfxDevice& device,
+                               DeviceStateGLES& state, const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
                                int32_t y, int32_t width, int32_t height)
 {
@@ -462,7 +462,20 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
 
     const bool copyable = !depthMismatch && !(api.apiLevel <= 4 && integerMismatch) &&
                           ChannelsCover(sourceFormat, destinationFormat);
-    if (copyable)
+    const bool textureSource = source != nullptr && source->textureID != 0 && temporary == nullptr &&
+                               (sourceFlags & kGLESFormatDepth) == 0;
+    if (textureSource)
+    {
+        // A colour texture is copied by drawing it into the destination: a
+        // draw converts between any two colour formats, which a framebuffer
+        // copy does not.
+        api.BindFramebuffer(1, destinationFramebuffer);
+        api.BindFramebuffer(0, destinationFramebuffer);
+        targets.GetBlitProgram(device).DrawRect(api, device, state, source->width, source->height,
+                                                source->textureID, RectInt{x, y, width, height},
+                                                RectInt{0, 0, width, height});
+    }
+    else if (copyable)
     {
         api.BindTextureAtUnit(0, destinationTexture, kTexDim2D);
         GLES_CALL(api, glCopyTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);

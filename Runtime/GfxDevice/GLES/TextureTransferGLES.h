@@ -21,6 +21,8 @@ class ImageRef;
 struct GraphicsCaps;
 struct RenderSurfaceGLES;
 class FramebufferManagerGLES;
+class GfxDevice;
+struct DeviceStateGLES;
 
 // The format a source format is uploaded as; 0 when it cannot
 // be uploaded (a compressed format the device cannot sample).
@@ -78,9 +80,11 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
 // resolves, a part goes through a temporary single-sample target. A source
 // lacking channels the destination has (or differing in depth or integer
 // kind) is blitted, or, without blits, read back for an RGB24 destination;
-// any other destination logs an error and is left alone.
-void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
-                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
+// any other destination logs an error and is left alone. A single-sample
+// colour texture source is drawn into the destination with the context's
+// blit program instead (through the device's state slots).
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, GfxDevice& device,
+                               DeviceStateGLES& state, const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
                                int32_t y, int32_t width, int32_t height);
 

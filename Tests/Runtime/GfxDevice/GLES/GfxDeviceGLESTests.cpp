@@ -821,3 +821,48 @@ TEST_F(DeviceSurfacesGLESRender, ReadBackResolvesAndLaysOutEveryImageType)
     Device().DestroyRenderSurface(sources[1]);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, TextureSourceGrabIsDrawnIntoTheDestination)
+{
+    // An ARGB32 texture target, red on the left half and blue on the right,
+    // grabbed from x 4 to 12 into an RGB565 texture cleared black: the
+    // source texture is drawn there, not copied out of its framebuffer.
+    constexpr RGBA8 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
+    constexpr int32_t kRenderTextureRGB565 = 4;
+    RenderSurfaceHandle source = MakeColorSurface();
+    RenderSurfaceHandle destination =
+        Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, kRenderTextureRGB565, 0);
+    ASSERT_EQ(destination->m_CreateFlags & kSurfaceCreateFailed, 0u);
+    SetTarget(destination, nullptr);
+    Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    SetTarget(source, nullptr);
+    Device().Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    TestProgram& program = Program(VertexColorProgramText(2));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh right(Device(), Quad(0, -1, 1, 1, 0, kBlue), QuadIndices());
+        right.Draw();
+    }
+
+    {
+        CountingEntryTable counting(Api());
+        Device().GrabIntoRenderTexture(destination, nullptr, 4, 0, 8, 16);
+        EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), 0);
+        EXPECT_EQ(counting.Count("glDrawElements"), 1);
+    }
+    EXPECT_EQ(Device().GetViewport(), (RectInt{0, 0, 16, 16})) << "the viewport is the source's again";
+
+    SetTarget(destination, nullptr);
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    ImageRef image(16, 16, 16 * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 16, 16, 0, 0));
+    EXPECT_TRUE(WriteRenderPNG(pixels, 16, 16));
+    EXPECT_TRUE(ComparePixels(
+        pixels, 16, 16, [&](int32_t x, int32_t) { return x < 4 ? kRed : (x < 8 ? kBlue : kBlack); }, 0, 0.0));
+    SetBackBuffer();
+    Device().DestroyRenderSurface(source);
+    Device().DestroyRenderSurface(destination);
+}
+} // namespace Nuvra

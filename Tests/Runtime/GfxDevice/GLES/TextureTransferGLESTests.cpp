@@ -364,6 +364,15 @@ protected:
         surface.formatRow = row;
         return surface;
     }
+    // An ARGB32 renderbuffer surface: a source without a texture, which the
+    // grab copies out of its framebuffer.
+    RenderSurfaceGLES MakeRenderbufferSurface()
+    {
+        RenderSurfaceGLES surface;
+        surface.width = surface.height = kGrabSize;
+        EXPECT_TRUE(CreateColorSurfaceGLES(m_Api, surface, 0, false, false));
+        return surface;
+    }
     // Makes the surface the bound target, cleared to the colour.
     void RenderInto(RenderSurfaceGLES& surface, const float color[4])
     {
@@ -396,7 +405,7 @@ TEST_F(GrabGLESRender, AWholeMultisampledSourceOfTheSameFormatOnlyResolves)
     RenderInto(source, kTeal);
     {
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGBA32,
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32, destination, kTexFormatRGBA32,
                                   0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 1);
         EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), 0);
@@ -413,13 +422,13 @@ TEST_F(GrabGLESRender, AWholeMultisampledSourceOfTheSameFormatOnlyResolves)
 TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
 {
     GetGraphicsCaps().hasBlitFramebuffer = false;
-    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES source = MakeRenderbufferSurface();
     RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGB24);
     RenderInto(source, kTeal);
     {
         CountingEntryTable counting(m_Api);
         // Told the source is red-only, the copy cannot make green and blue.
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRHalf, destination, kTexFormatRGB24,
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRHalf, destination, kTexFormatRGB24,
                                   0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glReadPixels"), 1);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 0);
@@ -430,18 +439,19 @@ TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
             return RGBA8{0, 128, 191, 255};
         },
         1, 0.0));
+    m_Targets->DestroySurface(source);
 }
 
 TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
 {
     GetGraphicsCaps().hasBlitFramebuffer = false;
-    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES source = MakeRenderbufferSurface();
     RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     RenderInto(destination, black);
     RenderInto(source, kTeal);
     LogCapture log;
-    GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGB565, destination, kTexFormatRGBA32, 0,
+    GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGB565, destination, kTexFormatRGBA32, 0,
                               0, kGrabSize, kGrabSize);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].m_Message, "Unsupported render texture format :4");
@@ -451,6 +461,7 @@ TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
             return RGBA8{0, 0, 0, 255};
         },
         0, 0.0));
+    m_Targets->DestroySurface(source);
 }
 } // namespace Nuvra
 
@@ -617,7 +628,7 @@ TEST_F(GrabGLESRender, MultisampledGrabsResolveWholeOrThroughATemporaryTarget)
         RenderInto(source, kTeal);
         m_Targets->FlushPendingTargets();
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, c.destination,
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32, destination, c.destination,
                                   c.region.x, c.region.y, c.region.width, c.region.height);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), c.blits) << c.destination;
         EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), c.copies) << c.destination;
