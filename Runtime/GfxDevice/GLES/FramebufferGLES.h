@@ -30,6 +30,8 @@ struct RenderSurfaceGLES
     enum Flags : uint32_t
     {
         kNoStorage = 0x40,
+        // Together: the surface's mips are usable and made again from level 0
+        // after rendering.
         kResolveA = 0x02,
         kResolveB = 0x80,
     };
@@ -123,6 +125,9 @@ public:
     void ClearFramebufferCache();
     BlitProgramGLES& GetBlitProgram(GfxDevice& device);
     int32_t ContextObject() const { return m_ContextObject; }
+    // The device's list of surfaces whose mips are generated at its next
+    // context switch; a bound surface flagged for it is entered there.
+    void SetMipmapList(std::vector<RenderSurfaceGLES*>* list) { m_MipmapList = list; }
 
     uint32_t GetDefaultFramebuffer() const { return m_DefaultFramebuffer; }
     uint32_t GetBoundFramebuffer() const { return m_BoundFramebuffer; }
@@ -153,6 +158,7 @@ private:
     BlitProgramGLES m_Blit;
     std::vector<TextureID> m_DeferredTextures;
     std::vector<uint32_t> m_DeferredRenderbuffers;
+    std::vector<RenderSurfaceGLES*>* m_MipmapList = nullptr;
     int32_t m_ContextObject = 0;
 };
 
@@ -189,6 +195,8 @@ public:
     }
     void ForgetSurfaceInOtherContexts(RenderSurfaceGLES& surface);
     size_t GetCount() const { return m_States.size(); }
+    // The device's mipmap list, handed to every context's framebuffer manager.
+    void SetMipmapList(std::vector<RenderSurfaceGLES*>* list);
 
 private:
     std::map<void*, std::unique_ptr<ContextStateGLES>> m_States;
@@ -196,5 +204,6 @@ private:
     ContextStateGLES* m_Current = nullptr;
     void* m_MainKey = nullptr;
     ContextStateGLES* m_Main = nullptr;
+    std::vector<RenderSurfaceGLES*>* m_MipmapList = nullptr;
 };
 } // namespace Nuvra

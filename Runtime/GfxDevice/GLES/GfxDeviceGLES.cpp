@@ -136,6 +136,7 @@ GpuProgram* CreateGlslProgram(int32_t, const void* data, size_t size, void* outp
 
 GfxDeviceGLES::GfxDeviceGLES()
 {
+    m_Contexts.SetMipmapList(&m_MipmapList);
     m_World.SetIdentity();
     m_Projection.SetIdentity();
     m_WorldView.SetIdentity();

@@ -866,3 +866,45 @@ TEST_F(DeviceSurfacesGLESRender, TextureSourceGrabIsDrawnIntoTheDestination)
     Device().DestroyRenderSurface(destination);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, SurfacesFlaggedForMipsGetThemAtTheNextContextSwitch)
+{
+    // Flags 0x02 (mips usable) with 0x80 (made again after rendering); 0x02
+    // alone keeps the mips as they are.
+    constexpr uint32_t kMips = 0x02, kRegenerate = 0x80;
+    constexpr RGBA8 kGreen{0, 255, 0, 255};
+    for (const uint32_t flags : {kMips | kRegenerate, kMips})
+    {
+        SCOPED_TRACE(flags);
+        RenderSurfaceHandle surface =
+            Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, 0, flags);
+        SetTarget(surface, nullptr);
+        Device().Clear(kGfxClearColor, ColorRGBA(0, 1, 0, 1), 1.0f, 0);
+        {
+            CountingEntryTable counting(Api());
+            Device().SetActiveContext(reinterpret_cast<void*>(1));
+            EXPECT_EQ(counting.Count("glGenerateMipmap"), flags == (kMips | kRegenerate) ? 1 : 0);
+        }
+        if (flags == (kMips | kRegenerate))
+        {
+            // Level 1 (8 x 8) holds what was rendered into level 0.
+            const uint32_t framebuffer = Api().CreateFramebuffer();
+            Api().BindFramebuffer(1, framebuffer);
+            GLES_CALL(Api(), glFramebufferTexture2D)
+            (GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+             Device().FindTextureRecord(surface->m_TextureID)->name, 1);
+            std::vector<uint8_t> pixels(8 * 8 * 4);
+            GLES_CALL(Api(), glReadPixels)(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            Api().BindFramebuffer(1, 0);
+            uint32_t name = framebuffer;
+            Api().DeleteFramebuffer(name, 0);
+            EXPECT_TRUE(WriteRenderPNG(pixels, 8, 8));
+            EXPECT_TRUE(ComparePixels(pixels, 8, 8, [&](int32_t, int32_t) { return kGreen; }, 0, 0.0));
+        }
+        SetBackBuffer();
+        Device().DestroyRenderSurface(surface);
+    }
+}
+} // namespace Nuvra
