@@ -758,3 +758,66 @@ TEST_F(GrabGLESRender, SparseTilesCommitUploadAndRelease)
     EXPECT_TRUE(gCommitments.empty());
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// OpenGL ES 2.0 with the APPLE multisample extension, which Mesa lacks: the
+// extension is listed, and its resolve does what the driver's would, a blit
+// of the whole read framebuffer into the draw one, noting both bindings.
+GLESFunctions gRealFunctions;
+GLint gResolvedRead = -1, gResolvedDraw = -1;
+int32_t gResolveCalls = 0;
+
+const GLubyte* GL_APIENTRY ListAppleMultisample(GLenum name)
+{
+    if (name == GL_EXTENSIONS)
+        return reinterpret_cast<const GLubyte*>("GL_OES_rgb8_rgba8 GL_APPLE_framebuffer_multisample");
+    return gRealFunctions.glGetString(name);
+}
+
+void GL_APIENTRY ResolveLikeTheDriver()
+{
+    ++gResolveCalls;
+    gRealFunctions.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &gResolvedRead);
+    gRealFunctions.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &gResolvedDraw);
+    GLint viewport[4] = {};
+    gRealFunctions.glGetIntegerv(GL_VIEWPORT, viewport);
+    gRealFunctions.glBlitFramebuffer(0, 0, viewport[2], viewport[3], 0, 0, viewport[2], viewport[3],
+                                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+} // namespace
+
+TEST_F(GrabGLESRender, OpenGLES2ResolvesThroughTheAppleEntry)
+{
+    GetGraphicsCaps().hasMultisampleRenderbuffers = true;
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    source.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 0, false, false));
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    RenderInto(source, kTeal);
+    m_Targets->FlushPendingTargets();
+    const uint32_t bound = m_Api.GetBoundFramebuffer(0);
+
+    gRealFunctions = m_Api.m_Functions;
+    gResolveCalls = 0;
+    m_Api.m_Functions.glGetString = ListAppleMultisample;
+    m_Api.m_Functions.glResolveMultisampleFramebufferAPPLE = ResolveLikeTheDriver;
+    const int32_t level = m_Api.apiLevel;
+    m_Api.apiLevel = 1;
+    ResolveColorSurfaceGLES(m_Api, *m_Targets, source, destination);
+    m_Api.apiLevel = level;
+    m_Api.m_Functions = gRealFunctions;
+
+    EXPECT_EQ(gResolveCalls, 1);
+    EXPECT_EQ(static_cast<uint32_t>(gResolvedRead), bound) << "the source, read where it is bound";
+    EXPECT_EQ(static_cast<uint32_t>(gResolvedDraw), m_Targets->GetSurfaceFramebuffer(&destination));
+    EXPECT_EQ(m_Api.GetBoundFramebuffer(0), bound);
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize, [](int32_t, int32_t) { return RGBA8{0, 128, 191, 255}; }, 1,
+        0.0));
+    m_Targets->DestroySurface(source);
+}
+} // namespace Nuvra
