@@ -462,8 +462,11 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
 
     const bool copyable = !depthMismatch && !(api.apiLevel <= 4 && integerMismatch) &&
                           ChannelsCover(sourceFormat, destinationFormat);
+    // The blit program samples level 0 of a 2D texture: a cube face or a
+    // mip being rendered is copied out of the bound framebuffer instead.
     const bool textureSource = source != nullptr && source->textureID != 0 && temporary == nullptr &&
-                               (sourceFlags & kGLESFormatDepth) == 0;
+                               (sourceFlags & kGLESFormatDepth) == 0 && source->dimension == kTexDim2D &&
+                               targets.GetCurrentSet().mipLevel == 0;
     if (textureSource)
     {
         // A colour texture is copied by drawing it into the destination: a

@@ -81,8 +81,9 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
 // lacking channels the destination has (or differing in depth or integer
 // kind) is blitted, or, without blits, read back for an RGB24 destination;
 // any other destination logs an error and is left alone. A single-sample
-// colour texture source is drawn into the destination with the context's
-// blit program instead (through the device's state slots).
+// 2D colour texture source (rendered at level 0) is drawn into the
+// destination with the context's blit program instead (through the device's
+// state slots).
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, GfxDevice& device,
                                DeviceStateGLES& state, const RenderSurfaceGLES* source, TextureFormat sourceFormat,
                                RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,

@@ -908,3 +908,34 @@ TEST_F(DeviceSurfacesGLESRender, SurfacesFlaggedForMipsGetThemAtTheNextContextSw
     }
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, GrabOfAMipBeingRenderedCopiesThatMip)
+{
+    // Level 0 blue, level 1 red and bound: the grab takes level 1, which a
+    // draw of the texture (level 0) would not give.
+    RenderSurfaceHandle source =
+        Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, 0, 0x02);
+    RenderSurfaceHandle destination = MakeColorSurface();
+    SetTarget(source, nullptr);
+    Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 1, 1), 1.0f, 0);
+    RenderTargetSetup level1;
+    level1.m_Color[0] = source;
+    level1.m_ColorCount = 1;
+    level1.m_MipLevel = 1;
+    Device().SetRenderTargets(level1);
+    Device().SetViewport(RectInt{0, 0, 8, 8});
+    Device().Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    Device().GrabIntoRenderTexture(destination, nullptr, 0, 0, 8, 8);
+
+    SetTarget(destination, nullptr);
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    ImageRef image(8, 8, 8 * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 8, 8, 0, 0));
+    EXPECT_TRUE(ComparePixels(pixels, 8, 8, [](int32_t, int32_t) { return RGBA8{255, 0, 0, 255}; }, 0, 0.0));
+    SetBackBuffer();
+    Device().DestroyRenderSurface(source);
+    Device().DestroyRenderSurface(destination);
+}
+} // namespace Nuvra
