@@ -1438,8 +1438,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle destination, Rende
         ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
         ForceBarrier(kBarrierTextureUpdate, record->lastRandomWrite);
     }
-    GrabIntoRenderTextureGLES(m_Api, framebuffers, *this, m_State, sourceGLES, sourceFormat, *GLESPart(destination),
-                              kTexFormatRGBA32, x, y, width, height);
+    GrabIntoRenderTextureGLES(m_Api, framebuffers, *this, m_State, sourceGLES, sourceFormat,
+                              *GLESPart(destination), kTexFormatRGBA32, x, y, width, height);
 }
 
 void GfxDeviceGLES::SetActiveContext(void* context)

@@ -283,7 +283,8 @@ void ResolveColorSurfaceGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targe
             attachment = i;
     if (attachment >= 0)
         source.discardOnLeave = 0;
-    const uint32_t from = attachment >= 0 ? targets.GetBoundFramebuffer() : targets.GetSurfaceFramebuffer(&source);
+    const uint32_t from =
+        attachment >= 0 ? targets.GetBoundFramebuffer() : targets.GetSurfaceFramebuffer(&source);
     const uint32_t to = targets.GetSurfaceFramebuffer(&destination);
     if (api.apiLevel == 1 && api.m_Functions.glResolveMultisampleFramebufferAPPLE != nullptr &&
         api.QueryExtension("GL_APPLE_framebuffer_multisample"))
@@ -394,9 +395,10 @@ struct TemporaryResolveTarget
 } // namespace
 
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, GfxDevice& device,
-                               DeviceStateGLES& state, const RenderSurfaceGLES* source, TextureFormat sourceFormat,
-                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
-                               int32_t y, int32_t width, int32_t height)
+                               DeviceStateGLES& state, const RenderSurfaceGLES* source,
+                               TextureFormat sourceFormat, RenderSurfaceGLES& destination,
+                               TextureFormat destinationFormat, int32_t x, int32_t y, int32_t width,
+                               int32_t height)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     const uint32_t previousRead = api.GetBoundFramebuffer(1);
@@ -541,8 +543,8 @@ std::pair<GLenum, GLenum> ImageReadLayout(TextureFormat format)
 namespace
 {
 // Reads the region of the bound read framebuffer into the image at target.
-void ReadRegionInto(GLInterfaceGLES& api, ImageRef& image, uint8_t* target, int32_t x, int32_t y, int32_t width,
-                    int32_t height)
+void ReadRegionInto(GLInterfaceGLES& api, ImageRef& image, uint8_t* target, int32_t x, int32_t y,
+                    int32_t width, int32_t height)
 {
     const TextureFormat format = image.GetFormat();
     // The image's own layout when the implementation prefers to hand it out
@@ -554,7 +556,8 @@ void ReadRegionInto(GLInterfaceGLES& api, ImageRef& image, uint8_t* target, int3
     GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
     const auto [imageFormat, imageType] = ImageReadLayout(format);
     if (wholeRows && preferredFormat != 0 && imageFormat != GL_NONE &&
-        static_cast<GLenum>(preferredFormat) == imageFormat && static_cast<GLenum>(preferredType) == imageType)
+        static_cast<GLenum>(preferredFormat) == imageFormat &&
+        static_cast<GLenum>(preferredType) == imageType)
     {
         GLES_CALL(api, glReadPixels)(x, y, width, height, imageFormat, imageType, target);
         return;
@@ -582,7 +585,8 @@ void ReadRegionInto(GLInterfaceGLES& api, ImageRef& image, uint8_t* target, int3
 } // namespace
 
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
-                       int32_t height, int32_t destinationX, int32_t destinationY, const RenderSurfaceGLES* source)
+                       int32_t height, int32_t destinationX, int32_t destinationY,
+                       const RenderSurfaceGLES* source)
 {
     const TextureFormat format = image.GetFormat();
     switch (format)

@@ -85,9 +85,10 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
 // destination with the context's blit program instead (through the device's
 // state slots).
 void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, GfxDevice& device,
-                               DeviceStateGLES& state, const RenderSurfaceGLES* source, TextureFormat sourceFormat,
-                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
-                               int32_t y, int32_t width, int32_t height);
+                               DeviceStateGLES& state, const RenderSurfaceGLES* source,
+                               TextureFormat sourceFormat, RenderSurfaceGLES& destination,
+                               TextureFormat destinationFormat, int32_t x, int32_t y, int32_t width,
+                               int32_t height);
 
 // Reads a region of the bound draw framebuffer (source: its colour surface,
 // or null for the back buffer, whose samples GL reports) into the image at

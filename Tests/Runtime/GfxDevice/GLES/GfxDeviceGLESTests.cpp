@@ -752,8 +752,8 @@ TEST_F(DeviceSurfacesGLESRender, MultisampledTargetResolvesFromItsOwnAttachment)
     Device().SetRenderTargets(setup);
     Device().Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
     const GLfloat green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-    auto clearBuffer =
-        reinterpret_cast<decltype(&::glClearBufferfv)>(m_Context.Glue().GetProcAddressGLES("glClearBufferfv"));
+    auto clearBuffer = reinterpret_cast<decltype(&::glClearBufferfv)>(
+        m_Context.Glue().GetProcAddressGLES("glClearBufferfv"));
     clearBuffer(GL_COLOR, 1, green);
     Device().DiscardContents(second);
     const uint32_t bound = Api().GetBoundFramebuffer(0);
@@ -785,10 +785,8 @@ TEST_F(DeviceSurfacesGLESRender, ReadBackResolvesAndLaysOutEveryImageType)
         std::vector<float> expected; // channels in the image's byte order, 0-1
     };
     const Case cases[] = {
-        {kTexFormatRGBA32, 4, {0.0f, kG, kB, 1.0f}},
-        {kTexFormatRGB24, 3, {0.0f, kG, kB}},
-        {kTexFormatARGB32, 4, {1.0f, 0.0f, kG, kB}},
-        {kTexFormatARGBFloat, 16, {1.0f, 0.0f, kG, kB}},
+        {kTexFormatRGBA32, 4, {0.0f, kG, kB, 1.0f}},     {kTexFormatRGB24, 3, {0.0f, kG, kB}},
+        {kTexFormatARGB32, 4, {1.0f, 0.0f, kG, kB}},     {kTexFormatARGBFloat, 16, {1.0f, 0.0f, kG, kB}},
         {kTexFormatRGBAFloat, 16, {0.0f, kG, kB, 1.0f}},
     };
     RenderSurfaceHandle sources[] = {MakeColorSurface(),
@@ -812,7 +810,8 @@ TEST_F(DeviceSurfacesGLESRender, ReadBackResolvesAndLaysOutEveryImageType)
                         std::memcpy(&value, &pixels[pixel * 16 + channel * 4], sizeof(float));
                     else
                         value = pixels[pixel * c.bytesPerPixel + channel] / 255.0f;
-                    ASSERT_NEAR(value, c.expected[channel], 1.5f / 255.0f) << "pixel " << pixel << " channel " << channel;
+                    ASSERT_NEAR(value, c.expected[channel], 1.5f / 255.0f)
+                        << "pixel " << pixel << " channel " << channel;
                 }
         }
     }
@@ -832,8 +831,8 @@ TEST_F(DeviceSurfacesGLESRender, TextureSourceGrabIsDrawnIntoTheDestination)
     constexpr RGBA8 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
     constexpr int32_t kRenderTextureRGB565 = 4;
     RenderSurfaceHandle source = MakeColorSurface();
-    RenderSurfaceHandle destination =
-        Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, kRenderTextureRGB565, 0);
+    RenderSurfaceHandle destination = Device().CreateRenderColorSurface(
+        Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, kRenderTextureRGB565, 0);
     ASSERT_EQ(destination->m_CreateFlags & kSurfaceCreateFailed, 0u);
     SetTarget(destination, nullptr);
     Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
@@ -901,7 +900,8 @@ TEST_F(DeviceSurfacesGLESRender, SurfacesFlaggedForMipsGetThemAtTheNextContextSw
             uint32_t name = framebuffer;
             Api().DeleteFramebuffer(name, 0);
             EXPECT_TRUE(WriteRenderPNG(pixels, 8, 8));
-            EXPECT_TRUE(ComparePixels(pixels, 8, 8, [&](int32_t, int32_t) { return kGreen; }, 0, 0.0));
+            EXPECT_TRUE(ComparePixels(
+                pixels, 8, 8, [&](int32_t, int32_t) { return kGreen; }, 0, 0.0));
         }
         SetBackBuffer();
         Device().DestroyRenderSurface(surface);
@@ -933,7 +933,12 @@ TEST_F(DeviceSurfacesGLESRender, GrabOfAMipBeingRenderedCopiesThatMip)
     std::vector<uint8_t> pixels(8 * 8 * 4);
     ImageRef image(8, 8, 8 * 4, kTexFormatRGBA32, pixels.data());
     ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 8, 8, 0, 0));
-    EXPECT_TRUE(ComparePixels(pixels, 8, 8, [](int32_t, int32_t) { return RGBA8{255, 0, 0, 255}; }, 0, 0.0));
+    EXPECT_TRUE(ComparePixels(
+        pixels, 8, 8,
+        [](int32_t, int32_t) {
+            return RGBA8{255, 0, 0, 255};
+        },
+        0, 0.0));
     SetBackBuffer();
     Device().DestroyRenderSurface(source);
     Device().DestroyRenderSurface(destination);

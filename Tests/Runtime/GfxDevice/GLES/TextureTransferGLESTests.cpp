@@ -405,8 +405,8 @@ TEST_F(GrabGLESRender, AWholeMultisampledSourceOfTheSameFormatOnlyResolves)
     RenderInto(source, kTeal);
     {
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32, destination, kTexFormatRGBA32,
-                                  0, 0, kGrabSize, kGrabSize);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32,
+                                  destination, kTexFormatRGBA32, 0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 1);
         EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), 0);
     }
@@ -428,8 +428,8 @@ TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
     {
         CountingEntryTable counting(m_Api);
         // Told the source is red-only, the copy cannot make green and blue.
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRHalf, destination, kTexFormatRGB24,
-                                  0, 0, kGrabSize, kGrabSize);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRHalf, destination,
+                                  kTexFormatRGB24, 0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glReadPixels"), 1);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 0);
     }
@@ -451,8 +451,8 @@ TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
     RenderInto(destination, black);
     RenderInto(source, kTeal);
     LogCapture log;
-    GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGB565, destination, kTexFormatRGBA32, 0,
-                              0, kGrabSize, kGrabSize);
+    GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGB565, destination,
+                              kTexFormatRGBA32, 0, 0, kGrabSize, kGrabSize);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].m_Message, "Unsupported render texture format :4");
     EXPECT_TRUE(ComparePixels(
@@ -628,8 +628,9 @@ TEST_F(GrabGLESRender, MultisampledGrabsResolveWholeOrThroughATemporaryTarget)
         RenderInto(source, kTeal);
         m_Targets->FlushPendingTargets();
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32, destination, c.destination,
-                                  c.region.x, c.region.y, c.region.width, c.region.height);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32,
+                                  destination, c.destination, c.region.x, c.region.y, c.region.width,
+                                  c.region.height);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), c.blits) << c.destination;
         EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), c.copies) << c.destination;
         EXPECT_EQ(m_Api.GetBoundFramebuffer(0), m_Targets->GetBoundFramebuffer());
@@ -816,8 +817,11 @@ TEST_F(GrabGLESRender, OpenGLES2ResolvesThroughTheAppleEntry)
     EXPECT_EQ(static_cast<uint32_t>(gResolvedDraw), m_Targets->GetSurfaceFramebuffer(&destination));
     EXPECT_EQ(m_Api.GetBoundFramebuffer(0), bound);
     EXPECT_TRUE(ComparePixels(
-        ReadSurface(destination), kGrabSize, kGrabSize, [](int32_t, int32_t) { return RGBA8{0, 128, 191, 255}; }, 1,
-        0.0));
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 128, 191, 255};
+        },
+        1, 0.0));
     m_Targets->DestroySurface(source);
 }
 } // namespace Nuvra
