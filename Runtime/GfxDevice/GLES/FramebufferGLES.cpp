@@ -213,6 +213,17 @@ void FramebufferManagerGLES::MarkDiscardContents(RenderSurfaceGLES& surface)
     surface.loadAction = 2;
 }
 
+void FramebufferManagerGLES::MarkDepthForReload()
+{
+    RenderSurfaceGLES* depth = m_Current.depth;
+    if (depth == nullptr)
+        return;
+    depth->loadAction = 0;
+    m_Current.depthLoadAction = 0;
+    if (m_Pending.depth == depth)
+        m_Pending.depthLoadAction = 0;
+}
+
 void FramebufferManagerGLES::LeaveCurrentSet()
 {
     bool colors[8] = {};
@@ -313,7 +324,12 @@ void FramebufferManagerGLES::FlushPendingTargets()
         {
             colors[i] = surface->loadAction == 2;
             surface->loadAction = 0;
-            // Resolving a surface with flags 0x02 and 0x80 is the device's.
+            // What is rendered from here on reaches the other mips when the
+            // device generates them at its next context switch.
+            constexpr uint32_t kRegenerateMips = RenderSurfaceGLES::kResolveA | RenderSurfaceGLES::kResolveB;
+            if ((surface->flags & kRegenerateMips) == kRegenerateMips && m_MipmapList != nullptr &&
+                std::find(m_MipmapList->begin(), m_MipmapList->end(), surface) == m_MipmapList->end())
+                m_MipmapList->push_back(surface);
         }
     bool depth = false;
     if (m_Current.depth != nullptr)
@@ -608,6 +624,7 @@ ContextStateGLES& ContextMapGLES::MakeCurrent(GLInterfaceGLES& api, void* contex
         if (found == m_States.end())
         {
             found = m_States.emplace(context, std::make_unique<ContextStateGLES>(api)).first;
+            found->second->framebuffers.SetMipmapList(m_MipmapList);
             if (m_Main == nullptr)
             {
                 m_MainKey = context;
@@ -647,6 +664,13 @@ void ContextMapGLES::OnContextLost()
     }
     m_Current = nullptr;
     m_CurrentKey = nullptr;
+}
+
+void ContextMapGLES::SetMipmapList(std::vector<RenderSurfaceGLES*>* list)
+{
+    m_MipmapList = list;
+    for (auto& [key, state] : m_States)
+        state->framebuffers.SetMipmapList(list);
 }
 
 void ContextMapGLES::ForgetSurfaceInOtherContexts(RenderSurfaceGLES& surface)

@@ -30,6 +30,8 @@ struct RenderSurfaceGLES
     enum Flags : uint32_t
     {
         kNoStorage = 0x40,
+        // Together: the surface's mips are usable and made again from level 0
+        // after rendering.
         kResolveA = 0x02,
         kResolveB = 0x80,
     };
@@ -108,6 +110,10 @@ public:
     // The device forgot its state: bind again and resend viewport and scissor.
     void InvalidateTargets();
     void MarkDiscardContents(RenderSurfaceGLES& surface);
+    // The current depth was copied out in the middle of a pass: later drawing
+    // goes on from it, so its next activation loads it instead of clearing or
+    // dropping it.
+    void MarkDepthForReload();
     uint32_t GetSurfaceFramebuffer(RenderSurfaceGLES* color);
     uint32_t GetDepthFramebuffer(RenderSurfaceGLES* depth);
     size_t GetDeferredDeletionCount() const { return m_DeferredTextures.size() + m_DeferredRenderbuffers.size(); }
@@ -119,6 +125,9 @@ public:
     void ClearFramebufferCache();
     BlitProgramGLES& GetBlitProgram(GfxDevice& device);
     int32_t ContextObject() const { return m_ContextObject; }
+    // The device's list of surfaces whose mips are generated at its next
+    // context switch; a bound surface flagged for it is entered there.
+    void SetMipmapList(std::vector<RenderSurfaceGLES*>* list) { m_MipmapList = list; }
 
     uint32_t GetDefaultFramebuffer() const { return m_DefaultFramebuffer; }
     uint32_t GetBoundFramebuffer() const { return m_BoundFramebuffer; }
@@ -126,6 +135,7 @@ public:
     bool AreTargetsPending() const { return m_TargetsPending; }
     size_t GetCachedFramebufferCount() const { return m_Cache.size(); }
     const TargetSetGLES& GetPendingSet() const { return m_Pending; }
+    const TargetSetGLES& GetCurrentSet() const { return m_Current; }
     const RectInt& GetAppliedViewport() const { return m_AppliedViewport; }
 
 private:
@@ -148,6 +158,7 @@ private:
     BlitProgramGLES m_Blit;
     std::vector<TextureID> m_DeferredTextures;
     std::vector<uint32_t> m_DeferredRenderbuffers;
+    std::vector<RenderSurfaceGLES*>* m_MipmapList = nullptr;
     int32_t m_ContextObject = 0;
 };
 
@@ -184,6 +195,8 @@ public:
     }
     void ForgetSurfaceInOtherContexts(RenderSurfaceGLES& surface);
     size_t GetCount() const { return m_States.size(); }
+    // The device's mipmap list, handed to every context's framebuffer manager.
+    void SetMipmapList(std::vector<RenderSurfaceGLES*>* list);
 
 private:
     std::map<void*, std::unique_ptr<ContextStateGLES>> m_States;
@@ -191,5 +204,6 @@ private:
     ContextStateGLES* m_Current = nullptr;
     void* m_MainKey = nullptr;
     ContextStateGLES* m_Main = nullptr;
+    std::vector<RenderSurfaceGLES*>* m_MipmapList = nullptr;
 };
 } // namespace Nuvra

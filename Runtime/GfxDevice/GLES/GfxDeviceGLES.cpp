@@ -136,6 +136,7 @@ GpuProgram* CreateGlslProgram(int32_t, const void* data, size_t size, void* outp
 
 GfxDeviceGLES::GfxDeviceGLES()
 {
+    m_Contexts.SetMipmapList(&m_MipmapList);
     m_World.SetIdentity();
     m_Projection.SetIdentity();
     m_WorldView.SetIdentity();
@@ -1098,11 +1099,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfac
         ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
     FramebufferManagerGLES& framebuffers = GetFramebuffers();
     framebuffers.FlushPendingTargets();
-    const uint32_t from = framebuffers.GetSurfaceFramebuffer(GLESPart(source));
-    const uint32_t to = framebuffers.GetSurfaceFramebuffer(GLESPart(destination));
-    constexpr int32_t kReadAttachment0 = 3;
-    m_Api.BlitWholeFramebuffer(from, kReadAttachment0, to, source->m_Width, source->m_Height, 0);
-    m_Api.BindFramebuffer(0, framebuffers.GetBoundFramebuffer());
+    ResolveColorSurfaceGLES(m_Api, framebuffers, *GLESPart(source), *GLESPart(destination));
 }
 
 void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle depth)
@@ -1420,8 +1417,9 @@ bool GfxDeviceGLES::ReadbackImage(ImageRef& destination, int32_t left, int32_t b
 {
     FramebufferManagerGLES& framebuffers = GetFramebuffers();
     framebuffers.FlushPendingTargets();
-    m_Api.BindFramebuffer(1, framebuffers.GetBoundFramebuffer());
-    return ReadbackImageGLES(m_Api, destination, left, bottom, width, height, destinationX, destinationY);
+    const RenderSurfaceHandle source = m_ActiveColor[0];
+    return ReadbackImageGLES(m_Api, destination, left, bottom, width, height, destinationX, destinationY,
+                             source != nullptr && source != m_BackBufferColor ? GLESPart(source) : nullptr);
 }
 
 void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle destination, RenderSurfaceHandle, int32_t x, int32_t y,
@@ -1440,8 +1438,8 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle destination, Rende
         ForceBarrier(kBarrierFramebuffer, record->lastRandomWrite);
         ForceBarrier(kBarrierTextureUpdate, record->lastRandomWrite);
     }
-    GrabIntoRenderTextureGLES(m_Api, framebuffers, sourceGLES, sourceFormat, *GLESPart(destination),
-                              kTexFormatRGBA32, x, y, width, height);
+    GrabIntoRenderTextureGLES(m_Api, framebuffers, *this, m_State, sourceGLES, sourceFormat,
+                              *GLESPart(destination), kTexFormatRGBA32, x, y, width, height);
 }
 
 void GfxDeviceGLES::SetActiveContext(void* context)

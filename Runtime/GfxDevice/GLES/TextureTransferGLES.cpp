@@ -269,6 +269,40 @@ bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureF
     return true;
 }
 
+void ResolveColorSurfaceGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, RenderSurfaceGLES& source,
+                             RenderSurfaceGLES& destination)
+{
+    if (!GetGraphicsCaps().hasMultisampleRenderbuffers)
+        return;
+    // The source's contents were just taken as meaningful: a discard planned
+    // for leaving its target no longer holds.
+    const TargetSetGLES& current = targets.GetCurrentSet();
+    int32_t attachment = -1;
+    for (int32_t i = 0; i < current.colorCount && attachment < 0; ++i)
+        if (current.colors[i] == &source)
+            attachment = i;
+    if (attachment >= 0)
+        source.discardOnLeave = 0;
+    const uint32_t from =
+        attachment >= 0 ? targets.GetBoundFramebuffer() : targets.GetSurfaceFramebuffer(&source);
+    const uint32_t to = targets.GetSurfaceFramebuffer(&destination);
+    if (api.apiLevel == 1 && api.m_Functions.glResolveMultisampleFramebufferAPPLE != nullptr &&
+        api.QueryExtension("GL_APPLE_framebuffer_multisample"))
+    {
+        // OpenGL ES 2.0 resolves the whole read framebuffer into the draw one.
+        api.BindFramebuffer(1, from);
+        api.BindFramebuffer(0, to);
+        GLES_CALL(api, glResolveMultisampleFramebufferAPPLE)();
+    }
+    else
+    {
+        constexpr int32_t kReadColorAttachment0 = 3;
+        api.BlitWholeFramebuffer(from, kReadColorAttachment0 + std::max(attachment, 0), to, destination.width,
+                                 destination.height, 0);
+    }
+    api.BindFramebuffer(0, targets.GetBoundFramebuffer());
+}
+
 void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                  RenderSurfaceGLES& destination)
 {
@@ -279,6 +313,7 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
     const RectInt whole{0, 0, destination.width, destination.height};
     constexpr int32_t kDepthMask = 1;
     api.BlitFramebuffer(source, 1, target, 0, whole, whole, kDepthMask);
+    targets.MarkDepthForReload();
 }
 
 namespace
@@ -359,10 +394,11 @@ struct TemporaryResolveTarget
 };
 } // namespace
 
-void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
-                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
-                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
-                               int32_t y, int32_t width, int32_t height)
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, GfxDevice& device,
+                               DeviceStateGLES& state, const RenderSurfaceGLES* source,
+                               TextureFormat sourceFormat, RenderSurfaceGLES& destination,
+                               TextureFormat destinationFormat, int32_t x, int32_t y, int32_t width,
+                               int32_t height)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     const uint32_t previousRead = api.GetBoundFramebuffer(1);
@@ -428,7 +464,23 @@ void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& tar
 
     const bool copyable = !depthMismatch && !(api.apiLevel <= 4 && integerMismatch) &&
                           ChannelsCover(sourceFormat, destinationFormat);
-    if (copyable)
+    // The blit program samples level 0 of a 2D texture: a cube face or a
+    // mip being rendered is copied out of the bound framebuffer instead.
+    const bool textureSource = source != nullptr && source->textureID != 0 && temporary == nullptr &&
+                               (sourceFlags & kGLESFormatDepth) == 0 && source->dimension == kTexDim2D &&
+                               targets.GetCurrentSet().mipLevel == 0;
+    if (textureSource)
+    {
+        // A colour texture is copied by drawing it into the destination: a
+        // draw converts between any two colour formats, which a framebuffer
+        // copy does not.
+        api.BindFramebuffer(1, destinationFramebuffer);
+        api.BindFramebuffer(0, destinationFramebuffer);
+        targets.GetBlitProgram(device).DrawRect(api, device, state, source->width, source->height,
+                                                source->textureID, RectInt{x, y, width, height},
+                                                RectInt{0, 0, width, height});
+    }
+    else if (copyable)
     {
         api.BindTextureAtUnit(0, destinationTexture, kTexDim2D);
         GLES_CALL(api, glCopyTexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
@@ -478,14 +530,63 @@ std::pair<GLenum, GLenum> ImageReadLayout(TextureFormat format)
         return {GL_RGBA, GL_HALF_FLOAT};
     case kTexFormatRGBAFloat:
         return {GL_RGBA, GL_FLOAT};
+    case kTexFormatARGB32:
+    case kTexFormatARGBFloat:
+        // Alpha first: no GL read hands that out.
+        return {GL_NONE, GL_NONE};
     default:
         return {GL_RGBA, GL_UNSIGNED_BYTE};
     }
 }
 } // namespace
 
+namespace
+{
+// Reads the region of the bound read framebuffer into the image at target.
+void ReadRegionInto(GLInterfaceGLES& api, ImageRef& image, uint8_t* target, int32_t x, int32_t y,
+                    int32_t width, int32_t height)
+{
+    const TextureFormat format = image.GetFormat();
+    // The image's own layout when the implementation prefers to hand it out
+    // that way (an RGB565 target read as 5-6-5, say): read straight in.
+    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    const bool wholeRows = width == image.GetWidth() && image.GetRowBytes() == GetRowBytes(width, format);
+    GLint preferredFormat = 0, preferredType = 0;
+    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &preferredFormat);
+    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
+    const auto [imageFormat, imageType] = ImageReadLayout(format);
+    if (wholeRows && preferredFormat != 0 && imageFormat != GL_NONE &&
+        static_cast<GLenum>(preferredFormat) == imageFormat &&
+        static_cast<GLenum>(preferredType) == imageType)
+    {
+        GLES_CALL(api, glReadPixels)(x, y, width, height, imageFormat, imageType, target);
+        return;
+    }
+
+    // Otherwise GL hands back RGBA: as floats only from a float target (an
+    // 8-bit target refuses a float read), else as bytes. Other layouts go
+    // through a buffer and the image blitter.
+    const bool floats = preferredType == GL_FLOAT || preferredType == GL_HALF_FLOAT;
+    const TextureFormat readFormat = floats ? kTexFormatRGBAFloat : kTexFormatRGBA32;
+    if (format == readFormat && wholeRows)
+    {
+        GLES_CALL(api, glReadPixels)
+        (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);
+        return;
+    }
+    const int32_t readRow = GetRowBytes(width, readFormat);
+    std::vector<uint8_t> buffer(static_cast<size_t>(readRow) * height);
+    GLES_CALL(api, glReadPixels)
+    (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, buffer.data());
+    const ImageRef from(width, height, readRow, readFormat, buffer.data());
+    ImageRef to(width, height, image.GetRowBytes(), format, target);
+    BlitImage(from, to, 0);
+}
+} // namespace
+
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
-                       int32_t height, int32_t destinationX, int32_t destinationY)
+                       int32_t height, int32_t destinationX, int32_t destinationY,
+                       const RenderSurfaceGLES* source)
 {
     const TextureFormat format = image.GetFormat();
     switch (format)
@@ -493,6 +594,8 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
     case kTexFormatAlpha8:
     case kTexFormatRGB24:
     case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatARGBFloat:
     case kTexFormatRGB565:
     case kTexFormatRGBAHalf:
     case kTexFormatRGBAFloat:
@@ -504,41 +607,34 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
         destinationY + height > image.GetHeight())
         return false;
 
-    // The image's own layout when the implementation prefers to hand it out
-    // that way (an RGB565 target read as 5-6-5, say): read straight in.
-    GLES_CALL(api, glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    const uint32_t previousRead = api.GetBoundFramebuffer(1);
+    const uint32_t drawn = api.GetBoundFramebuffer(0);
+    api.BindFramebuffer(1, drawn);
+    // GL reads no pixels out of a multisampled framebuffer: the region is
+    // resolved into a single-sample target first.
+    bool multisampled = source != nullptr && source->samples > 1;
+    if (source == nullptr)
+    {
+        GLint samples = 0;
+        GLES_CALL(api, glGetIntegerv)(GL_SAMPLES, &samples);
+        multisampled = samples > 0;
+    }
+    std::unique_ptr<TemporaryResolveTarget> temporary;
+    if (multisampled && GetGraphicsCaps().hasMultisampleRenderbuffers)
+    {
+        const int32_t row = source != nullptr && source->formatRow > 0
+                                ? source->formatRow
+                                : api.Translation().GetTextureFormatRow(kTexFormatRGB24, false);
+        temporary = std::make_unique<TemporaryResolveTarget>(api, row, x + width, y + height);
+        const RectInt region{x, y, width, height};
+        constexpr int32_t kReadColorAttachment0 = 3;
+        api.BlitFramebuffer(drawn, kReadColorAttachment0, temporary->framebuffer, 0, region, region, 0);
+        api.BindFramebuffer(1, temporary->framebuffer);
+    }
     uint8_t* target = image.GetImageData() + static_cast<size_t>(destinationY) * image.GetRowBytes() +
                       static_cast<size_t>(destinationX) * GetBytesPerPixel(format);
-    const bool wholeRows = width == image.GetWidth() && image.GetRowBytes() == GetRowBytes(width, format);
-    GLint preferredFormat = 0, preferredType = 0;
-    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &preferredFormat);
-    GLES_CALL(api, glGetIntegerv)(GL_IMPLEMENTATION_COLOR_READ_TYPE, &preferredType);
-    const auto [imageFormat, imageType] = ImageReadLayout(format);
-    if (wholeRows && preferredFormat != 0 && static_cast<GLenum>(preferredFormat) == imageFormat &&
-        static_cast<GLenum>(preferredType) == imageType)
-    {
-        GLES_CALL(api, glReadPixels)(x, y, width, height, imageFormat, imageType, target);
-        return true;
-    }
-
-    // Otherwise GL hands back RGBA with bytes or floats; other layouts go
-    // through a buffer and the image blitter.
-    const bool floats = format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat;
-    const TextureFormat readFormat = floats ? kTexFormatRGBAFloat : kTexFormatRGBA32;
-    const bool straight = format == readFormat;
-    if (straight && wholeRows)
-    {
-        GLES_CALL(api, glReadPixels)
-        (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, target);
-        return true;
-    }
-    const int32_t readRow = GetRowBytes(width, readFormat);
-    std::vector<uint8_t> buffer(static_cast<size_t>(readRow) * height);
-    GLES_CALL(api, glReadPixels)
-    (x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, buffer.data());
-    const ImageRef from(width, height, readRow, readFormat, buffer.data());
-    ImageRef to(width, height, image.GetRowBytes(), format, target);
-    BlitImage(from, to, 0);
+    ReadRegionInto(api, image, target, x, y, width, height);
+    api.BindFramebuffer(1, previousRead);
     return true;
 }
 

@@ -21,6 +21,8 @@ class ImageRef;
 struct GraphicsCaps;
 struct RenderSurfaceGLES;
 class FramebufferManagerGLES;
+class GfxDevice;
+struct DeviceStateGLES;
 
 // The format a source format is uploaded as; 0 when it cannot
 // be uploaded (a compressed format the device cannot sample).
@@ -57,8 +59,17 @@ bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureF
                                 const uint8_t* data, int32_t mip, int32_t x, int32_t y, int32_t width,
                                 int32_t height, bool sRGB);
 
+// Resolves a multisampled colour surface into the destination surface's
+// texture (the destination's size). A source bound in the current target is
+// read from its attachment there; any other from a framebuffer of its own.
+// The current target is bound again afterwards. Nothing without multisampled
+// renderbuffers.
+void ResolveColorSurfaceGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, RenderSurfaceGLES& source,
+                             RenderSurfaceGLES& destination);
+
 // Copies the depth of the bound draw framebuffer into the destination depth
-// surface; nothing without framebuffer blits.
+// surface; nothing without framebuffer blits. The current depth is loaded,
+// not cleared, when its target is bound again.
 void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
                                  RenderSurfaceGLES& destination);
 
@@ -69,17 +80,24 @@ void ResolveDepthIntoTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& t
 // resolves, a part goes through a temporary single-sample target. A source
 // lacking channels the destination has (or differing in depth or integer
 // kind) is blitted, or, without blits, read back for an RGB24 destination;
-// any other destination logs an error and is left alone.
-void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets,
-                               const RenderSurfaceGLES* source, TextureFormat sourceFormat,
-                               RenderSurfaceGLES& destination, TextureFormat destinationFormat, int32_t x,
-                               int32_t y, int32_t width, int32_t height);
+// any other destination logs an error and is left alone. A single-sample
+// 2D colour texture source (rendered at level 0) is drawn into the
+// destination with the context's blit program instead (through the device's
+// state slots).
+void GrabIntoRenderTextureGLES(GLInterfaceGLES& api, FramebufferManagerGLES& targets, GfxDevice& device,
+                               DeviceStateGLES& state, const RenderSurfaceGLES* source,
+                               TextureFormat sourceFormat, RenderSurfaceGLES& destination,
+                               TextureFormat destinationFormat, int32_t x, int32_t y, int32_t width,
+                               int32_t height);
 
-// Reads a region of the bound read framebuffer into the image at
-// (destinationX, destinationY), rows bottom first. False for an image type
-// that cannot be read back; the image is then left alone.
+// Reads a region of the bound draw framebuffer (source: its colour surface,
+// or null for the back buffer, whose samples GL reports) into the image at
+// (destinationX, destinationY), rows bottom first; a multisampled source is
+// resolved first. False for an image type that cannot be read back; the
+// image is then left alone. The read binding is kept.
 bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t y, int32_t width,
-                       int32_t height, int32_t destinationX, int32_t destinationY);
+                       int32_t height, int32_t destinationX, int32_t destinationY,
+                       const RenderSurfaceGLES* source = nullptr);
 
 // The sparse textures of the device: one record per texture id, made when
 // the driver accepted the sparse storage.

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -682,5 +683,264 @@ TEST_F(DeviceSurfacesGLESRender, AdoptedBackBufferSurfacesSizeTheTarget)
     EXPECT_EQ(Device().GetViewport(), (RectInt{0, 0, 16, 8}));
     Device().FreeRenderSurface(color);
     Device().FreeRenderSurface(depth);
+}
+} // namespace Nuvra
+
+// --- Resolves of render surfaces ------------------------------------------------------------
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, DepthCopiedOutMidPassIsLoadedAtTheNextBind)
+{
+    // A tiled device clears a target whose contents are marked unneeded when
+    // it binds it; copying the depth out must make it needed again.
+    GetGraphicsCaps().clearOnLoad = true;
+    constexpr int8_t kLess = 2;
+    constexpr RGBA8 kBlue{0, 0, 255, 255};
+    RenderSurfaceHandle color = MakeColorSurface();
+    RenderSurfaceHandle depth = Device().CreateRenderDepthSurface(0, 16, 16, 1, kTexDim2D, 2, 0);
+    RenderSurfaceHandle copy =
+        Device().CreateRenderDepthSurface(Device().AllocTextureId(), 16, 16, 1, kTexDim2D, 2, 0);
+    SetTarget(color, depth);
+    Device().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    TestProgram& program = Program(VertexColorProgramText(2));
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{true, kLess}));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh nearer(Device(), Quad(-1, -1, 1, 1, -0.5f, kBlue), QuadIndices());
+        nearer.Draw();
+    }
+    Device().DiscardContents(depth);
+    Device().ResolveDepthIntoTexture(color, copy);
+
+    // The device forgets its state: the target is bound again before the
+    // next draw, which must still be hidden behind the nearer quad.
+    Device().InvalidateState();
+    Device().SetRasterState(Device().CreateRasterState(GfxRasterState{0, 0, 0.0f}));
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{true, kLess}));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh farther(Device(), Quad(-1, -1, 1, 1, 0.5f, RGBA8{255, 255, 0, 255}), QuadIndices());
+        farther.Draw();
+    }
+    GetGraphicsCaps().clearOnLoad = false;
+    SetBackBuffer();
+    Device().Clear(kGfxClearAll, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    Device().SetDepthState(Device().CreateDepthState(GfxDepthState{false, 0}));
+    DrawTextured(color->m_TextureID);
+    EXPECT_TRUE(ShowsEverywhere(kBlue));
+    Device().DestroyRenderSurface(color);
+    Device().DestroyRenderSurface(depth);
+    Device().DestroyRenderSurface(copy);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, MultisampledTargetResolvesFromItsOwnAttachment)
+{
+    // Two 4x multisampled renderbuffers drawn as one target, each cleared to
+    // its own colour; the second is resolved into a texture.
+    RenderSurfaceHandle first = Device().CreateRenderColorSurface(0, 16, 16, 4, 1, kTexDim2D, 0, 0);
+    RenderSurfaceHandle second = Device().CreateRenderColorSurface(0, 16, 16, 4, 1, kTexDim2D, 0, 0);
+    RenderSurfaceHandle resolved = MakeColorSurface();
+    ASSERT_GT(static_cast<RenderSurfaceRecordGLES*>(second)->gles.samples, 1);
+    RenderTargetSetup setup;
+    setup.m_Color[0] = first;
+    setup.m_Color[1] = second;
+    setup.m_ColorCount = 2;
+    Device().SetRenderTargets(setup);
+    Device().Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    const GLfloat green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    auto clearBuffer = reinterpret_cast<decltype(&::glClearBufferfv)>(
+        m_Context.Glue().GetProcAddressGLES("glClearBufferfv"));
+    clearBuffer(GL_COLOR, 1, green);
+    Device().DiscardContents(second);
+    const uint32_t bound = Api().GetBoundFramebuffer(0);
+
+    Device().ResolveColorSurface(second, resolved);
+    EXPECT_EQ(Api().GetBoundFramebuffer(0), bound) << "the target stays bound";
+    EXPECT_EQ(static_cast<RenderSurfaceRecordGLES*>(second)->gles.discardOnLeave, 0);
+    SetBackBuffer();
+    Device().Clear(kGfxClearAll, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    DrawTextured(resolved->m_TextureID);
+    EXPECT_TRUE(ShowsEverywhere(RGBA8{0, 255, 0, 255}));
+    Device().DestroyRenderSurface(first);
+    Device().DestroyRenderSurface(second);
+    Device().DestroyRenderSurface(resolved);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, ReadBackResolvesAndLaysOutEveryImageType)
+{
+    // Teal (0, 0.5, 0.75, 1) in a single-sample texture and a 4x
+    // multisampled renderbuffer, read into each image layout.
+    constexpr float kG = 128.0f / 255.0f, kB = 191.0f / 255.0f;
+    struct Case
+    {
+        TextureFormat format;
+        int32_t bytesPerPixel;
+        std::vector<float> expected; // channels in the image's byte order, 0-1
+    };
+    const Case cases[] = {
+        {kTexFormatRGBA32, 4, {0.0f, kG, kB, 1.0f}},     {kTexFormatRGB24, 3, {0.0f, kG, kB}},
+        {kTexFormatARGB32, 4, {1.0f, 0.0f, kG, kB}},     {kTexFormatARGBFloat, 16, {1.0f, 0.0f, kG, kB}},
+        {kTexFormatRGBAFloat, 16, {0.0f, kG, kB, 1.0f}},
+    };
+    RenderSurfaceHandle sources[] = {MakeColorSurface(),
+                                     Device().CreateRenderColorSurface(0, 16, 16, 4, 1, kTexDim2D, 0, 0)};
+    ASSERT_GT(static_cast<RenderSurfaceRecordGLES*>(sources[1])->gles.samples, 1);
+    for (RenderSurfaceHandle source : sources)
+    {
+        SetTarget(source, nullptr);
+        Device().Clear(kGfxClearColor, ColorRGBA(0.0f, 0.5f, 0.75f, 1.0f), 1.0f, 0);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "samples " << source->m_Samples << ", format " << c.format);
+            std::vector<uint8_t> pixels(static_cast<size_t>(16 * 16 * c.bytesPerPixel), 0xEE);
+            ImageRef image(16, 16, 16 * c.bytesPerPixel, c.format, pixels.data());
+            ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 16, 16, 0, 0));
+            for (size_t pixel = 0; pixel < 16 * 16; ++pixel)
+                for (size_t channel = 0; channel < c.expected.size(); ++channel)
+                {
+                    float value = 0.0f;
+                    if (c.bytesPerPixel == 16)
+                        std::memcpy(&value, &pixels[pixel * 16 + channel * 4], sizeof(float));
+                    else
+                        value = pixels[pixel * c.bytesPerPixel + channel] / 255.0f;
+                    ASSERT_NEAR(value, c.expected[channel], 1.5f / 255.0f)
+                        << "pixel " << pixel << " channel " << channel;
+                }
+        }
+    }
+    SetBackBuffer();
+    Device().DestroyRenderSurface(sources[0]);
+    Device().DestroyRenderSurface(sources[1]);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, TextureSourceGrabIsDrawnIntoTheDestination)
+{
+    // An ARGB32 texture target, red on the left half and blue on the right,
+    // grabbed from x 4 to 12 into an RGB565 texture cleared black: the
+    // source texture is drawn there, not copied out of its framebuffer.
+    constexpr RGBA8 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
+    constexpr int32_t kRenderTextureRGB565 = 4;
+    RenderSurfaceHandle source = MakeColorSurface();
+    RenderSurfaceHandle destination = Device().CreateRenderColorSurface(
+        Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, kRenderTextureRGB565, 0);
+    ASSERT_EQ(destination->m_CreateFlags & kSurfaceCreateFailed, 0u);
+    SetTarget(destination, nullptr);
+    Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    SetTarget(source, nullptr);
+    Device().Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    TestProgram& program = Program(VertexColorProgramText(2));
+    ApplyProgram(Device(), program, *m_Sheet);
+    {
+        TestMesh right(Device(), Quad(0, -1, 1, 1, 0, kBlue), QuadIndices());
+        right.Draw();
+    }
+
+    {
+        CountingEntryTable counting(Api());
+        Device().GrabIntoRenderTexture(destination, nullptr, 4, 0, 8, 16);
+        EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), 0);
+        EXPECT_EQ(counting.Count("glDrawElements"), 1);
+    }
+    EXPECT_EQ(Device().GetViewport(), (RectInt{0, 0, 16, 16})) << "the viewport is the source's again";
+
+    SetTarget(destination, nullptr);
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    ImageRef image(16, 16, 16 * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 16, 16, 0, 0));
+    EXPECT_TRUE(WriteRenderPNG(pixels, 16, 16));
+    EXPECT_TRUE(ComparePixels(
+        pixels, 16, 16, [&](int32_t x, int32_t) { return x < 4 ? kRed : (x < 8 ? kBlue : kBlack); }, 0, 0.0));
+    SetBackBuffer();
+    Device().DestroyRenderSurface(source);
+    Device().DestroyRenderSurface(destination);
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, SurfacesFlaggedForMipsGetThemAtTheNextContextSwitch)
+{
+    // Flags 0x02 (mips usable) with 0x80 (made again after rendering); 0x02
+    // alone keeps the mips as they are.
+    constexpr uint32_t kMips = 0x02, kRegenerate = 0x80;
+    constexpr RGBA8 kGreen{0, 255, 0, 255};
+    for (const uint32_t flags : {kMips | kRegenerate, kMips})
+    {
+        SCOPED_TRACE(flags);
+        RenderSurfaceHandle surface =
+            Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, 0, flags);
+        SetTarget(surface, nullptr);
+        Device().Clear(kGfxClearColor, ColorRGBA(0, 1, 0, 1), 1.0f, 0);
+        {
+            CountingEntryTable counting(Api());
+            Device().SetActiveContext(reinterpret_cast<void*>(1));
+            EXPECT_EQ(counting.Count("glGenerateMipmap"), flags == (kMips | kRegenerate) ? 1 : 0);
+        }
+        if (flags == (kMips | kRegenerate))
+        {
+            // Level 1 (8 x 8) holds what was rendered into level 0.
+            const uint32_t framebuffer = Api().CreateFramebuffer();
+            Api().BindFramebuffer(1, framebuffer);
+            GLES_CALL(Api(), glFramebufferTexture2D)
+            (GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+             Device().FindTextureRecord(surface->m_TextureID)->name, 1);
+            std::vector<uint8_t> pixels(8 * 8 * 4);
+            GLES_CALL(Api(), glReadPixels)(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            Api().BindFramebuffer(1, 0);
+            uint32_t name = framebuffer;
+            Api().DeleteFramebuffer(name, 0);
+            EXPECT_TRUE(WriteRenderPNG(pixels, 8, 8));
+            EXPECT_TRUE(ComparePixels(
+                pixels, 8, 8, [&](int32_t, int32_t) { return kGreen; }, 0, 0.0));
+        }
+        SetBackBuffer();
+        Device().DestroyRenderSurface(surface);
+    }
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+TEST_F(DeviceSurfacesGLESRender, GrabOfAMipBeingRenderedCopiesThatMip)
+{
+    // Level 0 blue, level 1 red and bound: the grab takes level 1, which a
+    // draw of the texture (level 0) would not give.
+    RenderSurfaceHandle source =
+        Device().CreateRenderColorSurface(Device().AllocTextureId(), 16, 16, 1, 1, kTexDim2D, 0, 0x02);
+    RenderSurfaceHandle destination = MakeColorSurface();
+    SetTarget(source, nullptr);
+    Device().Clear(kGfxClearColor, ColorRGBA(0, 0, 1, 1), 1.0f, 0);
+    RenderTargetSetup level1;
+    level1.m_Color[0] = source;
+    level1.m_ColorCount = 1;
+    level1.m_MipLevel = 1;
+    Device().SetRenderTargets(level1);
+    Device().SetViewport(RectInt{0, 0, 8, 8});
+    Device().Clear(kGfxClearColor, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    Device().GrabIntoRenderTexture(destination, nullptr, 0, 0, 8, 8);
+
+    SetTarget(destination, nullptr);
+    std::vector<uint8_t> pixels(8 * 8 * 4);
+    ImageRef image(8, 8, 8 * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 8, 8, 0, 0));
+    EXPECT_TRUE(ComparePixels(
+        pixels, 8, 8,
+        [](int32_t, int32_t) {
+            return RGBA8{255, 0, 0, 255};
+        },
+        0, 0.0));
+    SetBackBuffer();
+    Device().DestroyRenderSurface(source);
+    Device().DestroyRenderSurface(destination);
 }
 } // namespace Nuvra

@@ -364,6 +364,15 @@ protected:
         surface.formatRow = row;
         return surface;
     }
+    // An ARGB32 renderbuffer surface: a source without a texture, which the
+    // grab copies out of its framebuffer.
+    RenderSurfaceGLES MakeRenderbufferSurface()
+    {
+        RenderSurfaceGLES surface;
+        surface.width = surface.height = kGrabSize;
+        EXPECT_TRUE(CreateColorSurfaceGLES(m_Api, surface, 0, false, false));
+        return surface;
+    }
     // Makes the surface the bound target, cleared to the colour.
     void RenderInto(RenderSurfaceGLES& surface, const float color[4])
     {
@@ -396,8 +405,8 @@ TEST_F(GrabGLESRender, AWholeMultisampledSourceOfTheSameFormatOnlyResolves)
     RenderInto(source, kTeal);
     {
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, kTexFormatRGBA32,
-                                  0, 0, kGrabSize, kGrabSize);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32,
+                                  destination, kTexFormatRGBA32, 0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 1);
         EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), 0);
     }
@@ -413,14 +422,14 @@ TEST_F(GrabGLESRender, AWholeMultisampledSourceOfTheSameFormatOnlyResolves)
 TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
 {
     GetGraphicsCaps().hasBlitFramebuffer = false;
-    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES source = MakeRenderbufferSurface();
     RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGB24);
     RenderInto(source, kTeal);
     {
         CountingEntryTable counting(m_Api);
         // Told the source is red-only, the copy cannot make green and blue.
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRHalf, destination, kTexFormatRGB24,
-                                  0, 0, kGrabSize, kGrabSize);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRHalf, destination,
+                                  kTexFormatRGB24, 0, 0, kGrabSize, kGrabSize);
         EXPECT_EQ(counting.Count("glReadPixels"), 1);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), 0);
     }
@@ -430,19 +439,20 @@ TEST_F(GrabGLESRender, AnRGB24DestinationWithoutBlitsIsReadBack)
             return RGBA8{0, 128, 191, 255};
         },
         1, 0.0));
+    m_Targets->DestroySurface(source);
 }
 
 TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
 {
     GetGraphicsCaps().hasBlitFramebuffer = false;
-    RenderSurfaceGLES source = MakeTextureSurface(kTexFormatRGBA32);
+    RenderSurfaceGLES source = MakeRenderbufferSurface();
     RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     RenderInto(destination, black);
     RenderInto(source, kTeal);
     LogCapture log;
-    GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGB565, destination, kTexFormatRGBA32, 0,
-                              0, kGrabSize, kGrabSize);
+    GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGB565, destination,
+                              kTexFormatRGBA32, 0, 0, kGrabSize, kGrabSize);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].m_Message, "Unsupported render texture format :4");
     EXPECT_TRUE(ComparePixels(
@@ -451,6 +461,7 @@ TEST_F(GrabGLESRender, AnUnsupportedGrabFormatIsLoggedAndLeavesTheDestination)
             return RGBA8{0, 0, 0, 255};
         },
         0, 0.0));
+    m_Targets->DestroySurface(source);
 }
 } // namespace Nuvra
 
@@ -617,8 +628,9 @@ TEST_F(GrabGLESRender, MultisampledGrabsResolveWholeOrThroughATemporaryTarget)
         RenderInto(source, kTeal);
         m_Targets->FlushPendingTargets();
         CountingEntryTable counting(m_Api);
-        GrabIntoRenderTextureGLES(m_Api, *m_Targets, &source, kTexFormatRGBA32, destination, c.destination,
-                                  c.region.x, c.region.y, c.region.width, c.region.height);
+        GrabIntoRenderTextureGLES(m_Api, *m_Targets, m_Device, m_State, &source, kTexFormatRGBA32,
+                                  destination, c.destination, c.region.x, c.region.y, c.region.width,
+                                  c.region.height);
         EXPECT_EQ(counting.Count("glBlitFramebuffer"), c.blits) << c.destination;
         EXPECT_EQ(counting.Count("glCopyTexSubImage2D"), c.copies) << c.destination;
         EXPECT_EQ(m_Api.GetBoundFramebuffer(0), m_Targets->GetBoundFramebuffer());
@@ -745,5 +757,71 @@ TEST_F(GrabGLESRender, SparseTilesCommitUploadAndRelease)
     sparse.UploadTile(m_Api, kSparseID, 0, 0, 0, tile.data());
     m_Api.m_Functions = saved;
     EXPECT_TRUE(gCommitments.empty());
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+// OpenGL ES 2.0 with the APPLE multisample extension, which Mesa lacks: the
+// extension is listed, and its resolve does what the driver's would, a blit
+// of the whole read framebuffer into the draw one, noting both bindings.
+GLESFunctions gRealFunctions;
+GLint gResolvedRead = -1, gResolvedDraw = -1;
+int32_t gResolveCalls = 0;
+
+const GLubyte* GL_APIENTRY ListAppleMultisample(GLenum name)
+{
+    if (name == GL_EXTENSIONS)
+        return reinterpret_cast<const GLubyte*>("GL_OES_rgb8_rgba8 GL_APPLE_framebuffer_multisample");
+    return gRealFunctions.glGetString(name);
+}
+
+void GL_APIENTRY ResolveLikeTheDriver()
+{
+    ++gResolveCalls;
+    gRealFunctions.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &gResolvedRead);
+    gRealFunctions.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &gResolvedDraw);
+    GLint viewport[4] = {};
+    gRealFunctions.glGetIntegerv(GL_VIEWPORT, viewport);
+    gRealFunctions.glBlitFramebuffer(0, 0, viewport[2], viewport[3], 0, 0, viewport[2], viewport[3],
+                                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+} // namespace
+
+TEST_F(GrabGLESRender, OpenGLES2ResolvesThroughTheAppleEntry)
+{
+    GetGraphicsCaps().hasMultisampleRenderbuffers = true;
+    RenderSurfaceGLES source;
+    source.width = source.height = kGrabSize;
+    source.samples = 4;
+    ASSERT_TRUE(CreateColorSurfaceGLES(m_Api, source, 0, false, false));
+    RenderSurfaceGLES destination = MakeTextureSurface(kTexFormatRGBA32);
+    RenderInto(source, kTeal);
+    m_Targets->FlushPendingTargets();
+    const uint32_t bound = m_Api.GetBoundFramebuffer(0);
+
+    gRealFunctions = m_Api.m_Functions;
+    gResolveCalls = 0;
+    m_Api.m_Functions.glGetString = ListAppleMultisample;
+    m_Api.m_Functions.glResolveMultisampleFramebufferAPPLE = ResolveLikeTheDriver;
+    const int32_t level = m_Api.apiLevel;
+    m_Api.apiLevel = 1;
+    ResolveColorSurfaceGLES(m_Api, *m_Targets, source, destination);
+    m_Api.apiLevel = level;
+    m_Api.m_Functions = gRealFunctions;
+
+    EXPECT_EQ(gResolveCalls, 1);
+    EXPECT_EQ(static_cast<uint32_t>(gResolvedRead), bound) << "the source, read where it is bound";
+    EXPECT_EQ(static_cast<uint32_t>(gResolvedDraw), m_Targets->GetSurfaceFramebuffer(&destination));
+    EXPECT_EQ(m_Api.GetBoundFramebuffer(0), bound);
+    EXPECT_TRUE(ComparePixels(
+        ReadSurface(destination), kGrabSize, kGrabSize,
+        [](int32_t, int32_t) {
+            return RGBA8{0, 128, 191, 255};
+        },
+        1, 0.0));
+    m_Targets->DestroySurface(source);
 }
 } // namespace Nuvra
