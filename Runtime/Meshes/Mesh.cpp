@@ -636,17 +636,22 @@ const uint16_t* Mesh::GetSubMeshIndexPointer(uint32_t subMesh) const
     return m_SharedData->GetIndices() + m_SharedData->m_SubMeshes[subMesh].firstByte / 2;
 }
 
-SubMesh Mesh::GetSubMeshForDraw(uint32_t subMeshIndex, bool replaceStrips) const
+SubMesh GetSubMeshRangeForDraw(const SubMesh& subMesh, bool replaceStrips)
 {
-    SubMesh subMesh = m_SharedData->m_SubMeshes[subMeshIndex];
+    SubMesh result = subMesh;
     if ((subMesh.topology == kMeshTopologyTriangleStrip && replaceStrips) ||
         (subMesh.topology == kMeshTopologyQuads && !replaceStrips))
     {
-        subMesh.topology = kMeshTopologyTriangles;
-        subMesh.firstByte = subMesh.triangleListFirstByte;
-        subMesh.indexCount = subMesh.triangleListIndexCount;
+        result.topology = kMeshTopologyTriangles;
+        result.firstByte = subMesh.triangleListFirstByte;
+        result.indexCount = subMesh.triangleListIndexCount;
     }
-    return subMesh;
+    return result;
+}
+
+SubMesh Mesh::GetSubMeshForDraw(uint32_t subMeshIndex, bool replaceStrips) const
+{
+    return GetSubMeshRangeForDraw(m_SharedData->m_SubMeshes[subMeshIndex], replaceStrips);
 }
 
 // --- Whole-mesh operations ---------------------------------------------------------------------

@@ -50,6 +50,10 @@ struct SubMesh
     bool invalid = false;
 };
 
+// The range a sub-mesh is drawn with: strips (when replaceStrips) and
+// quads (when not) become the triangle list the upload appended.
+SubMesh GetSubMeshRangeForDraw(const SubMesh& subMesh, bool replaceStrips);
+
 struct BoneInfluence
 {
     float weight[4] = {0, 0, 0, 0};
