@@ -94,6 +94,13 @@ MeshVertexFormat::MeshVertexFormat(uint32_t formatID, const ChannelInfo* channel
 
 VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(uint32_t channelMask, const MeshVertexFormat* second)
 {
+    GfxDevice& device = m_UseRealDevice ? GetRealGfxDevice() : GetGfxDevice();
+    if (device.GetSerial() != m_DeviceSerial)
+    {
+        // The declarations were the previous device's and went with it.
+        m_Declarations.clear();
+        m_DeviceSerial = device.GetSerial();
+    }
     const uint32_t alwaysBound = GetGraphicsCaps().defaultChannelMask;
     channelMask &= m_AvailableChannels | alwaysBound | kTexCoordChannelsMask;
     const uint64_t key = uint64_t(channelMask) | (second != nullptr ? uint64_t(second->m_FormatID) << 32 : 0);
@@ -145,7 +152,6 @@ VertexDeclaration* MeshVertexFormat::GetVertexDeclaration(uint32_t channelMask, 
             lastTexCoord = i;
     }
 
-    GfxDevice& device = m_UseRealDevice ? GetRealGfxDevice() : GetGfxDevice();
     VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
     const size_t position = static_cast<size_t>(found - m_Declarations.begin());
     m_Declarations.push_back(CachedDeclaration{});

@@ -51,6 +51,9 @@ private:
     uint32_t m_AvailableChannels = 0;
     ChannelInfo m_Channels[kShaderChannelCount];
     dynamic_array<CachedDeclaration> m_Declarations{kMemVertexData};
+    // The device the cached declarations belong to; another device empties
+    // the cache.
+    uint32_t m_DeviceSerial = 0;
     bool m_UseRealDevice;
 };
 
