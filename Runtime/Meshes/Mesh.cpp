@@ -1,5 +1,7 @@
 #include "Runtime/Meshes/Mesh.h"
 
+#include "Runtime/Core/Callbacks/DeferredStatic.h"
+#include "Runtime/Core/Containers/VersionedIndexAllocator.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Math/MinMaxAABB.h"
@@ -26,6 +28,15 @@ constexpr uint32_t kColorMask = VertexChannelMask(kShaderChannelColor);
 // The OpenGL ES devices read a vertex colour's four bytes in the order they
 // are stored, so colours set as bytes are already in device order.
 constexpr bool kDeviceColorOrder = true;
+
+// The process-wide source of mesh indices: each loaded mesh takes one and
+// returns it when destroyed.
+struct MeshIndexAllocator : VersionedIndexAllocator
+{
+    MeshIndexAllocator() : VersionedIndexAllocator(kMemResource) {}
+};
+DeferredStatic<MeshIndexAllocator> s_MeshIndexAllocator("Meshes", "MeshIndexAllocator", kMemResource,
+                                                        kDeferredStaticCreateOnFirstAccess, 0);
 
 ChannelFormatTable WithFormat(ChannelFormatTable table, int32_t channel, uint8_t format, uint8_t dimension)
 {
@@ -143,6 +154,9 @@ void Mesh::CleanupBeforeDestroy()
     if (m_RenderingData != nullptr)
         m_RenderingData->Release(kMemVertexData);
     m_RenderingData = nullptr;
+    if (m_MeshIndex != 0)
+        s_MeshIndexAllocator.Get()->Free(m_MeshIndex);
+    m_MeshIndex = 0;
     Super::CleanupBeforeDestroy();
 }
 
@@ -150,6 +164,8 @@ void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     UploadMeshData(!m_IsReadable);
+    if (m_MeshIndex == 0)
+        m_MeshIndex = s_MeshIndexAllocator.Get()->Allocate();
 }
 
 // The stored field list is the mesh serialization's; a mesh made by code

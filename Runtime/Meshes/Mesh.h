@@ -144,6 +144,20 @@ public:
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     bool IsCollisionDataDirty() const { return m_CollisionDataDirty; }
     BlendShapeData& GetBlendShapeData() { return m_BlendShapes; }
+    // Taken when the mesh finishes loading; 0 before.
+    uint32_t GetMeshIndex() const { return m_MeshIndex; }
+
+    // What code that reads vertices directly needs (dynamic batching).
+    struct VertexDataInfo
+    {
+        ChannelInfo channels[kShaderChannelCount];
+        VertexStream streams[kMaxVertexStreams];
+        uint8_t* data;
+        uint32_t dataSize;
+        uint32_t vertexSize;
+        uint32_t vertexCount;
+    };
+    void GetVertexDataInfo(VertexDataInfo& out) const;
 
     // Objects that reference the mesh and get its messages.
     UserList m_Users{this};
@@ -182,5 +196,6 @@ private:
     int32_t m_MaxBoneIndex = -1;
     int32_t m_MeshUsageFlags = 0;
     int32_t m_InstanceOwner = 0;
+    uint32_t m_MeshIndex = 0;
 };
 } // namespace Nuvra

@@ -318,6 +318,17 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     ClearSkinCache();
 }
 
+void Mesh::GetVertexDataInfo(VertexDataInfo& out) const
+{
+    const VertexData& data = m_SharedData->m_VertexData;
+    std::copy(data.GetChannels(), data.GetChannels() + kShaderChannelCount, out.channels);
+    std::copy(data.GetStreams(), data.GetStreams() + kMaxVertexStreams, out.streams);
+    out.data = data.GetDataPtr();
+    out.dataSize = data.GetDataSize();
+    out.vertexSize = data.GetVertexSize();
+    out.vertexCount = data.GetVertexCount();
+}
+
 void Mesh::ByteSwapIndices()
 {
     UnshareMeshData();

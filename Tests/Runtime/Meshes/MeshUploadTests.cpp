@@ -172,6 +172,28 @@ TEST_F(MeshUploadTest, NoLongerReadableMeshFreesItsCPUData)
     EXPECT_NE(skinned->GetVertexData().GetDataPtr(), nullptr);
 }
 
+TEST_F(MeshUploadTest, AwakeAfterLoadUploadsAndTakesAMeshIndex)
+{
+    ScopedMesh first, second;
+    MakeVertices(*first, 3);
+    MakeVertices(*second, 3);
+    EXPECT_EQ(first->GetMeshIndex(), 0u);
+    first->SetIsReadable(false);
+    first->AwakeAfterLoad(kAwakeLoadedFromFile);
+    second->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_NE(first->GetMeshIndex(), 0u);
+    EXPECT_NE(second->GetMeshIndex(), 0u);
+    EXPECT_NE(first->GetMeshIndex(), second->GetMeshIndex());
+    EXPECT_NE(first->GetRenderingData().m_Streams[0].buffer, nullptr);
+    EXPECT_EQ(first->GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_NE(second->GetVertexData().GetDataPtr(), nullptr);
+    Mesh::VertexDataInfo info;
+    second->GetVertexDataInfo(info);
+    EXPECT_EQ(info.vertexCount, 3u);
+    EXPECT_EQ(info.vertexSize, 12u);
+    EXPECT_EQ(info.data, second->GetVertexData().GetDataPtr());
+}
+
 TEST_F(MeshUploadTest, HalfNormalsBecomeThreeFloatsOnADeviceWithoutHalfVertices)
 {
     ScopedMesh mesh;
