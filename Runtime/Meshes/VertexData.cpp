@@ -71,6 +71,19 @@ float ClampFloat(float value, float low, float high)
 void FloatToUNorm8Run(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
                       uint32_t destinationStride, uint32_t count, uint32_t components)
 {
+    if (sourceStride == components * 4 && destinationStride == components)
+    {
+        // Packed on both sides (the mesh's colour getters and setters): one
+        // flat run the compiler can vectorise.
+        const uint32_t total = count * components;
+        for (uint32_t i = 0; i < total; ++i)
+        {
+            float value;
+            std::memcpy(&value, source + i * 4, 4);
+            destination[i] = static_cast<uint8_t>(ClampFloat(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+        return;
+    }
     for (uint32_t v = 0; v < count; ++v, source += sourceStride, destination += destinationStride)
         for (uint32_t c = 0; c < components; ++c)
         {
@@ -121,6 +134,8 @@ void CopySameFormat(const uint8_t* source, uint32_t sourceStride, uint32_t sourc
         CopyFixed<8>(source, sourceStride, destination, destinationStride, count);
     else if (bytes == 12)
         CopyFixed<12>(source, sourceStride, destination, destinationStride, count);
+    else if (bytes == 16)
+        CopyFixed<16>(source, sourceStride, destination, destinationStride, count);
     else
         for (uint32_t v = 0; v < count; ++v)
             std::memcpy(destination + v * destinationStride, source + v * sourceStride, bytes);
