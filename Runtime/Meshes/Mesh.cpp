@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/TransformKernels.h"
+#include "Runtime/Meshes/TriangleListConversion.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 
@@ -51,32 +52,6 @@ void AppendTriangle(dynamic_array<uint32_t>& out, uint32_t a, uint32_t b, uint32
     out.push_back(c);
 }
 
-// Consecutive triples of a strip, the winding flipped at odd positions and
-// triples with two equal indices skipped.
-template <class Append> void StripToTriangles(const uint16_t* strip, uint32_t count, const Append& append)
-{
-    for (uint32_t i = 0; i + 2 < count; ++i)
-    {
-        uint32_t a = strip[i], b = strip[i + 1];
-        const uint32_t c = strip[i + 2];
-        if (a == b || b == c || a == c)
-            continue;
-        if (i & 1)
-            std::swap(a, b);
-        append(a, b, c);
-    }
-}
-
-// Each quad (a, b, c, d) becomes (a, b, c) and (a, c, d); a trailing
-// incomplete quad is dropped.
-template <class Append> void QuadsToTriangles(const uint16_t* quads, uint32_t count, const Append& append)
-{
-    for (uint32_t q = 0; q + 3 < count; q += 4)
-    {
-        append(quads[q], quads[q + 1], quads[q + 2]);
-        append(quads[q], quads[q + 2], quads[q + 3]);
-    }
-}
 } // namespace
 
 // --- Shared data ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/TriangleListConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,30 +47,13 @@ void AppendTriangleListCopies(dynamic_array<uint16_t>& indices, dynamic_array<Su
             indices.push_back(b);
             indices.push_back(c);
         };
-        if (subMesh.topology == kMeshTopologyTriangleStrip && n > 2)
-        {
-            for (uint32_t i = 0; i + 2 < n; ++i)
-            {
-                // Read through the array each time: push_back may move it.
-                uint16_t a = indices[first + i], b = indices[first + i + 1];
-                const uint16_t c = indices[first + i + 2];
-                if (a == b || b == c || a == c)
-                    continue;
-                if (i & 1)
-                    std::swap(a, b);
-                push(a, b, c);
-            }
-        }
-        else if (subMesh.topology == kMeshTopologyQuads && n > 3)
-        {
-            for (uint32_t q = 0; q + 3 < n; q += 4)
-            {
-                const uint16_t a = indices[first + q], b = indices[first + q + 1], c = indices[first + q + 2],
-                               d = indices[first + q + 3];
-                push(a, b, c);
-                push(a, c, d);
-            }
-        }
+        // The source indices are copied first: appending may move the array.
+        dynamic_array<uint16_t> source(kMemTempAlloc);
+        source.assign(indices.begin() + first, indices.begin() + first + n);
+        if (subMesh.topology == kMeshTopologyTriangleStrip)
+            StripToTriangles(source.data(), n, push);
+        else
+            QuadsToTriangles(source.data(), n, push);
         subMesh.triangleListIndexCount = static_cast<uint32_t>(indices.size() - start);
     }
 }
