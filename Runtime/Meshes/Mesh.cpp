@@ -123,8 +123,12 @@ void Mesh::CleanupBeforeDestroy()
     if (m_RenderingData != nullptr)
         m_RenderingData->ReleaseAll();
     m_StateBits |= kVerticesDirty | kIndicesDirty;
-    if (m_SharedData != nullptr)
+    // Without a device (destroyed at shutdown before the mesh) the
+    // reference is dropped here.
+    if (m_SharedData != nullptr && HasGfxDevice())
         GetGfxDevice().ReleaseSharedMeshData(m_SharedData);
+    else if (m_SharedData != nullptr)
+        m_SharedData->Release(kMemVertexData);
     m_SharedData = nullptr;
     if (m_RenderingData != nullptr)
         m_RenderingData->Release(kMemVertexData);

@@ -219,9 +219,10 @@ IndexBuffer* SharedMeshRenderingData::CreateIndexBuffer()
     return m_IndexBuffer;
 }
 
+// Buffers go with their device: once it is gone there is nothing to delete.
 void SharedMeshRenderingData::ReleaseIndexBuffer()
 {
-    if (m_IndexBuffer != nullptr)
+    if (m_IndexBuffer != nullptr && HasGfxDevice())
         GetGfxDevice().DeleteBuffer(m_IndexBuffer);
     m_IndexBuffer = nullptr;
 }
@@ -229,7 +230,7 @@ void SharedMeshRenderingData::ReleaseIndexBuffer()
 void SharedMeshRenderingData::ReleaseStream(int stream)
 {
     MeshStream& target = m_Streams[stream];
-    if (target.buffer != nullptr)
+    if (target.buffer != nullptr && HasGfxDevice())
         GetGfxDevice().DeleteBuffer(target.buffer);
     target = MeshStream();
 }
