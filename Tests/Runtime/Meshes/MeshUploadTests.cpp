@@ -420,6 +420,19 @@ TEST_F(MeshUploadTest, ProceduralDrawsNeedInstancingForMoreThanOneInstance)
     GetGraphicsCaps().hasInstancing = true;
     DrawProcedural(kPrimitiveTriangles, 6, 2);
     EXPECT_EQ(m_Device->GetFrameStats().GetDrawCounters().m_Vertices, 18);
+
+    // Indirect draws need compute support as well, and a buffer.
+    log.Clear();
+    GetGraphicsCaps().hasComputeShaders = false;
+    DrawProceduralIndirect(kPrimitiveTriangles, 5, 0);
+    GetGraphicsCaps().hasComputeShaders = true;
+    DrawProceduralIndirect(kPrimitiveTriangles, 0, 0);
+    ASSERT_EQ(log.Entries().size(), 2u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "Can't do indirect Graphics.DrawProcedural");
+    EXPECT_EQ(log.Entries()[1].m_Message, "Graphics.DrawProcedural with invalid buffer");
+    EXPECT_EQ(m_Device->GetFrameStats().GetDrawCounters().m_DrawCalls, 2);
+    DrawProceduralIndirect(kPrimitiveTriangles, 5, 0);
+    EXPECT_EQ(m_Device->GetFrameStats().GetDrawCounters().m_DrawCalls, 3);
 }
 
 TEST_F(MeshUploadTest, RenderNodeDataKeepsTheMeshDataAliveAndDraws)
