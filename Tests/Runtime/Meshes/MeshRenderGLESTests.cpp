@@ -5,6 +5,7 @@
 // projected here and compared with the texel's colour; the cube with an
 // unsupported shader draws in the error shader's colour.
 
+#include "Runtime/GfxDevice/GLES/CapsGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -314,6 +315,52 @@ TEST_P(MeshRender, UnsupportedShaderDrawsInTheErrorColour)
     const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
     EXPECT_TRUE(WriteRenderPNG(pixels, kTargetSize, kTargetSize));
     EXPECT_EQ(CheckCube(pixels, &kMagenta), 3 * kChecker * kChecker);
+}
+
+TEST_P(MeshRender, HalfNormalsBecomeThreeFloatsOnADriverWithoutHalfVertices)
+{
+    // What an OpenGL ES 2.0 driver without extensions reports.
+    GLInterfaceGLES api;
+    api.LoadEntryPoints(1);
+    GraphicsCaps scripted;
+    GraphicsCapsGLES scriptedGLES;
+    int32_t level = 1;
+    {
+        ScriptedDriverTable table;
+        table.vendor = "Test Vendor";
+        table.renderer = "Test Renderer";
+        table.version = "OpenGL ES 2.0";
+        table.extensions = std::vector<std::string>{};
+        ScopedScriptedDriver driver(api, std::move(table));
+        ConsoleCapture console;
+        DetectGLESCaps(api, scripted, scriptedGLES, level);
+    }
+    ASSERT_FALSE(scripted.hasHalfFloatVertex);
+    const bool deviceHasHalves = GetGraphicsCaps().hasHalfFloatVertex;
+    GetGraphicsCaps().hasHalfFloatVertex = scripted.hasHalfFloatVertex;
+
+    ChannelFormatTable formats = m_Cube->GetVertexData().GetChannelFormats();
+    formats.channels[kShaderChannelNormal] = {kChannelFormatFloat16, 4};
+    {
+        // Float32 does not convert to Float16: the new channel starts at zero
+        // and the half 1.0 goes in by hand.
+        ConsoleCapture console;
+        m_Cube->ResizeVertices(m_Cube->GetVertexCount(), VertexChannelMask(kShaderChannelNormal), 0, formats);
+    }
+    *m_Cube->GetWritableSharedMeshData().m_VertexData.MakeStrideIterator<uint16_t>(kShaderChannelNormal, 8) = 0x3C00;
+    m_Cube->UploadMeshData(false);
+    GetGraphicsCaps().hasHalfFloatVertex = deviceHasHalves;
+
+    const ChannelInfo& normal = m_Cube->GetVertexData().GetChannel(kShaderChannelNormal);
+    EXPECT_EQ(normal.m_Format, kChannelFormatFloat32);
+    EXPECT_EQ(normal.m_Dimension, 3);
+    // The half came through the conversion; the device buffer holds
+    // position, three-float normal and texture coordinate.
+    EXPECT_EQ(m_Cube->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal, 8)[0].x, 1.0f);
+    const MeshStream& stream = m_Cube->GetRenderingData().m_Streams[0];
+    ASSERT_NE(stream.buffer, nullptr);
+    EXPECT_EQ(stream.stride, 32u);
+    EXPECT_EQ(stream.buffer->GetSize(), 32u * m_Cube->GetVertexCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MeshRender, testing::Values(2, 3), [](const testing::TestParamInfo<int32_t>& info) {
