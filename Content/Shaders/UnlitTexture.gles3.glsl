@@ -1,3 +1,4 @@
+#version 300 es
 #ifdef VERTEX
 in highp vec4 in_POSITION0;
 in highp vec4 in_TEXCOORD0;

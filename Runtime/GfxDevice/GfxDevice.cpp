@@ -111,7 +111,13 @@ private:
     std::vector<GeometryJobFence> m_FreeFences;
 };
 
-GfxDevice::GfxDevice()
+namespace
+{
+// Relaxed: serials only need to be distinct, not ordered with anything.
+std::atomic<uint32_t> s_NextDeviceSerial{1};
+} // namespace
+
+GfxDevice::GfxDevice() : m_Serial(s_NextDeviceSerial.fetch_add(1, std::memory_order_relaxed))
 {
     m_BuiltinParamValues.Reset();
     m_Stats.Reset();

@@ -306,6 +306,10 @@ public:
 
     // --- Non-virtual ---------------------------------------------------------
     GfxDeviceRenderer GetRenderer() const { return m_Renderer; }
+    // Distinct for every device made in the process, so that caches of a
+    // device's objects (vertex declarations) can tell a new device from a
+    // destroyed one at the same address.
+    uint32_t GetSerial() const { return m_Serial; }
     // The dynamic geometry buffer, made on first use.
     DynamicVBO& GetDynamicVBO();
     // Links a buffer into the list of its kind (moving it from another list).
@@ -357,6 +361,7 @@ protected:
     RenderSurfaceHandle m_BackBufferDepth = nullptr;
 
 private:
+    uint32_t m_Serial;
     GeometryJobQueue* m_GeometryJobs = nullptr;
     GfxBufferListNode m_RegisteredBuffers[2]; // by GfxBuffer::Kind
     DynamicVBO* m_DynamicVBO = nullptr;

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -18,6 +19,7 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
     InstallTextureQueries();
 }
 

@@ -1,0 +1,746 @@
+#include "Runtime/Meshes/Mesh.h"
+
+#include "Runtime/Core/Callbacks/DeferredStatic.h"
+#include "Runtime/Core/Containers/VersionedIndexAllocator.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Math/MinMaxAABB.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Meshes/TransformKernels.h"
+#include "Runtime/Meshes/TriangleListConversion.h"
+#include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr uint32_t kPositionMask = VertexChannelMask(kShaderChannelVertex);
+constexpr uint32_t kNormalMask = VertexChannelMask(kShaderChannelNormal);
+constexpr uint32_t kColorMask = VertexChannelMask(kShaderChannelColor);
+
+// The OpenGL ES devices read a vertex colour's four bytes in the order they
+// are stored, so colours set as bytes are already in device order.
+constexpr bool kDeviceColorOrder = true;
+
+// The process-wide source of mesh indices: each loaded mesh takes one and
+// returns it when destroyed.
+struct MeshIndexAllocator : VersionedIndexAllocator
+{
+    MeshIndexAllocator() : VersionedIndexAllocator(kMemResource) {}
+};
+DeferredStatic<MeshIndexAllocator> s_MeshIndexAllocator("Meshes", "MeshIndexAllocator", kMemResource,
+                                                        kDeferredStaticCreateOnFirstAccess, 0);
+
+ChannelFormatTable WithFormat(ChannelFormatTable table, int32_t channel, uint8_t format, uint8_t dimension)
+{
+    table.channels[channel] = ChannelFormatEntry{format, dimension};
+    return table;
+}
+
+void AppendTriangle(dynamic_array<uint32_t>& out, uint32_t a, uint32_t b, uint32_t c)
+{
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+}
+
+} // namespace
+
+// --- Shared data ------------------------------------------------------------------
+
+SharedMeshData::SharedMeshData(MemLabel label)
+    : m_Bindposes(label), m_Skin(label), m_TwoBoneSkin(label), m_OneBoneSkin(label)
+{
+}
+
+SharedMeshData::SharedMeshData(const SharedMeshData& source)
+    : ThreadSharedObject(), m_VertexData(source.m_VertexData, kAllVertexChannelsMask),
+      m_IndexBuffer(source.m_IndexBuffer), m_SubMeshes(source.m_SubMeshes), m_Bindposes(source.m_Bindposes),
+      m_Skin(source.m_Skin), m_TwoBoneSkin(source.m_TwoBoneSkin), m_OneBoneSkin(source.m_OneBoneSkin)
+{
+}
+
+const dynamic_array<TwoBoneInfluence>& SharedMeshData::GetTwoBoneInfluences()
+{
+    if (m_TwoBoneSkin.empty() && !m_Skin.empty())
+    {
+        m_TwoBoneSkin.resize(m_Skin.size());
+        for (size_t i = 0; i < m_Skin.size(); ++i)
+        {
+            const BoneInfluence& skin = m_Skin[i];
+            const float sum = skin.weight[0] + skin.weight[1];
+            TwoBoneInfluence& two = m_TwoBoneSkin[i];
+            two.weight[0] = skin.weight[0] / sum;
+            two.weight[1] = skin.weight[1] / sum;
+            two.boneIndex[0] = skin.boneIndex[0];
+            two.boneIndex[1] = skin.boneIndex[1];
+        }
+    }
+    return m_TwoBoneSkin;
+}
+
+const dynamic_array<int32_t>& SharedMeshData::GetOneBoneInfluences()
+{
+    if (m_OneBoneSkin.empty() && !m_Skin.empty())
+    {
+        m_OneBoneSkin.resize(m_Skin.size());
+        for (size_t i = 0; i < m_Skin.size(); ++i)
+            m_OneBoneSkin[i] = m_Skin[i].boneIndex[0];
+    }
+    return m_OneBoneSkin;
+}
+
+// --- Construction and destruction -------------------------------------------------
+
+Mesh::Mesh(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
+{
+    m_SharedData = NUVRA_NEW(SharedMeshData, kMemVertexData)(label);
+    // A mesh always has a sub-mesh.
+    m_SharedData->m_SubMeshes.push_back(SubMesh());
+    m_RenderingData = NUVRA_NEW(SharedMeshRenderingData, kMemVertexData)();
+}
+
+Mesh::~Mesh()
+{
+    if (m_SharedData != nullptr)
+        m_SharedData->Release(kMemVertexData);
+    if (m_RenderingData != nullptr)
+        m_RenderingData->Release(kMemVertexData);
+}
+
+void Mesh::CleanupBeforeDestroy()
+{
+    m_Users.SendMessage(kOnDidModifyMeshDelete, MessageData::FromObject(this, ClassIDs::Mesh));
+    m_Users.Clear();
+    if (m_RenderingData != nullptr)
+        m_RenderingData->ReleaseAll();
+    m_StateBits |= kVerticesDirty | kIndicesDirty;
+    // Without a device (destroyed at shutdown before the mesh) the
+    // reference is dropped here.
+    if (m_SharedData != nullptr && HasGfxDevice())
+        GetGfxDevice().ReleaseSharedMeshData(m_SharedData);
+    else if (m_SharedData != nullptr)
+        m_SharedData->Release(kMemVertexData);
+    m_SharedData = nullptr;
+    if (m_RenderingData != nullptr)
+        m_RenderingData->Release(kMemVertexData);
+    m_RenderingData = nullptr;
+    if (m_MeshIndex != 0)
+        s_MeshIndexAllocator.Get()->Free(m_MeshIndex);
+    m_MeshIndex = 0;
+    Super::CleanupBeforeDestroy();
+}
+
+void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    UploadMeshData(!m_IsReadable);
+    if (m_MeshIndex == 0)
+        m_MeshIndex = s_MeshIndexAllocator.Get()->Allocate();
+}
+
+// The stored field list is the mesh serialization's; a mesh made by code
+// stores its name only.
+template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+// --- Sharing and messages ----------------------------------------------------------
+
+void Mesh::UnshareMeshData()
+{
+    if (m_SharedData->IsUnique())
+        return;
+    SharedMeshData* copy = NUVRA_NEW(SharedMeshData, kMemVertexData)(*m_SharedData);
+    m_SharedData->Release(kMemVertexData);
+    m_SharedData = copy;
+}
+
+void Mesh::UnshareRenderingData()
+{
+    if (m_RenderingData->IsUnique())
+        return;
+    SharedMeshRenderingData* copy = NUVRA_NEW(SharedMeshRenderingData, kMemVertexData)(*m_RenderingData);
+    m_RenderingData->Release(kMemVertexData);
+    m_RenderingData = copy;
+}
+
+SharedMeshData* Mesh::AcquireSharedMeshData()
+{
+    m_SharedData->AddRef();
+    return m_SharedData;
+}
+
+SharedMeshRenderingData* Mesh::AcquireSharedMeshRenderingData()
+{
+    m_RenderingData->AddRef();
+    return m_RenderingData;
+}
+
+SharedMeshData& Mesh::GetWritableSharedMeshData()
+{
+    UnshareMeshData();
+    return *m_SharedData;
+}
+
+void Mesh::SendModified()
+{
+    m_Users.SendMessage(kOnDidModifyMesh, MessageData());
+}
+
+void Mesh::SendBoundsModified()
+{
+    m_Users.SendMessage(kOnDidModifyMeshBounds, MessageData());
+}
+
+void Mesh::ClearSkinCache()
+{
+    m_CachedBonesBounds.clear();
+    m_SharedData->m_TwoBoneSkin.clear();
+    m_SharedData->m_OneBoneSkin.clear();
+    m_MaxBoneIndex = -1;
+}
+
+void Mesh::SetChannelsDirty(uint32_t vertexChannels, bool indices)
+{
+    if (vertexChannels != 0)
+        m_StateBits |= kVerticesDirty;
+    if (indices)
+        m_StateBits |= kIndicesDirty;
+    if ((vertexChannels & kPositionMask) != 0 || indices)
+    {
+        m_CollisionDataDirty = true;
+        m_CachedBonesBounds.clear();
+    }
+    SendModified();
+}
+
+// --- Vertex layout ---------------------------------------------------------------------
+
+StreamLayout Mesh::GetStreamsLayout() const
+{
+    // Skinned and blend-shaped meshes keep what skinning rewrites in stream 0.
+    if (!m_SharedData->m_Skin.empty() || !m_BlendShapes.channels.empty())
+        return kDefaultStreamLayout;
+    StreamLayout layout = m_SharedData->m_VertexData.GetStreamLayout();
+    layout.channelMasks[0] =
+        kAllVertexChannelsMask & ~(layout.channelMasks[1] | layout.channelMasks[2] | layout.channelMasks[3]);
+    return layout;
+}
+
+void Mesh::ResizeVertices(uint32_t count, uint32_t addChannels, uint32_t removeChannels,
+                          const ChannelFormatTable& formats)
+{
+    const VertexData& data = m_SharedData->m_VertexData;
+    bool changed = count != data.GetVertexCount() || (removeChannels & data.GetChannelMask()) != 0;
+    for (int i = 0; i < kShaderChannelCount && !changed; ++i)
+        if ((addChannels & VertexChannelMask(i)) != 0)
+            changed = data.GetChannel(i).m_Format != formats.channels[i].format ||
+                      data.GetChannel(i).m_Dimension != formats.channels[i].dimension;
+    if (!changed)
+        return;
+    UnshareMeshData();
+    if ((addChannels & data.GetChannelMask() & kColorMask) != 0 &&
+        formats.channels[kShaderChannelColor].format != kChannelFormatUNorm8)
+        UnswizzleColors();
+    const StreamLayout layout = GetStreamsLayout();
+    m_SharedData->m_VertexData.Resize(count, addChannels, removeChannels, layout, formats);
+    if (!m_SharedData->m_Skin.empty())
+        m_SharedData->m_Skin.resize(count);
+    m_StateBits |= kVerticesDirty;
+}
+
+void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
+{
+    if (count > kMaxVertexCount)
+    {
+        ErrorStringObject("Mesh.vertices is too large. A mesh may not have more than 65000 vertices.",
+                          GetInstanceID());
+        return;
+    }
+    const uint32_t oldCount = GetVertexCount();
+    if (count < oldCount)
+    {
+        const uint16_t* indices = m_SharedData->GetIndices();
+        for (uint32_t i = 0, n = m_SharedData->GetIndexCount(); i < n; ++i)
+            if (indices[i] >= count)
+            {
+                ErrorStringObject("Mesh.vertices is too small. The supplied vertex array has less vertices than "
+                                  "are referenced by the triangles array.",
+                                  GetInstanceID());
+                return;
+            }
+    }
+    UnshareMeshData();
+    const ChannelFormatTable formats =
+        WithFormat(m_SharedData->m_VertexData.GetChannelFormats(), kShaderChannelVertex, kChannelFormatFloat32, 3);
+    if (count != oldCount)
+    {
+        const uint32_t channels = GetVertexData().GetChannelMask();
+        ResizeVertices(count, channels == 0 ? kPositionMask : 0, 0,
+                       channels == 0 ? WithFormat(kDefaultChannelFormats, kShaderChannelVertex, kChannelFormatFloat32, 3)
+                                     : formats);
+        if (count > oldCount && oldCount > 0 && (channels & ~kPositionMask) != 0)
+            m_SharedData->m_VertexData.FillDefaults(oldCount, count - oldCount, channels & ~kPositionMask);
+    }
+    ResizeVertices(count, kPositionMask, 0, formats);
+    if (count > 0 && positions != nullptr)
+    {
+        VertexData source;
+        source.InitSingleChannel(const_cast<Vector3f*>(positions), count, kShaderChannelVertex,
+                                 kChannelFormatFloat32, 3);
+        CopyChannelsBetween(count, kPositionMask, source, m_SharedData->m_VertexData);
+    }
+    SetChannelsDirty(kPositionMask, false);
+    if (count != oldCount)
+        RecalculateBounds();
+}
+
+void Mesh::SetAttribute(int32_t channel, uint8_t format, uint8_t dimension, const void* data, uint32_t count,
+                        const char* name)
+{
+    UnshareMeshData();
+    const uint32_t bit = VertexChannelMask(channel);
+    const uint32_t vertexCount = GetVertexCount();
+    if (data == nullptr || count == 0)
+    {
+        ResizeVertices(vertexCount, 0, bit, m_SharedData->m_VertexData.GetChannelFormats());
+    }
+    else
+    {
+        if (count != vertexCount)
+        {
+            ErrorStringObject(FormatString("Mesh.%s is out of bounds. The supplied array needs to be the same size "
+                                           "as the Mesh.vertices array.",
+                                           name)
+                                  .c_str(),
+                              GetInstanceID());
+            return;
+        }
+        ResizeVertices(vertexCount, bit, 0,
+                       WithFormat(m_SharedData->m_VertexData.GetChannelFormats(), channel, format, dimension));
+        VertexData source;
+        source.InitSingleChannel(const_cast<void*>(data), count, channel, format, dimension);
+        CopyChannelsBetween(count, bit, source, m_SharedData->m_VertexData);
+    }
+    m_StateBits |= kVerticesDirty;
+    SetChannelsDirty(bit, false);
+}
+
+void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
+{
+    SetAttribute(kShaderChannelNormal, kChannelFormatFloat32, 3, normals, count, "normals");
+}
+
+void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
+{
+    SetAttribute(kShaderChannelTangent, kChannelFormatFloat32, 4, tangents, count, "tangents");
+}
+
+void Mesh::SetUV(int32_t channel, const float* coordinates, int32_t dimension, uint32_t count)
+{
+    static const char* const kNames[4] = {"uv", "uv2", "uv3", "uv4"};
+    if (channel < 0 || channel > 3 || dimension < 1 || dimension > 4)
+        return;
+    SetAttribute(kShaderChannelTexCoord0 + channel, kChannelFormatFloat32, static_cast<uint8_t>(dimension),
+                 coordinates, count, kNames[channel]);
+}
+
+void Mesh::SetColors(const ColorRGBA* colors, uint32_t count)
+{
+    SetAttribute(kShaderChannelColor, kChannelFormatFloat32, 4, colors, count, "colors");
+    if (colors == nullptr || count == 0 || GetVertexData().GetChannel(kShaderChannelColor).m_Format ==
+                                               kChannelFormatFloat32)
+        m_StateBits &= ~kColorsInDeviceOrder;
+}
+
+void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
+{
+    SetAttribute(kShaderChannelColor, kChannelFormatUNorm8, 4, colors, count, "colors");
+    if (colors == nullptr || count == 0)
+        m_StateBits &= ~kColorsInDeviceOrder;
+    else if (count == GetVertexCount())
+        m_StateBits = kDeviceColorOrder ? (m_StateBits | kColorsInDeviceOrder) : (m_StateBits & ~kColorsInDeviceOrder);
+}
+
+void Mesh::GetAttribute(int32_t channel, uint8_t format, uint8_t dimension, void* out) const
+{
+    VertexData destination;
+    destination.InitSingleChannel(out, GetVertexCount(), channel, format, dimension);
+    CopyChannelsBetween(GetVertexCount(), VertexChannelMask(channel), m_SharedData->m_VertexData, destination);
+}
+
+void Mesh::GetVertices(dynamic_array<Vector3f>& out) const
+{
+    out.clear();
+    if (!GetVertexData().HasChannel(kShaderChannelVertex) || GetVertexData().GetDataPtr() == nullptr)
+        return;
+    out.resize(GetVertexCount());
+    GetAttribute(kShaderChannelVertex, kChannelFormatFloat32, 3, out.data());
+}
+
+void Mesh::GetNormals(dynamic_array<Vector3f>& out) const
+{
+    out.clear();
+    if (!GetVertexData().HasChannel(kShaderChannelNormal) || GetVertexData().GetDataPtr() == nullptr)
+        return;
+    out.resize(GetVertexCount());
+    GetAttribute(kShaderChannelNormal, kChannelFormatFloat32, 3, out.data());
+}
+
+void Mesh::GetColors(dynamic_array<ColorRGBA>& out) const
+{
+    out.clear();
+    if (!GetVertexData().HasChannel(kShaderChannelColor) || GetVertexData().GetDataPtr() == nullptr)
+        return;
+    out.resize(GetVertexCount());
+    GetAttribute(kShaderChannelColor, kChannelFormatFloat32, 4, out.data());
+}
+
+void Mesh::GetColors32(dynamic_array<ColorRGBA32>& out) const
+{
+    out.clear();
+    if (!GetVertexData().HasChannel(kShaderChannelColor) || GetVertexData().GetDataPtr() == nullptr)
+        return;
+    out.resize(GetVertexCount());
+    GetAttribute(kShaderChannelColor, kChannelFormatUNorm8, 4, out.data());
+}
+
+void Mesh::GetUV(int32_t channel, dynamic_array<float>& out, int32_t dimension) const
+{
+    out.clear();
+    if (channel < 0 || channel > 3 || dimension < 1 || dimension > 4 ||
+        !GetVertexData().HasChannel(kShaderChannelTexCoord0 + channel) || GetVertexData().GetDataPtr() == nullptr)
+        return;
+    out.resize(size_t(GetVertexCount()) * dimension);
+    GetAttribute(kShaderChannelTexCoord0 + channel, kChannelFormatFloat32, static_cast<uint8_t>(dimension),
+                 out.data());
+}
+
+// --- Indices and sub-meshes ----------------------------------------------------------------
+
+void Mesh::ResizeSubMeshIndices(uint32_t subMeshIndex, uint32_t count)
+{
+    dynamic_array<SubMesh>& subMeshes = m_SharedData->m_SubMeshes;
+    dynamic_array<uint8_t>& buffer = m_SharedData->m_IndexBuffer;
+    SubMesh& subMesh = subMeshes[subMeshIndex];
+    const size_t end = size_t(subMesh.firstByte) + size_t(subMesh.indexCount) * 2;
+    const size_t oldSize = buffer.size();
+    const size_t tail = oldSize - std::min(end, oldSize);
+    const size_t newEnd = size_t(subMesh.firstByte) + size_t(count) * 2;
+    if (newEnd > end)
+    {
+        buffer.resize(oldSize + (newEnd - end));
+        std::memmove(buffer.data() + newEnd, buffer.data() + end, tail);
+    }
+    else if (newEnd < end)
+    {
+        std::memmove(buffer.data() + newEnd, buffer.data() + end, tail);
+        buffer.resize(oldSize - (end - newEnd));
+    }
+    subMesh.indexCount = count;
+    for (size_t i = subMeshIndex + 1; i < subMeshes.size(); ++i)
+        subMeshes[i].firstByte = subMeshes[i - 1].firstByte + 2 * subMeshes[i - 1].indexCount;
+}
+
+void Mesh::RecalculateSubMeshBounds(SubMesh& subMesh)
+{
+    subMesh.localAABB = AABB();
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    GetVertices(positions);
+    if (subMesh.indexCount == 0 || positions.empty())
+        return;
+    MinMaxAABB box;
+    const uint16_t* indices = m_SharedData->GetIndices() + subMesh.firstByte / 2;
+    for (uint32_t i = 0; i < subMesh.indexCount; ++i)
+        if (indices[i] < positions.size())
+            box.Encapsulate(positions[indices[i]]);
+    subMesh.localAABB = AABB(box);
+}
+
+bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex, int32_t topology,
+                      uint32_t options)
+{
+    if (indices == nullptr && count > 0)
+    {
+        ErrorStringObject("failed setting triangles. triangles is NULL", GetInstanceID());
+        return false;
+    }
+    if (subMeshIndex >= GetSubMeshCount())
+    {
+        ErrorStringObject("Failed setting triangles. Submesh index is out of bounds.", GetInstanceID());
+        return false;
+    }
+    if (topology == kMeshTopologyTriangles && count % 3 != 0)
+    {
+        ErrorStringObject("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+                          GetInstanceID());
+        return false;
+    }
+    const bool sixteenBit = (options & kIndices16Bit) != 0;
+    auto indexAt = [&](uint32_t i) -> uint32_t {
+        return sixteenBit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
+    };
+    const uint32_t vertexCount = GetVertexCount();
+    uint32_t lowest = UINT32_MAX, highest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t index = indexAt(i);
+        if (index >= vertexCount)
+        {
+            ErrorStringObject(FormatString("Failed setting triangles. Some indices are referencing out of bounds "
+                                           "vertices. IndexCount: %d, VertexCount: %d",
+                                           static_cast<int>(count), static_cast<int>(vertexCount))
+                                  .c_str(),
+                              GetInstanceID());
+            return false;
+        }
+        lowest = std::min(lowest, index);
+        highest = std::max(highest, index);
+    }
+
+    UnshareMeshData();
+    ResizeSubMeshIndices(subMeshIndex, count);
+    SubMesh& subMesh = m_SharedData->m_SubMeshes[subMeshIndex];
+    subMesh.topology = topology;
+    uint16_t* destination = m_SharedData->GetIndices() + subMesh.firstByte / 2;
+    for (uint32_t i = 0; i < count; ++i)
+        destination[i] = static_cast<uint16_t>(indexAt(i));
+    subMesh.firstVertex = count > 0 ? lowest : 0;
+    subMesh.vertexCount = count > 0 ? highest - lowest + 1 : 0;
+    RecalculateSubMeshBounds(subMesh);
+    SendBoundsModified();
+    if ((options & kMarkCollisionDirty) != 0)
+        m_CollisionDataDirty = true;
+    SetChannelsDirty(0, true);
+    return true;
+}
+
+void Mesh::GetTriangles(dynamic_array<uint32_t>& out, int32_t subMeshIndex) const
+{
+    out.clear();
+    const uint32_t first = subMeshIndex < 0 ? 0 : static_cast<uint32_t>(subMeshIndex);
+    const uint32_t last = subMeshIndex < 0 ? GetSubMeshCount() : first + 1;
+    auto append = [&](uint32_t a, uint32_t b, uint32_t c) { AppendTriangle(out, a, b, c); };
+    for (uint32_t s = first; s < last; ++s)
+    {
+        if (s >= GetSubMeshCount())
+        {
+            ErrorStringObject("Failed getting triangles. Submesh index is out of bounds.", GetInstanceID());
+            return;
+        }
+        const SubMesh& subMesh = m_SharedData->m_SubMeshes[s];
+        if (size_t(subMesh.firstByte) + size_t(subMesh.indexCount) * 2 > m_SharedData->m_IndexBuffer.size())
+            continue;
+        const uint16_t* indices = m_SharedData->GetIndices() + subMesh.firstByte / 2;
+        switch (subMesh.topology)
+        {
+        case kMeshTopologyTriangles:
+            for (uint32_t i = 0; i + 2 < subMesh.indexCount; i += 3)
+                append(indices[i], indices[i + 1], indices[i + 2]);
+            break;
+        case kMeshTopologyTriangleStrip:
+            StripToTriangles(indices, subMesh.indexCount, append);
+            break;
+        case kMeshTopologyQuads:
+            QuadsToTriangles(indices, subMesh.indexCount, append);
+            break;
+        default:
+            ErrorStringObject("Failed getting triangles. Submesh topology is lines or points.", GetInstanceID());
+            break;
+        }
+    }
+}
+
+void Mesh::SetSubMeshCount(uint32_t count, bool recalculateBounds)
+{
+    UnshareMeshData();
+    dynamic_array<SubMesh>& subMeshes = m_SharedData->m_SubMeshes;
+    const uint32_t current = static_cast<uint32_t>(subMeshes.size());
+    if (count == current)
+        return;
+    if (count == 0)
+    {
+        m_SharedData->m_IndexBuffer.clear();
+        subMeshes.clear();
+    }
+    else if (count < current)
+    {
+        m_SharedData->m_IndexBuffer.resize(subMeshes[count].firstByte);
+        subMeshes.resize(count);
+    }
+    else
+    {
+        for (uint32_t i = current; i < count; ++i)
+        {
+            SubMesh subMesh;
+            subMesh.firstByte = static_cast<uint32_t>(m_SharedData->m_IndexBuffer.size());
+            subMeshes.push_back(subMesh);
+        }
+        if (recalculateBounds)
+            RecalculateBounds();
+    }
+}
+
+uint32_t Mesh::GetPrimitiveCount() const
+{
+    uint32_t total = 0;
+    for (const SubMesh& subMesh : m_SharedData->m_SubMeshes)
+    {
+        const uint32_t n = subMesh.indexCount;
+        switch (subMesh.topology)
+        {
+        case kMeshTopologyTriangles:
+            total += n / 3;
+            break;
+        case kMeshTopologyTriangleStrip:
+            total += n >= 2 ? n - 2 : 0;
+            break;
+        case kMeshTopologyQuads:
+            total += (n / 4) * 2;
+            break;
+        case kMeshTopologyLines:
+            total += n / 2;
+            break;
+        case kMeshTopologyLineStrip:
+            total += n >= 1 ? n - 1 : 0;
+            break;
+        case kMeshTopologyPoints:
+            total += n;
+            break;
+        default:
+            break;
+        }
+    }
+    return total;
+}
+
+const uint16_t* Mesh::GetSubMeshIndexPointer(uint32_t subMesh) const
+{
+    if (subMesh >= GetSubMeshCount() || m_SharedData->m_IndexBuffer.empty())
+        return nullptr;
+    return m_SharedData->GetIndices() + m_SharedData->m_SubMeshes[subMesh].firstByte / 2;
+}
+
+SubMesh GetSubMeshRangeForDraw(const SubMesh& subMesh, bool replaceStrips)
+{
+    SubMesh result = subMesh;
+    if ((subMesh.topology == kMeshTopologyTriangleStrip && replaceStrips) ||
+        (subMesh.topology == kMeshTopologyQuads && !replaceStrips))
+    {
+        result.topology = kMeshTopologyTriangles;
+        result.firstByte = subMesh.triangleListFirstByte;
+        result.indexCount = subMesh.triangleListIndexCount;
+    }
+    return result;
+}
+
+SubMesh Mesh::GetSubMeshForDraw(uint32_t subMeshIndex, bool replaceStrips) const
+{
+    return GetSubMeshRangeForDraw(m_SharedData->m_SubMeshes[subMeshIndex], replaceStrips);
+}
+
+// --- Whole-mesh operations ---------------------------------------------------------------------
+
+void Mesh::RecalculateBounds()
+{
+    UnshareMeshData();
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    GetVertices(positions);
+    MinMaxAABB box;
+    for (const Vector3f& p : positions)
+        box.Encapsulate(p);
+    for (const BlendShapeVertex& shape : m_BlendShapes.vertices)
+        if (shape.index < positions.size())
+        {
+            const Vector3f& p = positions[shape.index];
+            box.Encapsulate(Vector3f(p.x + shape.vertex.x, p.y + shape.vertex.y, p.z + shape.vertex.z));
+        }
+    m_LocalAABB = positions.empty() ? AABB() : AABB(box);
+    for (SubMesh& subMesh : m_SharedData->m_SubMeshes)
+        RecalculateSubMeshBounds(subMesh);
+    SendBoundsModified();
+}
+
+void Mesh::RecalculateNormals()
+{
+    UnshareMeshData();
+    const uint32_t vertexCount = GetVertexCount();
+    if (vertexCount > 0)
+    {
+        ChannelFormatTable formats = m_SharedData->m_VertexData.GetChannelFormats();
+        formats.channels[kShaderChannelVertex] = kDefaultChannelFormats.channels[kShaderChannelVertex];
+        formats.channels[kShaderChannelNormal] = kDefaultChannelFormats.channels[kShaderChannelNormal];
+        ResizeVertices(vertexCount, kPositionMask | kNormalMask, 0, formats);
+        dynamic_array<uint32_t> triangles(kMemTempAlloc);
+        GetTriangles(triangles, -1);
+        const VertexData& data = m_SharedData->m_VertexData;
+        if (data.GetDataPtr() != nullptr)
+            CalculateSmoothNormals(data.MakeStrideIterator<Vector3f>(kShaderChannelVertex), triangles.data(),
+                                   vertexCount, static_cast<uint32_t>(triangles.size() / 3),
+                                   data.MakeStrideIterator<Vector3f>(kShaderChannelNormal));
+    }
+    m_StateBits |= kVerticesDirty;
+    SendModified();
+}
+
+void Mesh::Clear(bool keepVertexLayout)
+{
+    UnshareMeshData();
+    const bool hadChannels = GetVertexData().GetChannelMask() != 0;
+    m_SharedData->m_SubMeshes.clear();
+    m_SharedData->m_SubMeshes.push_back(SubMesh());
+    m_BlendShapes.Clear();
+    m_SharedData->m_IndexBuffer.clear();
+    if (GetVertexCount() > 0)
+    {
+        if (keepVertexLayout)
+        {
+            VertexData& data = m_SharedData->m_VertexData;
+            data.Resize(0, 0, 0, data.GetStreamLayout(), data.GetChannelFormats());
+        }
+        else
+        {
+            VertexData empty;
+            m_SharedData->m_VertexData.Swap(empty);
+        }
+    }
+    m_SharedData->m_Skin.clear();
+    m_StateBits &= ~kColorsInDeviceOrder;
+    ClearSkinCache();
+    if (hadChannels)
+        m_StateBits |= kVerticesDirty;
+    m_StateBits |= kIndicesDirty;
+    SendModified();
+}
+
+// --- Skin data ---------------------------------------------------------------------------
+
+const void* Mesh::GetBoneWeights(int32_t bonesPerVertex)
+{
+    if (m_SharedData->m_Skin.empty())
+        return nullptr;
+    switch (bonesPerVertex)
+    {
+    case 4:
+        return m_SharedData->m_Skin.data();
+    case 2:
+        return m_SharedData->GetTwoBoneInfluences().data();
+    case 1:
+        return m_SharedData->GetOneBoneInfluences().data();
+    default:
+        return nullptr;
+    }
+}
+
+NUVRA_IMPLEMENT_OBJECT_CLASS(Mesh)
+} // namespace Nuvra
