@@ -499,7 +499,10 @@ void NetworkManager::ReceiveStateUpdate(const Net::SystemAddress& sender)
     }
     if (IsClient())
     {
-        if (!(view->GetOwnerAddress() == Net::kUnassignedSystemAddress))
+        // A view's owner address is set (neither 0 nor unassigned) on a
+        // client only when this peer owns it.
+        const Net::SystemAddress owner = view->GetOwnerAddress();
+        if (owner.binaryAddress != 0 && !(owner == Net::kUnassignedSystemAddress))
         {
             NetworkError("State update for an object this players owns has been received. Packet was ignored.");
             return;
