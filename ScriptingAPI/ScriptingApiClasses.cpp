@@ -21,6 +21,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 namespace NuvraEngine
@@ -68,5 +69,6 @@ void RegisterScriptingApiClasses()
     RegisterScriptAttributeClasses();
     AttributeHelperEngine::VorpexClass();
     RegisterPlayerServiceClasses();
+    RegisterNetworkApiClasses();
 }
 } // namespace NuvraEngine

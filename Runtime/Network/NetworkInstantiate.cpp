@@ -5,12 +5,15 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkScriptRPC.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/CloneObject.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Scripting/ScriptClassCache.h"
 
 #include <algorithm>
 
@@ -107,7 +110,7 @@ void NetworkManager::ReceiveNetworkInstantiate(const Net::RPCParameters& call)
              call.sender, parameters);
 }
 
-Object* NetworkManager::InstantiateFromStream(Net::BitStream& stream, const Net::SystemAddress& sender, uint64_t)
+Object* NetworkManager::InstantiateFromStream(Net::BitStream& stream, const Net::SystemAddress& sender, uint64_t timestamp)
 {
     int32_t group = 0, count = 0;
     StoredGUID asset;
@@ -185,8 +188,38 @@ Object* NetworkManager::InstantiateFromStream(Net::BitStream& stream, const Net:
         NetworkError("Network.Instantiate received non-matching number of view id's as contained in prefab");
 
     const int32_t cloneID = clone->GetInstanceID();
+    const int32_t rootID = root != nullptr ? root->GetInstanceID() : 0;
     AwakeAndActivateClonedObjects(context);
-    // Awake may have destroyed the clone.
+
+    // The scripts learn they were made over the network, as an RPC without
+    // parameters. Awake may have destroyed objects: they are looked up again.
+    std::vector<int32_t> scripts;
+    auto collect = [&](Component& component) {
+        if (IsDerivedFrom(component.GetClassID(), ClassIDs::ScriptBehaviour))
+            scripts.push_back(component.GetInstanceID());
+    };
+    if (auto* liveRoot = dynamic_cast<GameObject*>(ResolveInstanceId(rootID)))
+        VisitHierarchy(*liveRoot, collect);
+    for (int32_t scriptID : scripts)
+    {
+        auto* script = dynamic_cast<ScriptBehaviour*>(ResolveInstanceId(scriptID));
+        if (script == nullptr)
+            continue;
+        if (script->GetInstance() == nullptr)
+        {
+            GameObject* owner = script->GetGameObjectPtr();
+            NetworkError(FormatString("Network instantiated object, %s, has a missing script component attached",
+                                      owner != nullptr ? owner->GetName() : "")
+                             .c_str(),
+                         owner != nullptr ? owner->GetInstanceID() : 0);
+            continue;
+        }
+        if (ScriptingMethodPtr method = script->GetMethod(kScriptMethodOnNetworkInstantiate))
+        {
+            Net::BitStream empty;
+            DecodeAndInvokeRPC(this, *script, method, empty, sender, NetworkViewID::Unassigned(), timestamp, 0);
+        }
+    }
     return ResolveInstanceId(cloneID);
 }
 

@@ -44,6 +44,8 @@ constinit ServiceSlot<NetworkLayerServices> s_Services(s_NullServices);
 // manager that owns the peer (tests run a server and clients in one
 // process; the player has one manager).
 std::vector<NetworkManager*> s_LiveManagers;
+// Script RPC names met so far, with their receiving function.
+std::map<std::string, Net::RPCFunction, std::less<>> s_ScriptRPCNames;
 NetworkManager* s_HandlingManager = nullptr;
 
 // Names the manager whose update runs, for the views it creates or feeds.
@@ -106,6 +108,8 @@ NetworkManager::NetworkManager(MemLabel label, ObjectCreationMode mode)
                                           &ForwardInternalCall<&NetworkManager::RequestViewIDBatch>);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy",
                                           &ForwardInternalCall<&NetworkManager::ReceiveNetworkDestroy>);
+    for (const auto& [name, function] : s_ScriptRPCNames)
+        m_Peer->RegisterAsRemoteProcedureCall(name.c_str(), function);
     // Time stamps need the peers' clock difference kept up to date.
     m_Peer->SetOccasionalPing(true);
     m_UseNat = false;
@@ -120,6 +124,16 @@ NetworkManager::~NetworkManager()
     s_LiveManagers.erase(std::remove(s_LiveManagers.begin(), s_LiveManagers.end(), this), s_LiveManagers.end());
     if (s_HandlingManager == this)
         s_HandlingManager = nullptr;
+}
+
+void NetworkManager::RegisterScriptRPCName(const char* name, Net::RPCFunction function)
+{
+    s_ScriptRPCNames[name] = function;
+    for (NetworkManager* manager : s_LiveManagers)
+    {
+        if (manager->m_Peer != nullptr)
+            manager->m_Peer->RegisterAsRemoteProcedureCall(name, function);
+    }
 }
 
 NetworkManager* NetworkManager::FindManagerOfPeer(const Net::Peer* peer)

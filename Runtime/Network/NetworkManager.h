@@ -123,6 +123,9 @@ public:
     // --- Remote procedure calls -------------------------------------------
     // The manager whose peer is `peer`; null for none.
     static NetworkManager* FindManagerOfPeer(const Net::Peer* peer);
+    // A script method name callable remotely: registered with every
+    // manager's peer, now and when a manager is made later.
+    static void RegisterScriptRPCName(const char* name, Net::RPCFunction function);
     void RegisterRPC(const char* name, Net::RPCFunction function) { m_Peer->RegisterAsRemoteProcedureCall(name, function); }
     // Sends a call to every player but `excluded` whose send mask has the
     // group and who is not leaving; `timestamp` null for none.

@@ -6,6 +6,8 @@
 #include "Runtime/Network/BitstreamPacker.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkObservedStates.h"
+#include "Runtime/Network/NetworkScriptRPC.h"
+#include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -99,7 +101,10 @@ NetworkView::NetworkView(MemLabel label, ObjectCreationMode mode) : Behaviour(la
 
 NetworkView::~NetworkView() = default;
 
-void NetworkView::CleanupClass() {}
+void NetworkView::CleanupClass()
+{
+    SetRPCRegistrationCallback(nullptr);
+}
 
 template <class TransferFunction> void NetworkView::Transfer(TransferFunction& transfer)
 {
@@ -411,7 +416,11 @@ void NetworkView::ReceiveState(Net::BitStream& stream, const NetworkMessageInfo&
                             GetInstanceID());
 }
 
-void NetworkView::InitializeClass() {}
+void NetworkView::InitializeClass()
+{
+    // Script classes described from now on register their RPC methods.
+    SetRPCRegistrationCallback(&RegisterRPCName);
+}
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(NetworkView)
 } // namespace Nuvra
