@@ -56,8 +56,11 @@ std::string BitstreamPacker::TakePreviousText()
 
 void BitstreamPacker::Append(const void* bytes, size_t count)
 {
-    const auto* begin = static_cast<const uint8_t*>(bytes);
-    m_NewState->insert(m_NewState->end(), begin, begin + count);
+    if (count == 0)
+        return;
+    const size_t at = m_NewState->size();
+    m_NewState->resize(at + count);
+    std::memcpy(m_NewState->data() + at, bytes, count);
 }
 
 void BitstreamPacker::AppendText(const std::string& text)

@@ -259,24 +259,32 @@ void NetworkManager::NetworkUpdate()
     const float interval = m_Sendrate > 0.0f ? 1.0f / m_Sendrate : std::numeric_limits<float>::infinity();
     if (now > m_LastSendTime + interval && !m_Players.empty())
     {
-        const Net::SystemAddress internal = GetInternalAddress();
-        for (auto* node = m_SyncedViews.First(); node != m_SyncedViews.End();)
-        {
-            NetworkViewLink& view = *node->m_Owner;
-            node = node->m_Next; // a send may unlink the view
-            if ((m_SendingGroups & (1u << (static_cast<uint32_t>(view.GetGroup()) % 32))) == 0)
-                continue;
-            if (IsClient())
-            {
-                if (view.GetOwnerAddress() == internal)
-                    view.SendState(*this, true);
-            }
-            else
-                view.SendState(*this, false);
-        }
+        RunStatePass();
         m_LastSendTime = now;
     }
     std::this_thread::yield();
+}
+
+void NetworkManager::RunStatePass()
+{
+    const HandlingScope handling(this);
+    const Net::SystemAddress internal = GetInternalAddress();
+    m_Peer->HoldFlush();
+    for (auto* node = m_SyncedViews.First(); node != m_SyncedViews.End();)
+    {
+        NetworkViewLink& view = *node->m_Owner;
+        node = node->m_Next; // a send may unlink the view
+        if ((m_SendingGroups & (1u << (static_cast<uint32_t>(view.GetGroup()) % 32))) == 0)
+            continue;
+        if (IsClient())
+        {
+            if (view.GetOwnerAddress() == internal)
+                view.SendState(*this, true);
+        }
+        else
+            view.SendState(*this, false);
+    }
+    m_Peer->ReleaseFlush();
 }
 
 void NetworkManager::HandleReceivedPacket(Net::Packet& packet)

@@ -86,6 +86,10 @@ public:
 
     // The frame's network step: receive and handle, then the state pass.
     void NetworkUpdate();
+    // One state pass over the synced views whose group is being sent: a
+    // client sends the views it owns to the server, a server every view to
+    // the players of its scope. The messages leave in one flush.
+    void RunStatePass();
     // At application quit (once the input manager's quit flag is up).
     void NetworkOnApplicationQuit();
     void Disconnect(uint32_t blockMilliseconds, bool resetSecurity);

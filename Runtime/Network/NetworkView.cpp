@@ -298,11 +298,11 @@ bool NetworkView::WriteStateMessage(NetworkManager& manager, Net::BitStream& str
     return SerializeObserved(&manager, packer) && packer.HasChanged();
 }
 
-void NetworkView::SendToRecipients(NetworkManager& manager, const std::vector<const NetworkPlayerEntry*>& recipients,
+void NetworkView::SendToRecipients(NetworkManager& manager, const std::vector<const StateRecipient*>& recipients,
                                    const Net::BitStream& message, Net::PacketReliability reliability, bool initial)
 {
     Net::Peer& peer = manager.GetPeer();
-    for (const NetworkPlayerEntry* player : recipients)
+    for (const StateRecipient* player : recipients)
     {
         if (player->proxied)
         {
@@ -311,10 +311,11 @@ void NetworkView::SendToRecipients(NetworkManager& manager, const std::vector<co
             relay.Write(~player->address.binaryAddress);
             relay.Write(player->address.port);
             relay.WriteBytes(message.GetData(), message.GetNumberOfBytesUsed());
-            manager.NetworkLog(FormatString(initial ? "Sending initial state relay message through proxy, destination is %s"
-                                                    : "Sending state update relay message through proxy, destination is %s",
-                                            player->address.ToString().c_str())
-                                   .c_str());
+            if (manager.GetDebugLevel() >= 2)
+                manager.NetworkLog(FormatString(initial ? "Sending initial state relay message through proxy, destination is %s"
+                                                        : "Sending state update relay message through proxy, destination is %s",
+                                                player->address.ToString().c_str())
+                                       .c_str());
             if (!peer.Send(relay, Net::HIGH_PRIORITY, reliability, 0, manager.GetProxyAddress(), false))
                 manager.NetworkError(initial ? "Failed to send relayed initial update" : "Failed to send relayed state update");
         }
@@ -323,14 +324,43 @@ void NetworkView::SendToRecipients(NetworkManager& manager, const std::vector<co
     }
 }
 
+namespace
+{
+// What the state passes reuse from view to view, so that a pass allocates
+// nothing once warmed up. Main thread only, and a pass never runs inside
+// another.
+struct StatePassScratch
+{
+    Net::BitStream message;
+    std::vector<uint8_t> record;
+    std::vector<StateRecipient> players;
+    std::vector<const StateRecipient*> updates;
+    std::vector<const StateRecipient*> initials;
+};
+
+StatePassScratch& GetStatePassScratch()
+{
+    static StatePassScratch scratch;
+    return scratch;
+}
+} // namespace
+
 void NetworkView::SendStateUpdates(NetworkManager& manager, const Net::SystemAddress& target, bool broadcast)
 {
-    // A copy: scripts packing state may change the table.
-    const std::vector<NetworkPlayerEntry> players = manager.GetPlayers();
+    StatePassScratch& scratch = GetStatePassScratch();
+    // A copy of what the pass needs of the player table: packing state may
+    // change the table.
+    std::vector<StateRecipient>& players = scratch.players;
+    players.clear();
+    for (const NetworkPlayerEntry& player : manager.GetPlayers())
+        players.push_back({player.address, player.scopeIndex, player.sendGroups, player.proxied});
     const bool client = manager.IsClient();
     const uint32_t groupBit = 1u << (static_cast<uint32_t>(m_Group) % 32);
-    std::vector<const NetworkPlayerEntry*> updates, initials;
-    for (const NetworkPlayerEntry& player : players)
+    std::vector<const StateRecipient*>& updates = scratch.updates;
+    std::vector<const StateRecipient*>& initials = scratch.initials;
+    updates.clear();
+    initials.clear();
+    for (const StateRecipient& player : players)
     {
         const bool addressed = broadcast ? !(player.address == target) : player.address == target;
         const bool recipient = ((player.sendGroups & groupBit) != 0 && addressed) || client;
@@ -346,35 +376,38 @@ void NetworkView::SendStateUpdates(NetworkManager& manager, const Net::SystemAdd
         }
     }
 
-    Net::BitStream message;
+    Net::BitStream& message = scratch.message;
+    std::vector<uint8_t>& record = scratch.record;
     const bool delta = UsesDeltaCompression();
+    const bool logging = manager.GetDebugLevel() >= 2;
     if (!updates.empty())
     {
-        std::vector<uint8_t> record;
-        record.reserve(m_LastSentState.capacity());
         if (WriteStateMessage(manager, message, delta ? &record : nullptr, delta ? &m_LastSentState : nullptr,
                               ID_STATE_UPDATE))
         {
             SendToRecipients(manager, updates, message, delta ? Net::RELIABLE_ORDERED : Net::UNRELIABLE_SEQUENCED, false);
-            manager.NetworkLog(FormatString("Sending generic state update, broadcast %s, view ID '%s'\n", OnOff(broadcast),
-                                            m_ViewID.ToString().c_str())
-                                   .c_str());
+            if (logging)
+                manager.NetworkLog(FormatString("Sending generic state update, broadcast %s, view ID '%s'\n",
+                                                OnOff(broadcast), m_ViewID.ToString().c_str())
+                                       .c_str());
+            // The new record becomes the reference; the old one's storage
+            // serves the next view.
             if (delta)
-                m_LastSentState = std::move(record);
+                m_LastSentState.swap(record);
         }
     }
     if (!initials.empty())
     {
         // An initial state is complete: it is built against no reference.
-        std::vector<uint8_t> record;
-        const std::vector<uint8_t> none;
-        WriteStateMessage(manager, message, delta ? &record : nullptr, delta ? &none : nullptr, ID_STATE_INITIAL);
+        static const std::vector<uint8_t> kNoReference;
+        WriteStateMessage(manager, message, delta ? &record : nullptr, delta ? &kNoReference : nullptr, ID_STATE_INITIAL);
         SendToRecipients(manager, initials, message, Net::RELIABLE_ORDERED, true);
-        manager.NetworkLog(FormatString("Sending generic initial state update, broadcast %s, view ID '%s'\n",
-                                        OnOff(broadcast), m_ViewID.ToString().c_str())
-                               .c_str());
+        if (logging)
+            manager.NetworkLog(FormatString("Sending generic initial state update, broadcast %s, view ID '%s'\n",
+                                            OnOff(broadcast), m_ViewID.ToString().c_str())
+                                   .c_str());
         if (delta)
-            m_LastSentState = std::move(record);
+            m_LastSentState.swap(record);
     }
 }
 

@@ -27,6 +27,15 @@ namespace Nuvra
 {
 class BitstreamPacker;
 
+// What a state pass needs of a player entry.
+struct StateRecipient
+{
+    Net::SystemAddress address;
+    int32_t scopeIndex;
+    uint32_t sendGroups;
+    bool proxied;
+};
+
 class NetworkView : public Behaviour, public NetworkViewLink
 {
     NUVRA_DECLARE_OBJECT_CLASS(NetworkView, Behaviour)
@@ -94,7 +103,7 @@ private:
     // Serialises the observed component both ways; false when there is
     // none or it is of a kind the engine cannot pack.
     bool SerializeObserved(NetworkManager* manager, BitstreamPacker& packer);
-    void SendToRecipients(NetworkManager& manager, const std::vector<const NetworkPlayerEntry*>& recipients,
+    void SendToRecipients(NetworkManager& manager, const std::vector<const StateRecipient*>& recipients,
                           const Net::BitStream& message, Net::PacketReliability reliability, bool initial);
 
     NetworkViewID m_ViewID;
