@@ -108,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetManagerInTable(kNetworkManagerIndex, manager);
     GameObject* gameObject = CreateGameObject("Viewed", "Transform", "NetworkView", nullptr);
     SetManagerInTable(kNetworkManagerIndex, nullptr);
+    // A destroy call may take the game object: it is found again by ID.
+    const int32_t gameObjectID = gameObject->GetInstanceID();
     auto* view = gameObject->QueryComponent<NetworkView>();
     view->SetViewID(kViewID);
     view->SetObserved(&gameObject->GetTransform());
@@ -166,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t id : clones)
         if (Object* clone = ResolveInstanceId(id))
             DestroyObjectChecked(clone, true);
-    if (Object* live = ResolveInstanceId(gameObject != nullptr ? gameObject->GetInstanceID() : 0))
+    if (Object* live = ResolveInstanceId(gameObjectID))
         DestroyObjectChecked(live, true);
     DestroySingleObject(manager);
     return 0;
