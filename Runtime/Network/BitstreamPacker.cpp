@@ -77,7 +77,7 @@ bool BitstreamPacker::ReadFlag(bool& flag)
     return false;
 }
 
-template <class T> void BitstreamPacker::SerializeExact(T& value)
+template <class T, class Unchanged> void BitstreamPacker::SerializeDelta(T& value, Unchanged unchanged)
 {
     if (m_NewState == nullptr)
     {
@@ -93,15 +93,20 @@ template <class T> void BitstreamPacker::SerializeExact(T& value)
     const T previous = TakePrevious<T>();
     if (!m_Reading)
     {
-        if (value == previous)
+        // An unchanged value keeps the previous one in the record, so small
+        // float drifts add up until they exceed the delta and are sent.
+        if (unchanged(value, previous))
+        {
             m_Stream.Write(false);
+            AppendValue(previous);
+        }
         else
         {
             m_Stream.Write(true);
             m_Stream.Write(value);
             m_Changed = true;
+            AppendValue(value);
         }
-        AppendValue(value);
         return;
     }
     bool changed = false;
@@ -113,6 +118,11 @@ template <class T> void BitstreamPacker::SerializeExact(T& value)
         value = previous;
     }
     AppendValue(value);
+}
+
+template <class T> void BitstreamPacker::SerializeExact(T& value)
+{
+    SerializeDelta(value, [](const T& a, const T& b) { return a == b; });
 }
 
 void BitstreamPacker::Serialize(bool& value)
@@ -153,39 +163,7 @@ void BitstreamPacker::Serialize(int32_t& value)
 
 void BitstreamPacker::Serialize(float& value, float maxDelta)
 {
-    if (m_NewState == nullptr)
-    {
-        SerializeExact(value);
-        return;
-    }
-    const float previous = TakePrevious<float>();
-    if (!m_Reading)
-    {
-        // A small change keeps the previous value in the record, so drifts
-        // add up until they exceed the delta and are sent.
-        if (std::fabs(value - previous) <= maxDelta)
-        {
-            m_Stream.Write(false);
-            AppendValue(previous);
-        }
-        else
-        {
-            m_Stream.Write(true);
-            m_Stream.Write(value);
-            m_Changed = true;
-            AppendValue(value);
-        }
-        return;
-    }
-    bool changed = false;
-    if (!ReadFlag(changed) || !changed)
-        value = previous;
-    else if (!m_Stream.Read(value))
-    {
-        m_Ok = false;
-        value = previous;
-    }
-    AppendValue(value);
+    SerializeDelta(value, [maxDelta](float a, float b) { return std::fabs(a - b) <= maxDelta; });
 }
 
 void BitstreamPacker::Serialize(Vector3f& value, float maxDelta)

@@ -63,6 +63,8 @@ public:
     Net::BitStream& GetStream() { return m_Stream; }
 
 private:
+    // A value with its change flag; `unchanged` (value, previous) decides.
+    template <class T, class Unchanged> void SerializeDelta(T& value, Unchanged unchanged);
     template <class T> void SerializeExact(T& value);
     template <class T> T TakePrevious();
     std::string TakePreviousText();

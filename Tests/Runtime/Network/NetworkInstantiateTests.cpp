@@ -11,14 +11,6 @@ namespace Nuvra::Testing
 {
 namespace
 {
-size_t CountLogged(const LogCapture& log, const std::string& text)
-{
-    size_t count = 0;
-    for (const auto& entry : log.Entries())
-        count += entry.m_Message == text ? 1 : 0;
-    return count;
-}
-
 NetworkViewID Allocated(uint32_t number)
 {
     return NetworkViewID{0, number, NetworkViewID::kAllocatedType};

@@ -7,14 +7,6 @@ namespace Nuvra::Testing
 {
 namespace
 {
-size_t CountLogged(const LogCapture& log, const std::string& text)
-{
-    size_t count = 0;
-    for (const auto& entry : log.Entries())
-        count += entry.m_Message == text ? 1 : 0;
-    return count;
-}
-
 // Calls of "TestCall" as each peer received them.
 struct ReceivedCall
 {

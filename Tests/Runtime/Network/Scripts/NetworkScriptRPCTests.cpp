@@ -138,13 +138,7 @@ void RegisterTestScripts()
 
 namespace
 {
-size_t CountLogged(const LogCapture& log, const std::string& text)
-{
-    size_t count = 0;
-    for (const auto& entry : log.Entries())
-        count += entry.m_Message == text ? 1 : 0;
-    return count;
-}
+using Testing::CountLogged;
 
 const NetworkViewID kView{0, 12, NetworkViewID::kSceneType};
 const Net::SystemAddress kStranger{0x0100007F, 4000, 0};
