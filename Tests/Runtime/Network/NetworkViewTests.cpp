@@ -123,6 +123,28 @@ TEST_F(NetworkViewTest, ALateJoinerAloneGetsTheInitialStateInThePassThatUpdatesT
     EXPECT_TRUE(lateView.HasReceivedInitialState());
 }
 
+TEST_F(NetworkViewTest, APlayerInAReusedSlotGetsTheInitialStateAgain)
+{
+    NetworkManager& server = MakeServer();
+    NetworkManager& first = MakeClient(server);
+    server.m_Sendrate = 0.0f;
+    server.m_DebugLevel = 2;
+    NetworkView& sent = MakeView(&server);
+    MakeView(&first);
+    Pass(server, sent);
+    first.Disconnect(200, true);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 0; }));
+
+    NetworkManager& second = MakeClient(server);
+    ASSERT_TRUE(second.IsClient());
+    ASSERT_EQ(server.GetPlayers()[0].scopeIndex, 0) << "the slot is reused";
+    NetworkView& secondView = MakeView(&second);
+    LogCapture log;
+    Pass(server, sent);
+    EXPECT_EQ(CountPrefix(log, kSentInitial), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return secondView.HasReceivedInitialState(); }));
+}
+
 TEST_F(NetworkViewTest, TheOwnerSendsToTheServerAndOthersAreRefused)
 {
     NetworkManager& server = MakeServer();
