@@ -65,6 +65,12 @@ Physics2DSettings* GetPhysics2DSettings()
 
 Physics2DSettings::Physics2DSettings(MemLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
+    SetDefaultValues();
+    ResizeLayerMatrix();
+}
+
+void Physics2DSettings::SetDefaultValues()
+{
     m_Gravity = kDefaultGravity;
     m_VelocityIterations = 8;
     m_PositionIterations = 3;
@@ -82,7 +88,6 @@ Physics2DSettings::Physics2DSettings(MemLabel label, ObjectCreationMode mode) : 
     m_QueriesHitTriggers = true;
     m_QueriesStartInColliders = true;
     m_ChangeStopsCallbacks = false;
-    ResizeLayerMatrix();
 }
 
 void Physics2DSettings::InitializeClass()
@@ -149,24 +154,8 @@ void Physics2DSettings::CheckConsistency()
 void Physics2DSettings::ResetToDefaults()
 {
     Super::ResetToDefaults();
-    m_Gravity = kDefaultGravity;
     m_DefaultMaterial = PPtr<PhysicsMaterial2D>();
-    m_VelocityIterations = 8;
-    m_PositionIterations = 3;
-    m_VelocityThreshold = 1.0f;
-    m_MaxLinearCorrection = 0.2f;
-    m_MaxAngularCorrection = 8.0f;
-    m_MaxTranslationSpeed = 100.0f;
-    m_MaxRotationSpeed = 360.0f;
-    m_MinPenetrationForPenalty = 0.01f;
-    m_BaumgarteScale = 0.2f;
-    m_BaumgarteTimeOfImpactScale = 0.75f;
-    m_TimeToSleep = 0.5f;
-    m_LinearSleepTolerance = 0.01f;
-    m_AngularSleepTolerance = 2.0f;
-    m_QueriesHitTriggers = true;
-    m_QueriesStartInColliders = true;
-    m_ChangeStopsCallbacks = false;
+    SetDefaultValues();
     m_LayerCollisionMatrix.clear();
     ResizeLayerMatrix();
     ApplyTuning();

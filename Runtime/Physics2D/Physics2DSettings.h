@@ -78,6 +78,8 @@ public:
 
     // The tuning values onto the world and its live fixtures.
     void ApplyTuning() const;
+    // Every stored value but the material and the matrix to its default.
+    void SetDefaultValues();
 
 protected:
     ~Physics2DSettings() override = default;

@@ -2,6 +2,7 @@
 
 #include "Platform/Vorpex/Finalization.h"
 #include "Runtime/Core/Callbacks/MainThreadCallbackQueue.h"
+#include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Services/FrameTimingRecord.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCall.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -279,8 +281,11 @@ void PlayerLoop()
 
     CallHook(s_Hooks.frameBeginVR);
     ProcessMainThreadCallbacks();
+    if (BackgroundWorkerPool* workers = GetBackgroundWorkerPoolIfExists())
+        workers->RunMainThreadCallbacks();
     UpdateMouseInsideScreen();
     neighbours.UpdateLoading();
+    GetBackgroundLoader().UpdateFromMainThread();
     neighbours.NotifyRendererVisibilityChanges();
     neighbours.ReleaseUnusedTemporaryRenderTextures(kUnusedRenderTextureFrames);
     CallHook(s_Hooks.textUpdate);

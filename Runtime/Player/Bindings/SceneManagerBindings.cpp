@@ -28,7 +28,7 @@ void SceneManager_INTERNAL_CALL_GetActiveScene(NuvraEngine::SceneManagement::Sce
 
 NuvraEngine::AsyncOperation* SceneManager_LoadSceneAsyncNameIndexInternal(System::String* sceneName,
                                                                           int32_t sceneBuildIndex, bool isAdditive,
-                                                                          bool /*mustCompleteNextFrame*/)
+                                                                          bool mustCompleteNextFrame)
 {
     RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
     if (scenes == nullptr)
@@ -41,7 +41,7 @@ NuvraEngine::AsyncOperation* SceneManager_LoadSceneAsyncNameIndexInternal(System
     RuntimeScene* scene = nullptr;
     AsyncOperation* operation = scenes->LoadSceneAsync(
         info.m_Path.c_str(), info.m_LoadPath.c_str(), info.m_SharedAssetsPath.c_str(), GUID(), info.m_BuildIndex,
-        isAdditive ? kSceneLoadAdditive : kSceneLoadSingle, true, &scene);
+        isAdditive ? kSceneLoadAdditive : kSceneLoadSingle, true, &scene, mustCompleteNextFrame);
     if (sceneBuildIndex == kByName && scene != nullptr && scenes->IsListed(scene))
         scene->SetName(name.c_str());
     return static_cast<NuvraEngine::AsyncOperation*>(CreateManagedAsyncOperation(operation));
