@@ -22,6 +22,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 namespace NuvraEngine
@@ -70,5 +71,6 @@ void RegisterScriptingApiClasses()
     RegisterScriptAttributeClasses();
     AttributeHelperEngine::VorpexClass();
     RegisterPlayerServiceClasses();
+    RegisterNetworkApiClasses();
 }
 } // namespace NuvraEngine

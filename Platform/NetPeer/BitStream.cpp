@@ -37,7 +37,9 @@ BitStream& BitStream::operator=(const BitStream& other)
 void BitStream::Reset()
 {
     // Zero what was written, keeping the storage: bits past the end stay 0.
-    std::memset(m_Owned.data(), 0, std::min(m_Owned.size(), static_cast<size_t>(GetNumberOfBytesUsed()) + 8));
+    // A stream that never wrote has no storage to clear.
+    if (!m_Owned.empty())
+        std::memset(m_Owned.data(), 0, std::min(m_Owned.size(), static_cast<size_t>(GetNumberOfBytesUsed()) + 8));
     if (m_Data != m_Owned.data())
         m_Owned.clear();
     m_Data = m_Owned.data();

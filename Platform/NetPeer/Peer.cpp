@@ -532,8 +532,15 @@ bool Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketReli
     }
     if (packet->referenceCount == 0)
         enet_packet_destroy(packet);
-    enet_host_flush(m_Host);
+    if (m_FlushHolds == 0)
+        enet_host_flush(m_Host);
     return sent;
+}
+
+void Peer::ReleaseFlush()
+{
+    if (m_FlushHolds > 0 && --m_FlushHolds == 0 && m_Host != nullptr)
+        enet_host_flush(m_Host);
 }
 
 void Peer::RegisterAsRemoteProcedureCall(const char* name, RPCFunction function)

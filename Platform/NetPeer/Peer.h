@@ -103,6 +103,12 @@ public:
     bool Send(const uint8_t* data, uint32_t length, PacketPriority priority, PacketReliability reliability,
               uint8_t orderingChannel, const SystemAddress& target, bool broadcast);
 
+    // While held, sends queue their messages without flushing them to the
+    // socket; the last release flushes once, so many small messages of one
+    // pass share datagrams. Holds nest.
+    void HoldFlush() { ++m_FlushHolds; }
+    void ReleaseFlush();
+
     // Remote procedure calls by name. Registering a name again replaces its
     // function; null unregisters.
     void RegisterAsRemoteProcedureCall(const char* name, RPCFunction function);
@@ -171,5 +177,6 @@ private:
     bool m_OccasionalPing = false;
     bool m_SecurityEnabled = false;
     bool m_LoopbackOnly = true;
+    int m_FlushHolds = 0;
 };
 } // namespace Nuvra::Net

@@ -1,11 +1,10 @@
 #pragma once
 // NetworkLayerServices: the parts of the multiplayer layer that sit on the
-// network manager but live elsewhere: the remote-procedure-call buffer and
-// relay, the four internal calls (view-ID batches, network instantiate and
-// destroy), NAT punch-through, the proxy server, the connection tester and
-// the master-server client. The manager reaches them only through this
-// interface; until they are installed the null implementation answers (no
-// buffer, no tester, sends that fail, calls that do nothing).
+// network manager but live elsewhere: NAT punch-through, the proxy server,
+// the connection tester and the master-server client. The manager reaches
+// them only through this interface; until they are installed the null
+// implementation answers (no tester, sends that fail, calls that do
+// nothing).
 //
 //   SetNetworkLayerServices(&myServices);   // null: back to the fallback
 
@@ -22,17 +21,6 @@ class NetworkLayerServices
 {
 public:
     virtual ~NetworkLayerServices() = default;
-
-    // The remote-procedure-call buffer.
-    virtual void SendRPCBuffer(NetworkManager& manager, const NetworkPlayerEntry& player) {}
-    virtual void RemoveRPCs(NetworkManager& manager, int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask) {}
-    virtual void ClearRPCBuffer(NetworkManager& manager) {}
-
-    // The functions behind the four internal calls the manager registers.
-    virtual void ReceiveNetworkInstantiate(NetworkManager& manager, const Net::RPCParameters& call) {}
-    virtual void ReceiveViewIDBatch(NetworkManager& manager, const Net::RPCParameters& call) {}
-    virtual void RequestViewIDBatch(NetworkManager& manager, const Net::RPCParameters& call) {}
-    virtual void ReceiveNetworkDestroy(NetworkManager& manager, const Net::RPCParameters& call) {}
 
     // NAT punch-through and connecting.
     virtual void OpenNat(NetworkManager& manager, Net::PeerGUID target, const Net::SystemAddress& facilitator) {}

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Network/NetworkLayerServices.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -39,12 +40,32 @@ constexpr const char* kGUIDWordNames[4] = {"data[0]", "data[1]", "data[2]", "dat
 NetworkLayerServices s_NullServices;
 constinit ServiceSlot<NetworkLayerServices> s_Services(s_NullServices);
 
-// The internal calls reach whichever manager is in the table.
-template <void (NetworkLayerServices::*Function)(NetworkManager&, const Net::RPCParameters&)>
+// Every live manager, so that a call the peer dispatches reaches the
+// manager that owns the peer (tests run a server and clients in one
+// process; the player has one manager).
+std::vector<NetworkManager*> s_LiveManagers;
+// Script RPC names met so far, with their receiving function.
+std::map<std::string, Net::RPCFunction, std::less<>> s_ScriptRPCNames;
+NetworkManager* s_HandlingManager = nullptr;
+
+// Names the manager whose update runs, for the views it creates or feeds.
+class HandlingScope
+{
+public:
+    explicit HandlingScope(NetworkManager* manager) : m_Previous(s_HandlingManager) { s_HandlingManager = manager; }
+    ~HandlingScope() { s_HandlingManager = m_Previous; }
+    HandlingScope(const HandlingScope&) = delete;
+    HandlingScope& operator=(const HandlingScope&) = delete;
+
+private:
+    NetworkManager* m_Previous;
+};
+
+template <void (NetworkManager::*Function)(const Net::RPCParameters&)>
 void ForwardInternalCall(Net::RPCParameters* call)
 {
-    if (NetworkManager* manager = GetNetworkManagerPtr())
-        (GetNetworkLayerServices().*Function)(*manager, *call);
+    if (NetworkManager* manager = NetworkManager::FindManagerOfPeer(call->recipient))
+        (manager->*Function)(*call);
 }
 
 double WallClockSeconds()
@@ -77,15 +98,18 @@ bool operator<(const StoredGUID& a, const StoredGUID& b)
 NetworkManager::NetworkManager(MemLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_Peer(std::make_unique<Net::Peer>())
 {
+    s_LiveManagers.push_back(this);
     m_ViewIDAllocator.Reset(50, 100, 0, kNoPlayerIndex);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate",
-                                          &ForwardInternalCall<&NetworkLayerServices::ReceiveNetworkInstantiate>);
+                                          &ForwardInternalCall<&NetworkManager::ReceiveNetworkInstantiate>);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch",
-                                          &ForwardInternalCall<&NetworkLayerServices::ReceiveViewIDBatch>);
+                                          &ForwardInternalCall<&NetworkManager::ReceiveViewIDBatch>);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch",
-                                          &ForwardInternalCall<&NetworkLayerServices::RequestViewIDBatch>);
+                                          &ForwardInternalCall<&NetworkManager::RequestViewIDBatch>);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy",
-                                          &ForwardInternalCall<&NetworkLayerServices::ReceiveNetworkDestroy>);
+                                          &ForwardInternalCall<&NetworkManager::ReceiveNetworkDestroy>);
+    for (const auto& [name, function] : s_ScriptRPCNames)
+        m_Peer->RegisterAsRemoteProcedureCall(name.c_str(), function);
     // Time stamps need the peers' clock difference kept up to date.
     m_Peer->SetOccasionalPing(true);
     m_UseNat = false;
@@ -94,7 +118,33 @@ NetworkManager::NetworkManager(MemLabel label, ObjectCreationMode mode)
     ResetNatAndProxySettings();
 }
 
-NetworkManager::~NetworkManager() = default;
+NetworkManager::~NetworkManager()
+{
+    ClearRPCBuffer();
+    s_LiveManagers.erase(std::remove(s_LiveManagers.begin(), s_LiveManagers.end(), this), s_LiveManagers.end());
+    if (s_HandlingManager == this)
+        s_HandlingManager = nullptr;
+}
+
+void NetworkManager::RegisterScriptRPCName(const char* name, Net::RPCFunction function)
+{
+    s_ScriptRPCNames[name] = function;
+    for (NetworkManager* manager : s_LiveManagers)
+    {
+        if (manager->m_Peer != nullptr)
+            manager->m_Peer->RegisterAsRemoteProcedureCall(name, function);
+    }
+}
+
+NetworkManager* NetworkManager::FindManagerOfPeer(const Net::Peer* peer)
+{
+    for (NetworkManager* manager : s_LiveManagers)
+    {
+        if (manager->m_Peer.get() == peer && peer != nullptr)
+            return manager;
+    }
+    return nullptr;
+}
 
 void NetworkManager::ResetNatAndProxySettings()
 {
@@ -118,6 +168,7 @@ void NetworkManager::CleanupBeforeDestroy()
     if (m_Peer != nullptr)
         m_Peer->Shutdown(0);
     m_Peer.reset();
+    ClearRPCBuffer();
     m_SyncedViews.Clear();
     m_UnsyncedViews.Clear();
     m_AllViews.Clear();
@@ -161,7 +212,7 @@ void NetworkManager::Disconnect(uint32_t blockMilliseconds, bool resetSecurity)
     m_MessageQueueRunning = true;
     m_SendingGroups = 0;
     m_LevelPrefix = 0;
-    GetNetworkLayerServices().ClearRPCBuffer(*this);
+    ClearRPCBuffer();
     m_ServerAddress = Net::kUnassignedSystemAddress;
     m_ServerPassword.clear();
     m_PlayerID = kNoPlayerIndex;
@@ -176,6 +227,7 @@ void NetworkManager::Disconnect(uint32_t blockMilliseconds, bool resetSecurity)
 
 void NetworkManager::NetworkUpdate()
 {
+    const HandlingScope handling(this);
     m_Packet = nullptr;
     if (m_MessageQueueRunning)
         m_Packet = m_Peer->Receive();
@@ -207,30 +259,39 @@ void NetworkManager::NetworkUpdate()
     const float interval = m_Sendrate > 0.0f ? 1.0f / m_Sendrate : std::numeric_limits<float>::infinity();
     if (now > m_LastSendTime + interval && !m_Players.empty())
     {
-        const Net::SystemAddress internal = GetInternalAddress();
-        for (auto* node = m_SyncedViews.First(); node != m_SyncedViews.End();)
-        {
-            NetworkViewLink& view = *node->m_Owner;
-            node = node->m_Next; // a send may unlink the view
-            if ((m_SendingGroups & (1u << (static_cast<uint32_t>(view.GetGroup()) % 32))) == 0)
-                continue;
-            if (IsClient())
-            {
-                if (view.GetOwnerAddress() == internal)
-                    view.SendState(*this, true);
-            }
-            else
-                view.SendState(*this, false);
-        }
+        RunStatePass();
         m_LastSendTime = now;
     }
     std::this_thread::yield();
+}
+
+void NetworkManager::RunStatePass()
+{
+    const HandlingScope handling(this);
+    const Net::SystemAddress internal = GetInternalAddress();
+    m_Peer->HoldFlush();
+    for (auto* node = m_SyncedViews.First(); node != m_SyncedViews.End();)
+    {
+        NetworkViewLink& view = *node->m_Owner;
+        node = node->m_Next; // a send may unlink the view
+        if ((m_SendingGroups & (1u << (static_cast<uint32_t>(view.GetGroup()) % 32))) == 0)
+            continue;
+        if (IsClient())
+        {
+            if (view.GetOwnerAddress() == internal)
+                view.SendState(*this, true);
+        }
+        else
+            view.SendState(*this, false);
+    }
+    m_Peer->ReleaseFlush();
 }
 
 void NetworkManager::HandleReceivedPacket(Net::Packet& packet)
 {
     if (packet.length == 0 || packet.data == nullptr)
         return;
+    const HandlingScope handling(this);
     Net::Packet* previous = m_Packet;
     m_Packet = &packet;
     uint8_t id = packet.data[0];
@@ -434,10 +495,17 @@ NetworkManager* GetNetworkManagerPtr()
     return static_cast<NetworkManager*>(GetManagerFromTable(kNetworkManagerIndex));
 }
 
+NetworkManager* GetNetworkManagerForViews()
+{
+    return s_HandlingManager != nullptr ? s_HandlingManager : GetNetworkManagerPtr();
+}
+
 void RegisterNetworkClasses()
 {
     GetClassRegistry().SetClassRegistrationCallback(NetworkManager::kClassID, &NetworkManager::RegisterClass, nullptr,
                                                     nullptr, nullptr);
+    GetClassRegistry().SetClassRegistrationCallback(NetworkView::kClassID, &NetworkView::RegisterClass,
+                                                    &NetworkView::InitializeClass, nullptr, &NetworkView::CleanupClass);
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(NetworkManager)

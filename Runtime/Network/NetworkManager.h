@@ -31,6 +31,33 @@ namespace Nuvra
 {
 class GameObject;
 
+// A call kept by a server for players who join later: its own copy of the
+// parameter bytes, so that the received packet can go at once.
+struct BufferedRPC
+{
+    BufferedRPC() { m_Node.m_Owner = this; }
+
+    IntrusiveListNode<BufferedRPC> m_Node;
+    std::string m_Name;
+    NetworkViewID m_ViewID;           // unassigned for calls that address no view
+    int32_t m_Sender = kNoPlayerIndex; // player index of the call's sender
+    uint32_t m_Group = 0;
+    Net::BitStream m_Stream;
+};
+using RPCBufferList = IntrusiveList<BufferedRPC>;
+
+// The RPC mode of a call: the low two bits name the targets, bit 2 keeps
+// the call for players who join later.
+enum RPCMode : int32_t
+{
+    kRPCTargetServer = 0,
+    kRPCTargetAll = 1,
+    kRPCTargetOthers = 2,
+    kRPCTargetPlayer = 3,
+    kRPCTargetMask = 3,
+    kRPCBuffered = 4,
+};
+
 // An asset GUID in its stored form: four "unsigned int" words "data[0]"
 // to "data[3]".
 struct StoredGUID
@@ -59,6 +86,10 @@ public:
 
     // The frame's network step: receive and handle, then the state pass.
     void NetworkUpdate();
+    // One state pass over the synced views whose group is being sent: a
+    // client sends the views it owns to the server, a server every view to
+    // the players of its scope. The messages leave in one flush.
+    void RunStatePass();
     // At application quit (once the input manager's quit flag is up).
     void NetworkOnApplicationQuit();
     void Disconnect(uint32_t blockMilliseconds, bool resetSecurity);
@@ -91,6 +122,49 @@ public:
     void AddSyncedView(NetworkViewLink& view) { m_SyncedViews.PushFront(view.m_ActiveNode); }
     void AddUnsyncedView(NetworkViewLink& view) { m_UnsyncedViews.PushFront(view.m_ActiveNode); }
     void AddLoadedView(NetworkViewLink& view) { m_AllViews.PushFront(view.m_LoadedNode); }
+    size_t GetPlayerSlotCount() const { return m_PlayerSlots.size(); }
+
+    // --- Remote procedure calls -------------------------------------------
+    // The manager whose peer is `peer`; null for none.
+    static NetworkManager* FindManagerOfPeer(const Net::Peer* peer);
+    // A script method name callable remotely: registered with every
+    // manager's peer, now and when a manager is made later.
+    static void RegisterScriptRPCName(const char* name, Net::RPCFunction function);
+    void RegisterRPC(const char* name, Net::RPCFunction function) { m_Peer->RegisterAsRemoteProcedureCall(name, function); }
+    // Sends a call to every player but `excluded` whose send mask has the
+    // group and who is not leaving; `timestamp` null for none.
+    void SendRPCToAll(const char* name, const Net::BitStream* parameters, Net::PacketPriority priority,
+                      const Net::SystemAddress& excluded, const uint64_t* timestamp, int32_t group);
+    // A server passes a received call on by its mode (targets 1 and 2 to
+    // the other players; bit 2 into the buffer). False when the call was
+    // refused (a buffered call for a view its sender does not own).
+    bool RelayRPC(const char* name, int32_t mode, const NetworkViewID& viewID, int32_t group, uint64_t timestamp,
+                  const Net::SystemAddress& sender, const Net::BitStream& parameters);
+    void RelayRPCToPlayer(const char* name, const Net::BitStream& parameters, int32_t playerIndex);
+    void AddToRPCBuffer(const char* name, int32_t sender, const NetworkViewID& viewID, uint32_t group,
+                        const Net::BitStream& parameters);
+    // Sends the whole buffer to a player that has just joined.
+    void SendBufferedRPCs(const NetworkPlayerEntry& player);
+    // A client asks the server; a server drops every buffered call matching
+    // the player (-1: any), the view (unassigned: any) and the group mask.
+    void RemoveRPCs(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    void ClearRPCBuffer();
+    RPCBufferList& GetRPCBuffer() { return m_RPCBuffer; }
+    size_t GetRPCBufferCount() const;
+
+    // The bodies of the four internal calls.
+    void ReceiveNetworkInstantiate(const Net::RPCParameters& call);
+    void ReceiveViewIDBatch(const Net::RPCParameters& call);
+    void RequestViewIDBatch(const Net::RPCParameters& call);
+    void ReceiveNetworkDestroy(const Net::RPCParameters& call);
+    // Clones the prefab a network-instantiate call names and gives its views
+    // the call's IDs; null when it cannot.
+    Object* InstantiateFromStream(Net::BitStream& stream, const Net::SystemAddress& sender, uint64_t timestamp);
+    // True when `sender` (this peer's own calls included) owns the view ID:
+    // what a server asks before it passes on a change of a view.
+    bool IsSenderViewOwner(const Net::SystemAddress& sender, const NetworkViewID& viewID) const;
+    const Net::SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    bool UsesProxy() const { return m_UseProxy; }
 
     // Script-facing queries.
     std::string GetIPAddress(int32_t index) const;
@@ -152,6 +226,10 @@ private:
     void SendToAll(const struct MessageIdentifier& message, int32_t argument);
     void SendToAll(const struct MessageIdentifier& message);
     void RebuildPrefabToAsset();
+    // Sends a call directly, or through the proxy with a relay header for a
+    // proxied player.
+    bool SendRPCTo(const NetworkPlayerEntry& player, const char* name, const Net::BitStream* parameters,
+                   Net::PacketPriority priority, const uint64_t* timestamp);
     void ResetNatAndProxySettings();
 
     std::unique_ptr<Net::Peer> m_Peer;
@@ -188,9 +266,13 @@ private:
     std::string m_ProxyPassword;
     uint16_t m_RelayPort = 0;
     std::map<int32_t, StoredGUID> m_PrefabToAsset;
+    RPCBufferList m_RPCBuffer;
 };
 
 NetworkManager* GetNetworkManagerPtr();
+// The manager network views join and log through: the one whose frame
+// update or packet is being handled, else the manager table's.
+NetworkManager* GetNetworkManagerForViews();
 
 // Registers the layer's classes with the class registry.
 void RegisterNetworkClasses();

@@ -183,7 +183,7 @@ void NetworkManager::ProcessPacket(uint8_t messageID)
         uint32_t groups = 0;
         if (!m_BitStream.Read(player) || !ReadViewID(m_BitStream, viewID) || !m_BitStream.Read(groups))
             return LogTruncated(messageID, sender);
-        services.RemoveRPCs(*this, player, viewID, groups);
+        RemoveRPCs(player, viewID, groups);
         break;
     }
     case ID_REQUEST_CLIENT_INIT:
@@ -418,7 +418,7 @@ void NetworkManager::InitializeClient(const Net::SystemAddress& proxiedClient)
     else
         ErrorString("Failed to send initialization message to new client");
 
-    GetNetworkLayerServices().SendRPCBuffer(*this, m_Players.back());
+    SendBufferedRPCs(m_Players.back());
     SendToAll(kOnPlayerConnected, index);
 }
 
@@ -488,9 +488,21 @@ void NetworkManager::ReceiveStateUpdate(const Net::SystemAddress& sender)
                     view->GetLogInstanceID());
         return;
     }
+    // A server passes a view's state on to everyone: only its owner may set it.
+    if (IsServer() && !IsSenderViewOwner(sender, viewID))
+    {
+        NetworkError(FormatString("Dropped a state update for view '%s' from %s, which does not own the view",
+                                  viewID.ToString().c_str(), sender.ToString().c_str())
+                         .c_str(),
+                     view->GetLogInstanceID());
+        return;
+    }
     if (IsClient())
     {
-        if (!(view->GetOwnerAddress() == Net::kUnassignedSystemAddress))
+        // A view's owner address is set (neither 0 nor unassigned) on a
+        // client only when this peer owns it.
+        const Net::SystemAddress owner = view->GetOwnerAddress();
+        if (owner.binaryAddress != 0 && !(owner == Net::kUnassignedSystemAddress))
         {
             NetworkError("State update for an object this players owns has been received. Packet was ignored.");
             return;

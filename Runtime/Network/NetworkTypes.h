@@ -19,6 +19,7 @@ namespace Nuvra
 {
 struct NetworkViewID
 {
+    static constexpr const char* kTypeName = "NetworkViewID";
     static constexpr int32_t kAllocatedType = 0;
     static constexpr int32_t kSceneType = 1;
 
@@ -32,7 +33,20 @@ struct NetworkViewID
     std::string ToString() const;
 
     friend bool operator==(const NetworkViewID&, const NetworkViewID&) = default;
+
+    // Stored form: the number and the kind; the level prefix is set at load.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        auto type = static_cast<uint32_t>(m_Type);
+        transfer.Transfer(type, "m_Type");
+        if constexpr (TransferFunction::kIsReading)
+            m_Type = static_cast<int32_t>(type);
+    }
 };
+
+// Meta flags of a stored view ID field.
+constexpr uint32_t kViewIDMetaFlags = 0x10;
 
 // The largest allocated view number the compact form can carry.
 constexpr uint32_t kMaxEncodableAllocatedViewID = 536870911u;

@@ -29,6 +29,8 @@ public:
     const std::vector<uint32_t>& GetReceivedBatches() const { return m_ReceivedBatches; }
     const std::vector<int32_t>& GetBatchOwners() const { return m_BatchOwners; }
     int32_t GetOutstandingRequests() const { return m_OutstandingRequests; }
+    // A requested batch arrived.
+    void RequestAnswered() { --m_OutstandingRequests; }
 
 private:
     std::vector<int32_t> m_BatchOwners;

@@ -1,11 +1,14 @@
 #include "Platform/NetPeer/BitStream.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkView.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "bench/Support/RatioReporter.h"
@@ -249,6 +252,167 @@ void MemcpyFields(benchmark::State& state)
     }
 }
 
+constexpr int kViews = 1000;
+constexpr int kMovingEvery = 10; // a tenth of the views move each pass
+
+// A server with two connected clients, every manager's frame run until both
+// joined.
+struct ServerWithClients
+{
+    NetworkManager* server = MakeManager();
+    NetworkManager* clients[2] = {MakeManager(), MakeManager()};
+
+    ServerWithClients()
+    {
+        server->GetPeer().Startup(4, 0);
+        NetworkManagerTestAccess::MakeServer(*server);
+        for (NetworkManager* client : clients)
+        {
+            client->GetPeer().Startup(2, 0);
+            client->GetPeer().Connect("127.0.0.1", server->GetPeer().GetInternalID().port, "", 12, 500);
+        }
+        while (server->GetPlayerCount() < 2 || !clients[0]->IsClient() || !clients[1]->IsClient())
+            Pump();
+        server->m_Sendrate = 0.0f; // passes only when the benchmark runs them
+    }
+    ~ServerWithClients()
+    {
+        for (NetworkManager* client : clients)
+        {
+            client->Disconnect(0, true);
+            DestroySingleObject(client);
+        }
+        server->Disconnect(0, true);
+        DestroySingleObject(server);
+    }
+    void Pump()
+    {
+        server->NetworkUpdate();
+        for (NetworkManager* client : clients)
+            client->NetworkUpdate();
+    }
+};
+
+// One state pass of 1,000 views observing transforms (reliable, delta
+// compressed), a tenth of them moved since the last pass, to two clients.
+void ViewStatePass(benchmark::State& state)
+{
+    ServerWithClients peers;
+    std::vector<GameObject*> objects;
+    std::vector<NetworkView*> views;
+    std::vector<GameObject*> remote;
+    SetManagerInTable(kNetworkManagerIndex, peers.server);
+    for (int i = 0; i < kViews; ++i)
+    {
+        GameObject* gameObject = CreateGameObject("Viewed", "Transform", "NetworkView", nullptr);
+        auto* view = gameObject->QueryComponent<NetworkView>();
+        view->SetViewID(NetworkViewID{0, static_cast<uint32_t>(i + 1), NetworkViewID::kSceneType});
+        view->SetObserved(&gameObject->GetTransform());
+        objects.push_back(gameObject);
+        views.push_back(view);
+    }
+    // The clients hold the same views, so what arrives is applied.
+    for (NetworkManager* client : peers.clients)
+    {
+        SetManagerInTable(kNetworkManagerIndex, client);
+        for (int i = 0; i < kViews; ++i)
+        {
+            GameObject* gameObject = CreateGameObject("Remote", "Transform", "NetworkView", nullptr);
+            auto* view = gameObject->QueryComponent<NetworkView>();
+            view->SetViewID(NetworkViewID{0, static_cast<uint32_t>(i + 1), NetworkViewID::kSceneType});
+            view->SetObserved(&gameObject->GetTransform());
+            remote.push_back(gameObject);
+        }
+    }
+    SetManagerInTable(kNetworkManagerIndex, nullptr);
+    peers.server->RunStatePass(); // the initial states
+    float step = 0.0f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        peers.Pump();
+        step += 1.0f;
+        for (int i = 0; i < kViews; i += kMovingEvery)
+            objects[i]->GetTransform().SetLocalPosition(Vector3f(step, 0.5f * step, 0.0f));
+        state.ResumeTiming();
+        peers.server->RunStatePass();
+    }
+    for (GameObject* gameObject : objects)
+        DestroyObjectChecked(gameObject, true);
+    for (GameObject* gameObject : remote)
+        DestroyObjectChecked(gameObject, true);
+}
+
+// The same changed values (a view number and the transform's ten floats per
+// moved view) written into one raw ENet packet per client.
+void RawChangedValues(benchmark::State& state)
+{
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    ENetHost* server = enet_host_create(&address, 4, 2, 0, 0);
+    ENetAddress bound{};
+    enet_socket_get_address(server->socket, &bound);
+    ENetHost* clients[2] = {enet_host_create(&address, 2, 2, 0, 0), enet_host_create(&address, 2, 2, 0, 0)};
+    std::vector<ENetPeer*> toClients;
+    ENetEvent event;
+    for (ENetHost* client : clients)
+        enet_host_connect(client, &bound, 2, 0);
+    int connected = 0;
+    while (toClients.size() < 2 || connected < 2)
+    {
+        if (enet_host_service(server, &event, 0) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
+            toClients.push_back(event.peer);
+        for (ENetHost* client : clients)
+            if (enet_host_service(client, &event, 0) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
+                ++connected;
+    }
+    std::vector<Transform*> transforms;
+    for (int i = 0; i < kViews; ++i)
+        transforms.push_back(&CreateGameObject("Plain", "Transform", nullptr)->GetTransform());
+    std::vector<uint8_t> bytes;
+    float step = 0.0f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (ENetHost* client : clients)
+            while (enet_host_service(client, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    enet_packet_destroy(event.packet);
+        while (enet_host_service(server, &event, 0) > 0)
+        {
+        }
+        step += 1.0f;
+        for (int i = 0; i < kViews; i += kMovingEvery)
+            transforms[i]->SetLocalPosition(Vector3f(step, 0.5f * step, 0.0f));
+        state.ResumeTiming();
+        bytes.clear();
+        for (int i = 0; i < kViews; i += kMovingEvery)
+        {
+            const Transform& transform = *transforms[i];
+            const uint16_t number = static_cast<uint16_t>(i + 1);
+            const float values[10] = {transform.GetLocalPosition().x, transform.GetLocalPosition().y,
+                                      transform.GetLocalPosition().z, transform.GetLocalRotation().x,
+                                      transform.GetLocalRotation().y, transform.GetLocalRotation().z,
+                                      transform.GetLocalRotation().w, transform.GetLocalScale().x,
+                                      transform.GetLocalScale().y,    transform.GetLocalScale().z};
+            const auto* numberBytes = reinterpret_cast<const uint8_t*>(&number);
+            bytes.insert(bytes.end(), numberBytes, numberBytes + sizeof number);
+            const auto* valueBytes = reinterpret_cast<const uint8_t*>(values);
+            bytes.insert(bytes.end(), valueBytes, valueBytes + sizeof values);
+        }
+        for (ENetPeer* peer : toClients)
+            enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(server);
+    }
+    for (Transform* transform : transforms)
+        DestroyObjectChecked(transform->GetGameObjectPtr(), true);
+    enet_host_destroy(clients[0]);
+    enet_host_destroy(clients[1]);
+    enet_host_destroy(server);
+}
+
+BENCHMARK(RawChangedValues)->Name("StatePass1000Views/reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewStatePass)->Name("StatePass1000Views/views")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawEnetMessages)->Name("Messages10000/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(ManagerMessages)->Name("Messages10000/manager")->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyFields)->Name("MixedFields/reference");

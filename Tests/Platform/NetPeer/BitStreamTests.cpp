@@ -192,5 +192,18 @@ TEST(StringCompressor, LimitsCutOnWriteAndRefuseOnRead)
     EXPECT_FALSE(DecodeString(kept, kMaxCompressedText, cut));
     EXPECT_EQ(kept, "kept");
 }
+// Regression: resetting a stream that never wrote cleared null storage.
+TEST(BitStream, AFreshStreamResetsAndIsReusable)
+{
+    BitStream stream;
+    stream.Reset();
+    stream.Write(int32_t(7));
+    stream.Reset();
+    EXPECT_EQ(stream.GetNumberOfBitsUsed(), 0u);
+    stream.Write(true);
+    bool value = false;
+    EXPECT_TRUE(stream.Read(value));
+    EXPECT_TRUE(value);
+}
 } // namespace
 } // namespace Nuvra::Net

@@ -306,3 +306,44 @@ TEST_F(Peers, RemoteProcedureCallsAreDispatchedOnRequest)
 }
 } // namespace
 } // namespace Nuvra::Net
+
+namespace Nuvra::Net
+{
+namespace
+{
+TEST_F(Peers, HeldSendsLeaveOnlyAtTheLastRelease)
+{
+    Peer& server = Add(2);
+    Peer& client = Add(1);
+    const auto accepted = Connect(client, server);
+    ASSERT_TRUE(accepted);
+    const auto incoming = WaitFor(server, ID_NEW_INCOMING_CONNECTION);
+    ASSERT_TRUE(incoming);
+
+    // Only the client is pumped: nothing else flushes the server's queue.
+    auto clientGets = [&](uint8_t id, int milliseconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            while (Packet* packet = client.Receive())
+            {
+                const bool match = packet->data[0] == id;
+                client.DeallocatePacket(packet);
+                if (match)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    server.HoldFlush();
+    server.HoldFlush();
+    const uint8_t message[] = {200, 1, 2};
+    ASSERT_TRUE(server.Send(message, sizeof message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, incoming->from, false));
+    server.ReleaseFlush();
+    EXPECT_FALSE(clientGets(200, 150)) << "still held once";
+    server.ReleaseFlush();
+    EXPECT_TRUE(clientGets(200, 5000));
+}
+} // namespace
+} // namespace Nuvra::Net

@@ -7,6 +7,7 @@
 
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Objects/Component.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,15 @@ public:
 
 namespace Testing
 {
+// How many log entries are exactly the text.
+inline size_t CountLogged(const LogCapture& log, const std::string& text)
+{
+    size_t count = 0;
+    for (const auto& entry : log.Entries())
+        count += entry.m_Message == text ? 1 : 0;
+    return count;
+}
+
 // A component (stand-in of row MeshFilter) whose game object records the
 // script messages the network manager sends to every active game object.
 class NetworkMessageRecorder : public Component
