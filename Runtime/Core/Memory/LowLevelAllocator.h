@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace Nuvra
 {
@@ -13,5 +14,7 @@ struct LowLevelAllocator
     static void* Malloc(size_t size) { return std::malloc(size); }
     static void* Realloc(void* pointer, size_t size) { return std::realloc(pointer, size); }
     static void Free(void* pointer) { std::free(pointer); }
+    // What a block of Malloc really holds (at least what was asked for).
+    static size_t UsableSize(void* pointer) { return malloc_usable_size(pointer); }
 };
 } // namespace Nuvra

@@ -12,20 +12,6 @@ namespace Nuvra
 {
 namespace MembershipTreeDetail
 {
-constexpr int kRegionShift = 32;
-constexpr int kLevel1Shift = 25;
-constexpr int kLevel2Shift = 18;
-constexpr int kLevel3Shift = 13;
-constexpr int kWordShift = 9;
-constexpr int kBitShift = 4;
-
-inline uint32_t HighWord(uintptr_t address) { return static_cast<uint32_t>(static_cast<uint64_t>(address) >> kRegionShift); }
-inline int Level1Index(uintptr_t address) { return static_cast<int>((address >> kLevel1Shift) & 127); }
-inline int Level2Index(uintptr_t address) { return static_cast<int>((address >> kLevel2Shift) & 127); }
-inline int Level3Index(uintptr_t address) { return static_cast<int>((address >> kLevel3Shift) & 31); }
-inline int WordIndex(uintptr_t address) { return static_cast<int>((address >> kWordShift) & 15); }
-inline uint32_t BitMask(uintptr_t address) { return 1u << ((address >> kBitShift) & 31); }
-
 // count × elementSize zero-filled bytes from the system, refused when the
 // product overflows.
 template <class LLAllocator>
@@ -42,17 +28,6 @@ void* AllocateZeroed(size_t count, size_t elementSize)
     return memory;
 }
 } // namespace MembershipTreeDetail
-
-template <class LLAllocator>
-int PointerMembershipTree<LLAllocator>::StripeOf(const void* pointer)
-{
-    using namespace MembershipTreeDetail;
-    // One stripe per 32 MiB chunk, spread by a multiplicative hash: threads'
-    // arenas are 64 MiB apart, so their chunks land on different stripes.
-    const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-    const uint32_t key = HighWord(address) * 0x9E3779B1u + static_cast<uint32_t>(Level1Index(address)) * 0x85EBCA77u;
-    return static_cast<int>(key >> 28) & (kStripeCount - 1);
-}
 
 template <class LLAllocator>
 template <class Node>
@@ -237,19 +212,6 @@ void PointerMembershipTree<LLAllocator>::ReturnSpares(Spares& spares, std::atomi
     m_TopLock.Unlock();
 }
 
-template <class LLAllocator>
-void PointerMembershipTree<LLAllocator>::SetBit(Leaf& leaf, uintptr_t address)
-{
-    using namespace MembershipTreeDetail;
-    uint32_t& word = leaf.m_Words[WordIndex(address)];
-    const uint32_t mask = BitMask(address);
-    if ((word & mask) == 0)
-    {
-        word |= mask;
-        ++leaf.m_Count;
-    }
-}
-
 // A node Insert may need: made up front (from the system, else from the
 // caller's spare), linked by Take, and otherwise returned on destruction.
 template <class LLAllocator>
@@ -301,15 +263,10 @@ private:
 
 template <class LLAllocator>
 typename PointerMembershipTree<LLAllocator>::InsertResult
-PointerMembershipTree<LLAllocator>::Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares)
+PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares)
 {
     using namespace MembershipTreeDetail;
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-    if (Leaf* last = LastLeaf(address))
-    {
-        SetBit(*last, address);
-        return InsertResult::kInserted;
-    }
     const uint32_t highWord = HighWord(address);
     const int index1 = Level1Index(address);
     const int index2 = Level2Index(address);
@@ -383,7 +340,7 @@ PointerMembershipTree<LLAllocator>::Insert(const void* pointer, uint64_t& overhe
 }
 
 template <class LLAllocator>
-bool PointerMembershipTree<LLAllocator>::Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
+bool PointerMembershipTree<LLAllocator>::RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
 {
     using namespace MembershipTreeDetail;
     isRootEmptied = false;
@@ -391,19 +348,6 @@ bool PointerMembershipTree<LLAllocator>::Remove(const void* pointer, uint64_t& o
     if ((address & 15) != 0)
         return false;
     const uint32_t mask = BitMask(address);
-    if (Leaf* last = LastLeaf(address))
-    {
-        // The common case: the leaf keeps other pointers, nothing else changes.
-        uint32_t& word = last->m_Words[WordIndex(address)];
-        if ((word & mask) == 0)
-            return false;
-        if (last->m_Count > 1)
-        {
-            word &= ~mask;
-            --last->m_Count;
-            return true;
-        }
-    }
     Region* region = FindRegion(HighWord(address));
     if (region == nullptr)
         return false;

@@ -44,6 +44,23 @@
 
 namespace Nuvra
 {
+namespace MembershipTreeDetail
+{
+constexpr int kRegionShift = 32;
+constexpr int kLevel1Shift = 25;
+constexpr int kLevel2Shift = 18;
+constexpr int kLevel3Shift = 13;
+constexpr int kWordShift = 9;
+constexpr int kBitShift = 4;
+
+inline uint32_t HighWord(uintptr_t address) { return static_cast<uint32_t>(static_cast<uint64_t>(address) >> kRegionShift); }
+inline int Level1Index(uintptr_t address) { return static_cast<int>((address >> kLevel1Shift) & 127); }
+inline int Level2Index(uintptr_t address) { return static_cast<int>((address >> kLevel2Shift) & 127); }
+inline int Level3Index(uintptr_t address) { return static_cast<int>((address >> kLevel3Shift) & 31); }
+inline int WordIndex(uintptr_t address) { return static_cast<int>((address >> kWordShift) & 15); }
+inline uint32_t BitMask(uintptr_t address) { return 1u << ((address >> kBitShift) & 31); }
+} // namespace MembershipTreeDetail
+
 // A test-and-test-and-set lock for the short critical sections of the tree:
 // an uncontended acquire is one exchange on a line the owner already holds.
 // A waiter yields its time slice after a while, since the holder may be
@@ -107,17 +124,53 @@ public:
     PointerMembershipTree& operator=(const PointerMembershipTree&) = delete;
 
     // The stripe whose lock covers a pointer.
-    static int StripeOf(const void* pointer);
+    static int StripeOf(const void* pointer)
+    {
+        using namespace MembershipTreeDetail;
+        // One stripe per 32 MiB chunk, spread by a multiplicative hash: threads'
+        // arenas are 64 MiB apart, so their chunks land on different stripes.
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        const uint32_t key = HighWord(address) * 0x9E3779B1u + static_cast<uint32_t>(Level1Index(address)) * 0x85EBCA77u;
+        return static_cast<int>(key >> 28) & (kStripeCount - 1);
+    }
 
     // ---- with the pointer's stripe lock held --------------------------------
     // pointer must be 16-byte aligned. spares (may be null) stand in for nodes
     // the system refuses; the ones used are taken out of it.
-    InsertResult Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares);
+    // The stripe's last leaf answers most calls, inline; the rest walk the tree.
+    InsertResult Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares)
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        if (Leaf* last = LastLeaf(address))
+        {
+            SetBit(*last, address);
+            return InsertResult::kInserted;
+        }
+        return InsertWalking(pointer, overheadBytes, spares);
+    }
     // Clears the pointer's bit and frees the nodes that become empty; false
     // (and nothing changed) when the pointer is not in the tree. Sets
     // isRootEmptied when a root was left without children: the caller then
     // calls ReleaseEmptyRoots after unlocking.
-    bool Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied);
+    bool Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
+    {
+        using namespace MembershipTreeDetail;
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        Leaf* const last = (address & 15) == 0 ? LastLeaf(address) : nullptr;
+        // The common case: the leaf keeps other pointers, nothing else changes.
+        if (last != nullptr && last->m_Count > 1)
+        {
+            isRootEmptied = false;
+            uint32_t& word = last->m_Words[WordIndex(address)];
+            const uint32_t mask = BitMask(address);
+            if ((word & mask) == 0)
+                return false;
+            word &= ~mask;
+            --last->m_Count;
+            return true;
+        }
+        return RemoveWalking(pointer, overheadBytes, isRootEmptied);
+    }
     bool Contains(const void* pointer) const;
 
     // ---- with no lock held ----------------------------------------------------
@@ -179,13 +232,24 @@ private:
         std::atomic<ExtraRegionBlock*> m_Next{nullptr};
     };
 
+    InsertResult InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares);
+    bool RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied);
     Region* FindRegion(uint32_t highWord) const;
     // Under m_TopLock.
     Region* FreeRegionLocked(bool& isBeyondLimit);
     bool AddExtraBlockLocked(std::atomic<uint64_t>* sharedOverhead, uint64_t* overheadBytes);
     template <class Node>
     class Pending;
-    static void SetBit(Leaf& leaf, uintptr_t address);
+    static void SetBit(Leaf& leaf, uintptr_t address)
+    {
+        uint32_t& word = leaf.m_Words[MembershipTreeDetail::WordIndex(address)];
+        const uint32_t mask = MembershipTreeDetail::BitMask(address);
+        if ((word & mask) == 0)
+        {
+            word |= mask;
+            ++leaf.m_Count;
+        }
+    }
     template <class Node>
     static Node* NewNodeFromSystem();
     template <class Node>
