@@ -63,7 +63,13 @@ AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
         list.m_Taken = pool->PopAll();
     node = list.m_Taken;
     if (node != nullptr)
+    {
         list.m_Taken = node->Next();
+        // Records from the pool were last written on other threads: start
+        // moving the next one here while this one is filled in.
+        if (list.m_Taken != nullptr)
+            __builtin_prefetch(list.m_Taken, 1);
+    }
     return node;
 }
 
