@@ -11,6 +11,9 @@ namespace Nuvra
 {
 struct LowLevelAllocator
 {
+    // Allocators over this one may keep freed blocks for their own reuse
+    // instead of handing each back at once.
+    static constexpr bool kMayKeepFreedBlocks = true;
     static void* Malloc(size_t size) { return std::malloc(size); }
     static void* Realloc(void* pointer, size_t size) { return std::realloc(pointer, size); }
     static void Free(void* pointer) { std::free(pointer); }

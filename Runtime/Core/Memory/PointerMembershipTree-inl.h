@@ -46,6 +46,42 @@ void PointerMembershipTree<LLAllocator>::FreeNode(Node* node)
 }
 
 template <class LLAllocator>
+template <class Node>
+Node* PointerMembershipTree<LLAllocator>::NewNode(int stripe)
+{
+    if constexpr (kKeepsEmptiedNodes)
+    {
+        if (NodeList* kept = KeptNodesOf<Node>(m_Stripes[stripe]); kept != nullptr && kept->m_Count > 0)
+        {
+            void* const memory = kept->m_Head;
+            std::memcpy(&kept->m_Head, memory, sizeof(void*));
+            --kept->m_Count;
+            std::memset(memory, 0, sizeof(Node));
+            return new (memory) Node();
+        }
+    }
+    return NewNodeFromSystem<Node>();
+}
+
+template <class LLAllocator>
+template <class Node>
+void PointerMembershipTree<LLAllocator>::DiscardNode(int stripe, Node* node)
+{
+    if constexpr (kKeepsEmptiedNodes)
+    {
+        NodeList* const kept = KeptNodesOf<Node>(m_Stripes[stripe]);
+        if (kept != nullptr && kept->m_Count < kMaxKeptNodes<Node>)
+        {
+            std::memcpy(static_cast<void*>(node), &kept->m_Head, sizeof(void*));
+            kept->m_Head = node;
+            ++kept->m_Count;
+            return;
+        }
+    }
+    FreeNode(node);
+}
+
+template <class LLAllocator>
 template <class Callback>
 void PointerMembershipTree<LLAllocator>::ForEachRegion(Callback callback)
 {
@@ -74,6 +110,19 @@ PointerMembershipTree<LLAllocator>::~PointerMembershipTree()
     FreeNode(m_KeptSpares.m_Level2);
     FreeNode(m_KeptSpares.m_Level3);
     FreeNode(m_KeptSpares.m_Leaf);
+    for (Stripe& stripe : m_Stripes)
+    {
+        for (NodeList* kept : {&stripe.m_KeptLeaves, &stripe.m_KeptLevel3, &stripe.m_KeptLevel2})
+        {
+            while (kept->m_Count > 0)
+            {
+                void* const memory = kept->m_Head;
+                std::memcpy(&kept->m_Head, memory, sizeof(void*));
+                --kept->m_Count;
+                LLAllocator::Free(memory);
+            }
+        }
+    }
 }
 
 template <class LLAllocator>
@@ -219,11 +268,11 @@ template <class Node>
 class PointerMembershipTree<LLAllocator>::Pending
 {
 public:
-    Pending(bool isNeeded, Node*& spare) : m_Spare(spare)
+    Pending(PointerMembershipTree& tree, int stripe, bool isNeeded, Node*& spare) : m_Spare(spare)
     {
         if (!isNeeded)
             return;
-        m_Node = NewNodeFromSystem<Node>();
+        m_Node = tree.template NewNode<Node>(stripe);
         if (m_Node == nullptr && spare != nullptr)
         {
             m_Node = spare;
@@ -284,10 +333,11 @@ PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t&
     // counted when it is linked. Unused nodes go back where they came from.
     Spares none;
     Spares& from = spares != nullptr ? *spares : none;
-    Pending<Level1> newRoot(root == nullptr, from.m_Level1);
-    Pending<Level2> newLevel2(level2 == nullptr, from.m_Level2);
-    Pending<Level3> newLevel3(level3 == nullptr, from.m_Level3);
-    Pending<Leaf> newLeaf(leaf == nullptr, from.m_Leaf);
+    const int stripe = StripeOf(pointer);
+    Pending<Level1> newRoot(*this, stripe, root == nullptr, from.m_Level1);
+    Pending<Level2> newLevel2(*this, stripe, level2 == nullptr, from.m_Level2);
+    Pending<Level3> newLevel3(*this, stripe, level3 == nullptr, from.m_Level3);
+    Pending<Leaf> newLeaf(*this, stripe, leaf == nullptr, from.m_Leaf);
     if (!newRoot.IsReady() || !newLevel2.IsReady() || !newLevel3.IsReady() || !newLeaf.IsReady())
         return InsertResult::kFailed;
 
@@ -368,20 +418,21 @@ bool PointerMembershipTree<LLAllocator>::RemoveWalking(const void* pointer, uint
         return true;
     }
     // Each emptied node leaves its parent one child short.
+    const int stripe = StripeOf(pointer);
     level3->m_Children[Level3Index(address)] = nullptr;
-    FreeNode(leaf);
+    DiscardNode(stripe, leaf);
     overheadBytes -= sizeof(Leaf);
     if (LastLeaf(address) == leaf)
         RememberLeaf(address, nullptr);
     if (--level3->m_Count != 0)
         return true;
     level2->m_Children[Level2Index(address)] = nullptr;
-    FreeNode(level3);
+    DiscardNode(stripe, level3);
     overheadBytes -= sizeof(Level3);
     if (--level2->m_Count != 0)
         return true;
     root->m_Children[Level1Index(address)] = nullptr;
-    FreeNode(level2);
+    DiscardNode(stripe, level2);
     overheadBytes -= sizeof(Level2);
     // The root itself may be read by other stripes: it goes in ReleaseEmptyRoots.
     isRootEmptied = root->m_ChildCount.fetch_sub(1, std::memory_order_relaxed) == 1;

@@ -38,6 +38,7 @@
 #include "Runtime/Core/Threads/SpinWait.h"
 
 #include <atomic>
+#include <type_traits>
 #include <cstddef>
 #include <cstdint>
 #include <sched.h>
@@ -258,26 +259,67 @@ private:
     template <class Callback>
     void ForEachRegion(Callback callback);
 
-    // The lock of a stripe and, under it, the stripe's last leaf (the
-    // address bits above the leaf's 8 KiB, and the leaf; null when none).
+    // Emptied nodes a stripe keeps for its next inserts instead of handing
+    // them back to the system, over a system allocator that allows it
+    // (LLAllocator::kMayKeepFreedBlocks): a chunk whose pointers come and go
+    // in waves would otherwise free and remake the same nodes every time. A
+    // kept node is out of the tree and out of the overhead figure.
+    static constexpr bool kKeepsEmptiedNodes = requires { LLAllocator::kMayKeepFreedBlocks; };
+    struct NodeList
+    {
+        void* m_Head = nullptr;
+        int m_Count = 0;
+    };
+    template <class Node>
+    static constexpr int kMaxKeptNodes = std::is_same_v<Node, Leaf> ? 64 : std::is_same_v<Node, Level3> ? 8 : 2;
+
+    // The lock of a stripe and, under it, the leaves the stripe used last
+    // (the address bits above a leaf's 8 KiB, and the leaf; null when none),
+    // one per slot by the low bits of that key, and the kept nodes.
+    static constexpr int kRecentLeafCount = 4;
     struct alignas(64) Stripe
     {
         MembershipSpinLock m_Lock;
-        uintptr_t m_LastLeafKey = 0;
-        Leaf* m_LastLeaf = nullptr;
+        uintptr_t m_RecentLeafKeys[kRecentLeafCount] = {};
+        Leaf* m_RecentLeaves[kRecentLeafCount] = {};
+        NodeList m_KeptLeaves;
+        NodeList m_KeptLevel3;
+        NodeList m_KeptLevel2;
     };
     static uintptr_t LeafKey(uintptr_t address) { return address >> 13; }
+    static int RecentSlot(uintptr_t key) { return static_cast<int>(key & (kRecentLeafCount - 1)); }
     Leaf* LastLeaf(uintptr_t address) const
     {
         const Stripe& stripe = m_Stripes[StripeOf(reinterpret_cast<const void*>(address))];
-        return stripe.m_LastLeafKey == LeafKey(address) ? stripe.m_LastLeaf : nullptr;
+        const uintptr_t key = LeafKey(address);
+        const int slot = RecentSlot(key);
+        return stripe.m_RecentLeafKeys[slot] == key ? stripe.m_RecentLeaves[slot] : nullptr;
     }
     void RememberLeaf(uintptr_t address, Leaf* leaf) const
     {
         Stripe& stripe = m_Stripes[StripeOf(reinterpret_cast<const void*>(address))];
-        stripe.m_LastLeafKey = LeafKey(address);
-        stripe.m_LastLeaf = leaf;
+        const uintptr_t key = LeafKey(address);
+        stripe.m_RecentLeafKeys[RecentSlot(key)] = key;
+        stripe.m_RecentLeaves[RecentSlot(key)] = leaf;
     }
+    template <class Node>
+    static NodeList* KeptNodesOf(Stripe& stripe)
+    {
+        if constexpr (std::is_same_v<Node, Leaf>)
+            return &stripe.m_KeptLeaves;
+        else if constexpr (std::is_same_v<Node, Level3>)
+            return &stripe.m_KeptLevel3;
+        else if constexpr (std::is_same_v<Node, Level2>)
+            return &stripe.m_KeptLevel2;
+        else
+            return nullptr;
+    }
+    // Under the stripe lock: a zeroed node, kept or new; null when the system refuses.
+    template <class Node>
+    Node* NewNode(int stripe);
+    // Under the stripe lock: an emptied node is kept or freed.
+    template <class Node>
+    void DiscardNode(int stripe, Node* node);
 
     mutable Stripe m_Stripes[kStripeCount];
     MembershipSpinLock m_TopLock;

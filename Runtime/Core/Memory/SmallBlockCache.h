@@ -14,7 +14,8 @@
 // Blocks are sorted by what the system says they hold (its usable size), in
 // classes 16 bytes apart, so a block serves any request of its class or
 // below whatever size and alignment first asked for it. The cache works only
-// over a system allocator that can tell a block's usable size
+// over a system allocator that allows keeping its blocks
+// (LLAllocator::kMayKeepFreedBlocks) and can tell a block's usable size
 // (LLAllocator::UsableSize); over any other Take and Keep always refuse.
 //
 // Threads: each thread touches only its own lists (by GetThreadCacheIndex),
@@ -42,7 +43,8 @@ template <class LLAllocator>
 class SmallBlockCache
 {
 public:
-    static constexpr bool kIsEnabled = requires(void* block) { LLAllocator::UsableSize(block); };
+    static constexpr bool kIsEnabled =
+        requires(void* block) { LLAllocator::kMayKeepFreedBlocks, LLAllocator::UsableSize(block); };
     // Class c holds blocks of at least 16c + 8 usable bytes, the sizes the
     // system's own small chunks come in; the last class ends a little above 4 KiB.
     static constexpr int kClassCount = 264;

@@ -373,6 +373,8 @@ TEST(NuvraDefaultAllocatorCache, ReusedBlocksKeepOwnershipAndFiguresExact)
         }
         blocks.clear();
         EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        // Tree nodes emptied on the way are out of the figure, kept or not.
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
     }
     // The thread's kept blocks go back to the system; later requests still work.
     allocator.ThreadCleanup();
