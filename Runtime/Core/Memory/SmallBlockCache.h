@@ -70,12 +70,12 @@ public:
         if (index < 0)
             return nullptr;
         Lists* const lists = m_Threads[index];
-        if (lists == nullptr || lists->m_Counts[blockClass] == 0)
+        if (lists == nullptr || lists->m_Classes[blockClass].m_Count == 0)
             return nullptr;
-        void* const block = lists->m_Heads[blockClass];
+        void* const block = lists->m_Classes[blockClass].m_Head;
         NUVRA_UNPOISON_CACHED_BLOCK(block, ClassBytes(static_cast<int>(blockClass)));
-        std::memcpy(&lists->m_Heads[blockClass], block, sizeof(void*));
-        --lists->m_Counts[blockClass];
+        std::memcpy(&lists->m_Classes[blockClass].m_Head, block, sizeof(void*));
+        --lists->m_Classes[blockClass].m_Count;
         lists->m_Bytes -= ClassBytes(static_cast<int>(blockClass));
         return block;
     }
@@ -101,12 +101,12 @@ public:
             if (lists == nullptr && (lists = CreateLists(index)) == nullptr)
                 return false;
             const size_t bytes = ClassBytes(static_cast<int>(blockClass));
-            if (lists->m_Counts[blockClass] >= kMaxBlocksPerClass || lists->m_Bytes + bytes > kMaxBytesPerThread)
+            if (lists->m_Classes[blockClass].m_Count >= kMaxBlocksPerClass || lists->m_Bytes + bytes > kMaxBytesPerThread)
                 return false;
-            std::memcpy(block, &lists->m_Heads[blockClass], sizeof(void*));
+            std::memcpy(block, &lists->m_Classes[blockClass].m_Head, sizeof(void*));
             NUVRA_POISON_CACHED_BLOCK(static_cast<char*>(block) + sizeof(void*), bytes - sizeof(void*));
-            lists->m_Heads[blockClass] = block;
-            ++lists->m_Counts[blockClass];
+            lists->m_Classes[blockClass].m_Head = block;
+            ++lists->m_Classes[blockClass].m_Count;
             lists->m_Bytes += bytes;
             return true;
         }
@@ -128,11 +128,16 @@ public:
     }
 
 private:
+    // Head and count side by side: one cache line per class touched.
+    struct ClassList
+    {
+        void* m_Head;
+        uint32_t m_Count;
+    };
     struct Lists
     {
-        void* m_Heads[kClassCount];
-        uint16_t m_Counts[kClassCount];
         size_t m_Bytes;
+        ClassList m_Classes[kClassCount];
     };
 
     Lists* CreateLists(int index)
@@ -152,8 +157,8 @@ private:
             return;
         for (int blockClass = 0; blockClass < kClassCount; ++blockClass)
         {
-            void* block = lists->m_Heads[blockClass];
-            for (uint32_t count = lists->m_Counts[blockClass]; count > 0; --count)
+            void* block = lists->m_Classes[blockClass].m_Head;
+            for (uint32_t count = lists->m_Classes[blockClass].m_Count; count > 0; --count)
             {
                 NUVRA_UNPOISON_CACHED_BLOCK(block, sizeof(void*));
                 void* next;
