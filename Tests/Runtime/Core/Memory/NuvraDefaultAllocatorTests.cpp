@@ -320,8 +320,19 @@ TEST_F(NuvraDefaultAllocatorTest, PeakIsTheTotalAcrossAddressChunks)
 
 // A freed block kept by the thread for reuse must look freed in every answer,
 // and a reused one must look like any fresh allocation.
+bool IsRegionLimitReported(const LogCapture& log)
+{
+    for (const LogCapture::Entry& entry : log.Entries())
+    {
+        if (entry.m_Message == "Using memoryadresses from more that 16GB of memory")
+            return true;
+    }
+    return false;
+}
+
 TEST(NuvraDefaultAllocatorCache, ReusedBlocksKeepOwnershipAndFiguresExact)
 {
+    LogCapture log;
     RealDefault allocator("cache");
     char* first = static_cast<char*>(allocator.Allocate(40, 16));
     ASSERT_NE(first, nullptr);
@@ -357,6 +368,7 @@ TEST(NuvraDefaultAllocatorCache, ReusedBlocksKeepOwnershipAndFiguresExact)
     // Many blocks of many sizes, freed in one go and allocated again: every
     // pointer is distinct and owned exactly while live.
     std::vector<char*> blocks;
+    size_t overheadWhenEmpty = 0;
     for (int round = 0; round < 2; ++round)
     {
         for (size_t size = 1; size <= 5000; size += 37)
@@ -374,7 +386,17 @@ TEST(NuvraDefaultAllocatorCache, ReusedBlocksKeepOwnershipAndFiguresExact)
         blocks.clear();
         EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
         // Tree nodes emptied on the way are out of the figure, kept or not.
-        EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+        // Only region blocks beyond the built-in five (a heap spread as wide
+        // as a sanitizer's) stay counted, and they are made once.
+        if (round == 0)
+        {
+            overheadWhenEmpty = allocator.GetAllocatorOverhead();
+            if (!IsRegionLimitReported(log))
+            {
+                EXPECT_EQ(overheadWhenEmpty, 0u);
+            }
+        }
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), overheadWhenEmpty);
     }
     // The thread's kept blocks go back to the system; later requests still work.
     allocator.ThreadCleanup();
