@@ -1,6 +1,7 @@
-// The job system against oneTBB, measured side by side. Pairs:
-//   ForEach1MFloats/Nuvra   vs ForEach1MFloats/TBB_parallel_for  (and a serial loop)
-//   EmptyJobs10k/Nuvra_*    vs EmptyJobs10k/TBB_task_group
+// The job system against oneTBB, measured side by side; the program prints
+// each case's ratio to its reference after the table:
+//   ForEach1MFloats/Nuvra        vs ForEach1MFloats/TBB_parallel_for  (and a serial loop)
+//   EmptyJobs10k/Nuvra_*         vs EmptyJobs10k/TBB_task_group
 // The job system runs processors - 1 workers plus the waiting main thread;
 // oneTBB uses its default arena (one thread per processor); both count the
 // processors the process may run on.
@@ -10,6 +11,7 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Platform/Linux/PlatformServices.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "bench/Support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <tbb/blocked_range.h>
@@ -145,27 +147,41 @@ void EmptyJobs10k_TBB_task_group(benchmark::State& state)
         group.wait();
     }
 }
-} // namespace
 
-BENCHMARK(ForEach1MFloats_Serial)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(ForEach1MFloats_Nuvra)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(ForEach1MFloats_TBB_parallel_for)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EmptyJobs10k_Nuvra_OneGroup)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EmptyJobs10k_Nuvra_Batched)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EmptyJobs10k_Nuvra_ScheduleJob)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EmptyJobs10k_TBB_task_group)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void RegisterBenchmarks()
+{
+    struct Case
+    {
+        const char* m_Name;
+        void (*m_Function)(benchmark::State&);
+    };
+    const Case cases[] = {
+        {"ForEach1MFloats/Serial", ForEach1MFloats_Serial},
+        {"ForEach1MFloats/Nuvra", ForEach1MFloats_Nuvra},
+        {"ForEach1MFloats/TBB_parallel_for", ForEach1MFloats_TBB_parallel_for},
+        {"EmptyJobs10k/Nuvra_OneGroup", EmptyJobs10k_Nuvra_OneGroup},
+        {"EmptyJobs10k/Nuvra_Batched", EmptyJobs10k_Nuvra_Batched},
+        {"EmptyJobs10k/Nuvra_ScheduleJob", EmptyJobs10k_Nuvra_ScheduleJob},
+        {"EmptyJobs10k/TBB_task_group", EmptyJobs10k_TBB_task_group},
+    };
+    // Wall-clock time: the work happens on other threads.
+    for (const Case& benchmarkCase : cases)
+        benchmark::RegisterBenchmark(benchmarkCase.m_Name, benchmarkCase.m_Function)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     Nuvra::RuntimeInitialize(argc, argv);
     // Like oneTBB, the pool is sized by the processors this process may run
     // on, so a run under taskset compares like with like.
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread",
                           Nuvra::CalculateJobQueueWorkerCount(-1, Nuvra::GetProcessorCount()));
-    benchmark::RunSpecifiedBenchmarks();
+    RegisterBenchmarks();
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"TBB_parallel_for", "TBB_task_group"});
     Nuvra::DestroyJobQueue();
-    benchmark::Shutdown();
     Nuvra::RuntimeCleanup();
-    return 0;
+    return result;
 }

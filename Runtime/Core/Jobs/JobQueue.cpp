@@ -63,7 +63,13 @@ AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
         list.m_Taken = pool->PopAll();
     node = list.m_Taken;
     if (node != nullptr)
+    {
         list.m_Taken = node->Next();
+        // Records from the pool were last written on other threads: start
+        // moving the next one here while this one is filled in.
+        if (list.m_Taken != nullptr)
+            __builtin_prefetch(list.m_Taken, 1);
+    }
     return node;
 }
 
@@ -322,7 +328,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     // complete and be recycled at any moment.
     const JobFence fence{group, FenceVersion(version + 2)};
 
-    m_PendingJobs.fetch_add(jobs, std::memory_order_seq_cst);
+    m_SubmittedJobs.fetch_add(jobs, std::memory_order_seq_cst);
     if ((flags & kJobScheduleReleaseImmediately) != 0)
     {
         group->m_State.Store(nullptr, version + 1);
@@ -343,19 +349,28 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
 
 void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount)
 {
-    m_PendingJobs.fetch_add(jobCount, std::memory_order_seq_cst);
+    m_SubmittedJobs.fetch_add(jobCount, std::memory_order_seq_cst);
     m_GroupQueue->EnqueueAll(first, last);
     m_WorkerSemaphore->Release(WakeCount(jobCount));
 }
 
 void JobQueue::WakeIdleWorkers(int32_t jobs)
 {
-    // Read with a read-modify-write after the work is published: a spinning
-    // worker stops spinning with one too (RunWorker), so the two are ordered.
-    // Either our update comes first and the worker's later look at the queues
-    // sees the work (it acquires what we released), or its decrement comes
-    // first and we see it is no longer watching and wake a sleeper.
-    const int32_t spinning = m_SpinningWorkers.fetch_add(0, std::memory_order_acq_rel);
+    // The work is published; a full fence, then the count. A worker that
+    // stops watching lowers the count and then, after a full fence of its
+    // own, looks at the queues once more (RunWorker). Of two sequentially
+    // consistent fences one comes first: either our count read sees its
+    // decrement and we wake a sleeper, or its look at the queues sees our
+    // work. A fence costs this thread nothing on the shared line, where a
+    // read-modify-write would wait for the line every idle worker writes.
+#if NUVRA_THREAD_SANITIZER
+    // The sanitizer does not model fences: there the read is a
+    // read-modify-write, ordered with the worker's own on the same count.
+    const int32_t spinning = m_SpinningWorkers.fetch_add(0, std::memory_order_seq_cst);
+#else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const int32_t spinning = m_SpinningWorkers.load(std::memory_order_relaxed);
+#endif
     const int32_t shortfall = WakeCount(jobs) - spinning;
     if (shortfall > 0)
         m_WorkerSemaphore->Release(shortfall);
@@ -472,7 +487,7 @@ void JobQueue::AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* depen
 
 bool JobQueue::ExecuteJob(JobInfo* job, uint64_t completionVersion, uint32_t decrement)
 {
-    m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst);
+    m_StartedJobs.fetch_add(1, std::memory_order_seq_cst);
     JobGroup* const group = job->m_Group;
     if (group->m_Dependency != nullptr)
         WaitForGroup(group->m_Dependency, group->m_DependencyVersion);
@@ -596,11 +611,16 @@ void JobQueue::RunWorker()
                 hasWork = HasQueuedWork() || m_Quit.load(std::memory_order_relaxed) == 1;
             }
         }
-        // acq_rel: pairs with the read-modify-write in WakeIdleWorkers (see there).
-        m_SpinningWorkers.fetch_sub(1, std::memory_order_acq_rel);
+        // Pairs with the fence in WakeIdleWorkers (see there).
+#if NUVRA_THREAD_SANITIZER
+        m_SpinningWorkers.fetch_sub(1, std::memory_order_seq_cst);
+#else
+        m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
         if (hasWork || HasQueuedWork())
             continue;
-        if (m_PendingJobs.load(std::memory_order_seq_cst) < m_AwakeWorkers.load(std::memory_order_seq_cst))
+        if (PendingJobs() < m_AwakeWorkers.load(std::memory_order_seq_cst))
         {
             m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
             m_WorkerSemaphore->Wait();

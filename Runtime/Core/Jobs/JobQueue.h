@@ -129,12 +129,24 @@ private:
     int m_WorkerCount = 0;
     Thread* m_Workers = nullptr;
     WorkerSemaphore* m_WorkerSemaphore = nullptr;
-    // Jobs submitted and not yet started; workers sleep only while there
-    // are fewer of them than awake workers.
-    std::atomic<int32_t> m_PendingJobs{0};
-    std::atomic<int32_t> m_AwakeWorkers{0};
-    // Idle workers watching the queues before they sleep.
-    std::atomic<int32_t> m_SpinningWorkers{0};
+    // Jobs submitted and not yet started (PendingJobs); workers sleep only
+    // while there are fewer of them than awake workers. Kept as two running
+    // totals on lines of their own: schedulers write only the first and
+    // workers only the second, so a schedule never waits for a line that
+    // every finishing job writes. Both wrap; only their difference is read.
+    alignas(64) std::atomic<int32_t> m_SubmittedJobs{0};
+    alignas(64) std::atomic<int32_t> m_StartedJobs{0};
+    int32_t PendingJobs() const
+    {
+        // Submitted first: a start counted after that read only makes the
+        // figure smaller by a job that is no longer pending anyway.
+        const uint32_t submitted = static_cast<uint32_t>(m_SubmittedJobs.load(std::memory_order_seq_cst));
+        return static_cast<int32_t>(submitted - static_cast<uint32_t>(m_StartedJobs.load(std::memory_order_seq_cst)));
+    }
+    // Idle workers watching the queues before they sleep; read by every
+    // schedule, written only when a worker starts or stops watching.
+    alignas(64) std::atomic<int32_t> m_SpinningWorkers{0};
+    alignas(64) std::atomic<int32_t> m_AwakeWorkers{0};
     std::atomic<int32_t> m_Quit{0};
     const char* m_Name;
     const char* m_ThreadName;

@@ -211,7 +211,15 @@ BaseAllocator* MemoryManager::GetAllocator(MemLabel label)
     return nullptr;
 }
 
-BaseAllocator* MemoryManager::GetAllocatorOrDefault(MemLabel label)
+inline BaseAllocator* MemoryManager::GetAllocatorOrDefault(MemLabel label)
+{
+    // Named labels are the common case; the rest (custom slots, reports) stays out of line.
+    if (static_cast<uint32_t>(label) < static_cast<uint32_t>(kMemLabelCount))
+        return m_LabelTable[label];
+    return GetOtherAllocatorOrDefault(label);
+}
+
+BaseAllocator* MemoryManager::GetOtherAllocatorOrDefault(MemLabel label)
 {
     if (BaseAllocator* allocator = GetAllocator(label))
         return allocator;
@@ -540,14 +548,17 @@ void FailNextAllocationsOnThisThread(MemLabel label, int count)
     t_FailuresLeft = count;
 }
 
-void* LabelledAlloc(size_t size, int alignment, MemLabel label, uint32_t options, const char* file, int line)
+// The entry points are flattened: the manager's routing is inlined into each,
+// so a request costs one call before it reaches its allocator.
+__attribute__((flatten)) void* LabelledAlloc(size_t size, int alignment, MemLabel label, uint32_t options,
+                                             const char* file, int line)
 {
     if (TakeRequestedFailure(label))
         return FailAsOutOfMemory(size, alignment, label, options, file, line);
     return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
 }
 
-void* LabelledNew(size_t size, MemLabel label, int alignment, const char* file, int line)
+__attribute__((flatten)) void* LabelledNew(size_t size, MemLabel label, int alignment, const char* file, int line)
 {
     if (TakeRequestedFailure(label))
         return FailAsOutOfMemory(size, alignment, label, 0, file, line);
@@ -560,12 +571,12 @@ void* LabelledRealloc(void* pointer, size_t size, int alignment, MemLabel label,
     return GetMemoryManager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
-void LabelledFree(void* pointer, MemLabel label)
+__attribute__((flatten)) void LabelledFree(void* pointer, MemLabel label)
 {
     GetMemoryManager().Deallocate(pointer, label);
 }
 
-void LabelledFreeNoThrow(void* pointer, MemLabel label) noexcept
+__attribute__((flatten)) void LabelledFreeNoThrow(void* pointer, MemLabel label) noexcept
 {
     GetMemoryManager().Deallocate(pointer, label);
 }

@@ -137,6 +137,7 @@ private:
     void InitializeAllocatorSet();
     void RegisterAllocator(BaseAllocator* allocator);
     BaseAllocator* GetAllocatorOrDefault(MemLabel label);
+    BaseAllocator* GetOtherAllocatorOrDefault(MemLabel label);
     void* ReallocateByMoving(void* pointer, size_t size, int alignment, MemLabel label, uint32_t options,
                              const char* file, int line);
     void* ReallocateWhileNotInitialized(void* pointer, size_t size, int alignment);

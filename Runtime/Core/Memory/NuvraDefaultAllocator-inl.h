@@ -120,13 +120,34 @@ void NuvraDefaultAllocator<LLAllocator>::ReportRegionLimit()
 }
 
 template <class LLAllocator>
+void* NuvraDefaultAllocator<LLAllocator>::TakeSystemBlock(size_t bytes)
+{
+    if (void* block = m_Cache.Take(bytes))
+        return block;
+    return LLAllocator::Malloc(bytes);
+}
+
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::ReleaseSystemBlock(void* block)
+{
+    if (!m_Cache.Keep(block))
+        LLAllocator::Free(block);
+}
+
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::ThreadCleanup()
+{
+    m_Cache.ReleaseThisThread();
+}
+
+template <class LLAllocator>
 void* NuvraDefaultAllocator<LLAllocator>::Allocate(size_t size, int alignment)
 {
     const size_t effectiveAlignment = PaddedHeaderLayout::EffectiveAlignment(alignment);
     size_t blockBytes;
     if (!PaddedHeaderLayout::SystemBlockBytes(size, effectiveAlignment, blockBytes))
         return nullptr;
-    void* block = LLAllocator::Malloc(blockBytes);
+    void* block = TakeSystemBlock(blockBytes);
     if (block == nullptr)
         return nullptr;
     void* user = PaddedHeaderLayout::Write(block, size, effectiveAlignment);
@@ -240,7 +261,7 @@ bool NuvraDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
     m_Tree.UnlockStripe(stripe);
     if (!isOwn)
         return false;
-    LLAllocator::Free(PaddedHeaderLayout::BlockStart(pointer));
+    ReleaseSystemBlock(PaddedHeaderLayout::BlockStart(pointer));
     if (isRootEmptied)
         m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
     return true;

@@ -22,10 +22,16 @@
 // gives each thread its own arena) so never write a common cache line. The
 // figures are exact whenever no other thread is in the middle of a call; the
 // peak is raised exactly then too (see RaisePeak).
+//
+// Small system blocks that are freed go to a per-thread cache
+// (SmallBlockCache) after they leave the tree and the figures, and the
+// thread's next requests take them from there; the system sees fewer calls,
+// callers see no difference.
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
 #include "Runtime/Core/Memory/PointerMembershipTree.h"
+#include "Runtime/Core/Memory/SmallBlockCache.h"
 
 #include <atomic>
 #include <cstddef>
@@ -68,7 +74,14 @@ inline void* Write(void* block, size_t size, size_t alignment)
     const uintptr_t start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t user = (start + kHeaderBytes + alignment - 1) & ~uintptr_t(alignment - 1);
     const size_t padding = user - kHeaderBytes - start;
-    if (padding > 0)
+    if (padding == 8)
+    {
+        // The usual case (the system aligns to 16): fill and length in one store.
+        const uint64_t fillAndLength = 0xAAAAAAAAull | (uint64_t(8) << 32);
+        static_assert(kPaddingFill == 0xAA && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+        std::memcpy(block, &fillAndLength, sizeof(fillAndLength));
+    }
+    else if (padding > 0)
     {
         std::memset(block, kPaddingFill, padding);
         const uint32_t paddingValue = static_cast<uint32_t>(padding);
@@ -124,6 +137,8 @@ public:
     size_t GetPeakAllocatedMemorySize() const override;
     size_t GetAllocatorOverhead() const override;
     int GetNumberOfAllocations() const override;
+    // The calling thread's cached blocks go back to the system.
+    void ThreadCleanup() override;
 
     // Statistics figures per allocation, whatever the alignment.
     static constexpr uint64_t kOverheadPerAllocation = 23;
@@ -147,10 +162,10 @@ private:
     };
 
     // Under the stripe lock of user. False when the tree could not take it.
-    bool RegisterLocked(int stripe, const void* user, size_t size, typename Tree::Spares* spares, bool& isReportDue);
+    inline __attribute__((always_inline)) bool RegisterLocked(int stripe, const void* user, size_t size, typename Tree::Spares* spares, bool& isReportDue);
     // Under the stripe lock; false when the pointer is not this allocator's.
-    bool UnregisterLocked(int stripe, const void* user, bool& isRootEmptied);
-    void CountRemovalLocked(int stripe, uint64_t size, uint64_t nodeBytes);
+    inline __attribute__((always_inline)) bool UnregisterLocked(int stripe, const void* user, bool& isRootEmptied);
+    inline __attribute__((always_inline)) void CountRemovalLocked(int stripe, uint64_t size, uint64_t nodeBytes);
     void RaisePeakLocked(int stripe);
     void ReportRegionLimit();
     static void Add(std::atomic<uint64_t>& figure, uint64_t delta)
@@ -158,7 +173,12 @@ private:
         figure.store(figure.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
     }
 
+    // Takes a system block of at least bytes: a cached one, else the system's.
+    inline __attribute__((always_inline)) void* TakeSystemBlock(size_t bytes);
+    inline __attribute__((always_inline)) void ReleaseSystemBlock(void* block);
+
     Tree m_Tree;
+    SmallBlockCache<LLAllocator> m_Cache;
     StripeFigures m_Figures[kStripeCount];
     // Node bytes made or freed outside a stripe (roots released, spares).
     std::atomic<uint64_t> m_SharedOverhead{0};

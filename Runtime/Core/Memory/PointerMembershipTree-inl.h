@@ -12,20 +12,6 @@ namespace Nuvra
 {
 namespace MembershipTreeDetail
 {
-constexpr int kRegionShift = 32;
-constexpr int kLevel1Shift = 25;
-constexpr int kLevel2Shift = 18;
-constexpr int kLevel3Shift = 13;
-constexpr int kWordShift = 9;
-constexpr int kBitShift = 4;
-
-inline uint32_t HighWord(uintptr_t address) { return static_cast<uint32_t>(static_cast<uint64_t>(address) >> kRegionShift); }
-inline int Level1Index(uintptr_t address) { return static_cast<int>((address >> kLevel1Shift) & 127); }
-inline int Level2Index(uintptr_t address) { return static_cast<int>((address >> kLevel2Shift) & 127); }
-inline int Level3Index(uintptr_t address) { return static_cast<int>((address >> kLevel3Shift) & 31); }
-inline int WordIndex(uintptr_t address) { return static_cast<int>((address >> kWordShift) & 15); }
-inline uint32_t BitMask(uintptr_t address) { return 1u << ((address >> kBitShift) & 31); }
-
 // count × elementSize zero-filled bytes from the system, refused when the
 // product overflows.
 template <class LLAllocator>
@@ -44,17 +30,6 @@ void* AllocateZeroed(size_t count, size_t elementSize)
 } // namespace MembershipTreeDetail
 
 template <class LLAllocator>
-int PointerMembershipTree<LLAllocator>::StripeOf(const void* pointer)
-{
-    using namespace MembershipTreeDetail;
-    // One stripe per 32 MiB chunk, spread by a multiplicative hash: threads'
-    // arenas are 64 MiB apart, so their chunks land on different stripes.
-    const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-    const uint32_t key = HighWord(address) * 0x9E3779B1u + static_cast<uint32_t>(Level1Index(address)) * 0x85EBCA77u;
-    return static_cast<int>(key >> 28) & (kStripeCount - 1);
-}
-
-template <class LLAllocator>
 template <class Node>
 Node* PointerMembershipTree<LLAllocator>::NewNodeFromSystem()
 {
@@ -68,6 +43,42 @@ void PointerMembershipTree<LLAllocator>::FreeNode(Node* node)
 {
     if (node != nullptr)
         LLAllocator::Free(node);
+}
+
+template <class LLAllocator>
+template <class Node>
+Node* PointerMembershipTree<LLAllocator>::NewNode(int stripe)
+{
+    if constexpr (kKeepsEmptiedNodes)
+    {
+        if (NodeList* kept = KeptNodesOf<Node>(m_Stripes[stripe]); kept != nullptr && kept->m_Count > 0)
+        {
+            void* const memory = kept->m_Head;
+            std::memcpy(&kept->m_Head, memory, sizeof(void*));
+            --kept->m_Count;
+            std::memset(memory, 0, sizeof(Node));
+            return new (memory) Node();
+        }
+    }
+    return NewNodeFromSystem<Node>();
+}
+
+template <class LLAllocator>
+template <class Node>
+void PointerMembershipTree<LLAllocator>::DiscardNode(int stripe, Node* node)
+{
+    if constexpr (kKeepsEmptiedNodes)
+    {
+        NodeList* const kept = KeptNodesOf<Node>(m_Stripes[stripe]);
+        if (kept != nullptr && kept->m_Count < kMaxKeptNodes<Node>)
+        {
+            std::memcpy(static_cast<void*>(node), &kept->m_Head, sizeof(void*));
+            kept->m_Head = node;
+            ++kept->m_Count;
+            return;
+        }
+    }
+    FreeNode(node);
 }
 
 template <class LLAllocator>
@@ -99,6 +110,19 @@ PointerMembershipTree<LLAllocator>::~PointerMembershipTree()
     FreeNode(m_KeptSpares.m_Level2);
     FreeNode(m_KeptSpares.m_Level3);
     FreeNode(m_KeptSpares.m_Leaf);
+    for (Stripe& stripe : m_Stripes)
+    {
+        for (NodeList* kept : {&stripe.m_KeptLeaves, &stripe.m_KeptLevel3, &stripe.m_KeptLevel2})
+        {
+            while (kept->m_Count > 0)
+            {
+                void* const memory = kept->m_Head;
+                std::memcpy(&kept->m_Head, memory, sizeof(void*));
+                --kept->m_Count;
+                LLAllocator::Free(memory);
+            }
+        }
+    }
 }
 
 template <class LLAllocator>
@@ -237,19 +261,6 @@ void PointerMembershipTree<LLAllocator>::ReturnSpares(Spares& spares, std::atomi
     m_TopLock.Unlock();
 }
 
-template <class LLAllocator>
-void PointerMembershipTree<LLAllocator>::SetBit(Leaf& leaf, uintptr_t address)
-{
-    using namespace MembershipTreeDetail;
-    uint32_t& word = leaf.m_Words[WordIndex(address)];
-    const uint32_t mask = BitMask(address);
-    if ((word & mask) == 0)
-    {
-        word |= mask;
-        ++leaf.m_Count;
-    }
-}
-
 // A node Insert may need: made up front (from the system, else from the
 // caller's spare), linked by Take, and otherwise returned on destruction.
 template <class LLAllocator>
@@ -257,11 +268,11 @@ template <class Node>
 class PointerMembershipTree<LLAllocator>::Pending
 {
 public:
-    Pending(bool isNeeded, Node*& spare) : m_Spare(spare)
+    Pending(PointerMembershipTree& tree, int stripe, bool isNeeded, Node*& spare) : m_Spare(spare)
     {
         if (!isNeeded)
             return;
-        m_Node = NewNodeFromSystem<Node>();
+        m_Node = tree.template NewNode<Node>(stripe);
         if (m_Node == nullptr && spare != nullptr)
         {
             m_Node = spare;
@@ -301,15 +312,10 @@ private:
 
 template <class LLAllocator>
 typename PointerMembershipTree<LLAllocator>::InsertResult
-PointerMembershipTree<LLAllocator>::Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares)
+PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares)
 {
     using namespace MembershipTreeDetail;
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
-    if (Leaf* last = LastLeaf(address))
-    {
-        SetBit(*last, address);
-        return InsertResult::kInserted;
-    }
     const uint32_t highWord = HighWord(address);
     const int index1 = Level1Index(address);
     const int index2 = Level2Index(address);
@@ -327,10 +333,11 @@ PointerMembershipTree<LLAllocator>::Insert(const void* pointer, uint64_t& overhe
     // counted when it is linked. Unused nodes go back where they came from.
     Spares none;
     Spares& from = spares != nullptr ? *spares : none;
-    Pending<Level1> newRoot(root == nullptr, from.m_Level1);
-    Pending<Level2> newLevel2(level2 == nullptr, from.m_Level2);
-    Pending<Level3> newLevel3(level3 == nullptr, from.m_Level3);
-    Pending<Leaf> newLeaf(leaf == nullptr, from.m_Leaf);
+    const int stripe = StripeOf(pointer);
+    Pending<Level1> newRoot(*this, stripe, root == nullptr, from.m_Level1);
+    Pending<Level2> newLevel2(*this, stripe, level2 == nullptr, from.m_Level2);
+    Pending<Level3> newLevel3(*this, stripe, level3 == nullptr, from.m_Level3);
+    Pending<Leaf> newLeaf(*this, stripe, leaf == nullptr, from.m_Leaf);
     if (!newRoot.IsReady() || !newLevel2.IsReady() || !newLevel3.IsReady() || !newLeaf.IsReady())
         return InsertResult::kFailed;
 
@@ -383,7 +390,7 @@ PointerMembershipTree<LLAllocator>::Insert(const void* pointer, uint64_t& overhe
 }
 
 template <class LLAllocator>
-bool PointerMembershipTree<LLAllocator>::Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
+bool PointerMembershipTree<LLAllocator>::RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
 {
     using namespace MembershipTreeDetail;
     isRootEmptied = false;
@@ -391,19 +398,6 @@ bool PointerMembershipTree<LLAllocator>::Remove(const void* pointer, uint64_t& o
     if ((address & 15) != 0)
         return false;
     const uint32_t mask = BitMask(address);
-    if (Leaf* last = LastLeaf(address))
-    {
-        // The common case: the leaf keeps other pointers, nothing else changes.
-        uint32_t& word = last->m_Words[WordIndex(address)];
-        if ((word & mask) == 0)
-            return false;
-        if (last->m_Count > 1)
-        {
-            word &= ~mask;
-            --last->m_Count;
-            return true;
-        }
-    }
     Region* region = FindRegion(HighWord(address));
     if (region == nullptr)
         return false;
@@ -424,20 +418,21 @@ bool PointerMembershipTree<LLAllocator>::Remove(const void* pointer, uint64_t& o
         return true;
     }
     // Each emptied node leaves its parent one child short.
+    const int stripe = StripeOf(pointer);
     level3->m_Children[Level3Index(address)] = nullptr;
-    FreeNode(leaf);
+    DiscardNode(stripe, leaf);
     overheadBytes -= sizeof(Leaf);
     if (LastLeaf(address) == leaf)
         RememberLeaf(address, nullptr);
     if (--level3->m_Count != 0)
         return true;
     level2->m_Children[Level2Index(address)] = nullptr;
-    FreeNode(level3);
+    DiscardNode(stripe, level3);
     overheadBytes -= sizeof(Level3);
     if (--level2->m_Count != 0)
         return true;
     root->m_Children[Level1Index(address)] = nullptr;
-    FreeNode(level2);
+    DiscardNode(stripe, level2);
     overheadBytes -= sizeof(Level2);
     // The root itself may be read by other stripes: it goes in ReleaseEmptyRoots.
     isRootEmptied = root->m_ChildCount.fetch_sub(1, std::memory_order_relaxed) == 1;

@@ -38,12 +38,30 @@
 #include "Runtime/Core/Threads/SpinWait.h"
 
 #include <atomic>
+#include <type_traits>
 #include <cstddef>
 #include <cstdint>
 #include <sched.h>
 
 namespace Nuvra
 {
+namespace MembershipTreeDetail
+{
+constexpr int kRegionShift = 32;
+constexpr int kLevel1Shift = 25;
+constexpr int kLevel2Shift = 18;
+constexpr int kLevel3Shift = 13;
+constexpr int kWordShift = 9;
+constexpr int kBitShift = 4;
+
+inline uint32_t HighWord(uintptr_t address) { return static_cast<uint32_t>(static_cast<uint64_t>(address) >> kRegionShift); }
+inline int Level1Index(uintptr_t address) { return static_cast<int>((address >> kLevel1Shift) & 127); }
+inline int Level2Index(uintptr_t address) { return static_cast<int>((address >> kLevel2Shift) & 127); }
+inline int Level3Index(uintptr_t address) { return static_cast<int>((address >> kLevel3Shift) & 31); }
+inline int WordIndex(uintptr_t address) { return static_cast<int>((address >> kWordShift) & 15); }
+inline uint32_t BitMask(uintptr_t address) { return 1u << ((address >> kBitShift) & 31); }
+} // namespace MembershipTreeDetail
+
 // A test-and-test-and-set lock for the short critical sections of the tree:
 // an uncontended acquire is one exchange on a line the owner already holds.
 // A waiter yields its time slice after a while, since the holder may be
@@ -107,17 +125,53 @@ public:
     PointerMembershipTree& operator=(const PointerMembershipTree&) = delete;
 
     // The stripe whose lock covers a pointer.
-    static int StripeOf(const void* pointer);
+    static int StripeOf(const void* pointer)
+    {
+        using namespace MembershipTreeDetail;
+        // One stripe per 32 MiB chunk, spread by a multiplicative hash: threads'
+        // arenas are 64 MiB apart, so their chunks land on different stripes.
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        const uint32_t key = HighWord(address) * 0x9E3779B1u + static_cast<uint32_t>(Level1Index(address)) * 0x85EBCA77u;
+        return static_cast<int>(key >> 28) & (kStripeCount - 1);
+    }
 
     // ---- with the pointer's stripe lock held --------------------------------
     // pointer must be 16-byte aligned. spares (may be null) stand in for nodes
     // the system refuses; the ones used are taken out of it.
-    InsertResult Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares);
+    // The stripe's last leaf answers most calls, inline; the rest walk the tree.
+    InsertResult Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares)
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        if (Leaf* last = LastLeaf(address))
+        {
+            SetBit(*last, address);
+            return InsertResult::kInserted;
+        }
+        return InsertWalking(pointer, overheadBytes, spares);
+    }
     // Clears the pointer's bit and frees the nodes that become empty; false
     // (and nothing changed) when the pointer is not in the tree. Sets
     // isRootEmptied when a root was left without children: the caller then
     // calls ReleaseEmptyRoots after unlocking.
-    bool Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied);
+    bool Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
+    {
+        using namespace MembershipTreeDetail;
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        Leaf* const last = (address & 15) == 0 ? LastLeaf(address) : nullptr;
+        // The common case: the leaf keeps other pointers, nothing else changes.
+        if (last != nullptr && last->m_Count > 1)
+        {
+            isRootEmptied = false;
+            uint32_t& word = last->m_Words[WordIndex(address)];
+            const uint32_t mask = BitMask(address);
+            if ((word & mask) == 0)
+                return false;
+            word &= ~mask;
+            --last->m_Count;
+            return true;
+        }
+        return RemoveWalking(pointer, overheadBytes, isRootEmptied);
+    }
     bool Contains(const void* pointer) const;
 
     // ---- with no lock held ----------------------------------------------------
@@ -179,13 +233,24 @@ private:
         std::atomic<ExtraRegionBlock*> m_Next{nullptr};
     };
 
+    InsertResult InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares);
+    bool RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied);
     Region* FindRegion(uint32_t highWord) const;
     // Under m_TopLock.
     Region* FreeRegionLocked(bool& isBeyondLimit);
     bool AddExtraBlockLocked(std::atomic<uint64_t>* sharedOverhead, uint64_t* overheadBytes);
     template <class Node>
     class Pending;
-    static void SetBit(Leaf& leaf, uintptr_t address);
+    static void SetBit(Leaf& leaf, uintptr_t address)
+    {
+        uint32_t& word = leaf.m_Words[MembershipTreeDetail::WordIndex(address)];
+        const uint32_t mask = MembershipTreeDetail::BitMask(address);
+        if ((word & mask) == 0)
+        {
+            word |= mask;
+            ++leaf.m_Count;
+        }
+    }
     template <class Node>
     static Node* NewNodeFromSystem();
     template <class Node>
@@ -194,26 +259,67 @@ private:
     template <class Callback>
     void ForEachRegion(Callback callback);
 
-    // The lock of a stripe and, under it, the stripe's last leaf (the
-    // address bits above the leaf's 8 KiB, and the leaf; null when none).
+    // Emptied nodes a stripe keeps for its next inserts instead of handing
+    // them back to the system, over a system allocator that allows it
+    // (LLAllocator::kMayKeepFreedBlocks): a chunk whose pointers come and go
+    // in waves would otherwise free and remake the same nodes every time. A
+    // kept node is out of the tree and out of the overhead figure.
+    static constexpr bool kKeepsEmptiedNodes = requires { LLAllocator::kMayKeepFreedBlocks; };
+    struct NodeList
+    {
+        void* m_Head = nullptr;
+        int m_Count = 0;
+    };
+    template <class Node>
+    static constexpr int kMaxKeptNodes = std::is_same_v<Node, Leaf> ? 64 : std::is_same_v<Node, Level3> ? 8 : 2;
+
+    // The lock of a stripe and, under it, the leaves the stripe used last
+    // (the address bits above a leaf's 8 KiB, and the leaf; null when none),
+    // one per slot by the low bits of that key, and the kept nodes.
+    static constexpr int kRecentLeafCount = 4;
     struct alignas(64) Stripe
     {
         MembershipSpinLock m_Lock;
-        uintptr_t m_LastLeafKey = 0;
-        Leaf* m_LastLeaf = nullptr;
+        uintptr_t m_RecentLeafKeys[kRecentLeafCount] = {};
+        Leaf* m_RecentLeaves[kRecentLeafCount] = {};
+        NodeList m_KeptLeaves;
+        NodeList m_KeptLevel3;
+        NodeList m_KeptLevel2;
     };
     static uintptr_t LeafKey(uintptr_t address) { return address >> 13; }
+    static int RecentSlot(uintptr_t key) { return static_cast<int>(key & (kRecentLeafCount - 1)); }
     Leaf* LastLeaf(uintptr_t address) const
     {
         const Stripe& stripe = m_Stripes[StripeOf(reinterpret_cast<const void*>(address))];
-        return stripe.m_LastLeafKey == LeafKey(address) ? stripe.m_LastLeaf : nullptr;
+        const uintptr_t key = LeafKey(address);
+        const int slot = RecentSlot(key);
+        return stripe.m_RecentLeafKeys[slot] == key ? stripe.m_RecentLeaves[slot] : nullptr;
     }
     void RememberLeaf(uintptr_t address, Leaf* leaf) const
     {
         Stripe& stripe = m_Stripes[StripeOf(reinterpret_cast<const void*>(address))];
-        stripe.m_LastLeafKey = LeafKey(address);
-        stripe.m_LastLeaf = leaf;
+        const uintptr_t key = LeafKey(address);
+        stripe.m_RecentLeafKeys[RecentSlot(key)] = key;
+        stripe.m_RecentLeaves[RecentSlot(key)] = leaf;
     }
+    template <class Node>
+    static NodeList* KeptNodesOf(Stripe& stripe)
+    {
+        if constexpr (std::is_same_v<Node, Leaf>)
+            return &stripe.m_KeptLeaves;
+        else if constexpr (std::is_same_v<Node, Level3>)
+            return &stripe.m_KeptLevel3;
+        else if constexpr (std::is_same_v<Node, Level2>)
+            return &stripe.m_KeptLevel2;
+        else
+            return nullptr;
+    }
+    // Under the stripe lock: a zeroed node, kept or new; null when the system refuses.
+    template <class Node>
+    Node* NewNode(int stripe);
+    // Under the stripe lock: an emptied node is kept or freed.
+    template <class Node>
+    void DiscardNode(int stripe, Node* node);
 
     mutable Stripe m_Stripes[kStripeCount];
     MembershipSpinLock m_TopLock;

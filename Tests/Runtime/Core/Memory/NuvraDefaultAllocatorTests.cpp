@@ -318,6 +318,93 @@ TEST_F(NuvraDefaultAllocatorTest, PeakIsTheTotalAcrossAddressChunks)
     munmap(mapping, kMappingBytes + kChunkBytes);
 }
 
+// A freed block kept by the thread for reuse must look freed in every answer,
+// and a reused one must look like any fresh allocation.
+bool IsRegionLimitReported(const LogCapture& log)
+{
+    for (const LogCapture::Entry& entry : log.Entries())
+    {
+        if (entry.m_Message == "Using memoryadresses from more that 16GB of memory")
+            return true;
+    }
+    return false;
+}
+
+TEST(NuvraDefaultAllocatorCache, ReusedBlocksKeepOwnershipAndFiguresExact)
+{
+    LogCapture log;
+    RealDefault allocator("cache");
+    char* first = static_cast<char*>(allocator.Allocate(40, 16));
+    ASSERT_NE(first, nullptr);
+    const size_t overheadWithOne = allocator.GetAllocatorOverhead();
+    allocator.Deallocate(first);
+    EXPECT_FALSE(allocator.Contains(first));
+    EXPECT_FALSE(allocator.TryDeallocate(first)); // a second free is refused, not cached twice
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+
+    // Requests that fit the kept block, with other sizes and alignments.
+    struct Case
+    {
+        size_t m_Size;
+        int m_Alignment;
+    };
+    for (const Case& request : {Case{40, 16}, Case{24, 16}, Case{8, 32}, Case{1, 16}})
+    {
+        char* again = static_cast<char*>(allocator.Allocate(request.m_Size, request.m_Alignment));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % static_cast<uintptr_t>(request.m_Alignment), 0u);
+        EXPECT_TRUE(allocator.Contains(again));
+        EXPECT_EQ(allocator.GetPtrSize(again), request.m_Size);
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), request.m_Size);
+        EXPECT_EQ(allocator.GetReservedMemorySize(), request.m_Size + 23);
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), overheadWithOne);
+        std::memset(again, 0x5A, request.m_Size); // the whole request is usable
+        allocator.Deallocate(again);
+    }
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+
+    // Many blocks of many sizes, freed in one go and allocated again: every
+    // pointer is distinct and owned exactly while live.
+    std::vector<char*> blocks;
+    size_t overheadWhenEmpty = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (size_t size = 1; size <= 5000; size += 37)
+        {
+            blocks.push_back(static_cast<char*>(allocator.Allocate(size, 16)));
+            std::memset(blocks.back(), static_cast<int>(size), size);
+        }
+        for (size_t index = 0; index < blocks.size(); ++index)
+        {
+            const size_t size = 1 + 37 * index;
+            EXPECT_EQ(static_cast<unsigned char>(blocks[index][size - 1]), static_cast<unsigned char>(size));
+            allocator.Deallocate(blocks[index]);
+            EXPECT_FALSE(allocator.Contains(blocks[index]));
+        }
+        blocks.clear();
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        // Tree nodes emptied on the way are out of the figure, kept or not.
+        // Only region blocks beyond the built-in five (a heap spread as wide
+        // as a sanitizer's) stay counted, and they are made once.
+        if (round == 0)
+        {
+            overheadWhenEmpty = allocator.GetAllocatorOverhead();
+            if (!IsRegionLimitReported(log))
+            {
+                EXPECT_EQ(overheadWhenEmpty, 0u);
+            }
+        }
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), overheadWhenEmpty);
+    }
+    // The thread's kept blocks go back to the system; later requests still work.
+    allocator.ThreadCleanup();
+    void* after = allocator.Allocate(40, 16);
+    EXPECT_TRUE(allocator.Contains(after));
+    allocator.Deallocate(after);
+}
+
 TEST(NuvraDefaultAllocatorThreaded, ConcurrentAllocationsAndMembershipTestsAgree)
 {
     RealDefault allocator("threaded");
