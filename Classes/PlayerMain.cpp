@@ -7,7 +7,9 @@
 
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/ShellInit.h"
+#include "Content/Sample/Scripts/SampleScripts.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace
 {
@@ -15,6 +17,10 @@ int RunPlayer(int argc, char** argv)
 {
     // Before the engine starts: its class initialisation starts the physics kit.
     Nuvra::RegisterPhysicsClasses();
+    // The managed API's classes, so that look-ups by name find them, and the
+    // content's script classes, in the image listed after the engine's.
+    NuvraEngine::RegisterScriptingApiClasses();
+    Game::RegisterSampleScripts();
     return Nuvra::RunHeadlessApplication(argc, argv);
 }
 } // namespace

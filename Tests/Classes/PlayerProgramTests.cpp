@@ -66,7 +66,7 @@ class PlayerProgramThreaded : public ::testing::Test
 
 TEST_F(PlayerProgramThreaded, RunsHeadlessThroughTheLifeCycleAndExitsZero)
 {
-    const RunResult run = RunPlayer("-frames 40");
+    const RunResult run = RunPlayer("");
     ASSERT_EQ(run.m_ExitCode, 0);
     const int registered = Find(run.m_Lines, "-> registered script modules 0x");
     const int launched = Find(run.m_Lines, "-> applicationDidFinishLaunching()");
@@ -79,6 +79,33 @@ TEST_F(PlayerProgramThreaded, RunsHeadlessThroughTheLifeCycleAndExitsZero)
     EXPECT_GT(engine, active);
     EXPECT_GT(terminated, engine);
     EXPECT_EQ(run.m_Lines[engine], "Initialize engine version: 5.6.7f1");
+
+    // The sample's script logs every 30th of the 300 frames; game time
+    // follows the virtual clock, one second per 30 frames, and its
+    // half-second coroutine steps along.
+    int previous = engine;
+    double previousTime = 0.0;
+    int previousSteps = -1;
+    for (int frame = 30; frame <= 300; frame += 30)
+    {
+        const std::string start = "Spinner frame " + std::to_string(frame) + " time ";
+        const int line = Find(run.m_Lines, start, previous);
+        ASSERT_GT(line, previous) << start;
+        double time = 0.0;
+        int steps = 0;
+        ASSERT_EQ(std::sscanf(run.m_Lines[line].c_str() + start.size(), "%lf steps %d", &time, &steps), 2)
+            << run.m_Lines[line];
+        if (frame > 30)
+        {
+            EXPECT_NEAR(time - previousTime, 1.0, 1e-3) << run.m_Lines[line];
+        }
+        EXPECT_GT(steps, previousSteps) << run.m_Lines[line];
+        previous = line;
+        previousTime = time;
+        previousSteps = steps;
+    }
+    EXPECT_EQ(Find(run.m_Lines, "Spinner frame 330 "), -1);
+    EXPECT_GT(terminated, previous);
 }
 
 TEST_F(PlayerProgramThreaded, SameReplayGivesTheSameOutput)
