@@ -3,6 +3,7 @@
 #include "ScriptingAPI/AttributeHelperEngine.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/ISerializationCallbackReceiver.h"
 #include "ScriptingAPI/NuvraException.h"
 #include "ScriptingAPI/ScriptAttributes.h"
@@ -62,6 +63,7 @@ void RegisterScriptingApiClasses()
     Component::VorpexClass();
     Behaviour::VorpexClass();
     ScriptBehaviour::VorpexClass();
+    RegisterCoreObjectClasses();
     RegisterCoroutineClasses();
     ScriptableObject::VorpexClass();
     ISerializationCallbackReceiver::VorpexClass();
