@@ -9,8 +9,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Scripting/ScriptBehaviour.h"
-#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ComponentQueries.h"
 
 #include <cstring>
 
@@ -21,39 +20,6 @@ namespace
 constexpr int32_t kMaxMessageValueDepth = 10;
 // Main thread only: the nesting of the conversion in progress.
 int32_t s_ConversionDepth = 0;
-
-// Calls the method on every script component of an active game object
-// that has it, until one of them destroys the game object; whether any had it.
-bool SendMessageToScripts(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)
-{
-    if (!gameObject.IsActiveInHierarchy())
-        return false;
-    const int32_t gameObjectID = gameObject.GetInstanceID();
-    bool received = false;
-    // The count is read again after each call: a receiver may add or remove components.
-    for (int index = 0; index < gameObject.GetComponentCount(); ++index)
-    {
-        if (gameObject.GetComponentClassIDAtIndex(index) != ClassIDs::ScriptBehaviour)
-            continue;
-        auto& script = static_cast<ScriptBehaviour&>(gameObject.GetComponentAtIndex(index));
-        if (script.GetInstance() == nullptr)
-            continue;
-        ScriptingMethodPtr method = script.FindMethod(methodName);
-        if (method == nullptr)
-            continue;
-        ScriptingInvocation invocation(method);
-        invocation.m_Object = script.GetInstance();
-        invocation.m_ContextInstanceId = script.GetInstanceID();
-        invocation.m_Arguments.AddObject(argument);
-        invocation.AdjustArgumentsToMethod();
-        ScriptingObjectPtr exception = nullptr;
-        invocation.Invoke(exception);
-        received = true;
-        if (FindInObjectIDMap(gameObjectID) == nullptr)
-            break;
-    }
-    return received;
-}
 
 bool PathMatches(const EngineString& path, const char* name, bool anchored)
 {
@@ -169,7 +135,7 @@ void DeliverQueuedMessages(NativeMessageQueue& queue)
             continue;
         }
         ScriptingObjectPtr argument = MessageValueToScriptingObject(message.m_Value);
-        if (!SendMessageToScripts(*gameObject, message.m_MethodName.c_str(), argument))
+        if (!SendScriptMessage(*gameObject, message.m_MethodName.c_str(), argument))
             PrintConsole("SendMessage: object %s does not have receiver for function %s!\n",
                          message.m_ObjectName.c_str(), message.m_MethodName.c_str());
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -81,10 +82,12 @@ TEST_F(PlayerProgramThreaded, RunsHeadlessThroughTheLifeCycleAndExitsZero)
     EXPECT_EQ(run.m_Lines[engine], "Initialize engine version: 5.6.7f1");
 
     // The sample's script logs every 30th of the 300 frames; game time
-    // follows the virtual clock, one second per 30 frames, and its
-    // half-second coroutine steps along.
+    // follows the virtual clock, one second per 30 frames, the transform
+    // turns by the document's 45 degrees a second and the half-second
+    // coroutine steps along.
     int previous = engine;
     double previousTime = 0.0;
+    double previousAngle = 0.0;
     int previousSteps = -1;
     for (int frame = 30; frame <= 300; frame += 30)
     {
@@ -92,13 +95,17 @@ TEST_F(PlayerProgramThreaded, RunsHeadlessThroughTheLifeCycleAndExitsZero)
         const int line = Find(run.m_Lines, start, previous);
         ASSERT_GT(line, previous) << start;
         double time = 0.0;
+        double angle = 0.0;
         int steps = 0;
-        ASSERT_EQ(std::sscanf(run.m_Lines[line].c_str() + start.size(), "%lf steps %d", &time, &steps), 2)
+        ASSERT_EQ(std::sscanf(run.m_Lines[line].c_str() + start.size(), "%lf angle %lf steps %d", &time, &angle, &steps),
+                  3)
             << run.m_Lines[line];
         if (frame > 30)
         {
             EXPECT_NEAR(time - previousTime, 1.0, 1e-3) << run.m_Lines[line];
+            EXPECT_NEAR(std::fmod(angle - previousAngle + 360.0, 360.0), 45.0, 0.05) << run.m_Lines[line];
         }
+        previousAngle = angle;
         EXPECT_GT(steps, previousSteps) << run.m_Lines[line];
         previous = line;
         previousTime = time;
