@@ -2,6 +2,8 @@
 
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
@@ -20,6 +22,11 @@ namespace Nuvra::DataWriter
 {
 namespace
 {
+// The tool's own script assembly manager, in the manager table while the
+// tool runs: the table of script class caches lives on it, so the caches
+// of built and checked objects are shared and freed with it.
+ScriptAssemblyManager* s_ToolManager = nullptr;
+
 // The images a content build's scripts come from, in the order the script
 // assembly manager lists them: the engine's first.
 const char* const kScriptImages[] = {NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName};
@@ -82,6 +89,10 @@ void StartScriptSupport()
     Game::RegisterSampleScripts();
     StartScriptingRuntime("", "", 0, nullptr);
     OpenScriptAssemblies(kScriptImages, std::size(kScriptImages));
+    s_ToolManager = static_cast<ScriptAssemblyManager*>(
+        ProduceObject(ClassIDs::ScriptAssemblyManager, 0, kMemBaseObject, kCreateObjectDefault));
+    s_ToolManager->ResetToDefaults();
+    SetManagerInTable(kScriptAssemblyManagerIndex, s_ToolManager);
     SetScriptComponentHooks(ScriptComponentHooks{&DescribeScript, &AttachScript});
     RegisterDerivation(ClassIDs::ScriptAssemblyManager, &DeriveScriptAssemblyManager);
 }
@@ -89,6 +100,9 @@ void StartScriptSupport()
 void StopScriptSupport()
 {
     SetScriptComponentHooks(ScriptComponentHooks{});
+    SetManagerInTable(kScriptAssemblyManagerIndex, nullptr);
+    DestroySingleObject(s_ToolManager);
+    s_ToolManager = nullptr;
     CloseScriptAssemblies();
     CleanupScriptingRuntime();
 }
