@@ -2,6 +2,7 @@
 // arithmetic, and the controller's switch of root view controllers.
 
 #include "Classes/NotificationCenter.h"
+#include "Classes/ShellInfo.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Classes/UI/ViewControllerListeners.h"
 #include "Tests/Classes/ShellTestFixture.h"
@@ -158,6 +159,36 @@ TEST_F(RootView, HeadlessOrientationRequestTurnsTheVirtualView)
     EXPECT_EQ(m_Engine.m_ReportedHeight, 750);
     EXPECT_EQ(m_Controller->interfaceOrientation(), kOrientationLandscapeRight);
     EXPECT_EQ(m_Platform->GetSurfaceRebuildCount(), rebuilds + 1);
+}
+
+TEST_F(RootView, StatusBarFollowsTheInformationFileOnceRead)
+{
+    Launch();
+    NuvraViewControllerBase& controller = *m_Controller->rootViewController();
+    const struct
+    {
+        const char* m_Info;
+        bool m_Hidden;
+        int64_t m_Style;
+    } cases[] = {
+        {"{}", true, 0}, // absent keys: hidden, default style
+        {R"({"UIStatusBarHidden": false, "UIStatusBarStyle": "UIStatusBarStyleBlackOpaque"})", false, 1},
+        {R"({"UIStatusBarHidden": true, "UIStatusBarStyle": "UIStatusBarStyleBlackTranslucent"})", true, 1},
+        {R"({"UIStatusBarStyle": "UIStatusBarStyleDefault"})", true, 0},
+        {"not json", true, 0},
+    };
+    for (const auto& test : cases)
+    {
+        LogCapture log;
+        GetShellInfo().LoadFromText(test.m_Info, "Info.json");
+        ResetStatusBarCache();
+        EXPECT_EQ(controller.prefersStatusBarHidden(), test.m_Hidden) << test.m_Info;
+        EXPECT_EQ(controller.preferredStatusBarStyle(), test.m_Style) << test.m_Info;
+    }
+    // Read once: a later change of the file is not seen.
+    GetShellInfo().LoadFromText(R"({"UIStatusBarHidden": false})", "Info.json");
+    EXPECT_TRUE(controller.prefersStatusBarHidden());
+    GetShellInfo().LoadFromText("{}", "Info.json");
 }
 
 TEST_F(RootView, ListenersHearOnlyTheEventsTheyAnswer)
