@@ -27,6 +27,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeInitializeOnLoadManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/AssetCatalogFileSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/EngineEntryPoints.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/NativeMessageQueue.cpp
 )
 target_link_libraries(nuvra_player PUBLIC nuvra_scripting)
 # The internal-call bindings of the player's services, and the platform

@@ -22,6 +22,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Platform/NativeMessageQueue.h"
 #include "Runtime/Player/PlayerLoopNeighbours.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -354,7 +355,7 @@ void PlayerLoop()
         TimedStretch stretch(timing.m_SkinningTicks);
         neighbours.UpdateSkinning();
     }
-    neighbours.DeliverNativePluginMessages();
+    DeliverQueuedMessages(GetNativeMessageQueue());
     GetUpdateManager().Update();
     if (deviceValid)
         CallHook(s_Hooks.directorBeforeRender);

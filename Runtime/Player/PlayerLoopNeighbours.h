@@ -26,8 +26,6 @@ public:
     // Procedural materials, then the particle and renderer bookkeeping pass.
     virtual void UpdateProceduralMaterialsAndRenderers() {}
     virtual void UpdateSkinning() {}
-    // The native plug-ins' queued messages.
-    virtual void DeliverNativePluginMessages() {}
     // The camera render manager's frame set-up and one display's cameras.
     virtual void PrepareCameraFrame() {}
     virtual void RenderDisplayCameras(int32_t) {}

@@ -277,10 +277,10 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
         return false;
     }
     std::string unknown;
-    if (!CheckKeys(object, {"id", "class", "name", "fields", "components", "children"}, unknown))
+    if (!CheckKeys(object, {"id", "class", "name", "fields", "components", "children", "script"}, unknown))
     {
         error = MakeError(path, name, unknown, "is no object key (\"id\", \"class\", \"name\", \"fields\", "
-                                               "\"components\", \"children\")");
+                                               "\"components\", \"children\", \"script\")");
         return false;
     }
     if (m_IDs.count({document, name}) != 0)
@@ -304,6 +304,20 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
     if (fields != object.end() && !fields->is_object())
     {
         error = MakeError(path, name, "fields", "expects an object of field values");
+        return false;
+    }
+    // A script component names the class of its script; nothing else does.
+    const auto script = object.find("script");
+    const bool isScriptComponent = classID == ClassIDs::ScriptBehaviour;
+    if (script != object.end() && !isScriptComponent)
+    {
+        error = MakeError(path, name, "script", "only a ScriptBehaviour names a script class");
+        return false;
+    }
+    if (isScriptComponent && (script == object.end() || !script->is_string() ||
+                              script->get_ref<const std::string&>().find('.') == std::string::npos))
+    {
+        error = MakeError(path, name, "script", "expects the script class as \"Namespace.Class\"");
         return false;
     }
     const bool isGameObject = IsDerivedFrom(classID, ClassIDs::GameObject);
@@ -331,6 +345,8 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
     const auto nameValue = object.find("name");
     entry.m_Name = nameValue != object.end() ? &*nameValue : nullptr;
     entry.m_Fields = fields != object.end() ? &*fields : nullptr;
+    if (isScriptComponent)
+        entry.m_Script = script->get<std::string>();
     entry.m_GameObject = gameObject;
     entry.m_Parent = parent;
     m_Objects.push_back(std::move(entry));

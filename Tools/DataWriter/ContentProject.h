@@ -47,6 +47,7 @@ struct ContentObject
     int32_t m_ClassID = -1;
     const nlohmann::json* m_Name = nullptr;   // null when absent
     const nlohmann::json* m_Fields = nullptr; // null when absent
+    std::string m_Script;                     // script components: "Namespace.Class" of their script
     int32_t m_GameObject = -1;                // components: their game object's record
     std::vector<int32_t> m_Components;        // game objects: their component records
     int32_t m_Parent = -1;                    // game objects: the parent game object's record

@@ -103,12 +103,15 @@ private:
     int32_t AddRecord(int32_t content, int32_t classID, int32_t file, int64_t pathID);
     bool AssignFiles();
     bool MakeObjects();
+    bool AttachScripts();
     bool ReadStoredValue(Record& record, std::string& error);
     bool ApplyContent(int32_t recordIndex);
     bool FillLinks(Record& record, const ContentObject& content);
     bool ReadBack(Record& record);
     bool Derive();
     bool WriteFiles(const std::string& folder);
+    int16_t AddScriptType(SerializedFileWriter& writer, std::map<int32_t, int32_t>& externals, int32_t fileIndex,
+                          const Record& component);
     bool Verify(const std::string& folder);
     bool PackArchive(const std::string& folder);
     bool ReplaceDestination(const std::string& staging, const std::string& destination);
@@ -122,6 +125,16 @@ private:
     std::vector<Record> m_Records;
     std::vector<int32_t> m_RecordOfContent;
     std::map<int32_t, int32_t> m_RecordOfInstanceID;
+    // Script classes in order of first use: the asset record and the first component naming it.
+    struct ScriptClassUse
+    {
+        std::string m_ClassName;
+        int32_t m_AssetRecord;
+        int32_t m_FirstContent;
+    };
+    std::vector<ScriptClassUse> m_ScriptClasses;
+    // Per output file: the script asset record -> its script type index there.
+    std::map<int32_t, std::map<int32_t, int16_t>> m_ScriptTypesOfFile;
     int32_t m_CurrentDocument = -1;
 };
 
@@ -173,6 +186,25 @@ bool Build::AssignFiles()
 
     const std::vector<ContentObject>& objects = m_Project.GetObjects();
     m_RecordOfContent.assign(objects.size(), -1);
+    // One script asset per script class, however many components use it,
+    // at the front of the first scene file that uses it: a file is read in
+    // path-ID order, so the asset is in memory before the components that
+    // name it are read and linked to it.
+    for (size_t index = 0; index < objects.size(); ++index)
+    {
+        const std::string& className = objects[index].m_Script;
+        if (className.empty())
+            continue;
+        const bool known = std::any_of(m_ScriptClasses.begin(), m_ScriptClasses.end(),
+                                       [&className](const ScriptClassUse& use) { return use.m_ClassName == className; });
+        if (known)
+            continue;
+        const int32_t sceneIndex = m_Project.GetDocuments()[static_cast<size_t>(objects[index].m_Document)].m_SceneIndex;
+        const int32_t file = 2 + 2 * sceneIndex;
+        OutputFile& assets = m_Files[static_cast<size_t>(file)];
+        const int32_t record = AddRecord(-1, ClassIDs::ScriptAsset, file, assets.m_NextPathID++);
+        m_ScriptClasses.push_back(ScriptClassUse{className, record, static_cast<int32_t>(index)});
+    }
     std::map<int64_t, int32_t> managerPathIDs;
     for (size_t index = 0; index < objects.size(); ++index)
     {
@@ -235,6 +267,33 @@ bool Build::MakeObjects()
                         std::string(GetClassName(record.m_ClassID)) + " cannot be made (abstract, or not built into this program)");
         record.m_Object->ResetToDefaults();
         m_RecordOfInstanceID[record.m_Object->GetInstanceID()] = static_cast<int32_t>(&record - m_Records.data());
+    }
+    return AttachScripts();
+}
+
+bool Build::AttachScripts()
+{
+    if (m_ScriptClasses.empty())
+        return true;
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    if (hooks.m_DescribeScript == nullptr || hooks.m_AttachScript == nullptr)
+        return Fail(m_ScriptClasses.front().m_FirstContent, "script", "this program links no script classes");
+    const std::vector<ContentObject>& objects = m_Project.GetObjects();
+    for (const ScriptClassUse& use : m_ScriptClasses)
+    {
+        Object& asset = *m_Records[static_cast<size_t>(use.m_AssetRecord)].m_Object;
+        std::string error;
+        if (!hooks.m_DescribeScript(asset, use.m_ClassName, error))
+            return Fail(use.m_FirstContent, "script", error);
+        for (size_t index = 0; index < objects.size(); ++index)
+        {
+            if (objects[index].m_Script != use.m_ClassName)
+                continue;
+            const int32_t content = static_cast<int32_t>(index);
+            Object& component = *m_Records[static_cast<size_t>(m_RecordOfContent[index])].m_Object;
+            if (!hooks.m_AttachScript(component, asset, error))
+                return Fail(content, "script", error);
+        }
     }
     return true;
 }
@@ -465,6 +524,33 @@ bool Build::Derive()
     return true;
 }
 
+int16_t Build::AddScriptType(SerializedFileWriter& writer, std::map<int32_t, int32_t>& externals, int32_t fileIndex,
+                             const Record& component)
+{
+    const std::string& className = m_Project.GetObjects()[static_cast<size_t>(component.m_Content)].m_Script;
+    const auto use = std::find_if(m_ScriptClasses.begin(), m_ScriptClasses.end(),
+                                  [&className](const ScriptClassUse& entry) { return entry.m_ClassName == className; });
+    const Record& script = m_Records[static_cast<size_t>(use->m_AssetRecord)];
+    int32_t localFile = 0;
+    if (script.m_File != fileIndex)
+    {
+        auto external = externals.find(script.m_File);
+        if (external == externals.end())
+        {
+            const int32_t local = writer.AddExternalReference(m_Files[static_cast<size_t>(script.m_File)].m_Name.c_str());
+            external = externals.emplace(script.m_File, local).first;
+        }
+        localFile = external->second;
+    }
+    auto& types = m_ScriptTypesOfFile[fileIndex];
+    const auto known = types.find(use->m_AssetRecord);
+    if (known != types.end())
+        return known->second;
+    const int16_t index = writer.AddScriptType(localFile, script.m_PathID);
+    types.emplace(use->m_AssetRecord, index);
+    return index;
+}
+
 bool Build::WriteFiles(const std::string& folder)
 {
     for (size_t fileIndex = 0; fileIndex < m_Files.size(); ++fileIndex)
@@ -497,7 +583,12 @@ bool Build::WriteFiles(const std::string& folder)
                 }
                 writer.MapExternalObject(instanceID, external->second, target.m_PathID);
             }
-            writer.AddObject(*record.m_Object, record.m_PathID);
+            // A script component's file names its script, so that loading can
+            // link the two before the component's data is read.
+            int16_t scriptType = -1;
+            if (record.m_Content >= 0 && !m_Project.GetObjects()[static_cast<size_t>(record.m_Content)].m_Script.empty())
+                scriptType = AddScriptType(writer, externals, static_cast<int32_t>(fileIndex), record);
+            writer.AddObject(*record.m_Object, record.m_PathID, -1, scriptType);
         }
         const std::string path = (fs::path(folder) / file.m_Name).string();
         if (!writer.WriteToFile(path.c_str()))

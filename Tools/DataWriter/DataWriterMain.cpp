@@ -21,6 +21,7 @@
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/DataFolderBuilder.h"
 #include "Tools/DataWriter/PlayerDerivations.h"
+#include "Tools/DataWriter/ScriptComponents.h"
 
 #include <cstdio>
 #include <cstring>
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);
+    Nuvra::DataWriter::StartScriptSupport();
 
     int exitCode = 0;
     {
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
         }
     }
 
+    Nuvra::DataWriter::StopScriptSupport();
     if (madeReader)
         Nuvra::DestroyAsyncReadManager();
     if (madeFileSystem)

@@ -79,4 +79,18 @@ bool DerivePreloadData(DerivationContext& context, std::string& error)
     preload->m_Dependencies.clear();
     return true;
 }
+namespace
+{
+ScriptComponentHooks s_ScriptComponentHooks;
+}
+
+void SetScriptComponentHooks(const ScriptComponentHooks& hooks)
+{
+    s_ScriptComponentHooks = hooks;
+}
+
+const ScriptComponentHooks& GetScriptComponentHooks()
+{
+    return s_ScriptComponentHooks;
+}
 } // namespace Nuvra::DataWriter

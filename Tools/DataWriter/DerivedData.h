@@ -43,4 +43,19 @@ void RegisterDerivation(int32_t classID, Derivation derivation);
 Derivation FindDerivation(int32_t classID);
 
 bool DerivePreloadData(DerivationContext& context, std::string& error);
+
+// Script components: the build makes one ScriptAsset for each script class
+// its documents name ("Namespace.Class") and points every component of that
+// class at it. Classes live in the program's script images, so the program
+// that links them installs these two hooks; without them a script
+// component is an error.
+//   describe: the asset takes the class's names; false with a message for an unknown class.
+//   attach: the component takes the asset as its script (and so its class's fields).
+struct ScriptComponentHooks
+{
+    bool (*m_DescribeScript)(Object& asset, const std::string& className, std::string& error) = nullptr;
+    bool (*m_AttachScript)(Object& component, Object& asset, std::string& error) = nullptr;
+};
+void SetScriptComponentHooks(const ScriptComponentHooks& hooks);
+const ScriptComponentHooks& GetScriptComponentHooks();
 } // namespace Nuvra::DataWriter

@@ -351,5 +351,26 @@ int main(int argc, char** argv)
     const int images = WriteImageSeeds(imageFolder);
     failures += images == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d images in %s\n", images, imageFolder.c_str());
+
+    // Replay files of the headless shell: each event, a backwards frame,
+    // a malformed line, an unknown key.
+    const std::filesystem::path replayFolder = std::filesystem::path(argv[1]) / "replay-file";
+    std::filesystem::create_directories(replayFolder, error);
+    const char* const replays[] = {
+        "{\"frame\": 10, \"event\": \"focusLost\"}\n{\"frame\": 20, \"event\": \"focusGained\"}\n",
+        "{\"frame\": 0, \"event\": \"background\"}\n{\"frame\": 1, \"event\": \"foreground\"}\n"
+        "{\"frame\": 2, \"event\": \"memoryWarning\"}\n{\"frame\": 3, \"event\": \"terminate\"}\n",
+        "{\"frame\": 9, \"event\": \"focusLost\"}\n{\"frame\": 8, \"event\": \"focusGained\"}\n",
+        "{\"frame\": 1.5e1, \"event\": \"focusLost\", \"x\": [1]}\n{\"frame\": \n",
+    };
+    int replayCount = 0;
+    for (const char* replay : replays)
+    {
+        std::ofstream file(replayFolder / ("replay-" + std::to_string(replayCount) + ".jsonl"), std::ios::binary);
+        file << replay;
+        replayCount += file ? 1 : 0;
+    }
+    failures += replayCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d replay files in %s\n", replayCount, replayFolder.c_str());
     return failures == 0 ? 0 : 1;
 }

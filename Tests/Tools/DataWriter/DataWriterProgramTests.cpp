@@ -37,10 +37,12 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     const std::string destination = output.Path("Data");
     const ProgramRun built = RunDataWriter(std::string("'") + NUVRA_SAMPLE_CONTENT_DIR + "' '" + destination + "'");
     EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
-    // The sample's nine global managers: the seven start-up managers, tags, delayed calls.
-    EXPECT_NE(built.m_Output.find("globalgamemanagers: 9 objects\n"), std::string::npos) << built.m_Output;
+    // The sample's ten global managers: the seven start-up managers, tags,
+    // delayed calls and the script assembly manager.
+    EXPECT_NE(built.m_Output.find("globalgamemanagers: 10 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
-    EXPECT_NE(built.m_Output.find("level0: 10 objects\n"), std::string::npos);
+    // The scene's ten objects, its script component and the script asset of its class.
+    EXPECT_NE(built.m_Output.find("level0: 12 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);
     const auto files = ReadFolder(destination);
     EXPECT_EQ(files.size(), 4u);
@@ -57,6 +59,59 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     EXPECT_EQ(ReadFolder(destination), files);
 
     EXPECT_EQ(RunDataWriter("only-one-argument").m_ExitCode, 2);
+}
+
+// A scene of two game objects, each with a script component of the class
+// and the fields given (JSON text).
+void WriteScriptScene(const ContentFolder& content, const char* scriptClass, const char* fields)
+{
+    content.Write("project.json", R"({"managers": ["project/managers.json"], "scenes": ["scenes/Main.scene.json"]})");
+    content.Write("project/managers.json", R"({"objects": [{"id": "scripts", "class": "ScriptAssemblyManager"}]})");
+    std::string scene = R"({"objects": [)";
+    for (const char* name : {"a", "b"})
+    {
+        if (name[0] == 'b')
+            scene += ",";
+        scene += std::string(R"({"id": ")") + name + R"(", "class": "GameObject", "components": [)" +
+                 R"({"id": ")" + name + R"(Transform", "class": "Transform"},)" + R"({"id": ")" + name +
+                 R"(Spin", "class": "ScriptBehaviour", "script": ")" + scriptClass + R"(", "fields": )" + fields + "}]}";
+    }
+    scene += "]}";
+    content.Write("scenes/Main.scene.json", scene);
+}
+
+TEST(DataWriterProgram, ScriptComponentsShareOneScriptAssetPerClass)
+{
+    TemporaryFolder output;
+    ContentFolder content;
+    WriteScriptScene(content, "Game.Spinner", R"({"logEvery": 7})");
+    const ProgramRun built = RunDataWriter("'" + content.Root() + "' '" + output.Path("Data") + "'");
+    EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
+    // Two game objects, two transforms, two script components, one script asset.
+    EXPECT_NE(built.m_Output.find("level0: 7 objects\n"), std::string::npos) << built.m_Output;
+}
+
+TEST(DataWriterProgram, UnknownScriptClassOrFieldNamesTheDocument)
+{
+    const struct
+    {
+        const char* m_Class;
+        const char* m_Fields;
+        const char* m_Error;
+    } cases[] = {
+        {"Game.Nope", "{}", "scenes/Main.scene.json: object \"aSpin\": field \"script\": \"Game.Nope\" is no script class"},
+        {"Game.Spinner", R"({"speed": 1})", "scenes/Main.scene.json: object \"aSpin\": field \"fields"},
+        {"Spinner", "{}", "scenes/Main.scene.json: object \"aSpin\": field \"script\": expects the script class"},
+    };
+    for (const auto& test : cases)
+    {
+        TemporaryFolder output;
+        ContentFolder content;
+        WriteScriptScene(content, test.m_Class, test.m_Fields);
+        const ProgramRun failed = RunDataWriter("'" + content.Root() + "' '" + output.Path("Data") + "'");
+        EXPECT_EQ(failed.m_ExitCode, 1) << test.m_Class;
+        EXPECT_NE(failed.m_Output.find(test.m_Error), std::string::npos) << failed.m_Output;
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing

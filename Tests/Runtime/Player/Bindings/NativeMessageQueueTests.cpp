@@ -3,10 +3,8 @@
 // managed arguments the values become.
 
 #include "Platform/Vorpex/ManagedArray.h"
-#include "Runtime/Objects/DestroyObjects.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Objects/GameObject.h"
-#include "Runtime/Objects/GameObjectUtility.h"
-#include "Runtime/Objects/Transform.h"
 #include "Runtime/Platform/NativeMessageQueue.h"
 #include "Tests/Runtime/Player/Bindings/PlayerBindingsTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
@@ -52,8 +50,8 @@ protected:
         ScriptFrameTest::SetUp();
         m_GameObject->SetName("Store");
         AddScript(PluginReceiver::VorpexClass());
-        ScriptingTests::Events().clear();
     }
+    // What the receiver recorded during one delivery.
     static Texts Deliver()
     {
         ScriptingTests::Events().clear();
@@ -100,10 +98,11 @@ TEST_F(NativeMessages, UnknownObjectAndMissingReceiverAreReportedOnceAndDropped)
     EXPECT_TRUE(console.Lines().empty()) << "dropped, not retried";
 
     // An inactive game object is found but receives nothing.
-    m_GameObject->Deactivate(kNormalDeactivate);
+    m_GameObject->SetActive(false);
     SendNativePluginMessage("Store", "OnPurchase", "w");
     EXPECT_TRUE(Deliver().empty());
     EXPECT_EQ(console.Lines(), (Texts{"SendMessage: object Store does not have receiver for function OnPurchase!"}));
+    m_GameObject->SetActive(true);
 }
 
 TEST_F(NativeMessages, ValuesBecomeManagedArgumentsWithNestingCutAtTenLevels)

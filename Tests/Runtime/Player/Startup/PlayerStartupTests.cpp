@@ -28,6 +28,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Finalization.h"
@@ -483,6 +484,15 @@ void CheckInitializeOnLoad(const std::string& bundle)
     checks.Expect(received == std::vector<std::string>{"destroy"}, "empty lists invoke nothing");
     received.clear();
 
+    // The sample's script assembly manager lists the engine's and the
+    // content's images; the probe's joins them, as a project's would.
+    if (ScriptAssemblyManager* scripts = GetScriptAssemblyManager())
+    {
+        dynamic_array<EngineString> images = scripts->GetAssemblyNames();
+        images.push_back(EngineString("Tests.dll"));
+        scripts->SetAssemblyNames(images);
+        scripts->LoadAssemblies();
+    }
     // The stored assembly name differs from the class's: it is still found.
     manager->m_AssemblyNames.push_back(EngineString("Other.dll"));
     manager->m_NamespaceNames.push_back(EngineString("Tests"));

@@ -1,0 +1,27 @@
+#include "Classes/Headless/VirtualDisplayLink.h"
+
+namespace Nuvra
+{
+namespace
+{
+constexpr double kScreenRefreshRate = 60.0;
+}
+
+VirtualDisplayLink::VirtualDisplayLink(ManualPlayerClock& clock, std::function<void()> target)
+    : m_Clock(clock), m_Target(std::move(target))
+{
+}
+
+void VirtualDisplayLink::SetFrameInterval(int32_t interval)
+{
+    m_Interval = interval < 1 ? 1 : interval;
+}
+
+void VirtualDisplayLink::Tick()
+{
+    ++m_Ticks;
+    m_Clock.Advance(static_cast<double>(m_Interval) / kScreenRefreshRate);
+    if (!m_Paused && m_Target)
+        m_Target();
+}
+} // namespace Nuvra

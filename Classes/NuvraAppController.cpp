@@ -1,0 +1,143 @@
+#include "Classes/NuvraAppController.h"
+
+#include "Classes/ShellAssert.h"
+#include "Classes/ShellEngine.h"
+#include "Classes/ShellFlags.h"
+#include "Classes/ShellPlatform.h"
+
+#include <cstdio>
+
+namespace Nuvra
+{
+namespace
+{
+// The life-cycle lines reach standard output at once, whatever it is.
+void PrintLifeCycleLine(const char* line)
+{
+    std::puts(line);
+    std::fflush(stdout);
+}
+} // namespace
+
+NuvraAppController::NuvraAppController(ShellEngine& engine, ShellPlatform& platform, std::string bundlePath)
+    : m_Engine(engine), m_Platform(platform), m_BundlePath(std::move(bundlePath))
+{
+}
+
+NuvraAppController::~NuvraAppController() = default;
+
+void NuvraAppController::SetKeyboard(ShellKeyboard* keyboard)
+{
+    m_Keyboard = keyboard != nullptr ? keyboard : &m_NullKeyboard;
+}
+
+bool NuvraAppController::applicationDidFinishLaunching()
+{
+    PrintLifeCycleLine("-> applicationDidFinishLaunching()");
+    m_Engine.InitApplicationNoGraphics(m_BundlePath.c_str());
+    selectRenderingAPI();
+    m_Engine.SetRenderingAPI(m_SelectedRenderingAPI);
+    m_NuvraView = createNuvraView();
+    createUI();
+    m_Launched = true;
+    return true;
+}
+
+void NuvraAppController::applicationDidBecomeActive()
+{
+    PrintLifeCycleLine("-> applicationDidBecomeActive()");
+    // Snapshot removal: none is ever made, but the block still runs later
+    // on the main queue, as the snapshot's creation would.
+    m_Platform.DispatchToMainQueue([] {});
+    if (engineReady)
+    {
+        if (m_Engine.IsPaused() && !pausedWhenResigned)
+        {
+            m_Engine.DidBecomeActive();
+            m_Engine.SetPause(false);
+        }
+        m_Engine.SetFocus(true);
+    }
+    else if (!startScheduled)
+    {
+        startScheduled = true;
+        m_Platform.PerformOnMainRunLoop([this] { startNuvra(); });
+    }
+    appInactive = false;
+}
+
+void NuvraAppController::startNuvra()
+{
+    if (!SHELL_ASSERT(!engineReady, "[NuvraAppController startNuvra:] called after Nuvra has been initialized"))
+        return;
+    m_Engine.InitApplicationGraphics();
+    m_Engine.LoadApplication();
+    showGameUI();
+    createDisplayLink();
+    m_Engine.SetFocus(true);
+}
+
+void NuvraAppController::applicationWillResignActive()
+{
+    PrintLifeCycleLine("-> applicationWillResignActive()");
+    if (engineReady)
+    {
+        m_Engine.SetFocus(false);
+        pausedWhenResigned = m_Engine.IsPaused();
+        const int32_t behavior = m_Engine.AppInBackgroundBehavior();
+        if (!pausedWhenResigned && (behavior == 0 || behavior == 1))
+        {
+            m_Engine.WillResignActive();
+            // One more frame: it tells scripts about the pause.
+            repaint();
+            m_Engine.SetPause(true);
+            m_Platform.DispatchToMainQueue([this] {
+                if (appInactive)
+                    createSnapshotView();
+            });
+        }
+    }
+    appInactive = true;
+}
+
+void NuvraAppController::applicationDidEnterBackground()
+{
+    PrintLifeCycleLine("-> applicationDidEnterBackground()");
+}
+
+void NuvraAppController::applicationWillEnterForeground()
+{
+    PrintLifeCycleLine("-> applicationWillEnterForeground()");
+    // The surface check joins here with the display manager; the view's
+    // own rebuild request is all there is until then.
+    if (engineReady && m_NuvraView != nullptr && m_NuvraView->NeedsRecreate())
+        m_NuvraView->recreateGLESSurface();
+}
+
+void NuvraAppController::applicationDidReceiveMemoryWarning()
+{
+    PrintLifeCycleLine("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void NuvraAppController::applicationWillTerminate()
+{
+    PrintLifeCycleLine("-> applicationWillTerminate()");
+    m_Engine.Cleanup();
+}
+
+void NuvraAppController::QuitApplication()
+{
+    appInactive = true;
+    m_Platform.ExitProcess(0);
+}
+
+bool NuvraAppController::paused() const
+{
+    return m_Engine.IsPaused();
+}
+
+void NuvraAppController::setPaused(bool paused)
+{
+    m_Engine.SetPause(paused);
+}
+} // namespace Nuvra

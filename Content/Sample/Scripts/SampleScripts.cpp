@@ -1,0 +1,11 @@
+#include "Content/Sample/Scripts/SampleScripts.h"
+
+#include "Content/Sample/Scripts/Spinner.h"
+
+namespace Game
+{
+void RegisterSampleScripts()
+{
+    Spinner::VorpexClass();
+}
+} // namespace Game

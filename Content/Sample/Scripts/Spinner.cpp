@@ -1,0 +1,51 @@
+#include "Content/Sample/Scripts/Spinner.h"
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Math/Vectors.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <cstdio>
+
+namespace Game
+{
+namespace
+{
+constexpr float kStepSeconds = 0.5f;
+}
+
+void Spinner::Update()
+{
+    NuvraEngine::Transform* transform = get_transform();
+    transform->Rotate(NuvraEngine::Vector3(0.0f, degreesPerSecond * NuvraEngine::Time::get_deltaTime(), 0.0f));
+    const int32_t frame = NuvraEngine::Time::get_frameCount();
+    if (logEvery <= 0 || frame % logEvery != 0)
+        return;
+    char line[160];
+    std::snprintf(line, sizeof(line), "Spinner frame %d time %.4f angle %.2f steps %d", frame,
+                  static_cast<double>(NuvraEngine::Time::get_time()),
+                  static_cast<double>(transform->get_localEulerAngles().y), stepsTaken);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
+
+Nuvra::Vorpex::ManagedEnumerator Spinner::StepEveryHalfSecond()
+{
+    for (;;)
+    {
+        co_yield NuvraEngine::WaitForSeconds::New(kStepSeconds);
+        ++stepsTaken;
+    }
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::Spinner, "Game", "Spinner", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(degreesPerSecond, kFieldPublic)
+    VORPEX_FIELD(logEvery, kFieldPublic)
+    VORPEX_FIELD(stepsTaken, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(Start)
+VORPEX_END_CLASS()

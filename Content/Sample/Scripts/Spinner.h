@@ -1,0 +1,27 @@
+#pragma once
+// The sample's script component: it turns its transform about the up axis
+// every frame; every `logEvery`-th frame it logs the frame count, the game
+// time, its turn and how many steps its start coroutine has taken; the
+// coroutine steps every half second of game time.
+
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "ScriptingAPI/Component.h"
+
+#include <cstdint>
+
+namespace Game
+{
+class Spinner : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(Spinner, NuvraEngine::ScriptBehaviour)
+public:
+    void Update();
+    // A Start that returns an enumerator runs as a coroutine.
+    System::Collections::IEnumerator* Start() { return StepEveryHalfSecond(); }
+    Nuvra::Vorpex::ManagedEnumerator StepEveryHalfSecond();
+
+    float degreesPerSecond; // the turn about the up axis
+    int32_t logEvery;       // frames between two log lines; 0 logs nothing
+    int32_t stepsTaken;     // the coroutine's steps so far (not stored)
+};
+} // namespace Game

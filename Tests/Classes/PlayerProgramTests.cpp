@@ -1,0 +1,176 @@
+// The player program end to end: the shell over the real engine, headless,
+// from the sample Data folder the build writes beside it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+struct RunResult
+{
+    std::vector<std::string> m_Lines;
+    int m_ExitCode = -1;
+};
+
+// Standard output is a pipe, as under scripts/run piped to a reader.
+RunResult RunPlayer(const std::string& arguments)
+{
+    RunResult result;
+    const std::string command = std::string("'") + NUVRA_PLAYER_PROGRAM + "' " + arguments + " 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr)
+        return result;
+    std::string line;
+    for (int character = std::fgetc(output); character != EOF; character = std::fgetc(output))
+    {
+        if (character == '\n')
+        {
+            result.m_Lines.push_back(line);
+            line.clear();
+        }
+        else
+        {
+            line += static_cast<char>(character);
+        }
+    }
+    if (!line.empty())
+        result.m_Lines.push_back(line);
+    const int status = pclose(output);
+    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The position of the first line at or after `from` that starts with the text; -1 when none.
+int Find(const std::vector<std::string>& lines, const std::string& start, int from = 0)
+{
+    for (int index = from; index < static_cast<int>(lines.size()); ++index)
+    {
+        if (lines[index].rfind(start, 0) == 0)
+            return index;
+    }
+    return -1;
+}
+
+class PlayerProgramThreaded : public ::testing::Test
+{
+};
+
+TEST_F(PlayerProgramThreaded, RunsHeadlessThroughTheLifeCycleAndExitsZero)
+{
+    const RunResult run = RunPlayer("");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    const int registered = Find(run.m_Lines, "-> registered script modules 0x");
+    const int launched = Find(run.m_Lines, "-> applicationDidFinishLaunching()");
+    const int active = Find(run.m_Lines, "-> applicationDidBecomeActive()");
+    const int engine = Find(run.m_Lines, "Initialize engine version: ");
+    const int terminated = Find(run.m_Lines, "-> applicationWillTerminate()");
+    EXPECT_GE(registered, 0);
+    EXPECT_GT(launched, registered);
+    EXPECT_GT(active, launched);
+    EXPECT_GT(engine, active);
+    EXPECT_GT(terminated, engine);
+    EXPECT_EQ(run.m_Lines[engine], "Initialize engine version: 5.6.7f1");
+
+    // The sample's script logs every 30th of the 300 frames; game time
+    // follows the virtual clock, one second per 30 frames, the transform
+    // turns by the document's 45 degrees a second and the half-second
+    // coroutine steps along.
+    int previous = engine;
+    double previousTime = 0.0;
+    double previousAngle = 0.0;
+    int previousSteps = -1;
+    for (int frame = 30; frame <= 300; frame += 30)
+    {
+        const std::string start = "Spinner frame " + std::to_string(frame) + " time ";
+        const int line = Find(run.m_Lines, start, previous);
+        ASSERT_GT(line, previous) << start;
+        double time = 0.0;
+        double angle = 0.0;
+        int steps = 0;
+        ASSERT_EQ(std::sscanf(run.m_Lines[line].c_str() + start.size(), "%lf angle %lf steps %d", &time, &angle, &steps),
+                  3)
+            << run.m_Lines[line];
+        if (frame > 30)
+        {
+            EXPECT_NEAR(time - previousTime, 1.0, 1e-3) << run.m_Lines[line];
+            EXPECT_NEAR(std::fmod(angle - previousAngle + 360.0, 360.0), 45.0, 0.05) << run.m_Lines[line];
+        }
+        previousAngle = angle;
+        EXPECT_GT(steps, previousSteps) << run.m_Lines[line];
+        previous = line;
+        previousTime = time;
+        previousSteps = steps;
+    }
+    EXPECT_EQ(Find(run.m_Lines, "Spinner frame 330 "), -1);
+    EXPECT_GT(terminated, previous);
+}
+
+TEST_F(PlayerProgramThreaded, SameReplayGivesTheSameOutput)
+{
+    const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-" + std::to_string(getpid()));
+    {
+        std::ofstream file(replay);
+        file << "{\"frame\": 10, \"event\": \"focusLost\"}\n"
+                "{\"frame\": 12, \"event\": \"background\"}\n"
+                "{\"frame\": 8, \"event\": \"foreground\"}\n"
+                "{\"frame\": 20, \"event\": \"focusGained\"}\n"
+                "{\"frame\": 25, \"event\": \"memoryWarning\"}\n";
+    }
+    RunResult first = RunPlayer("-frames 40 -replay '" + replay + "'");
+    RunResult second = RunPlayer("-frames 40 -replay '" + replay + "'");
+    std::filesystem::remove(replay);
+    ASSERT_EQ(first.m_ExitCode, 0);
+    ASSERT_EQ(second.m_ExitCode, 0);
+    // The module-registration line carries a load address; the rest is identical.
+    for (RunResult* run : {&first, &second})
+    {
+        const int registered = Find(run->m_Lines, "-> registered script modules ");
+        ASSERT_GE(registered, 0);
+        run->m_Lines.erase(run->m_Lines.begin() + registered);
+    }
+    EXPECT_EQ(first.m_Lines, second.m_Lines);
+
+    const std::vector<std::string>& lines = first.m_Lines;
+    const int bad = Find(lines, "Replay file ");
+    ASSERT_GE(bad, 0) << "the backwards frame is reported";
+    EXPECT_NE(lines[bad].find(", line 3: frame 8 comes before frame 12; skipped"), std::string::npos) << lines[bad];
+    const int resigned = Find(lines, "-> applicationWillResignActive()");
+    const int background = Find(lines, "-> applicationDidEnterBackground()", resigned);
+    const int active = Find(lines, "-> applicationDidBecomeActive()", background);
+    const int warning = Find(lines, "WARNING -> applicationDidReceiveMemoryWarning()", active);
+    const int terminated = Find(lines, "-> applicationWillTerminate()", warning);
+    EXPECT_GE(resigned, 0);
+    EXPECT_GT(background, resigned);
+    EXPECT_GT(active, background);
+    EXPECT_GT(warning, active);
+    EXPECT_GT(terminated, warning);
+    EXPECT_EQ(Find(lines, "-> applicationWillEnterForeground()"), -1) << "the skipped line leaves no event";
+}
+
+TEST_F(PlayerProgramThreaded, TerminateEventEndsTheRunEarly)
+{
+    const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-end-" + std::to_string(getpid()));
+    {
+        std::ofstream file(replay);
+        file << "{\"frame\": 5, \"event\": \"terminate\"}\nnot json\n";
+    }
+    const RunResult run = RunPlayer("-frames 100000 -replay '" + replay + "'");
+    std::filesystem::remove(replay);
+    EXPECT_EQ(run.m_ExitCode, 0);
+    const int terminated = Find(run.m_Lines, "-> applicationWillTerminate()");
+    ASSERT_GE(terminated, 0);
+    EXPECT_EQ(terminated, static_cast<int>(run.m_Lines.size()) - 1);
+    EXPECT_GE(Find(run.m_Lines, "Replay file "), 0);
+}
+} // namespace
+} // namespace Nuvra::Testing

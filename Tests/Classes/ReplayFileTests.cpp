@@ -1,0 +1,78 @@
+// The replay file's reader: what a run gets from good lines, and how each
+// kind of bad line is reported and skipped.
+
+#include "Classes/Headless/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST(ReplayFile, ReadsEventsInOrder)
+{
+    const ReplayFile replay = ParseReplayText("{\"frame\": 0, \"event\": \"memoryWarning\"}\n"
+                                              "\n"
+                                              "{\"event\": \"focusLost\", \"frame\": 90}\r\n"
+                                              "{\"frame\": 90, \"event\": \"focusGained\"}\n"
+                                              "{\"frame\": 1.0e2, \"event\": \"background\"}\n"
+                                              "{\"frame\": 101, \"event\": \"foreground\"}\n"
+                                              "{\"frame\": 500, \"event\": \"terminate\"}");
+    EXPECT_TRUE(replay.m_Problems.empty());
+    ASSERT_EQ(replay.m_Events.size(), 6u);
+    const ReplayEventKind kinds[] = {ReplayEventKind::kMemoryWarning, ReplayEventKind::kFocusLost,
+                                     ReplayEventKind::kFocusGained,   ReplayEventKind::kBackground,
+                                     ReplayEventKind::kForeground,    ReplayEventKind::kTerminate};
+    const int64_t frames[] = {0, 90, 90, 100, 101, 500};
+    for (size_t index = 0; index < 6; ++index)
+    {
+        EXPECT_EQ(replay.m_Events[index].m_Kind, kinds[index]) << index;
+        EXPECT_EQ(replay.m_Events[index].m_Frame, frames[index]) << index;
+    }
+}
+
+TEST(ReplayFile, BadLinesAreReportedWithTheirNumberAndSkipped)
+{
+    const struct
+    {
+        const char* m_Line;
+        const char* m_Reason;
+    } cases[] = {
+        {"{\"frame\": 5, \"event\": \"focusLost\"", "not a JSON object"},
+        {"[1, 2]", "not a JSON object"},
+        {"{\"frame\": 5, \"event\": \"shake\"}", "unknown event \"shake\""},
+        {"{\"frame\": 5}", "no \"event\" name"},
+        {"{\"event\": \"focusLost\"}", "no \"frame\""},
+        {"{\"frame\": -1, \"event\": \"focusLost\"}", "\"frame\" is not a whole number from 0 to 1000000000"},
+        {"{\"frame\": 1e300, \"event\": \"focusLost\"}", "\"frame\" is not a whole number from 0 to 1000000000"},
+        {"{\"frame\": 18446744073709551615, \"event\": \"focusLost\"}",
+         "\"frame\" is not a whole number from 0 to 1000000000"},
+        {"{\"frame\": 2.5, \"event\": \"focusLost\"}", "\"frame\" is not a whole number from 0 to 1000000000"},
+        {"{\"frame\": \"7\", \"event\": \"focusLost\"}", "\"frame\" is not a number"},
+        {"{\"frame\": 5, \"event\": \"focusLost\", \"x\": 1}", "unknown key \"x\""},
+        {"{\"frame\": 3, \"event\": \"focusLost\"}", "frame 3 comes before frame 4"},
+    };
+    for (const auto& test : cases)
+    {
+        // A good line before and after: the bad one sits on line 2.
+        const std::string text = std::string("{\"frame\": 4, \"event\": \"focusLost\"}\n") + test.m_Line +
+                                 "\n{\"frame\": 6, \"event\": \"focusGained\"}\n";
+        const ReplayFile replay = ParseReplayText(text);
+        ASSERT_EQ(replay.m_Problems.size(), 1u) << test.m_Line;
+        EXPECT_EQ(replay.m_Problems[0].m_Line, 2) << test.m_Line;
+        EXPECT_EQ(replay.m_Problems[0].m_Reason, test.m_Reason) << test.m_Line;
+        EXPECT_EQ(replay.m_Events.size(), 2u) << test.m_Line;
+    }
+}
+
+TEST(ReplayFile, OverlongLinesAndFilesAreRefusedBeforeParsing)
+{
+    const std::string longLine = "{\"frame\": 1, \"event\": \"" + std::string(5000, 'a') + "\"}";
+    const ReplayFile replay = ParseReplayText(longLine + "\n" + std::string(3000, '[') + "\n");
+    ASSERT_EQ(replay.m_Problems.size(), 2u);
+    EXPECT_EQ(replay.m_Problems[0].m_Reason, "line longer than 4096 bytes");
+    EXPECT_EQ(replay.m_Problems[1].m_Reason, "not a JSON object");
+    EXPECT_TRUE(replay.m_Events.empty());
+}
+} // namespace
+} // namespace Nuvra::Testing
