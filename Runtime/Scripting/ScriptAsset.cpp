@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptAsset.h"
 
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
@@ -103,14 +104,18 @@ void ScriptAsset::CleanupBeforeDestroy()
 void ScriptAsset::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
-    // Loaded from a file: PrepareAfterLoad has resolved the class already.
-    if ((mode & kAwakeLoadedFromFileBit) == 0)
+    // Loaded from a file: PrepareAfterLoad has resolved the class already;
+    // on the loading thread, outside the main thread's tables, so it is
+    // resolved again here.
+    if ((mode & kAwakeLoadedFromFileBit) == 0 || m_ResolvedOffMainThread)
         Rebuild();
+    m_ResolvedOffMainThread = false;
 }
 
 void ScriptAsset::PrepareAfterLoad()
 {
     Rebuild();
+    m_ResolvedOffMainThread = !IsMainThread();
 }
 
 void ScriptAsset::Init(const EngineString& scriptText, const char* className, const char* namespaceName,

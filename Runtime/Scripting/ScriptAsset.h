@@ -71,6 +71,7 @@ private:
     int32_t m_ExecutionOrder = 0;
     Hash128 m_PropertiesHash;
     ScriptClassCache* m_ScriptCache = nullptr; // retained
+    bool m_ResolvedOffMainThread = false;
     EngineString m_ClassName;
     EngineString m_Namespace;
     EngineString m_AssemblyName;

@@ -4,6 +4,7 @@
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/MurmurHash.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -304,6 +305,17 @@ EngineString GetScriptClassCacheKey(ScriptingClassPtr klass)
     return EngineString(key.c_str(), key.size());
 }
 
+namespace
+{
+// The manager's table of caches is the main thread's: a cache built or
+// dropped on the loading thread (a script asset read there) stays out of
+// it, and the asset lists its cache again when it wakes on the main thread.
+ScriptAssemblyManager* TableManagerOnThisThread()
+{
+    return IsMainThread() ? GetScriptAssemblyManager() : nullptr;
+}
+} // namespace
+
 uint32_t HashScriptClassCacheKey(const EngineString& key)
 {
     return MurmurHash2A(key.data(), key.size(), kScriptCacheKeySeed);
@@ -312,7 +324,7 @@ uint32_t HashScriptClassCacheKey(const EngineString& key)
 ScriptClassCache* FindOrBuildScriptClassCache(ScriptingClassPtr klass, Object* context)
 {
     EngineString key = GetScriptClassCacheKey(klass);
-    ScriptAssemblyManager* manager = GetScriptAssemblyManager();
+    ScriptAssemblyManager* manager = TableManagerOnThisThread();
     if (manager != nullptr)
         if (ScriptClassCache* listed = manager->FindScriptCache(key))
             return listed;
@@ -333,7 +345,9 @@ ScriptClassCache* FindOrBuildScriptClassCache(ScriptingClassPtr klass, Object* c
         return cache;
 
     FillMethodTable(*cache, cache->m_Methods, klass, *classes, context);
-    ReportRPCMethods(klass, *classes);
+    // Remote-procedure-call names go to the network layer on the main thread.
+    if (IsMainThread())
+        ReportRPCMethods(klass, *classes);
     cache->m_IsStateMachineBehaviour =
         classes->m_StateMachineBehaviour != nullptr && ScriptingClassDerivesFrom(klass, classes->m_StateMachineBehaviour);
     cache->m_SharedBetweenAnimators = classes->m_SharedBetweenAnimatorsAttribute != nullptr &&
@@ -351,7 +365,7 @@ void ScriptClassCache::Retain()
     // Relaxed: a holder that retains already holds a reference to the cache
     // (or is the main thread that found it), so nothing is published here.
     m_ReferenceCount.fetch_add(1, std::memory_order_relaxed);
-    if (ScriptAssemblyManager* manager = GetScriptAssemblyManager())
+    if (ScriptAssemblyManager* manager = TableManagerOnThisThread())
         manager->RegisterScriptCache(this);
 }
 
@@ -367,8 +381,11 @@ void ScriptClassCache::Release()
         NUVRA_DELETE(this, kMemScriptManager);
         return;
     }
-    // The key is copied: releasing the table's unit may free this cache.
-    if (ScriptAssemblyManager* manager = GetScriptAssemblyManager())
+    // The key is copied: releasing the table's unit may free this cache. A
+    // cache the table does not hold (built on the loading thread) leaves the
+    // listed one of its key alone.
+    ScriptAssemblyManager* manager = TableManagerOnThisThread();
+    if (manager != nullptr && manager->FindScriptCache(m_Key) == this)
         manager->ReleaseScriptCacheEntry(EngineString(m_Key));
 }
 
