@@ -31,6 +31,7 @@ public:
 BuiltinResourceQuery& GetBuiltinResourceQuery();
 // Installs a query (null: the one that finds nothing); answers the previous.
 BuiltinResourceQuery* SetBuiltinResourceQuery(BuiltinResourceQuery* query);
+bool HasBuiltinResourceQuery();
 
 class Shader : public TextAsset, public Vornish::ShaderBuildSource, public Vornish::PassFailureSink
 {
@@ -78,6 +79,9 @@ public:
     static Shader* GetClearShader();
     static Vornish::ParsedShader* GetDefaultParsedShader() { return s_DefaultParsedShader; }
     static void SetGlobalMaximumLOD(int32_t lod);
+    // Engine start-up: unlimited the first time, kept on later starts until
+    // the default shader is released.
+    static void InitGlobalMaximumLOD();
     static int32_t GetGlobalMaximumLOD();
     static void QueueForPostLoadCheck(const Shader* shader);
     static void QueueForFallback(const Shader* shader);
