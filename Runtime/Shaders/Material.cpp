@@ -97,11 +97,26 @@ int32_t IdOf(const FastPropertyName& name)
 }
 } // namespace
 
+void MaterialPassCache::Reset()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        if (m_Slots[slot].m_Object != nullptr)
+            m_Slots[slot].m_Object->Release(kMemGfxDevice);
+        m_Slots[slot].m_Object = nullptr;
+        m_Slots[slot].m_Key = 0;
+        m_Recency[slot] = static_cast<uint8_t>(kSlotCount - 1 - slot);
+    }
+}
+
 Material::Material(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
 Material::~Material()
 {
     ReleaseSharedData();
+    // The slots own their references; freeing the array must not leak them.
+    for (MaterialPassCache& cache : m_PassCaches)
+        cache.Reset();
 }
 
 void Material::CleanupBeforeDestroy()
@@ -375,8 +390,8 @@ void Material::NoteStateProperty(int32_t id)
 
 void Material::ResetPassCaches()
 {
-    // The per-pass caches of the render path are not kept by this engine yet;
-    // resetting them is only clearing the dirty mark.
+    for (MaterialPassCache& cache : m_PassCaches)
+        cache.Reset();
     if (m_SharedData == nullptr)
         return;
     UnshareData();
@@ -425,6 +440,14 @@ void Material::Reset()
         return;
     ShaderKeywordSet::FromString(m_ShaderKeywords.c_str(), data.m_Keywords);
     BuildProperties();
+}
+
+size_t Material::GetRuntimeMemorySize() const
+{
+    size_t size = Super::GetUsedMemoryBytes();
+    if (m_SharedData != nullptr && m_SharedData->m_PropertiesBuilt)
+        size += m_SharedData->m_Properties.GetFlatSize() + sizeof(SharedMaterialData);
+    return size;
 }
 
 void Material::AwakeAfterLoad(AwakeFromLoadMode mode)

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -261,6 +263,66 @@ TEST_F(MaterialTest, InstancesCopiesAndSharedSnapshots)
     EXPECT_FLOAT_EQ(held->m_Properties.GetFloatAt(held->m_Properties.FindEntry(kShaderPropFloat, m_Declared)), 2.0f);
     EXPECT_FLOAT_EQ(material->GetFloat(m_Declared), 9.0f);
     held->Release(kMemMaterial);
+}
+
+// A device object that counts the live ones.
+class CountedDeviceObject final : public ThreadSharedObject
+{
+public:
+    static inline int s_Live = 0;
+    CountedDeviceObject() { ++s_Live; }
+
+protected:
+    ~CountedDeviceObject() override { --s_Live; }
+};
+
+TEST_F(MaterialTest, PassCachesReleaseTheirDeviceObjectsWhenPropertiesChangeAndWithTheMaterial)
+{
+    Material* material = Make();
+    // A new material counts as changed until its caches were reset once.
+    material->AcquireSharedData()->Release(kMemMaterial);
+    material->GetPassCaches().resize(2);
+    MaterialPassCache& cache = material->GetPassCaches()[1];
+    cache.m_Slots[2] = {NUVRA_NEW(CountedDeviceObject, kMemGfxDevice)(), 7, {5, 6}};
+    std::fill(std::begin(cache.m_Recency), std::end(cache.m_Recency), uint8_t{0});
+    // Another holder keeps its own reference through the reset.
+    CountedDeviceObject* shared = NUVRA_NEW(CountedDeviceObject, kMemGfxDevice)();
+    shared->AddRef();
+    cache.m_Slots[0].m_Object = shared;
+    ASSERT_EQ(CountedDeviceObject::s_Live, 2);
+
+    // Nothing changed since the last build: the caches stay.
+    material->AcquireSharedData()->Release(kMemMaterial);
+    EXPECT_EQ(CountedDeviceObject::s_Live, 2);
+
+    material->SetFloat(m_Declared, 3.0f);
+    material->AcquireSharedData()->Release(kMemMaterial);
+    EXPECT_EQ(CountedDeviceObject::s_Live, 1);
+    EXPECT_EQ(shared->GetRefCount(), 1);
+    EXPECT_EQ(cache.m_Slots[0].m_Object, nullptr);
+    EXPECT_EQ(cache.m_Slots[2].m_Object, nullptr);
+    EXPECT_EQ(cache.m_Slots[2].m_Key, 0u);
+    EXPECT_EQ(cache.m_Slots[2].m_Data[0], 5u);
+    EXPECT_EQ(cache.m_Slots[2].m_Data[1], 6u);
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(cache.m_Recency), std::end(cache.m_Recency)),
+              (std::vector<uint8_t>{3, 2, 1, 0}));
+
+    // The material's own references go with it.
+    cache.m_Slots[1].m_Object = shared;
+    m_Materials.erase(std::find(m_Materials.begin(), m_Materials.end(), material));
+    DestroySingleObject(material);
+    EXPECT_EQ(CountedDeviceObject::s_Live, 0);
+}
+
+TEST_F(MaterialTest, RuntimeMemoryCountsTheBuiltLiveSheet)
+{
+    Material* unbuilt = Blank();
+    const size_t base = unbuilt->GetUsedMemoryBytes();
+    Material* material = Make();
+    const size_t built = material->GetUsedMemoryBytes();
+    EXPECT_GE(built, base + sizeof(SharedMaterialData));
+    material->SetFloat(m_Undeclared, 1.0f);
+    EXPECT_GT(material->GetUsedMemoryBytes(), built);
 }
 
 TEST_F(MaterialTest, SetPassAppliesTheProgramsAndStatesAndHitsTheCachesAgain)
