@@ -67,6 +67,15 @@ struct NuvraTexEnv
     }
 };
 
+// A stored colour carries the same flag as the texture environments'
+// vectors, also where it is the value of a map entry.
+struct NuvraColorRGBA : ColorRGBA
+{
+    static constexpr uint32_t kTypeMetaFlags = kMetaFlowMapping;
+    NuvraColorRGBA() = default;
+    NuvraColorRGBA(const ColorRGBA& color) : ColorRGBA(color) {}
+};
+
 // Ordered by name: a write in this order is the stored order; equal names
 // keep the order they were read in, so the first one wins.
 struct NuvraPropertySheet
@@ -74,7 +83,7 @@ struct NuvraPropertySheet
     static constexpr const char* kTypeName = "NuvraPropertySheet";
     std::multimap<FastPropertyName, NuvraTexEnv> m_TexEnvs;
     std::multimap<FastPropertyName, float> m_Floats;
-    std::multimap<FastPropertyName, ColorRGBA> m_Colors;
+    std::multimap<FastPropertyName, NuvraColorRGBA> m_Colors;
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);

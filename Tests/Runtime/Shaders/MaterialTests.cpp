@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SwappedBinaryStreamReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
@@ -411,6 +412,21 @@ TEST_F(MaterialTest, StoredPropertiesAreReadFirstWinsAndWrittenByName)
         EXPECT_EQ(ToVector(WriteMaterial(*material)), ToVector(StoreWithTree(withDefaults, "Material").m_Bytes))
             << kind;
     }
+}
+TEST_F(MaterialTest, StoredVectorsAndColoursCarryTheFlowMappingFlag)
+{
+    Material* material = Make();
+    TypeTree tree;
+    BuildObjectTypeTree(*material, tree, kTransferNoFlags);
+    std::vector<std::string> flagged;
+    for (const std::string& line : DescribeTree(tree))
+    {
+        if (line.find(" Vector2f ") != std::string::npos || line.find(" ColorRGBA ") != std::string::npos)
+            flagged.push_back(line);
+    }
+    EXPECT_EQ(flagged, (std::vector<std::string>{"6 Vector2f m_Scale 8 0 1 0x200000",
+                                                 "6 Vector2f m_Offset 8 0 1 0x200000",
+                                                 "5 ColorRGBA second 16 0 1 0x200000"}));
 }
 } // namespace
 } // namespace Nuvra
