@@ -472,8 +472,16 @@ void Material::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 Shader* Material::GetShader() const
 {
+    const int32_t id = m_Shader.GetInstanceID();
+    if (id != 0 && id == m_ResolvedShaderCacheID && m_ResolvedShaderCacheStamp == Shader::GetDestroyedCount())
+        return m_ResolvedShaderCache;
     if (Shader* shader = m_Shader.Dereference())
+    {
+        m_ResolvedShaderCache = shader;
+        m_ResolvedShaderCacheID = id;
+        m_ResolvedShaderCacheStamp = Shader::GetDestroyedCount();
         return shader;
+    }
     return Shader::GetErrorShader();
 }
 

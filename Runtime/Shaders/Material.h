@@ -199,5 +199,10 @@ private:
     uint32_t m_LightmapFlags = 5;
     SharedMaterialData* m_SharedData = nullptr;
     ShaderTagMap m_TagMap;
+    // The shader m_Shader last resolved to, kept until a shader is destroyed
+    // or m_Shader names another: applying a pass asks for it on every call.
+    mutable Shader* m_ResolvedShaderCache = nullptr;
+    mutable int32_t m_ResolvedShaderCacheID = 0;
+    mutable uint32_t m_ResolvedShaderCacheStamp = 0;
 };
 } // namespace Nuvra

@@ -97,10 +97,15 @@ Shader::Shader(MemLabel label, ObjectCreationMode mode)
         UpdateShadowCasterPass();
 }
 
-Shader::~Shader() = default;
+Shader::~Shader()
+{
+    ++s_DestroyedCount;
+}
 
 void Shader::CleanupBeforeDestroy()
 {
+    // From here on the shader no longer resolves; pointers kept to it must not be used.
+    ++s_DestroyedCount;
     DestroyOwnParsedShader();
     if (s_ErrorShader == this)
     {

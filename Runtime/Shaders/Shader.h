@@ -87,6 +87,9 @@ public:
     static void QueueForFallback(const Shader* shader);
     static void ProcessQueuedChecks();
     static void ReleaseDefaultShader();
+    // Grows whenever a shader is destroyed: a pointer to a shader found while
+    // it had some value stays valid as long as it has that value.
+    static uint32_t GetDestroyedCount() { return s_DestroyedCount; }
 
 protected:
     ~Shader() override;
@@ -108,6 +111,7 @@ private:
     bool m_NeedsParsing = false;
 
     static inline Vornish::ParsedShader* s_DefaultParsedShader = nullptr;
+    static inline uint32_t s_DestroyedCount = 0;
 };
 
 // A text asset of shader program source; its one string is its name.

@@ -263,11 +263,18 @@ SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeyw
     matched = requested;
     if (m_Variants.empty() && m_ProgramID == -1)
         return nullptr;
+    if (m_HasLast && m_LastRequested == requested)
+    {
+        if (m_LastResult != nullptr)
+            matched = m_LastResult->m_Keywords;
+        return m_LastResult;
+    }
     const auto cached = m_Cache.find(requested);
     if (cached != m_Cache.end())
     {
         if (cached->second != nullptr)
             matched = cached->second->m_Keywords;
+        RememberLast(requested, cached->second);
         return cached->second;
     }
 
@@ -288,7 +295,10 @@ SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeyw
         }
     }
     if (status != kStatusFailed)
+    {
         m_Cache[requested] = result;
+        RememberLast(requested, result);
+    }
     return result;
 }
 
@@ -298,9 +308,17 @@ void Program::AddFailedSet(const ShaderKeywordSet& set)
         m_FailedSets.push_back(set);
 }
 
+void Program::RememberLast(const ShaderKeywordSet& requested, SubProgram* result)
+{
+    m_LastRequested = requested;
+    m_LastResult = result;
+    m_HasLast = true;
+}
+
 void Program::StripFailed(const std::vector<ShaderKeywordSet>& list)
 {
     m_Cache.clear();
+    m_HasLast = false;
     for (size_t i = 0; i < m_Variants.size();)
     {
         if (!Contains(list, m_VariantKeywords[i]))

@@ -72,6 +72,9 @@ public:
     ShaderKeywordSet m_Keywords;
     int32_t m_StageType = 0;
     std::vector<uint8_t> m_Code; // freed once the GPU program exists
+    // The parameter buffer last packed for a pass applied with this
+    // sub-program; kept so that applying a pass allocates nothing.
+    std::vector<uint8_t> m_PackedValues;
     std::string m_ShaderName;
     UsedPropertyIDs* m_UsedProperties = nullptr;
 };
@@ -118,10 +121,17 @@ protected:
     ~Program() override;
 
 private:
+    void RememberLast(const ShaderKeywordSet& requested, SubProgram* result);
+
     MemLabel m_Label;
     std::vector<SubProgram*> m_Variants;
     std::vector<ShaderKeywordSet> m_VariantKeywords;
     std::unordered_map<ShaderKeywordSet, SubProgram*, ShaderKeywordSetHash> m_Cache;
+    // The cache's last answer, found again without hashing: a pass is applied
+    // with the same keywords draw after draw. Valid while its entry is cached.
+    ShaderKeywordSet m_LastRequested;
+    SubProgram* m_LastResult = nullptr;
+    bool m_HasLast = false;
     int32_t m_ProgramID;
     int32_t m_Stage;
     std::vector<ShaderKeywordSet> m_FailedSets;

@@ -315,6 +315,20 @@ TEST_F(MaterialTest, PassCachesReleaseTheirDeviceObjectsWhenPropertiesChangeAndW
     EXPECT_EQ(CountedDeviceObject::s_Live, 0);
 }
 
+TEST_F(MaterialTest, AMaterialWhoseShaderIsDestroyedFallsBackToTheErrorShader)
+{
+    Material* material = Make();
+    Shader* other = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(other);
+    other->SetScriptText(kShaderText);
+    material->SetShader(other);
+    ASSERT_EQ(material->GetShader(), other);
+    DestroySingleObject(other);
+    EXPECT_EQ(material->GetShader(), Shader::GetErrorShader());
+    material->SetShader(m_Shader);
+    EXPECT_EQ(material->GetShader(), m_Shader);
+}
+
 TEST_F(MaterialTest, RuntimeMemoryCountsTheBuiltLiveSheet)
 {
     Material* unbuilt = Blank();
