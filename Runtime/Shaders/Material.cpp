@@ -751,9 +751,10 @@ Vornish::SubProgram* Material::SetPass(int passIndex, GlobalShaderState& global,
     global.m_Keywords.Union(shared.m_Keywords);
 
     BuildIfNeeded();
-    if (GetSharedData().m_StateKeysDirty)
+    // Building and the updates may replace the shared data, never remove it.
+    if (m_SharedData->m_StateKeysDirty)
         UpdateStateKeys();
-    if (GetSharedData().m_PropertiesDirty)
+    if (m_SharedData->m_PropertiesDirty)
         ResetPassCaches();
     if (!HasGfxDevice())
         return nullptr;
@@ -769,7 +770,7 @@ Vornish::SubProgram* Material::SetPass(int passIndex, GlobalShaderState& global,
     if (passIndex < 0 || passIndex >= sub.GetPassCount())
         return nullptr;
     Shader* errorShader = Shader::GetErrorShader();
-    const SharedMaterialData& data = GetSharedData();
+    const SharedMaterialData& data = *m_SharedData;
     return Vornish::ApplyPass(sub.GetPass(passIndex), static_cast<int32_t>(data.m_StateKey), &data.m_Properties,
                               global, errorShader != nullptr ? errorShader->GetParsedShader() : nullptr, shader);
 }

@@ -256,19 +256,13 @@ int Program::FindBestVariant(const ShaderKeywordSet& requested,
     return best;
 }
 
-SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched,
-                                   int32_t& status)
+SubProgram* Program::FindSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched,
+                                    int32_t& status)
 {
     status = 0;
     matched = requested;
     if (m_Variants.empty() && m_ProgramID == -1)
         return nullptr;
-    if (m_HasLast && m_LastRequested == requested)
-    {
-        if (m_LastResult != nullptr)
-            matched = m_LastResult->m_Keywords;
-        return m_LastResult;
-    }
     const auto cached = m_Cache.find(requested);
     if (cached != m_Cache.end())
     {

@@ -104,7 +104,17 @@ public:
     // joins the failed sets and it is destroyed.
     void AddSubProgram(SubProgram* subProgram);
     bool IsUsable() const { return m_Offered && !m_Variants.empty(); }
-    SubProgram* GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched, int32_t& status);
+    SubProgram* GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched, int32_t& status)
+    {
+        // The same keywords as last time: the answer the cache gave then.
+        if (m_HasLast && m_LastRequested == requested)
+        {
+            status = 0;
+            matched = m_LastResult != nullptr ? m_LastResult->m_Keywords : requested;
+            return m_LastResult;
+        }
+        return FindSubProgram(requested, matched, status);
+    }
     // The index of the best-scoring variant outside failed, or -1.
     int FindBestVariant(const ShaderKeywordSet& requested, const std::vector<ShaderKeywordSet>& failed) const;
     void AddFailedSet(const ShaderKeywordSet& set);
@@ -121,6 +131,7 @@ protected:
     ~Program() override;
 
 private:
+    SubProgram* FindSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched, int32_t& status);
     void RememberLast(const ShaderKeywordSet& requested, SubProgram* result);
 
     MemLabel m_Label;
