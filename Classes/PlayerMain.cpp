@@ -6,9 +6,13 @@
 // surfaces), the first scene from the Data folder beside the executable,
 // "-frames N" frames (default 0: start and stop) and the clean-up.
 
+#include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 #include <climits>
@@ -67,6 +71,12 @@ std::string ExecutableFolder(const char* argv0)
     return slash == std::string::npos ? std::string(".") : executable.substr(0, slash);
 }
 
+// The engine modules this program links.
+void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
+{
+    Nuvra::RegisterAssetsModule(registry);
+}
+
 // "-frames N": a non-negative count; anything else counts as 0.
 long FrameCount(int argc, char** argv)
 {
@@ -86,7 +96,10 @@ long FrameCount(int argc, char** argv)
 int main(int argc, char** argv)
 {
     SetUpConsoleOutput();
+    Nuvra::SetPlayerStaticModules(&RegisterLinkedModules);
     Nuvra::EngineInitRuntime(argc, argv);
+    // Before the engine starts: its class initialisation starts the physics kit.
+    Nuvra::RegisterPhysicsClasses();
     const std::string bundle = ExecutableFolder(argv[0]);
     Nuvra::EngineInitApplicationNoGraphics(bundle.c_str());
     Nuvra::EngineInitApplicationGraphics();

@@ -3,6 +3,7 @@
 #include "ScriptingAPI/AttributeHelperEngine.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/ISerializationCallbackReceiver.h"
 #include "ScriptingAPI/NuvraException.h"
 #include "ScriptingAPI/ScriptAttributes.h"
@@ -21,6 +22,7 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 namespace NuvraEngine
 {
@@ -61,10 +63,12 @@ void RegisterScriptingApiClasses()
     Component::VorpexClass();
     Behaviour::VorpexClass();
     ScriptBehaviour::VorpexClass();
+    RegisterCoreObjectClasses();
     RegisterCoroutineClasses();
     ScriptableObject::VorpexClass();
     ISerializationCallbackReceiver::VorpexClass();
     RegisterScriptAttributeClasses();
     AttributeHelperEngine::VorpexClass();
+    RegisterPlayerServiceClasses();
 }
 } // namespace NuvraEngine

@@ -1,6 +1,12 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFileHooks.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -98,22 +104,64 @@ void AudioSettings::CheckConsistency()
     m_RealVoiceCount = std::clamp(m_RealVoiceCount, 1, 255);
 }
 
-AudioManager::AudioManager()
+AudioManager::AudioManager(MemLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     s_RunningManager = this;
 }
 
 AudioManager::~AudioManager()
 {
-    CleanupBeforeDestroy();
     if (s_RunningManager == this)
         s_RunningManager = nullptr;
+}
+
+void AudioManager::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    m_Settings.ResetToDefaults();
+    m_CurrentDeviceGUID = Guid();
+}
+
+template <class TransferFunction>
+void AudioManager::Transfer(TransferFunction& transfer)
+{
+    // The stored tree carries this meta flag on the volume alone.
+    constexpr uint32_t kVolumeMetaFlags = 2048;
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Settings.m_Volume, "m_Volume", kVolumeMetaFlags);
+    transfer.Transfer(m_Settings.m_RolloffScale, "Rolloff Scale");
+    transfer.Transfer(m_Settings.m_DopplerFactor, "Doppler Factor");
+    transfer.Transfer(m_Settings.m_DefaultSpeakerMode, "Default Speaker Mode");
+    transfer.Transfer(m_Settings.m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_Settings.m_DSPBufferSize, "m_DSPBufferSize");
+    transfer.Transfer(m_Settings.m_VirtualVoiceCount, "m_VirtualVoiceCount");
+    transfer.Transfer(m_Settings.m_RealVoiceCount, "m_RealVoiceCount");
+    transfer.Transfer(m_Settings.m_SpatializerPlugin, "m_SpatializerPlugin");
+    transfer.Transfer(m_Settings.m_DisableAudio, "m_DisableAudio");
+    transfer.Transfer(m_Settings.m_VirtualizeEffects, "m_VirtualizeEffects");
+    transfer.Align();
 }
 
 AudioManager* AudioManager::GetRunning()
 {
     return s_RunningManager;
 }
+
+AudioManager& GetAudioManager()
+{
+    return *s_RunningManager;
+}
+
+namespace
+{
+template <class T, class F> void ForEachObjectOfClass(F&& function)
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    FindAllObjectsOfClass(T::kClassID, objects, false);
+    for (Object* object : objects)
+        function(*static_cast<T*>(object));
+}
+} // namespace
 
 bool AudioManager::ReportFMODResult(int result, const char* message)
 {
@@ -158,6 +206,9 @@ bool AudioManager::InitFMOD()
     if (!ReportFMODResult(m_FMODSystem->setCallback(&AudioManager::SystemCallback),
                           "FMOD failed to setup system callbacks ... "))
         return false;
+    if (!ReportFMODResult(m_FMODSystem->set3DRolloffCallback(&AudioSource::RolloffCallback),
+                          "FMOD failed to setup channel callbacks ... "))
+        return false;
     if (!ReportFMODResult(m_FMODSystem->getMasterChannelGroup(&m_ChannelGroup_FMODMaster),
                           "FMOD failed to setup channel groups ... "))
         return false;
@@ -197,6 +248,7 @@ bool AudioManager::InitFMOD()
         !ReportFMODResult(m_ChannelGroup_NoFX_IgnoreVolume->addGroup(m_ChannelGroup_NoFX_UseVolume),
                           kGroupFailure))
         return false;
+    RerouteReverbUnits();
 
     // Later comparisons are made against the requested values, so a speaker
     // mode lowered for the driver is overwritten here.
@@ -310,9 +362,7 @@ void AudioManager::CloseFMOD()
 {
     if (!m_FMODSystem)
         return;
-    if (m_SoundManager)
-        NUVRA_DELETE(m_SoundManager, kMemAudio);
-    m_SoundManager = nullptr;
+    ForEachObjectOfClass<AudioSource>([](AudioSource& source) { source.ReleaseKitResources(); });
     ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume};
     for (ChannelGroup** group : groups)
@@ -325,6 +375,10 @@ void AudioManager::CloseFMOD()
         m_MasterDSP->release();
     m_MasterDSP = nullptr;
     m_ChannelGroup_FMODMaster = nullptr;
+    ForEachObjectOfClass<AudioClip>([](AudioClip& clip) { clip.ReleaseSound(); });
+    if (m_SoundManager)
+        NUVRA_DELETE(m_SoundManager, kMemAudio);
+    m_SoundManager = nullptr;
     m_FMODSystem->close();
 }
 
@@ -334,6 +388,15 @@ void AudioManager::ReinitFMOD()
         return;
     CloseFMOD();
     InitFMOD();
+    // Clips are read again from their files; sources and listeners make
+    // their kit objects again.
+    ForEachObjectOfClass<AudioClip>([](AudioClip& clip) {
+        clip.m_ModifiedClipNode.Unlink();
+        clip.ReloadFromDisk();
+    });
+    ForEachObjectOfClass<AudioSource>([](AudioSource& source) { source.AwakeAfterLoad(kAwakeDefault); });
+    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        listener->ApplyFilters();
     m_ConfigurationChanged = true;
     NotifyConfigurationChanged();
 }
@@ -384,6 +447,7 @@ void AudioManager::CleanupBeforeDestroy()
 {
     m_ActiveSources.clear();
     m_ScheduledSources.clear();
+    m_Listeners.clear();
     if (m_FMODSystem)
     {
         CloseFMOD();
@@ -396,6 +460,7 @@ void AudioManager::CleanupBeforeDestroy()
     if (m_MasterDefinition)
         m_MasterDefinition->Release();
     m_MasterDefinition = nullptr;
+    Super::CleanupBeforeDestroy();
 }
 
 AudioPluginDSP** AudioManager::GetEffectDefinitions(int* count)
@@ -464,6 +529,11 @@ void AudioManager::Update()
     if (!m_FMODSystem)
         return;
     ProcessScheduledSources();
+    // Sources may leave the list while they update.
+    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        listener->Update();
+    for (AudioSourceHooks* source : std::vector<AudioSourceHooks*>(m_ActiveSources))
+        source->AudioUpdate();
     AudioEffectSharedState& shared = GetAudioEffectSharedState();
     m_FMODSystem->getSoftwareFormat(&shared.m_SampleRate, nullptr, nullptr, nullptr, nullptr, nullptr);
     shared.m_Flags = (shared.m_Flags & ~3u) | 1u | (m_ApplicationPaused ? 2u : 0u);
@@ -478,7 +548,86 @@ void AudioManager::Update()
 
 void AudioManager::FixedUpdate()
 {
-    // Listeners and sources run their fixed-step entries here once they exist.
+    if (!m_FMODSystem)
+        return;
+    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        listener->FixedUpdate();
+    for (AudioSourceHooks* source : std::vector<AudioSourceHooks*>(m_ActiveSources))
+        source->AudioFixedUpdate();
+}
+
+void AudioManager::AddListener(AudioListener* listener)
+{
+    if (std::find(m_Listeners.begin(), m_Listeners.end(), listener) == m_Listeners.end())
+        m_Listeners.push_back(listener);
+}
+
+void AudioManager::RemoveListener(AudioListener* listener)
+{
+    m_Listeners.erase(std::remove(m_Listeners.begin(), m_Listeners.end(), listener), m_Listeners.end());
+}
+
+void AudioManager::UpdateListenerAttributes(const Vector& position, const Vector& velocity, const Vector& forward,
+                                            const Vector& up)
+{
+    if (m_FMODSystem)
+        NUVRA_AUDIO_CHECK(m_FMODSystem->set3DListenerAttributes(0, &position, &velocity, &forward, &up));
+}
+
+int AudioManager::GetVelocityUpdateMode(GameObject& gameObject)
+{
+    for (Transform* transform = &gameObject.GetTransform(); transform; transform = transform->GetParent())
+    {
+        const GameObject& owner = transform->GetGameObject();
+        for (int i = 0; i < owner.GetComponentCount(); ++i)
+            if (owner.GetComponentClassIDAtIndex(i) == ClassIDs::Rigidbody)
+                return kVelocityUpdateFixed;
+    }
+    return kVelocityUpdateNormal;
+}
+
+void AudioManager::ReapplyMixerRouting()
+{
+    for (AudioSourceHooks* source : std::vector<AudioSourceHooks*>(m_ActiveSources))
+        source->AssignGroupsHook();
+}
+
+void AudioManager::RerouteReverbUnits()
+{
+    // The kit's reverb units hang below the unit the master group's head
+    // feeds; they move below the master DSP so that the engine clock and
+    // effects see them.
+    NUVRA_AUDIO_CHECK(m_FMODSystem->update());
+    DSP* dspMaster = nullptr;
+    DSP* dspMasterParent = nullptr;
+    DSP* dspTarget = nullptr;
+    NUVRA_AUDIO_CHECK(m_ChannelGroup_FMODMaster->getDSPHead(&dspMaster));
+    if (!dspMaster)
+        return;
+    NUVRA_AUDIO_CHECK(dspMaster->getOutput(0, &dspMasterParent, NULL));
+    if (!dspMasterParent)
+        return;
+    NUVRA_AUDIO_CHECK(dspMaster->getInput(0, &dspTarget, NULL));
+    if (!dspTarget)
+        return;
+    NUVRA_AUDIO_CHECK(dspTarget->getInput(0, &dspTarget, NULL));
+    if (!dspTarget)
+        return;
+    int numInputs = 0;
+    NUVRA_AUDIO_CHECK(dspMasterParent->getNumInputs(&numInputs));
+    for (int n = 0; n < numInputs; ++n)
+    {
+        DSP* dspToBeRerouted = nullptr;
+        NUVRA_AUDIO_CHECK(dspMasterParent->getInput(n, &dspToBeRerouted, NULL));
+        if (!dspToBeRerouted)
+            continue;
+        char namebuf[32] = {};
+        NUVRA_AUDIO_CHECK(dspToBeRerouted->getInfo(namebuf, NULL, NULL, NULL, NULL));
+        if (std::strcmp(namebuf, "SFX Reverb") != 0)
+            continue;
+        NUVRA_AUDIO_CHECK(dspToBeRerouted->disconnectAll(false, true));
+        NUVRA_AUDIO_CHECK(dspTarget->addInput(dspToBeRerouted, NULL));
+    }
 }
 
 void AudioManager::SetPause(bool pause)
@@ -539,6 +688,16 @@ void Remove(std::vector<AudioSourceHooks*>& list, AudioSourceHooks* source)
     list.erase(std::remove(list.begin(), list.end(), source), list.end());
 }
 } // namespace
+
+bool AudioManager::IsActiveSource(const AudioSourceHooks* source) const
+{
+    return std::find(m_ActiveSources.begin(), m_ActiveSources.end(), source) != m_ActiveSources.end();
+}
+
+bool AudioManager::IsScheduledSource(const AudioSourceHooks* source) const
+{
+    return std::find(m_ScheduledSources.begin(), m_ScheduledSources.end(), source) != m_ScheduledSources.end();
+}
 
 void AudioManager::AddActiveSource(AudioSourceHooks* source)
 {
@@ -676,4 +835,5 @@ void AudioManager::NotifyConfigurationChanged()
                     "AudioSettings.SetConfiguration in response to device changes.");
     --m_ConfigurationChangedDepth;
 }
+NUVRA_IMPLEMENT_OBJECT_CLASS(AudioManager)
 } // namespace Nuvra

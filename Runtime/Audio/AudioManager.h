@@ -6,6 +6,7 @@
 
 #include "Platform/AudioKit/AudioKit.h"
 #include "Runtime/Audio/AudioEffectDefinition.h"
+#include "Runtime/Objects/GameManager.h"
 
 #include <cstdint>
 #include <mutex>
@@ -46,8 +47,8 @@ struct AudioSettings
     void CheckConsistency();
 };
 
-// A source the manager schedules and pauses. The clips-and-sources work
-// supplies the real one; until then the lists hold whatever implements this.
+// The manager's view of a source it schedules, updates and pauses
+// (AudioSource is the one the engine has).
 class AudioSourceHooks
 {
 public:
@@ -56,14 +57,22 @@ public:
     virtual void SetScheduledStart(uint64_t dspTick) = 0;
     virtual void UpdatePauseState() {}
     virtual void UpdateChannels3D() {}
+    // The effect-virtualisation setting changed.
     virtual void UpdateSpatializerActive() {}
+    // The per-frame and fixed-step entries.
+    virtual void AudioUpdate() {}
+    virtual void AudioFixedUpdate() {}
+    virtual void AssignGroupsHook() {}
     double m_ScheduledTime = 0.0;
 };
 
 class SoundManager;
+class AudioListener;
+class GameObject;
 
-class AudioManager
+class AudioManager : public GlobalGameManager
 {
+    NUVRA_DECLARE_OBJECT_CLASS(AudioManager, GlobalGameManager)
 public:
     struct ActiveConfiguration
     {
@@ -75,10 +84,8 @@ public:
         bool m_VirtualizeEffects = false;
     };
 
-    AudioManager();
-    ~AudioManager();
-    AudioManager(const AudioManager&) = delete;
-    AudioManager& operator=(const AudioManager&) = delete;
+    // The new manager becomes the process-wide one.
+    AudioManager(MemLabel label, ObjectCreationMode mode);
 
     AudioSettings& GetSettings() { return m_Settings; }
     const ActiveConfiguration& GetActiveConfiguration() const { return m_Active; }
@@ -86,7 +93,13 @@ public:
     // Apply the settings: start the kit when none runs, restart it when the
     // configuration changed, then volume and 3D settings.
     void AwakeAfterLoad();
-    void CleanupBeforeDestroy();
+    void AwakeAfterLoad(AwakeFromLoadMode) override { AwakeAfterLoad(); }
+    // Teardown: the lists emptied, the kit closed and released, the effect
+    // definitions freed.
+    void CleanupBeforeDestroy() override;
+    // The settings' clamps and defaults.
+    void CheckConsistency() override { m_Settings.CheckConsistency(); }
+    void ResetToDefaults() override;
 
     AudioKit::System* GetFMODSystem() const { return m_FMODSystem; }
     bool IsAudioDisabled() const { return m_Settings.m_DisableAudio; }
@@ -113,6 +126,24 @@ public:
     bool IsAudioPaused(bool ignoreListenerPause) const;
     uint64_t GetDSPClock() const;
     uint64_t GetPausedDSPTicks() const { return m_PausedDSPTicks; }
+
+    void AddListener(AudioListener* listener);
+    void RemoveListener(AudioListener* listener);
+    AudioListener* GetFirstListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.front(); }
+    // Kit listener 0 gets the four vectors.
+    void UpdateListenerAttributes(const AudioKit::Vector& position, const AudioKit::Vector& velocity,
+                                  const AudioKit::Vector& forward, const AudioKit::Vector& up);
+    enum VelocityUpdateMode
+    {
+        kVelocityUpdateFixed = 1,
+        kVelocityUpdateNormal = 2,
+    };
+    // Fixed when the game object or an ancestor has a Rigidbody.
+    static int GetVelocityUpdateMode(GameObject& gameObject);
+    // Each active source re-attaches its groups.
+    void ReapplyMixerRouting();
+    bool IsActiveSource(const AudioSourceHooks* source) const;
+    bool IsScheduledSource(const AudioSourceHooks* source) const;
 
     void AddActiveSource(AudioSourceHooks* source);
     void RemoveSource(AudioSourceHooks* source);
@@ -147,6 +178,7 @@ public:
     bool IsResetRequested() const { return m_ResetRequested; }
     // For the device callback: the running manager, or null.
     static AudioManager* GetRunning();
+    void RerouteReverbUnits();
 
 private:
     void UpdatePauseClock();
@@ -158,6 +190,7 @@ private:
     bool m_ApplicationPaused = false;
     std::vector<AudioSourceHooks*> m_ActiveSources;
     std::vector<AudioSourceHooks*> m_ScheduledSources;
+    std::vector<AudioListener*> m_Listeners;
 
     AudioKit::System* m_FMODSystem = nullptr;
     AudioKit::ChannelGroup* m_ChannelGroup_FMODMaster = nullptr;
@@ -186,5 +219,10 @@ private:
     uint8_t m_ExtraDriverData[8] = {};
 
     friend class AudioManagerTestAccess;
+
+protected:
+    ~AudioManager() override;
 };
+// The running audio manager (there must be one).
+AudioManager& GetAudioManager();
 } // namespace Nuvra

@@ -11,9 +11,18 @@ namespace Nuvra
 {
 struct StreamedResource
 {
+    static constexpr const char* kTypeName = "StreamedResource";
+
     EngineString m_Source; // the file that holds the bytes
     uint64_t m_Offset = 0;
     uint64_t m_Size = 0;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Source, "m_Source");
+        transfer.Transfer(m_Offset, "m_Offset");
+        transfer.Transfer(m_Size, "m_Size");
+    }
 
     friend bool operator==(const StreamedResource& a, const StreamedResource& b)
     {

@@ -31,7 +31,7 @@ namespace Nuvra
 {
 class GeometryJobQueue;
 class GfxThreadableDevice;
-struct ImageReference;
+class ImageRef;
 
 using GeometryJobFunction = void (*)(void* jobData);
 using AsyncTaskFunction = void (*)(void* userData);
@@ -232,7 +232,7 @@ public:
     // --- Read-back and state restore -----------------------------------------
     virtual bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height,
                                    uint8_t* destination) = 0;
-    virtual bool ReadbackImage(ImageReference& destination, int32_t left, int32_t bottom, int32_t width,
+    virtual bool ReadbackImage(ImageRef& destination, int32_t left, int32_t bottom, int32_t width,
                                int32_t height, int32_t destinationX, int32_t destinationY) = 0;
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle destination, RenderSurfaceHandle depth, int32_t x,
                                        int32_t y, int32_t width, int32_t height) = 0;

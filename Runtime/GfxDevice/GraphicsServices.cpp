@@ -21,6 +21,14 @@ public:
     void SetBackBufferActive() override {}
 };
 
+class NullGfxDeviceEventSink final : public GfxDeviceEventSink
+{
+public:
+    void OnGfxDeviceEvent(int32_t, int32_t) override {}
+};
+
+NullGfxDeviceEventSink s_NullGfxDeviceEventSink;
+constinit ServiceSlot<GfxDeviceEventSink> s_GfxDeviceEventSink(s_NullGfxDeviceEventSink);
 NullRenderingAPISource s_NullRenderingAPISource;
 constinit ServiceSlot<RenderingAPISource> s_RenderingAPISource(s_NullRenderingAPISource);
 NullRenderTextureStartup s_NullRenderTextureStartup;
@@ -45,5 +53,15 @@ RenderTextureStartup& GetRenderTextureStartup()
 RenderTextureStartup* SetRenderTextureStartup(RenderTextureStartup* startup)
 {
     return s_RenderTextureStartup.Install(startup);
+}
+
+void DispatchGfxDeviceEventFromDevice(int32_t deviceType, int32_t event)
+{
+    s_GfxDeviceEventSink.Get().OnGfxDeviceEvent(deviceType, event);
+}
+
+GfxDeviceEventSink* SetGfxDeviceEventSink(GfxDeviceEventSink* sink)
+{
+    return s_GfxDeviceEventSink.Install(sink);
 }
 } // namespace Nuvra

@@ -33,4 +33,18 @@ public:
 };
 RenderTextureStartup& GetRenderTextureStartup();
 RenderTextureStartup* SetRenderTextureStartup(RenderTextureStartup* startup);
+
+// Where a device reports its events (event 0: initialised, with its
+// renderer kind as the device type). The player installs the sink that
+// dispatches them to the registered device-event callbacks; the null sink
+// drops them.
+constexpr int32_t kGfxDeviceEventInitialized = 0;
+class GfxDeviceEventSink
+{
+public:
+    virtual ~GfxDeviceEventSink() = default;
+    virtual void OnGfxDeviceEvent(int32_t deviceType, int32_t event) = 0;
+};
+void DispatchGfxDeviceEventFromDevice(int32_t deviceType, int32_t event);
+GfxDeviceEventSink* SetGfxDeviceEventSink(GfxDeviceEventSink* sink);
 } // namespace Nuvra

@@ -418,7 +418,7 @@ bool RecordingGfxDevice::CaptureScreenshot(int32_t, int32_t, int32_t, int32_t, u
     return false;
 }
 
-bool RecordingGfxDevice::ReadbackImage(ImageReference&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+bool RecordingGfxDevice::ReadbackImage(ImageRef&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     Record("ReadbackImage");
     return false;

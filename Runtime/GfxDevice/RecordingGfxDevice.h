@@ -130,7 +130,7 @@ public:
 
     bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height,
                            uint8_t* destination) override;
-    bool ReadbackImage(ImageReference& destination, int32_t left, int32_t bottom, int32_t width, int32_t height,
+    bool ReadbackImage(ImageRef& destination, int32_t left, int32_t bottom, int32_t width, int32_t height,
                        int32_t destinationX, int32_t destinationY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle destination, RenderSurfaceHandle depth, int32_t x, int32_t y,
                                int32_t width, int32_t height) override;

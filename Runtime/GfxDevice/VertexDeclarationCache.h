@@ -20,6 +20,14 @@ struct VertexChannelsLayoutLess
     }
 };
 
+// The base of a backend's vertex declaration: what a device hands back
+// for a channel layout and takes again in DrawBuffers.
+class VertexDeclaration
+{
+public:
+    virtual ~VertexDeclaration() = default;
+};
+
 class VertexDeclarationCache
 {
 public:

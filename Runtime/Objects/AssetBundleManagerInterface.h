@@ -10,12 +10,13 @@
 //   GetAssetBundleManagerInterface().CollectKeptObjectIDs(ids);
 //   SetAssetBundleManagerInterface(previous);
 //
-// Main thread only.
+// Main thread only, except CollectPreloadData.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Nuvra
 {
@@ -29,6 +30,14 @@ public:
     // The path of the loaded bundle's stream that holds the scene; empty
     // when no loaded bundle holds it.
     virtual EngineString GetSceneStreamPath(const char* sceneName) = 0;
+    // Completes a scene's preload list from the bundles its dependencies
+    // name and puts it into loading order. Called on the loader thread.
+    // Without a bundle manager the list stays as it is.
+    virtual void CollectPreloadData(dynamic_array<int32_t>& preloadIDs, const std::vector<EngineString>& dependencies)
+    {
+        (void)preloadIDs;
+        (void)dependencies;
+    }
 };
 
 // The installed implementation; never null.

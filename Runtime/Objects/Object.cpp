@@ -238,11 +238,10 @@ void PrepareObjectForDestruction(Object* object)
         EraseFromObjectIDMap(object->GetInstanceID());
     object->CleanupBeforeDestroy();
     object->SetInstanceID(0);
-    if (ScriptingObjectPtr wrapper = object->GetCachedScriptingObject())
-    {
-        GetObjectScriptingBridge().SetWrapperInstanceID(wrapper, 0);
+    // The wrapper keeps its instance ID: it still compares equal to itself
+    // and to other wrappers of the ID, and answers GetInstanceID.
+    if (object->GetCachedScriptingObject() != nullptr)
         object->SetCachedScriptingObject(nullptr);
-    }
 }
 
 void DeleteObjectMemory(Object* object)

@@ -8,11 +8,12 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Files/PathUtilities.h"
+#include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Objects/SceneLoadOperation.h"
+#include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/UnusedAssetCollection.h"
 
@@ -76,7 +77,7 @@ RuntimeSceneManager::~RuntimeSceneManager()
 AsyncOperation* RuntimeSceneManager::LoadSceneAsync(const char* path, const char* loadPath,
                                                     const char* sharedAssetsPath, const GUID& guid,
                                                     int32_t buildIndex, int32_t mode, bool allowActivation,
-                                                    RuntimeScene** outScene)
+                                                    RuntimeScene** outScene, bool mustCompleteNextFrame)
 {
     assert(IsMainThread());
     RuntimeScene* scene = AddScene(NUVRA_NEW(RuntimeScene, kMemSceneManager)(path, sharedAssetsPath, guid, buildIndex));
@@ -85,15 +86,8 @@ AsyncOperation* RuntimeSceneManager::LoadSceneAsync(const char* path, const char
     if (scene == nullptr)
         return nullptr;
 
-    SceneLoadOperation* operation =
-        NUVRA_NEW(SceneLoadOperation, kMemSceneManager)(*scene, loadPath, mode, allowActivation);
-    if (operation == nullptr)
-        return nullptr;
     scene->SetState(kSceneLoading);
-    // The stand-in loader runs the load (and the unused-asset collection
-    // that single-mode loads ask for) as it is queued.
-    operation->Queue();
-    return operation;
+    return GetBackgroundLoader().LoadSceneAsync(*scene, loadPath, mode, allowActivation, mustCompleteNextFrame);
 }
 
 RuntimeScene* RuntimeSceneManager::LoadScene(const char* path, const char* loadPath, const char* sharedAssetsPath,
@@ -102,7 +96,8 @@ RuntimeScene* RuntimeSceneManager::LoadScene(const char* path, const char* loadP
     RuntimeScene* scene = nullptr;
     AsyncOperation* operation =
         LoadSceneAsync(path, loadPath, sharedAssetsPath, guid, buildIndex, mode, true, &scene);
-    // Queued with activation allowed, the load has completed already.
+    // The one load path: a synchronous load is the asynchronous one waited for.
+    GetBackgroundLoader().WaitForAll();
     assert(operation == nullptr || operation->IsDone());
     AsyncOperation::Release(operation);
     return scene;

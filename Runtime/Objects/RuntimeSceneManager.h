@@ -45,12 +45,14 @@ public:
 
     // --- Loading ----------------------------------------------------------
     // Makes the scene's record (state 0), lists it, hands it out through
-    // outScene and starts its load operation (state 1); answers the
-    // operation, holding one reference for the caller.
+    // outScene and starts its load operation (state 1) on the background
+    // loader (BackgroundLoader.h); answers the operation, holding one
+    // reference for the caller. mustCompleteNextFrame makes the next
+    // integration step finish the load and everything queued with it.
     AsyncOperation* LoadSceneAsync(const char* path, const char* loadPath, const char* sharedAssetsPath,
                                    const GUID& guid, int32_t buildIndex, int32_t mode, bool allowActivation,
-                                   RuntimeScene** outScene);
-    // The same, waiting for the load to complete; answers the scene.
+                                   RuntimeScene** outScene, bool mustCompleteNextFrame = false);
+    // The same, waiting for the loader to finish; answers the scene.
     RuntimeScene* LoadScene(const char* path, const char* loadPath, const char* sharedAssetsPath, const GUID& guid,
                             int32_t buildIndex, int32_t mode);
     // An empty loaded scene with fresh level managers, listed last.

@@ -1,6 +1,7 @@
 #pragma once
 // SceneLoadOperation: the load of one scene file, in the synchronous form
-// the engine uses until the background loader exists. Queuing it runs the
+// the engine uses when no background loader is installed (binaries without
+// the assets module; see BackgroundLoader.h). Queuing it runs the
 // whole load at once on the calling (main) thread: the file's objects are
 // read with a fresh range of instance IDs, then integrated into the scene
 // between PushIntegratingScene and PopIntegratingScene: a single-mode load

@@ -30,6 +30,9 @@ public:
     virtual int32_t GetFrameCount() const = 0;
     // The length of one fixed step, in seconds (the player's default here).
     virtual float GetFixedDeltaTime() const { return 0.02f; }
+    // The active delta time: the fixed step inside fixed steps, the frame's
+    // elsewhere (0 before any time has passed).
+    virtual float GetDeltaTime() const { return 0.0f; }
     // 1 / the active delta time (0 before any time has passed).
     virtual float GetInverseDeltaTime() const { return 0.0f; }
 

@@ -32,6 +32,15 @@ float AtLeastMin(float value)
 }
 } // namespace
 
+void ScaleCapsuleDimensions(float radius, float height, float axisScale, float crossScale, float& scaledRadius,
+                            float& cylinder)
+{
+    const float r = radius * crossScale;
+    const float h = AtLeastMin(std::fabs(height * axisScale));
+    cylinder = AtLeastMin(h - 2.0f * r);
+    scaledRadius = AtLeastMin(r);
+}
+
 void CapsuleCollider::ResetToDefaults()
 {
     Super::ResetToDefaults();
@@ -109,10 +118,7 @@ void CapsuleCollider::GetScaledRadiusAndCylinderHeight(float& radius, float& cyl
     const float a = AxisComponent(s, axis);
     const float b = AxisComponent(s, (axis + 1) % 3);
     const float c = AxisComponent(s, (axis + 2) % 3);
-    const float r = m_Radius * std::max(std::fabs(b), std::fabs(c));
-    const float h = AtLeastMin(std::fabs(m_Height * a));
-    cylinderHeight = AtLeastMin(h - 2.0f * r);
-    radius = AtLeastMin(r);
+    ScaleCapsuleDimensions(m_Radius, m_Height, a, std::max(std::fabs(b), std::fabs(c)), radius, cylinderHeight);
 }
 
 void CapsuleCollider::Create(const Rigidbody* ignoreRigidbody)

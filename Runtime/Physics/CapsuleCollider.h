@@ -8,6 +8,13 @@
 
 namespace Nuvra
 {
+// A capsule's scaled radius and the length of the cylinder between its end
+// spheres, both at least 1e-5: the radius scales with crossScale (a
+// negative radius stays negative until that floor), the full height with
+// the absolute axisScale.
+void ScaleCapsuleDimensions(float radius, float height, float axisScale, float crossScale, float& scaledRadius,
+                            float& cylinder);
+
 class CapsuleCollider : public Collider
 {
     NUVRA_DECLARE_OBJECT_CLASS(CapsuleCollider, Collider)

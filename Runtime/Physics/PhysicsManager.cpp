@@ -2,6 +2,7 @@
 #include "Runtime/Physics/PhysicsRaycast.h"
 #include "Runtime/Physics/PhysicsStep.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -122,10 +124,16 @@ void PhysicsManager::InitializeClass()
     CreateScene(false);
     CreatePhysicsRaycast();
     GetCharacterControllerManagerHooks().Start(*s_Context.m_Physics);
+    InstallPhysicsLoopHooks(GetPlayerLoopHooks());
+    CallbackArray<void()>& unloaded = GetGlobalCallbacks().m_ScenesUnloadedForLoad;
+    if (!unloaded.Contains(&PhysicsManager::RecreateSceneIfEmpty))
+        unloaded.Register(&PhysicsManager::RecreateSceneIfEmpty);
 }
 
 void PhysicsManager::CleanupClass()
 {
+    GetGlobalCallbacks().m_ScenesUnloadedForLoad.Unregister(&PhysicsManager::RecreateSceneIfEmpty);
+    RemovePhysicsLoopHooks(GetPlayerLoopHooks());
     DestroyPhysicsRaycast();
     GetPhysicsContactReporter().ReleaseStorage();
     if (s_Context.m_Physics != nullptr)

@@ -216,10 +216,13 @@ void CreatePhysicsRaycast()
 {
     if (s_Raycast == nullptr)
         s_Raycast = new PhysicsRaycast();
+    SetPhysXRaycast(s_Raycast);
 }
 
 void DestroyPhysicsRaycast()
 {
+    if (GetPhysXRaycast() == s_Raycast)
+        SetPhysXRaycast(nullptr);
     delete s_Raycast;
     s_Raycast = nullptr;
 }

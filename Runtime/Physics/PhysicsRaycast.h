@@ -19,18 +19,6 @@ namespace Nuvra
 {
 class GameObject;
 
-// One hit segment of a batch: 36 bytes.
-struct SegmentHit
-{
-    int32_t m_SegmentIndex = 0;
-    Vector3f m_Point;
-    Vector3f m_Normal;
-    int32_t m_ColliderInstanceID = 0;
-    // The attached body's instance ID, or the collider's own without one.
-    int32_t m_BodyInstanceID = 0;
-};
-static_assert(sizeof(SegmentHit) == 36, "a segment hit record is 36 bytes");
-
 struct RaycastCandidate
 {
     PhysicsKit::RigidActor* m_Actor = nullptr;
@@ -48,22 +36,18 @@ size_t MergeRaycastCandidates(RaycastCandidate* candidates, size_t otherCount, c
 class PhysicsRaycast : public IRaycast
 {
 public:
-    // One coarse candidate query for the whole batch, then exact raycasts
-    // per segment; a record per hit segment goes into hits, never more than
-    // capacity. Triggers never give a segment hit. Returns the records written.
     size_t IntersectSegmentBatch(const dynamic_array<RaycastSegment>& segments, SegmentHit* hits, size_t capacity,
                                  uint32_t layerMask, bool includeDynamic, int32_t maximumCandidates,
-                                 int32_t triggerInteraction, bool acceptStartingInside) const;
+                                 int32_t triggerInteraction, bool acceptStartingInside) const override;
     bool Raycast(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, int32_t triggerInteraction,
-                 RaycastHit& hit, float maxDistance) const;
-    // Appends after what the array already holds.
+                 RaycastHit& hit, float maxDistance) const override;
     void RaycastAll(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, int32_t triggerInteraction,
-                    dynamic_array<RaycastHit>& hits, float maxDistance) const;
-    // The attached body's game object, else the collider's; null without a collider.
-    GameObject* GetHitGameObject(const RaycastHit& hit) const;
+                    dynamic_array<RaycastHit>& hits, float maxDistance) const override;
+    GameObject* GetHitGameObject(const RaycastHit& hit) const override;
 };
 
-// Null while the physics kit is not running.
+// Null while the physics kit is not running. Creating and destroying it
+// also publishes it in the module-interface registry (GetPhysXRaycast).
 PhysicsRaycast* GetPhysicsRaycast();
 void CreatePhysicsRaycast();
 void DestroyPhysicsRaycast();

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -27,6 +28,10 @@ void RegisterPhysicsClasses(ClassRegistry& registry)
                                           nullptr);
     registry.SetClassRegistrationCallback(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(CharacterController::kClassID, &CharacterController::RegisterClass,
+                                          &CharacterController::InitializeClass, nullptr, nullptr);
+    // Kit start-up then starts the controller manager with the scene.
+    InstallControllerManagerHooks();
 }
 
 void RegisterPhysicsClasses()

@@ -12,6 +12,7 @@
 #include "Runtime/Objects/PlayerPauseState.h"
 #include "Runtime/Platform/AssetCatalogFileSystem.h"
 #include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -74,6 +75,7 @@ void SendApplicationPause(bool paused)
 void EngineInitApplicationNoGraphics(const char* bundlePath)
 {
     const EngineString dataPath = JoinPath(bundlePath, "Data");
+    InstallPlayerBindings();
     if (!StartScriptingRuntimeForDataFolder(dataPath.c_str()))
         FailStartup("Vorpex intialization failed");
     s_AssetCatalog = CreateAssetCatalogFileSystem(bundlePath);

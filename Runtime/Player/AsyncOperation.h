@@ -63,6 +63,11 @@ public:
     static void CleanupCoroutineCallback(AsyncOperation* operation);
 
     bool HasCoroutineCallback() const { return m_CoroutineCallback != nullptr; }
+    // Whether the continuation installed is the one for userData.
+    bool HasCoroutineCallbackFor(const void* userData) const
+    {
+        return m_CoroutineCallback != nullptr && m_CoroutineUserData == userData;
+    }
 
 private:
     struct Continuation

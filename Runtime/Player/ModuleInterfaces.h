@@ -20,6 +20,7 @@
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/MinMaxAABB.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 #include <cstddef>
@@ -47,11 +48,18 @@ class IPhysics2D
 {
 public:
     virtual ~IPhysics2D() = default;
+    // One world step (the fixed-step hook) and the per-frame interpolation.
+    virtual void FixedUpdate() {}
+    virtual void DynamicUpdate() {}
 };
+class Component;
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
+    // The linear velocity of a Rigidbody component (audio sources use it
+    // for their Doppler velocity); the default answers as if the body rested.
+    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { return Vector3f(); }
 };
 namespace TextRendering
 {
@@ -61,10 +69,42 @@ public:
     virtual ~ITextRendering() = default;
 };
 } // namespace TextRendering
+class Collider;
+class GameObject;
+struct RaycastHit;
+struct RaycastSegment;
+struct SegmentHit;
+template <class T> class dynamic_array;
+// The physics module's ray casts, for modules that do not link physics
+// (camera mouse events, flare occlusion, particle collisions); the defaults
+// answer as if nothing were hit.
 class IRaycast
 {
 public:
     virtual ~IRaycast() = default;
+    // One coarse candidate query for the whole batch, then exact raycasts
+    // per segment; a record per hit segment goes into hits, never more than
+    // capacity. Triggers never give a segment hit. Returns the records written.
+    virtual size_t IntersectSegmentBatch(const dynamic_array<RaycastSegment>& segments, SegmentHit* hits,
+                                         size_t capacity, uint32_t layerMask, bool includeDynamic,
+                                         int32_t maximumCandidates, int32_t triggerInteraction,
+                                         bool acceptStartingInside) const
+    {
+        return 0;
+    }
+    // The closest hit of a ray with a unit direction.
+    virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask,
+                         int32_t triggerInteraction, RaycastHit& hit, float maxDistance) const
+    {
+        return false;
+    }
+    // Every hit, appended after what the array already holds.
+    virtual void RaycastAll(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask,
+                            int32_t triggerInteraction, dynamic_array<RaycastHit>& hits, float maxDistance) const
+    {
+    }
+    // The attached body's game object, else the collider's; null without a collider.
+    virtual GameObject* GetHitGameObject(const RaycastHit& hit) const { return nullptr; }
 };
 class AudioClip;
 class AudioCustomFilter;
@@ -182,6 +222,30 @@ struct RaycastSegment
     uint32_t m_Trailer = 0;
 };
 static_assert(sizeof(RaycastSegment) == 32, "the batch query's segment record is 32 bytes");
+
+// One hit segment of a batch: 36 bytes.
+struct SegmentHit
+{
+    int32_t m_SegmentIndex = 0;
+    Vector3f m_Point;
+    Vector3f m_Normal;
+    int32_t m_ColliderInstanceID = 0;
+    // The attached body's instance ID, or the collider's own without one.
+    int32_t m_BodyInstanceID = 0;
+};
+static_assert(sizeof(SegmentHit) == 36, "a segment hit record is 36 bytes");
+
+// One hit of a ray or a sweep as scripts see it (same field order as the
+// managed record).
+struct RaycastHit
+{
+    Vector3f m_Point;
+    Vector3f m_Normal;
+    int32_t m_FaceID = -1; // -1 for shapes that are not triangle meshes
+    float m_Distance = 0.0f;
+    Vector2f m_UV;
+    Collider* m_Collider = nullptr;
+};
 
 // Whether the segment's bounding box overlaps any of the boxes.
 bool SegmentBoundsOverlapAny(const RaycastSegment& segment, const AABB* boxes, size_t count);

@@ -29,3 +29,19 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/EngineEntryPoints.cpp
 )
 target_link_libraries(nuvra_player PUBLIC nuvra_scripting)
+# The internal-call bindings of the player's services, and the platform
+# seam Application reaches the shell through.
+target_sources(nuvra_player PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationPlatformServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/ApplicationBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/AsyncOperationBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/DebugBuildBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/PlayerBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/PlayerPrefsBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/ProfilerBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/SceneBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/SceneManagerBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/TextAssetBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectModelInstanceIDLookup.cpp
+)

@@ -2,6 +2,7 @@
 
 #include "Platform/Vorpex/Finalization.h"
 #include "Runtime/Core/Callbacks/MainThreadCallbackQueue.h"
+#include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Services/FrameTimingRecord.h"
@@ -9,14 +10,17 @@
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCall.h"
 #include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/UpdateManager.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerLoopNeighbours.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -112,6 +116,9 @@ void RunFixedSteps(TimeManager* time, FrameTimingRecord& timing)
             CallHook(s_Hooks.physicsFirstFixedStep);
         {
             TimedStretch stretch(timing.m_FixedUpdateTicks);
+            // Listeners and sources of physics-moved objects follow the step.
+            if (IAudio* audio = GetAudioModule())
+                audio->FixedUpdate();
             GetFixedBehaviourManager().Update();
             CallHook(s_Hooks.directorFixedUpdate);
         }
@@ -275,8 +282,11 @@ void PlayerLoop()
 
     CallHook(s_Hooks.frameBeginVR);
     ProcessMainThreadCallbacks();
+    if (BackgroundWorkerPool* workers = GetBackgroundWorkerPoolIfExists())
+        workers->RunMainThreadCallbacks();
     UpdateMouseInsideScreen();
     neighbours.UpdateLoading();
+    GetBackgroundLoader().UpdateFromMainThread();
     neighbours.NotifyRendererVisibilityChanges();
     neighbours.ReleaseUnusedTemporaryRenderTextures(kUnusedRenderTextureFrames);
     CallHook(s_Hooks.textUpdate);
@@ -312,6 +322,13 @@ void PlayerLoop()
         CallHook(s_Hooks.animationUpdate);
         CallHook(s_Hooks.directorAfterAnimation);
     }
+    // The network manager and the master-server interface pump their
+    // connections here, when they exist.
+    for (const ManagerTableIndex index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
+    {
+        if (GameManager* manager = GetManagerFromTable(index))
+            manager->NetworkUpdateHook();
+    }
     CallHook(s_Hooks.particlesBeforeLateUpdate);
     {
         TimedStretch stretch(timing.m_UpdateTicks);
@@ -324,6 +341,8 @@ void PlayerLoop()
         TimedStretch stretch(timing.m_DelayedCallTicks);
         RunDelayedCalls(kRunDynamicFrameRate);
     }
+    if (IAudio* audio = GetAudioModule())
+        audio->Update();
     CallHook(s_Hooks.particlesAfterAudio);
     const bool deviceValid = IsDeviceValid();
     if (deviceValid)

@@ -1,6 +1,7 @@
 #include "Runtime/Player/PlayerPauseServicesImpl.h"
 
 #include "Runtime/Objects/PlayerPauseServices.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/ScreenManager.h"
 
 namespace Nuvra
@@ -10,7 +11,11 @@ namespace
 class PlayerPauseServicesImpl final : public PlayerPauseServices
 {
 public:
-    void SetAudioPaused(bool) override {}
+    void SetAudioPaused(bool paused) override
+    {
+        if (IAudio* audio = GetAudioModule())
+            audio->SetApplicationPause(paused);
+    }
     std::optional<bool> QueryAudioPause() override { return std::nullopt; }
     void SetCursorInsideScreen(bool inside) override
     {

@@ -1,12 +1,7 @@
 #include "Runtime/Player/PlayerSceneLoadCompletion.h"
 
-#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Objects/DelayedCall.h"
-#include "Runtime/Objects/DelayedCallManager.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/SceneLoadCompletion.h"
-#include "Runtime/Player/PlayerLoopNeighbours.h"
-#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/PlayerShutdown.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace Nuvra
@@ -18,14 +13,9 @@ class PlayerSceneLoadCompletion final : public SceneLoadCompletion
 public:
     void AfterSceneLoad() override
     {
-        GetGlobalCallbacks().m_SceneLoadCompleted.Invoke();
-        GetPlayerLoopNeighbours().ReleaseUnusedTemporaryRenderTextures(0);
-        if (HasManagerInTable(kDelayedCallManagerIndex))
-            GetDelayedCallManager().Update(kAfterLoadingCompleted);
+        PrepareSceneActivation();
         if (TimeManager* time = GetTimeManagerPtr())
             time->SceneLoaded();
-        if (QualitySettings* quality = GetQualitySettingsPtr())
-            quality->ApplySettings(-1, false);
     }
 };
 

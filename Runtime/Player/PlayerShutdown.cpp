@@ -1,17 +1,28 @@
 #include "Runtime/Player/PlayerShutdown.h"
 
 #include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/GarbageCollector.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Runtime/Files/Archive/ArchiveStorageHeader.h"
+#include "Runtime/Files/Archive/ArchiveStorageReader.h"
+#include "Runtime/Files/AssetBundleFileSystem.h"
 #include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/FileOperations.h"
+#include "Runtime/Files/PathUtilities.h"
 #include "Runtime/Files/Preferences.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/BatchDeleteObjects.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCall.h"
@@ -23,6 +34,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PlayerPauseState.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
 #include "Runtime/Objects/Transform.h"
@@ -37,6 +49,8 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Shaders/ShaderSystem.h"
+
+#include <set>
 
 namespace Nuvra
 {
@@ -100,6 +114,11 @@ void NotifyQuit()
     if (InputManager* input = GetInputManagerPtr())
         input->SetShouldQuit(true);
     SendMessageToAllActiveGameObjects(kOnApplicationQuit, MessageData());
+    for (const ManagerTableIndex index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
+    {
+        if (GameManager* manager = GetManagerFromTable(index))
+            manager->OnQuitHook();
+    }
     if (ScreenManager* screen = GetScreenManagerPtr())
     {
         screen->SetCursorVisible(true);
@@ -107,6 +126,8 @@ void NotifyQuit()
         screen->SetCursorLockMode(0);
         SetCursorLockAllowed(*screen, false);
     }
+    // The loader finishes what it picked, after the scripts heard of the quit.
+    GetBackgroundLoader().StopLoaderThread();
 }
 
 void DestroyAllObjects()
@@ -168,6 +189,8 @@ void CleanupEngine()
     DestroyTemporaryRenderTexturePool();
     CleanupEngineGraphics();
     StopBatchDeleteThread();
+    if (BackgroundWorkerPool* workers = GetBackgroundWorkerPoolIfExists())
+        workers->Stop();
     DestroyAsyncReadManager();
     DestroyJobQueue();
     RemovePlayerPauseServices();
@@ -180,6 +203,7 @@ void ShutdownPlayer()
     SetPauseState(kPauseStateBackground, false);
     NotifyQuit();
     GetGlobalCallbacks().m_PlayerShutdown.Invoke();
+    GetBackgroundLoader().DestroyLoader();
     SyncPreferences();
     CleanupEngine();
     if (GetRuntimeSceneManagerPtr() != nullptr)
@@ -224,11 +248,69 @@ void UnloadGameScene()
     PrintConsole("UnloadTime: %f ms\n", seconds * 1000.0f);
 }
 
+void DestroyPreviousSceneObjects()
+{
+    UnloadGameScene();
+}
+
+void UnloadResourceFile(ResourceFile& file, bool unloadObjects)
+{
+    if (file.m_Reader == nullptr)
+    {
+        ErrorString("Resource file has already been unloaded.");
+        return;
+    }
+    ArchiveStorageReader* reader = file.m_Reader;
+    const EngineString mountPath = JoinPath(kAssetBundlePathPrefix, reader->GetMountPrefix().c_str());
+    dynamic_array<EngineString> paths(kMemTempAlloc);
+    for (const ArchiveNode& node : reader->GetNodes())
+    {
+        if ((node.m_Flags & kArchiveNodeSerializedFile) != 0)
+            paths.push_back(JoinPath(mountPath.c_str(), node.m_Path.c_str()));
+    }
+    if (PersistentManager* manager = GetPersistentManagerPtr())
+    {
+        for (const EngineString& path : paths)
+        {
+            if (unloadObjects)
+            {
+                std::set<int32_t> loaded;
+                manager->CollectLoadedInstanceIDsOfFile(path.c_str(), loaded);
+                for (int32_t instanceID : loaded)
+                {
+                    if (Object* object = FindInObjectIDMap(instanceID))
+                        DestroySingleObject(object);
+                }
+            }
+            manager->UnloadStream(path.c_str(), true);
+        }
+        // What stays loaded no longer belongs to a file.
+        for (const EngineString& path : paths)
+            manager->ForgetInstanceIDsOfFile(path.c_str());
+    }
+    GetAssetBundleFileSystem().UnmountArchive(reader);
+    reader->Release();
+    file.m_Reader = nullptr;
+    if (!file.m_CachePath.empty())
+        DeletePathRecursive(file.m_CachePath.c_str());
+}
+
 void PrepareSceneActivation()
 {
-    GetPlayerLoopNeighbours().ReleaseUnusedTemporaryRenderTextures(0);
+    GetGlobalCallbacks().m_SceneLoadCompleted.Invoke();
+    PlayerLoopNeighbours& neighbours = GetPlayerLoopNeighbours();
+    neighbours.ReleaseUnusedTemporaryRenderTextures(0);
     if (HasGfxDevice())
         GetGfxDevice().InvalidateState();
+    // A new scene may hit the same problems again: they are reported again.
+    ClearLogMessageOnceSet();
+    // What the previous scene's scripts dropped goes before the new scene's objects wake.
+    if (Vorpex::IsCollectorInitialized())
+        ScriptingCollectGarbage();
+    neighbours.UpdateProceduralMaterialsAndRenderers();
+    // The physics settings apply to the new scene's bodies.
+    if (Object* physics = GetManagerFromTableRaw(kPhysicsManagerIndex))
+        physics->AwakeAfterLoad(kAwakeDefault);
     if (HasManagerInTable(kDelayedCallManagerIndex))
         GetDelayedCallManager().Update(kAfterLoadingCompleted);
     if (QualitySettings* quality = GetQualitySettingsPtr())

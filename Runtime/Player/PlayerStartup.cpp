@@ -14,6 +14,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/BatchDeleteObjects.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Objects/SceneLoadOperation.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/ObjectModelInstanceIDLookup.h"
 #include "Runtime/Player/PlayerPauseServicesImpl.h"
 #include "Runtime/Player/PlayerSceneLoadCompletion.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
@@ -64,6 +66,8 @@ EngineString LowerASCII(const char* text)
 void NoStaticModules(ModuleCallbackRegistry&)
 {
 }
+
+StaticModuleRegistration s_PlayerStaticModules = &NoStaticModules;
 } // namespace
 
 void RegisterAllClasses()
@@ -76,8 +80,13 @@ void RegisterAllClasses()
 
 void RegisterStaticModules()
 {
-    // No engine module registers itself statically yet.
-    SetStaticModuleRegistration(&NoStaticModules);
+    // The modules the program links, as it named them before start-up.
+    SetStaticModuleRegistration(s_PlayerStaticModules);
+}
+
+void SetPlayerStaticModules(StaticModuleRegistration registration)
+{
+    s_PlayerStaticModules = registration != nullptr ? registration : &NoStaticModules;
 }
 
 const EngineString& GetPlayerDataFolder()
@@ -96,6 +105,7 @@ bool InitializeEngine()
 {
     RecordMainThread();
     StartBatchDeleteThread();
+    InstallObjectModelInstanceIDLookup();
 
     ClassRegistry& registry = GetClassRegistry();
     RegisterAllClasses();
@@ -211,6 +221,7 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
                                                       kSceneLoadFirstScene, true, &scene);
     if (asynchronous)
         return operation;
+    GetBackgroundLoader().WaitForAll();
     if (operation != nullptr)
         AsyncOperation::Release(operation);
     return nullptr;

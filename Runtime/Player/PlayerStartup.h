@@ -10,6 +10,7 @@
 // Each stage prints its failure on the console and answers false; the shell
 // then ends the process. Main thread only.
 
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 
 namespace Nuvra
@@ -33,8 +34,8 @@ bool InitializeEngineGraphics();
 bool IsEngineGraphicsInitialized();
 // Shutdown's end of the graphics stage: InitializeEngineGraphics may run again.
 void ClearEngineGraphicsInitialized();
-// Asynchronous: the (already finished) load operation, which the caller
-// releases; synchronous: null once the scene is loaded.
+// Asynchronous: the queued load operation, which the caller releases;
+// synchronous: null once the background loader has finished the scene.
 AsyncOperation* LoadFirstScene(bool asynchronous);
 AsyncOperation* LoadFirstSceneForPlayer();
 // "OnApplicationFocus" to every active game object, for builds newer than 2.6.1f3.
@@ -43,7 +44,11 @@ void NotifyApplicationFocus(bool focused);
 // The data folder start-up was given (empty before PlayerInitEngineNoGraphics).
 const EngineString& GetPlayerDataFolder();
 // The player's registration of what it links: the engine's, graphics',
-// scripting's and player's classes; and of its static modules (none yet).
+// scripting's and player's classes; and of its static modules, the ones the
+// program named with SetPlayerStaticModules (none by default).
 void RegisterAllClasses();
 void RegisterStaticModules();
+// The program's registration of the engine modules it links (the player
+// libraries cannot name them); before start-up.
+void SetPlayerStaticModules(StaticModuleRegistration registration);
 } // namespace Nuvra

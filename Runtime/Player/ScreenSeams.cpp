@@ -1,16 +1,34 @@
 #include "Runtime/Player/ScreenSeams.h"
 
 #include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 
 namespace Nuvra
 {
 namespace
 {
+// Until something else is installed the screen talks to the real device,
+// when there is one: it adopts a rebuilt surface as its back buffer.
 class NullScreenDeviceServices final : public ScreenDeviceServices
 {
 public:
-    void AdoptBackBuffer(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void SetActiveRenderTarget(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void AdoptBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth) override
+    {
+        if (GfxDevice* device = GetRealGfxDevicePointer())
+            device->SetBackBufferSurfaces(color, depth);
+    }
+    void SetActiveRenderTarget(RenderSurfaceHandle color, RenderSurfaceHandle depth) override
+    {
+        GfxDevice* device = GetRealGfxDevicePointer();
+        if (device == nullptr)
+            return;
+        RenderTargetSetup setup;
+        setup.m_Color[0] = color;
+        setup.m_Depth = depth;
+        setup.m_ColorCount = 1;
+        device->SetRenderTargets(setup);
+    }
 };
 
 class NullScreenCameraServices final : public ScreenCameraServices

@@ -96,6 +96,7 @@ private:
         double GetActiveTime() const override { return m_Owner.GetCurrentTime(); }
         int32_t GetFrameCount() const override { return m_Owner.GetFrameCount(); }
         float GetFixedDeltaTime() const override { return m_Owner.GetFixedDeltaTime(); }
+        float GetDeltaTime() const override { return m_Owner.GetDeltaTime(); }
         float GetInverseDeltaTime() const override { return m_Owner.GetInverseDeltaTime(); }
         void MarkAfterPause() override { m_Owner.MarkAfterPause(); }
 

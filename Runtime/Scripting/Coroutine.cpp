@@ -7,12 +7,14 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Player/AsyncOperation.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Platform/AsyncOperation.h"
 
 #include <cassert>
 #include <cstring>
@@ -255,9 +257,42 @@ void Coroutine::HandleYieldValue(Coroutine* coroutine, ScriptingObjectPtr value)
         coroutine->m_WaitingFor = awaited;
         return;
     }
-    // Downloads and asynchronous operations come with their modules; until
-    // then they, like any other value, mean the next frame.
+    if (classes != nullptr && IsOfClass(klass, classes->m_AsyncOperation))
+    {
+        HandleAsyncOperationYield(coroutine, value);
+        return;
+    }
+    // Downloads come with their module; until then they, like any other
+    // value, mean the next frame.
     QueueContinue(coroutine, kNextFrameMode, 0.0f);
+}
+
+void Coroutine::HandleAsyncOperationYield(Coroutine* coroutine, ScriptingObjectPtr value)
+{
+    AsyncOperation* operation =
+        static_cast<AsyncOperation*>(static_cast<NuvraEngine::AsyncOperation*>(value)->m_NativeHandle);
+    if (operation == nullptr || operation->IsDone())
+    {
+        QueueContinue(coroutine, kNextFrameMode, 0.0f);
+        return;
+    }
+    if (operation->HasCoroutineCallback())
+    {
+        // The operation carries one continuation: a second waiter would
+        // silently replace the first and leave it waiting for ever.
+        ErrorString("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
+                    "operation can only be yielded once.");
+        QueueContinue(coroutine, kNextFrameMode, 0.0f);
+        return;
+    }
+    // The continuation holds one reference on the record, the record one on
+    // the operation.
+    ++coroutine->m_RefCount;
+    AsyncOperation::SetCoroutineCallback(operation, &Continue, coroutine->m_Behaviour, coroutine, &Release);
+    operation->AddRef();
+    AsyncOperation* previous = coroutine->m_AsyncOperation;
+    coroutine->m_AsyncOperation = operation;
+    AsyncOperation::Release(previous);
 }
 
 void Coroutine::Continue(Object* object, void* userData)
@@ -287,6 +322,10 @@ void Coroutine::Release(void* userData)
         coroutine->m_WaitingFor = nullptr;
     }
     coroutine->RemoveFromList();
+    // The operation's continuation held a reference, so it has run or been
+    // dropped by now; only the record's reference on the operation is left.
+    AsyncOperation::Release(coroutine->m_AsyncOperation);
+    coroutine->m_AsyncOperation = nullptr;
     if (coroutine->m_EnumeratorHandle != 0)
         ScriptingGCHandleFree(coroutine->m_EnumeratorHandle);
     coroutine->m_EnumeratorHandle = 0;
@@ -526,6 +565,16 @@ void ScriptBehaviour::StopCoroutineRecord(Coroutine* coroutine)
         awaited->m_ContinueWhenFinished = nullptr;
         coroutine->m_WaitingFor = nullptr;
         Coroutine::Release(coroutine);
+    }
+    else if (AsyncOperation* operation = coroutine->m_AsyncOperation)
+    {
+        // The continuation is taken off the operation as its reference is
+        // given back: left there it would resume a stopped record later and
+        // release it a second time. The clean-up may free the record.
+        coroutine->m_AsyncOperation = nullptr;
+        if (operation->HasCoroutineCallbackFor(coroutine))
+            AsyncOperation::CleanupCoroutineCallback(operation);
+        AsyncOperation::Release(operation);
     }
 }
 

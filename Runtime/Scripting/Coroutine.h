@@ -2,9 +2,10 @@
 // Coroutine: the engine's record of one script enumerator it steps on
 // behalf of a script component. Each step runs the enumerator's MoveNext;
 // the value it then offers decides when the next step runs (next frame,
-// after some seconds, at the next fixed step, at the end of the frame, or
-// when another coroutine ends). Continuations go through the delayed-call
-// manager and each one holds a reference on the record.
+// after some seconds, at the next fixed step, at the end of the frame, when
+// another coroutine ends, or when an asynchronous operation completes).
+// Continuations go through the delayed-call manager or the awaited
+// operation's continuation, and each one holds a reference on the record.
 //
 //   Coroutine* running = CreateCoroutine(component, enumerator, method);  // first step at once
 //   component->StopCoroutine("Spawn");                                    // cancels and detaches
@@ -18,6 +19,7 @@
 
 namespace Nuvra
 {
+class AsyncOperation;
 class Object;
 class ScriptBehaviour;
 
@@ -48,11 +50,13 @@ struct Coroutine : CoroutineListNode
     bool m_DoneRunning = false;
     Coroutine* m_ContinueWhenFinished = nullptr;
     Coroutine* m_WaitingFor = nullptr;
+    AsyncOperation* m_AsyncOperation = nullptr; // counted: the operation this one waits for
 
     // One step: MoveNext, then the yielded value's continuation.
     static void Run(Coroutine* coroutine);
     static void ProcessCurrent(Coroutine* coroutine);
     static void HandleYieldValue(Coroutine* coroutine, ScriptingObjectPtr value);
+    static void HandleAsyncOperationYield(Coroutine* coroutine, ScriptingObjectPtr value);
     // The delayed call's callback: steps the record when it still belongs to the object.
     static void Continue(Object* object, void* userData);
     // The delayed call's clean-up: gives up one reference.

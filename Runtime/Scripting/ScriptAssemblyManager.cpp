@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <atomic>
 #include <vector>
 
 namespace Nuvra
@@ -88,12 +89,26 @@ void ScriptingManager::ReleaseScriptCacheEntry(const EngineString& key)
 
 // --- ScriptAssemblyManager --------------------------------------------------
 
+namespace
+{
+// Made and destroyed on the main thread, read on any: release on change,
+// acquire on read.
+std::atomic<int32_t> s_LiveManagerCount{0};
+} // namespace
+
+bool ScriptAssemblyManagerExists()
+{
+    return s_LiveManagerCount.load(std::memory_order_acquire) > 0;
+}
+
 ScriptAssemblyManager::ScriptAssemblyManager(MemLabel label, ObjectCreationMode mode) : ScriptingManager(label, mode)
 {
+    s_LiveManagerCount.fetch_add(1, std::memory_order_release);
 }
 
 ScriptAssemblyManager::~ScriptAssemblyManager()
 {
+    s_LiveManagerCount.fetch_sub(1, std::memory_order_release);
     // First, so that no message logged from here on calls into the scripts.
     SetStackTraceProvider(nullptr);
     CloseScriptAssemblies();

@@ -90,6 +90,9 @@ private:
 
 // Entry 5 of the manager table; null before the global managers load.
 ScriptAssemblyManager* GetScriptAssemblyManager();
+// Whether a script assembly manager exists; unlike the manager table, any
+// thread may ask (the log forwarder runs on whichever thread logs).
+bool ScriptAssemblyManagerExists();
 
 // A test hook: told the name of each step of the awake as it runs
 // ("images", "RegisterUECatcher", "class caches", "class tables",

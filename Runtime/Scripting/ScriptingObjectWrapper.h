@@ -5,12 +5,13 @@
 // the first request and binds it under the instance-ID map's lock, and the
 // native object keeps it alive through a pinned handle. The wrapper refers
 // back by instance ID and by a cached pointer; once the native object is
-// destroyed both read 0 and the wrapper tests false in managed code.
+// destroyed the pointer reads 0 (the ID stays) and the wrapper tests false
+// in managed code.
 //
 //   ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(texture);   // made and bound once
 //   GetOrCreateScriptingWrapper(texture) == wrapper;                     // the same object after
 //   DestroySingleObject(texture);
-//   GetManagedInstanceID(wrapper) == 0 && GetCachedNativePointer(wrapper) == nullptr;
+//   GetCachedNativePointer(wrapper) == nullptr;                         // the ID stays
 //
 // A caller that runs off the main thread must be attached to the runtime.
 

@@ -43,7 +43,7 @@ void LoadProgress::Step()
 {
     m_Done = std::min(m_Done + 1.0f, m_Total);
     if (m_Output != nullptr)
-        *m_Output = m_Total == 0.0f ? 1.0f : m_Done * m_Weight / m_Total;
+        m_Output->store(m_Total == 0.0f ? 1.0f : m_Done * m_Weight / m_Total, std::memory_order_relaxed);
 }
 
 void LoadProgress::ObjectRead(Object* object) const

@@ -33,6 +33,7 @@
 
 #include <sparsehash/dense_hash_map>
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -44,12 +45,14 @@ class LoadedObjectQueue;
 class Object;
 class TypeTree;
 
-// Passed by callers of the bulk loads: progress output and per-object callbacks.
+// Passed by callers of the bulk loads: progress output and per-object
+// callbacks. The output is atomic: a loader thread writes it while the
+// main thread reads it as the load's progress.
 struct LoadProgress
 {
     using Callback = void (*)(Object* object, void* userData);
 
-    float* m_Output = nullptr;
+    std::atomic<float>* m_Output = nullptr;
     float m_Weight = 1.0f;
     float m_Total = 0.0f;
     float m_Done = 0.0f;

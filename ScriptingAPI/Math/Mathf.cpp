@@ -4,6 +4,7 @@
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Math/FloatLimits.h"
+#include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cmath>
@@ -187,6 +188,16 @@ float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity
 {
     return SmoothDamp(current, DeltaAngle(current, target) + current, currentVelocity, smoothTime, maxSpeed,
                       deltaTime);
+}
+
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime)
+{
+    return SmoothDamp(current, target, currentVelocity, smoothTime, INFINITY, Time::get_deltaTime());
+}
+
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime)
+{
+    return SmoothDampAngle(current, target, currentVelocity, smoothTime, INFINITY, Time::get_deltaTime());
 }
 
 float Mathf::Repeat(float t, float length) { return t - Floor(t / length) * length; }

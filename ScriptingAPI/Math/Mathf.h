@@ -76,6 +76,9 @@ struct Mathf
                             float deltaTime);
     static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
                                  float maxSpeed, float deltaTime);
+    // No speed limit, over this frame's delta time (Time::get_deltaTime).
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime);
     static float Repeat(float t, float length);
     // In (-180, 180] degrees.
     static float DeltaAngle(float current, float target);

@@ -5,6 +5,7 @@
 #include "Runtime/Textures/ImageFileLoading.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -100,7 +101,9 @@ testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int3
     if (!EncodeImageToPNG(image, png))
         return testing::AssertionFailure() << "the PNG encoder refused the image";
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "render";
+    std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "render";
+    // Parameterised names carry slashes; the file stays in the folder.
+    std::replace(name.begin(), name.end(), '/', '_');
     const std::string path = GetRenderOutputFolder() + "/" + name + ".png";
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -219,6 +219,28 @@ int WriteForgedArchiveSeeds(const std::filesystem::path& folder)
 } // namespace
 } // namespace Nuvra::Fuzz
 
+// Network packet inputs: a role byte (bit 0 server, bit 1 proxy), then
+// packets as a length byte and their bytes: a client's state update with a
+// time stamp; a server's client registration, RPC removal and relayed
+// registration and disconnection.
+int WriteNetworkPacketSeeds(const std::filesystem::path& folder)
+{
+    const std::vector<std::vector<uint8_t>> seeds = {
+        {0, 12, 27, 0, 0, 0, 0, 0, 0, 1, 0, 127, 0x0C, 0x03},
+        {1, 5, 131, 0, 0, 0, 1, 13, 130, 0xFF, 0xFF, 0xFF, 0xFF, 0x40, 0x05, 0, 0, 0, 0, 0xFF},
+        {3, 16, 135, 0xFD, 0xFF, 0xFF, 0x80, 0x1E, 0x61, 131, 0, 0, 0, 7, 0, 0, 0, 1, 8, 135, 0xFD, 0xFF, 0xFF, 0x80,
+         0x1E, 0x61, 19},
+    };
+    int written = 0;
+    for (const auto& seed : seeds)
+    {
+        std::ofstream out(folder / ("seed-" + std::to_string(written)), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+        written += out.good() ? 1 : 0;
+    }
+    return written;
+}
+
 int main(int argc, char** argv)
 {
     using namespace Nuvra;
@@ -302,12 +324,14 @@ int main(int argc, char** argv)
     failures += stores == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d store files in %s\n", stores, storeFolder.c_str());
 
-    // The Vornish targets: shader texts and binary sub-program records.
+    // The Vornish targets (shader texts and binary sub-program records) and
+    // the network packet handler.
     const struct
     {
         const char* m_Name;
         int (*m_Write)(const std::filesystem::path&);
-    } vornishSeeds[] = {{"vornish-parser", WriteVornishTextSeeds}, {"subprogram-record", WriteSubProgramRecordSeeds}};
+    } vornishSeeds[] = {{"vornish-parser", WriteVornishTextSeeds}, {"subprogram-record", WriteSubProgramRecordSeeds},
+                      {"network-packet", WriteNetworkPacketSeeds}};
     for (const auto& seeds : vornishSeeds)
     {
         const std::filesystem::path seedFolder = std::filesystem::path(argv[1]) / seeds.m_Name;

@@ -9,9 +9,11 @@
 //     and decoded whole by the kit;
 //   DecodeVorbis/ov_read_float: the same file through libvorbisfile's
 //     ov_read_float into one interleaved buffer.
+// The engine's sources and sound manager are in EngineAudioBenchmarks.cpp.
 
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/AudioKit/SoundContainer.h"
+#include "Runtime/Player/RuntimeInitialize.h"
 #include "bench/Support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +26,10 @@
 
 namespace Nuvra
 {
+// EngineAudioBenchmarks.cpp: classes, message table and objects the
+// engine-side benchmarks need.
+void SetUpEngineAudioBenchmarks();
+
 namespace
 {
 using namespace Nuvra::AudioKit;
@@ -234,5 +240,9 @@ BENCHMARK(DecodeReference)->Name("DecodeVorbis/ov_read_float")->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"PlainSum", "ov_read_float"});
+    Nuvra::RuntimeInitialize(argc, argv);
+    Nuvra::SetUpEngineAudioBenchmarks();
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"PlainSum", "ov_read_float", "PlainLoop"});
+    Nuvra::RuntimeCleanup();
+    return result;
 }

@@ -12,6 +12,7 @@
 // calling thread.
 
 #include "bench/Support/RatioReporter.h"
+#include "bench/physics/BulletWorld.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Player/RuntimeInitialize.h"
@@ -235,42 +236,17 @@ void Step1000_Kit(benchmark::State& state)
 }
 
 // ---- the library directly ----------------------------------------------------------
-struct Library
+// The physical settings the kit gives its bodies: its default sleep
+// threshold and angular damping, and a friction whose product with itself
+// is the kit's average of two 0.5 materials.
+constexpr Bench::BodySettings kKitBodies{0.70710678f, 0.05f, 0.31622777f};
+
+struct Library : Bench::BulletWorld
 {
-    Library()
-        : dispatcher(&configuration),
-          world(&dispatcher, &broadphase, &solver, &configuration)
-    {
-        world.setGravity(btVector3(0, -9.81f, 0));
-    }
-    ~Library()
-    {
-        for (int index = world.getNumCollisionObjects() - 1; index >= 0; --index)
-        {
-            btCollisionObject* object = world.getCollisionObjectArray()[index];
-            world.removeCollisionObject(object);
-            delete object;
-        }
-    }
+    Library() : BulletWorld(kKitBodies) {}
     btRigidBody* Add(btCollisionShape* shape, const Vec3& position, float mass, uint32_t layer)
     {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f)
-            shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform.setOrigin(btVector3(position.x, position.y, position.z));
-        // The physical settings the kit gives its bodies: its default sleep
-        // threshold and angular damping, and a friction whose product with
-        // itself is the kit's average of two 0.5 materials.
-        info.m_friction = 0.70710678f;
-        info.m_restitution = 0.0f;
-        info.m_angularDamping = 0.05f;
-        info.m_linearSleepingThreshold = 0.31622777f;
-        info.m_angularSleepingThreshold = 0.31622777f;
-        auto* body = new btRigidBody(info);
-        body->setUserIndex(static_cast<int>(layer));
-        world.addRigidBody(body);
-        return body;
+        return BulletWorld::Add(shape, position.x, position.y, position.z, mass, layer);
     }
     void BuildQueryScene()
     {
@@ -282,15 +258,6 @@ struct Library
         // Queries are asked of a world that has stepped, as in a game.
         world.stepSimulation(1.0f / 60.0f, 0);
     }
-
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
-    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
-    btSphereShape sphere{0.5f};
-    btBoxShape ground{btVector3(50, 0.5f, 50)};
 };
 
 bool InMask(const btBroadphaseProxy* proxy)
@@ -407,7 +374,7 @@ BENCHMARK(Step1000_Kit)->Name("Step1000/Kit")->Unit(benchmark::kMicrosecond)->It
 int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"Bullet", "Bullet/iterations:300"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"Bullet", "Bullet/iterations:300", "Raycasts"});
     Nuvra::RuntimeCleanup();
     return result;
 }

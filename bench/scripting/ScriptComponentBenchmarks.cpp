@@ -192,3 +192,12 @@ BENCHMARK(StepEnumeratorBare)->Name("CoroutineYieldNull/reference");
 BENCHMARK(StepCoroutine)->Name("CoroutineYieldNull/script");
 } // namespace
 } // namespace Nuvra
+
+namespace Nuvra
+{
+// The set-up above, for the other benchmark files of this program.
+void SetUpScriptingBenchmarks()
+{
+    SetUpScripting();
+}
+} // namespace Nuvra

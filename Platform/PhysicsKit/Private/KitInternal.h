@@ -141,9 +141,13 @@ template <class K, class V>
 using KitPairMap =
     std::unordered_map<K, V, PairKeyHash, std::equal_to<K>, KitStlAllocator<std::pair<const K, V>>>;
 
+class CapsuleController;
+
 struct ActorState
 {
     RigidActor* actor = nullptr;
+    // The character controller this actor carries, if any.
+    CapsuleController* controller = nullptr;
     Physics* physics = nullptr;
     Scene* scene = nullptr;
     btCompoundShape* compound = nullptr;

@@ -1,6 +1,9 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 
 #include "Runtime/Audio/AudioCallCheck.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/SampleClip.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -58,16 +62,46 @@ uint32_t SoundInstanceUserDataTag()
     return tag;
 }
 
+const char* SoundChannelUserDataDescription()
+{
+    return kChannelDescription;
+}
+
+SoundManager* GetSoundManager()
+{
+    AudioManager* manager = AudioManager::GetRunning();
+    return manager ? manager->GetSoundManager() : nullptr;
+}
+
+namespace
+{
+int ClipInstanceID(const SampleClip* clip)
+{
+    return clip ? clip->GetInstanceID() : 0;
+}
+
+void LogPlayFailure(int result, const SampleClip* clip)
+{
+    if (result == kResultChannelAlloc)
+        NUVRA_LOG_AT("Ran out of virtual channels. Sound will not be played.", kLogModeWarning, ClipInstanceID(clip));
+    else if (result == kResultNotReady)
+        NUVRA_LOG_AT(FormatString("Streaming system overload -- deferring playback. FMOD Error: %s", ErrorText(result))
+                         .c_str(),
+                     kLogModeWarning, ClipInstanceID(clip));
+    else
+        NUVRA_LOG_AT(FormatString("Sound could not be played. FMOD Error: %s", ErrorText(result)).c_str(),
+                     kLogModeError, ClipInstanceID(clip));
+}
+} // namespace
+
 uint32_t SoundChannelUserDataTag()
 {
     static const uint32_t tag = Crc32(kChannelDescription, sizeof(kChannelDescription) - 1);
     return tag;
 }
 
-void AssertAudioMainThread(const char* function)
+void AudioMainThreadViolation(const char* function)
 {
-    if (IsMainThread())
-        return;
     ErrorString(FormatString("Function %s may only be called from main thread!", function).c_str());
     __builtin_trap();
 }
@@ -150,7 +184,74 @@ float SoundHandle::GetLengthMS() const
     return static_cast<float>(length);
 }
 
+SoundChannel SoundHandle::CreateChannel(bool paused)
+{
+    Instance* instance = GetInstance();
+    if (!instance || instance->m_LoadState == kFailed)
+        return SoundChannel();
+    return instance->CreateChannel(*this, paused);
+}
+
 // --- SoundHandle::Instance ---
+
+SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paused)
+{
+    AssertAudioMainThread("SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle&, bool)");
+    if (m_LoadState == kFailed)
+        return SoundChannel();
+    if (m_Disposed)
+    {
+        ErrorString("Error: Trying to play disposed sound!\n");
+        return SoundChannel();
+    }
+    if ((m_Flags & kSoundInstancePerChannel) && !m_Channels.IsEmpty())
+    {
+        // The kit sound plays on one channel at a time: a second play gets a
+        // sound of its own, and the caller's handle follows it.
+        SoundHandle second = m_Manager.GetHandle(m_Resource, m_SubSoundIndex, m_Mode, m_Flags, m_Clip, true);
+        Instance* other = second.GetInstance();
+        if (!other)
+            return SoundChannel();
+        if (other->m_LoadState == kFailed)
+        {
+            m_Manager.DisposeSound(other);
+            return SoundChannel();
+        }
+        handle = second;
+        if (other->m_LoadState == kLoaded)
+            return other->CreateChannel(handle, paused);
+        SoundChannel channel = SoundChannel::Create(handle, paused);
+        other->m_DeferredPlays.PushBack(channel->m_DeferredNode);
+        other->m_Channels.PushBack(channel->m_InstanceNode);
+        return channel;
+    }
+    if (m_LoadState == kLoaded)
+    {
+        SoundChannel channel = SoundChannel::Create(handle, paused);
+        Channel* fmodChannel = nullptr;
+        const Result result = m_Manager.m_System->playSound(kChannelFree, m_Sound, true, &fmodChannel);
+        if (result == kResultOK && fmodChannel)
+        {
+            channel->SetFMODChannel(fmodChannel);
+            m_Channels.PushBack(channel->m_InstanceNode);
+            return channel;
+        }
+        LogPlayFailure(result, m_Clip);
+        if (result == kResultNotReady)
+        {
+            m_DeferredPlays.PushBack(channel->m_DeferredNode);
+            m_Channels.PushBack(channel->m_InstanceNode);
+            return channel;
+        }
+        NUVRA_DELETE(channel.Get(), kMemAudio);
+        return SoundChannel();
+    }
+    // Still loading: the kit channel comes from the manager's update.
+    SoundChannel channel = SoundChannel::Create(handle, paused);
+    m_DeferredPlays.PushBack(channel->m_DeferredNode);
+    m_Channels.PushBack(channel->m_InstanceNode);
+    return channel;
+}
 
 SoundHandle::Instance::Instance(SoundManager& manager) : m_Manager(manager)
 {
@@ -162,6 +263,21 @@ SoundHandle::Instance::Instance(SoundManager& manager) : m_Manager(manager)
 
 SoundHandle::Instance::~Instance()
 {
+    while (!m_Channels.IsEmpty())
+    {
+        SoundChannelInstance* channel = m_Channels.First()->m_Owner;
+        channel->m_InstanceNode.Unlink();
+        if (!channel->m_StoppedWhileDeferred)
+        {
+            channel->Stop();
+            // The kit reports the end on a later update; the wrapper goes now
+            // and that report finds no owner.
+            if (channel->m_FMODChannel)
+                channel->m_FMODChannel->setUserData(nullptr);
+        }
+        NUVRA_DELETE(channel, kMemAudio);
+    }
+    m_DeferredPlays.Clear();
     if (m_Shared)
     {
         m_Shared->m_Target = nullptr;
@@ -215,6 +331,13 @@ void SoundHandle::Instance::UpdateLoadState()
 void SoundHandle::Instance::Dispose()
 {
     AssertAudioMainThread("void SoundHandle::Instance::Dispose()");
+    SoundHandle keepAlive(this);
+    for (IntrusiveListNode<SoundChannelInstance>* node = m_Channels.First(); node != m_Channels.End();)
+    {
+        IntrusiveListNode<SoundChannelInstance>* next = node->m_Next;
+        node->m_Owner->Stop();
+        node = next;
+    }
     if (m_Shared)
     {
         m_Shared->m_Target = nullptr;
@@ -239,6 +362,7 @@ SoundManager::SoundManager(System* system) : m_System(system)
 
 SoundManager::~SoundManager()
 {
+
     while (!m_LoadingSounds.empty())
     {
         const size_t before = m_LoadingSounds.size();
@@ -250,9 +374,24 @@ SoundManager::~SoundManager()
     for (SoundHandle::Instance* instance : std::vector<SoundHandle::Instance*>(m_LoadedSounds))
         DisposeSound(instance);
     FlushDisposedSounds();
+    while (!m_Channels.IsEmpty())
+    {
+        m_Channels.First()->m_Owner->m_Manager = nullptr;
+        m_Channels.First()->Unlink();
+    }
+    m_ModifiedClips.Clear();
 }
 
-SoundHandle::Instance* SoundManager::OpenSound(const char* name, uint32_t mode, unsigned int length,
+size_t SoundManager::GetChannelCount() const
+{
+    size_t count = 0;
+    for (const IntrusiveListNode<SoundChannelInstance>* node = m_Channels.End()->m_Next; node != m_Channels.End();
+         node = node->m_Next)
+        ++count;
+    return count;
+}
+
+SoundHandle::Instance* SoundManager::OpenSound(const char* name, uint32_t mode, SampleClip* clip, unsigned int length,
                                                unsigned int offset, CreateSoundExInfo* exInfo, int* resultOut)
 {
     CreateSoundExInfo defaults;
@@ -268,6 +407,7 @@ SoundHandle::Instance* SoundManager::OpenSound(const char* name, uint32_t mode, 
     SoundHandle::Instance* instance = NUVRA_NEW(SoundHandle::Instance, kMemAudio)(*this);
     instance->m_LoadState = (mode & kModeNonBlocking) ? SoundHandle::kLoadingContainer : SoundHandle::kLoadingSubSound;
     instance->m_Mode = mode;
+    instance->m_Clip = clip;
     exInfo->userData = &instance->m_UserData;
     Sound* sound = nullptr;
     Result result = m_System->createSound(name, mode, exInfo, &sound);
@@ -292,7 +432,7 @@ SoundHandle::Instance* SoundManager::OpenSound(const char* name, uint32_t mode, 
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subSoundIndex, uint32_t mode,
-                                    uint32_t flags, bool forceNew)
+                                    uint32_t flags, SampleClip* clip, bool forceNew)
 {
     AssertAudioMainThread("SoundHandle SoundManager::GetHandle(const StreamedResource&, int, UInt32, UInt32, "
                           "SampleClip*, bool)");
@@ -303,7 +443,7 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subSou
                 return SoundHandle(instance);
     int result = 0;
     SoundHandle::Instance* instance =
-        OpenSound(resource.m_Source.c_str(), mode, static_cast<unsigned int>(resource.m_Size),
+        OpenSound(resource.m_Source.c_str(), mode, clip, static_cast<unsigned int>(resource.m_Size),
                   static_cast<unsigned int>(resource.m_Offset), nullptr, &result);
     if (!instance)
         return SoundHandle();
@@ -311,13 +451,13 @@ SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subSou
 }
 
 int SoundManager::CreateSoundInternal(const char* nameOrData, uint32_t mode, CreateSoundExInfo* exInfo,
-                                      SoundHandle& out, uint32_t flags)
+                                      SoundHandle& out, uint32_t flags, SampleClip* clip)
 {
     AssertAudioMainThread("FMOD_RESULT SoundManager::CreateSoundInternal(const char*, FMOD_MODE, "
                           "FMOD_CREATESOUNDEXINFO*, SoundHandle&, UInt32, SampleClip*)");
     CreateSoundExInfo empty;
     int result = 0;
-    SoundHandle::Instance* instance = OpenSound(nameOrData, mode, 0, 0, exInfo ? exInfo : &empty, &result);
+    SoundHandle::Instance* instance = OpenSound(nameOrData, mode, clip, 0, 0, exInfo ? exInfo : &empty, &result);
     if (!instance)
     {
         out = SoundHandle();
@@ -351,31 +491,121 @@ SoundHandle SoundManager::IntegrateFMODSound(SoundHandle::Instance* instance, co
     if (instance->m_Sound)
         NUVRA_SOUND_CHECK(instance->m_Sound->setUserData(&instance->m_UserData));
     (state == SoundHandle::kLoaded ? m_LoadedSounds : m_LoadingSounds).push_back(instance);
+    // Clips of this compression format carry a fixed encoder delay of 2112
+    // frames at the start; the loop skips it.
+    if (instance->m_Clip && instance->m_Clip->GetCompressionFormat() == 7)
+        if (Sound* sound = instance->m_FSB ? instance->m_FSB : instance->m_Sound)
+        {
+            const SampleClip& clip = *instance->m_Clip;
+            const unsigned int end = static_cast<unsigned int>(clip.GetLengthField() * static_cast<float>(clip.GetFrequency()) + 2112.0f);
+            NUVRA_SOUND_CHECK(sound->setLoopPoints(2112, kTimeUnitPCM, end, kTimeUnitPCM));
+        }
     return SoundHandle(instance);
+}
+
+SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance* instance, uint32_t flags, SampleClip* clip)
+{
+    AssertAudioMainThread("SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance*, UInt32, "
+                          "SampleClip*)");
+    Sound* sound = instance ? (instance->m_FSB ? instance->m_FSB : instance->m_Sound) : nullptr;
+    if (!sound)
+        return SoundHandle();
+    for (SoundHandle::Instance* loaded : m_LoadedSounds)
+        if (loaded->m_LoadState == SoundHandle::kLoaded && loaded->m_Sound == sound)
+            return SoundHandle(loaded);
+    instance->m_FSB = sound;
+    instance->m_Sound = nullptr;
+    if (clip)
+        instance->m_Clip = clip;
+    return IntegrateFMODSound(instance, StreamedResource(), flags, -1, SoundHandle::kLoadingContainer);
+}
+
+void SoundManager::UpdateChannels()
+{
+    if (m_PositionRetries == 0)
+        return;
+    for (IntrusiveListNode<SoundChannelInstance>* node = m_Channels.First(); node != m_Channels.End();)
+    {
+        IntrusiveListNode<SoundChannelInstance>* next = node->m_Next;
+        node->m_Owner->Update();
+        node = next;
+    }
+}
+
+bool SoundManager::StartDeferredPlays(SoundHandle::Instance* instance)
+{
+    bool anyLive = false;
+    for (IntrusiveListNode<SoundChannelInstance>* node = instance->m_DeferredPlays.First();
+         node != instance->m_DeferredPlays.End();)
+    {
+        IntrusiveListNode<SoundChannelInstance>* next = node->m_Next;
+        SoundChannelInstance* channel = node->m_Owner;
+        if (channel->m_StoppedWhileDeferred)
+        {
+            node->Unlink();
+            node = next;
+            continue;
+        }
+        anyLive = true;
+        Channel* fmodChannel = nullptr;
+        const Result result = m_System->playSound(kChannelFree, instance->m_Sound, true, &fmodChannel);
+        if (result == kResultOK && fmodChannel)
+        {
+            channel->SetFMODChannel(fmodChannel);
+            channel->ApplyBufferedParameters();
+            channel->UpdateVolume();
+            channel->UpdatePauseState();
+            node->Unlink();
+        }
+        else
+            LogPlayFailure(result, instance->m_Clip);
+        node = next;
+    }
+    return anyLive;
 }
 
 void SoundManager::Update()
 {
     AssertAudioMainThread("void SoundManager::Update()");
-    for (SoundHandle::Instance* instance : std::vector<SoundHandle::Instance*>(m_LoadingSounds))
+    UpdateChannels();
+    // Walked by index without a copy: an instance that leaves the list does
+    // so at its own index, and the next one moves into it.
+    for (size_t i = 0; i < m_LoadingSounds.size();)
     {
+        SoundHandle::Instance* instance = m_LoadingSounds[i];
         instance->UpdateLoadState();
         if (instance->m_LoadState == SoundHandle::kLoaded)
         {
-            Remove(m_LoadingSounds, instance);
-            if (instance->m_Disposed)
+            // Plays that all were stopped before the load finished leave
+            // nothing to keep the sound for.
+            if (!instance->m_DeferredPlays.IsEmpty() && !StartDeferredPlays(instance))
+            {
+                DisposeSound(instance);
                 continue;
+            }
+            m_LoadingSounds.erase(m_LoadingSounds.begin() + static_cast<std::ptrdiff_t>(i));
             m_LoadedSounds.push_back(instance);
+            continue;
         }
-        else if (instance->m_LoadState == SoundHandle::kFailed)
+        if (instance->m_LoadState == SoundHandle::kFailed)
+        {
             DisposeSound(instance);
+            continue;
+        }
+        ++i;
     }
-    for (SoundHandle::Instance* instance : std::vector<SoundHandle::Instance*>(m_DisposedSounds))
+    // A destroyed instance leaves the queue at its index; instances its
+    // destruction disposes join at the end and are seen in this walk too.
+    for (size_t i = 0; i < m_DisposedSounds.size();)
     {
+        SoundHandle::Instance* instance = m_DisposedSounds[i];
         if (instance->m_LoadState == SoundHandle::kLoaded || instance->m_LoadState == SoundHandle::kFailed)
+        {
             NUVRA_DELETE(instance, kMemAudio);
-        else
-            instance->UpdateLoadState();
+            continue;
+        }
+        instance->UpdateLoadState();
+        ++i;
     }
 }
 
@@ -419,14 +649,55 @@ void SoundManager::FlushDisposedSounds()
     }
 }
 
-void SoundManager::UnloadResource(const StreamedResource& resource)
+void SoundManager::UnloadClip(SampleClip* clip)
 {
     AssertAudioMainThread("void SoundManager::UnloadClip(const SampleClip*)");
+    const StreamedResource resource = clip->GetResource();
     for (std::vector<SoundHandle::Instance*>* list : {&m_LoadingSounds, &m_LoadedSounds})
         for (SoundHandle::Instance* instance : std::vector<SoundHandle::Instance*>(*list))
             if (instance->m_Resource == resource)
                 instance->Dispose();
     FlushDisposedSounds();
+    clip->m_ModifiedClipNode.Unlink();
+}
+
+void SoundManager::RegisterModifiedClip(SampleClip* clip)
+{
+    AssertAudioMainThread("void SoundManager::RegisterModifiedClip(SampleClip*)");
+    m_ModifiedClips.PushBack(clip->m_ModifiedClipNode);
+}
+
+bool SoundManager::IsModified(const SampleClip* clip) const
+{
+    for (const IntrusiveListNode<SampleClip>* node = m_ModifiedClips.End()->m_Next; node != m_ModifiedClips.End();
+         node = node->m_Next)
+        if (node->m_Owner == clip)
+            return true;
+    return false;
+}
+
+void SoundManager::OnExitPlayMode()
+{
+    AssertAudioMainThread("void SoundManager::OnExitPlayMode()");
+    for (IntrusiveListNode<SampleClip>* node = m_ModifiedClips.First(); node != m_ModifiedClips.End();)
+    {
+        IntrusiveListNode<SampleClip>* next = node->m_Next;
+        SampleClip* clip = node->m_Owner;
+        if (clip->GetPreloadAudioData() || !clip->IsAudioDataLoaded())
+        {
+            node->Unlink();
+            clip->ReloadFromDisk();
+        }
+        else
+            clip->UnloadAudioData();
+        node = next;
+    }
+}
+
+void SoundManager::OnExitPlayModeStatic()
+{
+    if (SoundManager* manager = GetSoundManager())
+        manager->OnExitPlayMode();
 }
 
 void SoundManager::Unlink(SoundHandle::Instance* instance)

@@ -55,6 +55,14 @@ public:
         m_Head.m_Prev->m_Next = &node;
         m_Head.m_Prev = &node;
     }
+    void PushFront(Node& node)
+    {
+        node.Unlink();
+        node.m_Prev = &m_Head;
+        node.m_Next = m_Head.m_Next;
+        m_Head.m_Next->m_Prev = &node;
+        m_Head.m_Next = &node;
+    }
     bool IsEmpty() const { return m_Head.m_Next == &m_Head; }
     Node* First() { return m_Head.m_Next; }
     Node* Last() { return m_Head.m_Prev; }

@@ -328,3 +328,48 @@ TEST_F(AudioManagerTest, FailedStartUpIsReportedAndDisablesAudio)
 }
 } // namespace
 } // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+TEST_F(AudioManagerTest, StoresItsSettingsInOrderAndReadsThemBackWithAudioDisabled)
+{
+    AudioSettings settings;
+    settings.m_Volume = 0.5f;
+    settings.m_SampleRate = 22050;
+    settings.m_SpatializerPlugin = "Space";
+    settings.m_DisableAudio = true;
+    AudioManager& manager = Start(settings);
+    EXPECT_EQ(nullptr, manager.GetFMODSystem());
+
+    const TypeTree tree = GenerateTree(manager, "AudioManager");
+    std::vector<std::string> fields;
+    for (uint32_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        if (node.GetNode().m_Depth != 1)
+            continue;
+        fields.push_back(std::string(node.GetTypeName()) + " " + node.GetFieldName());
+        // Alignment flags are the layout's own; the volume alone carries 2048.
+        EXPECT_EQ(fields.size() == 1 ? 2048u : 0u,
+                  node.GetNode().m_MetaFlags & ~uint32_t(kMetaAlignBytes | kMetaAnyChildAligned))
+            << node.GetFieldName();
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"float m_Volume", "float Rolloff Scale", "float Doppler Factor",
+                                                "int Default Speaker Mode", "int m_SampleRate", "int m_DSPBufferSize",
+                                                "int m_VirtualVoiceCount", "int m_RealVoiceCount",
+                                                "string m_SpatializerPlugin", "bool m_DisableAudio",
+                                                "bool m_VirtualizeEffects"}));
+
+    StoredData stored = StorePlain(manager, "AudioManager");
+    auto* copy = static_cast<AudioManager*>(ProduceObject(ClassIDs::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_TRUE(ReadGuided(stored, *copy, "AudioManager"));
+    EXPECT_EQ(0.5f, copy->GetSettings().m_Volume);
+    EXPECT_EQ(22050, copy->GetSettings().m_SampleRate);
+    EXPECT_EQ("Space", copy->GetSettings().m_SpatializerPlugin);
+    EXPECT_TRUE(copy->GetSettings().m_DisableAudio);
+    DestroySingleObject(copy);
+}
+} // namespace
+} // namespace Nuvra

@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Objects/PlayerPauseServices.h"
+#include "Runtime/Player/PlayerPauseServicesImpl.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,19 @@ TEST_F(AudioModuleTest, OperationsReachTheRunningManager)
     manager.GetSettings().m_RealVoiceCount = 8;
     module->ApplySettings(0);
     EXPECT_EQ(1, g_ConfigurationCalls);
+}
+
+TEST_F(AudioModuleTest, ThePlayerPauseStateReachesTheManager)
+{
+    AudioManager& manager = Start();
+    // The pause state's setter hands its audio pause to the installed
+    // services, which pass it to the module.
+    InstallPlayerPauseServices();
+    GetPlayerPauseServices().SetAudioPaused(true);
+    EXPECT_TRUE(manager.IsAudioPaused(true));
+    GetPlayerPauseServices().SetAudioPaused(false);
+    EXPECT_FALSE(manager.IsAudioPaused(true));
+    RemovePlayerPauseServices();
 }
 
 TEST_F(AudioModuleTest, CleanupUnpublishesTheModule)

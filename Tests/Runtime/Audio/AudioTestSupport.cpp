@@ -1,7 +1,23 @@
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
 
+#include "Platform/AudioKit/SoundContainer.h"
+#include "Runtime/Audio/AudioFileHooks.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/RegisterAudioClasses.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/RegisterPhysicsClasses.h"
+
+#include <cmath>
 
 #include <cstdio>
 #include <unistd.h>
@@ -18,6 +34,21 @@ void CountConfigurationChange()
 {
     ++g_ConfigurationCalls;
 }
+
+// The binary registers what it links, as the player does at start-up.
+class AudioTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterEngineClasses();
+        RegisterAudioClasses();
+        RegisterPhysicsClasses();
+        GetClassRegistry().InitializeClasses();
+        InitializeManagerTableClassIDs();
+    }
+};
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new AudioTestEnvironment);
 } // namespace
 
 bool HasLogMessage(const LogCapture& log, const std::string& text)
@@ -49,10 +80,17 @@ void AudioManagerTest::TearDown()
 
 AudioManager& AudioManagerTest::Start(const AudioSettings& settings)
 {
-    m_Manager = std::make_unique<AudioManager>();
+    m_Manager.reset();
+    m_Manager.reset(
+        static_cast<AudioManager*>(ProduceObject(ClassIDs::AudioManager, 0, kMemBaseObject, kCreateObjectDefault)));
     m_Manager->GetSettings() = settings;
     m_Manager->AwakeAfterLoad();
     return *m_Manager;
+}
+
+void AudioManagerTest::ManagerDeleter::operator()(AudioManager* manager) const
+{
+    DestroySingleObject(manager);
 }
 
 SpeakerMode AudioManagerTest::KitSpeakerMode(AudioManager& manager)
@@ -75,5 +113,103 @@ unsigned int AudioManagerTest::KitBlock(AudioManager& manager)
     int buffers = 0;
     EXPECT_EQ(kResultOK, manager.GetFMODSystem()->getDSPBufferSize(&length, &buffers));
     return length;
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+void AudioSceneTest::SetUp()
+{
+    AudioManagerTest::SetUp();
+    m_SavedTime = SetTimeManagerInterface(&m_Time);
+    GameObject::InitializeClass();
+    CreateMessageHandler();
+    AudioListener::InitializeClass();
+    AudioSource::InitializeClass();
+    BuildMessageTable();
+    Start();
+    ASSERT_NE(nullptr, m_Manager->GetFMODSystem());
+}
+
+void AudioSceneTest::TearDown()
+{
+    for (int32_t id : m_Objects)
+        if (Object* object = ResolveInstanceId(id))
+        {
+            if (object->GetClassID() == ClassIDs::GameObject)
+                DestroyObjectChecked(object, true);
+            else
+                DestroySingleObject(object);
+        }
+    m_Objects.clear();
+    AudioManagerTest::TearDown();
+    for (const std::string& file : m_Files)
+        std::remove(file.c_str());
+    GameObject::CleanupClass();
+    SetTimeManagerInterface(m_SavedTime);
+}
+
+GameObject& AudioSceneTest::Make(const char* name, std::initializer_list<const char*> components, Transform* parent)
+{
+    GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+    if (parent != nullptr)
+        gameObject->GetTransform().SetParent(parent);
+    else
+        m_Objects.push_back(gameObject->GetInstanceID());
+    for (const char* component : components)
+    {
+        EngineString error;
+        EXPECT_NE(gameObject->AddComponentByName(component, &error), nullptr) << error.c_str();
+    }
+    return *gameObject;
+}
+
+SampleClip::Description AudioSceneTest::Describe(int channels, uint32_t frames)
+{
+    SampleClip::Description description;
+    description.m_Frequency = 48000;
+    description.m_Channels = channels;
+    description.m_BitsPerSample = 16;
+    description.m_Length = static_cast<float>(frames) / 48000.0f;
+    return description;
+}
+
+AudioClip& AudioSceneTest::MakeClip(const SampleClip::Description& described, uint32_t frames, float level)
+{
+    AudioKit::SoundContainerWriter writer;
+    const int channels = described.m_Channels > 0 ? described.m_Channels : 1;
+    std::vector<int16_t> samples(size_t(frames) * channels, static_cast<int16_t>(std::lround(level * 32767.0f)));
+    writer.AddPCM16(samples.data(), frames, channels, described.m_Frequency > 0 ? described.m_Frequency : 48000);
+    std::vector<uint8_t> bytes;
+    writer.Finish(bytes);
+    const std::string path = GetAudioFileRoots().back() + "/nuvra-clip-" + std::to_string(getpid()) + "-" +
+                             std::to_string(m_Files.size()) + ".nvsc";
+    AudioKit::Test::WriteFile(path, bytes);
+    m_Files.push_back(path);
+
+    SampleClip::Description description = described;
+    if (description.m_Resource.m_Source.empty())
+    {
+        description.m_Resource.m_Source = path.c_str();
+        description.m_Resource.m_Offset = 0;
+        description.m_Resource.m_Size = bytes.size();
+    }
+    auto* clip = static_cast<AudioClip*>(ProduceObject(ClassIDs::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
+    clip->SetDescription(description);
+    m_Objects.push_back(clip->GetInstanceID());
+    return *clip;
+}
+
+void AudioSceneTest::Frame()
+{
+    m_Manager->Update();
+    if (SoundManager* sounds = m_Manager->GetSoundManager())
+        sounds->Update();
+}
+
+AudioKit::Test::MixedAudio AudioSceneTest::Mix(unsigned int blocks)
+{
+    EXPECT_EQ(AudioKit::kResultOK, m_Manager->GetFMODSystem()->mixBlocks(blocks));
+    return AudioKit::Test::ReadWavFloat(m_WavPath);
 }
 } // namespace Nuvra

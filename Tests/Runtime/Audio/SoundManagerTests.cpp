@@ -52,8 +52,8 @@ protected:
         ASSERT_NE(nullptr, m_Manager->GetSoundManager());
         m_Sounds = m_Manager->GetSoundManager();
         const std::string folder = GetAudioFileRoots().back();
-        m_Resource.m_Source = folder + "/nuvra-sound-" + std::to_string(getpid()) + ".wav";
-        WriteWav(m_Resource.m_Source, 4800);
+        m_Resource.m_Source = (folder + "/nuvra-sound-" + std::to_string(getpid()) + ".wav").c_str();
+        WriteWav(m_Resource.m_Source.c_str(), 4800);
         m_Garbage = folder + "/nuvra-garbage-" + std::to_string(getpid()) + ".wav";
         std::ofstream(m_Garbage, std::ios::binary) << "this is not a sound file at all, not even close";
     }
@@ -81,29 +81,29 @@ protected:
 TEST_F(SoundManagerTest, OnlyShareableLoadedInstancesAreShared)
 {
     // An instance opened without the flag is never handed out again.
-    SoundHandle unshared = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, false);
+    SoundHandle unshared = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, nullptr, false);
     ASSERT_FALSE(unshared.IsNull());
     EXPECT_EQ(SoundHandle::kLoaded, unshared.GetLoadState());
     EXPECT_EQ(100.0f, unshared.GetLengthMS());
-    SoundHandle first = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, kSoundShareable, false);
+    SoundHandle first = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, kSoundShareable, nullptr, false);
     EXPECT_NE(unshared.GetInstance(), first.GetInstance());
-    SoundHandle shared = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, kSoundShareable, false);
+    SoundHandle shared = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, kSoundShareable, nullptr, false);
     EXPECT_EQ(first.GetInstance(), shared.GetInstance());
-    EXPECT_NE(first.GetInstance(), m_Sounds->GetHandle(m_Resource, -1, kModeDefault, kSoundShareable, true).GetInstance());
+    EXPECT_NE(first.GetInstance(), m_Sounds->GetHandle(m_Resource, -1, kModeDefault, kSoundShareable, nullptr, true).GetInstance());
     // Another mode or sub-sound is another sound.
     EXPECT_NE(first.GetInstance(),
-              m_Sounds->GetHandle(m_Resource, -1, kModeCreateStream, kSoundShareable, false).GetInstance());
+              m_Sounds->GetHandle(m_Resource, -1, kModeCreateStream, kSoundShareable, nullptr, false).GetInstance());
 
     // A non-blocking open is shared only once it has loaded.
     StreamedResource other = m_Resource;
-    SoundHandle loading = m_Sounds->GetHandle(other, 0, kModeNonBlocking, kSoundShareable, false);
+    SoundHandle loading = m_Sounds->GetHandle(other, 0, kModeNonBlocking, kSoundShareable, nullptr, false);
     EXPECT_EQ(SoundHandle::kLoadingContainer, loading.GetLoadState());
-    SoundHandle early = m_Sounds->GetHandle(other, 0, kModeNonBlocking, kSoundShareable, false);
+    SoundHandle early = m_Sounds->GetHandle(other, 0, kModeNonBlocking, kSoundShareable, nullptr, false);
     EXPECT_NE(loading.GetInstance(), early.GetInstance());
     UpdateUntilSettled();
     EXPECT_EQ(SoundHandle::kLoaded, loading.GetLoadState());
     EXPECT_EQ(100.0f, loading.GetLengthMS());
-    SoundHandle late = m_Sounds->GetHandle(other, 0, kModeNonBlocking, kSoundShareable, false);
+    SoundHandle late = m_Sounds->GetHandle(other, 0, kModeNonBlocking, kSoundShareable, nullptr, false);
     EXPECT_TRUE(late.GetInstance() == loading.GetInstance() || late.GetInstance() == early.GetInstance());
 }
 
@@ -111,17 +111,17 @@ TEST_F(SoundManagerTest, RefusedOpensGiveNullOrFailedHandles)
 {
     LogCapture log;
     StreamedResource missing;
-    missing.m_Source = GetAudioFileRoots().back() + "/no-such-sound.wav";
-    SoundHandle refused = m_Sounds->GetHandle(missing, -1, kModeDefault, 0, false);
+    missing.m_Source = (GetAudioFileRoots().back() + "/no-such-sound.wav").c_str();
+    SoundHandle refused = m_Sounds->GetHandle(missing, -1, kModeDefault, 0, nullptr, false);
     EXPECT_TRUE(refused.IsNull());
     EXPECT_EQ(SoundHandle::kUnloaded, refused.GetLoadState());
-    EXPECT_TRUE(HasLogMessage(log, "Error: Cannot create FMOD::Sound instance for resource " + missing.m_Source +
+    EXPECT_TRUE(HasLogMessage(log, "Error: Cannot create FMOD::Sound instance for resource " + std::string(missing.m_Source.c_str()) +
                                        ", (" + ErrorText(kResultFileNotFound) + ")"));
 
     StreamedResource garbage;
-    garbage.m_Source = m_Garbage;
+    garbage.m_Source = m_Garbage.c_str();
     log.Clear();
-    SoundHandle failing = m_Sounds->GetHandle(garbage, -1, kModeNonBlocking, 0, false);
+    SoundHandle failing = m_Sounds->GetHandle(garbage, -1, kModeNonBlocking, 0, nullptr, false);
     if (!failing.IsNull())
     {
         // The kit reports the error while opening: the update marks the
@@ -139,7 +139,7 @@ TEST_F(SoundManagerTest, RefusedOpensGiveNullOrFailedHandles)
 
 TEST_F(SoundManagerTest, LastHandleDisposesALoadedSoundAndDisposeClearsHandles)
 {
-    SoundHandle first = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, false);
+    SoundHandle first = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, nullptr, false);
     SoundHandle copy = first;
     ASSERT_EQ(1u, m_Sounds->GetLoadedCount());
     first.Release();
@@ -151,10 +151,17 @@ TEST_F(SoundManagerTest, LastHandleDisposesALoadedSoundAndDisposeClearsHandles)
     EXPECT_EQ(0u, m_Sounds->GetLoadedCount());
 
     // Unloading while the open is still in flight waits for it to finish.
-    SoundHandle kept = m_Sounds->GetHandle(m_Resource, -1, kModeNonBlocking, 0, false);
-    SoundHandle loaded = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, false);
+    SoundHandle kept = m_Sounds->GetHandle(m_Resource, -1, kModeNonBlocking, 0, nullptr, false);
+    SoundHandle loaded = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, nullptr, false);
     ASSERT_FALSE(kept.IsNull());
-    m_Sounds->UnloadResource(m_Resource);
+    auto* clip = static_cast<AudioClip*>(ProduceObject(ClassIDs::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
+    SampleClip::Description description;
+    description.m_Resource = m_Resource;
+    clip->SetDescription(description);
+    m_Sounds->RegisterModifiedClip(clip);
+    m_Sounds->UnloadClip(clip);
+    EXPECT_FALSE(m_Sounds->IsModified(clip));
+    DestroySingleObject(clip);
     EXPECT_TRUE(kept.IsNull());
     EXPECT_TRUE(loaded.IsNull());
     EXPECT_EQ(SoundHandle::kUnloaded, kept.GetLoadState());
@@ -171,7 +178,7 @@ TEST_F(SoundManagerTest, UserDataTagsAreTheChecksumsOfTheTypeTexts)
         "static const char *SoundUserDataGeneric::GetUserDataString() [T = SoundChannelInstance]";
     EXPECT_EQ(Crc32(instanceText, std::strlen(instanceText)), SoundInstanceUserDataTag());
     EXPECT_EQ(Crc32(channelText, std::strlen(channelText)), SoundChannelUserDataTag());
-    SoundHandle handle = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, false);
+    SoundHandle handle = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, nullptr, false);
     ASSERT_FALSE(handle.IsNull());
     void* userData = nullptr;
     ASSERT_EQ(kResultOK, handle.GetInstance()->m_Sound->getUserData(&userData));
@@ -194,7 +201,7 @@ TEST_F(SoundManagerTest, CallsFromAnotherThreadStopTheProgram)
     EXPECT_DEATH(
         {
             SetConsolePrintHandler(&PrintToStandardError);
-            std::thread worker([&] { m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, false); });
+            std::thread worker([&] { m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, nullptr, false); });
             worker.join();
         },
         "may only be called from main thread!");

@@ -221,8 +221,8 @@ TEST_F(ObjectIdentity, DestructionTellsThePersistentManagerAndReleasesTheWrapper
     DestroySingleObject(persistent);
     EXPECT_EQ(persistence.m_Unpersisted, (std::vector<std::pair<int32_t, bool>>{{80, true}}));
     EXPECT_EQ(ResolveInstanceId(80), nullptr);
-    // The wrapper reads ID 0 and no longer points at the native object.
-    EXPECT_EQ(scripting.m_WrapperInstanceIDs, (std::vector<std::pair<ScriptingObjectPtr, int32_t>>{{wrapper, 0}}));
+    // The wrapper keeps its ID and no longer points at the native object.
+    EXPECT_TRUE(scripting.m_WrapperInstanceIDs.empty());
     EXPECT_EQ(scripting.m_WrapperCachedPtrs,
               (std::vector<std::pair<ScriptingObjectPtr, Object*>>{{wrapper, nullptr}}));
     EXPECT_EQ(scripting.m_FreedHandles, (std::vector<ScriptingGCHandle>{100}));

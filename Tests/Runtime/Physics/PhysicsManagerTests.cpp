@@ -3,13 +3,17 @@
 // material, the depth buckets, the scene rebuild after an unload, and the
 // trigger-pair entries.
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsRaycast.h"
+#include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -395,6 +399,34 @@ TEST_F(PhysicsTest, BodyEntriesFollowTheCollidersAttachedToTheBody)
     EXPECT_TRUE(Manager().GetStayTriggerPairs()[Key(1, 2)].m_Removed);
     EXPECT_TRUE(Manager().GetEntryExitTriggerPairs()[Key(1, 2)].m_Removed);
     EXPECT_FALSE(Manager().GetEntryExitTriggerPairs()[Key(3, 4)].m_Removed);
+}
+TEST_F(PhysicsTest, KitStartUpInstallsTheLoopHooksAndPublishesTheRaycastService)
+{
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    auto& unloaded = GetGlobalCallbacks().m_ScenesUnloadedForLoad;
+    ASSERT_NE(GetPhysicsRaycast(), nullptr);
+    EXPECT_EQ(GetPhysXRaycast(), GetPhysicsRaycast());
+    EXPECT_NE(hooks.physicsFixedStep, nullptr);
+    EXPECT_NE(hooks.physicsFirstFixedStep, nullptr);
+    EXPECT_NE(hooks.physicsAfterFixedLoop, nullptr);
+    EXPECT_NE(hooks.physicsBeforeRender, nullptr);
+    EXPECT_TRUE(unloaded.Contains(&PhysicsManager::RecreateSceneIfEmpty));
+
+    // The scene unload's callback rebuilds an empty scene, with the setting's adaptive force.
+    Manager().SetEnableAdaptiveForce(true);
+    unloaded.Invoke();
+    ASSERT_NE(GetPhysicsScene(), nullptr);
+    EXPECT_NE(GetPhysicsScene()->getFlags() & PhysicsKit::kSceneAdaptiveForce, 0u);
+
+    // A second start-up registers nothing twice; shutdown takes everything back.
+    PhysicsManager::InitializeClass();
+    PhysicsManager::CleanupClass();
+    EXPECT_EQ(GetPhysXRaycast(), nullptr);
+    EXPECT_EQ(hooks.physicsFixedStep, nullptr);
+    EXPECT_EQ(hooks.physicsAfterFixedLoop, nullptr);
+    EXPECT_FALSE(unloaded.Contains(&PhysicsManager::RecreateSceneIfEmpty));
+    // The fixture's own shutdown follows a running kit.
+    PhysicsManager::InitializeClass();
 }
 } // namespace
 } // namespace Nuvra::Testing

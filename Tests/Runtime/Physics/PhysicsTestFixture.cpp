@@ -42,6 +42,16 @@ public:
 };
 
 std::vector<PhysicsTest::Received> s_Received;
+std::vector<ControllerColliderHit> s_ControllerHits;
+std::function<void(const ControllerColliderHit&)> s_OnControllerHit;
+
+void RecordControllerHit(Object&, int32_t, const MessageData& data)
+{
+    const auto* hit = data.GetPointer<const ControllerColliderHit>();
+    s_ControllerHits.push_back(*hit);
+    if (s_OnControllerHit)
+        s_OnControllerHit(*hit);
+}
 
 void RecordTrigger(Object& receiver, int32_t messageID, const MessageData& data)
 {
@@ -68,12 +78,17 @@ void PhysicsTest::SetUp()
     CreateMessageHandler();
     Collider::InitializeClass();
     Rigidbody::InitializeClass();
+    CharacterController::InitializeClass();
+    RegisterMessageHandler(MessageMaskComponent::kClassID, kOnControllerColliderHit, &RecordControllerHit,
+                           kMessageParameterManagedObject);
     for (const MessageIdentifier* message : {&kOnTriggerEnter, &kOnTriggerStay, &kOnTriggerExit})
         RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordTrigger, ClassIDs::Collider);
     for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit})
         RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordCollision, kMessageParameterCollision);
     BuildMessageTable();
     s_Received.clear();
+    s_ControllerHits.clear();
+    s_OnControllerHit = nullptr;
     PhysicMaterial::InitializeClass();
     PhysicsManager::InitializeClass();
     ASSERT_NE(GetPhysicsKit(), nullptr);
@@ -115,6 +130,16 @@ GameObject& PhysicsTest::Make(const char* name, std::initializer_list<const char
 std::vector<PhysicsTest::Received>& PhysicsTest::ReceivedMessages()
 {
     return s_Received;
+}
+
+std::vector<ControllerColliderHit>& PhysicsTest::ControllerHits()
+{
+    return s_ControllerHits;
+}
+
+std::function<void(const ControllerColliderHit&)>& PhysicsTest::OnControllerHit()
+{
+    return s_OnControllerHit;
 }
 
 void PhysicsTest::SetSupportedMessages(GameObject& gameObject, uint32_t mask)

@@ -13,10 +13,12 @@
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -64,6 +66,10 @@ public:
         const void* m_Record = nullptr;
     };
     static std::vector<Received>& ReceivedMessages();
+    // "OnControllerColliderHit" records received by game objects that carry a
+    // MessageMaskComponent, in order, and what a test has each of them do.
+    static std::vector<ControllerColliderHit>& ControllerHits();
+    static std::function<void(const ControllerColliderHit&)>& OnControllerHit();
 
 protected:
 

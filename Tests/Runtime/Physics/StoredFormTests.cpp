@@ -2,6 +2,7 @@
 // not numbers.
 
 #include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -51,6 +52,10 @@ TEST_F(PhysicsTest, EachClassStoresItsFieldsInOrder)
          {"version 2", "PPtr<GameObject> m_GameObject", "float m_Mass", "float m_Drag", "float m_AngularDrag",
           "bool m_UseGravity", "bool m_IsKinematic", "UInt8 m_Interpolate", "int m_Constraints",
           "int m_CollisionDetection"}},
+        {ClassIDs::CharacterController, "CharacterController", &TopLevelFields<CharacterController>,
+         {"version 2", "PPtr<GameObject> m_GameObject", "PPtr<PhysicMaterial> m_Material", "bool m_IsTrigger",
+          "bool m_Enabled", "float m_Height", "float m_Radius", "float m_SlopeLimit", "float m_StepOffset",
+          "float m_SkinWidth", "float m_MinMoveDistance", "Vector3f m_Center"}},
         {ClassIDs::PhysicsManager, "PhysicsManager", &TopLevelFields<PhysicsManager>,
          {"version 2", "Vector3f m_Gravity", "PPtr<PhysicMaterial> m_DefaultMaterial", "float m_BounceThreshold",
           "float m_SleepThreshold", "float m_DefaultContactOffset", "int m_SolverIterationCount",
@@ -94,6 +99,40 @@ TEST_F(PhysicsTest, StoredBodyValuesThatAreNotNumbersAreReplaced)
     EXPECT_EQ(log.Entries().size(), 2u);
     body.AwakeAfterLoad(kAwakeDefault);
     EXPECT_EQ(body.GetMass(), 1.0f);
+}
+struct StoredSlope
+{
+    int m_Version = 1;
+    float m_SlopeLimit = 0.0f;
+    template <class T> void Transfer(T& transfer)
+    {
+        transfer.SetVersion(m_Version);
+        transfer.Transfer(m_SlopeLimit, "m_SlopeLimit");
+    }
+};
+
+TEST_F(PhysicsTest, OldControllerDataLimitsTheSlopeTo45Degrees)
+{
+    struct Case
+    {
+        int version;
+        float stored;
+        float expected;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{1, 60.0f, 45.0f}, Case{1, 30.0f, 30.0f}, Case{1, nan, 45.0f}, Case{2, 60.0f, 60.0f}})
+    {
+        SCOPED_TRACE(c.stored);
+        auto& controller = Get<CharacterController>(Make("Walker", {"CharacterController"}));
+        StoredSlope stored{c.version, c.stored};
+        StoredData data = StoreWithTree(stored, "CharacterController");
+        MemoryCacheReader provider(data.m_Bytes);
+        TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, data.m_Tree.Root(), 0, data.m_Bytes.size());
+        reader.GetCachedReader().Open(&provider, 0, data.m_Bytes.size());
+        controller.VirtualTransferGuidedRead(reader);
+        reader.GetCachedReader().Close();
+        EXPECT_EQ(controller.GetSlopeLimit(), c.expected);
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -57,10 +57,11 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ManagedTexture2D, "NuvraEngine", "Texture2D", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(ManagedTransform, "NuvraEngine", "Transform", kTestImage, kTypeAttributePublic)
+VORPEX_BEGIN_INTERFACE(ITestMarker, "Tests", "ITestMarker", kTestImage)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(ManagedRigidbody, "NuvraEngine", "Rigidbody", kTestImage, kTypeAttributePublic)
+    VORPEX_IMPLEMENTS(ITestMarker)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(GameTransformScript, "Game", "Transform", kTestImage, kTypeAttributePublic)

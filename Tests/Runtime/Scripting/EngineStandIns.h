@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Object.h"
 #include "ScriptingAPI/ScriptableObject.h"
 
@@ -61,14 +62,20 @@ class ManagedTexture2D : public ManagedTexture
 {
     VORPEX_CLASS(ManagedTexture2D, ManagedTexture)
 };
-class ManagedTransform : public NuvraEngine::Object
-{
-    VORPEX_CLASS(ManagedTransform, NuvraEngine::Object)
-};
+// The engine API's own Transform (image "NuvraEngine.dll").
+using ManagedTransform = NuvraEngine::Transform;
 // The engine API's own script bases (image "NuvraEngine.dll").
 using ManagedScriptBehaviour = NuvraEngine::ScriptBehaviour;
 using ManagedScriptableObject = NuvraEngine::ScriptableObject;
-class ManagedRigidbody : public NuvraEngine::Component
+// A marker interface that engine and script classes of the tests implement.
+class ITestMarker
+{
+    VORPEX_INTERFACE(ITestMarker)
+
+protected:
+    ~ITestMarker() = default;
+};
+class ManagedRigidbody : public NuvraEngine::Component, public ITestMarker
 {
     VORPEX_CLASS(ManagedRigidbody, NuvraEngine::Component)
 };

@@ -119,8 +119,9 @@ TEST(ScriptingWrappers, AWrapperKeptAfterItsObjectIsDestroyedReadsAsDestroyed)
     EXPECT_FALSE(kept == nullptr);
     EXPECT_FALSE(kept == other);
 
+    const int32_t id = texture->GetInstanceID();
     DestroySingleObject(texture);
-    EXPECT_EQ(GetManagedInstanceID(kept.Get()), 0);
+    EXPECT_EQ(GetManagedInstanceID(kept.Get()), id);
     EXPECT_EQ(GetCachedNativePointer(kept.Get()), nullptr);
     EXPECT_FALSE(kept);
     EXPECT_TRUE(kept == nullptr);

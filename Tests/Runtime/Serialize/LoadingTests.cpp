@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <limits>
 #include <set>
 #include <string>
@@ -182,7 +184,7 @@ TEST_F(Loading, LoadObjectsSkipsWhatIsLoadedAndStepsPerPosition)
     ASSERT_NE(ResolveInstanceId(a), nullptr);
     m_Awakes.clear();
 
-    float output = -1.0f;
+    std::atomic<float> output{-1.0f};
     LoadProgress progress;
     progress.m_Output = &output;
     progress.m_Total = 5.0f;
@@ -193,7 +195,7 @@ TEST_F(Loading, LoadObjectsSkipsWhatIsLoadedAndStepsPerPosition)
     const int32_t ids[] = {c, a, 0, gone, b};
     m_Manager.LoadObjects(ids, 5, &progress);
     EXPECT_EQ(progress.m_Done, 5.0f);
-    EXPECT_FLOAT_EQ(output, 0.5f);
+    EXPECT_FLOAT_EQ(output.load(), 0.5f);
     EXPECT_EQ(read, 2);
     EXPECT_EQ(m_Manager.GetPendingCount(), 2u);
     EXPECT_EQ(FindInObjectIDMap(b), nullptr); // read, not yet integrated

@@ -114,6 +114,7 @@ TEST_F(PlayerStartupThreaded, RunsTheSampleForAHundredFramesAndShutsDown)
             checks.Expect(!gameObjects.empty(), "the first scene's game objects exist");
             checks.Expect(HasThread("BatchDeleteObje"), "the deletion thread runs after start-up");
             checks.Expect(HasThread("AsyncReadManage"), "the read thread runs after start-up");
+            checks.Expect(HasThread("NuvraPreload"), "the first scene was read on the loader thread");
             checks.Expect(Shader::GetClearShader() != nullptr && Shader::GetErrorShader() != nullptr &&
                               Shader::GetDefaultParsedShader() == Shader::GetErrorShader()->GetParsedShader() &&
                               Shader::GetDefaultParsedShader() != nullptr,
@@ -129,6 +130,7 @@ TEST_F(PlayerStartupThreaded, RunsTheSampleForAHundredFramesAndShutsDown)
             EngineCleanup();
             checks.Expect(!HasThread("BatchDeleteObje"), "the deletion thread is gone after shutdown");
             checks.Expect(!HasThread("AsyncReadManage"), "the read thread is gone after shutdown");
+            checks.Expect(!HasThread("NuvraPreload"), "the loader thread is gone after shutdown");
             checks.Expect(!IsRuntimeInitialized(), "the runtime is cleaned up");
             checks.Expect(!HasBuiltinResourceQuery() && Shader::GetDefaultParsedShader() == nullptr,
                           "shutdown released the default shader and the built-in shaders");
@@ -174,7 +176,11 @@ TEST_F(PlayerStartupThreaded, FirstSceneLoadsAndTimeStartsAgain)
             checks.Expect(GetTimeManager().GetFrameCount() == 1 && GetTimeManager().GetFrameTime() == 0.0,
                           "the frame after the load does not advance time");
             AsyncOperation* operation = LoadFirstScene(true);
-            checks.Expect(operation != nullptr && operation->IsDone(), "the asynchronous load answers a done operation");
+            checks.Expect(operation != nullptr && !operation->IsDone(), "the asynchronous load answers a queued operation");
+            for (int frame = 0; frame < 10000 && operation != nullptr && !operation->IsDone(); ++frame)
+                EnginePlayerLoop();
+            checks.Expect(operation != nullptr && operation->IsDone(), "frames complete the asynchronous load");
+            checks.Expect(s_Completed == 2, "which ran the scene-load-completed callbacks again");
             if (operation != nullptr)
                 AsyncOperation::Release(operation);
             EngineCleanup();

@@ -3,8 +3,11 @@
 // error, the process's thread names, checks that end the child, and the
 // shell's start through the entry points.
 
+#include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 #include <cstdarg>
@@ -72,9 +75,16 @@ private:
 };
 
 // The shell's start: runtime, engine without and with graphics, first scene.
+// The modules the player links, as it registers them.
+inline void RegisterPlayerModules(ModuleCallbackRegistry& registry)
+{
+    RegisterAssetsModule(registry);
+}
+
 inline void PlayerStartupStart(const std::string& bundle)
 {
     SetConsolePrintHandler(PrintToStandardError);
+    SetPlayerStaticModules(&RegisterPlayerModules);
     const char* const argv[] = {"nuvra-player"};
     EngineInitRuntime(1, argv);
     EngineInitApplicationNoGraphics(bundle.c_str());

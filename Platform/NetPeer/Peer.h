@@ -1,0 +1,175 @@
+#pragma once
+// Peer: one end of the multiplayer layer's connections, over ENet. It
+// accepts and makes connections (a handshake carries the password, the
+// peers' GUIDs and their clocks), hands received messages out one at a time,
+// sends bit streams with a priority, reliability and ordering channel, keeps
+// time stamps in the receiver's clock, and calls functions registered by
+// name (remote procedure calls) when asked to dispatch a packet.
+//
+//   Peer server;
+//   server.SetIncomingPassword("secret");
+//   server.Startup(8, 25000);                     // 127.0.0.1:25000
+//   Peer client;
+//   client.Startup(1, 0);                         // any free port
+//   client.Connect("127.0.0.1", 25000, "secret", 12, 500);
+//   while (Packet* p = client.Receive()) { ...; client.DeallocatePacket(p); }
+//
+// Connections go only to 127.0.0.0/8 unless SetLoopbackOnly(false): the
+// layer reaches outside servers only where a setting names them. Main
+// thread only; not synchronised.
+
+#include "Platform/NetPeer/BitStream.h"
+#include "Platform/NetPeer/PeerTypes.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace Nuvra::Net
+{
+class Peer;
+
+// What a registered function receives.
+struct RPCParameters
+{
+    const uint8_t* input = nullptr;
+    uint32_t numberOfBitsOfData = 0;
+    SystemAddress sender;
+    PeerGUID senderGuid;
+    // The sender's time stamp in this peer's clock (milliseconds); 0 without one.
+    uint64_t remoteTimestamp = 0;
+    const char* functionName = nullptr;
+    Peer* recipient = nullptr;
+};
+using RPCFunction = void (*)(RPCParameters* parameters);
+
+enum class ConnectResult
+{
+    Started,
+    InvalidParameter,
+    CannotResolveDomainName,
+    AlreadyConnected,
+    AttemptAlreadyInProgress,
+    NotStarted,
+    RefusedNonLoopback,
+};
+
+// Milliseconds of a steady clock; the clock time stamps are kept in.
+uint64_t GetTimeMS();
+
+class Peer
+{
+public:
+    Peer();
+    ~Peer();
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    // Opens the host on `bindAddress` (null: "127.0.0.1") and `port` (0:
+    // any free port) for up to `maxConnections` connections. False, with a
+    // reason in GetLastError, when it cannot.
+    bool Startup(uint16_t maxConnections, uint16_t port, const char* bindAddress = nullptr);
+    // Says goodbye to every connection, waits up to `blockMilliseconds` for
+    // the goodbyes to be acknowledged, then closes the host.
+    void Shutdown(uint32_t blockMilliseconds, uint8_t orderingChannel = 0, PacketPriority priority = LOW_PRIORITY);
+    bool IsActive() const { return m_Host != nullptr; }
+
+    // Starts a connection; its outcome arrives as a packet (14 accepted, or
+    // 15, 16, 18, 22, 23 refused or failed). `attempts` x `intervalMs` bounds
+    // how long the attempt may take.
+    ConnectResult Connect(const char* host, uint16_t port, const char* password, uint32_t attempts,
+                          uint32_t intervalMilliseconds);
+    // Drops one connection, with a goodbye the other side sees as 19 when
+    // `sendNotification`, else the other side sees it lost (20).
+    void CloseConnection(const SystemAddress& target, bool sendNotification, uint8_t orderingChannel = 0,
+                         PacketPriority priority = LOW_PRIORITY);
+
+    // The next received message; remote procedure calls are handed out as
+    // packets too (identifier 11), for DispatchRPC. Null when none waits.
+    Packet* Receive();
+    void DeallocatePacket(Packet* packet);
+
+    // Sends a stream to one system, or with `broadcast` to every connected
+    // system except `target`. False when not started, the stream is empty or
+    // no connection reaches the target.
+    bool Send(const BitStream& stream, PacketPriority priority, PacketReliability reliability, uint8_t orderingChannel,
+              const SystemAddress& target, bool broadcast);
+    bool Send(const uint8_t* data, uint32_t length, PacketPriority priority, PacketReliability reliability,
+              uint8_t orderingChannel, const SystemAddress& target, bool broadcast);
+
+    // Remote procedure calls by name. Registering a name again replaces its
+    // function; null unregisters.
+    void RegisterAsRemoteProcedureCall(const char* name, RPCFunction function);
+    // Sends a call of `name` with `parameters` (null: none), a time stamp
+    // when `includedTimestamp` is given, and `relayHeader` (null: none) in
+    // front of the whole message.
+    bool RPC(const char* name, const BitStream* parameters, PacketPriority priority, PacketReliability reliability,
+             uint8_t orderingChannel, const SystemAddress& target, bool broadcast, const uint64_t* includedTimestamp,
+             const BitStream* relayHeader = nullptr);
+    // Runs the registered function of a received call message (identifier
+    // 11, optionally behind a time stamp) as coming from `sender`. Null on
+    // success, otherwise the reason, valid until the next dispatch.
+    const char* DispatchRPC(const uint8_t* data, uint32_t length, const SystemAddress& sender);
+
+    SystemAddress GetInternalID() const { return m_InternalAddress; }
+    // This peer's address as the given connected system sees it; without a
+    // connection, the unassigned address.
+    SystemAddress GetExternalID(const SystemAddress& target) const;
+    PeerGUID GetMyGUID() const { return m_Guid; }
+    PeerGUID GetGuidFromSystemAddress(const SystemAddress& address) const;
+    SystemAddress GetSystemAddressFromGuid(PeerGUID guid) const;
+    uint16_t NumberOfConnections() const;
+    // Round-trip time of a connection in milliseconds, -1 without one.
+    int GetLastPing(const SystemAddress& address) const;
+    // Remote clock minus local clock for a connection, in milliseconds.
+    int64_t GetClockDifferential(const SystemAddress& address) const;
+
+    void SetIncomingPassword(const std::string& password) { m_IncomingPassword = password; }
+    const std::string& GetIncomingPassword() const { return m_IncomingPassword; }
+    // Periodic clock exchanges with every connection (every 5 s).
+    void SetOccasionalPing(bool on) { m_OccasionalPing = on; }
+    // This transport has no encryption to switch; kept so callers can ask.
+    void DisableSecurity() { m_SecurityEnabled = false; }
+    bool IsSecurityEnabled() const { return m_SecurityEnabled; }
+    void SetLoopbackOnly(bool loopbackOnly) { m_LoopbackOnly = loopbackOnly; }
+
+    const std::string& GetLastError() const { return m_LastError; }
+
+private:
+    struct Connection;
+    Connection* FindConnection(const SystemAddress& address) const;
+    Connection* FindConnection(_ENetPeer* peer) const;
+    void Service();
+    void HandleConnect(_ENetPeer* peer);
+    void HandleDisconnect(_ENetPeer* peer, uint32_t data);
+    void HandleInternal(Connection& connection, const uint8_t* data, size_t length);
+    void HandleMessage(Connection& connection, const uint8_t* data, size_t length);
+    void SendInternal(Connection& connection, const BitStream& stream);
+    void Refuse(Connection& connection, MessageID reason);
+    void QueuePacket(const Connection& connection, const uint8_t* data, size_t length);
+    void QueuePacket(const Connection& connection, MessageID id);
+    void SendPings();
+    SystemAddress AddressOf(_ENetPeer* peer) const;
+
+    _ENetHost* m_Host = nullptr;
+    std::vector<std::unique_ptr<Connection>> m_Connections;
+    std::deque<Packet*> m_Incoming;
+    std::map<std::string, RPCFunction, std::less<>> m_RPCs;
+    std::string m_DispatchError;
+    std::string m_LastError;
+    std::string m_IncomingPassword;
+    SystemAddress m_InternalAddress;
+    PeerGUID m_Guid;
+    uint16_t m_MaxConnections = 0;
+    uint64_t m_LastPingTime = 0;
+    bool m_OccasionalPing = false;
+    bool m_SecurityEnabled = false;
+    bool m_LoopbackOnly = true;
+};
+} // namespace Nuvra::Net

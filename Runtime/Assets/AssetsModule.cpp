@@ -1,0 +1,62 @@
+#include "Runtime/Assets/AssetsModule.h"
+
+#include "Runtime/Assets/LoadSceneOperation.h"
+#include "Runtime/Assets/PreloadManager.h"
+#include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Objects/BackgroundLoader.h"
+#include "Runtime/Objects/SceneLoadOperation.h"
+
+namespace Nuvra
+{
+namespace
+{
+// Load mode 3 collects unused assets after it, as a single load does.
+constexpr int32_t kSceneLoadCollecting = 3;
+
+class PreloadBackgroundLoader final : public BackgroundLoader
+{
+public:
+    AsyncOperation* LoadSceneAsync(RuntimeScene& scene, const char* loadPath, int32_t mode, bool allowActivation,
+                                   bool mustCompleteNextFrame) override
+    {
+        LoadSceneOperation* operation =
+            NUVRA_NEW(LoadSceneOperation, kMemNewDelete)(scene, loadPath, mode, mustCompleteNextFrame);
+        if (operation == nullptr)
+            return nullptr;
+        operation->SetAllowSceneActivation(allowActivation);
+        GetPreloadManager().QueueOperation(operation);
+        // Its own operation, queued right behind with the same priority, so
+        // the loader thread performs it after the scene.
+        if (mode == kSceneLoadSingle || mode == kSceneLoadCollecting)
+            AsyncOperation::Release(CreateUnloadUnusedAssetsOperation(true));
+        return operation;
+    }
+    void WaitForAll() override { GetPreloadManager().WaitForAll(); }
+    void UpdateFromMainThread() override { GetPreloadManager().UpdateFromMainThread(); }
+    void StopLoaderThread() override { StopPreloadManagerThread(); }
+    void DestroyLoader() override { DestroyPreloadManager(); }
+};
+
+PreloadBackgroundLoader s_Loader;
+} // namespace
+
+void InstallPreloadBackgroundLoader()
+{
+    SetBackgroundLoader(&s_Loader);
+}
+
+void RemovePreloadBackgroundLoader()
+{
+    DestroyPreloadManager();
+    if (&GetBackgroundLoader() == &s_Loader)
+        SetBackgroundLoader(nullptr);
+}
+
+void RegisterAssetsModule(ModuleCallbackRegistry& registry)
+{
+    registry.m_Initialize.Register(&InstallPreloadBackgroundLoader);
+    registry.m_Cleanup.Register(&RemovePreloadBackgroundLoader);
+}
+} // namespace Nuvra

@@ -1,0 +1,24 @@
+#include "Runtime/Player/Bindings/PlayerBindings.h"
+
+#include "Runtime/Scripting/ScriptingRuntime.h"
+
+namespace Nuvra
+{
+void InstallPlayerBindings()
+{
+    AddInternalCallRegistrar(&RegisterPlayerBindings);
+}
+
+void RegisterPlayerBindings()
+{
+    RegisterApplicationBindings();
+    RegisterAsyncOperationBindings();
+    RegisterDebugBuildBindings();
+    RegisterPlayerPrefsBindings();
+    RegisterProfilerBindings();
+    RegisterSceneBindings();
+    RegisterSceneManagerBindings();
+    RegisterTextAssetBindings();
+    RegisterTimeBindings();
+}
+} // namespace Nuvra

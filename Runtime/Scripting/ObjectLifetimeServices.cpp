@@ -1,0 +1,300 @@
+#include "Runtime/Scripting/ObjectLifetimeServices.h"
+
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/ScriptAsset.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Scripting/ScriptClassCache.h"
+#include "Runtime/Scripting/ScriptingClassTables.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+
+#include <cstring>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int32_t kAssetBundleClassID = 142;
+// Hide flag 4 keeps an object out of the scene and asset searches.
+constexpr uint32_t kHideFlagDontSaveInEditor = 4;
+// Invokes run in the fixed-step and frame passes.
+constexpr int32_t kInvokeCallMode = kRunFixedFrameRate | kRunDynamicFrameRate;
+constexpr float kMinimumRepeatRate = 0.00001f;
+
+void DisableBehaviours(GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), ClassIDs::Behaviour))
+            static_cast<Behaviour&>(gameObject.GetComponentAtIndex(i)).SetEnabled(false);
+    }
+}
+
+// Whether a scene search keeps the object.
+bool IsActiveSceneObject(Object& object)
+{
+    if (object.IsPersistent())
+        return false;
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object))
+        return gameObject->IsActiveInHierarchy();
+    auto* component = dynamic_cast<Component*>(&object);
+    if (component == nullptr)
+        return true;
+    GameObject* owner = component->GetGameObjectPtr();
+    if (auto* script = dynamic_cast<ScriptBehaviour*>(component))
+    {
+        if (script->GetScriptType() == kScriptTypeScriptableObject)
+            return true;
+    }
+    return owner != nullptr && owner->IsActiveInHierarchy();
+}
+
+ScriptBehaviour* NewScriptObject()
+{
+    return static_cast<ScriptBehaviour*>(
+        ProduceObject(ClassIDs::ScriptBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// --- Invokes ------------------------------------------------------------------
+
+void InvokeDelayedCallback(Object* object, void* userData)
+{
+    auto* script = static_cast<ScriptBehaviour*>(object);
+    if (script->GetInstance() != nullptr)
+        script->CallMethodByName(static_cast<const char*>(userData));
+}
+
+void FreeMethodName(void* userData)
+{
+    NUVRA_FREE(kMemScriptManager, userData);
+}
+
+bool MethodNameEquals(void* userData, void* predicateData)
+{
+    return std::strcmp(static_cast<const char*>(userData), static_cast<const char*>(predicateData)) == 0;
+}
+} // namespace
+
+// --- Destruction ------------------------------------------------------------------
+
+void DestroyObjectFromScripting(int32_t instanceID, float delay)
+{
+    Object* object = ResolveInstanceId(instanceID);
+    if (object == nullptr)
+        return;
+    if (delay <= 0.0f)
+    {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(object))
+            behaviour->SetEnabled(false);
+        else if (auto* gameObject = dynamic_cast<GameObject*>(object))
+        {
+            // What stops at once: its behaviours and its direct children's.
+            DisableBehaviours(*gameObject);
+            if (Transform* transform = gameObject->QueryTransform())
+            {
+                for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
+                {
+                    if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                        DisableBehaviours(*child);
+                }
+            }
+        }
+    }
+    DestroyObjectDelayed(object, delay);
+}
+
+void DestroyObjectFromScriptingImmediate(Object* object, bool)
+{
+    DestroyObjectChecked(object, false);
+}
+
+void UnloadObject(Object* object)
+{
+    // The deletion batches keep a stored object's file mapping, as the
+    // unused-asset collection relies on: the next dereference reads it anew.
+    const int32_t instanceID = object->GetInstanceID();
+    DestroyObjectsByInstanceIDs(&instanceID, 1);
+}
+
+void UnloadAssetFromScripting(Object* object)
+{
+    if (object == nullptr)
+        return;
+    if (!object->IsPersistent())
+    {
+        ErrorStringObject("UnloadAsset can only be used on assets;", object->GetInstanceID());
+        return;
+    }
+    const int32_t classID = object->GetClassID();
+    if (!IsDerivedFrom(classID, ClassIDs::GameObject) && !IsDerivedFrom(classID, kAssetBundleClassID))
+    {
+        if (IsDerivedFrom(classID, ClassIDs::ScriptBehaviour))
+        {
+            if (static_cast<ScriptBehaviour*>(object)->IsScriptableObjectKind())
+            {
+                UnloadObject(object);
+                return;
+            }
+        }
+        else if (!IsDerivedFrom(classID, ClassIDs::Component))
+        {
+            UnloadObject(object);
+            return;
+        }
+    }
+    ErrorStringObject("UnloadAsset may only be used on individual assets and can not be used on GameObject's / "
+                      "Components or VuzorEvezoze",
+                      object->GetInstanceID());
+}
+
+// --- Searches ---------------------------------------------------------------------------
+
+ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr type, FindObjectsMode mode)
+{
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
+    if (klass == nullptr)
+    {
+        ErrorString("FindAllObjectsOfType: Invalid Type");
+        return nullptr;
+    }
+    const int32_t classID = GetClassIDForScriptingClass(klass);
+    if (classID == -1)
+    {
+        ErrorString(FormatString("FindAllObjectsOfType: The type has to be derived from NuvraEngine.Object. Type is %s.",
+                                 ScriptingClassName(klass))
+                        .c_str());
+        return nullptr;
+    }
+    dynamic_array<Object*> candidates(kMemTempAlloc);
+    FindAllObjectsOfClass(classID, candidates, true);
+    dynamic_array<ScriptingObjectPtr> kept(kMemTempAlloc);
+    kept.reserve(candidates.size());
+    for (Object* object : candidates)
+    {
+        if (mode != kFindEverything && (object->GetHideFlags() & kHideFlagDontSaveInEditor) != 0)
+            continue;
+        if (mode == kFindSceneObjects && !IsActiveSceneObject(*object))
+            continue;
+        ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(object);
+        if (wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectClass(wrapper), klass))
+            kept.push_back(wrapper);
+    }
+    System::Array* result = Vorpex::NewArray(klass, static_cast<int32_t>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i)
+        ScriptingArraySetReference(result, static_cast<int>(i), kept[i]);
+    return result;
+}
+
+// --- Scriptable objects -------------------------------------------------------------------
+
+ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr type, bool awakeNow)
+{
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
+    if (klass == nullptr)
+        return nullptr;
+    ScriptBehaviour* object = NewScriptObject();
+    const int32_t instanceID = object->GetInstanceID();
+    object->SetClass(klass);
+    if (awakeNow)
+        FinishObjectCreation(*object, true);
+    // A constructor or Awake may have destroyed it.
+    auto* alive = dynamic_cast<ScriptBehaviour*>(FindInObjectIDMap(instanceID));
+    return alive != nullptr ? alive->GetInstance() : nullptr;
+}
+
+ScriptingObjectPtr CreateScriptableObjectByName(const char* className)
+{
+    ScriptAsset* script = FindScriptAssetByClassName(className);
+    if (script == nullptr)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created because there is no script with that name.",
+                                 className)
+                        .c_str());
+        return nullptr;
+    }
+    if (script->GetScriptType() != kScriptTypeScriptableObject)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. The the script class needs to derive from "
+                                 "ScriptableObject.",
+                                 className)
+                        .c_str());
+        return nullptr;
+    }
+    if (script->GetClass() == nullptr)
+    {
+        ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                                 className)
+                        .c_str());
+        return nullptr;
+    }
+    ScriptBehaviour* object = NewScriptObject();
+    const int32_t instanceID = object->GetInstanceID();
+    object->SetScript(PPtr<ScriptAsset>(script));
+    FinishObjectCreation(*object, true);
+    auto* alive = dynamic_cast<ScriptBehaviour*>(FindInObjectIDMap(instanceID));
+    return alive != nullptr ? alive->GetInstance() : nullptr;
+}
+
+void CreateScriptableObjectForManagedInstance(ScriptingObjectPtr instance)
+{
+    if (instance == nullptr || GetManagedInstanceID(instance) != 0)
+        return;
+    ScriptingClassPtr klass = ScriptingObjectClass(instance);
+    const char* nameSpace = ScriptingClassNamespace(klass);
+    const char* name = ScriptingClassName(klass);
+    NUVRA_LOG_AT(FormatString("%s%s%s must be instantiated using the ScriptableObject.CreateInstance method instead of "
+                              "new %s.",
+                              nameSpace, *nameSpace != '\0' ? "." : "", name, name)
+                     .c_str(),
+                 kLogModeWarning, 0);
+    ScriptBehaviour* object = NewScriptObject();
+    object->SetClass(klass, instance);
+    FinishObjectCreation(*object, true);
+}
+
+// --- Invokes ---------------------------------------------------------------------------------
+
+void ScheduleInvoke(ScriptBehaviour& script, const char* methodName, float time, float repeatRate)
+{
+    if (!(repeatRate == 0.0f || repeatRate > kMinimumRepeatRate))
+        RaiseNuvraException("Invoke repeat rate has to be larger than 0.00001F)");
+    const size_t length = std::strlen(methodName);
+    char* name = static_cast<char*>(NUVRA_MALLOC(kMemScriptManager, length + 1));
+    std::memcpy(name, methodName, length + 1);
+    GetDelayedCallManager().CallDelayed(&InvokeDelayedCallback, script.GetInstanceID(), name, &FreeMethodName,
+                                        kInvokeCallMode, time, repeatRate);
+}
+
+void CancelInvokeByName(ScriptBehaviour& script, const char* methodName)
+{
+    GetDelayedCallManager().CancelCallDelayed(script.GetInstanceID(), &InvokeDelayedCallback, &MethodNameEquals,
+                                              const_cast<char*>(methodName));
+}
+
+void CancelAllInvokes(ScriptBehaviour& script)
+{
+    GetDelayedCallManager().CancelCallDelayed(script.GetInstanceID(), &InvokeDelayedCallback, nullptr, nullptr);
+}
+
+bool IsInvokingAny(ScriptBehaviour& script)
+{
+    return GetDelayedCallManager().HasDelayedCall(script.GetInstanceID(), &InvokeDelayedCallback, nullptr, nullptr);
+}
+
+bool IsInvokingByName(ScriptBehaviour& script, const char* methodName)
+{
+    return GetDelayedCallManager().HasDelayedCall(script.GetInstanceID(), &InvokeDelayedCallback, &MethodNameEquals,
+                                                  const_cast<char*>(methodName));
+}
+} // namespace Nuvra

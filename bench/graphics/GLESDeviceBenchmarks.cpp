@@ -1,0 +1,243 @@
+// Draws through the OpenGL ES device on Mesa against the same GL calls
+// issued directly, in one run on one 16 x 16 pbuffer (so that rasterising
+// does not dominate): 1,000 draws of a 24-vertex mesh per iteration, each
+// with its own world matrix.
+// - Device: SetShadersThreadable once, then per draw SetWorldMatrix and
+//   DrawBuffers (attribute set-up, built-in matrix upload, index bind, draw).
+// - RawGL: one glUseProgram, then per draw the model-view-projection
+//   product, glUniformMatrix4fv, the buffer binds, the attribute pointers
+//   and glDrawElements.
+// Both end each iteration with glFinish.
+
+#include "Classes/GLES/EGLContextGlue.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Shaders/GpuProgramTypes.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/VornishProgram.h"
+#include "bench/Support/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <malloc.h>
+#include <memory>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int kDraws = 1000;
+constexpr int kTargetSize = 16;
+
+const char* const kProgramText = "#version 300 es\n"
+                                 "#ifdef VERTEX\n"
+                                 "in highp vec4 in_POSITION0;\n"
+                                 "in lowp vec4 in_COLOR0;\n"
+                                 "uniform highp mat4 glstate_matrix_mvp;\n"
+                                 "out lowp vec4 vs_COLOR0;\n"
+                                 "void main() { vs_COLOR0 = in_COLOR0; gl_Position = glstate_matrix_mvp * "
+                                 "in_POSITION0; }\n"
+                                 "#endif\n"
+                                 "#ifdef FRAGMENT\n"
+                                 "in lowp vec4 vs_COLOR0;\n"
+                                 "layout(location = 0) out mediump vec4 o;\n"
+                                 "void main() { o = vs_COLOR0; }\n"
+                                 "#endif\n";
+
+struct Vertex
+{
+    float x, y, z;
+    uint8_t r, g, b, a;
+};
+
+class API3 final : public RenderingAPISource
+{
+public:
+    int32_t GetSelectedRenderingAPI() const override { return 3; }
+};
+
+struct DrawScene
+{
+    std::unique_ptr<EGLContextGlue> glue;
+    API3 api;
+    GfxDeviceGLES* device = nullptr;
+    GpuProgram* program = nullptr;
+    GpuProgramCreateOutput output;
+    std::vector<uint8_t> values;
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* indices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    std::vector<Matrix4x4f> worlds;
+    Matrix4x4f view, projection;
+    bool valid = false;
+};
+
+// A cube of 24 vertices (four per face) and 36 indices.
+void MakeCube(std::vector<Vertex>& vertices, std::vector<uint16_t>& indices)
+{
+    const float s = 0.5f;
+    const float faces[6][4][3] = {
+        {{-s, -s, s}, {s, -s, s}, {s, s, s}, {-s, s, s}},     {{s, -s, -s}, {-s, -s, -s}, {-s, s, -s}, {s, s, -s}},
+        {{-s, s, s}, {s, s, s}, {s, s, -s}, {-s, s, -s}},     {{-s, -s, -s}, {s, -s, -s}, {s, -s, s}, {-s, -s, s}},
+        {{s, -s, s}, {s, -s, -s}, {s, s, -s}, {s, s, s}},     {{-s, -s, -s}, {-s, -s, s}, {-s, s, s}, {-s, s, -s}},
+    };
+    for (int f = 0; f < 6; ++f)
+    {
+        for (int v = 0; v < 4; ++v)
+            vertices.push_back(Vertex{faces[f][v][0], faces[f][v][1], faces[f][v][2], uint8_t(40 * f), 128, 200, 255});
+        const uint16_t base = static_cast<uint16_t>(f * 4);
+        for (uint16_t i : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<uint16_t>(base + i));
+    }
+}
+
+DrawScene& GetScene()
+{
+    static DrawScene scene = []
+    {
+        DrawScene s;
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("LP_NUM_THREADS", "2", 1);
+        s.glue = std::make_unique<EGLContextGlue>(kTargetSize, kTargetSize);
+        SetGLESContextGlue(s.glue.get());
+        if (!IsShaderPropertyRegistryCreated())
+            CreateShaderPropertyRegistry();
+        BuildBuiltinParamTables();
+        SetRenderingAPISource(&s.api);
+        RegisterGfxDeviceGLES();
+        s.device = static_cast<GfxDeviceGLES*>(CreateGraphicsDevice(0));
+        if (s.device == nullptr)
+            return s;
+        const std::string text = kProgramText;
+        s.program = s.device->CreateGpuProgram(kGpuProgramGLES3, text.data(), text.size(), &s.output);
+        if (s.program == nullptr || !s.program->IsSupported())
+            return s;
+        ShaderPropertySheet sheet(kMemShader);
+        s.output.m_Parameters.PrepareValues(&sheet, nullptr, s.values, 0, nullptr, nullptr);
+
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        MakeCube(vertices, indices);
+        s.vertices = s.device->CreateVertexBuffer();
+        s.indices = s.device->CreateIndexBuffer();
+        s.device->UpdateBuffer(s.vertices, 0, 24, static_cast<uint32_t>(vertices.size() * sizeof(Vertex)),
+                               vertices.data(), 0);
+        s.device->UpdateBuffer(s.indices, 0, 36, static_cast<uint32_t>(indices.size() * 2), indices.data(), 0);
+        VertexChannelsLayout layout{};
+        layout.m_Channels[0] = ChannelInfo{0, 0, 0, 3};
+        layout.m_Channels[2] = ChannelInfo{0, 12, 2, 4};
+        s.declaration = s.device->GetVertexDeclaration(layout);
+
+        for (int i = 0; i < kDraws; ++i)
+        {
+            Matrix4x4f world;
+            world.SetTranslate(Vector3f(float(i % 10) * 0.2f - 1.0f, float(i / 10 % 10) * 0.2f - 1.0f, 0.0f));
+            s.worlds.push_back(world);
+        }
+        s.view.SetTranslate(Vector3f(0, 0, -5));
+        s.projection.SetPerspective(60.0f, 1.0f, 0.1f, 100.0f);
+        s.device->SetProjectionMatrix(s.projection);
+        s.device->SetViewMatrix(s.view);
+        s.device->SetRasterState(s.device->CreateRasterState(GfxRasterState{0, 0, 0.0f}));
+        s.valid = true;
+        return s;
+    }();
+    return scene;
+}
+
+void DrawsThroughDevice(benchmark::State& state)
+{
+    DrawScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    GfxDeviceGLES& device = *scene.device;
+    device.InvalidateState();
+    device.SetRasterState(device.CreateRasterState(GfxRasterState{0, 0, 0.0f}));
+    GpuProgram* programs[kShaderStageCount] = {scene.program};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&scene.output.m_Parameters};
+    const uint8_t* buffers[kShaderStageCount] = {scene.values.data()};
+    const VertexStreamSource stream{scene.vertices, sizeof(Vertex)};
+    DrawBuffersRange range;
+    range.m_IndexCount = 36;
+    range.m_VertexCount = 24;
+    for (auto _ : state)
+    {
+        device.SetShadersThreadable(programs, parameters, buffers);
+        for (const Matrix4x4f& world : scene.worlds)
+        {
+            device.SetWorldMatrix(world);
+            device.DrawBuffers(scene.indices, &stream, 1, &range, 1, scene.declaration, 0);
+        }
+        device.FinishRendering();
+    }
+    state.SetItemsProcessed(state.iterations() * kDraws);
+}
+
+void DrawsRawGL(benchmark::State& state)
+{
+    DrawScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    const GLESFunctions& gl = scene.device->GetApi().m_Functions;
+    const GLuint program = static_cast<GlslGpuProgramGLES*>(scene.program)->GetProgram();
+    const GLint location = gl.glGetUniformLocation(program, "glstate_matrix_mvp");
+    const GLuint vertexBuffer = GetGLBufferOf(scene.vertices);
+    const GLuint indexBuffer = GetGLBufferOf(scene.indices);
+    for (auto _ : state)
+    {
+        gl.glUseProgram(program);
+        for (const Matrix4x4f& world : scene.worlds)
+        {
+            Matrix4x4f worldView, mvp;
+            MultiplyMatrices4x4(scene.view, world, worldView);
+            MultiplyMatrices4x4(scene.projection, worldView, mvp);
+            gl.glUniformMatrix4fv(location, 1, GL_FALSE, mvp.m_Data);
+            gl.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+            gl.glEnableVertexAttribArray(0);
+            gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+            gl.glEnableVertexAttribArray(1);
+            gl.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                     reinterpret_cast<const void*>(12));
+            gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            gl.glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
+        }
+        gl.glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * kDraws);
+    // The device's cache no longer knows what GL holds.
+    scene.device->InvalidateState();
+}
+
+BENCHMARK(DrawsThroughDevice)->Name("Draws1000x24Vertices/Device")->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawsRawGL)->Name("Draws1000x24Vertices/RawGL")->Unit(benchmark::kMillisecond);
+} // namespace
+} // namespace Nuvra
+
+int main(int argc, char** argv)
+{
+    // The software rasteriser allocates each frame's binned scene with
+    // malloc; with glibc's default trimming that memory goes back to the
+    // kernel at every glFinish and is page-faulted in again on the next
+    // frame, a cost that swamps the draw calls being compared and that
+    // depends on how the rasteriser happens to split its scenes. Both sides
+    // run with trimming off.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    Nuvra::RuntimeInitialize(argc, argv);
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL"});
+    Nuvra::RuntimeCleanup();
+    return result;
+}

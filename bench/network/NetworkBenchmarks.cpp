@@ -1,0 +1,272 @@
+#include "Platform/NetPeer/BitStream.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "bench/Support/RatioReporter.h"
+
+#include <enet/enet.h>
+
+#include <cstring>
+
+namespace Nuvra
+{
+// The server role (no call in the system starts one).
+class NetworkManagerTestAccess
+{
+public:
+    static void MakeServer(NetworkManager& manager)
+    {
+        manager.m_PeerType = kNetworkServer;
+        manager.m_PlayerID = 0;
+        manager.m_SendingGroups = 0xFFFFFFFFu;
+    }
+};
+
+namespace
+{
+constexpr int kMessages = 10000;
+constexpr size_t kMessageBytes = 64;
+
+class CountingView : public NetworkViewLink
+{
+public:
+    NetworkViewID GetViewID() const override { return {0, 3, NetworkViewID::kSceneType}; }
+    int32_t GetGroup() const override { return 0; }
+    Net::SystemAddress GetOwnerAddress() const override { return Net::kUnassignedSystemAddress; }
+    void SendState(NetworkManager&, bool) override {}
+    void ReceiveState(Net::BitStream& stream, const NetworkMessageInfo&, uint8_t) override
+    {
+        uint8_t body[kMessageBytes];
+        if (stream.ReadBytes(body, stream.GetNumberOfUnreadBits() / 8))
+            ++m_Received;
+    }
+    void ResetPlayerState() override {}
+    void OnPlayerSlotAllocated(int32_t) override {}
+    int m_Received = 0;
+};
+
+NetworkManager* MakeManager()
+{
+    auto* manager = static_cast<NetworkManager*>(ProduceObject(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->AwakeAfterLoad(kAwakeDefault);
+    return manager;
+}
+
+// A server manager sends state updates (identifier, compact view ID, a
+// body filling the message to 64 bytes) to a client manager, whose frames
+// hand them to the view.
+void ManagerMessages(benchmark::State& state)
+{
+    NetworkManager* server = MakeManager();
+    NetworkManager* client = MakeManager();
+    server->GetPeer().Startup(4, 0);
+    NetworkManagerTestAccess::MakeServer(*server);
+    client->GetPeer().Startup(2, 0);
+    client->GetPeer().Connect("127.0.0.1", server->GetPeer().GetInternalID().port, "", 12, 500);
+    while (!client->IsClient() || server->GetPlayerCount() == 0)
+    {
+        server->NetworkUpdate();
+        client->NetworkUpdate();
+    }
+    CountingView view;
+    client->AddSyncedView(view);
+    Net::BitStream message;
+    message.Write(static_cast<uint8_t>(ID_STATE_UPDATE));
+    WriteViewID(message, view.GetViewID());
+    while (message.GetNumberOfBytesUsed() < kMessageBytes)
+        message.Write(static_cast<uint8_t>(0x5A));
+    const Net::SystemAddress target = server->GetPlayerAddress(1);
+
+    for (auto _ : state)
+    {
+        view.m_Received = 0;
+        for (int i = 0; i < kMessages; ++i)
+        {
+            server->GetPeer().Send(message, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, target, false);
+            if (i % 64 == 63)
+                client->NetworkUpdate();
+        }
+        while (view.m_Received < kMessages)
+        {
+            server->NetworkUpdate();
+            client->NetworkUpdate();
+        }
+    }
+    client->Disconnect(0, true);
+    server->Disconnect(0, true);
+    DestroySingleObject(client);
+    DestroySingleObject(server);
+}
+
+// The same bytes as raw ENet packets between two hosts, sent reliably on
+// channel 0 with a flush per packet, received with the host's service.
+void RawEnetMessages(benchmark::State& state)
+{
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = 0;
+    ENetHost* server = enet_host_create(&address, 4, 2, 0, 0);
+    ENetAddress bound{};
+    enet_socket_get_address(server->socket, &bound);
+    ENetHost* client = enet_host_create(&address, 2, 2, 0, 0);
+    ENetPeer* toServer = enet_host_connect(client, &bound, 2, 0);
+    ENetPeer* toClient = nullptr;
+    ENetEvent event;
+    bool clientConnected = false;
+    while (toClient == nullptr || !clientConnected)
+    {
+        if (enet_host_service(server, &event, 0) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
+            toClient = event.peer;
+        if (enet_host_service(client, &event, 0) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
+            clientConnected = true;
+    }
+    uint8_t bytes[kMessageBytes];
+    std::memset(bytes, 0x5A, sizeof bytes);
+    for (auto _ : state)
+    {
+        int received = 0;
+        auto drain = [&] {
+            while (enet_host_service(client, &event, 0) > 0)
+            {
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                {
+                    uint8_t copy[kMessageBytes];
+                    std::memcpy(copy, event.packet->data, event.packet->dataLength);
+                    benchmark::DoNotOptimize(copy);
+                    ++received;
+                    enet_packet_destroy(event.packet);
+                }
+            }
+        };
+        for (int i = 0; i < kMessages; ++i)
+        {
+            enet_peer_send(toClient, 0, enet_packet_create(bytes, sizeof bytes, ENET_PACKET_FLAG_RELIABLE));
+            enet_host_flush(server);
+            if (i % 64 == 63)
+                drain();
+        }
+        while (received < kMessages)
+        {
+            while (enet_host_service(server, &event, 0) > 0)
+            {
+            }
+            drain();
+        }
+    }
+    enet_peer_reset(toServer);
+    enet_host_destroy(client);
+    enet_host_destroy(server);
+}
+
+// Mixed fields: a byte, a bool, two 32-bit integers, three floats and a
+// 14-bit number, written and read back 1,000 times.
+void BitStreamFields(benchmark::State& state)
+{
+    Net::BitStream stream;
+    for (auto _ : state)
+    {
+        stream.Reset();
+        for (int i = 0; i < 1000; ++i)
+        {
+            stream.Write(static_cast<uint8_t>(i));
+            stream.Write((i & 1) != 0);
+            stream.Write(static_cast<int32_t>(i));
+            stream.Write(static_cast<int32_t>(-i));
+            stream.Write(1.0f * i);
+            stream.Write(2.0f * i);
+            stream.Write(3.0f * i);
+            stream.WriteBitsOf(static_cast<uint32_t>(i) & 0x3FFF, 14);
+        }
+        uint8_t b = 0;
+        bool flag = false;
+        int32_t x = 0, y = 0;
+        float f0 = 0, f1 = 0, f2 = 0;
+        uint32_t n = 0;
+        for (int i = 0; i < 1000; ++i)
+        {
+            stream.Read(b);
+            stream.Read(flag);
+            stream.Read(x);
+            stream.Read(y);
+            stream.Read(f0);
+            stream.Read(f1);
+            stream.Read(f2);
+            stream.ReadBitsOf(n, 14);
+        }
+        benchmark::DoNotOptimize(b + flag + x + y + f0 + f1 + f2 + n);
+    }
+}
+
+// The same fields packed bytewise with memcpy, written and read back.
+void MemcpyFields(benchmark::State& state)
+{
+    std::vector<uint8_t> buffer(1000 * 24);
+    for (auto _ : state)
+    {
+        uint8_t* at = buffer.data();
+        for (int i = 0; i < 1000; ++i)
+        {
+            const uint8_t b = static_cast<uint8_t>(i);
+            const uint8_t flag = (i & 1) != 0;
+            const int32_t x = i, y = -i;
+            const float f0 = 1.0f * i, f1 = 2.0f * i, f2 = 3.0f * i;
+            const uint16_t n = static_cast<uint16_t>(i & 0x3FFF);
+            std::memcpy(at, &b, 1);
+            std::memcpy(at + 1, &flag, 1);
+            std::memcpy(at + 2, &x, 4);
+            std::memcpy(at + 6, &y, 4);
+            std::memcpy(at + 10, &f0, 4);
+            std::memcpy(at + 14, &f1, 4);
+            std::memcpy(at + 18, &f2, 4);
+            std::memcpy(at + 22, &n, 2);
+            at += 24;
+        }
+        benchmark::ClobberMemory();
+        uint8_t b, flag;
+        int32_t x, y;
+        float f0, f1, f2;
+        uint16_t n;
+        at = buffer.data();
+        for (int i = 0; i < 1000; ++i)
+        {
+            std::memcpy(&b, at, 1);
+            std::memcpy(&flag, at + 1, 1);
+            std::memcpy(&x, at + 2, 4);
+            std::memcpy(&y, at + 6, 4);
+            std::memcpy(&f0, at + 10, 4);
+            std::memcpy(&f1, at + 14, 4);
+            std::memcpy(&f2, at + 18, 4);
+            std::memcpy(&n, at + 22, 2);
+            at += 24;
+            benchmark::DoNotOptimize(b + flag + x + y + f0 + f1 + f2 + n);
+        }
+    }
+}
+
+BENCHMARK(RawEnetMessages)->Name("Messages10000/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(ManagerMessages)->Name("Messages10000/manager")->Unit(benchmark::kMillisecond);
+BENCHMARK(MemcpyFields)->Name("MixedFields/reference");
+BENCHMARK(BitStreamFields)->Name("MixedFields/bitstream");
+} // namespace
+} // namespace Nuvra
+
+int main(int argc, char** argv)
+{
+    Nuvra::RuntimeInitialize(argc, argv);
+    enet_initialize();
+    Nuvra::RegisterEngineClasses();
+    Nuvra::RegisterPlayerClasses();
+    Nuvra::RegisterNetworkClasses();
+    Nuvra::GetClassRegistry().InitializeClasses();
+    Nuvra::InitializeManagerTableClassIDs();
+    Nuvra::GameObject::InitializeClass();
+    Nuvra::CreateMessageHandler();
+    Nuvra::BuildMessageTable();
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"reference"});
+}
