@@ -30,6 +30,7 @@
 namespace Nuvra
 {
 class GeometryJobQueue;
+class GfxThreadableDevice;
 class ImageRef;
 
 using GeometryJobFunction = void (*)(void* jobData);
@@ -102,6 +103,9 @@ public:
     virtual GpuProgram* CreateGpuProgram(int32_t programType, const void* blob, size_t blobSize, void* output);
     virtual void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                                       const uint8_t* const* parameterBuffers) = 0;
+    // The device as a threadable one, null when it is not (applying a pass
+    // asks on every call, so this is a virtual call rather than a cast).
+    virtual GfxThreadableDevice* GetThreadableDevice() { return nullptr; }
     virtual bool IsShaderActive(ShaderStage stage) const = 0;
     virtual void DestroySubProgram(Vornish::SubProgram* subProgram) = 0;
     virtual void DestroyGpuProgram(GpuProgram* program);
@@ -377,6 +381,7 @@ public:
     virtual bool Initialize(int32_t apiLevel) = 0;
     virtual void* GetContextObject() = 0;
     virtual void SetFramebufferSRGB(bool enable) = 0;
+    GfxThreadableDevice* GetThreadableDevice() final { return this; }
 
     // A threadable device takes its programs through SetShadersThreadable.
     void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,

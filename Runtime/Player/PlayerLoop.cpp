@@ -28,6 +28,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Shaders/Shader.h"
 
 namespace Nuvra
 {
@@ -392,7 +393,7 @@ void PlayerLoop()
     {
         input->ResetInputAfterFrame();
     }
-    neighbours.ShaderSystemEndOfFrame();
+    Shader::ProcessQueuedChecks();
     if (input != nullptr && !resetRequestedBefore && input->GetTextFieldInput())
         input->ResetInput();
     GetMemoryManager().FrameMaintenance(false);

@@ -32,16 +32,13 @@ public:
     // Displays the shell reports; one, display 0 active, until displays exist.
     virtual int32_t GetDisplayCount() { return 1; }
     virtual bool IsDisplayActive(int32_t display) { return display == 0; }
-    // The shader system's end-of-frame pass.
-    virtual void ShaderSystemEndOfFrame() {}
     // One pending social-service callback.
     virtual void DeliverPendingSocialCallback() {}
     // Start-up: the GPU requirement check (empty: supported); shader start-up.
     virtual const char* CheckGPURequirements() { return ""; }
     virtual void StartShaderSystem() {}
-    // Shutdown: the screenshot writer is awaited; the shader system cleaned up.
+    // Shutdown: the screenshot writer is awaited.
     virtual void WaitForScreenshotWriter() {}
-    virtual void CleanupShaderSystem() {}
 };
 
 PlayerLoopNeighbours& GetPlayerLoopNeighbours();

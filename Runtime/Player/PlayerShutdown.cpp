@@ -48,6 +48,7 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RenamedFields.h"
+#include "Runtime/Shaders/ShaderSystem.h"
 
 #include <set>
 
@@ -172,7 +173,9 @@ void CleanupEngineGraphics()
 {
     if (!IsEngineGraphicsInitialized())
         return;
-    GetPlayerLoopNeighbours().CleanupShaderSystem();
+    // The built-in resources are the interim built-in shaders, which the
+    // shader system's clean-up takes out with the default shader.
+    CleanupShaders();
     ClearEngineGraphicsInitialized();
 }
 

@@ -34,6 +34,9 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Shaders/ShaderTimeValues.h"
 
 namespace Nuvra
 {
@@ -164,7 +167,12 @@ bool InitializeEngineGraphics()
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
     if (GetJobQueue() == nullptr)
         CreateJobQueue("Nuvra Job System", "Worker Thread", kDefaultWorkerCount);
+    Shader::InitGlobalMaximumLOD();
     BuildMessageTable();
+    // The built-in resources are, for now, the interim built-in shaders that
+    // the shader defaults install; the device exists, so time values go in.
+    InitShaderDefaults();
+    SetShaderTimeValues(-1.0f);
     s_GraphicsInitialized = true;
     GetGlobalCallbacks().m_InitializeEngineGraphics.Invoke();
     return true;

@@ -59,6 +59,17 @@ template <class T, class Enable = void> struct SerializeTraits
     }
 };
 
+// Meta flags a struct type carries wherever it is transferred, for nodes
+// whose parent has no way to pass them (the value of a map entry): its
+// kTypeMetaFlags when it declares one.
+template <class T> constexpr uint32_t TypeMetaFlags()
+{
+    if constexpr (requires { T::kTypeMetaFlags; })
+        return T::kTypeMetaFlags;
+    else
+        return 0;
+}
+
 template <class T> struct PrimitiveSerializeTraits
 {
     static constexpr TransferKind kKind = TransferKind::kPrimitive;

@@ -140,7 +140,7 @@ void TypeTreeGenerator::TransferWithTypeName(T& data, const char* name, const ch
     }
     else
     {
-        BeginNode(name, typeName, &data, metaFlags);
+        BeginNode(name, typeName, &data, metaFlags | TypeMetaFlags<T>());
         if constexpr (Traits::kKind == TransferKind::kPrimitive)
         {
             SetByteSize(static_cast<int32_t>(sizeof(T)));

@@ -218,6 +218,7 @@ void GpuProgramParameters::Append(const ValueParameter& parameter, int32_t const
     }
     list->push_back(parameter);
     m_State = kStateChanged;
+    m_PackedSize = 0;
     if (used != nullptr && !IsBuiltinShaderProperty(parameter.m_NameID))
         AddUsedPropertyID(*used, parameter.m_NameID);
 }
@@ -265,6 +266,7 @@ void GpuProgramParameters::AddTextureParam(const char* name, int32_t unit, int32
 {
     const int32_t id = GetShaderPropertyId(name);
     m_TextureParams.push_back(TextureParameter{id, unit, sampler, dimension});
+    m_PackedSize = 0;
     if (used != nullptr && !IsBuiltinShaderProperty(id))
         AddUsedPropertyID(*used, id);
 }
@@ -293,6 +295,7 @@ bool GpuProgramParameters::AddBufferParam(const char* name, int32_t index, UsedP
     {
         m_BufferParams.push_back(BufferParameter{id, index, word0, word1});
     }
+    m_PackedSize = 0;
     if (used != nullptr && !IsBuiltinShaderProperty(id))
         AddUsedPropertyID(*used, id);
     return true;
@@ -305,6 +308,7 @@ int32_t GpuProgramParameters::AddConstantBuffer(int32_t nameID, int32_t size, in
                   : static_cast<int32_t>(std::min<int64_t>((int64_t{size} + 15) & ~int64_t{15}, 0x7FFFFFF0));
     m_ConstantBuffers.push_back(ConstantBuffer{nameID, {}, rounded, bindIndex});
     m_State = kStateChanged;
+    m_PackedSize = 0;
     return static_cast<int32_t>(m_ConstantBuffers.size() - 1);
 }
 
@@ -343,16 +347,19 @@ void GpuProgramParameters::CopyFrom(const GpuProgramParameters& other)
     std::copy(std::begin(other.m_BuiltinMatrices), std::end(other.m_BuiltinMatrices),
               std::begin(m_BuiltinMatrices));
     m_LookupKeys = other.m_LookupKeys;
+    m_PackedSize = other.m_PackedSize;
     m_State = other.m_State;
 }
 
-void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material,
-                                         const ShaderPropertySheet* global, std::vector<uint8_t>& buffer,
-                                         uint64_t baseOffset, ShaderPatchRecords* patches,
-                                         bool* missingTexture)
+size_t GpuProgramParameters::GetPackedSize()
 {
-    MakeReady();
-    // Every size is known up front, so the buffer grows once per call.
+    if (m_PackedSize == 0)
+        m_PackedSize = ComputePackedSize();
+    return m_PackedSize;
+}
+
+size_t GpuProgramParameters::ComputePackedSize() const
+{
     size_t bytes = sizeof(int32_t);
     const auto listBytes = [](const std::vector<ValueParameter>& list)
     {
@@ -367,9 +374,36 @@ void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material,
     bytes += sizeof(int32_t) + m_TextureParams.size() * sizeof(GfxTextureBinding);
     for (const BufferParameter& parameter : m_BufferParams)
         bytes += parameter.m_NameID != kShaderPropertyNone ? 2 * sizeof(int32_t) : 0;
+    return bytes;
+}
 
+void GpuProgramParameters::PrepareValues(const ShaderPropertySheet* material,
+                                         const ShaderPropertySheet* global, std::vector<uint8_t>& buffer,
+                                         uint64_t baseOffset, ShaderPatchRecords* patches,
+                                         bool* missingTexture)
+{
+    MakeReady();
+    // Every size is known up front, so the buffer grows once per call.
     const size_t start = buffer.size();
-    Writer out{Reserve(buffer, bytes) - start, nullptr};
+    uint8_t* begin = Reserve(buffer, GetPackedSize()) - start;
+    WritePacked(material, global, begin, start, baseOffset, patches, missingTexture);
+}
+
+void GpuProgramParameters::RepackValues(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                                        std::vector<uint8_t>& buffer)
+{
+    MakeReady();
+    const size_t bytes = GetPackedSize();
+    if (buffer.size() != bytes)
+        buffer.resize(bytes);
+    WritePacked(material, global, buffer.data(), 0, 0, nullptr, nullptr);
+}
+
+void GpuProgramParameters::WritePacked(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                                       uint8_t* begin, size_t start, uint64_t baseOffset,
+                                       ShaderPatchRecords* patches, bool* missingTexture) const
+{
+    Writer out{begin, nullptr};
     out.m_Cursor = out.m_Begin + start;
 
     out.m_Cursor =

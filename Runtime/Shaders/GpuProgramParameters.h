@@ -133,6 +133,11 @@ public:
     void PrepareValues(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
                        std::vector<uint8_t>& buffer, uint64_t baseOffset, ShaderPatchRecords* patches,
                        bool* missingTexture);
+    // The buffer becomes exactly what PrepareValues would append to an empty
+    // one (base offset 0, no patches), reusing its storage without clearing
+    // it first: applying a pass packs into the same buffer every time.
+    void RepackValues(const ShaderPropertySheet* material, const ShaderPropertySheet* global,
+                      std::vector<uint8_t>& buffer);
     // As PrepareValues, writing only what sheet holds.
     void PrepareValuesFromSheet(const ShaderPropertySheet& sheet, std::vector<uint8_t>& buffer);
 
@@ -147,6 +152,12 @@ public:
 
 private:
     std::vector<ValueParameter>* ListFor(int32_t constantBuffer);
+    // What PrepareValues writes; kept until a parameter is added.
+    size_t GetPackedSize();
+    size_t ComputePackedSize() const;
+    // Writes GetPackedSize() bytes at begin + start (offsets count from begin).
+    void WritePacked(const ShaderPropertySheet* material, const ShaderPropertySheet* global, uint8_t* begin,
+                     size_t start, uint64_t baseOffset, ShaderPatchRecords* patches, bool* missingTexture) const;
     void Append(const ValueParameter& parameter, int32_t constantBuffer, UsedPropertyIDs* used);
 
     std::vector<ValueParameter> m_ValueParams;
@@ -155,6 +166,8 @@ private:
     std::vector<ConstantBuffer> m_ConstantBuffers;
     BuiltinMatrixParam m_BuiltinMatrices[kBuiltinInstanceMatrixParamCount];
     std::vector<uint64_t> m_LookupKeys;
+    // GetPackedSize's answer; 0 until asked (a packed buffer is never empty).
+    size_t m_PackedSize = 0;
     int32_t m_State = kStateChanged;
 };
 

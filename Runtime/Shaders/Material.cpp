@@ -67,6 +67,15 @@ struct NuvraTexEnv
     }
 };
 
+// A stored colour carries the same flag as the texture environments'
+// vectors, also where it is the value of a map entry.
+struct NuvraColorRGBA : ColorRGBA
+{
+    static constexpr uint32_t kTypeMetaFlags = kMetaFlowMapping;
+    NuvraColorRGBA() = default;
+    NuvraColorRGBA(const ColorRGBA& color) : ColorRGBA(color) {}
+};
+
 // Ordered by name: a write in this order is the stored order; equal names
 // keep the order they were read in, so the first one wins.
 struct NuvraPropertySheet
@@ -74,7 +83,7 @@ struct NuvraPropertySheet
     static constexpr const char* kTypeName = "NuvraPropertySheet";
     std::multimap<FastPropertyName, NuvraTexEnv> m_TexEnvs;
     std::multimap<FastPropertyName, float> m_Floats;
-    std::multimap<FastPropertyName, ColorRGBA> m_Colors;
+    std::multimap<FastPropertyName, NuvraColorRGBA> m_Colors;
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
@@ -97,11 +106,26 @@ int32_t IdOf(const FastPropertyName& name)
 }
 } // namespace
 
+void MaterialPassCache::Reset()
+{
+    for (int slot = 0; slot < kSlotCount; ++slot)
+    {
+        if (m_Slots[slot].m_Object != nullptr)
+            m_Slots[slot].m_Object->Release(kMemGfxDevice);
+        m_Slots[slot].m_Object = nullptr;
+        m_Slots[slot].m_Key = 0;
+        m_Recency[slot] = static_cast<uint8_t>(kSlotCount - 1 - slot);
+    }
+}
+
 Material::Material(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
 Material::~Material()
 {
     ReleaseSharedData();
+    // The slots own their references; freeing the array must not leak them.
+    for (MaterialPassCache& cache : m_PassCaches)
+        cache.Reset();
 }
 
 void Material::CleanupBeforeDestroy()
@@ -375,8 +399,8 @@ void Material::NoteStateProperty(int32_t id)
 
 void Material::ResetPassCaches()
 {
-    // The per-pass caches of the render path are not kept by this engine yet;
-    // resetting them is only clearing the dirty mark.
+    for (MaterialPassCache& cache : m_PassCaches)
+        cache.Reset();
     if (m_SharedData == nullptr)
         return;
     UnshareData();
@@ -427,6 +451,14 @@ void Material::Reset()
     BuildProperties();
 }
 
+size_t Material::GetRuntimeMemorySize() const
+{
+    size_t size = Super::GetUsedMemoryBytes();
+    if (m_SharedData != nullptr && m_SharedData->m_PropertiesBuilt)
+        size += m_SharedData->m_Properties.GetFlatSize() + sizeof(SharedMaterialData);
+    return size;
+}
+
 void Material::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
@@ -440,8 +472,16 @@ void Material::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 Shader* Material::GetShader() const
 {
+    const int32_t id = m_Shader.GetInstanceID();
+    if (id != 0 && id == m_ResolvedShaderCacheID && m_ResolvedShaderCacheStamp == Shader::GetDestroyedCount())
+        return m_ResolvedShaderCache;
     if (Shader* shader = m_Shader.Dereference())
+    {
+        m_ResolvedShaderCache = shader;
+        m_ResolvedShaderCacheID = id;
+        m_ResolvedShaderCacheStamp = Shader::GetDestroyedCount();
         return shader;
+    }
     return Shader::GetErrorShader();
 }
 
@@ -711,9 +751,10 @@ Vornish::SubProgram* Material::SetPass(int passIndex, GlobalShaderState& global,
     global.m_Keywords.Union(shared.m_Keywords);
 
     BuildIfNeeded();
-    if (GetSharedData().m_StateKeysDirty)
+    // Building and the updates may replace the shared data, never remove it.
+    if (m_SharedData->m_StateKeysDirty)
         UpdateStateKeys();
-    if (GetSharedData().m_PropertiesDirty)
+    if (m_SharedData->m_PropertiesDirty)
         ResetPassCaches();
     if (!HasGfxDevice())
         return nullptr;
@@ -729,7 +770,7 @@ Vornish::SubProgram* Material::SetPass(int passIndex, GlobalShaderState& global,
     if (passIndex < 0 || passIndex >= sub.GetPassCount())
         return nullptr;
     Shader* errorShader = Shader::GetErrorShader();
-    const SharedMaterialData& data = GetSharedData();
+    const SharedMaterialData& data = *m_SharedData;
     return Vornish::ApplyPass(sub.GetPass(passIndex), static_cast<int32_t>(data.m_StateKey), &data.m_Properties,
                               global, errorShader != nullptr ? errorShader->GetParsedShader() : nullptr, shader);
 }

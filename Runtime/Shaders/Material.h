@@ -61,6 +61,29 @@ protected:
     ~SharedMaterialData() override = default;
 };
 
+// One pass's cached device objects. The render path fills the slots; the
+// material only releases them, whenever its live properties changed.
+struct MaterialPassCache
+{
+    struct Slot
+    {
+        // One reference to a device object (released with label GfxDevice).
+        ThreadSharedObject* m_Object = nullptr;
+        // Cleared with the object.
+        uintptr_t m_Key = 0;
+        // The render path's own; the material leaves them.
+        uintptr_t m_Data[2] = {};
+    };
+    static constexpr int kSlotCount = 4;
+
+    Slot m_Slots[kSlotCount];
+    // Which slot to reuse next, most recent first.
+    uint8_t m_Recency[kSlotCount] = {3, 2, 1, 0};
+
+    // Releases every slot's object and restores the recency order.
+    void Reset();
+};
+
 class Material : public NamedObject
 {
     NUVRA_DECLARE_OBJECT_CLASS(Material, NamedObject)
@@ -94,6 +117,9 @@ public:
 
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void ResetToDefaults() override;
+    size_t GetUsedMemoryBytes() const override { return GetRuntimeMemorySize(); }
+    // The object's figure plus, once built, the live sheet's flat size and the shared record.
+    size_t GetRuntimeMemorySize() const;
     void Reset();
 
     Shader* GetShader() const;
@@ -137,6 +163,8 @@ public:
     uint32_t GetLightmapFlags() const { return m_LightmapFlags; }
     void SetLightmapFlags(uint32_t flags) { m_LightmapFlags = flags; }
     const SharedMaterialData* GetSharedDataIfAny() const { return m_SharedData; }
+    // The render path's per-pass caches of this material.
+    dynamic_array<MaterialPassCache>& GetPassCaches() { return m_PassCaches; }
 
 protected:
     ~Material() override;
@@ -161,6 +189,9 @@ private:
     void ReleaseSharedData();
 
     PPtr<Shader> m_Shader;
+    // A second per-material array of the render path, freed with the material.
+    dynamic_array<uint32_t> m_AuxiliaryArray{kMemDynamicArray};
+    dynamic_array<MaterialPassCache> m_PassCaches{kMemDynamicArray};
     int32_t m_CustomRenderQueue = -1;
     int32_t m_InstanceOwner = 0;
     SavedProperties m_SavedProperties;
@@ -168,5 +199,10 @@ private:
     uint32_t m_LightmapFlags = 5;
     SharedMaterialData* m_SharedData = nullptr;
     ShaderTagMap m_TagMap;
+    // The shader m_Shader last resolved to, kept until a shader is destroyed
+    // or m_Shader names another: applying a pass asks for it on every call.
+    mutable Shader* m_ResolvedShaderCache = nullptr;
+    mutable int32_t m_ResolvedShaderCacheID = 0;
+    mutable uint32_t m_ResolvedShaderCacheStamp = 0;
 };
 } // namespace Nuvra

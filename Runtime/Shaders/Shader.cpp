@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/VornishParser.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace Nuvra
@@ -37,6 +38,7 @@ Shader* s_ErrorShader = nullptr;
 bool s_ErrorShaderLookedUp = false;
 Shader* s_ClearShader = nullptr;
 bool s_ClearShaderLookedUp = false;
+bool s_GlobalMaximumLODInitialized = false;
 std::vector<int32_t> s_PostLoadChecks;
 std::vector<int32_t> s_FallbackQueue;
 
@@ -82,6 +84,11 @@ BuiltinResourceQuery* SetBuiltinResourceQuery(BuiltinResourceQuery* query)
     return s_ResourceQuery.Install(query);
 }
 
+bool HasBuiltinResourceQuery()
+{
+    return s_ResourceQuery.IsInstalled();
+}
+
 Shader::Shader(MemLabel label, ObjectCreationMode mode)
     : TextAsset(label, mode), m_ParsedShader(s_DefaultParsedShader), m_SubProgramBlob(kMemShader),
       m_Dependencies(kMemShader)
@@ -90,10 +97,15 @@ Shader::Shader(MemLabel label, ObjectCreationMode mode)
         UpdateShadowCasterPass();
 }
 
-Shader::~Shader() = default;
+Shader::~Shader()
+{
+    ++s_DestroyedCount;
+}
 
 void Shader::CleanupBeforeDestroy()
 {
+    // From here on the shader no longer resolves; pointers kept to it must not be used.
+    ++s_DestroyedCount;
     DestroyOwnParsedShader();
     if (s_ErrorShader == this)
     {
@@ -389,6 +401,14 @@ void Shader::SetGlobalMaximumLOD(int32_t lod)
     }
 }
 
+void Shader::InitGlobalMaximumLOD()
+{
+    if (s_GlobalMaximumLODInitialized)
+        return;
+    SetGlobalMaximumLOD(INT_MAX);
+    s_GlobalMaximumLODInitialized = true;
+}
+
 int32_t Shader::GetGlobalMaximumLOD()
 {
     return Vornish::GetGlobalMaximumShaderLOD();
@@ -446,6 +466,7 @@ void Shader::ReleaseDefaultShader()
     if (s_DefaultParsedShader != nullptr)
         NUVRA_DELETE(s_DefaultParsedShader, kMemShader);
     s_DefaultParsedShader = nullptr;
+    s_GlobalMaximumLODInitialized = false;
     Vornish::SetCurrentShaderName(std::string());
 }
 

@@ -31,6 +31,7 @@ public:
 BuiltinResourceQuery& GetBuiltinResourceQuery();
 // Installs a query (null: the one that finds nothing); answers the previous.
 BuiltinResourceQuery* SetBuiltinResourceQuery(BuiltinResourceQuery* query);
+bool HasBuiltinResourceQuery();
 
 class Shader : public TextAsset, public Vornish::ShaderBuildSource, public Vornish::PassFailureSink
 {
@@ -78,11 +79,17 @@ public:
     static Shader* GetClearShader();
     static Vornish::ParsedShader* GetDefaultParsedShader() { return s_DefaultParsedShader; }
     static void SetGlobalMaximumLOD(int32_t lod);
+    // Engine start-up: unlimited the first time, kept on later starts until
+    // the default shader is released.
+    static void InitGlobalMaximumLOD();
     static int32_t GetGlobalMaximumLOD();
     static void QueueForPostLoadCheck(const Shader* shader);
     static void QueueForFallback(const Shader* shader);
     static void ProcessQueuedChecks();
     static void ReleaseDefaultShader();
+    // Grows whenever a shader is destroyed: a pointer to a shader found while
+    // it had some value stays valid as long as it has that value.
+    static uint32_t GetDestroyedCount() { return s_DestroyedCount; }
 
 protected:
     ~Shader() override;
@@ -104,6 +111,7 @@ private:
     bool m_NeedsParsing = false;
 
     static inline Vornish::ParsedShader* s_DefaultParsedShader = nullptr;
+    static inline uint32_t s_DestroyedCount = 0;
 };
 
 // A text asset of shader program source; its one string is its name.

@@ -256,8 +256,8 @@ int Program::FindBestVariant(const ShaderKeywordSet& requested,
     return best;
 }
 
-SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched,
-                                   int32_t& status)
+SubProgram* Program::FindSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched,
+                                    int32_t& status)
 {
     status = 0;
     matched = requested;
@@ -268,6 +268,7 @@ SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeyw
     {
         if (cached->second != nullptr)
             matched = cached->second->m_Keywords;
+        RememberLast(requested, cached->second);
         return cached->second;
     }
 
@@ -288,7 +289,10 @@ SubProgram* Program::GetSubProgram(const ShaderKeywordSet& requested, ShaderKeyw
         }
     }
     if (status != kStatusFailed)
+    {
         m_Cache[requested] = result;
+        RememberLast(requested, result);
+    }
     return result;
 }
 
@@ -298,9 +302,17 @@ void Program::AddFailedSet(const ShaderKeywordSet& set)
         m_FailedSets.push_back(set);
 }
 
+void Program::RememberLast(const ShaderKeywordSet& requested, SubProgram* result)
+{
+    m_LastRequested = requested;
+    m_LastResult = result;
+    m_HasLast = true;
+}
+
 void Program::StripFailed(const std::vector<ShaderKeywordSet>& list)
 {
     m_Cache.clear();
+    m_HasLast = false;
     for (size_t i = 0; i < m_Variants.size();)
     {
         if (!Contains(list, m_VariantKeywords[i]))

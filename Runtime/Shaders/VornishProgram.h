@@ -72,6 +72,9 @@ public:
     ShaderKeywordSet m_Keywords;
     int32_t m_StageType = 0;
     std::vector<uint8_t> m_Code; // freed once the GPU program exists
+    // The parameter buffer last packed for a pass applied with this
+    // sub-program; kept so that applying a pass allocates nothing.
+    std::vector<uint8_t> m_PackedValues;
     std::string m_ShaderName;
     UsedPropertyIDs* m_UsedProperties = nullptr;
 };
@@ -101,7 +104,17 @@ public:
     // joins the failed sets and it is destroyed.
     void AddSubProgram(SubProgram* subProgram);
     bool IsUsable() const { return m_Offered && !m_Variants.empty(); }
-    SubProgram* GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched, int32_t& status);
+    SubProgram* GetSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched, int32_t& status)
+    {
+        // The same keywords as last time: the answer the cache gave then.
+        if (m_HasLast && m_LastRequested == requested)
+        {
+            status = 0;
+            matched = m_LastResult != nullptr ? m_LastResult->m_Keywords : requested;
+            return m_LastResult;
+        }
+        return FindSubProgram(requested, matched, status);
+    }
     // The index of the best-scoring variant outside failed, or -1.
     int FindBestVariant(const ShaderKeywordSet& requested, const std::vector<ShaderKeywordSet>& failed) const;
     void AddFailedSet(const ShaderKeywordSet& set);
@@ -118,10 +131,18 @@ protected:
     ~Program() override;
 
 private:
+    SubProgram* FindSubProgram(const ShaderKeywordSet& requested, ShaderKeywordSet& matched, int32_t& status);
+    void RememberLast(const ShaderKeywordSet& requested, SubProgram* result);
+
     MemLabel m_Label;
     std::vector<SubProgram*> m_Variants;
     std::vector<ShaderKeywordSet> m_VariantKeywords;
     std::unordered_map<ShaderKeywordSet, SubProgram*, ShaderKeywordSetHash> m_Cache;
+    // The cache's last answer, found again without hashing: a pass is applied
+    // with the same keywords draw after draw. Valid while its entry is cached.
+    ShaderKeywordSet m_LastRequested;
+    SubProgram* m_LastResult = nullptr;
+    bool m_HasLast = false;
     int32_t m_ProgramID;
     int32_t m_Stage;
     std::vector<ShaderKeywordSet> m_FailedSets;

@@ -740,24 +740,22 @@ SubProgram* ApplyPass(Pass& pass, int32_t key, const ShaderPropertySheet* local,
 
     GpuProgram* programs[kShaderStageCount] = {};
     const GpuProgramParameters* parameters[kShaderStageCount] = {};
-    // Reused between passes so that applying one allocates nothing.
-    thread_local std::vector<uint8_t> buffers[kShaderStageCount];
     const uint8_t* bufferData[kShaderStageCount] = {};
     for (int slot = kProgramSlotVertex; slot < kProgramSlotCount; ++slot)
     {
         SubProgram* subProgram = chosen[slot];
         if (subProgram == nullptr)
             continue;
-        subProgram->CreateGpuProgram();
+        if (subProgram->m_GpuProgram == nullptr)
+            subProgram->CreateGpuProgram();
         const ShaderStage stage = kSlotStages[slot];
         programs[stage] = subProgram->m_GpuProgram;
         parameters[stage] = &subProgram->m_Parameters;
-        buffers[stage].clear();
-        subProgram->m_Parameters.PrepareValues(local, global, buffers[stage], 0, nullptr, nullptr);
-        bufferData[stage] = buffers[stage].data();
+        subProgram->m_Parameters.RepackValues(local, global, subProgram->m_PackedValues);
+        bufferData[stage] = subProgram->m_PackedValues.data();
     }
     GfxDevice& device = GetGfxDevice();
-    if (auto* threadable = dynamic_cast<GfxThreadableDevice*>(&device))
+    if (GfxThreadableDevice* threadable = device.GetThreadableDevice())
         threadable->SetShadersThreadable(programs, parameters, bufferData);
     else
         device.SetShadersMainThread(programs, parameters, bufferData);

@@ -15,7 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tools/ShaderPacker/ShaderPacker.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -223,6 +223,36 @@ TEST_F(PrepareValuesTest, BufferBytesAndPatchRecordsOfAFixedPass)
     EXPECT_EQ(m_Used, used);
 }
 
+TEST_F(PrepareValuesTest, RepackingMatchesAFreshPrepareAlsoAfterParametersAreAdded)
+{
+    // A stale buffer longer and shorter than the packed values.
+    for (std::vector<uint8_t> buffer : {std::vector<uint8_t>(400, 0xEE), std::vector<uint8_t>{1, 2}})
+    {
+        std::vector<uint8_t> fresh;
+        m_Parameters.PrepareValues(&m_Material, &m_Global, fresh, 0, nullptr, nullptr);
+        m_Parameters.RepackValues(&m_Material, &m_Global, buffer);
+        EXPECT_EQ(buffer, fresh);
+    }
+    // The size known from the last pack must not outlive a new parameter: a
+    // texture binding is 12 bytes more, a float its position and 16 bytes.
+    std::vector<uint8_t> buffer;
+    m_Parameters.RepackValues(&m_Material, &m_Global, buffer);
+    size_t expected = buffer.size();
+    for (int added = 0; added < 2; ++added)
+    {
+        if (added == 0)
+            m_Parameters.AddTextureParam("_PV_Late", 5, 5, kTexDim2D, &m_Used);
+        else
+            m_Parameters.AddValueParam("_PV_Gloss", 48, kShaderParamFloat, 1, -1, &m_Used);
+        expected += added == 0 ? 12 : 20;
+        std::vector<uint8_t> fresh;
+        m_Parameters.PrepareValues(&m_Material, &m_Global, fresh, 0, nullptr, nullptr);
+        EXPECT_EQ(fresh.size(), expected) << added;
+        m_Parameters.RepackValues(&m_Material, &m_Global, buffer);
+        EXPECT_EQ(buffer, fresh) << added;
+    }
+}
+
 TEST_F(PrepareValuesTest, FromOneSheetOnlyWhatItHolds)
 {
     std::vector<uint8_t> buffer;

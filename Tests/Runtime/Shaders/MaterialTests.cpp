@@ -11,6 +11,7 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SwappedBinaryStreamReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
@@ -25,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -263,6 +266,80 @@ TEST_F(MaterialTest, InstancesCopiesAndSharedSnapshots)
     held->Release(kMemMaterial);
 }
 
+// A device object that counts the live ones.
+class CountedDeviceObject final : public ThreadSharedObject
+{
+public:
+    static inline int s_Live = 0;
+    CountedDeviceObject() { ++s_Live; }
+
+protected:
+    ~CountedDeviceObject() override { --s_Live; }
+};
+
+TEST_F(MaterialTest, PassCachesReleaseTheirDeviceObjectsWhenPropertiesChangeAndWithTheMaterial)
+{
+    Material* material = Make();
+    // A new material counts as changed until its caches were reset once.
+    material->AcquireSharedData()->Release(kMemMaterial);
+    material->GetPassCaches().resize(2);
+    MaterialPassCache& cache = material->GetPassCaches()[1];
+    cache.m_Slots[2] = {NUVRA_NEW(CountedDeviceObject, kMemGfxDevice)(), 7, {5, 6}};
+    std::fill(std::begin(cache.m_Recency), std::end(cache.m_Recency), uint8_t{0});
+    // Another holder keeps its own reference through the reset.
+    CountedDeviceObject* shared = NUVRA_NEW(CountedDeviceObject, kMemGfxDevice)();
+    shared->AddRef();
+    cache.m_Slots[0].m_Object = shared;
+    ASSERT_EQ(CountedDeviceObject::s_Live, 2);
+
+    // Nothing changed since the last build: the caches stay.
+    material->AcquireSharedData()->Release(kMemMaterial);
+    EXPECT_EQ(CountedDeviceObject::s_Live, 2);
+
+    material->SetFloat(m_Declared, 3.0f);
+    material->AcquireSharedData()->Release(kMemMaterial);
+    EXPECT_EQ(CountedDeviceObject::s_Live, 1);
+    EXPECT_EQ(shared->GetRefCount(), 1);
+    EXPECT_EQ(cache.m_Slots[0].m_Object, nullptr);
+    EXPECT_EQ(cache.m_Slots[2].m_Object, nullptr);
+    EXPECT_EQ(cache.m_Slots[2].m_Key, 0u);
+    EXPECT_EQ(cache.m_Slots[2].m_Data[0], 5u);
+    EXPECT_EQ(cache.m_Slots[2].m_Data[1], 6u);
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(cache.m_Recency), std::end(cache.m_Recency)),
+              (std::vector<uint8_t>{3, 2, 1, 0}));
+
+    // The material's own references go with it.
+    cache.m_Slots[1].m_Object = shared;
+    m_Materials.erase(std::find(m_Materials.begin(), m_Materials.end(), material));
+    DestroySingleObject(material);
+    EXPECT_EQ(CountedDeviceObject::s_Live, 0);
+}
+
+TEST_F(MaterialTest, AMaterialWhoseShaderIsDestroyedFallsBackToTheErrorShader)
+{
+    Material* material = Make();
+    Shader* other = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(other);
+    other->SetScriptText(kShaderText);
+    material->SetShader(other);
+    ASSERT_EQ(material->GetShader(), other);
+    DestroySingleObject(other);
+    EXPECT_EQ(material->GetShader(), Shader::GetErrorShader());
+    material->SetShader(m_Shader);
+    EXPECT_EQ(material->GetShader(), m_Shader);
+}
+
+TEST_F(MaterialTest, RuntimeMemoryCountsTheBuiltLiveSheet)
+{
+    Material* unbuilt = Blank();
+    const size_t base = unbuilt->GetUsedMemoryBytes();
+    Material* material = Make();
+    const size_t built = material->GetUsedMemoryBytes();
+    EXPECT_GE(built, base + sizeof(SharedMaterialData));
+    material->SetFloat(m_Undeclared, 1.0f);
+    EXPECT_GT(material->GetUsedMemoryBytes(), built);
+}
+
 TEST_F(MaterialTest, SetPassAppliesTheProgramsAndStatesAndHitsTheCachesAgain)
 {
     Material* material = Make();
@@ -349,6 +426,21 @@ TEST_F(MaterialTest, StoredPropertiesAreReadFirstWinsAndWrittenByName)
         EXPECT_EQ(ToVector(WriteMaterial(*material)), ToVector(StoreWithTree(withDefaults, "Material").m_Bytes))
             << kind;
     }
+}
+TEST_F(MaterialTest, StoredVectorsAndColoursCarryTheFlowMappingFlag)
+{
+    Material* material = Make();
+    TypeTree tree;
+    BuildObjectTypeTree(*material, tree, kTransferNoFlags);
+    std::vector<std::string> flagged;
+    for (const std::string& line : DescribeTree(tree))
+    {
+        if (line.find(" Vector2f ") != std::string::npos || line.find(" ColorRGBA ") != std::string::npos)
+            flagged.push_back(line);
+    }
+    EXPECT_EQ(flagged, (std::vector<std::string>{"6 Vector2f m_Scale 8 0 1 0x200000",
+                                                 "6 Vector2f m_Offset 8 0 1 0x200000",
+                                                 "5 ColorRGBA second 16 0 1 0x200000"}));
 }
 } // namespace
 } // namespace Nuvra

@@ -4,13 +4,14 @@
 
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderSystem.h"
 #include "Tests/Runtime/Shaders/VornishTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tools/ShaderPacker/InterimBuiltinShaders.h"
-#include "Tools/ShaderPacker/ShaderPacker.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <gtest/gtest.h>
 
@@ -195,11 +196,18 @@ TEST(InterimBuiltinShaders, AnswersTheErrorAndClearShadersOnly)
     ScopedProgramFactory factory(kGpuProgramFamilyGLSL);
     GetGraphicsCaps().rendererTags = {"gles3 "};
     {
-        InterimBuiltinShaders builtins;
+        // Without the error shader's sources neither shader packs: one error each.
+        InterimBuiltinShaders broken;
+        const ShaderSourceFile onlyTexts[] = {{"Internal-ErrorShader.shader", kBuiltinShaderFiles[0].m_Text},
+                                              {"Internal-Clear.shader", "Shader \"X\" { $PROGRAM(gles, gone.glsl) }"}};
         LogCapture log;
-        EXPECT_FALSE(builtins.Load("/nonexistent"));
+        EXPECT_FALSE(broken.Load(onlyTexts, 2));
         EXPECT_EQ(log.Entries().size(), 2u);
-        ASSERT_TRUE(builtins.Load(NUVRA_CONTENT_SHADERS_DIR));
+        EXPECT_EQ(broken.GetResource(ClassIDs::Shader, "Internal-ErrorShader.shader"), nullptr);
+    }
+    {
+        InterimBuiltinShaders builtins;
+        ASSERT_TRUE(builtins.Load());
         BuiltinResourceQuery* previous = SetBuiltinResourceQuery(&builtins);
         Shader* error = Shader::GetErrorShader();
         ASSERT_NE(error, nullptr);
@@ -211,9 +219,58 @@ TEST(InterimBuiltinShaders, AnswersTheErrorAndClearShadersOnly)
         EXPECT_EQ(Shader::GetClearShader()->GetParsedShader()->GetSubShader(0).GetPassCount(), 8);
         EXPECT_EQ(builtins.GetResource(ClassIDs::Shader, "Other.shader"), nullptr);
         EXPECT_EQ(builtins.GetResource(ClassIDs::Material, "Internal-ErrorShader.shader"), nullptr);
+        // Shutdown destroys every object before the built-in resources go.
+        const int32_t errorID = error->GetInstanceID();
+        DestroySingleObject(error);
+        EXPECT_EQ(builtins.GetResource(ClassIDs::Shader, "Internal-ErrorShader.shader"), nullptr);
+        EXPECT_EQ(ResolveInstanceId(errorID), nullptr);
         SetBuiltinResourceQuery(previous);
     }
     Shader::ReleaseDefaultShader();
+}
+
+TEST(ShaderSystem, StartUpInstallsTheBuiltinShadersUnlessAQueryAnswersAndShutdownTakesThemOut)
+{
+    ScopedKindDevice device(kGfxRendererOpenGLES3x, 2);
+    ScopedProgramFactory factory(kGpuProgramFamilyGLSL);
+    GetGraphicsCaps().rendererTags = {"gles3 "};
+    ASSERT_FALSE(HasBuiltinResourceQuery());
+
+    ASSERT_TRUE(InitShaderDefaults());
+    EXPECT_TRUE(HasBuiltinResourceQuery());
+    Shader* error = Shader::GetErrorShader();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(Shader::GetDefaultParsedShader(), error->GetParsedShader());
+    const int32_t errorID = error->GetInstanceID();
+    // A second start keeps the same built-in shaders.
+    ASSERT_TRUE(InitShaderDefaults());
+    EXPECT_EQ(Shader::GetErrorShader(), error);
+
+    CleanupShaders();
+    EXPECT_FALSE(HasBuiltinResourceQuery());
+    EXPECT_EQ(Shader::GetDefaultParsedShader(), nullptr);
+    EXPECT_EQ(ResolveInstanceId(errorID), nullptr);
+    EXPECT_EQ(Shader::GetErrorShader(), nullptr);
+
+    // A real registry installed before start-up is kept, and kept at shutdown.
+    BuiltinShaders registry;
+    SetBuiltinResourceQuery(&registry);
+    EXPECT_FALSE(InitShaderDefaults());
+    EXPECT_EQ(&GetBuiltinResourceQuery(), &registry);
+    CleanupShaders();
+    EXPECT_EQ(&GetBuiltinResourceQuery(), &registry);
+    SetBuiltinResourceQuery(nullptr);
+}
+
+TEST(ShaderSystem, TheFirstStartLiftsTheMaximumLODAndLaterStartsKeepIt)
+{
+    Shader::InitGlobalMaximumLOD();
+    Shader::SetGlobalMaximumLOD(300);
+    Shader::InitGlobalMaximumLOD();
+    EXPECT_EQ(Shader::GetGlobalMaximumLOD(), 300);
+    Shader::ReleaseDefaultShader();
+    Shader::InitGlobalMaximumLOD();
+    EXPECT_EQ(Shader::GetGlobalMaximumLOD(), 2147483647);
 }
 } // namespace
 } // namespace Nuvra

@@ -9,6 +9,7 @@
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/GarbageCollector.h"
@@ -114,6 +116,13 @@ TEST_F(PlayerStartupThreaded, RunsTheSampleForAHundredFramesAndShutsDown)
             checks.Expect(HasThread("BatchDeleteObje"), "the deletion thread runs after start-up");
             checks.Expect(HasThread("AsyncReadManage"), "the read thread runs after start-up");
             checks.Expect(HasThread("NuvraPreload"), "the first scene was read on the loader thread");
+            checks.Expect(Shader::GetClearShader() != nullptr && Shader::GetErrorShader() != nullptr &&
+                              Shader::GetDefaultParsedShader() == Shader::GetErrorShader()->GetParsedShader() &&
+                              Shader::GetDefaultParsedShader() != nullptr,
+                          "graphics start-up made the built-in shaders, the error shader the default");
+            // nuvra_DeltaTime's y is 1/dt with dt at least 0.005: written values are never 0.
+            checks.Expect(GetGfxDevice().GetBuiltinParamValues().m_Vectors[FindBuiltinVector("nuvra_DeltaTime")].y > 0,
+                          "graphics start-up wrote the time values");
             for (int frame = 0; frame < 100; ++frame)
                 checks.Expect(EnginePlayerLoop(), "no frame ends the engine");
             checks.Expect(GetTimeManager().GetFrameCount() == 100, "the time manager counted 100 frames");
@@ -124,6 +133,8 @@ TEST_F(PlayerStartupThreaded, RunsTheSampleForAHundredFramesAndShutsDown)
             checks.Expect(!HasThread("AsyncReadManage"), "the read thread is gone after shutdown");
             checks.Expect(!HasThread("NuvraPreload"), "the loader thread is gone after shutdown");
             checks.Expect(!IsRuntimeInitialized(), "the runtime is cleaned up");
+            checks.Expect(!HasBuiltinResourceQuery() && Shader::GetDefaultParsedShader() == nullptr,
+                          "shutdown released the default shader and the built-in shaders");
             checks.Finish();
         },
         ::testing::ExitedWithCode(0), "Initialize engine version: 5\\.6\\.7f1\n(.|\n)*RESULT ok");

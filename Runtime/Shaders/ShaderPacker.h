@@ -15,6 +15,10 @@
 //   ShaderPacker::PackedShader packed;
 //   std::string error;
 //   if (ShaderPacker::PackShader(text, sources, packed, error)) ...
+//
+// It lives with the shaders because graphics start-up packs the built-in
+// shaders from their texts until the built-in resources file carries them;
+// reading texts from folders is the packer tool's (Tools/ShaderPacker).
 
 #include <cstdint>
 #include <map>
@@ -35,7 +39,7 @@ struct PackedShader
 bool PackShader(const std::string& text, const std::map<std::string, std::string>& sources, PackedShader& packed,
                 std::string& error);
 
-// Reads "<folder>/<name>" and every source its markers name from the same
-// folder, and packs them.
-bool PackShaderFile(const std::string& folder, const std::string& name, PackedShader& packed, std::string& error);
+// The sources a text's well-formed markers name, in order of appearance
+// (a name may repeat).
+std::vector<std::string> ListProgramSources(const std::string& text);
 } // namespace Nuvra::ShaderPacker

@@ -1,4 +1,4 @@
-#include "Tools/ShaderPacker/ShaderPacker.h"
+#include "Runtime/Shaders/ShaderPacker.h"
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Services/GpuProgramBlob.h"
@@ -7,7 +7,6 @@
 #include "Runtime/Shaders/GpuProgramTypes.h"
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace Nuvra::ShaderPacker
@@ -97,32 +96,6 @@ bool ParseMarker(const std::string& body, Marker& marker, std::string& error)
     return true;
 }
 
-// Every source a text's markers name.
-std::vector<std::string> MarkerSources(const std::string& text)
-{
-    std::vector<std::string> names;
-    for (size_t at = text.find(kMarker); at != std::string::npos; at = text.find(kMarker, at + 1))
-    {
-        const size_t end = text.find(')', at);
-        Marker marker;
-        std::string ignored;
-        if (end != std::string::npos &&
-            ParseMarker(text.substr(at + std::strlen(kMarker), end - at - std::strlen(kMarker)), marker, ignored))
-            names.push_back(marker.m_Source);
-    }
-    return names;
-}
-
-bool ReadFile(const std::string& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::stringstream contents;
-    contents << file.rdbuf();
-    text = contents.str();
-    return true;
-}
 } // namespace
 
 bool PackShader(const std::string& text, const std::map<std::string, std::string>& sources, PackedShader& packed,
@@ -190,27 +163,18 @@ bool PackShader(const std::string& text, const std::map<std::string, std::string
     return true;
 }
 
-bool PackShaderFile(const std::string& folder, const std::string& name, PackedShader& packed, std::string& error)
+std::vector<std::string> ListProgramSources(const std::string& text)
 {
-    std::string text;
-    if (!ReadFile(folder + "/" + name, text))
+    std::vector<std::string> names;
+    for (size_t at = text.find(kMarker); at != std::string::npos; at = text.find(kMarker, at + 1))
     {
-        error = "cannot read '" + folder + "/" + name + "'";
-        return false;
+        const size_t end = text.find(')', at);
+        Marker marker;
+        std::string ignored;
+        if (end != std::string::npos &&
+            ParseMarker(text.substr(at + std::strlen(kMarker), end - at - std::strlen(kMarker)), marker, ignored))
+            names.push_back(marker.m_Source);
     }
-    std::map<std::string, std::string> sources;
-    for (const std::string& source : MarkerSources(text))
-    {
-        if (sources.count(source) != 0)
-            continue;
-        std::string code;
-        if (!ReadFile(folder + "/" + source, code))
-        {
-            error = "cannot read '" + folder + "/" + source + "'";
-            return false;
-        }
-        sources[source] = code;
-    }
-    return PackShader(text, sources, packed, error);
+    return names;
 }
 } // namespace Nuvra::ShaderPacker
