@@ -22,6 +22,8 @@
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/Physics2D.h"
 #include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 namespace NuvraEngine
@@ -70,5 +72,7 @@ void RegisterScriptingApiClasses()
     RegisterScriptAttributeClasses();
     AttributeHelperEngine::VorpexClass();
     RegisterPlayerServiceClasses();
+    RegisterPhysicsApiClasses();
+    RegisterPhysics2DApiClasses();
 }
 } // namespace NuvraEngine
