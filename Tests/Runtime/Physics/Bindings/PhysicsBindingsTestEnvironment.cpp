@@ -40,19 +40,26 @@ NUVRA_IMPLEMENT_OBJECT_CLASS(MessageMaskComponent)
 
 namespace
 {
-std::function<void(const MessageData&)> s_OnCollisionEnter;
-std::function<void(const MessageData&)> s_OnControllerColliderHit;
+std::function<void(Object&, const MessageData&)> s_OnCollisionEnter;
+std::function<void(Object&, const MessageData&)> s_OnControllerColliderHit;
+std::function<void(Object&, const MessageData&)> s_OnCollisionEnter2D;
 
-void ForwardCollisionEnter(Object&, int32_t, const MessageData& data)
+void ForwardCollisionEnter2D(Object& receiver, int32_t, const MessageData& data)
 {
-    if (s_OnCollisionEnter)
-        s_OnCollisionEnter(data);
+    if (s_OnCollisionEnter2D)
+        s_OnCollisionEnter2D(receiver, data);
 }
 
-void ForwardControllerColliderHit(Object&, int32_t, const MessageData& data)
+void ForwardCollisionEnter(Object& receiver, int32_t, const MessageData& data)
+{
+    if (s_OnCollisionEnter)
+        s_OnCollisionEnter(receiver, data);
+}
+
+void ForwardControllerColliderHit(Object& receiver, int32_t, const MessageData& data)
 {
     if (s_OnControllerColliderHit)
-        s_OnControllerColliderHit(data);
+        s_OnControllerColliderHit(receiver, data);
 }
 
 class PhysicsBindingsTestEnvironment : public ::testing::Environment
@@ -75,6 +82,8 @@ public:
                                kMessageParameterCollision);
         RegisterMessageHandler(MessageMaskComponent::kClassID, kOnControllerColliderHit, &ForwardControllerColliderHit,
                                kMessageParameterManagedObject);
+        RegisterMessageHandler(MessageMaskComponent::kClassID, kOnCollisionEnter2D, &ForwardCollisionEnter2D,
+                               kMessageParameterCollision2D);
         BuildMessageTable();
         InitializeManagerTableClassIDs();
         if (GetRuntimeSceneManagerPtr() == nullptr)
@@ -107,14 +116,19 @@ public:
     ::testing::AddGlobalTestEnvironment(new PhysicsBindingsTestEnvironment);
 } // namespace
 
-std::function<void(const MessageData&)>& OnCollisionEnterHandler()
+std::function<void(Object&, const MessageData&)>& OnCollisionEnterHandler()
 {
     return s_OnCollisionEnter;
 }
 
-std::function<void(const MessageData&)>& OnControllerColliderHitHandler()
+std::function<void(Object&, const MessageData&)>& OnControllerColliderHitHandler()
 {
     return s_OnControllerColliderHit;
+}
+
+std::function<void(Object&, const MessageData&)>& OnCollisionEnter2DHandler()
+{
+    return s_OnCollisionEnter2D;
 }
 
 void PhysicsBindingsTest::SetUp()
@@ -133,6 +147,7 @@ void PhysicsBindingsTest::TearDown()
 {
     s_OnCollisionEnter = nullptr;
     s_OnControllerColliderHit = nullptr;
+    s_OnCollisionEnter2D = nullptr;
     for (int32_t id : m_Roots)
         if (Object* root = ResolveInstanceId(id))
             DestroyObjectChecked(root, true);

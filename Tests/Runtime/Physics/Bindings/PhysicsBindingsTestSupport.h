@@ -37,8 +37,9 @@ public:
 
 // What native handlers on a MessageMaskComponent do with the data of
 // "OnCollisionEnter" and "OnControllerColliderHit" (null: nothing).
-std::function<void(const MessageData&)>& OnCollisionEnterHandler();
-std::function<void(const MessageData&)>& OnControllerColliderHitHandler();
+std::function<void(Object&, const MessageData&)>& OnCollisionEnterHandler();
+std::function<void(Object&, const MessageData&)>& OnControllerColliderHitHandler();
+std::function<void(Object&, const MessageData&)>& OnCollisionEnter2DHandler();
 
 class PhysicsBindingsTest : public ::testing::Test
 {
