@@ -10,6 +10,7 @@
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     Nuvra::EngineInitRuntime(argc, argv);
     // Before the engine starts: its class initialisation starts the physics kit.
     Nuvra::RegisterPhysicsClasses();
+    Nuvra::InstallPhysicsBindings();
     const std::string bundle = ExecutableFolder(argv[0]);
     Nuvra::EngineInitApplicationNoGraphics(bundle.c_str());
     Nuvra::EngineInitApplicationGraphics();

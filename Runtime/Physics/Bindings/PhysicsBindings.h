@@ -12,9 +12,16 @@
 
 #include "Platform/Vorpex/ScriptingServices.h"
 
+namespace NuvraEngine
+{
+class Collider;
+struct RaycastHit;
+} // namespace NuvraEngine
+
 namespace Nuvra
 {
 struct CollisionRecord;
+struct RaycastHit;
 struct ControllerColliderHit;
 
 void InstallPhysicsBindings();
@@ -28,6 +35,9 @@ void RegisterColliderBindings();
 void RegisterPhysicsQueryBindings();
 void RegisterRigidbodyBindings();
 void RegisterSphereColliderBindings();
+
+// A native hit into the caller's managed record, with the given collider.
+void WriteScriptRaycastHit(const RaycastHit& native, NuvraEngine::Collider* collider, NuvraEngine::RaycastHit& hit);
 
 // The managed classes the records are made of; required ones absent from
 // the API image are logged once per build and stay null.

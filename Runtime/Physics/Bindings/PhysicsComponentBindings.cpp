@@ -110,13 +110,8 @@ bool Collider_INTERNAL_CALL_Internal_Raycast(ManagedCollider* self, NuvraEngine:
     RaycastHit native;
     if (!collider.Raycast(reinterpret_cast<const Ray&>(ray), native, maxDistance))
         return false;
-    hit.m_Point = Vector3(native.m_Point.x, native.m_Point.y, native.m_Point.z);
-    hit.m_Normal = Vector3(native.m_Normal.x, native.m_Normal.y, native.m_Normal.z);
-    hit.m_FaceIndex = native.m_FaceID;
-    hit.m_Distance = native.m_Distance;
-    hit.m_UV = NuvraEngine::Vector2(native.m_UV.x, native.m_UV.y);
     // The very object the call was made on.
-    hit.m_Collider = self;
+    WriteScriptRaycastHit(native, self, hit);
     return true;
 }
 

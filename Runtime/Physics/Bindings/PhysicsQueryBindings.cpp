@@ -47,15 +47,9 @@ NuvraEngine::Collider* WrapperOf(Collider* collider)
     return static_cast<NuvraEngine::Collider*>(GetOrCreateScriptingWrapper(collider));
 }
 
-// Everything but the collider as the native hit holds it; the collider as its wrapper.
 void WriteHit(const RaycastHit& native, ManagedHit& hit)
 {
-    hit.m_Point = Vector3(native.m_Point.x, native.m_Point.y, native.m_Point.z);
-    hit.m_Normal = Vector3(native.m_Normal.x, native.m_Normal.y, native.m_Normal.z);
-    hit.m_FaceIndex = native.m_FaceID;
-    hit.m_Distance = native.m_Distance;
-    hit.m_UV = NuvraEngine::Vector2(native.m_UV.x, native.m_UV.y);
-    hit.m_Collider = WrapperOf(native.m_Collider);
+    WriteScriptRaycastHit(native, WrapperOf(native.m_Collider), hit);
 }
 
 System::ArrayOf<ManagedHit>* NewHitArray(const dynamic_array<RaycastHit>* hits)
@@ -168,6 +162,16 @@ void Physics_IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore)
         manager->IgnoreLayerCollision(layer1, layer2, ignore);
 }
 } // namespace
+
+void WriteScriptRaycastHit(const RaycastHit& native, NuvraEngine::Collider* collider, NuvraEngine::RaycastHit& hit)
+{
+    hit.m_Point = Vector3(native.m_Point.x, native.m_Point.y, native.m_Point.z);
+    hit.m_Normal = Vector3(native.m_Normal.x, native.m_Normal.y, native.m_Normal.z);
+    hit.m_FaceIndex = native.m_FaceID;
+    hit.m_Distance = native.m_Distance;
+    hit.m_UV = NuvraEngine::Vector2(native.m_UV.x, native.m_UV.y);
+    hit.m_Collider = collider;
+}
 
 void RegisterPhysicsQueryBindings()
 {
