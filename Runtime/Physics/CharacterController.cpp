@@ -1,5 +1,4 @@
 #include "Runtime/Physics/CharacterController.h"
-#include "Runtime/Physics/Bindings/PhysicsBindings.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -9,6 +8,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"

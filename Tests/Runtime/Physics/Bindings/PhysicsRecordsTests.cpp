@@ -10,9 +10,11 @@
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Scripting/ScriptComponentModules.h"
+#include "Runtime/Scripting/ScriptingClassLookup.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "Tests/Runtime/Physics/Bindings/PhysicsBindingsTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,68 @@ TEST_F(CollisionRecords, TheGameObjectIsTheBodysEvenForAChildColliderAndTheStati
             EXPECT_FALSE(seen.m_HasBody);
         }
     }
+}
+
+// The runtime's answers, except that the API image lacks the named classes.
+class ClassesMissing final : public ScriptingLookupBackend
+{
+public:
+    ClassesMissing(std::vector<std::string> missing) : m_Missing(std::move(missing))
+    {
+        m_Real = SetScriptingLookupBackend(this);
+    }
+    ~ClassesMissing() override { SetScriptingLookupBackend(m_Real); }
+    ScriptingClassPtr FindClass(const char* assembly, const char* nameSpace, const char* name) override
+    {
+        for (const std::string& missing : m_Missing)
+            if (missing == name)
+                return nullptr;
+        return m_Real->FindClass(assembly, nameSpace, name);
+    }
+    ScriptingMethodPtr FindMethod(ScriptingClassPtr klass, const char* name, uint8_t& flag) override
+    {
+        return m_Real->FindMethod(klass, name, flag);
+    }
+
+private:
+    std::vector<std::string> m_Missing;
+    ScriptingLookupBackend* m_Real = nullptr;
+};
+
+// Regression: without the class there is nothing to allocate from; the
+// handlers get null and the lookup's error comes once per cache build.
+TEST_F(CollisionRecords, WithoutTheCollisionClassTheRecordIsNullAndTheErrorComesOncePerBuild)
+{
+    std::vector<bool> converted;
+    OnCollisionEnterHandler() = [&](Object&, const MessageData& data) {
+        converted.push_back(GetScriptComponentModules().ConvertCollision(data) != nullptr);
+    };
+    GameObject& ground = Make("Ground", {"BoxCollider"});
+    Get<BoxCollider>(ground).SetSize(Vector3f(20, 1, 20));
+    SetSupportedMessages(ground, kCollisionEnterExitBit);
+    GameObject& crate = Make("Crate", {"Rigidbody", "BoxCollider"});
+    crate.GetTransform().SetPosition(Vector3f(0, 1.2f, 0));
+    Get<Rigidbody>(crate).SetUseGravity(false);
+    Get<Rigidbody>(crate).SetVelocity(Vector3f(0, -5, 0));
+    SetSupportedMessages(crate, kCollisionEnterExitBit);
+    {
+        LogCapture log;
+        ClassesMissing missing({"Collision", "ControllerColliderHit"});
+        ReleaseScriptingClassCaches();
+        RebuildScriptingClassCaches();
+        for (int i = 0; i < 60 && converted.empty(); ++i)
+            Step();
+        int errors = 0;
+        for (const LogCapture::Entry& entry : log.Entries())
+            errors += entry.m_Message.find("Unable to find type [NuvraEngine.dll]NuvraEngine.Collision") == 0 ? 1 : 0;
+        EXPECT_EQ(errors, 1);
+        ReleaseScriptingClassCaches();
+    }
+    RebuildScriptingClassCaches();
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_FALSE(converted[0]);
+    EXPECT_FALSE(converted[1]);
+    EXPECT_NE(GetPhysicsScriptingClasses().m_Collision, nullptr);
 }
 
 // A clock whose current step lasts 0.02 s.
