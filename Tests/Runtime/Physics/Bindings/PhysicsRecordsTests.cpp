@@ -329,5 +329,30 @@ TEST_F(ControllerFromScripts, SimpleMoveInTheAirKeepsTheLastGroundedHorizontalSp
     EXPECT_NEAR(X() - before, 0.04f, 1e-4f);
     EXPECT_NEAR(m_Controller->get_velocity().x, 2.0f, 1e-2f);
 }
+TEST_F(ControllerFromScripts, WithoutTheHitClassTheMessageCarriesNullAndTheNativeRecord)
+{
+    int calls = 0;
+    SetSupportedMessages(m_Native->GetGameObject(), 0);
+    OnControllerColliderHitHandler() = [&](Object&, const MessageData& data) {
+        ++calls;
+        EXPECT_EQ(data.m_ScriptingObject, nullptr);
+        EXPECT_NE(data.GetPointer<const ControllerColliderHit>(), nullptr);
+    };
+    {
+        LogCapture log;
+        ClassesMissing missing({"ControllerColliderHit"});
+        ReleaseScriptingClassCaches();
+        RebuildScriptingClassCaches();
+        m_Controller->Move(MVector3(0, -1, 0));
+        m_Controller->Move(MVector3(0, -1, 0));
+        int errors = 0;
+        for (const LogCapture::Entry& entry : log.Entries())
+            errors += entry.m_Message.find("Unable to find type [NuvraEngine.dll]NuvraEngine.ControllerColliderHit") == 0;
+        EXPECT_EQ(errors, 1);
+        ReleaseScriptingClassCaches();
+    }
+    RebuildScriptingClassCaches();
+    EXPECT_GE(calls, 2);
+}
 } // namespace
 } // namespace Nuvra::PhysicsBindingTests
