@@ -10,6 +10,7 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -26,6 +27,7 @@ int RunPlayer(int argc, char** argv)
 {
     // Before the engine starts: its class initialisation starts the physics kit.
     Nuvra::RegisterPhysicsClasses();
+    Nuvra::InstallPhysicsBindings();
     // The managed API's classes, so that look-ups by name find them, and the
     // content's script classes, in the image listed after the engine's.
     NuvraEngine::RegisterScriptingApiClasses();

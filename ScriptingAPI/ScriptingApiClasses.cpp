@@ -23,6 +23,8 @@
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/Physics2D.h"
 #include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 namespace NuvraEngine
@@ -72,5 +74,7 @@ void RegisterScriptingApiClasses()
     AttributeHelperEngine::VorpexClass();
     RegisterPlayerServiceClasses();
     RegisterNetworkApiClasses();
+    RegisterPhysicsApiClasses();
+    RegisterPhysics2DApiClasses();
 }
 } // namespace NuvraEngine

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -497,13 +498,13 @@ uint8_t CharacterController::Move(const Vector3f& motion)
     std::swap(hits, s_HitReport.m_Hits);
     for (ControllerColliderHit& hit : hits)
     {
-        // The managed record comes with the physics bindings; until then
-        // the message carries the native record, which scripts skip.
+        // Scripts get a new managed record per hit (null while the physics
+        // bindings are not installed); native handlers read the native one.
         GameObject* gameObject = GetGameObjectPtr();
         if (gameObject != nullptr)
             gameObject->SendMessageAny(kOnControllerColliderHit,
                                        MessageData{kMessageParameterManagedObject, reinterpret_cast<uintptr_t>(&hit),
-                                                   nullptr});
+                                                   CreateControllerColliderHitScriptObject(hit)});
         if (m_Controller == nullptr)
         {
             SetImmediateDestroyForbidden(wasForbidden);

@@ -724,11 +724,8 @@ void ScriptBehaviour::HandleNotifyMessage(int32_t messageID, const MessageData& 
         break;
     case kMessageParameterManagedObject:
     {
+        // A record whose managed class is missing reaches the handler as null.
         ScriptingObjectPtr object = data.m_ScriptingObject;
-        // A native record sent before its managed class exists (the
-        // character controller's hit) is not for scripts yet.
-        if (object == nullptr && data.m_Value != 0)
-            return;
         ScriptingTypePtr parameterType = ScriptingMethodParameterType(method, 0);
         ScriptingClassPtr expected = parameterType != nullptr ? ScriptingTypeClass(parameterType) : nullptr;
         if (object != nullptr && expected != nullptr && ScriptingTypeCode(parameterType) == Vorpex::kTypeCodeClass &&

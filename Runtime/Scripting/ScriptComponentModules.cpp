@@ -6,8 +6,11 @@ namespace Nuvra
 {
 namespace
 {
-// No camera, audio, animation or physics module: script components join
-// none of their lists and collisions reach scripts as null.
+CollisionScriptConverter s_ConvertCollision = nullptr;
+CollisionScriptConverter s_ConvertCollision2D = nullptr;
+
+// No camera, audio or animation module: script components join none of
+// their lists; collisions go to the converters the physics modules set.
 class NullScriptComponentModules final : public ScriptComponentModules
 {
 public:
@@ -22,13 +25,29 @@ public:
     bool HasAnimationModule() override { return false; }
     void RegisterPropertyBinding(int32_t, ScriptBehaviourPropertyBinding*, int32_t) override {}
     void UnregisterPropertyBinding(int32_t) override {}
-    ScriptingObjectPtr ConvertCollision(const MessageData&) override { return nullptr; }
-    ScriptingObjectPtr ConvertCollision2D(const MessageData&) override { return nullptr; }
+    ScriptingObjectPtr ConvertCollision(const MessageData& data) override
+    {
+        return s_ConvertCollision != nullptr ? s_ConvertCollision(data) : nullptr;
+    }
+    ScriptingObjectPtr ConvertCollision2D(const MessageData& data) override
+    {
+        return s_ConvertCollision2D != nullptr ? s_ConvertCollision2D(data) : nullptr;
+    }
 };
 
 NullScriptComponentModules s_NullModules;
 constinit ServiceSlot<ScriptComponentModules> s_Slot(s_NullModules);
 } // namespace
+
+void SetCollisionScriptConverter(CollisionScriptConverter convert)
+{
+    s_ConvertCollision = convert;
+}
+
+void SetCollision2DScriptConverter(CollisionScriptConverter convert)
+{
+    s_ConvertCollision2D = convert;
+}
 
 ScriptComponentModules& GetScriptComponentModules()
 {

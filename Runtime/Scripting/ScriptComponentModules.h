@@ -53,6 +53,12 @@ public:
     virtual ScriptingObjectPtr ConvertCollision2D(const MessageData& data) = 0;
 };
 
+// The physics modules' conversions of their collision records, which the
+// default implementation forwards to (null: collisions reach scripts as null).
+using CollisionScriptConverter = ScriptingObjectPtr (*)(const MessageData& data);
+void SetCollisionScriptConverter(CollisionScriptConverter convert);
+void SetCollision2DScriptConverter(CollisionScriptConverter convert);
+
 // The installed implementation; never null.
 ScriptComponentModules& GetScriptComponentModules();
 // Installs an implementation (null: the null implementation); returns the one it replaces.

@@ -19,7 +19,7 @@ namespace Nuvra::ScriptingTests
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture2D)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Cubemap)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Texture3D)
-NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Rigidbody)
+NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(ParticleSystem)
 NUVRA_SCRIPTING_STAND_IN_IMPLEMENTATION(Camera)
 
 namespace
@@ -37,7 +37,7 @@ void RegisterEngineStandIns()
     RegisterStandIn<StandInTexture2D>();
     RegisterStandIn<StandInCubemap>();
     RegisterStandIn<StandInTexture3D>();
-    RegisterStandIn<StandInRigidbody>();
+    RegisterStandIn<StandInParticleSystem>();
     RegisterStandIn<StandInCamera>();
     RegisterScriptingClasses();
     // The engine's order: the message handler exists before the classes'
@@ -60,7 +60,7 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_INTERFACE(ITestMarker, "Tests", "ITestMarker", kTestImage)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(ManagedRigidbody, "NuvraEngine", "Rigidbody", kTestImage, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(ManagedParticleSystem, "NuvraEngine", "ParticleSystem", kTestImage, kTypeAttributePublic)
     VORPEX_IMPLEMENTS(ITestMarker)
 VORPEX_END_CLASS()
 
@@ -78,7 +78,7 @@ void RegisterManagedStandIns()
     ManagedTransform::VorpexClass();
     ManagedScriptBehaviour::VorpexClass();
     ManagedScriptableObject::VorpexClass();
-    ManagedRigidbody::VorpexClass();
+    ManagedParticleSystem::VorpexClass();
     GameTransformScript::VorpexClass();
     ManagedNativeHandle::VorpexClass();
 }

@@ -35,11 +35,11 @@ public:
     void RemoveFromManager() override {}
 };
 // A component scripts may require.
-class StandInRigidbody : public Component
+class StandInParticleSystem : public Component
 {
-    NUVRA_DECLARE_STAND_IN_CLASS(StandInRigidbody, ClassIDs::Rigidbody, Component)
+    NUVRA_DECLARE_STAND_IN_CLASS(StandInParticleSystem, ClassIDs::ParticleSystem, Component)
 public:
-    StandInRigidbody(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    StandInParticleSystem(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 };
 
 // Registers the stand-ins with the class registry and initialises it.
@@ -75,9 +75,9 @@ class ITestMarker
 protected:
     ~ITestMarker() = default;
 };
-class ManagedRigidbody : public NuvraEngine::Component, public ITestMarker
+class ManagedParticleSystem : public NuvraEngine::Component, public ITestMarker
 {
-    VORPEX_CLASS(ManagedRigidbody, NuvraEngine::Component)
+    VORPEX_CLASS(ManagedParticleSystem, NuvraEngine::Component)
 };
 // A game script that happens to share an engine class's name ("Game.Transform").
 class GameTransformScript : public ManagedScriptBehaviour

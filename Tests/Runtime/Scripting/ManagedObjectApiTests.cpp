@@ -243,7 +243,7 @@ TEST_F(ObjectApiTest, SceneSearchesSkipInactiveAndHiddenObjectsAndTheWideModeKee
 {
     LogCapture log;
     // Nothing of the class exists.
-    EXPECT_EQ(NuvraEngine::Object::FindObjectOfType(TypeOf(ManagedRigidbody::VorpexClass())), nullptr);
+    EXPECT_EQ(NuvraEngine::Object::FindObjectOfType(TypeOf(ManagedParticleSystem::VorpexClass())), nullptr);
 
     ManagedGameObject* inactive = Make("Inactive");
     inactive->SetActive(false);
@@ -396,13 +396,13 @@ TEST_F(ObjectApiTest, FillingALongerListLeavesNullsBehindTheMatches)
 TEST_F(ObjectApiTest, AnInterfaceFindsScriptAndEngineComponents)
 {
     ManagedGameObject* hero = Hero();
-    ASSERT_NE(hero->AddComponent<ManagedRigidbody>(), nullptr);
+    ASSERT_NE(hero->AddComponent<ManagedParticleSystem>(), nullptr);
     AddScript(MarkedProbe::VorpexClass());
     AddScript(ApiProbe::VorpexClass());
     System::ArrayOf<NuvraEngine::Component*>* marked = hero->GetComponents(TypeOf<ITestMarker>());
     ASSERT_EQ(marked->GetLength(), 2);
     auto* markedArray = reinterpret_cast<System::Array*>(marked);
-    EXPECT_EQ(ScriptingObjectClass(ScriptingArrayGetReference(markedArray, 0)), ManagedRigidbody::VorpexClass());
+    EXPECT_EQ(ScriptingObjectClass(ScriptingArrayGetReference(markedArray, 0)), ManagedParticleSystem::VorpexClass());
     EXPECT_EQ(ScriptingObjectClass(ScriptingArrayGetReference(markedArray, 1)), MarkedProbe::VorpexClass());
     // The generic form finds the same two.
     EXPECT_EQ(hero->GetComponents<ITestMarker>()->GetLength(), 2);
@@ -424,7 +424,7 @@ TEST_F(ObjectApiTest, AFastLookupOnADestroyedGameObjectLeavesNullAndRaises)
 
 TEST_F(ObjectApiTest, ADetachedComponentHasNoTransformAndNoGameObject)
 {
-    auto* body = ProduceStandIn<StandInRigidbody>();
+    auto* body = ProduceStandIn<StandInParticleSystem>();
     auto* wrapper = static_cast<NuvraEngine::Component*>(GetOrCreateScriptingWrapper(body));
     const RaisedException raised = CatchManaged([&] { wrapper->get_transform(); });
     EXPECT_EQ(raised.m_ClassName, "NuvraException");
@@ -480,10 +480,10 @@ TEST_F(ObjectApiTest, LayersTagsNamesAndActivity)
     // The constructor with component types adds them in order; a null list
     // raises once the game object exists.
     auto* types = Vorpex::NewArray<System::Type*>(1);
-    (*types)[0] = TypeOf<ManagedRigidbody>();
+    (*types)[0] = TypeOf<ManagedParticleSystem>();
     ManagedGameObject* withBody = ManagedGameObject::New(NewString("Body"), types);
     m_Made.push_back(withBody->GetInstanceID());
-    EXPECT_NE(withBody->GetComponent<ManagedRigidbody>(), nullptr);
+    EXPECT_NE(withBody->GetComponent<ManagedParticleSystem>(), nullptr);
     EXPECT_EQ(CatchManaged([] { ManagedGameObject::New(NewString("Bare"), nullptr); }).m_ClassName,
               "NullReferenceException");
     ManagedGameObject* bare = ManagedGameObject::Find(NewString("Bare"));
@@ -500,12 +500,12 @@ TEST_F(ObjectApiTest, LayersTagsNamesAndActivity)
 TEST_F(ObjectApiTest, AddComponentLogsTheRulesRefusalAndGivesScriptClassesAnAsset)
 {
     ManagedGameObject* hero = Hero();
-    ASSERT_NE(hero->AddComponent<ManagedRigidbody>(), nullptr);
+    ASSERT_NE(hero->AddComponent<ManagedParticleSystem>(), nullptr);
     LogCapture log;
-    EXPECT_EQ(hero->AddComponent<ManagedRigidbody>(), nullptr);
+    EXPECT_EQ(hero->AddComponent<ManagedParticleSystem>(), nullptr);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].m_Message,
-              "Can't add component 'Rigidbody' to Hero because such a component is already added to the game object!");
+              "Can't add component 'ParticleSystem' to Hero because such a component is already added to the game object!");
     EXPECT_EQ(log.Entries()[0].m_Mode, 0x4u);
     EXPECT_EQ(log.Entries()[0].m_InstanceID, m_GameObjectID);
 

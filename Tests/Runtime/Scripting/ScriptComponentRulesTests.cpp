@@ -53,7 +53,7 @@ class AbstractTool : public NuvraEngine::ScriptBehaviour
 VORPEX_BEGIN_CLASS(AbstractTool, "Tests", "AbstractTool", kTestImage, kTypeAttributePublic | kTypeAttributeAbstract)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(PhysicsBase, "Tests", "PhysicsBase", kTestImage, kTypeAttributePublic)
-    VORPEX_CLASS_ATTRIBUTE(RequiredComponentsAttribute, Vorpex::TypeOf<ManagedRigidbody>())
+    VORPEX_CLASS_ATTRIBUTE(RequiredComponentsAttribute, Vorpex::TypeOf<ManagedParticleSystem>())
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Mover, "Tests", "Mover", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
@@ -81,13 +81,13 @@ protected:
     GameObject* m_GameObject = nullptr;
 };
 
-TEST_F(ScriptComponentRulesTest, AScriptWhoseBaseRequiresARigidbodyBringsItFirst)
+TEST_F(ScriptComponentRulesTest, AScriptWhoseBaseRequiresAnEngineComponentBringsItFirst)
 {
     EngineString error;
     Component* mover = m_GameObject->AddComponent(ClassIDs::ScriptBehaviour, Mover::VorpexClass(), &error);
     ASSERT_NE(mover, nullptr) << error;
     EXPECT_EQ(error, "");
-    Component* rigidbody = m_GameObject->QueryComponentDerivedFrom(ClassIDs::Rigidbody);
+    Component* rigidbody = m_GameObject->QueryComponentDerivedFrom(ClassIDs::ParticleSystem);
     ASSERT_NE(rigidbody, nullptr);
     // The requirement was added before the script.
     EXPECT_EQ(m_GameObject->GetComponentCount(), 3);

@@ -276,7 +276,7 @@ class TextureRef : public ScriptBehaviour
 class RigidbodyRef : public ScriptBehaviour
 {
     VORPEX_CLASS(RigidbodyRef, ScriptBehaviour)
-    ManagedRigidbody* m_Ref;
+    ManagedParticleSystem* m_Ref;
 };
 
 // A serializable class whose constructor sets a default.

@@ -663,7 +663,7 @@ TEST_F(ScriptFieldTransferTest, ArraysOfNestedClassesKeepTheirElementsForTheSame
 TEST_F(ScriptFieldTransferTest, ObjectReferencesResolveAndAreCheckedAgainstTheFieldClass)
 {
     auto* texture = ProduceStandIn<StandInTexture2D>();
-    auto* rigidbody = ProduceStandIn<StandInRigidbody>();
+    auto* rigidbody = ProduceStandIn<StandInParticleSystem>();
     ScriptingObjectPtr textureWrapper = GetOrCreateScriptingWrapper(texture);
     ASSERT_NE(textureWrapper, nullptr);
 

@@ -2,10 +2,10 @@
 // that the API's list names, and register nothing the list does not name.
 
 #include "Platform/Vorpex/InternalCalls.h"
+#include "Tests/Runtime/Scripting/InternalCallNameList.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,28 +14,9 @@ namespace Nuvra::PlayerBindingTests
 {
 namespace
 {
-// "[Class] count" lines open a class; the names follow, one a line.
-std::map<std::string, std::vector<std::string>> ReadListedNames()
-{
-    std::map<std::string, std::vector<std::string>> classes;
-    std::ifstream file(std::string(NUVRA_SCRIPTING_TEST_DATA) + "/InternalCallNames.txt");
-    std::string line;
-    std::string current;
-    while (std::getline(file, line))
-    {
-        if (line.empty() || line[0] == '#')
-            continue;
-        if (line[0] == '[')
-            current = line.substr(1, line.find(']') - 1);
-        else
-            classes[current].push_back(line);
-    }
-    return classes;
-}
-
 TEST(PlayerBindingsCompleteness, EveryCallOfThePlayersClassesIsRegistered)
 {
-    const std::map<std::string, std::vector<std::string>> listed = ReadListedNames();
+    const std::map<std::string, std::vector<std::string>> listed = ScriptingTests::ReadListedInternalCallNames();
     ASSERT_FALSE(listed.empty());
     struct Expected
     {
