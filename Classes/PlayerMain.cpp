@@ -10,6 +10,7 @@
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -75,6 +76,7 @@ std::string ExecutableFolder(const char* argv0)
 void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
 {
     Nuvra::RegisterAssetsModule(registry);
+    Nuvra::RegisterPhysicsModule(registry);
 }
 
 // "-frames N": a non-negative count; anything else counts as 0.

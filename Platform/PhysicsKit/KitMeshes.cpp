@@ -236,17 +236,22 @@ bool Cooking::cookTriangleMesh(const TriangleMeshDesc& desc, OutputStream& strea
                             t);
             return false;
         }
-        // Triangles without area (repeated or non-finite corners) give the
+        // Triangles without area or with non-finite corners give the
         // tree nothing to hit and the contacts no normal: dropped here, and
         // the remap table keeps the input order of those that stay.
         btVector3 a = toBt(points[index[0]]), b = toBt(points[index[1]]), c = toBt(points[index[2]]);
-        if (!((b - a).cross(c - a).length2() > 0.0f))
+        if (!finite(points[index[0]]) || !finite(points[index[1]]) || !finite(points[index[2]]) ||
+            !((b - a).cross(c - a).length2() > 0.0f))
             continue;
         if (flip)
             std::swap(index[1], index[2]);
         triangles.insert(triangles.end(), index, index + 3);
         remap.push_back(t);
     }
+    // No triangle uses a non-finite point any more; the bytes hold only finite values.
+    for (Vec3& p : points)
+        if (!finite(p))
+            p = Vec3();
     if (remap.empty())
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Cooking::cookTriangleMesh: no triangle with an area");
