@@ -107,6 +107,23 @@ bool readHeader(InputStream& stream, uint32_t kind, CookedHeader& header, const 
     return true;
 }
 
+// The vertices after a valid header: all there and all finite.
+bool readVertices(InputStream& stream, uint32_t count, KitVector<Vec3>& vertices, const char* operation)
+{
+    if (!readArray(stream, count, vertices))
+    {
+        NUVRA_KIT_ERROR(kErrorInvalidParameter, "%s: the cooked mesh is truncated", operation);
+        return false;
+    }
+    for (const Vec3& v : vertices)
+        if (!finite(v))
+        {
+            NUVRA_KIT_ERROR(kErrorInvalidParameter, "%s: non-finite vertex", operation);
+            return false;
+        }
+    return true;
+}
+
 // At most limit of the hull's vertices, picked farthest-first so that the
 // reduced hull keeps the extent of the full one.
 KitVector<Vec3> reduceHull(const btAlignedObjectArray<btVector3>& hull, uint32_t limit)
@@ -277,17 +294,8 @@ ConvexMesh* Physics::createConvexMesh(InputStream& stream)
     if (!readHeader(stream, kKindConvex, header, "Physics::createConvexMesh"))
         return nullptr;
     KitVector<Vec3> vertices;
-    if (!readArray(stream, header.vertexCount, vertices))
-    {
-        NUVRA_KIT_ERROR(kErrorInvalidParameter, "Physics::createConvexMesh: the cooked mesh is truncated");
+    if (!readVertices(stream, header.vertexCount, vertices, "Physics::createConvexMesh"))
         return nullptr;
-    }
-    for (const Vec3& v : vertices)
-        if (!finite(v))
-        {
-            NUVRA_KIT_ERROR(kErrorInvalidParameter, "Physics::createConvexMesh: non-finite hull vertex");
-            return nullptr;
-        }
     ConvexMesh* mesh = new (kitAllocate(sizeof(ConvexMesh), "ConvexMesh")) ConvexMesh();
     mesh->m_State = kitNew<ConvexMeshState>();
     mesh->m_State->vertices = std::move(vertices);
@@ -305,8 +313,9 @@ TriangleMesh* Physics::createTriangleMesh(InputStream& stream)
     KitVector<Vec3> vertices;
     KitVector<uint16_t> triangles;
     KitVector<uint32_t> remap;
-    if (!readArray(stream, header.vertexCount, vertices) ||
-        !readArray(stream, header.triangleCount * 3u, triangles) || !readArray(stream, header.triangleCount, remap))
+    if (!readVertices(stream, header.vertexCount, vertices, "Physics::createTriangleMesh"))
+        return nullptr;
+    if (!readArray(stream, header.triangleCount * 3u, triangles) || !readArray(stream, header.triangleCount, remap))
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Physics::createTriangleMesh: the cooked mesh is truncated");
         return nullptr;
@@ -315,12 +324,6 @@ TriangleMesh* Physics::createTriangleMesh(InputStream& stream)
         if (index >= header.vertexCount)
         {
             NUVRA_KIT_ERROR(kErrorInvalidParameter, "Physics::createTriangleMesh: index past the vertices");
-            return nullptr;
-        }
-    for (const Vec3& v : vertices)
-        if (!finite(v))
-        {
-            NUVRA_KIT_ERROR(kErrorInvalidParameter, "Physics::createTriangleMesh: non-finite vertex");
             return nullptr;
         }
     TriangleMesh* mesh = new (kitAllocate(sizeof(TriangleMesh), "TriangleMesh")) TriangleMesh();
