@@ -303,11 +303,6 @@ int32_t PhysicsModule::GetColliderMaterial(Component& collider)
     return static_cast<Collider&>(collider).GetMaterial().GetInstanceID();
 }
 
-int32_t PhysicsModule::GetMeshColliderMesh(Component& meshCollider)
-{
-    return 0;
-}
-
 void* PhysicsModule::CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformBits)
 {
     MemoryStream stream(nullptr, 0);

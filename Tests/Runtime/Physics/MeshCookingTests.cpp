@@ -7,6 +7,7 @@
 #include "Runtime/Objects/TransformScaleBits.h"
 #include "Runtime/Physics/MemoryStream.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -75,6 +76,30 @@ TEST_F(MeshCookingTest, ModuleIsCreatedAndFreedThroughTheRegistry)
     EXPECT_EQ(GetPhysicsModule(), nullptr);
     m_Registry.m_Initialize.Invoke();
     EXPECT_NE(GetPhysicsModule(), nullptr);
+}
+
+TEST_F(MeshCookingTest, RigidbodyStateGoesThroughTheBodysSetters)
+{
+    GameObject& go = Make("Body", {"Rigidbody"});
+    Rigidbody& body = Get<Rigidbody>(go);
+    RigidbodyState state;
+    state.m_Position = Vector3f(1, 2, 3);
+    // A quarter turn about y.
+    state.m_Rotation[1] = std::sqrt(0.5f);
+    state.m_Rotation[3] = std::sqrt(0.5f);
+    state.m_Velocity = Vector3f(4, 5, 6);
+    state.m_AngularVelocity = Vector3f(0.5f, 0, 0);
+    m_Module->SetRigidbodyState(body, state);
+
+    RigidbodyState read;
+    m_Module->GetRigidbodyState(body, read);
+    EXPECT_EQ(read.m_Position, state.m_Position);
+    EXPECT_NEAR(read.m_Rotation[1], std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(read.m_Rotation[3], std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(read.m_Velocity, state.m_Velocity);
+    EXPECT_EQ(read.m_AngularVelocity, state.m_AngularVelocity);
+    EXPECT_EQ(m_Module->GetRigidbodyVelocity(body), state.m_Velocity);
+    EXPECT_EQ(m_Module->GetGravity(), Manager().GetGravity());
 }
 
 TEST_F(MeshCookingTest, StripDropsDegenerateTrianglesAndKeepsTheWinding)
