@@ -73,7 +73,8 @@ public:
     uint32_t read(void* destination, uint32_t count) override
     {
         count = std::min<uint32_t>(count, uint32_t(m_Bytes.size() - m_Read));
-        std::memcpy(destination, m_Bytes.data() + m_Read, count);
+        if (count > 0)
+            std::memcpy(destination, m_Bytes.data() + m_Read, count);
         m_Read += count;
         return count;
     }
