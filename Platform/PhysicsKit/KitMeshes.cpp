@@ -296,8 +296,16 @@ ConvexMesh* Physics::createConvexMesh(InputStream& stream)
     KitVector<Vec3> vertices;
     if (!readVertices(stream, header.vertexCount, vertices, "Physics::createConvexMesh"))
         return nullptr;
-    ConvexMesh* mesh = new (kitAllocate(sizeof(ConvexMesh), "ConvexMesh")) ConvexMesh();
-    mesh->m_State = kitNew<ConvexMeshState>();
+    void* memory = kitAllocate(sizeof(ConvexMesh), "ConvexMesh");
+    ConvexMeshState* state = kitNew<ConvexMeshState>();
+    if (memory == nullptr || state == nullptr)
+    {
+        kitDeallocate(memory);
+        kitDelete(state);
+        return nullptr;
+    }
+    ConvexMesh* mesh = new (memory) ConvexMesh();
+    mesh->m_State = state;
     mesh->m_State->vertices = std::move(vertices);
     mesh->m_State->shape = new btConvexHullShape(&mesh->m_State->vertices[0].x,
                                                  static_cast<int>(mesh->m_State->vertices.size()), sizeof(Vec3));
@@ -326,8 +334,15 @@ TriangleMesh* Physics::createTriangleMesh(InputStream& stream)
             NUVRA_KIT_ERROR(kErrorInvalidParameter, "Physics::createTriangleMesh: index past the vertices");
             return nullptr;
         }
-    TriangleMesh* mesh = new (kitAllocate(sizeof(TriangleMesh), "TriangleMesh")) TriangleMesh();
+    void* memory = kitAllocate(sizeof(TriangleMesh), "TriangleMesh");
     TriangleMeshState* state = kitNew<TriangleMeshState>();
+    if (memory == nullptr || state == nullptr)
+    {
+        kitDeallocate(memory);
+        kitDelete(state);
+        return nullptr;
+    }
+    TriangleMesh* mesh = new (memory) TriangleMesh();
     mesh->m_State = state;
     state->vertices = std::move(vertices);
     state->triangles = std::move(triangles);
