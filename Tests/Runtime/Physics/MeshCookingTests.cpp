@@ -78,6 +78,20 @@ TEST_F(MeshCookingTest, ModuleIsCreatedAndFreedThroughTheRegistry)
     EXPECT_NE(GetPhysicsModule(), nullptr);
 }
 
+TEST_F(MeshCookingTest, CollisionScriptObjectsComeFromTheInstalledConversion)
+{
+    static int s_Record = 0;
+    static int s_Managed = 0;
+    const int record = 0;
+    EXPECT_EQ(m_Module->CreateCollisionScriptObject(&record), nullptr);
+    SetCollisionScriptObjectConversion([](const void* collision) -> void* {
+        return collision == &s_Record ? &s_Managed : nullptr;
+    });
+    EXPECT_EQ(m_Module->CreateCollisionScriptObject(&s_Record), &s_Managed);
+    SetCollisionScriptObjectConversion(nullptr);
+    EXPECT_EQ(m_Module->CreateCollisionScriptObject(&s_Record), nullptr);
+}
+
 TEST_F(MeshCookingTest, RigidbodyStateGoesThroughTheBodysSetters)
 {
     GameObject& go = Make("Body", {"Rigidbody"});
