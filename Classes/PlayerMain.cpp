@@ -11,6 +11,7 @@
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -21,6 +22,7 @@ namespace
 void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
 {
     Nuvra::RegisterAssetsModule(registry);
+    Nuvra::RegisterPhysicsModule(registry);
 }
 
 int RunPlayer(int argc, char** argv)

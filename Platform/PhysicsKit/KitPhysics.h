@@ -72,6 +72,9 @@ enum class ActorType : int32_t
 };
 
 class Physics;
+class ConvexMesh;
+class TriangleMesh;
+class InputStream;
 
 class Material
 {
@@ -290,6 +293,10 @@ public:
     uint32_t getMaterials(Material** buffer, uint32_t bufferSize, uint32_t startIndex = 0) const;
     RigidStatic* createRigidStatic(const Transform& pose);
     RigidDynamic* createRigidDynamic(const Transform& pose);
+    // Meshes read from cooked bytes (KitMeshes.h); null (with a report) for
+    // bytes that are foreign, truncated or of the other kind.
+    ConvexMesh* createConvexMesh(InputStream& stream);
+    TriangleMesh* createTriangleMesh(InputStream& stream);
 
 private:
     friend Physics* createPhysics(Foundation&, const TolerancesScale&);

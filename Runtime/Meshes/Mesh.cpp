@@ -106,10 +106,12 @@ Mesh::Mesh(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
     // A mesh always has a sub-mesh.
     m_SharedData->m_SubMeshes.push_back(SubMesh());
     m_RenderingData = NUVRA_NEW(SharedMeshRenderingData, kMemVertexData)();
+    m_CollisionData.Init();
 }
 
 Mesh::~Mesh()
 {
+    m_CollisionData.Release();
     if (m_SharedData != nullptr)
         m_SharedData->Release(kMemVertexData);
     if (m_RenderingData != nullptr)
@@ -219,6 +221,7 @@ void Mesh::SetChannelsDirty(uint32_t vertexChannels, bool indices)
     if ((vertexChannels & kPositionMask) != 0 || indices)
     {
         m_CollisionDataDirty = true;
+        m_CollisionData.MarkStale();
         m_CachedBonesBounds.clear();
     }
     SendModified();

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Meshes/MeshCollisionData.h"
 #include "Runtime/Meshes/MeshVertexFormat.h"
 #include "Runtime/Meshes/SharedMeshData.h"
 #include "Runtime/Objects/NamedObject.h"
@@ -143,6 +144,11 @@ public:
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     bool IsCollisionDataDirty() const { return m_CollisionDataDirty; }
+    // The physics kit meshes cooked from this mesh.
+    MeshCollisionData& GetCollisionData() { return m_CollisionData; }
+    // The component recorded as owning this mesh instance (0: none).
+    int32_t GetInstanceOwner() const { return m_InstanceOwner; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     BlendShapeData& GetBlendShapeData() { return m_BlendShapes; }
     // Taken when the mesh finishes loading; 0 before.
     uint32_t GetMeshIndex() const { return m_MeshIndex; }
@@ -196,6 +202,7 @@ private:
     int32_t m_MaxBoneIndex = -1;
     int32_t m_MeshUsageFlags = 0;
     int32_t m_InstanceOwner = 0;
+    MeshCollisionData m_CollisionData;
     uint32_t m_MeshIndex = 0;
 };
 } // namespace Nuvra

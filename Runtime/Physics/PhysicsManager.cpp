@@ -121,6 +121,7 @@ void PhysicsManager::InitializeClass()
         ErrorString("Couldn't load physics");
         return;
     }
+    s_Context.m_Cooking = PhysicsKit::createCooking(*s_Context.m_Foundation, PhysicsKit::CookingParams());
     CreateScene(false);
     CreatePhysicsRaycast();
     GetCharacterControllerManagerHooks().Start(*s_Context.m_Physics);
@@ -146,6 +147,8 @@ void PhysicsManager::CleanupClass()
         ReleaseScene();
         if (s_Context.m_DefaultMaterial != nullptr)
             s_Context.m_DefaultMaterial->release();
+        if (s_Context.m_Cooking != nullptr)
+            s_Context.m_Cooking->release();
         s_Context.m_Physics->release();
     }
     if (s_Context.m_Foundation != nullptr)

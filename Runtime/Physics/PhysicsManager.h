@@ -16,6 +16,7 @@
 // without it. Main thread only; the filter shader also runs on the kit's
 // step, while nothing may change the settings.
 
+#include "Platform/PhysicsKit/KitMeshes.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Runtime/Core/Containers/IntrusiveList.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -42,6 +43,8 @@ struct PhysicsKitContext
     PhysicsKit::Scene* m_Scene = nullptr;
     // The first material the kit makes: the scene default.
     PhysicsKit::Material* m_DefaultMaterial = nullptr;
+    // The one cooker of collision meshes.
+    PhysicsKit::Cooking* m_Cooking = nullptr;
 };
 PhysicsKitContext& GetPhysicsKitContext();
 inline PhysicsKit::Physics* GetPhysicsKit()

@@ -53,13 +53,58 @@ public:
     virtual void DynamicUpdate() {}
 };
 class Component;
+class Mesh;
+struct Matrix4x4f;
+template <class T> class dynamic_array;
+namespace PhysicsKit
+{
+class ConvexMesh;
+class TriangleMesh;
+} // namespace PhysicsKit
+// A rigid body's motion state as the network state synchronisation sends it.
+struct RigidbodyState
+{
+    Vector3f m_Position;
+    float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f}; // x, y, z, w
+    Vector3f m_Velocity;
+    Vector3f m_AngularVelocity;
+};
+// The physics module's operations, in their fixed order (the module
+// implements them; the defaults answer as if there were no physics).
+// Components are passed as the engine's base class so that callers need not
+// link physics: each operation expects the kind its name gives.
 class IPhysics
 {
 public:
     virtual ~IPhysics() = default;
+    virtual void SetRigidbodyState(Component& rigidbody, const RigidbodyState& state) {}
+    virtual void GetRigidbodyState(Component& rigidbody, RigidbodyState& state) {}
     // The linear velocity of a Rigidbody component (audio sources use it
     // for their Doppler velocity); the default answers as if the body rested.
     virtual Vector3f GetRigidbodyVelocity(Component& rigidbody) { return Vector3f(); }
+    virtual Vector3f GetGravity() { return Vector3f(); }
+    virtual void SetCapsuleHeight(Component& capsuleCollider, float height) {}
+    // The managed Collision object for a native collision record, or null.
+    virtual void* CreateCollisionScriptObject(const void* collision) { return nullptr; }
+    virtual int32_t GetColliderMaterial(Component& collider) { return 0; }
+    // A PhysicsKit::ConvexMesh* (convex) or PhysicsKit::TriangleMesh*, or
+    // null; non-zero transform bits bake the matrix into the points.
+    virtual void* CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformBits)
+    {
+        return nullptr;
+    }
+    // The cooked bytes, or an emptied array when cooking fails.
+    virtual void CookMeshToBytes(Mesh& mesh, bool convex, int32_t targetPlatform, dynamic_array<uint8_t>& bytes) {}
+    virtual void UpdateClothFromSkinnedMesh(void* cloth, const void* vertices, const void* normals,
+                                            const void* tangents, uint32_t vertexCount, bool flag)
+    {
+    }
+    virtual void ReleaseTriangleMesh(PhysicsKit::TriangleMesh* mesh) {}
+    virtual void ReleaseConvexMesh(PhysicsKit::ConvexMesh* mesh) {}
+    // A PhysicsKit::ConvexMesh* (convex) or PhysicsKit::TriangleMesh* read
+    // from cooked bytes, or null.
+    virtual void* CreateMeshFromBakedData(bool convex, const void* bytes, uint32_t size) { return nullptr; }
+    virtual void FreeBuffer(void* buffer) {}
 };
 namespace TextRendering
 {

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -34,6 +35,8 @@ public:
     {
         RegisterEngineClasses();
         RegisterPhysicsClasses();
+        GetClassRegistry().SetClassRegistrationCallback(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr,
+                                                        nullptr);
         GetClassRegistry().SetClassRegistrationCallback(MessageMaskComponent::kClassID,
                                                         &MessageMaskComponent::RegisterClass, nullptr, nullptr, nullptr);
         GetClassRegistry().InitializeClasses();
