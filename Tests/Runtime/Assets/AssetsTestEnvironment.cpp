@@ -5,6 +5,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Objects/StandInClasses.h"
 #include "Tests/Support/FileReadingScope.h"
 
@@ -23,6 +24,9 @@ public:
     {
         RegisterEngineClasses();
         RegisterStandInClasses();
+        // The built-in resources name materials; the texture rows use the stand-in.
+        GetClassRegistry().SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr,
+                                                        nullptr);
         GetClassRegistry().InitializeClasses();
         InitializeManagerTableClassIDs();
         // Stored files are read through the file system and the asynchronous reader.
