@@ -7,6 +7,7 @@
 // "-frames N" frames (default 0: start and stop) and the clean-up.
 
 #include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     Nuvra::EngineInitRuntime(argc, argv);
     // Before the engine starts: its class initialisation starts the physics kit.
     Nuvra::RegisterPhysicsClasses();
+    Nuvra::RegisterAssetsClasses();
     const std::string bundle = ExecutableFolder(argv[0]);
     Nuvra::EngineInitApplicationNoGraphics(bundle.c_str());
     Nuvra::EngineInitApplicationGraphics();

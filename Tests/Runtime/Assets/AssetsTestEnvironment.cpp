@@ -2,6 +2,7 @@
 // of rows whose real classes belong to later modules, as the object tests
 // do, and makes the file system that stored files are read through.
 
+#include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
@@ -23,6 +24,7 @@ public:
     void SetUp() override
     {
         RegisterEngineClasses();
+        RegisterAssetsClasses();
         RegisterStandInClasses();
         // The built-in resources name materials; the texture rows use the stand-in.
         GetClassRegistry().SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr,
