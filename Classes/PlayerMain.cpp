@@ -7,6 +7,7 @@
 // "-frames N" frames (default 0: start and stop) and the clean-up.
 
 #include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     // Before the engine starts: its class initialisation starts the physics kit.
     Nuvra::RegisterPhysicsClasses();
     Nuvra::RegisterAssetsClasses();
+    Nuvra::InstallAssetsBindings();
     const std::string bundle = ExecutableFolder(argv[0]);
     Nuvra::EngineInitApplicationNoGraphics(bundle.c_str());
     Nuvra::EngineInitApplicationGraphics();
