@@ -157,8 +157,9 @@ int32_t BuiltinResourceRegistry::RegisterResource(int64_t objectIdentifier, cons
 {
     // The persistent manager keeps the ID of a pair it already knows, so
     // registering again after a graphics restart hands out the same IDs.
+    PersistentManager* manager = GetPersistentManagerPtr();
     const int32_t instanceID =
-        GetPersistentManager().PathAndPathIDToInstanceID(m_ResourceFilePath.c_str(), objectIdentifier);
+        manager != nullptr ? manager->PathAndPathIDToInstanceID(m_ResourceFilePath.c_str(), objectIdentifier) : 0;
     m_Entries.push_back(BuiltinResourceEntry{name, classID, objectIdentifier, instanceID});
     return instanceID;
 }

@@ -45,6 +45,8 @@ class BuiltinResourceRegistry final : public BuiltinResourceQuery
 {
 public:
     static constexpr const char* kResourceFilePath = "Library/nuvra default resources";
+    // Built-in resources are hidden and never unloaded as unused.
+    static constexpr uint32_t kHideFlags = 61;
 
     BuiltinResourceRegistry();
 
