@@ -9,6 +9,8 @@
 #include "Classes/ShellInit.h"
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Assets/Bindings/AssetsBindings.h"
+#include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -30,6 +32,8 @@ int RunPlayer(int argc, char** argv)
     // Before the engine starts: its class initialisation starts the physics kit.
     Nuvra::RegisterPhysicsClasses();
     Nuvra::InstallPhysicsBindings();
+    Nuvra::RegisterAssetsClasses();
+    Nuvra::InstallAssetsBindings();
     // The managed API's classes, so that look-ups by name find them, and the
     // content's script classes, in the image listed after the engine's.
     NuvraEngine::RegisterScriptingApiClasses();

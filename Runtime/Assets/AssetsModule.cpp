@@ -1,8 +1,10 @@
 #include "Runtime/Assets/AssetsModule.h"
 
+#include "Runtime/Assets/BuiltinResourceRegistry.h"
 #include "Runtime/Assets/LoadSceneOperation.h"
 #include "Runtime/Assets/PreloadManager.h"
 #include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/BackgroundLoader.h"
@@ -40,6 +42,41 @@ public:
 };
 
 PreloadBackgroundLoader s_Loader;
+
+// Graphics start-up: the table is registered and the registry answers the
+// engine's built-in resource requests from then on.
+void StartBuiltinResources()
+{
+    InitializeBuiltinResources();
+    if (BuiltinResourceRegistry* registry = GetBuiltinResourceRegistry())
+        SetBuiltinResourceQuery(registry);
+}
+
+void StopBuiltinResources()
+{
+    GetGlobalCallbacks().m_InitializeEngineGraphics.Unregister(&StartBuiltinResources);
+    BuiltinResourceRegistry* registry = GetBuiltinResourceRegistry();
+    if (registry == nullptr)
+        return;
+    registry->UnloadAllResources();
+    BuiltinResourceQuery* previous = SetBuiltinResourceQuery(nullptr);
+    // Someone else's query stays where it was.
+    if (previous != registry)
+        SetBuiltinResourceQuery(previous);
+}
+
+void StartAssetsModule()
+{
+    InstallPreloadBackgroundLoader();
+    if (!GetGlobalCallbacks().m_InitializeEngineGraphics.Contains(&StartBuiltinResources))
+        GetGlobalCallbacks().m_InitializeEngineGraphics.Register(&StartBuiltinResources);
+}
+
+void StopAssetsModule()
+{
+    StopBuiltinResources();
+    RemovePreloadBackgroundLoader();
+}
 } // namespace
 
 void InstallPreloadBackgroundLoader()
@@ -56,7 +93,7 @@ void RemovePreloadBackgroundLoader()
 
 void RegisterAssetsModule(ModuleCallbackRegistry& registry)
 {
-    registry.m_Initialize.Register(&InstallPreloadBackgroundLoader);
-    registry.m_Cleanup.Register(&RemovePreloadBackgroundLoader);
+    registry.m_Initialize.Register(&StartAssetsModule);
+    registry.m_Cleanup.Register(&StopAssetsModule);
 }
 } // namespace Nuvra

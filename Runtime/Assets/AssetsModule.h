@@ -3,6 +3,8 @@
 // as the engine's background loader (scene loads from the scene manager,
 // the player loop's integration step, the quit and clean-up steps) when
 // the engine's modules start, and takes it out again at their clean-up.
+// At graphics start-up it registers the built-in resources table and makes
+// the registry the engine's built-in resource query.
 //
 //   void RegisterLinkedModules(ModuleCallbackRegistry& registry)
 //   {

@@ -39,6 +39,7 @@ bool LiveObjectTable::IsNoFollowClass(int32_t classID)
     case ClassIDs::Cubemap:
     case ClassIDs::ScriptAsset:
     case ClassIDs::Texture3D:
+    case ClassIDs::AssetBundle:
     case ClassIDs::ResourceManager:
     case ClassIDs::NetworkManager:
     case ClassIDs::PreloadData:

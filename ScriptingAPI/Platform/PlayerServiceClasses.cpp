@@ -1,6 +1,7 @@
 #include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 #include "ScriptingAPI/Core/Application.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Platform/AsyncOperation.h"
@@ -17,6 +18,8 @@ void RegisterPlayerServiceClasses()
     PlayerPrefsWriteException::VorpexClass();
     Profiler::VorpexClass();
     AsyncOperation::VorpexClass();
+    Resources::VorpexClass();
+    ResourceRequest::VorpexClass();
     Application::VorpexClass();
     Application::LogCallback::VorpexClass();
     Nuvra::Vorpex::ClassOf<PlatformCode>();

@@ -19,6 +19,7 @@
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
+#include "Tools/DataWriter/BuiltinResourcesWriter.h"
 #include "Tools/DataWriter/DataFolderBuilder.h"
 #include "Tools/DataWriter/PlayerDerivations.h"
 #include "Tools/DataWriter/ScriptComponents.h"
@@ -86,6 +87,20 @@ int main(int argc, char** argv)
                 Nuvra::PrintConsole("%s: %zu objects\n", file.m_Name.c_str(), file.m_ObjectCount);
             if (options.m_Archive)
                 Nuvra::PrintConsole("%s: %zu files\n", Nuvra::kPlayerDataArchiveName, result.m_Files.size());
+            // Beside the built data, read by path (the archive stays the folder's only file).
+            if (!options.m_Archive)
+            {
+                const std::string path = options.m_Destination + "/" + Nuvra::DataWriter::kBuiltinResourcesFileName;
+                std::string error;
+                size_t rows = 0;
+                if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, path, error, &rows))
+                    Nuvra::PrintConsole("%s: %zu objects\n", Nuvra::DataWriter::kBuiltinResourcesFileName, rows);
+                else
+                {
+                    ErrorString(error.c_str());
+                    exitCode = kExitBuildFailed;
+                }
+            }
         }
         else
         {

@@ -2,9 +2,11 @@
 // of rows whose real classes belong to later modules, as the object tests
 // do, and makes the file system that stored files are read through.
 
+#include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Objects/StandInClasses.h"
 #include "Tests/Support/FileReadingScope.h"
 
@@ -22,7 +24,11 @@ public:
     void SetUp() override
     {
         RegisterEngineClasses();
+        RegisterAssetsClasses();
         RegisterStandInClasses();
+        // The built-in resources name materials; the texture rows use the stand-in.
+        GetClassRegistry().SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr,
+                                                        nullptr);
         GetClassRegistry().InitializeClasses();
         InitializeManagerTableClassIDs();
         // Stored files are read through the file system and the asynchronous reader.

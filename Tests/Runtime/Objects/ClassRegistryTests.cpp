@@ -79,8 +79,11 @@ ClassRegistry& Registry()
 
 TEST(ClassRegistry, EveryRowOfTheClassListIsRegisteredWithItsNameBaseAndKind)
 {
-    const std::vector<ExpectedClass> expected = ParseExpectedClassList();
+    std::vector<ExpectedClass> expected = ParseExpectedClassList();
     ASSERT_EQ(expected.size(), 91u);
+    // The list leaves the asset bundle out; this engine registers it so
+    // that stored bundle objects can be made from files.
+    expected.push_back(ExpectedClass{142, "AssetBundle", 130, false});
     EXPECT_EQ(Registry().GetRegisteredClassCount(), expected.size());
     for (const ExpectedClass& row : expected)
     {

@@ -1,0 +1,176 @@
+// Resources from scripts over a stored catalogue: two entries under one
+// path answering by type, the refusals of null arguments and of unloading a
+// game object, an unloaded asset coming back as a new managed object under
+// its instance ID, and the unused-asset collection queued on the preload
+// manager.
+
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Assets/PreloadManager.h"
+#include "Runtime/Assets/ResourceManager.h"
+#include "Runtime/Assets/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/TextAsset.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/TextAsset.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Tests/Runtime/Scripting/CatchManaged.h"
+#include "Tests/Runtime/Serialize/EveryKindObject.h"
+#include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace Nuvra
+{
+namespace
+{
+using NuvraEngine::Resources;
+using ScriptingTests::CatchManaged;
+constexpr const char* kFile = "globalgamemanagers";
+constexpr int64_t kTextPathID = 1;
+constexpr int64_t kHeroPathID = 2;
+constexpr int64_t kManagerPathID = 4;
+
+System::String* S(const char* text)
+{
+    return Vorpex::NewString(text);
+}
+template <class T> System::Type* TypeOfClass()
+{
+    return NuvraEngine::TypeOf(T::VorpexClass());
+}
+
+class ResourcesBindingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const auto& [instanceID, object] : GetObjectIDMap())
+            m_Before.insert(instanceID);
+        m_Manager = new PathNamePersistentManager(PersistentManager::kCacheBlockCount);
+        InstallPreloadBackgroundLoader();
+
+        // "sprites/hero": a text asset stored first, a game object second.
+        TextAsset* text = MakeTestObject<TextAsset>();
+        GameObject* hero = CreateGameObject("Hero", "Transform", nullptr);
+        ResourceManager* catalogue = MakeTestObject<ResourceManager>();
+        catalogue->AddResource("sprites/hero", text);
+        catalogue->AddResource("sprites/hero", hero);
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
+        writer.AddObject(*text, kTextPathID);
+        writer.AddObject(*hero, kHeroPathID);
+        writer.AddObject(*hero->GetComponentPtrAtIndex(0), 3);
+        writer.AddObject(*catalogue, kManagerPathID);
+        const std::string path = m_Folder.Path(kFile);
+        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+        m_Manager->SetPathRemap(kFile, path.c_str());
+        DestroySingleObject(catalogue);
+        DestroySingleObject(text);
+        DestroyObjectChecked(hero, false);
+
+        SetManagerInTable(kResourceManagerIndex, static_cast<GameManager*>(ResolveInstanceId(IDOf(kManagerPathID))));
+        ASSERT_NE(GetResourceManager(), nullptr);
+    }
+    void TearDown() override
+    {
+        RemovePreloadBackgroundLoader();
+        SetManagerInTable(kResourceManagerIndex, nullptr);
+        std::vector<int32_t> left;
+        for (const auto& [instanceID, object] : GetObjectIDMap())
+        {
+            if (m_Before.count(instanceID) == 0)
+                left.push_back(instanceID);
+        }
+        DestroyObjectsByInstanceIDs(left.data(), left.size());
+        delete m_Manager;
+    }
+    int32_t IDOf(int64_t pathID) { return m_Manager->PathAndPathIDToInstanceID(kFile, pathID); }
+
+    TemporaryFolder m_Folder;
+    PathNamePersistentManager* m_Manager = nullptr;
+    std::set<int32_t> m_Before;
+};
+
+TEST_F(ResourcesBindingsTest, LoadAnswersEachTypeFromTheEntriesUnderThePath)
+{
+    NuvraEngine::Object* text = Resources::Load(S("Sprites\\Hero"), TypeOfClass<NuvraEngine::TextAsset>());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetInstanceID(), IDOf(kTextPathID));
+    EXPECT_EQ(Resources::Load(S("sprites/hero")), text) << "Object is the type of the path-only form";
+
+    NuvraEngine::GameObject* hero = Resources::Load<NuvraEngine::GameObject>(S("sprites/hero"));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->GetInstanceID(), IDOf(kHeroPathID));
+    NuvraEngine::Transform* transform = Resources::Load<NuvraEngine::Transform>(S("sprites/hero"));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->GetInstanceID(), IDOf(3)) << "a component type gives the game object's component";
+
+    EXPECT_EQ(Resources::Load(S("sprites/hero/"), TypeOfClass<NuvraEngine::TextAsset>()), nullptr);
+
+    System::ArrayOf<NuvraEngine::Object*>* all = Resources::LoadAll(S("SPRITES"), TypeOfClass<NuvraEngine::Object>());
+    ASSERT_NE(all, nullptr);
+    System::Array* array = reinterpret_cast<System::Array*>(all);
+    ASSERT_EQ(array->GetLength(), 2);
+    EXPECT_EQ(ScriptingArrayGetReference(array, 0), text);
+    EXPECT_EQ(ScriptingArrayGetReference(array, 1), hero);
+    System::ArrayOf<NuvraEngine::TextAsset*>* none = Resources::CastObjectArray<NuvraEngine::TextAsset>(
+        Resources::LoadAll(S("music"), TypeOfClass<NuvraEngine::Object>()));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(reinterpret_cast<System::Array*>(none)->GetLength(), 0);
+    EXPECT_EQ(Resources::CastObjectArray<NuvraEngine::TextAsset>(nullptr), nullptr);
+}
+
+TEST_F(ResourcesBindingsTest, NullArgumentsAndGameObjectsAreRefused)
+{
+    auto nullType = CatchManaged([] { Resources::Load(S("sprites/hero"), nullptr); });
+    EXPECT_EQ(nullType.m_ClassName, "NullReferenceException");
+    auto nullTypeAll = CatchManaged([] { Resources::LoadAll(S("sprites"), nullptr); });
+    EXPECT_EQ(nullTypeAll.m_ClassName, "NullReferenceException");
+    auto nullPath = CatchManaged([] { Resources::LoadAll(nullptr, TypeOfClass<NuvraEngine::Object>()); });
+    EXPECT_EQ(nullPath.m_ClassName, "ArgumentException");
+    EXPECT_EQ(nullPath.m_Message, "Input path is null.");
+
+    NuvraEngine::GameObject* hero = Resources::Load<NuvraEngine::GameObject>(S("sprites/hero"));
+    ASSERT_NE(hero, nullptr);
+    LogCapture log;
+    Resources::UnloadAsset(hero);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "UnloadAsset may only be used on individual assets and can not be used on "
+                                          "GameObject's / Components or VuzorEvezoze");
+    EXPECT_NE(FindInObjectIDMap(IDOf(kHeroPathID)), nullptr);
+}
+
+TEST_F(ResourcesBindingsTest, AnUnloadedAssetLoadsAsANewManagedObjectUnderItsID)
+{
+    NuvraEngine::TextAsset* first = Resources::Load<NuvraEngine::TextAsset>(S("sprites/hero"));
+    ASSERT_NE(first, nullptr);
+    Resources::UnloadAsset(first);
+    EXPECT_EQ(FindInObjectIDMap(IDOf(kTextPathID)), nullptr);
+    NuvraEngine::TextAsset* again = Resources::Load<NuvraEngine::TextAsset>(S("sprites/hero"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->GetInstanceID(), IDOf(kTextPathID));
+}
+
+TEST_F(ResourcesBindingsTest, UnloadUnusedAssetsReturnsTheQueuedCollection)
+{
+    NuvraEngine::AsyncOperation* collection = Resources::UnloadUnusedAssets();
+    ASSERT_NE(collection, nullptr);
+    auto* operation = static_cast<AsyncOperation*>(collection->m_NativeHandle);
+    EXPECT_NE(dynamic_cast<UnloadUnusedAssetsOperation*>(operation), nullptr);
+    GetPreloadManager().WaitForAll();
+    EXPECT_TRUE(collection->get_isDone());
+}
+} // namespace
+} // namespace Nuvra
