@@ -5,7 +5,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Shaders/Shader.h"
-#include "Tools/ShaderPacker/ShaderPacker.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <vector>
 

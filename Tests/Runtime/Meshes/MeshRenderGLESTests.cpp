@@ -22,8 +22,8 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tools/ShaderPacker/InterimBuiltinShaders.h"
-#include "Tools/ShaderPacker/ShaderPacker.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(m_Context.IsValid());
         m_Device = std::make_unique<ScopedDeviceGLES>(GetParam());
         ASSERT_NE(m_Device->Get(), nullptr);
-        ASSERT_TRUE(m_Builtins.Load(NUVRA_CONTENT_SHADERS_DIR));
+        ASSERT_TRUE(m_Builtins.Load());
         m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
         // As graphics start-up does: the error shader becomes the form of
         // every shader that cannot run.
