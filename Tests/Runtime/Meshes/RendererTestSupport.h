@@ -35,8 +35,11 @@ protected:
         Renderer::InitializeClass();
         MeshRenderer::InitializeClass();
         MeshFilter::InitializeClass();
+        RegisterTestHandlers();
         BuildMessageTable();
     }
+    // Extra handlers a test registers before the table is built.
+    virtual void RegisterTestHandlers() {}
 
     void TearDown() override
     {
