@@ -3,6 +3,7 @@
 // bounds; the mesh filter's hand-over and per-filter instances.
 
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/RendererBounds.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -309,6 +310,41 @@ TEST_F(MeshFilterTest, TheInstantiatedMeshIsMadeOnceAndNamedAsAnInstance)
     Track(made);
     EXPECT_STREQ(made->GetName(), "Bare");
     EXPECT_EQ(bare->QueryComponent<MeshFilter>()->GetInstantiatedMesh(), made);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+using RendererBoundsTest = RendererTest;
+
+TEST_F(RendererBoundsTest, WithoutARendererBothQueriesGiveFalseAndZeros)
+{
+    GameObject* bare = CreateGameObject("Bare", "Transform", nullptr);
+    Track(bare);
+    AABB box(Vector3f(1, 1, 1), Vector3f(1, 1, 1));
+    EXPECT_FALSE(GetRendererWorldAABB(*bare, box));
+    EXPECT_EQ(box, AABB());
+    box = AABB(Vector3f(1, 1, 1), Vector3f(1, 1, 1));
+    EXPECT_FALSE(GetRendererLocalSpaceAABB(*bare, box));
+    EXPECT_EQ(box, AABB());
+}
+
+TEST_F(RendererBoundsTest, AMeshRendererGivesItsWorldAndLocalSpaceBoxes)
+{
+    Mesh& mesh = MakeMesh({AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3))});
+    MeshRenderer& renderer = MakeRenderer("Scaled", &mesh, Vector3f(10, 0, 0));
+    renderer.GetGameObject().GetTransform().SetLocalScale(Vector3f(2, 2, 2));
+
+    AABB world;
+    ASSERT_TRUE(GetRendererWorldAABB(renderer.GetGameObject(), world));
+    EXPECT_EQ(world, AABB(Vector3f(12, 0, 0), Vector3f(2, 4, 6)));
+    EXPECT_EQ(GetRendererWorldAABB(renderer.GetGameObject()), world);
+    AABB local;
+    ASSERT_TRUE(GetRendererLocalSpaceAABB(renderer.GetGameObject(), local));
+    EXPECT_EQ(local, AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3)));
 }
 } // namespace
 } // namespace Nuvra::Testing
