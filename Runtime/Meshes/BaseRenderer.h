@@ -20,6 +20,7 @@ namespace Nuvra
 {
 class ChannelAssigns;
 class Material;
+class RenderNodeQueue;
 class Transform;
 
 // Renderer types the concrete classes give.
@@ -53,6 +54,9 @@ public:
 
     // Draws one material slot's sub-mesh with the channels the pass needs.
     virtual void Render(int32_t subMeshIndex, const ChannelAssigns& channels) = 0;
+    // Appends the renderer's node to queue and answers its index (-1: none).
+    virtual int32_t AddAsRenderNode(RenderNodeQueue& queue, int32_t callerValue0, int32_t callerValue1,
+                                    int32_t materialKey);
     virtual bool CanRenderMultiple() const { return false; }
     virtual void RendererBecameVisible() { m_Visible = true; }
     virtual void RendererBecameInvisible() { m_Visible = false; }
@@ -94,6 +98,8 @@ public:
     int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
     uint8_t GetCastShadows() const { return m_CastShadows; }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
+    void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
 
 protected:
     Vector4f m_LightmapST{1.0f, 1.0f, 0.0f, 0.0f};

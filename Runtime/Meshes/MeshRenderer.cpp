@@ -1,5 +1,6 @@
 #include "Runtime/Meshes/MeshRenderer.h"
 
+#include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Core/Math/MinMaxAABB.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshDrawing.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <limits>
+#include <new>
 
 namespace Nuvra
 {
@@ -33,6 +35,18 @@ const AABB& SubMeshBounds(const Mesh& mesh, uint32_t subMesh)
     if (count == 0)
         return mesh.GetLocalAABB();
     return mesh.GetSubMesh(subMesh < count ? subMesh : count - 1).localAABB;
+}
+void DrawMeshNode(const RenderNode& node, const RenderNodeQueue& queue, const ChannelAssigns& channels,
+                  int32_t subMeshIndex)
+{
+    const auto& data = *static_cast<const MeshRenderNodeData*>(queue.GetData(node.m_DataOffset));
+    DrawMeshRenderNode(data, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType), nullptr, channels,
+                       subMeshIndex);
+}
+
+void ReleaseMeshNode(RenderNode& node, RenderNodeQueue& queue)
+{
+    ReleaseMeshRenderNodeData(*static_cast<MeshRenderNodeData*>(queue.GetData(node.m_DataOffset)));
 }
 } // namespace
 
@@ -135,6 +149,25 @@ void MeshRenderer::Render(int32_t subMeshIndex, const ChannelAssigns& channels)
     if (m_CachedMesh == nullptr)
         return;
     DrawMesh(channels, *m_CachedMesh, subMeshIndex, GetAdditionalVertexStreamsMesh());
+}
+
+int32_t MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int32_t callerValue0, int32_t callerValue1,
+                                      int32_t materialKey)
+{
+    if (m_CachedMesh == nullptr)
+        return -1;
+    if ((m_CachedMesh->GetStateBits() & (Mesh::kVerticesDirty | Mesh::kIndicesDirty)) != 0)
+        m_CachedMesh->CreateMesh();
+    const int32_t index = queue.AddRenderer(*this, callerValue0, callerValue1, materialKey);
+    RenderNode& node = queue.GetNode(static_cast<size_t>(index));
+    node.m_RendererValues[0] = GetMeshRuntimeID();
+    node.m_RendererValues[1] = GetStaticBatchMeshID();
+    node.m_DataOffset = queue.AllocateData(sizeof(MeshRenderNodeData));
+    auto* data = new (queue.GetData(node.m_DataOffset)) MeshRenderNodeData();
+    FillMeshRenderNodeData(*data, *m_CachedMesh, GetAdditionalVertexStreamsMesh(), GetInstanceID(), nullptr);
+    node.m_DrawCallback = &DrawMeshNode;
+    node.m_ReleaseCallback = &ReleaseMeshNode;
+    return index;
 }
 
 int32_t MeshRenderer::GetStaticBatchMeshID() const

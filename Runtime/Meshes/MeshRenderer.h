@@ -30,6 +30,9 @@ public:
     void UpdateLocalAABB() override;
 
     bool CanRenderMultiple() const override { return true; }
+    // No node without a mesh; the node holds the mesh's shared and device data.
+    int32_t AddAsRenderNode(RenderNodeQueue& queue, int32_t callerValue0, int32_t callerValue1,
+                            int32_t materialKey) override;
     void Render(int32_t subMeshIndex, const ChannelAssigns& channels) override;
     int32_t GetStaticBatchMeshID() const override;
     int32_t GetMeshRuntimeID() const override;
