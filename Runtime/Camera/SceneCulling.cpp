@@ -1,5 +1,6 @@
 #include "Runtime/Camera/SceneCulling.h"
 
+#include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
@@ -72,29 +73,9 @@ LightCuller* SetLightCuller(LightCuller* culler)
     return s_LightCuller.Install(culler);
 }
 
-void ExtractProjectionPlanes(const Matrix4x4f& m, Plane out[6])
-{
-    // Rows r1..r4 of the matrix; planes r4 +/- r1, r4 +/- r2, r4 +/- r3.
-    auto row = [&](int r, float sign, int i) { return m.Get(3, i) + sign * m.Get(r, i); };
-    const int rows[6] = {0, 0, 1, 1, 2, 2};
-    const float signs[6] = {1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f};
-    for (int p = 0; p < 6; ++p)
-    {
-        Vector3f normal(row(rows[p], signs[p], 0), row(rows[p], signs[p], 1), row(rows[p], signs[p], 2));
-        float distance = row(rows[p], signs[p], 3);
-        const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
-        if (length > 0.0f)
-        {
-            normal = Vector3f(normal.x / length, normal.y / length, normal.z / length);
-            distance /= length;
-        }
-        out[p] = Plane(normal, distance);
-    }
-}
-
 void SetCullingPlanesFromMatrix(SceneCullingParameters& params, const Matrix4x4f& worldToClip)
 {
-    ExtractProjectionPlanes(worldToClip, params.m_CullingPlanes);
+    ExtractFrustumPlanes(worldToClip, params.m_CullingPlanes);
     params.m_CullingPlaneCount = kFrustumPlaneCount;
     PackCullingPlanes(params);
 }

@@ -118,7 +118,6 @@ LightCuller* SetLightCuller(LightCuller* culler);
 // The six planes (left, right, bottom, top, near, far) of a world-to-clip
 // matrix, normalised, as the culling planes, packed.
 void SetCullingPlanesFromMatrix(SceneCullingParameters& params, const Matrix4x4f& worldToClip);
-void ExtractProjectionPlanes(const Matrix4x4f& worldToClip, Plane out[6]);
 // Stores per-layer cull distances. Spherical: radii around the camera (0 =
 // no limit). Planar: each distance L becomes the term of a plane parallel
 // to the far plane (culling plane 5) L along the view, 0 meaning farClip.
