@@ -178,6 +178,36 @@ int32_t CalculateCullChunkCount(int32_t count, int32_t chunkSize, int32_t worker
     return std::max(1, std::min({wanted, 2 * workerCount + 2, kMaxChunksPerList}));
 }
 
+int32_t CullRendererLists(const SceneCullingParameters& params, dynamic_array<int32_t> visible[kCullListCount])
+{
+    const int32_t workers = GetJobQueueThreadCount();
+    int32_t scheduled = 0;
+    // One group of chunk jobs per non-empty list, all lists in parallel.
+    ListCullJob jobs[kCullListCount];
+    JobFence fences[kCullListCount];
+    for (int slot = 0; slot < kCullListCount; ++slot)
+    {
+        const RendererCullList& list = params.m_Lists[slot];
+        dynamic_array<int32_t>& indices = visible[slot];
+        indices.clear();
+        if (list.m_Count <= 0)
+            continue;
+        ListCullJob& job = jobs[slot];
+        job.m_Params = &params;
+        job.m_List = &list;
+        job.m_Indices = &indices;
+        job.m_ChunkCount = CalculateCullChunkCount(list.m_Count, kCullChunkSize, workers);
+        job.m_ChunkSize = (list.m_Count + job.m_ChunkCount - 1) / job.m_ChunkCount;
+        indices.resize_uninitialized(static_cast<size_t>(list.m_Count));
+        scheduled += job.m_ChunkCount;
+        ScheduleJobForEach(fences[slot], &CullListChunk, &job, static_cast<unsigned>(job.m_ChunkCount),
+                           &CombineListChunks);
+    }
+    for (JobFence& fence : fences)
+        WaitForJobFence(fence);
+    return scheduled;
+}
+
 void CullScene(const SceneCullingParameters& params, CullResults& results)
 {
     results.m_Parameters = params;
@@ -186,31 +216,8 @@ void CullScene(const SceneCullingParameters& params, CullResults& results)
     results.m_VisibleNodes.clear();
     results.m_WillRenderObject.clear();
     const SceneCullingParameters& stored = results.m_Parameters;
-    const int32_t workers = GetJobQueueThreadCount();
 
-    // 1. One group of chunk jobs per non-empty list, all lists in parallel.
-    ListCullJob jobs[kCullListCount];
-    JobFence fences[kCullListCount];
-    for (int slot = 0; slot < kCullListCount; ++slot)
-    {
-        const RendererCullList& list = stored.m_Lists[slot];
-        dynamic_array<int32_t>& indices = results.m_VisibleIndices[slot];
-        indices.clear();
-        if (list.m_Count <= 0)
-            continue;
-        ListCullJob& job = jobs[slot];
-        job.m_Params = &stored;
-        job.m_List = &list;
-        job.m_Indices = &indices;
-        job.m_ChunkCount = CalculateCullChunkCount(list.m_Count, kCullChunkSize, workers);
-        job.m_ChunkSize = (list.m_Count + job.m_ChunkCount - 1) / job.m_ChunkCount;
-        indices.resize_uninitialized(static_cast<size_t>(list.m_Count));
-        results.m_ScheduledJobCount += job.m_ChunkCount;
-        ScheduleJobForEach(fences[slot], &CullListChunk, &job, static_cast<unsigned>(job.m_ChunkCount),
-                           &CombineListChunks);
-    }
-    for (JobFence& fence : fences)
-        WaitForJobFence(fence);
+    results.m_ScheduledJobCount = CullRendererLists(stored, results.m_VisibleIndices);
 
     // 2. Visible nodes, lists one after the other, and the renderers that
     // want "OnWillRenderObject".

@@ -138,6 +138,9 @@ void CullNodesByLayerDistance(const SceneCullingParameters& params, const SceneN
 // The chunk count for count nodes of chunkSize with workerCount workers.
 int32_t CalculateCullChunkCount(int32_t count, int32_t chunkSize, int32_t workerCount);
 
+// The first step of a cull: the visible indices of each list, in node
+// order, from chunk jobs; answers the number of jobs scheduled.
+int32_t CullRendererLists(const SceneCullingParameters& params, dynamic_array<int32_t> visible[kCullListCount]);
 // One camera cull over the five lists (see the top of this file).
 void CullScene(const SceneCullingParameters& params, CullResults& results);
 } // namespace Nuvra
