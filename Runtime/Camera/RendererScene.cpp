@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RendererScene.h"
 
+#include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 
@@ -10,10 +11,15 @@ namespace Nuvra
 RendererScene::RendererScene() = default;
 RendererScene::~RendererScene() = default;
 
+namespace
+{
+// Made on first use, destroyed with the runtime's other process-wide objects.
+DeferredStatic<RendererScene> s_Scene("Camera", "RendererScene", kMemRenderer, kDeferredStaticCreateOnFirstAccess, 0);
+} // namespace
+
 RendererScene& GetRendererScene()
 {
-    static RendererScene s_Scene;
-    return s_Scene;
+    return *s_Scene.Get();
 }
 
 SceneHandle RendererScene::AddRenderer(BaseRenderer& renderer)

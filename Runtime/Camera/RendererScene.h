@@ -96,6 +96,6 @@ private:
     int32_t m_LockCount = 0;
 };
 
-// The process's scene, made on first use.
+// The process's scene, made on first use and destroyed at runtime clean-up.
 RendererScene& GetRendererScene();
 } // namespace Nuvra
