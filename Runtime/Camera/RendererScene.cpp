@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Meshes/BaseRenderer.h"
+#include "Runtime/Meshes/Renderer.h"
 
 #include <algorithm>
 
@@ -20,6 +21,11 @@ DeferredStatic<RendererScene> s_Scene("Camera", "RendererScene", kMemRenderer, k
 RendererScene& GetRendererScene()
 {
     return *s_Scene.Get();
+}
+
+void PrepareRendering()
+{
+    UpdateRenderers(true);
 }
 
 SceneHandle RendererScene::AddRenderer(BaseRenderer& renderer)

@@ -96,6 +96,11 @@ private:
     int32_t m_LockCount = 0;
 };
 
+// The per-frame step before anything renders: queued renderers (the
+// deferred ones included) settle their scene membership and nodes. No
+// particle module exists yet to complete its updates first.
+void PrepareRendering();
+
 // The process's scene, made on first use and destroyed at runtime clean-up.
 RendererScene& GetRendererScene();
 } // namespace Nuvra

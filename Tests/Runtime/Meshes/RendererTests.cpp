@@ -26,7 +26,7 @@ TEST_F(RendererBaseTest, AnInactiveRendererJoinsTheSceneOnceActivatedAndUpdated)
     gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(&cube);
     MeshRenderer& renderer = *gameObject->QueryComponent<MeshRenderer>();
 
-    UpdateRenderers(true);
+    PrepareRendering();
     EXPECT_FALSE(renderer.IsInScene());
     EXPECT_EQ(GetRendererScene().GetNodeCount(), 0u);
 
