@@ -3,6 +3,7 @@
 
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Meshes/MeshVertexFormat.h"
+#include "Runtime/Shaders/Material.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,13 @@ TEST_F(RenderNodeQueueTest, ANodeCopiesItsRendererAndOutlivesTheMesh)
     Mesh& mesh = MakeMesh({AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(4, 0, 0), Vector3f(1, 1, 1))});
     MeshRenderer& renderer = MakeRenderer("Node", &mesh, Vector3f(0, 3, 0));
     renderer.SetMaterialCount(2);
+    // Two real materials: a null slot would draw with the process-wide default material.
+    Material* materials[2];
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        materials[slot] = static_cast<Material*>(ProduceObject(ClassIDs::Material, 0, kMemBaseObject, kCreateObjectDefault));
+        renderer.SetMaterialAt(materials[slot]->GetInstanceID(), slot);
+    }
     const uint32_t subsets[] = {1, 0};
     renderer.SetSubsetIndices(subsets, 2);
     renderer.SetLightmapIndex(7, false);
@@ -37,6 +45,10 @@ TEST_F(RenderNodeQueueTest, ANodeCopiesItsRendererAndOutlivesTheMesh)
     EXPECT_EQ(node.m_Flags, kRenderNodeCanRenderMultiple | kRenderNodeTwoSidedShadows | kRenderNodeReceiveShadows);
     EXPECT_EQ(node.m_RendererValues[1], mesh.GetInstanceID()); // statically batched
     EXPECT_EQ(node.m_Renderer, static_cast<BaseRenderer*>(&renderer));
+    // Each slot holds a reference to its material's shared data.
+    ASSERT_NE(queue.GetMaterials(node)[1].m_SharedData, nullptr);
+    EXPECT_EQ(queue.GetMaterials(node)[1].m_SharedData, materials[1]->GetSharedDataIfAny());
+    EXPECT_EQ(queue.GetMaterials(node)[1].m_SharedData->GetRefCount(), 2);
 
     // The node holds the mesh's geometry after the mesh is gone.
     const auto& data = *static_cast<const MeshRenderNodeData*>(queue.GetData(node.m_DataOffset));
@@ -49,6 +61,9 @@ TEST_F(RenderNodeQueueTest, ANodeCopiesItsRendererAndOutlivesTheMesh)
     EXPECT_EQ(queue.GetNodeCount(), 1u);
     queue.Clear();
     EXPECT_EQ(queue.GetNodeCount(), 0u);
+    EXPECT_EQ(materials[1]->GetSharedDataIfAny()->GetRefCount(), 1);
+    for (Material* material : materials)
+        DestroySingleObject(material);
 }
 } // namespace
 } // namespace Nuvra::Testing
