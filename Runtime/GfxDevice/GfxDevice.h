@@ -18,6 +18,7 @@
 
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Plane.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
@@ -337,6 +338,14 @@ public:
     float GetUserDepthBias() const { return m_UserDepthBias; }
     float GetUserSlopeDepthBias() const { return m_UserSlopeDepthBias; }
     bool IsInsideFrame() const { return m_InsideFrame != 0; }
+    // The planes of the current view and projection, kept in step by
+    // UpdateDeviceFrustumPlanes for culling of immediate drawing.
+    const Plane* GetFrustumPlanes() const { return m_FrustumPlanes; }
+    void SetFrustumPlanes(const Plane planes[6])
+    {
+        for (int i = 0; i < 6; ++i)
+            m_FrustumPlanes[i] = planes[i];
+    }
 
 protected:
     // The projection a device stores for the shaders; SetInvertProjection
@@ -346,6 +355,7 @@ protected:
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxDeviceStats m_Stats;
     GfxDeviceStats m_SavedStats;
+    Plane m_FrustumPlanes[6];
     uint8_t m_InsideFrame = 0;
     uint8_t m_IsRecording = 0;
     uint8_t m_ThirdFlag = 0;

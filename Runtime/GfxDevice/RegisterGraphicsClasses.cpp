@@ -1,6 +1,9 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -20,6 +23,12 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
+                                          nullptr, &Renderer::CleanupClass);
+    registry.SetClassRegistrationCallback(MeshRenderer::kClassID, &MeshRenderer::RegisterClass,
+                                          &MeshRenderer::InitializeClass, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(MeshFilter::kClassID, &MeshFilter::RegisterClass,
+                                          &MeshFilter::InitializeClass, nullptr, nullptr);
     InstallTextureQueries();
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace Nuvra
 {
@@ -743,6 +744,46 @@ const void* Mesh::GetBoneWeights(int32_t bonesPerVertex)
     default:
         return nullptr;
     }
+}
+
+// --- Per-filter instances -----------------------------------------------------------
+
+Mesh* Mesh::GetInstantiatedMesh(Mesh* shared, Object& filter)
+{
+    const int32_t owner = filter.GetInstanceID();
+    if (shared != nullptr && shared->m_InstanceOwner == owner)
+        return shared;
+    if (shared != nullptr && shared->GetVertexData().GetDataPtr() != nullptr)
+    {
+        Mesh* copy = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        // Everything the mesh stores; the device buffers are the copy's own
+        // and fill at its first upload.
+        SharedMeshData* data = NUVRA_NEW(SharedMeshData, kMemVertexData)(*shared->m_SharedData);
+        copy->m_SharedData->Release(kMemVertexData);
+        copy->m_SharedData = data;
+        copy->m_LocalAABB = shared->m_LocalAABB;
+        copy->m_MeshCompression = shared->m_MeshCompression;
+        copy->m_IsReadable = shared->m_IsReadable;
+        copy->m_KeepVertices = shared->m_KeepVertices;
+        copy->m_KeepIndices = shared->m_KeepIndices;
+        copy->m_BlendShapes = shared->m_BlendShapes;
+        copy->m_BoneNameHashes = shared->m_BoneNameHashes;
+        copy->m_RootBoneNameHash = shared->m_RootBoneNameHash;
+        copy->m_MeshUsageFlags = shared->m_MeshUsageFlags;
+        copy->m_StateBits = static_cast<uint8_t>(kVerticesDirty | kIndicesDirty |
+                                                 (shared->m_StateBits & (kDynamicHint | kColorsInDeviceOrder)));
+        copy->SetName((std::string(shared->GetName()) + " Instance").c_str());
+        copy->m_InstanceOwner = owner;
+        return copy;
+    }
+    Mesh* mesh = shared != nullptr
+                     ? shared
+                     : static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->ResetToDefaults();
+    mesh->SetName(filter.GetName());
+    mesh->m_InstanceOwner = owner;
+    mesh->AwakeAfterLoad(kAwakeInstantiated);
+    return mesh;
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(Mesh)

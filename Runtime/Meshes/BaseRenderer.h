@@ -1,0 +1,124 @@
+#pragma once
+// BaseRenderer: the render data the culling and render loops read without
+// knowing the concrete renderer class (lightmaps, shadow and probe settings,
+// the packed sorting key, the cached world matrix and bounds, the visible
+// flag), and the operations through which they build nodes and draw.
+// Renderer (the component) is its second base, so a BaseRenderer pointer
+// held by the renderer scene converts back to the component.
+//
+//   AABB world;
+//   renderer->GetUpdatedBounds(world);   // refreshes the matrix and bounds when dirty
+
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Objects/PPtr.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class ChannelAssigns;
+class Material;
+class RenderNodeQueue;
+class Transform;
+
+// Renderer types the concrete classes give.
+enum RendererType : uint8_t
+{
+    kRendererMesh = 1,
+    kRendererSprite = 4,
+    kRendererTrail = 6,
+};
+
+// A lightmap index with no lightmap.
+constexpr uint16_t kNoLightmapIndex = 0xFFFF;
+// The key of sorting-layer value 0 and order 0.
+constexpr uint32_t kDefaultSortingKey = 0x80008000u;
+
+// Packs a sorting-layer value and an order so that comparing the keys as
+// unsigned numbers orders by layer, then order, both as signed values.
+constexpr uint32_t PackSortingKey(int16_t layerValue, int16_t order)
+{
+    return ((static_cast<uint32_t>(static_cast<uint16_t>(layerValue)) << 16) ^ 0x80000000u) |
+           static_cast<uint16_t>(static_cast<uint16_t>(order) + 0x8000u);
+}
+
+class BaseRenderer
+{
+public:
+    explicit BaseRenderer(RendererType type) : m_RendererType(type) {}
+    virtual ~BaseRenderer() = default;
+    BaseRenderer(const BaseRenderer&) = delete;
+    BaseRenderer& operator=(const BaseRenderer&) = delete;
+
+    // Draws one material slot's sub-mesh with the channels the pass needs.
+    virtual void Render(int32_t subMeshIndex, const ChannelAssigns& channels) = 0;
+    // Appends the renderer's node to queue and answers its index (-1: none).
+    virtual int32_t AddAsRenderNode(RenderNodeQueue& queue, int32_t callerValue0, int32_t callerValue1,
+                                    int32_t materialKey);
+    virtual bool CanRenderMultiple() const { return false; }
+    virtual void RendererBecameVisible() { m_Visible = true; }
+    virtual void RendererBecameInvisible() { m_Visible = false; }
+    virtual uint32_t GetLayer() const = 0;
+    virtual int32_t GetMaterialCount() const = 0;
+    // No bounds check: callers compare index with GetMaterialCount.
+    virtual PPtr<Material> GetMaterial(int32_t index) const = 0;
+    virtual int32_t GetSubsetIndex(int32_t index) const { return index; }
+    virtual int32_t GetStaticBatchMeshID() const { return 0; }
+    virtual int32_t GetMeshRuntimeID() const { return 0; }
+    virtual void UpdateTransformInfo() = 0;
+    // The renderer scene moved the renderer's node to handle.
+    virtual void SetSceneHandle(int32_t handle) = 0;
+
+    // Refreshes the world matrix and bounds when either is dirty, then
+    // answers the world bounds.
+    void GetUpdatedBounds(AABB& out)
+    {
+        if (m_TransformDirty || m_BoundsDirty)
+        {
+            UpdateTransformInfo();
+            m_TransformDirty = false;
+            m_BoundsDirty = false;
+        }
+        out = m_WorldAABB;
+    }
+
+    RendererType GetRendererType() const { return static_cast<RendererType>(m_RendererType); }
+    bool IsVisibleInScene() const { return m_Visible; }
+    uint32_t GetSortingKey() const { return m_SortingKey; }
+    uint16_t GetLightmapIndex() const { return m_LightmapIndex; }
+    uint16_t GetRealtimeLightmapIndex() const { return m_LightmapIndexDynamic; }
+    const Vector4f& GetLightmapST(bool realtime) const { return realtime ? m_LightmapSTDynamic : m_LightmapST; }
+    const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
+    uint32_t GetTransformType() const { return static_cast<uint32_t>(m_TransformType); }
+    const AABB& GetWorldAABB() const { return m_WorldAABB; }
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
+    int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
+    uint8_t GetCastShadows() const { return m_CastShadows; }
+    bool GetReceiveShadows() const { return m_ReceiveShadows; }
+    void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+
+protected:
+    Vector4f m_LightmapST{1.0f, 1.0f, 0.0f, 0.0f};
+    Vector4f m_LightmapSTDynamic{1.0f, 1.0f, 0.0f, 0.0f};
+    uint16_t m_LightmapIndex = kNoLightmapIndex;
+    uint16_t m_LightmapIndexDynamic = kNoLightmapIndex;
+    uint8_t m_RendererType;
+    uint8_t m_CastShadows = 1;
+    bool m_ReceiveShadows = true;
+    bool m_Visible = false;
+    int32_t m_ReflectionProbeUsage = 1;
+    bool m_TransformDirty = true;
+    bool m_BoundsDirty = true;
+    Matrix4x4f m_WorldMatrix;
+    AABB m_WorldAABB;
+    AABB m_LocalAABB;
+    int32_t m_TransformType = 0;
+    uint32_t m_SortingKey = kDefaultSortingKey;
+    int32_t m_LightProbeUsage = 1;
+    PPtr<Transform> m_ProbeAnchor;
+};
+} // namespace Nuvra

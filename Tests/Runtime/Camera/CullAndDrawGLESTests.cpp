@@ -1,0 +1,242 @@
+// Without a camera: a scene of mesh renderers culled against a view and
+// projection, the visible ones flattened into render nodes and each node
+// drawn through its material's pass and its draw callback on Mesa's
+// software rasteriser. The culled cube costs no draw call.
+
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/VornishProgram.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tools/ShaderPacker/InterimBuiltinShaders.h"
+#include "Tools/ShaderPacker/ShaderPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int32_t kTargetSize = 64;
+constexpr RGBA8 kClearColor{26, 51, 77, 255};
+constexpr RGBA8 kOrange{255, 128, 0, 255};
+
+void RegisterClassesOnce()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterEngineClasses();
+    RegisterGraphicsClasses();
+    GetClassRegistry().InitializeClasses();
+    InitializeManagerTableClassIDs();
+}
+
+class CullAndDraw : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterClassesOnce();
+        GameObject::InitializeClass();
+        CreateMessageHandler();
+        Renderer::InitializeClass();
+        MeshRenderer::InitializeClass();
+        MeshFilter::InitializeClass();
+        BuildMessageTable();
+        ASSERT_TRUE(m_Context.IsValid());
+        m_Device = std::make_unique<ScopedDeviceGLES>(3);
+        ASSERT_NE(m_Device->Get(), nullptr);
+        ASSERT_TRUE(m_Builtins.Load(NUVRA_CONTENT_SHADERS_DIR));
+        m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
+        ASSERT_NE(Shader::GetErrorShader(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        for (int32_t id : m_GameObjects)
+            if (GameObject* gameObject = PPtr<GameObject>::FromInstanceID(id).Dereference())
+                DestroyGameObjectHierarchy(*gameObject);
+        for (Object* object : m_Objects)
+            DestroySingleObject(object);
+        UpdateRenderers(true);
+        EXPECT_EQ(GetRendererScene().GetNodeCount(), 0u);
+        Shader::ReleaseDefaultShader();
+        SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Device.reset();
+    }
+
+    template <class T> T* Make(int32_t classID)
+    {
+        T* object = static_cast<T*>(ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.insert(m_Objects.begin(), object);
+        return object;
+    }
+
+    // A unit cube whose faces wind clockwise seen from outside.
+    Mesh* MakeCube()
+    {
+        Vector3f corners[8];
+        for (int c = 0; c < 8; ++c)
+            corners[c] = Vector3f((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+        const uint16_t indices[36] = {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                                      2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7};
+        Mesh* mesh = Make<Mesh>(ClassIDs::Mesh);
+        mesh->SetVertices(corners, 8);
+        EXPECT_TRUE(mesh->SetIndices(indices, 36, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+        return mesh;
+    }
+
+    MeshRenderer& Place(Mesh* mesh, Material* material, const Vector3f& position)
+    {
+        GameObject* gameObject = CreateGameObject("Cube", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransform().SetPosition(position);
+        gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(mesh);
+        MeshRenderer& renderer = *gameObject->QueryComponent<MeshRenderer>();
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialAt(material->GetInstanceID(), 0);
+        return renderer;
+    }
+
+    Material* MakeOrangeMaterial()
+    {
+        ShaderPacker::PackedShader packed;
+        std::string error;
+        EXPECT_TRUE(ShaderPacker::PackShaderFile(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader", packed, error))
+            << error;
+        Shader* shader = Make<Shader>(ClassIDs::Shader);
+        shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                                  packed.m_DecompressedSize);
+        shader->SetScriptText(packed.m_Text.c_str());
+        Texture2D* texture = Make<Texture2D>(ClassIDs::Texture2D);
+        EXPECT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -1, nullptr));
+        texture->SetPixel(0, 0, 0, ColorRGBA(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
+        texture->Apply(false, false);
+        Material* material = Material::CreateFromShader(shader, 0);
+        m_Objects.insert(m_Objects.begin(), material);
+        material->SetTexture(GetShaderPropertyId("_MainTex"), texture);
+        return material;
+    }
+
+    // Where a world point lands on the target, in pixels (bottom row first).
+    void Project(const Vector3f& point, int32_t& x, int32_t& y) const
+    {
+        const float* m = m_Projection.m_Data;
+        float clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = m[r] * point.x + m[4 + r] * point.y + m[8 + r] * point.z + m[12 + r];
+        x = static_cast<int32_t>((clip[0] / clip[3] * 0.5f + 0.5f) * kTargetSize);
+        y = static_cast<int32_t>((clip[1] / clip[3] * 0.5f + 0.5f) * kTargetSize);
+    }
+
+    GLESRenderContext m_Context{kTargetSize, kTargetSize, 3};
+    std::unique_ptr<ScopedDeviceGLES> m_Device;
+    InterimBuiltinShaders m_Builtins;
+    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
+    std::vector<Object*> m_Objects;
+    std::vector<int32_t> m_GameObjects;
+    // The view is the identity: the eye at the origin looking down -z.
+    Matrix4x4f m_Projection = Matrix4x4f().SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+};
+
+TEST_F(CullAndDraw, VisibleCubesDrawNodeByNodeAndTheCulledOneCostsNothing)
+{
+    Mesh* cube = MakeCube();
+    Material* material = MakeOrangeMaterial();
+    const Vector3f left(-1.2f, 0.0f, -5.0f), right(1.2f, 0.0f, -5.0f);
+    MeshRenderer& leftRenderer = Place(cube, material, left);
+    MeshRenderer& rightRenderer = Place(cube, material, right);
+    Place(cube, material, Vector3f(0.0f, 0.0f, 5.0f)); // behind the eye
+    UpdateRenderers(true);
+    ASSERT_EQ(GetRendererScene().GetNodeCount(), 3u);
+
+    // Cull.
+    Matrix4x4f view;
+    view.SetIdentity();
+    SceneCullingParameters params;
+    SetCullingPlanesFromMatrix(params, m_Projection * view);
+    SetRendererSceneList(params, GetRendererScene());
+    GetRendererScene().ApplyPendingBoundsUpdates();
+    CullResults results;
+    CullScene(params, results);
+    ASSERT_EQ(results.m_VisibleNodes.size(), 2u);
+    EXPECT_EQ(results.m_VisibleNodes[0].m_Renderer, static_cast<BaseRenderer*>(&leftRenderer));
+    EXPECT_EQ(results.m_VisibleNodes[1].m_Renderer, static_cast<BaseRenderer*>(&rightRenderer));
+
+    // Flatten.
+    RenderNodeQueue queue;
+    for (const VisibleNode& visible : results.m_VisibleNodes)
+        EXPECT_GE(visible.m_Renderer->AddAsRenderNode(queue, 0, 0, -1), 0);
+    ASSERT_EQ(queue.GetNodeCount(), 2u);
+
+    // Draw each node through its material's pass.
+    GfxDeviceGLES& device = *m_Device->Get();
+    device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
+    device.Clear(kGfxClearColor | kGfxClearDepth,
+                 ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f), 1.0f, 0);
+    device.SetProjectionMatrix(m_Projection);
+    device.SetViewMatrix(view);
+    device.GetFrameStats().Reset();
+    for (size_t i = 0; i < queue.GetNodeCount(); ++i)
+    {
+        const RenderNode& node = queue.GetNode(i);
+        ASSERT_EQ(node.m_MaterialCount, 1);
+        Material* nodeMaterial = node.m_Renderer->GetMaterial(0).Dereference();
+        ASSERT_EQ(nodeMaterial, material);
+        Vornish::SubProgram* vertex = nodeMaterial->SetPass(0, GlobalShaderState::Get(), 0);
+        ASSERT_NE(vertex, nullptr);
+        ASSERT_NE(vertex->m_GpuProgram, nullptr);
+        const ChannelAssigns& channels = static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels();
+        node.m_DrawCallback(node, queue, channels, queue.GetSubMeshIndices(node)[0]);
+    }
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, 2);
+
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kTargetSize, kTargetSize));
+    auto pixel = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &pixels[(size_t(y) * kTargetSize + x) * 4];
+        return RGBA8{p[0], p[1], p[2], p[3]};
+    };
+    auto near = [](RGBA8 a, RGBA8 b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    for (const Vector3f& centre : {left, right})
+    {
+        int32_t x = 0, y = 0;
+        Project(centre + Vector3f(0, 0, 0.5f), x, y);
+        const RGBA8 got = pixel(x, y);
+        EXPECT_TRUE(near(got, kOrange)) << x << "," << y << ": " << int(got.r) << " " << int(got.g) << " "
+                                        << int(got.b);
+    }
+    // Between the cubes and in the corners: the clear colour.
+    int32_t x = 0, y = 0;
+    Project(Vector3f(0, 0, -5), x, y);
+    EXPECT_TRUE(near(pixel(x, y), kClearColor));
+    EXPECT_TRUE(near(pixel(0, 0), kClearColor));
+    EXPECT_TRUE(near(pixel(kTargetSize - 1, kTargetSize - 1), kClearColor));
+    queue.Clear();
+}
+} // namespace
+} // namespace Nuvra

@@ -1,0 +1,187 @@
+// Culling the renderer scene against a view on the job system: the filter,
+// the plane and layer-distance tests, list order across chunk jobs, and
+// what scripts may do while a cull's messages run.
+
+#include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Tests/Runtime/Meshes/RendererTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// A camera at the origin looking down -z: 90 degrees, near 1, far 100.
+SceneCullingParameters MakeViewParameters()
+{
+    SceneCullingParameters params;
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, 1.0f, 100.0f);
+    SetCullingPlanesFromMatrix(params, projection);
+    params.m_CullingMask = ~0u;
+    SetRendererSceneList(params, GetRendererScene());
+    return params;
+}
+
+class SceneCullingTest : public RendererTest
+{
+protected:
+    void RegisterTestHandlers() override
+    {
+        RegisterMessageHandler(ClassIDs::MeshFilter, kOnWillRenderObject, &DisableOnWillRender, kMessageParameterNone);
+    }
+    // "OnWillRenderObject" reaches the filter, which disables its renderer.
+    static void DisableOnWillRender(Object& receiver, int32_t, const MessageData&)
+    {
+        static_cast<Component&>(receiver).GetGameObject().QueryComponent<MeshRenderer>()->SetEnabled(false);
+        ++s_WillRenderCount;
+    }
+    static inline int s_WillRenderCount = 0;
+
+    std::vector<int32_t> Cull(const SceneCullingParameters& params, CullResults& results)
+    {
+        GetRendererScene().ApplyPendingBoundsUpdates();
+        CullScene(params, results);
+        const dynamic_array<int32_t>& visible = results.m_VisibleIndices[kCullSceneRenderers];
+        return std::vector<int32_t>(visible.begin(), visible.end());
+    }
+};
+
+TEST_F(SceneCullingTest, AnEmptySceneSchedulesNothing)
+{
+    CullResults results;
+    Cull(MakeViewParameters(), results);
+    EXPECT_EQ(results.m_ScheduledJobCount, 0);
+    EXPECT_TRUE(results.m_VisibleNodes.empty());
+    EXPECT_TRUE(results.m_Culled);
+}
+
+TEST_F(SceneCullingTest, FrustumAndCullingMaskDecideVisibility)
+{
+    Mesh& cube = MakeCube();
+    MeshRenderer& inFront = MakeRenderer("InFront", &cube, Vector3f(0, 0, -10));
+    MakeRenderer("Behind", &cube, Vector3f(0, 0, 10));
+    MakeRenderer("Beyond", &cube, Vector3f(0, 0, -101));
+    MeshRenderer& masked = MakeRenderer("Masked", &cube, Vector3f(1, 0, -10));
+    masked.GetGameObject().SetLayer(3);
+
+    SceneCullingParameters params = MakeViewParameters();
+    params.m_CullingMask = ~(1u << 3);
+    CullResults results;
+    EXPECT_EQ(Cull(params, results), std::vector<int32_t>{inFront.GetSceneHandle()});
+    ASSERT_EQ(results.m_VisibleNodes.size(), 1u);
+    EXPECT_EQ(results.m_VisibleNodes[0].m_Renderer, static_cast<BaseRenderer*>(&inFront));
+    EXPECT_EQ(results.m_VisibleNodes[0].m_WorldAABB.m_Center.z, -10.0f);
+    EXPECT_TRUE(inFront.IsVisibleInScene());
+}
+
+TEST_F(SceneCullingTest, SphericalLayerDistanceMeasuresToTheBoundsCentre)
+{
+    // Centre 10.5 away; its bounds (half size 2) reach to 8.5.
+    MeshRenderer& renderer = MakeRenderer("Far", &MakeCube(2.0f), Vector3f(0, 0, -10.5f));
+    struct Case
+    {
+        float m_Distance;
+        bool m_Visible;
+    };
+    for (const Case& c : {Case{0.0f, true}, Case{10.0f, false}, Case{11.0f, true}})
+    {
+        SCOPED_TRACE(c.m_Distance);
+        SceneCullingParameters params = MakeViewParameters();
+        float distances[kCullingLayerCount] = {};
+        distances[0] = c.m_Distance;
+        SetLayerCullDistances(params, distances, kLayerCullSpherical, 100.0f);
+        CullResults results;
+        EXPECT_EQ(Cull(params, results).size(), c.m_Visible ? 1u : 0u);
+        (void)renderer;
+    }
+}
+
+TEST_F(SceneCullingTest, PlanarLayerDistanceZeroCullsAtTheFarPlane)
+{
+    SceneCullingParameters params = MakeViewParameters();
+    float distances[kCullingLayerCount] = {};
+    distances[1] = 50.0f;
+    SetLayerCullDistances(params, distances, kLayerCullPlanar, 100.0f);
+    SceneNode defaultLayer;
+    SceneNode nearLayer;
+    nearLayer.m_Layer = 1;
+    const AABB at60(Vector3f(0, 0, -60), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB at99(Vector3f(0, 0, -99), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB at101(Vector3f(0, 0, -101), Vector3f(0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(PassesLayerCullDistance(defaultLayer, at99, params));
+    EXPECT_FALSE(PassesLayerCullDistance(defaultLayer, at101, params));
+    EXPECT_TRUE(PassesLayerCullDistance(defaultLayer, at60, params));
+    EXPECT_FALSE(PassesLayerCullDistance(nearLayer, at60, params));
+}
+
+TEST_F(SceneCullingTest, ARendererDisabledByOnWillRenderObjectStaysInThisCull)
+{
+    Mesh& cube = MakeCube();
+    MeshRenderer& watcher = MakeRenderer("Watcher", &cube, Vector3f(0, 0, -5));
+    MeshRenderer& other = MakeRenderer("Other", &cube, Vector3f(0, 0, -6));
+    RendererScene& scene = GetRendererScene();
+    scene.GetNode(watcher.GetSceneHandle()).m_WantsWillRenderObject = 1;
+    s_WillRenderCount = 0;
+
+    CullResults results;
+    const std::vector<int32_t> visible = Cull(MakeViewParameters(), results);
+    EXPECT_EQ(s_WillRenderCount, 1);
+    EXPECT_FALSE(watcher.GetEnabled());
+    EXPECT_EQ(visible.size(), 2u);
+    EXPECT_EQ(results.m_VisibleNodes.size(), 2u);
+    EXPECT_EQ(scene.GetNodeCount(), 2u);
+    EXPECT_EQ(scene.GetPendingRemovalCount(), 1u);
+    scene.ApplyDeferredRemovals();
+    ASSERT_EQ(scene.GetNodeCount(), 1u);
+    EXPECT_EQ(other.GetSceneHandle(), 0);
+}
+
+TEST_F(SceneCullingTest, RandomScenesMatchABruteForceTestInNodeOrderForAnyWorkerCount)
+{
+    ASSERT_FALSE(JobQueueExists());
+    Mesh& cube = MakeCube();
+    std::mt19937 random(56);
+    std::uniform_real_distribution<float> coordinate(-120.0f, 120.0f);
+    std::uniform_int_distribution<int> layer(0, 4);
+    for (int i = 0; i < 1000; ++i)
+    {
+        MeshRenderer& renderer =
+            MakeRenderer("Random", &cube, Vector3f(coordinate(random), coordinate(random), coordinate(random)));
+        renderer.GetGameObject().SetLayer(static_cast<uint32_t>(layer(random)));
+    }
+    SceneCullingParameters params = MakeViewParameters();
+    params.m_CullingMask = ~(1u << 2);
+    GetRendererScene().ApplyPendingBoundsUpdates();
+
+    // The same tests, one renderer at a time, over the scene's arrays.
+    std::vector<int32_t> expected;
+    const RendererScene& scene = GetRendererScene();
+    for (int32_t i = 0; i < static_cast<int32_t>(scene.GetNodeCount()); ++i)
+        if ((params.m_CullingMask & (1u << scene.GetNodes()[i].m_Layer)) != 0 &&
+            IntersectAABBPlaneBounds(scene.GetBounds()[i], params.m_CullingPlanes, kFrustumPlaneCount))
+            expected.push_back(i);
+    ASSERT_GT(expected.size(), 10u);
+
+    for (int workers : {0, 1, 2, 8})
+    {
+        SCOPED_TRACE(workers);
+        if (workers > 0)
+            CreateJobQueue("Nuvra Job System", "Worker Thread", workers);
+        CullResults results;
+        EXPECT_EQ(Cull(params, results), expected);
+        EXPECT_EQ(results.m_ScheduledJobCount, CalculateCullChunkCount(1000, kCullChunkSize, workers));
+        if (workers > 0)
+            DestroyJobQueue();
+    }
+    EXPECT_EQ(CalculateCullChunkCount(1000, kCullChunkSize, 8), 4);
+    EXPECT_EQ(CalculateCullChunkCount(10000, kCullChunkSize, 1), 4);
+    EXPECT_EQ(CalculateCullChunkCount(100000, kCullChunkSize, 8), 16);
+}
+} // namespace
+} // namespace Nuvra::Testing
