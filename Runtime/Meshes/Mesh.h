@@ -169,7 +169,6 @@ public:
     // else a copy named "<name> Instance" when shared keeps CPU vertices;
     // else shared (or a new mesh without one) reset and named after the filter.
     static Mesh* GetInstantiatedMesh(Mesh* shared, Object& filter);
-    int32_t GetInstanceOwner() const { return m_InstanceOwner; }
 
     // Objects that reference the mesh and get its messages.
     UserList m_Users{this};

@@ -24,8 +24,8 @@
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
-#include "Tools/ShaderPacker/InterimBuiltinShaders.h"
-#include "Tools/ShaderPacker/ShaderPacker.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(m_Context.IsValid());
         m_Device = std::make_unique<ScopedDeviceGLES>(3);
         ASSERT_NE(m_Device->Get(), nullptr);
-        ASSERT_TRUE(m_Builtins.Load(NUVRA_CONTENT_SHADERS_DIR));
+        ASSERT_TRUE(m_Builtins.Load());
         m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
         ASSERT_NE(Shader::GetErrorShader(), nullptr);
     }
