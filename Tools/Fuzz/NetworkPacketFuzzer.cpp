@@ -7,6 +7,7 @@
 
 #include "Platform/NetPeer/BitStream.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Tests/Runtime/Network/NetworkManagerTestAccess.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
@@ -14,22 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace Nuvra
-{
-// The roles no script can give a manager in this system.
-class NetworkManagerTestAccess
-{
-public:
-    static void MakeServer(NetworkManager& manager)
-    {
-        manager.m_PeerType = kNetworkServer;
-        manager.m_PlayerID = 0;
-        manager.m_SendingGroups = 0xFFFFFFFFu;
-    }
-    static void UseProxy(NetworkManager& manager, bool on) { manager.m_UseProxy = on; }
-};
-} // namespace Nuvra
 
 namespace
 {

@@ -8,6 +8,7 @@
 
 #include "Platform/NetPeer/BitStream.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Tests/Runtime/Network/NetworkManagerTestAccess.h"
 #include "Runtime/Network/NetworkScriptRPC.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -21,20 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace Nuvra
-{
-class NetworkManagerTestAccess
-{
-public:
-    static void MakeServer(NetworkManager& manager)
-    {
-        manager.m_PeerType = kNetworkServer;
-        manager.m_PlayerID = 0;
-        manager.m_SendingGroups = 0xFFFFFFFFu;
-    }
-};
-} // namespace Nuvra
 
 namespace
 {

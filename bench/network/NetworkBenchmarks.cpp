@@ -1,5 +1,6 @@
 #include "Platform/NetPeer/BitStream.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Tests/Runtime/Network/NetworkManagerTestAccess.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -19,18 +20,6 @@
 
 namespace Nuvra
 {
-// The server role (no call in the system starts one).
-class NetworkManagerTestAccess
-{
-public:
-    static void MakeServer(NetworkManager& manager)
-    {
-        manager.m_PeerType = kNetworkServer;
-        manager.m_PlayerID = 0;
-        manager.m_SendingGroups = 0xFFFFFFFFu;
-    }
-};
-
 namespace
 {
 constexpr int kMessages = 10000;

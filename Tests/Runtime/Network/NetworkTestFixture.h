@@ -6,6 +6,7 @@
 // managers' own peers on 127.0.0.1.
 
 #include "Runtime/Network/NetworkManager.h"
+#include "Tests/Runtime/Network/NetworkManagerTestAccess.h"
 #include "Runtime/Objects/Component.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -17,21 +18,6 @@
 
 namespace Nuvra
 {
-// Reaches the state a server start would leave (this system has no call
-// that starts one) and the settings no script sets.
-class NetworkManagerTestAccess
-{
-public:
-    static void MakeServer(NetworkManager& manager, int32_t ownPlayerIndex = 0)
-    {
-        manager.m_PeerType = kNetworkServer;
-        manager.m_PlayerID = ownPlayerIndex;
-        manager.m_SendingGroups = 0xFFFFFFFFu;
-    }
-    static void UseProxy(NetworkManager& manager, bool on) { manager.m_UseProxy = on; }
-    static std::vector<bool>& PlayerSlots(NetworkManager& manager) { return manager.m_PlayerSlots; }
-};
-
 namespace Testing
 {
 // How many log entries are exactly the text.
