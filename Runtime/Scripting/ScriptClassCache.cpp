@@ -366,7 +366,11 @@ void ScriptClassCache::Retain()
     // (or is the main thread that found it), so nothing is published here.
     m_ReferenceCount.fetch_add(1, std::memory_order_relaxed);
     if (ScriptAssemblyManager* manager = TableManagerOnThisThread())
+    {
         manager->RegisterScriptCache(this);
+        if (manager->FindScriptCache(m_Key) == this)
+            m_Listed.store(true, std::memory_order_release);
+    }
 }
 
 void ScriptClassCache::Release()
@@ -381,12 +385,19 @@ void ScriptClassCache::Release()
         NUVRA_DELETE(this, kMemScriptManager);
         return;
     }
-    // The key is copied: releasing the table's unit may free this cache. A
-    // cache the table does not hold (built on the loading thread) leaves the
-    // listed one of its key alone.
-    ScriptAssemblyManager* manager = TableManagerOnThisThread();
-    if (manager != nullptr && manager->FindScriptCache(m_Key) == this)
-        manager->ReleaseScriptCacheEntry(EngineString(m_Key));
+    if (m_Listed.load(std::memory_order_acquire))
+    {
+        // The key is copied: releasing the table's unit may free this cache.
+        ScriptAssemblyManager* manager = TableManagerOnThisThread();
+        if (manager != nullptr && manager->FindScriptCache(m_Key) == this)
+            manager->ReleaseScriptCacheEntry(EngineString(m_Key));
+        return;
+    }
+    // No table took this cache (built on the loading thread, or with no
+    // manager): the unit it was made with for the table is the last one
+    // once every holder has gone.
+    if (remaining == 1)
+        Release();
 }
 
 void RegisterScriptMethod(int32_t index, ScriptMethodCheck check, const char* name)

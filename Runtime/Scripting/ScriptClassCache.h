@@ -117,6 +117,8 @@ private:
     // Atomic: holders on other threads may drop their units while the main
     // thread changes the table; the table itself is main-thread only.
     std::atomic<int32_t> m_ReferenceCount{1};
+    // Set once the manager's table holds this cache (main thread only).
+    std::atomic<bool> m_Listed{false};
     ScriptingClassPtr m_Class = nullptr;
     std::vector<ScriptingMethodPtr> m_Methods;
     int32_t m_ScriptType = kScriptTypeNotInitialized;

@@ -53,7 +53,7 @@ void RegisterClassesOnce()
     InitializeManagerTableClassIDs();
 }
 
-class CullAndDraw : public testing::Test
+class CullAndDrawRender : public testing::Test
 {
 protected:
     void SetUp() override
@@ -161,7 +161,7 @@ protected:
     Matrix4x4f m_Projection = Matrix4x4f().SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
 };
 
-TEST_F(CullAndDraw, VisibleCubesDrawNodeByNodeAndTheCulledOneCostsNothing)
+TEST_F(CullAndDrawRender, VisibleCubesDrawNodeByNodeAndTheCulledOneCostsNothing)
 {
     Mesh* cube = MakeCube();
     Material* material = MakeOrangeMaterial();
