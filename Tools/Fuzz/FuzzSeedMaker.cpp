@@ -358,8 +358,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(replayFolder, error);
     const char* const replays[] = {
         "{\"frame\": 10, \"event\": \"focusLost\"}\n{\"frame\": 20, \"event\": \"focusGained\"}\n",
-        "{\"frame\": 0, \"event\": \"background\"}\n{\"frame\": 1, \"event\": \"foreground\"}\n"
-        "{\"frame\": 2, \"event\": \"memoryWarning\"}\n{\"frame\": 3, \"event\": \"terminate\"}\n",
+        ("{\"frame\": 0, \"event\": \"background\"}\n{\"frame\": 1, \"event\": \"foreground\"}\n"
+         "{\"frame\": 2, \"event\": \"memoryWarning\"}\n{\"frame\": 3, \"event\": \"terminate\"}\n"),
         "{\"frame\": 9, \"event\": \"focusLost\"}\n{\"frame\": 8, \"event\": \"focusGained\"}\n",
         "{\"frame\": 1.5e1, \"event\": \"focusLost\", \"x\": [1]}\n{\"frame\": \n",
     };
