@@ -30,8 +30,27 @@ EGLContextGlue::~EGLContextGlue()
 
 bool EGLContextGlue::CreateMasterContextGLES(int32_t renderingAPI)
 {
-    if (m_Context != nullptr)
-        return true;
+    // The context made at rendering-API selection is the master; the
+    // device's later call finds it.
+    if (m_Context == nullptr && !CreateContextAndSurface(renderingAPI))
+        return false;
+    if (m_Host != nullptr)
+    {
+        if (m_Host->GetMainDisplayContext() == nullptr)
+            m_Host->InitMainDisplay();
+        // Asked a second time when the first answer is null.
+        if (GetMainContextGLES() == nullptr && m_Host->GetMainDisplayContext() == nullptr)
+        {
+            ErrorString("OpenGL ES context: the main display has no context");
+            return false;
+        }
+        ActivateMainContextGLES();
+    }
+    return true;
+}
+
+bool EGLContextGlue::CreateContextAndSurface(int32_t renderingAPI)
+{
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -96,13 +115,114 @@ bool EGLContextGlue::CreateMasterContextGLES(int32_t renderingAPI)
         DestroyContext();
         return false;
     }
+    m_APIVersion = renderingAPI == kRenderingAPIOpenGLES2 ? 2 : 3;
     return true;
+}
+
+EGLContextGlue* EGLContextGlue::Installed()
+{
+    return dynamic_cast<EGLContextGlue*>(&GetGLESContextGlue());
+}
+
+void* EGLContextGlue::NewSharedContext()
+{
+    if (m_Context == nullptr)
+        return nullptr;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, m_APIVersion, EGL_NONE};
+    EGLContext context = eglCreateContext(m_Display, m_Config, m_Context, contextAttributes);
+    if (context == EGL_NO_CONTEXT)
+    {
+        ReportFailure("eglCreateContext (shared)");
+        return nullptr;
+    }
+    return context;
+}
+
+void EGLContextGlue::DestroySharedContext(void* context)
+{
+    if (m_Display == nullptr || context == nullptr)
+        return;
+    if (eglGetCurrentContext() == context)
+        eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
+    eglDestroyContext(m_Display, context);
+}
+
+bool EGLContextGlue::AttachLayerStorage(GLESLayer& layer)
+{
+    DetachLayerStorage(layer);
+    if (m_Display == nullptr || layer.width <= 0 || layer.height <= 0)
+        return false;
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, layer.width, EGL_HEIGHT, layer.height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(m_Display, m_Config, surfaceAttributes);
+    if (surface == EGL_NO_SURFACE)
+    {
+        ReportFailure("eglCreatePbufferSurface (layer)");
+        return false;
+    }
+    layer.surface = surface;
+    return true;
+}
+
+void EGLContextGlue::DetachLayerStorage(GLESLayer& layer)
+{
+    if (layer.surface == nullptr || m_Display == nullptr)
+        return;
+    // A surface still current on this thread would outlive its destruction.
+    if (eglGetCurrentSurface(EGL_DRAW) == layer.surface || eglGetCurrentSurface(EGL_READ) == layer.surface)
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, eglGetCurrentContext());
+    eglDestroySurface(m_Display, layer.surface);
+    layer.surface = nullptr;
+}
+
+bool EGLContextGlue::MakeCurrent(void* context, const GLESLayer* layer)
+{
+    if (m_Display == nullptr)
+        return false;
+    EGLSurface surface = layer != nullptr && layer->surface != nullptr ? layer->surface : EGL_NO_SURFACE;
+    if (eglGetCurrentContext() == context && eglGetCurrentSurface(EGL_DRAW) == surface &&
+        eglGetCurrentSurface(EGL_READ) == surface)
+        return true;
+    return eglMakeCurrent(m_Display, surface, surface, context) == EGL_TRUE;
+}
+
+EGLCurrentState EGLContextGlue::GetCurrentState() const
+{
+    EGLCurrentState state;
+    state.context = eglGetCurrentContext();
+    state.draw = eglGetCurrentSurface(EGL_DRAW);
+    state.read = eglGetCurrentSurface(EGL_READ);
+    return state;
+}
+
+void EGLContextGlue::RestoreCurrentState(const EGLCurrentState& state)
+{
+    if (m_Display == nullptr)
+        return;
+    if (eglGetCurrentContext() == state.context && eglGetCurrentSurface(EGL_DRAW) == state.draw &&
+        eglGetCurrentSurface(EGL_READ) == state.read)
+        return;
+    eglMakeCurrent(m_Display, state.draw, state.read, state.context);
+}
+
+void EGLContextGlue::SwapLayer(const GLESLayer& layer)
+{
+    if (m_Display != nullptr && layer.surface != nullptr)
+        eglSwapBuffers(m_Display, layer.surface);
 }
 
 int32_t EGLContextGlue::ActivateMainContextGLES()
 {
-    if (m_Context != nullptr)
-        eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
+    if (m_Context == nullptr)
+        return 1;
+    if (m_Host != nullptr)
+    {
+        if (void* context = m_Host->GetMainDisplayContext())
+        {
+            MakeCurrent(context, m_Host->GetMainDisplayLayer());
+            return 1;
+        }
+    }
+    eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
     return 1;
 }
 
@@ -125,6 +245,8 @@ void* EGLContextGlue::GetMasterContextGLES()
 
 void* EGLContextGlue::GetMainContextGLES()
 {
+    if (m_Host != nullptr && m_Context != nullptr)
+        return m_Host->GetMainDisplayContext();
     return m_Context;
 }
 
@@ -133,6 +255,11 @@ void EGLContextGlue::PresentFrameGLES()
     if (m_Context == nullptr)
         return;
     ++m_PresentedFrames;
+    if (m_Host != nullptr)
+    {
+        m_Host->PresentDisplays();
+        return;
+    }
     if (m_FrameSink != nullptr)
         m_FrameSink->OnFramePresented(m_Width, m_Height);
     eglSwapBuffers(m_Display, m_Surface);
@@ -158,5 +285,6 @@ void EGLContextGlue::DestroyContext()
         eglDestroyContext(display, m_Context);
     eglTerminate(display);
     m_Display = m_Config = m_Context = m_Surface = nullptr;
+    m_APIVersion = 0;
 }
 } // namespace Nuvra

@@ -1,5 +1,9 @@
 #include "Runtime/Player/ScreenManager.h"
 
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
+
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 #include "Runtime/Player/ScreenSeams.h"
@@ -134,6 +138,22 @@ void ApplyDefaultOrientation(ScreenManager& manager, int32_t defaultScreenOrient
     const int32_t orientation = StartupScreenOrientation(defaultScreenOrientation);
     if (orientation != 0)
         manager.RequestOrientation(orientation);
+}
+
+LowerResBlitTexture& GetLowerResBlitTexture(ScreenManager& manager)
+{
+    if (manager.m_LowerResBlitTexture == nullptr)
+    {
+        constexpr uint32_t kBlitTextureHideFlags = 61;
+        void* memory = LabelledNew(sizeof(LowerResBlitTexture), kMemBaseObject, 16, __FILE__, __LINE__);
+        auto* texture = new (memory) LowerResBlitTexture(kMemBaseObject, kCreateObjectDefault);
+        RegisterRuntimeObject(texture);
+        texture->ResetToDefaults();
+        texture->AwakeAfterLoad(kAwakeInstantiated);
+        texture->SetHideFlags(kBlitTextureHideFlags);
+        manager.m_LowerResBlitTexture = texture;
+    }
+    return *manager.m_LowerResBlitTexture;
 }
 
 void SetCursorLockAllowed(ScreenManager& manager, bool allowed)

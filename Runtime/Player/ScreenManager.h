@@ -20,6 +20,7 @@
 
 namespace Nuvra
 {
+class LowerResBlitTexture;
 class PlayerSettings;
 
 // A resolution as scripts read it.
@@ -118,10 +119,15 @@ private:
     uint32_t m_AllowedOrientations = 0;
     int32_t m_ScreenOrientation = 1;
     int32_t m_RequestedOrientation = 0;
-    // The lower-resolution blit texture is made with the present blit of
-    // the rendering surfaces; it is never freed by the manager.
-    void* m_LowerResBlitTexture = nullptr;
+    // Made on first use by GetLowerResBlitTexture; never freed by the manager.
+    LowerResBlitTexture* m_LowerResBlitTexture = nullptr;
+    friend LowerResBlitTexture& GetLowerResBlitTexture(ScreenManager& manager);
 };
+
+// The texture the present blit draws an off-screen frame with: made on
+// first use (a run-time object, hide flags 61, awake mode 4), the same one
+// on every later call.
+LowerResBlitTexture& GetLowerResBlitTexture(ScreenManager& manager);
 
 // Makes the process's manager (the mobile variant); once, at engine
 // initialisation, before any other use. A second call keeps the first.

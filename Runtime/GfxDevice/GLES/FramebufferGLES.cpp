@@ -445,6 +445,11 @@ void FramebufferManagerGLES::SetBackbufferSurfaces(const RenderSurfaceGLES& colo
     m_DefaultFramebuffer = framebuffer;
 }
 
+void FramebufferManagerGLES::RegisterFramebuffer(const TargetSetGLES& set, uint32_t framebuffer)
+{
+    m_Cache[FramebufferKeyGLES::FromTargetSet(set)] = framebuffer;
+}
+
 void FramebufferManagerGLES::RestoreTargets()
 {
     if (!m_CurrentValid)

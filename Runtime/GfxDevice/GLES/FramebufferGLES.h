@@ -104,6 +104,8 @@ public:
     void SetBackbufferSurfaces(const RenderSurfaceGLES& color, const RenderSurfaceGLES& depth,
                                uint32_t framebuffer);
     void RestoreTargets();
+    // A framebuffer made elsewhere (the shell's) serves the set from now on.
+    void RegisterFramebuffer(const TargetSetGLES& set, uint32_t framebuffer);
     // Back to the default targets after a context switch; the framebuffers of
     // surfaces destroyed meanwhile in another context are deleted here.
     void RestoreDefaultTargets();

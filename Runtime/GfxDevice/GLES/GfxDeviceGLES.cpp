@@ -1572,3 +1572,141 @@ void RegisterGfxDeviceGLES()
     SetGpuProgramFactory(kGpuProgramFamilyGLSL, CreateGlslProgram);
 }
 } // namespace Nuvra
+
+namespace Nuvra
+{
+// --- Surfaces the shell owns ------------------------------------------------------
+
+RenderSurfaceHandle GfxDeviceGLES::WrapShellSurface(RenderSurfaceHandle existing, bool isColor, uint32_t textureName,
+                                                    uint32_t renderbufferName, uint32_t glFormat,
+                                                    const SurfaceDesc& desc)
+{
+    RenderSurfaceHandle surface = existing != nullptr ? existing : AllocRenderSurface(isColor);
+    if (surface == nullptr)
+        return nullptr;
+    TextureID id = surface->m_TextureID;
+    if (id == 0 && textureName != 0)
+        id = AllocTextureId();
+    if (id != 0)
+        SetTextureGLName(id, textureName);
+    const int32_t maxSamples = std::max(GetGraphicsCaps().maxSamples, 1);
+    surface->m_TextureID = id;
+    surface->m_Width = static_cast<int32_t>(desc.width);
+    surface->m_Height = static_cast<int32_t>(desc.height);
+    surface->m_VolumeDepth = static_cast<int32_t>(desc.depth);
+    surface->m_Samples = std::clamp(static_cast<int32_t>(desc.samples), 1, maxSamples);
+    surface->m_CreateFlags = 0;
+    surface->m_Dimension = kTexDim2D;
+    surface->m_ColorSurface = isColor ? 1 : 0;
+    surface->m_BackBuffer = desc.backBuffer != 0 ? 1 : 0;
+    RenderSurfaceGLES& gles = *GLESPart(surface);
+    gles = RenderSurfaceGLES();
+    gles.textureID = id;
+    gles.width = surface->m_Width;
+    gles.height = surface->m_Height;
+    gles.samples = surface->m_Samples;
+    gles.dimension = kTexDim2D;
+    gles.isColor = isColor ? 1 : 0;
+    gles.hasStencil = !isColor && glFormat == GL_DEPTH24_STENCIL8 ? 1 : 0;
+    gles.renderbuffer = renderbufferName;
+    gles.stencilRenderbuffer = gles.hasStencil != 0 ? renderbufferName : 0;
+    return surface;
+}
+
+RenderSurfaceHandle GfxDeviceGLES::CreatePlaceholderSurface(RenderSurfaceHandle existing, bool isColor,
+                                                            const SurfaceDesc& desc)
+{
+    RenderSurfaceHandle surface = existing != nullptr ? existing : AllocRenderSurface(isColor);
+    if (surface == nullptr)
+        return nullptr;
+    if (surface->m_TextureID != 0)
+        DeleteTexture(surface->m_TextureID);
+    std::memset(static_cast<void*>(surface), 0, GetRenderSurfaceRecordSize());
+    surface->m_Samples = 1;
+    surface->m_Dimension = kTexDim2D;
+    surface->m_ColorSurface = isColor ? 1 : 0;
+    surface->m_Width = static_cast<int32_t>(desc.width);
+    surface->m_Height = static_cast<int32_t>(desc.height);
+    surface->m_BackBuffer = desc.backBuffer != 0 ? 1 : 0;
+    surface->m_CreateFlags = RenderSurfaceGLES::kNoStorage;
+    RenderSurfaceGLES& gles = *GLESPart(surface);
+    gles = RenderSurfaceGLES();
+    gles.width = surface->m_Width;
+    gles.height = surface->m_Height;
+    gles.isColor = surface->m_ColorSurface;
+    gles.flags = RenderSurfaceGLES::kNoStorage;
+    return surface;
+}
+
+void GfxDeviceGLES::FreeShellSurface(RenderSurfaceHandle surface)
+{
+    if (surface == nullptr)
+        return;
+    // The framebuffers the device made for it go; the GL objects are the shell's.
+    if (m_Initialized)
+        m_Contexts.CurrentFramebufferManager().ForgetSurface(*GLESPart(surface));
+    FreeRenderSurface(surface);
+}
+
+void GfxDeviceGLES::RegisterBackBufferFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth,
+                                                  uint32_t framebuffer)
+{
+    if (color == nullptr || depth == nullptr)
+        return;
+    GetFramebuffers().RegisterFramebuffer(FramebufferManagerGLES::MakeTargetSet(GLESPart(color), GLESPart(depth)),
+                                          framebuffer);
+}
+
+void GfxDeviceGLES::SetMainRenderSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    if (color == nullptr || depth == nullptr)
+        return;
+    FramebufferManagerGLES& framebuffers = GetFramebuffers();
+    const uint32_t framebuffer =
+        framebuffers.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(GLESPart(color), GLESPart(depth)));
+    GfxDevice::SetBackBufferSurfaces(color, depth);
+    framebuffers.SetBackbufferSurfaces(*GLESPart(m_BackBufferColor), *GLESPart(m_BackBufferDepth), framebuffer);
+    RenderTargetSetup backBuffer;
+    backBuffer.m_Color[0] = m_BackBufferColor;
+    backBuffer.m_Depth = m_BackBufferDepth;
+    backBuffer.m_ColorCount = 1;
+    backBuffer.m_Flags = kForceRenderTargets;
+    SetRenderTargets(backBuffer);
+    SetViewport(RectInt{0, 0, color->m_Width, color->m_Height});
+}
+
+void GfxDeviceGLES::SetTextureGLName(TextureID texture, uint32_t name)
+{
+    TextureRecordGLES& record = m_Textures[texture];
+    record.name = name;
+    record.dimension = kTexDim2D;
+    record.mipCount = 1;
+    if (NativeTextureMap::Exists())
+        NativeTextureMap::Register(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(name)));
+}
+
+uint32_t GfxDeviceGLES::GetTextureGLName(TextureID texture) const
+{
+    const TextureRecordGLES* record = FindTextureRecord(texture);
+    return record != nullptr ? record->name : 0;
+}
+
+void GfxDeviceGLES::BlitTextureToSurface(TextureID texture, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    RenderTargetSetup setup;
+    setup.m_Color[0] = color;
+    setup.m_Depth = depth;
+    setup.m_ColorCount = 1;
+    setup.m_ColorLoadActions[0] = 2;
+    setup.m_DepthLoadAction = 2;
+    setup.m_Flags = kForceRenderTargets;
+    SetRenderTargets(setup);
+    SetViewport(RectInt{0, 0, color->m_Width, color->m_Height});
+    DisableScissor();
+    FramebufferManagerGLES& framebuffers = GetFramebuffers();
+    framebuffers.FlushPendingTargets();
+    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    framebuffers.Clear(1u, clear, 1.0f, 0);
+    GetBlitHelperGLES(m_Api, *this).DrawFull(m_Api, *this, m_State, texture);
+}
+} // namespace Nuvra

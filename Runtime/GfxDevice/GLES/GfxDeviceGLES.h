@@ -72,6 +72,19 @@ struct TextureRecordGLES
     uint64_t lastRandomWrite = 0;
 };
 
+// The size and kind of a surface the shell wraps: on-screen surfaces are
+// {system width, system height, 1, 1, 1}; the engine's rendering surfaces
+// carry the target size, 1 in depth, the multisample count in samples and
+// backBuffer 1.
+struct SurfaceDesc
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 1;
+    uint32_t samples = 1;
+    int32_t backBuffer = 0;
+};
+
 // Built-in matrix dirty bits.
 enum MatrixDirtyBits : uint32_t
 {
@@ -221,6 +234,28 @@ public:
     bool Initialize(int32_t apiLevel) override;
     void* GetContextObject() override;
     void SetFramebufferSRGB(bool enable) override;
+
+    // --- Surfaces the shell owns ------------------------------------------------
+    // (Re)initialises an engine surface over GL objects the shell owns (a
+    // new record when existing is null); the GL names stay the shell's.
+    RenderSurfaceHandle WrapShellSurface(RenderSurfaceHandle existing, bool isColor, uint32_t textureName,
+                                         uint32_t renderbufferName, uint32_t glFormat, const SurfaceDesc& desc);
+    // Resets a surface to a storage-less placeholder; a texture it held is
+    // deleted first.
+    RenderSurfaceHandle CreatePlaceholderSurface(RenderSurfaceHandle existing, bool isColor, const SurfaceDesc& desc);
+    void FreeShellSurface(RenderSurfaceHandle surface);
+    // The shell's framebuffer serves this pair; the device never builds one for it.
+    void RegisterBackBufferFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth, uint32_t framebuffer);
+    // Makes the pair the back buffer, served by the framebuffer registered
+    // for it, and the current render target.
+    void SetMainRenderSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+    // Points a texture ID at a GL texture (an entry is made when missing).
+    void SetTextureGLName(TextureID texture, uint32_t name);
+    // The GL texture behind a texture ID, 0 when none.
+    uint32_t GetTextureGLName(TextureID texture) const;
+    // Draws the texture over the whole of {color, depth}: targets bound with
+    // don't-care loads, colour cleared to 0, then the blit helper.
+    void BlitTextureToSurface(TextureID texture, RenderSurfaceHandle color, RenderSurfaceHandle depth);
 
     // --- Device-side views for the layer and tests --------------------------
     GLInterfaceGLES& GetApi() { return m_Api; }

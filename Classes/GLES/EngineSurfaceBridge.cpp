@@ -1,0 +1,122 @@
+#define EGL_NO_X11 1
+#include "Classes/GLES/EngineSurfaceBridge.h"
+
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+
+namespace Nuvra
+{
+namespace
+{
+class NullShellCameraSeam final : public ShellCameraSeam
+{
+public:
+    void ResetCamerasTargeting(RenderSurfaceBase*, RenderSurfaceBase*) override {}
+    void ResetAutomaticAspects() override {}
+};
+NullShellCameraSeam s_NullCameraSeam;
+constinit ServiceSlot<ShellCameraSeam> s_CameraSeam(s_NullCameraSeam);
+} // namespace
+
+ShellCameraSeam& GetShellCameraSeam()
+{
+    return s_CameraSeam.Get();
+}
+
+ShellCameraSeam* SetShellCameraSeam(ShellCameraSeam* seam)
+{
+    return s_CameraSeam.Install(seam);
+}
+
+GfxDeviceGLES* GetShellGfxDeviceGLES()
+{
+    if (!HasGfxDevice())
+        return nullptr;
+    return dynamic_cast<GfxDeviceGLES*>(&GetGfxDevice());
+}
+
+RenderSurfaceBase* WrapSurfaceGLES(RenderSurfaceBase* existing, bool isColor, uint32_t textureName,
+                                   uint32_t renderbufferName, uint32_t glFormat, const SurfaceDesc& desc)
+{
+    GfxDeviceGLES* device = GetShellGfxDeviceGLES();
+    if (device == nullptr)
+        return existing;
+    return device->WrapShellSurface(existing, isColor, textureName, renderbufferName, glFormat, desc);
+}
+
+RenderSurfaceBase* CreatePlaceholderSurface(RenderSurfaceBase* existing, bool isColor, const SurfaceDesc& desc)
+{
+    GfxDeviceGLES* device = GetShellGfxDeviceGLES();
+    if (device == nullptr)
+        return existing;
+    return device->CreatePlaceholderSurface(existing, isColor, desc);
+}
+
+void FreeShellSurface(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    if (GfxDeviceGLES* device = GetShellGfxDeviceGLES())
+        device->FreeShellSurface(surface);
+}
+
+void RegisterBackBufferFramebuffer(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
+{
+    if (GfxDeviceGLES* device = GetShellGfxDeviceGLES())
+        device->RegisterBackBufferFramebuffer(color, depth, framebuffer);
+}
+
+bool ShellHasGLExtension(const char* name)
+{
+    if (GfxDeviceGLES* device = GetShellGfxDeviceGLES())
+        return device->GetApi().QueryExtension(name);
+    // Before the device exists: ask the current context directly.
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint index = 0; index < count; ++index)
+    {
+        const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(index)));
+        if (extension != nullptr && std::strcmp(extension, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+void BlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* systemColor, RenderSurfaceBase* systemDepth)
+{
+    GfxDeviceGLES* device = GetShellGfxDeviceGLES();
+    if (device == nullptr || source == nullptr || systemColor == nullptr)
+        return;
+    LowerResBlitTexture& blit = GetLowerResBlitTexture(GetScreenManager());
+    device->SetTextureGLName(blit.GetTextureID(), device->GetTextureGLName(source->m_TextureID));
+    blit.SetSourceSize(source->m_Width, source->m_Height, false);
+    device->BlitTextureToSurface(blit.GetTextureID(), systemColor, systemDepth);
+}
+
+void EngineSetMainRenderSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (GfxDeviceGLES* device = GetShellGfxDeviceGLES())
+        device->SetMainRenderSurface(color, depth);
+    // Starting a frame on the displays does nothing under OpenGL ES.
+}
+
+void EngineCommitMetalFrame() {}
+
+void DetachSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    EngineFinishRendering();
+    GetShellCameraSeam().ResetCamerasTargeting(color, depth);
+}
+
+void EngineFinishRendering()
+{
+    if (HasGfxDevice())
+        GetGfxDevice().FinishRendering();
+}
+} // namespace Nuvra
