@@ -3,6 +3,7 @@
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Classes/ShellAssert.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/ScreenSeams.h"
 #include "Runtime/Scripting/CommonClassLibraryCache.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -313,7 +314,7 @@ void DisplayManager::InitMainDisplay()
     if (m_MainDisplay == nullptr)
         return;
     m_MainDisplay->initRendering();
-    GetShellCameraSeam().ResetAutomaticAspects();
+    GetScreenCameraServices().ResetOnScreenCameraAspects();
 }
 
 void* DisplayManager::GetMainDisplayContext()

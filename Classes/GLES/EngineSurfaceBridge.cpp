@@ -1,9 +1,9 @@
 #define EGL_NO_X11 1
 #include "Classes/GLES/EngineSurfaceBridge.h"
 
-#include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/ScreenSeams.h"
 #include "Runtime/Textures/LowerResBlitTexture.h"
 
 #include <GLES3/gl3.h>
@@ -14,24 +14,31 @@ namespace Nuvra
 {
 namespace
 {
-class NullShellCameraSeam final : public ShellCameraSeam
+class ScreenDeviceServicesGLES final : public ScreenDeviceServices
 {
 public:
-    void ResetCamerasTargeting(RenderSurfaceBase*, RenderSurfaceBase*) override {}
-    void ResetAutomaticAspects() override {}
+    void AdoptBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth) override
+    {
+        if (GfxDeviceGLES* device = GetShellGfxDeviceGLES())
+            device->SetMainRenderSurface(color, depth);
+    }
+    void SetActiveRenderTarget(RenderSurfaceHandle color, RenderSurfaceHandle depth) override
+    {
+        if (!HasGfxDevice() || color == nullptr)
+            return;
+        RenderTargetSetup setup;
+        setup.m_Color[0] = color;
+        setup.m_Depth = depth;
+        setup.m_ColorCount = 1;
+        GetGfxDevice().SetRenderTargets(setup);
+    }
 };
-NullShellCameraSeam s_NullCameraSeam;
-constinit ServiceSlot<ShellCameraSeam> s_CameraSeam(s_NullCameraSeam);
+ScreenDeviceServicesGLES s_DeviceServices;
 } // namespace
 
-ShellCameraSeam& GetShellCameraSeam()
+void InstallScreenDeviceServicesGLES()
 {
-    return s_CameraSeam.Get();
-}
-
-ShellCameraSeam* SetShellCameraSeam(ShellCameraSeam* seam)
-{
-    return s_CameraSeam.Install(seam);
+    SetScreenDeviceServices(&s_DeviceServices);
 }
 
 GfxDeviceGLES* GetShellGfxDeviceGLES()
@@ -111,7 +118,7 @@ void EngineCommitMetalFrame() {}
 void DetachSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     EngineFinishRendering();
-    GetShellCameraSeam().ResetCamerasTargeting(color, depth);
+    GetScreenCameraServices().ResetCamerasTargeting(color, depth);
 }
 
 void EngineFinishRendering()

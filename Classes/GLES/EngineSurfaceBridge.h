@@ -13,21 +13,6 @@
 
 namespace Nuvra
 {
-// What the surfaces need of cameras; the camera module installs its own.
-class ShellCameraSeam
-{
-public:
-    virtual ~ShellCameraSeam() = default;
-    // Every live camera whose target colour is color or whose target depth
-    // is depth renders to the back buffer again.
-    virtual void ResetCamerasTargeting(RenderSurfaceBase* color, RenderSurfaceBase* depth) = 0;
-    // Every camera with an automatic aspect ratio recomputes it.
-    virtual void ResetAutomaticAspects() = 0;
-};
-ShellCameraSeam& GetShellCameraSeam();
-// Installs a seam (null: back to the one that does nothing); answers the one replaced.
-ShellCameraSeam* SetShellCameraSeam(ShellCameraSeam* seam);
-
 RenderSurfaceBase* WrapSurfaceGLES(RenderSurfaceBase* existing, bool isColor, uint32_t textureName,
                                    uint32_t renderbufferName, uint32_t glFormat, const SurfaceDesc& desc);
 RenderSurfaceBase* CreatePlaceholderSurface(RenderSurfaceBase* existing, bool isColor, const SurfaceDesc& desc);
@@ -40,9 +25,13 @@ void BlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* systemCol
 void EngineSetMainRenderSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Only a Metal device has a frame to commit: nothing here.
 void EngineCommitMetalFrame();
-// Waits for the GPU, then sends cameras aimed at the pair back to the back buffer.
+// Waits for the GPU, then sends cameras aimed at the pair back to the back
+// buffer (through the screen's camera services).
 void DetachSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 void EngineFinishRendering();
 // The device behind the bridge (null when the current one is not OpenGL ES).
 GfxDeviceGLES* GetShellGfxDeviceGLES();
+// The screen manager's device services over the OpenGL ES device: a
+// rebuilt main surface becomes the back buffer and the render target.
+void InstallScreenDeviceServicesGLES();
 } // namespace Nuvra

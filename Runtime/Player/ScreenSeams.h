@@ -31,6 +31,10 @@ public:
     // Every on-screen camera recomputes its aspect from the screen size;
     // nothing while no camera render manager exists.
     virtual void ResetOnScreenCameraAspects() = 0;
+    // Every live camera whose target colour is color or whose target depth
+    // is depth renders to the back buffer again (a display's surfaces are
+    // going away).
+    virtual void ResetCamerasTargeting(RenderSurfaceHandle color, RenderSurfaceHandle depth) {}
 };
 
 class ScreenShellServices

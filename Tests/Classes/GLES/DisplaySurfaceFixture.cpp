@@ -23,7 +23,7 @@ void KeepLastFrameSink::OnFramePresented(int32_t width, int32_t height)
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_Pixels.data());
 }
 
-void RecordingCameraSeam::ResetCamerasTargeting(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+void RecordingCameraServices::ResetCamerasTargeting(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     m_Detached.emplace_back(color, depth);
     m_Log.push_back("detach");
@@ -39,7 +39,7 @@ void DisplaySurfaceTest::SetUp()
     // The present blit's texture belongs to the screen manager.
     if (GetScreenManagerPtr() == nullptr)
         CreateScreenManager();
-    m_PreviousCameras = SetShellCameraSeam(&m_Cameras);
+    m_PreviousCameras = SetScreenCameraServices(&m_Cameras);
     m_Glue = std::make_unique<EGLContextGlue>(1, 1);
     m_PreviousGlue = SetGLESContextGlue(m_Glue.get());
     m_Manager = &DisplayManager::Initialize({&m_MainScreen}, *m_Glue, 3);
@@ -69,7 +69,7 @@ void DisplaySurfaceTest::TearDown()
     SetRenderingAPISource(m_PreviousSource);
     m_Glue->DestroyContext();
     SetGLESContextGlue(m_PreviousGlue);
-    SetShellCameraSeam(m_PreviousCameras);
+    SetScreenCameraServices(m_PreviousCameras);
 }
 
 void DisplaySurfaceTest::Rebuild(float width, float height, const RenderingSurfaceParams& params)

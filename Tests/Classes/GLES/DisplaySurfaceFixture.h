@@ -8,6 +8,7 @@
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/Player/ScreenSeams.h"
 #include "Tests/Support/RenderFixtureGLES.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,12 @@ public:
 };
 
 // Records what reaches the camera seam, in order, with a shared log.
-class RecordingCameraSeam final : public ShellCameraSeam
+class RecordingCameraServices final : public ScreenCameraServices
 {
 public:
-    explicit RecordingCameraSeam(std::vector<std::string>& log) : m_Log(log) {}
+    explicit RecordingCameraServices(std::vector<std::string>& log) : m_Log(log) {}
     void ResetCamerasTargeting(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
-    void ResetAutomaticAspects() override { m_Log.push_back("aspects"); }
+    void ResetOnScreenCameraAspects() override { m_Log.push_back("aspects"); }
     std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> m_Detached;
 
 private:
@@ -73,8 +74,8 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
     KeepLastFrameSink m_Sink;
     std::vector<std::string> m_Log;
-    RecordingCameraSeam m_Cameras{m_Log};
-    ShellCameraSeam* m_PreviousCameras = nullptr;
+    RecordingCameraServices m_Cameras{m_Log};
+    ScreenCameraServices* m_PreviousCameras = nullptr;
 };
 
 // The pattern: four quadrants of the rendering surface, bottom-left red,

@@ -4,6 +4,8 @@
 #include "Tests/Classes/GLES/DisplaySurfaceFixture.h"
 
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <GLES3/gl3.h>
@@ -258,5 +260,24 @@ TEST_F(DisplaySurfaceTest, MisuseFailsWithTheAssertionTextsRender)
                             "DisplayConnection for mainScreen should be created with createWithWindow:andView:",
                             "[DisplayManager Initialize] called after creating handler"}));
     EXPECT_EQ(Main().view(), &m_MainView);
+}
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+TEST_F(DisplaySurfaceTest, TheBlitTextureIsMadeOnceRender)
+{
+    LowerResBlitTexture& first = GetLowerResBlitTexture(GetScreenManager());
+    EXPECT_EQ(&GetLowerResBlitTexture(GetScreenManager()), &first);
+    EXPECT_EQ(first.GetHideFlags(), 61u);
+    EXPECT_EQ(first.GetAwakeMode(), kAwakeInstantiated);
+    EXPECT_NE(first.GetInstanceID(), 0);
+    // The present blit points it at the off-screen frame.
+    Rebuild(64, 32, {0, 32, 16, 0, 0, 0});
+    RenderPatternFrame();
+    EXPECT_EQ(first.GetDataWidth(), 32);
+    EXPECT_EQ(first.GetDataHeight(), 16);
+    EXPECT_FLOAT_EQ(first.GetTexelSizeX(), 1.0f / 32.0f);
+    EXPECT_EQ(m_Device->GetTextureGLName(first.GetTextureID()), MainSurface().targetColorRT);
 }
 } // namespace Nuvra::Testing
