@@ -1,5 +1,8 @@
 #include "Classes/NuvraAppController.h"
 
+#include "Classes/GLES/DisplayManager.h"
+#include "Classes/GLES/RenderPluginDelegate.h"
+#include "Classes/NotificationCenter.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
@@ -40,6 +43,7 @@ bool NuvraAppController::applicationDidFinishLaunching()
     m_NuvraView = createNuvraView();
     createUI();
     m_Launched = true;
+    GetNotificationCenter().Post(kApplicationDidFinishLaunching, this);
     return true;
 }
 
@@ -64,6 +68,7 @@ void NuvraAppController::applicationDidBecomeActive()
         m_Platform.PerformOnMainRunLoop([this] { startNuvra(); });
     }
     appInactive = false;
+    GetNotificationCenter().Post(kApplicationDidBecomeActive, this);
 }
 
 void NuvraAppController::startNuvra()
@@ -71,6 +76,7 @@ void NuvraAppController::startNuvra()
     if (!SHELL_ASSERT(!engineReady, "[NuvraAppController startNuvra:] called after Nuvra has been initialized"))
         return;
     m_Engine.InitApplicationGraphics();
+    callbackGfxInited();
     m_Engine.LoadApplication();
     showGameUI();
     createDisplayLink();
@@ -98,11 +104,13 @@ void NuvraAppController::applicationWillResignActive()
         }
     }
     appInactive = true;
+    GetNotificationCenter().Post(kApplicationWillResignActive, this);
 }
 
 void NuvraAppController::applicationDidEnterBackground()
 {
     PrintLifeCycleLine("-> applicationDidEnterBackground()");
+    GetNotificationCenter().Post(kApplicationDidEnterBackground, this);
 }
 
 void NuvraAppController::applicationWillEnterForeground()
@@ -112,6 +120,7 @@ void NuvraAppController::applicationWillEnterForeground()
     // own rebuild request is all there is until then.
     if (engineReady && m_NuvraView != nullptr && m_NuvraView->NeedsRecreate())
         m_NuvraView->recreateGLESSurface();
+    GetNotificationCenter().Post(kApplicationWillEnterForeground, this);
 }
 
 void NuvraAppController::applicationDidReceiveMemoryWarning()
@@ -122,6 +131,9 @@ void NuvraAppController::applicationDidReceiveMemoryWarning()
 void NuvraAppController::applicationWillTerminate()
 {
     PrintLifeCycleLine("-> applicationWillTerminate()");
+    GetNotificationCenter().Post(kApplicationWillTerminate, this);
+    // The display surfaces' engine records go back to the device before it ends.
+    DisplayManager::Destroy();
     m_Engine.Cleanup();
 }
 

@@ -12,6 +12,7 @@
 //   ... the run loop runs startNuvra, the display link ticks ...
 //   controller.applicationWillTerminate();
 
+#include "Classes/GLES/GlesHelper.h"
 #include "Classes/UI/NuvraView.h"
 #include "Classes/UI/NuvraViewControllerBase.h"
 
@@ -66,6 +67,14 @@ public:
     void repaint();
     void RenderFrame();
     void callbackFramerateChange(float framesPerSecond);
+    // The device is up: the surfaces' capabilities, the render delegate and
+    // the main surface's first build.
+    void callbackGfxInited();
+    void recreateGLESSurfaceIfNeeded();
+    // The main display's surface rebuilt for the view and the engine's request.
+    void RebuildMainSurface();
+    // Rebuilds that changed the main surface.
+    int32_t GetMainSurfaceRebuildCount() const { return m_MainSurfaceRebuilds; }
     ShellDisplayLink* GetDisplayLink() const { return m_DisplayLink; }
 
     // --- View handling ------------------------------------------------------
@@ -101,6 +110,7 @@ public:
 
 private:
     bool EnsureRenderingAPISelected() const;
+    RenderingSurfaceParams MainSurfaceRequest();
     void FitRootViewToOrientation(int32_t orientation);
 
     ShellEngine& m_Engine;
@@ -118,6 +128,7 @@ private:
     bool m_Launched = false;
 
     int32_t m_SelectedRenderingAPI = 0;
+    int32_t m_MainSurfaceRebuilds = 0;
     bool m_RenderingAPISelectionRan = false;
 };
 

@@ -3,6 +3,9 @@
 
 #include "Classes/NuvraAppController.h"
 
+#include "Classes/GLES/DisplayManager.h"
+#include "Classes/GLES/EngineSurfaceBridge.h"
+#include "Classes/GLES/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
@@ -86,19 +89,105 @@ void NuvraAppController::repaintDisplayLink()
 void NuvraAppController::repaint()
 {
     checkOrientationRequest();
+    recreateGLESSurfaceIfNeeded();
     if (!m_Engine.IsPaused())
         RenderFrame();
 }
 
 void NuvraAppController::RenderFrame()
 {
+    DisplayManager* displays = DisplayManager::Instance();
+    NuvraDisplaySurfaceGLES* main =
+        displays != nullptr && displays->GetMainDisplay() != nullptr ? displays->GetMainDisplay()->surface() : nullptr;
+    ContextScope scope(main);
     m_Engine.UpdateInputs();
+    if (main != nullptr)
+        EngineSetMainRenderSurface(main->engineColorBuffer, main->engineDepthBuffer);
     if (!m_Engine.PlayerLoop())
     {
         QuitApplication();
         return;
     }
+    if (displays != nullptr)
+        displays->endFrameRendering();
+    EngineCommitMetalFrame();
     if (pumpRunLoop && !m_Platform.IsIgnoringInteractionEvents())
         m_Platform.PumpRunLoop();
+}
+
+void NuvraAppController::callbackGfxInited()
+{
+    DisplayManager* displays = DisplayManager::Instance();
+    if (displays == nullptr || displays->GetMainDisplay() == nullptr ||
+        (m_SelectedRenderingAPI != kShellAPIOpenGLES2 && m_SelectedRenderingAPI != kShellAPIOpenGLES3))
+        return;
+    InitRenderingGLES(m_SelectedRenderingAPI);
+    renderingInitialized = true;
+    // No render delegate is attached here; one set beforehand is told.
+    displays->GetMainDisplay()->initRendering();
+    if (RenderPluginDelegateProtocol* delegate = GetRenderDelegate();
+        delegate != nullptr && delegate->Answers(kAnswersMainDisplayInited))
+        delegate->mainDisplayInited(displays->GetMainDisplay()->surface());
+    if (m_NuvraView != nullptr)
+        m_NuvraView->recreateGLESSurface();
+    displays->GetMainDisplay()->surface()->allowScreenshot = 1;
+}
+
+RenderingSurfaceParams NuvraAppController::MainSurfaceRequest()
+{
+    int32_t width = -1;
+    int32_t height = -1;
+    m_Engine.GetRenderingResolution(width, height);
+    return RenderingSurfaceParams{m_Engine.AntiAliasingSamples(), width, height,
+                                  m_Engine.LinearColorSpaceActive() ? 1 : 0,
+                                  m_Engine.DisableDepthAndStencil() ? 1 : 0, 0};
+}
+
+void NuvraAppController::recreateGLESSurfaceIfNeeded()
+{
+    DisplayManager* displays = DisplayManager::Instance();
+    if (!renderingInitialized || displays == nullptr || displays->GetMainDisplay() == nullptr ||
+        displays->GetMainDisplay()->surface() == nullptr || m_NuvraView == nullptr)
+        return;
+    const NuvraDisplaySurfaceGLES& surface = *displays->GetMainDisplay()->surface();
+    const RenderingSurfaceParams request = MainSurfaceRequest();
+    const bool sizeDiffers = (request.renderWidth > 0 && surface.targetWidth != static_cast<uint32_t>(request.renderWidth)) ||
+                             (request.renderHeight > 0 && surface.targetHeight != static_cast<uint32_t>(request.renderHeight));
+    if (m_NuvraView->NeedsRecreate() || sizeDiffers || surface.disableDepthAndStencil != request.disableDepth ||
+        (GetGLESSurfaceCaps().msaaSupported && surface.msaaSamples != request.msaaSamples) ||
+        surface.srgb != request.srgb)
+        m_NuvraView->recreateGLESSurface();
+}
+
+void NuvraAppController::RebuildMainSurface()
+{
+    DisplayManager* displays = DisplayManager::Instance();
+    if (!renderingInitialized || displays == nullptr || displays->GetMainDisplay() == nullptr)
+        return;
+    DisplayConnection& main = *displays->GetMainDisplay();
+    // The main display shows the root view.
+    if (DisplayView* view = main.view(); view != nullptr && m_NuvraView != nullptr)
+    {
+        view->width = m_NuvraView->GetBoundsWidth();
+        view->height = m_NuvraView->GetBoundsHeight();
+        view->contentScaleFactor = m_NuvraView->contentScaleFactor();
+    }
+    RenderingSurfaceParams params = MainSurfaceRequest();
+    RenderPluginDelegateProtocol* delegate = GetRenderDelegate();
+    if (delegate != nullptr && delegate->Answers(kAnswersBeforeMainDisplaySurfaceRecreate))
+        delegate->onBeforeMainDisplaySurfaceRecreate(&params);
+    main.recreateSurface(params);
+    if (main.GetLastRebuildSteps() != 0)
+        ++m_MainSurfaceRebuilds;
+    m_Engine.SurfaceRecreated(main.surface()->engineColorBuffer, main.surface()->engineDepthBuffer);
+    if (delegate != nullptr && delegate->Answers(kAnswersAfterMainDisplaySurfaceRecreate))
+        delegate->onAfterMainDisplaySurfaceRecreate();
+    if (engineReady)
+    {
+        skipPresent = true;
+        if (!m_Engine.IsPaused())
+            RenderFrame();
+        skipPresent = false;
+    }
 }
 } // namespace Nuvra

@@ -2,8 +2,10 @@
 //
 // The shell's entry sequence runs the player over the headless backend:
 // the bundle folder is the program's folder (its "Data" beside it), time
-// comes from the virtual clock, and after "-frames N" display-link frames
-// (300 by default) the application terminates.
+// comes from the virtual clock, frames render with OpenGL ES through EGL
+// ("-gles2": OpenGL ES 2 only; "-pngframes 30,60": those frames are written
+// as PNG into the current folder), and after "-frames N" display-link
+// frames (300 by default) the application terminates.
 
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/ShellInit.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
@@ -34,6 +37,8 @@ int RunPlayer(int argc, char** argv)
     Nuvra::InstallPhysicsBindings();
     Nuvra::RegisterAssetsClasses();
     Nuvra::InstallAssetsBindings();
+    // The OpenGL ES device, made for the API the shell selects.
+    Nuvra::RegisterGfxDeviceGLES();
     // The managed API's classes, so that look-ups by name find them, and the
     // content's script classes, in the image listed after the engine's.
     NuvraEngine::RegisterScriptingApiClasses();

@@ -3,7 +3,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 
 namespace Nuvra
@@ -90,5 +92,27 @@ int32_t EngineEntryPointsShellEngine::GetTargetOrientation()
 bool EngineEntryPointsShellEngine::IsOrientationAllowed(int32_t orientation)
 {
     return EngineIsOrientationAllowed(orientation);
+}
+void EngineEntryPointsShellEngine::GetRenderingResolution(int32_t& width, int32_t& height)
+{
+    EngineGetRenderingResolution(width, height);
+}
+int32_t EngineEntryPointsShellEngine::AntiAliasingSamples()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+bool EngineEntryPointsShellEngine::DisableDepthAndStencil()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->disableDepthAndStencilBuffers;
+}
+bool EngineEntryPointsShellEngine::LinearColorSpaceActive()
+{
+    return GetActiveColorSpace() == kLinearColorSpace;
+}
+void EngineEntryPointsShellEngine::SurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    EngineSurfaceRecreated(color, depth);
 }
 } // namespace Nuvra

@@ -8,6 +8,7 @@
 
 namespace Nuvra
 {
+struct RenderSurfaceBase;
 class ShellEngine
 {
 public:
@@ -36,6 +37,15 @@ public:
     virtual bool IsAutorotating() = 0;
     virtual int32_t GetTargetOrientation() = 0;
     virtual bool IsOrientationAllowed(int32_t orientation) = 0;
+
+    // What the main display's surface should be (no engine: the screen's
+    // own size, no MSAA, depth on, no sRGB).
+    virtual void GetRenderingResolution(int32_t& width, int32_t& height) { width = height = -1; }
+    virtual int32_t AntiAliasingSamples() { return 0; }
+    virtual bool DisableDepthAndStencil() { return false; }
+    virtual bool LinearColorSpaceActive() { return false; }
+    // The main display's surfaces were rebuilt.
+    virtual void SurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth) {}
 };
 
 class EngineEntryPointsShellEngine final : public ShellEngine
@@ -61,5 +71,10 @@ public:
     bool IsAutorotating() override;
     int32_t GetTargetOrientation() override;
     bool IsOrientationAllowed(int32_t orientation) override;
+    void GetRenderingResolution(int32_t& width, int32_t& height) override;
+    int32_t AntiAliasingSamples() override;
+    bool DisableDepthAndStencil() override;
+    bool LinearColorSpaceActive() override;
+    void SurfaceRecreated(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
 };
 } // namespace Nuvra

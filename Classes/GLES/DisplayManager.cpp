@@ -2,6 +2,7 @@
 
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Classes/ShellAssert.h"
+#include "Classes/ShellFlags.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/ScreenSeams.h"
 #include "Runtime/Scripting/CommonClassLibraryCache.h"
@@ -331,6 +332,9 @@ GLESLayer* DisplayManager::GetMainDisplayLayer()
 
 void DisplayManager::PresentDisplays()
 {
+    // The frames the shell renders itself around a rebuild are not shown.
+    if (skipPresent || appInactive)
+        return;
     present();
 }
 

@@ -4,6 +4,8 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellInfo.h"
 #include "Classes/ShellInit.h"
+#include "Classes/GLES/EngineSurfaceBridge.h"
+#include "Runtime/Platform/EngineEntryPoints.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,7 @@ namespace Nuvra
 {
 namespace
 {
-void DispatchReplayEvent(NuvraAppController& controller, const ReplayEvent& event)
+void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platform, const ReplayEvent& event)
 {
     switch (event.m_Kind)
     {
@@ -33,7 +35,18 @@ void DispatchReplayEvent(NuvraAppController& controller, const ReplayEvent& even
         controller.applicationDidReceiveMemoryWarning();
         break;
     case ReplayEventKind::kTerminate:
+        platform.FinishFrameWriting();
         controller.applicationWillTerminate();
+        break;
+    case ReplayEventKind::kScreenConnect:
+        platform.ConnectSecondScreen();
+        break;
+    case ReplayEventKind::kScreenDisconnect:
+        platform.DisconnectSecondScreen();
+        break;
+    case ReplayEventKind::kPngFrame:
+        if (PngFrameSink* sink = platform.GetPngSink())
+            sink->RequestFrame(event.m_Frame);
         break;
     }
 }
@@ -55,7 +68,14 @@ HeadlessConfig ParseHeadlessArguments(int argc, char** argv)
         {
             config.m_ReplayPath = argv[index + 1];
         }
+        else if (std::strcmp(argv[index], "-pngframes") == 0)
+        {
+            config.m_PngFrames = ParsePngFrameList(argv[index + 1]);
+        }
     }
+    for (int index = 1; index < argc; ++index)
+        if (std::strcmp(argv[index], "-gles2") == 0)
+            config.m_GLES2Only = true;
     return config;
 }
 
@@ -69,6 +89,75 @@ ManualPlayerClock& InstallHeadlessClock()
 HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config, ManualPlayerClock& clock)
     : m_Config(config), m_Clock(clock)
 {
+    if (!m_Config.m_Rendering)
+        return;
+    m_MainDisplayScreen = DisplayScreen{m_Config.m_Screen.m_Width, m_Config.m_Screen.m_Height, m_Config.m_Screen.m_Scale};
+    m_SecondDisplayScreen =
+        DisplayScreen{m_Config.m_SecondScreen.m_Width, m_Config.m_SecondScreen.m_Height, m_Config.m_SecondScreen.m_Scale};
+    m_MainView.width = m_MainDisplayScreen.width;
+    m_MainView.height = m_MainDisplayScreen.height;
+    m_MainView.contentScaleFactor = m_MainDisplayScreen.scale;
+    m_Glue = std::make_unique<EGLContextGlue>(1, 1);
+    m_PreviousGlue = SetGLESContextGlue(m_Glue.get());
+    if (!m_Config.m_PngFrames.empty())
+    {
+        m_PngSink = std::make_unique<PngFrameSink>(m_Config.m_PngFolder);
+        for (int64_t frame : m_Config.m_PngFrames)
+            m_PngSink->RequestFrame(frame);
+    }
+    InstallScreenDeviceServicesGLES();
+}
+
+HeadlessPlatform::~HeadlessPlatform()
+{
+    if (m_PngSink != nullptr)
+        m_PngSink->Finish();
+    if (m_Glue == nullptr)
+        return;
+    DisplayManager::Destroy();
+    m_Glue->SetFrameSink(nullptr);
+    m_Glue->DestroyContext();
+    SetGLESContextGlue(m_PreviousGlue);
+}
+
+bool HeadlessPlatform::CreateRenderingContext(int32_t api)
+{
+    if (m_Glue == nullptr || (m_Config.m_GLES2Only && api != kShellAPIOpenGLES2))
+        return false;
+    // The context made here is the master; the main display's context,
+    // sharing its objects, is made when the device starts.
+    if (!m_Glue->CreateMasterContextGLES(api))
+    {
+        m_Glue->DestroyContext();
+        return false;
+    }
+    if (DisplayManager::Instance() == nullptr)
+    {
+        DisplayManager& displays = DisplayManager::Initialize({&m_MainDisplayScreen}, *m_Glue, api);
+        displays.GetMainDisplay()->createWithWindow(&m_MainView);
+        m_Glue->SetDisplayHost(&displays);
+        m_Glue->SetFrameSink(m_PngSink.get());
+    }
+    return true;
+}
+
+void HeadlessPlatform::ConnectSecondScreen()
+{
+    if (DisplayManager* displays = DisplayManager::Instance())
+        displays->screenDidConnect(&m_SecondDisplayScreen);
+}
+
+void HeadlessPlatform::DisconnectSecondScreen()
+{
+    if (DisplayManager* displays = DisplayManager::Instance(); displays != nullptr &&
+                                                               displays->displayAvailable(&m_SecondDisplayScreen))
+        displays->screenDidDisconnect(&m_SecondDisplayScreen);
+}
+
+void HeadlessPlatform::SetCurrentFrame(int64_t frame)
+{
+    if (m_PngSink != nullptr)
+        m_PngSink->SetCurrentFrame(frame);
 }
 
 ShellDisplayLink* HeadlessPlatform::CreateDisplayLink(std::function<void()> tick)
@@ -77,8 +166,15 @@ ShellDisplayLink* HeadlessPlatform::CreateDisplayLink(std::function<void()> tick
     return m_DisplayLink.get();
 }
 
+void HeadlessPlatform::FinishFrameWriting()
+{
+    if (m_PngSink != nullptr)
+        m_PngSink->Finish();
+}
+
 void HeadlessPlatform::ExitProcess(int code)
 {
+    FinishFrameWriting();
     std::fflush(stdout);
     std::exit(code);
 }
@@ -93,22 +189,25 @@ int RunHeadless(NuvraAppController& controller, HeadlessPlatform& platform, cons
     {
         for (; next < replay.m_Events.size() && replay.m_Events[next].m_Frame <= frame; ++next)
         {
-            DispatchReplayEvent(controller, replay.m_Events[next]);
+            DispatchReplayEvent(controller, platform, replay.m_Events[next]);
             if (replay.m_Events[next].m_Kind == ReplayEventKind::kTerminate)
                 return 0;
             platform.GetRunLoop().RunPending();
         }
+        platform.SetCurrentFrame(frame);
         if (VirtualDisplayLink* link = platform.GetDisplayLink())
             link->Tick();
         platform.GetRunLoop().RunPending();
     }
+    platform.FinishFrameWriting();
     controller.applicationWillTerminate();
     return 0;
 }
 
 int RunHeadlessApplication(int argc, char** argv)
 {
-    const HeadlessConfig config = ParseHeadlessArguments(argc, argv);
+    HeadlessConfig config = ParseHeadlessArguments(argc, argv);
+    config.m_Rendering = true;
     ReplayFile replay;
     if (!config.m_ReplayPath.empty())
         LoadReplayFile(config.m_ReplayPath, replay);

@@ -2,14 +2,19 @@
 // The headless backend: the platform under the application controller
 // without a window system. Its run loop holds the controller's deferred
 // calls, its display link runs on the virtual clock, its main screen is a
-// configured size, and no rendering context can be made yet (the rendering
-// API stays 0 and the engine runs on its stand-in device).
+// configured size. With rendering on (the player), OpenGL ES comes through
+// EGL: the main display's layer is a pbuffer of the view's size in pixels,
+// a configured second screen comes and goes by replay events, and the
+// frames asked for are written as PNG. Without it (most shell tests) no
+// context can be made and the rendering API stays 0.
 //
 //   HeadlessPlatform platform(config);      // installs the virtual clock
 //   NuvraAppController controller(engine, platform, bundle);
 //   RunHeadless(controller, platform, replay, 300);
 
+#include "Classes/GLES/DisplayManager.h"
 #include "Classes/Headless/HeadlessRunLoop.h"
+#include "Classes/Headless/PngFrameSink.h"
 #include "Classes/Headless/ReplayFile.h"
 #include "Classes/Headless/VirtualDisplayLink.h"
 #include "Classes/ShellPlatform.h"
@@ -18,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Nuvra
 {
@@ -31,10 +37,19 @@ struct HeadlessConfig
     std::string m_ReplayPath;
     ShellScreen m_Screen{375.0f, 667.0f, 2.0f};
     int32_t m_ProcessorCount = 2;
+    // OpenGL ES through EGL; off: no context can be made.
+    bool m_Rendering = false;
+    // "-gles2": OpenGL ES 2 only.
+    bool m_GLES2Only = false;
+    // "-pngframes 30,60": frames written as PNG into m_PngFolder.
+    std::vector<int64_t> m_PngFrames;
+    std::string m_PngFolder = ".";
+    // The screen replay events connect and disconnect.
+    ShellScreen m_SecondScreen{320.0f, 200.0f, 2.0f};
 };
 
-// "-frames N" (a whole number, 0 or more; anything else keeps the default)
-// and "-replay <path>".
+// "-frames N" (a whole number, 0 or more; anything else keeps the default),
+// "-replay <path>", "-gles2" and "-pngframes <frame,frame,...>".
 HeadlessConfig ParseHeadlessArguments(int argc, char** argv);
 
 // The process's virtual clock, installed as the engine's clock: from
@@ -45,11 +60,12 @@ class HeadlessPlatform final : public ShellPlatform
 {
 public:
     HeadlessPlatform(const HeadlessConfig& config, ManualPlayerClock& clock);
+    ~HeadlessPlatform() override;
 
     void PerformOnMainRunLoop(std::function<void()> call) override { m_RunLoop.Enqueue(std::move(call)); }
     void DispatchToMainQueue(std::function<void()> block) override { m_RunLoop.Enqueue(std::move(block)); }
     ShellDisplayLink* CreateDisplayLink(std::function<void()> tick) override;
-    bool CreateRenderingContext(int32_t) override { return false; }
+    bool CreateRenderingContext(int32_t api) override;
     bool LoadMetal() override { return false; }
     ShellScreen GetMainScreen() const override { return m_Config.m_Screen; }
     int32_t GetProcessorCount() const override { return m_Config.m_ProcessorCount; }
@@ -64,6 +80,16 @@ public:
     int32_t GetSurfaceRebuildCount() const { return m_SurfaceRebuilds; }
     int32_t GetRunLoopPumpCount() const { return m_RunLoopPumps; }
 
+    // The second screen, by replay events (nothing without rendering).
+    void ConnectSecondScreen();
+    void DisconnectSecondScreen();
+    PngFrameSink* GetPngSink() { return m_PngSink.get(); }
+    // Every frame queued for writing is on disk; before the engine ends,
+    // which takes the writer's memory with it.
+    void FinishFrameWriting();
+    // Before each display-link tick: the frame a PNG request names.
+    void SetCurrentFrame(int64_t frame);
+
 private:
     HeadlessConfig m_Config;
     ManualPlayerClock& m_Clock;
@@ -71,6 +97,12 @@ private:
     std::unique_ptr<VirtualDisplayLink> m_DisplayLink;
     int32_t m_SurfaceRebuilds = 0;
     int32_t m_RunLoopPumps = 0;
+    std::unique_ptr<EGLContextGlue> m_Glue;
+    GLESContextGlue* m_PreviousGlue = nullptr;
+    DisplayScreen m_MainDisplayScreen;
+    DisplayScreen m_SecondDisplayScreen;
+    DisplayView m_MainView;
+    std::unique_ptr<PngFrameSink> m_PngSink;
 };
 
 // Drives the controller through a run: launch, the first activation (the

@@ -22,6 +22,8 @@ constexpr EventName kEventNames[] = {
     {"focusLost", ReplayEventKind::kFocusLost},         {"focusGained", ReplayEventKind::kFocusGained},
     {"background", ReplayEventKind::kBackground},       {"foreground", ReplayEventKind::kForeground},
     {"memoryWarning", ReplayEventKind::kMemoryWarning}, {"terminate", ReplayEventKind::kTerminate},
+    {"screenConnect", ReplayEventKind::kScreenConnect}, {"screenDisconnect", ReplayEventKind::kScreenDisconnect},
+    {"pngFrame", ReplayEventKind::kPngFrame},
 };
 
 bool IsBlank(std::string_view line)

@@ -6,7 +6,9 @@
 //   {"frame": 120, "event": "focusGained"}
 //
 // Events: "focusLost", "focusGained", "background", "foreground",
-// "memoryWarning", "terminate". Frames never go backwards. The file comes
+// "memoryWarning", "terminate"; "screenConnect" and "screenDisconnect" (the
+// configured second screen comes and goes), "pngFrame" (the frame is
+// written as PNG). Frames never go backwards. The file comes
 // from outside: every line is checked before it is used, and a bad line (not
 // a JSON object, an unknown event or key, a frame that is not a whole
 // number in range or that goes backwards) is reported with its line number
@@ -27,6 +29,10 @@ enum class ReplayEventKind : int32_t
     kForeground,
     kMemoryWarning,
     kTerminate,
+    // The second screen and frame capture.
+    kScreenConnect,
+    kScreenDisconnect,
+    kPngFrame,
 };
 
 struct ReplayEvent

@@ -62,6 +62,7 @@ void NuvraView::recreateGLESSurface()
     // The surface itself belongs to the display manager; the view only
     // asks for it and forgets the size change it saw.
     m_Controller.GetPlatform().RecreateMainSurface();
+    m_Controller.RebuildMainSurface();
     m_RecreateView = false;
 }
 } // namespace Nuvra

@@ -6,7 +6,7 @@
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
-#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/PlayerPauseState.h"
@@ -44,7 +44,15 @@ int32_t s_RenderingAPI = kShellAPINone;
 bool s_ActiveStateEventRecorded = false;
 bool s_PendingEvents[kPlatformEventCount] = {};
 AssetCatalogFileSystem* s_AssetCatalog = nullptr;
-RecordingGfxDevice* s_StandInDevice = nullptr;
+GfxDevice* s_GraphicsDevice = nullptr;
+
+// The graphics device is made for the API the shell selected.
+class ShellRenderingAPISource final : public RenderingAPISource
+{
+public:
+    int32_t GetSelectedRenderingAPI() const override { return s_RenderingAPI; }
+};
+ShellRenderingAPISource s_RenderingAPISource;
 
 [[noreturn]] void FailStartup(const char* reason)
 {
@@ -125,18 +133,19 @@ int32_t EngineSelectRenderingAPI(int32_t maxCount, int32_t* apis)
 void EngineSetRenderingAPI(int32_t api)
 {
     s_RenderingAPI = api;
+    SetRenderingAPISource(&s_RenderingAPISource);
 }
 
 void EngineInitApplicationGraphics()
 {
-    // Until the shell makes real surfaces, "no API" runs the player on the
-    // stand-in device, which accepts every call and draws nothing.
+    // No rendering API (the shell found no context) or a device that would
+    // not start ends the start-up here.
     if (!HasGfxDevice())
     {
         if (s_RenderingAPI != kShellAPINone)
+            s_GraphicsDevice = CreateGraphicsDevice(0);
+        if (s_GraphicsDevice == nullptr)
             FailStartup("gfx device intialization failed");
-        s_StandInDevice = CreateRecordingGfxDevice();
-        SetGfxDevice(s_StandInDevice);
     }
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
@@ -213,11 +222,12 @@ void EngineCleanup()
         s_AssetCatalog = nullptr;
     }
     ShutdownPlayer();
-    if (s_StandInDevice != nullptr)
+    if (s_GraphicsDevice != nullptr)
     {
-        SetGfxDevice(nullptr);
-        NUVRA_DELETE(s_StandInDevice, kMemGfxDevice);
-        s_StandInDevice = nullptr;
+        if (HasGfxDevice() && &GetGfxDevice() == s_GraphicsDevice)
+            SetGfxDevice(nullptr);
+        NUVRA_DELETE(s_GraphicsDevice, kMemGfxDevice);
+        s_GraphicsDevice = nullptr;
     }
     RuntimeCleanup();
 }

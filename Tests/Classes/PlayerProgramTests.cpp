@@ -23,10 +23,10 @@ struct RunResult
 };
 
 // Standard output is a pipe, as under scripts/run piped to a reader.
-RunResult RunPlayer(const std::string& arguments)
+RunResult RunPlayer(const std::string& arguments, const std::string& prefix = "")
 {
     RunResult result;
-    const std::string command = std::string("'") + NUVRA_PLAYER_PROGRAM + "' " + arguments + " 2>/dev/null";
+    const std::string command = prefix + "'" + NUVRA_PLAYER_PROGRAM + "' " + arguments + " 2>/dev/null";
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr)
         return result;
@@ -173,4 +173,61 @@ TEST_F(PlayerProgramThreaded, TerminateEventEndsTheRunEarly)
     EXPECT_GE(Find(run.m_Lines, "Replay file "), 0);
 }
 } // namespace
+// Rendering: OpenGL ES through EGL, frames written where the command line
+// says, a second screen by replay, and the end of start-up without EGL.
+class PlayerRenderingThreaded : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Folder = std::filesystem::temp_directory_path() / ("nuvra-frames-" + std::to_string(getpid()));
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::create_directories(m_Folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_Folder); }
+    // Runs the player with the folder as its current folder.
+    RunResult RunIn(const std::string& prefix, const std::string& arguments)
+    {
+        return RunPlayer(arguments, "cd '" + m_Folder.string() + "' && " + prefix);
+    }
+    std::filesystem::path m_Folder;
+};
+
+TEST_F(PlayerRenderingThreaded, WritesTheNamedFramesAsPNGInTheCurrentFolder)
+{
+    const std::filesystem::path replay = m_Folder / "screens.replay";
+    std::ofstream(replay) << "{\"frame\": 10, \"event\": \"screenConnect\"}\n"
+                             "{\"frame\": 20, \"event\": \"pngFrame\"}\n"
+                             "{\"frame\": 25, \"event\": \"screenDisconnect\"}\n";
+    const RunResult run = RunIn("", "-frames 64 -pngframes 30,60 -replay '" + replay.string() + "'");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_GE(Find(run.m_Lines, "OPENGL LOG: Creating OpenGL ES 3"), 0);
+    EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
+    for (const char* name : {"frame_20.png", "frame_30.png", "frame_60.png"})
+    {
+        const std::filesystem::path png = m_Folder / name;
+        ASSERT_TRUE(std::filesystem::exists(png)) << name;
+        // The PNG signature, then the header with the main screen's pixel size.
+        std::ifstream in(png, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof(header));
+        EXPECT_EQ(header[1], 'P');
+        EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 750) << name;
+        EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 1334) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_40.png"));
+}
+
+TEST_F(PlayerRenderingThreaded, StartUpEndsWithoutEGLAndGLES2IsOurOption)
+{
+    // No EGL vendor: neither OpenGL ES 3 nor 2 can be had.
+    const RunResult none = RunIn("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json ", "-frames 5");
+    EXPECT_EQ(none.m_ExitCode, 1);
+    EXPECT_GE(Find(none.m_Lines, "   gfx device intialization failed"), 0);
+    EXPECT_EQ(Find(none.m_Lines, "Initialize engine version"), -1);
+
+    const RunResult gles2 = RunIn("", "-frames 5 -gles2");
+    EXPECT_EQ(gles2.m_ExitCode, 0);
+    EXPECT_GE(Find(gles2.m_Lines, "OPENGL LOG: Creating OpenGL ES 2.0 graphics device"), 0);
+}
 } // namespace Nuvra::Testing

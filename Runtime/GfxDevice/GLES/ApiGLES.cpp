@@ -428,7 +428,8 @@ void GLInterfaceGLES::SetObjectLabel(int32_t labelType, uint32_t name, int32_t l
     if (caps.hasKHRDebug)
         GLES_CALL(*this, glObjectLabel)(type, name, length, text);
     else
-        GLES_CALL(*this, glLabelObjectEXT)(type, name, length, text);
+        // The EXT form takes 0, not a negative length, for a terminated text.
+        GLES_CALL(*this, glLabelObjectEXT)(type, name, length < 0 ? 0 : length, text);
 }
 
 void GLInterfaceGLES::GetObjectLabel(int32_t labelType, uint32_t name, int32_t bufferSize, int32_t* length,
