@@ -203,6 +203,7 @@ TEST_F(PlayerRenderingThreaded, WritesTheNamedFramesAsPNGInTheCurrentFolder)
     ASSERT_EQ(run.m_ExitCode, 0);
     EXPECT_GE(Find(run.m_Lines, "OPENGL LOG: Creating OpenGL ES 3"), 0);
     EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
+    EXPECT_EQ(Find(run.m_Lines, "Replay file "), -1) << "a replay line was refused";
     for (const char* name : {"frame_20.png", "frame_30.png", "frame_60.png"})
     {
         const std::filesystem::path png = m_Folder / name;
@@ -229,5 +230,8 @@ TEST_F(PlayerRenderingThreaded, StartUpEndsWithoutEGLAndGLES2IsOurOption)
     const RunResult gles2 = RunIn("", "-frames 5 -gles2");
     EXPECT_EQ(gles2.m_ExitCode, 0);
     EXPECT_GE(Find(gles2.m_Lines, "OPENGL LOG: Creating OpenGL ES 2.0 graphics device"), 0);
+    // Every GL call of the surfaces is checked: the device's object labels
+    // (the extension's form under OpenGL ES 2) leave no error behind.
+    EXPECT_EQ(Find(gles2.m_Lines, "OpenGLES error"), -1);
 }
 } // namespace Nuvra::Testing

@@ -223,13 +223,7 @@ bool GfxDeviceGLES::Initialize(int32_t apiLevel)
     }
     m_BackBufferColor->m_ColorSurface = 1;
     GLESPart(m_BackBufferColor)->isColor = 1;
-    GetFramebuffers().SetBackbufferSurfaces(*GLESPart(m_BackBufferColor), *GLESPart(m_BackBufferDepth), 0);
-    RenderTargetSetup backBuffer;
-    backBuffer.m_Color[0] = m_BackBufferColor;
-    backBuffer.m_Depth = m_BackBufferDepth;
-    backBuffer.m_ColorCount = 1;
-    backBuffer.m_Flags = kForceRenderTargets;
-    SetRenderTargets(backBuffer);
+    ServeBackBufferFrom(0);
 
     InvalidateState();
     m_IsRecording = 0;
@@ -1657,21 +1651,25 @@ void GfxDeviceGLES::RegisterBackBufferFramebuffer(RenderSurfaceHandle color, Ren
                                           framebuffer);
 }
 
-void GfxDeviceGLES::SetMainRenderSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+void GfxDeviceGLES::ServeBackBufferFrom(uint32_t framebuffer)
 {
-    if (color == nullptr || depth == nullptr)
-        return;
-    FramebufferManagerGLES& framebuffers = GetFramebuffers();
-    const uint32_t framebuffer =
-        framebuffers.GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(GLESPart(color), GLESPart(depth)));
-    GfxDevice::SetBackBufferSurfaces(color, depth);
-    framebuffers.SetBackbufferSurfaces(*GLESPart(m_BackBufferColor), *GLESPart(m_BackBufferDepth), framebuffer);
+    GetFramebuffers().SetBackbufferSurfaces(*GLESPart(m_BackBufferColor), *GLESPart(m_BackBufferDepth), framebuffer);
     RenderTargetSetup backBuffer;
     backBuffer.m_Color[0] = m_BackBufferColor;
     backBuffer.m_Depth = m_BackBufferDepth;
     backBuffer.m_ColorCount = 1;
     backBuffer.m_Flags = kForceRenderTargets;
     SetRenderTargets(backBuffer);
+}
+
+void GfxDeviceGLES::SetMainRenderSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    if (color == nullptr || depth == nullptr)
+        return;
+    const uint32_t framebuffer =
+        GetFramebuffers().GetFramebuffer(FramebufferManagerGLES::MakeTargetSet(GLESPart(color), GLESPart(depth)));
+    GfxDevice::SetBackBufferSurfaces(color, depth);
+    ServeBackBufferFrom(framebuffer);
     SetViewport(RectInt{0, 0, color->m_Width, color->m_Height});
 }
 

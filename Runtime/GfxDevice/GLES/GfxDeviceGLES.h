@@ -271,6 +271,8 @@ public:
 private:
     TextureRecordGLES& GetOrCreateTextureRecord(TextureID texture, int32_t dimension);
     void BindTextureForSetup(uint32_t name, int32_t dimension);
+    // The back-buffer records served by the framebuffer, made the render target.
+    void ServeBackBufferFrom(uint32_t framebuffer);
     // Issues one barrier kind now when the resource was written after it.
     void ForceBarrier(int32_t kind, uint64_t lastWrite);
     void ApplyBlendState(const BlendStateGLES& state);
