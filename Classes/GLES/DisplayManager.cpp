@@ -228,8 +228,8 @@ void DisplayManager::Destroy()
 {
     if (s_Manager == nullptr)
         return;
-    if (s_Manager->m_Glue.GetMainContextGLES() != nullptr)
-        s_Manager->m_Glue.SetDisplayHost(nullptr);
+    // The glue goes back to its own context before the displays' contexts go.
+    s_Manager->m_Glue.SetDisplayHost(nullptr);
     delete s_Manager;
     s_Manager = nullptr;
     for (DisplayRenderingInfo& info : s_RenderingInfo)

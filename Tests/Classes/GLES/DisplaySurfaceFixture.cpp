@@ -29,7 +29,7 @@ void RecordingCameraServices::ResetCamerasTargeting(RenderSurfaceBase* color, Re
     m_Log.push_back("detach");
 }
 
-void DisplaySurfaceTest::SetUp()
+void DisplaySurfaceRender::SetUp()
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("LP_NUM_THREADS", kRenderTestRasterizerThreads, 1);
@@ -56,7 +56,7 @@ void DisplaySurfaceTest::SetUp()
     SetGLESSurfaceCapsForTests(GLESSurfaceCaps{true, true, true});
 }
 
-void DisplaySurfaceTest::TearDown()
+void DisplaySurfaceRender::TearDown()
 {
     // The surfaces go through the device, so before it.
     DisplayManager::Destroy();
@@ -72,7 +72,7 @@ void DisplaySurfaceTest::TearDown()
     SetScreenCameraServices(m_PreviousCameras);
 }
 
-void DisplaySurfaceTest::Rebuild(float width, float height, const RenderingSurfaceParams& params)
+void DisplaySurfaceRender::Rebuild(float width, float height, const RenderingSurfaceParams& params)
 {
     m_MainView.width = width;
     m_MainView.height = height;
@@ -88,7 +88,7 @@ RGBA8 PatternColor(int32_t x, int32_t y, int32_t width, int32_t height)
     return right ? RGBA8{255, 255, 255, 255} : RGBA8{0, 0, 255, 255};
 }
 
-void DisplaySurfaceTest::RenderPatternFrame()
+void DisplaySurfaceRender::RenderPatternFrame()
 {
     NuvraDisplaySurfaceGLES& s = MainSurface();
     m_Glue->ActivateMainContextGLES();

@@ -49,7 +49,7 @@ private:
     std::vector<std::string>& m_Log;
 };
 
-class DisplaySurfaceTest : public ::testing::Test
+class DisplaySurfaceRender : public ::testing::Test
 {
 protected:
     void SetUp() override;

@@ -30,7 +30,7 @@ struct RebuildCase
 
 // Which of the four steps each kind of change runs, each from the same
 // built surface (a 64 x 32 view, no MSAA, no target, depth on, no sRGB).
-TEST_F(DisplaySurfaceTest, RebuildDecisionRender)
+TEST_F(DisplaySurfaceRender, RebuildDecision)
 {
     const RebuildCase cases[] = {
         {"nothing", 64, 32, kBaseline, 0},
@@ -52,7 +52,7 @@ TEST_F(DisplaySurfaceTest, RebuildDecisionRender)
     }
 }
 
-TEST_F(DisplaySurfaceTest, ResolutionRequestTakesEffectAfterTheNextPresentRender)
+TEST_F(DisplaySurfaceRender, ResolutionRequestTakesEffectAfterTheNextPresent)
 {
     Rebuild(64, 32, kBaseline);
     Main().requestRenderingResolution(32, 16);
@@ -67,7 +67,7 @@ TEST_F(DisplaySurfaceTest, ResolutionRequestTakesEffectAfterTheNextPresentRender
     EXPECT_EQ(Main().GetLastRebuildSteps(), kTarget | kDepth | kEngine);
 }
 
-TEST_F(DisplaySurfaceTest, WhatEachBuildMakesRender)
+TEST_F(DisplaySurfaceRender, WhatEachBuildMakes)
 {
     // A target as large as the screen: no target, the engine renders into
     // the system framebuffer and there is nothing to blit.
@@ -101,7 +101,7 @@ TEST_F(DisplaySurfaceTest, WhatEachBuildMakesRender)
     EXPECT_EQ(MainSurface().engineDepthBuffer->m_Height, 8);
 }
 
-TEST_F(DisplaySurfaceTest, WithoutMultisamplingSupportTheDepthBufferIsSingleSampleRender)
+TEST_F(DisplaySurfaceRender, WithoutMultisamplingSupportTheDepthBufferIsSingleSample)
 {
     SetGLESSurfaceCapsForTests(GLESSurfaceCaps{false, true, true});
     Rebuild(64, 32, {4, 32, 16, 0, 0, 0});
@@ -115,7 +115,7 @@ TEST_F(DisplaySurfaceTest, WithoutMultisamplingSupportTheDepthBufferIsSingleSamp
     EXPECT_EQ(samples, 0);
 }
 
-TEST_F(DisplaySurfaceTest, AGLErrorPrintsOneLineAndTheStepGoesOnRender)
+TEST_F(DisplaySurfaceRender, AGLErrorPrintsOneLineAndTheStepGoesOn)
 {
     Rebuild(64, 32, kBaseline);
     MainSurface().targetWidth = 32;
@@ -141,7 +141,7 @@ TEST_F(DisplaySurfaceTest, AGLErrorPrintsOneLineAndTheStepGoesOnRender)
 
 // --- The engine surface bridge ------------------------------------------------------------
 
-TEST_F(DisplaySurfaceTest, EngineSurfacesKeepTheirRecordsAndTextureIDsRender)
+TEST_F(DisplaySurfaceRender, EngineSurfacesKeepTheirRecordsAndTextureIDs)
 {
     Rebuild(64, 32, {0, 32, 16, 0, 0, 0});
     RenderSurfaceBase* color = MainSurface().engineColorBuffer;
@@ -174,7 +174,7 @@ struct FrameCase
     RenderingSurfaceParams params;
 };
 
-class DisplayFrameRender : public DisplaySurfaceTest, public ::testing::WithParamInterface<FrameCase>
+class DisplayFrameRender : public DisplaySurfaceRender, public ::testing::WithParamInterface<FrameCase>
 {
 };
 
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, DisplayFrameRender,
 
 // --- The display list --------------------------------------------------------------------------
 
-TEST_F(DisplaySurfaceTest, ASecondScreenComesAndGoesRender)
+TEST_F(DisplaySurfaceRender, ASecondScreenComesAndGoes)
 {
     Rebuild(64, 32, kBaseline);
     std::vector<size_t> lists;
@@ -247,7 +247,7 @@ TEST_F(DisplaySurfaceTest, ASecondScreenComesAndGoesRender)
     EXPECT_EQ(m_Manager->display(&m_SecondScreen), nullptr);
 }
 
-TEST_F(DisplaySurfaceTest, MisuseFailsWithTheAssertionTextsRender)
+TEST_F(DisplaySurfaceRender, MisuseFailsWithTheAssertionTexts)
 {
     LogCapture log;
     Main().createView(true);
@@ -265,7 +265,7 @@ TEST_F(DisplaySurfaceTest, MisuseFailsWithTheAssertionTextsRender)
 
 namespace Nuvra::Testing
 {
-TEST_F(DisplaySurfaceTest, TheBlitTextureIsMadeOnceRender)
+TEST_F(DisplaySurfaceRender, TheBlitTextureIsMadeOnce)
 {
     LowerResBlitTexture& first = GetLowerResBlitTexture(GetScreenManager());
     EXPECT_EQ(&GetLowerResBlitTexture(GetScreenManager()), &first);

@@ -81,7 +81,7 @@ private:
 };
 } // namespace
 
-TEST(HeadlessRendering, AResizeOfTheVirtualViewRebuildsTheSurfaceOnceRender)
+TEST(HeadlessRender, AResizeOfTheVirtualViewRebuildsTheSurfaceOnce)
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("LP_NUM_THREADS", kRenderTestRasterizerThreads, 1);

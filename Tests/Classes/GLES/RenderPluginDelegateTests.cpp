@@ -72,7 +72,7 @@ TEST(RenderPluginArrayDelegate, PassesOnOnlyWhatEachMemberAnswers)
     EXPECT_EQ(params.useCVTextureCache, 1);
 }
 
-TEST_F(DisplaySurfaceTest, FrameResolvedReachesTheDelegateOnlyWhileOneIsSetRender)
+TEST_F(DisplaySurfaceRender, FrameResolvedReachesTheDelegateOnlyWhileOneIsSet)
 {
     Rebuild(64, 32, {4, 32, 16, 0, 0, 0});
     RecordingPlugin plugin(kAnswersMainDisplayInited | kAnswersFrameResolved);

@@ -31,7 +31,12 @@ NUVRA_IMPLEMENT_OBJECT_CLASS(StandInMeshFilter)
 
 NUVRA_DATAWRITER_MANAGER_STAND_IN_IMPLEMENTATION(PlayerSettings)
 NUVRA_DATAWRITER_MANAGER_STAND_IN_IMPLEMENTATION(InputManager)
-NUVRA_DATAWRITER_MANAGER_STAND_IN_IMPLEMENTATION(BuildSettings)
+template <class TransferFunction> void StandInBuildSettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_GraphicsAPIs, "m_GraphicsAPIs");
+}
+NUVRA_IMPLEMENT_OBJECT_CLASS(StandInBuildSettings)
 NUVRA_DATAWRITER_MANAGER_STAND_IN_IMPLEMENTATION(GraphicsSettings)
 NUVRA_DATAWRITER_MANAGER_STAND_IN_IMPLEMENTATION(QualitySettings)
 NUVRA_DATAWRITER_MANAGER_STAND_IN_IMPLEMENTATION(RuntimeInitializeOnLoadManager)

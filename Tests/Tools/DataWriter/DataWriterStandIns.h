@@ -10,6 +10,7 @@
 //   player, input, build, graphics and quality settings and the
 //   runtime-initialize-on-load manager, storing nothing.
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/NamedObject.h"
@@ -51,7 +52,16 @@ protected:
 
 NUVRA_DATAWRITER_MANAGER_STAND_IN(PlayerSettings)
 NUVRA_DATAWRITER_MANAGER_STAND_IN(InputManager)
-NUVRA_DATAWRITER_MANAGER_STAND_IN(BuildSettings)
+// The build settings' graphics-API list, which the sample sets.
+class StandInBuildSettings : public GlobalGameManager
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(StandInBuildSettings, ClassIDs::BuildSettings, GlobalGameManager)
+public:
+    StandInBuildSettings(MemLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode), m_GraphicsAPIs(label)
+    {
+    }
+    dynamic_array<int32_t> m_GraphicsAPIs;
+};
 NUVRA_DATAWRITER_MANAGER_STAND_IN(GraphicsSettings)
 NUVRA_DATAWRITER_MANAGER_STAND_IN(QualitySettings)
 NUVRA_DATAWRITER_MANAGER_STAND_IN(RuntimeInitializeOnLoadManager)

@@ -386,6 +386,7 @@ void StartWithProbe(const std::string& bundle, const char* version = nullptr)
         GetBuildSettings().m_Version = version;
         GetBuildSettings().AwakeAfterLoad(kAwakeDefault);
     }
+    InstallRecordingDevice();
     EngineInitApplicationGraphics();
     EngineLoadApplication();
     // The sample has no scripts yet: the script assembly manager, which owns

@@ -6,6 +6,8 @@
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
@@ -81,6 +83,14 @@ inline void RegisterPlayerModules(ModuleCallbackRegistry& registry)
     RegisterAssetsModule(registry);
 }
 
+// These children run without a rendering API: the recording device stands
+// in for the one the shell would have the engine make.
+inline void InstallRecordingDevice()
+{
+    if (!HasGfxDevice())
+        SetGfxDevice(CreateRecordingGfxDevice());
+}
+
 inline void PlayerStartupStart(const std::string& bundle)
 {
     SetConsolePrintHandler(PrintToStandardError);
@@ -88,6 +98,7 @@ inline void PlayerStartupStart(const std::string& bundle)
     const char* const argv[] = {"nuvra-player"};
     EngineInitRuntime(1, argv);
     EngineInitApplicationNoGraphics(bundle.c_str());
+    InstallRecordingDevice();
     EngineInitApplicationGraphics();
     EngineLoadApplication();
 }
