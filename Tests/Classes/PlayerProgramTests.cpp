@@ -1,5 +1,6 @@
 // The player program end to end: the shell over the real engine, headless,
-// from the sample Data folder the build writes beside it.
+// from the sample Data folder the build writes beside it, rendering through
+// Mesa (so these run in the default preset only).
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,11 @@ int Find(const std::vector<std::string>& lines, const std::string& start, int fr
     return -1;
 }
 
-class PlayerProgramThreaded : public ::testing::Test
+class PlayerProgramRender : public ::testing::Test
 {
 };
 
-TEST_F(PlayerProgramThreaded, RunsHeadlessThroughTheLifeCycleAndExitsZero)
+TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
 {
     const RunResult run = RunPlayer("");
     ASSERT_EQ(run.m_ExitCode, 0);
@@ -115,7 +116,7 @@ TEST_F(PlayerProgramThreaded, RunsHeadlessThroughTheLifeCycleAndExitsZero)
     EXPECT_GT(terminated, previous);
 }
 
-TEST_F(PlayerProgramThreaded, SameReplayGivesTheSameOutput)
+TEST_F(PlayerProgramRender, SameReplayGivesTheSameOutput)
 {
     const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-" + std::to_string(getpid()));
     {
@@ -157,7 +158,7 @@ TEST_F(PlayerProgramThreaded, SameReplayGivesTheSameOutput)
     EXPECT_EQ(Find(lines, "-> applicationWillEnterForeground()"), -1) << "the skipped line leaves no event";
 }
 
-TEST_F(PlayerProgramThreaded, TerminateEventEndsTheRunEarly)
+TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)
 {
     const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-end-" + std::to_string(getpid()));
     {
@@ -175,7 +176,7 @@ TEST_F(PlayerProgramThreaded, TerminateEventEndsTheRunEarly)
 } // namespace
 // Rendering: OpenGL ES through EGL, frames written where the command line
 // says, a second screen by replay, and the end of start-up without EGL.
-class PlayerRenderingThreaded : public ::testing::Test
+class PlayerRender : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -193,7 +194,7 @@ protected:
     std::filesystem::path m_Folder;
 };
 
-TEST_F(PlayerRenderingThreaded, WritesTheNamedFramesAsPNGInTheCurrentFolder)
+TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
 {
     const std::filesystem::path replay = m_Folder / "screens.replay";
     std::ofstream(replay) << "{\"frame\": 10, \"event\": \"screenConnect\"}\n"
@@ -219,7 +220,7 @@ TEST_F(PlayerRenderingThreaded, WritesTheNamedFramesAsPNGInTheCurrentFolder)
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_40.png"));
 }
 
-TEST_F(PlayerRenderingThreaded, StartUpEndsWithoutEGLAndGLES2IsOurOption)
+TEST_F(PlayerRender, StartUpEndsWithoutEGLAndGLES2IsOurOption)
 {
     // No EGL vendor: neither OpenGL ES 3 nor 2 can be had.
     const RunResult none = RunIn("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json ", "-frames 5");
