@@ -29,7 +29,7 @@ void RecordingCameraServices::ResetCamerasTargeting(RenderSurfaceBase* color, Re
     m_Log.push_back("detach");
 }
 
-void DisplaySurfaceRender::SetUp()
+void PrepareShellRenderTest()
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("LP_NUM_THREADS", kRenderTestRasterizerThreads, 1);
@@ -39,6 +39,11 @@ void DisplaySurfaceRender::SetUp()
     // The present blit's texture belongs to the screen manager.
     if (GetScreenManagerPtr() == nullptr)
         CreateScreenManager();
+}
+
+void DisplaySurfaceRender::SetUp()
+{
+    PrepareShellRenderTest();
     m_PreviousCameras = SetScreenCameraServices(&m_Cameras);
     m_Glue = std::make_unique<EGLContextGlue>(1, 1);
     m_PreviousGlue = SetGLESContextGlue(m_Glue.get());

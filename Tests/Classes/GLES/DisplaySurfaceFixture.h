@@ -78,6 +78,10 @@ protected:
     ScreenCameraServices* m_PreviousCameras = nullptr;
 };
 
+// Software rendering with fixed rasteriser threads, the shader property
+// tables the device reads and the screen manager of the present blit.
+void PrepareShellRenderTest();
+
 // The pattern: four quadrants of the rendering surface, bottom-left red,
 // bottom-right green, top-left blue, top-right white.
 RGBA8 PatternColor(int32_t x, int32_t y, int32_t width, int32_t height);

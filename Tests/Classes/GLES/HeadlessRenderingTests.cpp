@@ -7,17 +7,13 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
-#include "Runtime/Player/ScreenManager.h"
-#include "Runtime/Shaders/ShaderPropertyNames.h"
-#include "Tests/Support/RenderFixtureGLES.h"
+#include "Tests/Classes/GLES/DisplaySurfaceFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace Nuvra::Testing
 {
@@ -83,13 +79,7 @@ private:
 
 TEST(HeadlessRender, AResizeOfTheVirtualViewRebuildsTheSurfaceOnce)
 {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("LP_NUM_THREADS", kRenderTestRasterizerThreads, 1);
-    if (!IsShaderPropertyRegistryCreated())
-        CreateShaderPropertyRegistry();
-    BuildBuiltinParamTables();
-    if (GetScreenManagerPtr() == nullptr)
-        CreateScreenManager();
+    PrepareShellRenderTest();
     ResetShellFlags();
     SetSystemVersionFlags(kDefaultSystemVersion);
     HeadlessConfig config;
