@@ -39,6 +39,20 @@ struct JointState
     Vec3 lastForce;
     Vec3 lastTorque;
     uint64_t visit = 0;
+    // The world's side: a body of its own that never moves. The library's
+    // shared fixed body would keep a list of every joint in memory that
+    // outlives the kit.
+    btRigidBody* worldBody = nullptr;
+
+    ~JointState() { delete worldBody; }
+    btRigidBody* bodyOf(int side)
+    {
+        if (actors[side] != nullptr)
+            return actors[side]->state()->body;
+        if (worldBody == nullptr)
+            worldBody = new btRigidBody(0.0f, nullptr, nullptr);
+        return worldBody;
+    }
 
     void removeFromWorld()
     {
@@ -86,11 +100,6 @@ uint64_t s_Visit = 0;
 void forget(KitVector<D6Joint*>& joints, D6Joint* joint)
 {
     joints.erase(std::remove(joints.begin(), joints.end(), joint), joints.end());
-}
-
-btRigidBody* bodyOf(RigidActor* actor)
-{
-    return actor != nullptr ? actor->state()->body : &btTypedConstraint::getFixedBody();
 }
 
 // The frame in the library body's own space (the body sits at the centre of mass).
@@ -336,8 +345,8 @@ void prepareJoints(SceneState& scene, float dt)
                 state.removeFromWorld();
                 continue;
             }
-            btRigidBody* bodyA = bodyOf(state.actors[0]);
-            btRigidBody* bodyB = bodyOf(state.actors[1]);
+            btRigidBody* bodyA = state.bodyOf(0);
+            btRigidBody* bodyB = state.bodyOf(1);
             const bool collision = (state.flags & kConstraintCollisionEnabled) != 0;
             if (state.constraint != nullptr && (state.bodies[0] != bodyA || state.bodies[1] != bodyB ||
                                                 state.collisionWhenAdded != collision))
