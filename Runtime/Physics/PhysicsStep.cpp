@@ -7,7 +7,9 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -190,6 +192,14 @@ void ReportDeferredColliderErrors(PhysicsManager& manager)
         EngineString text = error.m_Message;
         text += " ";
         text += DescribeHierarchyPath(*error.m_Collider);
+        if (const auto* meshCollider = dynamic_pptr_cast<MeshCollider>(error.m_Collider))
+            if (const Mesh* mesh = meshCollider->GetSharedMesh())
+            {
+                // Assets carry no path in the player.
+                text += ", Mesh asset path \"\" Mesh name \"";
+                text += mesh->GetName();
+                text += "\"";
+            }
         GameObject* owner = error.m_Collider->GetGameObjectPtr();
         ErrorStringObject(text.c_str(), owner != nullptr ? owner->GetInstanceID() : 0);
     }

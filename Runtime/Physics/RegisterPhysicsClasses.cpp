@@ -6,6 +6,7 @@
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -28,6 +29,8 @@ void RegisterPhysicsClasses(ClassRegistry& registry)
                                           nullptr);
     registry.SetClassRegistrationCallback(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(MeshCollider::kClassID, &MeshCollider::RegisterClass,
+                                          &MeshCollider::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(CharacterController::kClassID, &CharacterController::RegisterClass,
                                           &CharacterController::InitializeClass, nullptr, nullptr);
     // Kit start-up then starts the controller manager with the scene.

@@ -3,6 +3,7 @@
 
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -48,6 +49,9 @@ TEST_F(PhysicsTest, EachClassStoresItsFieldsInOrder)
         {ClassIDs::BoxCollider, "BoxCollider", &TopLevelFields<BoxCollider>,
          {"version 2", "PPtr<GameObject> m_GameObject", "PPtr<PhysicMaterial> m_Material", "bool m_IsTrigger",
           "bool m_Enabled", "Vector3f m_Size", "Vector3f m_Center"}},
+        {ClassIDs::MeshCollider, "MeshCollider", &TopLevelFields<MeshCollider>,
+         {"version 2", "PPtr<GameObject> m_GameObject", "PPtr<PhysicMaterial> m_Material", "bool m_IsTrigger",
+          "bool m_Enabled", "bool m_Convex", "PPtr<Mesh> m_Mesh"}},
         {ClassIDs::Rigidbody, "Rigidbody", &TopLevelFields<Rigidbody>,
          {"version 2", "PPtr<GameObject> m_GameObject", "float m_Mass", "float m_Drag", "float m_AngularDrag",
           "bool m_UseGravity", "bool m_IsKinematic", "UInt8 m_Interpolate", "int m_Constraints",
