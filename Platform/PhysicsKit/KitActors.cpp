@@ -417,9 +417,28 @@ void ActorState::applyChildPoses()
         scene->state()->world->updateSingleAabb(body);
 }
 
+namespace
+{
+// What a body without solid shapes but with joints collides with: nothing
+// (it is added with an empty collision mask), but the world needs bounds.
+btCollisionShape* jointOnlyShape()
+{
+    static btSphereShape s_Shape(0.01f);
+    return &s_Shape;
+}
+
+void addToWorld(btDiscreteDynamicsWorld& world, btRigidBody& body, bool solid)
+{
+    if (solid)
+        world.addRigidBody(&body);
+    else
+        world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, 0);
+}
+} // namespace
+
 void ActorState::chooseCollisionShape()
 {
-    btCollisionShape* wanted = compound;
+    btCollisionShape* wanted = compound->getNumChildShapes() == 0 ? jointOnlyShape() : compound;
     if (compound->getNumChildShapes() == 1)
     {
         const btTransform& child = compound->getChildTransform(0);
@@ -440,7 +459,7 @@ void ActorState::chooseCollisionShape()
     body->setCollisionShape(wanted);
     if (inWorld)
     {
-        scene->state()->world->addRigidBody(body);
+        addToWorld(*scene->state()->world, *body, compound->getNumChildShapes() > 0);
         applyBodyProperties();
     }
 }
@@ -587,12 +606,16 @@ void ActorState::updateWorldMembership()
     if (!scene)
         return;
     btDiscreteDynamicsWorld* world = scene->state()->world;
-    // An actor with no solid shape stays out of the library's world: an
-    // empty compound has no bounds.
-    const bool wanted = compound->getNumChildShapes() > 0;
+    // An actor with no solid shape stays out of the library's world (an
+    // empty compound has no bounds), unless a joint needs its body there:
+    // then it moves, touching nothing.
+    const bool solid = compound->getNumChildShapes() > 0;
+    const bool wanted = solid || (isDynamic() && !joints.empty());
     if (wanted && !bodyInWorld)
     {
-        world->addRigidBody(body);
+        if (!solid)
+            body->setCollisionShape(jointOnlyShape());
+        addToWorld(*world, *body, solid);
         applyBodyProperties();
         bodyInWorld = true;
     }

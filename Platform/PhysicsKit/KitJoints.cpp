@@ -134,8 +134,10 @@ void applySettings(JointState& state, float dt)
         else
             constraint.setLimit(axis, 0.0f, 0.0f);
     }
-    const float lows[3] = {state.twist.lower, -std::min(state.swing.yAngle, kMaxSwingY), -state.swing.zAngle};
-    const float highs[3] = {state.twist.upper, std::min(state.swing.yAngle, kMaxSwingY), state.swing.zAngle};
+    const float lows[3] = {std::min(state.twist.lower, state.twist.upper), -std::min(state.swing.yAngle, kMaxSwingY),
+                           -state.swing.zAngle};
+    const float highs[3] = {std::max(state.twist.lower, state.twist.upper), std::min(state.swing.yAngle, kMaxSwingY),
+                            state.swing.zAngle};
     for (int angle = 0; angle < 3; ++angle)
     {
         const int index = 3 + angle;
@@ -195,7 +197,10 @@ void D6Joint::release()
     state->wakeActors();
     for (RigidActor* actor : state->actors)
         if (actor != nullptr)
+        {
             forget(actor->state()->joints, this);
+            actor->state()->updateWorldMembership();
+        }
     kitDelete(state);
     this->~D6Joint();
     kitDeallocate(this);
@@ -211,15 +216,22 @@ void D6Joint::setActors(RigidActor* actor0, RigidActor* actor1)
     }
     if (refuse(state, "D6Joint::setActors"))
         return;
+    RigidActor* previous[2] = {state.actors[0], state.actors[1]};
     for (RigidActor* actor : state.actors)
         if (actor != nullptr)
             forget(actor->state()->joints, this);
     state.removeFromWorld();
+    for (RigidActor* actor : previous)
+        if (actor != nullptr && actor != actor0 && actor != actor1)
+            actor->state()->updateWorldMembership();
     state.actors[0] = actor0;
     state.actors[1] = actor1;
     for (RigidActor* actor : state.actors)
         if (actor != nullptr)
+        {
             actor->state()->joints.push_back(this);
+            actor->state()->updateWorldMembership();
+        }
 }
 
 void D6Joint::getActors(RigidActor*& actor0, RigidActor*& actor1) const
@@ -289,8 +301,10 @@ D6Motion D6Joint::getMotion(D6Axis axis) const
 
 void D6Joint::setTwistLimit(const JointAngularLimitPair& limit)
 {
-    if (!std::isfinite(limit.lower) || !std::isfinite(limit.upper) || limit.lower > limit.upper ||
-        limit.lower < -6.2831855f || limit.upper > 6.2831855f)
+    // The two ends may pass each other while a caller sets them one at a
+    // time; the step takes the smaller as the lower.
+    if (!std::isfinite(limit.lower) || !std::isfinite(limit.upper) || std::fabs(limit.lower) > 6.2831855f ||
+        std::fabs(limit.upper) > 6.2831855f)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "D6Joint::setTwistLimit: invalid limit");
         return;

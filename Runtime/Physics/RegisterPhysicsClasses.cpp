@@ -5,6 +5,7 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
@@ -28,6 +29,9 @@ void RegisterPhysicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(SphereCollider::kClassID, &SphereCollider::RegisterClass, nullptr, nullptr,
                                           nullptr);
     registry.SetClassRegistrationCallback(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+    registry.SetClassRegistrationCallback(Joint::kClassID, &Joint::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(CharacterJoint::kClassID, &CharacterJoint::RegisterClass, nullptr, nullptr,
                                           nullptr);
     registry.SetClassRegistrationCallback(MeshCollider::kClassID, &MeshCollider::RegisterClass,
                                           &MeshCollider::InitializeClass, nullptr, nullptr);

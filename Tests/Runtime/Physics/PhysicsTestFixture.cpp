@@ -66,6 +66,18 @@ void RecordTrigger(Object& receiver, int32_t messageID, const MessageData& data)
                           collider->GetGameObjectPtr()->GetName(), -1, nullptr});
 }
 
+std::function<void(Component&)> s_OnJointBreak;
+
+// The argument is the force, as text.
+void RecordJointBreak(Object& receiver, int32_t messageID, const MessageData& data)
+{
+    auto& component = static_cast<Component&>(receiver);
+    s_Received.push_back({component.GetGameObjectPtr()->GetName(), GetMessageHandler().GetMessageName(messageID),
+                          std::to_string(data.GetFloat()), -1, nullptr});
+    if (s_OnJointBreak)
+        s_OnJointBreak(component);
+}
+
 void RecordCollision(Object& receiver, int32_t messageID, const MessageData& data)
 {
     const auto& component = static_cast<Component&>(receiver);
@@ -91,8 +103,10 @@ void PhysicsTest::SetUp()
         RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordTrigger, ClassIDs::Collider);
     for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit})
         RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordCollision, kMessageParameterCollision);
+    RegisterMessageHandler(MessageMaskComponent::kClassID, kOnJointBreak, &RecordJointBreak, kMessageParameterFloat);
     BuildMessageTable();
     s_Received.clear();
+    s_OnJointBreak = nullptr;
     s_ControllerHits.clear();
     s_OnControllerHit = nullptr;
     PhysicMaterial::InitializeClass();
@@ -173,6 +187,11 @@ Mesh& PhysicsModuleTest::MakeMesh(const char* name, const std::vector<Vector3f>&
 std::vector<PhysicsTest::Received>& PhysicsTest::ReceivedMessages()
 {
     return s_Received;
+}
+
+std::function<void(Component&)>& PhysicsTest::OnJointBreak()
+{
+    return s_OnJointBreak;
 }
 
 std::vector<ControllerColliderHit>& PhysicsTest::ControllerHits()

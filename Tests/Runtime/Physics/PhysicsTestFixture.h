@@ -72,6 +72,8 @@ public:
     // MessageMaskComponent, in order, and what a test has each of them do.
     static std::vector<ControllerColliderHit>& ControllerHits();
     static std::function<void(const ControllerColliderHit&)>& OnControllerHit();
+    // What a test has the receiver of "OnJointBreak" (its MessageMaskComponent) do.
+    static std::function<void(Component&)>& OnJointBreak();
 
 protected:
 
