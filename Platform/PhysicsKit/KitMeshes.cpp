@@ -10,7 +10,6 @@
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <LinearMath/btConvexHullComputer.h>
-#include <LinearMath/btGeometryUtil.h>
 
 #include <cfloat>
 #include <cmath>
@@ -162,6 +161,34 @@ KitVector<Vec3> reduceHull(const btAlignedObjectArray<btVector3>& hull, uint32_t
         next = farthest;
     }
     return picked;
+}
+
+// The outward face planes of the hull of the points (n.p + w <= 0 inside).
+void computeHullPlanes(const KitVector<Vec3>& vertices, btAlignedObjectArray<btVector3>& planes)
+{
+    btConvexHullComputer hull;
+    hull.compute(&vertices[0].x, sizeof(Vec3), static_cast<int>(vertices.size()), 0.0f, 0.0f);
+    btVector3 centre(0, 0, 0);
+    for (int i = 0; i < hull.vertices.size(); ++i)
+        centre += hull.vertices[i];
+    centre /= btScalar(std::max(1, hull.vertices.size()));
+    for (int face = 0; face < hull.faces.size(); ++face)
+    {
+        const btConvexHullComputer::Edge* edge = &hull.edges[hull.faces[face]];
+        const btVector3 a = hull.vertices[edge->getSourceVertex()];
+        const btConvexHullComputer::Edge* next = edge->getNextEdgeOfFace();
+        const btVector3 b = hull.vertices[next->getSourceVertex()];
+        const btVector3 c = hull.vertices[next->getNextEdgeOfFace()->getSourceVertex()];
+        btVector3 normal = (b - a).cross(c - a);
+        if (normal.length2() <= 0.0f)
+            continue;
+        normal.normalize();
+        if (normal.dot(centre - a) > 0.0f)
+            normal = -normal;
+        btVector3 plane = normal;
+        plane.setW(-normal.dot(a));
+        planes.push_back(plane);
+    }
 }
 
 bool computeHull(const Vec3* points, uint32_t count, btConvexHullComputer& computer)
@@ -316,10 +343,7 @@ ConvexMesh* Physics::createConvexMesh(InputStream& stream)
     mesh->m_State->shape = new btConvexHullShape(&mesh->m_State->vertices[0].x,
                                                  static_cast<int>(mesh->m_State->vertices.size()), sizeof(Vec3));
     mesh->m_State->shape->setMargin(0.0f);
-    btAlignedObjectArray<btVector3> points;
-    for (const Vec3& v : mesh->m_State->vertices)
-        points.push_back(toBt(v));
-    btGeometryUtil::getPlaneEquationsFromVertices(points, mesh->m_State->planes);
+    computeHullPlanes(mesh->m_State->vertices, mesh->m_State->planes);
     return mesh;
 }
 
