@@ -228,6 +228,20 @@ bool Shape::getSphereGeometry(SphereGeometry& out) const
     out = m_Geometry.sphere();
     return true;
 }
+bool Shape::getConvexMeshGeometry(ConvexMeshGeometry& out) const
+{
+    if (m_Geometry.getType() != GeometryType::ConvexMesh)
+        return false;
+    out = m_Geometry.convexMesh();
+    return true;
+}
+bool Shape::getTriangleMeshGeometry(TriangleMeshGeometry& out) const
+{
+    if (m_Geometry.getType() != GeometryType::TriangleMesh)
+        return false;
+    out = m_Geometry.triangleMesh();
+    return true;
+}
 bool Shape::getCapsuleGeometry(CapsuleGeometry& out) const
 {
     if (m_Geometry.getType() != GeometryType::Capsule)
@@ -245,7 +259,7 @@ void Shape::setGeometry(const GeometryHolder& geometry)
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Shape::setGeometry: invalid geometry");
         return;
     }
-    btConvexShape* replacement = createBulletShape(geometry);
+    btCollisionShape* replacement = createBulletShape(geometry);
     if (!replacement)
         return;
     m_Geometry = geometry;
@@ -279,7 +293,7 @@ void Shape::setGeometry(const GeometryHolder& geometry)
         if (scene)
             scene->world->addCollisionObject(m_State->ghost);
     }
-    btConvexShape* old = m_State->bulletShape;
+    btCollisionShape* old = m_State->bulletShape;
     m_State->bulletShape = replacement;
     actor.applyChildPoses();
     actor.updateWorldMembership();
@@ -403,9 +417,28 @@ void ActorState::applyChildPoses()
         scene->state()->world->updateSingleAabb(body);
 }
 
+namespace
+{
+// What a body without solid shapes but with joints collides with: nothing
+// (it is added with an empty collision mask), but the world needs bounds.
+btCollisionShape* jointOnlyShape()
+{
+    static btSphereShape s_Shape(0.01f);
+    return &s_Shape;
+}
+
+void addToWorld(btDiscreteDynamicsWorld& world, btRigidBody& body, bool solid)
+{
+    if (solid)
+        world.addRigidBody(&body);
+    else
+        world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, 0);
+}
+} // namespace
+
 void ActorState::chooseCollisionShape()
 {
-    btCollisionShape* wanted = compound;
+    btCollisionShape* wanted = compound->getNumChildShapes() == 0 ? jointOnlyShape() : compound;
     if (compound->getNumChildShapes() == 1)
     {
         const btTransform& child = compound->getChildTransform(0);
@@ -426,7 +459,7 @@ void ActorState::chooseCollisionShape()
     body->setCollisionShape(wanted);
     if (inWorld)
     {
-        scene->state()->world->addRigidBody(body);
+        addToWorld(*scene->state()->world, *body, compound->getNumChildShapes() > 0);
         applyBodyProperties();
     }
 }
@@ -573,12 +606,16 @@ void ActorState::updateWorldMembership()
     if (!scene)
         return;
     btDiscreteDynamicsWorld* world = scene->state()->world;
-    // An actor with no solid shape stays out of the library's world: an
-    // empty compound has no bounds.
-    const bool wanted = compound->getNumChildShapes() > 0;
+    // An actor with no solid shape stays out of the library's world (an
+    // empty compound has no bounds), unless a joint needs its body there:
+    // then it moves, touching nothing.
+    const bool solid = compound->getNumChildShapes() > 0;
+    const bool wanted = solid || (isDynamic() && !joints.empty());
     if (wanted && !bodyInWorld)
     {
-        world->addRigidBody(body);
+        if (!solid)
+            body->setCollisionShape(jointOnlyShape());
+        addToWorld(*world, *body, solid);
         applyBodyProperties();
         bodyInWorld = true;
     }
@@ -723,6 +760,7 @@ void RigidActor::release()
         }
         state->scene->removeActor(*this);
     }
+    detachJointsFromActor(*state);
     while (!state->shapes.empty())
         detachShape(*state->shapes.back());
     delete state->body;
@@ -1059,6 +1097,9 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass)
         if (!(shape->getFlags() & kShapeSimulation) || (shape->getFlags() & kShapeTrigger))
             continue;
         const GeometryHolder& geometry = shape->getGeometry();
+        // A triangle mesh encloses no volume.
+        if (geometry.getType() == GeometryType::TriangleMesh)
+            continue;
         float volume = 0.0f;
         switch (geometry.getType())
         {
@@ -1077,6 +1118,14 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass)
             volume = 8.0f * h.x * h.y * h.z;
             break;
         }
+        case GeometryType::ConvexMesh:
+        {
+            // A hull weighs as the box around it.
+            Vec3 centre;
+            const Vec3 h = convexMeshHalfExtents(geometry.convexMesh(), centre);
+            volume = 8.0f * h.x * h.y * h.z;
+            break;
+        }
         default: break;
         }
         solid.push_back(shape);
@@ -1089,7 +1138,17 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass)
     // Centre of mass in the actor frame.
     btVector3 centre(0, 0, 0);
     for (size_t index = 0; index < solid.size(); ++index)
-        centre += toBt(solid[index]->getLocalPose().p) * (volumes[index] / totalVolume);
+    {
+        Vec3 at = solid[index]->getLocalPose().p;
+        if (solid[index]->getGeometryType() == GeometryType::ConvexMesh)
+        {
+            Vec3 hullCentre;
+            convexMeshHalfExtents(solid[index]->getGeometry().convexMesh(), hullCentre);
+            const Vec3 offset = rotate(solid[index]->getLocalPose().q, hullCentre);
+            at = Vec3(at.x + offset.x, at.y + offset.y, at.z + offset.z);
+        }
+        centre += toBt(at) * (volumes[index] / totalVolume);
+    }
     // Inertia tensor about the centre, summed from each shape's own tensor.
     btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
     for (size_t index = 0; index < solid.size(); ++index)
@@ -1122,7 +1181,10 @@ bool RigidBodyExt::setMassAndUpdateInertia(RigidDynamic& body, float mass)
         }
         default:
         {
-            const Vec3& e = geometry.box().halfExtents;
+            Vec3 centre;
+            const Vec3 e = geometry.getType() == GeometryType::ConvexMesh
+                               ? convexMeshHalfExtents(geometry.convexMesh(), centre)
+                               : geometry.box().halfExtents;
             const float k = m / 3.0f;
             diagonal.setValue(k * (e.y * e.y + e.z * e.z), k * (e.x * e.x + e.z * e.z), k * (e.x * e.x + e.y * e.y));
             break;

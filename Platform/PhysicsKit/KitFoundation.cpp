@@ -161,11 +161,13 @@ bool GeometryHolder::isValid() const
     case GeometryType::Sphere: return m_Sphere.isValid();
     case GeometryType::Capsule: return m_Capsule.isValid();
     case GeometryType::Box: return m_Box.isValid();
+    case GeometryType::ConvexMesh: return m_Convex.isValid();
+    case GeometryType::TriangleMesh: return m_Triangles.isValid();
     default: return false;
     }
 }
 
-btConvexShape* createBulletShape(const GeometryHolder& geometry)
+btCollisionShape* createBulletShape(const GeometryHolder& geometry)
 {
     switch (geometry.getType())
     {
@@ -173,6 +175,8 @@ btConvexShape* createBulletShape(const GeometryHolder& geometry)
     case GeometryType::Capsule:
         return new btCapsuleShapeX(geometry.capsule().radius, 2.0f * geometry.capsule().halfHeight);
     case GeometryType::Box: return new btBoxShape(toBt(geometry.box().halfExtents));
+    case GeometryType::ConvexMesh:
+    case GeometryType::TriangleMesh: return createMeshBulletShape(geometry);
     default: return nullptr;
     }
 }

@@ -15,6 +15,8 @@ enum class GeometryType : int32_t
     Sphere = 0,
     Capsule = 2,
     Box = 3,
+    ConvexMesh = 4,
+    TriangleMesh = 5,
     Invalid = -1,
 };
 
@@ -45,7 +47,43 @@ struct BoxGeometry
     bool isValid() const;
 };
 
-// Any one of the geometries above.
+class ConvexMesh;
+class TriangleMesh;
+
+// A scale applied to a mesh in its own axes.
+struct MeshScale
+{
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    Quat rotation;
+    MeshScale() = default;
+    explicit MeshScale(const Vec3& s) : scale(s) {}
+};
+
+// A cooked hull (KitMeshes.h) under a mesh scale.
+struct ConvexMeshGeometry
+{
+    MeshScale scale;
+    ConvexMesh* convexMesh = nullptr;
+    ConvexMeshGeometry() = default;
+    ConvexMeshGeometry(ConvexMesh* mesh, const MeshScale& s = MeshScale()) : scale(s), convexMesh(mesh) {}
+    bool isValid() const;
+};
+
+// A cooked triangle mesh (KitMeshes.h) under a mesh scale. Its shapes
+// collide with convex shapes only; on a dynamic actor they take part in
+// queries and triggers but give the actor no mass.
+struct TriangleMeshGeometry
+{
+    MeshScale scale;
+    uint8_t meshFlags = 0;
+    TriangleMesh* triangleMesh = nullptr;
+    TriangleMeshGeometry() = default;
+    TriangleMeshGeometry(TriangleMesh* mesh, const MeshScale& s = MeshScale()) : scale(s), triangleMesh(mesh) {}
+    bool isValid() const;
+};
+
+// Any one of the geometries above. A mesh geometry does not own its mesh:
+// the mesh must outlive every shape made with it.
 class GeometryHolder
 {
 public:
@@ -53,11 +91,15 @@ public:
     GeometryHolder(const SphereGeometry& g) : m_Type(GeometryType::Sphere), m_Sphere(g) {}
     GeometryHolder(const CapsuleGeometry& g) : m_Type(GeometryType::Capsule), m_Capsule(g) {}
     GeometryHolder(const BoxGeometry& g) : m_Type(GeometryType::Box), m_Box(g) {}
+    GeometryHolder(const ConvexMeshGeometry& g) : m_Type(GeometryType::ConvexMesh), m_Convex(g) {}
+    GeometryHolder(const TriangleMeshGeometry& g) : m_Type(GeometryType::TriangleMesh), m_Triangles(g) {}
 
     GeometryType getType() const { return m_Type; }
     const SphereGeometry& sphere() const { return m_Sphere; }
     const CapsuleGeometry& capsule() const { return m_Capsule; }
     const BoxGeometry& box() const { return m_Box; }
+    const ConvexMeshGeometry& convexMesh() const { return m_Convex; }
+    const TriangleMeshGeometry& triangleMesh() const { return m_Triangles; }
     // Positive, finite dimensions of a known type.
     bool isValid() const;
 
@@ -66,6 +108,8 @@ private:
     SphereGeometry m_Sphere;
     CapsuleGeometry m_Capsule;
     BoxGeometry m_Box;
+    ConvexMeshGeometry m_Convex;
+    TriangleMeshGeometry m_Triangles;
 };
 
 // Hit flags: what a query fills in.

@@ -7,8 +7,11 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +20,8 @@ namespace Nuvra::PhysicsKit
 struct ConvexMeshState
 {
     KitVector<Vec3> vertices;
+    // The hull's face planes (normal, offset: n.p + d <= 0 inside), for rays.
+    btAlignedObjectArray<btVector3> planes;
     btConvexHullShape* shape = nullptr;
 };
 
@@ -156,6 +161,34 @@ KitVector<Vec3> reduceHull(const btAlignedObjectArray<btVector3>& hull, uint32_t
         next = farthest;
     }
     return picked;
+}
+
+// The outward face planes of the hull of the points (n.p + w <= 0 inside).
+void computeHullPlanes(const KitVector<Vec3>& vertices, btAlignedObjectArray<btVector3>& planes)
+{
+    btConvexHullComputer hull;
+    hull.compute(&vertices[0].x, sizeof(Vec3), static_cast<int>(vertices.size()), 0.0f, 0.0f);
+    btVector3 centre(0, 0, 0);
+    for (int i = 0; i < hull.vertices.size(); ++i)
+        centre += hull.vertices[i];
+    centre /= btScalar(std::max(1, hull.vertices.size()));
+    for (int face = 0; face < hull.faces.size(); ++face)
+    {
+        const btConvexHullComputer::Edge* edge = &hull.edges[hull.faces[face]];
+        const btVector3 a = hull.vertices[edge->getSourceVertex()];
+        const btConvexHullComputer::Edge* next = edge->getNextEdgeOfFace();
+        const btVector3 b = hull.vertices[next->getSourceVertex()];
+        const btVector3 c = hull.vertices[next->getNextEdgeOfFace()->getSourceVertex()];
+        btVector3 normal = (b - a).cross(c - a);
+        if (normal.length2() <= 0.0f)
+            continue;
+        normal.normalize();
+        if (normal.dot(centre - a) > 0.0f)
+            normal = -normal;
+        btVector3 plane = normal;
+        plane.setW(-normal.dot(a));
+        planes.push_back(plane);
+    }
 }
 
 bool computeHull(const Vec3* points, uint32_t count, btConvexHullComputer& computer)
@@ -310,6 +343,7 @@ ConvexMesh* Physics::createConvexMesh(InputStream& stream)
     mesh->m_State->shape = new btConvexHullShape(&mesh->m_State->vertices[0].x,
                                                  static_cast<int>(mesh->m_State->vertices.size()), sizeof(Vec3));
     mesh->m_State->shape->setMargin(0.0f);
+    computeHullPlanes(mesh->m_State->vertices, mesh->m_State->planes);
     return mesh;
 }
 
@@ -452,5 +486,171 @@ uint32_t GeometryQuery::raycast(const Vec3& origin, const Vec3& unitDir, const T
     hit.normal = fromBt(normal);
     hit.flags = hitFlags & (kHitPosition | kHitNormal | kHitDistance);
     return 1;
+}
+
+// ---- mesh geometries on shapes and in the scene queries ---------------------------
+
+namespace
+{
+// Contacts against a hull use a thin skin: without one the library's
+// closest-point search loses touching hulls between steps.
+constexpr float kHullShapeMargin = 0.01f;
+
+// A ray against the convex polytope given by planes, in the hull's own frame.
+bool rayPlanes(const btAlignedObjectArray<btVector3>& planes, const btVector3& origin, const btVector3& dir,
+               float& enter, btVector3& enterNormal, float& leave)
+{
+    enter = -FLT_MAX;
+    leave = FLT_MAX;
+    for (int i = 0; i < planes.size(); ++i)
+    {
+        const btVector3 normal(planes[i].x(), planes[i].y(), planes[i].z());
+        const float offset = planes[i].w();
+        const float distance = normal.dot(origin) + offset;
+        const float rate = normal.dot(dir);
+        if (std::fabs(rate) < 1e-12f)
+        {
+            if (distance > 0.0f)
+                return false;
+            continue;
+        }
+        const float at = -distance / rate;
+        if (rate < 0.0f)
+        {
+            if (at > enter)
+            {
+                enter = at;
+                enterNormal = normal;
+            }
+        }
+        else
+            leave = std::min(leave, at);
+        if (enter > leave)
+            return false;
+    }
+    return leave >= 0.0f;
+}
+
+btVector3 scaleOf(const MeshScale& s) { return toBt(s.scale); }
+} // namespace
+
+btCollisionShape* createMeshBulletShape(const GeometryHolder& geometry)
+{
+    if (geometry.getType() == GeometryType::ConvexMesh)
+    {
+        const ConvexMeshGeometry& convex = geometry.convexMesh();
+        const KitVector<Vec3>& vertices = convex.convexMesh->state()->vertices;
+        auto* shape = new btConvexHullShape(&vertices[0].x, static_cast<int>(vertices.size()), sizeof(Vec3));
+        shape->setLocalScaling(scaleOf(convex.scale));
+        shape->setMargin(kHullShapeMargin);
+        return shape;
+    }
+    if (geometry.getType() == GeometryType::TriangleMesh)
+    {
+        const TriangleMeshGeometry& triangles = geometry.triangleMesh();
+        return new btScaledBvhTriangleMeshShape(triangles.triangleMesh->state()->shape, scaleOf(triangles.scale));
+    }
+    return nullptr;
+}
+
+bool rayMeshGeometry(const btVector3& origin, const btVector3& dir, const GeometryHolder& geometry,
+                     const btTransform& pose, float maxDistance, float& t, btVector3& normal, uint32_t& faceIndex)
+{
+    faceIndex = 0xFFFFFFFFu;
+    if (geometry.getType() == GeometryType::TriangleMesh)
+    {
+        RaycastHit hit;
+        if (GeometryQuery::raycast(fromBt(origin), fromBt(dir), geometry.triangleMesh(), fromBt(pose), maxDistance,
+                                   kHitDefault, hit) == 0)
+            return false;
+        t = hit.distance;
+        normal = toBt(hit.normal);
+        faceIndex = hit.faceIndex;
+        return true;
+    }
+    if (geometry.getType() != GeometryType::ConvexMesh)
+        return false;
+    // In the hull's unscaled frame the ray keeps its parameter: a point at
+    // t there is the point at t here.
+    const ConvexMeshGeometry& convex = geometry.convexMesh();
+    const btTransform meshPose = pose * btTransform(toBt(convex.scale.rotation));
+    const btVector3 scale = scaleOf(convex.scale);
+    const btVector3 localOrigin = meshPose.invXform(origin) / scale;
+    const btVector3 localDir = (meshPose.getBasis().transpose() * dir) / scale;
+    float enter, leave;
+    btVector3 localNormal(0, 0, 0);
+    if (!rayPlanes(convex.convexMesh->state()->planes, localOrigin, localDir, enter, localNormal, leave))
+        return false;
+    if (enter <= 0.0f)
+    {
+        t = 0.0f;
+        normal = -dir;
+        return true;
+    }
+    if (enter > maxDistance)
+        return false;
+    t = enter;
+    normal = meshPose.getBasis() * (localNormal / scale);
+    normal.normalize();
+    return true;
+}
+
+void meshGeometryAabb(const GeometryHolder& geometry, const btTransform& pose, btVector3& minimum, btVector3& maximum)
+{
+    if (geometry.getType() == GeometryType::TriangleMesh)
+    {
+        const TriangleMeshGeometry& triangles = geometry.triangleMesh();
+        btScaledBvhTriangleMeshShape scaled(triangles.triangleMesh->state()->shape, scaleOf(triangles.scale));
+        scaled.getAabb(pose * btTransform(toBt(triangles.scale.rotation)), minimum, maximum);
+        return;
+    }
+    const ConvexMeshGeometry& convex = geometry.convexMesh();
+    const btTransform meshPose = pose * btTransform(toBt(convex.scale.rotation));
+    const btVector3 scale = scaleOf(convex.scale);
+    minimum.setValue(FLT_MAX, FLT_MAX, FLT_MAX);
+    maximum.setValue(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (const Vec3& v : convex.convexMesh->state()->vertices)
+    {
+        const btVector3 p = meshPose(toBt(v) * scale);
+        minimum.setMin(p);
+        maximum.setMax(p);
+    }
+}
+
+Vec3 convexMeshHalfExtents(const ConvexMeshGeometry& geometry, Vec3& centre)
+{
+    btVector3 minimum, maximum;
+    meshGeometryAabb(GeometryHolder(geometry), btTransform::getIdentity(), minimum, maximum);
+    centre = fromBt((minimum + maximum) * 0.5f);
+    return fromBt((maximum - minimum) * 0.5f);
+}
+
+bool forEachTriangleInBox(const TriangleMeshGeometry& geometry, const btTransform& pose, const btVector3& minimum,
+                          const btVector3& maximum, const std::function<bool(const btConvexShape&)>& visit)
+{
+    struct Collect : btTriangleCallback
+    {
+        void processTriangle(btVector3* corners, int, int) override
+        {
+            if (stop)
+                return;
+            btTriangleShape triangle(meshPose(corners[0]), meshPose(corners[1]), meshPose(corners[2]));
+            triangle.setMargin(0.0f);
+            stop = !(*visit)(triangle);
+        }
+        btTransform meshPose;
+        const std::function<bool(const btConvexShape&)>* visit = nullptr;
+        bool stop = false;
+    } collect;
+    collect.meshPose = pose * btTransform(toBt(geometry.scale.rotation));
+    collect.visit = &visit;
+    // The world box into the mesh's scaled frame, as a box around the box.
+    const btTransform toLocal = collect.meshPose.inverse();
+    const btVector3 centre = toLocal((minimum + maximum) * 0.5f);
+    const btVector3 half = toLocal.getBasis().absolute() * ((maximum - minimum) * 0.5f);
+    btScaledBvhTriangleMeshShape scaled(geometry.triangleMesh->state()->shape, scaleOf(geometry.scale));
+    // The scaled shape hands over scaled corners in the mesh frame.
+    scaled.processAllTriangles(&collect, centre - half, centre + half);
+    return !collect.stop;
 }
 } // namespace Nuvra::PhysicsKit

@@ -144,34 +144,6 @@ private:
     TriangleMeshState* m_State = nullptr;
 };
 
-// A scale applied to a mesh in its own axes.
-struct MeshScale
-{
-    Vec3 scale{1.0f, 1.0f, 1.0f};
-    Quat rotation;
-    MeshScale() = default;
-    explicit MeshScale(const Vec3& s) : scale(s) {}
-};
-
-struct ConvexMeshGeometry
-{
-    MeshScale scale;
-    ConvexMesh* convexMesh = nullptr;
-    ConvexMeshGeometry() = default;
-    ConvexMeshGeometry(ConvexMesh* mesh, const MeshScale& s = MeshScale()) : scale(s), convexMesh(mesh) {}
-    bool isValid() const;
-};
-
-struct TriangleMeshGeometry
-{
-    MeshScale scale;
-    uint8_t meshFlags = 0;
-    TriangleMesh* triangleMesh = nullptr;
-    TriangleMeshGeometry() = default;
-    TriangleMeshGeometry(TriangleMesh* mesh, const MeshScale& s = MeshScale()) : scale(s), triangleMesh(mesh) {}
-    bool isValid() const;
-};
-
 namespace GeometryQuery
 {
 // The ray against the scaled triangle mesh at the pose: 0 or 1 hit, the

@@ -121,6 +121,8 @@ public:
     bool getBoxGeometry(BoxGeometry& out) const;
     bool getSphereGeometry(SphereGeometry& out) const;
     bool getCapsuleGeometry(CapsuleGeometry& out) const;
+    bool getConvexMeshGeometry(ConvexMeshGeometry& out) const;
+    bool getTriangleMeshGeometry(TriangleMeshGeometry& out) const;
     // Refused (invalid parameter) for another type or invalid dimensions.
     void setGeometry(const GeometryHolder& geometry);
 

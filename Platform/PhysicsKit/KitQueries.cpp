@@ -140,8 +140,11 @@ bool rayCapsule(const btVector3& origin, const btVector3& dir, float radius, flo
 }
 
 bool rayGeometry(const btVector3& origin, const btVector3& dir, const GeometryHolder& geometry,
-                 const btTransform& pose, float maxDistance, float& t, btVector3& normal)
+                 const btTransform& pose, float maxDistance, float& t, btVector3& normal, uint32_t& faceIndex)
 {
+    faceIndex = 0xFFFFFFFFu;
+    if (geometry.getType() == GeometryType::ConvexMesh || geometry.getType() == GeometryType::TriangleMesh)
+        return rayMeshGeometry(origin, dir, geometry, pose, maxDistance, t, normal, faceIndex);
     const btVector3 localOrigin = pose.invXform(origin);
     const btVector3 localDir = pose.getBasis().transpose() * dir;
     btVector3 localNormal;
@@ -167,13 +170,13 @@ bool rayGeometry(const btVector3& origin, const btVector3& dir, const GeometryHo
 }
 
 void fillRayHit(RaycastHit& hit, const btVector3& origin, const btVector3& dir, float t, const btVector3& normal,
-                uint16_t hitFlags)
+                uint16_t hitFlags, uint32_t faceIndex)
 {
     hit.flags = static_cast<uint16_t>(hitFlags & (kHitPosition | kHitNormal | kHitDistance | kHitUV));
     hit.position = fromBt(origin + dir * t);
     hit.normal = fromBt(normal);
     hit.distance = t;
-    hit.faceIndex = 0xFFFFFFFFu;
+    hit.faceIndex = faceIndex;
     hit.u = hit.v = 0.0f;
 }
 
@@ -432,7 +435,30 @@ bool overlaps(const GeometryHolder& geometry, const btConvexShape* queryShape, c
         default: break;
         }
     }
-    return convexDistance(queryShape, pose, candidate.shape->state()->bulletShape, candidate.pose) <= 0.0f;
+    if (const btConvexShape* convex = asConvex(candidate.shape->state()->bulletShape))
+        return convexDistance(queryShape, pose, convex, candidate.pose) <= 0.0f;
+    if (target.getType() != GeometryType::TriangleMesh)
+        return false;
+    btVector3 minimum, maximum;
+    queryShape->getAabb(pose, minimum, maximum);
+    const bool none = forEachTriangleInBox(target.triangleMesh(), candidate.pose, minimum, maximum,
+                                           [&](const btConvexShape& triangle) {
+                                               return convexDistance(queryShape, pose, &triangle,
+                                                                     btTransform::getIdentity()) > 0.0f;
+                                           });
+    return !none;
+}
+
+// The earliest time of impact of the query shape moving from start to end
+// against one convex shape at rest; false when it never touches.
+bool castAgainst(const btConvexShape* query, const btTransform& start, const btTransform& end,
+                 const btConvexShape* target, const btTransform& targetPose, btConvexCast::CastResult& result)
+{
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver penetration;
+    btContinuousConvexCollision cast(query, target, &simplex, &penetration);
+    result.m_allowedPenetration = 0.0f;
+    return cast.calcTimeOfImpact(start, end, targetPose, targetPose, result);
 }
 
 struct ScratchShape
@@ -446,6 +472,7 @@ struct ScratchShape
             shape = new (&storage) btCapsuleShapeX(geometry.capsule().radius, 2.0f * geometry.capsule().halfHeight);
             break;
         case GeometryType::Box: shape = new (&storage) btBoxShape(toBt(geometry.box().halfExtents)); break;
+        // Meshes are no query geometry: the queries refuse them.
         default: break;
         }
     }
@@ -464,6 +491,8 @@ void geometryAabb(const GeometryHolder& geometry, const btTransform& pose, btVec
     btVector3 half;
     switch (geometry.getType())
     {
+    case GeometryType::ConvexMesh:
+    case GeometryType::TriangleMesh: meshGeometryAabb(geometry, pose, minimum, maximum); return;
     case GeometryType::Sphere:
     {
         const float r = geometry.sphere().radius;
@@ -502,13 +531,14 @@ bool Scene::raycast(const Vec3& origin, const Vec3& unitDir, float distance, Ray
                 return true;
             float t;
             btVector3 normal;
+            uint32_t face;
             if (!rayGeometry(from, dir, candidate.shape->getGeometry(), candidate.pose, collector.limit(reach), t,
-                             normal))
+                             normal, face))
                 return true;
             RaycastHit hit;
             hit.actor = candidate.actor;
             hit.shape = candidate.shape;
-            fillRayHit(hit, from, dir, t, normal, flags);
+            fillRayHit(hit, from, dir, t, normal, flags, face);
             return collector.add(collector.postFilter(type, hit), hit, t);
     };
     RayCandidates<decltype(visit)> candidates(dir, reach, filterData.flags, visit);
@@ -524,7 +554,7 @@ bool Scene::sweep(const GeometryHolder& geometry, const Transform& pose, const V
     if (m_State->refuseWhileSimulating("Scene::sweep"))
         return collector.finish();
     if (!validQuery(pose.p, unitDir, distance, "Scene::sweep") || !geometry.isValid() || !isValid(pose) ||
-        !std::isfinite(distance))
+        !std::isfinite(distance) || !ScratchShape(geometry).shape)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Scene::sweep: invalid geometry, pose or distance");
         return collector.finish();
@@ -561,14 +591,33 @@ bool Scene::sweep(const GeometryHolder& geometry, const Transform& pose, const V
             }
             else
             {
-                btVoronoiSimplexSolver simplex;
-                btGjkEpaPenetrationDepthSolver penetration;
-                btContinuousConvexCollision cast(query.shape, candidate.shape->state()->bulletShape, &simplex,
-                                                 &penetration);
                 btConvexCast::CastResult result;
-                result.m_allowedPenetration = 0.0f;
-                if (!cast.calcTimeOfImpact(start, end, candidate.pose, candidate.pose, result))
-                    return true;
+                if (const btConvexShape* convex = asConvex(candidate.shape->state()->bulletShape))
+                {
+                    if (!castAgainst(query.shape, start, end, convex, candidate.pose, result))
+                        return true;
+                }
+                else
+                {
+                    // The earliest impact over the triangles the sweep passes.
+                    bool any = false;
+                    forEachTriangleInBox(candidate.shape->getGeometry().triangleMesh(), candidate.pose, minimum,
+                                         maximum, [&](const btConvexShape& triangle) {
+                                             btConvexCast::CastResult one;
+                                             if (castAgainst(query.shape, start, end, &triangle,
+                                                             btTransform::getIdentity(), one) &&
+                                                 (!any || one.m_fraction < result.m_fraction))
+                                             {
+                                                 result.m_fraction = one.m_fraction;
+                                                 result.m_normal = one.m_normal;
+                                                 result.m_hitPoint = one.m_hitPoint;
+                                                 any = true;
+                                             }
+                                             return true;
+                                         });
+                    if (!any)
+                        return true;
+                }
                 t = result.m_fraction * distance;
                 if (t > collector.limit(distance))
                     return true;
@@ -594,7 +643,7 @@ bool Scene::overlap(const GeometryHolder& geometry, const Transform& pose, Overl
     HitCollector<OverlapHit> collector(hits, filterData, filterCall, false);
     if (m_State->refuseWhileSimulating("Scene::overlap"))
         return collector.finish();
-    if (!geometry.isValid() || !isValid(pose))
+    if (!geometry.isValid() || !isValid(pose) || !ScratchShape(geometry).shape)
     {
         NUVRA_KIT_ERROR(kErrorInvalidParameter, "Scene::overlap: invalid geometry or pose");
         return collector.finish();
@@ -647,12 +696,13 @@ uint32_t GeometryQuery::raycast(const Vec3& origin, const Vec3& unitDir, const G
         return 0;
     float t;
     btVector3 normal;
+    uint32_t face;
     const btVector3 from = toBt(origin);
     const btVector3 dir = toBt(unitDir);
-    if (!rayGeometry(from, dir, geometry, toBt(pose), maxDistance, t, normal))
+    if (!rayGeometry(from, dir, geometry, toBt(pose), maxDistance, t, normal, face))
         return 0;
     hits[0] = RaycastHit();
-    fillRayHit(hits[0], from, dir, t, normal, hitFlags);
+    fillRayHit(hits[0], from, dir, t, normal, hitFlags, face);
     return 1;
 }
 } // namespace Nuvra::PhysicsKit

@@ -19,6 +19,16 @@ const Shape* shapeOfBulletShape(const btCollisionShape* shape)
     return shape ? static_cast<const Shape*>(shape->getUserPointer()) : nullptr;
 }
 
+// A triangle of a triangle mesh comes in its own wrapper, whose parent
+// carries the mesh's shape.
+const Shape* shapeOfWrapper(const btCollisionObjectWrapper* wrapper)
+{
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+        if (const Shape* shape = shapeOfBulletShape(wrapper->getCollisionShape()))
+            return shape;
+    return nullptr;
+}
+
 uint32_t filterAttributes(const Shape& shape)
 {
     const ActorState& actor = *shape.getActor()->state();
@@ -56,8 +66,8 @@ bool compoundChildPair(const btCollisionShape* shape0, const btCollisionShape* s
 bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
                       const btCollisionObjectWrapper* wrapper1, int, int)
 {
-    const Shape* shape0 = shapeOfBulletShape(wrapper0->getCollisionShape());
-    const Shape* shape1 = shapeOfBulletShape(wrapper1->getCollisionShape());
+    const Shape* shape0 = shapeOfWrapper(wrapper0);
+    const Shape* shape1 = shapeOfWrapper(wrapper1);
     if (!shape0 || !shape1 || !shape0->getMaterial() || !shape1->getMaterial())
         return false;
     const Material& a = *shape0->getMaterial();
@@ -279,6 +289,7 @@ void Scene::removeActor(RigidActor& actor)
         return;
     }
     actorState.pose = actorState.currentPose();
+    removeJointsFromWorld(actorState);
     for (Shape* shape : actorState.shapes)
     {
         m_State->markShapeRemoved(*shape, true);
@@ -435,6 +446,7 @@ bool Scene::simulate(float dt, BaseTask* completionTask)
         }
     }
     state.purgeStaleFilters();
+    prepareJoints(state, dt);
     state.simulating = true;
     state.stepDone.store(false, std::memory_order_relaxed);
     state.stepTask.m_Dt = dt;
@@ -467,6 +479,7 @@ bool Scene::fetchResults(bool block)
     for (RigidActor* actor : state.actors)
         actor->state()->updateGhostPoses();
     state.deliverReports();
+    reportBrokenJoints(state);
     return true;
 }
 

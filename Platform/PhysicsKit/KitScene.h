@@ -110,6 +110,8 @@ struct TriggerPair
     uint8_t flags = 0;
 };
 
+struct ConstraintInfo;
+
 // Called inside fetchResults on the fetching thread.
 class SimulationEventCallback
 {
@@ -117,6 +119,9 @@ public:
     virtual ~SimulationEventCallback() = default;
     virtual void onContact(const ContactPairHeader& header, const ContactPair* pairs, uint32_t count) = 0;
     virtual void onTrigger(TriggerPair* pairs, uint32_t count) = 0;
+    // Joints (KitJoints.h) that broke in the step, after the contacts and
+    // triggers. A broken joint stays broken until it is released.
+    virtual void onConstraintBreak(ConstraintInfo* constraints, uint32_t count) {}
 };
 
 enum SceneFlag : uint32_t

@@ -255,16 +255,20 @@ PhysicsKit::Material* Collider::ResolveKitMaterial() const
     return PhysicsManager::GetDefaultKitMaterial();
 }
 
-uint8_t Collider::TriggerFlags(uint8_t flags, GeometryType, RigidActor&) const
+uint8_t Collider::TriggerFlags(uint8_t flags, GeometryType type, RigidActor& actor) const
 {
     if (m_IsTrigger != 0)
     {
         flags &= static_cast<uint8_t>(~(kShapeSimulation | kShapeSceneQuery | kShapeTrigger));
         return static_cast<uint8_t>(flags | kShapeSceneQuery | kShapeTrigger);
     }
-    // Concave meshes on non-kinematic bodies would not simulate; the kit
-    // has no such geometry yet, so every solid shape simulates.
-    flags |= kShapeSimulation | kShapeSceneQuery;
+    // A triangle mesh encloses nothing a moving body could be pushed out
+    // of: on a body the solver moves it takes part in queries only.
+    if (type == GeometryType::TriangleMesh && IsDynamic(actor) && !IsKinematic(actor))
+        flags &= static_cast<uint8_t>(~kShapeSimulation);
+    else
+        flags |= kShapeSimulation;
+    flags |= kShapeSceneQuery;
     return static_cast<uint8_t>(flags & ~kShapeTrigger);
 }
 

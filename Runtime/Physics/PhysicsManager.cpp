@@ -503,6 +503,13 @@ void PhysicsManager::PromoteTriggerPairsOfRigidbody(const Rigidbody& body)
     PromotePairsWhere([&](const TriggerPairValue& v) { return IsAttachedTo(v.m_Trigger, body) || IsAttachedTo(v.m_Other, body); });
 }
 
+void PhysicsManager::RemoveDeferredColliderError(const Collider& collider)
+{
+    DeferredColliderError* end = std::remove_if(m_DeferredColliderErrors.begin(), m_DeferredColliderErrors.end(),
+                                                [&](const DeferredColliderError& error) { return error.m_Collider == &collider; });
+    m_DeferredColliderErrors.resize(static_cast<size_t>(end - m_DeferredColliderErrors.begin()));
+}
+
 void PhysicsManager::AddDeferredColliderError(const char* message, Collider& collider)
 {
     m_DeferredColliderErrors.push_back(DeferredColliderError{message, &collider});

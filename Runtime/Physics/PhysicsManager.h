@@ -157,6 +157,8 @@ public:
     void PromoteTriggerPairsOfCollider(const Collider& collider);
     void PromoteTriggerPairsOfRigidbody(const Rigidbody& body);
     void AddDeferredColliderError(const char* message, Collider& collider);
+    // Drops the collider's pending errors (it was remade or goes away).
+    void RemoveDeferredColliderError(const Collider& collider);
     TriggerPairMap& GetStayTriggerPairs() { return m_StayPairs; }
     TriggerPairMap& GetEntryExitTriggerPairs() { return m_EntryExitPairs; }
     dynamic_array<TriggerPairKey>& GetStayRemovals() { return m_StayRemovals; }

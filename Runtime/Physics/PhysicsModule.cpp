@@ -15,6 +15,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/MemoryStream.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
 
@@ -301,6 +302,11 @@ void* PhysicsModule::CreateCollisionScriptObject(const void* collision)
 int32_t PhysicsModule::GetColliderMaterial(Component& collider)
 {
     return static_cast<Collider&>(collider).GetMaterial().GetInstanceID();
+}
+
+int32_t PhysicsModule::GetMeshColliderMesh(Component& meshCollider)
+{
+    return static_cast<MeshCollider&>(meshCollider).GetSharedMeshID();
 }
 
 void* PhysicsModule::CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformBits)

@@ -27,6 +27,7 @@ public:
     void SetCapsuleHeight(Component& capsuleCollider, float height) override;
     void* CreateCollisionScriptObject(const void* collision) override;
     int32_t GetColliderMaterial(Component& collider) override;
+    int32_t GetMeshColliderMesh(Component& meshCollider) override;
     void* CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformBits) override;
     void CookMeshToBytes(Mesh& mesh, bool convex, int32_t targetPlatform, dynamic_array<uint8_t>& bytes) override;
     // No cloth component exists: nothing to update.

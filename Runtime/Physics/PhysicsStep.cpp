@@ -7,7 +7,11 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/Joint.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -171,6 +175,33 @@ void DispatchCollisions()
     records.clear();
 }
 
+// After OnJointBreak the joint goes, even when a handler tried to destroy
+// it first (that was refused while the messages went out).
+void DispatchJointBreaks()
+{
+    dynamic_array<int32_t>& broken = s_Reporter.GetBrokenJoints();
+    for (size_t i = 0; i < broken.size(); ++i)
+    {
+        Joint* joint = dynamic_pptr_cast<Joint>(ResolveInstanceId(broken[i]));
+        if (joint != nullptr && joint->GetGameObjectPtr() != nullptr && joint->GetGameObject().IsActiveInHierarchy())
+        {
+            Vector3f linear, angular;
+            joint->GetConstraintForce(linear, angular);
+            const float force = std::sqrt(linear.x * linear.x + linear.y * linear.y + linear.z * linear.z);
+            joint->GetGameObject().SendMessageAny(kOnJointBreak, MessageData::FromFloat(force));
+        }
+        joint = dynamic_pptr_cast<Joint>(ResolveInstanceId(broken[i]));
+        if (joint != nullptr && joint->GetGameObjectPtr() != nullptr)
+        {
+            const bool forbidden = IsImmediateDestroyForbidden();
+            SetImmediateDestroyForbidden(false);
+            DestroyObjectChecked(joint, false);
+            SetImmediateDestroyForbidden(forbidden);
+        }
+    }
+    broken.clear();
+}
+
 void EraseRemoved(TriggerPairMap& map, dynamic_array<TriggerPairKey>& removals)
 {
     for (const TriggerPairKey& key : removals)
@@ -190,6 +221,14 @@ void ReportDeferredColliderErrors(PhysicsManager& manager)
         EngineString text = error.m_Message;
         text += " ";
         text += DescribeHierarchyPath(*error.m_Collider);
+        if (const auto* meshCollider = dynamic_pptr_cast<MeshCollider>(error.m_Collider))
+            if (const Mesh* mesh = meshCollider->GetSharedMesh())
+            {
+                // Assets carry no path in the player.
+                text += ", Mesh asset path \"\" Mesh name \"";
+                text += mesh->GetName();
+                text += "\"";
+            }
         GameObject* owner = error.m_Collider->GetGameObjectPtr();
         ErrorStringObject(text.c_str(), owner != nullptr ? owner->GetInstanceID() : 0);
     }
@@ -248,6 +287,7 @@ void PhysicsContactReporter::ReleaseStorage()
 {
     m_TriggerEvents = dynamic_array<TriggerEvent>();
     m_CollisionRecords = dynamic_array<CollisionRecord>();
+    m_BrokenJoints = dynamic_array<int32_t>();
 }
 
 void PhysicsContactReporter::onTrigger(PhysicsKit::TriggerPair* pairs, uint32_t count)
@@ -285,6 +325,17 @@ void PhysicsContactReporter::onTrigger(PhysicsKit::TriggerPair* pairs, uint32_t 
         }
         if (event.m_Trigger != nullptr && event.m_Other != nullptr)
             m_TriggerEvents.push_back(event);
+    }
+}
+
+void PhysicsContactReporter::onConstraintBreak(PhysicsKit::ConstraintInfo* constraints, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const Joint* joint = static_cast<const Joint*>(constraints[i].externalReference);
+        const int32_t id = joint != nullptr ? joint->GetInstanceID() : 0;
+        if (id != 0 && ResolveInstanceId(id) != nullptr)
+            m_BrokenJoints.push_back(id);
     }
 }
 
@@ -365,6 +416,7 @@ void FixedStepPhysics(float dt)
     DispatchTriggerEntryExit(*manager);
     DispatchTriggerStay(*manager);
     DispatchCollisions();
+    DispatchJointBreaks();
     SetImmediateDestroyForbidden(wasForbidden);
 
     EraseRemoved(manager->GetStayTriggerPairs(), manager->GetStayRemovals());

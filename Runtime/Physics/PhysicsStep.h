@@ -10,6 +10,7 @@
 //
 // Main thread only; the kit's report callbacks run inside the step's fetch.
 
+#include "Platform/PhysicsKit/KitJoints.h"
 #include "Platform/PhysicsKit/KitScene.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -57,15 +58,19 @@ public:
     void onContact(const PhysicsKit::ContactPairHeader& header, const PhysicsKit::ContactPair* pairs,
                    uint32_t count) override;
     void onTrigger(PhysicsKit::TriggerPair* pairs, uint32_t count) override;
+    // Records the instance IDs of the joints whose kit joints broke.
+    void onConstraintBreak(PhysicsKit::ConstraintInfo* constraints, uint32_t count) override;
 
     dynamic_array<TriggerEvent>& GetTriggerEvents() { return m_TriggerEvents; }
     // Frees the lists' storage (kit shutdown).
     void ReleaseStorage();
     dynamic_array<CollisionRecord>& GetCollisionRecords() { return m_CollisionRecords; }
+    dynamic_array<int32_t>& GetBrokenJoints() { return m_BrokenJoints; }
 
 private:
     dynamic_array<TriggerEvent> m_TriggerEvents;
     dynamic_array<CollisionRecord> m_CollisionRecords;
+    dynamic_array<int32_t> m_BrokenJoints;
 };
 PhysicsContactReporter& GetPhysicsContactReporter();
 

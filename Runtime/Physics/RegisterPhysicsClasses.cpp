@@ -5,7 +5,9 @@
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -28,6 +30,11 @@ void RegisterPhysicsClasses(ClassRegistry& registry)
                                           nullptr);
     registry.SetClassRegistrationCallback(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass, nullptr, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(Joint::kClassID, &Joint::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(CharacterJoint::kClassID, &CharacterJoint::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+    registry.SetClassRegistrationCallback(MeshCollider::kClassID, &MeshCollider::RegisterClass,
+                                          &MeshCollider::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(CharacterController::kClassID, &CharacterController::RegisterClass,
                                           &CharacterController::InitializeClass, nullptr, nullptr);
     // Kit start-up then starts the controller manager with the scene.

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
@@ -349,6 +350,36 @@ void Rigidbody::SetUseGravity(bool use)
     m_UseGravity = use;
 }
 
+namespace
+{
+// Whether a concave mesh collider in the subtree has its shape on body, or
+// was refused a shape on it and waits for it to turn kinematic again.
+bool SubtreeHasConcaveMeshCollider(const Transform& transform, const Rigidbody& body)
+{
+    if (const GameObject* gameObject = transform.GetGameObjectPtr())
+    {
+        for (int index = 0; index < gameObject->GetComponentCount(); ++index)
+        {
+            const auto* collider = dynamic_pptr_cast<MeshCollider>(&gameObject->GetComponentAtIndex(index));
+            if (collider == nullptr || collider->GetConvex())
+                continue;
+            if (collider->GetRigidbody() == &body ||
+                (collider->GetDeferredError() != nullptr && collider->FindAttachedRigidbody(nullptr) == &body))
+                return true;
+        }
+    }
+    for (size_t child = 0; child < transform.GetChildrenCount(); ++child)
+        if (SubtreeHasConcaveMeshCollider(transform.GetChild(child), body))
+            return true;
+    return false;
+}
+} // namespace
+
+bool Rigidbody::HasConcaveMeshCollider() const
+{
+    return GetGameObjectPtr() != nullptr && SubtreeHasConcaveMeshCollider(GetGameObject().GetTransform(), *this);
+}
+
 void Rigidbody::SetIsKinematic(bool kinematic)
 {
     m_IsKinematic = kinematic;
@@ -356,9 +387,17 @@ void Rigidbody::SetIsKinematic(bool kinematic)
         return;
     if (((m_Actor->getRigidBodyFlags() & kRigidBodyKinematic) != 0) == kinematic)
         return;
-    // Concave mesh colliders, which rebuild around this switch, come with
-    // their own module; primitives need nothing.
+    // Concave mesh colliders are made differently for a body the solver
+    // moves: they are remade before it turns dynamic (so they see it as
+    // such) and after it turns kinematic, which also gives a collider that
+    // was refused its shape the shape back.
+    const bool concave = HasConcaveMeshCollider();
+    const bool inScene = m_InScene && GetGameObjectPtr() != nullptr;
+    if (concave && inScene && !kinematic)
+        GetGameObject().GetTransform().SendMessageToHierarchy(kForceRecreateCollider, MessageData{});
     m_Actor->setRigidBodyFlag(kRigidBodyKinematic, kinematic);
+    if (concave && inScene && kinematic)
+        GetGameObject().GetTransform().SendMessageToHierarchy(kForceRecreateCollider, MessageData{});
     UpdateInterpolationMembership();
     SetConstraints(m_Constraints);
     UpdateMassDistribution();

@@ -124,6 +124,8 @@ protected:
     ~Rigidbody() override;
 
 private:
+    // Whether a concave mesh collider has, or was refused, a shape on the actor.
+    bool HasConcaveMeshCollider() const;
     static constexpr uint32_t kKinematicMoved = 1;
 
     void SetKinematicTargetPosition(const Vector3f& position);

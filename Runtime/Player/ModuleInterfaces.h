@@ -87,6 +87,8 @@ public:
     // The managed Collision object for a native collision record, or null.
     virtual void* CreateCollisionScriptObject(const void* collision) { return nullptr; }
     virtual int32_t GetColliderMaterial(Component& collider) { return 0; }
+    // The instance ID of a MeshCollider's mesh.
+    virtual int32_t GetMeshColliderMesh(Component& meshCollider) { return 0; }
     // A PhysicsKit::ConvexMesh* (convex) or PhysicsKit::TriangleMesh*, or
     // null; non-zero transform bits bake the matrix into the points.
     virtual void* CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& matrix, uint32_t transformBits)

@@ -6,9 +6,14 @@
 //                                                     the hull computer alone
 //   MeshRaycast1000/Kit  vs MeshRaycast1000/Bullet    closest hits on the
 //                                                     triangle mesh vs rayTest
+//   MeshRaycast1000/KitScene                          the same rays through a
+//                                                     scene holding the mesh as
+//                                                     a shape (the mesh collider's
+//                                                     path), against the same rayTest
 // The mesh is a 71 x 71 vertex height field (10,000 triangles) of gentle waves.
 
 #include "Platform/PhysicsKit/KitMeshes.h"
+#include "Platform/PhysicsKit/KitScene.h"
 #include "Runtime/Physics/PhysicsKitServices.h"
 
 #include <benchmark/benchmark.h>
@@ -189,6 +194,31 @@ void MeshRaycast1000_Kit(benchmark::State& state)
     mesh->release();
 }
 
+void MeshRaycast1000_KitScene(benchmark::State& state)
+{
+    Kit kit;
+    TriangleMesh* mesh = CookField(kit);
+    const Field& f = GetField();
+    SceneDesc desc(kit.physics->getTolerancesScale());
+    Scene* scene = kit.physics->createScene(desc);
+    Material* material = kit.physics->createMaterial(0.5f, 0.5f, 0.0f);
+    RigidStatic* actor = kit.physics->createRigidStatic(Transform());
+    actor->createShape(TriangleMeshGeometry(mesh), *material);
+    scene->addActor(*actor);
+    int hits = 0;
+    for (auto _ : state)
+        for (const Vec3& origin : f.rayOrigins)
+        {
+            HitBuffer<RaycastHit> hit;
+            hits += scene->raycast(origin, Vec3(0, -1, 0), 20.0f, hit) ? 1 : 0;
+        }
+    state.counters["hits"] = double(hits) / double(state.iterations());
+    actor->release();
+    material->release();
+    scene->release();
+    mesh->release();
+}
+
 void MeshRaycast1000_Bullet(benchmark::State& state)
 {
     Kit kit;
@@ -235,3 +265,4 @@ BENCHMARK(CookConvex10k_Bullet)->Name("CookConvex10k/Bullet")->Unit(benchmark::k
 BENCHMARK(CookConvex10k_Kit)->Name("CookConvex10k/Kit")->Unit(benchmark::kMicrosecond);
 BENCHMARK(MeshRaycast1000_Bullet)->Name("MeshRaycast1000/Bullet")->Unit(benchmark::kMicrosecond);
 BENCHMARK(MeshRaycast1000_Kit)->Name("MeshRaycast1000/Kit")->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeshRaycast1000_KitScene)->Name("MeshRaycast1000/KitScene")->Unit(benchmark::kMicrosecond);

@@ -205,7 +205,12 @@ void ControllerMove::addCandidate(Shape& shape, ActorState& actor, const btTrans
         if (filters.filterCallback->preFilter(data, &shape, actor.actor, hitFlags) != QueryHitType::Block)
             return;
     }
-    ControllerCandidate candidate{&shape, actor.actor, actor.controller, pose, shape.state()->bulletShape, {}, {}};
+    // The controller slides along convex shapes; triangle meshes do not
+    // stop it yet.
+    const btConvexShape* convex = asConvex(shape.state()->bulletShape);
+    if (convex == nullptr)
+        return;
+    ControllerCandidate candidate{&shape, actor.actor, actor.controller, pose, convex, {}, {}};
     candidate.convex->getAabb(pose, candidate.aabbMin, candidate.aabbMax);
     candidates.push_back(candidate);
 }

@@ -72,8 +72,29 @@ inline Quat fromBt(const btQuaternion& q) { return Quat(q.x(), q.y(), q.z(), q.w
 inline btTransform toBt(const Transform& t) { return btTransform(toBt(t.q), toBt(t.p)); }
 inline Transform fromBt(const btTransform& t) { return Transform(fromBt(t.getOrigin()), fromBt(t.getRotation())); }
 
-// A new library shape for a valid geometry (its user pointer unset).
-btConvexShape* createBulletShape(const GeometryHolder& geometry);
+// A new library shape for a valid geometry (its user pointer unset): a
+// convex shape for every geometry but the triangle mesh.
+btCollisionShape* createBulletShape(const GeometryHolder& geometry);
+// The mesh geometries' part of it (KitMeshes.cpp).
+btCollisionShape* createMeshBulletShape(const GeometryHolder& geometry);
+// The shape as a convex one; null for a triangle mesh.
+inline btConvexShape* asConvex(btCollisionShape* shape)
+{
+    return shape != nullptr && shape->isConvex() ? static_cast<btConvexShape*>(shape) : nullptr;
+}
+
+// Mesh geometries in the queries (KitMeshes.cpp). The ray answers the entry
+// distance, the normal and, for a triangle mesh, the kit triangle.
+bool rayMeshGeometry(const btVector3& origin, const btVector3& dir, const GeometryHolder& geometry,
+                     const btTransform& pose, float maxDistance, float& t, btVector3& normal, uint32_t& faceIndex);
+void meshGeometryAabb(const GeometryHolder& geometry, const btTransform& pose, btVector3& minimum,
+                      btVector3& maximum);
+// Calls visit(triangle shape in world space) for each triangle of the
+// scaled mesh at the pose whose box meets the world box; false from visit stops.
+bool forEachTriangleInBox(const TriangleMeshGeometry& geometry, const btTransform& pose, const btVector3& minimum,
+                          const btVector3& maximum, const std::function<bool(const btConvexShape&)>& visit);
+// The half extents of the box around the scaled hull in its own frame.
+Vec3 convexMeshHalfExtents(const ConvexMeshGeometry& geometry, Vec3& centre);
 
 // What a collision object's user index says it is.
 enum CollisionObjectKind : int
@@ -86,7 +107,7 @@ enum CollisionObjectKind : int
 struct ShapeState
 {
     Shape* shape = nullptr;
-    btConvexShape* bulletShape = nullptr;
+    btCollisionShape* bulletShape = nullptr;
     // The trigger's own collision object, following its actor's pose.
     btCollisionObject* ghost = nullptr;
     bool inCompound = false;
@@ -142,12 +163,15 @@ using KitPairMap =
     std::unordered_map<K, V, PairKeyHash, std::equal_to<K>, KitStlAllocator<std::pair<const K, V>>>;
 
 class CapsuleController;
+class D6Joint;
 
 struct ActorState
 {
     RigidActor* actor = nullptr;
     // The character controller this actor carries, if any.
     CapsuleController* controller = nullptr;
+    // The joints that name this actor.
+    KitVector<D6Joint*> joints;
     Physics* physics = nullptr;
     Scene* scene = nullptr;
     btCompoundShape* compound = nullptr;
@@ -243,6 +267,17 @@ struct SceneState
     }
     void deliverReports();
 };
+
+// Joints in the step (KitJoints.cpp): before it, each joint of the
+// scene's actors gets its library constraint built or brought up to date;
+// after it, joints past their break force or torque are marked broken and
+// handed to the event callback.
+void prepareJoints(SceneState& scene, float dt);
+void reportBrokenJoints(SceneState& scene);
+// An actor leaving its scene takes its joints' constraints out of the
+// world; an actor released leaves its joints tied to the world.
+void removeJointsFromWorld(ActorState& actor);
+void detachJointsFromActor(ActorState& actor);
 
 Transform multiply(const Transform& a, const Transform& b);
 Transform inverse(const Transform& t);

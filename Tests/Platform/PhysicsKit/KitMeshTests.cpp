@@ -60,6 +60,17 @@ protected:
         return m_Physics->createTriangleMesh(stream);
     }
 
+    ConvexMesh* CookConvex(const std::vector<Vec3>& points)
+    {
+        ConvexMeshDesc desc;
+        desc.points = {static_cast<uint32_t>(points.size()), sizeof(Vec3), points.data()};
+        desc.flags = kConvexComputeConvex;
+        ByteStream stream;
+        if (!m_Cooking->cookConvexMesh(desc, stream))
+            return nullptr;
+        return m_Physics->createConvexMesh(stream);
+    }
+
     Cooking* m_Cooking = nullptr;
 };
 
@@ -224,5 +235,81 @@ TEST_F(KitMeshTest, ForeignTruncatedOrOtherKindBytesGiveNull)
     TriangleMesh* mesh = m_Physics->createTriangleMesh(triangleBytes);
     ASSERT_NE(mesh, nullptr);
     mesh->release();
+}
+
+// ---- mesh shapes in a scene ---------------------------------------------------------
+
+TEST_F(KitMeshTest, SceneRaysHitMeshShapesWithTheKitTriangleAndTheHullFace)
+{
+    TriangleMesh* floor = CookTriangles(kSquare, kSquareIndices);
+    ConvexMesh* hull = CookConvex(CubeCorners(0.5f));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(hull, nullptr);
+    // The floor scaled to 10 x 10 at y = 0; the hull scaled 2 x 1 x 1 at (20, 0, 0).
+    AddStatic(TriangleMeshGeometry(floor, MeshScale(Vec3(10, 1, 10))), Vec3(0, 0, 0));
+    AddStatic(ConvexMeshGeometry(hull, MeshScale(Vec3(2, 1, 1))), Vec3(20, 0, 0));
+
+    HitBuffer<RaycastHit> down;
+    ASSERT_TRUE(m_Scene->raycast(Vec3(2, 5, 8), Vec3(0, -1, 0), 10.0f, down));
+    EXPECT_NEAR(down.block.distance, 5.0f, 1e-4f);
+    // (2, 8) lies in the input's third triangle (0 3 2, scaled), the kit's second.
+    ASSERT_NE(down.block.faceIndex, 0xFFFFFFFFu);
+    const TriangleMesh& mesh = *floor;
+    EXPECT_EQ(mesh.getTrianglesRemap()[down.block.faceIndex], 2u);
+
+    HitBuffer<RaycastHit> side;
+    ASSERT_TRUE(m_Scene->raycast(Vec3(10, 0.1f, 0.2f), Vec3(1, 0, 0), 20.0f, side));
+    // The hull's scaled half width is 1: its face is at x = 19.
+    EXPECT_NEAR(side.block.distance, 9.0f, 1e-4f);
+    EXPECT_NEAR(side.block.normal.x, -1.0f, 1e-4f);
+    EXPECT_EQ(side.block.faceIndex, 0xFFFFFFFFu);
+    // A ray that passes beside the scaled hull misses it.
+    HitBuffer<RaycastHit> beside;
+    EXPECT_FALSE(m_Scene->raycast(Vec3(10, 0.7f, 0), Vec3(1, 0, 0), 20.0f, beside));
+
+    for (RigidActor* actor : m_Actors)
+        actor->release();
+    m_Actors.clear();
+    floor->release();
+    hull->release();
+}
+
+TEST_F(KitMeshTest, HullRestsOnATriangleFloorAndQueriesMeetTheFloor)
+{
+    TriangleMesh* floor = CookTriangles(kSquare, kSquareIndices);
+    ConvexMesh* hull = CookConvex(CubeCorners(0.5f));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(hull, nullptr);
+    AddStatic(TriangleMeshGeometry(floor, MeshScale(Vec3(10, 1, 10))), Vec3(-5, 0, -5));
+    RigidDynamic* box = AddDynamic(ConvexMeshGeometry(hull), Vec3(0, 2, 0), 2.0f);
+    // The hull's mass frame is its centre.
+    EXPECT_NEAR(box->getCMassLocalPose().p.y, 0.0f, 1e-5f);
+    Step(150);
+    const Vec3 rest = box->getGlobalPose().p;
+    EXPECT_NEAR(rest.y, 0.5f, 0.05f);
+    EXPECT_NEAR(rest.x, 0.0f, 0.05f);
+
+    // A sphere over the floor overlaps it only when it reaches down to it;
+    // a sweep down meets it at the gap.
+    HitBuffer<OverlapHit> touching;
+    QueryFilterData statics;
+    statics.flags = kQueryStatic;
+    EXPECT_TRUE(m_Scene->overlap(SphereGeometry(0.5f), Transform(Vec3(3, 0.4f, 3)), touching, statics));
+    HitBuffer<OverlapHit> above;
+    EXPECT_FALSE(m_Scene->overlap(SphereGeometry(0.5f), Transform(Vec3(3, 0.6f, 3)), above, statics));
+    HitBuffer<SweepHit> sweep;
+    ASSERT_TRUE(m_Scene->sweep(SphereGeometry(0.5f), Transform(Vec3(3, 3, 3)), Vec3(0, -1, 0), 10.0f, sweep,
+                               kHitDefault, statics));
+    EXPECT_NEAR(sweep.block.distance, 2.5f, 0.02f);
+    // Meshes are no query geometry.
+    HitBuffer<OverlapHit> refused;
+    EXPECT_FALSE(m_Scene->overlap(ConvexMeshGeometry(hull), Transform(Vec3(0, 0.5f, 0)), refused));
+    EXPECT_TRUE(HasError(kErrorInvalidParameter));
+
+    for (RigidActor* actor : m_Actors)
+        actor->release();
+    m_Actors.clear();
+    floor->release();
+    hull->release();
 }
 } // namespace Nuvra::PhysicsKit

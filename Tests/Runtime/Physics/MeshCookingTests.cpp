@@ -20,44 +20,7 @@ namespace Nuvra::Testing
 {
 namespace
 {
-class MeshCookingTest : public PhysicsTest
-{
-protected:
-    void SetUp() override
-    {
-        PhysicsTest::SetUp();
-        RegisterPhysicsModule(m_Registry);
-        m_Previous = GetPhysicsModule();
-        SetPhysicsModule(nullptr);
-        m_Registry.m_Initialize.Invoke();
-        m_Module = GetPhysicsModule();
-        ASSERT_NE(m_Module, nullptr);
-    }
-    void TearDown() override
-    {
-        for (Mesh* mesh : m_Meshes)
-            DestroySingleObject(mesh);
-        m_Registry.m_Cleanup.Invoke();
-        SetPhysicsModule(m_Previous);
-        PhysicsTest::TearDown();
-    }
-
-    Mesh& MakeMesh(const char* name, const std::vector<Vector3f>& vertices, const std::vector<uint16_t>& indices,
-                   int32_t topology = kMeshTopologyTriangles)
-    {
-        Mesh* mesh = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
-        mesh->SetName(name);
-        mesh->SetVertices(vertices.data(), static_cast<uint32_t>(vertices.size()));
-        mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology, Mesh::kIndices16Bit);
-        m_Meshes.push_back(mesh);
-        return *mesh;
-    }
-
-    ModuleCallbackRegistry m_Registry;
-    IPhysics* m_Previous = nullptr;
-    IPhysics* m_Module = nullptr;
-    std::vector<Mesh*> m_Meshes;
-};
+using MeshCookingTest = PhysicsModuleTest;
 
 const std::vector<Vector3f> kQuad = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
 const std::vector<uint16_t> kQuadTriangles = {0, 1, 2, 0, 2, 3};

@@ -9,6 +9,8 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -64,6 +66,18 @@ void RecordTrigger(Object& receiver, int32_t messageID, const MessageData& data)
                           collider->GetGameObjectPtr()->GetName(), -1, nullptr});
 }
 
+std::function<void(Component&)> s_OnJointBreak;
+
+// The argument is the force, as text.
+void RecordJointBreak(Object& receiver, int32_t messageID, const MessageData& data)
+{
+    auto& component = static_cast<Component&>(receiver);
+    s_Received.push_back({component.GetGameObjectPtr()->GetName(), GetMessageHandler().GetMessageName(messageID),
+                          std::to_string(data.GetFloat()), -1, nullptr});
+    if (s_OnJointBreak)
+        s_OnJointBreak(component);
+}
+
 void RecordCollision(Object& receiver, int32_t messageID, const MessageData& data)
 {
     const auto& component = static_cast<Component&>(receiver);
@@ -80,6 +94,7 @@ void PhysicsTest::SetUp()
     GameObject::InitializeClass();
     CreateMessageHandler();
     Collider::InitializeClass();
+    MeshCollider::InitializeClass();
     Rigidbody::InitializeClass();
     CharacterController::InitializeClass();
     RegisterMessageHandler(MessageMaskComponent::kClassID, kOnControllerColliderHit, &RecordControllerHit,
@@ -88,8 +103,10 @@ void PhysicsTest::SetUp()
         RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordTrigger, ClassIDs::Collider);
     for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit})
         RegisterMessageHandler(MessageMaskComponent::kClassID, *message, &RecordCollision, kMessageParameterCollision);
+    RegisterMessageHandler(MessageMaskComponent::kClassID, kOnJointBreak, &RecordJointBreak, kMessageParameterFloat);
     BuildMessageTable();
     s_Received.clear();
+    s_OnJointBreak = nullptr;
     s_ControllerHits.clear();
     s_OnControllerHit = nullptr;
     PhysicMaterial::InitializeClass();
@@ -130,9 +147,51 @@ GameObject& PhysicsTest::Make(const char* name, std::initializer_list<const char
     return *gameObject;
 }
 
+void PhysicsModuleTest::SetUp()
+{
+    PhysicsTest::SetUp();
+    RegisterPhysicsModule(m_Registry);
+    m_Previous = GetPhysicsModule();
+    SetPhysicsModule(nullptr);
+    m_Registry.m_Initialize.Invoke();
+    m_Module = GetPhysicsModule();
+    ASSERT_NE(m_Module, nullptr);
+}
+
+void PhysicsModuleTest::TearDown()
+{
+    // Colliders let go of their meshes before the meshes go.
+    for (int32_t id : m_Roots)
+        if (Object* root = ResolveInstanceId(id))
+            DestroyObjectChecked(root, true);
+    m_Roots.clear();
+    for (int32_t id : m_Meshes)
+        if (Object* mesh = ResolveInstanceId(id))
+            DestroySingleObject(mesh);
+    m_Registry.m_Cleanup.Invoke();
+    SetPhysicsModule(m_Previous);
+    PhysicsTest::TearDown();
+}
+
+Mesh& PhysicsModuleTest::MakeMesh(const char* name, const std::vector<Vector3f>& vertices,
+                                  const std::vector<uint16_t>& indices, int32_t topology)
+{
+    Mesh* mesh = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    mesh->SetName(name);
+    mesh->SetVertices(vertices.data(), static_cast<uint32_t>(vertices.size()));
+    mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, topology, Mesh::kIndices16Bit);
+    m_Meshes.push_back(mesh->GetInstanceID());
+    return *mesh;
+}
+
 std::vector<PhysicsTest::Received>& PhysicsTest::ReceivedMessages()
 {
     return s_Received;
+}
+
+std::function<void(Component&)>& PhysicsTest::OnJointBreak()
+{
+    return s_OnJointBreak;
 }
 
 std::vector<ControllerColliderHit>& PhysicsTest::ControllerHits()

@@ -10,6 +10,8 @@
 //       auto& box = Get<BoxCollider>(go);
 //   }
 
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -70,10 +72,30 @@ public:
     // MessageMaskComponent, in order, and what a test has each of them do.
     static std::vector<ControllerColliderHit>& ControllerHits();
     static std::function<void(const ControllerColliderHit&)>& OnControllerHit();
+    // What a test has the receiver of "OnJointBreak" (its MessageMaskComponent) do.
+    static std::function<void(Component&)>& OnJointBreak();
 
 protected:
 
     PhysicsManager* m_Manager = nullptr;
     std::vector<int32_t> m_Roots;
+};
+
+// With the physics module created through its registry (the mesh
+// collision cache cooks through it) and meshes the test makes.
+class PhysicsModuleTest : public PhysicsTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A readable mesh with one sub-mesh; destroyed at the end of the test
+    // unless the test destroys it first.
+    Mesh& MakeMesh(const char* name, const std::vector<Vector3f>& vertices, const std::vector<uint16_t>& indices,
+                   int32_t topology = kMeshTopologyTriangles);
+
+    ModuleCallbackRegistry m_Registry;
+    IPhysics* m_Previous = nullptr;
+    IPhysics* m_Module = nullptr;
+    std::vector<int32_t> m_Meshes;
 };
 } // namespace Nuvra::Testing

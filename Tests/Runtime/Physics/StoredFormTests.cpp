@@ -3,6 +3,8 @@
 
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/CharacterJoint.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Tests/Runtime/Physics/PhysicsTestFixture.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -48,6 +50,17 @@ TEST_F(PhysicsTest, EachClassStoresItsFieldsInOrder)
         {ClassIDs::BoxCollider, "BoxCollider", &TopLevelFields<BoxCollider>,
          {"version 2", "PPtr<GameObject> m_GameObject", "PPtr<PhysicMaterial> m_Material", "bool m_IsTrigger",
           "bool m_Enabled", "Vector3f m_Size", "Vector3f m_Center"}},
+        {ClassIDs::CharacterJoint, "CharacterJoint", &TopLevelFields<CharacterJoint>,
+         {"version 2", "PPtr<GameObject> m_GameObject", "PPtr<Rigidbody> m_ConnectedBody", "Vector3f m_Anchor",
+          "Vector3f m_Axis", "bool m_AutoConfigureConnectedAnchor", "Vector3f m_ConnectedAnchor",
+          "Vector3f m_SwingAxis", "SoftJointLimitSpring m_TwistLimitSpring", "SoftJointLimit m_LowTwistLimit",
+          "SoftJointLimit m_HighTwistLimit", "SoftJointLimitSpring m_SwingLimitSpring",
+          "SoftJointLimit m_Swing1Limit", "SoftJointLimit m_Swing2Limit", "bool m_EnableProjection",
+          "float m_ProjectionDistance", "float m_ProjectionAngle", "float m_BreakForce", "float m_BreakTorque",
+          "bool m_EnableCollision", "bool m_EnablePreprocessing"}},
+        {ClassIDs::MeshCollider, "MeshCollider", &TopLevelFields<MeshCollider>,
+         {"version 2", "PPtr<GameObject> m_GameObject", "PPtr<PhysicMaterial> m_Material", "bool m_IsTrigger",
+          "bool m_Enabled", "bool m_Convex", "PPtr<Mesh> m_Mesh"}},
         {ClassIDs::Rigidbody, "Rigidbody", &TopLevelFields<Rigidbody>,
          {"version 2", "PPtr<GameObject> m_GameObject", "float m_Mass", "float m_Drag", "float m_AngularDrag",
           "bool m_UseGravity", "bool m_IsKinematic", "UInt8 m_Interpolate", "int m_Constraints",
