@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/PreloadData.h"
@@ -50,8 +51,12 @@ bool DerivePreloadData(DerivationContext& context, std::string& error)
         return false;
     }
     InstanceIDSet referenced;
+    const int32_t catalogueClassID = GetManagerClassID(kResourceManagerIndex);
     for (Object* owner : context.m_OwnerObjects)
-        CollectReferencedIDs(*owner, referenced);
+    {
+        if (catalogueClassID < 0 || owner->GetClassID() != catalogueClassID)
+            CollectReferencedIDs(*owner, referenced);
+    }
 
     std::vector<std::tuple<int32_t, int64_t, int32_t>> listed;
     for (int32_t instanceID : referenced)

@@ -1,11 +1,18 @@
 #include "Tools/DataWriter/PlayerDerivations.h"
 
+#include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Tools/DataWriter/DerivedData.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
 
 namespace Nuvra::DataWriter
 {
@@ -46,11 +53,76 @@ bool DeriveBuildSettings(DerivationContext& context, std::string& error)
     build.m_Version = kEngineVersionText;
     return true;
 }
+
+// What must be in memory before the asset is used: every built object it
+// strongly references, directly or through others, in file then path-ID
+// order. Managers and preload lists load by their own steps.
+std::vector<PPtr<Object>> DependenciesOf(Object& asset, DerivationContext& context)
+{
+    InstanceIDSet referenced;
+    CollectReferencedIDs(asset, referenced);
+    std::vector<std::tuple<int32_t, int64_t, int32_t>> listed;
+    for (int32_t instanceID : referenced)
+    {
+        int32_t file = -1;
+        int64_t pathID = 0;
+        if (instanceID == asset.GetInstanceID() || !context.m_Locate(instanceID, file, pathID))
+            continue;
+        const Object* target = ResolveInstanceId(instanceID);
+        if (target == nullptr || IsDerivedFrom(target->GetClassID(), ClassIDs::PreloadData) ||
+            IsDerivedFrom(target->GetClassID(), ClassIDs::GlobalGameManager))
+            continue;
+        listed.emplace_back(file, pathID, instanceID);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<PPtr<Object>> dependencies;
+    for (const auto& entry : listed)
+    {
+        PPtr<Object> reference;
+        reference.SetInstanceID(std::get<2>(entry));
+        dependencies.push_back(reference);
+    }
+    return dependencies;
+}
+
+// The Resources catalogue: one entry per Resources asset under its
+// document's key, and the dependency list of each asset that has one.
+bool DeriveResourceManager(DerivationContext& context, std::string& error)
+{
+    auto* resources = dynamic_cast<ResourceManager*>(context.m_Object);
+    if (resources == nullptr || context.m_Resources == nullptr)
+    {
+        error = "the Resources catalogue's derivation was handed another class";
+        return false;
+    }
+    std::vector<ResourceManager_Dependency> dependentAssets;
+    std::set<int32_t> listed; // an asset under two keys has one dependency list
+    for (const ResourceEntry& entry : *context.m_Resources)
+    {
+        Object* asset = ResolveInstanceId(entry.m_InstanceID);
+        if (asset == nullptr)
+        {
+            error = "the Resources asset under \"" + entry.m_Key + "\" was not built";
+            return false;
+        }
+        resources->AddResource(entry.m_Key.c_str(), asset);
+        if (!listed.insert(entry.m_InstanceID).second)
+            continue;
+        ResourceManager_Dependency dependency;
+        dependency.m_Object = PPtr<Object>(asset);
+        dependency.m_Dependencies = DependenciesOf(*asset, context);
+        if (!dependency.m_Dependencies.empty())
+            dependentAssets.push_back(std::move(dependency));
+    }
+    resources->SetDependencies(std::move(dependentAssets));
+    return true;
+}
 } // namespace
 
 void RegisterPlayerDerivations(const std::string& contentRoot)
 {
     s_ContentRoot = contentRoot;
     RegisterDerivation(BuildSettings::kClassID, &DeriveBuildSettings);
+    RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
 }
 } // namespace Nuvra::DataWriter
