@@ -42,6 +42,33 @@ Derivation FindDerivation(int32_t classID)
     return nullptr;
 }
 
+std::vector<PPtr<Object>> ListBuiltObjects(const InstanceIDSet& instanceIDs, DerivationContext& context, int32_t leftOutFile)
+{
+    std::vector<std::tuple<int32_t, int64_t, int32_t>> listed;
+    for (int32_t instanceID : instanceIDs)
+    {
+        int32_t file = -1;
+        int64_t pathID = 0;
+        if (!context.m_Locate(instanceID, file, pathID) || file == leftOutFile)
+            continue;
+        // Preload lists and managers are loaded by their own steps.
+        const Object* target = ResolveInstanceId(instanceID);
+        if (target == nullptr || IsDerivedFrom(target->GetClassID(), ClassIDs::PreloadData) ||
+            IsDerivedFrom(target->GetClassID(), ClassIDs::GlobalGameManager))
+            continue;
+        listed.emplace_back(file, pathID, instanceID);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<PPtr<Object>> objects;
+    for (const auto& entry : listed)
+    {
+        PPtr<Object> object;
+        object.SetInstanceID(std::get<2>(entry));
+        objects.push_back(object);
+    }
+    return objects;
+}
+
 bool DerivePreloadData(DerivationContext& context, std::string& error)
 {
     PreloadData* preload = dynamic_cast<PreloadData*>(context.m_Object);
@@ -58,29 +85,8 @@ bool DerivePreloadData(DerivationContext& context, std::string& error)
             CollectReferencedIDs(*owner, referenced);
     }
 
-    std::vector<std::tuple<int32_t, int64_t, int32_t>> listed;
-    for (int32_t instanceID : referenced)
-    {
-        int32_t file = -1;
-        int64_t pathID = 0;
-        if (!context.m_Locate(instanceID, file, pathID) || file == context.m_OwnerFile)
-            continue;
-        // Preload lists and managers are loaded by their own steps.
-        const Object* target = ResolveInstanceId(instanceID);
-        if (target == nullptr || IsDerivedFrom(target->GetClassID(), ClassIDs::PreloadData) ||
-            IsDerivedFrom(target->GetClassID(), ClassIDs::GlobalGameManager))
-            continue;
-        listed.emplace_back(file, pathID, instanceID);
-    }
-    std::sort(listed.begin(), listed.end());
-
-    preload->m_Assets.clear();
-    for (const auto& entry : listed)
-    {
-        PPtr<Object> asset;
-        asset.SetInstanceID(std::get<2>(entry));
-        preload->m_Assets.push_back(asset);
-    }
+    const std::vector<PPtr<Object>> assets = ListBuiltObjects(referenced, context, context.m_OwnerFile);
+    preload->m_Assets.assign(assets.begin(), assets.end());
     preload->m_Dependencies.clear();
     return true;
 }

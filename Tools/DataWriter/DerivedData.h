@@ -14,6 +14,9 @@
 // Resources catalogue (the manager of table entry 12) references is left
 // out: those assets load when a script asks for them, never with the managers.
 
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,6 +55,10 @@ using Derivation = bool (*)(DerivationContext& context, std::string& error);
 void RegisterDerivation(int32_t classID, Derivation derivation);
 // The derivation of the class or of its closest base; null when none.
 Derivation FindDerivation(int32_t classID);
+
+// The built objects among the IDs, leaving out those of one file (-1: none),
+// preload lists and managers: ordered by file, then path ID.
+std::vector<PPtr<Object>> ListBuiltObjects(const InstanceIDSet& instanceIDs, DerivationContext& context, int32_t leftOutFile);
 
 bool DerivePreloadData(DerivationContext& context, std::string& error);
 

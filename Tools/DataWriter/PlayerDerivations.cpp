@@ -2,17 +2,14 @@
 
 #include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
-#include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Tools/DataWriter/DerivedData.h"
 
-#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <tuple>
 
 namespace Nuvra::DataWriter
 {
@@ -55,34 +52,13 @@ bool DeriveBuildSettings(DerivationContext& context, std::string& error)
 }
 
 // What must be in memory before the asset is used: every built object it
-// strongly references, directly or through others, in file then path-ID
-// order. Managers and preload lists load by their own steps.
+// strongly references, directly or through others, but itself.
 std::vector<PPtr<Object>> DependenciesOf(Object& asset, DerivationContext& context)
 {
     InstanceIDSet referenced;
     CollectReferencedIDs(asset, referenced);
-    std::vector<std::tuple<int32_t, int64_t, int32_t>> listed;
-    for (int32_t instanceID : referenced)
-    {
-        int32_t file = -1;
-        int64_t pathID = 0;
-        if (instanceID == asset.GetInstanceID() || !context.m_Locate(instanceID, file, pathID))
-            continue;
-        const Object* target = ResolveInstanceId(instanceID);
-        if (target == nullptr || IsDerivedFrom(target->GetClassID(), ClassIDs::PreloadData) ||
-            IsDerivedFrom(target->GetClassID(), ClassIDs::GlobalGameManager))
-            continue;
-        listed.emplace_back(file, pathID, instanceID);
-    }
-    std::sort(listed.begin(), listed.end());
-    std::vector<PPtr<Object>> dependencies;
-    for (const auto& entry : listed)
-    {
-        PPtr<Object> reference;
-        reference.SetInstanceID(std::get<2>(entry));
-        dependencies.push_back(reference);
-    }
-    return dependencies;
+    referenced.erase(asset.GetInstanceID());
+    return ListBuiltObjects(referenced, context, -1);
 }
 
 // The Resources catalogue: one entry per Resources asset under its
