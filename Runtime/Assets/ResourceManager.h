@@ -6,7 +6,7 @@
 //
 //   ResourceManager* resources = GetResourceManager();
 //   ClassIDResourceFilter textures(ClassIDs::Texture2D);
-//   Object* hero = resources->Load("Sprites\\Hero", textures);   // case and separators folded
+//   Object* hero = resources->Load(ConvertResourcePath("Sprites\\Hero").c_str(), textures);   // case folded
 //
 // Main thread only.
 

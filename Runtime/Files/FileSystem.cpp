@@ -175,6 +175,9 @@ void CreateFileSystemAtStartUp(void*)
 void DestroyFileSystemAtCleanUp(void*)
 {
     DestroyFileSystem();
+    // The player's data folder ends with the runtime: relative paths no
+    // longer name its files.
+    SetCurrentDirectory("");
 }
 InitCleanupRegistration s_FileSystemRegistration(&CreateFileSystemAtStartUp, &DestroyFileSystemAtCleanUp,
                                                  kFileSystemInitOrder, nullptr);

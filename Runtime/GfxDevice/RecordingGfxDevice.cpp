@@ -406,6 +406,14 @@ void RecordingGfxDevice::PresentFrame()
     Record("PresentFrame");
 }
 
+bool RecordingGfxDevice::HandleInvalidState()
+{
+    Record("HandleInvalidState");
+    if (m_LossRecoverable)
+        m_Lost = false;
+    return !m_Lost;
+}
+
 void RecordingGfxDevice::FinishRendering()
 {
     Record("FinishRendering");

@@ -45,6 +45,13 @@ public:
     bool IsRecording() const { return m_Recording; }
     const std::vector<std::string>& GetRecordedCalls() const { return m_Calls; }
     void ClearRecordedCalls() { m_Calls.clear(); }
+    // A lost device, as tests make it: invalid until HandleInvalidState
+    // (recorded) brings it back, which it does only when recoverable.
+    void SetLost(bool lost, bool recoverable)
+    {
+        m_Lost = lost;
+        m_LossRecoverable = recoverable;
+    }
 
     void Clear(uint32_t clearFlags, const ColorRGBA& color, float depth, int32_t stencil) override;
 
@@ -125,7 +132,8 @@ public:
     void BeginFrame() override;
     void EndFrame() override;
     void PresentFrame() override;
-    bool IsValidState() override { return true; }
+    bool IsValidState() override { return !m_Lost; }
+    bool HandleInvalidState() override;
     void FinishRendering() override;
 
     bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height,
@@ -146,6 +154,8 @@ protected:
 
 private:
     bool m_Recording = false;
+    bool m_Lost = false;
+    bool m_LossRecoverable = true;
     std::vector<std::string> m_Calls;
 
     std::vector<std::unique_ptr<DeviceBlendState>> m_BlendStates;

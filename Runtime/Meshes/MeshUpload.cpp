@@ -159,6 +159,11 @@ void Mesh::CreateMesh()
 
 void Mesh::UploadMeshData(bool markNoLongerReadable)
 {
+    // Tools that read meshes (the data writer's check of what it wrote) run
+    // without a device: nothing is uploaded and nothing let go, so the mesh
+    // keeps its data for an upload once a device exists.
+    if (!HasGfxDevice())
+        return;
     if (markNoLongerReadable)
         m_IsReadable = false;
     ClearSkinCache();

@@ -6,10 +6,12 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Services/FrameTimingRecord.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCall.h"
@@ -27,6 +29,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -94,11 +97,15 @@ void SendMouseEvents()
     BuildSettings* build = GetBuildSettingsPtr();
     if (build == nullptr || !build->usesOnMouseEvents)
         return;
-    ScriptingInvocation invocation("NuvraEngine.dll", "NuvraEngine", "SendMouseEvents", "DoSendMouseEvents");
+    // The method cached with the common classes: a look-up by name each
+    // frame would allocate its key.
+    const CommonScriptingClasses* classes = GetCommonScriptingClasses();
+    if (classes == nullptr || classes->m_SendMouseEventsDoSendMouseEvents.m_Method == nullptr)
+        return;
+    ScriptingInvocation invocation(classes->m_SendMouseEventsDoSendMouseEvents.m_Method);
     invocation.m_Arguments.AddInt(kSendMouseEventsArgument);
     ScriptingObjectPtr exception = nullptr;
-    if (invocation.HasMethod())
-        invocation.Invoke(exception);
+    invocation.Invoke(exception);
 }
 
 bool IsDeviceValid()
@@ -289,7 +296,7 @@ void PlayerLoop()
     neighbours.UpdateLoading();
     GetBackgroundLoader().UpdateFromMainThread();
     neighbours.NotifyRendererVisibilityChanges();
-    neighbours.ReleaseUnusedTemporaryRenderTextures(kUnusedRenderTextureFrames);
+    TrimTemporaryRenderTextures(kUnusedRenderTextureFrames);
     CallHook(s_Hooks.textUpdate);
     if (input != nullptr)
         input->ProcessInput();
@@ -393,6 +400,9 @@ void PlayerLoop()
     {
         input->ResetInputAfterFrame();
     }
+    // GUI events the displays' GUI passes did not use are offered once only.
+    if (GUIEventManager* events = GetGUIEventManager())
+        events->Clear();
     Shader::ProcessQueuedChecks();
     if (input != nullptr && !resetRequestedBefore && input->GetTextFieldInput())
         input->ResetInput();

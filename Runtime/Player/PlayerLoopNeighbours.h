@@ -21,8 +21,6 @@ public:
     // The renderer scene: renderers whose visibility changed, and its end-of-frame pass.
     virtual void NotifyRendererVisibilityChanges() {}
     virtual void RendererSceneEndOfFrame() {}
-    // Temporary render textures unused for this many frames are released.
-    virtual void ReleaseUnusedTemporaryRenderTextures(int32_t) {}
     // Procedural materials, then the particle and renderer bookkeeping pass.
     virtual void UpdateProceduralMaterialsAndRenderers() {}
     virtual void UpdateSkinning() {}
@@ -34,8 +32,7 @@ public:
     virtual bool IsDisplayActive(int32_t display) { return display == 0; }
     // One pending social-service callback.
     virtual void DeliverPendingSocialCallback() {}
-    // Start-up: the GPU requirement check (empty: supported); shader start-up.
-    virtual const char* CheckGPURequirements() { return ""; }
+    // Start-up's last step: the shader system starts with all shaders.
     virtual void StartShaderSystem() {}
     // Shutdown: the screenshot writer is awaited.
     virtual void WaitForScreenshotWriter() {}

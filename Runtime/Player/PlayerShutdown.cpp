@@ -298,8 +298,7 @@ void UnloadResourceFile(ResourceFile& file, bool unloadObjects)
 void PrepareSceneActivation()
 {
     GetGlobalCallbacks().m_SceneLoadCompleted.Invoke();
-    PlayerLoopNeighbours& neighbours = GetPlayerLoopNeighbours();
-    neighbours.ReleaseUnusedTemporaryRenderTextures(0);
+    TrimTemporaryRenderTextures(0);
     if (HasGfxDevice())
         GetGfxDevice().InvalidateState();
     // A new scene may hit the same problems again: they are reported again.
@@ -307,7 +306,7 @@ void PrepareSceneActivation()
     // What the previous scene's scripts dropped goes before the new scene's objects wake.
     if (Vorpex::IsCollectorInitialized())
         ScriptingCollectGarbage();
-    neighbours.UpdateProceduralMaterialsAndRenderers();
+    GetPlayerLoopNeighbours().UpdateProceduralMaterialsAndRenderers();
     // The physics settings apply to the new scene's bodies.
     if (Object* physics = GetManagerFromTableRaw(kPhysicsManagerIndex))
         physics->AwakeAfterLoad(kAwakeDefault);

@@ -13,6 +13,7 @@
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/PathUtilities.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/BatchDeleteObjects.h"
@@ -27,6 +28,7 @@
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ObjectModelInstanceIDLookup.h"
+#include "Runtime/Player/PlayerLoopNeighbours.h"
 #include "Runtime/Player/PlayerPauseServicesImpl.h"
 #include "Runtime/Player/PlayerSceneLoadCompletion.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
@@ -53,7 +55,6 @@ constexpr int kAllManagerAssets = -1;
 bool s_GraphicsInitialized = false;
 // Computed on the first focus notification, then kept for the process.
 int s_FocusGate = -1;
-EngineString s_DataFolder;
 
 EngineString LowerASCII(const char* text)
 {
@@ -89,9 +90,9 @@ void SetPlayerStaticModules(StaticModuleRegistration registration)
     s_PlayerStaticModules = registration != nullptr ? registration : &NoStaticModules;
 }
 
-const EngineString& GetPlayerDataFolder()
+EngineString GetPlayerDataFolder()
 {
-    return s_DataFolder;
+    return GetCurrentDirectory();
 }
 
 void MapBuiltinResourceFiles(const char* bundlePath)
@@ -134,7 +135,10 @@ bool InitializeEngine()
 
 bool PlayerInitEngineNoGraphics(const char* dataPath, const char* bundlePath)
 {
-    s_DataFolder = dataPath;
+    // The file system's current directory is the data folder: the fixed
+    // file names of the player ("globalgamemanagers", "level0") and any other
+    // relative path resolve inside it from now on.
+    SetCurrentDirectory(dataPath);
     CreatePersistentManager();
     MapBuiltinResourceFiles(bundlePath);
     if (!InitializeEngine())
@@ -195,8 +199,15 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    const EngineString managersPath = JoinPath(s_DataFolder, kGlobalManagersFileName);
-    const EngineString assetsPath = JoinPath(s_DataFolder, kGlobalManagerAssetsFileName);
+    const std::string gpuProblem = CheckGPURequirements(GetGraphicsCaps());
+    if (!gpuProblem.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", gpuProblem.c_str());
+        return false;
+    }
+    const EngineString dataFolder = GetPlayerDataFolder();
+    const EngineString managersPath = JoinPath(dataFolder, kGlobalManagersFileName);
+    const EngineString assetsPath = JoinPath(dataFolder, kGlobalManagerAssetsFileName);
     const EngineString error =
         LoadGlobalManagerAssets(managersPath.c_str(), assetsPath.c_str(), static_cast<uint32_t>(kAllManagerAssets));
     if (!error.empty())
@@ -204,6 +215,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    GetPlayerLoopNeighbours().StartShaderSystem();
     return true;
 }
 
@@ -214,8 +226,9 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
         time->ResetTime(true);
     BuildSettings* build = GetBuildSettingsPtr();
     const EngineString path = build != nullptr && !build->GetScenes().empty() ? build->GetScenes()[0] : EngineString();
-    const EngineString loadPath = JoinPath(s_DataFolder, kFirstSceneFileName);
-    const EngineString sharedPath = JoinPath(s_DataFolder, kFirstSceneSharedAssetsName);
+    const EngineString dataFolder = GetPlayerDataFolder();
+    const EngineString loadPath = JoinPath(dataFolder, kFirstSceneFileName);
+    const EngineString sharedPath = JoinPath(dataFolder, kFirstSceneSharedAssetsName);
     RuntimeScene* scene = nullptr;
     AsyncOperation* operation = scenes.LoadSceneAsync(path.c_str(), loadPath.c_str(), sharedPath.c_str(), GUID(), 0,
                                                       kSceneLoadFirstScene, true, &scene);

@@ -41,8 +41,9 @@ AsyncOperation* LoadFirstSceneForPlayer();
 // "OnApplicationFocus" to every active game object, for builds newer than 2.6.1f3.
 void NotifyApplicationFocus(bool focused);
 
-// The data folder start-up was given (empty before PlayerInitEngineNoGraphics).
-const EngineString& GetPlayerDataFolder();
+// The data folder start-up gave the file system as its current directory
+// (empty before PlayerInitEngineNoGraphics and after RuntimeCleanup).
+EngineString GetPlayerDataFolder();
 // The player's registration of what it links: the engine's, graphics',
 // scripting's and player's classes; and of its static modules, the ones the
 // program named with SetPlayerStaticModules (none by default).

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,6 +210,68 @@ bool ContentProject::Load(const std::string& contentRoot, BuildError& error)
                 ++m_SceneCount;
         }
     }
+    return LoadResourcesDocuments(error);
+}
+
+std::string ResourceKeyOfPath(const std::string& path)
+{
+    constexpr std::string_view kExtension = ".json";
+    const std::string folder = std::string(kResourcesFolderName) + "/";
+    size_t start = std::string::npos;
+    if (path.compare(0, folder.size(), folder) == 0)
+        start = folder.size();
+    else if (const size_t inner = path.find("/" + folder); inner != std::string::npos)
+        start = inner + 1 + folder.size();
+    if (start == std::string::npos || path.size() <= start + kExtension.size() ||
+        path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+        return std::string();
+    std::string key = path.substr(start, path.size() - start - kExtension.size());
+    for (char& c : key)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+bool ContentProject::LoadResourcesDocuments(BuildError& error)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> paths;
+    std::error_code code;
+    // Links are not followed: a Resources folder is content the project
+    // holds, never a way out of the content folder.
+    for (fs::recursive_directory_iterator entry(m_Root, fs::directory_options::skip_permission_denied, code), end;
+         !code && entry != end; entry.increment(code))
+    {
+        if (!entry->is_regular_file(code) || entry->is_symlink(code))
+            continue;
+        const std::string relative = fs::path(entry->path()).lexically_relative(m_Root).generic_string();
+        if (!ResourceKeyOfPath(relative).empty())
+            paths.push_back(relative);
+    }
+    if (code)
+    {
+        error = MakeError("", "", "", "the content folder cannot be listed for Resources documents: " + code.message());
+        return false;
+    }
+    // One order whatever the directory listing gives: keys of one path keep
+    // the order of their documents' paths.
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths)
+    {
+        std::string message;
+        if (!CheckContentPath(path, message))
+        {
+            error = MakeError(path, "", "", message);
+            return false;
+        }
+        if (FindDocument(path) >= 0)
+        {
+            error = MakeError(path, "", "", "lies in a Resources folder and is also named by project.json");
+            return false;
+        }
+        if (!LoadDocument(path, DocumentKind::kResources, -1, error))
+            return false;
+        m_Documents.back().m_ResourceKey = ResourceKeyOfPath(path);
+    }
     return true;
 }
 
@@ -232,7 +295,7 @@ bool ContentProject::LoadDocument(const std::string& path, DocumentKind kind, in
         return false;
     }
     const int32_t document = static_cast<int32_t>(m_Documents.size());
-    m_Documents.push_back(ContentDocument{path, kind, sceneIndex, std::move(parsed)});
+    m_Documents.push_back(ContentDocument{path, kind, sceneIndex, std::string(), std::move(parsed)});
     const json& objects = (*m_Documents.back().m_Json)["objects"];
     // A work list instead of recursion, so nesting cannot exhaust the stack;
     // it yields the objects in document order, each game object before its

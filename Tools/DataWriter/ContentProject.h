@@ -12,6 +12,13 @@
 // Objects are listed per document in document order, a game object before
 // its components and those before its children ("components" and "children"
 // of a game object); links between them are recorded as record indices.
+//
+// Besides the documents "project.json" names, every ".json" document below a
+// folder named "Resources" (at any depth of the content folder) is loaded as
+// a Resources document: its top-level objects are the assets scripts load
+// by the document's key, its path below that folder without ".json", in
+// lower case ("Art/Resources/Sprites/Hero.json" -> "sprites/hero"). Such a
+// document may not also be named by "project.json".
 
 #include "Tools/DataWriter/BuildError.h"
 
@@ -30,13 +37,17 @@ enum class DocumentKind
 {
     kManagers,
     kScene,
+    kResources,
 };
+
+constexpr const char* kResourcesFolderName = "Resources";
 
 struct ContentDocument
 {
     std::string m_Path; // relative to the content root, "/"-separated
     DocumentKind m_Kind = DocumentKind::kManagers;
     int32_t m_SceneIndex = -1;
+    std::string m_ResourceKey; // Resources documents: the key of their assets
     std::unique_ptr<nlohmann::json> m_Json;
 };
 
@@ -69,6 +80,7 @@ public:
 
 private:
     bool LoadDocument(const std::string& path, DocumentKind kind, int32_t sceneIndex, BuildError& error);
+    bool LoadResourcesDocuments(BuildError& error);
     // An object still to be read: where it sits in its document, its game
     // object (components) or parent game object (children), its nesting depth.
     struct PendingObject
@@ -95,4 +107,8 @@ bool CheckContentPath(const std::string& path, std::string& error);
 // Checks the path and joins it to the root; it must still lie under the root
 // once links are followed. False with a message otherwise.
 bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error);
+// The Resources key of a content path: the part after its first "Resources"
+// folder without ".json", in ASCII lower case; empty when the path is no
+// ".json" document inside a Resources folder.
+std::string ResourceKeyOfPath(const std::string& path);
 } // namespace Nuvra::DataWriter

@@ -38,6 +38,7 @@ using nlohmann::json;
 
 constexpr const char* kGlobalManagersFile = "globalgamemanagers";
 constexpr const char* kGlobalManagerAssetsFile = "globalgamemanagers.assets";
+constexpr const char* kResourcesAssetsFile = "resources.assets";
 constexpr int64_t kPreloadDataPathID = 1;
 constexpr uint64_t kArchiveChunkSize = 128 * 1024;
 // The fields the tool fills from the nesting of game objects.
@@ -118,6 +119,8 @@ private:
     void FillResult();
     void DestroyObjects();
     int32_t FindTransformRecord(int32_t gameObjectContent) const;
+    bool AddResourceManager();
+    void CollectResourceEntries();
 
     const ContentProject& m_Project;
     BuildResult& m_Result;
@@ -136,6 +139,11 @@ private:
     // Per output file: the script asset record -> its script type index there.
     std::map<int32_t, std::map<int32_t, int16_t>> m_ScriptTypesOfFile;
     int32_t m_CurrentDocument = -1;
+    // The Resources documents' file ("resources.assets") and the catalogue
+    // made for them; -1 when the content has no Resources folder.
+    int32_t m_ResourcesFile = -1;
+    int32_t m_ResourceManagerRecord = -1;
+    std::vector<ResourceEntry> m_ResourceEntries;
 };
 
 bool Build::Fail(int32_t content, std::string field, std::string message)
@@ -175,6 +183,15 @@ bool Build::AssignFiles()
         m_Files.push_back(OutputFile{FormatIndexName("level", scene, ""), -1, 1, {}});
         m_Files.push_back(OutputFile{FormatIndexName("sharedassets", scene, ".assets"), level, 1, {}});
     }
+    const std::vector<ContentDocument>& documents = m_Project.GetDocuments();
+    const bool hasResources = std::any_of(documents.begin(), documents.end(), [](const ContentDocument& document)
+                                          { return document.m_Kind == DocumentKind::kResources; });
+    if (hasResources)
+    {
+        // Loaded only when a script asks for one of its assets: no preload list.
+        m_ResourcesFile = static_cast<int32_t>(m_Files.size());
+        m_Files.push_back(OutputFile{kResourcesAssetsFile, -1, 1, {}});
+    }
     // Every ".assets" file starts with its PreloadData.
     for (size_t file = 0; file < m_Files.size(); ++file)
     {
@@ -199,8 +216,8 @@ bool Build::AssignFiles()
                                        [&className](const ScriptClassUse& use) { return use.m_ClassName == className; });
         if (known)
             continue;
-        const int32_t sceneIndex = m_Project.GetDocuments()[static_cast<size_t>(objects[index].m_Document)].m_SceneIndex;
-        const int32_t file = 2 + 2 * sceneIndex;
+        const ContentDocument& user = m_Project.GetDocuments()[static_cast<size_t>(objects[index].m_Document)];
+        const int32_t file = user.m_Kind == DocumentKind::kResources ? m_ResourcesFile : 2 + 2 * user.m_SceneIndex;
         OutputFile& assets = m_Files[static_cast<size_t>(file)];
         const int32_t record = AddRecord(-1, ClassIDs::ScriptAsset, file, assets.m_NextPathID++);
         m_ScriptClasses.push_back(ScriptClassUse{className, record, static_cast<int32_t>(index)});
@@ -215,7 +232,15 @@ bool Build::AssignFiles()
         const bool globalManager = IsDerivedFrom(classID, ClassIDs::GlobalGameManager);
         int32_t file = -1;
         int64_t pathID = 0;
-        if (document.m_Kind == DocumentKind::kManagers)
+        if (globalManager && classID == GetManagerClassID(kResourceManagerIndex))
+            return Fail(content, "class", "the ResourceManager is made from the Resources folders, never written by hand");
+        if (document.m_Kind == DocumentKind::kResources)
+        {
+            if (globalManager)
+                return Fail(content, "class", std::string(GetClassName(classID)) + " is a global manager: it belongs in a managers document");
+            file = m_ResourcesFile;
+        }
+        else if (document.m_Kind == DocumentKind::kManagers)
         {
             // A manager goes where the player reads it: its manager-table
             // index + 1. Only the table's global managers have one.
@@ -254,7 +279,35 @@ bool Build::AssignFiles()
             pathID = m_Files[static_cast<size_t>(file)].m_NextPathID++;
         m_RecordOfContent[index] = AddRecord(content, classID, file, pathID);
     }
+    return !hasResources || AddResourceManager();
+}
+
+bool Build::AddResourceManager()
+{
+    const int32_t classID = GetManagerClassID(kResourceManagerIndex);
+    if (classID < 0 || FindDerivation(classID) == nullptr)
+    {
+        m_Result.m_Error.m_Document = kResourcesFolderName;
+        return Fail(-1, "", "the content has Resources documents, but this program cannot make their catalogue");
+    }
+    m_ResourceManagerRecord = AddRecord(-1, classID, 0, kResourceManagerIndex + 1);
     return true;
+}
+
+void Build::CollectResourceEntries()
+{
+    // Only a document's top-level objects are assets of its key: components
+    // and children come with their game object.
+    const std::vector<ContentObject>& objects = m_Project.GetObjects();
+    for (size_t index = 0; index < objects.size(); ++index)
+    {
+        const ContentObject& object = objects[index];
+        const ContentDocument& document = m_Project.GetDocuments()[static_cast<size_t>(object.m_Document)];
+        if (document.m_Kind != DocumentKind::kResources || object.m_GameObject >= 0 || object.m_Parent >= 0)
+            continue;
+        const Record& record = m_Records[static_cast<size_t>(m_RecordOfContent[index])];
+        m_ResourceEntries.push_back(ResourceEntry{document.m_ResourceKey, record.m_Object->GetInstanceID()});
+    }
 }
 
 bool Build::MakeObjects()
@@ -491,6 +544,7 @@ bool Build::ApplyContent(int32_t recordIndex)
 
 bool Build::Derive()
 {
+    CollectResourceEntries();
     for (Record& record : m_Records)
     {
         const Derivation derivation = FindDerivation(record.m_ClassID);
@@ -500,6 +554,7 @@ bool Build::Derive()
         context.m_Object = record.m_Object;
         context.m_File = record.m_File;
         context.m_OwnerFile = m_Files[static_cast<size_t>(record.m_File)].m_OwnerFile;
+        context.m_Resources = &m_ResourceEntries;
         if (context.m_OwnerFile >= 0)
         {
             for (int32_t owner : m_Files[static_cast<size_t>(context.m_OwnerFile)].m_Records)

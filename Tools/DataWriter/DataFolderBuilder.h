@@ -23,8 +23,13 @@
 // "globalgamemanagers.assets"; a scene's game objects and components to
 // "level<n>" from path ID 1, its other objects to "sharedassets<n>.assets".
 // Every ".assets" file holds a PreloadData at path ID 1 and its other objects
-// from 2, in document order. Derived data (DerivedData.h) is computed after
-// every object holds its document's values.
+// from 2, in document order. Resources documents (ContentProject.h) go to
+// "resources.assets" from path ID 1, without a PreloadData (they load when a
+// script asks), and their catalogue, a ResourceManager the tool makes, to
+// "globalgamemanagers" under its table index + 1 (13); a content folder with
+// Resources documents needs a program that registers that class and its
+// derivation. Derived data (DerivedData.h) is computed after every object
+// holds its document's values.
 //
 // Output goes to a folder beside the destination; every file is then opened
 // with the engine's reader and every object loaded through the persistent

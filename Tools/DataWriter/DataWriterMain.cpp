@@ -17,6 +17,7 @@
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     Nuvra::RegisterGraphicsClasses();
     Nuvra::RegisterScriptingClasses();
     Nuvra::RegisterPlayerClasses();
+    Nuvra::RegisterAssetsClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Serialize/PreloadData.h"
@@ -41,24 +42,14 @@ Derivation FindDerivation(int32_t classID)
     return nullptr;
 }
 
-bool DerivePreloadData(DerivationContext& context, std::string& error)
+std::vector<PPtr<Object>> ListBuiltObjects(const InstanceIDSet& instanceIDs, DerivationContext& context, int32_t leftOutFile)
 {
-    PreloadData* preload = dynamic_cast<PreloadData*>(context.m_Object);
-    if (preload == nullptr)
-    {
-        error = "the preload-data derivation was handed another class";
-        return false;
-    }
-    InstanceIDSet referenced;
-    for (Object* owner : context.m_OwnerObjects)
-        CollectReferencedIDs(*owner, referenced);
-
     std::vector<std::tuple<int32_t, int64_t, int32_t>> listed;
-    for (int32_t instanceID : referenced)
+    for (int32_t instanceID : instanceIDs)
     {
         int32_t file = -1;
         int64_t pathID = 0;
-        if (!context.m_Locate(instanceID, file, pathID) || file == context.m_OwnerFile)
+        if (!context.m_Locate(instanceID, file, pathID) || file == leftOutFile)
             continue;
         // Preload lists and managers are loaded by their own steps.
         const Object* target = ResolveInstanceId(instanceID);
@@ -68,14 +59,34 @@ bool DerivePreloadData(DerivationContext& context, std::string& error)
         listed.emplace_back(file, pathID, instanceID);
     }
     std::sort(listed.begin(), listed.end());
-
-    preload->m_Assets.clear();
+    std::vector<PPtr<Object>> objects;
     for (const auto& entry : listed)
     {
-        PPtr<Object> asset;
-        asset.SetInstanceID(std::get<2>(entry));
-        preload->m_Assets.push_back(asset);
+        PPtr<Object> object;
+        object.SetInstanceID(std::get<2>(entry));
+        objects.push_back(object);
     }
+    return objects;
+}
+
+bool DerivePreloadData(DerivationContext& context, std::string& error)
+{
+    PreloadData* preload = dynamic_cast<PreloadData*>(context.m_Object);
+    if (preload == nullptr)
+    {
+        error = "the preload-data derivation was handed another class";
+        return false;
+    }
+    InstanceIDSet referenced;
+    const int32_t catalogueClassID = GetManagerClassID(kResourceManagerIndex);
+    for (Object* owner : context.m_OwnerObjects)
+    {
+        if (catalogueClassID < 0 || owner->GetClassID() != catalogueClassID)
+            CollectReferencedIDs(*owner, referenced);
+    }
+
+    const std::vector<PPtr<Object>> assets = ListBuiltObjects(referenced, context, context.m_OwnerFile);
+    preload->m_Assets.assign(assets.begin(), assets.end());
     preload->m_Dependencies.clear();
     return true;
 }

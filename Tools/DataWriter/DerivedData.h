@@ -10,7 +10,12 @@
 // The PreloadData of an ".assets" file lists every object the objects of its
 // owner file ("globalgamemanagers" for "globalgamemanagers.assets", "level<n>"
 // for "sharedassets<n>.assets") strongly reference, directly or through other
-// objects, that lies in another file: ordered by file, then path ID.
+// objects, that lies in another file: ordered by file, then path ID. What the
+// Resources catalogue (the manager of table entry 12) references is left
+// out: those assets load when a script asks for them, never with the managers.
+
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +29,13 @@ class Object;
 
 namespace Nuvra::DataWriter
 {
+// One asset of the Resources catalogue: its key and the built object.
+struct ResourceEntry
+{
+    std::string m_Key;
+    int32_t m_InstanceID = 0;
+};
+
 struct DerivationContext
 {
     Object* m_Object = nullptr;       // the object whose fields are derived
@@ -33,6 +45,8 @@ struct DerivationContext
     // The file (writing order) and path ID of a built object; false for an
     // object outside the build.
     std::function<bool(int32_t instanceID, int32_t& file, int64_t& pathID)> m_Locate;
+    // The Resources documents' assets, by document path then document order.
+    const std::vector<ResourceEntry>* m_Resources = nullptr;
 };
 
 using Derivation = bool (*)(DerivationContext& context, std::string& error);
@@ -41,6 +55,10 @@ using Derivation = bool (*)(DerivationContext& context, std::string& error);
 void RegisterDerivation(int32_t classID, Derivation derivation);
 // The derivation of the class or of its closest base; null when none.
 Derivation FindDerivation(int32_t classID);
+
+// The built objects among the IDs, leaving out those of one file (-1: none),
+// preload lists and managers: ordered by file, then path ID.
+std::vector<PPtr<Object>> ListBuiltObjects(const InstanceIDSet& instanceIDs, DerivationContext& context, int32_t leftOutFile);
 
 bool DerivePreloadData(DerivationContext& context, std::string& error);
 

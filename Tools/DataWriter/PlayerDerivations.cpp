@@ -1,11 +1,15 @@
 #include "Tools/DataWriter/PlayerDerivations.h"
 
+#include "Runtime/Assets/ResourceManager.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Objects/Object.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Tools/DataWriter/DerivedData.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace Nuvra::DataWriter
 {
@@ -46,11 +50,55 @@ bool DeriveBuildSettings(DerivationContext& context, std::string& error)
     build.m_Version = kEngineVersionText;
     return true;
 }
+
+// What must be in memory before the asset is used: every built object it
+// strongly references, directly or through others, but itself.
+std::vector<PPtr<Object>> DependenciesOf(Object& asset, DerivationContext& context)
+{
+    InstanceIDSet referenced;
+    CollectReferencedIDs(asset, referenced);
+    referenced.erase(asset.GetInstanceID());
+    return ListBuiltObjects(referenced, context, -1);
+}
+
+// The Resources catalogue: one entry per Resources asset under its
+// document's key, and the dependency list of each asset that has one.
+bool DeriveResourceManager(DerivationContext& context, std::string& error)
+{
+    auto* resources = dynamic_cast<ResourceManager*>(context.m_Object);
+    if (resources == nullptr || context.m_Resources == nullptr)
+    {
+        error = "the Resources catalogue's derivation was handed another class";
+        return false;
+    }
+    std::vector<ResourceManager_Dependency> dependentAssets;
+    std::set<int32_t> listed; // an asset under two keys has one dependency list
+    for (const ResourceEntry& entry : *context.m_Resources)
+    {
+        Object* asset = ResolveInstanceId(entry.m_InstanceID);
+        if (asset == nullptr)
+        {
+            error = "the Resources asset under \"" + entry.m_Key + "\" was not built";
+            return false;
+        }
+        resources->AddResource(entry.m_Key.c_str(), asset);
+        if (!listed.insert(entry.m_InstanceID).second)
+            continue;
+        ResourceManager_Dependency dependency;
+        dependency.m_Object = PPtr<Object>(asset);
+        dependency.m_Dependencies = DependenciesOf(*asset, context);
+        if (!dependency.m_Dependencies.empty())
+            dependentAssets.push_back(std::move(dependency));
+    }
+    resources->SetDependencies(std::move(dependentAssets));
+    return true;
+}
 } // namespace
 
 void RegisterPlayerDerivations(const std::string& contentRoot)
 {
     s_ContentRoot = contentRoot;
     RegisterDerivation(BuildSettings::kClassID, &DeriveBuildSettings);
+    RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
 }
 } // namespace Nuvra::DataWriter

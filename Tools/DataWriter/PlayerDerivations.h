@@ -1,6 +1,7 @@
 #pragma once
 // The player's derived manager fields: the build settings' scene list (the
-// project's scenes in build order) and version text (this engine's).
+// project's scenes in build order) and version text (this engine's), and the
+// Resources catalogue (keys and dependency lists) of the Resources documents.
 // Registered by the data writer program, which builds with the player's classes.
 
 #include <string>

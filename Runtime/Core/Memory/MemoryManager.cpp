@@ -1,4 +1,5 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/ThreadHeapRequests.h"
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -227,6 +228,18 @@ BaseAllocator* MemoryManager::GetOtherAllocatorOrDefault(MemLabel label)
     return m_LabelTable[kMemDefault];
 }
 
+namespace
+{
+// Requests of the calling thread that went to a heap rather than to its
+// temporary stack: what "a frame allocates nothing" is measured by.
+thread_local uint64_t t_HeapRequestCount = 0;
+} // namespace
+
+uint64_t GetThreadHeapRequestCount()
+{
+    return t_HeapRequestCount;
+}
+
 void* MemoryManager::Allocate(size_t size, int alignment, MemLabel label, uint32_t options, const char* file,
                               int line)
 {
@@ -243,6 +256,8 @@ void* MemoryManager::Allocate(size_t size, int alignment, MemLabel label, uint32
         return m_FallbackAllocator->Allocate(size, alignment);
 
     void* memory = nullptr;
+    if (label != kMemTempAlloc)
+        ++t_HeapRequestCount;
     if (label == kMemTempAlloc)
     {
         // A thread without a stack allocator (or one that cannot serve the
@@ -361,6 +376,8 @@ void* MemoryManager::Reallocate(void* pointer, size_t size, int alignment, MemLa
     if (label == kMemTempAlloc && (m_PerThreadTempAllocator == nullptr || !m_PerThreadTempAllocator->IsAssigned()))
         return Reallocate(pointer, size, callerAlignment, kMemTempOverflow, options, file, line);
 
+    if (label != kMemTempAlloc)
+        ++t_HeapRequestCount;
     BaseAllocator* allocator = label == kMemTempAlloc ? m_PerThreadTempAllocator : GetAllocatorOrDefault(label);
     if (!allocator->Contains(pointer))
         return ReallocateByMoving(pointer, size, callerAlignment, label, options, file, line);

@@ -17,6 +17,7 @@ struct NodePoolSlot
 NodePoolSlot s_NodePools[kNodePoolSlots] = {};
 
 TemporaryRenderTexturePool* s_TemporaryRenderTexturePool = nullptr;
+TemporaryRenderTextureDestroyer s_Destroyer = nullptr;
 
 void DestroyNodePools()
 {
@@ -104,4 +105,36 @@ void DestroyTemporaryRenderTexturePool()
 }
 
 TemporaryRenderTexturePool* GetTemporaryRenderTexturePool() { return s_TemporaryRenderTexturePool; }
+
+TemporaryRenderTextureDestroyer SetTemporaryRenderTextureDestroyer(TemporaryRenderTextureDestroyer destroyer)
+{
+    const TemporaryRenderTextureDestroyer previous = s_Destroyer;
+    s_Destroyer = destroyer;
+    return previous;
+}
+
+void TrimTemporaryRenderTextures(int32_t maxAge)
+{
+    TemporaryRenderTexturePool* pool = s_TemporaryRenderTexturePool;
+    if (pool == nullptr)
+        return;
+    // Counter and ages in wrapping arithmetic: the counter runs for the
+    // whole process and passes its largest value after about a year at 60 Hz.
+    pool->m_FrameCounter = static_cast<int32_t>(static_cast<uint32_t>(pool->m_FrameCounter) + 1u);
+    TemporaryRenderTextureFreeList& free = pool->m_Free;
+    for (TemporaryRenderTextureFreeList::Node* node = free.First(); node != nullptr;)
+    {
+        TemporaryRenderTextureFreeList::Node* next = free.Next(node);
+        const int32_t age = static_cast<int32_t>(static_cast<uint32_t>(pool->m_FrameCounter) -
+                                                 static_cast<uint32_t>(node->m_Entry.m_ReleasedAtFrame));
+        if (age > maxAge || age < 0)
+        {
+            RenderTexture* texture = node->m_Entry.m_Texture;
+            free.Erase(node);
+            if (s_Destroyer != nullptr && texture != nullptr)
+                s_Destroyer(texture);
+        }
+        node = next;
+    }
+}
 } // namespace Nuvra

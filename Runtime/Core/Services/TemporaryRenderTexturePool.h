@@ -2,13 +2,14 @@
 // TemporaryRenderTexturePool: the record behind temporary render textures,
 // made when the engine initialises and destroyed at engine clean-up. The
 // texture code gets textures from it, releases them back and trims it once
-// a frame; this file holds the record, its two containers and the pool's
-// creation and destruction.
+// a frame; this file holds the record, its two containers, the pool's
+// creation and destruction and its per-frame trim.
 //
 //   CreateTemporaryRenderTexturePool();                 // stored in the pool global
 //   TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
 //   pool->m_HandedOut.emplace(texture->GetInstanceID(), entry);
 //   ...
+//   TrimTemporaryRenderTextures(15);                    // once a frame
 //   DestroyTemporaryRenderTexturePool();                // the textures are left alone
 //
 // The nodes of both containers come from two node pools that live as long
@@ -27,10 +28,12 @@ namespace Nuvra
 {
 class RenderTexture;
 
-// A pooled texture; the pool never touches the texture itself.
+// A pooled texture; the pool itself never touches the texture, only the
+// trim hands it to the texture code's destroyer.
 struct TemporaryRenderTextureEntry
 {
     RenderTexture* m_Texture;
+    int32_t m_ReleasedAtFrame = 0; // the pool's frame counter when it went on the free list
 };
 
 // The node pool a temporary-texture container of the given node size draws from.
@@ -115,4 +118,17 @@ TemporaryRenderTexturePool* CreateTemporaryRenderTexturePool();
 // frees the record, and in every case sets the global to null.
 void DestroyTemporaryRenderTexturePool();
 TemporaryRenderTexturePool* GetTemporaryRenderTexturePool();
+
+// How the texture code destroys a pooled texture the trim drops. Installed by
+// the texture code; null (nothing pooled can exist without it) leaves the
+// texture alone.
+using TemporaryRenderTextureDestroyer = void (*)(RenderTexture* texture);
+// Answers the destroyer it replaces.
+TemporaryRenderTextureDestroyer SetTemporaryRenderTextureDestroyer(TemporaryRenderTextureDestroyer destroyer);
+
+// Advances the frame counter, then drops every free entry whose age (the
+// counter minus its stamp) is above maxAge, or negative: the counter wraps,
+// and an entry from before the wrap must not live forever. The player loop
+// passes 15 each frame, a finished scene load 0. Nothing without a pool.
+void TrimTemporaryRenderTextures(int32_t maxAge);
 } // namespace Nuvra

@@ -10,6 +10,7 @@
 #include "Tests/Runtime/Files/Archive/ArchiveFileFixture.h"
 #include "Tests/Tools/DataWriter/DataWriterStandIns.h"
 #include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
+#include "Tools/DataWriter/ContentProject.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,58 @@ TEST_F(StandInProjectBuild, BadContentStopsWithOneClearErrorAndLeavesTheDestinat
     // No build folder is left beside the destination.
     const auto entries = std::filesystem::directory_iterator(m_Output.Path(""));
     EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
+}
+// A Resources document's key: its path below the first Resources folder,
+// without ".json", in lower case; other paths have none.
+TEST(ResourcesContent, KeysComeFromThePathBelowTheResourcesFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Resources/Sprites/Hero.json", "sprites/hero"},
+        {"Art/Resources/Meshes/Quad.json", "meshes/quad"},
+        {"Resources/a.b.json", "a.b"},
+        {"Resources/Inner/Resources/x.json", "inner/resources/x"},
+        {"MyResources/x.json", ""},
+        {"Resources2/x.json", ""},
+        {"Resources/x.txt", ""},
+        {"Resources/.json", ""},
+        {"scenes/Main.scene.json", ""},
+    };
+    for (const auto& [path, key] : cases)
+        EXPECT_EQ(DataWriter::ResourceKeyOfPath(path), key) << path;
+}
+
+// Resources documents that cannot be built stop the build with their error.
+TEST_F(StandInProjectBuild, ResourcesDocumentsThatCannotBeBuiltAreRefused)
+{
+    struct Case
+    {
+        const char* m_What;
+        bool m_ListInProject;
+        const char* m_Text;
+        const char* m_Message;
+    };
+    const Case cases[] = {
+        {"also named by project.json", true, R"({"objects": [{"id": "a", "class": "Texture2D"}]})",
+         "lies in a Resources folder and is also named by project.json"},
+        {"a global manager", false, R"({"objects": [{"id": "t", "class": "TimeManager"}]})",
+         "belongs in a managers document"},
+        // This program links no catalogue class: the player's data writer does.
+        {"no catalogue class", false, R"({"objects": [{"id": "a", "class": "Texture2D"}]})",
+         "this program cannot make their catalogue"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_What);
+        StandInProject project;
+        if (test.m_ListInProject)
+            project.m_Project["managers"].push_back("Resources/a.json");
+        ContentFolder content;
+        project.WriteTo(content);
+        content.Write("Resources/a.json", test.m_Text);
+        const BuildResult result = Build(content.Root(), m_Output.Path("Data"));
+        ASSERT_FALSE(result.Succeeded());
+        EXPECT_NE(result.m_Error.m_Message.find(test.m_Message), std::string::npos) << result.m_Error.m_Message;
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing

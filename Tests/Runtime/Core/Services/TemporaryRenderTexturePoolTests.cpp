@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace Nuvra
@@ -83,6 +84,53 @@ TEST(TemporaryRenderTexturePool, DestroyingLeavesTheTexturesAlone)
     EXPECT_TRUE(again->m_HandedOut.empty());
     again->m_HandedOut.emplace(-16, TemporaryRenderTextureEntry{AsTexture(textures[0])});
     DestroyTemporaryRenderTexturePool();
+}
+std::vector<RenderTexture*>* g_Destroyed = nullptr;
+void RecordDestroyed(RenderTexture* texture)
+{
+    g_Destroyed->push_back(texture);
+}
+
+// Entries older than the limit go (through the texture code's destroyer),
+// younger ones and handed-out ones stay; an entry stamped after the counter
+// (the counter wrapped) goes too.
+TEST(TemporaryRenderTexturePool, TrimDropsFreeEntriesOlderThanTheLimit)
+{
+    std::vector<RenderTexture*> destroyed;
+    g_Destroyed = &destroyed;
+    const TemporaryRenderTextureDestroyer previous = SetTemporaryRenderTextureDestroyer(&RecordDestroyed);
+    FakeTexture textures[5];
+    TemporaryRenderTexturePool* pool = CreateTemporaryRenderTexturePool();
+    pool->m_FrameCounter = 100;
+    pool->m_Free.PushBack({AsTexture(textures[0]), 85}); // age 16 after the advance: over 15
+    pool->m_Free.PushBack({AsTexture(textures[1]), 86}); // age 15: kept
+    pool->m_Free.PushBack({AsTexture(textures[2]), 120}); // from before a wrap
+    pool->m_Free.PushBack({AsTexture(textures[3]), 101}); // released this frame
+    pool->m_HandedOut.emplace(-20, TemporaryRenderTextureEntry{AsTexture(textures[4]), 0});
+
+    TrimTemporaryRenderTextures(15);
+    EXPECT_EQ(pool->m_FrameCounter, 101);
+    EXPECT_EQ(destroyed, (std::vector<RenderTexture*>{AsTexture(textures[0]), AsTexture(textures[2])}));
+    EXPECT_EQ(FreeTextures(pool->m_Free), (std::vector<RenderTexture*>{AsTexture(textures[1]), AsTexture(textures[3])}));
+    EXPECT_EQ(pool->m_Free.GetCount(), 2u);
+    EXPECT_EQ(pool->m_HandedOut.size(), 1u);
+
+    // A finished scene load keeps nothing free, whatever its age.
+    TrimTemporaryRenderTextures(0);
+    EXPECT_TRUE(pool->m_Free.IsEmpty());
+    EXPECT_EQ(destroyed.size(), 4u);
+
+    // The counter wraps instead of overflowing.
+    pool->m_FrameCounter = INT32_MAX;
+    pool->m_Free.PushBack({AsTexture(textures[1]), INT32_MAX});
+    TrimTemporaryRenderTextures(15);
+    EXPECT_EQ(pool->m_FrameCounter, INT32_MIN);
+    EXPECT_EQ(pool->m_Free.GetCount(), 1u);
+
+    DestroyTemporaryRenderTexturePool();
+    TrimTemporaryRenderTextures(0); // no pool: nothing happens
+    SetTemporaryRenderTextureDestroyer(previous);
+    g_Destroyed = nullptr;
 }
 } // namespace
 } // namespace Nuvra

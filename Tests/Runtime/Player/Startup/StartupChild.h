@@ -12,6 +12,9 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -103,4 +106,42 @@ inline void PlayerStartupStart(const std::string& bundle)
     EngineLoadApplication();
 }
 
+// The suites' fixture: the sample's Data folder, built once by the data
+// writer program into a bundle folder of the suite's own. The suites count
+// as threaded: the deletion, read and worker threads run in each child.
+class PlayerStartupThreaded : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+        s_Bundle = new std::string(std::filesystem::temp_directory_path() /
+                                   ("nuvra-player-startup-" + std::to_string(getpid())));
+        std::filesystem::create_directories(*s_Bundle);
+        const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + NUVRA_SAMPLE_CONTENT_DIR +
+                                    "' '" + *s_Bundle + "/Data' > /dev/null 2>&1";
+        s_DataBuilt = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        std::filesystem::remove_all(*s_Bundle);
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_DataBuilt) << "the data writer could not build the sample"; }
+
+    // A bundle folder of the test's own, with the sample's Data folder.
+    static std::string CopyOfBundle(const char* name)
+    {
+        const std::string bundle = *s_Bundle + "-" + name;
+        std::filesystem::remove_all(bundle);
+        std::filesystem::copy(*s_Bundle, bundle, std::filesystem::copy_options::recursive);
+        return bundle;
+    }
+
+    static void StartEngine(const std::string& bundle) { PlayerStartupStart(bundle); }
+
+    inline static std::string* s_Bundle = nullptr;
+    inline static bool s_DataBuilt = false;
+};
 } // namespace Nuvra::Testing
