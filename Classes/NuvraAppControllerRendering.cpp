@@ -86,6 +86,7 @@ void NuvraAppController::repaintDisplayLink()
 void NuvraAppController::repaint()
 {
     checkOrientationRequest();
+    m_Engine.DeliverDeferredEvents();
     if (!m_Engine.IsPaused())
         RenderFrame();
 }

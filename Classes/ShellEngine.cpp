@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Platform/Keyboard.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 
@@ -51,6 +52,10 @@ void EngineEntryPointsShellEngine::WillResignActive()
 void EngineEntryPointsShellEngine::DidBecomeActive()
 {
     EngineDidBecomeActive();
+}
+void EngineEntryPointsShellEngine::DeliverDeferredEvents()
+{
+    EngineDeliverDeferredEvents();
 }
 void EngineEntryPointsShellEngine::UpdateInputs()
 {
