@@ -13,4 +13,5 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TimeManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSinceStartupThreadedTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Shaders/SetShaderTimeValuesTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/TouchTrackingTests.cpp
 )
