@@ -185,6 +185,12 @@ KeyboardDelegate::KeyboardDelegate()
     MakeToolbar(m_FieldToolbar, true);
 }
 
+KeyboardDelegate::~KeyboardDelegate()
+{
+    UnregisterTouchView(&m_ViewToolbar.m_View);
+    UnregisterTouchView(&m_FieldToolbar.m_View);
+}
+
 void KeyboardDelegate::setKeyboardParams(const KeyboardParams& params)
 {
     if (active())

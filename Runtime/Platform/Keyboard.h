@@ -103,6 +103,7 @@ public:
     static void FinishReorientation();
 
     KeyboardDelegate();
+    ~KeyboardDelegate();
     KeyboardDelegate(const KeyboardDelegate&) = delete;
     KeyboardDelegate& operator=(const KeyboardDelegate&) = delete;
 
