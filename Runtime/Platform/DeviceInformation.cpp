@@ -84,9 +84,9 @@ const char* KeptIdentifier(const char*& cache, const char* key)
     std::string identifier = GetPreferenceString(key, "");
     if (identifier.empty())
     {
+        // Written out with the preferences at the next pause or shutdown.
         identifier = MakeIdentifier();
         SetPreferenceString(key, identifier);
-        SyncPreferences();
     }
     cache = KeepCopy(identifier);
     return cache;
