@@ -4,6 +4,7 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Runtime/Platform/Keyboard.h"
 
 #include <cstdio>
 
@@ -29,6 +30,16 @@ NuvraAppController::~NuvraAppController() = default;
 void NuvraAppController::SetKeyboard(ShellKeyboard* keyboard)
 {
     m_Keyboard = keyboard != nullptr ? keyboard : &m_NullKeyboard;
+}
+
+void ShellKeyboard::StartReorientation()
+{
+    KeyboardDelegate::StartReorientation();
+}
+
+void ShellKeyboard::FinishReorientation()
+{
+    KeyboardDelegate::FinishReorientation();
 }
 
 bool NuvraAppController::applicationDidFinishLaunching()

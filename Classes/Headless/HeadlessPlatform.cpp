@@ -13,8 +13,10 @@ namespace Nuvra
 {
 namespace
 {
-void DispatchReplayEvent(NuvraAppController& controller, const ReplayEvent& event)
+void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platform, const ReplayEvent& event)
 {
+    if (platform.GetInput().Dispatch(event))
+        return;
     switch (event.m_Kind)
     {
     case ReplayEventKind::kFocusLost:
@@ -34,6 +36,8 @@ void DispatchReplayEvent(NuvraAppController& controller, const ReplayEvent& even
         break;
     case ReplayEventKind::kTerminate:
         controller.applicationWillTerminate();
+        break;
+    default:
         break;
     }
 }
@@ -67,7 +71,7 @@ ManualPlayerClock& InstallHeadlessClock()
 }
 
 HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config, ManualPlayerClock& clock)
-    : m_Config(config), m_Clock(clock)
+    : m_Config(config), m_Clock(clock), m_Input(config.m_Screen, config.m_DPI, clock)
 {
 }
 
@@ -93,7 +97,7 @@ int RunHeadless(NuvraAppController& controller, HeadlessPlatform& platform, cons
     {
         for (; next < replay.m_Events.size() && replay.m_Events[next].m_Frame <= frame; ++next)
         {
-            DispatchReplayEvent(controller, replay.m_Events[next]);
+            DispatchReplayEvent(controller, platform, replay.m_Events[next]);
             if (replay.m_Events[next].m_Kind == ReplayEventKind::kTerminate)
                 return 0;
             platform.GetRunLoop().RunPending();

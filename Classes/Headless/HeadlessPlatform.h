@@ -9,6 +9,7 @@
 //   NuvraAppController controller(engine, platform, bundle);
 //   RunHeadless(controller, platform, replay, 300);
 
+#include "Classes/Headless/HeadlessInput.h"
 #include "Classes/Headless/HeadlessRunLoop.h"
 #include "Classes/Headless/ReplayFile.h"
 #include "Classes/Headless/VirtualDisplayLink.h"
@@ -31,6 +32,8 @@ struct HeadlessConfig
     std::string m_ReplayPath;
     ShellScreen m_Screen{375.0f, 667.0f, 2.0f};
     int32_t m_ProcessorCount = 2;
+    // Screen dots per inch.
+    float m_DPI = 160.0f;
 };
 
 // "-frames N" (a whole number, 0 or more; anything else keeps the default)
@@ -61,6 +64,7 @@ public:
     HeadlessRunLoop& GetRunLoop() { return m_RunLoop; }
     VirtualDisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }
     ManualPlayerClock& GetClock() { return m_Clock; }
+    HeadlessInput& GetInput() { return m_Input; }
     int32_t GetSurfaceRebuildCount() const { return m_SurfaceRebuilds; }
     int32_t GetRunLoopPumpCount() const { return m_RunLoopPumps; }
 
@@ -68,6 +72,7 @@ private:
     HeadlessConfig m_Config;
     ManualPlayerClock& m_Clock;
     HeadlessRunLoop m_RunLoop;
+    HeadlessInput m_Input;
     std::unique_ptr<VirtualDisplayLink> m_DisplayLink;
     int32_t m_SurfaceRebuilds = 0;
     int32_t m_RunLoopPumps = 0;

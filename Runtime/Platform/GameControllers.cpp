@@ -26,11 +26,6 @@ GameControllerSource* s_Source = nullptr;
 std::array<AnyJoystickButton, BTN_COUNT> s_AnyJoystick;
 std::array<bool, kPauseFlagCount> s_PauseFlags{};
 
-constexpr const char* kElementNames[kControllerElementCount] = {
-    "leftStickX", "leftStickY",    "rightStickX",   "rightStickY", "dpadUp",   "dpadRight",
-    "dpadDown",   "dpadLeft",      "leftShoulder",  "rightShoulder", "leftTrigger", "rightTrigger",
-    "buttonY",    "buttonB",       "buttonA",       "buttonX",
-};
 
 // Report order of the buttons after the axes: the pad, the face buttons,
 // the shoulders, then (extended only) the triggers. The element of button
@@ -110,21 +105,6 @@ void ReportController(int32_t index, const ControllerState& state)
     }
 }
 } // namespace
-
-const char* ControllerElementName(int32_t element)
-{
-    return element >= 0 && element < kControllerElementCount ? kElementNames[element] : "";
-}
-
-int32_t ControllerElementFromName(const char* name)
-{
-    for (int32_t element = 0; element < kControllerElementCount; ++element)
-    {
-        if (name != nullptr && std::strcmp(name, kElementNames[element]) == 0)
-            return element;
-    }
-    return -1;
-}
 
 int32_t ListedControllerSource::Connect(const ControllerState& state)
 {

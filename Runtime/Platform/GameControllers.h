@@ -15,6 +15,7 @@
 // Main thread only. Without a source there are no controllers, and the 17
 // any-joystick keys are reported released every frame.
 
+#include "Runtime/Platform/ControllerElements.h"
 #include "Runtime/Platform/PlatformStrings.h"
 
 #include <array>
@@ -32,31 +33,6 @@ enum class ControllerProfile : int32_t
     kExtendedGamepad, // adds the thumbsticks and the triggers
 };
 
-enum ControllerElement : int32_t
-{
-    kControllerLeftStickX,
-    kControllerLeftStickY, // up is positive
-    kControllerRightStickX,
-    kControllerRightStickY,
-    kControllerDpadUp,
-    kControllerDpadRight,
-    kControllerDpadDown,
-    kControllerDpadLeft,
-    kControllerLeftShoulder,
-    kControllerRightShoulder,
-    kControllerLeftTrigger,
-    kControllerRightTrigger,
-    kControllerButtonY,
-    kControllerButtonB,
-    kControllerButtonA,
-    kControllerButtonX,
-    kControllerElementCount,
-};
-
-// The element's name in replay files ("buttonA", "leftStickY", ...), and back;
-// -1 for an unknown name.
-const char* ControllerElementName(int32_t element);
-int32_t ControllerElementFromName(const char* name);
 
 struct ControllerState
 {
