@@ -21,6 +21,9 @@ HeadlessInput::HeadlessInput(const ShellScreen& screen, float dpi, const PlayerC
 
 HeadlessInput::~HeadlessInput()
 {
+    // The sampler must not outlive the source it reads.
+    if (GetAccelerometerSource() == &m_Accelerometer)
+        StopMotionSensors();
     SetScreenDensityServices(m_PreviousDensity);
     SetGameControllerSource(m_PreviousControllers);
     SetAccelerometerSource(m_PreviousAccelerometer);
