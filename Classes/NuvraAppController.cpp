@@ -7,6 +7,7 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Runtime/Platform/Keyboard.h"
 
 #include <cstdio>
 
@@ -32,6 +33,16 @@ NuvraAppController::~NuvraAppController() = default;
 void NuvraAppController::SetKeyboard(ShellKeyboard* keyboard)
 {
     m_Keyboard = keyboard != nullptr ? keyboard : &m_NullKeyboard;
+}
+
+void ShellKeyboard::StartReorientation()
+{
+    KeyboardDelegate::StartReorientation();
+}
+
+void ShellKeyboard::FinishReorientation()
+{
+    KeyboardDelegate::FinishReorientation();
 }
 
 bool NuvraAppController::applicationDidFinishLaunching()

@@ -26,14 +26,14 @@ class ShellDisplayLink;
 class ShellEngine;
 class ShellPlatform;
 
-// The on-screen keyboard's part in a reorientation; nothing until the
-// keyboard delegate exists.
+// The on-screen keyboard's part in a reorientation: the keyboard delegate
+// keeps its input up while the keyboard turns (nothing before it exists).
 class ShellKeyboard
 {
 public:
     virtual ~ShellKeyboard() = default;
-    virtual void StartReorientation() {}
-    virtual void FinishReorientation() {}
+    virtual void StartReorientation();
+    virtual void FinishReorientation();
 };
 
 inline constexpr int32_t kAppSupportedInterfaceOrientations = 30;

@@ -90,6 +90,7 @@ void NuvraAppController::repaint()
 {
     checkOrientationRequest();
     recreateGLESSurfaceIfNeeded();
+    m_Engine.DeliverDeferredEvents();
     if (!m_Engine.IsPaused())
         RenderFrame();
 }

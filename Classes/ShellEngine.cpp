@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/Platform/Keyboard.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
@@ -53,6 +54,10 @@ void EngineEntryPointsShellEngine::WillResignActive()
 void EngineEntryPointsShellEngine::DidBecomeActive()
 {
     EngineDidBecomeActive();
+}
+void EngineEntryPointsShellEngine::DeliverDeferredEvents()
+{
+    EngineDeliverDeferredEvents();
 }
 void EngineEntryPointsShellEngine::UpdateInputs()
 {

@@ -25,6 +25,9 @@ public:
     virtual void SetPause(bool paused) = 0;
     virtual void WillResignActive() = 0;
     virtual void DidBecomeActive() = 0;
+    // Before each frame: what the engine put off to the repaint (a keyboard
+    // a script opened comes up).
+    virtual void DeliverDeferredEvents() = 0;
     virtual void UpdateInputs() = 0;
     // One frame; false once a script's quit request ended the engine.
     virtual bool PlayerLoop() = 0;
@@ -62,6 +65,7 @@ public:
     void SetPause(bool paused) override;
     void WillResignActive() override;
     void DidBecomeActive() override;
+    void DeliverDeferredEvents() override;
     void UpdateInputs() override;
     bool PlayerLoop() override;
     void Cleanup() override;

@@ -17,6 +17,8 @@ namespace
 {
 void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platform, const ReplayEvent& event)
 {
+    if (platform.GetInput().Dispatch(event))
+        return;
     switch (event.m_Kind)
     {
     case ReplayEventKind::kFocusLost:
@@ -47,6 +49,8 @@ void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platf
     case ReplayEventKind::kPngFrame:
         if (PngFrameSink* sink = platform.GetPngSink())
             sink->RequestFrame(event.m_Frame);
+        break;
+    default:
         break;
     }
 }
@@ -87,7 +91,7 @@ ManualPlayerClock& InstallHeadlessClock()
 }
 
 HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config, ManualPlayerClock& clock)
-    : m_Config(config), m_Clock(clock)
+    : m_Config(config), m_Clock(clock), m_Input(config.m_Screen, config.m_DPI, clock)
 {
     if (!m_Config.m_Rendering)
         return;

@@ -13,6 +13,7 @@
 //   RunHeadless(controller, platform, replay, 300);
 
 #include "Classes/GLES/DisplayManager.h"
+#include "Classes/Headless/HeadlessInput.h"
 #include "Classes/Headless/HeadlessRunLoop.h"
 #include "Classes/Headless/PngFrameSink.h"
 #include "Classes/Headless/ReplayFile.h"
@@ -46,6 +47,8 @@ struct HeadlessConfig
     std::string m_PngFolder = ".";
     // The screen replay events connect and disconnect.
     ShellScreen m_SecondScreen{320.0f, 200.0f, 2.0f};
+    // Screen dots per inch.
+    float m_DPI = 160.0f;
 };
 
 // "-frames N" (a whole number, 0 or more; anything else keeps the default),
@@ -77,6 +80,7 @@ public:
     HeadlessRunLoop& GetRunLoop() { return m_RunLoop; }
     VirtualDisplayLink* GetDisplayLink() const { return m_DisplayLink.get(); }
     ManualPlayerClock& GetClock() { return m_Clock; }
+    HeadlessInput& GetInput() { return m_Input; }
     int32_t GetSurfaceRebuildCount() const { return m_SurfaceRebuilds; }
     int32_t GetRunLoopPumpCount() const { return m_RunLoopPumps; }
 
@@ -94,6 +98,7 @@ private:
     HeadlessConfig m_Config;
     ManualPlayerClock& m_Clock;
     HeadlessRunLoop m_RunLoop;
+    HeadlessInput m_Input;
     std::unique_ptr<VirtualDisplayLink> m_DisplayLink;
     int32_t m_SurfaceRebuilds = 0;
     int32_t m_RunLoopPumps = 0;

@@ -1,6 +1,7 @@
 #include "Classes/Headless/ReplayFile.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Platform/ControllerElements.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,168 @@ constexpr EventName kEventNames[] = {
     {"memoryWarning", ReplayEventKind::kMemoryWarning}, {"terminate", ReplayEventKind::kTerminate},
     {"screenConnect", ReplayEventKind::kScreenConnect}, {"screenDisconnect", ReplayEventKind::kScreenDisconnect},
     {"pngFrame", ReplayEventKind::kPngFrame},
+    {"touch", ReplayEventKind::kTouch},
+    {"accelerometer", ReplayEventKind::kAccelerometer},
+    {"controllerConnect", ReplayEventKind::kControllerConnect},
+    {"controllerDisconnect", ReplayEventKind::kControllerDisconnect},
+    {"controllerElement", ReplayEventKind::kControllerElement},
+    {"controllerPause", ReplayEventKind::kControllerPause},
+    {"keyboardText", ReplayEventKind::kKeyboardText},
+    {"keyboardDone", ReplayEventKind::kKeyboardDone},
+    {"keyboardCancel", ReplayEventKind::kKeyboardCancel},
 };
+
+// Input events' keys beyond "frame" and "event".
+struct InputKeys
+{
+    ReplayEventKind m_Kind;
+    const char* m_Keys[4];
+};
+constexpr InputKeys kInputKeys[] = {
+    {ReplayEventKind::kTouch, {"id", "phase", "x", "y"}},
+    {ReplayEventKind::kAccelerometer, {"x", "y", "z"}},
+    {ReplayEventKind::kControllerConnect, {"profile", "vendor", "wired"}},
+    {ReplayEventKind::kControllerDisconnect, {"controller"}},
+    {ReplayEventKind::kControllerElement, {"controller", "element", "value"}},
+    {ReplayEventKind::kControllerPause, {"controller"}},
+    {ReplayEventKind::kKeyboardText, {"text"}},
+};
+
+bool IsKeyOf(ReplayEventKind kind, const std::string& key)
+{
+    if (key == "frame" || key == "event")
+        return true;
+    for (const InputKeys& keys : kInputKeys)
+    {
+        if (keys.m_Kind != kind)
+            continue;
+        for (const char* known : keys.m_Keys)
+            if (known != nullptr && key == known)
+                return true;
+    }
+    return false;
+}
+
+bool ReadNumber(const nlohmann::json& object, const char* key, double low, double high, double& value,
+                std::string& reason)
+{
+    const auto item = object.find(key);
+    if (item == object.end() || !item->is_number() || !std::isfinite(item->get<double>()) ||
+        item->get<double>() < low || item->get<double>() > high)
+    {
+        char range[64];
+        std::snprintf(range, sizeof(range), " is not a number from %.10g to %.10g", low, high);
+        reason = std::string("\"") + key + "\"" + range;
+        return false;
+    }
+    value = item->get<double>();
+    return true;
+}
+
+bool ReadWhole(const nlohmann::json& object, const char* key, int64_t low, int64_t high, int64_t& value,
+               std::string& reason)
+{
+    double number = 0.0;
+    if (!ReadNumber(object, key, static_cast<double>(low), static_cast<double>(high), number, reason) ||
+        number != std::floor(number))
+    {
+        reason = std::string("\"") + key + "\" is not a whole number from " + std::to_string(low) + " to " +
+                 std::to_string(high);
+        return false;
+    }
+    value = static_cast<int64_t>(number);
+    return true;
+}
+
+// The input event's own keys; the reason is set when one is missing or wrong.
+bool ParseInputFields(const nlohmann::json& object, ReplayEventKind kind, ReplayInput& input, std::string& reason)
+{
+    constexpr double kLargestCoordinate = 1.0e6;
+    constexpr int64_t kLargestIndex = 1000000;
+    switch (kind)
+    {
+    case ReplayEventKind::kTouch:
+    {
+        static const char* const kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+        const auto phase = object.find("phase");
+        input.m_Phase = -1;
+        for (int32_t index = 0; index < 5 && phase != object.end() && phase->is_string(); ++index)
+            if (phase->get_ref<const std::string&>() == kPhases[index])
+                input.m_Phase = index;
+        if (input.m_Phase < 0)
+        {
+            reason = "\"phase\" is not one of began, moved, stationary, ended, cancelled";
+            return false;
+        }
+        return ReadWhole(object, "id", 1, kLargestIndex, input.m_Index, reason) &&
+               ReadNumber(object, "x", -kLargestCoordinate, kLargestCoordinate, input.m_X, reason) &&
+               ReadNumber(object, "y", -kLargestCoordinate, kLargestCoordinate, input.m_Y, reason);
+    }
+    case ReplayEventKind::kAccelerometer:
+        return ReadNumber(object, "x", -100.0, 100.0, input.m_X, reason) &&
+               ReadNumber(object, "y", -100.0, 100.0, input.m_Y, reason) &&
+               ReadNumber(object, "z", -100.0, 100.0, input.m_Z, reason);
+    case ReplayEventKind::kControllerConnect:
+    {
+        const auto profile = object.find("profile");
+        if (profile != object.end())
+        {
+            const std::string name = profile->is_string() ? profile->get<std::string>() : std::string();
+            input.m_Profile = name == "none" ? 0 : name == "basic" ? 1 : name == "extended" ? 2 : -1;
+            if (input.m_Profile < 0)
+            {
+                reason = "\"profile\" is not one of extended, basic, none";
+                return false;
+            }
+        }
+        const auto vendor = object.find("vendor");
+        if (vendor != object.end() && !vendor->is_string())
+        {
+            reason = "\"vendor\" is not a text";
+            return false;
+        }
+        input.m_Text = vendor != object.end() ? vendor->get<std::string>() : std::string();
+        const auto wired = object.find("wired");
+        if (wired != object.end() && !wired->is_boolean())
+        {
+            reason = "\"wired\" is not true or false";
+            return false;
+        }
+        input.m_Wired = wired != object.end() && wired->get<bool>();
+        return true;
+    }
+    case ReplayEventKind::kControllerElement:
+    {
+        const auto element = object.find("element");
+        input.m_Element = element != object.end() && element->is_string()
+                              ? ControllerElementFromName(element->get_ref<const std::string&>().c_str())
+                              : -1;
+        if (input.m_Element < 0)
+        {
+            reason = "\"element\" is not a controller element";
+            return false;
+        }
+        return ReadWhole(object, "controller", 0, kLargestIndex, input.m_Index, reason) &&
+               ReadNumber(object, "value", -1.0, 1.0, input.m_X, reason);
+    }
+    case ReplayEventKind::kControllerDisconnect:
+    case ReplayEventKind::kControllerPause:
+        return ReadWhole(object, "controller", 0, kLargestIndex, input.m_Index, reason);
+    case ReplayEventKind::kKeyboardText:
+    {
+        const auto text = object.find("text");
+        if (text == object.end() || !text->is_string())
+        {
+            reason = "\"text\" is not a text";
+            return false;
+        }
+        input.m_Text = text->get<std::string>();
+        return true;
+    }
+    default:
+        return true;
+    }
+}
 
 bool IsBlank(std::string_view line)
 {
@@ -44,14 +206,6 @@ bool ParseReplayLine(std::string_view line, int64_t previousFrame, ReplayEvent& 
     {
         reason = "not a JSON object";
         return false;
-    }
-    for (const auto& item : object.items())
-    {
-        if (item.key() != "frame" && item.key() != "event")
-        {
-            reason = "unknown key \"" + item.key() + "\"";
-            return false;
-        }
     }
     const auto frame = object.find("frame");
     if (frame == object.end())
@@ -100,12 +254,19 @@ bool ParseReplayLine(std::string_view line, int64_t previousFrame, ReplayEvent& 
     const std::string& text = name->get_ref<const std::string&>();
     for (const EventName& known : kEventNames)
     {
-        if (text == known.m_Name)
+        if (text != known.m_Name)
+            continue;
+        for (const auto& item : object.items())
         {
-            event.m_Frame = frameNumber;
-            event.m_Kind = known.m_Kind;
-            return true;
+            if (!IsKeyOf(known.m_Kind, item.key()))
+            {
+                reason = "unknown key \"" + item.key() + "\"";
+                return false;
+            }
         }
+        event.m_Frame = frameNumber;
+        event.m_Kind = known.m_Kind;
+        return ParseInputFields(object, known.m_Kind, event.m_Input, reason);
     }
     reason = "unknown event \"" + text + "\"";
     return false;

@@ -8,8 +8,22 @@
 // Events: "focusLost", "focusGained", "background", "foreground",
 // "memoryWarning", "terminate"; "screenConnect" and "screenDisconnect" (the
 // configured second screen comes and goes), "pngFrame" (the frame is
-// written as PNG). Frames never go backwards. The file comes
-// from outside: every line is checked before it is used, and a bad line (not
+// written as PNG). Frames never go backwards.
+//
+// Input events carry their own keys:
+//   {"frame": 3, "event": "touch", "id": 1, "phase": "began", "x": 160, "y": 240}
+//       (root-view points from the top left; phases "began", "moved",
+//       "stationary", "ended", "cancelled"; the id follows one finger)
+//   {"frame": 3, "event": "accelerometer", "x": 0.1, "y": -0.9, "z": 0.2}
+//   {"frame": 3, "event": "controllerConnect", "profile": "extended", "vendor": "Acme", "wired": false}
+//       (profile "extended", "basic" or "none"; every key optional)
+//   {"frame": 3, "event": "controllerElement", "controller": 0, "element": "buttonA", "value": 1}
+//   {"frame": 3, "event": "controllerPause", "controller": 0}
+//   {"frame": 3, "event": "controllerDisconnect", "controller": 0}
+//   {"frame": 3, "event": "keyboardText", "text": "typed"}
+//   {"frame": 3, "event": "keyboardDone"}, {"frame": 3, "event": "keyboardCancel"}
+//
+// The file comes from outside: every line is checked before it is used, and a bad line (not
 // a JSON object, an unknown event or key, a frame that is not a whole
 // number in range or that goes backwards) is reported with its line number
 // and skipped; reading never fails the run.
@@ -33,12 +47,37 @@ enum class ReplayEventKind : int32_t
     kScreenConnect,
     kScreenDisconnect,
     kPngFrame,
+    // Input.
+    kTouch,
+    kAccelerometer,
+    kControllerConnect,
+    kControllerDisconnect,
+    kControllerElement,
+    kControllerPause,
+    kKeyboardText,
+    kKeyboardDone,
+    kKeyboardCancel,
+};
+
+// What an input event carries besides its kind.
+struct ReplayInput
+{
+    int64_t m_Index = 0; // the touch's id or the controller's index
+    int32_t m_Phase = 0; // a touch phase (0 began .. 4 cancelled)
+    double m_X = 0.0;    // touch location, acceleration or an element's value (x)
+    double m_Y = 0.0;
+    double m_Z = 0.0;
+    int32_t m_Element = 0;
+    int32_t m_Profile = 2; // 0 none, 1 basic, 2 extended
+    bool m_Wired = false;
+    std::string m_Text; // typed text or a controller's vendor
 };
 
 struct ReplayEvent
 {
     int64_t m_Frame = 0;
     ReplayEventKind m_Kind = ReplayEventKind::kFocusLost;
+    ReplayInput m_Input;
 };
 
 struct ReplayProblem

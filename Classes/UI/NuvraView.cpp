@@ -4,6 +4,7 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Classes/ShellPlatform.h"
+#include "Runtime/Platform/Accelerometer.h"
 
 namespace Nuvra
 {
@@ -29,6 +30,7 @@ void NuvraView::onUpdateSurfaceSize(float width, float height)
     const uint32_t pixelHeight = static_cast<uint32_t>(height * m_ScaleFactor);
     m_CurOrientation = m_Controller.GetEngine().ReportViewResize(static_cast<int32_t>(pixelWidth),
                                                                   static_cast<int32_t>(pixelHeight), m_CurOrientation);
+    SetAccelerometerContentOrientation(m_CurOrientation);
 }
 
 void NuvraView::layoutSubviews()
@@ -46,6 +48,7 @@ void NuvraView::willRotateToOrientation(int32_t to, int32_t from)
         m_CurOrientation = to;
     else
         m_CurOrientation = OrientationAfterTransform(m_CurOrientation, TransformBetween(from, to));
+    SetAccelerometerContentOrientation(m_CurOrientation);
 }
 
 void NuvraView::didRotate()

@@ -10,7 +10,9 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/PlayerPauseState.h"
+#include "Runtime/Platform/Accelerometer.h"
 #include "Runtime/Platform/AssetCatalogFileSystem.h"
+#include "Runtime/Platform/TouchTracking.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -149,6 +151,9 @@ void EngineInitApplicationGraphics()
     }
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    StartMotionSensors(GetAccelerometerSource(), settings != nullptr ? settings->accelerometerFrequency : 0);
+    InitInputState();
 }
 
 void EngineLoadApplication()
@@ -201,7 +206,10 @@ void EngineDidBecomeActive()
 
 void EngineUpdateInputs()
 {
-    // Sensors and touches join here with the shell's input layer.
+    if (GetPauseState() != kPauseStateRunning)
+        return;
+    PollMotionSensors();
+    PublishTouches();
 }
 
 bool EnginePlayerLoop()
@@ -221,6 +229,8 @@ void EngineCleanup()
         DestroyAssetCatalogFileSystem(s_AssetCatalog);
         s_AssetCatalog = nullptr;
     }
+    StopMotionSensors();
+    ShutdownInputState();
     ShutdownPlayer();
     if (s_GraphicsDevice != nullptr)
     {

@@ -28,6 +28,12 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/AssetCatalogFileSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/EngineEntryPoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/NativeMessageQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/Accelerometer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/DeviceInformation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/GameControllers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/Keyboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/PlatformStrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/TouchTracking.cpp
 )
 target_link_libraries(nuvra_player PUBLIC nuvra_scripting)
 # The internal-call bindings of the player's services, and the platform

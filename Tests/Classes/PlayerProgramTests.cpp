@@ -158,6 +158,29 @@ TEST_F(PlayerProgramRender, SameReplayGivesTheSameOutput)
     EXPECT_EQ(Find(lines, "-> applicationWillEnterForeground()"), -1) << "the skipped line leaves no event";
 }
 
+TEST_F(PlayerProgramRender, InputEventsRunThroughTheEngine)
+{
+    const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-input-" + std::to_string(getpid()));
+    {
+        std::ofstream file(replay);
+        file << "{\"frame\": 3, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 10, \"y\": 20}\n"
+                "{\"frame\": 4, \"event\": \"touch\", \"id\": 1, \"phase\": \"moved\", \"x\": 40, \"y\": 20}\n"
+                "{\"frame\": 6, \"event\": \"touch\", \"id\": 1, \"phase\": \"ended\", \"x\": 40, \"y\": 20}\n"
+                "{\"frame\": 6, \"event\": \"accelerometer\", \"x\": 0.1, \"y\": -0.9, \"z\": 0.2}\n"
+                "{\"frame\": 7, \"event\": \"controllerConnect\", \"vendor\": \"Acme\"}\n"
+                "{\"frame\": 7, \"event\": \"controllerElement\", \"controller\": 0, \"element\": \"buttonA\", \"value\": 1}\n"
+                "{\"frame\": 8, \"event\": \"controllerPause\", \"controller\": 0}\n"
+                "{\"frame\": 9, \"event\": \"keyboardText\", \"text\": \"no keyboard is open\"}\n"
+                "{\"frame\": 9, \"event\": \"keyboardDone\"}\n";
+    }
+    const RunResult run = RunPlayer("-frames 20 -replay '" + replay + "'");
+    std::filesystem::remove(replay);
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_EQ(Find(run.m_Lines, "Replay file "), -1);
+    EXPECT_EQ(Find(run.m_Lines, "Stale touch detected!"), -1);
+    EXPECT_GE(Find(run.m_Lines, "-> applicationWillTerminate()"), 0);
+}
+
 TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)
 {
     const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-end-" + std::to_string(getpid()));

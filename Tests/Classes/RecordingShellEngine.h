@@ -40,6 +40,8 @@ public:
     }
     void WillResignActive() override { Record("WillResignActive"); }
     void DidBecomeActive() override { Record("DidBecomeActive"); }
+    // Not recorded: the frame's calls read the same with or without it.
+    void DeliverDeferredEvents() override { ++m_DeferredDeliveries; }
     void UpdateInputs() override { Record("UpdateInputs"); }
     bool PlayerLoop() override
     {
@@ -73,6 +75,7 @@ public:
 
     std::vector<int32_t> m_BuildAPIs{2};
     int32_t m_FrameRate = 30;
+    int32_t m_DeferredDeliveries = 0;
     bool m_Paused = false;
     int32_t m_BackgroundBehavior = 0;
     bool m_Autorotating = false;

@@ -2,6 +2,7 @@
 // kind of bad line is reported and skipped.
 
 #include "Classes/Headless/ReplayFile.h"
+#include "Runtime/Platform/ControllerElements.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,72 @@ TEST(ReplayFile, BadLinesAreReportedWithTheirNumberAndSkipped)
         EXPECT_EQ(replay.m_Problems[0].m_Line, 2) << test.m_Line;
         EXPECT_EQ(replay.m_Problems[0].m_Reason, test.m_Reason) << test.m_Line;
         EXPECT_EQ(replay.m_Events.size(), 2u) << test.m_Line;
+    }
+}
+
+TEST(ReplayFile, InputEventsCarryTheirFields)
+{
+    const ReplayFile replay = ParseReplayText(
+        "{\"frame\": 1, \"event\": \"touch\", \"id\": 3, \"phase\": \"moved\", \"x\": 1.5, \"y\": 2}\n"
+        "{\"frame\": 1, \"event\": \"accelerometer\", \"x\": 0.1, \"y\": -0.9, \"z\": 0.2}\n"
+        "{\"frame\": 2, \"event\": \"controllerConnect\", \"profile\": \"basic\", \"vendor\": \"Acme\", \"wired\": true}\n"
+        "{\"frame\": 2, \"event\": \"controllerConnect\"}\n"
+        "{\"frame\": 2, \"event\": \"controllerElement\", \"controller\": 1, \"element\": \"buttonA\", \"value\": 1}\n"
+        "{\"frame\": 3, \"event\": \"controllerPause\", \"controller\": 0}\n"
+        "{\"frame\": 3, \"event\": \"controllerDisconnect\", \"controller\": 1}\n"
+        "{\"frame\": 4, \"event\": \"keyboardText\", \"text\": \"caf\\u00e9\"}\n"
+        "{\"frame\": 4, \"event\": \"keyboardDone\"}\n"
+        "{\"frame\": 4, \"event\": \"keyboardCancel\"}\n");
+    ASSERT_TRUE(replay.m_Problems.empty()) << replay.m_Problems[0].m_Reason;
+    ASSERT_EQ(replay.m_Events.size(), 10u);
+    const ReplayInput& touch = replay.m_Events[0].m_Input;
+    EXPECT_EQ(replay.m_Events[0].m_Kind, ReplayEventKind::kTouch);
+    EXPECT_EQ(touch.m_Index, 3);
+    EXPECT_EQ(touch.m_Phase, 1);
+    EXPECT_EQ(touch.m_X, 1.5);
+    EXPECT_EQ(replay.m_Events[1].m_Input.m_Y, -0.9);
+    EXPECT_EQ(replay.m_Events[2].m_Input.m_Profile, 1);
+    EXPECT_EQ(replay.m_Events[2].m_Input.m_Text, "Acme");
+    EXPECT_TRUE(replay.m_Events[2].m_Input.m_Wired);
+    EXPECT_EQ(replay.m_Events[3].m_Input.m_Profile, 2) << "extended unless said";
+    EXPECT_EQ(replay.m_Events[4].m_Input.m_Element, kControllerButtonA);
+    EXPECT_EQ(replay.m_Events[4].m_Input.m_Index, 1);
+    EXPECT_EQ(replay.m_Events[7].m_Input.m_Text, "caf\xC3\xA9");
+    EXPECT_EQ(replay.m_Events[9].m_Kind, ReplayEventKind::kKeyboardCancel);
+}
+
+TEST(ReplayFile, BadInputLinesAreReportedAndSkipped)
+{
+    const struct
+    {
+        const char* m_Line;
+        const char* m_Reason;
+    } cases[] = {
+        {"{\"frame\": 5, \"event\": \"touch\", \"id\": 1, \"phase\": \"lifted\", \"x\": 1, \"y\": 1}",
+         "\"phase\" is not one of began, moved, stationary, ended, cancelled"},
+        {"{\"frame\": 5, \"event\": \"touch\", \"id\": 0, \"phase\": \"began\", \"x\": 1, \"y\": 1}",
+         "\"id\" is not a whole number from 1 to 1000000"},
+        {"{\"frame\": 5, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 1}",
+         "\"y\" is not a number from -1000000 to 1000000"},
+        {"{\"frame\": 5, \"event\": \"accelerometer\", \"x\": 1, \"y\": 1, \"z\": \"up\"}",
+         "\"z\" is not a number from -100 to 100"},
+        {"{\"frame\": 5, \"event\": \"controllerConnect\", \"profile\": \"fancy\"}",
+         "\"profile\" is not one of extended, basic, none"},
+        {"{\"frame\": 5, \"event\": \"controllerElement\", \"controller\": 0, \"element\": \"turbo\", \"value\": 1}",
+         "\"element\" is not a controller element"},
+        {"{\"frame\": 5, \"event\": \"controllerElement\", \"controller\": 0, \"element\": \"buttonA\", \"value\": 2}",
+         "\"value\" is not a number from -1 to 1"},
+        {"{\"frame\": 5, \"event\": \"controllerPause\", \"controller\": 1.5}",
+         "\"controller\" is not a whole number from 0 to 1000000"},
+        {"{\"frame\": 5, \"event\": \"keyboardText\", \"text\": 7}", "\"text\" is not a text"},
+        {"{\"frame\": 5, \"event\": \"keyboardDone\", \"text\": \"x\"}", "unknown key \"text\""},
+    };
+    for (const auto& test : cases)
+    {
+        const ReplayFile replay = ParseReplayText(std::string(test.m_Line) + "\n");
+        ASSERT_EQ(replay.m_Problems.size(), 1u) << test.m_Line;
+        EXPECT_EQ(replay.m_Problems[0].m_Reason, test.m_Reason) << test.m_Line;
+        EXPECT_TRUE(replay.m_Events.empty()) << test.m_Line;
     }
 }
 

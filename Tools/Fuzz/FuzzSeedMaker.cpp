@@ -362,6 +362,12 @@ int main(int argc, char** argv)
          "{\"frame\": 2, \"event\": \"memoryWarning\"}\n{\"frame\": 3, \"event\": \"terminate\"}\n"),
         "{\"frame\": 9, \"event\": \"focusLost\"}\n{\"frame\": 8, \"event\": \"focusGained\"}\n",
         "{\"frame\": 1.5e1, \"event\": \"focusLost\", \"x\": [1]}\n{\"frame\": \n",
+        // Input events.
+        ("{\"frame\": 1, \"event\": \"touch\", \"id\": 1, \"phase\": \"began\", \"x\": 1, \"y\": 2}\n"
+         "{\"frame\": 1, \"event\": \"accelerometer\", \"x\": 0.1, \"y\": -0.9, \"z\": 0.2}\n"
+         "{\"frame\": 2, \"event\": \"controllerConnect\", \"profile\": \"basic\", \"wired\": true}\n"
+         "{\"frame\": 2, \"event\": \"controllerElement\", \"controller\": 0, \"element\": \"buttonA\", \"value\": 1}\n"
+         "{\"frame\": 3, \"event\": \"keyboardText\", \"text\": \"hi\"}\n{\"frame\": 3, \"event\": \"keyboardDone\"}\n"),
     };
     int replayCount = 0;
     for (const char* replay : replays)

@@ -13,4 +13,8 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TimeManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSinceStartupThreadedTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Shaders/SetShaderTimeValuesTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/TouchTrackingTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/GameControllerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/KeyboardTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../Platform/DeviceInformationTests.cpp
 )

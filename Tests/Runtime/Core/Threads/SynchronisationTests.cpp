@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace Nuvra
@@ -58,6 +59,29 @@ TEST(SynchronisationThreaded, SemaphoreCountsSignals)
     waiter.join();
     EXPECT_EQ(woken.load(), 3);
 
+}
+
+TEST(SynchronisationThreaded, SemaphoreResetDiscardsUnconsumedSignals)
+{
+    Semaphore semaphore;
+    // A signal before any waiter lets the next wait through at once.
+    semaphore.Signal();
+    semaphore.WaitForSignal();
+
+    semaphore.Signal();
+    semaphore.Signal();
+    ASSERT_TRUE(semaphore.Reset());
+    std::atomic<bool> woken{false};
+    std::thread waiter([&] {
+        semaphore.WaitForSignal();
+        woken.store(true);
+    });
+    // Either earlier signal, had it survived, would wake the waiter well within this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(woken.load());
+    semaphore.Signal();
+    waiter.join();
+    EXPECT_TRUE(woken.load());
 }
 } // namespace
 } // namespace Nuvra

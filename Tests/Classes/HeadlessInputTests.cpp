@@ -1,0 +1,206 @@
+// A headless run's input: the replay file's touches, controller and
+// keyboard events go through the headless backend into the engine's touch
+// tracking, controllers and keyboard, frame by frame.
+
+#include "Classes/Headless/HeadlessPlatform.h"
+#include "Classes/NuvraAppController.h"
+#include "Classes/ShellFlags.h"
+#include "Classes/ShellEngine.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Platform/GameControllers.h"
+#include "Runtime/Platform/Keyboard.h"
+#include "Runtime/Platform/TouchTracking.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/ScreenManagerIPhone.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// What one frame published: touches as "id:phase@x,y+dx,dy" and GUI mouse
+// events as "type/button@x,y".
+struct FrameInput
+{
+    std::vector<std::string> m_Touches;
+    std::vector<std::string> m_MouseEvents;
+    bool m_Mouse0 = false;
+};
+
+std::string Format(const char* format, float a, float b, float c = 0, float d = 0)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), format, a, b, c, d);
+    return text;
+}
+
+// The engine's input steps as the entry points run them, around a frame
+// that records what the scripts would see.
+class InputOnlyShellEngine final : public ShellEngine
+{
+public:
+    void InitApplicationNoGraphics(const char*) override {}
+    int32_t SelectRenderingAPI(int32_t, int32_t*) override { return 0; }
+    void SetRenderingAPI(int32_t) override {}
+    void InitApplicationGraphics() override { InitInputState(); }
+    void LoadApplication() override {}
+    int32_t DisplayLinkFrameRate() override { return 30; }
+    void SetFocus(bool) override {}
+    bool IsPaused() override { return false; }
+    void SetPause(bool) override {}
+    void WillResignActive() override {}
+    void DidBecomeActive() override {}
+    void DeliverDeferredEvents() override { EngineDeliverDeferredEvents(); }
+    void UpdateInputs() override { PublishTouches(); }
+    bool PlayerLoop() override
+    {
+        FrameInput frame;
+        Touch touch;
+        for (int32_t i = 0; GetTouchRecord(i, touch); ++i)
+            frame.m_Touches.push_back(std::to_string(touch.m_FingerId) + ":" + std::to_string(touch.m_Phase) +
+                                      Format("@%.4g,%.4g+%.4g,%.4g", touch.m_PositionX, touch.m_PositionY,
+                                             touch.m_DeltaPositionX, touch.m_DeltaPositionY));
+        GUIEventManager& queue = *GetGUIEventManager();
+        for (int32_t i = 0; i < queue.GetCount(); ++i)
+        {
+            const InputEvent& event = *queue.GetEvent(i);
+            frame.m_MouseEvents.push_back(std::to_string(event.GetType()) + "/" + std::to_string(event.m_Button) +
+                                          (event.m_MousePosition.x == FLT_MAX
+                                               ? std::string("@far")
+                                               : Format("@%.4g,%.4g", event.m_MousePosition.x, event.m_MousePosition.y)));
+        }
+        queue.Clear();
+        InputManager& input = GetInputManager();
+        frame.m_Mouse0 = input.GetMouseButton(0);
+        input.ResetInputAfterFrame();
+        m_Frames.push_back(frame);
+        return true;
+    }
+    void Cleanup() override {}
+    void FinishRendering() override {}
+    int32_t AppInBackgroundBehavior() override { return 0; }
+    int32_t ReportViewResize(int32_t, int32_t, int32_t orientation) override { return orientation == 0 ? 1 : orientation; }
+    bool IsAutorotating() override { return false; }
+    int32_t GetTargetOrientation() override { return 1; }
+    bool IsOrientationAllowed(int32_t) override { return true; }
+
+    std::vector<FrameInput> m_Frames;
+};
+
+class HeadlessInputTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterEngineClasses();
+        RegisterPlayerClasses();
+        GetClassRegistry().InitializeClasses();
+        InitializeManagerTableClassIDs();
+        InputManager::InitializeClass();
+    }
+
+    HeadlessInputTest()
+    {
+        ResetShellFlags();
+        m_Input = static_cast<InputManager*>(
+            ProduceObject(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Input->ResetToDefaults();
+        SetManagerInTable(kInputManagerIndex, m_Input);
+        ResetMobileScreenState();
+        CreateScreenManager();
+        // The 320 x 480 point screen at 2 pixels per point.
+        RenderSurfaceBase color{};
+        color.m_Width = 640;
+        color.m_Height = 960;
+        RenderSurfaceBase depth{};
+        EngineSurfaceRecreated(&color, &depth);
+        GetGUIEventManager()->Clear();
+    }
+    ~HeadlessInputTest() override
+    {
+        ResetTouchSlots();
+        GetGUIEventManager()->Clear();
+        ReleaseScreenManager();
+        ResetMobileScreenState();
+        DestroySingleObject(m_Input);
+        SetManagerInTable(kInputManagerIndex, nullptr);
+        ResetShellFlags();
+    }
+
+    void Run(const char* replayText, int64_t frames)
+    {
+        const ReplayFile replay = ParseReplayText(replayText);
+        ASSERT_TRUE(replay.m_Problems.empty()) << replay.m_Problems[0].m_Reason;
+        HeadlessConfig config;
+        config.m_Screen = ShellScreen{320.0f, 480.0f, 2.0f};
+        HeadlessPlatform platform(config, m_Clock);
+        NuvraAppController controller(m_Engine, platform, "/bundle");
+        RunHeadless(controller, platform, replay, frames);
+    }
+
+    InputManager* m_Input = nullptr;
+    ManualPlayerClock m_Clock;
+    InputOnlyShellEngine m_Engine;
+};
+
+TEST_F(HeadlessInputTest, ATapDragAndLiftArePublishedFrameByFrame)
+{
+    Run("{\"frame\": 1, \"event\": \"touch\", \"id\": 7, \"phase\": \"began\", \"x\": 100, \"y\": 200}\n"
+        "{\"frame\": 2, \"event\": \"touch\", \"id\": 7, \"phase\": \"moved\", \"x\": 110, \"y\": 200}\n"
+        "{\"frame\": 2, \"event\": \"touch\", \"id\": 7, \"phase\": \"moved\", \"x\": 120, \"y\": 190}\n"
+        "{\"frame\": 4, \"event\": \"touch\", \"id\": 7, \"phase\": \"ended\", \"x\": 120, \"y\": 190}\n",
+        6);
+    // The engine start renders its own frames before the display link's six.
+    ASSERT_GE(m_Engine.m_Frames.size(), 6u);
+    const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 6, m_Engine.m_Frames.end());
+    struct Expected
+    {
+        std::vector<std::string> m_Touches;
+        std::vector<std::string> m_MouseEvents;
+        bool m_Mouse0;
+    };
+    const Expected expected[] = {
+        {{}, {}, false},
+        {{"0:0@200,560+0,0"}, {"2/0@200,400", "0/0@200,400"}, true},
+        {{"0:1@240,580+40,20"}, {"3/0@240,380"}, true},
+        {{"0:2@240,580+0,0"}, {}, true},
+        {{"0:3@240,580+0,0"}, {"1/0@240,380", "1/0@far"}, false},
+        {{}, {}, false},
+    };
+    for (size_t frame = 0; frame < 6; ++frame)
+    {
+        EXPECT_EQ(ticks[frame].m_Touches, expected[frame].m_Touches) << "frame " << frame;
+        EXPECT_EQ(ticks[frame].m_MouseEvents, expected[frame].m_MouseEvents) << "frame " << frame;
+        EXPECT_EQ(ticks[frame].m_Mouse0, expected[frame].m_Mouse0) << "frame " << frame;
+    }
+}
+
+TEST_F(HeadlessInputTest, ControllerAndKeyboardEventsReachTheEngine)
+{
+    NativeTouchKeyboard* keyboard = TouchScreenKeyboardCreate(0, false, false, false, false, "", "");
+    Run("{\"frame\": 1, \"event\": \"controllerConnect\", \"profile\": \"basic\", \"vendor\": \"Acme\"}\n"
+        "{\"frame\": 1, \"event\": \"controllerElement\", \"controller\": 0, \"element\": \"buttonA\", \"value\": 1}\n"
+        "{\"frame\": 2, \"event\": \"keyboardText\", \"text\": \"hello\"}\n"
+        "{\"frame\": 2, \"event\": \"keyboardDone\"}\n",
+        3);
+    EXPECT_TRUE(m_Input->GetKey(KeyNameToCode("joystick 1 button 14")));
+    char name[128];
+    GetControllerName(0, name, sizeof(name));
+    EXPECT_STREQ(name, "unknown") << "the run's controllers went with its backend";
+    EXPECT_TRUE(TouchScreenKeyboardGetDone(keyboard));
+    EXPECT_EQ(TouchScreenKeyboardGetText(keyboard), "hello");
+    TouchScreenKeyboardDestroy(keyboard);
+}
+} // namespace
+} // namespace Nuvra::Testing
