@@ -45,6 +45,7 @@ public:
     void WillResignActive() override {}
     void DidBecomeActive() override {}
     void UpdateInputs() override {}
+    void DeliverDeferredEvents() override {}
     bool PlayerLoop() override
     {
         if (!HasGfxDevice())
