@@ -220,6 +220,7 @@ void StartTraced(const std::string& bundle, ManualPlayerClock& clock)
     OpenScriptAssemblies(images, 2);
     ReleaseCommonScriptingClasses();
     GetCommonScriptingClasses();
+    InstallRecordingDevice();
     EngineInitApplicationGraphics();
     if (RecordingGfxDevice* device = StandInDevice())
         device->SetRecording(true);
