@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
@@ -85,6 +86,7 @@ void Camera::StandardCull(CullResults& results, uint32_t cullFlags)
     if (!IsValidToRender())
         return;
     SendMessageToGameObject(kOnPreCull, MessageData{});
+    GetObjectScriptingBridge().FireCameraEvent(*this, 0);
     if (!((IsActive() && GetEnabled()) || (cullFlags & kCullFlagForceEvenIfCameraIsNotActive) != 0))
         return;
     m_IsCulling = true;
@@ -227,7 +229,10 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
 
     const bool sendMessages = (renderFlags & kRenderFlagDontSendMessages) == 0;
     if (sendMessages)
+    {
         SendMessageToGameObject(kOnPreRender, MessageData{});
+        GetObjectScriptingBridge().FireCameraEvent(*this, 1);
+    }
     const CameraRenderingParams ownParams = params != nullptr ? *params : GetRenderingParams();
     // Soft particles need a depth texture; none is rendered yet.
     GlobalShaderState::Get().m_Keywords.Disable(GetSoftParticlesKeyword());
@@ -236,7 +241,10 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     if (IsValidToRender())
         DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
     if (sendMessages)
+    {
         SendMessageToGameObject(kOnPostRender, MessageData{});
+        GetObjectScriptingBridge().FireCameraEvent(*this, 2);
+    }
     device.SetInvertedWinding(false);
 
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();

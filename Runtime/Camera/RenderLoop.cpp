@@ -211,6 +211,23 @@ ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
 }
 } // namespace
 
+bool RenderObjectLess::operator()(const RenderObjectData& a, const RenderObjectData& b) const
+{
+    if (a.m_SortingKey != b.m_SortingKey)
+        return a.m_SortingKey < b.m_SortingKey;
+    if (a.m_Queue != b.m_Queue)
+        return a.m_Queue < b.m_Queue;
+    if (m_DepthFirst && TopBits(a.m_Distance) != TopBits(b.m_Distance))
+        return TopBits(a.m_Distance) < TopBits(b.m_Distance);
+    if (a.m_LightmapIndices != b.m_LightmapIndices)
+        return a.m_LightmapIndices < b.m_LightmapIndices;
+    if (a.m_StaticBatchIndex != b.m_StaticBatchIndex)
+        return a.m_StaticBatchIndex > b.m_StaticBatchIndex;
+    if (a.m_Material == b.m_Material)
+        return DistanceLess(b.m_Distance, a.m_Distance);
+    return InstanceIDOf(a.m_Material) < InstanceIDOf(b.m_Material);
+}
+
 void BuildForwardPassRecords(RenderObjectQueue& queue, bool vertexLit, dynamic_array<ForwardPassRecord>& records)
 {
     records.clear();

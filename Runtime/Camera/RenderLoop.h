@@ -112,6 +112,16 @@ void RenderForwardShadingLoop(RenderLoop& loop, RenderObjectQueue& queue, bool o
 // blue) as the seven built-in vectors, into the device's values and sheet.
 void SetSHConstants(BuiltinShaderParamValues& values, ShaderPropertySheet* sheet, const float coefficients[27]);
 
+// The render-object order (the deferred loops sort their queues by it):
+// sorting key, queue, with depthFirst the top 8 bits of the distance,
+// lightmaps, static batch (larger first), then for one material the
+// distance (closer first), else the material's instance ID.
+struct RenderObjectLess
+{
+    bool m_DepthFirst = false;
+    bool operator()(const RenderObjectData& a, const RenderObjectData& b) const;
+};
+
 // Sort distances: NaN orders after every number, so a degenerate bound
 // cannot break the order the sorts rely on.
 inline bool DistanceLess(float a, float b)

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
     Nuvra::RuntimeInitialize(argc, argv);
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread", processors > 1 ? processors - 1 : 1);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop", "StdSort"});
     Nuvra::DestroyJobQueue();
     Nuvra::RuntimeCleanup();
     return result;

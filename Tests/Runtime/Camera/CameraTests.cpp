@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -402,6 +403,40 @@ TEST_F(CameraTest, RenderingPathsAndHDRFallBackOnThisDevice)
     }
     camera.SetHDR(true);
     EXPECT_FALSE(camera.CalculateUsesHDR());
+}
+
+// Records the managed camera events between the native messages.
+class RecordingBridge final : public ObjectScriptingBridge
+{
+public:
+    RecordingBridge() : m_Previous(SetObjectScriptingBridge(this)) {}
+    ~RecordingBridge() override { SetObjectScriptingBridge(m_Previous); }
+    ScriptingGCHandle NewPinnedHandle(ScriptingObjectPtr) override { return 0; }
+    void FreeHandle(ScriptingGCHandle) override {}
+    void SetWrapperInstanceID(ScriptingObjectPtr, int32_t) override {}
+    void SetWrapperCachedPtr(ScriptingObjectPtr, Object*) override {}
+    int32_t GetScriptInstanceID(const Object&) override { return 0; }
+    int32_t GetScriptExecutionOrder(const Object&) override { return 0; }
+    void SendReapplyDrivenProperties(Object&) override {}
+    void FireCameraEvent(Object& camera, int32_t event) override
+    {
+        static const char* const kNames[] = {"FireOnPreCull", "FireOnPreRender", "FireOnPostRender"};
+        LogMessage(camera, kNames[event]);
+    }
+
+private:
+    ObjectScriptingBridge* m_Previous;
+};
+
+TEST_F(CameraTest, EachMessageIsFollowedByItsManagedEvent)
+{
+    std::vector<std::string> log;
+    s_RenderLog = &log;
+    MakeCamera("Main");
+    RecordingBridge bridge;
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"Main OnPreCull", "Main FireOnPreCull", "Main OnPreRender",
+                                             "Main FireOnPreRender", "Main OnPostRender", "Main FireOnPostRender"}));
 }
 
 TEST(CameraClear, ClearFlagsAndGammaConversion)
