@@ -18,6 +18,8 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/ShaderPacker/PackShaderFile.h"
 
+#include <cmath>
+
 namespace Nuvra
 {
 namespace
@@ -112,6 +114,8 @@ bool FirstFrameScene::Build(const std::string& shadersFolder, std::string& error
     }
 
     Material* opaque = MakeMaterial(kCubeColour, false);
+    m_CubeMesh = cube;
+    m_Opaque = opaque;
     Material* transparent = MakeMaterial(kQuadColour, true);
 
     GameObject* cameraObject = CreateGameObject("Main Camera", "Transform", "Camera", nullptr);
@@ -165,6 +169,22 @@ int32_t FirstFrameScene::AddObject(const char* name, Object* mesh, Material* mat
     return gameObject->GetInstanceID();
 }
 
+std::vector<MeshRenderer*> FirstFrameScene::AddCubeGrid(int32_t count)
+{
+    std::vector<MeshRenderer*> renderers;
+    const int32_t side = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<float>(count))));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        // Small cubes on a plane 20 units ahead, within the 60-degree view.
+        const float x = (static_cast<float>(i % side) / side - 0.5f) * 16.0f;
+        const float y = (static_cast<float>(i / side) / side - 0.5f) * 16.0f;
+        const int32_t id = AddObject("Grid cube", m_CubeMesh, m_Opaque, Vector3f(x, y, 20.0f));
+        renderers.push_back(PPtr<GameObject>::FromInstanceID(id)->QueryComponent<MeshRenderer>());
+    }
+    UpdateRenderers(true);
+    return renderers;
+}
+
 Camera& FirstFrameScene::AddSecondCamera()
 {
     GameObject* gameObject = CreateGameObject("Second Camera", "Transform", "Camera", nullptr);
@@ -204,6 +224,8 @@ void FirstFrameScene::Destroy()
     m_GameObjects.clear();
     m_Assets.clear();
     m_Shader = nullptr;
+    m_CubeMesh = nullptr;
+    m_Opaque = nullptr;
     UpdateRenderers(true);
     if (m_Built)
     {

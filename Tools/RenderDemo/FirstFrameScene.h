@@ -58,6 +58,9 @@ public:
     bool Build(const std::string& shadersFolder, std::string& error);
     // A second camera at depth 1 over the top-right quarter, clearing depth only.
     Camera& AddSecondCamera();
+    // count more opaque cubes in a grid in front of the camera, all in view;
+    // answers their renderers.
+    std::vector<MeshRenderer*> AddCubeGrid(int32_t count);
     // Turns the opaque cube about the vertical axis.
     void TurnCube(float degrees);
     void Destroy();
@@ -76,6 +79,8 @@ private:
     Object* m_Shader = nullptr;
     std::vector<int32_t> m_GameObjects;
     std::vector<int32_t> m_Assets;
+    Object* m_CubeMesh = nullptr;
+    Material* m_Opaque = nullptr;
     int32_t m_Camera = 0;
     int32_t m_Cube = 0;
     Vector3f m_CubePosition{0.0f, 0.0f, 5.0f};
