@@ -128,17 +128,6 @@ uint32_t ClearBitsOfClearFlags(uint32_t clearFlags)
     }
 }
 
-float GammaToLinearComponent(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
-}
-
 Camera::Camera(MemLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_BackGroundColor(kDefaultBackground), m_RenderLoop(std::make_unique<RenderLoop>(*this))
 {

@@ -286,6 +286,4 @@ private:
 
 // The clear bits (colour 1, depth 2, stencil 4) of clear flags.
 uint32_t ClearBitsOfClearFlags(uint32_t clearFlags);
-// One gamma-space component in linear space.
-float GammaToLinearComponent(float value);
 } // namespace Nuvra

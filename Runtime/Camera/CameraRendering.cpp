@@ -18,7 +18,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
-#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h" // GammaToLinearSpace
 
 #include <cmath>
 
@@ -273,9 +273,9 @@ void Camera::ClearNoSkybox(bool colorOnly)
     ColorRGBA color = m_BackGroundColor;
     if (GetActiveColorSpace() == kLinearColorSpace)
     {
-        color.r = GammaToLinearComponent(color.r);
-        color.g = GammaToLinearComponent(color.g);
-        color.b = GammaToLinearComponent(color.b);
+        color.r = GammaToLinearSpace(color.r);
+        color.g = GammaToLinearSpace(color.g);
+        color.b = GammaToLinearSpace(color.b);
     }
     ClearRect(bits, color);
 }

@@ -121,6 +121,26 @@ int32_t InstanceIDOf(const Object* object)
     return object != nullptr ? object->GetInstanceID() : 0;
 }
 
+// The part both forward orders share: what keeps equal draw state together
+// (distance band, lightmaps, static batch, shader, material, pass). Negative
+// when a goes first, positive when b does, 0 when they tie.
+int CompareDrawState(const ForwardPassRecord& ra, const ForwardPassRecord& rb, const RenderObjectData& a,
+                     const RenderObjectData& b, bool distanceSort)
+{
+    auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (distanceSort && TopBits(a.m_Distance) != TopBits(b.m_Distance))
+        return order(TopBits(a.m_Distance), TopBits(b.m_Distance));
+    if (a.m_LightmapIndices != b.m_LightmapIndices)
+        return order(a.m_LightmapIndices, b.m_LightmapIndices);
+    if (a.m_StaticBatchIndex != b.m_StaticBatchIndex)
+        return order(b.m_StaticBatchIndex, a.m_StaticBatchIndex);
+    if (const int shader = order(InstanceIDOf(a.m_Shader), InstanceIDOf(b.m_Shader)); shader != 0)
+        return shader;
+    if (const int material = order(InstanceIDOf(a.m_Material), InstanceIDOf(b.m_Material)); material != 0)
+        return material;
+    return order(ra.m_Flags & 0xFF, rb.m_Flags & 0xFF);
+}
+
 struct OpaqueLess
 {
     const RenderObjectData* m_Objects;
@@ -136,20 +156,8 @@ struct OpaqueLess
         const bool firstA = (ra.m_Flags & kForwardFirstPass) != 0, firstB = (rb.m_Flags & kForwardFirstPass) != 0;
         if (firstA != firstB)
             return firstA;
-        if (m_DistanceSort && TopBits(a.m_Distance) != TopBits(b.m_Distance))
-            return TopBits(a.m_Distance) < TopBits(b.m_Distance);
-        if (a.m_LightmapIndices != b.m_LightmapIndices)
-            return a.m_LightmapIndices < b.m_LightmapIndices;
-        if (a.m_StaticBatchIndex != b.m_StaticBatchIndex)
-            return a.m_StaticBatchIndex > b.m_StaticBatchIndex;
-        const int32_t shaderA = InstanceIDOf(a.m_Shader), shaderB = InstanceIDOf(b.m_Shader);
-        if (shaderA != shaderB)
-            return shaderA < shaderB;
-        const int32_t materialA = InstanceIDOf(a.m_Material), materialB = InstanceIDOf(b.m_Material);
-        if (materialA != materialB)
-            return materialA < materialB;
-        if ((ra.m_Flags & 0xFF) != (rb.m_Flags & 0xFF))
-            return (ra.m_Flags & 0xFF) < (rb.m_Flags & 0xFF);
+        if (const int state = CompareDrawState(ra, rb, a, b, m_DistanceSort); state != 0)
+            return state < 0;
         if (a.m_Distance != b.m_Distance)
             return DistanceLess(b.m_Distance, a.m_Distance);
         if (a.m_SecondarySortValue != b.m_SecondarySortValue)
@@ -182,20 +190,8 @@ struct TransparentLess
         const bool firstA = (ra.m_Flags & kForwardFirstPass) != 0, firstB = (rb.m_Flags & kForwardFirstPass) != 0;
         if (firstA != firstB)
             return firstA;
-        if (m_DistanceSort && TopBits(a.m_Distance) != TopBits(b.m_Distance))
-            return TopBits(a.m_Distance) < TopBits(b.m_Distance);
-        if (a.m_LightmapIndices != b.m_LightmapIndices)
-            return a.m_LightmapIndices < b.m_LightmapIndices;
-        if (a.m_StaticBatchIndex != b.m_StaticBatchIndex)
-            return a.m_StaticBatchIndex > b.m_StaticBatchIndex;
-        const int32_t shaderA = InstanceIDOf(a.m_Shader), shaderB = InstanceIDOf(b.m_Shader);
-        if (shaderA != shaderB)
-            return shaderA < shaderB;
-        const int32_t materialA = InstanceIDOf(a.m_Material), materialB = InstanceIDOf(b.m_Material);
-        if (materialA != materialB)
-            return materialA < materialB;
-        if ((ra.m_Flags & 0xFF) != (rb.m_Flags & 0xFF))
-            return (ra.m_Flags & 0xFF) < (rb.m_Flags & 0xFF);
+        if (const int state = CompareDrawState(ra, rb, a, b, m_DistanceSort); state != 0)
+            return state < 0;
         return ra.m_ObjectIndex < rb.m_ObjectIndex;
     }
 };

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -446,10 +447,10 @@ TEST(CameraClear, ClearFlagsAndGammaConversion)
     EXPECT_EQ(ClearBitsOfClearFlags(3), 6u);
     EXPECT_EQ(ClearBitsOfClearFlags(4), 0u);
     EXPECT_EQ(ClearBitsOfClearFlags(9), 7u);
-    EXPECT_NEAR(GammaToLinearComponent(0.5f), 0.214f, 1e-3f);
-    EXPECT_NEAR(GammaToLinearComponent(0.04f), 0.04f / 12.92f, 1e-7f);
-    EXPECT_EQ(GammaToLinearComponent(1.0f), 1.0f);
-    EXPECT_NEAR(GammaToLinearComponent(2.0f), std::pow(2.0f, 2.2f), 1e-5f);
+    EXPECT_NEAR(GammaToLinearSpace(0.5f), 0.214f, 1e-3f);
+    EXPECT_NEAR(GammaToLinearSpace(0.04f), 0.04f / 12.92f, 1e-7f);
+    EXPECT_EQ(GammaToLinearSpace(1.0f), 1.0f);
+    EXPECT_NEAR(GammaToLinearSpace(2.0f), std::pow(2.0f, 2.2f), 1e-5f);
 }
 } // namespace
 } // namespace Nuvra
