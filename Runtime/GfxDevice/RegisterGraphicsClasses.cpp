@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -29,6 +30,8 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &MeshRenderer::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(MeshFilter::kClassID, &MeshFilter::RegisterClass,
                                           &MeshFilter::InitializeClass, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
+                                          nullptr);
     InstallTextureQueries();
 }
 

@@ -51,6 +51,11 @@ public:
     // transform's wrapper); nothing when that method does not exist.
     virtual void SendReapplyDrivenProperties(Object& rectTransform) = 0;
 
+    // A camera's managed event (0 before culling, 1 before rendering, 2
+    // after rendering) through the managed camera class's static method,
+    // given the camera's wrapper; nothing while that method does not exist.
+    virtual void FireCameraEvent(Object& camera, int32_t event) {}
+
     // A script component produced from a file, before its data is read:
     // stores the script's ID in it and builds its script instance with the
     // class of script (none when script is null). Never loads the script.

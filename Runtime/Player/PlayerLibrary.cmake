@@ -20,6 +20,7 @@ target_sources(nuvra_player PRIVATE
 target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MatrixStack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerLoop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CameraPlayerServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerPauseServicesImpl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSceneLoadCompletion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerShutdown.cpp

@@ -39,6 +39,7 @@
 #include "Runtime/Objects/RuntimeSceneManager.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Player/PlayerLoopNeighbours.h"
 #include "Runtime/Player/PlayerPauseServicesImpl.h"
 #include "Runtime/Player/PlayerSceneLoadCompletion.h"
@@ -173,6 +174,7 @@ void CleanupEngineGraphics()
 {
     if (!IsEngineGraphicsInitialized())
         return;
+    RemoveCameraPlayerServices();
     // The built-in resources are the interim built-in shaders, which the
     // shader system's clean-up takes out with the default shader.
     CleanupShaders();

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/EngineVersion.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileOperations.h"
@@ -177,6 +178,8 @@ bool InitializeEngineGraphics()
     // the shader defaults install; the device exists, so time values go in.
     InitShaderDefaults();
     SetShaderTimeValues(-1.0f);
+    // Scenes holding cameras render in the player's frames from here on.
+    InstallCameraPlayerServices();
     s_GraphicsInitialized = true;
     GetGlobalCallbacks().m_InitializeEngineGraphics.Invoke();
     return true;

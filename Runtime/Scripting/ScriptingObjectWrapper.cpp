@@ -71,6 +71,24 @@ public:
         invocation.InvokeChecked();
     }
 
+    void FireCameraEvent(Object& camera, int32_t event) override
+    {
+        // Until the camera bindings bring the managed camera class, its
+        // methods are missing and nothing is invoked.
+        const CommonScriptingClasses* classes = GetCommonScriptingClasses();
+        if (classes == nullptr || event < 0 || event > 2)
+            return;
+        const auto& method = event == 0   ? classes->m_CameraFireOnPreCull
+                             : event == 1 ? classes->m_CameraFireOnPreRender
+                                          : classes->m_CameraFireOnPostRender;
+        if (method.m_Method == nullptr)
+            return;
+        ScriptingInvocation invocation(method.m_Method);
+        invocation.m_Arguments.AddObject(GetOrCreateScriptingWrapper(&camera));
+        invocation.m_ContextInstanceId = camera.GetInstanceID();
+        invocation.InvokeChecked();
+    }
+
     void SetupLoadedScriptComponent(Object& scriptComponent, int32_t scriptInstanceID, Object* script) override
     {
         if (auto* component = dynamic_cast<ScriptBehaviour*>(&scriptComponent))

@@ -92,6 +92,10 @@ void CullSingleLoop(benchmark::State& state)
     state.counters["visible"] = static_cast<double>(count);
 }
 
+} // namespace
+void ReleaseCameraFrameBenchmark();
+namespace
+{
 BENCHMARK(CullOnJobs)->Name("Cull10000/Jobs")->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(CullSingleLoop)->Name("Cull10000/SingleLoop")->UseRealTime()->Unit(benchmark::kMicrosecond);
 } // namespace
@@ -102,7 +106,8 @@ int main(int argc, char** argv)
     Nuvra::RuntimeInitialize(argc, argv);
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread", processors > 1 ? processors - 1 : 1);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop", "StdSort", "PlainLoop"});
+    Nuvra::ReleaseCameraFrameBenchmark();
     Nuvra::DestroyJobQueue();
     Nuvra::RuntimeCleanup();
     return result;

@@ -1349,6 +1349,10 @@ void GfxDeviceGLES::BeginFrame()
 {
     m_InsideFrame = 1;
     FramebufferManagerGLES& framebuffers = GetFramebuffers();
+    // Targets set before the first frame (the back buffer at start-up) are
+    // still pending: they become current first, so the frame re-selects them
+    // and not the empty set a new device starts with.
+    framebuffers.FlushPendingTargets();
     framebuffers.SelectTargetSet(2, false);
     framebuffers.FlushPendingTargets();
 }

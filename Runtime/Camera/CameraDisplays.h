@@ -1,0 +1,54 @@
+#pragma once
+// What cameras ask of the displays and what the display side asks of the
+// cameras. The player and the shell sit above the graphics library, so the
+// sizes come through a source they install; until then display 0 is as
+// large as the graphics device's back buffer viewport was last set and no
+// other display exists.
+//
+//   SetCameraDisplaySource(&screenSource);     // player start-up
+//   ResetCameraAspects();                      // the screen changed size
+//   DetachSurfaceFromCameras(color, depth);    // a display's surfaces go away
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class CameraDisplaySource
+{
+public:
+    virtual ~CameraDisplaySource() = default;
+    // The back buffer size of a display; false when it does not exist.
+    virtual bool GetDisplaySize(int32_t display, int32_t& width, int32_t& height) = 0;
+    virtual bool IsDisplayActive(int32_t display) = 0;
+};
+
+// The player's settings a render reads; forward and no antialiasing until installed.
+class CameraSettingsSource
+{
+public:
+    virtual ~CameraSettingsSource() = default;
+    // The player settings' rendering path (0-3).
+    virtual int32_t GetPlayerRenderingPath() { return 1; }
+    // The current quality level's antialiasing sample count (0, 2, 4, 8).
+    virtual int32_t GetQualityAntiAliasing() { return 0; }
+    // Each camera refreshes the device's shader time values from the game time.
+    virtual void UpdateShaderTimeValues() {}
+};
+
+CameraDisplaySource& GetCameraDisplaySource();
+// Null: back to the built-in source; answers the one it replaces.
+CameraDisplaySource* SetCameraDisplaySource(CameraDisplaySource* source);
+
+CameraSettingsSource& GetCameraSettingsSource();
+CameraSettingsSource* SetCameraSettingsSource(CameraSettingsSource* source);
+
+// Every on-screen camera whose aspect follows its pixel rectangle derives it again.
+void ResetCameraAspects();
+// A display's surfaces are being destroyed. Cameras target only the back
+// buffer here (no camera holds target buffers of its own), so no camera
+// refers to the surfaces and nothing needs to change; answers how many
+// cameras were moved back to the back buffer.
+int32_t DetachSurfaceFromCameras(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+} // namespace Nuvra

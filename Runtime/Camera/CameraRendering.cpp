@@ -1,0 +1,288 @@
+// How one camera culls and renders a frame: the culling entry, the render
+// steps with their script messages, the built-in camera values and the clears.
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/ProjectionUtilities.h"
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectScriptingBridge.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h" // GammaToLinearSpace
+
+#include <cmath>
+
+namespace Nuvra
+{
+namespace
+{
+void SetBuiltinVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value)
+{
+    const int index = FindBuiltinVector(name);
+    if (index >= 0)
+        values.m_Vectors[index] = value;
+}
+
+void SetBuiltinMatrix(BuiltinShaderParamValues& values, const char* name, const Matrix4x4f& value)
+{
+    const int index = FindBuiltinMatrix(name);
+    if (index >= 0)
+        values.m_Matrices[index] = value;
+}
+
+// A plane through point with the given inward normal.
+Plane PlaneThrough(const Vector3f& normal, const Vector3f& point)
+{
+    return Plane(normal, -Dot(normal, point));
+}
+} // namespace
+
+int32_t Camera::CalculateRenderingPath() const
+{
+    int32_t path = m_RenderingPath == kRenderPathUsePlayerSettings
+                       ? GetCameraSettingsSource().GetPlayerRenderingPath()
+                       : m_RenderingPath;
+    if (path != kRenderPathLegacyDeferred && path != kRenderPathDeferred)
+        return path;
+    // No device here supports either deferred path.
+    return kRenderPathForward;
+}
+
+bool Camera::CalculateUsesHDR() const
+{
+    if (!m_HDR)
+        return false;
+    const int32_t path = CalculateRenderingPath();
+    const bool deferred = path == kRenderPathLegacyDeferred || path == kRenderPathDeferred;
+    if (!deferred && GetCameraSettingsSource().GetQualityAntiAliasing() != 0)
+        return false;
+    // HDR renders into a floating-point render texture; none can be made yet.
+    return false;
+}
+
+CameraRenderingParams Camera::GetRenderingParams() const
+{
+    return CameraRenderingParams{GetWorldToCameraMatrix(), GetProjectionMatrix(),
+                                 GetGameObject().GetTransform().GetPosition()};
+}
+
+void Camera::StandardCull(CullResults& results, uint32_t cullFlags)
+{
+    if (m_IsCulling)
+    {
+        ErrorStringObject("Recursive culling with the same camera is not possible.", GetInstanceID());
+        return;
+    }
+    if (!IsValidToRender())
+        return;
+    SendMessageToGameObject(kOnPreCull, MessageData{});
+    GetObjectScriptingBridge().FireCameraEvent(*this, 0);
+    if (!((IsActive() && GetEnabled()) || (cullFlags & kCullFlagForceEvenIfCameraIsNotActive) != 0))
+        return;
+    m_IsCulling = true;
+
+    SceneCullingParameters& params = results.m_Parameters;
+    params = SceneCullingParameters();
+    const Matrix4x4f& worldToClip = GetWorldToClipMatrix();
+    SetCullingPlanesFromMatrix(params, worldToClip);
+    const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    const Vector3f position = cameraToWorld.GetPosition();
+    if (m_ImplicitWorldToCamera)
+    {
+        // Near and far through the camera's own position: exact where the
+        // clip matrix loses precision.
+        const Vector3f forward = Normalize(-cameraToWorld.GetAxisZ());
+        params.m_CullingPlanes[4] = PlaneThrough(forward, position + forward * m_NearClip);
+        params.m_CullingPlanes[5] = PlaneThrough(-forward, position + forward * m_FarClip);
+        PackCullingPlanes(params);
+    }
+    params.m_Position = position;
+    float distances[kCullingLayerCount];
+    for (int i = 0; i < kCullingLayerCount; ++i)
+        distances[i] = m_LayerCullDistances[i] == 0.0f ? m_FarClip : m_LayerCullDistances[i];
+    ::Nuvra::SetLayerCullDistances(params, distances, m_LayerCullSpherical ? kLayerCullSpherical : kLayerCullPlanar,
+                          m_FarClip);
+    params.m_CullingMask = m_CullingMask;
+    params.m_RenderPath = CalculateRenderingPath();
+    params.m_Forward = params.m_RenderPath == kRenderPathForward;
+    params.m_ComputeLights = (cullFlags & kCullFlagNeedsShadowCasters) != 0;
+
+    // Renderers with pending changes join the scene, then its bounds refresh.
+    PrepareRendering();
+    RendererScene& scene = GetRendererScene();
+    scene.ApplyPendingBoundsUpdates();
+    SetRendererSceneList(params, scene);
+    CullScene(params, results);
+    results.m_Culled = true;
+    m_IsCulling = false;
+}
+
+void Camera::SetupShaderParams(const CameraRenderingParams& params)
+{
+    GfxDevice& device = GetGfxDevice();
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    GetCameraSettingsSource().UpdateShaderTimeValues();
+
+    SetBuiltinVector(values, "_WorldSpaceCameraPos",
+                     Vector4f(params.m_Position.x, params.m_Position.y, params.m_Position.z, 0.0f));
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    const Matrix4x4f worldToCamera = flip * params.m_WorldToCamera;
+    Matrix4x4f cameraToWorld;
+    InvertMatrix4x4Full(worldToCamera, cameraToWorld);
+    SetBuiltinMatrix(values, "_WorldToCamera", worldToCamera);
+    SetBuiltinMatrix(values, "_CameraToWorld", cameraToWorld);
+
+    Matrix4x4f reflection = worldToCamera;
+    reflection.Get(0, 3) = reflection.Get(1, 3) = reflection.Get(2, 3) = 0.0f;
+    Matrix4x4f mirrorY;
+    mirrorY.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
+    GlobalShaderState::Get().GetProperties().SetMatrix(GetShaderPropertyId("_Reflection"), reflection * mirrorY);
+
+    UpdateDeviceFrustumPlanes(device);
+
+    const float n = GetProjectionNear();
+    const float f = GetProjectionFar();
+    const float invNear = n == 0.0f ? 1.0f : 1.0f / n;
+    const float invFar = f == 0.0f ? 1.0f : 1.0f / f;
+    // Render targets are never stored flipped here.
+    SetBuiltinVector(values, "_ProjectionParams", Vector4f(1.0f, n, f, invFar));
+    const Rectf rect = GetPixelRect();
+    const float w = rect.width, h = rect.height;
+    SetBuiltinVector(values, "_ScreenParams",
+                     Vector4f(w, h, 1.0f + (w != 0.0f ? 1.0f / w : 0.0f), 1.0f + (h != 0.0f ? 1.0f / h : 0.0f)));
+    const float farOverNear = invNear / invFar;
+    SetBuiltinVector(values, "_ZBufferParams",
+                     Vector4f(1.0f - farOverNear, farOverNear, (1.0f - farOverNear) * invFar, farOverNear * invFar));
+    const Matrix4x4f& p = params.m_Projection;
+    const bool orthographicMatrix =
+        p.Get(3, 0) == 0.0f && p.Get(3, 1) == 0.0f && p.Get(3, 2) == 0.0f && p.Get(3, 3) == 1.0f;
+    SetBuiltinVector(values, "nuvra_OrthoParams",
+                     Vector4f(m_OrthographicSize * m_Aspect, m_OrthographicSize, 0.0f, orthographicMatrix ? 1.0f : 0.0f));
+    SetBuiltinMatrix(values, "nuvra_CameraProjection", p);
+    Matrix4x4f inverseProjection;
+    InvertMatrix4x4Full(p, inverseProjection);
+    SetBuiltinMatrix(values, "nuvra_CameraInvProjection", inverseProjection);
+}
+
+void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFlags)
+{
+    GfxDevice& device = GetGfxDevice();
+    m_UsingHDR = CalculateUsesHDR();
+    ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+    if (m_UsingHDR)
+        keywords.Enable(GetHDRKeyword());
+    else
+        keywords.Disable(GetHDRKeyword());
+    if (GetActiveColorSpace() == kLinearColorSpace)
+        keywords.Disable(GetGammaKeyword());
+    else
+        keywords.Enable(GetGammaKeyword());
+
+    if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
+    {
+        // The back buffer is the only target a camera has here.
+        if (device.GetBackBufferColorSurface() != nullptr)
+        {
+            RenderTargetSetup backBuffer;
+            backBuffer.m_Color[0] = device.GetBackBufferColorSurface();
+            backBuffer.m_Depth = device.GetBackBufferDepthSurface();
+            backBuffer.m_ColorCount = 1;
+            device.SetRenderTargets(backBuffer);
+        }
+        device.SetViewport(FlipRectForRenderTarget(device, RoundRectToPixels(GetPixelRect())));
+    }
+    device.SetProjectionMatrix(params.m_Projection);
+    device.SetViewMatrix(params.m_WorldToCamera);
+    SetupShaderParams(params);
+}
+
+void Camera::Render(CullResults& results, const CameraRenderingParams* params, uint32_t renderFlags)
+{
+    if (!IsValidToRender() || !results.m_Culled)
+        return;
+    if (m_IsRendering)
+    {
+        NUVRA_LOG_AT("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                            "camera (Camera.CopyFrom) if you wish to do this.",
+                     kLogModeWarning, GetInstanceID());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
+    m_IsRendering = true;
+    const Vector3f position = GetGameObject().GetTransform().GetPosition();
+    m_Velocity = position - m_LastPosition;
+    m_LastPosition = position;
+    GetCameraRenderManager().SetCurrentCamera(this);
+
+    const bool sendMessages = (renderFlags & kRenderFlagDontSendMessages) == 0;
+    if (sendMessages)
+    {
+        SendMessageToGameObject(kOnPreRender, MessageData{});
+        GetObjectScriptingBridge().FireCameraEvent(*this, 1);
+    }
+    const CameraRenderingParams ownParams = params != nullptr ? *params : GetRenderingParams();
+    // Soft particles need a depth texture; none is rendered yet.
+    GlobalShaderState::Get().m_Keywords.Disable(GetSoftParticlesKeyword());
+    SetupRender(ownParams, renderFlags | kRenderFlagPrepareImageFilters);
+
+    if (IsValidToRender())
+        DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
+    if (sendMessages)
+    {
+        SendMessageToGameObject(kOnPostRender, MessageData{});
+        GetObjectScriptingBridge().FireCameraEvent(*this, 2);
+    }
+    device.SetInvertedWinding(false);
+
+    const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();
+    if (explicitOrEnabled)
+        GetCameraRenderManager().RunRenderObjectCallbacks();
+    m_IsRendering = false;
+    results.m_Culled = false;
+}
+
+void Camera::ClearRect(uint32_t clearBits, const ColorRGBA& color)
+{
+    if (clearBits == 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const RectInt rect = RoundRectToPixels(GetRenderRectangle());
+    device.SetScissorRect(FlipRectForRenderTarget(device, rect));
+    device.Clear(clearBits, color, 1.0f, 0);
+    device.DisableScissor();
+}
+
+void Camera::ClearNoSkybox(bool colorOnly)
+{
+    uint32_t bits = ClearBitsOfClearFlags(m_ClearFlags);
+    if (colorOnly)
+        bits &= kGfxClearColor;
+    ColorRGBA color = m_BackGroundColor;
+    if (GetActiveColorSpace() == kLinearColorSpace)
+    {
+        color.r = GammaToLinearSpace(color.r);
+        color.g = GammaToLinearSpace(color.g);
+        color.b = GammaToLinearSpace(color.b);
+    }
+    ClearRect(bits, color);
+}
+
+void Camera::Clear()
+{
+    // Without a skybox material the skybox clear is a solid-colour clear.
+    ClearRect(ClearBitsOfClearFlags(m_ClearFlags), m_BackGroundColor);
+}
+} // namespace Nuvra

@@ -1,0 +1,163 @@
+// The first camera frame on Mesa's software rasteriser, at both API levels:
+// the render demo's scene culled, sorted and drawn by the camera render
+// manager, checked pixel by pixel with a tolerance and left as a PNG beside
+// the test output.
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Core/Math/ColorSpace.h"
+#include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tests/Support/GraphicsFakes.h"
+#include "Tools/RenderDemo/FirstFrameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int32_t kSize = 96;
+
+RGBA8 Blend(RGBA8Colour source, RGBA8Colour destination)
+{
+    const float a = source.a / 255.0f;
+    auto mix = [&](uint8_t s, uint8_t d) { return static_cast<uint8_t>(s * a + d * (1.0f - a) + 0.5f); };
+    return RGBA8{mix(source.r, destination.r), mix(source.g, destination.g), mix(source.b, destination.b), 255};
+}
+
+RGBA8 Opaque(RGBA8Colour c)
+{
+    return RGBA8{c.r, c.g, c.b, 255};
+}
+
+class CameraFrameRender : public testing::TestWithParam<int32_t>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Context.IsValid());
+        m_Device = std::make_unique<ScopedDeviceGLES>(GetParam());
+        ASSERT_NE(m_Device->Get(), nullptr);
+        PrepareRenderDemoClasses();
+        std::string error;
+        ASSERT_TRUE(m_Scene.Build(NUVRA_CONTENT_SHADERS_DIR, error)) << error;
+    }
+    void TearDown() override
+    {
+        m_Scene.Destroy();
+        EXPECT_EQ(GetCameraRenderManager().GetCameraCount(), 0u);
+        m_Device.reset();
+    }
+
+    // Where a world point lands on the target, in whole pixels (bottom row first).
+    void Project(const Camera& camera, const Vector3f& point, int32_t& x, int32_t& y) const
+    {
+        Vector3f screen;
+        EXPECT_TRUE(camera.WorldToScreenPoint(point, screen));
+        x = static_cast<int32_t>(screen.x);
+        y = static_cast<int32_t>(screen.y);
+    }
+
+    RGBA8 Pixel(const std::vector<uint8_t>& pixels, int32_t x, int32_t y) const
+    {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+        return RGBA8{p[0], p[1], p[2], p[3]};
+    }
+
+    static testing::AssertionResult Near(RGBA8 got, RGBA8 want)
+    {
+        if (std::abs(got.r - want.r) <= 3 && std::abs(got.g - want.g) <= 3 && std::abs(got.b - want.b) <= 3)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "got " << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                                           << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
+    }
+
+    GLESRenderContext m_Context{kSize, kSize, 3};
+    std::unique_ptr<ScopedDeviceGLES> m_Device;
+    FirstFrameScene m_Scene;
+    ScopedColorSpace m_Gamma{kGammaColorSpace};
+};
+
+TEST_P(CameraFrameRender, TheFirstFrameShowsTheCubeThroughTheBlendedQuad)
+{
+    GfxDevice& device = *m_Device->Get();
+    device.GetFrameStats().Reset();
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    // The cube behind the camera and the one on the hidden layer cost no draw.
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, 2);
+
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize));
+    const Camera& camera = m_Scene.GetCamera();
+    int32_t x = 0, y = 0;
+    // The cube's left half is bare; its right half lies under the quad.
+    Project(camera, m_Scene.GetCubePosition() + Vector3f(-0.3f, 0.0f, -0.5f), x, y);
+    EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kCubeColour))) << x << "," << y;
+    Project(camera, m_Scene.GetCubePosition() + Vector3f(0.3f, 0.0f, -0.5f), x, y);
+    EXPECT_TRUE(Near(Pixel(pixels, x, y), Blend(FirstFrameScene::kQuadColour, FirstFrameScene::kCubeColour)))
+        << x << "," << y;
+    // The quad's right edge over the clear colour.
+    Project(camera, m_Scene.GetQuadPosition() + Vector3f(0.5f, 0.4f, 0.0f), x, y);
+    EXPECT_TRUE(Near(Pixel(pixels, x, y), Blend(FirstFrameScene::kQuadColour, FirstFrameScene::kClearColour)))
+        << x << "," << y;
+    // Where the hidden cube would be, and the corners: the clear colour.
+    Project(camera, Vector3f(-1.2f, 0.8f, 3.5f), x, y);
+    EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kClearColour))) << x << "," << y;
+    EXPECT_TRUE(Near(Pixel(pixels, 0, 0), Opaque(FirstFrameScene::kClearColour)));
+    EXPECT_TRUE(Near(Pixel(pixels, kSize - 1, kSize - 1), Opaque(FirstFrameScene::kClearColour)));
+}
+
+TEST_P(CameraFrameRender, TwoCamerasCompositeInDepthOrder)
+{
+    Camera& second = m_Scene.AddSecondCamera();
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize));
+
+    // The second camera cleared depth only: no red anywhere; below its
+    // quarter the first camera's clear colour stays.
+    const RGBA8 red = Opaque(FirstFrameScene::kSecondClearColour);
+    for (int32_t py = 0; py < kSize; py += 7)
+        for (int32_t px = 0; px < kSize; px += 7)
+            ASSERT_FALSE(Near(Pixel(pixels, px, py), red)) << px << "," << py;
+    EXPECT_TRUE(Near(Pixel(pixels, kSize - 1, 0), Opaque(FirstFrameScene::kClearColour)));
+
+    // Seen from closer, the cube lands in the second camera's quarter where
+    // the first camera left the clear colour: drawn after it, over it.
+    int32_t x = 0, y = 0;
+    Project(second, m_Scene.GetCubePosition() + Vector3f(-0.3f, 0.0f, -0.5f), x, y);
+    EXPECT_GE(x, kSize / 2);
+    EXPECT_GE(y, kSize / 2);
+    EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kCubeColour))) << x << "," << y;
+    // Outside the quarter, the first camera's picture is untouched.
+    Project(m_Scene.GetCamera(), m_Scene.GetCubePosition() + Vector3f(-0.3f, 0.0f, -0.5f), x, y);
+    ASSERT_LT(x, kSize / 2);
+    EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kCubeColour))) << x << "," << y;
+}
+
+// A device begins its first frame with the back buffer it was made with as target.
+TEST(FirstFrameRender, AClearInTheFirstFrameReachesTheBackBuffer)
+{
+    GLESRenderContext context{16, 16, 3};
+    ASSERT_TRUE(context.IsValid());
+    ScopedDeviceGLES device(3);
+    ASSERT_NE(device.Get(), nullptr);
+    device->BeginFrame();
+    device->SetViewport(RectInt{0, 0, 16, 16});
+    device->Clear(kGfxClearAll, ColorRGBA(1, 0, 0, 1), 1.0f, 0);
+    const std::vector<uint8_t> pixels = context.ReadBackBuffer();
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 0);
+    EXPECT_EQ(pixels[3], 255);
+    device->EndFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CameraFrameRender, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int32_t>& info)
+                         { return "Level" + std::to_string(LevelForAPI(info.param)); });
+} // namespace
+} // namespace Nuvra

@@ -1,0 +1,89 @@
+#pragma once
+// The first-frame scene, built in code: a perspective camera clearing to a
+// solid colour, an opaque textured cube, a transparent textured quad in
+// front of it (queue 3000), a cube behind the camera and one on a layer the
+// camera does not see. The render demo program and the render tests share
+// it, so what one draws the other checks.
+//
+//   PrepareRenderDemoClasses();                 // once per process
+//   FirstFrameScene scene;
+//   std::string error;
+//   if (!scene.Build("Content/Shaders", error)) ...
+//   GetCameraRenderManager().RenderDisplayCameras(0);
+//   scene.TurnCube(30.0f);
+//   scene.Destroy();                            // also on destruction
+//
+// Main thread only; the graphics device must exist before Build.
+
+#include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+class Camera;
+class Material;
+class MeshRenderer;
+class Object;
+
+// Class registration and the message table the scene's components need.
+void PrepareRenderDemoClasses();
+
+struct RGBA8Colour
+{
+    uint8_t r, g, b, a;
+};
+
+class FirstFrameScene
+{
+public:
+    static constexpr RGBA8Colour kClearColour{26, 51, 77, 255};
+    static constexpr RGBA8Colour kCubeColour{255, 128, 0, 255};
+    // The quad's texel: white at half alpha, tinted blue.
+    static constexpr RGBA8Colour kQuadColour{64, 128, 255, 128};
+    static constexpr RGBA8Colour kSecondClearColour{200, 40, 40, 255};
+    static constexpr uint32_t kHiddenLayer = 8;
+
+    FirstFrameScene() = default;
+    ~FirstFrameScene() { Destroy(); }
+    FirstFrameScene(const FirstFrameScene&) = delete;
+    FirstFrameScene& operator=(const FirstFrameScene&) = delete;
+
+    // Packs the shader from shadersFolder and makes every object; false
+    // with a message when the shader or the built-in shaders do not load.
+    bool Build(const std::string& shadersFolder, std::string& error);
+    // A second camera at depth 1 over the top-right quarter, clearing depth only.
+    Camera& AddSecondCamera();
+    // count more opaque cubes in a grid in front of the camera, all in view;
+    // answers their renderers.
+    std::vector<MeshRenderer*> AddCubeGrid(int32_t count);
+    // Turns the opaque cube about the vertical axis.
+    void TurnCube(float degrees);
+    void Destroy();
+
+    Camera& GetCamera() const;
+    const Vector3f& GetCubePosition() const { return m_CubePosition; }
+    const Vector3f& GetQuadPosition() const { return m_QuadPosition; }
+
+private:
+    Material* MakeMaterial(const RGBA8Colour& texel, bool transparent);
+    int32_t AddObject(const char* name, Object* mesh, Material* material, const Vector3f& position);
+
+    InterimBuiltinShaders m_Builtins;
+    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
+    bool m_Built = false;
+    Object* m_Shader = nullptr;
+    std::vector<int32_t> m_GameObjects;
+    std::vector<int32_t> m_Assets;
+    Object* m_CubeMesh = nullptr;
+    Material* m_Opaque = nullptr;
+    int32_t m_Camera = 0;
+    int32_t m_Cube = 0;
+    Vector3f m_CubePosition{0.0f, 0.0f, 5.0f};
+    Vector3f m_QuadPosition{0.6f, 0.0f, 3.5f};
+};
+} // namespace Nuvra

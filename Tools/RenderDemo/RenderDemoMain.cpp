@@ -1,0 +1,210 @@
+// nuvra-render-demo: renders the first-frame scene headless on Mesa's
+// surfaceless EGL and writes one PNG per frame, the cube turning between
+// frames.
+//
+//   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
+
+#include "Classes/GLES/EGLContextGlue.h"
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageFileLoading.h"
+#include "Tools/RenderDemo/FirstFrameScene.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Nuvra;
+
+class FixedAPI final : public RenderingAPISource
+{
+public:
+    explicit FixedAPI(int32_t api) : m_API(api) {}
+    int32_t GetSelectedRenderingAPI() const override { return m_API; }
+
+private:
+    int32_t m_API;
+};
+
+struct Options
+{
+    std::string m_Folder;
+    int32_t m_Level = 2;
+    int32_t m_Frames = 1;
+    int32_t m_Width = 256;
+    int32_t m_Height = 256;
+    std::string m_Shaders = NUVRA_DEMO_SHADERS;
+};
+
+int Usage(const char* message)
+{
+    std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
+                         "[-shaders <folder>]\n",
+                 message);
+    return 2;
+}
+
+bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool WritePNG(const EGLContextGlue& glue, int32_t width, int32_t height, const std::string& path)
+{
+    auto readPixels = reinterpret_cast<decltype(&::glReadPixels)>(
+        const_cast<EGLContextGlue&>(glue).GetProcAddressGLES("glReadPixels"));
+    auto bindFramebuffer = reinterpret_cast<decltype(&::glBindFramebuffer)>(
+        const_cast<EGLContextGlue&>(glue).GetProcAddressGLES("glBindFramebuffer"));
+    auto pixelStore = reinterpret_cast<decltype(&::glPixelStorei)>(
+        const_cast<EGLContextGlue&>(glue).GetProcAddressGLES("glPixelStorei"));
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height));
+    bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    pixelStore(GL_PACK_ALIGNMENT, 1);
+    readPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads bottom row first; images are stored top row first.
+    std::vector<uint8_t> topDown(pixels.size());
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(topDown.data() + rowBytes * static_cast<size_t>(height - 1 - y),
+                    pixels.data() + rowBytes * static_cast<size_t>(y), rowBytes);
+    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32, topDown.data());
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    if (!EncodeImageToPNG(image, png))
+        return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+int Run(const Options& options)
+{
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    EGLContextGlue glue(options.m_Width, options.m_Height);
+    GLESContextGlue* previousGlue = SetGLESContextGlue(&glue);
+    const int32_t api = options.m_Level == 1 ? 2 : 3;
+    if (!glue.CreateMasterContextGLES(api))
+    {
+        std::fprintf(stderr, "nuvra-render-demo: no OpenGL ES context (see the log above)\n");
+        SetGLESContextGlue(previousGlue);
+        return 1;
+    }
+    if (!IsShaderPropertyRegistryCreated())
+        CreateShaderPropertyRegistry();
+    BuildBuiltinParamTables();
+    FixedAPI source(api);
+    RenderingAPISource* previousSource = SetRenderingAPISource(&source);
+    RegisterGfxDeviceGLES();
+    GfxDevice* device = CreateGraphicsDevice(0);
+    int result = 0;
+    if (device == nullptr)
+    {
+        std::fprintf(stderr, "nuvra-render-demo: the OpenGL ES device could not be made\n");
+        result = 1;
+    }
+    else
+    {
+        PrepareRenderDemoClasses();
+        FirstFrameScene scene;
+        std::string error;
+        if (!scene.Build(options.m_Shaders, error))
+        {
+            std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
+            result = 1;
+        }
+        for (int32_t frame = 0; result == 0 && frame < options.m_Frames; ++frame)
+        {
+            scene.TurnCube(15.0f * static_cast<float>(frame));
+            GetCameraRenderManager().RenderOffscreenCameras();
+            GetCameraRenderManager().RenderDisplayCameras(0);
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame-%04d.png", frame);
+            const std::string path = options.m_Folder + "/" + name;
+            if (!WritePNG(glue, options.m_Width, options.m_Height, path))
+            {
+                std::fprintf(stderr, "nuvra-render-demo: could not write %s\n", path.c_str());
+                result = 1;
+            }
+            else
+                std::printf("%s\n", path.c_str());
+        }
+        scene.Destroy();
+        if (HasGfxDevice() && &GetGfxDevice() == device)
+            SetGfxDevice(nullptr);
+        NUVRA_DELETE(device, kMemGfxDevice);
+    }
+    SetRenderingAPISource(previousSource);
+    glue.DestroyContext();
+    SetGLESContextGlue(previousGlue);
+    return result;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage("nuvra-render-demo: no output folder given");
+    Options options;
+    options.m_Folder = argv[1];
+    for (int i = 2; i < argc; ++i)
+    {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc)
+            return Usage(("nuvra-render-demo: " + flag + " needs a value").c_str());
+        const char* value = argv[++i];
+        if (flag == "-level")
+        {
+            if (!ParseInt(value, 1, 2, options.m_Level))
+                return Usage("nuvra-render-demo: -level is 1 or 2");
+        }
+        else if (flag == "-frames")
+        {
+            if (!ParseInt(value, 1, 100000, options.m_Frames))
+                return Usage("nuvra-render-demo: -frames is a number from 1 to 100000");
+        }
+        else if (flag == "-size")
+        {
+            const std::string text = value;
+            const size_t x = text.find('x');
+            if (x == std::string::npos || !ParseInt(text.substr(0, x).c_str(), 1, 8192, options.m_Width) ||
+                !ParseInt(text.substr(x + 1).c_str(), 1, 8192, options.m_Height))
+                return Usage("nuvra-render-demo: -size is WxH, each from 1 to 8192");
+        }
+        else if (flag == "-shaders")
+            options.m_Shaders = value;
+        else
+            return Usage(("nuvra-render-demo: unknown option " + flag).c_str());
+    }
+    std::error_code error;
+    std::filesystem::create_directories(options.m_Folder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra-render-demo: cannot make %s: %s\n", options.m_Folder.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    Nuvra::RuntimeInitialize(argc, argv);
+    const int result = Run(options);
+    Nuvra::RuntimeCleanup();
+    return result;
+}
