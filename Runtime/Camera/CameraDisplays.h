@@ -7,7 +7,7 @@
 //
 //   SetCameraDisplaySource(&screenSource);     // player start-up
 //   ResetCameraAspects();                      // the screen changed size
-//   DetachSurfaceFromCameras(color, depth);    // a display's surfaces go away
+//   ResetCamerasTargetingSurfaces(color, depth);    // a display's surfaces go away
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
@@ -50,5 +50,5 @@ void ResetCameraAspects();
 // buffer here (no camera holds target buffers of its own), so no camera
 // refers to the surfaces and nothing needs to change; answers how many
 // cameras were moved back to the back buffer.
-int32_t DetachSurfaceFromCameras(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+int32_t ResetCamerasTargetingSurfaces(RenderSurfaceHandle color, RenderSurfaceHandle depth);
 } // namespace Nuvra

@@ -79,7 +79,7 @@ void ResetCameraAspects()
     GetCameraRenderManager().ResetAspects();
 }
 
-int32_t DetachSurfaceFromCameras(RenderSurfaceHandle, RenderSurfaceHandle)
+int32_t ResetCamerasTargetingSurfaces(RenderSurfaceHandle, RenderSurfaceHandle)
 {
     return 0;
 }

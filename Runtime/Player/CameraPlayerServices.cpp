@@ -50,7 +50,7 @@ public:
     void ResetOnScreenCameraAspects() override { ResetCameraAspects(); }
     void ResetCamerasTargeting(RenderSurfaceHandle color, RenderSurfaceHandle depth) override
     {
-        DetachSurfaceFromCameras(color, depth);
+        ResetCamerasTargetingSurfaces(color, depth);
     }
 };
 
