@@ -85,7 +85,10 @@ void InstallCameraPlayerServices()
     SetCameraDisplaySource(&s_Displays);
     SetCameraSettingsSource(&s_Settings);
     SetScreenCameraServices(&s_Aspects);
-    SetPlayerLoopNeighbours(&s_Neighbours);
+    // A host that installed loop neighbours of its own (a tracing test, a
+    // tool) keeps them.
+    if (PlayerLoopNeighbours* previous = SetPlayerLoopNeighbours(&s_Neighbours); previous != nullptr)
+        SetPlayerLoopNeighbours(previous);
 }
 
 void RemoveCameraPlayerServices()
