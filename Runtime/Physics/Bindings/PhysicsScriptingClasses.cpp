@@ -7,6 +7,7 @@
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/CharacterController.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Scripting/ScriptComponentModules.h"
@@ -142,6 +143,11 @@ void InstallPhysicsBindings()
 {
     AddInternalCallRegistrar(&RegisterPhysicsBindings);
     SetCollisionScriptConverter(&ConvertCollisionMessage);
+    // Other modules reach the same records through the physics module.
+    SetCollisionScriptObjectConversion([](const void* collision) -> void* {
+        return collision != nullptr ? CreateCollisionScriptObject(*static_cast<const CollisionRecord*>(collision))
+                                    : nullptr;
+    });
     RegisterCacheCallbacksOnce();
     s_Installed = true;
 }

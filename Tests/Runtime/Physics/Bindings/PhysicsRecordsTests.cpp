@@ -6,6 +6,7 @@
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CharacterController.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/PhysicsStep.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
@@ -44,6 +45,7 @@ struct Seen
     int32_t m_ThisID = 0;
     int32_t m_OtherID = 0;
     int32_t m_Enumerated = 0;
+    bool m_ModuleRecordMatches = false;
 };
 
 std::string NameOf(NuvraEngine::GameObject* gameObject)
@@ -81,6 +83,13 @@ protected:
             NuvraEngine::Collision::Enumerator* each = collision->GetEnumerator();
             while (each->MoveNext())
                 ++seen.m_Enumerated;
+            // Other modules make the same record through the physics module.
+            PhysicsModule module;
+            auto* viaModule = static_cast<NuvraEngine::Collision*>(
+                module.CreateCollisionScriptObject(data.GetPointer<const CollisionRecord>()));
+            seen.m_ModuleRecordMatches = viaModule != nullptr && viaModule != collision &&
+                                         viaModule->get_collider() == collision->get_collider() &&
+                                         viaModule->get_impulse().x == seen.m_Impulse.x;
             m_Seen.push_back(seen);
         };
     }
@@ -139,6 +148,7 @@ TEST_F(CollisionRecords, EachSideSeesTheOtherWithOppositeVelocityAndNormalsAndTh
         EXPECT_EQ(seen.m_Zero.y, 0.0f);
         EXPECT_EQ(seen.m_Zero.z, 0.0f);
         EXPECT_EQ(seen.m_Enumerated, seen.m_ContactCount);
+        EXPECT_TRUE(seen.m_ModuleRecordMatches) << seen.m_Receiver;
     }
 }
 
