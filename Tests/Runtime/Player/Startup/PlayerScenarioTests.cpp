@@ -19,6 +19,7 @@
 #include "Runtime/IMGUI/InputEvent.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -130,6 +131,9 @@ public:
     void PrepareCameraFrame() override { Trace("PrepareCameraFrame"); }
     void RenderDisplayCameras(int32_t display) override { Trace(display == 0 ? "RenderDisplayCameras 0" : "RenderDisplayCameras other"); }
     void DeliverPendingSocialCallback() override { Trace("DeliverPendingSocialCallback"); }
+    int32_t GetDisplayCount() override { return m_DisplayCount; }
+    // Only display 0 is active, as on a player with one screen in use.
+    int32_t m_DisplayCount = 1;
     void StartShaderSystem() override { Trace("StartShaderSystem"); }
     void WaitForScreenshotWriter() override { Trace("WaitForScreenshotWriter"); }
 };
@@ -176,7 +180,24 @@ class PhaseProbe : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(PhaseProbe, NuvraEngine::ScriptBehaviour)
     void FixedUpdate() { Trace("FixedUpdate"); }
-    void Update() { Trace("Update"); }
+    void Update()
+    {
+        Trace("Update");
+        if (s_RequestInputReset)
+        {
+            // A text field taking focus asks for the input to be reset.
+            s_RequestInputReset = false;
+            GetInputManagerPtr()->SetTextFieldInput(true);
+            s_KeyHeldAfterRequest = GetInputManagerPtr()->GetKey(kHeldKey);
+        }
+    }
+
+public:
+    static constexpr int32_t kHeldKey = 'a';
+    static inline bool s_RequestInputReset = false;
+    static inline bool s_KeyHeldAfterRequest = false;
+
+private:
     void LateUpdate() { Trace("LateUpdate"); }
 };
 
@@ -329,12 +350,21 @@ void CheckFramePhases(const std::string& bundle)
     checks.Expect(GetGUIEventManager()->GetCount() == 0, "the frame's end clears the GUI events");
     checks.Expect(time.GetFixedTime() == 0.0 && time.GetFrameTime() == 0.0, "that step does not advance fixed time");
 
+    s_Neighbours.m_DisplayCount = 2;
     EnginePlayerLoop(); // the nominal advance after a reset: 0.02 s, short of a fixed step
-    ExpectTrace(checks, TakeTrace(), ExpectedFrame(0, true), "a frame shorter than the fixed step runs none");
+    ExpectTrace(checks, TakeTrace(), ExpectedFrame(0, true),
+                "a frame shorter than the fixed step runs none, and of two displays only display 0 renders");
+    s_Neighbours.m_DisplayCount = 1;
 
     clock.Advance(1.0); // capped at 1/3 s: fixed time catches up by 11 steps of 1/32
+    InputManager& input = *GetInputManagerPtr();
+    input.SetKeyState(PhaseProbe::kHeldKey, true);
+    PhaseProbe::s_RequestInputReset = true;
     EnginePlayerLoop();
     ExpectTrace(checks, TakeTrace(), ExpectedFrame(11, true), "a 1 s frame runs the capped number of fixed steps");
+    checks.Expect(PhaseProbe::s_KeyHeldAfterRequest && !input.GetKey(PhaseProbe::kHeldKey),
+                  "an input reset asked for during Update happens at the end of that frame");
+    input.SetTextFieldInput(false);
 
     StandInDevice()->SetLost(true, false);
     EnginePlayerLoop();
