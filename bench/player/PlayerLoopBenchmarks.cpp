@@ -5,6 +5,8 @@
 #include "Platform/Vorpex/ClassBuilder.h"
 #include "Platform/Vorpex/GarbageCollector.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -85,6 +87,10 @@ void StartPlayer()
     OpenScriptAssemblies(images, 2);
     ReleaseCommonScriptingClasses();
     GetCommonScriptingClasses();
+    // The frame's own cost is measured, not a driver's: the recording device
+    // stands in for the one the shell would have the engine make.
+    if (!HasGfxDevice())
+        SetGfxDevice(CreateRecordingGfxDevice());
     EngineInitApplicationGraphics();
     EngineLoadApplication();
 }
