@@ -139,14 +139,6 @@ protected:
             DestroySingleObject(shader);
     }
 
-    static std::vector<uint8_t> PlainRecord(const char* code)
-    {
-        Testing::SubProgramRecordWriter w;
-        w.Word(kGpuProgramBlobMagic).Word(kGpuProgramGLES).Word(0).Word(0).Word(0).Word(0);
-        w.String(code).Word(0).Word(0).Word(0).Word(0);
-        return w.m_Bytes;
-    }
-
     // passes: each pass's light mode tag, subshader by subshader.
     Shader* MakeShader(const std::vector<std::vector<const char*>>& subShaders)
     {
@@ -164,19 +156,7 @@ protected:
         Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
         RegisterRuntimeObject(shader);
         m_Shaders.push_back(shader);
-        Testing::SubProgramRecordWriter table;
-        const std::vector<uint8_t> vertex = PlainRecord("vertex"), fragment = PlainRecord("fragment");
-        table.Word(2).Word(20).Word(uint32_t(vertex.size())).Word(20 + uint32_t(vertex.size()));
-        table.Word(uint32_t(fragment.size()));
-        std::vector<uint8_t> blob = table.m_Bytes;
-        blob.insert(blob.end(), vertex.begin(), vertex.end());
-        blob.insert(blob.end(), fragment.begin(), fragment.end());
-        ICompressor* compressor = CreateCompressor(kCompressionLz4, kMemTempAlloc);
-        std::vector<uint8_t> packed(blob.size() * 2 + 64);
-        size_t written = packed.size();
-        EXPECT_TRUE(compressor->CompressMemory(blob.data(), blob.size(), packed.data(), written, 5));
-        NUVRA_DELETE(compressor, kMemTempAlloc);
-        shader->SetSubProgramBlob(packed.data(), written, uint32_t(blob.size()));
+        EXPECT_TRUE(Testing::SetVertexFragmentBlob(*shader));
         EXPECT_TRUE(shader->SetScriptText(text.c_str()));
         return shader;
     }

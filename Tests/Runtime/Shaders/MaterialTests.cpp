@@ -41,14 +41,6 @@ namespace
 using Testing::ScopedKindDevice;
 using Testing::ScopedProgramFactory;
 
-std::vector<uint8_t> PlainRecord(const char* code)
-{
-    Testing::SubProgramRecordWriter w;
-    w.Word(kGpuProgramBlobMagic).Word(kGpuProgramGLES).Word(0).Word(0).Word(0).Word(0);
-    w.String(code).Word(0).Word(0).Word(0).Word(0);
-    return w.m_Bytes;
-}
-
 const char* const kShaderText =
     "Shader \"T/Mat\" { Properties { _Declared (\"D\", Float) = 0.25 _Tint (\"T\", Color) = (1, 0, 0, 1)"
     " _MainTex (\"M\", 2D) = \"white\" {} _SrcMode (\"S\", Float) = 1 }\n"
@@ -130,19 +122,7 @@ protected:
         GetGraphicsCaps().rendererTags = {"gles3 "};
         m_Shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
         RegisterRuntimeObject(m_Shader);
-        Testing::SubProgramRecordWriter table;
-        const std::vector<uint8_t> vertex = PlainRecord("vertex"), fragment = PlainRecord("fragment");
-        table.Word(2).Word(20).Word(uint32_t(vertex.size())).Word(20 + uint32_t(vertex.size()));
-        table.Word(uint32_t(fragment.size()));
-        std::vector<uint8_t> blob = table.m_Bytes;
-        blob.insert(blob.end(), vertex.begin(), vertex.end());
-        blob.insert(blob.end(), fragment.begin(), fragment.end());
-        ICompressor* compressor = CreateCompressor(kCompressionLz4, kMemTempAlloc);
-        std::vector<uint8_t> packed(blob.size() * 2 + 64);
-        size_t written = packed.size();
-        EXPECT_TRUE(compressor->CompressMemory(blob.data(), blob.size(), packed.data(), written, 5));
-        NUVRA_DELETE(compressor, kMemTempAlloc);
-        m_Shader->SetSubProgramBlob(packed.data(), written, uint32_t(blob.size()));
+        EXPECT_TRUE(Testing::SetVertexFragmentBlob(*m_Shader));
         EXPECT_TRUE(m_Shader->SetScriptText(kShaderText));
     }
     ~MaterialTest() override

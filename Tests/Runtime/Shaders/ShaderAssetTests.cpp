@@ -32,13 +32,7 @@ namespace
 using Testing::ScopedKindDevice;
 using Testing::ScopedProgramFactory;
 
-std::vector<uint8_t> PlainRecord(const char* code)
-{
-    Testing::SubProgramRecordWriter w;
-    w.Word(kGpuProgramBlobMagic).Word(kGpuProgramGLES).Word(0).Word(0).Word(0).Word(0);
-    w.String(code).Word(0).Word(0).Word(0).Word(0);
-    return w.m_Bytes;
-}
+using Testing::PlainRecord;
 
 // The decompressed blob: count, then (offset, size) rows, then the rows.
 std::vector<uint8_t> MakeBlob(const std::vector<std::vector<uint8_t>>& rows)

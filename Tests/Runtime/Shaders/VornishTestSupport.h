@@ -5,11 +5,16 @@
 // programs and counts them.
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Services/GpuProgramBlob.h"
+#include "Runtime/Files/Compression/CompressionType.h"
+#include "Runtime/Files/Compression/ICompressor.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/Runtime/Shaders/VornishSamples.h"
 
 #include <string>
 #include <utility>
@@ -17,6 +22,38 @@
 
 namespace Nuvra::Testing
 {
+
+// A GLES sub-program record holding only its code: no keywords, bindings or
+// parameters.
+inline std::vector<uint8_t> PlainRecord(const char* code)
+{
+    SubProgramRecordWriter w;
+    w.Word(kGpuProgramBlobMagic).Word(kGpuProgramGLES).Word(0).Word(0).Word(0).Word(0);
+    w.String(code).Word(0).Word(0).Word(0).Word(0);
+    return w.m_Bytes;
+}
+
+// Gives the shader its compressed sub-program blob: record 0 a plain
+// "vertex" program, record 1 a plain "fragment" one. False when the blob
+// could not be compressed.
+inline bool SetVertexFragmentBlob(Shader& shader)
+{
+    SubProgramRecordWriter table;
+    const std::vector<uint8_t> vertex = PlainRecord("vertex"), fragment = PlainRecord("fragment");
+    table.Word(2).Word(20).Word(uint32_t(vertex.size())).Word(20 + uint32_t(vertex.size()));
+    table.Word(uint32_t(fragment.size()));
+    std::vector<uint8_t> blob = table.m_Bytes;
+    blob.insert(blob.end(), vertex.begin(), vertex.end());
+    blob.insert(blob.end(), fragment.begin(), fragment.end());
+    ICompressor* compressor = CreateCompressor(kCompressionLz4, kMemTempAlloc);
+    std::vector<uint8_t> packed(blob.size() * 2 + 64);
+    size_t written = packed.size();
+    const bool compressed = compressor->CompressMemory(blob.data(), blob.size(), packed.data(), written, 5);
+    NUVRA_DELETE(compressor, kMemTempAlloc);
+    if (compressed)
+        shader.SetSubProgramBlob(packed.data(), written, uint32_t(blob.size()));
+    return compressed;
+}
 class KindRecordingDevice final : public RecordingGfxDevice
 {
 public:
