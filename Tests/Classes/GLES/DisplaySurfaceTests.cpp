@@ -10,7 +10,7 @@
 
 #include <GLES3/gl3.h>
 
-#include <regex>
+#include <algorithm>
 
 namespace Nuvra::Testing
 {
@@ -131,8 +131,16 @@ TEST_F(DisplaySurfaceRender, AGLErrorPrintsOneLineAndTheStepGoesOn)
         if (print.m_Text.find("OpenGLES error") != std::string::npos)
             errors.push_back(print.m_Text);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(std::regex_match(errors[0], std::regex("OpenGLES error 0x0500 in .*GlesHelper\\.cpp:[0-9]+\n")))
-        << errors[0];
+    // "OpenGLES error 0x0500 in <path>GlesHelper.cpp:<line>\n": four upper-case
+    // hexadecimal digits, then the file and a line number.
+    const std::string& line = errors[0];
+    const std::string prefix = "OpenGLES error 0x0500 in ", file = "GlesHelper.cpp:";
+    const size_t at = line.find(file);
+    const size_t digits = at == std::string::npos ? 0 : at + file.size();
+    EXPECT_TRUE(line.rfind(prefix, 0) == 0 && at != std::string::npos && digits + 1 < line.size() &&
+                line.back() == '\n' &&
+                std::all_of(line.begin() + digits, line.end() - 1, [](char c) { return c >= '0' && c <= '9'; }))
+        << line;
     EXPECT_NE(MainSurface().targetFramebuffer, 0u);
     ContextScope scope(&MainSurface());
     glBindFramebuffer(GL_FRAMEBUFFER, MainSurface().targetFramebuffer);
