@@ -52,8 +52,15 @@ void DestroyIfAlive(int32_t instanceID)
 
 InterimBuiltinShaders::~InterimBuiltinShaders()
 {
+    Unload();
+}
+
+void InterimBuiltinShaders::Unload()
+{
     DestroyIfAlive(m_ErrorShader);
     DestroyIfAlive(m_ClearShader);
+    m_ErrorShader = 0;
+    m_ClearShader = 0;
 }
 
 bool InterimBuiltinShaders::Load(const ShaderSourceFile* files, size_t count)

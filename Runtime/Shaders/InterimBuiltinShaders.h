@@ -38,6 +38,9 @@ public:
     // error logged for each shader that cannot be packed) when either fails.
     bool Load(const ShaderSourceFile* files = kBuiltinShaderFiles, size_t count = kBuiltinShaderFileCount);
     Object* GetResource(int32_t classID, const char* name) override;
+    // Destroys the shaders now: their programs are the graphics device's
+    // objects, so a holder that outlives the device unloads before it goes.
+    void Unload();
 
 private:
     // Instance IDs: shutdown destroys every object before the built-in

@@ -231,6 +231,7 @@ void FirstFrameScene::Destroy()
     {
         Shader::ReleaseDefaultShader();
         SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Builtins.Unload();
         m_Built = false;
     }
 }

@@ -84,6 +84,7 @@ protected:
         EXPECT_EQ(GetRendererScene().GetNodeCount(), 0u);
         Shader::ReleaseDefaultShader();
         SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Builtins.Unload();
         m_Device.reset();
     }
 

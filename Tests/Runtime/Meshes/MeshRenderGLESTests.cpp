@@ -124,6 +124,7 @@ protected:
         m_Objects.clear();
         Shader::ReleaseDefaultShader();
         SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Builtins.Unload();
         m_Device.reset();
     }
 
