@@ -53,8 +53,16 @@ public:
         return TaggedPair{pointer, counter};
     }
 
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer pairs a release with an acquire only at the same
+    // address; the changes are 16-byte operations at the pointer's address,
+    // so a half read at the counter's would look unsynchronised to it.
+    void* LoadPointer() const { return Load().m_Pointer; }
+    uint64_t LoadCounter() const { return Load().m_Counter; }
+#else
     void* LoadPointer() const { return __atomic_load_n(&m_Pointer, __ATOMIC_ACQUIRE); }
     uint64_t LoadCounter() const { return __atomic_load_n(&m_Counter, __ATOMIC_ACQUIRE); }
+#endif
 
     // Replaces the pair when it equals `expected`. On failure `expected`
     // receives the pair found, so a loop can retry without reading again.

@@ -142,7 +142,13 @@ TEST_F(SceneCullingTest, ARendererDisabledByOnWillRenderObjectStaysInThisCull)
     EXPECT_EQ(other.GetSceneHandle(), 0);
 }
 
-TEST_F(SceneCullingTest, RandomScenesMatchABruteForceTestInNodeOrderForAnyWorkerCount)
+// Runs under the thread sanitizer too: the chunk jobs and their combine step
+// write the lists the calling thread reads after the fence.
+class SceneCullingThreaded : public SceneCullingTest
+{
+};
+
+TEST_F(SceneCullingThreaded, RandomScenesMatchABruteForceTestInNodeOrderForAnyWorkerCount)
 {
     ASSERT_FALSE(JobQueueExists());
     Mesh& cube = MakeCube();
