@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Meshes/RendererBounds.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -109,8 +110,18 @@ void HandleTransformChanged(Object& receiver, int32_t, const MessageData& data)
 
 namespace
 {
-RendererBoundsQuery s_NoRendererBounds;
-constinit ServiceSlot<RendererBoundsQuery> s_RendererBounds(s_NoRendererBounds);
+// The game object's renderer, its bounds in the space of the transform that
+// places it.
+class RendererLocalBounds final : public RendererBoundsQuery
+{
+public:
+    bool GetRendererLocalBounds(const GameObject& gameObject, AABB& bounds) override
+    {
+        return GetRendererLocalSpaceAABB(gameObject, bounds);
+    }
+};
+RendererLocalBounds s_RendererLocalBounds;
+constinit ServiceSlot<RendererBoundsQuery> s_RendererBounds(s_RendererLocalBounds);
 } // namespace
 
 RendererBoundsQuery& GetRendererBoundsQuery()

@@ -34,7 +34,8 @@ class Transform;
 struct RaycastHit;
 
 // The local-space bounds of a game object's renderer, which colliders fit
-// themselves to on reset; the rendering module installs the real query.
+// themselves to on reset. The slot answers from the renderer itself; tests
+// install their own answers.
 class RendererBoundsQuery
 {
 public:
