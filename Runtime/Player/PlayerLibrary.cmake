@@ -49,6 +49,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/ProfilerBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/SceneBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/SceneManagerBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/ScreenBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TextAssetBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectModelInstanceIDLookup.cpp

@@ -18,6 +18,7 @@ void RegisterPlayerBindings()
     RegisterProfilerBindings();
     RegisterSceneBindings();
     RegisterSceneManagerBindings();
+    RegisterScreenBindings();
     RegisterTextAssetBindings();
     RegisterTimeBindings();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The internal-call bindings of the player library: the native bodies of
 // Time, PlayerPrefs, Profiler, Application, AsyncOperation, the scene
-// classes, TextAsset and Debug's build flag.
+// classes, TextAsset, Debug's build flag and Screen.
 //
 //   InstallPlayerBindings();                  // before the scripting runtime starts
 //   StartScriptingRuntimeForDataFolder(data);  // registers them with the rest
@@ -22,6 +22,7 @@ void RegisterPlayerPrefsBindings();
 void RegisterProfilerBindings();
 void RegisterSceneBindings();
 void RegisterSceneManagerBindings();
+void RegisterScreenBindings();
 void RegisterTextAssetBindings();
 void RegisterTimeBindings();
 } // namespace Nuvra
