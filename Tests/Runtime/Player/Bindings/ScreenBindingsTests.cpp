@@ -1,10 +1,11 @@
-// Screen from scripts: the screen manager's answers through the managed
-// API, requests reaching it, the idle timer, and what scripts read before
-// the manager exists.
+// Screen and Cursor from scripts: the screen manager's answers through the
+// managed API, requests reaching it, the idle timer, and what scripts read
+// before the manager exists.
 
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 #include "Runtime/Player/ScreenSeams.h"
+#include "ScriptingAPI/Platform/Cursor.h"
 #include "ScriptingAPI/Platform/Screen.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Tests/Runtime/Player/Bindings/PlayerBindingsTestSupport.h"
@@ -111,6 +112,14 @@ TEST_F(ScreenBindings, OnlyMinusOneDisablesTheIdleTimer)
     }
 }
 
+TEST_F(ScreenBindings, TheCursorRequestsChangeNothingOnATouchScreen)
+{
+    NuvraEngine::Cursor::set_visible(false);
+    NuvraEngine::Cursor::set_lockState(NuvraEngine::CursorLockMode::Locked);
+    EXPECT_TRUE(GetScreenManager().GetCursorShown());
+    EXPECT_EQ(GetScreenManager().GetCursorLockMode(), 0);
+}
+
 TEST(ScreenBindingsWithoutManager, ScriptsReadZerosAndAnEmptyListAndRequestsAreDropped)
 {
     ASSERT_EQ(GetScreenManagerPtr(), nullptr);
@@ -121,6 +130,7 @@ TEST(ScreenBindingsWithoutManager, ScriptsReadZerosAndAnEmptyListAndRequestsAreD
     Screen::SetResolution(640, 480, true, 60);
     Screen::set_orientation(ScreenOrientation::Portrait);
     Screen::set_sleepTimeout(-1);
+    NuvraEngine::Cursor::set_visible(false);
     EXPECT_EQ(GetScreenManagerPtr(), nullptr);
 }
 } // namespace
