@@ -115,6 +115,18 @@ TEST(Display, StartsWithAPlaceholderAndIsRebuiltByNameWithNewObjects)
     EXPECT_EQ(CallByName("RecreateDisplayList", Handles({})), "IndexOutOfRangeException");
     EXPECT_EQ(Display::GetDisplayList()->GetLength(), 0);
     EXPECT_EQ(Display::GetMainDisplay(), main);
+
+    // No array at all is refused the same way, changing nothing.
+    EXPECT_EQ(CallByName("RecreateDisplayList", Handles({0x3000})), "");
+    Display* kept = Display::GetMainDisplay();
+    ScriptingInvocation invocation("NuvraEngine.dll", "NuvraEngine", "Display", "RecreateDisplayList");
+    invocation.m_Arguments.AddObject(nullptr);
+    ScriptingObjectPtr exception = nullptr;
+    invocation.Invoke(exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(ScriptingClassName(ScriptingObjectClass(exception)), std::string("NullReferenceException"));
+    EXPECT_EQ(Display::GetMainDisplay(), kept);
+    EXPECT_EQ(Display::GetDisplayList()->GetLength(), 1);
 }
 
 TEST(Display, FireDisplaysUpdatedCallsEverySubscriberInOrderUntilOneFails)

@@ -126,12 +126,24 @@ TEST_F(TouchScreenKeyboardBindings, ANegativeTypeFailsToConvertAndOpensNothing)
     EXPECT_FALSE(IsKeyboardShowDeferred());
 }
 
-TEST_F(TouchScreenKeyboardBindings, TheFinaliserFreesTheRequest)
+TEST_F(TouchScreenKeyboardBindings, TheFinaliserFreesTheRequestAndAReconstructionReplacesIt)
 {
     TouchScreenKeyboard* keyboard = TouchScreenKeyboard::Open(S("dropped"));
     ASSERT_NE(keyboard->m_NativeHandle, nullptr);
     keyboard->Finalize();
     EXPECT_EQ(keyboard->m_NativeHandle, nullptr);
+
+    // The constructor's helper run again on a keyboard with a request: the
+    // new request replaces the old one, which is freed rather than lost.
+    TouchScreenKeyboard* again = TouchScreenKeyboard::Open(S("first"));
+    NuvraEngine::TouchScreenKeyboard_InternalConstructorHelperArguments options;
+    options.keyboardType = 4;
+    again->TouchScreenKeyboard_InternalConstructorHelper(options, S("second"), nullptr);
+    ASSERT_NE(again->m_NativeHandle, nullptr);
+    EXPECT_EQ(static_cast<const NativeTouchKeyboard*>(again->m_NativeHandle)->m_KeyboardType, 4);
+    EXPECT_EQ(static_cast<const NativeTouchKeyboard*>(again->m_NativeHandle)->m_Placeholder, "");
+    EXPECT_EQ(Utf8(again->get_text()), "second");
+    again->Destroy();
 }
 } // namespace
 } // namespace Nuvra::PlayerBindingTests
