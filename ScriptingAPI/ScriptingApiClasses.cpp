@@ -25,6 +25,7 @@
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
+#include "ScriptingAPI/Platform/InputScreenClasses.h"
 #include "ScriptingAPI/Platform/PlayerServiceClasses.h"
 
 namespace NuvraEngine
@@ -73,6 +74,7 @@ void RegisterScriptingApiClasses()
     RegisterScriptAttributeClasses();
     AttributeHelperEngine::VorpexClass();
     RegisterPlayerServiceClasses();
+    RegisterInputScreenClasses();
     RegisterNetworkApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();

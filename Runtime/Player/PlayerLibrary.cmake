@@ -43,13 +43,18 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationPlatformServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/ApplicationBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/AsyncOperationBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/CursorBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/DebugBuildBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/InputBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/PlayerBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/PlayerPrefsBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/ProfilerBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/SceneBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/SceneManagerBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/ScreenBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/SystemInfoBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TextAssetBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/TouchScreenKeyboardBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectModelInstanceIDLookup.cpp
 )

@@ -181,6 +181,34 @@ TEST_F(PlayerProgramRender, InputEventsRunThroughTheEngine)
     EXPECT_GE(Find(run.m_Lines, "-> applicationWillTerminate()"), 0);
 }
 
+TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouch)
+{
+    const RunResult run = RunPlayer("-frames 200 -replay '" + std::string(NUVRA_SAMPLE_REPLAY) + "'");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_EQ(Find(run.m_Lines, "Replay file "), -1) << "the sample's replay file has a refused line";
+    // Two touches begin, two reversals; the moves and ends reverse nothing.
+    const int first = Find(run.m_Lines, "Spinner reversed by touch at frame ");
+    ASSERT_GE(first, 0);
+    EXPECT_NE(run.m_Lines[first].find(": -45.0 degrees a second"), std::string::npos) << run.m_Lines[first];
+    const int second = Find(run.m_Lines, "Spinner reversed by touch at frame ", first + 1);
+    ASSERT_GT(second, first);
+    EXPECT_NE(run.m_Lines[second].find(": 45.0 degrees a second"), std::string::npos) << run.m_Lines[second];
+    EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", second + 1), -1);
+
+    // Between the touches the transform turns the other way: 45 degrees
+    // back between the logs of frames 90 and 120.
+    double angles[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string start = "Spinner frame " + std::to_string(90 + 30 * i) + " time ";
+        const int line = Find(run.m_Lines, start);
+        ASSERT_GT(line, first) << start;
+        double time = 0.0;
+        ASSERT_EQ(std::sscanf(run.m_Lines[line].c_str() + start.size(), "%lf angle %lf", &time, &angles[i]), 2);
+    }
+    EXPECT_NEAR(std::fmod(angles[0] - angles[1] + 360.0, 360.0), 45.0, 0.05);
+}
+
 TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)
 {
     const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-end-" + std::to_string(getpid()));

@@ -6,6 +6,7 @@
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -18,8 +19,27 @@ namespace
 constexpr float kStepSeconds = 0.5f;
 }
 
+const char* Spinner::ReverseRequest()
+{
+    using NuvraEngine::Input;
+    for (int32_t index = 0, count = Input::get_touchCount(); index < count; ++index)
+    {
+        if (Input::GetTouch(index).get_phase() == NuvraEngine::TouchPhase::Began)
+            return "touch";
+    }
+    return Input::GetKeyDown(NuvraEngine::KeyCode::Space) ? "key" : nullptr;
+}
+
 void Spinner::Update()
 {
+    if (const char* cause = ReverseRequest())
+    {
+        degreesPerSecond = -degreesPerSecond;
+        char line[120];
+        std::snprintf(line, sizeof(line), "Spinner reversed by %s at frame %d: %.1f degrees a second", cause,
+                      NuvraEngine::Time::get_frameCount(), static_cast<double>(degreesPerSecond));
+        NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+    }
     NuvraEngine::Transform* transform = get_transform();
     transform->Rotate(NuvraEngine::Vector3(0.0f, degreesPerSecond * NuvraEngine::Time::get_deltaTime(), 0.0f));
     const int32_t frame = NuvraEngine::Time::get_frameCount();

@@ -2,7 +2,8 @@
 // The sample's script component: it turns its transform about the up axis
 // every frame; every `logEvery`-th frame it logs the frame count, the game
 // time, its turn and how many steps its start coroutine has taken; the
-// coroutine steps every half second of game time.
+// coroutine steps every half second of game time. A touch that begins, or
+// the space key going down, reverses the turn (once per frame) and logs it.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -16,6 +17,8 @@ class Spinner : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(Spinner, NuvraEngine::ScriptBehaviour)
 public:
     void Update();
+    // The cause of a reversal this frame ("touch" or "key"), or null.
+    static const char* ReverseRequest();
     // A Start that returns an enumerator runs as a coroutine.
     System::Collections::IEnumerator* Start() { return StepEveryHalfSecond(); }
     Nuvra::Vorpex::ManagedEnumerator StepEveryHalfSecond();

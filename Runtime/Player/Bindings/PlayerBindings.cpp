@@ -13,12 +13,17 @@ void RegisterPlayerBindings()
 {
     RegisterApplicationBindings();
     RegisterAsyncOperationBindings();
+    RegisterCursorBindings();
     RegisterDebugBuildBindings();
+    RegisterInputBindings();
     RegisterPlayerPrefsBindings();
     RegisterProfilerBindings();
     RegisterSceneBindings();
     RegisterSceneManagerBindings();
+    RegisterScreenBindings();
+    RegisterSystemInfoBindings();
     RegisterTextAssetBindings();
     RegisterTimeBindings();
+    RegisterTouchScreenKeyboardBindings();
 }
 } // namespace Nuvra

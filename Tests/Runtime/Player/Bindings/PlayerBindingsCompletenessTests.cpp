@@ -28,7 +28,10 @@ TEST(PlayerBindingsCompleteness, EveryCallOfThePlayersClassesIsRegistered)
                                      Expected{"NuvraEngine.AsyncOperation", 7},
                                      Expected{"NuvraEngine.SceneManagement.SceneManager", 3},
                                      Expected{"NuvraEngine.SceneManagement.Scene", 1},
-                                     Expected{"NuvraEngine.TextAsset", 2}, Expected{"NuvraEngine.Debug", 3}})
+                                     Expected{"NuvraEngine.TextAsset", 2}, Expected{"NuvraEngine.Debug", 3},
+                                     Expected{"NuvraEngine.Screen", 10}, Expected{"NuvraEngine.Input", 22},
+                                     Expected{"NuvraEngine.TouchScreenKeyboard", 9},
+                                     Expected{"NuvraEngine.Cursor", 2}, Expected{"NuvraEngine.SystemInfo", 19}})
     {
         const auto found = listed.find(expected.m_Class);
         ASSERT_NE(found, listed.end()) << expected.m_Class;
