@@ -146,13 +146,15 @@ EngineString GetCachingPath(const char* relativePath, bool create)
 
 EngineString ComputeCacheEntryName(const Cache& cache, const char* url, const Hash128& versionHash)
 {
+    // The query goes first: a "/" inside it must not pick the name, or two
+    // different files with the same query tail would share one item.
     std::string_view text = url != nullptr ? url : "";
-    const size_t slash = text.rfind('/');
-    if (slash != std::string_view::npos)
-        text.remove_prefix(slash + 1);
     const size_t query = text.find('?');
     if (query != std::string_view::npos)
         text = text.substr(0, query);
+    const size_t slash = text.rfind('/');
+    if (slash != std::string_view::npos)
+        text.remove_prefix(slash + 1);
 
     EngineString key(text);
     if (cache.GetAppendApplicationURL())
