@@ -56,6 +56,7 @@ target_sources(nuvra_player PRIVATE
 # The download cache; its item names are SHA-1 digests from OpenSSL's libcrypto.
 target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Caching/CacheFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Caching/CacheItemInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Caching/DownloadCache.cpp
 )
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace Nuvra
@@ -190,6 +191,9 @@ EngineString ComputeCacheEntryName(const Cache& cache, const char* url, const Ha
 bool ReadItemInfo(const char* itemFolder, uint64_t& lastUsed, std::vector<EngineString>* fileNames);
 // The same over the file's text.
 bool ParseItemInfo(const char* text, size_t length, uint64_t& lastUsed, std::vector<EngineString>* fileNames);
+// True for a name an item info file may list: the cache's users open it
+// inside the item folder, so nothing with "/", "\\" or "..", and not empty.
+bool IsSafeItemFileName(std::string_view name);
 // Writes the info file with the current time; the bytes written, 0 on
 // failure (a name the reader would refuse is a failure too).
 size_t WriteItemInfo(const char* itemFolder, const std::vector<EngineString>& fileNames);
