@@ -44,6 +44,9 @@ bool ReadCacheExpiration(const EngineString& folder, uint64_t& expiration)
     EngineString text;
     if (!ReadTextFile(text, path.c_str()))
         return false;
+    // strtoull would take a sign or spaces: the line must be digits.
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
     char* end = nullptr;
     const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
     if (end == text.c_str() || *end != '\n')
