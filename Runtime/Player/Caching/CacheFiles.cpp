@@ -3,6 +3,8 @@
 // names.
 #include "Runtime/Player/Caching/DownloadCache.h"
 
+#include "Runtime/Player/Caching/CacheInfoFile.h"
+
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
@@ -20,9 +22,7 @@
 #include <openssl/evp.h>
 
 #include <cmath>
-#include <cstring>
 #include <ctime>
-#include <mutex>
 #include <string_view>
 
 namespace Nuvra
@@ -41,24 +41,23 @@ Mutex& CachingFolderMutex()
     return *mutex;
 }
 
-bool WriteInfoFile(const EngineString& path, const EngineString& text)
+bool IsLinkedFolder(FileSystemEntry& entry)
+{
+    return entry.m_Handler != nullptr && entry.IsDirectory() && entry.m_Handler->IsSymlink(entry);
+}
+} // namespace
+
+bool WriteCacheInfoFile(const EngineString& path, const EngineString& text)
 {
     FileAccessor accessor;
     if (!accessor.Open(path.c_str(), kFileOpenWrite, 0))
         return false;
-    // The mark is best effort: a file system without it still caches.
     SetFileFlags(path.c_str(), kInfoFileFlags, kInfoFileFlags);
     uint64_t written = 0;
     const bool ok = accessor.Write(text.size(), text.data(), written) && written == text.size();
     const bool closed = accessor.Close();
     return ok && closed;
 }
-
-bool IsLinkedFolder(FileSystemEntry& entry)
-{
-    return entry.m_Handler != nullptr && entry.IsDirectory() && entry.m_Handler->IsSymlink(entry);
-}
-} // namespace
 
 uint64_t GetCachingTimeNow()
 {
@@ -158,7 +157,7 @@ size_t WriteItemInfo(const char* itemFolder, const std::vector<EngineString>& fi
         text += name;
         text += '\n';
     }
-    if (!WriteInfoFile(JoinPath(itemFolder, kCacheInfoFileName), text))
+    if (!WriteCacheInfoFile(JoinPath(itemFolder, kCacheInfoFileName), text))
         return 0;
     return text.size();
 }

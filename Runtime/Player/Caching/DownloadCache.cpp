@@ -1,7 +1,8 @@
 #include "Runtime/Player/Caching/DownloadCache.h"
 
+#include "Runtime/Player/Caching/CacheInfoFile.h"
+
 #include "Runtime/Core/Utilities/FormatString.h"
-#include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
@@ -16,8 +17,6 @@ namespace Nuvra
 {
 namespace
 {
-constexpr uint32_t kInfoFileFlags = 10;
-
 // The number after the last "@" of the folder's name; 0 without one.
 int32_t ParseItemVersion(const char* itemFolder)
 {
@@ -321,14 +320,7 @@ void Cache::WriteCacheInfo(bool refreshExpiration)
     const uint64_t earliest = m_Index.empty() ? 0 : m_Index.begin()->m_LastUsed;
     const EngineString text = FormatString("%llu\n%d\n%llu\n", static_cast<unsigned long long>(m_ExpirationTime), 1,
                                            static_cast<unsigned long long>(earliest));
-    const EngineString path = JoinPath(folder, kCacheInfoFileName);
-    FileAccessor accessor;
-    if (!accessor.Open(path.c_str(), kFileOpenWrite, 0))
-        return;
-    SetFileFlags(path.c_str(), kInfoFileFlags, kInfoFileFlags);
-    uint64_t written = 0;
-    accessor.Write(text.size(), text.data(), written);
-    accessor.Close();
+    WriteCacheInfoFile(JoinPath(folder, kCacheInfoFileName), text);
 }
 
 CachingManager::CachingManager()
