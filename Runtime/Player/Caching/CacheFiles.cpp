@@ -166,6 +166,9 @@ uint64_t GetFolderSize(const char* path)
 {
     if (path == nullptr || !DirectoryExists(path))
         return 0;
+    FileSystemEntry folder(path);
+    if (IsLinkedFolder(folder))
+        return 0; // a link's target is not the cache's
     FileSystem* fileSystem = GetFileSystem();
     dynamic_array<DirectoryEntryInfo> items(kMemDynamicArray);
     if (fileSystem == nullptr || !fileSystem->Enumerate(path, items, false, 0))

@@ -198,12 +198,19 @@ TEST_F(DownloadCacheTest, FreeDiskSpaceEvictsWhatItMayAndCountsIt)
     MakeItem("a", 10, ItemInfoText(now - 3 * kDay).c_str());
     MakeItem("b", 10, ItemInfoText(now - 2 * kDay).c_str());
     MakeItem("c", 10, ItemInfoText(now - 1 * kDay).c_str());
+    // An item that links to a folder outside the cache: evicting it removes
+    // the link, and its bytes are not the cache's.
+    const std::string outside = m_Folder + "-outside";
+    WriteCacheFile(outside + "/keep.txt", std::string(5000, 'k'));
+    WriteCacheFile(outside + "/__info", ItemInfoText(now - 4 * kDay));
+    std::filesystem::create_directory_symlink(outside, ItemPath("linked"));
     Cache cache;
     cache.Initialize(m_Name.c_str(), true);
     cache.WaitForIndex();
+    EXPECT_LT(cache.GetUsedBytes(), 5000u);
 
     EXPECT_TRUE(cache.FreeDiskSpace(0));
-    EXPECT_EQ(IndexedNames(cache).size(), 3u);
+    EXPECT_EQ(IndexedNames(cache), (std::vector<std::string>{"linked", "a", "b", "c"}));
     cache.MarkInUse(ItemPath("b").c_str());
     // No disk is that large: everything that may go goes, and it says so.
     EXPECT_FALSE(cache.FreeDiskSpace(UINT64_MAX));
@@ -211,6 +218,9 @@ TEST_F(DownloadCacheTest, FreeDiskSpaceEvictsWhatItMayAndCountsIt)
     EXPECT_FALSE(PathExists(ItemPath("a")));
     EXPECT_TRUE(PathExists(ItemPath("b")));
     EXPECT_EQ(cache.GetUsedBytes(), cache.GetEntries()[0].m_Size);
+    EXPECT_FALSE(PathExists(ItemPath("linked")));
+    EXPECT_EQ(ReadCacheFile(outside + "/keep.txt"), std::string(5000, 'k'));
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(DownloadCacheTest, AvailableSpaceIsTheSmallerOfQuotaAndDisk)
