@@ -74,6 +74,15 @@ TEST_F(DownloadCacheThreaded, DestroyingTheCacheStopsTheIndexThread)
     cache.Initialize(m_Name.c_str(), true);
     cache.WaitForIndex();
     EXPECT_EQ(cache.GetEntries().size(), 200u);
+    const uint64_t used = cache.GetUsedBytes();
+    EXPECT_EQ(used, 200 * (16 + ItemInfoText(now).size()));
+
+    // Opened again, while or after reading: the index starts over.
+    cache.Initialize(m_Name.c_str(), true);
+    cache.Initialize(m_Name.c_str(), true);
+    cache.WaitForIndex();
+    EXPECT_EQ(cache.GetEntries().size(), 200u);
+    EXPECT_EQ(cache.GetUsedBytes(), used);
 }
 } // namespace
 } // namespace Nuvra::Testing
