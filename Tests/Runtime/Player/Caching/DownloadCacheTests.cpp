@@ -1,8 +1,11 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/LocalFileSystem.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Tests/Runtime/Player/Caching/DownloadCacheTestSupport.h"
+#include "Tests/Runtime/Player/PlayerTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <filesystem>
@@ -141,6 +144,21 @@ TEST_F(DownloadCacheTest, ItemNamesDigestTheFileNameAndVersion)
     EXPECT_NE(ComputeCacheEntryName(cache, "http://host/a.bundle?from=/x", zero),
               ComputeCacheEntryName(cache, "http://host/b.bundle?from=/x", zero));
     EXPECT_EQ(withVersion.size(), 40u);
+
+    // A cache that appends the application's URL puts it between the file
+    // name and the version; without loaded settings there is none to add.
+    Cache appending;
+    appending.SetAppendApplicationURL(true);
+    EXPECT_EQ(ComputeCacheEntryName(appending, "http://host/abc", zero), abc);
+    PlayerSettings* settings = MakeManager<PlayerSettings>();
+    settings->ResetToDefaults();
+    settings->absoluteURL = "def";
+    SetManagerInTable(kPlayerSettingsIndex, settings);
+    EXPECT_EQ(ComputeCacheEntryName(appending, "http://host/abc?q", zero), ComputeCacheEntryName(cache, "abcdef", zero));
+    EXPECT_EQ(ComputeCacheEntryName(appending, "http://host/abc", version),
+              ComputeCacheEntryName(cache, "abcdef000102030405060708090a0b0c0d0e0f", zero));
+    EXPECT_EQ(ComputeCacheEntryName(cache, "http://host/abc", zero), abc);
+    DestroySingleObject(settings); // leaves the table
 }
 
 TEST_F(DownloadCacheTest, EvictionGoesOldestFirstAndSparesItemsInUseOrLocked)
