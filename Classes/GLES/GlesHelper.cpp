@@ -4,6 +4,7 @@
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
@@ -389,7 +390,14 @@ void PreparePresentGLES(NuvraDisplaySurfaceGLES* surface)
             GL_CHECK(s_ResolveMultisampleAPPLE());
         }
     }
-    // A pending screenshot would be taken here; the capture joins later.
+    if (surface->allowScreenshot != 0 && IsScreenshotPending())
+    {
+        ContextScope scope(surface);
+        // The resolve above bound framebuffers behind the device's back.
+        if (GfxDeviceGLES* device = GetShellGfxDeviceGLES())
+            device->InvalidateState();
+        CaptureScreenshot();
+    }
     if (s_FrameResolvedHook != nullptr)
         s_FrameResolvedHook();
     if (surface->targetColorRT != 0)

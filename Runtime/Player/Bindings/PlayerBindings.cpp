@@ -20,5 +20,6 @@ void RegisterPlayerBindings()
     RegisterSceneManagerBindings();
     RegisterTextAssetBindings();
     RegisterTimeBindings();
+    RegisterVRSettingsBindings();
 }
 } // namespace Nuvra

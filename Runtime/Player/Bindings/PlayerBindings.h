@@ -24,4 +24,5 @@ void RegisterSceneBindings();
 void RegisterSceneManagerBindings();
 void RegisterTextAssetBindings();
 void RegisterTimeBindings();
+void RegisterVRSettingsBindings();
 } // namespace Nuvra
