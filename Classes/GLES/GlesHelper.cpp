@@ -393,10 +393,15 @@ void PreparePresentGLES(NuvraDisplaySurfaceGLES* surface)
     if (surface->allowScreenshot != 0 && IsScreenshotPending())
     {
         ContextScope scope(surface);
-        // The resolve above bound framebuffers behind the device's back.
-        if (GfxDeviceGLES* device = GetShellGfxDeviceGLES())
-            device->InvalidateState();
+        // The device reads (and resolves) the surface it rendered into, which
+        // its binding cache still names: bind it again after the resolve.
+        const bool multisampled = s_Caps.msaaSupported && surface->msaaSamples >= 2 && surface->msaaFramebuffer != 0;
+        const GLuint rendered = multisampled                    ? surface->msaaFramebuffer
+                                : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
+                                                                  : surface->systemFramebuffer;
+        GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, rendered));
         CaptureScreenshot();
+        CheckGLError(__FILE__, __LINE__);
     }
     if (s_FrameResolvedHook != nullptr)
         s_FrameResolvedHook();
