@@ -145,6 +145,12 @@ VRDevice* GetCurrentVRDevice()
     return s_Device;
 }
 
+void InstallVRDevice(VRDevice* device)
+{
+    VRDeviceFactory::DestroyDevice();
+    InstallDevice(device);
+}
+
 PauseStateVRDevice* GetPauseStateVRDevice()
 {
     return s_Device != nullptr ? &s_PauseStateDevice : nullptr;

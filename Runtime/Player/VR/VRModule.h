@@ -25,6 +25,9 @@ class PauseStateVRDevice;
 
 // The current device; null before the module made one and after clean-up.
 VRDevice* GetCurrentVRDevice();
+// Makes a device made outside the factory (with NUVRA_NEW, label VR) the
+// current one, replacing the current device; the module frees it.
+void InstallVRDevice(VRDevice* device);
 // The current device as the pause state sees it; null without one.
 PauseStateVRDevice* GetPauseStateVRDevice();
 
