@@ -258,7 +258,10 @@ TEST_F(ScreenshotCaptureTest, ImagesThatCannotBeMadeAreReportedAndClearTheReques
     }
 }
 
-TEST_F(ScreenshotCaptureTest, AFileThatCannotBeWrittenIsReportedAndTheNextCaptureWorks)
+// The writer thread's cases, also run under the thread sanitizer.
+using ScreenshotWriterThreaded = ScreenshotCaptureTest;
+
+TEST_F(ScreenshotWriterThreaded, AFileThatCannotBeWrittenIsReportedAndTheNextCaptureWorks)
 {
     LogCapture log;
     Capture(PathOf("no-such-folder/shot.png"), 1);
@@ -272,7 +275,7 @@ TEST_F(ScreenshotCaptureTest, AFileThatCannotBeWrittenIsReportedAndTheNextCaptur
     EXPECT_TRUE(DecodePNGFile(PathOf("after.png"), png));
 }
 
-TEST_F(ScreenshotCaptureTest, TwoCapturesInARowGiveTwoFilesTheSecondAfterTheFirst)
+TEST_F(ScreenshotWriterThreaded, TwoCapturesInARowGiveTwoFilesTheSecondAfterTheFirst)
 {
     RequestScreenshot(PathOf("first.png").c_str(), 2);
     CaptureScreenshot();
