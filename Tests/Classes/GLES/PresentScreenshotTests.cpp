@@ -5,15 +5,13 @@
 
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
-#include "Runtime/Textures/ImageDecoder.h"
 #include "Tests/Classes/GLES/DisplaySurfaceFixture.h"
+#include "Tests/Support/PngFileReading.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace Nuvra::Testing
 {
@@ -71,20 +69,14 @@ TEST_F(PresentScreenshotRender, ThePatternIsCapturedUprightFromEverySurfaceKind)
         EXPECT_FALSE(IsScreenshotPending()) << c.m_Name;
         WaitForScreenshotWriter();
 
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        PngDecoder decoder;
-        MemorySource source;
-        SetMemorySource(decoder, source, bytes.data(), bytes.size());
-        ASSERT_FALSE(bytes.empty() || decoder.HasFailed()) << c.m_Name;
-        ASSERT_EQ(decoder.GetWidth(), width) << c.m_Name;
-        ASSERT_EQ(decoder.GetHeight(), height) << c.m_Name;
-        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-        decoder.Decode(pixels.data(), width * 4, true, kTexFormatRGBA32); // bottom row first
+        DecodedPNG png;
+        ASSERT_TRUE(DecodePNGFile(path, png)) << c.m_Name;
+        ASSERT_EQ(png.m_Width, width) << c.m_Name;
+        ASSERT_EQ(png.m_Height, height) << c.m_Name;
         for (const auto& [x, y] : {std::pair{width / 4, height / 4}, std::pair{3 * width / 4, height / 4},
                                    std::pair{width / 4, 3 * height / 4}, std::pair{3 * width / 4, 3 * height / 4}})
         {
-            const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            const uint8_t* p = png.At(x, y);
             const RGBA8 want = PatternColor(x, y, width, height);
             EXPECT_TRUE(std::abs(p[0] - want.r) <= 2 && std::abs(p[1] - want.g) <= 2 && std::abs(p[2] - want.b) <= 2)
                 << c.m_Name << " at " << x << "," << y << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);

@@ -11,17 +11,15 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
-#include "Runtime/Textures/ImageDecoder.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/GraphicsFakes.h"
+#include "Tests/Support/PngFileReading.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,22 +55,6 @@ public:
     Texture2D* m_WithoutMips = nullptr;
     std::vector<float> m_Seen, m_SeenWithout;
 };
-
-std::vector<uint8_t> DecodePNG(const std::string& path, int32_t& width, int32_t& height)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    PngDecoder decoder;
-    MemorySource source;
-    SetMemorySource(decoder, source, bytes.data(), bytes.size());
-    if (bytes.empty() || decoder.HasFailed())
-        return {};
-    width = decoder.GetWidth();
-    height = decoder.GetHeight();
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    decoder.Decode(pixels.data(), width * 4, true, kTexFormatRGBA32);
-    return pixels;
-}
 
 class ScreenshotCaptureRender : public ::testing::Test
 {
@@ -133,10 +115,11 @@ TEST_F(ScreenshotCaptureRender, TwiceTheSizeMatchesTheSceneRenderedAtTwiceTheSiz
     RequestScreenshot(path.c_str(), 2);
     CaptureScreenshot();
     WaitForScreenshotWriter();
-    int32_t width = 0, height = 0;
-    const std::vector<uint8_t> captured = DecodePNG(path, width, height);
-    ASSERT_EQ(width, kScreen * 2);
-    ASSERT_EQ(height, kScreen * 2);
+    Testing::DecodedPNG png;
+    ASSERT_TRUE(Testing::DecodePNGFile(path, png));
+    ASSERT_EQ(png.m_Width, kScreen * 2);
+    ASSERT_EQ(png.m_Height, kScreen * 2);
+    const std::vector<uint8_t>& captured = png.m_Pixels;
 
     // Away from the shapes' edges (any colour change in the reference within
     // two pixels) the two pictures agree.

@@ -15,9 +15,9 @@
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 #include "Runtime/Textures/Image.h"
-#include "Runtime/Textures/ImageDecoder.h"
 #include "Runtime/Textures/TextureSettings.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/PngFileReading.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,29 +76,8 @@ public:
     bool IsDisplayActive(int32_t display) override { return display == 0; }
 };
 
-struct DecodedPNG
-{
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-    std::vector<uint8_t> m_Pixels; // RGBA, bottom row first
-    const uint8_t* At(int32_t x, int32_t y) const { return &m_Pixels[(static_cast<size_t>(y) * m_Width + x) * 4]; }
-};
-
-bool DecodePNGFile(const std::string& path, DecodedPNG& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    PngDecoder decoder;
-    MemorySource source;
-    SetMemorySource(decoder, source, bytes.data(), bytes.size());
-    if (bytes.empty() || decoder.HasFailed())
-        return false;
-    out.m_Width = decoder.GetWidth();
-    out.m_Height = decoder.GetHeight();
-    out.m_Pixels.assign(static_cast<size_t>(out.m_Width) * out.m_Height * 4, 0);
-    decoder.Decode(out.m_Pixels.data(), out.m_Width * 4, true, kTexFormatRGBA32);
-    return !decoder.HasFailed();
-}
+using Testing::DecodedPNG;
+using Testing::DecodePNGFile;
 
 class ScreenshotCaptureTest : public ::testing::Test
 {
