@@ -19,6 +19,7 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/VR/VRModule.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace
@@ -28,6 +29,7 @@ void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
 {
     Nuvra::RegisterAssetsModule(registry);
     Nuvra::RegisterPhysicsModule(registry);
+    Nuvra::RegisterVRModule(registry);
 }
 
 int RunPlayer(int argc, char** argv)

@@ -4,6 +4,7 @@
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
@@ -389,7 +390,19 @@ void PreparePresentGLES(NuvraDisplaySurfaceGLES* surface)
             GL_CHECK(s_ResolveMultisampleAPPLE());
         }
     }
-    // A pending screenshot would be taken here; the capture joins later.
+    if (surface->allowScreenshot != 0 && IsScreenshotPending())
+    {
+        ContextScope scope(surface);
+        // The device reads (and resolves) the surface it rendered into, which
+        // its binding cache still names: bind it again after the resolve.
+        const bool multisampled = s_Caps.msaaSupported && surface->msaaSamples >= 2 && surface->msaaFramebuffer != 0;
+        const GLuint rendered = multisampled                    ? surface->msaaFramebuffer
+                                : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
+                                                                  : surface->systemFramebuffer;
+        GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, rendered));
+        CaptureScreenshot();
+        CheckGLError(__FILE__, __LINE__);
+    }
     if (s_FrameResolvedHook != nullptr)
         s_FrameResolvedHook();
     if (surface->targetColorRT != 0)

@@ -6,6 +6,7 @@
 #include "Classes/ShellInit.h"
 #include "Classes/GLES/EngineSurfaceBridge.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,8 @@ void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platf
         platform.DisconnectSecondScreen();
         break;
     case ReplayEventKind::kPngFrame:
-        if (PngFrameSink* sink = platform.GetPngSink())
-            sink->RequestFrame(event.m_Frame);
+        if (PngFrameRequests* frames = platform.GetPngFrames())
+            frames->RequestFrame(event.m_Frame);
         break;
     default:
         break;
@@ -105,21 +106,19 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config, ManualPlayerClo
     m_PreviousGlue = SetGLESContextGlue(m_Glue.get());
     if (!m_Config.m_PngFrames.empty())
     {
-        m_PngSink = std::make_unique<PngFrameSink>(m_Config.m_PngFolder);
+        m_PngFrames = std::make_unique<PngFrameRequests>(m_Config.m_PngFolder);
         for (int64_t frame : m_Config.m_PngFrames)
-            m_PngSink->RequestFrame(frame);
+            m_PngFrames->RequestFrame(frame);
     }
     InstallScreenDeviceServicesGLES();
 }
 
 HeadlessPlatform::~HeadlessPlatform()
 {
-    if (m_PngSink != nullptr)
-        m_PngSink->Finish();
+    WaitForScreenshotWriter();
     if (m_Glue == nullptr)
         return;
     DisplayManager::Destroy();
-    m_Glue->SetFrameSink(nullptr);
     m_Glue->DestroyContext();
     SetGLESContextGlue(m_PreviousGlue);
 }
@@ -140,7 +139,6 @@ bool HeadlessPlatform::CreateRenderingContext(int32_t api)
         DisplayManager& displays = DisplayManager::Initialize({&m_MainDisplayScreen}, *m_Glue, api);
         displays.GetMainDisplay()->createWithWindow(&m_MainView);
         m_Glue->SetDisplayHost(&displays);
-        m_Glue->SetFrameSink(m_PngSink.get());
     }
     return true;
 }
@@ -160,8 +158,8 @@ void HeadlessPlatform::DisconnectSecondScreen()
 
 void HeadlessPlatform::SetCurrentFrame(int64_t frame)
 {
-    if (m_PngSink != nullptr)
-        m_PngSink->SetCurrentFrame(frame);
+    if (m_PngFrames != nullptr)
+        m_PngFrames->SetCurrentFrame(frame);
 }
 
 ShellDisplayLink* HeadlessPlatform::CreateDisplayLink(std::function<void()> tick)
@@ -172,8 +170,7 @@ ShellDisplayLink* HeadlessPlatform::CreateDisplayLink(std::function<void()> tick
 
 void HeadlessPlatform::FinishFrameWriting()
 {
-    if (m_PngSink != nullptr)
-        m_PngSink->Finish();
+    WaitForScreenshotWriter();
 }
 
 void HeadlessPlatform::ExitProcess(int code)

@@ -15,7 +15,7 @@
 #include "Classes/GLES/DisplayManager.h"
 #include "Classes/Headless/HeadlessInput.h"
 #include "Classes/Headless/HeadlessRunLoop.h"
-#include "Classes/Headless/PngFrameSink.h"
+#include "Classes/Headless/PngFrameRequests.h"
 #include "Classes/Headless/ReplayFile.h"
 #include "Classes/Headless/VirtualDisplayLink.h"
 #include "Classes/ShellPlatform.h"
@@ -87,7 +87,7 @@ public:
     // The second screen, by replay events (nothing without rendering).
     void ConnectSecondScreen();
     void DisconnectSecondScreen();
-    PngFrameSink* GetPngSink() { return m_PngSink.get(); }
+    PngFrameRequests* GetPngFrames() { return m_PngFrames.get(); }
     // Every frame queued for writing is on disk; before the engine ends,
     // which takes the writer's memory with it.
     void FinishFrameWriting();
@@ -107,7 +107,7 @@ private:
     DisplayScreen m_MainDisplayScreen;
     DisplayScreen m_SecondDisplayScreen;
     DisplayView m_MainView;
-    std::unique_ptr<PngFrameSink> m_PngSink;
+    std::unique_ptr<PngFrameRequests> m_PngFrames;
 };
 
 // Drives the controller through a run: launch, the first activation (the

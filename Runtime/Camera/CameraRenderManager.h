@@ -68,6 +68,10 @@ public:
 
     // Set once a display frame must first clear the whole target.
     void SetClearOnce() { m_ClearOnce = true; }
+    // Set (non-zero) by the VR layer while its device has paused rendering;
+    // stereo cameras would be skipped then (none are built).
+    void SetVRPaused(int32_t value) { m_VRPaused = value; }
+    int32_t GetVRPaused() const { return m_VRPaused; }
 
 private:
     void Insert(std::vector<PPtr<Camera>>& list, Camera& camera);
@@ -81,6 +85,7 @@ private:
     std::vector<RenderObjectCallback*> m_RenderObjectCallbacks;
     bool m_Rendering = false;
     bool m_ClearOnce = false;
+    int32_t m_VRPaused = 0;
 };
 
 CameraRenderManager& GetCameraRenderManager();

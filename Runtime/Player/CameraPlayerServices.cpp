@@ -5,6 +5,7 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/ScreenSeams.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
@@ -78,6 +79,11 @@ void CameraLoopNeighbours::PrepareCameraFrame()
 void CameraLoopNeighbours::RenderDisplayCameras(int32_t display)
 {
     GetCameraRenderManager().RenderDisplayCameras(display);
+}
+
+void CameraLoopNeighbours::WaitForScreenshotWriter()
+{
+    Nuvra::WaitForScreenshotWriter();
 }
 
 void InstallCameraPlayerServices()

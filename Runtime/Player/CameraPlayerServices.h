@@ -24,6 +24,7 @@ public:
     void UpdateProceduralMaterialsAndRenderers() override;
     void PrepareCameraFrame() override;
     void RenderDisplayCameras(int32_t display) override;
+    void WaitForScreenshotWriter() override;
 };
 
 void InstallCameraPlayerServices();

@@ -26,6 +26,9 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerShutdown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeInitializeOnLoadManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Screenshot/ScreenshotCapture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VR/VRDevice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VR/VRModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/AssetCatalogFileSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/EngineEntryPoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/NativeMessageQueue.cpp
@@ -56,6 +59,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TextAssetBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TouchScreenKeyboardBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/VRSettingsBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectModelInstanceIDLookup.cpp
 )
 # The download cache; its item names are SHA-1 digests from OpenSSL's libcrypto.

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/PlayerPauseServices.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/VR/VRModule.h"
 
 namespace Nuvra
 {
@@ -27,7 +28,7 @@ public:
         if (ScreenManager* screen = GetScreenManagerPtr())
             Nuvra::SetCursorLockAllowed(*screen, allowed);
     }
-    PauseStateVRDevice* GetVRDevice() override { return nullptr; }
+    PauseStateVRDevice* GetVRDevice() override { return GetPauseStateVRDevice(); }
 };
 
 PlayerPauseServicesImpl s_Services;

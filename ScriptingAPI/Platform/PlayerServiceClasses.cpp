@@ -8,6 +8,7 @@
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Platform/Profiler.h"
 #include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/VR/VRSettings.h"
 
 namespace NuvraEngine
 {
@@ -28,5 +29,6 @@ void RegisterPlayerServiceClasses()
     SceneManagement::Scene::VorpexClass();
     Nuvra::Vorpex::ClassOf<SceneManagement::LoadSceneMode>();
     TextAsset::VorpexClass();
+    VR::VRSettings::VorpexClass();
 }
 } // namespace NuvraEngine

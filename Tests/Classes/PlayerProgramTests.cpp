@@ -256,6 +256,10 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
     EXPECT_GE(Find(run.m_Lines, "OPENGL LOG: Creating OpenGL ES 3"), 0);
     EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
     EXPECT_EQ(Find(run.m_Lines, "Replay file "), -1) << "a replay line was refused";
+    // The sample asks for no VR: the null device is made silently.
+    EXPECT_EQ(Find(run.m_Lines, "[VRDevice]"), -1);
+    EXPECT_EQ(Find(run.m_Lines, "Failed to capture screen shot"), -1);
+    EXPECT_EQ(Find(run.m_Lines, "Failed to store screen shot"), -1);
     for (const char* name : {"frame_20.png", "frame_30.png", "frame_60.png"})
     {
         const std::filesystem::path png = m_Folder / name;

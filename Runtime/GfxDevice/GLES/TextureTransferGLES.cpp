@@ -613,18 +613,25 @@ bool ReadbackImageGLES(GLInterfaceGLES& api, ImageRef& image, int32_t x, int32_t
     // GL reads no pixels out of a multisampled framebuffer: the region is
     // resolved into a single-sample target first.
     bool multisampled = source != nullptr && source->samples > 1;
+    // A resolve needs the same format on both sides: a back buffer with
+    // alpha (the shell's are RGBA8) resolves into RGBA.
+    TextureFormat backBufferFormat = kTexFormatRGB24;
     if (source == nullptr)
     {
         GLint samples = 0;
         GLES_CALL(api, glGetIntegerv)(GL_SAMPLES, &samples);
         multisampled = samples > 0;
+        GLint alphaBits = 0;
+        GLES_CALL(api, glGetIntegerv)(GL_ALPHA_BITS, &alphaBits);
+        if (alphaBits > 0)
+            backBufferFormat = kTexFormatRGBA32;
     }
     std::unique_ptr<TemporaryResolveTarget> temporary;
     if (multisampled && GetGraphicsCaps().hasMultisampleRenderbuffers)
     {
         const int32_t row = source != nullptr && source->formatRow > 0
                                 ? source->formatRow
-                                : api.Translation().GetTextureFormatRow(kTexFormatRGB24, false);
+                                : api.Translation().GetTextureFormatRow(backBufferFormat, false);
         temporary = std::make_unique<TemporaryResolveTarget>(api, row, x + width, y + height);
         const RectInt region{x, y, width, height};
         constexpr int32_t kReadColorAttachment0 = 3;

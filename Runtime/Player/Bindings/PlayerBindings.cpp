@@ -25,5 +25,6 @@ void RegisterPlayerBindings()
     RegisterTextAssetBindings();
     RegisterTimeBindings();
     RegisterTouchScreenKeyboardBindings();
+    RegisterVRSettingsBindings();
 }
 } // namespace Nuvra

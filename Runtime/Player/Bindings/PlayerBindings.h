@@ -41,4 +41,5 @@ void RegisterTouchScreenKeyboardBindings();
 // restores the snapshot; answers the previous reader.
 using TouchRecordReader = bool (*)(int32_t index, Touch& touch);
 TouchRecordReader SetTouchRecordReader(TouchRecordReader reader);
+void RegisterVRSettingsBindings();
 } // namespace Nuvra

@@ -12,6 +12,9 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScreenManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSinceStartupThreadedTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Screenshot/ScreenshotCaptureTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VR/VRDeviceTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VR/VRModuleTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Shaders/SetShaderTimeValuesTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/TouchTrackingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/GameControllerTests.cpp

@@ -31,7 +31,8 @@ TEST(PlayerBindingsCompleteness, EveryCallOfThePlayersClassesIsRegistered)
                                      Expected{"NuvraEngine.TextAsset", 2}, Expected{"NuvraEngine.Debug", 3},
                                      Expected{"NuvraEngine.Screen", 10}, Expected{"NuvraEngine.Input", 22},
                                      Expected{"NuvraEngine.TouchScreenKeyboard", 9},
-                                     Expected{"NuvraEngine.Cursor", 2}, Expected{"NuvraEngine.SystemInfo", 19}})
+                                     Expected{"NuvraEngine.Cursor", 2}, Expected{"NuvraEngine.SystemInfo", 19},
+                                     Expected{"NuvraEngine.VR.VRSettings", 1}})
     {
         const auto found = listed.find(expected.m_Class);
         ASSERT_NE(found, listed.end()) << expected.m_Class;
