@@ -19,6 +19,8 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Text/RegisterTextClasses.h"
+#include "Runtime/Text/TextRenderingModule.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace
@@ -28,6 +30,7 @@ void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
 {
     Nuvra::RegisterAssetsModule(registry);
     Nuvra::RegisterPhysicsModule(registry);
+    Nuvra::RegisterTextModule(registry);
 }
 
 int RunPlayer(int argc, char** argv)
@@ -37,6 +40,7 @@ int RunPlayer(int argc, char** argv)
     Nuvra::InstallPhysicsBindings();
     Nuvra::RegisterAssetsClasses();
     Nuvra::InstallAssetsBindings();
+    Nuvra::RegisterTextClasses();
     // The OpenGL ES device, made for the API the shell selects.
     Nuvra::RegisterGfxDeviceGLES();
     // The managed API's classes, so that look-ups by name find them, and the
