@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -13,12 +14,28 @@ namespace
 // terminator; callers pass it on to fixed-size path fields.
 constexpr size_t kFontPathCapacity = 256;
 
+FcConfig* s_FontConfig = nullptr;
+
+// fontconfig's own state is given back at exit, so that leak checks see only
+// the engine's memory.
+void ReleaseFontConfig()
+{
+    if (s_FontConfig != nullptr)
+        FcConfigDestroy(s_FontConfig);
+    s_FontConfig = nullptr;
+    FcFini();
+}
+
+// The configuration with the installed fonts, loaded once for the process.
 FcConfig* GetFontConfig()
 {
     static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] { ready = FcInit() == FcTrue; });
-    return ready ? FcConfigGetCurrent() : nullptr;
+    std::call_once(once, [] {
+        s_FontConfig = FcInitLoadConfigAndFonts();
+        if (s_FontConfig != nullptr)
+            std::atexit(&ReleaseFontConfig);
+    });
+    return s_FontConfig;
 }
 
 EngineString GetPatternText(FcPattern* pattern, const char* object)
