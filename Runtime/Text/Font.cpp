@@ -33,6 +33,9 @@ constinit ServiceSlot<FontServices> s_FontServices(s_NullFontServices);
 // Stored versions with older layouts.
 constexpr int kLastVersionWithLineSpacingLessOne = 1;
 constexpr float kOldLineSpacingAddition = 1.0f;
+constexpr int kLastVersionWithGridFonts = 3;
+// Glyphs are addressed by 16-bit codes: a grid never needs more cells.
+constexpr int64_t kMaxGridCells = 65536;
 } // namespace
 
 FontServices& GetFontServices()
@@ -250,6 +253,54 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
     }
 }
 
+// Fonts of the oldest layouts could be a grid of equal cells over the
+// texture: each cell becomes a glyph record with index = cell number, and
+// the negative pixel scale tells load-time processing to size them.
+template <class TransferFunction> void Font::ReadLegacyGrid(TransferFunction& transfer)
+{
+    bool gridFont = false;
+    int32_t countX = 0;
+    int32_t countY = 0;
+    std::vector<std::pair<int32_t, float>> perCharacterKerning;
+    transfer.Transfer(gridFont, "m_GridFont");
+    if (gridFont)
+    {
+        transfer.Transfer(countX, "m_FontCountX");
+        transfer.Transfer(countY, "m_FontCountY");
+    }
+    transfer.Transfer(perCharacterKerning, "m_PerCharacterKerning");
+    if (!gridFont)
+        return;
+    const int64_t cells = static_cast<int64_t>(countX) * countY;
+    if (countX <= 0 || countY <= 0 || cells > kMaxGridCells)
+    {
+        ErrorString("Font grid size is out of range; the grid is ignored.");
+        return;
+    }
+    m_PixelScale = -static_cast<float>(countX);
+    const float a = 1.0f / static_cast<float>(countX);
+    const float b = 1.0f / static_cast<float>(countY);
+    for (int32_t i = 0; i < cells; ++i)
+    {
+        const int32_t column = i % countX;
+        const int32_t row = i / countX;
+        const float t = 1.0f - static_cast<float>(row) * b;
+        CharacterInfo record;
+        record.m_Index = static_cast<uint32_t>(i);
+        record.m_UV.x = static_cast<float>(column) * a;
+        record.m_UV.y = t - b;
+        record.m_UV.width = (a + record.m_UV.x) - record.m_UV.x;
+        record.m_UV.height = t - record.m_UV.y;
+        record.m_Vert = FontRect{0.0f, 0.0f, 1.0f, -1.0f};
+        record.m_Advance = 1.0f;
+        // The last entry for the cell's character wins.
+        for (const auto& [character, advance] : perCharacterKerning)
+            if (static_cast<int64_t>(character) - m_AsciiStartOffset == i)
+                record.m_Advance = advance;
+        m_CharacterRects.push_back(record);
+    }
+}
+
 template <class TransferFunction> void Font::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
@@ -290,6 +341,11 @@ template <class TransferFunction> void Font::Transfer(TransferFunction& transfer
             m_LineSpacing += kOldLineSpacingAddition;
     }
     transfer.Transfer(m_PixelScale, "m_PixelScale", kFontFieldMeta);
+    if constexpr (TransferFunction::kIsGuidedReader)
+    {
+        if (transfer.IsStoredVersionAtMost(kLastVersionWithGridFonts))
+            ReadLegacyGrid(transfer);
+    }
     transfer.Align();
     transfer.Transfer(m_FontData, "m_FontData", kFontFieldMeta);
     transfer.Align();

@@ -213,6 +213,7 @@ private:
     // Size and style as every per-character query takes them.
     void NormalizeSizeAndStyle(int& size, uint32_t& style) const;
     void CloseFaces();
+    template <class TransferFunction> void ReadLegacyGrid(TransferFunction& transfer);
 
     using FaceMap = std::map<FontKey, FT_FaceRec_*, std::less<FontKey>,
                              STLAllocator<std::pair<const FontKey, FT_FaceRec_*>, kMemFont>>;

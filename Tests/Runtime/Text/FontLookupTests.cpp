@@ -165,6 +165,65 @@ TEST(FontLookup, VersionOneDataGainsOneLineOfSpacing)
     }
 }
 
+// The oldest layouts: a grid of equal cells and per-character advances.
+struct StoredGridFontLayout
+{
+    int32_t m_AsciiStartOffset = 32;
+    float m_PixelScale = 0.1f;
+    bool m_GridFont = true;
+    int32_t m_FontCountX = 4;
+    int32_t m_FontCountY = 2;
+    std::vector<std::pair<int32_t, float>> m_PerCharacterKerning = {{33, 0.5f}, {33, 0.75f}, {39, 0.25f}};
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(3);
+        transfer.Transfer(m_AsciiStartOffset, "m_AsciiStartOffset");
+        transfer.Transfer(m_PixelScale, "m_PixelScale");
+        transfer.Transfer(m_GridFont, "m_GridFont");
+        transfer.Align();
+        transfer.Transfer(m_FontCountX, "m_FontCountX");
+        transfer.Transfer(m_FontCountY, "m_FontCountY");
+        transfer.Transfer(m_PerCharacterKerning, "m_PerCharacterKerning");
+    }
+};
+
+TEST(FontLookup, LegacyGridFontsBecomeGlyphRecords)
+{
+    StoredGridFontLayout layout;
+    const StoredData stored = StoreWithTree(layout, "Font");
+    ScopedFont font(0);
+    ASSERT_TRUE(ReadManagerGuided(*font, stored.m_Tree, stored.m_Bytes));
+    EXPECT_EQ(font->m_PixelScale, -4.0f);
+    ASSERT_EQ(font->m_CharacterRects.size(), 8u);
+    const CharacterInfo& cell5 = font->m_CharacterRects[5]; // column 1, row 1
+    EXPECT_EQ(cell5.m_Index, 5u);
+    EXPECT_EQ(cell5.m_UV.x, 0.25f);
+    EXPECT_EQ(cell5.m_UV.y, 0.0f);
+    EXPECT_EQ(cell5.m_UV.width, 0.25f);
+    EXPECT_EQ(cell5.m_UV.height, 0.5f);
+    EXPECT_EQ(font->m_CharacterRects[0].m_UV.y, 0.5f) << "row 0 is the top half";
+    EXPECT_EQ(font->m_CharacterRects[1].m_Advance, 0.75f) << "the last entry for '!' wins";
+    EXPECT_EQ(font->m_CharacterRects[7].m_Advance, 0.25f);
+    EXPECT_EQ(font->m_CharacterRects[2].m_Advance, 1.0f);
+
+    // Loaded without a texture the pixel scale is 1: glyphs are unit squares.
+    font->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_EQ(font->GetCharacterAdvance('!', 0, 0), 0.75f);
+    EXPECT_EQ(font->GetCharacterRenderInfo('"', 0, 0).m_Vert.height, -1.0f);
+
+    // A grid larger than 16-bit codes can address is refused, not allocated.
+    StoredGridFontLayout huge;
+    huge.m_FontCountX = 1 << 20;
+    huge.m_FontCountY = 1 << 20;
+    const StoredData hugeData = StoreWithTree(huge, "Font");
+    ScopedFont refused(0);
+    LogCapture log;
+    ASSERT_TRUE(ReadManagerGuided(*refused, hugeData.m_Tree, hugeData.m_Bytes));
+    EXPECT_TRUE(refused->m_CharacterRects.empty());
+    EXPECT_EQ(refused->m_PixelScale, 0.1f);
+    EXPECT_EQ(CountMessages(log, "Font grid size is out of range; the grid is ignored."), 1u);
+}
+
 TEST(FontLookup, ADynamicFontWithoutNamesIsGivenArial)
 {
     ScopedFont font(Font::kDynamicConvertCase);
