@@ -30,6 +30,7 @@ constexpr FT_Fixed kSyntheticItalicShear = 16384;  // 0.25
 constexpr FT_Int32 kLoadNoHinting = 2;
 constexpr FT_Int32 kLoadHintedMonochrome = 0x20000;
 constexpr FT_UInt kDotsPerInch = 72;
+constexpr float kMaxPixelSize = 65535.0f;
 
 // Installed font files by family and style: an empty path records that
 // nothing installed matches, so the machine is asked once per key.
@@ -341,6 +342,10 @@ bool Font::RenderGlyph(uint32_t character, int size, uint32_t style, float scale
     if (GetFreeTypeLibrary() == nullptr)
         return false;
     const float pixelSize = static_cast<float>(size == 0 ? m_FontSize : size) * scale;
+    // FreeType takes at most 0xFFFF pixels per EM; a stored size or a scale
+    // beyond that (or not a number) would not even convert to its 26.6 form.
+    if (!(std::fabs(pixelSize) <= kMaxPixelSize))
+        return false;
 
     FT_Face face = FindFaceForCharacter(style, character);
     if (face == nullptr)

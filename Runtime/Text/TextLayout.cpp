@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Nuvra
 {
@@ -59,6 +60,16 @@ private:
         v[1] = TextVertex{Vector3f(right, top, 0.0f), ColorRGBA32(), Vector2f()};
         v[2] = TextVertex{Vector3f(right, bottom, 0.0f), ColorRGBA32(), Vector2f()};
         v[3] = TextVertex{Vector3f(left, bottom, 0.0f), ColorRGBA32(), Vector2f()};
+    }
+
+    // The texture rectangle's top edge (y + height) on the quad's top corners.
+    void SetTextureRect(size_t i, const FontRect& uv)
+    {
+        TextVertex* v = VerticesOf(i);
+        v[0].m_UV = Vector2f{uv.x, uv.y + uv.height};
+        v[1].m_UV = Vector2f{uv.x + uv.width, uv.y + uv.height};
+        v[2].m_UV = Vector2f{uv.x + uv.width, uv.y};
+        v[3].m_UV = Vector2f{uv.x, uv.y};
     }
 
     void SetColour(size_t i, uint32_t colour)
@@ -138,11 +149,7 @@ private:
 
         m_Out.m_Cursors[i] = Vector2f{m_PenX, m_PenY};
         SetVertices(i, m_PenX, m_PenY + u - s, m_PenX + w, m_PenY + u);
-        TextVertex* v = VerticesOf(i);
-        v[0].m_UV = Vector2f{tag.m_X, tag.m_Y + tag.m_Height};
-        v[1].m_UV = Vector2f{tag.m_X + tag.m_Width, tag.m_Y + tag.m_Height};
-        v[2].m_UV = Vector2f{tag.m_X + tag.m_Width, tag.m_Y};
-        v[3].m_UV = Vector2f{tag.m_X, tag.m_Y};
+        SetTextureRect(i, FontRect{tag.m_X, tag.m_Y, tag.m_Width, tag.m_Height});
         SetColour(i, format.GetColour());
         AddTriangles(i, format.GetMaterial());
 
@@ -234,14 +241,9 @@ private:
         }
 
         SetVertices(i, m_PenX + left, m_PenY + top, m_PenX + right, m_PenY + bottom);
-        const FontRect& uv = info.m_UV;
-        TextVertex* v = VerticesOf(i);
-        v[0].m_UV = Vector2f{uv.x, uv.y + uv.height};
-        v[1].m_UV = Vector2f{uv.x + uv.width, uv.y + uv.height};
-        v[2].m_UV = Vector2f{uv.x + uv.width, uv.y};
-        v[3].m_UV = Vector2f{uv.x, uv.y};
-        if (info.m_Flipped)
-            std::swap(v[0].m_UV, v[2].m_UV);
+        SetTextureRect(i, info.m_UV);
+        if (info.m_Flipped) // stored transposed: top-left and bottom-right trade places
+            std::swap(VerticesOf(i)[0].m_UV, VerticesOf(i)[2].m_UV);
         SetColour(i, format.GetColour());
         AddTriangles(i, format.GetMaterial());
 

@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -181,6 +182,14 @@ TEST_F(FontFaceTest, ASpaceHasAnAdvanceAndNoPixels)
     const Glyph missing = Render(*font, 0xE000, 0);
     EXPECT_FALSE(missing.m_Drawn);
     EXPECT_EQ(missing.m_Render.m_Advance, 0.0f);
+
+    // Sizes FreeType cannot take render nothing rather than overflow.
+    for (float scale : {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        FontGlyphRender huge;
+        EXPECT_FALSE(font->RenderGlyph('A', 0, 0, scale, huge)) << scale;
+        EXPECT_EQ(huge.m_Pixels, nullptr);
+    }
 }
 
 TEST_F(FontFaceTest, AscentIsKeptWhenStoredAndComputedWhenZero)

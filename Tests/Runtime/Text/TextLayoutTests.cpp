@@ -246,6 +246,22 @@ TEST_F(TextLayoutTest, ALargerSizeMakesItsLineTaller)
     EXPECT_EQ(laid.Top(19), 40.0f - 12.0f + kBaselineDrop);
 }
 
+TEST_F(TextLayoutTest, TextureCornersOfPlainAndFlippedGlyphs)
+{
+    AddGlyph(*m_Font, 'f', 10.0f);
+    m_Font->m_CharacterRects.back().m_Flipped = true;
+    m_Font->RebuildCharacterLookup();
+    const Laid laid = Lay("af");
+    // The rectangle is (0.25, 0.5) sized (0.125, 0.0625): its top edge on the quad's top.
+    const Vector2f plain[4] = {{0.25f, 0.5625f}, {0.375f, 0.5625f}, {0.375f, 0.5f}, {0.25f, 0.5f}};
+    const Vector2f flipped[4] = {{0.375f, 0.5f}, {0.375f, 0.5625f}, {0.25f, 0.5625f}, {0.25f, 0.5f}};
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        EXPECT_EQ(laid.Corner(0, corner).m_UV, plain[corner]) << corner;
+        EXPECT_EQ(laid.Corner(1, corner).m_UV, flipped[corner]) << corner;
+    }
+}
+
 TEST_F(TextLayoutTest, PixelCorrectSnapping)
 {
     AddGlyph(*m_Font, 'q', 10.3f);
