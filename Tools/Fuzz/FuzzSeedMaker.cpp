@@ -28,6 +28,7 @@
 #include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
@@ -381,7 +382,7 @@ int main(int argc, char** argv)
 
     // Font data: the first bytes of installed font files (whole ones are
     // larger than an input may be), so that the table directory parses and
-    // the tables it points at run past the end.
+    // the tables it points at run past the end; and fonts made in code.
     const std::filesystem::path fontFolder = std::filesystem::path(argv[1]) / "font-data";
     std::filesystem::create_directories(fontFolder, error);
     int fontCount = 0;
@@ -401,8 +402,15 @@ int main(int argc, char** argv)
             fontCount += seed ? 1 : 0;
         }
     }
+    // Whole fonts made in code, small enough to be inputs: every glyph path runs.
+    for (const auto& madeFont : {Testing::MakeSquareFont("Made", 0), Testing::MakeSquareFont(nullptr, 3)})
+    {
+        std::ofstream seed(fontFolder / ("font-" + std::to_string(fontCount) + ".ttf"), std::ios::binary);
+        seed.write(reinterpret_cast<const char*>(madeFont.data()), static_cast<std::streamsize>(madeFont.size()));
+        fontCount += seed ? 1 : 0;
+    }
     failures += fontCount == 0 ? 1 : 0;
-    std::printf("nuvra_fuzz_seeds: %d font prefixes in %s\n", fontCount, fontFolder.c_str());
+    std::printf("nuvra_fuzz_seeds: %d fonts in %s\n", fontCount, fontFolder.c_str());
 
     // Download cache item info files: the cache's own form, another marker,
     // a short count, a name reaching outside the item.

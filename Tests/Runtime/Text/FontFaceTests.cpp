@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Text/GlyphCoverage.h"
+#include "Tests/Runtime/Text/MadeFont.h"
 #include "Tests/Runtime/Text/TextTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -226,6 +227,35 @@ TEST_F(FontFaceTest, BadFontDataFallsBackToInstalledFaces)
     const Glyph glyph = Render(*font, 'A', 0);
     EXPECT_TRUE(glyph.m_Drawn) << "the installed DejaVu Sans draws it";
     EXPECT_GT(glyph.m_Render.m_Advance, 0.0f);
+}
+
+TEST_F(FontFaceTest, AFontMadeInCodeRendersItsSquare)
+{
+    // No name table: the face is named for what it is, in front of the names.
+    const std::vector<uint8_t> bytes = MakeSquareFont(nullptr, 0);
+    ScopedFont font(Font::kDynamicConvertCase);
+    font->m_FontData.assign(bytes.begin(), bytes.end());
+    font->m_FontSize = 20;
+    LogCapture log;
+    font->AwakeAfterLoad(kAwakeLoadedFromFile);
+    ASSERT_EQ(font->m_FontNames.size(), 2u);
+    EXPECT_EQ(font->m_FontNames[0], "Unreadeable font name.");
+    EXPECT_EQ(font->m_FontNames[1], "Arial");
+    // Metrics from the face: 800 and 1000 of a 1000-unit em at 20 pixels.
+    EXPECT_EQ(font->m_Ascent, 16.0f);
+    EXPECT_EQ(font->m_LineSpacing, 20.0f);
+
+    // The square spans x 100-500 and y 0-700 of 1000: 8 by 14 pixels at
+    // 20, two pixels right of the pen, fully covered.
+    const Glyph square = Render(*font, 'A', 0);
+    ASSERT_TRUE(square.m_Drawn);
+    EXPECT_EQ(square.m_Render.m_Width, 8);
+    EXPECT_EQ(square.m_Render.m_Rows, 14);
+    EXPECT_EQ(square.m_Render.m_Vert.x, 2.0f);
+    EXPECT_EQ(square.m_Render.m_Vert.y, 14.0f);
+    EXPECT_EQ(square.m_Render.m_Vert.height, -14.0f);
+    EXPECT_EQ(square.m_Render.m_Advance, 12.0f);
+    EXPECT_EQ(std::count(square.m_Pixels.begin(), square.m_Pixels.end(), 255), 8 * 14);
 }
 
 TEST_F(FontFaceTest, FallbackFamilyList)
