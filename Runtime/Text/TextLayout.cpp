@@ -153,7 +153,9 @@ private:
         SetColour(i, format.GetColour());
         AddTriangles(i, format.GetMaterial());
 
-        const float height = static_cast<float>(static_cast<int32_t>(TextHeightOfSize(m_Font, static_cast<int32_t>(s))));
+        // Saturating conversions: a stored ascent or line spacing may be huge.
+        const float height =
+            static_cast<float>(FontSizeFromStored(TextHeightOfSize(m_Font, FontSizeFromStored(s))));
         if (height > m_LineHeight)
             m_LineHeight = s;
         m_Out.m_CharacterHeights[i] = height;
@@ -233,7 +235,7 @@ private:
         {
             // Scaled by the whole quotient of the sizes.
             if (m_Settings.m_PixelSize != 0)
-                kerning *= static_cast<float>(m_Font.m_FontSize != 0 ? size / m_Font.m_FontSize : 0);
+                kerning *= static_cast<float>(m_Font.m_FontSize != 0 ? static_cast<int64_t>(size) / m_Font.m_FontSize : 0);
             kerning = Snap(kerning);
             m_PenX += kerning;
             m_LineWidth += kerning;

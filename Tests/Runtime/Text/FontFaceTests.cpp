@@ -299,6 +299,13 @@ TEST(FreeTypeLibrary, StartsOnOurAllocatorAndReportsAFailedRecord)
     FT_Face face = nullptr;
     EXPECT_EQ(FT_New_Face(library, DejaVuPath("DejaVuSans.ttf").c_str(), 0, &face), 0);
     FT_Done_Face(face);
+    // FreeType's own allocations go through the engine's "Font" label: a
+    // failing one is FreeType's out-of-memory error, not a crash.
+    FailNextAllocationsOnThisThread(kMemFont, 1);
+    face = nullptr;
+    EXPECT_EQ(FT_New_Face(library, DejaVuPath("DejaVuSans.ttf").c_str(), 0, &face), FT_Err_Out_Of_Memory);
+    EXPECT_EQ(face, nullptr);
+    FailNextAllocationsOnThisThread(kMemFont, 0);
     DestroyFreeTypeLibrary(library);
 
     LogCapture log;

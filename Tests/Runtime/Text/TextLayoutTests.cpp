@@ -120,6 +120,14 @@ TEST_F(TextLayoutTest, AQuadImageSitsOnTheBaseline)
     for (size_t markup = 1; markup < 39; ++markup)
         EXPECT_TRUE(laid.Empty(markup)) << markup;
     EXPECT_EQ(laid.m_Cursors[39].x, 10.0f);
+
+    // Without a font size the image takes the ascent's size; an absurd stored
+    // ascent saturates instead of overflowing the whole-number conversion.
+    m_Font->m_FontSize = 0;
+    m_Font->m_Ascent = 1e30f;
+    const Laid huge = Lay("<quad size=0>", true);
+    EXPECT_EQ(huge.m_Heights[0], 20.0f) << "no font size: the line spacing";
+    EXPECT_EQ(huge.Bottom(0) - huge.Top(0), 1e30f);
 }
 
 TEST_F(TextLayoutTest, WrappingBeforeTheWordThatCrossesTheWidth)
