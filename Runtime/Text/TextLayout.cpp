@@ -160,16 +160,13 @@ private:
             m_LineHeight = s;
         m_Out.m_CharacterHeights[i] = height;
         m_Out.m_Advances[i] = w;
-        StartWordAfterWhitespace(i);
-        if (m_Settings.m_WrapWidth > 0.0f && m_PenX + w > m_Settings.m_WrapWidth)
-            WrapLine(i);
-        m_WordWidth += w;
-        m_PenX += w;
-        m_LineWidth += w;
-        m_Previous = 0;
+        AdvanceOverDrawnCharacter(i, w, 0);
     }
 
-    void StartWordAfterWhitespace(size_t i)
+    // After an image or a glyph: a word starts after whitespace, the line
+    // breaks before the word when the character would cross the wrap width,
+    // and the pen moves on.
+    void AdvanceOverDrawnCharacter(size_t i, float advance, int character)
     {
         if (m_Whitespace >= 1)
         {
@@ -177,6 +174,12 @@ private:
             m_WordStart = i;
             m_WordStartX = m_PenX;
         }
+        if (m_Settings.m_WrapWidth > 0.0f && m_PenX + advance > m_Settings.m_WrapWidth)
+            WrapLine(i);
+        m_WordWidth += advance;
+        m_PenX += advance;
+        m_LineWidth += advance;
+        m_Previous = character;
     }
 
     void LayoutSpace(size_t i)
@@ -250,13 +253,7 @@ private:
         AddTriangles(i, format.GetMaterial());
 
         m_LineHeight = std::max(m_LineHeight, m_Out.m_CharacterHeights[i]);
-        StartWordAfterWhitespace(i);
-        if (m_Settings.m_WrapWidth > 0.0f && m_PenX + a > m_Settings.m_WrapWidth)
-            WrapLine(i);
-        m_LineWidth += a;
-        m_PenX += a;
-        m_WordWidth += a;
-        m_Previous = c;
+        AdvanceOverDrawnCharacter(i, a, c);
     }
 
     void AlignTextLine(size_t first, size_t last, ptrdiff_t lastVisible)
