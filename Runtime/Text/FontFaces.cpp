@@ -14,6 +14,7 @@
 #include FT_BITMAP_H
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -154,6 +155,26 @@ void StripStyleWord(EngineString& name, uint32_t& style, const char* word, size_
     style |= bit;
 }
 
+// A face remembers the character height last set on it in its user slot
+// (height + 1; 0: unknown), so that a run of glyphs at one size sets it
+// once: setting a size recomputes the face's scaled metrics.
+void ForgetCharacterHeight(FT_Face face)
+{
+    face->generic.data = nullptr;
+}
+
+bool SetCharacterHeight(FT_Face face, FT_F26Dot6 height)
+{
+    void* const remembered = height >= 0 ? reinterpret_cast<void*>(static_cast<intptr_t>(height) + 1) : nullptr;
+    if (remembered != nullptr && face->generic.data == remembered)
+        return true;
+    ForgetCharacterHeight(face);
+    if (FT_Set_Char_Size(face, 0, height, kDotsPerInch, kDotsPerInch) != 0)
+        return false;
+    face->generic.data = remembered;
+    return true;
+}
+
 struct RenderModeFlags
 {
     FT_Int32 m_LoadFlags;
@@ -259,6 +280,7 @@ void Font::LoadFaces()
                 break;
     if (metricsFace == nullptr || metricsFace->units_per_EM == 0)
         return;
+    ForgetCharacterHeight(metricsFace);
     if (FT_Set_Pixel_Sizes(metricsFace, static_cast<FT_UInt>(m_FontSize), 0) != 0)
         return;
     const float yPixelsPerEm = static_cast<float>(metricsFace->size->metrics.y_ppem);
@@ -368,7 +390,7 @@ bool Font::RenderGlyph(uint32_t character, int size, uint32_t style, float scale
     matrix.yy = kFixedOne;
     FT_Set_Transform(face, &matrix, nullptr);
 
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize * 64.0f), kDotsPerInch, kDotsPerInch) != 0)
+    if (!SetCharacterHeight(face, static_cast<FT_F26Dot6>(pixelSize * 64.0f)))
         return false;
     const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
     if (glyphIndex == 0)

@@ -100,7 +100,9 @@ TEST_F(FontFaceTest, SyntheticStylesOnARegularFace)
     EXPECT_EQ(bold.m_Render.m_Rows, plain.m_Render.m_Rows);
     // Sheared by a quarter of the height.
     EXPECT_NEAR(italic.m_Render.m_Width, plain.m_Render.m_Width + plain.m_Render.m_Rows * 0.25, 2.0);
-    // The transform stays on the face, and a plain request sets it back.
+    // The transform stays on the face, and a plain request sets it back;
+    // each size takes effect on the shared face, back and forth.
+    EXPECT_NEAR(Render(*font, 'H', 0, 16).m_Render.m_Rows, plain.m_Render.m_Rows / 2.0, 1.0);
     EXPECT_EQ(Render(*font, 'H', 0).m_Pixels, plain.m_Pixels);
 
     // Vert rectangle and advance at scale 2 come back in unscaled units.
