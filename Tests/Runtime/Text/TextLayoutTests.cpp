@@ -270,6 +270,17 @@ TEST_F(TextLayoutTest, TextureCornersOfPlainAndFlippedGlyphs)
     }
 }
 
+TEST_F(TextLayoutTest, MaterialNumbersFromMarkupKeyListsNotSlots)
+{
+    // Any number a tag carries, negative or huge, names a list of its own.
+    const Laid laid = Lay("a<material=-5>b</material><material=2000000000>c</material>", true);
+    ASSERT_EQ(laid.m_Indices.size(), 3u);
+    EXPECT_EQ(laid.m_Indices[0].m_Material, 0);
+    EXPECT_EQ(laid.m_Indices[1].m_Material, -5);
+    EXPECT_EQ(laid.m_Indices[2].m_Material, 2000000000);
+    EXPECT_EQ(laid.m_Indices[1].m_Indices, (std::vector<uint16_t>{57, 58, 56, 58, 59, 56})) << "b at position 14";
+}
+
 TEST_F(TextLayoutTest, PixelCorrectSnapping)
 {
     AddGlyph(*m_Font, 'q', 10.3f);
