@@ -20,6 +20,8 @@
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/VR/VRModule.h"
+#include "Runtime/Text/RegisterTextClasses.h"
+#include "Runtime/Text/TextRenderingModule.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace
@@ -30,6 +32,7 @@ void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
     Nuvra::RegisterAssetsModule(registry);
     Nuvra::RegisterPhysicsModule(registry);
     Nuvra::RegisterVRModule(registry);
+    Nuvra::RegisterTextModule(registry);
 }
 
 int RunPlayer(int argc, char** argv)
@@ -39,6 +42,7 @@ int RunPlayer(int argc, char** argv)
     Nuvra::InstallPhysicsBindings();
     Nuvra::RegisterAssetsClasses();
     Nuvra::InstallAssetsBindings();
+    Nuvra::RegisterTextClasses();
     // The OpenGL ES device, made for the API the shell selects.
     Nuvra::RegisterGfxDeviceGLES();
     // The managed API's classes, so that look-ups by name find them, and the

@@ -13,7 +13,6 @@
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Serialize/PreloadData.h"
-#include "Runtime/Text/Font.h"
 
 namespace Nuvra
 {
@@ -46,7 +45,6 @@ void RegisterEngineClasses(ClassRegistry& registry)
     RegisterClassCallbacks<NamedObject>(registry);
     RegisterClassCallbacks<PreloadData>(registry);
     RegisterClassCallbacks<TextAsset>(registry);
-    RegisterClassCallbacks<Font>(registry);
 }
 
 void RegisterEngineClasses()

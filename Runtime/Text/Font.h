@@ -1,10 +1,15 @@
 #pragma once
-// Font (class 128): a font asset's stored record. Its character lookup, its
-// load-time processing and text drawing belong to the text module; this is
-// the record every transfer backend moves through one field list.
+// Font (class 128): the glyph source of everything that draws text. A static
+// font holds a prepared texture and a table of glyph records; a dynamic font
+// (m_ConvertCase -2) holds the font file itself and has FreeType rasterise
+// its glyphs on demand (FontFaces.cpp). Both answer the same per-character
+// queries, which text layout calls:
 //
-//   Font* font = ...;                 // loaded from a file
-//   font->IsDynamic();                // m_ConvertCase == -2: glyphs made at run time
+//   Font* font = ...;                                  // loaded from a file
+//   font->IsDynamic();                                 // m_ConvertCase == -2
+//   float advance = font->GetCharacterAdvance('A', 0, 0);   // 0 size: the font's own
+//   FontGlyphRender glyph;
+//   font->RenderGlyph('A', 24, kFontStyleBold, 1.0f, glyph); // dynamic fonts only
 //
 // A dynamic font never stores its character rectangles: they are written
 // as an empty array and, read, dropped. Reads give the rectangle, name and
@@ -12,17 +17,28 @@
 // that stay keep the members no transfer touches.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Objects/NamedObject.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Text/FontCharacterTable.h"
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
+struct FT_FaceRec_; // FreeType's face; its headers stay in the .cpp files
+
 namespace Nuvra
 {
+// FontStyle bits of a glyph request.
+constexpr uint32_t kFontStyleBold = 1;
+constexpr uint32_t kFontStyleItalic = 2;
+// Requested sizes above this are clamped to it.
+constexpr int32_t kMaxFontSize = 500;
+
 struct FontRect
 {
     static constexpr const char* kTypeName = "Rectf";
@@ -80,15 +96,96 @@ template <> struct SerializeTraits<CharacterInfo, void>
 // A kerning entry: (preceding, following) character and the offset.
 using KerningEntry = std::pair<std::pair<uint16_t, uint16_t>, float>;
 
+// A family name and style bits: the key of a face. Ordered by name byte-wise
+// (a prefix first), then by style.
+struct FontKey
+{
+    EngineString m_Name;
+    uint32_t m_Style = 0;
+
+    friend bool operator<(const FontKey& a, const FontKey& b)
+    {
+        const int order = a.m_Name.compare(b.m_Name);
+        if (order != 0)
+            return order < 0;
+        return a.m_Style < b.m_Style;
+    }
+};
+
+// One rasterised glyph (RenderGlyph). m_Pixels is null when nothing was
+// drawn; it points into a buffer shared by every font and stays valid only
+// until the next RenderGlyph. Rows are top-down, m_Pitch (> 0) bytes apart.
+struct FontGlyphRender
+{
+    const uint8_t* m_Pixels = nullptr;
+    int32_t m_Width = 0;
+    int32_t m_Rows = 0;
+    int32_t m_Pitch = 0;
+    FontRect m_Vert;
+    float m_Advance = 0.0f;
+};
+
+// What layout draws a glyph with.
+struct FontCharacterRenderInfo
+{
+    FontRect m_Vert;
+    FontRect m_UV;
+    bool m_Flipped = false;
+};
+
 class Font : public NamedObject
 {
     NUVRA_DECLARE_OBJECT_CLASS(Font, NamedObject)
 public:
     static constexpr int32_t kDynamicConvertCase = -2;
+    static constexpr int32_t kIndexTableSize = 256;
 
     Font(MemLabel label, ObjectCreationMode mode);
 
+    // Class start-up (FreeType, the field rename, the fallback names) and clean-up.
+    static void InitializeClass();
+    static void CleanupClass();
+
     bool IsDynamic() const { return m_ConvertCase == kDynamicConvertCase; }
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void ResetToDefaults() override;
+
+    // The glyph index of a character code (case reduction, start offset).
+    int CharacterToIndex(uint32_t character) const;
+    // A record exists for the glyph (an index-table record with advance 0
+    // counts as absent); marks it used in the current frame.
+    bool HasCharacterInTexture(uint32_t character, int size, uint32_t style);
+    // Dynamic fonts: every code from 32 up; static fonts: HasCharacterInTexture.
+    bool HasCharacter(uint32_t character, int size, uint32_t style);
+    // Zeros when the glyph has no record.
+    FontCharacterRenderInfo GetCharacterRenderInfo(uint32_t character, int size, uint32_t style);
+    // The record's advance times m_Tracking; 0 without a record.
+    float GetCharacterAdvance(uint32_t character, int size, uint32_t style);
+    // Static fonts hold every glyph they have: true at once. Dynamic fonts
+    // pack glyphs through the installed glyph-atlas service.
+    bool RequestCharacters(const uint16_t* characters, size_t count, int size, uint32_t style);
+    // The kerning offset of the pair, in stored order by binary search.
+    bool GetKerning(uint16_t previous, uint16_t next, float& offset) const;
+
+    // Empties and refills the index table and the character cache from m_CharacterRects.
+    void RebuildCharacterLookup();
+    // Index-table slot or cache record for the normalised key; null when none.
+    CharacterInfo* FindCharacterRecord(int index, int size, uint32_t style);
+    // Puts a record into the lookup (the glyph atlas adds what it packs).
+    void StoreCharacterRecord(const CharacterInfo& record);
+
+    // Dynamic fonts (FontFaces.cpp).
+    void LoadFaces();
+    FT_FaceRec_* FindFace(const FontKey& key);
+    FT_FaceRec_* FindFaceWithCharacter(const FontKey& key, uint32_t character);
+    FT_FaceRec_* FindFaceForCharacter(uint32_t style, uint32_t character);
+    FT_FaceRec_* LoadSystemFace(const FontKey& key);
+    // Rasterises the glyph (size 0: m_FontSize; scale multiplies the pixel
+    // size). True when it has pixels; a blank glyph (a space) answers false
+    // with its metrics and advance set; no face: false, all outputs zero.
+    bool RenderGlyph(uint32_t character, int size, uint32_t style, float scale, FontGlyphRender& out);
+    size_t GetFaceCount() const { return m_Faces.size(); }
 
     int32_t m_AsciiStartOffset = 0;
     float m_Tracking = 1.0f;
@@ -110,8 +207,44 @@ public:
     int32_t m_FontRenderingMode = 0;
 
 protected:
-    ~Font() override = default;
+    ~Font() override;
+
+private:
+    // Size and style as every per-character query takes them.
+    void NormalizeSizeAndStyle(int& size, uint32_t& style) const;
+    void CloseFaces();
+    template <class TransferFunction> void ReadLegacyGrid(TransferFunction& transfer);
+
+    using FaceMap = std::map<FontKey, FT_FaceRec_*, std::less<FontKey>,
+                             STLAllocator<std::pair<const FontKey, FT_FaceRec_*>, kMemFont>>;
+
+    std::vector<CharacterInfo, STLAllocator<CharacterInfo, kMemFont>> m_IndexTable;
+    FontCharacterTable<CharacterInfo> m_CharacterCache;
+    FaceMap m_Faces;
 };
+
+// What the text module asks of later modules: the glyph atlas (dynamic
+// fonts' character requests) and the default font. Null answers: no glyphs
+// packed, no default font.
+class FontServices
+{
+public:
+    virtual ~FontServices() = default;
+    virtual bool RequestCharacters(Font& font, const uint16_t* characters, size_t count, int size, uint32_t style)
+    {
+        return false;
+    }
+    // The built-in "Arial.ttf", null when there is none.
+    virtual Font* GetBuiltinDefaultFont() { return nullptr; }
+    // The data width of the font's texture (0 when it has none): legacy grid data's pixel scale.
+    virtual int GetTextureDataWidth(Font& font) { return 0; }
+    // A dynamic font was loaded: its texture starts over (and the managed
+    // rebuild callback runs when asked).
+    virtual void ResetTexture(Font& font, bool invokeTextureRebuilt) {}
+};
+FontServices& GetFontServices();
+// Installs services (null: the null ones); answers the previous.
+FontServices* SetFontServices(FontServices* services);
 
 // A stored size: truncated toward zero, saturated to the int range, NaN 0.
 int32_t FontSizeFromStored(float stored);

@@ -2,9 +2,9 @@
 
 namespace Nuvra
 {
-TextFormatStack::TextFormatStack(int32_t value, int32_t size, int32_t style)
+TextFormatStack::TextFormatStack(int32_t colour, int32_t size, int32_t style)
 {
-    m_Entries.push_back(TextFormatEntry{{0, value, size, style, 0, 0}, {1.0f, 1.0f}});
+    m_Entries.push_back(TextFormatEntry{{0, colour, size, style, 0, 0}, {1.0f, 1.0f}});
 }
 
 void TextFormatStack::Pop()

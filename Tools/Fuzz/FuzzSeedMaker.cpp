@@ -28,6 +28,7 @@
 #include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
@@ -378,6 +379,38 @@ int main(int argc, char** argv)
     }
     failures += replayCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d replay files in %s\n", replayCount, replayFolder.c_str());
+
+    // Font data: the first bytes of installed font files (whole ones are
+    // larger than an input may be), so that the table directory parses and
+    // the tables it points at run past the end; and fonts made in code.
+    const std::filesystem::path fontFolder = std::filesystem::path(argv[1]) / "font-data";
+    std::filesystem::create_directories(fontFolder, error);
+    int fontCount = 0;
+    for (const char* fontFile : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"})
+    {
+        std::ifstream source(fontFile, std::ios::binary);
+        for (size_t length : {size_t(1024), size_t(16384)})
+        {
+            std::vector<char> prefix(length);
+            source.clear();
+            source.seekg(0);
+            if (!source.read(prefix.data(), static_cast<std::streamsize>(length)))
+                continue;
+            std::ofstream seed(fontFolder / ("font-" + std::to_string(fontCount) + ".bin"), std::ios::binary);
+            seed.write(prefix.data(), static_cast<std::streamsize>(length));
+            fontCount += seed ? 1 : 0;
+        }
+    }
+    // Whole fonts made in code, small enough to be inputs: every glyph path runs.
+    for (const auto& madeFont : {Testing::MakeSquareFont("Made", 0), Testing::MakeSquareFont(nullptr, 3)})
+    {
+        std::ofstream seed(fontFolder / ("font-" + std::to_string(fontCount) + ".ttf"), std::ios::binary);
+        seed.write(reinterpret_cast<const char*>(madeFont.data()), static_cast<std::streamsize>(madeFont.size()));
+        fontCount += seed ? 1 : 0;
+    }
+    failures += fontCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d fonts in %s\n", fontCount, fontFolder.c_str());
 
     // Download cache item info files: the cache's own form, another marker,
     // a short count, a name reaching outside the item.

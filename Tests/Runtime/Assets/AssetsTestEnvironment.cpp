@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Text/RegisterTextClasses.h"
 #include "Tests/Runtime/Objects/StandInClasses.h"
 #include "Tests/Support/FileReadingScope.h"
 
@@ -25,6 +26,7 @@ public:
     {
         RegisterEngineClasses();
         RegisterAssetsClasses();
+        RegisterTextClasses(); // the default font row
         RegisterStandInClasses();
         // The built-in resources name materials; the texture rows use the stand-in.
         GetClassRegistry().SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr,
