@@ -467,13 +467,12 @@ float AssetBundleLoadFromStreamAsyncOperation::GetProgress() const
 void AssetBundleLoadFromStreamAsyncOperation::SetPriority(int32_t priority)
 {
     AssetBundleLoadFromAsyncOperation::SetPriority(priority);
-    if (m_Converter != nullptr)
-        m_Converter->SetWorkerPriority(ToThreadPriority(priority));
+    m_PriorityChanged.store(true, std::memory_order_release);
 }
 
 uint64_t AssetBundleLoadFromStreamAsyncOperation::GetArchiveSize() const
 {
-    return m_Converter != nullptr ? m_Converter->GetArchiveSize() : 0;
+    return m_ArchiveSize.load(std::memory_order_acquire);
 }
 
 bool AssetBundleLoadFromStreamAsyncOperation::FeedData(const void* data, size_t size)
@@ -488,8 +487,10 @@ bool AssetBundleLoadFromStreamAsyncOperation::FeedData(const void* data, size_t 
             SetError(-1); // out of memory, reported
             return false;
         }
-        m_Converter->SetWorkerPriority(ToThreadPriority(GetPriority()));
+        m_PriorityChanged.store(true, std::memory_order_relaxed);
     }
+    if (m_PriorityChanged.exchange(false, std::memory_order_acq_rel))
+        m_Converter->SetWorkerPriority(ToThreadPriority(GetPriority()));
     if (data != nullptr && size != 0 && m_Converter->ProcessData(data, size) < 0)
     {
         // Keeps the error the listener set, if it did.

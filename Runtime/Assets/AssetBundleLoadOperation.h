@@ -144,6 +144,8 @@ public:
     // 1.0 once the bundle exists, else 0.9 of the download's share plus 0.1
     // of the operation's own progress.
     float GetProgress() const override;
+    // Passed on to the converter's worker at the next feed (its thread
+    // object belongs to the feeding thread).
     void SetPriority(int32_t priority) override;
 
     // The owner's settings, before the first feed.
@@ -175,8 +177,12 @@ private:
     bool StoreInCache();
     void CloseLockFile();
 
+    // Made, used and deleted on the feeding thread only.
     ArchiveStorageConverter* m_Converter = nullptr;
     std::atomic<float> m_DownloadProgress{0.0f};
+    std::atomic<uint64_t> m_ArchiveSize{0};
+    // A priority set from another thread reaches the converter's worker at the next feed.
+    std::atomic<bool> m_PriorityChanged{false};
     File* m_LockFile = nullptr;
     EngineString m_CacheKey;
     bool m_ConvertOnThread = false;

@@ -39,6 +39,7 @@ EngineString MakeBundleCacheKey(const char*, const Hash128&)
 
 bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&)
 {
+    m_ArchiveSize.store(converter.GetArchiveSize(), std::memory_order_release);
     if (!PrepareCacheFolder() && !PrepareMemoryFolder())
     {
         SetError(kAssetBundleCacheFailed);
