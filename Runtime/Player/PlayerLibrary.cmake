@@ -53,3 +53,11 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectModelInstanceIDLookup.cpp
 )
+# The download cache; its item names are SHA-1 digests from OpenSSL's libcrypto.
+target_sources(nuvra_player PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Caching/CacheFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Caching/CacheItemInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Caching/DownloadCache.cpp
+)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+target_link_libraries(nuvra_player PRIVATE OpenSSL::Crypto)

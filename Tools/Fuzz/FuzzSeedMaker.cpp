@@ -378,5 +378,25 @@ int main(int argc, char** argv)
     }
     failures += replayCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d replay files in %s\n", replayCount, replayFolder.c_str());
+
+    // Download cache item info files: the cache's own form, another marker,
+    // a short count, a name reaching outside the item.
+    const std::filesystem::path itemInfoFolder = std::filesystem::path(argv[1]) / "cache-item-info";
+    std::filesystem::create_directories(itemInfoFolder, error);
+    const char* const itemInfos[] = {
+        "-1\n1797000000\n2\n__data\nmanifest.bin\n",
+        "-7\n0\n0\n",
+        "-1\n5\n3\n__data\n",
+        "-1\n5\n1\n../outside\n",
+    };
+    int itemInfoCount = 0;
+    for (const char* itemInfo : itemInfos)
+    {
+        std::ofstream file(itemInfoFolder / ("info-" + std::to_string(itemInfoCount)), std::ios::binary);
+        file << itemInfo;
+        itemInfoCount += file ? 1 : 0;
+    }
+    failures += itemInfoCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d item info files in %s\n", itemInfoCount, itemInfoFolder.c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include "Runtime/Platform/Linux/PlatformServices.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -87,18 +86,15 @@ std::string GetApplicationRootPath()
     return std::string(home && *home ? home : "/tmp") + "/.local/share/nuvra";
 }
 
-const std::string& GetDocumentsFolderPath()
+namespace
 {
-    static const std::string path = GetApplicationRootPath() + "/Documents";
-    return path;
+// The one source of the player's folders below the application root.
+std::string ApplicationFolder(const char* name)
+{
+    return GetApplicationRootPath() + "/" + name;
 }
 
-std::string GetCachesFolderPath()
-{
-    return GetApplicationRootPath() + "/Caches";
-}
-
-std::string GetExecutableFolderPath()
+std::string QueryExecutableFolderPath()
 {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
@@ -109,6 +105,33 @@ std::string GetExecutableFolderPath()
     if (slash == std::string::npos)
         return std::string();
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+} // namespace
+
+// Function-local statics: the first caller computes each text, thread-safely,
+// and every later caller gets the same text without asking again.
+const std::string& GetDocumentsFolderPath()
+{
+    static const std::string path = ApplicationFolder("Documents");
+    return path;
+}
+
+const std::string& GetLibraryFolderPath()
+{
+    static const std::string path = ApplicationFolder("Library");
+    return path;
+}
+
+const std::string& GetCachesFolderPath()
+{
+    static const std::string path = ApplicationFolder("Caches");
+    return path;
+}
+
+const std::string& GetExecutableFolderPath()
+{
+    static const std::string path = QueryExecutableFolderPath();
+    return path;
 }
 
 bool SetExcludedFromBackup(const char* path, bool excluded)
@@ -122,6 +145,8 @@ bool SetExcludedFromBackup(const char* path, bool excluded)
         const unsigned char value = 1;
         return setxattr(path, kAttribute, &value, sizeof(value), 0) == 0;
     }
-    return removexattr(path, kAttribute) == 0 || errno == ENODATA;
+    // Removing a mark that is not there fails (ENODATA), as the platform
+    // call does; callers that only want it gone may ignore the answer.
+    return removexattr(path, kAttribute) == 0;
 }
 } // namespace Nuvra

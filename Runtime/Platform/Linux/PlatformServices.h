@@ -25,17 +25,23 @@ std::string TruncateThreadName(const char* name);
 void SetCurrentThreadName(const char* name);
 
 // The per-application root folder: $NUVRA_APPLICATION_ROOT when set, else
-// $XDG_DATA_HOME/nuvra, else $HOME/.local/share/nuvra.
+// $XDG_DATA_HOME/nuvra, else $HOME/.local/share/nuvra. Read anew on each call;
+// the folder getters below keep their first answer.
 std::string GetApplicationRootPath();
-// The documents folder under the application root ("<root>/Documents"),
-// computed once and kept for the process.
+// The player's folders, each computed on first request and kept for the
+// process (later changes of the environment do not move them): documents
+// ("<root>/Documents"), library ("<root>/Library", where the download cache
+// lives) and caches ("<root>/Caches").
 const std::string& GetDocumentsFolderPath();
-// The caches folder under the application root ("<root>/Caches").
-std::string GetCachesFolderPath();
-// The folder that holds the running executable; empty when unknown.
-std::string GetExecutableFolderPath();
+const std::string& GetLibraryFolderPath();
+const std::string& GetCachesFolderPath();
+// The folder that holds the running executable (the application bundle
+// folder); empty when unknown. Computed once.
+const std::string& GetExecutableFolderPath();
 
 // Marks a file or folder as left out of backups (a one-byte extended
-// attribute), or clears the mark. Clearing an absent mark succeeds.
+// attribute in the "user." namespace), or removes the mark. False when the
+// file system refuses: no such path, no user attributes there, or removing a
+// mark that is not set.
 bool SetExcludedFromBackup(const char* path, bool excluded);
 } // namespace Nuvra

@@ -2,6 +2,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/LocalFileSystem.h"
+#include "Runtime/Platform/Linux/PlatformServices.h"
 #include "Tests/Runtime/Files/FileSystemTestEnvironment.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -290,21 +291,31 @@ TEST_F(LocalFileSystemTest, SetFlagsSetsAndClearsTheExcludeFromBackupMark)
     {
         uint32_t mask;
         uint32_t values;
+        bool answer;
         bool marked; // afterwards
     } steps[] = {
-        {3, 3, true},  // the asset-bundle cache
-        {8, 0, false}, // removed
-        {11, 3, true}, // a move's backup
-        {2, 0, true},  // neither bit 1 nor 8: unchanged
-        {1, 0, true},  // bit 1 without values: unchanged
-        {9, 0, false}, // removed
-        {8, 0, false}, // removing an absent mark succeeds
+        {1, 1, true, true},   // bit 1 set
+        {8, 0, true, false},  // only a mask with bit 8 removes it
+        {8, 0, false, false}, // removing an absent mark fails
+        {3, 3, true, true},   // the asset-bundle cache
+        {1, 0, true, true},   // bit 1 without values: unchanged
+        {2, 0, true, true},   // neither bit 1 nor 8: unchanged
+        {2, 1, true, true},   // values outside the mask change nothing
+        {9, 0, true, false},  // removed
+        {2, 8, true, false},  // values outside the mask change nothing
+        {1, 8, true, true},   // bit 8 in the values sets it under bit 1
+        {11, 3, true, true},  // a move's backup: already set
     };
     for (const auto& step : steps)
     {
-        EXPECT_TRUE(entry.SetFlags(step.mask, step.values)) << step.mask << "/" << step.values;
+        EXPECT_EQ(entry.SetFlags(step.mask, step.values), step.answer) << step.mask << "/" << step.values;
         EXPECT_EQ(HasBackupMark(path), step.marked) << step.mask << "/" << step.values;
     }
+
+    // A path that does not exist, and a file system without user attributes,
+    // cannot carry the mark.
+    EXPECT_FALSE(SetExcludedFromBackup((m_Folder / "missing").c_str(), true));
+    EXPECT_FALSE(SetExcludedFromBackup("/proc/self/cmdline", true));
 }
 
 TEST_F(LocalFileSystemTest, UserConfigFolderIsCreatedUnderHomeWithAMessage)

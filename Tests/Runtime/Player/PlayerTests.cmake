@@ -18,3 +18,9 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/KeyboardTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/DeviceInformationTests.cpp
 )
+# The download cache, in a temporary application root of the binary's own.
+target_sources(nuvra_player_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Caching/DownloadCacheTestSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Caching/DownloadCacheTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Caching/DownloadCacheThreadedTests.cpp
+)

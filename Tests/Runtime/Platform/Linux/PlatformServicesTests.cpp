@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace Nuvra
 {
@@ -41,6 +44,49 @@ TEST(PlatformFolders, ApplicationRootFollowsTheEnvironment)
 
     if (saved)
         setenv("NUVRA_APPLICATION_ROOT", savedValue.c_str(), 1);
+}
+
+TEST(PlatformFolders, EachFolderIsComputedOnceBelowOneRoot)
+{
+    const char* saved = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string savedValue = saved ? saved : "";
+
+    setenv("NUVRA_APPLICATION_ROOT", "/tmp/nuvra-folders-first", 1);
+    const struct
+    {
+        const std::string& (*getter)();
+        const char* name;
+    } folders[] = {
+        {&GetDocumentsFolderPath, "/Documents"},
+        {&GetLibraryFolderPath, "/Library"},
+        {&GetCachesFolderPath, "/Caches"},
+        {&GetExecutableFolderPath, nullptr},
+    };
+    std::vector<std::string> first;
+    for (const auto& folder : folders)
+        first.push_back(folder.getter());
+    // The folders share one root, whichever it was when first asked.
+    const std::string& documents = first[0];
+    ASSERT_GT(documents.size(), std::string("/Documents").size());
+    const std::string root = documents.substr(0, documents.size() - std::string("/Documents").size());
+    EXPECT_EQ(first[1], root + "/Library");
+    EXPECT_EQ(first[2], root + "/Caches");
+    EXPECT_EQ(first[3].find('/'), 0u) << first[3];
+
+    // A second call answers the same text without asking again: a moved
+    // root does not move them.
+    setenv("NUVRA_APPLICATION_ROOT", "/tmp/nuvra-folders-second", 1);
+    for (size_t index = 0; index < std::size(folders); ++index)
+    {
+        const std::string& again = folders[index].getter();
+        EXPECT_EQ(again, first[index]);
+        EXPECT_EQ(&again, &folders[index].getter());
+    }
+
+    if (saved)
+        setenv("NUVRA_APPLICATION_ROOT", savedValue.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
 }
 
 TEST(PlatformDevice, ProcessorCountAndClockAreSane)
