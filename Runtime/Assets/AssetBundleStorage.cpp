@@ -3,6 +3,7 @@
 #include "Runtime/Assets/AssetBundleLoadOperation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Files/Archive/ArchiveStorageHeader.h"
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/Compression/CompressionType.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/LocalFileSystem.h"
 #include "Runtime/Files/PathUtilities.h"
+#include "Runtime/Player/Caching/DownloadCache.h"
 
 namespace Nuvra
 {
@@ -27,14 +29,19 @@ void ReleaseBundleFolder(const EngineString& folder, bool isCacheEntry)
 {
     if (folder.empty())
         return;
+    // A cache entry stays on disk for a later run; a temporary folder of a
+    // failed load is left to the caching manager's clean-up.
     if (isCacheEntry)
-        return; // the download cache keeps its entries
-    DeletePathRecursive(folder.c_str());
+        GetCachingManager().MarkNotInUse(folder.c_str());
+    else
+        DeletePathRecursive(folder.c_str());
 }
 
-EngineString MakeBundleCacheKey(const char*, const Hash128&)
+EngineString MakeBundleCacheKey(const char* url, const Hash128& version)
 {
-    return EngineString(); // no download cache in this build yet
+    if (url == nullptr || GetCachingRootPath().empty())
+        return EngineString();
+    return ComputeCacheEntryName(GetCachingManager().GetCurrentCache(), url, version);
 }
 
 bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&)
@@ -57,7 +64,9 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConvert
     // Not every file system can lock; the folder is still ours alone.
     m_LockFile->Lock(kLockExclusive);
 
-    const uint32_t compression = m_CompressStorage ? kCompressionLz4 : kCompressionNone;
+    // The caching manager decides for its entries; a memory folder needs no manager.
+    const bool compress = m_CompressStorage && (!m_IsCacheEntry || GetCachingManager().GetCompressionEnabled());
+    const uint32_t compression = compress ? kCompressionLz4 : kCompressionNone;
     const EngineString dataPath = JoinPath(m_FolderPath, kBundleDataFileName);
     if (!converter.Begin(dataPath.c_str(), compression, kCacheChunkSize))
     {
@@ -71,9 +80,29 @@ bool AssetBundleLoadFromStreamAsyncOperation::PrepareCacheFolder()
 {
     if (m_CacheKey.empty())
         return false;
-    // The download cache is not part of this build yet: a keyed load is
-    // kept in memory like an unkeyed one.
-    return false;
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    // A new download of a key always replaces the old entry.
+    const EngineString entry = cache.GetPath(m_CacheKey.c_str(), false);
+    if (DirectoryExists(entry.c_str()) && !DeletePathRecursive(entry.c_str()))
+    {
+        WarningString(FormatString("Couldn't remove existing cached file '%s'.", entry.c_str()).c_str());
+        return false;
+    }
+    const uint64_t needed = m_Converter != nullptr ? m_Converter->GetMaximumOutputSize() : 0;
+    if (cache.GetAvailableSpace() < needed && !cache.FreeDiskSpace(needed))
+    {
+        WarningString("Not enough space in cache to write file.");
+        return false;
+    }
+    const EngineString temporary = GetCachingTempFolder();
+    if (temporary.empty() || !CreateDirectoryIfMissing(temporary.c_str()))
+    {
+        WarningString(FormatString("Couldn't create temporary cache directory '%s'!", temporary.c_str()).c_str());
+        return false;
+    }
+    m_FolderPath = temporary;
+    m_IsCacheEntry = true;
+    return true;
 }
 
 bool AssetBundleLoadFromStreamAsyncOperation::PrepareMemoryFolder()
@@ -106,9 +135,41 @@ bool AssetBundleLoadFromStreamAsyncOperation::StoreInCache()
 {
     if (m_CacheKey.empty())
         return true;
-    // Only reached once the disk cache exists (PrepareCacheFolder keeps the key).
-    SetError(kAssetBundleCacheFailed);
-    return false;
+    const size_t infoBytes = WriteItemInfo(m_FolderPath.c_str(), {EngineString(kBundleDataFileName)});
+    if (infoBytes == 0)
+    {
+        SetError(kAssetBundleCacheFailed,
+                 FormatString("Couldn't write cache header file when caching AssetBundle '%s'.", m_BundleName.c_str())
+                     .c_str());
+        return false;
+    }
+    const uint64_t size = GetFileLength(JoinPath(m_FolderPath, kBundleDataFileName).c_str());
+    CloseLockFile();
+    DeletePathRecursive(JoinPath(m_FolderPath, kBundleLockFileName).c_str());
+
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    if (cache.GetPath("", true).empty())
+    {
+        SetError(kAssetBundleCacheFailed, FormatString("Couldn't create cache folder '%s' when caching AssetBundle '%s'.",
+                                                       m_FolderPath.c_str(), m_BundleName.c_str())
+                                              .c_str());
+        return false;
+    }
+    const EngineString entry = cache.GetPath(m_CacheKey.c_str(), false);
+    if (!MoveCacheFolder(m_FolderPath.c_str(), entry.c_str()))
+    {
+        SetError(kAssetBundleCacheFailed,
+                 FormatString("Couldn't move cache data '%s' into place '%s' when caching AssetBundle '%s'.",
+                              m_FolderPath.c_str(), entry.c_str(), m_BundleName.c_str())
+                     .c_str());
+        return false;
+    }
+    SetFileFlags(JoinPath(entry, kBundleDataFileName).c_str(), kFileFlagExcludeFromBackup, kFileFlagExcludeFromBackup);
+    cache.MarkInUse(entry.c_str());
+    cache.AddEntry(entry.c_str(), infoBytes + size);
+    m_FolderPath = entry;
+    m_IsCacheEntry = true;
+    return true;
 }
 
 void AssetBundleLoadFromStreamAsyncOperation::CloseLockFile()

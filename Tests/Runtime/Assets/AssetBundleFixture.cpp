@@ -12,7 +12,11 @@
 #include "Tests/Runtime/Objects/StandInClasses.h"
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 
+#include "Runtime/Player/Caching/DownloadCache.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -21,6 +25,28 @@ namespace Nuvra::Testing
 {
 namespace
 {
+// The application root of this binary (the download cache lives below it):
+// a fresh folder, removed at the end.
+class ApplicationRootEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/nuvra-assets-root-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_Root = folder;
+        setenv("NUVRA_APPLICATION_ROOT", m_Root.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        DestroyCachingManager();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Root, ignored);
+    }
+    std::string m_Root;
+};
+::testing::Environment* const s_RootEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationRootEnvironment);
+
 constexpr uint64_t kArchiveChunkSize = 4096;
 int s_TemporaryFileNumber = 0;
 
@@ -162,6 +188,7 @@ void AssetBundleFixture::Feed(LoadHandle& load, const std::string& bytes, const 
     load->SetExpectedCrc(options.m_ExpectedCrc);
     load->SetCompressStorage(options.m_CompressStorage);
     load->SetCompatibilityChecks(options.m_CompatibilityChecks);
+    load->SetCacheKey(EngineString(options.m_CacheKey.c_str()));
     for (size_t at = 0; at < bytes.size(); at += options.m_PieceSize)
     {
         if (!load->FeedData(bytes.data() + at, std::min(options.m_PieceSize, bytes.size() - at)))

@@ -63,6 +63,7 @@ struct LoadOptions
     bool m_CompressStorage = true;
     bool m_CompatibilityChecks = true;
     size_t m_PieceSize = 97;
+    std::string m_CacheKey; // empty: kept in memory
 };
 
 // The bundle's stream load, released twice (a new one holds two references).
