@@ -25,6 +25,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 
@@ -75,6 +76,7 @@ void StartEngine()
     if (s_Started)
         return;
     s_Started = true;
+    RuntimeInitialize(0, nullptr);
     if (GetFileSystem() == nullptr)
         CreateFileSystem();
     if (GetAsyncReadManager() == nullptr)
