@@ -152,7 +152,9 @@ public:
     void SetCacheKey(const EngineString& key) { m_CacheKey = key; }
     const EngineString& GetCacheKey() const { return m_CacheKey; }
     void SetConvertOnThread(bool threaded) { m_ConvertOnThread = threaded; }
-    // Folder storage LZ4-compresses unless switched off (no cache manager yet).
+    // The stored archive is LZ4-compressed unless switched off here (or, for
+    // a cache entry, by the caching manager); switched off, an archive whose
+    // blocks are raw is copied as it arrives.
     void SetCompressStorage(bool compress) { m_CompressStorage = compress; }
 
     // False once an error is set or the archive is open; a refused block
