@@ -4,7 +4,8 @@
 // opening), and a stream that finishes is mounted, its serialized files
 // opened and its bundle object made, then unloaded again. Any input must end
 // in an error code or a bundle, never in a crash, an out-of-bounds access,
-// undefined behaviour or a leak, and must leave nothing mounted or open.
+// undefined behaviour or a leak, and must leave nothing mounted and no
+// memory folder behind.
 
 #include "Runtime/Assets/AssetBundle.h"
 #include "Runtime/Assets/AssetBundleLoadOperation.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Assets/UnloadAssetBundle.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Files/AssetBundleFileSystem.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 
@@ -67,8 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     AsyncOperation::Release(load);
     AsyncOperation::Release(load);
-    // Whatever the input did, nothing of it stays mounted.
+    // Whatever the input did, nothing of it stays mounted or stored.
     if (GetAssetBundleFileSystem().IsRegistered())
+        std::abort();
+    dynamic_array<DirectoryEntryInfo> left(kMemTempAlloc);
+    GetFileSystem()->Enumerate("mem:/", left, true, 0);
+    if (!left.empty())
         std::abort();
     return 0;
 }

@@ -28,9 +28,9 @@
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "bench/archives/ArchiveLayout.h"
 
 #include <benchmark/benchmark.h>
-#include <lzma/LzmaEnc.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -49,16 +49,6 @@ constexpr size_t kUnitSize = 1u << 20;
 constexpr uint32_t kChunkSize = 128u << 10;
 constexpr size_t kDownloadPiece = 64u << 10;
 constexpr const char* kEntry = "CAB-bench";
-
-void* CoderAlloc(void*, size_t size)
-{
-    return std::malloc(size);
-}
-void CoderFree(void*, void* address)
-{
-    std::free(address);
-}
-ISzAlloc g_CoderAllocator = {CoderAlloc, CoderFree};
 
 struct BundleSource
 {
@@ -116,25 +106,10 @@ BundleSource& GetBundleSource()
     const std::vector<uint8_t> file = MakeBundleFile();
     if (file.empty())
         return source;
-    static const char* const kWords[] = {"texture ", "mesh ", "clip ", "prefab ", "level ", "shader ",
-                                         "material ", "\n",   "4096 ", "font ",   "audio ", "Nuvra "};
     source.m_Payload.assign(file.begin(), file.end());
-    source.m_Payload.reserve(file.size() + kPayloadSize);
-    uint32_t state = 7;
-    while (source.m_Payload.size() < file.size() + kPayloadSize)
-    {
-        state = state * 1664525u + 1013904223u;
-        for (const char* word = kWords[(state >> 8) % 12];
-             *word != '\0' && source.m_Payload.size() < file.size() + kPayloadSize; ++word)
-            source.m_Payload.push_back(static_cast<uint8_t>(*word));
-    }
+    AppendWordText(source.m_Payload, file.size() + kPayloadSize, 7);
     source.m_Crc = static_cast<uint32_t>(crc32(0, source.m_Payload.data(), static_cast<uInt>(source.m_Payload.size())));
 
-    CLzmaEncProps properties;
-    LzmaEncProps_Init(&properties);
-    properties.level = 1;
-    properties.dictSize = kUnitSize;
-    properties.numThreads = 1;
     const size_t total = source.m_Payload.size();
     const uint32_t unitCount = static_cast<uint32_t>((total + kUnitSize - 1) / kUnitSize);
     dynamic_array<uint8_t> table(kMemTempAlloc);
@@ -145,18 +120,12 @@ BundleSource& GetBundleSource()
     for (size_t at = 0; at < total; at += kUnitSize)
     {
         const size_t size = std::min(kUnitSize, total - at);
-        std::vector<uint8_t> packed(size + size / 2 + 1024);
-        SizeT packedSize = packed.size();
-        Byte encodedProperties[LZMA_PROPS_SIZE];
-        SizeT propertySize = LZMA_PROPS_SIZE;
-        if (LzmaEncode(packed.data(), &packedSize, source.m_Payload.data() + at, size, &properties,
-                       encodedProperties, &propertySize, 0, nullptr, &g_CoderAllocator, &g_CoderAllocator) != SZ_OK)
+        const size_t before = data.size();
+        if (!EncodeLzma(source.m_Payload.data() + at, size, kUnitSize, data))
             return source;
         tableWriter.WriteU32(static_cast<uint32_t>(size));
-        tableWriter.WriteU32(static_cast<uint32_t>(propertySize + packedSize));
+        tableWriter.WriteU32(static_cast<uint32_t>(data.size() - before));
         tableWriter.WriteU16(static_cast<uint16_t>(kCompressionLzma));
-        data.insert(data.end(), encodedProperties, encodedProperties + propertySize);
-        data.insert(data.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));
     }
     tableWriter.WriteU32(2);
     tableWriter.WriteU64(0);
@@ -168,23 +137,7 @@ BundleSource& GetBundleSource()
     tableWriter.WriteU32(0);
     tableWriter.WriteText("CAB-bench.resource");
 
-    ArchiveStorageHeader header;
-    header.m_Flags = kArchiveDirectoryInTable;
-    header.m_TableCompressedSize = header.m_TableUncompressedSize = static_cast<uint32_t>(table.size());
-    const uint64_t headerSize = GetArchiveHeaderSize(header);
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    BigEndianWriter writer(bytes);
-    writer.WriteText(header.m_Signature.c_str());
-    writer.WriteU32(header.m_FormatVersion);
-    writer.WriteText(header.m_PlayerVersion.c_str());
-    writer.WriteText(header.m_EngineVersion.c_str());
-    writer.WriteU64(headerSize + table.size() + data.size());
-    writer.WriteU32(static_cast<uint32_t>(table.size()));
-    writer.WriteU32(static_cast<uint32_t>(table.size()));
-    writer.WriteU32(header.m_Flags);
-    writer.WriteBytes(table.data(), table.size());
-    writer.WriteBytes(data.data(), data.size());
-    source.m_Archive.assign(bytes.begin(), bytes.end());
+    source.m_Archive = LayOutTableFirstArchive(table, data);
     source.m_Ready = true;
     return source;
 }
