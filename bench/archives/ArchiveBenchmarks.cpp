@@ -306,7 +306,7 @@ int main(int argc, char** argv)
     if (Nuvra::WriteLz4Archive() && Nuvra::WriteLzmaArchive())
         result = Nuvra::RunBenchmarksWithRatios(
             argc, argv,
-            {"LZ4_decompress_safe", "LzmaDecode", "LzmaDecode+LZ4_compress_default", "archive_converter", "zlib_crc32"});
+            {"LZ4_decompress_safe", "LzmaDecode", "LzmaDecode+LZ4_compress_default", "converter_alone", "zlib_crc32"});
     Nuvra::DestroyFileSystem();
     unlink(Nuvra::g_Lz4Path.c_str());
     unlink(Nuvra::g_LzmaPath.c_str());

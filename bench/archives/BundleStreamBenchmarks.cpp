@@ -263,7 +263,7 @@ void Crc_Zlib(benchmark::State& state)
 }
 
 BENCHMARK(StreamLoad_Bundle)->Name("BundleStream64MiBLzma/stream_load_mounted")->Unit(benchmark::kMillisecond);
-BENCHMARK(StreamLoad_Converter)->Name("BundleStream64MiBLzma/archive_converter")->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamLoad_Converter)->Name("BundleStream64MiBLzma/converter_alone")->Unit(benchmark::kMillisecond);
 BENCHMARK(Crc_VerifyOnOpen)->Name("BundleCrc64MiB/verify_on_open")->Unit(benchmark::kMillisecond);
 BENCHMARK(Crc_Zlib)->Name("BundleCrc64MiB/zlib_crc32")->Unit(benchmark::kMillisecond);
 } // namespace
