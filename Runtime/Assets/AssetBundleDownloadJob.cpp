@@ -176,8 +176,8 @@ void AssetBundleDownloadJob::WaitUntilReceived()
     TryIntegrate();
 }
 
-AssetBundleDownloadJob* CreateAssetBundleDownloadJob(const char* url, const Hash128& version, uint32_t expectedCrc,
-                                                     bool useCache)
+AssetBundleDownloadJob* CreateAssetBundleDownloadJob(const char* url, const Hash128& version,
+                                                     uint32_t expectedCrc, bool useCache)
 {
     return NUVRA_NEW(AssetBundleDownloadJob, kMemFile)(url, version, expectedCrc, useCache);
 }

@@ -86,8 +86,8 @@ private:
 };
 
 // The job, made with label "File".
-AssetBundleDownloadJob* CreateAssetBundleDownloadJob(const char* url, const Hash128& version, uint32_t expectedCrc,
-                                                     bool useCache);
+AssetBundleDownloadJob* CreateAssetBundleDownloadJob(const char* url, const Hash128& version,
+                                                     uint32_t expectedCrc, bool useCache);
 // The per-frame pump: TryIntegrate for every listed job, in list order. A
 // failed job whose owner has released it leaves the list (and memory) here.
 void UpdateAssetBundleDownloadJobs();

@@ -31,14 +31,15 @@ namespace
 constexpr float kDownloadShare = 0.9f;
 constexpr const char* kCrcMismatchMessage =
     "CRC Mismatch. Provided %x, calculated %x from data. Will not load AssetBundle '%s'";
-constexpr const char* kNotCompatibleMessage =
-    "The AssetBundle '%s' could not be loaded because it is not compatible with this newer version of the Nuvra "
-    "runtime. Rebuild the AssetBundle to fix this error.";
+constexpr const char* kNotCompatibleMessage = "The AssetBundle '%s' could not be loaded because it is not "
+                                              "compatible with this newer version of the Nuvra "
+                                              "runtime. Rebuild the AssetBundle to fix this error.";
 constexpr const char* kScriptsIncompatibleMessage =
     "The AssetBundle '%s' could not be loaded because it references scripts that are not compatible with the "
     "currently loaded ones. Rebuild the AssetBundle to fix this error.";
 constexpr const char* kClassesIncompatibleMessage =
-    "The AssetBundle '%s' could not be loaded because it contains run-time classes of incompatible version. Rebuild "
+    "The AssetBundle '%s' could not be loaded because it contains run-time classes of incompatible version. "
+    "Rebuild "
     "the AssetBundle to fix this error.";
 // Where the bundle object sits in the bundle's first file.
 constexpr int64_t kBundleObjectPathIDs[] = {1, 2};
@@ -85,10 +86,12 @@ bool CheckSerializedFileCompatibility(const char* path, const EngineString& bund
         const bool isScript = indexed ? classID == ClassIDs::ScriptBehaviour : key < 0;
         Hash128 expected;
         if (build != nullptr)
-            expected = isScript ? build->GetScriptHash(ToHash(type.m_ScriptHash)) : build->GetRuntimeClassHash(classID);
+            expected = isScript ? build->GetScriptHash(ToHash(type.m_ScriptHash))
+                                : build->GetRuntimeClassHash(classID);
         if (expected == ToHash(type.m_TypeHash))
             continue;
-        message = FormatString(isScript ? kScriptsIncompatibleMessage : kClassesIncompatibleMessage, bundleName.c_str());
+        message = FormatString(isScript ? kScriptsIncompatibleMessage : kClassesIncompatibleMessage,
+                               bundleName.c_str());
         return false;
     }
     return true;
@@ -198,12 +201,14 @@ EngineString AssetBundleLoadFromAsyncOperation::FormatErrorMessage(int32_t code,
         format = "The AssetBundle '%s' can't be loaded because it doesn't have serialized data.";
         break;
     case kAssetBundleIncompatible:
-        format = "The AssetBundle '%s' can't be loaded because it was not built with the right version or build "
-                 "target.";
+        format =
+            "The AssetBundle '%s' can't be loaded because it was not built with the right version or build "
+            "target.";
         break;
     case kAssetBundleAlreadyLoaded:
-        format = "The AssetBundle '%s' can't be loaded because another AssetBundle with the same files is already "
-                 "loaded.";
+        format =
+            "The AssetBundle '%s' can't be loaded because another AssetBundle with the same files is already "
+            "loaded.";
         break;
     case kAssetBundleReadFailed:
         format = "Failed to read data for the AssetBundle '%s'.";
@@ -288,7 +293,8 @@ bool AssetBundleLoadFromAsyncOperation::VerifyCRC()
     crc = Crc32Finish(crc);
     if (crc == m_ExpectedCrc)
         return true;
-    SetError(kAssetBundleInvalidCrc, FormatString(kCrcMismatchMessage, m_ExpectedCrc, crc, m_BundleName.c_str()).c_str());
+    SetError(kAssetBundleInvalidCrc,
+             FormatString(kCrcMismatchMessage, m_ExpectedCrc, crc, m_BundleName.c_str()).c_str());
     return false;
 }
 
@@ -404,12 +410,14 @@ bool AssetBundleLoadFromAsyncOperation::CreateBundleObject(const std::vector<Bun
     {
         if (manager.GetClassIDForPath(first, pathID) != ClassIDs::AssetBundle)
             continue;
-        bundle = dynamic_cast<AssetBundle*>(ResolveInstanceId(manager.PathAndPathIDToInstanceID(first, pathID)));
+        bundle =
+            dynamic_cast<AssetBundle*>(ResolveInstanceId(manager.PathAndPathIDToInstanceID(first, pathID)));
         break;
     }
     if (bundle == nullptr)
     {
-        bundle = static_cast<AssetBundle*>(ProduceObject(ClassIDs::AssetBundle, 0, kMemBaseObject, kCreateObjectDefault));
+        bundle = static_cast<AssetBundle*>(
+            ProduceObject(ClassIDs::AssetBundle, 0, kMemBaseObject, kCreateObjectDefault));
         if (bundle == nullptr)
         {
             SetError(-1);
@@ -540,7 +548,8 @@ bool AssetBundleLoadFromStreamAsyncOperation::FinishConversion()
     return OpenArchive(JoinPath(m_FolderPath, kBundleDataFileName).c_str(), 0) == 0;
 }
 
-bool AssetBundleLoadFromStreamAsyncOperation::OnDirectoryRead(ArchiveStorageConverter&, ArchiveStorageReader& reader)
+bool AssetBundleLoadFromStreamAsyncOperation::OnDirectoryRead(ArchiveStorageConverter&,
+                                                              ArchiveStorageReader& reader)
 {
     bool hasSerializedFile = false;
     for (const ArchiveNode& node : reader.GetNodes())

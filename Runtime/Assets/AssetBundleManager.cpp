@@ -58,10 +58,12 @@ AssetBundleManager::~AssetBundleManager()
         SetAssetBundleManagerInterface(current);
 }
 
-std::vector<AssetBundleManager::NameEntry>::iterator AssetBundleManager::LowerBoundName(const EngineString& name)
+std::vector<AssetBundleManager::NameEntry>::iterator
+AssetBundleManager::LowerBoundName(const EngineString& name)
 {
     return std::lower_bound(m_Names.begin(), m_Names.end(), name,
-                            [](const NameEntry& entry, const EngineString& key) { return NameLess(entry.first, key); });
+                            [](const NameEntry& entry, const EngineString& key)
+                            { return NameLess(entry.first, key); });
 }
 
 void AssetBundleManager::RegisterAssetBundle(AssetBundle& bundle)
@@ -88,7 +90,8 @@ void AssetBundleManager::RegisterAssetBundle(AssetBundle& bundle)
     }
     // Logged outside the mutex: the log has locks of its own.
     for (const EngineString& level : taken)
-        WarningString(FormatString("Level '%s' is already registered with another AssetBundle", level.c_str()).c_str());
+        WarningString(
+            FormatString("Level '%s' is already registered with another AssetBundle", level.c_str()).c_str());
 }
 
 void AssetBundleManager::UnregisterAssetBundle(AssetBundle& bundle)
@@ -133,8 +136,9 @@ EngineString AssetBundleManager::GetLevelPath(const char* levelName)
     return JoinPath(mount, EngineString(kBuildPlayerPrefix) + levelName);
 }
 
-void AssetBundleManager::CollectPreloadData(AssetBundle* bundle, const std::vector<EngineString>& dependencyNames,
-                                            int32_t mode, dynamic_array<int32_t>& ids)
+void AssetBundleManager::CollectPreloadData(AssetBundle* bundle,
+                                            const std::vector<EngineString>& dependencyNames, int32_t mode,
+                                            dynamic_array<int32_t>& ids)
 {
     if (ids.empty())
         return;
@@ -200,7 +204,8 @@ AssetBundle* AssetBundleManager::FindBundleContaining(int32_t instanceID, AssetB
     return nullptr;
 }
 
-void AssetBundleManager::AppendPreloadRecord(int32_t instanceID, dynamic_array<PreloadRecord>& records, int32_t mode)
+void AssetBundleManager::AppendPreloadRecord(int32_t instanceID, dynamic_array<PreloadRecord>& records,
+                                             int32_t mode)
 {
     PersistentManager* manager = GetPersistentManagerPtr();
     const int32_t classID = manager != nullptr ? manager->GetSerializedClassID(instanceID) : -1;
@@ -281,6 +286,7 @@ void DestroyManagerAtCleanup(void*)
     DestroyAssetBundleManager();
 }
 // Exists from runtime initialisation until runtime clean-up.
-InitCleanupRegistration s_ManagerRegistration(&CreateManagerAtInitialisation, &DestroyManagerAtCleanup, 1, nullptr);
+InitCleanupRegistration s_ManagerRegistration(&CreateManagerAtInitialisation, &DestroyManagerAtCleanup, 1,
+                                              nullptr);
 } // namespace
 } // namespace Nuvra

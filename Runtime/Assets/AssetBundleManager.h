@@ -72,8 +72,8 @@ public:
     // bundle that holds it (bundle first, then the named bundles), followed
     // depth first through those bundles' dependencies, each ID once. The
     // result is ordered scripts first, then by file and place in the file.
-    void CollectPreloadData(AssetBundle* bundle, const std::vector<EngineString>& dependencyNames, int32_t mode,
-                            dynamic_array<int32_t>& ids);
+    void CollectPreloadData(AssetBundle* bundle, const std::vector<EngineString>& dependencyNames,
+                            int32_t mode, dynamic_array<int32_t>& ids);
 
     // Requests whose held objects the unused-asset collector must keep once done.
     void AddAssetRequest(AssetBundleAssetRequestOperation* request);
@@ -82,9 +82,13 @@ public:
     void CollectRequestObjects(dynamic_array<int32_t>& out);
 
     // AssetBundleManagerInterface.
-    void CollectKeptObjectIDs(dynamic_array<int32_t>& instanceIDs) override { CollectRequestObjects(instanceIDs); }
+    void CollectKeptObjectIDs(dynamic_array<int32_t>& instanceIDs) override
+    {
+        CollectRequestObjects(instanceIDs);
+    }
     EngineString GetSceneStreamPath(const char* sceneName) override { return GetLevelPath(sceneName); }
-    void CollectPreloadData(dynamic_array<int32_t>& preloadIDs, const std::vector<EngineString>& dependencies) override
+    void CollectPreloadData(dynamic_array<int32_t>& preloadIDs,
+                            const std::vector<EngineString>& dependencies) override
     {
         CollectPreloadData(nullptr, dependencies, kCollectAll, preloadIDs);
     }
@@ -96,7 +100,8 @@ private:
     void CollectPreloadDataRecursive(AssetBundle* bundle, const std::vector<EngineString>& dependencyNames,
                                      const dynamic_array<int32_t>& ids, VisitedSet& visited);
     AssetBundle* FindBundleContaining(int32_t instanceID, AssetBundle* bundle,
-                                      const std::vector<EngineString>& dependencyNames, dynamic_array<int32_t>& out);
+                                      const std::vector<EngineString>& dependencyNames,
+                                      dynamic_array<int32_t>& out);
     static void AppendPreloadRecord(int32_t instanceID, dynamic_array<PreloadRecord>& records, int32_t mode);
     // Under m_Mutex.
     std::vector<NameEntry>::iterator LowerBoundName(const EngineString& name);

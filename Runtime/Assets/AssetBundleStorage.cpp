@@ -44,7 +44,8 @@ EngineString MakeBundleCacheKey(const char* url, const Hash128& version)
     return ComputeCacheEntryName(GetCachingManager().GetCurrentCache(), url, version);
 }
 
-bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&)
+bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConverter& converter,
+                                                           ArchiveStorageReader&)
 {
     m_ArchiveSize.store(converter.GetArchiveSize(), std::memory_order_release);
     if (!PrepareCacheFolder() && !PrepareMemoryFolder())
@@ -65,7 +66,8 @@ bool AssetBundleLoadFromStreamAsyncOperation::OnHeaderRead(ArchiveStorageConvert
     m_LockFile->Lock(kLockExclusive);
 
     // The caching manager decides for its entries; a memory folder needs no manager.
-    const bool compress = m_CompressStorage && (!m_IsCacheEntry || GetCachingManager().GetCompressionEnabled());
+    const bool compress =
+        m_CompressStorage && (!m_IsCacheEntry || GetCachingManager().GetCompressionEnabled());
     const uint32_t compression = compress ? kCompressionLz4 : kCompressionNone;
     const EngineString dataPath = JoinPath(m_FolderPath, kBundleDataFileName);
     if (!converter.Begin(dataPath.c_str(), compression, kCacheChunkSize))
@@ -97,7 +99,8 @@ bool AssetBundleLoadFromStreamAsyncOperation::PrepareCacheFolder()
     const EngineString temporary = GetCachingTempFolder();
     if (temporary.empty() || !CreateDirectoryIfMissing(temporary.c_str()))
     {
-        WarningString(FormatString("Couldn't create temporary cache directory '%s'!", temporary.c_str()).c_str());
+        WarningString(
+            FormatString("Couldn't create temporary cache directory '%s'!", temporary.c_str()).c_str());
         return false;
     }
     m_FolderPath = temporary;
@@ -139,7 +142,8 @@ bool AssetBundleLoadFromStreamAsyncOperation::StoreInCache()
     if (infoBytes == 0)
     {
         SetError(kAssetBundleCacheFailed,
-                 FormatString("Couldn't write cache header file when caching AssetBundle '%s'.", m_BundleName.c_str())
+                 FormatString("Couldn't write cache header file when caching AssetBundle '%s'.",
+                              m_BundleName.c_str())
                      .c_str());
         return false;
     }
@@ -150,9 +154,10 @@ bool AssetBundleLoadFromStreamAsyncOperation::StoreInCache()
     Cache& cache = GetCachingManager().GetCurrentCache();
     if (cache.GetPath("", true).empty())
     {
-        SetError(kAssetBundleCacheFailed, FormatString("Couldn't create cache folder '%s' when caching AssetBundle '%s'.",
-                                                       m_FolderPath.c_str(), m_BundleName.c_str())
-                                              .c_str());
+        SetError(kAssetBundleCacheFailed,
+                 FormatString("Couldn't create cache folder '%s' when caching AssetBundle '%s'.",
+                              m_FolderPath.c_str(), m_BundleName.c_str())
+                     .c_str());
         return false;
     }
     const EngineString entry = cache.GetPath(m_CacheKey.c_str(), false);
@@ -164,7 +169,8 @@ bool AssetBundleLoadFromStreamAsyncOperation::StoreInCache()
                      .c_str());
         return false;
     }
-    SetFileFlags(JoinPath(entry, kBundleDataFileName).c_str(), kFileFlagExcludeFromBackup, kFileFlagExcludeFromBackup);
+    SetFileFlags(JoinPath(entry, kBundleDataFileName).c_str(), kFileFlagExcludeFromBackup,
+                 kFileFlagExcludeFromBackup);
     cache.MarkInUse(entry.c_str());
     cache.AddEntry(entry.c_str(), infoBytes + size);
     m_FolderPath = entry;

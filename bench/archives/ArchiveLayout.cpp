@@ -1,10 +1,14 @@
 #include "bench/archives/ArchiveLayout.h"
 
+#include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveStorageHeader.h"
 #include "Runtime/Files/Archive/BigEndianWriter.h"
 
+#include "Runtime/Files/Compression/CompressionType.h"
+
 #include <lzma/LzmaEnc.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Nuvra
@@ -20,12 +24,39 @@ void CoderFree(void*, void* address)
     std::free(address);
 }
 ISzAlloc g_CoderAllocator = {CoderAlloc, CoderFree};
+
+struct OutputListener : IArchiveStorageConverterListener
+{
+    const char* m_Output = nullptr;
+    uint32_t m_ChunkSize = 0;
+    bool OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
+    {
+        return converter.Begin(m_Output, kCompressionLz4, m_ChunkSize);
+    }
+    bool OnDirectoryRead(ArchiveStorageConverter&, ArchiveStorageReader&) override { return true; }
+};
 } // namespace
+
+const char* ConvertInPieces(const std::vector<uint8_t>& archive, size_t pieceSize, const char* outputPath,
+                            uint32_t chunkSize)
+{
+    OutputListener listener;
+    listener.m_Output = outputPath;
+    listener.m_ChunkSize = chunkSize;
+    ArchiveStorageConverter converter(&listener, false);
+    for (size_t at = 0; at < archive.size(); at += pieceSize)
+    {
+        if (converter.ProcessData(archive.data() + at, std::min(pieceSize, archive.size() - at)) < 0)
+            return "conversion failed";
+    }
+    uint32_t crc = 0;
+    return converter.Finish(&crc) ? nullptr : "finish failed";
+}
 
 void AppendWordText(std::vector<uint8_t>& out, size_t size, uint32_t seed)
 {
-    static const char* const kWords[] = {"block ", "chunk ", "node ", "stream ", "window ", "archive ",
-                                         "table ", "header ", "\n",     "0123 ",  "data ",   "Nuvra "};
+    static const char* const kWords[] = {"block ", "chunk ",  "node ", "stream ", "window ", "archive ",
+                                         "table ", "header ", "\n",    "0123 ",   "data ",   "Nuvra "};
     out.reserve(size);
     uint32_t state = seed;
     while (out.size() < size)
@@ -47,15 +78,16 @@ bool EncodeLzma(const uint8_t* data, size_t size, uint32_t dictionarySize, std::
     SizeT packedSize = packed.size();
     Byte encodedProperties[LZMA_PROPS_SIZE];
     SizeT propertySize = LZMA_PROPS_SIZE;
-    if (LzmaEncode(packed.data(), &packedSize, data, size, &properties, encodedProperties, &propertySize, 0, nullptr,
-                   &g_CoderAllocator, &g_CoderAllocator) != SZ_OK)
+    if (LzmaEncode(packed.data(), &packedSize, data, size, &properties, encodedProperties, &propertySize, 0,
+                   nullptr, &g_CoderAllocator, &g_CoderAllocator) != SZ_OK)
         return false;
     out.insert(out.end(), encodedProperties, encodedProperties + propertySize);
     out.insert(out.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));
     return true;
 }
 
-std::vector<uint8_t> LayOutTableFirstArchive(const dynamic_array<uint8_t>& table, const std::vector<uint8_t>& data)
+std::vector<uint8_t> LayOutTableFirstArchive(const dynamic_array<uint8_t>& table,
+                                             const std::vector<uint8_t>& data)
 {
     ArchiveStorageHeader header;
     header.m_Flags = kArchiveDirectoryInTable;

@@ -1,6 +1,7 @@
 #pragma once
-// The archive benchmarks' own layouts: the system has no LZMA compressor, so
-// archives of LZMA blocks are laid out here, field by field.
+// The archive benchmarks' own layouts (the system has no LZMA compressor, so
+// archives of LZMA blocks are laid out here, field by field) and the
+// converter run the cases share.
 //
 //   std::vector<uint8_t> unit;
 //   EncodeLzma(payload.data(), payload.size(), 1u << 20, unit);   // properties, then the data
@@ -22,7 +23,14 @@ void AppendWordText(std::vector<uint8_t>& out, size_t size, uint32_t seed);
 // packed data, appended to out. False when the encoder fails.
 bool EncodeLzma(const uint8_t* data, size_t size, uint32_t dictionarySize, std::vector<uint8_t>& out);
 
+// Feeds the archive to the stream converter (on the calling thread) in
+// pieces of the given size, written as LZ4 chunks of chunkSize at
+// outputPath; null on success, else what failed.
+const char* ConvertInPieces(const std::vector<uint8_t>& archive, size_t pieceSize, const char* outputPath,
+                            uint32_t chunkSize);
+
 // An archive of the current format with its table (checksum, blocks,
 // directory; uncompressed) in front of the data.
-std::vector<uint8_t> LayOutTableFirstArchive(const dynamic_array<uint8_t>& table, const std::vector<uint8_t>& data);
+std::vector<uint8_t> LayOutTableFirstArchive(const dynamic_array<uint8_t>& table,
+                                             const std::vector<uint8_t>& data);
 } // namespace Nuvra

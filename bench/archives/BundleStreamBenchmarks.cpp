@@ -12,7 +12,6 @@
 #include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Assets/UnloadAssetBundle.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
-#include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveStorageHeader.h"
 #include "Runtime/Files/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Files/Archive/BigEndianWriter.h"
@@ -80,8 +79,8 @@ void StartEngine()
 
 std::vector<uint8_t> MakeBundleFile()
 {
-    AssetBundle* bundle =
-        static_cast<AssetBundle*>(ProduceObject(ClassIDs::AssetBundle, 0, kMemBaseObject, kCreateObjectDefault));
+    AssetBundle* bundle = static_cast<AssetBundle*>(
+        ProduceObject(ClassIDs::AssetBundle, 0, kMemBaseObject, kCreateObjectDefault));
     bundle->m_AssetBundleName = "bench";
     SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
     writer.AddObject(*bundle, 1);
@@ -108,7 +107,8 @@ BundleSource& GetBundleSource()
         return source;
     source.m_Payload.assign(file.begin(), file.end());
     AppendWordText(source.m_Payload, file.size() + kPayloadSize, 7);
-    source.m_Crc = static_cast<uint32_t>(crc32(0, source.m_Payload.data(), static_cast<uInt>(source.m_Payload.size())));
+    source.m_Crc =
+        static_cast<uint32_t>(crc32(0, source.m_Payload.data(), static_cast<uInt>(source.m_Payload.size())));
 
     const size_t total = source.m_Payload.size();
     const uint32_t unitCount = static_cast<uint32_t>((total + kUnitSize - 1) / kUnitSize);
@@ -166,15 +166,6 @@ void StreamLoad_Bundle(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.m_Payload.size()));
 }
 
-struct MemoryFolderListener : IArchiveStorageConverterListener
-{
-    bool OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
-    {
-        return converter.Begin("mem:/bench-converter/__data", kCompressionLz4, kChunkSize);
-    }
-    bool OnDirectoryRead(ArchiveStorageConverter&, ArchiveStorageReader&) override { return true; }
-};
-
 void StreamLoad_Converter(benchmark::State& state)
 {
     BundleSource& source = GetBundleSource();
@@ -184,21 +175,12 @@ void StreamLoad_Converter(benchmark::State& state)
         return;
     }
     GetFileSystem()->AcquireMemoryFileSystem();
-    MemoryFolderListener listener;
     for (auto _ : state)
     {
         CreateDirectoryIfMissing("mem:/bench-converter");
-        ArchiveStorageConverter converter(&listener, false);
-        const std::vector<uint8_t>& bytes = source.m_Archive;
-        for (size_t at = 0; at < bytes.size(); at += kDownloadPiece)
-        {
-            if (converter.ProcessData(bytes.data() + at, std::min(kDownloadPiece, bytes.size() - at)) < 0)
-                state.SkipWithError("conversion failed");
-        }
-        uint32_t crc = 0;
-        if (!converter.Finish(&crc))
-            state.SkipWithError("finish failed");
-        benchmark::DoNotOptimize(crc);
+        if (const char* error =
+                ConvertInPieces(source.m_Archive, kDownloadPiece, "mem:/bench-converter/__data", kChunkSize))
+            state.SkipWithError(error);
         DeletePathRecursive("mem:/bench-converter");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.m_Payload.size()));
@@ -262,7 +244,9 @@ void Crc_Zlib(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.m_Payload.size()));
 }
 
-BENCHMARK(StreamLoad_Bundle)->Name("BundleStream64MiBLzma/stream_load_mounted")->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamLoad_Bundle)
+    ->Name("BundleStream64MiBLzma/stream_load_mounted")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StreamLoad_Converter)->Name("BundleStream64MiBLzma/converter_alone")->Unit(benchmark::kMillisecond);
 BENCHMARK(Crc_VerifyOnOpen)->Name("BundleCrc64MiB/verify_on_open")->Unit(benchmark::kMillisecond);
 BENCHMARK(Crc_Zlib)->Name("BundleCrc64MiB/zlib_crc32")->Unit(benchmark::kMillisecond);

@@ -5,7 +5,6 @@
 // LZ4_compress_default into memory. The reference writes no file and keeps
 // no archive layout, so the ratio is what the converter's pipeline costs.
 
-#include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveStorageHeader.h"
 #include "Runtime/Files/Archive/BigEndianWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
@@ -107,16 +106,6 @@ Source& GetSource()
     return source;
 }
 
-struct BeginListener : IArchiveStorageConverterListener
-{
-    const char* m_Output = nullptr;
-    bool OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
-    {
-        return converter.Begin(m_Output, kCompressionLz4, kChunkSize);
-    }
-    bool OnDirectoryRead(ArchiveStorageConverter&, ArchiveStorageReader&) override { return true; }
-};
-
 void ConvertLzma_Converter(benchmark::State& state)
 {
     Source& source = GetSource();
@@ -125,21 +114,10 @@ void ConvertLzma_Converter(benchmark::State& state)
         state.SkipWithError("no source archive");
         return;
     }
-    BeginListener listener;
-    listener.m_Output = source.m_OutputPath.c_str();
     for (auto _ : state)
     {
-        ArchiveStorageConverter converter(&listener, false);
-        const std::vector<uint8_t>& bytes = source.m_Archive;
-        for (size_t at = 0; at < bytes.size(); at += kDownloadPiece)
-        {
-            if (converter.ProcessData(bytes.data() + at, std::min(kDownloadPiece, bytes.size() - at)) < 0)
-                state.SkipWithError("conversion failed");
-        }
-        uint32_t crc = 0;
-        if (!converter.Finish(&crc))
-            state.SkipWithError("finish failed");
-        benchmark::DoNotOptimize(crc);
+        if (const char* error = ConvertInPieces(source.m_Archive, kDownloadPiece, source.m_OutputPath.c_str(), kChunkSize))
+            state.SkipWithError(error);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPayloadSize));
 }

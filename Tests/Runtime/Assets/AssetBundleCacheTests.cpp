@@ -5,8 +5,8 @@
 
 #include "Runtime/Assets/AssetBundle.h"
 #include "Runtime/Assets/PreloadManager.h"
-#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Assets/UnloadAssetBundle.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
 #include "Tests/Runtime/Assets/AssetBundleFixture.h"
@@ -36,7 +36,10 @@ protected:
     }
     static Cache& TheCache() { return GetCachingManager().GetCurrentCache(); }
     // One key per test.
-    static std::string Key() { return std::string("key-") + ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    static std::string Key()
+    {
+        return std::string("key-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
     static std::string Entry() { return TheCache().GetPath(Key().c_str(), false).c_str(); }
     std::string HeroesArchive()
     {
@@ -111,7 +114,8 @@ TEST_F(AssetBundleCacheTest, AFullCacheKeepsTheBundleInMemoryWithAWarning)
 }
 
 // Feeds every byte of a keyed load without finishing it.
-void FeedWithoutFinishing(LoadHandle& load, const char* name, const std::string& key, const std::string& bytes)
+void FeedWithoutFinishing(LoadHandle& load, const char* name, const std::string& key,
+                          const std::string& bytes)
 {
     load.m_Operation = NUVRA_NEW(AssetBundleLoadFromStreamAsyncOperation, kMemNewDelete)(name);
     load->SetCacheKey(EngineString(key.c_str()));
@@ -137,9 +141,8 @@ TEST_F(AssetBundleCacheTest, OfTwoLoadsOfOneKeyTheSecondCommitFindsTheEntryTaken
     const std::string message = "Couldn't move cache data '" + secondTemporary + "' into place '" + Entry() +
                                 "' when caching AssetBundle 'second'.";
     EXPECT_EQ(second->GetErrorText(), message.c_str());
-    EXPECT_EQ(LoggedTexts(log),
-              std::vector<std::string>{"Unable to move cache folder '" + secondTemporary + "' to '" + Entry() +
-                                       "': destination exists"});
+    EXPECT_EQ(LoggedTexts(log), std::vector<std::string>{"Unable to move cache folder '" + secondTemporary +
+                                                         "' to '" + Entry() + "': destination exists"});
 
     // The first bundle loads from the entry; the second reports its error once.
     GetPreloadManager().QueueOperation(first.m_Operation);
@@ -159,7 +162,8 @@ TEST_F(AssetBundleCacheThreaded, TwoLoadsOfOneKeyAtOnceLeaveOneWholeEntry)
     LoadHandle loads[2];
     bool finished[2] = {false, false};
     const std::string key = Key();
-    auto run = [&](int index) {
+    auto run = [&](int index)
+    {
         loads[index].m_Operation = NUVRA_NEW(AssetBundleLoadFromStreamAsyncOperation, kMemNewDelete)("racer");
         loads[index]->SetCacheKey(EngineString(key.c_str()));
         loads[index]->SetConvertOnThread(true);

@@ -118,7 +118,8 @@ TEST_F(AssetBundleDownloadJobTest, ARefusedBlockMakesTheJobDoneAtOnceAndItIsNeve
     FeedUntilFailed(*job);
     EXPECT_TRUE(job->IsDone()) << "done before any pump";
     EXPECT_EQ(job->GetErrorText(), job->GetStreamOperation()->GetErrorText());
-    EXPECT_EQ(job->GetErrorText(), "Failed to decompress data for the AssetBundle 'http://127.0.0.1/bundles/heroes'.");
+    EXPECT_EQ(job->GetErrorText(),
+              "Failed to decompress data for the AssetBundle 'http://127.0.0.1/bundles/heroes'.");
     const uint32_t received = job->GetBytesReceived();
     job->Feed(garbage.data(), 10, true);
     EXPECT_EQ(job->GetBytesReceived(), received + 10) << "later blocks still count";

@@ -45,7 +45,8 @@ public:
     }
     std::string m_Root;
 };
-::testing::Environment* const s_RootEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationRootEnvironment);
+::testing::Environment* const s_RootEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationRootEnvironment);
 
 constexpr uint64_t kArchiveChunkSize = 4096;
 int s_TemporaryFileNumber = 0;
@@ -116,7 +117,8 @@ std::string AssetBundleFixture::MakeBundleFile(const std::string& fileName, cons
     }
     // References into other files go through the writer's external references.
     std::map<std::string, int32_t> externals;
-    auto reference = [&](const StoredRef& ref) {
+    auto reference = [&](const StoredRef& ref)
+    {
         if (ref.m_File == fileName)
             return PPtr<Object>(own.at(ref.m_PathID));
         auto found = externals.find(ref.m_File);
@@ -138,8 +140,9 @@ std::string AssetBundleFixture::MakeBundleFile(const std::string& fileName, cons
         for (const StoredRef& ref : spec.m_PreloadTable)
             bundle->m_PreloadTable.push_back(reference(ref));
         for (const BundleContainerEntry& entry : spec.m_Container)
-            bundle->m_Container.emplace(entry.m_Key.c_str(),
-                                        AssetInfo{entry.m_PreloadIndex, entry.m_PreloadSize, reference(entry.m_Asset)});
+            bundle->m_Container.emplace(
+                entry.m_Key.c_str(),
+                AssetInfo{entry.m_PreloadIndex, entry.m_PreloadSize, reference(entry.m_Asset)});
         writer.AddObject(*bundle, kBundlePathID);
     }
     const std::string path = m_Folder.Path(("file" + std::to_string(++s_TemporaryFileNumber)).c_str());
@@ -157,13 +160,14 @@ void AssetBundleFixture::StoreBundleFile(const std::string& fileName, const Bund
     m_Manager->SetPathRemap(fileName.c_str(), path.c_str());
 }
 
-std::string AssetBundleFixture::MakeArchive(const std::vector<ArchiveEntry>& entries, bool lz4, bool tableFirst)
+std::string AssetBundleFixture::MakeArchive(const std::vector<ArchiveEntry>& entries, bool lz4,
+                                            bool tableFirst)
 {
     const std::string path = m_Folder.Path(("archive" + std::to_string(++s_TemporaryFileNumber)).c_str());
     ArchiveStorageWriter writer;
     EXPECT_TRUE(writer.Begin(path.c_str(), tableFirst, false));
-    EXPECT_TRUE(writer.BeginBlock(lz4 ? kCompressionLz4 : kCompressionNone, ArchiveStorageWriter::kDefaultLevel,
-                                  kArchiveChunkSize));
+    EXPECT_TRUE(writer.BeginBlock(lz4 ? kCompressionLz4 : kCompressionNone,
+                                  ArchiveStorageWriter::kDefaultLevel, kArchiveChunkSize));
     uint64_t offset = 0;
     for (const ArchiveEntry& entry : entries)
     {
@@ -175,16 +179,19 @@ std::string AssetBundleFixture::MakeArchive(const std::vector<ArchiveEntry>& ent
     return ReadFileBytes(path);
 }
 
-std::string AssetBundleFixture::MakeBundleArchive(const std::string& entryName, const BundleSpec& spec, bool lz4)
+std::string AssetBundleFixture::MakeBundleArchive(const std::string& entryName, const BundleSpec& spec,
+                                                  bool lz4)
 {
     // The bundle file refers to itself through its mounted path.
     const std::string mounted = (GetArchiveMountPath(entryName.c_str()) + entryName.c_str()).c_str();
     return MakeArchive({ArchiveEntry{entryName, MakeBundleFile(mounted, spec)}}, lz4);
 }
 
-void AssetBundleFixture::Feed(LoadHandle& load, const std::string& bytes, const LoadOptions& options, const char* name)
+void AssetBundleFixture::Feed(LoadHandle& load, const std::string& bytes, const LoadOptions& options,
+                              const char* name)
 {
-    load.m_Operation = NUVRA_NEW(AssetBundleLoadFromStreamAsyncOperation, kMemNewDelete)(name != nullptr ? name : "test");
+    load.m_Operation =
+        NUVRA_NEW(AssetBundleLoadFromStreamAsyncOperation, kMemNewDelete)(name != nullptr ? name : "test");
     load->SetExpectedCrc(options.m_ExpectedCrc);
     load->SetCompressStorage(options.m_CompressStorage);
     load->SetCompatibilityChecks(options.m_CompatibilityChecks);
@@ -197,7 +204,8 @@ void AssetBundleFixture::Feed(LoadHandle& load, const std::string& bytes, const 
     load->FinishFeeding();
 }
 
-void AssetBundleFixture::Load(LoadHandle& load, const std::string& bytes, const LoadOptions& options, const char* name)
+void AssetBundleFixture::Load(LoadHandle& load, const std::string& bytes, const LoadOptions& options,
+                              const char* name)
 {
     Feed(load, bytes, options, name);
     AssetBundleLoadFromStreamAsyncOperation* operation = load.m_Operation;
@@ -205,7 +213,8 @@ void AssetBundleFixture::Load(LoadHandle& load, const std::string& bytes, const 
     RunFramesUntil([operation] { return operation->GetState() == kPreloadOperationIntegrated; });
 }
 
-AssetBundle* AssetBundleFixture::LoadBundle(LoadHandle& load, const std::string& bytes, const LoadOptions& options)
+AssetBundle* AssetBundleFixture::LoadBundle(LoadHandle& load, const std::string& bytes,
+                                            const LoadOptions& options)
 {
     Load(load, bytes, options);
     EXPECT_EQ(load->GetErrorText(), "");

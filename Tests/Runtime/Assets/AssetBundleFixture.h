@@ -40,7 +40,7 @@ constexpr int64_t kBundlePathID = 1;
 
 struct BundleSpec
 {
-    int32_t m_Textures = 0;              // stand-in textures at path IDs 2..m_Textures + 1
+    int32_t m_Textures = 0;               // stand-in textures at path IDs 2..m_Textures + 1
     std::vector<int64_t> m_ScriptPathIDs; // of those, the ones stored as script assets (class 115)
     bool m_WithBundleObject = true;       // the AssetBundle object at kBundlePathID
     std::string m_Name;                   // m_AssetBundleName
@@ -89,14 +89,17 @@ protected:
     void StoreBundleFile(const std::string& fileName, const BundleSpec& spec);
     // An archive of the entries back to back in one block (LZ4 chunks, or
     // raw); with tableFirst the directory comes before the data.
-    std::string MakeArchive(const std::vector<ArchiveEntry>& entries, bool lz4 = true, bool tableFirst = true);
+    std::string MakeArchive(const std::vector<ArchiveEntry>& entries, bool lz4 = true,
+                            bool tableFirst = true);
     // An archive of one bundle file named entryName.
     std::string MakeBundleArchive(const std::string& entryName, const BundleSpec& spec, bool lz4 = true);
 
     // Feeds the bytes and finishes; the operation is not queued.
-    void Feed(LoadHandle& load, const std::string& bytes, const LoadOptions& options = {}, const char* name = nullptr);
+    void Feed(LoadHandle& load, const std::string& bytes, const LoadOptions& options = {},
+              const char* name = nullptr);
     // Feeds, finishes, queues on the preload manager and runs frames until done.
-    void Load(LoadHandle& load, const std::string& bytes, const LoadOptions& options = {}, const char* name = nullptr);
+    void Load(LoadHandle& load, const std::string& bytes, const LoadOptions& options = {},
+              const char* name = nullptr);
     // The registered bundle of a finished load (null on failure).
     AssetBundle* LoadBundle(LoadHandle& load, const std::string& bytes, const LoadOptions& options = {});
 

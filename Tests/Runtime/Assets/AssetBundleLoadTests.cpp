@@ -63,7 +63,8 @@ TEST_F(AssetBundleLoadTest, AStreamedBundleIsStoredInMemoryMountedInPlaceAndRegi
 {
     const std::string bytes = MakeBundleArchive(kHeroes, Heroes());
     LoadHandle watched;
-    watched.m_Operation = NUVRA_NEW(AssetBundleLoadFromStreamAsyncOperation, kMemNewDelete)("http://host/heroes");
+    watched.m_Operation =
+        NUVRA_NEW(AssetBundleLoadFromStreamAsyncOperation, kMemNewDelete)("http://host/heroes");
     float last = 0.0f;
     for (size_t at = 0; at < bytes.size(); at += 61)
     {
@@ -138,8 +139,10 @@ TEST_F(AssetBundleLoadTest, BadStreamsFailWithTheirCodeAndLogItOnceWhenIntegrate
     };
     const Case cases[] = {
         {"no serialized file", MakeArchive({ArchiveEntry{"CAB-text", std::string(3000, 't'), 0}}), 4, true},
-        {"an entry climbing out", MakeArchive({ArchiveEntry{"../CAB-x", MakeBundleFile("x", Heroes("x"))}}), 4, true},
-        {"an absolute entry", MakeArchive({ArchiveEntry{"/tmp/CAB-x", MakeBundleFile("y", Heroes("y"))}}), 4, true},
+        {"an entry climbing out", MakeArchive({ArchiveEntry{"../CAB-x", MakeBundleFile("x", Heroes("x"))}}),
+         4, true},
+        {"an absolute entry", MakeArchive({ArchiveEntry{"/tmp/CAB-x", MakeBundleFile("y", Heroes("y"))}}), 4,
+         true},
         {"not an archive", std::string(500, 'x'), 9, true},
         {"truncated", good.substr(0, good.size() / 2), 9, false},
         {"nothing", std::string(), 9, false},
@@ -166,7 +169,8 @@ TEST_F(AssetBundleLoadTest, BadStreamsFailWithTheirCodeAndLogItOnceWhenIntegrate
         }
         EXPECT_FALSE(load->FinishFeeding());
         EXPECT_EQ(load->GetErrorCode(), c.m_Code);
-        EXPECT_EQ(load->GetErrorText(), AssetBundleLoadFromAsyncOperation::FormatErrorMessage(c.m_Code, "bad"));
+        EXPECT_EQ(load->GetErrorText(),
+                  AssetBundleLoadFromAsyncOperation::FormatErrorMessage(c.m_Code, "bad"));
         EXPECT_TRUE(load->IsDone());
         EXPECT_TRUE(LoggedTexts(log).empty()) << "nothing is logged before integration";
 
@@ -214,10 +218,11 @@ TEST_F(AssetBundleLoadTest, TheCrcIsCheckedWhereItIsComputedAndZeroSkipsIt)
                 continue;
             }
             EXPECT_EQ(load->GetErrorCode(), kAssetBundleInvalidCrc);
-            const std::string message = FormatString("CRC Mismatch. Provided %x, calculated %x from data. Will not load "
-                                                     "AssetBundle 'http://host/heroes'",
-                                                     expected, crc)
-                                            .c_str();
+            const std::string message =
+                FormatString("CRC Mismatch. Provided %x, calculated %x from data. Will not load "
+                             "AssetBundle 'http://host/heroes'",
+                             expected, crc)
+                    .c_str();
             EXPECT_EQ(LoggedTexts(log), std::vector<std::string>{message});
             ExpectNothingMounted(kHeroesFile);
         }
@@ -234,8 +239,9 @@ TEST_F(AssetBundleLoadTest, ASecondLoadOfTheSameFilesFailsAndLeavesTheFirstAlone
     LoadHandle second;
     Load(second, bytes, {}, "again");
     EXPECT_EQ(second->GetErrorCode(), kAssetBundleAlreadyLoaded);
-    EXPECT_EQ(LoggedTexts(log), std::vector<std::string>{"The AssetBundle 'again' can't be loaded because another "
-                                                         "AssetBundle with the same files is already loaded."});
+    EXPECT_EQ(LoggedTexts(log),
+              std::vector<std::string>{"The AssetBundle 'again' can't be loaded because another "
+                                       "AssetBundle with the same files is already loaded."});
     EXPECT_EQ(GetAssetBundleManager()->FindBundleByName(EngineString("heroes")), bundle);
     EXPECT_TRUE(m_Manager->IsStreamLoaded(kHeroesFile));
     EXPECT_TRUE(GetAssetBundleFileSystem().IsRegistered());
@@ -252,9 +258,10 @@ TEST_F(AssetBundleLoadTest, AFirstFileWithoutABundleObjectIsRefusedOnlyWithCheck
         LoadHandle load;
         Load(load, bytes, {}, "old");
         EXPECT_EQ(load->GetErrorCode(), kAssetBundleIncompatible);
-        EXPECT_EQ(LoggedTexts(log), std::vector<std::string>{"The AssetBundle 'old' could not be loaded because it is "
-                                                             "not compatible with this newer version of the Nuvra "
-                                                             "runtime. Rebuild the AssetBundle to fix this error."});
+        EXPECT_EQ(LoggedTexts(log),
+                  std::vector<std::string>{"The AssetBundle 'old' could not be loaded because it is "
+                                           "not compatible with this newer version of the Nuvra "
+                                           "runtime. Rebuild the AssetBundle to fix this error."});
         // The failed mount left the file system and the persistent manager as they were.
         ExpectNothingMounted(kHeroesFile);
         dynamic_array<int32_t> bundles(kMemTempAlloc);

@@ -18,14 +18,18 @@ class AssetBundleManagerTest : public AssetBundleFixture
 {
 protected:
     AssetBundleManager& Manager() { return *GetAssetBundleManager(); }
-    std::vector<int32_t> Collect(std::vector<int32_t> ids, const std::vector<EngineString>& names, int32_t mode)
+    std::vector<int32_t> Collect(std::vector<int32_t> ids, const std::vector<EngineString>& names,
+                                 int32_t mode)
     {
         dynamic_array<int32_t> list(kMemTempAlloc);
         list.assign(ids.begin(), ids.end());
         Manager().CollectPreloadData(nullptr, names, mode, list);
         return std::vector<int32_t>(list.begin(), list.end());
     }
-    AssetBundle* LoadStoredBundle(const StoredRef& ref) { return dynamic_cast<AssetBundle*>(ResolveInstanceId(IDOf(ref))); }
+    AssetBundle* LoadStoredBundle(const StoredRef& ref)
+    {
+        return dynamic_cast<AssetBundle*>(ResolveInstanceId(IDOf(ref)));
+    }
 };
 
 TEST_F(AssetBundleManagerTest, WithoutDependencyNamesTheListIsOnlyFilteredAndSorted)
@@ -44,8 +48,10 @@ TEST_F(AssetBundleManagerTest, WithoutDependencyNamesTheListIsOnlyFilteredAndSor
     // Scripts first although listed late; then file order and place in the file; twice stays twice.
     EXPECT_EQ(Collect({a3, b1, a1, a4, a1}, {}, AssetBundleManager::kCollectAll),
               (std::vector<int32_t>{a4, a1, a1, a3, b1}));
-    EXPECT_EQ(Collect({a3, b1, a1, a4, a1}, {}, AssetBundleManager::kCollectScriptsOnly), (std::vector<int32_t>{a4}));
-    EXPECT_EQ(Collect({}, {EngineString("anything")}, AssetBundleManager::kCollectAll), (std::vector<int32_t>{}));
+    EXPECT_EQ(Collect({a3, b1, a1, a4, a1}, {}, AssetBundleManager::kCollectScriptsOnly),
+              (std::vector<int32_t>{a4}));
+    EXPECT_EQ(Collect({}, {EngineString("anything")}, AssetBundleManager::kCollectAll),
+              (std::vector<int32_t>{}));
 }
 
 TEST_F(AssetBundleManagerTest, DependencySlicesAreFollowedDepthFirstOnceEachAndLoadedObjectsBringNothing)
@@ -55,7 +61,8 @@ TEST_F(AssetBundleManagerTest, DependencySlicesAreFollowedDepthFirstOnceEachAndL
     common.m_Textures = 3;
     common.m_Name = "common";
     common.m_PreloadTable = {{"common", 3}};
-    common.m_Container = {{"c/one", 0, 1, {"common", 2}}, {"c/two", 0, 0, {"common", 3}}, {"c/three", 0, 0, {"common", 4}}};
+    common.m_Container = {
+        {"c/one", 0, 1, {"common", 2}}, {"c/two", 0, 0, {"common", 3}}, {"c/three", 0, 0, {"common", 4}}};
     // heroes depends on common: 2 brings common's 2 and its own script 4; 3 brings common's 4.
     BundleSpec heroes;
     heroes.m_Textures = 3;
@@ -86,7 +93,8 @@ TEST_F(AssetBundleManagerTest, DependencySlicesAreFollowedDepthFirstOnceEachAndL
     EXPECT_EQ(Collect({h1, h2, l1, h1}, {EngineString("heroes")}, AssetBundleManager::kCollectScriptsOnly),
               (std::vector<int32_t>{h3}));
     // A name no loaded bundle has brings nothing.
-    EXPECT_EQ(Collect({h1}, {EngineString("missing")}, AssetBundleManager::kCollectAll), (std::vector<int32_t>{h1}));
+    EXPECT_EQ(Collect({h1}, {EngineString("missing")}, AssetBundleManager::kCollectAll),
+              (std::vector<int32_t>{h1}));
 }
 
 TEST_F(AssetBundleManagerTest, TheLastBundleOfANameIsFoundAndUnregisteringEitherRemovesTheName)
@@ -113,7 +121,8 @@ TEST_F(AssetBundleManagerTest, TheLastBundleOfANameIsFoundAndUnregisteringEither
 
 TEST_F(AssetBundleManagerTest, ALevelStaysWithTheFirstBundleThatCarriesIt)
 {
-    auto sceneBundle = [this](const char* entry, const char* key) {
+    auto sceneBundle = [this](const char* entry, const char* key)
+    {
         BundleSpec spec;
         spec.m_Textures = 1;
         spec.m_Scenes = true;
@@ -128,11 +137,13 @@ TEST_F(AssetBundleManagerTest, ALevelStaysWithTheFirstBundleThatCarriesIt)
     LoadHandle secondLoad;
     AssetBundle* second = LoadBundle(secondLoad, sceneBundle("BuildPlayer-Extra", "Other/Menu.unity"));
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(LoggedTexts(log), std::vector<std::string>{"Level 'Menu' is already registered with another AssetBundle"});
+    EXPECT_EQ(LoggedTexts(log),
+              std::vector<std::string>{"Level 'Menu' is already registered with another AssetBundle"});
     EXPECT_EQ(log.Entries().at(0).m_Mode & kLogModeWarning, uint32_t(kLogModeWarning));
 
     EXPECT_EQ(Manager().GetLevelPath("Menu"), "archive:/BuildPlayer-Menu/BuildPlayer-Menu");
-    EXPECT_EQ(GetAssetBundleManagerInterface().GetSceneStreamPath("Menu"), "archive:/BuildPlayer-Menu/BuildPlayer-Menu");
+    EXPECT_EQ(GetAssetBundleManagerInterface().GetSceneStreamPath("Menu"),
+              "archive:/BuildPlayer-Menu/BuildPlayer-Menu");
     EXPECT_EQ(Manager().GetLevelPath("menu"), "") << "level names are exact";
 
     UnloadAssetBundle(first, true);
