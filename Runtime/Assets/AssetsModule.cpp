@@ -1,5 +1,6 @@
 #include "Runtime/Assets/AssetsModule.h"
 
+#include "Runtime/Assets/AssetBundleDownloadJob.h"
 #include "Runtime/Assets/BuiltinResourceRegistry.h"
 #include "Runtime/Assets/LoadSceneOperation.h"
 #include "Runtime/Assets/PreloadManager.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Objects/BackgroundLoader.h"
 #include "Runtime/Objects/SceneLoadOperation.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 
 namespace Nuvra
 {
@@ -68,12 +70,15 @@ void StopBuiltinResources()
 void StartAssetsModule()
 {
     InstallPreloadBackgroundLoader();
+    GetPlayerLoopHooks().assetBundleDownloads = &UpdateAssetBundleDownloadJobs;
     if (!GetGlobalCallbacks().m_InitializeEngineGraphics.Contains(&StartBuiltinResources))
         GetGlobalCallbacks().m_InitializeEngineGraphics.Register(&StartBuiltinResources);
 }
 
 void StopAssetsModule()
 {
+    if (GetPlayerLoopHooks().assetBundleDownloads == &UpdateAssetBundleDownloadJobs)
+        GetPlayerLoopHooks().assetBundleDownloads = nullptr;
     StopBuiltinResources();
     RemovePreloadBackgroundLoader();
 }

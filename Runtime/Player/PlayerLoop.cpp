@@ -294,6 +294,7 @@ void PlayerLoop()
         workers->RunMainThreadCallbacks();
     UpdateMouseInsideScreen();
     neighbours.UpdateLoading();
+    CallHook(s_Hooks.assetBundleDownloads);
     GetBackgroundLoader().UpdateFromMainThread();
     neighbours.NotifyRendererVisibilityChanges();
     TrimTemporaryRenderTextures(kUnusedRenderTextureFrames);

@@ -16,6 +16,8 @@ struct PlayerLoopHooks
 {
     using Hook = void (*)();
     Hook frameBeginVR = nullptr;
+    // Asset-bundle download jobs, just before the loader's integration step.
+    Hook assetBundleDownloads = nullptr;
     Hook textUpdate = nullptr;
     Hook directorBeforeFixed = nullptr;
     Hook directorFixedBegin = nullptr;

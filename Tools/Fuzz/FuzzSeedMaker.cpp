@@ -9,7 +9,8 @@
 // <folder>/archive gets one archive per compression and block kind, with the
 // table at the front and at the end, holding a few nodes over many blocks,
 // plus LZMA archives and the legacy stream layouts, which only the archive
-// tests' byte builder makes. <folder>/sound-reader gets WAV files of every
+// tests' byte builder makes. <folder>/bundle-stream gets bundle downloads:
+// a piece-size byte, then an archive around a serialized file seed. <folder>/sound-reader gets WAV files of every
 // sample format, Ogg Vorbis files and a container of PCM and Vorbis sounds.
 // <folder>/user-defaults gets store files of every value type, written by
 // the store's own formatter, and one in the untyped form of older files.
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -176,6 +178,48 @@ int WriteArchiveSeed(const std::filesystem::path& folder, uint32_t compression, 
         std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", name.c_str());
     return written ? 1 : -1;
 }
+// Bundle downloads: one byte choosing the feeding pieces, then an archive
+// whose first entry is a serialized file seed (mounted as a bundle) beside
+// a plain data entry, for each table place and block kind.
+int WriteBundleStreamSeeds(const std::filesystem::path& folder, const std::filesystem::path& serializedFile)
+{
+    std::ifstream in(serializedFile, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.empty())
+        return 0;
+    const std::vector<uint8_t> data = ArchiveSeedData();
+    int written = 0;
+    for (bool tableFirst : {false, true})
+    {
+        for (bool chunks : {false, true})
+        {
+            const std::string name = std::string("bundle") + (chunks ? "-lz4" : "-raw") +
+                                     (tableFirst ? "-tablefirst" : "-tablelast");
+            const std::filesystem::path archive = folder / (name + ".archive");
+            ArchiveStorageWriter writer;
+            const bool ok =
+                writer.Begin(archive.c_str(), tableFirst, false) &&
+                (chunks ? writer.BeginBlock(kCompressionLz4, ArchiveStorageWriter::kDefaultLevel, kArchiveSeedChunkSize)
+                        : writer.BeginStreamBlock(kCompressionNone, 0)) &&
+                writer.AddData(file.data(), file.size()) && writer.AddData(data.data(), data.size()) &&
+                writer.AddNode("CAB-seed", kArchiveNodeSerializedFile, 0, file.size()) &&
+                writer.AddNode("CAB-seed.resS", 0, file.size(), data.size()) && writer.End(nullptr);
+            if (!ok)
+                continue;
+            std::ifstream archiveIn(archive, std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(archiveIn)), std::istreambuf_iterator<char>());
+            archiveIn.close();
+            std::filesystem::remove(archive);
+            // Pieces of 1 byte for the small seeds' first form, 641 bytes for the other.
+            bytes.insert(bytes.begin(), static_cast<uint8_t>(chunks ? 10 : 0));
+            std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                 static_cast<std::streamsize>(bytes.size()));
+            ++written;
+        }
+    }
+    return written;
+}
+
 // Layouts the writer has no compressor or no form for, laid out byte by byte.
 int WriteForgedArchiveSeeds(const std::filesystem::path& folder)
 {
@@ -302,6 +346,18 @@ int main(int argc, char** argv)
     failures += result < 0 ? 1 : 0;
     archives += WriteForgedArchiveSeeds(archiveFolder);
     std::printf("nuvra_fuzz_seeds: %d archives in %s\n", archives, archiveFolder.c_str());
+
+    const std::filesystem::path bundleFolder = std::filesystem::path(argv[1]) / "bundle-stream";
+    std::filesystem::create_directories(bundleFolder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", bundleFolder.c_str());
+        return 1;
+    }
+    const int bundles = WriteBundleStreamSeeds(
+        bundleFolder, folder / ("format" + std::to_string(kSerializedFileCurrentVersion) + "-little-plain"));
+    failures += bundles == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d bundle downloads in %s\n", bundles, bundleFolder.c_str());
 
     const std::filesystem::path soundFolder = std::filesystem::path(argv[1]) / "sound-reader";
     std::filesystem::create_directories(soundFolder, error);

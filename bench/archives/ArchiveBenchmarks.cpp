@@ -12,6 +12,7 @@
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/FileSystem.h"
 #include "bench/Support/RatioReporter.h"
+#include "bench/archives/ArchiveLayout.h"
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>
@@ -103,20 +104,9 @@ bool WriteLz4Archive()
 // here: table first, one streamed LZMA block, one node.
 bool WriteLzmaArchive()
 {
-    CLzmaEncProps properties;
-    LzmaEncProps_Init(&properties);
-    properties.level = 1;
-    properties.dictSize = 8u << 20;
-    properties.numThreads = 1;
-    std::vector<uint8_t> packed(g_Payload.size() + (1u << 20));
-    SizeT packedSize = packed.size();
-    Byte encodedProperties[LZMA_PROPS_SIZE];
-    SizeT propertySize = LZMA_PROPS_SIZE;
-    if (LzmaEncode(packed.data(), &packedSize, g_Payload.data(), g_Payload.size(), &properties, encodedProperties,
-                   &propertySize, 0, nullptr, &g_Allocator, &g_Allocator) != SZ_OK)
+    g_LzmaStream.clear();
+    if (!EncodeLzma(g_Payload.data(), g_Payload.size(), 8u << 20, g_LzmaStream))
         return false;
-    g_LzmaStream.assign(encodedProperties, encodedProperties + propertySize);
-    g_LzmaStream.insert(g_LzmaStream.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));
 
     dynamic_array<uint8_t> table(kMemTempAlloc);
     BigEndianWriter tableWriter(table);
@@ -131,22 +121,7 @@ bool WriteLzmaArchive()
     tableWriter.WriteU32(0);
     tableWriter.WriteText("payload");
 
-    ArchiveStorageHeader header;
-    header.m_Flags = kArchiveDirectoryInTable;
-    header.m_TableCompressedSize = header.m_TableUncompressedSize = static_cast<uint32_t>(table.size());
-    const uint64_t headerSize = GetArchiveHeaderSize(header);
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    BigEndianWriter writer(bytes);
-    writer.WriteText(header.m_Signature.c_str());
-    writer.WriteU32(header.m_FormatVersion);
-    writer.WriteText(header.m_PlayerVersion.c_str());
-    writer.WriteText(header.m_EngineVersion.c_str());
-    writer.WriteU64(headerSize + table.size() + g_LzmaStream.size());
-    writer.WriteU32(static_cast<uint32_t>(table.size()));
-    writer.WriteU32(static_cast<uint32_t>(table.size()));
-    writer.WriteU32(header.m_Flags);
-    writer.WriteBytes(table.data(), table.size());
-    writer.WriteBytes(g_LzmaStream.data(), g_LzmaStream.size());
+    const std::vector<uint8_t> bytes = LayOutTableFirstArchive(table, g_LzmaStream);
 
     FILE* file = std::fopen(g_LzmaPath.c_str(), "wb");
     if (file == nullptr)
@@ -330,7 +305,8 @@ int main(int argc, char** argv)
     int result = 1;
     if (Nuvra::WriteLz4Archive() && Nuvra::WriteLzmaArchive())
         result = Nuvra::RunBenchmarksWithRatios(
-            argc, argv, {"LZ4_decompress_safe", "LzmaDecode", "LzmaDecode+LZ4_compress_default"});
+            argc, argv,
+            {"LZ4_decompress_safe", "LzmaDecode", "LzmaDecode+LZ4_compress_default", "converter_alone", "zlib_crc32"});
     Nuvra::DestroyFileSystem();
     unlink(Nuvra::g_Lz4Path.c_str());
     unlink(Nuvra::g_LzmaPath.c_str());

@@ -5,15 +5,14 @@
 // LZ4_compress_default into memory. The reference writes no file and keeps
 // no archive layout, so the ratio is what the converter's pipeline costs.
 
-#include "Runtime/Files/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Files/Archive/ArchiveStorageHeader.h"
 #include "Runtime/Files/Archive/BigEndianWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
+#include "bench/archives/ArchiveLayout.h"
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <lzma/LzmaDec.h>
-#include <lzma/LzmaEnc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,23 +71,8 @@ Source& GetSource()
     static Source source;
     if (source.m_Ready)
         return source;
-    static const char* const kWords[] = {"block ", "chunk ", "node ", "stream ", "window ", "archive ",
-                                         "table ", "header ", "\n",     "0123 ",  "data ",   "Nuvra "};
-    source.m_Payload.reserve(kPayloadSize);
-    uint32_t state = 3;
-    while (source.m_Payload.size() < kPayloadSize)
-    {
-        state = state * 1664525u + 1013904223u;
-        for (const char* word = kWords[(state >> 8) % 12]; *word != '\0' && source.m_Payload.size() < kPayloadSize;
-             ++word)
-            source.m_Payload.push_back(static_cast<uint8_t>(*word));
-    }
+    AppendWordText(source.m_Payload, kPayloadSize, 3);
 
-    CLzmaEncProps properties;
-    LzmaEncProps_Init(&properties);
-    properties.level = 1;
-    properties.dictSize = kUnitSize;
-    properties.numThreads = 1;
     dynamic_array<uint8_t> table(kMemTempAlloc);
     BigEndianWriter tableWriter(table);
     tableWriter.WriteZeros(16);
@@ -96,15 +80,9 @@ Source& GetSource()
     std::vector<uint8_t> data;
     for (size_t at = 0; at < kPayloadSize; at += kUnitSize)
     {
-        std::vector<uint8_t> packed(kUnitSize + (kUnitSize / 2));
-        SizeT packedSize = packed.size();
-        Byte encodedProperties[LZMA_PROPS_SIZE];
-        SizeT propertySize = LZMA_PROPS_SIZE;
-        if (LzmaEncode(packed.data(), &packedSize, source.m_Payload.data() + at, kUnitSize, &properties,
-                       encodedProperties, &propertySize, 0, nullptr, &g_CoderAllocator, &g_CoderAllocator) != SZ_OK)
+        LzmaUnit unit{{}, kUnitSize};
+        if (!EncodeLzma(source.m_Payload.data() + at, kUnitSize, kUnitSize, unit.m_Packed))
             return source;
-        LzmaUnit unit{std::vector<uint8_t>(encodedProperties, encodedProperties + propertySize), kUnitSize};
-        unit.m_Packed.insert(unit.m_Packed.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));
         tableWriter.WriteU32(static_cast<uint32_t>(kUnitSize));
         tableWriter.WriteU32(static_cast<uint32_t>(unit.m_Packed.size()));
         tableWriter.WriteU16(static_cast<uint16_t>(kCompressionLzma));
@@ -117,23 +95,7 @@ Source& GetSource()
     tableWriter.WriteU32(0);
     tableWriter.WriteText("CAB-payload");
 
-    ArchiveStorageHeader header;
-    header.m_Flags = kArchiveDirectoryInTable;
-    header.m_TableCompressedSize = header.m_TableUncompressedSize = static_cast<uint32_t>(table.size());
-    const uint64_t headerSize = GetArchiveHeaderSize(header);
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    BigEndianWriter writer(bytes);
-    writer.WriteText(header.m_Signature.c_str());
-    writer.WriteU32(header.m_FormatVersion);
-    writer.WriteText(header.m_PlayerVersion.c_str());
-    writer.WriteText(header.m_EngineVersion.c_str());
-    writer.WriteU64(headerSize + table.size() + data.size());
-    writer.WriteU32(static_cast<uint32_t>(table.size()));
-    writer.WriteU32(static_cast<uint32_t>(table.size()));
-    writer.WriteU32(header.m_Flags);
-    writer.WriteBytes(table.data(), table.size());
-    writer.WriteBytes(data.data(), data.size());
-    source.m_Archive.assign(bytes.begin(), bytes.end());
+    source.m_Archive = LayOutTableFirstArchive(table, data);
 
     char folder[] = "/tmp/nuvra_bench_converter_XXXXXX";
     if (mkdtemp(folder) == nullptr)
@@ -144,16 +106,6 @@ Source& GetSource()
     return source;
 }
 
-struct BeginListener : IArchiveStorageConverterListener
-{
-    const char* m_Output = nullptr;
-    bool OnHeaderRead(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
-    {
-        return converter.Begin(m_Output, kCompressionLz4, kChunkSize);
-    }
-    bool OnDirectoryRead(ArchiveStorageConverter&, ArchiveStorageReader&) override { return true; }
-};
-
 void ConvertLzma_Converter(benchmark::State& state)
 {
     Source& source = GetSource();
@@ -162,21 +114,10 @@ void ConvertLzma_Converter(benchmark::State& state)
         state.SkipWithError("no source archive");
         return;
     }
-    BeginListener listener;
-    listener.m_Output = source.m_OutputPath.c_str();
     for (auto _ : state)
     {
-        ArchiveStorageConverter converter(&listener, false);
-        const std::vector<uint8_t>& bytes = source.m_Archive;
-        for (size_t at = 0; at < bytes.size(); at += kDownloadPiece)
-        {
-            if (converter.ProcessData(bytes.data() + at, std::min(kDownloadPiece, bytes.size() - at)) < 0)
-                state.SkipWithError("conversion failed");
-        }
-        uint32_t crc = 0;
-        if (!converter.Finish(&crc))
-            state.SkipWithError("finish failed");
-        benchmark::DoNotOptimize(crc);
+        if (const char* error = ConvertInPieces(source.m_Archive, kDownloadPiece, source.m_OutputPath.c_str(), kChunkSize))
+            state.SkipWithError(error);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kPayloadSize));
 }

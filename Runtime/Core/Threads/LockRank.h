@@ -27,7 +27,12 @@ enum LockRank : int
     kLockRankPersistentLoad = 10,
     kLockRankPersistentIntegration = 20,
     kLockRankPersistentPathSet = 20,
+    // An asset-bundle load operation's error text: taken under the persistent manager's load lock.
+    kLockRankAssetBundleOperation = 12,
     kLockRankObjectIDMap = 30,
+    // The asset-bundle manager: the rank of the instance-ID map's lock, so that
+    // the checker refuses holding the two together in either order.
+    kLockRankAssetBundleManager = 30,
 };
 
 #ifndef NDEBUG
