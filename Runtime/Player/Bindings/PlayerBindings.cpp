@@ -14,6 +14,7 @@ void RegisterPlayerBindings()
     RegisterApplicationBindings();
     RegisterAsyncOperationBindings();
     RegisterDebugBuildBindings();
+    RegisterDeviceServiceBindings();
     RegisterPlayerPrefsBindings();
     RegisterProfilerBindings();
     RegisterSceneBindings();

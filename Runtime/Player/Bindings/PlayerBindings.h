@@ -18,6 +18,8 @@ void RegisterPlayerBindings();
 void RegisterApplicationBindings();
 void RegisterAsyncOperationBindings();
 void RegisterDebugBuildBindings();
+// ADBannerView, ADInterstitialAd and Device (namespace NuvraEngine.iOS).
+void RegisterDeviceServiceBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterProfilerBindings();
 void RegisterSceneBindings();
