@@ -5,6 +5,7 @@
 #include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Platform/AsyncOperation.h"
+#include "ScriptingAPI/Platform/DeviceServices.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Platform/Profiler.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -28,5 +29,6 @@ void RegisterPlayerServiceClasses()
     SceneManagement::Scene::VorpexClass();
     Nuvra::Vorpex::ClassOf<SceneManagement::LoadSceneMode>();
     TextAsset::VorpexClass();
+    iOS::RegisterDeviceServiceClasses();
 }
 } // namespace NuvraEngine
