@@ -28,7 +28,10 @@ TEST(PlayerBindingsCompleteness, EveryCallOfThePlayersClassesIsRegistered)
                                      Expected{"NuvraEngine.AsyncOperation", 7},
                                      Expected{"NuvraEngine.SceneManagement.SceneManager", 3},
                                      Expected{"NuvraEngine.SceneManagement.Scene", 1},
-                                     Expected{"NuvraEngine.TextAsset", 2}, Expected{"NuvraEngine.Debug", 3}})
+                                     Expected{"NuvraEngine.TextAsset", 2}, Expected{"NuvraEngine.Debug", 3},
+                                     Expected{"NuvraEngine.iOS.ADBannerView", 6},
+                                     Expected{"NuvraEngine.iOS.ADInterstitialAd", 1},
+                                     Expected{"NuvraEngine.iOS.Device", 1}})
     {
         const auto found = listed.find(expected.m_Class);
         ASSERT_NE(found, listed.end()) << expected.m_Class;
