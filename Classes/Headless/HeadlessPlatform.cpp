@@ -1,6 +1,8 @@
 #include "Classes/Headless/HeadlessPlatform.h"
 
+#include "Classes/Ads/AdBanners.h"
 #include "Classes/NuvraAppController.h"
+#include "Classes/URLOpening.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellInfo.h"
 #include "Classes/ShellInit.h"
@@ -220,6 +222,14 @@ int RunHeadlessApplication(int argc, char** argv)
     HeadlessPlatform platform(config, InstallHeadlessClock());
     EngineEntryPointsShellEngine engine;
     NuvraAppController controller(engine, platform, bundle);
-    return RunHeadless(controller, platform, replay, config.m_Frames);
+    // URLs are only logged; ads come from the local ad service.
+    ShellApplicationServices urls("");
+    ApplicationPlatformServices* previousURLs = SetApplicationPlatformServices(&urls);
+    ShellAdServices ads(engine, platform, platform.GetInput().GetRootView());
+    AdPlatformServices* previousAds = SetAdPlatformServices(&ads);
+    const int code = RunHeadless(controller, platform, replay, config.m_Frames);
+    SetAdPlatformServices(previousAds);
+    SetApplicationPlatformServices(previousURLs);
+    return code;
 }
 } // namespace Nuvra

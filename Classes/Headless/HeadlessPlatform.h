@@ -88,6 +88,8 @@ public:
     void ConnectSecondScreen();
     void DisconnectSecondScreen();
     PngFrameSink* GetPngSink() { return m_PngSink.get(); }
+    // The EGL glue while rendering is on (null otherwise).
+    EGLContextGlue* GetGlue() const { return m_Glue.get(); }
     // Every frame queued for writing is on disk; before the engine ends,
     // which takes the writer's memory with it.
     void FinishFrameWriting();
