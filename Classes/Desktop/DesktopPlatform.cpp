@@ -108,9 +108,18 @@ bool DesktopDisplayAvailable(int argc, char** argv)
     for (int index = 1; index < argc; ++index)
         if (std::strcmp(argv[index], "-headless") == 0)
             return false;
+    // The window's surface stays SDL's plain framebuffer: no renderer of
+    // SDL's own loads a second GL library beside our OpenGL ES.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    if (SDL_GetNumVideoDisplays() > 0)
+    // SDL falls back to drivers that show nothing when no display answers;
+    // they count only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    const bool showsNothing = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (SDL_GetNumVideoDisplays() > 0 &&
+        (!showsNothing || (requested != nullptr && SDL_strcasecmp(requested, driver) == 0)))
         return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -533,6 +542,8 @@ int RunDesktop(NuvraAppController& controller, DesktopPlatform& platform, int64_
         if (!platform.ProcessEvents())
             return 0;
         platform.GetRunLoop().RunPending();
+        // The frame a PNG request names, should the link tick now.
+        platform.GetOffscreen().SetCurrentFrame(ticks);
         if (RealTimeDisplayLink* due = platform.GetDisplayLink(); due != nullptr && due->Poll())
         {
             ++ticks;
