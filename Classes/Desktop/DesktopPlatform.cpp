@@ -162,6 +162,7 @@ DesktopPlatform::~DesktopPlatform()
     m_Presenter.reset();
     if (m_Window != nullptr)
         SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
 }
 
 void DesktopPlatform::PerformOnMainRunLoop(std::function<void()> call)
