@@ -19,14 +19,33 @@ constexpr float kWideBannerHeight = 66.0f;
 constexpr float kWideParentWidth = 768.0f;
 constexpr float kMediumRectangleWidth = 300.0f;
 constexpr float kMediumRectangleHeight = 250.0f;
+
+// The banner's centre along one side for a layout field: 0 at the start,
+// 1 at the end, 2 in the middle, 3 the user's position.
+float FieldCentre(int32_t field, float parent, float banner, float user)
+{
+    switch (field)
+    {
+    case 0:
+        return banner * 0.5f;
+    case 1:
+        return parent - banner * 0.5f;
+    case 2:
+        return parent * 0.5f;
+    default:
+        return user;
+    }
+}
 } // namespace
 
 // --- LocalAdService ----------------------------------------------------------
 
-void LocalAdService::RequestBannerAd(NuvraADBanner& banner)
+void LocalAdService::Request(const void* requester, std::function<void()> filled,
+                             std::function<void(const char*)> failed)
 {
-    m_Waiting.push_back(&banner);
-    m_Platform.PerformOnMainRunLoop([this, alive = std::weak_ptr<bool>(m_Alive), requester = &banner]() {
+    m_Waiting.push_back(requester);
+    m_Platform.PerformOnMainRunLoop([this, alive = std::weak_ptr<bool>(m_Alive), requester, filled = std::move(filled),
+                                     failed = std::move(failed)]() {
         if (alive.expired())
             return;
         auto waiting = std::find(m_Waiting.begin(), m_Waiting.end(), requester);
@@ -34,27 +53,22 @@ void LocalAdService::RequestBannerAd(NuvraADBanner& banner)
             return;
         m_Waiting.erase(waiting);
         if (m_Filling)
-            requester->bannerViewDidLoadAd();
+            filled();
         else
-            requester->bannerViewDidFailToReceiveAd(m_ErrorText.c_str());
+            failed(m_ErrorText.c_str());
     });
+}
+
+void LocalAdService::RequestBannerAd(NuvraADBanner& banner)
+{
+    Request(&banner, [&banner]() { banner.bannerViewDidLoadAd(); },
+            [&banner](const char* error) { banner.bannerViewDidFailToReceiveAd(error); });
 }
 
 void LocalAdService::RequestInterstitialAd(NuvraInterstitialAd& interstitial)
 {
-    m_Waiting.push_back(&interstitial);
-    m_Platform.PerformOnMainRunLoop([this, alive = std::weak_ptr<bool>(m_Alive), requester = &interstitial]() {
-        if (alive.expired())
-            return;
-        auto waiting = std::find(m_Waiting.begin(), m_Waiting.end(), requester);
-        if (waiting == m_Waiting.end())
-            return;
-        m_Waiting.erase(waiting);
-        if (m_Filling)
-            requester->interstitialAdDidLoad();
-        else
-            requester->interstitialAdDidFail(m_ErrorText.c_str());
-    });
+    Request(&interstitial, [&interstitial]() { interstitial.interstitialAdDidLoad(); },
+            [&interstitial](const char* error) { interstitial.interstitialAdDidFail(error); });
 }
 
 void LocalAdService::Forget(const void* requester)
@@ -112,17 +126,7 @@ float NuvraADBanner::layoutXImpl() const
         return rectangle ? m_UserX : parent * 0.5f;
     if (!rectangle)
         return parent * 0.5f;
-    switch ((m_Layout >> 2) & 3)
-    {
-    case 0:
-        return banner * 0.5f;
-    case 1:
-        return parent - banner * 0.5f;
-    case 2:
-        return parent * 0.5f;
-    default:
-        return m_UserX;
-    }
+    return FieldCentre((m_Layout >> 2) & 3, parent, banner, m_UserX);
 }
 
 float NuvraADBanner::layoutYImpl() const
@@ -134,17 +138,7 @@ float NuvraADBanner::layoutYImpl() const
     if (m_Layout == kAdLayoutManual)
         return m_UserY;
     const int32_t field = m_Type == kAdBannerTypeMediumRectangle ? (m_Layout & 3) : (m_Layout & 1);
-    switch (field)
-    {
-    case 0:
-        return banner * 0.5f;
-    case 1:
-        return parent - banner * 0.5f;
-    case 2:
-        return parent * 0.5f;
-    default:
-        return m_UserY;
-    }
+    return FieldCentre(field, parent, banner, m_UserY);
 }
 
 void NuvraADBanner::layoutBannerImpl()

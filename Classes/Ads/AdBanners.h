@@ -18,6 +18,7 @@
 #include "Runtime/Player/AdPlatformServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     void Forget(const void* requester);
 
 private:
+    // The answer runs on the next run-loop turn unless the requester was forgotten.
+    void Request(const void* requester, std::function<void()> filled, std::function<void(const char*)> failed);
+
     ShellPlatform& m_Platform;
     bool m_Filling = true;
     std::string m_ErrorText = "No ad is available.";
