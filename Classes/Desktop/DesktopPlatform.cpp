@@ -99,6 +99,8 @@ DesktopConfig ParseDesktopArguments(int argc, char** argv)
             config.m_Frames = shared.m_Frames;
         else if (std::strcmp(argv[index], "-landscape") == 0)
             config.m_Landscape = true;
+        else if (std::strcmp(argv[index], "-adsnofill") == 0)
+            config.m_AdsFill = false;
     }
     return config;
 }
@@ -572,6 +574,7 @@ int RunDesktopApplication(int argc, char** argv)
     ApplicationPlatformServices* previousURLs = SetApplicationPlatformServices(&urls);
     ShellAdServices ads(engine, platform, platform.GetOffscreen().GetInput().GetRootView());
     AdPlatformServices* previousAds = SetAdPlatformServices(&ads);
+    ads.GetAdService().SetFilling(config.m_AdsFill);
     const int code = RunDesktop(controller, platform, config.m_Frames);
     SetAdPlatformServices(previousAds);
     SetApplicationPlatformServices(previousURLs);

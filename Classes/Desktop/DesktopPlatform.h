@@ -59,10 +59,13 @@ struct DesktopConfig
     bool m_GLES2Only = false;
     std::vector<int64_t> m_PngFrames;
     float m_DPI = 96.0f;
+    // "-adsnofill": the local ad service answers with errors.
+    bool m_AdsFill = true;
     std::string m_Title = "Nuvra";
 };
 
-// "-frames N", "-gles2", "-pngframes <list>" as for headless runs, "-landscape".
+// "-frames N", "-gles2", "-pngframes <list>" as for headless runs,
+// "-landscape" and "-adsnofill".
 DesktopConfig ParseDesktopArguments(int argc, char** argv);
 
 // Starts SDL's video and answers whether it found a display. "-headless"

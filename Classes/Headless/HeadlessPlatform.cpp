@@ -52,6 +52,11 @@ void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platf
         if (PngFrameSink* sink = platform.GetPngSink())
             sink->RequestFrame(event.m_Frame);
         break;
+    case ReplayEventKind::kAdsFill:
+    case ReplayEventKind::kAdsNoFill:
+        if (LocalAdService* ads = platform.GetAdService())
+            ads->SetFilling(event.m_Kind == ReplayEventKind::kAdsFill);
+        break;
     default:
         break;
     }
@@ -227,7 +232,9 @@ int RunHeadlessApplication(int argc, char** argv)
     ApplicationPlatformServices* previousURLs = SetApplicationPlatformServices(&urls);
     ShellAdServices ads(engine, platform, platform.GetInput().GetRootView());
     AdPlatformServices* previousAds = SetAdPlatformServices(&ads);
+    platform.SetAdService(&ads.GetAdService());
     const int code = RunHeadless(controller, platform, replay, config.m_Frames);
+    platform.SetAdService(nullptr);
     SetAdPlatformServices(previousAds);
     SetApplicationPlatformServices(previousURLs);
     return code;

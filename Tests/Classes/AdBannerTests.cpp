@@ -5,6 +5,8 @@
 #include "Classes/Ads/AdBanners.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NotificationCenter.h"
+#include "Classes/NuvraAppController.h"
+#include "Classes/ShellFlags.h"
 #include "Classes/UI/NuvraViewControllerBase.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Tests/Classes/RecordingShellEngine.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -220,5 +223,25 @@ TEST_F(AdBannerTest, AnInterstitialReloadsAfterAFailureEvenWithoutAutoReload)
     EXPECT_EQ(ad->GetLoadCount(), 2) << "without auto-reload an unload does not load again";
     m_Ads.DestroyInterstitial(ad);
     AnswerRequests();
+}
+TEST_F(AdBannerTest, ReplayEventsSetWhetherTheLocalServiceFills)
+{
+    m_Platform.SetAdService(&m_Ads.GetAdService());
+    for (const auto& [text, filling] : {std::pair{"{\"frame\": 1, \"event\": \"adsNoFill\"}\n", false},
+                                        std::pair{"{\"frame\": 1, \"event\": \"adsNoFill\"}\n"
+                                                  "{\"frame\": 2, \"event\": \"adsFill\"}\n",
+                                                  true}})
+    {
+        const ReplayFile replay = ParseReplayText(text);
+        ASSERT_TRUE(replay.m_Problems.empty());
+        ResetShellFlags();
+        NuvraAppController controller(m_Engine, m_Platform, "/bundle");
+        ::testing::internal::CaptureStdout();
+        RunHeadless(controller, m_Platform, replay, 4);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_Ads.GetAdService().IsFilling(), filling) << text;
+    }
+    ResetShellFlags();
+    m_Platform.SetAdService(nullptr);
 }
 } // namespace Nuvra::Testing
