@@ -15,6 +15,7 @@
 #include "Classes/GLES/GlesHelper.h"
 #include "Classes/UI/NuvraView.h"
 #include "Classes/UI/NuvraViewControllerBase.h"
+#include "Classes/UI/SplashScreen.h"
 
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,8 @@ public:
     bool createSnapshotView() { return false; }
     void createUI();
     void showGameUI();
+    // The launch splash, shown from createUI until showGameUI.
+    const LaunchSplash& GetSplash() const { return m_Splash; }
     void orientInterface(int32_t orientation);
     void orientNuvra(int32_t orientation) { orientInterface(orientation); }
     void checkOrientationRequest();
@@ -112,6 +115,7 @@ private:
     bool EnsureRenderingAPISelected() const;
     RenderingSurfaceParams MainSurfaceRequest();
     void FitRootViewToOrientation(int32_t orientation);
+    void PresentSplash();
 
     ShellEngine& m_Engine;
     ShellPlatform& m_Platform;
@@ -126,6 +130,7 @@ private:
     int32_t m_CurOrientation = kOrientationUnknown;
     ShellDisplayLink* m_DisplayLink = nullptr;
     bool m_Launched = false;
+    LaunchSplash m_Splash;
 
     int32_t m_SelectedRenderingAPI = 0;
     int32_t m_MainSurfaceRebuilds = 0;

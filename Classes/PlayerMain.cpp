@@ -1,12 +1,16 @@
 // nuvra-player: the process entry point of the application shell.
 //
-// The shell's entry sequence runs the player over the headless backend:
-// the bundle folder is the program's folder (its "Data" beside it), time
-// comes from the virtual clock, frames render with OpenGL ES through EGL
-// ("-gles2": OpenGL ES 2 only; "-pngframes 30,60": those frames are written
-// as PNG into the current folder), and after "-frames N" display-link
-// frames (300 by default) the application terminates.
+// The player runs in a window (the desktop backend) when SDL's video
+// start-up finds a display, and headless otherwise or with "-headless"; it
+// prints one line saying which. Either way the bundle folder is the
+// program's folder (its "Data" beside it), frames render with OpenGL ES
+// through EGL ("-gles2": OpenGL ES 2 only; "-pngframes 30,60": those
+// frames are written as PNG into the current folder). Headless, time comes
+// from the virtual clock and after "-frames N" display-link frames (300 by
+// default) the application terminates; in a window time is real and the
+// run lasts until the window closes (or "-frames N").
 
+#include "Classes/Desktop/DesktopPlatform.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/ShellInit.h"
 #include "Content/Sample/Scripts/SampleScripts.h"
@@ -24,8 +28,14 @@
 #include "Runtime/Text/TextRenderingModule.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <SDL.h>
+
+#include <cstdio>
+
 namespace
 {
+bool s_Windowed = false;
+
 // The engine modules this program links.
 void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
 {
@@ -49,14 +59,25 @@ int RunPlayer(int argc, char** argv)
     // content's script classes, in the image listed after the engine's.
     NuvraEngine::RegisterScriptingApiClasses();
     Game::RegisterSampleScripts();
-    return Nuvra::RunHeadlessApplication(argc, argv);
+    return s_Windowed ? Nuvra::RunDesktopApplication(argc, argv) : Nuvra::RunHeadlessApplication(argc, argv);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Every time the engine reads, from its first reading on, is virtual.
-    Nuvra::InstallHeadlessClock();
+    // Decided before the engine reads any time: headless, every time it
+    // reads, from its first reading on, is virtual.
+    s_Windowed = Nuvra::DesktopDisplayAvailable(argc, argv);
+    if (s_Windowed)
+    {
+        std::printf("Running in a window (SDL video driver %s)\n", SDL_GetCurrentVideoDriver());
+    }
+    else
+    {
+        std::printf("Running headless (no display)\n");
+        Nuvra::InstallHeadlessClock();
+    }
+    std::fflush(stdout);
     Nuvra::SetPlayerStaticModules(&RegisterLinkedModules);
     return Nuvra::ShellMain(argc, argv, RunPlayer);
 }

@@ -9,6 +9,8 @@
 
 namespace Nuvra
 {
+struct LaunchSplash;
+
 // Calls its target once per screen refresh, every `interval` refreshes.
 class ShellDisplayLink
 {
@@ -50,5 +52,7 @@ public:
     virtual void RecreateMainSurface() = 0;
     // Ends the process with the exit code.
     virtual void ExitProcess(int code) = 0;
+    // The launch splash came up (or changed), or went (null).
+    virtual void SplashChanged(const LaunchSplash* splash) {}
 };
 } // namespace Nuvra

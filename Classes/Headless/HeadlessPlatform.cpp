@@ -1,6 +1,8 @@
 #include "Classes/Headless/HeadlessPlatform.h"
 
+#include "Classes/Ads/AdBanners.h"
 #include "Classes/NuvraAppController.h"
+#include "Classes/URLOpening.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellInfo.h"
 #include "Classes/ShellInit.h"
@@ -50,6 +52,11 @@ void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platf
     case ReplayEventKind::kPngFrame:
         if (PngFrameRequests* frames = platform.GetPngFrames())
             frames->RequestFrame(event.m_Frame);
+        break;
+    case ReplayEventKind::kAdsFill:
+    case ReplayEventKind::kAdsNoFill:
+        if (LocalAdService* ads = platform.GetAdService())
+            ads->SetFilling(event.m_Kind == ReplayEventKind::kAdsFill);
         break;
     default:
         break;
@@ -217,6 +224,16 @@ int RunHeadlessApplication(int argc, char** argv)
     HeadlessPlatform platform(config, InstallHeadlessClock());
     EngineEntryPointsShellEngine engine;
     NuvraAppController controller(engine, platform, bundle);
-    return RunHeadless(controller, platform, replay, config.m_Frames);
+    // URLs are only logged; ads come from the local ad service.
+    ShellApplicationServices urls("");
+    ApplicationPlatformServices* previousURLs = SetApplicationPlatformServices(&urls);
+    ShellAdServices ads(engine, platform, platform.GetInput().GetRootView());
+    AdPlatformServices* previousAds = SetAdPlatformServices(&ads);
+    platform.SetAdService(&ads.GetAdService());
+    const int code = RunHeadless(controller, platform, replay, config.m_Frames);
+    platform.SetAdService(nullptr);
+    SetAdPlatformServices(previousAds);
+    SetApplicationPlatformServices(previousURLs);
+    return code;
 }
 } // namespace Nuvra

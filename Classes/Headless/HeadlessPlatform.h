@@ -29,6 +29,7 @@
 namespace Nuvra
 {
 class NuvraAppController;
+class LocalAdService;
 
 inline constexpr int64_t kDefaultHeadlessFrames = 300;
 
@@ -88,6 +89,11 @@ public:
     void ConnectSecondScreen();
     void DisconnectSecondScreen();
     PngFrameRequests* GetPngFrames() { return m_PngFrames.get(); }
+    // The local ad service the replay's ad events set.
+    void SetAdService(LocalAdService* ads) { m_AdService = ads; }
+    LocalAdService* GetAdService() const { return m_AdService; }
+    // The EGL glue while rendering is on (null otherwise).
+    EGLContextGlue* GetGlue() const { return m_Glue.get(); }
     // Every frame queued for writing is on disk; before the engine ends,
     // which takes the writer's memory with it.
     void FinishFrameWriting();
@@ -108,6 +114,7 @@ private:
     DisplayScreen m_SecondDisplayScreen;
     DisplayView m_MainView;
     std::unique_ptr<PngFrameRequests> m_PngFrames;
+    LocalAdService* m_AdService = nullptr;
 };
 
 // Drives the controller through a run: launch, the first activation (the

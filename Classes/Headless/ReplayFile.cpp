@@ -34,6 +34,8 @@ constexpr EventName kEventNames[] = {
     {"keyboardText", ReplayEventKind::kKeyboardText},
     {"keyboardDone", ReplayEventKind::kKeyboardDone},
     {"keyboardCancel", ReplayEventKind::kKeyboardCancel},
+    {"adsFill", ReplayEventKind::kAdsFill},
+    {"adsNoFill", ReplayEventKind::kAdsNoFill},
 };
 
 // Input events' keys beyond "frame" and "event".

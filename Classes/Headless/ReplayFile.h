@@ -23,6 +23,9 @@
 //   {"frame": 3, "event": "keyboardText", "text": "typed"}
 //   {"frame": 3, "event": "keyboardDone"}, {"frame": 3, "event": "keyboardCancel"}
 //
+// "adsFill" and "adsNoFill" make the local ad service answer later ad
+// requests with an ad or with an error.
+//
 // The file comes from outside: every line is checked before it is used, and a bad line (not
 // a JSON object, an unknown event or key, a frame that is not a whole
 // number in range or that goes backwards) is reported with its line number
@@ -57,6 +60,9 @@ enum class ReplayEventKind : int32_t
     kKeyboardText,
     kKeyboardDone,
     kKeyboardCancel,
+    // The local ad service's answers from then on: ads, or errors.
+    kAdsFill,
+    kAdsNoFill,
 };
 
 // What an input event carries besides its kind.

@@ -7,6 +7,7 @@
 #include "Classes/ShellAssert.h"
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
+#include "Classes/ShellInfo.h"
 #include "Classes/ShellPlatform.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@ namespace Nuvra
 {
 namespace
 {
+// A screen whose shorter side reaches this many points is a tablet's.
+constexpr float kTabletShortSide = 768.0f;
+constexpr const char* kLoadingIndicatorStyleKey = "Nuvra_LoadingActivityIndicatorStyle";
+
 bool IsLandscape(int32_t orientation)
 {
     return orientation == kOrientationLandscapeLeft || orientation == kOrientationLandscapeRight;
@@ -133,12 +138,30 @@ void NuvraAppController::createUI()
         return;
     willStartWithViewController(m_RootController);
     FitRootViewToOrientation(m_RootController->interfaceOrientation());
+    PresentSplash();
+}
+
+void NuvraAppController::PresentSplash()
+{
+    const ShellScreen screen = m_Platform.GetMainScreen();
+    const int32_t idiom = std::min(screen.m_Width, screen.m_Height) >= kTabletShortSide ? kIdiomTablet : kIdiomPhone;
+    const SplashResourceFinder find = BundleFolderFinder(m_BundlePath);
+    m_Splash = PresentLaunchSplash(SplashEnvironmentFor(GetShellInfo(), screen, idiom),
+                                   m_RootController->interfaceOrientation(), find);
+    const ShellInfo& info = GetShellInfo();
+    StartLoadingIndicator(m_Splash, info.Has(kLoadingIndicatorStyleKey) ? info.GetInt(kLoadingIndicatorStyleKey) : -1);
+    m_Platform.SplashChanged(&m_Splash);
 }
 
 void NuvraAppController::showGameUI()
 {
     if (m_NuvraView == nullptr || m_RootController == nullptr)
         return;
+    if (m_Splash.m_Shown)
+    {
+        RemoveLaunchSplash(m_Splash);
+        m_Platform.SplashChanged(nullptr);
+    }
     m_NuvraView->recreateGLESSurface();
     m_RootController->viewWillAppear(false);
     m_WindowRootController = m_RootController;

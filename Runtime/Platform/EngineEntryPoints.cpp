@@ -64,16 +64,17 @@ ShellRenderingAPISource s_RenderingAPISource;
 
 struct ManagedEvent
 {
+    const char* m_Namespace;
     const char* m_ClassName;
     const char* m_MethodName;
 };
 constexpr ManagedEvent kManagedEvents[] = {
-    {"Display", "FireDisplaysUpdated"},
-    {"ADBannerView", "FireBannerWasClicked"},
-    {"ADBannerView", "FireBannerWasLoaded"},
-    {"ADBannerView", "FireBannerFailedToLoad"},
-    {"ADInterstitialAd", "FireInterstitialWasLoaded"},
-    {"ADInterstitialAd", "FireInterstitialWasViewed"},
+    {"NuvraEngine", "Display", "FireDisplaysUpdated"},
+    {"NuvraEngine.iOS", "ADBannerView", "FireBannerWasClicked"},
+    {"NuvraEngine.iOS", "ADBannerView", "FireBannerWasLoaded"},
+    {"NuvraEngine.iOS", "ADBannerView", "FireBannerFailedToLoad"},
+    {"NuvraEngine.iOS", "ADInterstitialAd", "FireInterstitialWasLoaded"},
+    {"NuvraEngine.iOS", "ADInterstitialAd", "FireInterstitialWasViewed"},
 };
 
 void SendApplicationPause(bool paused)
@@ -260,7 +261,7 @@ void DeliverPlatformEvents()
             continue;
         s_PendingEvents[event] = false;
         // A class the loaded scripts do not hold is skipped.
-        ScriptingInvocation invocation("NuvraEngine.dll", "NuvraEngine", kManagedEvents[event].m_ClassName,
+        ScriptingInvocation invocation("NuvraEngine.dll", kManagedEvents[event].m_Namespace, kManagedEvents[event].m_ClassName,
                                        kManagedEvents[event].m_MethodName);
         ScriptingObjectPtr exception = nullptr;
         if (invocation.HasMethod())

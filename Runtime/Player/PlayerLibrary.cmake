@@ -43,8 +43,10 @@ target_link_libraries(nuvra_player PUBLIC nuvra_scripting)
 # The internal-call bindings of the player's services, and the platform
 # seam Application reaches the shell through.
 target_sources(nuvra_player PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AdPlatformServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationPlatformServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/ApplicationBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/DeviceServiceBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/AsyncOperationBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/CursorBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/DebugBuildBindings.cpp

@@ -5,6 +5,7 @@
 #include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Platform/AsyncOperation.h"
+#include "ScriptingAPI/Platform/DeviceServices.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Platform/Profiler.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -30,5 +31,6 @@ void RegisterPlayerServiceClasses()
     Nuvra::Vorpex::ClassOf<SceneManagement::LoadSceneMode>();
     TextAsset::VorpexClass();
     VR::VRSettings::VorpexClass();
+    iOS::RegisterDeviceServiceClasses();
 }
 } // namespace NuvraEngine

@@ -2,6 +2,7 @@
 // keyboard events go through the headless backend into the engine's touch
 // tracking, controllers and keyboard, frame by frame.
 
+#include "Classes/Desktop/DesktopPlatform.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/ShellFlags.h"
@@ -21,7 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cfloat>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +42,10 @@ struct FrameInput
     std::vector<std::string> m_Touches;
     std::vector<std::string> m_MouseEvents;
     bool m_Mouse0 = false;
+    // Controller 1's A button (14), any controller's, and its pause (0).
+    bool m_Joystick1Button14 = false;
+    bool m_JoystickButton14 = false;
+    bool m_Joystick1Button0 = false;
 };
 
 std::string Format(const char* format, float a, float b, float c = 0, float d = 0)
@@ -83,6 +93,9 @@ public:
         queue.Clear();
         InputManager& input = GetInputManager();
         frame.m_Mouse0 = input.GetMouseButton(0);
+        frame.m_Joystick1Button14 = input.GetKey(KeyNameToCode("joystick 1 button 14"));
+        frame.m_JoystickButton14 = input.GetKey(KeyNameToCode("joystick button 14"));
+        frame.m_Joystick1Button0 = input.GetKey(KeyNameToCode("joystick 1 button 0"));
         input.ResetInputAfterFrame();
         m_Frames.push_back(frame);
         return true;
@@ -149,10 +162,94 @@ protected:
         RunHeadless(controller, platform, replay, frames);
     }
 
+    // A windowed run on SDL's dummy video driver: before each display-link
+    // frame, that frame's step pushes its SDL events (or attaches devices).
+    void RunWindowed(const std::vector<std::function<void()>>& steps)
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The dummy driver's window never gets focus, and SDL drops the
+        // presses of a controller while no window of the process has it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        DesktopConfig config;
+        config.m_Screen = ShellScreen{320.0f, 480.0f, 2.0f};
+        config.m_Rendering = false;
+        ResetShellFlags();
+        {
+            DesktopPlatform platform(config, m_Clock);
+            ASSERT_TRUE(platform.IsOpen());
+            NuvraAppController controller(m_Engine, platform, "/bundle");
+            platform.SetController(&controller);
+            controller.applicationDidFinishLaunching();
+            controller.applicationDidBecomeActive();
+            platform.GetRunLoop().RunPending();
+            for (const std::function<void()>& step : steps)
+            {
+                step();
+                platform.ProcessEvents();
+                platform.GetRunLoop().RunPending();
+                m_Clock.Advance(1.0 / 30.0);
+                ASSERT_NE(platform.GetDisplayLink(), nullptr);
+                ASSERT_TRUE(platform.GetDisplayLink()->Poll());
+                platform.GetRunLoop().RunPending();
+            }
+            controller.applicationWillTerminate();
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+
     InputManager* m_Input = nullptr;
     ManualPlayerClock m_Clock;
     InputOnlyShellEngine m_Engine;
 };
+
+void PushMouse(uint32_t type, int32_t x, int32_t y)
+{
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION)
+    {
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = SDL_BUTTON_LMASK;
+    }
+    else
+    {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
+
+// What the scripts see over six frames of a tap at (100, 200), a drag to
+// (120, 190) over the second frame and a lift in the fifth.
+struct ExpectedFrame
+{
+    std::vector<std::string> m_Touches;
+    std::vector<std::string> m_MouseEvents;
+    bool m_Mouse0;
+};
+const ExpectedFrame kTapDragLift[] = {
+    {{}, {}, false},
+    {{"0:0@200,560+0,0"}, {"2/0@200,400", "0/0@200,400"}, true},
+    {{"0:1@240,580+40,20"}, {"3/0@240,380"}, true},
+    {{"0:2@240,580+0,0"}, {}, true},
+    {{"0:3@240,580+0,0"}, {"1/0@240,380", "1/0@far"}, false},
+    {{}, {}, false},
+};
+
+void ExpectTapDragLift(const std::vector<FrameInput>& frames)
+{
+    ASSERT_GE(frames.size(), 6u);
+    const std::vector<FrameInput> ticks(frames.end() - 6, frames.end());
+    for (size_t frame = 0; frame < 6; ++frame)
+    {
+        EXPECT_EQ(ticks[frame].m_Touches, kTapDragLift[frame].m_Touches) << "frame " << frame;
+        EXPECT_EQ(ticks[frame].m_MouseEvents, kTapDragLift[frame].m_MouseEvents) << "frame " << frame;
+        EXPECT_EQ(ticks[frame].m_Mouse0, kTapDragLift[frame].m_Mouse0) << "frame " << frame;
+    }
+}
 
 TEST_F(HeadlessInputTest, ATapDragAndLiftArePublishedFrameByFrame)
 {
@@ -161,29 +258,97 @@ TEST_F(HeadlessInputTest, ATapDragAndLiftArePublishedFrameByFrame)
         "{\"frame\": 2, \"event\": \"touch\", \"id\": 7, \"phase\": \"moved\", \"x\": 120, \"y\": 190}\n"
         "{\"frame\": 4, \"event\": \"touch\", \"id\": 7, \"phase\": \"ended\", \"x\": 120, \"y\": 190}\n",
         6);
-    // The engine start renders its own frames before the display link's six.
+    ExpectTapDragLift(m_Engine.m_Frames);
+}
+
+TEST_F(HeadlessInputTest, AMousePressDragAndReleaseInTheWindowAreTheSameTouch)
+{
+    RunWindowed({
+        [] {},
+        [] { PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200); },
+        [] {
+            PushMouse(SDL_MOUSEMOTION, 110, 200);
+            PushMouse(SDL_MOUSEMOTION, 120, 190);
+            // Other buttons and touch-screen emulation are not the mouse touch.
+            SDL_Event right{};
+            right.type = SDL_MOUSEBUTTONDOWN;
+            right.button.button = SDL_BUTTON_RIGHT;
+            SDL_PushEvent(&right);
+            SDL_Event emulated{};
+            emulated.type = SDL_MOUSEBUTTONUP;
+            emulated.button.button = SDL_BUTTON_LEFT;
+            emulated.button.which = SDL_TOUCH_MOUSEID;
+            SDL_PushEvent(&emulated);
+        },
+        [] {},
+        [] { PushMouse(SDL_MOUSEBUTTONUP, 120, 190); },
+        [] { PushMouse(SDL_MOUSEMOTION, 10, 10); },
+    });
+    ExpectTapDragLift(m_Engine.m_Frames);
+}
+
+TEST_F(HeadlessInputTest, AVirtualGameControllerAndTypedTextReachTheEngine)
+{
+    NativeTouchKeyboard* keyboard = TouchScreenKeyboardCreate(0, false, false, false, false, "initial", "");
+    int32_t device = -1;
+    SDL_Joystick* joystick = nullptr;
+    const auto pushKey = [](SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    };
+    RunWindowed({
+        [&] {
+            device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+            ASSERT_GE(device, 0) << SDL_GetError();
+            joystick = SDL_JoystickOpen(device);
+        },
+        [&] { SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED); },
+        [&] { SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED); },
+        [&] {
+            SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            std::strcpy(text.text.text, "typed");
+            SDL_PushEvent(&text);
+            pushKey(SDLK_ESCAPE);
+        },
+        [&] {
+            EXPECT_EQ(GetControllerCount(), 1);
+            SDL_JoystickClose(joystick);
+            SDL_JoystickDetachVirtual(device);
+        },
+        [&] { EXPECT_EQ(GetControllerCount(), 0) << "unplugged"; },
+    });
     ASSERT_GE(m_Engine.m_Frames.size(), 6u);
-    const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 6, m_Engine.m_Frames.end());
-    struct Expected
-    {
-        std::vector<std::string> m_Touches;
-        std::vector<std::string> m_MouseEvents;
-        bool m_Mouse0;
-    };
-    const Expected expected[] = {
-        {{}, {}, false},
-        {{"0:0@200,560+0,0"}, {"2/0@200,400", "0/0@200,400"}, true},
-        {{"0:1@240,580+40,20"}, {"3/0@240,380"}, true},
-        {{"0:2@240,580+0,0"}, {}, true},
-        {{"0:3@240,580+0,0"}, {"1/0@240,380", "1/0@far"}, false},
-        {{}, {}, false},
-    };
-    for (size_t frame = 0; frame < 6; ++frame)
-    {
-        EXPECT_EQ(ticks[frame].m_Touches, expected[frame].m_Touches) << "frame " << frame;
-        EXPECT_EQ(ticks[frame].m_MouseEvents, expected[frame].m_MouseEvents) << "frame " << frame;
-        EXPECT_EQ(ticks[frame].m_Mouse0, expected[frame].m_Mouse0) << "frame " << frame;
-    }
+    const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 6, m_Engine.m_Frames.end() - 1);
+    EXPECT_FALSE(ticks[0].m_JoystickButton14);
+    EXPECT_TRUE(ticks[1].m_Joystick1Button14 && ticks[1].m_JoystickButton14) << "A held";
+    EXPECT_TRUE(ticks[2].m_Joystick1Button14 && ticks[3].m_Joystick1Button14);
+    int32_t pauseFrames = 0;
+    for (const FrameInput& frame : ticks)
+        pauseFrames += frame.m_Joystick1Button0 ? 1 : 0;
+    EXPECT_EQ(pauseFrames, 1) << "one press of start is one frame of button 0";
+    EXPECT_TRUE(ticks[2].m_Joystick1Button0);
+    EXPECT_TRUE(TouchScreenKeyboardGetWasCanceled(keyboard));
+    EXPECT_EQ(TouchScreenKeyboardGetText(keyboard), "initial") << "Escape puts the initial text back";
+    TouchScreenKeyboardDestroy(keyboard);
+
+    // Enter ends typing with Done.
+    keyboard = TouchScreenKeyboardCreate(0, false, false, false, false, "", "");
+    RunWindowed({[&] {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::strcpy(text.text.text, "hello");
+        SDL_PushEvent(&text);
+        pushKey(SDLK_RETURN);
+    }});
+    EXPECT_TRUE(TouchScreenKeyboardGetDone(keyboard));
+    EXPECT_FALSE(TouchScreenKeyboardGetWasCanceled(keyboard));
+    EXPECT_EQ(TouchScreenKeyboardGetText(keyboard), "hello");
+    TouchScreenKeyboardDestroy(keyboard);
 }
 
 TEST_F(HeadlessInputTest, ControllerAndKeyboardEventsReachTheEngine)

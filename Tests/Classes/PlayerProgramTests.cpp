@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,11 @@ struct RunResult
 RunResult RunPlayer(const std::string& arguments, const std::string& prefix = "")
 {
     RunResult result;
+    // No display: the player runs headless unless a test names SDL's dummy
+    // video driver in its prefix.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
     const std::string command = prefix + "'" + NUVRA_PLAYER_PROGRAM + "' " + arguments + " 2>/dev/null";
     FILE* output = popen(command.c_str(), "r");
     if (output == nullptr)
@@ -70,6 +76,8 @@ TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
 {
     const RunResult run = RunPlayer("");
     ASSERT_EQ(run.m_ExitCode, 0);
+    ASSERT_FALSE(run.m_Lines.empty());
+    EXPECT_EQ(run.m_Lines[0], "Running headless (no display)");
     const int registered = Find(run.m_Lines, "-> registered script modules 0x");
     const int launched = Find(run.m_Lines, "-> applicationDidFinishLaunching()");
     const int active = Find(run.m_Lines, "-> applicationDidBecomeActive()");
@@ -289,5 +297,27 @@ TEST_F(PlayerRender, StartUpEndsWithoutEGLAndGLES2IsOurOption)
     // Every GL call of the surfaces is checked: the device's object labels
     // (the extension's form under OpenGL ES 2) leave no error behind.
     EXPECT_EQ(Find(gles2.m_Lines, "OpenGLES error"), -1);
+}
+
+TEST_F(PlayerRender, WithADisplayThePlayerRunsInAWindowAndRendersIntoIt)
+{
+    // SDL's dummy video driver stands for a display; time is real, so the
+    // run is short. The window's frames also reach the PNG writer.
+    const RunResult run = RunIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ", "-frames 40 -pngframes 35");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    ASSERT_FALSE(run.m_Lines.empty());
+    EXPECT_EQ(run.m_Lines[0], "Running in a window (SDL video driver dummy)");
+    const int engine = Find(run.m_Lines, "Initialize engine version: ");
+    EXPECT_GE(engine, 0);
+    EXPECT_GT(Find(run.m_Lines, "Spinner frame 30 ", engine), engine) << "the sample's script ran in the window";
+    EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
+    EXPECT_EQ(run.m_Lines.back(), "-> applicationWillTerminate()");
+    EXPECT_TRUE(std::filesystem::exists(m_Folder / "frame_35.png"));
+
+    // "-headless" keeps it headless with a display at hand.
+    const RunResult headless = RunIn("SDL_VIDEODRIVER=dummy ", "-headless -frames 3");
+    EXPECT_EQ(headless.m_ExitCode, 0);
+    ASSERT_FALSE(headless.m_Lines.empty());
+    EXPECT_EQ(headless.m_Lines[0], "Running headless (no display)");
 }
 } // namespace Nuvra::Testing

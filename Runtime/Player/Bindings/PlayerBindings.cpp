@@ -16,6 +16,7 @@ void RegisterPlayerBindings()
     RegisterCursorBindings();
     RegisterDebugBuildBindings();
     RegisterInputBindings();
+    RegisterDeviceServiceBindings();
     RegisterPlayerPrefsBindings();
     RegisterProfilerBindings();
     RegisterSceneBindings();

@@ -25,6 +25,8 @@ void RegisterAsyncOperationBindings();
 void RegisterCursorBindings();
 void RegisterDebugBuildBindings();
 void RegisterInputBindings();
+// ADBannerView, ADInterstitialAd and Device (namespace NuvraEngine.iOS).
+void RegisterDeviceServiceBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterProfilerBindings();
 void RegisterSceneBindings();

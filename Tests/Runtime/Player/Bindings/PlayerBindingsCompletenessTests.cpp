@@ -32,7 +32,10 @@ TEST(PlayerBindingsCompleteness, EveryCallOfThePlayersClassesIsRegistered)
                                      Expected{"NuvraEngine.Screen", 10}, Expected{"NuvraEngine.Input", 22},
                                      Expected{"NuvraEngine.TouchScreenKeyboard", 9},
                                      Expected{"NuvraEngine.Cursor", 2}, Expected{"NuvraEngine.SystemInfo", 19},
-                                     Expected{"NuvraEngine.VR.VRSettings", 1}})
+                                     Expected{"NuvraEngine.VR.VRSettings", 1},
+                                     Expected{"NuvraEngine.iOS.ADBannerView", 6},
+                                     Expected{"NuvraEngine.iOS.ADInterstitialAd", 1},
+                                     Expected{"NuvraEngine.iOS.Device", 1}})
     {
         const auto found = listed.find(expected.m_Class);
         ASSERT_NE(found, listed.end()) << expected.m_Class;
