@@ -249,7 +249,7 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
 
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();
     if (explicitOrEnabled)
-        GetCameraRenderManager().RunRenderObjectCallbacks();
+        GetCameraRenderManager().RunRenderObjectScripts();
     m_IsRendering = false;
     results.m_Culled = false;
 }
