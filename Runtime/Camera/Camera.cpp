@@ -535,7 +535,10 @@ bool Camera::ScreenToWorldPoint(const Vector3f& screen, Vector3f& world) const
     const Vector3f normalised(2.0f * (screen.x - rect.x) / rect.width - 1.0f,
                               2.0f * (screen.y - rect.y) / rect.height - 1.0f, 0.95f);
     const Vector4f unprojected = MultiplyPoint4(clipToWorld, normalised);
-    if (std::fabs(unprojected.w) <= 1e-7f)
+    // A degenerate projection (orthographic size 0, field of view 0) inverts
+    // into infinities rather than failing: nothing unprojects through it.
+    if (std::fabs(unprojected.w) <= 1e-7f || !std::isfinite(unprojected.x) || !std::isfinite(unprojected.y) ||
+        !std::isfinite(unprojected.z) || !std::isfinite(unprojected.w))
         return false;
     const Vector3f point(unprojected.x / unprojected.w, unprojected.y / unprojected.w, unprojected.z / unprojected.w);
     const Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/GameObject.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ public:
     }
     bool IsDisplayActive(int32_t display) override { return display == 0; }
 };
+
+RenderObjectScriptInvoker s_RenderObjectInvoker = nullptr;
 
 BackBufferDisplaySource s_BackBufferSource;
 CameraDisplaySource* s_DisplaySource = &s_BackBufferSource;
@@ -84,8 +87,17 @@ int32_t ResetCamerasTargetingSurfaces(RenderSurfaceHandle, RenderSurfaceHandle)
     return 0;
 }
 
-CameraRenderManager::CameraRenderManager() = default;
-CameraRenderManager::~CameraRenderManager() = default;
+CameraRenderManager::CameraRenderManager()
+{
+    m_RenderObjectScripts.MakeEmptyHead();
+}
+
+CameraRenderManager::~CameraRenderManager()
+{
+    // Scripts outliving the manager must not point into it.
+    while (!m_RenderObjectScripts.IsEmptyHead())
+        m_RenderObjectScripts.GetNext()->RemoveFromList();
+}
 
 CameraRenderManager& GetCameraRenderManager()
 {
@@ -241,25 +253,43 @@ size_t CameraRenderManager::GetAllCameras(Camera** out, size_t length) const
     return count;
 }
 
-void CameraRenderManager::AddRenderObjectCallback(RenderObjectCallback& callback)
+void CameraRenderManager::AddRenderObjectScript(BehaviourListNode& node)
 {
-    RemoveRenderObjectCallback(callback);
-    m_RenderObjectCallbacks.push_back(&callback);
+    node.RemoveFromList();
+    node.InsertBefore(*m_RenderObjectScripts.GetNext());
 }
 
-void CameraRenderManager::RemoveRenderObjectCallback(RenderObjectCallback& callback)
+void CameraRenderManager::RunRenderObjectScripts()
 {
-    auto& list = m_RenderObjectCallbacks;
-    list.erase(std::remove(list.begin(), list.end(), &callback), list.end());
+    // The list moves to a local head and each script moves back before it
+    // is called, so scripts that join or leave in their callback (or make
+    // others leave) never break the walk.
+    BehaviourListNode pending;
+    pending.MakeEmptyHead();
+    BehaviourListNode::MoveAllToEnd(m_RenderObjectScripts, pending);
+    while (!pending.IsEmptyHead())
+    {
+        BehaviourListNode& node = *pending.GetNext();
+        node.RemoveFromList();
+        node.InsertBefore(m_RenderObjectScripts);
+        Behaviour* behaviour = node.GetBehaviour();
+        if (s_RenderObjectInvoker != nullptr && behaviour != nullptr && behaviour->IsActive())
+            s_RenderObjectInvoker(*behaviour);
+    }
 }
 
-void CameraRenderManager::RunRenderObjectCallbacks()
+void CameraRenderManager::AddRenderable(Renderable& renderable, int32_t queue)
 {
-    // A copy: callbacks may join or leave while the list is walked.
-    const std::vector<RenderObjectCallback*> callbacks(m_RenderObjectCallbacks);
-    for (RenderObjectCallback* callback : callbacks)
-        if (std::find(m_RenderObjectCallbacks.begin(), m_RenderObjectCallbacks.end(), callback) !=
-            m_RenderObjectCallbacks.end())
-            callback->OnRenderObject();
+    m_Renderables.emplace(queue, &renderable);
+}
+
+void CameraRenderManager::RemoveRenderable(Renderable& renderable)
+{
+    std::erase_if(m_Renderables, [&](const auto& entry) { return entry.second == &renderable; });
+}
+
+void SetRenderObjectScriptInvoker(RenderObjectScriptInvoker invoker)
+{
+    s_RenderObjectInvoker = invoker;
 }
 } // namespace Nuvra

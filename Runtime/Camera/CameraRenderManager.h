@@ -12,24 +12,35 @@
 //
 // Main thread only.
 
-#include <vector>
+#include "Runtime/Objects/BehaviourListNode.h"
 #include "Runtime/Objects/PPtr.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <map>
+#include <vector>
 
 namespace Nuvra
 {
+class Behaviour;
 class Camera;
+struct CullResults;
 
-// A script component that receives "OnRenderObject" after each camera.
-class RenderObjectCallback
+// Something the render loops draw at a render queue of its own (halos,
+// projectors), between the objects of the queues around it.
+class Renderable
 {
 public:
-    virtual ~RenderObjectCallback() = default;
-    virtual void OnRenderObject() = 0;
+    virtual ~Renderable() = default;
+    // Draws for the camera being rendered (results: its culling output).
+    virtual void RenderRenderable(const CullResults& results) = 0;
 };
+using RenderablesByQueue = std::multimap<int32_t, Renderable*>;
+
+// Calls a script component's "OnRenderObject"; installed by the layer that
+// knows script components (null: nothing is called).
+using RenderObjectScriptInvoker = void (*)(Behaviour& behaviour);
+void SetRenderObjectScriptInvoker(RenderObjectScriptInvoker invoker);
 
 class CameraRenderManager
 {
@@ -61,13 +72,22 @@ public:
     // the camera count.
     size_t GetAllCameras(Camera** out, size_t length) const;
 
-    // The scripts told after each camera, in the order they joined.
-    void AddRenderObjectCallback(RenderObjectCallback& callback);
-    void RemoveRenderObjectCallback(RenderObjectCallback& callback);
-    void RunRenderObjectCallbacks();
+    // The scripts told "OnRenderObject" after each camera: a script's node
+    // joins at the front (leaving whatever list it was in) and leaves by
+    // its own RemoveFromList.
+    void AddRenderObjectScript(BehaviourListNode& node);
+    void RunRenderObjectScripts();
 
-    // Set once a display frame must first clear the whole target.
-    void SetClearOnce() { m_ClearOnce = true; }
+    // Custom renderables drawn by the render loops at their queue; a
+    // renderable may be added at several queues and leaves all at once.
+    void AddRenderable(Renderable& renderable, int32_t queue);
+    void RemoveRenderable(Renderable& renderable);
+    const RenderablesByQueue& GetRenderables() const { return m_Renderables; }
+
+    // Set: the next display render first clears the whole target (colour,
+    // depth and stencil), then resets the flag.
+    void SetClearOnce(bool clearOnce = true) { m_ClearOnce = clearOnce; }
+    bool GetClearOnce() const { return m_ClearOnce; }
     // Set (non-zero) by the VR layer while its device has paused rendering;
     // stereo cameras would be skipped then (none are built).
     void SetVRPaused(int32_t value) { m_VRPaused = value; }
@@ -82,7 +102,8 @@ private:
     std::vector<PPtr<Camera>> m_OffscreenCameras;
     std::vector<PPtr<Camera>> m_PendingAdditions;
     std::vector<PPtr<Camera>> m_PendingRemovals;
-    std::vector<RenderObjectCallback*> m_RenderObjectCallbacks;
+    BehaviourListNode m_RenderObjectScripts;
+    RenderablesByQueue m_Renderables;
     bool m_Rendering = false;
     bool m_ClearOnce = false;
     int32_t m_VRPaused = 0;

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
@@ -223,7 +224,8 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
         device.BeginFrame();
     m_IsRendering = true;
     const Vector3f position = GetGameObject().GetTransform().GetPosition();
-    m_Velocity = position - m_LastPosition;
+    // World units per second: the step since the last render over this frame's time.
+    m_Velocity = (position - m_LastPosition) * GetTimeManagerInterface().GetInverseDeltaTime();
     m_LastPosition = position;
     GetCameraRenderManager().SetCurrentCamera(this);
 
@@ -249,7 +251,7 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
 
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();
     if (explicitOrEnabled)
-        GetCameraRenderManager().RunRenderObjectCallbacks();
+        GetCameraRenderManager().RunRenderObjectScripts();
     m_IsRendering = false;
     results.m_Culled = false;
 }

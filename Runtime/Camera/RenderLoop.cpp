@@ -1,6 +1,9 @@
 #include "Runtime/Camera/RenderLoop.h"
 
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/ParallelSort.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -17,8 +20,12 @@
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Shaders/VornishShader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace Nuvra
 {
@@ -196,6 +203,46 @@ struct TransparentLess
     }
 };
 
+// The custom renderables of the loop's queue range, run in queue order as
+// the drawing passes their queues. A snapshot: a renderable that leaves
+// while the loop draws is skipped, one that joins waits for the next loop.
+class RenderableQueueWalk
+{
+public:
+    explicit RenderableQueueWalk(const RenderLoop& loop) : m_Results(loop.m_CullResults)
+    {
+        if (m_Results == nullptr)
+            return;
+        const RenderablesByQueue& all = GetCameraRenderManager().GetRenderables();
+        for (auto it = all.lower_bound(loop.m_FirstQueue); it != all.end() && it->first < loop.m_LastQueue; ++it)
+            m_Entries.push_back(*it);
+    }
+    // Runs those at or below queue; answers whether any ran.
+    bool RunUpTo(int32_t queue)
+    {
+        bool ran = false;
+        for (; m_Next < m_Entries.size() && m_Entries[m_Next].first <= queue; ++m_Next)
+            ran |= Run(m_Entries[m_Next]);
+        return ran;
+    }
+    void RunRest() { RunUpTo(std::numeric_limits<int32_t>::max()); }
+
+private:
+    bool Run(const std::pair<int32_t, Renderable*>& entry)
+    {
+        const RenderablesByQueue& all = GetCameraRenderManager().GetRenderables();
+        auto [first, last] = all.equal_range(entry.first);
+        if (std::find_if(first, last, [&](const auto& e) { return e.second == entry.second; }) == last)
+            return false;
+        entry.second->RenderRenderable(*m_Results);
+        return true;
+    }
+
+    const CullResults* m_Results;
+    std::vector<std::pair<int32_t, Renderable*>> m_Entries;
+    size_t m_Next = 0;
+};
+
 // The channels a vertex sub-program reads, as the mesh drawing wants them.
 ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
 {
@@ -305,39 +352,90 @@ void RenderForwardShadingLoop(RenderLoop& loop, RenderObjectQueue& queue, bool o
     device.SetViewMatrix(loop.m_WorldToCamera);
     if (clearsCamera)
         loop.m_Camera.ClearNoSkybox(false);
+    DrawForwardPasses(loop, queue, records);
+}
 
-    // No lights: the probe coefficients are zero for every object.
+void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
+                       const dynamic_array<ForwardPassRecord>& records)
+{
+    GfxDevice& device = GetGfxDevice();
+    BatchRenderer batch;
+    // No lights: the probe coefficients are zero for every object, written once.
     static const float kNoProbe[27] = {};
     SetSHConstants(device.GetBuiltinParamValues(), nullptr, kNoProbe);
-    const int lightmapST = FindBuiltinVector("nuvra_LightmapST");
-    const int dynamicLightmapST = FindBuiltinVector("nuvra_DynamicLightmapST");
-    const int worldTransformParams = FindBuiltinVector("nuvra_WorldTransformParams");
-    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    LightmapScaleOffsetState lightmaps{batch};
+    ResetLightmapScaleOffset(lightmaps);
+    ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+
+    RenderableQueueWalk renderables(loop);
+    int32_t lastQueue = std::numeric_limits<int32_t>::min();
+    DrawStateKey current;
+    const Vornish::Pass* currentPass = nullptr;
+    bool haveState = false;
+    // The pass applied for the current state; null when applying it failed.
+    const Vornish::Pass* appliedPass = nullptr;
+    ChannelAssigns channels;
 
     for (const ForwardPassRecord& record : records)
     {
         const RenderObjectData& object = queue[record.m_ObjectIndex];
         const VisibleNode& node = *object.m_VisibleNode;
-        const bool staticBatched = object.m_StaticBatchIndex != 0;
-        const bool hasLightmap = (object.m_LightmapIndices & 0xFFFF) < 0xFFFE ||
-                                 (object.m_LightmapIndices >> 16) < 0xFFFE;
-        if (lightmapST >= 0)
-            values.m_Vectors[lightmapST] = !staticBatched && hasLightmap ? node.m_Renderer->GetLightmapST(false)
-                                                                        : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-        if (dynamicLightmapST >= 0)
-            values.m_Vectors[dynamicLightmapST] = !staticBatched && hasLightmap
-                                                      ? node.m_Renderer->GetLightmapST(true)
-                                                      : Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
-        if (worldTransformParams >= 0)
-            values.m_Vectors[worldTransformParams].w = (object.m_SubShaderIndex & kSubShaderMirrorBit) ? -1.0f : 1.0f;
+        if (object.m_Queue > lastQueue)
+        {
+            // Custom renderables draw between the queues around theirs, with
+            // device state of their own: the pass is applied again after them.
+            batch.Flush();
+            if (renderables.RunUpTo(object.m_Queue))
+                haveState = false;
+            lastQueue = object.m_Queue;
+        }
 
-        device.SetWorldMatrixAndType(node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType));
-        Vornish::SubProgram* vertex = object.m_Material->SetPass(
-            static_cast<int>(record.m_Flags & 0xFF), GlobalShaderState::Get(), object.m_SubShaderIndex & kNoSubShader);
-        if (vertex == nullptr)
+        const DrawStateKey key = MakeDrawStateKey(object);
+        const bool staticBatched = object.m_StaticBatchIndex != 0;
+        bool stateChanged = !haveState || record.m_Pass != currentPass ||
+                            DrawStateKeyDiffers(key, current);
+        if (!stateChanged)
+        {
+            // The same state again: an object drawn in several passes draws
+            // pass by pass, so its draws do not wait in a batch.
+            if (!staticBatched && (record.m_Flags & kForwardMultiplePasses) != 0)
+                batch.Flush();
+        }
+        else
+        {
+            batch.Flush();
+            current = key;
+            currentPass = record.m_Pass;
+            haveState = true;
+            SetLODFadeState(device, keywords, key.m_LODFade);
+            SetMirroredState(device, (object.m_SubShaderIndex & kSubShaderMirrorBit) != 0);
+        }
+        // New scale-offsets reach the device when the pass is applied.
+        if (SetLightmapScaleOffset(lightmaps, *node.m_Renderer, object.m_LightmapIndices, staticBatched))
+            stateChanged = true;
+
+        if (stateChanged)
+        {
+            appliedPass = nullptr;
+            Vornish::SubProgram* vertex =
+                object.m_Material->SetPass(static_cast<int>(record.m_Flags & 0xFF), GlobalShaderState::Get(),
+                                           object.m_SubShaderIndex & kNoSubShader);
+            if (vertex != nullptr)
+            {
+                appliedPass = record.m_Pass;
+                channels = ChannelsOf(*vertex);
+            }
+        }
+        if (appliedPass == nullptr)
             continue;
-        node.m_Renderer->Render(object.m_SubMeshIndex, ChannelsOf(*vertex));
+        batch.AddRenderer(*node.m_Renderer, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType),
+                          object.m_SubMeshIndex, appliedPass, channels);
     }
+    batch.Flush();
+    renderables.RunRest();
+    // LOD fade keywords stay global: leave them cleared for what draws next.
+    if (haveState && current.m_LODFade != 0.0f)
+        SetLODFadeState(device, keywords, 0.0f);
 }
 
 void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& results)

@@ -10,9 +10,9 @@
 //   DoRenderLoop(loop, camera.CalculateRenderingPath(), cullResults);
 //
 // No lights exist yet: every object is drawn unlit (light probes zero, no
-// shadows, no additional lights), deferred paths draw forward, and draws are
-// made one by one (no batching of draws). Main thread only; the sort jobs
-// only read the queue.
+// shadows, no additional lights) and deferred paths draw forward; draws go
+// through a BatchRenderer. Main thread only; the sort jobs only read the
+// queue.
 
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -107,6 +107,12 @@ void SortForwardPassRecords(const RenderObjectQueue& queue, dynamic_array<Forwar
                             bool distanceSort, int32_t* jobsUsed);
 void RenderForwardShadingLoop(RenderLoop& loop, RenderObjectQueue& queue, bool opaque, bool clearsCamera,
                               bool vertexLit);
+// Draws sorted pass records through a BatchRenderer: the pass is applied
+// again only when the draw state (DrawState.h) or the pass changes, so
+// consecutive objects of one state batch; the loop's custom renderables
+// run as the records pass their queues.
+void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
+                       const dynamic_array<ForwardPassRecord>& records);
 
 // Nine spherical-harmonics coefficients per colour channel (red, green,
 // blue) as the seven built-in vectors, into the device's values and sheet.

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Objects/PPtr.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvra
@@ -29,6 +30,19 @@ enum RendererType : uint8_t
     kRendererMesh = 1,
     kRendererSprite = 4,
     kRendererTrail = 6,
+};
+
+class BaseRenderer;
+
+// One draw waiting in a batch: the renderer's matrix and transform type as
+// they were when the draw was added.
+struct PendingDraw
+{
+    Matrix4x4f m_WorldMatrix;
+    BaseRenderer* m_Renderer = nullptr;
+    int32_t m_NodeIndex = -1; // -1: not from a node queue
+    int32_t m_SubMeshIndex = 0;
+    uint32_t m_TransformType = 0;
 };
 
 // A lightmap index with no lightmap.
@@ -58,6 +72,11 @@ public:
     virtual int32_t AddAsRenderNode(RenderNodeQueue& queue, int32_t callerValue0, int32_t callerValue1,
                                     int32_t materialKey);
     virtual bool CanRenderMultiple() const { return false; }
+    // The batched draw: this renderer (the batch's first) draws every entry,
+    // each with its own world matrix. The device combines no geometry, so
+    // the draws are made one after another under the one applied pass.
+    virtual void RenderMultiple(const PendingDraw* draws, size_t count, const ChannelAssigns& channels,
+                                bool dynamicBatching);
     virtual void RendererBecameVisible() { m_Visible = true; }
     virtual void RendererBecameInvisible() { m_Visible = false; }
     virtual uint32_t GetLayer() const = 0;

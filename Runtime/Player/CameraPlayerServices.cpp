@@ -8,6 +8,8 @@
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/ScreenSeams.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
 
 namespace Nuvra
@@ -55,6 +57,52 @@ public:
     }
 };
 
+// Script components with "OnRenderObject" join the camera render manager's
+// list; every other module request goes to the modules installed before.
+class CameraScriptModules final : public ScriptComponentModules
+{
+public:
+    ScriptComponentModules* m_Next = nullptr;
+    ScriptComponentModules* m_Replaced = nullptr;
+
+    void AddRenderObjectCallback(BehaviourListNode& node) override
+    {
+        GetCameraRenderManager().AddRenderObjectScript(node);
+    }
+    void AddImageFilter(Component& camera, ScriptBehaviour& behaviour, bool transformsToLDR, bool opaque) override
+    {
+        m_Next->AddImageFilter(camera, behaviour, transformsToLDR, opaque);
+    }
+    void RemoveImageFilter(Component& camera, ScriptBehaviour& behaviour) override
+    {
+        m_Next->RemoveImageFilter(camera, behaviour);
+    }
+    bool HasAudioModule() override { return m_Next->HasAudioModule(); }
+    void* CreateAudioFilter(ScriptBehaviour& behaviour) override { return m_Next->CreateAudioFilter(behaviour); }
+    void DeleteAudioFilter(void* filter) override { m_Next->DeleteAudioFilter(filter); }
+    void* GetAudioFilterDSP(void* filter) override { return m_Next->GetAudioFilterDSP(filter); }
+    void SetDSPBypass(void* dsp, bool bypass) override { m_Next->SetDSPBypass(dsp, bypass); }
+    bool HasAnimationModule() override { return m_Next->HasAnimationModule(); }
+    void RegisterPropertyBinding(int32_t classID, ScriptBehaviourPropertyBinding* binding, int32_t kind) override
+    {
+        m_Next->RegisterPropertyBinding(classID, binding, kind);
+    }
+    void UnregisterPropertyBinding(int32_t classID) override { m_Next->UnregisterPropertyBinding(classID); }
+    ScriptingObjectPtr ConvertCollision(const MessageData& data) override { return m_Next->ConvertCollision(data); }
+    ScriptingObjectPtr ConvertCollision2D(const MessageData& data) override
+    {
+        return m_Next->ConvertCollision2D(data);
+    }
+};
+
+void CallOnRenderObject(Behaviour& behaviour)
+{
+    // Only script components join the list.
+    if (auto* script = dynamic_cast<ScriptBehaviour*>(&behaviour))
+        script->CallOnRenderObject();
+}
+
+CameraScriptModules s_ScriptModules;
 ScreenDisplaySource s_Displays;
 PlayerCameraSettings s_Settings;
 CameraAspects s_Aspects;
@@ -91,6 +139,12 @@ void InstallCameraPlayerServices()
     SetCameraDisplaySource(&s_Displays);
     SetCameraSettingsSource(&s_Settings);
     SetScreenCameraServices(&s_Aspects);
+    if (&GetScriptComponentModules() != &s_ScriptModules)
+    {
+        s_ScriptModules.m_Next = &GetScriptComponentModules();
+        s_ScriptModules.m_Replaced = SetScriptComponentModules(&s_ScriptModules);
+    }
+    SetRenderObjectScriptInvoker(&CallOnRenderObject);
     // A host that installed loop neighbours of its own (a tracing test, a
     // tool) keeps them.
     if (PlayerLoopNeighbours* previous = SetPlayerLoopNeighbours(&s_Neighbours); previous != nullptr)
@@ -99,6 +153,9 @@ void InstallCameraPlayerServices()
 
 void RemoveCameraPlayerServices()
 {
+    SetRenderObjectScriptInvoker(nullptr);
+    if (&GetScriptComponentModules() == &s_ScriptModules)
+        SetScriptComponentModules(s_ScriptModules.m_Replaced);
     if (&GetPlayerLoopNeighbours() == &s_Neighbours)
         SetPlayerLoopNeighbours(nullptr);
     if (&GetScreenCameraServices() == &s_Aspects)

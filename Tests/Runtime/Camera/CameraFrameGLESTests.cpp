@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/Meshes/MeshRenderer.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/GraphicsFakes.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
@@ -137,6 +138,104 @@ TEST_P(CameraFrameRender, TwoCamerasCompositeInDepthOrder)
     Project(m_Scene.GetCamera(), m_Scene.GetCubePosition() + Vector3f(-0.3f, 0.0f, -0.5f), x, y);
     ASSERT_LT(x, kSize / 2);
     EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kCubeColour))) << x << "," << y;
+}
+
+// The batch renderer keeps one material's cubes in one batch: the pass is
+// applied once per queue, and each cube still draws at its own place.
+TEST_P(CameraFrameRender, CubesOfOneMaterialShareOnePassAndDrawWhereTheyStand)
+{
+    const std::vector<MeshRenderer*> grid = m_Scene.AddCubeGrid(4);
+    GfxDevice& device = *m_Device->Get();
+    device.GetFrameStats().Reset();
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const GfxDeviceStats::DrawCounters& counters = device.GetFrameStats().GetDrawCounters();
+    EXPECT_EQ(counters.m_DrawCalls, 6);
+    // The cubes' material once, the quad's once.
+    EXPECT_EQ(counters.m_SetPassCalls, 2);
+
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize));
+    const Camera& camera = m_Scene.GetCamera();
+    int checked = 0;
+    for (MeshRenderer* renderer : grid)
+    {
+        const Vector3f position = renderer->GetWorldMatrix().GetPosition();
+        // Those on the left lie clear of the near cube and the quad.
+        if (position.x >= 0.0f)
+            continue;
+        int32_t x = 0, y = 0;
+        Project(camera, position + Vector3f(0.0f, 0.0f, -0.5f), x, y);
+        EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kCubeColour))) << x << "," << y;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+// Custom renderables run as the loops pass their queue: after the opaque
+// cube (2000) and before the quad (3000), or after the quad; one removed
+// from the manager does not run.
+TEST_P(CameraFrameRender, RenderablesRunBetweenTheQueuesAroundTheirs)
+{
+    struct Probe final : Renderable
+    {
+        GfxDevice* m_Device = nullptr;
+        std::vector<int32_t> m_DrawsSeen;
+        void RenderRenderable(const CullResults&) override
+        {
+            m_DrawsSeen.push_back(m_Device->GetFrameStats().GetDrawCounters().m_DrawCalls);
+        }
+    };
+    GfxDevice& device = *m_Device->Get();
+    Probe beforeQuad, afterQuad, removed;
+    for (Probe* probe : {&beforeQuad, &afterQuad, &removed})
+        probe->m_Device = &device;
+    CameraRenderManager& manager = GetCameraRenderManager();
+    manager.AddRenderable(beforeQuad, 2450);
+    manager.AddRenderable(afterQuad, 3500);
+    manager.AddRenderable(removed, 1000);
+    manager.AddRenderable(removed, 4000);
+    manager.RemoveRenderable(removed);
+
+    device.GetFrameStats().Reset();
+    manager.RenderDisplayCameras(0);
+    manager.RemoveRenderable(beforeQuad);
+    manager.RemoveRenderable(afterQuad);
+    EXPECT_EQ(beforeQuad.m_DrawsSeen, std::vector<int32_t>{1});
+    EXPECT_EQ(afterQuad.m_DrawsSeen, std::vector<int32_t>{2});
+    EXPECT_TRUE(removed.m_DrawsSeen.empty());
+    EXPECT_TRUE(manager.GetRenderables().empty());
+}
+
+// The clear-once flag clears the whole target before the next display
+// render only: outside a camera that clears nothing over half the screen,
+// the first frame is cleared to transparent black, the second is not.
+TEST_P(CameraFrameRender, ClearOnceClearsTheWholeTargetOnceBeforeTheCameras)
+{
+    Camera& camera = m_Scene.GetCamera();
+    camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    camera.SetClearFlags(kCameraClearNothing);
+    GfxDevice& device = *m_Device->Get();
+    auto fillRed = [&] {
+        device.SetViewport(RectInt{0, 0, kSize, kSize});
+        device.Clear(kGfxClearAll, ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    };
+    const RGBA8 red{255, 0, 0, 255};
+
+    fillRed();
+    CameraRenderManager& manager = GetCameraRenderManager();
+    manager.SetClearOnce(true);
+    manager.RenderDisplayCameras(0);
+    EXPECT_FALSE(manager.GetClearOnce());
+    std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(Near(Pixel(pixels, kSize - 1, kSize / 2), RGBA8{0, 0, 0, 0}));
+    EXPECT_EQ(Pixel(pixels, kSize - 1, kSize / 2).a, 0);
+
+    fillRed();
+    manager.RenderDisplayCameras(0);
+    pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(Near(Pixel(pixels, kSize - 1, kSize / 2), red));
+    // Cleared by nobody, the camera's half keeps the red around the cube.
+    EXPECT_TRUE(Near(Pixel(pixels, 0, 0), red));
 }
 
 // A device begins its first frame with the back buffer it was made with as target.

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,6 +323,95 @@ TEST_F(CameraTest, TheFieldListRoundTripsAndReadsTheOldOrthographicName)
     DestroySingleObject(camera);
 }
 
+TEST_F(CameraTest, ScreenRaysFallBackToTheCameraPositionWhenNothingUnprojects)
+{
+    Camera& camera = MakeCamera("Main");
+    // Turned to look along +x, so the fallback direction (0, 0, 1) differs
+    // from the view direction.
+    Transform& transform = camera.GetGameObject().GetTransform();
+    transform.SetPosition(Vector3f(1, 2, 3));
+    transform.SetLocalEulerAngles(Vector3f(0, 90, 0), kRotationOrderZXY);
+    const Ray good = camera.ScreenPointToRay(Vector2f(500, 250));
+    EXPECT_TRUE(Near(good.m_Direction, Vector3f(1, 0, 0))) << good.m_Direction.x << " " << good.m_Direction.z;
+
+    struct Case
+    {
+        const char* m_Name;
+        void (*m_Break)(Camera&);
+    };
+    const Case cases[] = {
+        {"empty viewport", [](Camera& c) { c.SetNormalizedViewportRect(Rectf(0.5f, 0.5f, 0.0f, 0.5f)); }},
+        {"orthographic size 0",
+         [](Camera& c)
+         {
+             c.SetOrthographic(true);
+             c.SetOrthographicSize(0.0f);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        Camera& broken = MakeCamera("Broken");
+        broken.GetGameObject().GetTransform().SetPosition(Vector3f(1, 2, 3));
+        broken.GetGameObject().GetTransform().SetLocalEulerAngles(Vector3f(0, 90, 0), kRotationOrderZXY);
+        c.m_Break(broken);
+        for (const Vector2f& point : {Vector2f(500, 250), Vector2f(0, 0)})
+        {
+            const Ray ray = broken.ScreenPointToRay(point);
+            EXPECT_TRUE(Near(ray.m_Origin, Vector3f(1, 2, 3)));
+            EXPECT_TRUE(Near(ray.m_Direction, Vector3f(0, 0, 1)));
+        }
+    }
+}
+
+TEST_F(CameraTest, ViewportPointsToCameraSpace)
+{
+    Camera& camera = MakeCamera("Main");
+    // 60 degrees, aspect 2 (1000 x 500): the near plane's right edge.
+    camera.SetNear(0.3f);
+    camera.SetFar(1000.0f);
+    Vector3f point = camera.ViewportToCameraPoint(Vector3f(1.0f, 0.5f, 0.3f));
+    EXPECT_NEAR(point.x, 2.0f * 0.3f * std::tan(3.14159265f / 6.0f), 1e-4f);
+    EXPECT_NEAR(point.y, 0.0f, 1e-5f);
+    EXPECT_EQ(point.z, 0.3f);
+    // Near 1 and far 3: depth 5.5 unprojects to w = 0, so x and y are 0.
+    camera.SetNear(1.0f);
+    camera.SetFar(3.0f);
+    point = camera.ViewportToCameraPoint(Vector3f(1.0f, 1.0f, 5.5f));
+    EXPECT_TRUE(point.x == 0.0f && point.y == 0.0f && point.z == 5.5f) << point.x << " " << point.y;
+    // Orthographic size 5: viewport corners at (+-10, +-5), depth kept.
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5.0f);
+    EXPECT_TRUE(Near(camera.ViewportToCameraPoint(Vector3f(1.0f, 0.5f, 7.0f)), Vector3f(10, 0, 7)));
+    EXPECT_TRUE(Near(camera.ViewportToCameraPoint(Vector3f(0.0f, 0.0f, 2.0f)), Vector3f(-10, -5, 2)));
+}
+
+// A clock whose frames last a tenth of a second.
+class TenthSecondClock final : public TimeManagerInterface
+{
+public:
+    double GetFixedTime() const override { return 0.0; }
+    double GetFrameTime() const override { return 0.0; }
+    double GetActiveTime() const override { return 0.0; }
+    int32_t GetFrameCount() const override { return 0; }
+    float GetDeltaTime() const override { return 0.1f; }
+    float GetInverseDeltaTime() const override { return 10.0f; }
+};
+
+TEST_F(CameraTest, VelocityIsTheStepSinceTheLastRenderPerSecond)
+{
+    TenthSecondClock clock;
+    TimeManagerInterface* previous = SetTimeManagerInterface(&clock);
+    Camera& camera = MakeCamera("Main");
+    camera.GetGameObject().GetTransform().SetPosition(Vector3f(0.5f, 0, 0));
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    // Added at the origin; half a unit in a tenth of a second.
+    EXPECT_TRUE(Near(camera.GetVelocity(), Vector3f(5, 0, 0)));
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    EXPECT_TRUE(Near(camera.GetVelocity(), Vector3f(0, 0, 0)));
+    SetTimeManagerInterface(previous);
+}
+
 TEST_F(CameraTest, CamerasRenderInDepthOrderAndChangesWaitForTheEndOfRendering)
 {
     std::vector<std::string> log;
@@ -359,6 +450,64 @@ TEST_F(CameraTest, CamerasRenderInDepthOrderAndChangesWaitForTheEndOfRendering)
     EXPECT_EQ(errors.Entries()[0].m_Message,
               "Passed in array to fill with cameras is to small to hold the number of cameras. Use "
               "Camera.allCamerasCount to get the needed size.");
+}
+
+// Render-object scripts, as the script layer would hand them over: a node
+// per script, the name of its game object logged when it is called; a
+// script may make another leave while the list is walked.
+struct RenderObjectScript
+{
+    explicit RenderObjectScript(Behaviour& behaviour) : m_Node(&behaviour) {}
+    ~RenderObjectScript() { m_Node.RemoveFromList(); }
+    BehaviourListNode m_Node;
+    BehaviourListNode* m_RemovesOnCall = nullptr;
+};
+std::vector<RenderObjectScript*> s_Scripts;
+
+void LogRenderObject(Behaviour& behaviour)
+{
+    s_RenderLog->push_back(std::string(behaviour.GetGameObjectPtr()->GetName()) + " OnRenderObject");
+    for (RenderObjectScript* script : s_Scripts)
+        if (script->m_Node.GetBehaviour() == &behaviour && script->m_RemovesOnCall != nullptr)
+            script->m_RemovesOnCall->RemoveFromList();
+}
+
+TEST_F(CameraTest, RenderObjectScriptsRunAfterEachCameraNewestFirst)
+{
+    std::vector<std::string> log;
+    s_RenderLog = &log;
+    MakeCamera("Main");
+    // Scripts sit on disabled cameras' game objects, so only Main renders.
+    auto script = [&](const char* name) {
+        Camera& holder = MakeCamera(name);
+        holder.SetEnabled(false);
+        return std::make_unique<RenderObjectScript>(holder);
+    };
+    auto first = script("First"), inactive = script("Inactive"), last = script("Last");
+    inactive->m_Node.GetBehaviour()->GetGameObjectPtr()->SetActive(false);
+    // The newest script runs first and makes the oldest leave before its turn.
+    last->m_RemovesOnCall = &first->m_Node;
+    s_Scripts = {first.get(), inactive.get(), last.get()};
+    SetRenderObjectScriptInvoker(&LogRenderObject);
+    CameraRenderManager& manager = GetCameraRenderManager();
+    for (RenderObjectScript* entry : s_Scripts)
+        manager.AddRenderObjectScript(entry->m_Node);
+
+    manager.RenderDisplayCameras(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"Main OnPreCull", "Main OnPreRender", "Main OnPostRender",
+                                             "Last OnRenderObject"}));
+    // The walk left the others in the list: the inactive one stays, the
+    // removed one is gone; joining again puts it in front.
+    EXPECT_TRUE(inactive->m_Node.IsInList());
+    EXPECT_FALSE(first->m_Node.IsInList());
+    last->m_RemovesOnCall = nullptr;
+    manager.AddRenderObjectScript(first->m_Node);
+    log.clear();
+    manager.RunRenderObjectScripts();
+    EXPECT_EQ(log, (std::vector<std::string>{"First OnRenderObject", "Last OnRenderObject"}));
+
+    SetRenderObjectScriptInvoker(nullptr);
+    s_Scripts.clear();
 }
 
 TEST_F(CameraTest, ACameraDisabledInPreCullSendsItButIsNotRenderedUnlessForced)

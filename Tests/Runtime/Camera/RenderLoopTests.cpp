@@ -1,22 +1,30 @@
 // The render loop without a GPU: visible renderers into the opaque and
 // transparent queues with their sort distances, the forward pass records a
-// queue gives per rendering path, and the spherical-harmonics constants.
+// queue gives per rendering path, the batch renderer and the per-object
+// draw state (which draws merge, which values force a new batch), and the
+// spherical-harmonics constants.
 
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/RenderLoop.h"
-#include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/VornishShader.h"
 #include "Runtime/Core/Services/GpuProgramBlob.h"
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/Compression/ICompressor.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/VornishShader.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
 #include "Tests/Runtime/Shaders/VornishSamples.h"
 #include "Tests/Runtime/Shaders/VornishTestSupport.h"
+#include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +242,267 @@ TEST_F(PassRecordTest, TransparentRecordsSortFarToNearWithNaNLast)
     EXPECT_EQ(order, (std::vector<uint32_t>{2, 0, 3, 1}));
 }
 
+// A renderer that writes what it draws into a shared log: "draw <name>@<x>"
+// with the x of the world matrix the device held, "batch <names>" for a
+// batched draw (whose draws follow).
+class LoggingRenderer final : public BaseRenderer
+{
+public:
+    LoggingRenderer(std::string& log, char name, RendererType type = kRendererMesh, bool batchable = true)
+        : BaseRenderer(type), m_Log(log), m_Name(name), m_Batchable(batchable)
+    {
+    }
+    void Render(int32_t, const ChannelAssigns&) override
+    {
+        m_Log += std::string(m_Log.empty() ? "" : "; ") + "draw " + m_Name + "@" +
+                 std::to_string(int(GetGfxDevice().GetWorldMatrix().GetPosition().x));
+    }
+    void RenderMultiple(const PendingDraw* draws, size_t count, const ChannelAssigns& channels,
+                        bool dynamicBatching) override
+    {
+        m_Log += std::string(m_Log.empty() ? "" : "; ") + "batch";
+        for (size_t i = 0; i < count; ++i)
+            m_Log += std::string(" ") + static_cast<LoggingRenderer*>(draws[i].m_Renderer)->m_Name;
+        BaseRenderer::RenderMultiple(draws, count, channels, dynamicBatching);
+    }
+    bool CanRenderMultiple() const override { return m_Batchable; }
+    uint32_t GetLayer() const override { return 0; }
+    int32_t GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
+    void UpdateTransformInfo() override {}
+    void SetSceneHandle(int32_t) override {}
+    void SetLightmap(uint16_t index, const Vector4f& scaleOffset)
+    {
+        m_LightmapIndex = index;
+        m_LightmapST = scaleOffset;
+    }
+
+private:
+    std::string& m_Log;
+    char m_Name;
+    bool m_Batchable;
+};
+
+Matrix4x4f At(float x)
+{
+    Matrix4x4f matrix;
+    matrix.SetTranslate(Vector3f(x, 0, 0));
+    return matrix;
+}
+
+TEST(BatchRenderer, DrawsOfOnePassAndKeyMergeAndAnyChangeSplitsThem)
+{
+    ScopedRecordingDevice device;
+    std::string log;
+    LoggingRenderer a(log, 'a'), b(log, 'b'), c(log, 'c');
+    LoggingRenderer sprite(log, 's', kRendererSprite);
+    LoggingRenderer alone(log, 'n', kRendererMesh, false);
+    const auto* pass1 = reinterpret_cast<const Vornish::Pass*>(0x10);
+    const auto* pass2 = reinterpret_cast<const Vornish::Pass*>(0x20);
+
+    struct Step
+    {
+        LoggingRenderer* m_Renderer; // null: Flush
+        const Vornish::Pass* m_Pass;
+    };
+    struct Case
+    {
+        const char* m_Name;
+        std::vector<Step> m_Steps;
+        const char* m_Log;
+    };
+    const Case cases[] = {
+        {"empty flush", {{nullptr, nullptr}}, ""},
+        {"one pass, one key", {{&a, pass1}, {&b, pass1}, {nullptr, nullptr}}, "batch a b; draw a@1; draw b@2"},
+        {"three, flushed by the next pass",
+         {{&a, pass1}, {&b, pass1}, {&c, pass1}, {&a, pass2}, {nullptr, nullptr}},
+         "batch a b c; draw a@1; draw b@2; draw c@3; draw a@1"},
+        {"pass changes between", {{&a, pass1}, {&b, pass2}, {nullptr, nullptr}}, "draw a@1; draw b@2"},
+        {"renderer type changes between", {{&a, pass1}, {&sprite, pass1}, {nullptr, nullptr}}, "draw a@1; draw s@7"},
+        // Not batchable: the pending one goes first, it draws at once, and
+        // the next draw starts a batch of its own.
+        {"unbatchable in between",
+         {{&a, pass1}, {&alone, pass1}, {&b, pass1}, {nullptr, nullptr}},
+         "draw a@1; draw n@9; draw b@2"},
+    };
+    auto positionOf = [&](const LoggingRenderer* r) {
+        return r == &a ? 1.0f : r == &b ? 2.0f : r == &c ? 3.0f : r == &sprite ? 7.0f : 9.0f;
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        log.clear();
+        BatchRenderer batch;
+        for (const Step& step : test.m_Steps)
+        {
+            if (step.m_Renderer == nullptr)
+            {
+                batch.Flush();
+                EXPECT_EQ(batch.GetPendingCount(), 0u);
+                continue;
+            }
+            batch.AddRenderer(*step.m_Renderer, At(positionOf(step.m_Renderer)), 0, 0, step.m_Pass,
+                              ChannelAssigns());
+        }
+        EXPECT_EQ(log, test.m_Log);
+    }
+}
+
+TEST(DrawState, KeysDifferOnStateAndOnLODFadeStepsOrValues)
+{
+    RenderObjectData object;
+    object.m_Material = reinterpret_cast<Material*>(0x10);
+    object.m_SubShaderIndex = 1;
+    object.m_LightmapIndices = 0xFFFFFFFFu;
+    const DrawStateKey base = MakeDrawStateKey(object);
+
+    struct Case
+    {
+        float m_FadeA, m_FadeB;
+        bool m_Differs;
+    };
+    // Cross-fade values compare by 1/16 step, percentages within 1e-6, and
+    // zero is a class of its own.
+    const Case fades[] = {
+        {0.51f, 0.52f, false}, {0.51f, 0.57f, true},        {0.0f, 0.0f, false},  {0.0f, 0.01f, true},
+        {0.5f, -0.5f, true},   {-0.3f, -0.3000005f, false}, {-0.3f, -0.31f, true}, {0.99f, 0.9999f, false},
+    };
+    for (const Case& c : fades)
+    {
+        DrawStateKey a = base, b = base;
+        a.m_LODFade = c.m_FadeA;
+        b.m_LODFade = c.m_FadeB;
+        EXPECT_EQ(DrawStateKeyDiffers(a, b), c.m_Differs) << c.m_FadeA << " vs " << c.m_FadeB;
+    }
+
+    // Every other field decides on its own, the LOD values being equal.
+    DrawStateKey mirrored = base, lightmapped = base, otherMaterial = base, otherSheet = base;
+    mirrored.m_SubShaderIndex |= kSubShaderMirrorBit;
+    lightmapped.m_LightmapIndices = 0xFFFF0003u;
+    otherMaterial.m_Material = reinterpret_cast<Material*>(0x20);
+    otherSheet.m_CustomPropertiesHash = 5;
+    for (const DrawStateKey* other : {&mirrored, &lightmapped, &otherMaterial, &otherSheet})
+        EXPECT_TRUE(DrawStateKeyDiffers(base, *other));
+    EXPECT_FALSE(DrawStateKeyDiffers(base, base));
+}
+
+TEST(DrawState, LightmapScaleOffsetsFlushOnlyWhenTheyChange)
+{
+    ScopedRecordingDevice device;
+    BuildBuiltinParamTables();
+    const int st = FindBuiltinVector("nuvra_LightmapST");
+    ASSERT_GE(st, 0);
+    Vector4f& value = device->GetBuiltinParamValues().m_Vectors[st];
+    std::string log;
+    LoggingRenderer plain(log, 'p'), lightmapped(log, 'l');
+    lightmapped.SetLightmap(3, Vector4f(0.5f, 0.5f, 0.25f, 0.0f));
+    const uint32_t lightmapIndices = 0xFFFF0003u;
+    const auto* pass = reinterpret_cast<const Vornish::Pass*>(0x10);
+
+    BatchRenderer batch;
+    LightmapScaleOffsetState state{batch};
+    ResetLightmapScaleOffset(state);
+    EXPECT_TRUE(value == Vector4f(1, 1, 0, 0));
+
+    // The defaults again: nothing written, the pending draw keeps waiting.
+    batch.AddRenderer(plain, At(1), 0, 0, pass, ChannelAssigns());
+    EXPECT_FALSE(SetLightmapScaleOffset(state, plain, 0xFFFFFFFFu, false));
+    EXPECT_EQ(batch.GetPendingCount(), 1u);
+
+    // A lightmapped renderer: the pending draw goes first, then its values.
+    EXPECT_TRUE(SetLightmapScaleOffset(state, lightmapped, lightmapIndices, false));
+    EXPECT_EQ(batch.GetPendingCount(), 0u);
+    EXPECT_EQ(log, "draw p@1");
+    EXPECT_TRUE(value == Vector4f(0.5f, 0.5f, 0.25f, 0.0f));
+
+    // Statically batched, the same renderer gets the defaults back.
+    EXPECT_TRUE(SetLightmapScaleOffset(state, lightmapped, lightmapIndices, true));
+    EXPECT_TRUE(value == Vector4f(1, 1, 0, 0));
+    EXPECT_FALSE(SetLightmapScaleOffset(state, plain, 0xFFFFFFFFu, true));
+}
+
+TEST(DrawState, LODFadeSetsTheMagnitudeAndOneKeywordBySign)
+{
+    ScopedRecordingDevice device;
+    BuildBuiltinParamTables();
+    const int crossFade = ShaderKeywordMap::Create("LOD_FADE_CROSSFADE");
+    const int percentage = ShaderKeywordMap::Create("LOD_FADE_PERCENTAGE");
+    struct Case
+    {
+        float m_Fade;
+        float m_Magnitude;
+        bool m_CrossFade, m_Percentage;
+    };
+    for (const Case& c : {Case{0.5f, 0.5f, true, false}, Case{-0.25f, 0.25f, false, true}, Case{0.0f, 0.0f, false, false}})
+    {
+        ShaderKeywordSet keywords;
+        keywords.Enable(crossFade);
+        keywords.Enable(percentage);
+        SetLODFadeState(*device, keywords, c.m_Fade);
+        EXPECT_EQ(device->GetBuiltinParamValues().m_Vectors[kShaderVecLODFade].x, c.m_Magnitude) << c.m_Fade;
+        EXPECT_EQ(keywords.IsEnabled(crossFade), c.m_CrossFade) << c.m_Fade;
+        EXPECT_EQ(keywords.IsEnabled(percentage), c.m_Percentage) << c.m_Fade;
+    }
+}
+
+// The forward loop over records of one material: the pass is applied once
+// per draw state, and objects of one state wait in one batch.
+class ForwardBatchTest : public RenderLoopTest
+{
+protected:
+    Shader* MakeProgramShader()
+    {
+        GetGraphicsCaps().rendererTags = {"gles3 "};
+        Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(shader);
+        m_Shaders.push_back(shader);
+        EXPECT_TRUE(Testing::SetVertexFragmentBlob(*shader));
+        EXPECT_TRUE(shader->SetScriptText(
+            "Shader \"Test/Batch\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" }"
+            " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+            " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }"));
+        return shader;
+    }
+
+    Testing::ScopedKindDevice m_KindDevice{kGfxRendererOpenGLES3x, 2};
+    Testing::ScopedProgramFactory m_Factory{kGpuProgramFamilyGLSL};
+};
+
+TEST_F(ForwardBatchTest, CrossFadeValuesInOneStepShareABatch)
+{
+    Shader* shader = MakeProgramShader();
+    Material* material = MakeMaterial(shader);
+    RenderLoop& loop = MakeCamera().GetRenderLoop();
+
+    std::string log;
+    LoggingRenderer renderers[] = {{log, 'a'}, {log, 'b'}, {log, 'c'}, {log, 'd'}};
+    const float fades[] = {0.51f, 0.52f, 0.57f, 0.0f};
+    VisibleNode nodes[4];
+    RenderObjectQueue queue(kMemRenderer);
+    for (int i = 0; i < 4; ++i)
+    {
+        nodes[i].m_Renderer = &renderers[i];
+        nodes[i].m_WorldMatrix = At(float(i + 1));
+        nodes[i].m_LODFade = fades[i];
+        RenderObjectData object;
+        object.m_Material = material;
+        object.m_Shader = shader;
+        object.m_Queue = 2000;
+        object.m_VisibleNode = &nodes[i];
+        queue.push_back(object);
+    }
+    dynamic_array<ForwardPassRecord> records(kMemRenderer);
+    BuildForwardPassRecords(queue, false, records);
+    SortForwardPassRecords(queue, records, true, false, nullptr);
+    ASSERT_EQ(records.size(), 4u);
+
+    m_KindDevice->GetFrameStats().Reset();
+    DrawForwardPasses(loop, queue, records);
+    EXPECT_EQ(log, "batch a b; draw a@1; draw b@2; draw c@3; draw d@4");
+    EXPECT_EQ(m_KindDevice->GetFrameStats().GetDrawCounters().m_SetPassCalls, 3);
+    // The loop leaves no LOD fade keyword behind.
+    EXPECT_FALSE(GlobalShaderState::Get().m_Keywords.IsEnabled(ShaderKeywordMap::Create("LOD_FADE_CROSSFADE")));
+}
 TEST(RenderLoopConstants, SphericalHarmonicsOfZerosAreZeroButTheLastW)
 {
     BuildBuiltinParamTables();

@@ -1,0 +1,83 @@
+#include "Runtime/Camera/BatchRenderer.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+
+namespace Nuvra
+{
+void BaseRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const ChannelAssigns& channels,
+                                  bool /*dynamicBatching*/)
+{
+    GfxDevice& device = GetGfxDevice();
+    for (size_t i = 0; i < count; ++i)
+    {
+        device.SetWorldMatrixAndType(draws[i].m_WorldMatrix, draws[i].m_TransformType);
+        draws[i].m_Renderer->Render(draws[i].m_SubMeshIndex, channels);
+    }
+}
+
+BatchRenderer::BatchRenderer()
+{
+    m_Pending.reserve(kReservedDraws);
+}
+
+BatchRenderer::~BatchRenderer()
+{
+    Flush();
+}
+
+void BatchRenderer::DrawOne(const PendingDraw& draw, const ChannelAssigns& channels)
+{
+    GetGfxDevice().SetWorldMatrixAndType(draw.m_WorldMatrix, draw.m_TransformType);
+    draw.m_Renderer->Render(draw.m_SubMeshIndex, channels);
+}
+
+void BatchRenderer::AddRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
+                                int32_t subMeshIndex, const Vornish::Pass* pass, const ChannelAssigns& channels)
+{
+    const bool batchable = renderer.CanRenderMultiple();
+    const uint8_t key = static_cast<uint8_t>(renderer.GetRendererType());
+    if (pass != m_CurrentPass || !batchable || key != m_CurrentKey)
+    {
+        Flush();
+        m_CurrentPass = pass;
+        m_CurrentKey = key;
+    }
+    // The pass may be re-applied with other values under the same pointer;
+    // the channels are the latest applied ones either way.
+    m_CurrentChannels = channels;
+
+    PendingDraw draw;
+    draw.m_WorldMatrix = worldMatrix;
+    draw.m_Renderer = &renderer;
+    draw.m_SubMeshIndex = subMeshIndex;
+    draw.m_TransformType = transformType;
+    if (!batchable)
+        DrawOne(draw, channels);
+    else
+        m_Pending.push_back(draw);
+}
+
+void BatchRenderer::RenderRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
+                                   int32_t subMeshIndex, const ChannelAssigns& channels)
+{
+    PendingDraw draw;
+    draw.m_WorldMatrix = worldMatrix;
+    draw.m_Renderer = &renderer;
+    draw.m_SubMeshIndex = subMeshIndex;
+    draw.m_TransformType = transformType;
+    DrawOne(draw, channels);
+}
+
+void BatchRenderer::Flush()
+{
+    if (m_Pending.empty())
+        return;
+    if (m_Pending.size() == 1)
+        DrawOne(m_Pending[0], m_CurrentChannels);
+    else
+        m_Pending[0].m_Renderer->RenderMultiple(m_Pending.data(), m_Pending.size(), m_CurrentChannels,
+                                                m_DynamicBatching);
+    m_Pending.clear();
+}
+} // namespace Nuvra

@@ -1,0 +1,66 @@
+#pragma once
+// BatchRenderer: the one way the render loops draw. Consecutive batchable
+// draws of one applied pass and one batch key (the renderer type) wait in a
+// pending list and go to the device together when anything changes; a draw
+// that cannot batch flushes the list and is made at once.
+//
+//   BatchRenderer batch;
+//   Vornish::SubProgram* vertex = material->SetPass(pass, global, subShader);
+//   batch.AddRenderer(renderer, matrix, type, subMesh, &passRecord, ChannelsOf(*vertex));
+//   ...
+//   batch.Flush();                      // before device state the draws depend on changes
+//
+// Lives on the stack of one loop or pass, on the thread that runs it. It
+// must be flushed before the pass, the built-in values or the target
+// change; its destructor flushes what is left.
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/Meshes/BaseRenderer.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Nuvra
+{
+namespace Vornish
+{
+class Pass;
+}
+
+class BatchRenderer
+{
+public:
+    // Room for a typical batch without allocating.
+    static constexpr size_t kReservedDraws = 128;
+
+    BatchRenderer();
+    ~BatchRenderer();
+    BatchRenderer(const BatchRenderer&) = delete;
+    BatchRenderer& operator=(const BatchRenderer&) = delete;
+
+    // A renderer's draw under the pass just applied (channels: what its
+    // vertex program reads). Batches with the pending draws when pass and
+    // key match and the renderer can batch, else flushes first.
+    void AddRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
+                     int32_t subMeshIndex, const Vornish::Pass* pass, const ChannelAssigns& channels);
+    // Draws at once, leaving the pending list alone.
+    void RenderRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
+                        int32_t subMeshIndex, const ChannelAssigns& channels);
+    // Draws the pending list: one draw alone, several through the first
+    // renderer's batched draw; then empties it.
+    void Flush();
+
+    size_t GetPendingCount() const { return m_Pending.size(); }
+    void SetDynamicBatching(bool allowed) { m_DynamicBatching = allowed; }
+
+private:
+    static void DrawOne(const PendingDraw& draw, const ChannelAssigns& channels);
+
+    dynamic_array<PendingDraw> m_Pending{kMemRenderer};
+    const Vornish::Pass* m_CurrentPass = nullptr;
+    ChannelAssigns m_CurrentChannels;
+    uint8_t m_CurrentKey = 0;
+    bool m_DynamicBatching = true;
+};
+} // namespace Nuvra

@@ -1,0 +1,103 @@
+#include "Runtime/Camera/DrawState.h"
+
+#include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+#include <cmath>
+
+namespace Nuvra
+{
+namespace
+{
+int SignClass(float value)
+{
+    return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0);
+}
+
+const Vector4f kDefaultScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
+
+void WriteScaleOffsets(const Vector4f& scaleOffset, const Vector4f& dynamicScaleOffset)
+{
+    const int staticIndex = FindBuiltinVector("nuvra_LightmapST");
+    const int dynamicIndex = FindBuiltinVector("nuvra_DynamicLightmapST");
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    if (staticIndex >= 0)
+        values.m_Vectors[staticIndex] = scaleOffset;
+    if (dynamicIndex >= 0)
+        values.m_Vectors[dynamicIndex] = dynamicScaleOffset;
+}
+} // namespace
+
+DrawStateKey MakeDrawStateKey(const RenderObjectData& object)
+{
+    DrawStateKey key;
+    key.m_Material = object.m_Material;
+    key.m_Shader = object.m_Shader;
+    key.m_SubShaderIndex = object.m_SubShaderIndex;
+    key.m_LightmapIndices = object.m_LightmapIndices;
+    key.m_LODFade = object.m_VisibleNode != nullptr ? object.m_VisibleNode->m_LODFade : 0.0f;
+    return key;
+}
+
+bool DrawStateKeyDiffers(const DrawStateKey& a, const DrawStateKey& b)
+{
+    if (a.m_Material != b.m_Material || a.m_Shader != b.m_Shader ||
+        a.m_CustomPropertiesHash != b.m_CustomPropertiesHash || a.m_SubShaderIndex != b.m_SubShaderIndex ||
+        a.m_LightmapIndices != b.m_LightmapIndices)
+        return true;
+    const float f = a.m_LODFade, g = b.m_LODFade;
+    if (SignClass(f) != SignClass(g))
+        return true;
+    if (f < 0.0f)
+        return std::fabs(f - g) > 1e-6f;
+    return std::floor(16.0f * f) != std::floor(16.0f * g);
+}
+
+void ResetLightmapScaleOffset(LightmapScaleOffsetState& state)
+{
+    state.m_Batch.Flush();
+    WriteScaleOffsets(kDefaultScaleOffset, kDefaultScaleOffset);
+    state.m_DefaultsSet = true;
+}
+
+bool SetLightmapScaleOffset(LightmapScaleOffsetState& state, const BaseRenderer& renderer, uint32_t lightmapIndices,
+                            bool staticBatched)
+{
+    const bool hasLightmap = (lightmapIndices & 0xFFFFu) < 0xFFFEu || (lightmapIndices >> 16) < 0xFFFEu;
+    if (!staticBatched && hasLightmap)
+    {
+        state.m_Batch.Flush();
+        WriteScaleOffsets(renderer.GetLightmapST(false), renderer.GetLightmapST(true));
+        state.m_DefaultsSet = false;
+        return true;
+    }
+    if (state.m_DefaultsSet)
+        return false;
+    ResetLightmapScaleOffset(state);
+    return true;
+}
+
+void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade)
+{
+    const int crossFade = ShaderKeywordMap::Create("LOD_FADE_CROSSFADE");
+    const int percentage = ShaderKeywordMap::Create("LOD_FADE_PERCENTAGE");
+    device.SetLODFade(std::fabs(fade));
+    keywords.Disable(crossFade);
+    keywords.Disable(percentage);
+    if (fade > 0.0f)
+        keywords.Enable(crossFade);
+    else if (fade < 0.0f)
+        keywords.Enable(percentage);
+}
+
+void SetMirroredState(GfxDevice& device, bool mirrored)
+{
+    const int worldTransformParams = FindBuiltinVector("nuvra_WorldTransformParams");
+    if (worldTransformParams >= 0)
+        device.GetBuiltinParamValues().m_Vectors[worldTransformParams].w = mirrored ? -1.0f : 1.0f;
+}
+} // namespace Nuvra
