@@ -8,10 +8,32 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// Unless the caller names one, each test process keeps its preferences,
+// documents and caches below a fresh folder of its own: test processes run
+// side by side and must neither see each other's files nor the user's.
+std::string MakePrivateApplicationRoot()
+{
+    if (const char* root = std::getenv("NUVRA_APPLICATION_ROOT"); root != nullptr && *root != '\0')
+        return {};
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/nuvra-test-root-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    setenv("NUVRA_APPLICATION_ROOT", pattern.c_str(), 1);
+    return pattern;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    const std::string privateRoot = MakePrivateApplicationRoot();
     // Arguments gtest did not consume stay for the engine's command line
     // (a test process can be started with "-debugallocator 1", say).
     Nuvra::RuntimeInitialize(argc, argv);
@@ -33,5 +55,10 @@ int main(int argc, char** argv)
     }
     const int result = RUN_ALL_TESTS();
     Nuvra::RuntimeCleanup();
+    if (!privateRoot.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(privateRoot, ignored);
+    }
     return result;
 }
