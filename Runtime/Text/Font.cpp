@@ -182,13 +182,6 @@ float Font::GetCharacterAdvance(uint32_t character, int size, uint32_t style)
     return 0.0f;
 }
 
-bool Font::RequestCharacters(const uint16_t* characters, size_t count, int size, uint32_t style)
-{
-    if (!IsDynamic())
-        return true;
-    return GetFontServices().RequestCharacters(*this, characters, count, size, style);
-}
-
 bool Font::GetKerning(uint16_t previous, uint16_t next, float& offset) const
 {
     const std::pair<uint16_t, uint16_t> pair(previous, next);
@@ -249,7 +242,9 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
         }
         LoadFaces();
         const bool invokeRebuilt = mode == kAwakeDefault || (static_cast<int32_t>(mode) & 1) != 0;
-        GetFontServices().ResetTexture(*this, invokeRebuilt);
+        ResetTexture();
+        if (invokeRebuilt)
+            GetFontServices().InvokeTextureRebuilt(*this);
     }
 }
 

@@ -23,6 +23,8 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Text/FontCharacterTable.h"
+#include "Runtime/Text/GlyphAtlas.h"
+#include "Runtime/Text/RichTextTags.h"
 
 #include <cstdint>
 #include <map>
@@ -163,8 +165,22 @@ public:
     // The record's advance times m_Tracking; 0 without a record.
     float GetCharacterAdvance(uint32_t character, int size, uint32_t style);
     // Static fonts hold every glyph they have: true at once. Dynamic fonts
-    // pack glyphs through the installed glyph-atlas service.
-    bool RequestCharacters(const uint16_t* characters, size_t count, int size, uint32_t style);
+    // render every missing character from 32 up and pack it into their
+    // texture (FontAtlas.cpp); when the texture is full they drop the glyphs
+    // not used this frame, growing it first when most are still in use, and
+    // tell text meshes and scripts that it was rebuilt. Tags give characters
+    // their sizes and styles; scale multiplies the pixel size. False when
+    // the glyphs do not fit in the largest texture or there is no texture.
+    bool RequestCharacters(const uint16_t* characters, size_t count, int size, uint32_t style,
+                           const RichTextTagList* formatChanges = nullptr, float scale = 1.0f);
+    // Renders and packs one glyph; false when the texture is full.
+    bool AddCharacterToTexture(uint32_t character, int size, uint32_t style, float scale);
+    // Empties the atlas and clears the texture; false past the size limit
+    // (logged; the size becomes the limit) or without a usable texture.
+    bool ResetTexture();
+    // Doubles one side; a non-zero size raises the block size to fit it.
+    void GrowTexture(int size) { m_GlyphAtlas.Grow(size); }
+    const GlyphAtlas& GetGlyphAtlas() const { return m_GlyphAtlas; }
     // The kerning offset of the pair, in stored order by binary search.
     bool GetKerning(uint16_t previous, uint16_t next, float& offset) const;
 
@@ -218,29 +234,52 @@ private:
     using FaceMap = std::map<FontKey, FT_FaceRec_*, std::less<FontKey>,
                              STLAllocator<std::pair<const FontKey, FT_FaceRec_*>, kMemFont>>;
 
+    // The request's characters followed by the glyphs used this frame,
+    // each with its own size and style (-1: the request's).
+    struct CharactersInUse
+    {
+        std::vector<uint32_t, STLAllocator<uint32_t, kMemFont>> m_Characters;
+        std::vector<int32_t, STLAllocator<int32_t, kMemFont>> m_Sizes;
+        std::vector<int32_t, STLAllocator<int32_t, kMemFont>> m_Styles;
+    };
+    void CollectCharactersInUse(const uint16_t* characters, size_t count, CharactersInUse& inUse);
+
+    GlyphAtlas m_GlyphAtlas;
     std::vector<CharacterInfo, STLAllocator<CharacterInfo, kMemFont>> m_IndexTable;
     FontCharacterTable<CharacterInfo> m_CharacterCache;
     FaceMap m_Faces;
 };
 
-// What the text module asks of later modules: the glyph atlas (dynamic
-// fonts' character requests) and the default font. Null answers: no glyphs
-// packed, no default font.
+// What the text module asks of later modules: the dynamic fonts' texture
+// (made and cleared at a size, glyph uploads), what is told of a rebuild,
+// and the default font. The null services have no texture, so dynamic
+// fonts pack nothing, and no default font.
 class FontServices
 {
 public:
     virtual ~FontServices() = default;
-    virtual bool RequestCharacters(Font& font, const uint16_t* characters, size_t count, int size, uint32_t style)
-    {
-        return false;
-    }
     // The built-in "Arial.ttf", null when there is none.
     virtual Font* GetBuiltinDefaultFont() { return nullptr; }
     // The data width of the font's texture (0 when it has none): legacy grid data's pixel scale.
     virtual int GetTextureDataWidth(Font& font) { return 0; }
-    // A dynamic font was loaded: its texture starts over (and the managed
-    // rebuild callback runs when asked).
-    virtual void ResetTexture(Font& font, bool invokeTextureRebuilt) {}
+
+    // The device's largest texture side (the atlas never exceeds 4096 either).
+    virtual int GetMaxTextureSize() { return GlyphAtlas::kMaxSize; }
+    // The font's texture exists.
+    virtual bool HasTexture(Font& font) { return false; }
+    // Makes the font's texture width x height of one byte per pixel, all
+    // zero; false when it has none or it cannot be made.
+    virtual bool PrepareTexture(Font& font, int width, int height) { return false; }
+    // Writes width x height tightly packed bytes at (x, y).
+    virtual void UploadGlyph(Font& font, const uint8_t* pixels, int x, int y, int width, int height) {}
+    // Glyphs were written in this request: a texture updated through its
+    // CPU-side copy goes up now, once.
+    virtual void ApplyTexture(Font& font) {}
+    // The texture was rebuilt: text meshes build again (they may request
+    // characters again; those requests do not reach scripts).
+    virtual void RebuildAllTextMeshes() {}
+    // The script callback of a rebuilt texture.
+    virtual void InvokeTextureRebuilt(Font& font) {}
 };
 FontServices& GetFontServices();
 // Installs services (null: the null ones); answers the previous.

@@ -43,7 +43,7 @@ bool GlyphAtlas::Fits(int32_t x, int32_t y, int32_t width, int32_t height) const
 
 bool GlyphAtlas::Place(int32_t width, int32_t height, int32_t& u, int32_t& v)
 {
-    if (width < 1 || height < 1)
+    if (width < 0 || height < 0)
         return false;
     for (;;)
     {

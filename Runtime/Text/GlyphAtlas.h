@@ -45,7 +45,7 @@ public:
     const GlyphCornerSet& GetCorners() const { return m_Corners; }
     const std::vector<GlyphAtlasRect, STLAllocator<GlyphAtlasRect, kMemFont>>& GetPlaced() const { return m_Placed; }
 
-    // Places a width x height rectangle (both at least 1) and answers its
+    // Places a width x height rectangle (a blank glyph's may be empty) and answers its
     // texture position; false when no block has room left. Moves on to the
     // next block when the current one is full.
     bool Place(int32_t width, int32_t height, int32_t& u, int32_t& v);

@@ -61,7 +61,7 @@ TEST(GlyphAtlas, BlocksAreNumberedRowByRowAndTheLastFullOneEndsIt)
     GlyphAtlas small;
     small.SetSize(256, 256, 64);
     EXPECT_FALSE(small.Place(65, 1, u, v));
-    EXPECT_FALSE(small.Place(0, 5, u, v));
+    EXPECT_FALSE(small.Place(-1, 5, u, v));
 }
 
 // Mixed sizes: nothing overlaps, nothing crosses a block edge, and every
