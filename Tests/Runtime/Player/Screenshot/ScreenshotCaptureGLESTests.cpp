@@ -43,10 +43,10 @@ public:
 };
 
 // Reads the mip biases while the cameras render.
-class BiasProbe final : public RenderObjectCallback
+class BiasProbe final : public Renderable
 {
 public:
-    void OnRenderObject() override
+    void RenderRenderable(const CullResults&) override
     {
         m_Seen.push_back(m_WithMips->GetSettings().m_MipBias);
         m_SeenWithout.push_back(m_WithoutMips->GetSettings().m_MipBias);
@@ -176,11 +176,11 @@ TEST_F(ScreenshotCaptureRender, MipBiasIsLoweredForTheTilesAndPutBack)
     BiasProbe probe;
     probe.m_WithMips = withMips;
     probe.m_WithoutMips = withoutMips;
-    GetCameraRenderManager().AddRenderObjectCallback(probe);
+    GetCameraRenderManager().AddRenderable(probe, 2000);
     RequestScreenshot(OutputPath(".bias.png").c_str(), 4);
     CaptureScreenshot();
     WaitForScreenshotWriter();
-    GetCameraRenderManager().RemoveRenderObjectCallback(probe);
+    GetCameraRenderManager().RemoveRenderable(probe);
 
     // Sixteen tiles, each seeing the bias lowered by 1 + log2(4) on the texture with mips only.
     ASSERT_EQ(probe.m_Seen.size(), 16u);
