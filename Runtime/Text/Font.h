@@ -281,6 +281,10 @@ public:
     // The script callback of a rebuilt texture.
     virtual void InvokeTextureRebuilt(Font& font) {}
 };
+// Every live font's glyph texture starts over (glyphs come back with the
+// next requests), then text meshes build again.
+void RebuildAllDynamicFonts();
+
 FontServices& GetFontServices();
 // Installs services (null: the null ones); answers the previous.
 FontServices* SetFontServices(FontServices* services);

@@ -1,6 +1,7 @@
 // A dynamic font's glyph texture: character requests, packing one glyph,
 // resetting and growing the texture, and the glyphs still in use.
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
@@ -244,5 +245,14 @@ bool Font::RequestCharacters(const uint16_t* characters, size_t count, int size,
             services.InvokeTextureRebuilt(*this);
     }
     return true;
+}
+
+void RebuildAllDynamicFonts()
+{
+    dynamic_array<Object*> fonts(kMemFont);
+    FindAllObjectsOfClass(Font::kClassID, fonts, false);
+    for (Object* font : fonts)
+        static_cast<Font*>(font)->ResetTexture();
+    GetFontServices().RebuildAllTextMeshes();
 }
 } // namespace Nuvra

@@ -265,6 +265,25 @@ TEST_F(FontAtlasTest, ARequestFromInsideARebuildDoesNotReachScripts)
     EXPECT_EQ(m_Services.m_ScriptCalls, 1);
 }
 
+TEST_F(FontAtlasTest, RebuildingAllFontsEmptiesEveryDynamicAtlasOnce)
+{
+    ScopedFont staticFont;
+    AddGlyph(*staticFont, 'A', 10.0f);
+    staticFont->RebuildCharacterLookup();
+    ASSERT_TRUE(Request(u"AB"));
+    const int prepares = m_Services.m_Prepares;
+
+    RebuildAllDynamicFonts();
+    EXPECT_TRUE(m_Font->m_CharacterRects.empty());
+    EXPECT_FALSE(Has(u'A'));
+    EXPECT_EQ(m_Services.m_Prepares, prepares + 1);
+    EXPECT_EQ(m_Services.m_Rebuilds, 1);
+    EXPECT_EQ(staticFont->m_CharacterRects.size(), 1u) << "a static font keeps its glyphs";
+    // The glyphs come back with the next request.
+    ASSERT_TRUE(Request(u"A"));
+    EXPECT_TRUE(Has(u'A'));
+}
+
 TEST(FontAtlas, WithoutATextureDynamicFontsPackNothingAndStaticFontsNeedNothing)
 {
     ScopedFont dynamicFont(Font::kDynamicConvertCase);
