@@ -284,6 +284,21 @@ TEST_F(FontAtlasTest, RebuildingAllFontsEmptiesEveryDynamicAtlasOnce)
     EXPECT_TRUE(Has(u'A'));
 }
 
+TEST_F(FontAtlasTest, AGlyphNoFaceDrawsIsRecordedEmptyAndAskedForAgain)
+{
+    // A C1 control character: no installed face has a glyph for it.
+    const std::u16string control = u"\u0085";
+    ASSERT_TRUE(Request(control));
+    ASSERT_EQ(m_Font->m_CharacterRects.size(), 1u);
+    const CharacterInfo& record = m_Font->m_CharacterRects[0];
+    EXPECT_EQ(record.m_Advance, 0.0f);
+    EXPECT_EQ(record.m_Vert.width, 0.0f);
+    EXPECT_EQ(m_Services.m_Uploads, 0);
+    EXPECT_FALSE(Has(control[0])) << "an empty record counts as missing";
+    ASSERT_TRUE(Request(control));
+    EXPECT_EQ(m_Font->m_CharacterRects.size(), 2u) << "asked for again";
+}
+
 TEST(FontAtlas, WithoutATextureDynamicFontsPackNothingAndStaticFontsNeedNothing)
 {
     ScopedFont dynamicFont(Font::kDynamicConvertCase);
