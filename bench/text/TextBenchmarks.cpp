@@ -11,6 +11,11 @@
 //                                           cursors, kerning from the font's
 //                                           table) against a walk summing
 //                                           FT_Get_Advance and FT_Get_Kerning
+//   Pack2000/Engine vs Pack2000/stb          2,000 glyph rectangles of mixed
+//                                           sizes (3-40 pixels a side) into
+//                                           a 2048 x 2048 texture: the
+//                                           dynamic fonts' GlyphAtlas (blocks
+//                                           of 256) against stbrp_pack_rects
 
 #include "bench/Support/RatioReporter.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -19,10 +24,14 @@
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/GlyphAtlas.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Text/TextLayout.h"
 
 #include <benchmark/benchmark.h>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -33,6 +42,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -184,8 +194,62 @@ void LayoutFreeType(benchmark::State& state)
         }
 }
 
+constexpr int kPackCount = 2000;
+constexpr int kPackSide = 2048;
+
+std::vector<std::pair<int32_t, int32_t>> MakePackSizes()
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> side(3, 40);
+    std::vector<std::pair<int32_t, int32_t>> sizes(kPackCount);
+    for (auto& size : sizes)
+        size = {side(random), side(random)};
+    return sizes;
+}
+
+void PackEngine(benchmark::State& state)
+{
+    const std::vector<std::pair<int32_t, int32_t>> sizes = MakePackSizes();
+    int placed = 0;
+    for (auto _ : state)
+    {
+        GlyphAtlas atlas;
+        atlas.SetSize(kPackSide, kPackSide, 256);
+        placed = 0;
+        int32_t u = 0;
+        int32_t v = 0;
+        for (const auto& size : sizes)
+            placed += atlas.Place(size.first, size.second, u, v);
+        benchmark::DoNotOptimize(placed);
+    }
+    state.counters["placed"] = placed;
+}
+
+void PackStb(benchmark::State& state)
+{
+    const std::vector<std::pair<int32_t, int32_t>> sizes = MakePackSizes();
+    std::vector<stbrp_node> nodes(kPackSide);
+    std::vector<stbrp_rect> rects(kPackCount);
+    int placed = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kPackCount; ++i)
+            rects[i] = stbrp_rect{i, sizes[i].first, sizes[i].second, 0, 0, 0};
+        stbrp_context context;
+        stbrp_init_target(&context, kPackSide, kPackSide, nodes.data(), kPackSide);
+        stbrp_pack_rects(&context, rects.data(), kPackCount);
+        placed = 0;
+        for (const stbrp_rect& rect : rects)
+            placed += rect.was_packed;
+        benchmark::DoNotOptimize(placed);
+    }
+    state.counters["placed"] = placed;
+}
+
 void RegisterBenchmarks()
 {
+    benchmark::RegisterBenchmark("Pack2000/stb", PackStb)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Pack2000/Engine", PackEngine)->Unit(benchmark::kMicrosecond);
     for (int size : {12, 24, 48})
         for (uint32_t style : {0u, kFontStyleBold})
         {
@@ -215,7 +279,7 @@ int main(int argc, char** argv)
     MakeEngineFont();
     MakeStrings();
     RegisterBenchmarks();
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"FreeType"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"FreeType", "stb"});
     Nuvra::DestroySingleObject(s_Font);
     FT_Done_Face(s_Face);
     FT_Done_FreeType(s_Library);
