@@ -1,6 +1,8 @@
 // Fuzz target: read the input as a stored Font record, load it as a dynamic
 // font (FreeType opens its font data from memory) and rasterise every
-// printable glyph in each style; then open the input itself as font data.
+// printable glyph in each style and pack them into an in-memory glyph
+// texture (the record's spacing and padding are the input's); then open the
+// input itself as font data.
 // Any input must end in a refused read, a refused face or glyphs, never in
 // a crash, an out-of-bounds access or undefined behaviour.
 //
@@ -22,6 +24,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -47,8 +51,43 @@ public:
     }
 };
 
+// The glyph texture in memory; a write outside it aborts the run.
+class MemoryTexture : public FontServices
+{
+public:
+    bool HasTexture(Font&) override { return m_Width > 0; }
+    bool PrepareTexture(Font&, int width, int height) override
+    {
+        m_Width = width;
+        m_Height = height;
+        m_Pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        return true;
+    }
+    void UploadGlyph(Font&, const uint8_t* pixels, int x, int y, int width, int height) override
+    {
+        if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > m_Width || y + height > m_Height)
+            abort();
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                m_Pixels[static_cast<size_t>(y + row) * m_Width + x + column] = pixels[row * width + column];
+    }
+    void Forget() { m_Width = m_Height = 0; }
+
+private:
+    int m_Width = 0;
+    int m_Height = 0;
+    std::vector<uint8_t> m_Pixels;
+};
+MemoryTexture s_Texture;
+
 void RenderEveryGlyph(Font& font)
 {
+    uint16_t printable[kLastGlyph - kFirstGlyph + 1];
+    for (uint32_t c = kFirstGlyph; c <= kLastGlyph; ++c)
+        printable[c - kFirstGlyph] = static_cast<uint16_t>(c);
+    // Packing depends on the glyphs' sizes, spacing and padding, not on the style.
+    font.RequestCharacters(printable, sizeof(printable) / sizeof(printable[0]), 0, 0);
+
     for (uint32_t style = 0; style < 4; ++style)
         for (uint32_t c = kFirstGlyph; c <= kLastGlyph; ++c)
         {
@@ -80,6 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     InitializeManagerTableClassIDs();
     static NoInstalledFonts s_NoFonts;
     SetInstalledFonts(&s_NoFonts);
+    SetFontServices(&s_Texture);
     return 0;
 }
 
@@ -92,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MemoryCacheReader provider(bytes);
         BinaryStreamReader reader(kTransferNoFlags);
         reader.GetCachedReader().Open(&provider, 0, bytes.size());
+        s_Texture.Forget();
         Font* font = MakeFont();
         font->Transfer(reader);
         const bool read = !reader.GetCachedReader().HasError();
@@ -107,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DestroySingleObject(font);
     }
     // The input as a font file.
+    s_Texture.Forget();
     Font* font = MakeFont();
     font->m_ConvertCase = Font::kDynamicConvertCase;
     font->m_FontNames.emplace_back("Fuzz");
