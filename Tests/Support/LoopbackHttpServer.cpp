@@ -120,6 +120,12 @@ void LoopbackHttpServer::SetResponse(const std::string& target, HttpResponse res
     m_Responses[target] = std::move(response);
 }
 
+void LoopbackHttpServer::SetHandler(const std::string& target, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Handlers[target] = std::move(handler);
+}
+
 void LoopbackHttpServer::ReleaseStalled()
 {
     {
@@ -254,8 +260,18 @@ bool LoopbackHttpServer::ReadRequest(int socket, HttpRequest& request)
     return true;
 }
 
-HttpResponse LoopbackHttpServer::FindResponse(const std::string& target) const
+HttpResponse LoopbackHttpServer::FindResponse(const HttpRequest& request) const
 {
+    const std::string& target = request.target;
+    Handler handler;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        auto found = m_Handlers.find(target.substr(0, target.find('?')));
+        if (found != m_Handlers.end())
+            handler = found->second;
+    }
+    if (handler)
+        return handler(request);
     std::lock_guard<std::mutex> lock(m_Mutex);
     auto found = m_Responses.find(target);
     if (found == m_Responses.end())
@@ -290,7 +306,7 @@ void LoopbackHttpServer::ServeConnection(int socket)
     HttpRequest request;
     if (!ReadRequest(socket, request))
         return;
-    const HttpResponse response = FindResponse(request.target);
+    const HttpResponse response = FindResponse(request);
     const bool isHead = request.method == "HEAD";
     {
         std::lock_guard<std::mutex> lock(m_Mutex);

@@ -12,6 +12,7 @@
 // 404. Nothing here ever listens beyond the loopback address.
 
 #include <condition_variable>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -71,6 +72,10 @@ public:
 
     // The answer for a target: looked up with its query first, then without.
     void SetResponse(const std::string& target, HttpResponse response);
+    // An answer that depends on the request (a credential check, say); it
+    // runs on the connection's thread and takes the place of a canned one.
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    void SetHandler(const std::string& target, Handler handler);
     // Lets every stalled response send the rest of its body.
     void ReleaseStalled();
 
@@ -84,7 +89,7 @@ private:
     bool SendAll(int socket, std::string_view bytes);
     bool SendBody(int socket, const HttpResponse& response, std::string_view body);
     bool WaitReadable(int socket);
-    HttpResponse FindResponse(const std::string& target) const;
+    HttpResponse FindResponse(const HttpRequest& request) const;
 
     int m_ListenSocket = -1;
     // Written once on stop and never read, so every poll on it wakes.
@@ -99,6 +104,7 @@ private:
     bool m_Stopping = false;
     bool m_StallsReleased = false;
     std::map<std::string, HttpResponse> m_Responses;
+    std::map<std::string, Handler> m_Handlers;
     std::vector<HttpRequest> m_Requests;
     std::vector<std::thread> m_ConnectionThreads;
 };
