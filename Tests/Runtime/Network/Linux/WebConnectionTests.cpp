@@ -356,10 +356,10 @@ TEST(WebConnection, CancelStopsCallbacksAndWakesWaiters)
     for (;;)
     {
         std::lock_guard<std::mutex> lock(recorder.mutex);
-        if (recorder.body.size() >= 100)
+        if (recorder.body.size() >= 100 || WebConnectionIsDone(connection))
             break;
     }
-    EXPECT_FALSE(WebConnectionIsDone(connection));
+    ASSERT_FALSE(WebConnectionIsDone(connection));
 
     std::thread waiter([&] { WebConnectionWait(connection); });
     WebConnectionCancel(connection);
@@ -376,6 +376,74 @@ TEST(WebConnection, CancelStopsCallbacksAndWakesWaiters)
     EXPECT_EQ(recorder.events, eventsAtCancel);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200", "data"}));
     EXPECT_EQ(recorder.body.size(), 100u);
+}
+
+// Many transfers at once on both queues, cancelled or destroyed from this
+// thread at different points while their callbacks run: every one ends,
+// and none reports anything after its cancel returned.
+TEST(WebConnectionThreaded, ManyTransfersCancelledAtRandomPoints)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    HttpResponse big = Response(200, "OK", std::string(256 * 1024, 'b'));
+    big.chunked = true;
+    big.chunkSize = 1000;
+    server.SetResponse("/big", big);
+    HttpResponse slow = Response(200, "OK", std::string(2000, 's'));
+    slow.stallAfterBytes = 10;
+    server.SetResponse("/slow", slow);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("nuvra-web-threaded-" + std::to_string(::getpid()) + ".bin");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(64 * 1024, 'f');
+    }
+
+    constexpr int kTransfers = 48;
+    std::vector<Recorder> recorders(kTransfers);
+    std::vector<WebConnection*> connections(kTransfers);
+    for (int i = 0; i < kTransfers; ++i)
+    {
+        const std::string url = i % 3 == 0 ? "file://" + file.string() : server.Url(i % 3 == 1 ? "/big" : "/slow");
+        connections[i] = WebConnectionCreate(Recorder::Callbacks(), &recorders[i], "GET", nullptr, url.c_str());
+        WebConnectionSend(connections[i], nullptr, 0, false);
+    }
+    // Cancel every other one at once, in the middle of whatever it is doing.
+    std::vector<std::vector<std::string>> eventsAtCancel(kTransfers);
+    for (int i = 0; i < kTransfers; i += 2)
+    {
+        WebConnectionCancel(connections[i]);
+        eventsAtCancel[i] = recorders[i].events;
+        EXPECT_TRUE(WebConnectionIsDone(connections[i]));
+    }
+    // The stalled ones would never end on their own: destroy them unfinished.
+    for (int i = 1; i < kTransfers; i += 2)
+    {
+        if (i % 3 == 2)
+            WebConnectionDestroy(connections[i]);
+        else
+            WebConnectionWait(connections[i]);
+    }
+    server.ReleaseStalled();
+    for (int i = 0; i < kTransfers; ++i)
+    {
+        if (i % 2 == 1 && i % 3 == 2)
+            continue;
+        WebConnectionDestroy(connections[i]);
+    }
+
+    for (int i = 0; i < kTransfers; ++i)
+    {
+        std::lock_guard<std::mutex> lock(recorders[i].mutex);
+        if (i % 2 == 0)
+            EXPECT_EQ(recorders[i].events, eventsAtCancel[i]) << i;
+        else if (i % 3 != 2)
+        {
+            EXPECT_EQ(recorders[i].events, (std::vector<std::string>{"response 200", "data", "finish"})) << i;
+            EXPECT_EQ(recorders[i].body.size(), i % 3 == 0 ? 64u * 1024 : 256u * 1024) << i;
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(WebConnection, UnreachableServerAndBadUrlFail)
