@@ -1,5 +1,7 @@
 #include "Tests/Support/LoopbackHttpServer.h"
 
+#include "Runtime/Core/Utilities/Word.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -20,23 +22,6 @@ namespace
 constexpr size_t kMaxRequestHeadBytes = 64 * 1024;
 constexpr size_t kMaxRequestBodyBytes = 256u * 1024 * 1024;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        char ca = a[i], cb = b[i];
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-    }
-    return true;
-}
-
 std::string_view Trim(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -50,7 +35,7 @@ std::string_view Trim(std::string_view text)
 std::string HttpRequest::Header(std::string_view name) const
 {
     for (const auto& [key, value] : headers)
-        if (EqualsIgnoringCase(key, name))
+        if (EqualsIgnoreCase(key, name))
             return value;
     return {};
 }
@@ -58,7 +43,7 @@ std::string HttpRequest::Header(std::string_view name) const
 size_t HttpRequest::HeaderCount(std::string_view name) const
 {
     return static_cast<size_t>(
-        std::count_if(headers.begin(), headers.end(), [&](const auto& entry) { return EqualsIgnoringCase(entry.first, name); }));
+        std::count_if(headers.begin(), headers.end(), [&](const auto& entry) { return EqualsIgnoreCase(entry.first, name); }));
 }
 
 LoopbackHttpServer::LoopbackHttpServer()
@@ -238,7 +223,7 @@ bool LoopbackHttpServer::ReadRequest(int socket, HttpRequest& request)
             request.headers.emplace_back(std::string(line.substr(0, colon)), std::string(Trim(line.substr(colon + 1))));
     }
 
-    if (EqualsIgnoringCase(request.Header("Expect"), "100-continue") &&
+    if (EqualsIgnoreCase(request.Header("Expect"), "100-continue") &&
         !SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
         return false;
 

@@ -1,6 +1,7 @@
 #include "Runtime/Network/Linux/WebConnection.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Word.h"
 
 #include <curl/curl.h>
 
@@ -119,26 +120,9 @@ void InitializeCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        char ca = a[i], cb = b[i];
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return false;
-    }
-    return true;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view TrimBlanks(std::string_view text)
@@ -418,11 +402,11 @@ size_t WebTransfer::OnHeaderLine(std::string_view line)
     const std::string_view name = field.substr(0, colon);
     const std::string_view value = TrimBlanks(field.substr(colon + 1));
     block.fields.append(name).append(": ").append(value).append("\n");
-    if (EqualsIgnoringCase(name, "Location"))
+    if (EqualsIgnoreCase(name, "Location"))
         block.location = std::string(value);
-    else if (EqualsIgnoringCase(name, "WWW-Authenticate"))
+    else if (EqualsIgnoreCase(name, "WWW-Authenticate"))
         block.challenge = true;
-    else if (EqualsIgnoringCase(name, "Content-Length"))
+    else if (EqualsIgnoreCase(name, "Content-Length"))
     {
         char* end = nullptr;
         const std::string digits(value);
@@ -536,7 +520,7 @@ void WebTransfer::Run()
     bool haveExpect = false;
     for (const auto& [name, value] : headers)
     {
-        haveExpect = haveExpect || EqualsIgnoringCase(name, "Expect");
+        haveExpect = haveExpect || EqualsIgnoreCase(name, "Expect");
         // libcurl sends "Name;" as a field with an empty value.
         const std::string field = value.empty() ? name + ";" : name + ": " + value;
         headerList = curl_slist_append(headerList, field.c_str());
@@ -653,7 +637,7 @@ void WebHeaderDictionarySet(WebHeaderDictionary* dictionary, const char* name, c
     const std::string_view valueText(value != nullptr ? value : "");
     for (auto& entry : dictionary->entries)
     {
-        if (EqualsIgnoringCase(entry.first, nameText))
+        if (EqualsIgnoreCase(entry.first, nameText))
         {
             entry.second = std::string(valueText);
             return;
@@ -693,7 +677,7 @@ WebConnection* WebConnectionCreate(const WebConnectionCallbacks& callbacks, void
     {
         char* scheme = nullptr;
         if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK)
-            transfer->isFile = EqualsIgnoringCase(scheme, "file");
+            transfer->isFile = EqualsIgnoreCase(scheme, "file");
         curl_free(scheme);
         char* user = nullptr;
         char* password = nullptr;

@@ -1,5 +1,7 @@
 #include "Runtime/Network/WebRequest/ResponseHeaders.h"
 
+#include "Runtime/Core/Utilities/Word.h"
+
 #include <cstddef>
 
 namespace Nuvra
@@ -8,8 +10,7 @@ namespace
 {
 unsigned char FoldAsciiCase(char c)
 {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+    return static_cast<unsigned char>(ToLowerASCII(c));
 }
 
 bool IsLineBreak(char c)
