@@ -487,5 +487,27 @@ int main(int argc, char** argv)
     }
     failures += itemInfoCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d item info files in %s\n", itemInfoCount, itemInfoFolder.c_str());
+
+    // Response-header texts as the connection builds them, with the line
+    // shapes the parser must take: no ':', empty values, blanks on both
+    // sides, bare carriage returns, keys differing only in case.
+    const std::filesystem::path headerFolder = std::filesystem::path(argv[1]) / "response-headers";
+    std::filesystem::create_directories(headerFolder, error);
+    const std::string headerTexts[] = {
+        "Status: HTTP/1.1 200 OK\nContent-Type: text/plain\ncontent-type: text/html\n",
+        "Status: HTTP/1.1 302 Found\nLocation: http://127.0.0.1:8080/next?a=b\nContent-Length: 0\n",
+        "garbage line\nA:\nB: \t x y \t\r\n: empty key\r\n",
+        "A: 1\rB: 2\r\n\r\nC:",
+        std::string("Key: zero\0byte\n", 15),
+    };
+    int headerCount = 0;
+    for (const std::string& text : headerTexts)
+    {
+        std::ofstream file(headerFolder / ("headers-" + std::to_string(headerCount)), std::ios::binary);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        headerCount += file ? 1 : 0;
+    }
+    failures += headerCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d header texts in %s\n", headerCount, headerFolder.c_str());
     return failures == 0 ? 0 : 1;
 }

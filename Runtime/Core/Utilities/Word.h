@@ -24,6 +24,16 @@ constexpr char ToLowerASCII(char c)
 // The difference of the first unequal bytes (compared unsigned, after ASCII
 // folding), 0 when the texts are equal. Null texts compare as empty.
 int CompareIgnoreCase(const char* a, const char* b);
+// Equal lengths and equal bytes after ASCII folding.
+constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (ToLowerASCII(a[i]) != ToLowerASCII(b[i]))
+            return false;
+    return true;
+}
 
 // --- Comparisons. Null texts count as empty. ---
 

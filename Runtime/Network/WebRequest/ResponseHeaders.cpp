@@ -1,0 +1,120 @@
+#include "Runtime/Network/WebRequest/ResponseHeaders.h"
+
+#include "Runtime/Core/Utilities/Word.h"
+
+#include <cstddef>
+
+namespace Nuvra
+{
+namespace
+{
+unsigned char FoldAsciiCase(char c)
+{
+    return static_cast<unsigned char>(ToLowerASCII(c));
+}
+
+bool IsLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// The blanks the C library's isspace knows in the "C" locale.
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Blanks that may lead a value: a line break ends the value instead, so a
+// line ending right after its ':' gives an empty value rather than taking
+// the next line.
+bool IsBlankWithinLine(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+} // namespace
+
+bool HeaderKeyLess::operator()(std::string_view a, std::string_view b) const
+{
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i)
+    {
+        const unsigned char ca = FoldAsciiCase(a[i]);
+        const unsigned char cb = FoldAsciiCase(b[i]);
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+void ResponseHeaders::Parse(HeaderMap& headers, std::string_view text)
+{
+    bool onlyWhiteSpace = true;
+    for (char c : text)
+    {
+        if (!IsWhiteSpace(c))
+        {
+            onlyWhiteSpace = false;
+            break;
+        }
+    }
+    if (onlyWhiteSpace)
+        return;
+
+    size_t lineStart = 0;
+    const size_t end = text.size();
+    while (lineStart < end)
+    {
+        // Find the ':' of this line; a line break before it drops what came
+        // before the break (a line without ':') and scanning goes on from it.
+        size_t colon = lineStart;
+        while (colon < end && text[colon] != ':')
+        {
+            if (IsLineBreak(text[colon]))
+                lineStart = colon;
+            ++colon;
+        }
+        if (colon >= end)
+            return;
+
+        while (lineStart < colon && IsLineBreak(text[lineStart]))
+            ++lineStart;
+        const std::string_view key = text.substr(lineStart, colon - lineStart);
+
+        size_t valueStart = colon + 1;
+        while (valueStart < end && IsBlankWithinLine(text[valueStart]))
+            ++valueStart;
+        size_t valueEnd = valueStart;
+        while (valueEnd < end && !IsLineBreak(text[valueEnd]))
+            ++valueEnd;
+        const std::string_view value = text.substr(valueStart, valueEnd - valueStart);
+
+        // A key already present keeps its first spelling and takes the new value.
+        auto found = headers.find(key);
+        if (found != headers.end())
+            found->second.assign(value.data(), value.size());
+        else
+            headers.emplace(EngineString(key), EngineString(value));
+
+        lineStart = valueEnd;
+        while (lineStart < end && IsLineBreak(text[lineStart]))
+            ++lineStart;
+    }
+}
+
+EngineString ResponseHeaders::Format(const HeaderMap& headers)
+{
+    size_t length = 0;
+    for (const auto& [key, value] : headers)
+        length += key.size() + value.size() + 4;
+    EngineString text;
+    text.reserve(length);
+    for (const auto& [key, value] : headers)
+    {
+        text.append(key);
+        text.append(": ");
+        text.append(value);
+        text.append("\r\n");
+    }
+    return text;
+}
+} // namespace Nuvra
