@@ -10,7 +10,9 @@
 #include "Runtime/Files/PathUtilities.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 
 namespace Nuvra
@@ -363,20 +365,31 @@ void CachingManager::MarkNotInUse(const char* itemFolder)
 
 namespace
 {
-CachingManager* s_CachingManager = nullptr;
+std::atomic<CachingManager*> s_CachingManager{nullptr};
+std::mutex s_CachingManagerCreation;
 }
 
 CachingManager& GetCachingManager()
 {
-    // Made on first use, which is on the main thread.
-    if (s_CachingManager == nullptr)
-        s_CachingManager = new CachingManager();
-    return *s_CachingManager;
+    // Made on first use by whichever thread asks first: stream loads ask from
+    // their feeding threads, so two may ask at once.
+    CachingManager* manager = s_CachingManager.load(std::memory_order_acquire);
+    if (manager == nullptr)
+    {
+        std::lock_guard<std::mutex> lock(s_CachingManagerCreation);
+        manager = s_CachingManager.load(std::memory_order_relaxed);
+        if (manager == nullptr)
+        {
+            manager = new CachingManager();
+            s_CachingManager.store(manager, std::memory_order_release);
+        }
+    }
+    return *manager;
 }
 
 void DestroyCachingManager()
 {
-    delete s_CachingManager;
-    s_CachingManager = nullptr;
+    std::lock_guard<std::mutex> lock(s_CachingManagerCreation);
+    delete s_CachingManager.exchange(nullptr, std::memory_order_acq_rel);
 }
 } // namespace Nuvra

@@ -33,6 +33,8 @@ protected:
         TheCache().SetMaximumBytes(kCacheUnlimitedBytes);
         std::error_code ignored;
         std::filesystem::remove_all(Entry(), ignored);
+        // Joins the cache's index thread, which would otherwise outlive the test.
+        DestroyCachingManager();
     }
     static Cache& TheCache() { return GetCachingManager().GetCurrentCache(); }
     // One key per test.
