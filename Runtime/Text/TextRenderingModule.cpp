@@ -3,17 +3,23 @@
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontTextureServices.h"
 
 namespace Nuvra
 {
 namespace
 {
 TextRenderingModule* s_Module = nullptr;
+// Dynamic fonts pack their glyphs into a device texture while the module runs.
+FontTextureServices s_TextureServices;
+FontServices* s_PreviousServices = nullptr;
 
 void CreateTextRenderingModule()
 {
-    if (s_Module == nullptr)
-        s_Module = NUVRA_NEW(TextRenderingModule, kMemFont)();
+    if (s_Module != nullptr)
+        return;
+    s_Module = NUVRA_NEW(TextRenderingModule, kMemFont)();
+    s_PreviousServices = SetFontServices(&s_TextureServices);
 }
 
 // Every module registers a hook; the text module's per-frame work comes with
@@ -22,6 +28,10 @@ void TextModuleHook() {}
 
 void DestroyTextRenderingModule()
 {
+    if (s_Module == nullptr)
+        return;
+    SetFontServices(s_PreviousServices);
+    s_PreviousServices = nullptr;
     NUVRA_DELETE(s_Module, kMemFont);
     s_Module = nullptr;
 }

@@ -1,6 +1,8 @@
 // The text test binary registers what it links, as the player does: the
-// engine's classes and the text module's (the font class starts FreeType).
+// engine's classes, the graphics library's (the font texture) and the text
+// module's (the font class starts FreeType).
 
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
@@ -18,6 +20,7 @@ public:
     void SetUp() override
     {
         RegisterEngineClasses();
+        RegisterGraphicsClasses();
         RegisterTextClasses();
         GetClassRegistry().InitializeClasses();
         GetClassRegistry().CallClassInitializeCallbacks();

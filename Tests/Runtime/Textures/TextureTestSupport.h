@@ -1,6 +1,7 @@
 #pragma once
 // Texture tests: a recording device that also keeps the bytes of each 2D
-// upload, installed for a scope with the capabilities a test asks for, and
+// upload and sub-image upload, installed for a scope with the capabilities a
+// test asks for, and
 // textures made through their factory.
 
 #include "Runtime/Core/Logging/LogMessageOnce.h"
@@ -36,6 +37,15 @@ public:
                                             uploadFlags, colorSpace);
     }
 
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, size_t size, int32_t mip, int32_t x,
+                                int32_t y, int32_t width, int32_t height, int32_t format,
+                                int32_t colorSpace) override
+    {
+        m_SubUploads.push_back({texture, std::vector<uint8_t>(data, data + size), x, y, width, height, format});
+        RecordingGfxDevice::UploadTextureSubData2D(texture, data, size, mip, x, y, width, height, format,
+                                                   colorSpace);
+    }
+
     // Recorded calls that start with a prefix.
     std::vector<std::string> Calls(const std::string& prefix) const
     {
@@ -46,7 +56,15 @@ public:
         return out;
     }
 
+    struct SubUpload
+    {
+        TextureID texture;
+        std::vector<uint8_t> bytes;
+        int32_t x, y, width, height, format;
+    };
+
     std::vector<Upload> m_Uploads;
+    std::vector<SubUpload> m_SubUploads;
 };
 
 // The capturing device as the current device, with the capabilities given,
