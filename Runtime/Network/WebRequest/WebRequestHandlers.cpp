@@ -8,12 +8,6 @@
 
 namespace Nuvra
 {
-void UploadHandler::Release()
-{
-    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        NUVRA_DELETE(this, kMemWebRequest);
-}
-
 UploadHandlerRaw::UploadHandlerRaw(const void* data, uint64_t length)
 {
     if (data == nullptr || length == 0 || length > SIZE_MAX)
@@ -54,12 +48,6 @@ float UploadHandlerRaw::GetProgress() const
     if (m_Length == 0)
         return 1.0f;
     return static_cast<float>(static_cast<double>(m_Position) / static_cast<double>(m_Length));
-}
-
-void DownloadHandler::Release()
-{
-    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        NUVRA_DELETE(this, kMemWebRequest);
 }
 
 size_t DownloadHandlerBuffer::ReceiveData(const void* bytes, size_t length)

@@ -1,7 +1,7 @@
 #pragma once
 // The request-body and response-body handlers of a web request.
 //
-// Both are reference counted (starting at 1) so a handler can outlive the
+// Both are reference counted (starting at 1, see ThreadSharedObject) so a handler can outlive the
 // transfer that fed it; Release frees the handler at 0.
 //
 //   UploadHandlerRaw* body = NUVRA_NEW(UploadHandlerRaw, kMemWebRequest)(bytes, length);
@@ -15,6 +15,7 @@
 // approximate until the transfer is done.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Utilities/ThreadSharedObject.h"
 
 #include <atomic>
 #include <cstddef>
@@ -22,18 +23,14 @@
 
 namespace Nuvra
 {
-class UploadHandler
+class UploadHandler : public ThreadSharedObject
 {
 public:
     // What Read answers when the handler has no body to give.
     static constexpr size_t kNoBody = 4294967295u;
 
-    UploadHandler() = default;
-    UploadHandler(const UploadHandler&) = delete;
-    UploadHandler& operator=(const UploadHandler&) = delete;
-
-    void Retain() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
-    void Release();
+    // Drops one reference; the last one frees the handler.
+    void Release() { ThreadSharedObject::Release(kMemWebRequest); }
 
     virtual void Rewind() = 0;
     // Copies up to elementSize * elementCount bytes; 0 at the end, kNoBody
@@ -45,11 +42,8 @@ public:
     virtual float GetProgress() const = 0;
     virtual void OnBytesSent(uint32_t /*totalBytesWritten*/) {}
 
-    // Owners call Release; the destructor is public only for it.
-    virtual ~UploadHandler() = default;
-
-private:
-    std::atomic<int32_t> m_RefCount{1};
+protected:
+    ~UploadHandler() override = default;
 };
 
 // A request body held as one copy of the caller's bytes.
@@ -67,6 +61,7 @@ public:
     uint64_t GetPosition() const override { return m_Position; }
     float GetProgress() const override;
 
+protected:
     ~UploadHandlerRaw() override;
 
 private:
@@ -75,15 +70,11 @@ private:
     uint64_t m_Position = 0;
 };
 
-class DownloadHandler
+class DownloadHandler : public ThreadSharedObject
 {
 public:
-    DownloadHandler() = default;
-    DownloadHandler(const DownloadHandler&) = delete;
-    DownloadHandler& operator=(const DownloadHandler&) = delete;
-
-    void Retain() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
-    void Release();
+    // Drops one reference; the last one frees the handler.
+    void Release() { ThreadSharedObject::Release(kMemWebRequest); }
 
     // Returns the bytes taken.
     virtual size_t ReceiveData(const void* bytes, size_t length) = 0;
@@ -96,14 +87,10 @@ public:
     virtual void OnAbort() {}
     bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
 
-    // Owners call Release; the destructor is public only for it.
-    virtual ~DownloadHandler() = default;
-
 protected:
-    std::atomic<bool> m_Done{false};
+    ~DownloadHandler() override = default;
 
-private:
-    std::atomic<int32_t> m_RefCount{1};
+    std::atomic<bool> m_Done{false};
 };
 
 // The response body in one growable buffer, reserved for the announced
