@@ -1,0 +1,95 @@
+#include "Runtime/Network/WebRequest/WebRequestHandlers.h"
+
+#include "Runtime/Core/Memory/MemoryMacros.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace Nuvra
+{
+UploadHandlerRaw::UploadHandlerRaw(const void* data, uint64_t length)
+{
+    if (data == nullptr || length == 0 || length > SIZE_MAX)
+        return;
+    m_Data = static_cast<uint8_t*>(::Nuvra::LabelledAlloc(static_cast<size_t>(length), 16, kMemWebRequest,
+                                                          kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
+                                                          __LINE__));
+    if (m_Data == nullptr)
+        return;
+    std::memcpy(m_Data, data, static_cast<size_t>(length));
+    m_Length = length;
+}
+
+UploadHandlerRaw::~UploadHandlerRaw()
+{
+    if (m_Data != nullptr)
+        NUVRA_FREE(kMemWebRequest, m_Data);
+}
+
+size_t UploadHandlerRaw::Read(void* destination, size_t elementSize, size_t elementCount)
+{
+    if (m_Data == nullptr)
+        return kNoBody;
+    // A product that overflows asks for more than there is anyway.
+    const uint64_t wanted = elementSize != 0 && elementCount > SIZE_MAX / elementSize
+                                ? UINT64_MAX
+                                : static_cast<uint64_t>(elementSize) * elementCount;
+    const uint64_t count = std::min(wanted, m_Length - m_Position);
+    if (count == 0)
+        return 0;
+    std::memcpy(destination, m_Data + m_Position, static_cast<size_t>(count));
+    m_Position += count;
+    return static_cast<size_t>(count);
+}
+
+float UploadHandlerRaw::GetProgress() const
+{
+    if (m_Length == 0)
+        return 1.0f;
+    return static_cast<float>(static_cast<double>(m_Position) / static_cast<double>(m_Length));
+}
+
+size_t DownloadHandlerBuffer::ReceiveData(const void* bytes, size_t length)
+{
+    if (length == 0)
+        return 0;
+    const size_t old = m_Bytes.size();
+    try
+    {
+        if (m_Bytes.capacity() - old < length)
+            m_Bytes.reserve(std::max(m_Bytes.capacity() * 2, old + length));
+        m_Bytes.resize_uninitialized(old + length);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return 0;
+    }
+    std::memcpy(m_Bytes.data() + old, bytes, length);
+    m_TotalReceived += length;
+    return length;
+}
+
+void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length)
+{
+    if (length > SIZE_MAX)
+        return;
+    try
+    {
+        m_Bytes.reserve(static_cast<size_t>(length));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+
+float DownloadHandlerBuffer::GetProgress() const
+{
+    if (IsDone())
+        return 1.0f;
+    const size_t capacity = m_Bytes.capacity();
+    if (capacity == 0)
+        return 0.5f;
+    return static_cast<float>(static_cast<double>(m_Bytes.size()) / static_cast<double>(capacity));
+}
+} // namespace Nuvra

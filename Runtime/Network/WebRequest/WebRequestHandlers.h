@@ -1,0 +1,120 @@
+#pragma once
+// The request-body and response-body handlers of a web request.
+//
+// Both are reference counted (starting at 1, see ThreadSharedObject) so a handler can outlive the
+// transfer that fed it; Release frees the handler at 0.
+//
+//   UploadHandlerRaw* body = NUVRA_NEW(UploadHandlerRaw, kMemWebRequest)(bytes, length);
+//   DownloadHandlerBuffer* buffer = NUVRA_NEW(DownloadHandlerBuffer, kMemWebRequest)();
+//   ... transfer.Start(..., body, buffer, ...) ...
+//   body->Release();
+//   buffer->Release();
+//
+// A download handler is written by the connection's queue thread while the
+// transfer runs; progress and length read from another thread are only
+// approximate until the transfer is done.
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Utilities/ThreadSharedObject.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace Nuvra
+{
+class UploadHandler : public ThreadSharedObject
+{
+public:
+    // What Read answers when the handler has no body to give.
+    static constexpr size_t kNoBody = 4294967295u;
+
+    // Drops one reference; the last one frees the handler.
+    void Release() { ThreadSharedObject::Release(kMemWebRequest); }
+
+    virtual void Rewind() = 0;
+    // Copies up to elementSize * elementCount bytes; 0 at the end, kNoBody
+    // when there is no body at all.
+    virtual size_t Read(void* destination, size_t elementSize, size_t elementCount) = 0;
+    virtual uint64_t GetRemainingBytes() const = 0;
+    virtual const void* GetData() const = 0;
+    virtual uint64_t GetPosition() const = 0;
+    virtual float GetProgress() const = 0;
+    virtual void OnBytesSent(uint32_t /*totalBytesWritten*/) {}
+
+protected:
+    ~UploadHandler() override = default;
+};
+
+// A request body held as one copy of the caller's bytes.
+class UploadHandlerRaw : public UploadHandler
+{
+public:
+    // Copies the bytes; null data or a length of 0 make a handler without a
+    // body. A copy that cannot be allocated leaves the handler without one.
+    UploadHandlerRaw(const void* data, uint64_t length);
+
+    void Rewind() override { m_Position = 0; }
+    size_t Read(void* destination, size_t elementSize, size_t elementCount) override;
+    uint64_t GetRemainingBytes() const override { return m_Length - m_Position; }
+    const void* GetData() const override { return m_Data; }
+    uint64_t GetPosition() const override { return m_Position; }
+    float GetProgress() const override;
+
+protected:
+    ~UploadHandlerRaw() override;
+
+private:
+    uint8_t* m_Data = nullptr;
+    uint64_t m_Length = 0;
+    uint64_t m_Position = 0;
+};
+
+class DownloadHandler : public ThreadSharedObject
+{
+public:
+    // Drops one reference; the last one frees the handler.
+    void Release() { ThreadSharedObject::Release(kMemWebRequest); }
+
+    // Returns the bytes taken.
+    virtual size_t ReceiveData(const void* bytes, size_t length) = 0;
+    virtual void ReceiveContentLength(uint64_t length) = 0;
+    virtual void CompleteContent() { m_Done = true; }
+    virtual const uint8_t* GetData() const = 0;
+    virtual uint64_t GetExpectedLength() const = 0;
+    virtual uint64_t GetDataLength() const = 0;
+    virtual float GetProgress() const = 0;
+    virtual void OnAbort() {}
+    bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
+
+protected:
+    ~DownloadHandler() override = default;
+
+    std::atomic<bool> m_Done{false};
+};
+
+// The response body in one growable buffer, reserved for the announced
+// length so a body of known length is copied once.
+class DownloadHandlerBuffer : public DownloadHandler
+{
+public:
+    DownloadHandlerBuffer() : m_Bytes(kMemWebRequest) {}
+
+    // Appends the block. A block that cannot be stored is refused (0).
+    size_t ReceiveData(const void* bytes, size_t length) override;
+    // Reserves room for the announced length; never shrinks. An announced
+    // length that cannot be reserved is ignored (the buffer grows instead).
+    void ReceiveContentLength(uint64_t length) override;
+    const uint8_t* GetData() const override { return m_Bytes.data(); }
+    // The reserved room: the announced length once one came.
+    uint64_t GetExpectedLength() const override { return m_Bytes.capacity(); }
+    uint64_t GetDataLength() const override { return m_Bytes.size(); }
+    uint64_t GetTotalReceived() const { return m_TotalReceived; }
+    // 1 when done; else size over capacity; 0.5 when nothing is reserved.
+    float GetProgress() const override;
+
+private:
+    uint64_t m_TotalReceived = 0;
+    dynamic_array<uint8_t> m_Bytes;
+};
+} // namespace Nuvra
