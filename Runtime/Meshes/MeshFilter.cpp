@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 namespace Nuvra
@@ -32,6 +33,8 @@ MeshFilter::~MeshFilter() = default;
 
 void MeshFilter::InitializeClass()
 {
+    // Older data stored the mesh reference as "m_LodMesh".
+    RegisterAllowedFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
     RegisterMessageHandler(ClassIDs::MeshFilter, kOnDidAddComponent, &HandleDidAddComponent, ClassIDs::Component);
 }
 

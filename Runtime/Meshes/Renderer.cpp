@@ -127,6 +127,12 @@ void Renderer::CheckConsistency()
     ResizeSubsetIndices();
 }
 
+void Renderer::ResetWithCallbacks()
+{
+    Super::ResetWithCallbacks();
+    SetMaterialCount(1);
+}
+
 void Renderer::SupportedMessagesDidChange(uint32_t mask)
 {
     if (IsInScene())

@@ -48,6 +48,8 @@ public:
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
+    // A renderer added by hand starts with one (empty) material slot.
+    void ResetWithCallbacks() override;
     void SupportedMessagesDidChange(uint32_t mask) override;
     void Deactivate(DeactivateOperation operation) override;
 

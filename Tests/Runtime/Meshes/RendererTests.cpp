@@ -133,6 +133,7 @@ TEST_F(RendererBaseTest, MaterialSlotsAndTheSubMeshRemapGrowTogether)
 TEST_F(RendererBaseTest, TheMaterialSetterKeepsExtraSlots)
 {
     MeshRenderer& empty = MakeRenderer("Empty", &MakeCube());
+    empty.SetMaterialCount(0); // added renderers start with one slot
     empty.SetMaterialForScripting(nullptr);
     EXPECT_EQ(empty.GetMaterialCount(), 1);
 
@@ -142,6 +143,39 @@ TEST_F(RendererBaseTest, TheMaterialSetterKeepsExtraSlots)
     three.SetMaterialForScripting(nullptr);
     EXPECT_EQ(three.GetMaterialCount(), 3);
     EXPECT_EQ(three.GetMaterial(2).GetInstanceID(), 1234);
+}
+
+TEST_F(RendererBaseTest, AResetLeavesOneMaterialSlot)
+{
+    // Adding a renderer by hand runs the user reset: one empty slot, drawn
+    // as sub-mesh 0, and nothing else changes about scene membership.
+    MeshRenderer& added = MakeRenderer("Added", &MakeCube());
+    ASSERT_EQ(added.GetMaterialCount(), 1);
+    EXPECT_EQ(added.GetMaterial(0).GetInstanceID(), 0);
+    EXPECT_TRUE(added.IsInScene());
+
+    // Resetting a batched renderer with three slots keeps the first slot and
+    // its remap entry and drops the rest, so the remap stays as long as the
+    // material list; the bounds follow the one remaining sub-mesh.
+    Mesh& mesh = MakeMesh({AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), AABB(Vector3f(10, 0, 0), Vector3f(1, 1, 1))});
+    MeshRenderer& batched = MakeRenderer("Batched", &mesh);
+    batched.SetMaterialCount(3);
+    batched.SetMaterialAt(1234, 0);
+    batched.SetMaterialAt(5678, 2);
+    const uint32_t subsets[] = {1, 0, 1};
+    batched.SetSubsetIndices(subsets, 3);
+    AABB bounds;
+    batched.GetUpdatedBounds(bounds);
+    EXPECT_EQ(bounds.m_Center.x, 5.0f);
+
+    batched.ResetWithCallbacks();
+    ASSERT_EQ(batched.GetMaterialCount(), 1);
+    EXPECT_EQ(batched.GetMaterial(0).GetInstanceID(), 1234);
+    ASSERT_EQ(batched.GetSubsetIndices().size(), 1u);
+    EXPECT_EQ(batched.GetSubsetIndex(0), 1);
+    batched.GetUpdatedBounds(bounds);
+    EXPECT_EQ(bounds.m_Center.x, 10.0f);
+    EXPECT_EQ(bounds.m_Extent.x, 1.0f);
 }
 
 TEST_F(RendererBaseTest, ABatchedRendererWithoutRootIsPlacedByTheIdentity)

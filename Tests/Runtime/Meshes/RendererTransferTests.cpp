@@ -1,6 +1,9 @@
 // The renderer field list: written, read back plainly and through the
 // stored type tree, and written again byte for byte.
 
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -89,6 +92,29 @@ TEST(RendererTransfer, AnyOtherLightProbeUsageIsStoredAsOff)
     ScopedRenderer read;
     ASSERT_TRUE(ReadPlain(bytes, *read.m_Renderer));
     EXPECT_EQ(read.m_Renderer->GetLightProbeUsage(), 0);
+}
+// A mesh filter as older versions stored it: the component's fields, then
+// the mesh reference under its former name.
+struct OlderMeshFilter
+{
+    PPtr<GameObject> m_GameObject;
+    PPtr<Mesh> m_LodMesh;
+    template <class T> void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_GameObject, "m_GameObject");
+        transfer.Transfer(m_LodMesh, "m_LodMesh");
+    }
+};
+
+TEST(MeshFilterTransfer, OlderDataKeepsItsMeshReference)
+{
+    OlderMeshFilter older;
+    older.m_LodMesh.SetInstanceID(2468);
+    const StoredData stored = StoreWithTree(older, "MeshFilter");
+    auto* filter = static_cast<MeshFilter*>(ProduceObject(ClassIDs::MeshFilter, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_TRUE(ReadGuided(stored, *filter, "MeshFilter"));
+    EXPECT_EQ(filter->GetSharedMeshID(), 2468);
+    DestroySingleObject(filter);
 }
 } // namespace
 } // namespace Nuvra
