@@ -5,6 +5,7 @@
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
@@ -108,6 +109,10 @@ struct OlderMeshFilter
 
 TEST(MeshFilterTransfer, OlderDataKeepsItsMeshReference)
 {
+    // The class's start-up registers the old name (and its message handler).
+    CreateMessageHandler();
+    MeshFilter::InitializeClass();
+    BuildMessageTable();
     OlderMeshFilter older;
     older.m_LodMesh.SetInstanceID(2468);
     const StoredData stored = StoreWithTree(older, "MeshFilter");
@@ -115,6 +120,7 @@ TEST(MeshFilterTransfer, OlderDataKeepsItsMeshReference)
     EXPECT_TRUE(ReadGuided(stored, *filter, "MeshFilter"));
     EXPECT_EQ(filter->GetSharedMeshID(), 2468);
     DestroySingleObject(filter);
+    DestroyMessageHandler();
 }
 } // namespace
 } // namespace Nuvra
