@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 
 #include <cmath>
@@ -40,6 +41,9 @@ DrawStateKey MakeDrawStateKey(const RenderObjectData& object)
     key.m_SubShaderIndex = object.m_SubShaderIndex;
     key.m_LightmapIndices = object.m_LightmapIndices;
     key.m_LODFade = object.m_VisibleNode != nullptr ? object.m_VisibleNode->m_LODFade : 0.0f;
+    // Two renderers with different overrides never share an applied pass.
+    if (object.m_VisibleNode != nullptr && object.m_VisibleNode->m_Renderer != nullptr)
+        key.m_CustomPropertiesHash = object.m_VisibleNode->m_Renderer->GetCustomPropertiesHash();
     return key;
 }
 

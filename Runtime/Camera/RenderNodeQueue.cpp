@@ -2,6 +2,7 @@
 
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace Nuvra
 {
@@ -75,6 +76,12 @@ int32_t RenderNodeQueue::AddRenderer(BaseRenderer& renderer, int32_t callerValue
                                         (renderer.GetReceiveShadows() ? kRenderNodeReceiveShadows : 0));
     node.m_RendererType = static_cast<uint8_t>(renderer.GetRendererType());
     node.m_Renderer = &renderer;
+    if (ShaderPropertySheet* properties = renderer.GetCustomProperties())
+    {
+        node.m_CustomPropertiesID = static_cast<int32_t>(renderer.GetCustomPropertiesHash());
+        properties->AddRef();
+        node.m_CustomProperties = properties;
+    }
     m_Nodes.push_back(node);
     return static_cast<int32_t>(m_Nodes.size() - 1);
 }
@@ -89,6 +96,8 @@ void RenderNodeQueue::Clear()
         for (int32_t slot = 0; slot < node.m_MaterialCount; ++slot)
             if (materials[slot].m_SharedData != nullptr)
                 materials[slot].m_SharedData->Release(kMemMaterial);
+        if (node.m_CustomProperties != nullptr)
+            node.m_CustomProperties->Release(kMemShader);
     }
     m_Nodes.clear();
     m_Buffer.clear();

@@ -28,6 +28,7 @@ namespace Nuvra
 class BaseRenderer;
 class ChannelAssigns;
 class RenderNodeQueue;
+class ShaderPropertySheet;
 class SharedMaterialData;
 struct RenderNode;
 
@@ -56,7 +57,7 @@ struct RenderNode
     Matrix4x4f m_WorldMatrix;
     int32_t m_TransformType = 0;
     int32_t m_MaterialCount = 0;
-    int32_t m_CustomPropertiesID = 0;
+    int32_t m_CustomPropertiesID = 0; // the overrides' hash; 0 without them
     // Filled by the concrete renderer (a mesh renderer: mesh run-time ID and static-batch mesh ID).
     int32_t m_RendererValues[2] = {};
     Vector4f m_LightmapST;
@@ -76,6 +77,9 @@ struct RenderNode
     uint8_t m_Flags = 0;
     uint8_t m_RendererType = 0;
     BaseRenderer* m_Renderer = nullptr;
+    // The renderer's property overrides as they were when the node was
+    // made: a counted reference, so later writes go to a copy.
+    ShaderPropertySheet* m_CustomProperties = nullptr;
 };
 
 class RenderNodeQueue

@@ -2,7 +2,8 @@
 // BaseRenderer: the render data the culling and render loops read without
 // knowing the concrete renderer class (lightmaps, shadow and probe settings,
 // the packed sorting key, the cached world matrix and bounds, the visible
-// flag), and the operations through which they build nodes and draw.
+// flag, the renderer's own shader property overrides), and the operations
+// through which they build nodes and draw.
 // Renderer (the component) is its second base, so a BaseRenderer pointer
 // held by the renderer scene converts back to the component.
 //
@@ -22,6 +23,7 @@ namespace Nuvra
 class ChannelAssigns;
 class Material;
 class RenderNodeQueue;
+class ShaderPropertySheet;
 class Transform;
 
 // Renderer types the concrete classes give.
@@ -62,7 +64,7 @@ class BaseRenderer
 {
 public:
     explicit BaseRenderer(RendererType type) : m_RendererType(type) {}
-    virtual ~BaseRenderer() = default;
+    virtual ~BaseRenderer();
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
@@ -120,6 +122,19 @@ public:
     void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
 
+    // The renderer's own property overrides, null without them. Render
+    // nodes share the sheet by reference count, so it is read, never
+    // written, through this pointer.
+    ShaderPropertySheet* GetCustomProperties() const { return m_CustomProperties; }
+    // A sheet only this renderer holds, to write into: a sheet a recorded
+    // node still shares is copied first, so a frame being recorded keeps
+    // the values it was given; an empty sheet when there is none.
+    ShaderPropertySheet& GetCustomPropertiesForWrite();
+    void ClearCustomProperties();
+    // The overrides' content hash (0 without them), recomputed after the
+    // sheet was handed out for writing. Main thread.
+    uint32_t GetCustomPropertiesHash();
+
 protected:
     Vector4f m_LightmapST{1.0f, 1.0f, 0.0f, 0.0f};
     Vector4f m_LightmapSTDynamic{1.0f, 1.0f, 0.0f, 0.0f};
@@ -136,6 +151,9 @@ protected:
     AABB m_WorldAABB;
     AABB m_LocalAABB;
     int32_t m_TransformType = 0;
+    ShaderPropertySheet* m_CustomProperties = nullptr;
+    uint32_t m_CustomPropertiesHash = 0;
+    bool m_CustomPropertiesHashDirty = false;
     uint32_t m_SortingKey = kDefaultSortingKey;
     int32_t m_LightProbeUsage = 1;
     PPtr<Transform> m_ProbeAnchor;

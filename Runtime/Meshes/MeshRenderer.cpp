@@ -2,6 +2,8 @@
 
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Core/Math/MinMaxAABB.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshDrawing.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -40,7 +42,7 @@ void DrawMeshNode(const RenderNode& node, const RenderNodeQueue& queue, const Ch
                   int32_t subMeshIndex)
 {
     const auto& data = *static_cast<const MeshRenderNodeData*>(queue.GetData(node.m_DataOffset));
-    DrawMeshRenderNode(data, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType), nullptr, channels,
+    DrawMeshRenderNode(data, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType), node.m_CustomProperties, channels,
                        subMeshIndex);
 }
 
@@ -148,6 +150,8 @@ void MeshRenderer::Render(int32_t subMeshIndex, const ChannelAssigns& channels)
 {
     if (m_CachedMesh == nullptr)
         return;
+    if (m_CustomProperties != nullptr)
+        GetGfxDevice().SetShaderPropertiesShared(*m_CustomProperties);
     DrawMesh(channels, *m_CachedMesh, subMeshIndex, GetAdditionalVertexStreamsMesh());
 }
 

@@ -1,7 +1,8 @@
 // Without a camera: a scene of mesh renderers culled against a view and
 // projection, the visible ones flattened into render nodes and each node
 // drawn through its material's pass and its draw callback on Mesa's
-// software rasteriser. The culled cube costs no draw call.
+// software rasteriser. The culled cube costs no draw call. A renderer's own
+// property overrides tint its draws, both node by node and drawn directly.
 
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
@@ -237,6 +239,81 @@ TEST_F(CullAndDrawRender, VisibleCubesDrawNodeByNodeAndTheCulledOneCostsNothing)
     EXPECT_TRUE(near(pixel(x, y), kClearColor));
     EXPECT_TRUE(near(pixel(0, 0), kClearColor));
     EXPECT_TRUE(near(pixel(kTargetSize - 1, kTargetSize - 1), kClearColor));
+    queue.Clear();
+}
+
+TEST_F(CullAndDrawRender, PropertyOverridesTintOnlyTheirRendererAndNodesKeepTheirValues)
+{
+    Mesh* cube = MakeCube();
+    Material* material = MakeOrangeMaterial();
+    const Vector3f left(-1.2f, 0.0f, -5.0f), right(1.2f, 0.0f, -5.0f);
+    MeshRenderer& tinted = Place(cube, material, left);
+    MeshRenderer& plain = Place(cube, material, right);
+    UpdateRenderers(true);
+    const int32_t tint = GetShaderPropertyId("_Color");
+    tinted.GetCustomPropertiesForWrite().SetVector(tint, Vector4f(0, 1, 0, 1), 0);
+
+    RenderNodeQueue queue;
+    ASSERT_EQ(tinted.AddAsRenderNode(queue, 0, 0, -1), 0);
+    ASSERT_EQ(plain.AddAsRenderNode(queue, 0, 0, -1), 1);
+    // Written after the nodes were made: only direct draws see blue.
+    tinted.GetCustomPropertiesForWrite().SetVector(tint, Vector4f(0, 0, 1, 1), 0);
+
+    GfxDeviceGLES& device = *m_Device->Get();
+    device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
+    device.SetProjectionMatrix(m_Projection);
+    Matrix4x4f view;
+    view.SetIdentity();
+    device.SetViewMatrix(view);
+    auto clear = [&] {
+        device.Clear(kGfxClearColor | kGfxClearDepth,
+                     ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f),
+                     1.0f, 0);
+    };
+    auto applyPass = [&]() -> const ChannelAssigns* {
+        Vornish::SubProgram* vertex = material->SetPass(0, GlobalShaderState::Get(), 0);
+        if (vertex == nullptr || vertex->m_GpuProgram == nullptr)
+            return nullptr;
+        return &static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels();
+    };
+    auto colourAt = [&](const Vector3f& centre) {
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        int32_t x = 0, y = 0;
+        Project(centre + Vector3f(0, 0, 0.5f), x, y);
+        const uint8_t* p = &pixels[(size_t(y) * kTargetSize + x) * 4];
+        return RGBA8{p[0], p[1], p[2], p[3]};
+    };
+    auto near = [](RGBA8 a, RGBA8 b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    const RGBA8 green{0, 128, 0, 255}, blue{0, 0, 0, 255};
+
+    // Node by node, each node's pass applied afresh: the tinted node draws
+    // with the green it was recorded with, the plain one untinted.
+    clear();
+    for (size_t i = 0; i < queue.GetNodeCount(); ++i)
+    {
+        const RenderNode& node = queue.GetNode(i);
+        const ChannelAssigns* channels = applyPass();
+        ASSERT_NE(channels, nullptr);
+        node.m_DrawCallback(node, queue, *channels, queue.GetSubMeshIndices(node)[0]);
+    }
+    EXPECT_TRUE(near(colourAt(left), green));
+    EXPECT_TRUE(near(colourAt(right), kOrange));
+    EXPECT_TRUE(WriteRenderPNG(m_Context.ReadBackBuffer(), kTargetSize, kTargetSize));
+
+    // Drawn directly, as the render loop's batches do: the renderer's
+    // current overrides (blue on orange leaves no red or green).
+    clear();
+    for (MeshRenderer* renderer : {&tinted, &plain})
+    {
+        const ChannelAssigns* channels = applyPass();
+        ASSERT_NE(channels, nullptr);
+        device.SetWorldMatrixAndType(renderer->GetWorldMatrix(), renderer->GetTransformType());
+        renderer->Render(0, *channels);
+    }
+    EXPECT_TRUE(near(colourAt(left), blue));
+    EXPECT_TRUE(near(colourAt(right), kOrange));
     queue.Clear();
 }
 } // namespace

@@ -1,9 +1,14 @@
 // Render nodes: what a node copies from its renderer, and the counted
-// references that keep a recorded node's mesh data alive.
+// references that keep a recorded node's mesh data and property overrides
+// alive.
 
+#include "Runtime/Camera/DrawState.h"
+#include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Meshes/MeshVertexFormat.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +69,71 @@ TEST_F(RenderNodeQueueTest, ANodeCopiesItsRendererAndOutlivesTheMesh)
     EXPECT_EQ(materials[1]->GetSharedDataIfAny()->GetRefCount(), 1);
     for (Material* material : materials)
         DestroySingleObject(material);
+}
+
+TEST_F(RenderNodeQueueTest, PropertyOverridesAreSharedWithNodesAndCopiedOnWrite)
+{
+    Mesh& mesh = MakeMesh({AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1))});
+    MeshRenderer& renderer = MakeRenderer("Overrides", &mesh);
+    renderer.SetMaterialCount(1);
+    const int32_t tint = GetShaderPropertyId("_Color");
+    const Vector4f green(0, 1, 0, 1), blue(0, 0, 1, 1);
+
+    // Without overrides: no sheet, hash 0, a node without a sheet.
+    EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
+    EXPECT_EQ(renderer.GetCustomPropertiesHash(), 0u);
+    RenderNodeQueue queue;
+    ASSERT_EQ(renderer.AddAsRenderNode(queue, 0, 0, -1), 0);
+    EXPECT_EQ(queue.GetNode(0).m_CustomProperties, nullptr);
+    EXPECT_EQ(queue.GetNode(0).m_CustomPropertiesID, 0);
+
+    // A sheet only the renderer holds is written in place.
+    ShaderPropertySheet& first = renderer.GetCustomPropertiesForWrite();
+    first.SetVector(tint, green, 0);
+    EXPECT_EQ(&renderer.GetCustomPropertiesForWrite(), &first);
+    const uint32_t greenHash = renderer.GetCustomPropertiesHash();
+    EXPECT_NE(greenHash, 0u);
+
+    // A node shares it and carries its hash.
+    ASSERT_EQ(renderer.AddAsRenderNode(queue, 0, 0, -1), 1);
+    const RenderNode& node = queue.GetNode(1);
+    ASSERT_EQ(node.m_CustomProperties, &first);
+    EXPECT_EQ(first.GetRefCount(), 2);
+    EXPECT_EQ(node.m_CustomPropertiesID, static_cast<int32_t>(greenHash));
+
+    // The draw state key of the renderer's objects follows the overrides.
+    VisibleNode visible;
+    visible.m_Renderer = &renderer;
+    RenderObjectData object;
+    object.m_VisibleNode = &visible;
+    EXPECT_EQ(MakeDrawStateKey(object).m_CustomPropertiesHash, greenHash);
+
+    // Writing while the node shares the sheet goes to a copy: the node keeps
+    // the values it was recorded with.
+    ShaderPropertySheet& second = renderer.GetCustomPropertiesForWrite();
+    ASSERT_NE(&second, &first);
+    EXPECT_EQ(first.GetRefCount(), 1);
+    second.SetVector(tint, blue, 0);
+    EXPECT_EQ(second.GetVectorAtOffset(second.FindVector(tint)), blue);
+    EXPECT_EQ(node.m_CustomProperties->GetVectorAtOffset(node.m_CustomProperties->FindVector(tint)), green);
+    EXPECT_NE(renderer.GetCustomPropertiesHash(), greenHash);
+    EXPECT_EQ(MakeDrawStateKey(object).m_CustomPropertiesHash, renderer.GetCustomPropertiesHash());
+
+    // Clearing drops the renderer's reference; the node's copy outlives the
+    // renderer until the queue is cleared (the address sanitizer run sees
+    // a leak or a double release here).
+    ASSERT_EQ(renderer.AddAsRenderNode(queue, 0, 0, -1), 2);
+    renderer.ClearCustomProperties();
+    EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
+    EXPECT_EQ(renderer.GetCustomPropertiesHash(), 0u);
+    EXPECT_EQ(MakeDrawStateKey(object).m_CustomPropertiesHash, 0u);
+    EXPECT_EQ(queue.GetNode(2).m_CustomProperties->GetRefCount(), 1);
+    renderer.GetCustomPropertiesForWrite().SetVector(tint, green, 0);
+    DestroyGameObjectHierarchy(renderer.GetGameObject());
+    EXPECT_EQ(queue.GetNode(2).m_CustomProperties->GetVectorAtOffset(
+                  queue.GetNode(2).m_CustomProperties->FindVector(tint)),
+              blue);
+    queue.Clear();
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -1,0 +1,48 @@
+#include "Runtime/Meshes/BaseRenderer.h"
+
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+namespace Nuvra
+{
+BaseRenderer::~BaseRenderer()
+{
+    ClearCustomProperties();
+}
+
+ShaderPropertySheet& BaseRenderer::GetCustomPropertiesForWrite()
+{
+    if (m_CustomProperties == nullptr)
+    {
+        m_CustomProperties = NUVRA_NEW(ShaderPropertySheet, kMemShader)(kMemShader);
+    }
+    else if (!m_CustomProperties->IsUnique())
+    {
+        ShaderPropertySheet* copy = NUVRA_NEW(ShaderPropertySheet, kMemShader)(*m_CustomProperties, kMemShader);
+        m_CustomProperties->Release(kMemShader);
+        m_CustomProperties = copy;
+    }
+    m_CustomPropertiesHashDirty = true;
+    return *m_CustomProperties;
+}
+
+void BaseRenderer::ClearCustomProperties()
+{
+    if (m_CustomProperties != nullptr)
+        m_CustomProperties->Release(kMemShader);
+    m_CustomProperties = nullptr;
+    m_CustomPropertiesHash = 0;
+    m_CustomPropertiesHashDirty = false;
+}
+
+uint32_t BaseRenderer::GetCustomPropertiesHash()
+{
+    if (m_CustomPropertiesHashDirty)
+    {
+        m_CustomProperties->ComputeHash();
+        m_CustomPropertiesHash = m_CustomProperties->GetHash();
+        m_CustomPropertiesHashDirty = false;
+    }
+    return m_CustomPropertiesHash;
+}
+} // namespace Nuvra
