@@ -1,7 +1,9 @@
 #include "Runtime/Camera/SceneCulling.h"
 
+#include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "Runtime/Meshes/BaseRenderer.h"
@@ -55,6 +57,74 @@ void CombineListChunks(void* userData)
         total += job.m_ChunkVisible[chunk];
     }
     job.m_Indices->resize_uninitialized(static_cast<size_t>(total));
+}
+
+static_assert(kRendererTypeListCount == kRendererTypeCallbackCount);
+
+// Visible-node assembly: chunk c fills visible nodes [m_First[c],
+// m_First[c + 1]) from list m_List[c] and notes, from m_First[c] on in
+// m_Collected, the positions of the renderers a later list wants (shifted
+// left by one, bit 0 set when the node wants OnWillRenderObject); the
+// combine step appends them in chunk order.
+constexpr int kMaxVisibleChunks = kCullListCount * kMaxChunksPerList;
+struct VisibleListJob
+{
+    const SceneCullingParameters* m_Params = nullptr;
+    CullResults* m_Results = nullptr;
+    bool m_AnyTypeCallbacks = false;
+    bool m_TypeHasCallbacks[kRendererTypeListCount] = {};
+    int32_t m_ListBase[kCullListCount] = {};
+    int32_t m_ChunkCount = 0;
+    int32_t m_List[kMaxVisibleChunks] = {};
+    int32_t m_First[kMaxVisibleChunks + 1] = {};
+    int32_t m_CollectedCount[kMaxVisibleChunks] = {};
+    dynamic_array<int32_t> m_Collected{kMemCulling};
+};
+
+bool TypeHasCallbacks(const VisibleListJob& job, const BaseRenderer& renderer)
+{
+    const uint32_t type = renderer.GetRendererType();
+    return type < static_cast<uint32_t>(kRendererTypeListCount) && job.m_TypeHasCallbacks[type];
+}
+
+void AssembleVisibleChunk(void* userData, unsigned chunk)
+{
+    VisibleListJob& job = *static_cast<VisibleListJob*>(userData);
+    const int32_t slot = job.m_List[chunk];
+    const SceneNode* nodes = job.m_Params->m_Lists[slot].m_Nodes;
+    const int32_t* indices = job.m_Results->m_VisibleIndices[slot].data() - job.m_ListBase[slot];
+    VisibleNode* visible = job.m_Results->m_VisibleNodes.data();
+    int32_t* collected = job.m_Collected.data() + job.m_First[chunk];
+    int32_t count = 0;
+    for (int32_t position = job.m_First[chunk]; position < job.m_First[chunk + 1]; ++position)
+    {
+        const SceneNode& node = nodes[indices[position]];
+        visible[position].m_Renderer = node.m_Renderer;
+        // No level-of-detail groups exist yet: nothing fades.
+        visible[position].m_LODFade = 0.0f;
+        const bool wants = node.m_WantsWillRenderObject != 0;
+        if (wants || (job.m_AnyTypeCallbacks && TypeHasCallbacks(job, *node.m_Renderer)))
+            collected[count++] = (position << 1) | (wants ? 1 : 0);
+    }
+    job.m_CollectedCount[chunk] = count;
+}
+
+void CombineVisibleChunks(void* userData)
+{
+    VisibleListJob& job = *static_cast<VisibleListJob*>(userData);
+    CullResults& results = *job.m_Results;
+    for (int32_t chunk = 0; chunk < job.m_ChunkCount; ++chunk)
+    {
+        const int32_t* collected = job.m_Collected.data() + job.m_First[chunk];
+        for (int32_t i = 0; i < job.m_CollectedCount[chunk]; ++i)
+        {
+            BaseRenderer* renderer = results.m_VisibleNodes[static_cast<size_t>(collected[i] >> 1)].m_Renderer;
+            if ((collected[i] & 1) != 0)
+                results.m_WillRenderObject.push_back(renderer);
+            if (job.m_AnyTypeCallbacks && TypeHasCallbacks(job, *renderer))
+                results.m_RendererTypeLists[renderer->GetRendererType()].push_back(renderer);
+        }
+    }
 }
 
 bool IsBoxOutsidePlane(const AABB& box, const Vector3f& normal, float distance)
@@ -208,35 +278,65 @@ int32_t CullRendererLists(const SceneCullingParameters& params, dynamic_array<in
     return scheduled;
 }
 
+int32_t AssembleVisibleLists(const SceneCullingParameters& params, CullResults& results)
+{
+    results.m_VisibleNodes.clear();
+    results.m_WillRenderObject.clear();
+    for (dynamic_array<BaseRenderer*>& list : results.m_RendererTypeLists)
+        list.clear();
+
+    VisibleListJob job;
+    job.m_Params = &params;
+    job.m_Results = &results;
+    const CallbackArray<void(BaseRenderer* const*, int, Camera*)>* typeCallbacks =
+        GetGlobalCallbacks().m_RendererTypeCallbacks;
+    for (int type = 0; type < kRendererTypeListCount; ++type)
+    {
+        job.m_TypeHasCallbacks[type] = typeCallbacks[type].GetCount() > 0;
+        job.m_AnyTypeCallbacks = job.m_AnyTypeCallbacks || job.m_TypeHasCallbacks[type];
+    }
+    const int32_t workers = GetJobQueueThreadCount();
+    int32_t total = 0;
+    for (int slot = 0; slot < kCullListCount; ++slot)
+    {
+        const int32_t count = static_cast<int32_t>(results.m_VisibleIndices[slot].size());
+        job.m_ListBase[slot] = total;
+        const int32_t chunks = CalculateCullChunkCount(count, kVisibleListChunkSize, workers);
+        const int32_t chunkSize = chunks > 0 ? (count + chunks - 1) / chunks : 0;
+        for (int32_t chunk = 0; chunk < chunks; ++chunk)
+        {
+            job.m_List[job.m_ChunkCount] = slot;
+            job.m_First[job.m_ChunkCount] = total + chunk * chunkSize;
+            ++job.m_ChunkCount;
+        }
+        total += count;
+        job.m_First[job.m_ChunkCount] = total;
+    }
+    if (job.m_ChunkCount == 0)
+        return 0;
+    results.m_VisibleNodes.resize(static_cast<size_t>(total));
+    job.m_Collected.resize_uninitialized(static_cast<size_t>(total));
+    JobFence fence;
+    ScheduleJobForEach(fence, &AssembleVisibleChunk, &job, static_cast<unsigned>(job.m_ChunkCount),
+                       &CombineVisibleChunks);
+    WaitForJobFence(fence);
+    return job.m_ChunkCount;
+}
+
 void CullScene(const SceneCullingParameters& params, CullResults& results)
 {
     results.m_Parameters = params;
     results.m_Culled = false;
     results.m_ScheduledJobCount = 0;
-    results.m_VisibleNodes.clear();
-    results.m_WillRenderObject.clear();
     const SceneCullingParameters& stored = results.m_Parameters;
 
     results.m_ScheduledJobCount = CullRendererLists(stored, results.m_VisibleIndices);
 
     // 2. Visible nodes, lists one after the other, and the renderers that
-    // want "OnWillRenderObject".
-    size_t total = 0;
-    for (const dynamic_array<int32_t>& indices : results.m_VisibleIndices)
-        total += indices.size();
-    results.m_VisibleNodes.resize(total);
-    size_t base = 0;
-    for (int slot = 0; slot < kCullListCount; ++slot)
-    {
-        const RendererCullList& list = stored.m_Lists[slot];
-        for (int32_t index : results.m_VisibleIndices[slot])
-        {
-            const SceneNode& node = list.m_Nodes[index];
-            results.m_VisibleNodes[base++].m_Renderer = node.m_Renderer;
-            if (node.m_WantsWillRenderObject)
-                results.m_WillRenderObject.push_back(node.m_Renderer);
-        }
-    }
+    // want "OnWillRenderObject" or whose type has callbacks. Finished
+    // before any script runs: a script may destroy a renderer the jobs
+    // would still read.
+    results.m_VisibleListJobCount = AssembleVisibleLists(stored, results);
 
     GetLightCuller().CullLights(stored, results);
 
@@ -251,6 +351,15 @@ void CullScene(const SceneCullingParameters& params, CullResults& results)
     for (BaseRenderer* renderer : results.m_WillRenderObject)
         static_cast<Renderer*>(renderer)->SendMessageToGameObject(kOnWillRenderObject, MessageData());
     scene.Unlock();
+
+    // 6. The per-renderer-type callbacks with this cull's renderers of their type.
+    for (int type = 0; type < kRendererTypeListCount; ++type)
+    {
+        const dynamic_array<BaseRenderer*>& renderers = results.m_RendererTypeLists[type];
+        if (!renderers.empty())
+            GetGlobalCallbacks().m_RendererTypeCallbacks[type].Invoke(
+                renderers.data(), static_cast<int>(renderers.size()), GetCameraRenderManager().GetCurrentCamera());
+    }
 
     // 7. Transform data of the visible renderers, refreshed when dirty.
     for (VisibleNode& visible : results.m_VisibleNodes)

@@ -14,7 +14,8 @@
 //
 // The parameters are read-only while the jobs run; chunk jobs write only
 // their own index ranges. Messages and callbacks ("OnWillRenderObject", the
-// scene's became-visible pass) run on the main thread with the scene locked.
+// scene's became-visible pass, the per-renderer-type callbacks of the global
+// callback record) run on the main thread, the scripts with the scene locked.
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
@@ -51,6 +52,8 @@ enum LayerCullMode : int32_t
 constexpr int kCullChunkSize = 256;
 constexpr int kVisibleListChunkSize = 500;
 constexpr int kMaxChunksPerList = 16;
+// Renderer type indices that have per-type lists (and callback arrays).
+constexpr int kRendererTypeListCount = 11;
 
 struct RendererCullList
 {
@@ -98,10 +101,15 @@ struct CullResults
     dynamic_array<int32_t> m_VisibleIndices[kCullListCount];
     dynamic_array<VisibleNode> m_VisibleNodes{kMemCulling};
     dynamic_array<BaseRenderer*> m_WillRenderObject{kMemCulling};
+    // Visible renderers by renderer type, filled only for the types that
+    // have callbacks registered, in visible-node order.
+    dynamic_array<BaseRenderer*> m_RendererTypeLists[kRendererTypeListCount];
     SceneCullingParameters m_Parameters;
     bool m_Culled = false;
-    // The number of chunk jobs the last cull scheduled (every list).
+    // The number of chunk jobs the last cull scheduled (every list), and of
+    // the jobs that assembled its visible nodes.
     int32_t m_ScheduledJobCount = 0;
+    int32_t m_VisibleListJobCount = 0;
 };
 
 // Light and shadow-caster culling, which the lighting module supplies; the
@@ -141,6 +149,10 @@ int32_t CalculateCullChunkCount(int32_t count, int32_t chunkSize, int32_t worker
 // The first step of a cull: the visible indices of each list, in node
 // order, from chunk jobs; answers the number of jobs scheduled.
 int32_t CullRendererLists(const SceneCullingParameters& params, dynamic_array<int32_t> visible[kCullListCount]);
+// The second step: results.m_VisibleNodes (lists one after the other) and
+// the OnWillRenderObject and per-type renderer lists from the visible
+// indices, in chunk jobs; answers the number of jobs scheduled.
+int32_t AssembleVisibleLists(const SceneCullingParameters& params, CullResults& results);
 // One camera cull over the five lists (see the top of this file).
 void CullScene(const SceneCullingParameters& params, CullResults& results);
 } // namespace Nuvra

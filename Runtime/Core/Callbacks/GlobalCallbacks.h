@@ -9,7 +9,8 @@
 // The arrays and the points at which they run are listed in
 // GlobalCallbacks.def. Every array is a main-thread CallbackArray except
 // array 39 (m_LogMessage): every thread that logs runs it, so it is a
-// ConcurrentCallbackArray. The record is constant-initialised.
+// ConcurrentCallbackArray. After those come the eleven per-renderer-type
+// arrays culling runs. The record is constant-initialised.
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Callbacks/ConcurrentCallbackArray.h"
@@ -19,16 +20,24 @@
 
 namespace Nuvra
 {
+class BaseRenderer;
 class Camera;
 class GenericSlowGarbageCollector;
 class LoadedObjectQueue;
 class RuntimeScene;
+
+// Renderer type indices with a callback array of their own.
+constexpr int kRendererTypeCallbackCount = 11;
 
 struct GlobalCallbacks
 {
 #define NUVRA_GLOBAL_CALLBACK(index, type, name) type name;
 #include "Runtime/Core/Callbacks/GlobalCallbacks.def"
 #undef NUVRA_GLOBAL_CALLBACK
+    // Besides the event arrays, one per renderer type (0-10): after each
+    // cull, a type's callbacks are called with the visible renderers of
+    // that type, their count and the current camera (null when none).
+    CallbackArray<void(BaseRenderer* const* renderers, int count, Camera* camera)> m_RendererTypeCallbacks[kRendererTypeCallbackCount];
 };
 
 constexpr int kGlobalCallbackArrayCount = 42;

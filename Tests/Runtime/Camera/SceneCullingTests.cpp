@@ -3,6 +3,7 @@
 // what scripts may do while a cull's messages run.
 
 #include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
@@ -35,13 +36,19 @@ protected:
     {
         RegisterMessageHandler(ClassIDs::MeshFilter, kOnWillRenderObject, &DisableOnWillRender, kMessageParameterNone);
     }
-    // "OnWillRenderObject" reaches the filter, which disables its renderer.
+    // "OnWillRenderObject" reaches the filter, which notes its renderer and
+    // (unless a test says otherwise) disables it.
     static void DisableOnWillRender(Object& receiver, int32_t, const MessageData&)
     {
-        static_cast<Component&>(receiver).GetGameObject().QueryComponent<MeshRenderer>()->SetEnabled(false);
+        MeshRenderer* renderer = static_cast<Component&>(receiver).GetGameObject().QueryComponent<MeshRenderer>();
+        s_WillRenderOrder.push_back(renderer);
+        if (s_DisableOnWillRender)
+            renderer->SetEnabled(false);
         ++s_WillRenderCount;
     }
     static inline int s_WillRenderCount = 0;
+    static inline bool s_DisableOnWillRender = true;
+    static inline std::vector<BaseRenderer*> s_WillRenderOrder;
 
     std::vector<int32_t> Cull(const SceneCullingParameters& params, CullResults& results)
     {
@@ -188,6 +195,83 @@ TEST_F(SceneCullingThreaded, RandomScenesMatchABruteForceTestInNodeOrderForAnyWo
     EXPECT_EQ(CalculateCullChunkCount(1000, kCullChunkSize, 8), 4);
     EXPECT_EQ(CalculateCullChunkCount(10000, kCullChunkSize, 1), 4);
     EXPECT_EQ(CalculateCullChunkCount(100000, kCullChunkSize, 8), 16);
+}
+
+// The per-type callback the visible-list test registers for mesh renderers.
+std::vector<std::vector<BaseRenderer*>> s_MeshTypeCalls;
+void RecordMeshRenderers(BaseRenderer* const* renderers, int count, Camera*)
+{
+    s_MeshTypeCalls.emplace_back(renderers, renderers + count);
+}
+int s_SpriteTypeCalls = 0;
+void CountSpriteRenderers(BaseRenderer* const*, int, Camera*)
+{
+    ++s_SpriteTypeCalls;
+}
+
+TEST_F(SceneCullingThreaded, VisibleListsAssembledInChunkJobsKeepNodeOrder)
+{
+    ASSERT_FALSE(JobQueueExists());
+    // 2,400 renderers in front of the camera, all visible: enough for
+    // several visible-list chunks. Every third wants "OnWillRenderObject".
+    Mesh& cube = MakeCube();
+    constexpr int kCount = 2400;
+    for (int i = 0; i < kCount; ++i)
+        MakeRenderer("Grid", &cube, Vector3f(-20.0f + 0.8f * (i % 50), -20.0f + 0.8f * (i / 50), -50.0f));
+    RendererScene& scene = GetRendererScene();
+    ASSERT_EQ(scene.GetNodeCount(), size_t(kCount));
+    std::vector<BaseRenderer*> nodeOrder, wanting;
+    for (int i = 0; i < kCount; ++i)
+    {
+        nodeOrder.push_back(scene.GetNodes()[i].m_Renderer);
+        if (i % 3 == 0)
+        {
+            scene.GetNode(i).m_WantsWillRenderObject = 1;
+            wanting.push_back(scene.GetNodes()[i].m_Renderer);
+        }
+    }
+    s_DisableOnWillRender = false;
+    const SceneCullingParameters params = MakeViewParameters();
+
+    // Without callbacks for a type its list stays empty.
+    {
+        CullResults results;
+        Cull(params, results);
+        EXPECT_TRUE(results.m_RendererTypeLists[kRendererMesh].empty());
+    }
+
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.m_RendererTypeCallbacks[kRendererMesh].Register(&RecordMeshRenderers);
+    callbacks.m_RendererTypeCallbacks[kRendererSprite].Register(&CountSpriteRenderers);
+    for (int workers : {0, 1, 2, 8})
+    {
+        SCOPED_TRACE(workers);
+        if (workers > 0)
+            CreateJobQueue("Nuvra Job System", "Worker Thread", workers);
+        s_MeshTypeCalls.clear();
+        s_WillRenderOrder.clear();
+        CullResults results;
+        EXPECT_EQ(Cull(params, results).size(), size_t(kCount));
+        EXPECT_EQ(results.m_VisibleListJobCount, CalculateCullChunkCount(kCount, kVisibleListChunkSize, workers));
+        ASSERT_EQ(results.m_VisibleNodes.size(), size_t(kCount));
+        std::vector<BaseRenderer*> visible;
+        for (const VisibleNode& node : results.m_VisibleNodes)
+            visible.push_back(node.m_Renderer);
+        EXPECT_EQ(visible, nodeOrder);
+        EXPECT_EQ(std::vector<BaseRenderer*>(results.m_WillRenderObject.begin(), results.m_WillRenderObject.end()),
+                  wanting);
+        EXPECT_EQ(s_WillRenderOrder, wanting);
+        // Mesh renderers' callback once with every one of them; no sprite renderer is visible.
+        ASSERT_EQ(s_MeshTypeCalls.size(), 1u);
+        EXPECT_EQ(s_MeshTypeCalls[0], nodeOrder);
+        EXPECT_EQ(s_SpriteTypeCalls, 0);
+        if (workers > 0)
+            DestroyJobQueue();
+    }
+    callbacks.m_RendererTypeCallbacks[kRendererMesh].Unregister(&RecordMeshRenderers);
+    callbacks.m_RendererTypeCallbacks[kRendererSprite].Unregister(&CountSpriteRenderers);
+    s_DisableOnWillRender = true;
+    EXPECT_EQ(CalculateCullChunkCount(kCount, kVisibleListChunkSize, 8), 5);
 }
 } // namespace
 } // namespace Nuvra::Testing
