@@ -4,6 +4,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -129,7 +130,8 @@ uint32_t ClearBitsOfClearFlags(uint32_t clearFlags)
 }
 
 Camera::Camera(MemLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_BackGroundColor(kDefaultBackground), m_RenderLoop(std::make_unique<RenderLoop>(*this))
+    : Behaviour(label, mode), m_BackGroundColor(kDefaultBackground), m_RenderLoop(std::make_unique<RenderLoop>(*this)),
+      m_IntermediateRenderers(std::make_unique<IntermediateRenderers>())
 {
     m_WorldToCamera.SetIdentity();
     m_Projection.SetIdentity();
@@ -229,6 +231,7 @@ void Camera::AddToManager()
 void Camera::RemoveFromManager()
 {
     GetCameraRenderManager().RemoveCamera(*this);
+    m_IntermediateRenderers->Clear(0);
 }
 
 void Camera::CleanupBeforeDestroy()

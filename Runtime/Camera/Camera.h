@@ -29,6 +29,7 @@
 
 namespace Nuvra
 {
+class IntermediateRenderers;
 class RenderLoop;
 
 enum CameraClearFlags : uint32_t
@@ -220,6 +221,9 @@ public:
     // while no skybox material exists.
     void Clear();
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    // Renderers drawn by this camera's next render only: cleared after it
+    // (unless the render keeps them) and when the camera is disabled.
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
 
 protected:
     ~Camera() override;
@@ -284,6 +288,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     std::unique_ptr<RenderLoop> m_RenderLoop;
+    std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
 };
 
 // The clear bits (colour 1, depth 2, stencil 4) of clear flags.

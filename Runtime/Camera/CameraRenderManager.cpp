@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -166,6 +167,15 @@ void CameraRenderManager::ApplyPendingChanges()
     for (const PPtr<Camera>& entry : additions)
         if (Camera* camera = entry.Dereference())
             AddCamera(*camera);
+}
+
+void CameraRenderManager::ClearCameraIntermediateRenderers()
+{
+    GetRendererScene().ApplyPendingBoundsUpdates();
+    for (const std::vector<PPtr<Camera>>* list : {&m_OffscreenCameras, &m_OnscreenCameras})
+        for (const PPtr<Camera>& entry : *list)
+            if (Camera* camera = entry.Dereference())
+                camera->GetIntermediateRenderers().Clear(0);
 }
 
 Camera* CameraRenderManager::GetCurrentCamera() const

@@ -57,6 +57,9 @@ public:
 
     void RenderOffscreenCameras();
     void RenderDisplayCameras(int32_t display);
+    // For a frame that is not rendered: the scene's pending bounds are
+    // applied and every camera's intermediate renderers go.
+    void ClearCameraIntermediateRenderers();
 
     Camera* GetCurrentCamera() const;
     void SetCurrentCamera(Camera* camera);

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
@@ -123,6 +124,7 @@ void Camera::StandardCull(CullResults& results, uint32_t cullFlags)
     RendererScene& scene = GetRendererScene();
     scene.ApplyPendingBoundsUpdates();
     SetRendererSceneList(params, scene);
+    SetIntermediateRendererList(params, kCullCameraIntermediate, *m_IntermediateRenderers);
     CullScene(params, results);
     results.m_Culled = true;
     m_IsCulling = false;
@@ -254,6 +256,8 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
         GetCameraRenderManager().RunRenderObjectScripts();
     m_IsRendering = false;
     results.m_Culled = false;
+    if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
+        m_IntermediateRenderers->Clear(0);
 }
 
 void Camera::ClearRect(uint32_t clearBits, const ColorRGBA& color)

@@ -3,14 +3,20 @@
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Meshes/BaseRenderer.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Meshes/Renderer.h"
 
 #include <algorithm>
 
 namespace Nuvra
 {
-RendererScene::RendererScene() = default;
+RendererScene::RendererScene() : m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()) {}
 RendererScene::~RendererScene() = default;
+
+void RendererScene::ClearIntermediateRenderers()
+{
+    m_IntermediateRenderers->Clear(0);
+}
 
 namespace
 {

@@ -20,10 +20,12 @@
 #include "Runtime/Core/Math/AABB.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Nuvra
 {
 class BaseRenderer;
+class IntermediateRenderers;
 
 using SceneHandle = int32_t;
 constexpr SceneHandle kInvalidSceneHandle = -1;
@@ -85,9 +87,15 @@ public:
     const uint8_t* GetVisibility() const { return m_Visibility.data(); }
     size_t GetPendingRemovalCount() const { return m_PendingRemovals.size(); }
 
+    // Renderers every camera of this frame draws, cleared at the end of it.
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    const IntermediateRenderers& GetIntermediateRenderers() const { return *m_IntermediateRenderers; }
+    void ClearIntermediateRenderers();
+
 private:
     BaseRenderer* RemoveNow(SceneHandle handle);
 
+    std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
     dynamic_array<SceneNode> m_Nodes{kMemRenderer};
     dynamic_array<AABB> m_Bounds{kMemRenderer};
     dynamic_array<uint8_t> m_Visibility{kMemRenderer};

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "Runtime/Meshes/BaseRenderer.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 
@@ -179,6 +180,13 @@ void SetRendererSceneList(SceneCullingParameters& params, const RendererScene& s
 {
     params.m_Lists[kCullSceneRenderers] = {scene.GetBounds(), scene.GetNodes(),
                                            static_cast<int32_t>(scene.GetNodeCount())};
+    SetIntermediateRendererList(params, kCullSceneIntermediate, scene.GetIntermediateRenderers());
+}
+
+void SetIntermediateRendererList(SceneCullingParameters& params, CullingListSlot slot,
+                                 const IntermediateRenderers& renderers)
+{
+    params.m_Lists[slot] = {renderers.GetBounds(), renderers.GetNodes(), static_cast<int32_t>(renderers.GetCount())};
 }
 
 bool PassesCullingFilter(const SceneNode& node, const SceneCullingParameters& params)

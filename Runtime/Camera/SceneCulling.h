@@ -28,6 +28,7 @@
 namespace Nuvra
 {
 class BaseRenderer;
+class IntermediateRenderers;
 class RendererScene;
 struct SceneNode;
 
@@ -133,8 +134,12 @@ void SetLayerCullDistances(SceneCullingParameters& params, const float distances
                            LayerCullMode mode, float farClip);
 // Packs the culling planes for the jobs.
 void PackCullingPlanes(SceneCullingParameters& params);
-// The renderer scene's nodes and bounds as list slot 1.
+// The renderer scene's nodes and bounds as list slot 1, its intermediate
+// renderers as slot 2.
 void SetRendererSceneList(SceneCullingParameters& params, const RendererScene& scene);
+// An intermediate-renderer list (the scene's or a camera's) as a list slot.
+void SetIntermediateRendererList(SceneCullingParameters& params, CullingListSlot slot,
+                                 const IntermediateRenderers& renderers);
 
 bool PassesCullingFilter(const SceneNode& node, const SceneCullingParameters& params);
 bool PassesLayerCullDistance(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& params);

@@ -114,6 +114,12 @@ void CameraLoopNeighbours::NotifyRendererVisibilityChanges()
     GetRendererScene().UpdateVisibilityAtFrameStart();
 }
 
+void CameraLoopNeighbours::RendererSceneEndOfFrame()
+{
+    // Renderers queued for every camera of this frame were drawn by all of them.
+    GetRendererScene().ClearIntermediateRenderers();
+}
+
 void CameraLoopNeighbours::UpdateProceduralMaterialsAndRenderers()
 {
     PrepareRendering();

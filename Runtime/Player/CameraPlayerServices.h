@@ -21,6 +21,7 @@ class CameraLoopNeighbours : public PlayerLoopNeighbours
 {
 public:
     void NotifyRendererVisibilityChanges() override;
+    void RendererSceneEndOfFrame() override;
     void UpdateProceduralMaterialsAndRenderers() override;
     void PrepareCameraFrame() override;
     void RenderDisplayCameras(int32_t display) override;

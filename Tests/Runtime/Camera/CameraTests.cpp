@@ -536,6 +536,36 @@ TEST_F(CameraTest, ACameraDisabledInPreCullSendsItButIsNotRenderedUnlessForced)
     EXPECT_TRUE(quiet.Entries().empty());
 }
 
+TEST_F(CameraTest, ACameraDrawsItsIntermediateRenderersInItsNextRenderOnly)
+{
+    Camera& camera = MakeCamera("Main");
+    IntermediateRenderers& own = camera.GetIntermediateRenderers();
+    // Large enough to meet the view whichever way the camera looks.
+    const AABB everywhere(Vector3f(0, 0, 0), Vector3f(50, 50, 50));
+    own.Add(Testing::BoxIntermediateRenderer::Make(everywhere), 0);
+
+    // Kept by a render that asks to keep them, gone after the next one.
+    for (uint32_t flags : {uint32_t(kRenderFlagKeepIntermediateRenderers), 0u})
+    {
+        CullResults results;
+        camera.StandardCull(results);
+        ASSERT_EQ(results.m_VisibleIndices[kCullCameraIntermediate].size(), 1u);
+        ASSERT_EQ(results.m_VisibleNodes.size(), 1u);
+        camera.Render(results, nullptr, flags);
+    }
+    EXPECT_EQ(own.GetCount(), 0u);
+    EXPECT_EQ(Testing::BoxIntermediateRenderer::s_Alive, 0);
+
+    // A frame that is not rendered drops them, and so does disabling the camera.
+    own.Add(Testing::BoxIntermediateRenderer::Make(everywhere), 0);
+    GetCameraRenderManager().ClearCameraIntermediateRenderers();
+    EXPECT_EQ(own.GetCount(), 0u);
+    own.Add(Testing::BoxIntermediateRenderer::Make(everywhere), 0);
+    camera.SetEnabled(false);
+    EXPECT_EQ(own.GetCount(), 0u);
+    EXPECT_EQ(Testing::BoxIntermediateRenderer::s_Alive, 0);
+}
+
 TEST_F(CameraTest, RenderingPathsAndHDRFallBackOnThisDevice)
 {
     Camera& camera = MakeCamera("Main");

@@ -149,6 +149,49 @@ TEST_F(SceneCullingTest, ARendererDisabledByOnWillRenderObjectStaysInThisCull)
     EXPECT_EQ(other.GetSceneHandle(), 0);
 }
 
+TEST_F(SceneCullingTest, IntermediateRenderersAreCulledAfterTheSceneAndFreedWhenCleared)
+{
+    MeshRenderer& sceneRenderer = MakeRenderer("Scene", &MakeCube(), Vector3f(0, 0, -10));
+    RendererScene& scene = GetRendererScene();
+    IntermediateRenderers& intermediate = scene.GetIntermediateRenderers();
+    const Vector3f half(0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(intermediate.Add(nullptr, 0), -1);
+    BoxIntermediateRenderer* behind = BoxIntermediateRenderer::Make(AABB(Vector3f(0, 0, 10), half));
+    BoxIntermediateRenderer* inFront = BoxIntermediateRenderer::Make(AABB(Vector3f(0, 0, -20), half));
+    EXPECT_EQ(intermediate.Add(behind, 0), 0);
+    EXPECT_EQ(intermediate.Add(inFront, 0), 1);
+    EXPECT_EQ(BoxIntermediateRenderer::s_Alive, 2);
+
+    CullResults results;
+    EXPECT_EQ(Cull(MakeViewParameters(), results), std::vector<int32_t>{sceneRenderer.GetSceneHandle()});
+    ASSERT_EQ(results.m_VisibleIndices[kCullSceneIntermediate].size(), 1u);
+    EXPECT_EQ(results.m_VisibleIndices[kCullSceneIntermediate][0], 1);
+    // The scene's renderers first, then the intermediate ones.
+    ASSERT_EQ(results.m_VisibleNodes.size(), 2u);
+    EXPECT_EQ(results.m_VisibleNodes[0].m_Renderer, static_cast<BaseRenderer*>(&sceneRenderer));
+    EXPECT_EQ(results.m_VisibleNodes[1].m_Renderer, inFront);
+    EXPECT_EQ(results.m_VisibleNodes[1].m_WorldAABB.m_Center.z, -20.0f);
+    // Only the scene's own nodes take part in its visibility bookkeeping.
+    EXPECT_EQ(scene.GetNodeCount(), 1u);
+
+    // Clearing from an index at or past the end frees nothing; from 1 the
+    // second goes; the frame's end clears the rest.
+    intermediate.Clear(2);
+    intermediate.Clear(5);
+    EXPECT_EQ(intermediate.GetCount(), 2u);
+    intermediate.Clear(1);
+    EXPECT_EQ(intermediate.GetCount(), 1u);
+    EXPECT_EQ(BoxIntermediateRenderer::s_Alive, 1);
+    EXPECT_EQ(intermediate.GetNodes()[0].m_Renderer, behind);
+    scene.ClearIntermediateRenderers();
+    EXPECT_EQ(intermediate.GetCount(), 0u);
+    EXPECT_EQ(BoxIntermediateRenderer::s_Alive, 0);
+    scene.ClearIntermediateRenderers();
+    CullResults empty;
+    Cull(MakeViewParameters(), empty);
+    EXPECT_TRUE(empty.m_VisibleIndices[kCullSceneIntermediate].empty());
+}
+
 // Runs under the thread sanitizer too: the chunk jobs and their combine step
 // write the lists the calling thread reads after the fence.
 class SceneCullingThreaded : public SceneCullingTest
