@@ -162,15 +162,31 @@ protected:
     std::vector<int32_t> m_GameObjects;
     // The view is the identity: the eye at the origin looking down -z.
     Matrix4x4f m_Projection = Matrix4x4f().SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+
+    // Two orange cubes left and right of the view's centre, in the scene.
+    void PlaceCubePair()
+    {
+        m_Cube = MakeCube();
+        m_Material = MakeOrangeMaterial();
+        m_LeftRenderer = &Place(m_Cube, m_Material, m_Left);
+        m_RightRenderer = &Place(m_Cube, m_Material, m_Right);
+    }
+    const Vector3f m_Left{-1.2f, 0.0f, -5.0f};
+    const Vector3f m_Right{1.2f, 0.0f, -5.0f};
+    Mesh* m_Cube = nullptr;
+    Material* m_Material = nullptr;
+    MeshRenderer* m_LeftRenderer = nullptr;
+    MeshRenderer* m_RightRenderer = nullptr;
 };
 
 TEST_F(CullAndDrawRender, VisibleCubesDrawNodeByNodeAndTheCulledOneCostsNothing)
 {
-    Mesh* cube = MakeCube();
-    Material* material = MakeOrangeMaterial();
-    const Vector3f left(-1.2f, 0.0f, -5.0f), right(1.2f, 0.0f, -5.0f);
-    MeshRenderer& leftRenderer = Place(cube, material, left);
-    MeshRenderer& rightRenderer = Place(cube, material, right);
+    PlaceCubePair();
+    Mesh* cube = m_Cube;
+    Material* material = m_Material;
+    const Vector3f left = m_Left, right = m_Right;
+    MeshRenderer& leftRenderer = *m_LeftRenderer;
+    MeshRenderer& rightRenderer = *m_RightRenderer;
     Place(cube, material, Vector3f(0.0f, 0.0f, 5.0f)); // behind the eye
     UpdateRenderers(true);
     ASSERT_EQ(GetRendererScene().GetNodeCount(), 3u);
@@ -244,11 +260,11 @@ TEST_F(CullAndDrawRender, VisibleCubesDrawNodeByNodeAndTheCulledOneCostsNothing)
 
 TEST_F(CullAndDrawRender, PropertyOverridesTintOnlyTheirRendererAndNodesKeepTheirValues)
 {
-    Mesh* cube = MakeCube();
-    Material* material = MakeOrangeMaterial();
-    const Vector3f left(-1.2f, 0.0f, -5.0f), right(1.2f, 0.0f, -5.0f);
-    MeshRenderer& tinted = Place(cube, material, left);
-    MeshRenderer& plain = Place(cube, material, right);
+    PlaceCubePair();
+    Material* material = m_Material;
+    const Vector3f left = m_Left, right = m_Right;
+    MeshRenderer& tinted = *m_LeftRenderer;
+    MeshRenderer& plain = *m_RightRenderer;
     UpdateRenderers(true);
     const int32_t tint = GetShaderPropertyId("_Color");
     tinted.GetCustomPropertiesForWrite().SetVector(tint, Vector4f(0, 1, 0, 1), 0);

@@ -75,7 +75,8 @@ TEST_F(RenderNodeQueueTest, PropertyOverridesAreSharedWithNodesAndCopiedOnWrite)
 {
     Mesh& mesh = MakeMesh({AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1))});
     MeshRenderer& renderer = MakeRenderer("Overrides", &mesh);
-    renderer.SetMaterialCount(1);
+    // No slots: a null one would make the process-wide default material.
+    renderer.SetMaterialCount(0);
     const int32_t tint = GetShaderPropertyId("_Color");
     const Vector4f green(0, 1, 0, 1), blue(0, 0, 1, 1);
 
