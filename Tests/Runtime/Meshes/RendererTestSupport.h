@@ -6,8 +6,6 @@
 
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Math/Vector3.h"
-#include "Runtime/Core/Memory/MemoryMacros.h"
-#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -17,6 +15,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectEventCallbacks.h"
 #include "Runtime/Objects/Transform.h"
+#include "Tests/Runtime/Meshes/IntermediateRendererTestSupport.h"
 #include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
@@ -25,31 +24,6 @@
 
 namespace Nuvra::Testing
 {
-// A renderer for one rendering only, without a game object: a fixed world
-// box, no materials; counts its instances so tests see the lists free them.
-class BoxIntermediateRenderer final : public BaseRenderer
-{
-public:
-    explicit BoxIntermediateRenderer(const AABB& box) : BaseRenderer(kRendererMesh), m_Box(box) { ++s_Alive; }
-    ~BoxIntermediateRenderer() override { --s_Alive; }
-    static BoxIntermediateRenderer* Make(const AABB& box)
-    {
-        return NUVRA_NEW(BoxIntermediateRenderer, kMemRenderer)(box);
-    }
-
-    void Render(int32_t, const ChannelAssigns&) override {}
-    uint32_t GetLayer() const override { return 0; }
-    int32_t GetMaterialCount() const override { return 0; }
-    PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
-    void UpdateTransformInfo() override { m_WorldAABB = m_LocalAABB = m_Box; }
-    void SetSceneHandle(int32_t) override {}
-
-    static inline int s_Alive = 0;
-
-private:
-    AABB m_Box;
-};
-
 class RendererTest : public ::testing::Test
 {
 protected:

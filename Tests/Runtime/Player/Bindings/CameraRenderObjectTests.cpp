@@ -2,11 +2,14 @@
 // render manager: once the camera services are installed, such a script
 // joins the manager's list as it is enabled, is called after each camera
 // while its game object is active, and leaves when it is disabled. Other
-// module requests still reach the modules installed before.
+// module requests still reach the modules installed before. The frame's end
+// clears the renderer scene's intermediate renderers.
 
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Scripting/ScriptComponentModules.h"
+#include "Tests/Runtime/Meshes/IntermediateRendererTestSupport.h"
 #include "Tests/Runtime/Player/Bindings/PlayerBindingsTestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
 
@@ -83,6 +86,17 @@ TEST_F(CameraRenderObjectTest, RemovingTheServicesRestoresTheModules)
     GetCameraRenderManager().RunRenderObjectScripts();
     EXPECT_TRUE(Events().empty());
     InstallCameraPlayerServices();
+}
+
+TEST_F(CameraRenderObjectTest, TheFrameEndClearsTheScenesIntermediateRenderers)
+{
+    IntermediateRenderers& list = GetRendererScene().GetIntermediateRenderers();
+    list.Add(Testing::BoxIntermediateRenderer::Make(AABB(Vector3f(0, 0, -5), Vector3f(1, 1, 1))), 0);
+    list.Add(Testing::BoxIntermediateRenderer::Make(AABB(Vector3f(0, 0, -9), Vector3f(1, 1, 1))), 0);
+    CameraLoopNeighbours neighbours;
+    neighbours.RendererSceneEndOfFrame();
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(Testing::BoxIntermediateRenderer::s_Alive, 0);
 }
 } // namespace
 } // namespace Nuvra::PlayerBindingTests
