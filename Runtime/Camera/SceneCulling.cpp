@@ -314,7 +314,7 @@ int32_t AssembleVisibleLists(const SceneCullingParameters& params, CullResults& 
         for (int32_t chunk = 0; chunk < chunks; ++chunk)
         {
             job.m_List[job.m_ChunkCount] = slot;
-            job.m_First[job.m_ChunkCount] = total + chunk * chunkSize;
+            job.m_First[job.m_ChunkCount] = total + std::min(chunk * chunkSize, count);
             ++job.m_ChunkCount;
         }
         total += count;
