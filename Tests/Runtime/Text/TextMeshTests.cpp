@@ -299,6 +299,7 @@ TEST(TextMeshTransfer, TheFieldListIsStoredInOrderAndReadsBack)
     EXPECT_EQ(copy->GetColor(), ColorRGBA32::FromUInt32(0x11223344u));
     DestroySingleObject(copy);
     DestroySingleObject(source);
+    CleanupTextGenerators(); // SetText built the text (without a font: an empty mesh)
 }
 } // namespace
 } // namespace Nuvra::Testing
