@@ -205,7 +205,11 @@ TEST_F(TextMeshGeneratorTest, AGeneratorUnusedForMoreThanFiveFramesIsReleased)
     EXPECT_EQ(FindInObjectIDMap(droppedMesh), nullptr) << "the mesh goes with its generator";
     EXPECT_EQ(Generate("kept"), kept);
 
-    m_Services.RebuildAllTextMeshes();
+    // A font read from a file leaves text alone; one changed in place has
+    // text built with its old glyphs build again, emptying the cache.
+    m_Font->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_EQ(GetCachedTextGeneratorCount(), 1u);
+    m_Font->AwakeAfterLoad(kAwakeDefault);
     EXPECT_EQ(GetCachedTextGeneratorCount(), 0u);
 }
 
