@@ -302,7 +302,7 @@ TEST_F(TextMeshGeneratorTest, SizeAndStyleOverridesOfAStaticFontWarnOncePerNewGe
 
 // The module's interface object reaches the cache, and the module hooks the
 // release pass into the frame, empties the cache after scene loads and at
-// shut-down.
+// shut-down, and after the graphics context goes.
 TEST_F(TextMeshGeneratorTest, TheTextModuleWiresTheCacheIntoFrameAndSceneLoads)
 {
     ModuleCallbackRegistry registry;
@@ -317,6 +317,10 @@ TEST_F(TextMeshGeneratorTest, TheTextModuleWiresTheCacheIntoFrameAndSceneLoads)
     EXPECT_EQ(module->GetCursorPosition(*generator, Rectf(), 0), Vector2f(0.0f, 0.0f));
     GetGlobalCallbacks().m_SceneLoadOperationFinished.Invoke();
     EXPECT_EQ(GetCachedTextGeneratorCount(), 0u);
+
+    module->GetCachedTextGenerator(text.data(), text.size(), m_Settings);
+    GetGlobalCallbacks().m_GraphicsContextChanged.Invoke(1, 8);
+    EXPECT_EQ(GetCachedTextGeneratorCount(), 0u) << "a lost context takes the glyph textures";
 
     module->GetCachedTextGenerator(text.data(), text.size(), m_Settings);
     registry.m_Cleanup.Invoke();

@@ -21,6 +21,7 @@
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Tests/Runtime/Text/TextTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,16 @@ TEST_F(TextMeshTest, ANewTextRebuildsAndTheSameTextDoesNot)
     m_Clock.m_Frame = 7;
     CollectUnusedTextGenerators();
     EXPECT_EQ(GetCachedTextGeneratorCount(), 0u) << "the second SetText built nothing";
+}
+
+TEST_F(TextMeshTest, TextThatIsNotUtf8IsReportedAndShowsNothing)
+{
+    TextMesh& text = Make();
+    LogCapture log;
+    text.SetText("ab\xff");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "The text of a TextMesh is not valid UTF-8; it shows nothing.");
+    EXPECT_EQ(text.GetMesh()->GetVertexCount(), 4u) << "the empty text";
 }
 
 TEST_F(TextMeshTest, CharacterSizeScalesTheMeshInWorldUnits)
