@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 
 namespace Nuvra
 {
@@ -9,6 +10,8 @@ void RegisterTextClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr,
                                           &Font::CleanupClass);
+    registry.SetClassRegistrationCallback(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitializeClass,
+                                          nullptr, nullptr);
 }
 
 void RegisterTextClasses()

@@ -46,6 +46,17 @@ void ReadFontFile(Font& font, const char* fileName)
     font.m_FontData.assign(bytes.begin(), bytes.end());
 }
 
+void LoadSans16(Font& font)
+{
+    font.SetName("Sans");
+    font.m_FontNames.emplace_back("DejaVu Sans");
+    font.m_FontSize = 16;
+    font.m_LineSpacing = 19.0f;
+    font.m_Ascent = 15.0f;
+    ReadFontFile(font, "DejaVuSans.ttf");
+    font.AwakeAfterLoad(kAwakeLoadedFromFile);
+}
+
 CountingInstalledFonts::CountingInstalledFonts() : m_Previous(SetInstalledFonts(this)) {}
 
 CountingInstalledFonts::~CountingInstalledFonts()
@@ -57,6 +68,34 @@ SystemFontInfo CountingInstalledFonts::Find(const char* familyName, bool bold, b
 {
     m_Asked.push_back(std::string(familyName) + (bold ? " +bold" : "") + (italic ? " +italic" : ""));
     return InstalledFonts::Find(familyName, bold, italic);
+}
+
+bool MemoryTextureServices::PrepareTexture(Font&, int width, int height)
+{
+    ++m_Prepares;
+    m_Width = width;
+    m_Height = height;
+    m_Pixels.assign(static_cast<size_t>(width) * height, 0);
+    return true;
+}
+
+void MemoryTextureServices::UploadGlyph(Font&, const uint8_t* pixels, int x, int y, int width, int height)
+{
+    ++m_Uploads;
+    ASSERT_GE(x, 0);
+    ASSERT_GE(y, 0);
+    ASSERT_LE(x + width, m_Width);
+    ASSERT_LE(y + height, m_Height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            m_Pixels[static_cast<size_t>(y + row) * m_Width + x + column] = pixels[row * width + column];
+}
+
+void MemoryTextureServices::RebuildAllTextMeshes()
+{
+    ++m_Rebuilds;
+    if (m_OnRebuild)
+        m_OnRebuild();
 }
 
 void ResetFaceState()
