@@ -590,8 +590,19 @@ void WebTransfer::Run()
     }
     curl_slist_free_all(headerList);
 
-    if (cancelRequested.load(std::memory_order_acquire) || redirectReported)
+    if (cancelRequested.load(std::memory_order_acquire))
     {
+        Finish();
+        return;
+    }
+    if (redirectReported)
+    {
+        // The redirect is this transfer's answer: it ends like any other, so
+        // whoever collects the body learns that it is complete.
+        Deliver([&] {
+            if (callbacks.onFinishLoading != nullptr)
+                callbacks.onFinishLoading(userData);
+        });
         Finish();
         return;
     }

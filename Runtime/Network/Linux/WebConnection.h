@@ -22,7 +22,8 @@
 //   <reason>\n" then one "Name: value\n" line per field, or null for a file.
 //   Redirects and answered credential challenges are followed first and
 //   never reported, unless the send was blocking (then a redirect is the
-//   final response, with an absolute Location, and the transfer ends there).
+//   final response, with an absolute Location, and the transfer ends there,
+//   with onFinishLoading).
 // - onFail: for a status of 400 or more, just before onResponse, with the
 //   reason phrase (the body still arrives); for a failed transfer, with a
 //   negative code (kWebConnectionAuthenticationCancelled, or a negated

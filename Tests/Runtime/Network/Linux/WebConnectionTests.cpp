@@ -332,7 +332,8 @@ TEST(WebConnection, BlockingSendReportsTheRedirectItselfWithAnAbsoluteLocation)
     options.blocking = true;
     Recorder recorder;
     Fetch(recorder, server.Url("/redirect"), options);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 302"}));
+    // The redirect is the answer: the transfer ends there as any other does.
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 302", "finish"}));
     EXPECT_EQ(server.RequestCount(), 1u);
     ASSERT_TRUE(recorder.headerText.has_value());
     HeaderMap headers;
