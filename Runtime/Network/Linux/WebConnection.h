@@ -46,6 +46,10 @@ struct WebConnectionCallbacks
     void (*onSendBodyData)(void* userData, uint64_t totalBytesWritten, uint64_t totalBytesExpected);
 };
 
+// The names of the two queues' threads.
+inline constexpr const char* kWebConnectionFileQueueName = "Web File Queue";
+inline constexpr const char* kWebConnectionWebQueueName = "Web Queue";
+
 // A server asked for credentials a second time, or when the URL had none.
 constexpr int kWebConnectionAuthenticationCancelled = -1012;
 

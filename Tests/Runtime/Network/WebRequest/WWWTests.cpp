@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -81,15 +82,17 @@ protected:
     // Failed bundle jobs stay listed until the engine's clean-up.
     void TearDown() override { CleanupAssetBundleDownloadJobs(); }
 
-    // A response held back until the returned promise is set.
-    std::shared_future<void> HoldResponse(const std::string& target, std::promise<void>& release, HttpResponse answer)
+    // A response held back until release is set; arrived tells that the
+    // request has been read.
+    void HoldResponse(const std::string& target, std::promise<void>& release, std::atomic<bool>& arrived,
+                      HttpResponse answer)
     {
         std::shared_future<void> released = release.get_future().share();
-        server.SetHandler(target, [released, answer](const HttpRequest&) {
+        server.SetHandler(target, [released, answer, &arrived](const HttpRequest&) {
+            arrived.store(true);
             released.wait();
             return answer;
         });
-        return released;
     }
 
     LoopbackHttpServer server;
@@ -196,10 +199,11 @@ TEST_F(WWWTest, PostDataIsSentAndAnEmptyBodyIsAGet)
 TEST_F(WWWTest, BeforeAnyResponseAndCancelledThere)
 {
     std::promise<void> release;
-    HoldResponse("/held", release, Answer("late"));
+    std::atomic<bool> arrived{false};
+    HoldResponse("/held", release, arrived, Answer("late"));
     {
         Download www(server.Url("/held"));
-        ASSERT_TRUE(WaitFor([&] { return server.RequestCount() == 1; }));
+        EXPECT_TRUE(WaitFor([&] { return arrived.load(); }));
         EXPECT_FLOAT_EQ(www->GetProgress(), 0.5f);
         EXPECT_EQ(www->GetSecondsRemaining(), 0.0);
         EXPECT_FLOAT_EQ(www->GetUploadProgress(), 0.0f);
