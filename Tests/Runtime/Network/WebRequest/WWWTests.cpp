@@ -352,6 +352,81 @@ TEST_F(WWWTest, DisposingWithCancelCancelsOnAJobBeforeTheLastRelease)
     DestroyJobQueue();
 }
 
+// Many downloads at once on both queues, read from this thread while their
+// blocks arrive, then cancelled, disposed with cancel (on the job system) or
+// waited for: every one ends, and the ones left running arrive whole.
+class WWWThreaded : public WWWTest
+{
+};
+
+TEST_F(WWWThreaded, ManyDownloadsReadWhileRunningCancelledAndDisposed)
+{
+    HttpResponse big = Answer(std::string(256 * 1024, 'b'));
+    big.chunked = true;
+    big.chunkSize = 1000;
+    server.SetResponse("/big", big);
+    HttpResponse slow = Answer(std::string(2000, 's'));
+    slow.stallAfterBytes = 10;
+    server.SetResponse("/slow", slow);
+    const std::string path = ::testing::TempDir() + "www-threaded.bin";
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string bytes(64 * 1024, 'f');
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    CreateJobQueue("Nuvra Job System", "Worker Thread", 2);
+
+    constexpr int kDownloads = 36;
+    std::vector<WWW*> downloads;
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        const std::string url = i % 3 == 0 ? "file://" + path : server.Url(i % 3 == 1 ? "/big" : "/slow");
+        downloads.push_back(CreateWWW(url.c_str(), nullptr, -1, {}, false, Hash128(), 0));
+    }
+    // Everything a script may read while the bytes arrive.
+    for (int round = 0; round < 20; ++round)
+        for (WWW* www : downloads)
+        {
+            const float progress = www->GetProgress();
+            EXPECT_TRUE(progress >= 0.0f && progress <= 1.0f) << progress;
+            www->GetDataLength();
+            www->GetUploadProgress();
+            www->GetSecondsRemaining();
+            www->GetResponseHeaders();
+            www->GetError();
+            www->IsDone();
+        }
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        if (i % 4 == 0)
+            downloads[i]->Cancel();
+        else if (i % 4 == 1)
+        {
+            DisposeWWW(downloads[i], true);
+            downloads[i] = nullptr;
+        }
+    }
+    server.ReleaseStalled();
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        WWW* www = downloads[i];
+        if (www == nullptr)
+            continue;
+        www->WaitUntilDone();
+        EXPECT_TRUE(www->IsDone()) << i;
+        if (i % 4 != 0)
+        {
+            EXPECT_EQ(www->GetDataLength(), i % 3 == 0 ? 64u * 1024 : i % 3 == 1 ? 256u * 1024 : 2000u) << i;
+            EXPECT_EQ(www->GetError(), "") << i;
+        }
+        DisposeWWW(www, false);
+    }
+    DestroyJobQueue();
+    std::remove(path.c_str());
+}
+
 // The time manager's clock, stepped by the test.
 class FrameClock : public TimeManagerInterface
 {
