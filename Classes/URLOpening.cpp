@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Network/Linux/Reachability.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,4 +73,6 @@ int ShellApplicationServices::WaitForOpeners()
     m_Running.clear();
     return succeeded;
 }
+
+int32_t ShellApplicationServices::GetInternetReachability() { return ::Nuvra::GetInternetReachability(); }
 } // namespace Nuvra

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's application services: opening a URL a script chose and the
-// network's reachability. On the desktop the URL goes to the desktop's
+// network's reachability (the network layer's answer). On the desktop the URL goes to the desktop's
 // opener program as its one argument, started without a shell; headless
 // (no opener) the URL is only logged. A text that could read as an option
 // (it starts with "-") or that holds control characters is refused, so a
@@ -27,7 +27,8 @@ public:
     explicit ShellApplicationServices(std::string opener);
 
     void OpenPlatformURL(const char* url) override;
-    int32_t GetInternetReachability() override { return 0; }
+    // From the network layer's interface list.
+    int32_t GetInternetReachability() override;
 
     // Waits for every opener started and answers how many ended with exit code 0.
     int WaitForOpeners();

@@ -3,6 +3,7 @@
 // command line are refused before any program starts.
 
 #include "Classes/URLOpening.h"
+#include "Runtime/Network/Linux/Reachability.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -98,5 +99,11 @@ TEST(URLOpening, AMissingOpenerProgramIsAnErrorNotACrash)
     EXPECT_EQ(services.WaitForOpeners(), 0);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_NE(log.Entries()[0].m_Message.find("could not start"), std::string::npos);
+}
+
+TEST(URLOpening, ReachabilityIsTheNetworkLayersAnswerFromTheInterfaceList)
+{
+    ShellApplicationServices services("");
+    EXPECT_EQ(services.GetInternetReachability(), GetInternetReachability());
 }
 } // namespace Nuvra::Testing

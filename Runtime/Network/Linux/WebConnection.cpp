@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Platform/Linux/PlatformServices.h"
 
 #include <curl/curl.h>
 
@@ -37,7 +38,8 @@ std::atomic<bool> g_ShuttingDown{false};
 class WorkQueue
 {
 public:
-    explicit WorkQueue(size_t maxThreads) : m_MaxThreads(std::max<size_t>(1, maxThreads)) {}
+    // Its threads carry the name, so a debugger or a test tells the queues apart.
+    WorkQueue(size_t maxThreads, const char* name) : m_MaxThreads(std::max<size_t>(1, maxThreads)), m_Name(name) {}
 
     ~WorkQueue()
     {
@@ -65,6 +67,7 @@ public:
 private:
     void Run()
     {
+        SetCurrentThreadName(m_Name);
         std::unique_lock<std::mutex> lock(m_Mutex);
         for (;;)
         {
@@ -85,6 +88,7 @@ private:
     }
 
     const size_t m_MaxThreads;
+    const char* const m_Name;
     // Guards every field below; never held while a task runs.
     std::mutex m_Mutex;
     std::condition_variable m_WorkArrived;
@@ -104,13 +108,13 @@ size_t ProcessorCount()
 // statics are initialised exactly once).
 WorkQueue& FileQueue()
 {
-    static WorkQueue queue(ProcessorCount());
+    static WorkQueue queue(ProcessorCount(), kWebConnectionFileQueueName);
     return queue;
 }
 
 WorkQueue& WebQueue()
 {
-    static WorkQueue queue(ProcessorCount() * 5);
+    static WorkQueue queue(ProcessorCount() * 5, kWebConnectionWebQueueName);
     return queue;
 }
 
@@ -590,8 +594,19 @@ void WebTransfer::Run()
     }
     curl_slist_free_all(headerList);
 
-    if (cancelRequested.load(std::memory_order_acquire) || redirectReported)
+    if (cancelRequested.load(std::memory_order_acquire))
     {
+        Finish();
+        return;
+    }
+    if (redirectReported)
+    {
+        // The redirect is this transfer's answer: it ends like any other, so
+        // whoever collects the body learns that it is complete.
+        Deliver([&] {
+            if (callbacks.onFinishLoading != nullptr)
+                callbacks.onFinishLoading(userData);
+        });
         Finish();
         return;
     }

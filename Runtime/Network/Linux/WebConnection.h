@@ -22,7 +22,8 @@
 //   <reason>\n" then one "Name: value\n" line per field, or null for a file.
 //   Redirects and answered credential challenges are followed first and
 //   never reported, unless the send was blocking (then a redirect is the
-//   final response, with an absolute Location, and the transfer ends there).
+//   final response, with an absolute Location, and the transfer ends there,
+//   with onFinishLoading).
 // - onFail: for a status of 400 or more, just before onResponse, with the
 //   reason phrase (the body still arrives); for a failed transfer, with a
 //   negative code (kWebConnectionAuthenticationCancelled, or a negated
@@ -44,6 +45,10 @@ struct WebConnectionCallbacks
     void (*onFinishLoading)(void* userData);
     void (*onSendBodyData)(void* userData, uint64_t totalBytesWritten, uint64_t totalBytesExpected);
 };
+
+// The names of the two queues' threads.
+inline constexpr const char* kWebConnectionFileQueueName = "Web File Queue";
+inline constexpr const char* kWebConnectionWebQueueName = "Web Queue";
 
 // A server asked for credentials a second time, or when the URL had none.
 constexpr int kWebConnectionAuthenticationCancelled = -1012;

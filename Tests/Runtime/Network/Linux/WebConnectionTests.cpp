@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ struct Recorder
     std::string failMessage;
     std::string body;
     uint64_t bytesSent = 0;
+    std::string responseThread; // the queue thread's name
 
     void Add(const std::string& event)
     {
@@ -51,6 +53,9 @@ struct Recorder
             Recorder& r = *static_cast<Recorder*>(user);
             std::lock_guard<std::mutex> lock(r.mutex);
             r.Add("response " + std::to_string(status));
+            char name[16] = {};
+            pthread_getname_np(pthread_self(), name, sizeof(name));
+            r.responseThread = name;
             r.status = status;
             r.expectedLength = expectedLength;
             if (headerText != nullptr)
@@ -129,6 +134,7 @@ TEST(WebConnection, ResponseHeaderTextAndBodyInEachFraming)
     Recorder recorder;
     Fetch(recorder, server.Url("/fixed"));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 200", "data", "finish"}));
+    EXPECT_EQ(recorder.responseThread, kWebConnectionWebQueueName);
     EXPECT_EQ(recorder.expectedLength, 5u);
     EXPECT_EQ(recorder.body, "hello");
     // The status line uses the standard reason phrase, not the server's.
@@ -272,6 +278,7 @@ TEST(WebConnection, FileUrlReportsStatus200WithoutHeaderText)
     EXPECT_FALSE(recorder.headerText.has_value());
     EXPECT_EQ(recorder.expectedLength, 0u);
     EXPECT_EQ(recorder.body, "file contents");
+    EXPECT_EQ(recorder.responseThread, kWebConnectionFileQueueName);
     std::filesystem::remove(file);
 
     // A missing file fails with a negative code and still finishes.
@@ -332,7 +339,8 @@ TEST(WebConnection, BlockingSendReportsTheRedirectItselfWithAnAbsoluteLocation)
     options.blocking = true;
     Recorder recorder;
     Fetch(recorder, server.Url("/redirect"), options);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 302"}));
+    // The redirect is the answer: the transfer ends there as any other does.
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"response 302", "finish"}));
     EXPECT_EQ(server.RequestCount(), 1u);
     ASSERT_TRUE(recorder.headerText.has_value());
     HeaderMap headers;

@@ -255,6 +255,8 @@ TEST_F(WebRequestTransferTest, FinalRedirectAndErrorStatus)
     EXPECT_EQ(movedSink.status.GetStatusCode(), 302);
     EXPECT_EQ(Body(*moved.handler), "");
     EXPECT_TRUE(redirect.IsDone());
+    // Its (empty) body is complete, so an owner waiting on the handler ends.
+    EXPECT_TRUE(moved->IsDone());
     EXPECT_FALSE(redirect.HasFailed());
     EXPECT_EQ(movedSink.headers.find("location")->second, server.Url("/elsewhere").c_str());
 

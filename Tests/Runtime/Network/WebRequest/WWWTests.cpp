@@ -1,0 +1,535 @@
+// WWW downloads against the loopback server: what is sent, what is read
+// back while and after the transfer runs, asset-bundle detection on the
+// first block, disposal, and coroutines waiting for a download.
+#include "Runtime/Network/WebRequest/WWW.h"
+
+#include "Runtime/Assets/AssetBundleDownloadJob.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Utilities/EngineVersion.h"
+#include "Runtime/Network/Linux/LinuxWWW.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
+#include "Tests/Support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+using Testing::HttpRequest;
+using Testing::HttpResponse;
+using Testing::LoopbackHttpServer;
+
+constexpr auto kPatience = std::chrono::seconds(20);
+
+template <class Condition> bool WaitFor(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+HttpResponse Answer(std::string body, Testing::HttpHeaderList headers = {})
+{
+    HttpResponse response;
+    response.body = std::move(body);
+    response.headers = std::move(headers);
+    return response;
+}
+
+std::string Bytes(const WWW& www)
+{
+    return std::string(reinterpret_cast<const char*>(www.GetData()), www.GetDataLength());
+}
+
+// An owner's reference to a download, let go at the end of the test.
+struct Download
+{
+    WWW* www;
+    explicit Download(const std::string& url, const WWWHeaders& headers = {}, const std::string* post = nullptr,
+                      int64_t postLength = -1)
+        : www(CreateWWW(url.c_str(), post != nullptr ? post->data() : nullptr, postLength, headers, false, Hash128(),
+                        0))
+    {
+    }
+    ~Download() { DisposeWWW(www, false); }
+    WWW* operator->() const { return www; }
+    LinuxWWW& Platform() const { return *static_cast<LinuxWWW*>(www); }
+};
+
+class WWWTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.IsListening()); }
+    // Failed bundle jobs stay listed until the engine's clean-up.
+    void TearDown() override { CleanupAssetBundleDownloadJobs(); }
+
+    // A response held back until release is set; arrived tells that the
+    // request has been read.
+    void HoldResponse(const std::string& target, std::promise<void>& release, std::atomic<bool>& arrived,
+                      HttpResponse answer)
+    {
+        std::shared_future<void> released = release.get_future().share();
+        server.SetHandler(target, [released, answer, &arrived](const HttpRequest&) {
+            arrived.store(true);
+            released.wait();
+            return answer;
+        });
+    }
+
+    LoopbackHttpServer server;
+};
+
+TEST(WWWHeaders, OnlyWebSchemesInLowerCaseCarryTheEngineVersion)
+{
+    struct Case
+    {
+        const char* url;
+        bool versioned;
+    };
+    // An https or file request never shows its headers to the loopback
+    // server, so the decision is read here; the test below sees what an
+    // http request really sends.
+    for (const Case& c : {Case{"http://a/", true}, Case{"https://a/", true}, Case{"file:///tmp/x", false},
+                          Case{"HTTP://a/", false}, Case{"htt", false}})
+    {
+        SCOPED_TRACE(c.url);
+        const WWWHeaders sent = WWWRequestHeaders(c.url, {{"Accept", "x"}});
+        EXPECT_EQ(sent.count(kWWWVersionHeader), c.versioned ? 1u : 0u);
+        EXPECT_EQ(sent.at("Accept"), "x");
+    }
+    // The script's own header of exactly that name is replaced; one that
+    // differs in case stays beside it.
+    const WWWHeaders replaced = WWWRequestHeaders("http://a/", {{"X-Nuvra-Version", "mine"}, {"x-nuvra-version", "low"}});
+    EXPECT_EQ(replaced.at(kWWWVersionHeader), kEngineVersionText);
+    EXPECT_EQ(replaced.at("x-nuvra-version"), "low");
+
+    // A header array of three strings makes one header.
+    const EngineString strings[] = {"X-One", "1", "X-Odd"};
+    const WWWHeaders fromArray = MakeWWWHeaders(strings, 3);
+    ASSERT_EQ(fromArray.size(), 1u);
+    EXPECT_EQ(fromArray.at("X-One"), "1");
+}
+
+TEST_F(WWWTest, GetWithHeadersAndAnswerReadBack)
+{
+    server.SetResponse("/get", Answer("hello there", {{"X-Dup", "first"}, {"x-dup", "second"}}));
+    server.SetResponse("/upper", Answer("upper"));
+    // Names differing only in case: the one first in byte order is sent.
+    Download www(server.Url("/get"), {{"X-Custom", "A"}, {"x-custom", "b"}});
+    Download upper("HTTP" + server.Url("/upper").substr(4));
+    www->WaitUntilDone();
+    upper->WaitUntilDone();
+
+    ASSERT_TRUE(www->IsDone());
+    EXPECT_EQ(Bytes(*www.www), "hello there");
+    EXPECT_TRUE(www->HasCompleteData());
+    EXPECT_FLOAT_EQ(www->GetProgress(), 1.0f);
+    EXPECT_EQ(www->GetSecondsRemaining(), 0.0);
+    EXPECT_EQ(www->GetError(), "");
+    EXPECT_EQ(www.Platform().GetStatusCode(), 200);
+    EXPECT_EQ(www.Platform().GetExpectedLength(), 11u);
+    EXPECT_EQ(www->GetDownloadJob(), nullptr);
+    // Response names differing only in case: one entry, the later value.
+    const std::string headers(www->GetResponseHeaders());
+    EXPECT_NE(headers.find("Status: HTTP/1.1 200 OK\r\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("X-Dup: second\r\n"), std::string::npos) << headers;
+    EXPECT_EQ(headers.find("first"), std::string::npos) << headers;
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const HttpRequest& get = requests[0].target == "/get" ? requests[0] : requests[1];
+    const HttpRequest& upperCase = requests[0].target == "/get" ? requests[1] : requests[0];
+    EXPECT_EQ(get.method, "GET");
+    EXPECT_EQ(get.HeaderCount("X-Custom"), 1u);
+    EXPECT_EQ(get.Header("X-Custom"), "A");
+    EXPECT_EQ(get.Header(kWWWVersionHeader), kEngineVersionText);
+    EXPECT_EQ(upperCase.HeaderCount(kWWWVersionHeader), 0u);
+    EXPECT_EQ(Bytes(*upper.www), "upper");
+}
+
+TEST_F(WWWTest, PostDataIsSentAndAnEmptyBodyIsAGet)
+{
+    server.SetResponse("/post", Answer("posted"));
+    const std::string body = "a=1&b=" + std::string(20000, 'b');
+    const std::string empty = "x";
+    Download post(server.Url("/post"), {}, &body, static_cast<int64_t>(body.size()));
+    Download zero(server.Url("/post"), {}, &empty, 0);
+    post->WaitUntilDone();
+    zero->WaitUntilDone();
+
+    EXPECT_TRUE(post.Platform().HasUploadHandler());
+    EXPECT_FALSE(zero.Platform().HasUploadHandler());
+    // Response data arrived: the upload counts as complete.
+    EXPECT_FLOAT_EQ(post->GetUploadProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(zero->GetUploadProgress(), 1.0f);
+    EXPECT_EQ(Bytes(*post.www), "posted");
+
+    std::vector<std::string> methods;
+    for (const HttpRequest& request : server.Requests())
+    {
+        methods.push_back(request.method);
+        if (request.method == "POST")
+            EXPECT_EQ(request.body, body);
+        else
+            EXPECT_EQ(request.HeaderCount("Content-Length"), 0u);
+    }
+    std::sort(methods.begin(), methods.end());
+    EXPECT_EQ(methods, (std::vector<std::string>{"GET", "POST"}));
+}
+
+TEST_F(WWWTest, BeforeAnyResponseAndCancelledThere)
+{
+    std::promise<void> release;
+    std::atomic<bool> arrived{false};
+    HoldResponse("/held", release, arrived, Answer("late"));
+    {
+        Download www(server.Url("/held"));
+        EXPECT_TRUE(WaitFor([&] { return arrived.load(); }));
+        EXPECT_FLOAT_EQ(www->GetProgress(), 0.5f);
+        EXPECT_EQ(www->GetSecondsRemaining(), 0.0);
+        EXPECT_FLOAT_EQ(www->GetUploadProgress(), 0.0f);
+        EXPECT_FALSE(www->IsDone());
+
+        www->Cancel();
+        // Done at once, with what had been recorded: nothing.
+        EXPECT_TRUE(www->IsTransferDone());
+        EXPECT_TRUE(www->IsDone());
+        EXPECT_EQ(www->GetError(), "");
+        EXPECT_EQ(www->GetDataLength(), 0u);
+        EXPECT_EQ(www.Platform().GetStatusCode(), 0);
+    }
+    release.set_value();
+}
+
+TEST_F(WWWTest, ConnectionFailureAndErrorStatusReadAsErrors)
+{
+    server.SetResponse("/missing", [] {
+        HttpResponse response = Answer("no such page");
+        response.status = 404;
+        response.reason = "Not Found";
+        return response;
+    }());
+    Download missing(server.Url("/missing"));
+    // A port nothing listens on (the server's own, once it is gone).
+    std::string refusedUrl;
+    {
+        LoopbackHttpServer gone;
+        refusedUrl = gone.Url("/x");
+    }
+    Download refused(refusedUrl);
+    missing->WaitUntilDone();
+    refused->WaitUntilDone();
+
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_EQ(missing->GetError(), "Not Found");
+    EXPECT_EQ(Bytes(*missing.www), "no such page");
+    EXPECT_TRUE(refused->IsDone());
+    EXPECT_NE(refused->GetError(), "");
+    EXPECT_LT(refused.Platform().GetStatusCode(), 0);
+}
+
+TEST_F(WWWTest, PostDataThatCannotBeHeldEndsTheDownloadDoneAndFailed)
+{
+    // No copy of this much can be made: the upload handler has no body.
+    const std::string body = "small";
+    Download www(server.Url("/post"), {}, &body, int64_t{1} << 62);
+    ASSERT_TRUE(WaitFor([&] { return www->IsDone(); }));
+    www->WaitUntilDone();
+    EXPECT_NE(www->GetError(), "");
+    EXPECT_EQ(www.Platform().GetStatusCode(), kWebRequestUploadUnavailable);
+    EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(WWWTest, AFileUrlIsReadWithoutVersionHeaderOrStatusLine)
+{
+    const std::string path = ::testing::TempDir() + "www-file.txt";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("file bytes", file);
+    std::fclose(file);
+
+    Download www("file://" + path);
+    www->WaitUntilDone();
+    EXPECT_TRUE(www->IsDone());
+    EXPECT_EQ(Bytes(*www.www), "file bytes");
+    EXPECT_EQ(www.Platform().GetStatusCode(), 200);
+    EXPECT_EQ(www->GetResponseHeaders(), "");
+    std::remove(path.c_str());
+}
+
+TEST_F(WWWTest, OnlyAnArchiveSignatureInTheFirstBlockMakesADownloadJob)
+{
+    // A signature followed by bytes no archive reader accepts.
+    const std::string archive = std::string("NuvraFS\0", 8) + std::string(200, '\x7f');
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        size_t firstBlock;
+        bool job;
+    };
+    const Case cases[] = {
+        {"archive", archive, static_cast<size_t>(-1), true},
+        {"short-first-block", archive, 3, false},
+        {"not-an-archive", "plain text, then " + archive, static_cast<size_t>(-1), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string target = std::string("/") + c.name;
+        HttpResponse response = Answer(c.body);
+        response.stallAfterBytes = c.firstBlock;
+        server.SetResponse(target, response);
+        Download www(server.Url(target));
+        if (c.firstBlock != static_cast<size_t>(-1))
+        {
+            ASSERT_TRUE(WaitFor([&] { return www->GetDataLength() == c.firstBlock; }));
+            server.ReleaseStalled();
+        }
+        www->WaitUntilDone();
+        ASSERT_TRUE(WaitFor([&] { return www->IsDone(); }));
+        EXPECT_EQ(Bytes(*www.www), c.body);
+        AssetBundleDownloadJob* job = www->GetDownloadJob();
+        ASSERT_EQ(job != nullptr, c.job);
+        if (job == nullptr)
+        {
+            EXPECT_EQ(www->GetError(), "");
+            continue;
+        }
+        // The job got every byte; its failure is the download's error.
+        EXPECT_EQ(job->GetBytesReceived(), c.body.size());
+        ASSERT_TRUE(job->IsFailed());
+        EXPECT_EQ(www->GetError(), job->GetErrorText() + " URL: " + server.Url(target).c_str());
+    }
+}
+
+TEST_F(WWWTest, DisposingWithCancelCancelsOnAJobBeforeTheLastRelease)
+{
+    HttpResponse stalled = Answer(std::string(1000, 's'));
+    stalled.stallAfterBytes = 10;
+    server.SetResponse("/stalled", stalled);
+    CreateJobQueue("Nuvra Job System", "Worker Thread", 1);
+
+    WWW* kept = CreateWWW(server.Url("/stalled").c_str(), nullptr, -1, {}, false, Hash128(), 0);
+    WWW* cancelled = CreateWWW(server.Url("/stalled").c_str(), nullptr, -1, {}, false, Hash128(), 0);
+    ASSERT_TRUE(WaitFor([&] { return kept->GetDataLength() == 10 && cancelled->GetDataLength() == 10; }));
+    // Someone else (a waiting coroutine) still holds each.
+    kept->Retain();
+    cancelled->Retain();
+
+    DisposeWWW(kept, false);
+    DisposeWWW(cancelled, true);
+    ASSERT_TRUE(WaitFor([&] { return cancelled->GetRefCount() == 1; }));
+    EXPECT_TRUE(cancelled->IsDone());
+    EXPECT_EQ(Bytes(*cancelled), std::string(10, 's'));
+    EXPECT_EQ(kept->GetRefCount(), 1);
+    EXPECT_FALSE(kept->IsDone());
+
+    server.ReleaseStalled();
+    kept->WaitUntilDone();
+    EXPECT_EQ(Bytes(*kept), std::string(1000, 's'));
+    kept->Release();
+    cancelled->Release();
+    DestroyJobQueue();
+}
+
+// Many downloads at once on both queues, read from this thread while their
+// blocks arrive, then cancelled, disposed with cancel (on the job system) or
+// waited for: every one ends, and the ones left running arrive whole.
+class WWWThreaded : public WWWTest
+{
+};
+
+TEST_F(WWWThreaded, ManyDownloadsReadWhileRunningCancelledAndDisposed)
+{
+    HttpResponse big = Answer(std::string(256 * 1024, 'b'));
+    big.chunked = true;
+    big.chunkSize = 1000;
+    server.SetResponse("/big", big);
+    HttpResponse slow = Answer(std::string(2000, 's'));
+    slow.stallAfterBytes = 10;
+    server.SetResponse("/slow", slow);
+    const std::string path = ::testing::TempDir() + "www-threaded.bin";
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string bytes(64 * 1024, 'f');
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    CreateJobQueue("Nuvra Job System", "Worker Thread", 2);
+
+    constexpr int kDownloads = 36;
+    std::vector<WWW*> downloads;
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        const std::string url = i % 3 == 0 ? "file://" + path : server.Url(i % 3 == 1 ? "/big" : "/slow");
+        downloads.push_back(CreateWWW(url.c_str(), nullptr, -1, {}, false, Hash128(), 0));
+    }
+    // Everything a script may read while the bytes arrive.
+    for (int round = 0; round < 20; ++round)
+        for (WWW* www : downloads)
+        {
+            const float progress = www->GetProgress();
+            EXPECT_TRUE(progress >= 0.0f && progress <= 1.0f) << progress;
+            www->GetDataLength();
+            www->GetUploadProgress();
+            www->GetSecondsRemaining();
+            www->GetResponseHeaders();
+            www->GetError();
+            www->IsDone();
+        }
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        if (i % 4 == 0)
+            downloads[i]->Cancel();
+        else if (i % 4 == 1)
+        {
+            DisposeWWW(downloads[i], true);
+            downloads[i] = nullptr;
+        }
+    }
+    server.ReleaseStalled();
+    for (int i = 0; i < kDownloads; ++i)
+    {
+        WWW* www = downloads[i];
+        if (www == nullptr)
+            continue;
+        www->WaitUntilDone();
+        EXPECT_TRUE(www->IsDone()) << i;
+        if (i % 4 != 0)
+        {
+            EXPECT_EQ(www->GetDataLength(), i % 3 == 0 ? 64u * 1024 : i % 3 == 1 ? 256u * 1024 : 2000u) << i;
+            EXPECT_EQ(www->GetError(), "") << i;
+        }
+        DisposeWWW(www, false);
+    }
+    DestroyJobQueue();
+    std::remove(path.c_str());
+}
+
+// The time manager's clock, stepped by the test.
+class FrameClock : public TimeManagerInterface
+{
+public:
+    double GetFixedTime() const override { return m_Time; }
+    double GetFrameTime() const override { return m_Time; }
+    double GetActiveTime() const override { return m_Time; }
+    int32_t GetFrameCount() const override { return m_Frame; }
+    double m_Time = 0.0;
+    int32_t m_Frame = 0;
+};
+
+struct Resumes
+{
+    std::vector<std::string> log;
+    std::string pass;
+    int cleanups = 0;
+};
+
+class WWWCoroutineTest : public WWWTest
+{
+protected:
+    void SetUp() override
+    {
+        WWWTest::SetUp();
+        m_PreviousClock = SetTimeManagerInterface(&m_Clock);
+        m_Manager = static_cast<DelayedCallManager*>(
+            ProduceObject(ClassIDs::DelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInTable(kDelayedCallManagerIndex, m_Manager);
+        m_Owner = ProduceObject(ClassIDs::EditorExtension, 0, kMemBaseObject, kCreateObjectDefault);
+    }
+    void TearDown() override
+    {
+        DestroySingleObject(m_Manager);
+        DestroySingleObject(m_Owner);
+        SetTimeManagerInterface(m_PreviousClock);
+        WWWTest::TearDown();
+    }
+
+    static void Resume(Object*, void* userData)
+    {
+        Resumes& resumes = *static_cast<Resumes*>(userData);
+        resumes.log.push_back(resumes.pass);
+    }
+    static void Cleanup(void* userData) { ++static_cast<Resumes*>(userData)->cleanups; }
+
+    // One frame's delayed-call passes, named "<frame>:<pass>".
+    void Frame(Resumes& resumes)
+    {
+        ++m_Clock.m_Frame;
+        m_Clock.m_Time += 0.02;
+        for (const auto& [name, mask] : {std::pair<const char*, int32_t>{"startup", kRunStartupFrame},
+                                         {"afterUpdate", kRunDynamicFrameRate},
+                                         {"afterLateUpdate", kRunDynamicFrameRate},
+                                         {"endOfFrame", kEndOfFrame}})
+        {
+            resumes.pass = std::to_string(m_Clock.m_Frame) + ":" + name;
+            m_Manager->Update(mask);
+        }
+    }
+
+    FrameClock m_Clock;
+    TimeManagerInterface* m_PreviousClock = nullptr;
+    DelayedCallManager* m_Manager = nullptr;
+    Object* m_Owner = nullptr;
+};
+
+TEST_F(WWWCoroutineTest, ResumesInTheFirstAfterUpdatePassInWhichTheDownloadIsDone)
+{
+    server.SetResponse("/ready", Answer("ready"));
+    HttpResponse stalled = Answer(std::string(100, 's'));
+    stalled.stallAfterBytes = 10;
+    server.SetResponse("/stalled", stalled);
+
+    // Done before the wait begins: resumes in the next frame, not this one.
+    Resumes ready;
+    WWW* done = CreateWWW(server.Url("/ready").c_str(), nullptr, -1, {}, false, Hash128(), 0);
+    done->WaitUntilDone();
+    done->WaitFromCoroutine(&Resume, m_Owner, &ready, &Cleanup);
+    DisposeWWW(done, false);
+    ready.pass = "0:afterUpdate";
+    m_Manager->Update(kRunDynamicFrameRate);
+    EXPECT_TRUE(ready.log.empty());
+    Frame(ready);
+    EXPECT_EQ(ready.log, (std::vector<std::string>{"1:afterUpdate"}));
+    EXPECT_EQ(ready.cleanups, 1);
+
+    // Disposed while running: the wait keeps it alive until it is done.
+    Resumes late;
+    WWW* running = CreateWWW(server.Url("/stalled").c_str(), nullptr, -1, {}, false, Hash128(), 0);
+    running->WaitFromCoroutine(&Resume, m_Owner, &late, &Cleanup);
+    DisposeWWW(running, false);
+    ASSERT_TRUE(WaitFor([&] { return running->GetDataLength() == 10; }));
+    Frame(late);
+    Frame(late);
+    EXPECT_TRUE(late.log.empty());
+    EXPECT_EQ(late.cleanups, 0);
+    EXPECT_EQ(running->GetRefCount(), 1);
+    server.ReleaseStalled();
+    ASSERT_TRUE(WaitFor([&] { return running->IsDone(); }));
+    Frame(late);
+    EXPECT_EQ(late.log, (std::vector<std::string>{"4:afterUpdate"}));
+    EXPECT_EQ(late.cleanups, 1);
+}
+} // namespace
+} // namespace Nuvra
