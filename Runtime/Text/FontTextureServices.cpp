@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureFormat.h"
 
@@ -80,5 +81,10 @@ void FontTextureServices::UploadGlyph(Font& font, const uint8_t* pixels, int x, 
     GetGfxDevice().UploadTextureSubData2D(texture->GetTextureID(), pixels,
                                           static_cast<size_t>(width) * static_cast<size_t>(height), 0, x, y,
                                           width, height, kTexFormatAlpha8, texture->GetActiveTextureColorSpace());
+}
+
+void FontTextureServices::InvokeTextureRebuilt(Font& font)
+{
+    InvokeTextureRebuiltInScripts(font);
 }
 } // namespace Nuvra

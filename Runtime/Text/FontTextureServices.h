@@ -28,5 +28,7 @@ public:
     bool PrepareTexture(Font& font, int width, int height) override;
     // One sub-image upload; a rectangle outside the texture is dropped.
     void UploadGlyph(Font& font, const uint8_t* pixels, int x, int y, int width, int height) override;
+    // The managed Font's static notice, when scripts run.
+    void InvokeTextureRebuilt(Font& font) override;
 };
 } // namespace Nuvra
