@@ -22,6 +22,7 @@ void InstallTextBindings();
 // Every registrar of the text bindings.
 void RegisterTextBindings();
 void RegisterFontBindings();
+void RegisterTextComponentBindings();
 
 struct TextScriptingClasses
 {

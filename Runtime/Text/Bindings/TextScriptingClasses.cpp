@@ -102,5 +102,6 @@ void InstallTextBindings()
 void RegisterTextBindings()
 {
     RegisterFontBindings();
+    RegisterTextComponentBindings();
 }
 } // namespace Nuvra
