@@ -32,6 +32,22 @@ constexpr uint32_t kPixelOffsetMeta = 0x200000;
 // Viewport units per font unit at scale 1 and pixel scale 1.
 constexpr float kViewportUnitsPerFontUnit = 0.05f;
 
+// The colour's stored form: one packed word whose node carries the
+// reference-field flag, as the stored text components write it.
+struct StoredTextColor
+{
+    static constexpr const char* kTypeName = ColorRGBA32::kTypeName;
+    ColorRGBA32& m_Color;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(ColorRGBA32::kTransferVersion);
+        uint32_t rgba = m_Color.GetUInt32();
+        transfer.Transfer(rgba, "rgba", kMetaReferenceField);
+        m_Color = ColorRGBA32::FromUInt32(rgba);
+    }
+};
+
 // Kept for the process once found; a failed look-up is tried again.
 PPtr<Font> s_DefaultFont;
 bool s_ReportedMissingMaterial = false;
@@ -103,7 +119,8 @@ template <class TransferFunction> void GUIText::Transfer(TransferFunction& trans
     transfer.Transfer(m_Material, "m_Material");
     transfer.Transfer(m_FontSize, "m_FontSize");
     transfer.Transfer(m_FontStyle, "m_FontStyle");
-    transfer.Transfer(m_Color, "m_Color");
+    StoredTextColor color{m_Color};
+    transfer.Transfer(color, "m_Color");
     transfer.Transfer(m_PixelCorrect, "m_PixelCorrect");
     transfer.Transfer(m_RichText, "m_RichText");
 }

@@ -28,6 +28,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
+#include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Runtime/Text/TextTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -424,6 +425,72 @@ TEST_F(GUITextTest, EveryCallThroughADestroyedTextRaisesANullReferenceWithAnEmpt
         EXPECT_EQ(raised.m_ClassName, "NullReferenceException") << name;
         EXPECT_EQ(raised.m_Message, "") << name;
     }
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(GUITextTest, TheStoredFormKeepsTheFieldOrderFlagsAndPacking)
+{
+    GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
+    label.m_Anchor = 0x0102;
+    label.m_Alignment = 0x0304;
+    label.m_PixelCorrect = false;
+    label.m_RichText = true;
+    StoredData stored;
+    stored.m_Tree = GenerateTree(label, "GUIText");
+    {
+        MemoryCacheWriter provider(stored.m_Bytes);
+        BinaryStreamWriter writer;
+        writer.GetCachedWriter().Open(&provider);
+        label.Transfer(writer);
+        ASSERT_TRUE(writer.GetCachedWriter().Finish());
+    }
+    std::vector<std::string> fields;
+    for (const std::string& line : DescribeTree(stored.m_Tree))
+        if (line.rfind("0 ", 0) == 0 || line.rfind("1 ", 0) == 0 || line.find(" rgba ") != std::string::npos)
+            fields.push_back(line);
+    EXPECT_EQ(fields, (std::vector<std::string>{
+                          "0 GUIText Base -1 0 3 0x8000",
+                          "1 PPtr<GameObject> m_GameObject 12 0 1 0x10041",
+                          "1 UInt8 m_Enabled 1 0 1 0x4101",
+                          "1 string m_Text -1 0 1 0xc800",
+                          "1 SInt16 m_Anchor 2 0 1 0x800",
+                          "1 SInt16 m_Alignment 2 0 1 0x800",
+                          "1 Vector2f m_PixelOffset 8 0 1 0x200000",
+                          "1 float m_LineSpacing 4 0 1 0x0",
+                          "1 float m_TabSize 4 0 1 0x0",
+                          "1 PPtr<Font> m_Font 12 0 1 0x0",
+                          "1 PPtr<Material> m_Material 12 0 1 0x0",
+                          "1 int m_FontSize 4 0 1 0x0",
+                          "1 int m_FontStyle 4 0 1 0x0",
+                          "1 ColorRGBA m_Color 4 0 2 0x0",
+                          "2 unsigned int rgba 4 0 1 0x1",
+                          "1 bool m_PixelCorrect 1 0 1 0x0",
+                          "1 bool m_RichText 1 0 1 0x0",
+                      }));
+    // Text length and bytes padded to 4, the two 16-bit fields unpadded, and
+    // nothing after the two flag bytes.
+    const dynamic_array<uint8_t>& bytes = stored.m_Bytes;
+    ASSERT_GE(bytes.size(), 66u);
+    const size_t text = bytes.size() - 66;
+    EXPECT_EQ(bytes[text], 2);
+    EXPECT_EQ(bytes[text + 4], 'H');
+    EXPECT_EQ(bytes[text + 8], 0x02);
+    EXPECT_EQ(bytes[text + 9], 0x01);
+    EXPECT_EQ(bytes[text + 10], 0x04);
+    EXPECT_EQ(bytes[text + 11], 0x03);
+    EXPECT_EQ(bytes[bytes.size() - 2], 0);
+    EXPECT_EQ(bytes[bytes.size() - 1], 1);
+
+    GUIText& copy = MakeText("", Vector3f(0, 0, 0));
+    ASSERT_TRUE(ReadGuided(stored, copy, "GUIText"));
+    EXPECT_EQ(copy.GetText(), "Hi");
+    EXPECT_EQ(copy.m_Alignment, 0x0304);
+    EXPECT_FALSE(copy.m_PixelCorrect);
 }
 } // namespace
 } // namespace Nuvra::Testing
