@@ -459,15 +459,41 @@ void Mesh::ResizeSubMeshIndices(uint32_t subMeshIndex, uint32_t count)
 void Mesh::RecalculateSubMeshBounds(SubMesh& subMesh)
 {
     subMesh.localAABB = AABB();
-    dynamic_array<Vector3f> positions(kMemTempAlloc);
-    GetVertices(positions);
-    if (subMesh.indexCount == 0 || positions.empty())
+    const uint32_t vertexCount = GetVertexCount();
+    if (subMesh.indexCount == 0 || vertexCount == 0)
         return;
-    MinMaxAABB box;
     const uint16_t* indices = m_SharedData->GetIndices() + subMesh.firstByte / 2;
-    for (uint32_t i = 0; i < subMesh.indexCount; ++i)
-        if (indices[i] < positions.size())
-            box.Encapsulate(positions[indices[i]]);
+    MinMaxAABB box;
+    const ChannelInfo& channel = GetVertexData().GetChannel(kShaderChannelVertex);
+    if (channel.m_Format == kChannelFormatFloat32 && channel.m_Dimension >= 3)
+    {
+        // Read in place: copying every position first cost more than the
+        // walk. The extremes stay in locals, which the byte-addressed
+        // vertex reads could otherwise alias.
+        const StrideIterator<Vector3f> positions = GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+        if (positions.GetPointer() == nullptr)
+            return;
+        Vector3f low = box.m_Min;
+        Vector3f high = box.m_Max;
+        for (uint32_t i = 0; i < subMesh.indexCount; ++i)
+            if (indices[i] < vertexCount)
+            {
+                const Vector3f p = positions[indices[i]];
+                low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+                high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+            }
+        box = MinMaxAABB(low, high);
+    }
+    else
+    {
+        dynamic_array<Vector3f> positions(kMemTempAlloc);
+        GetVertices(positions);
+        if (positions.empty())
+            return;
+        for (uint32_t i = 0; i < subMesh.indexCount; ++i)
+            if (indices[i] < positions.size())
+                box.Encapsulate(positions[indices[i]]);
+    }
     subMesh.localAABB = AABB(box);
 }
 

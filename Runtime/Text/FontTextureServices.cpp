@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Bindings/TextBindings.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureFormat.h"
@@ -45,6 +46,7 @@ Font* FontTextureServices::GetBuiltinDefaultFont()
 void FontTextureServices::RebuildAllTextMeshes()
 {
     FreeCachedTextGenerators();
+    RebuildAllTextMeshComponents();
 }
 
 int FontTextureServices::GetTextureDataWidth(Font& font)

@@ -3,6 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUIText.h"
+#include "Runtime/Text/TextMesh.h"
 
 namespace Nuvra
 {
@@ -13,6 +14,8 @@ void RegisterTextClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(GUIElement::kClassID, &GUIElement::RegisterClass, nullptr, nullptr,
                                           nullptr);
     registry.SetClassRegistrationCallback(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitializeClass,
+                                          nullptr, nullptr);
 }
 
 void RegisterTextClasses()

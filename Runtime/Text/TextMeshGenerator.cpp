@@ -98,6 +98,37 @@ void FillMesh(Mesh& mesh, const TextVertex* vertices, uint32_t vertexCount, int3
 
 bool s_ReportedMissingDefaultFont = false;
 
+// The layout's working buffers, kept between generations (main thread
+// only). A generation started from inside another one's glyph requests
+// (a texture rebuild makes text meshes build again) uses its own.
+struct LayoutScratch
+{
+    dynamic_array<TextVertex> m_Vertices{kMemFont};
+    dynamic_array<float> m_Advances{kMemFont};
+    dynamic_array<float> m_Heights{kMemFont};
+    std::vector<TextMaterialIndices> m_Indices;
+};
+LayoutScratch* s_Scratch = nullptr; // made on first use, freed at module shut-down
+bool s_ScratchInUse = false;
+
+class ScratchClaim
+{
+public:
+    explicit ScratchClaim(bool claims) : m_Claims(claims)
+    {
+        if (m_Claims)
+            s_ScratchInUse = true;
+    }
+    ~ScratchClaim()
+    {
+        if (m_Claims)
+            s_ScratchInUse = false;
+    }
+
+private:
+    bool m_Claims;
+};
+
 Font* ResolveRequestFont(Font* font)
 {
     if (font != nullptr)
@@ -112,14 +143,52 @@ Font* ResolveRequestFont(Font* font)
 }
 } // namespace
 
-// The process-wide list of generators, in creation order.
+// The process-wide list of generators, in creation order. Each entry keeps
+// a hash of the settings an any-anchor request also compares (everything
+// but anchor and alignment), so the walk skips unequal generators without
+// touching them; equal hashes still compare every field.
 class TextGeneratorCache
 {
 public:
-    static std::vector<TextMeshGenerator*>& List()
+    struct Entry
     {
-        static std::vector<TextMeshGenerator*> s_List;
+        uint64_t m_Hash;
+        TextMeshGenerator* m_Generator;
+    };
+    static std::vector<Entry>& List()
+    {
+        static std::vector<Entry> s_List;
         return s_List;
+    }
+
+    static uint64_t Hash(const uint16_t* text, size_t length, int32_t fontID, const TextGenerationSettings& request)
+    {
+        uint64_t hash = 14695981039346656037ull;
+        auto mix = [&hash](const void* bytes, size_t size) {
+            const auto* p = static_cast<const uint8_t*>(bytes);
+            for (size_t i = 0; i < size; ++i)
+                hash = (hash ^ p[i]) * 1099511628211ull;
+        };
+        // Floats by value: 0 and -0 compare equal, so they hash alike.
+        auto mixFloat = [&mix](float value) {
+            if (value == 0.0f)
+                value = 0.0f;
+            mix(&value, sizeof(value));
+        };
+        mix(&fontID, sizeof(fontID));
+        mix(&length, sizeof(length));
+        for (size_t i = 0; i < length; ++i)
+            hash = (hash ^ text[i]) * 1099511628211ull;
+        mixFloat(request.m_WrapWidth);
+        mixFloat(request.m_TabSize);
+        mixFloat(request.m_LineSpacing);
+        mixFloat(request.m_Scale);
+        const int32_t words[3] = {request.m_FontSize, request.m_FontStyle,
+                                  static_cast<int32_t>(request.m_Colour.GetUInt32())};
+        mix(words, sizeof(words));
+        const uint8_t flags = static_cast<uint8_t>((request.m_RichText ? 1 : 0) | (request.m_PixelCorrect ? 2 : 0));
+        mix(&flags, 1);
+        return hash;
     }
 
     static TextMeshGenerator* Get(const uint16_t* text, size_t length, const TextGenerationSettings& settings)
@@ -142,12 +211,13 @@ public:
             request.m_Alignment = request.m_Anchor % 3;
         const int32_t fontID = request.m_Font != nullptr ? request.m_Font->GetInstanceID() : 0;
 
-        std::vector<TextMeshGenerator*>& list = List();
-        for (TextMeshGenerator* generator : list)
-            if (generator->Matches(text, length, fontID, request))
+        const uint64_t hash = Hash(text, length, fontID, request);
+        std::vector<Entry>& list = List();
+        for (const Entry& entry : list)
+            if (entry.m_Hash == hash && entry.m_Generator->Matches(text, length, fontID, request))
             {
-                generator->m_LastUsedFrame = CurrentFrame();
-                return generator;
+                entry.m_Generator->m_LastUsedFrame = CurrentFrame();
+                return entry.m_Generator;
             }
 
         if (overrideIgnored)
@@ -168,7 +238,7 @@ public:
         generator->m_Text.assign(text, text + length);
         generator->Generate(request.m_Font);
         generator->m_LastUsedFrame = CurrentFrame();
-        list.push_back(generator);
+        List().push_back(Entry{hash, generator});
         return generator;
     }
 
@@ -276,19 +346,25 @@ void TextMeshGenerator::Generate(Font* font)
     }
 
     const size_t positions = length + 1;
-    dynamic_array<TextVertex> vertices(kMemTempAlloc);
-    vertices.resize_uninitialized(positions * 4);
-    dynamic_array<float> advances(kMemTempAlloc);
-    advances.resize_uninitialized(positions);
-    dynamic_array<float> heights(kMemTempAlloc);
-    heights.resize_uninitialized(positions);
+    if (s_Scratch == nullptr)
+        s_Scratch = new LayoutScratch();
+    LayoutScratch localScratch;
+    LayoutScratch& scratch = s_ScratchInUse ? localScratch : *s_Scratch;
+    ScratchClaim claim(&scratch == s_Scratch);
+    scratch.m_Vertices.resize_uninitialized(positions * 4);
+    scratch.m_Advances.resize_uninitialized(positions);
+    scratch.m_Heights.resize_uninitialized(positions);
     m_Cursors.resize_uninitialized(positions);
-    std::vector<TextMaterialIndices> indices;
-    indices.push_back(TextMaterialIndices{0, {}});
+    std::vector<TextMaterialIndices>& indices = scratch.m_Indices;
+    for (TextMaterialIndices& list : indices)
+        list.m_Indices.clear();
+    if (indices.empty())
+        indices.push_back(TextMaterialIndices{0, {}});
     indices.front().m_Indices.reserve(length * 6);
 
     TextFormatStack formats(static_cast<int32_t>(m_Colour.GetUInt32()), pixelSize, m_FontStyle);
-    TextLayoutBuffers buffers{vertices.data(), advances.data(), m_Cursors.data(), heights.data(), &indices};
+    TextLayoutBuffers buffers{scratch.m_Vertices.data(), scratch.m_Advances.data(), m_Cursors.data(),
+                              scratch.m_Heights.data(), &indices};
     const TextLayoutResult result = RunTextLayout(*font, text, length, settings, formats, tags, buffers);
 
     const float widest = Snap(result.m_WidestLine, m_PixelCorrect, m_Scale);
@@ -307,7 +383,8 @@ void TextMeshGenerator::Generate(Font* font)
         break;
     default: break;
     }
-    FillMesh(*m_Mesh, vertices.data(), static_cast<uint32_t>(positions * 4), materialCount, indices, m_TextRect);
+    FillMesh(*m_Mesh, scratch.m_Vertices.data(), static_cast<uint32_t>(positions * 4), materialCount, indices,
+             m_TextRect);
 }
 
 Vector2f TextMeshGenerator::GetTextOffset(const Rectf& rect) const
@@ -393,21 +470,20 @@ int GetCharacterIndexAtPosition(const TextMeshGenerator& generator, const Rectf&
 
 void FreeCachedTextGenerators()
 {
-    std::vector<TextMeshGenerator*>& list = TextGeneratorCache::List();
     // Taken out first: destroying a mesh may run callbacks that ask again.
-    std::vector<TextMeshGenerator*> freed;
-    freed.swap(list);
-    for (auto generator = freed.rbegin(); generator != freed.rend(); ++generator)
-        TextGeneratorCache::Destroy(*generator);
+    std::vector<TextGeneratorCache::Entry> freed;
+    freed.swap(TextGeneratorCache::List());
+    for (auto entry = freed.rbegin(); entry != freed.rend(); ++entry)
+        TextGeneratorCache::Destroy(entry->m_Generator);
 }
 
 void CollectUnusedTextGenerators()
 {
-    std::vector<TextMeshGenerator*>& list = TextGeneratorCache::List();
+    std::vector<TextGeneratorCache::Entry>& list = TextGeneratorCache::List();
     const int32_t frame = CurrentFrame();
     for (size_t i = list.size(); i-- > 0;)
     {
-        TextMeshGenerator* generator = list[i];
+        TextMeshGenerator* generator = list[i].m_Generator;
         if (frame - generator->GetLastUsedFrame() > kUnusedFramesKept)
         {
             list.erase(list.begin() + static_cast<ptrdiff_t>(i));
@@ -424,6 +500,8 @@ size_t GetCachedTextGeneratorCount()
 void CleanupTextGenerators()
 {
     FreeCachedTextGenerators();
+    delete s_Scratch;
+    s_Scratch = nullptr;
     s_ReportedMissingDefaultFont = false;
 }
 } // namespace Nuvra

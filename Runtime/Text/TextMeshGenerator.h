@@ -133,6 +133,7 @@ void FreeCachedTextGenerators();
 // The per-frame release pass: destroys generators unused for more than five frames.
 void CollectUnusedTextGenerators();
 size_t GetCachedTextGeneratorCount();
-// Module shut-down: frees the cache and forgets the missing-default-font notice.
+// Module shut-down: frees the cache and the layout's working buffers and
+// forgets the missing-default-font notice.
 void CleanupTextGenerators();
 } // namespace Nuvra

@@ -11,6 +11,12 @@
 //                                           cursors, kerning from the font's
 //                                           table) against a walk summing
 //                                           FT_Get_Advance and FT_Get_Kerning
+//   Generate1000/Uncached, /Cached        the same 1,000 strings through the
+//     vs Generate1000/Layout              text generator cache: every string
+//                                           a new generator (meshes made and,
+//                                           at the end of the frame, freed),
+//                                           and every string found cached;
+//                                           against the layout alone
 //   Pack2000/Engine vs Pack2000/stb          2,000 glyph rectangles of mixed
 //                                           sizes (3-40 pixels a side) into
 //                                           a 2048 x 2048 texture: the
@@ -18,6 +24,7 @@
 //                                           of 256) against stbrp_pack_rects
 
 #include "bench/Support/RatioReporter.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
@@ -27,6 +34,7 @@
 #include "Runtime/Text/GlyphAtlas.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Text/TextLayout.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +202,49 @@ void LayoutFreeType(benchmark::State& state)
         }
 }
 
+// The glyphs are in the font's records already: a texture that exists is
+// all the generator's glyph requests need to find them there.
+class PreparedGlyphServices : public FontServices
+{
+public:
+    bool HasTexture(Font&) override { return true; }
+};
+PreparedGlyphServices s_PreparedGlyphs;
+
+TextGenerationSettings GenerationSettings()
+{
+    TextGenerationSettings settings;
+    settings.m_Font = s_Font;
+    settings.m_TabSize = 4.0f;
+    return settings;
+}
+
+void GenerateUncached(benchmark::State& state)
+{
+    FontServices* previous = SetFontServices(&s_PreparedGlyphs);
+    const TextGenerationSettings settings = GenerationSettings();
+    for (auto _ : state)
+    {
+        for (const std::vector<uint16_t>& text : s_Strings)
+            benchmark::DoNotOptimize(GetCachedTextGenerator(text.data(), text.size(), settings));
+        FreeCachedTextGenerators();
+    }
+    SetFontServices(previous);
+}
+
+void GenerateCached(benchmark::State& state)
+{
+    FontServices* previous = SetFontServices(&s_PreparedGlyphs);
+    const TextGenerationSettings settings = GenerationSettings();
+    for (const std::vector<uint16_t>& text : s_Strings)
+        GetCachedTextGenerator(text.data(), text.size(), settings);
+    for (auto _ : state)
+        for (const std::vector<uint16_t>& text : s_Strings)
+            benchmark::DoNotOptimize(GetCachedTextGenerator(text.data(), text.size(), settings));
+    FreeCachedTextGenerators();
+    SetFontServices(previous);
+}
+
 constexpr int kPackCount = 2000;
 constexpr int kPackSide = 2048;
 
@@ -261,6 +312,9 @@ void RegisterBenchmarks()
         }
     benchmark::RegisterBenchmark("Layout1000/FreeType", LayoutFreeType)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Layout1000/Engine", LayoutEngine)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generate1000/Layout", LayoutEngine)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generate1000/Uncached", GenerateUncached)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Generate1000/Cached", GenerateCached)->Unit(benchmark::kMicrosecond);
 }
 } // namespace
 
@@ -268,6 +322,7 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     Nuvra::RegisterEngineClasses();
+    Nuvra::RegisterGraphicsClasses();
     Nuvra::RegisterTextClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::GetClassRegistry().CallClassInitializeCallbacks();
@@ -279,7 +334,8 @@ int main(int argc, char** argv)
     MakeEngineFont();
     MakeStrings();
     RegisterBenchmarks();
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"FreeType", "stb"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"FreeType", "stb", "Layout"});
+    Nuvra::CleanupTextGenerators();
     Nuvra::DestroySingleObject(s_Font);
     FT_Done_Face(s_Face);
     FT_Done_FreeType(s_Library);
