@@ -8,7 +8,9 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Bindings/TextBindings.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUIText.h"
+#include "Runtime/Text/TextMesh.h"
 #include "ScriptingAPI/Text/Font.h"
 
 namespace Nuvra
@@ -41,6 +43,10 @@ NuvraEngine::Object* GUIText_get_material(ManagedGUIText* self)
         text.SetMaterial(instance);
     return static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(instance));
 }
+void TextMesh_set_text(NuvraEngine::TextMesh* self, System::String* value)
+{
+    NativeReceiver<TextMesh>(self).SetText(ToEngineString(value));
+}
 } // namespace
 
 void RegisterTextComponentBindings()
@@ -48,5 +54,6 @@ void RegisterTextComponentBindings()
     RegisterInternalCall("NuvraEngine.GUIText::get_text", &GUIText_get_text);
     RegisterInternalCall("NuvraEngine.GUIText::set_text", &GUIText_set_text);
     RegisterInternalCall("NuvraEngine.GUIText::get_material", &GUIText_get_material);
+    RegisterInternalCall("NuvraEngine.TextMesh::set_text", &TextMesh_set_text);
 }
 } // namespace Nuvra

@@ -1,7 +1,8 @@
 // Screen text over a real dynamic font, the text generators and the
 // recording device: where a draw puts the text block (from the view matrix
 // the device holds at the draw), the screen rectangle for hit tests, the
-// default font's failures, and the component's script calls.
+// default font's failures and the stored form; and the script calls of the
+// screen text and 3D text components.
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Logging/LogMessageOnce.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/FontTextureServices.h"
 #include "Runtime/Text/GUIText.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Text/Font.h"
@@ -104,7 +106,7 @@ struct ScreenBox
     float left, right, bottom, top;
 };
 
-class GUITextTest : public ::testing::Test
+class TextComponentTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -228,7 +230,7 @@ protected:
     std::vector<int32_t> m_GameObjects;
 };
 
-TEST_F(GUITextTest, PixelCorrectMiddleCentreTextSitsOnWholePixelsAtTheScreensMiddleWhateverTheAlignment)
+TEST_F(TextComponentTest, PixelCorrectMiddleCentreTextSitsOnWholePixelsAtTheScreensMiddleWhateverTheAlignment)
 {
     GUIText& label = MakeText("Hi\nWider line", Vector3f(0.5f, 0.5f, 0.0f));
     label.m_Anchor = 4;
@@ -256,7 +258,7 @@ TEST_F(GUITextTest, PixelCorrectMiddleCentreTextSitsOnWholePixelsAtTheScreensMid
     }
 }
 
-TEST_F(GUITextTest, CentredLinesWithAnUpperLeftAnchorKeepTheBlocksLeftEdgeOnThePoint)
+TEST_F(TextComponentTest, CentredLinesWithAnUpperLeftAnchorKeepTheBlocksLeftEdgeOnThePoint)
 {
     GUIText& label = MakeText("Hi\nWider line", Vector3f(0.25f, 0.75f, 0.0f));
     label.m_PixelOffset = Vector2f(3.0f, -2.0f);
@@ -277,7 +279,7 @@ TEST_F(GUITextTest, CentredLinesWithAnUpperLeftAnchorKeepTheBlocksLeftEdgeOnTheP
     EXPECT_GT(firstGlyph.x, box.left + 5.0f);
 }
 
-TEST_F(GUITextTest, WithoutPixelCorrectTheSizeFollowsScaleAndPixelScaleWhateverTheResolution)
+TEST_F(TextComponentTest, WithoutPixelCorrectTheSizeFollowsScaleAndPixelScaleWhateverTheResolution)
 {
     GUIText& label = MakeText("Scaled", Vector3f(0.5f, 0.5f, 0.0f));
     label.m_PixelCorrect = false;
@@ -305,7 +307,7 @@ TEST_F(GUITextTest, WithoutPixelCorrectTheSizeFollowsScaleAndPixelScaleWhateverT
     }
 }
 
-TEST_F(GUITextTest, EmptyTextDrawsNothingAndHasAnEmptyRectangle)
+TEST_F(TextComponentTest, EmptyTextDrawsNothingAndHasAnEmptyRectangle)
 {
     GUIText& label = MakeText("", Vector3f(0.5f, 0.5f, 0.0f));
     label.RenderGUIElement(kCameraRect);
@@ -317,7 +319,7 @@ TEST_F(GUITextTest, EmptyTextDrawsNothingAndHasAnEmptyRectangle)
     EXPECT_EQ(rect.height, 0.0f);
 }
 
-TEST_F(GUITextTest, TheMaterialIsTheTextsOwnOrElseTheFonts)
+TEST_F(TextComponentTest, TheMaterialIsTheTextsOwnOrElseTheFonts)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     EXPECT_EQ(label.GetFontAndMaterial().first, m_Font.get());
@@ -330,7 +332,7 @@ TEST_F(GUITextTest, TheMaterialIsTheTextsOwnOrElseTheFonts)
     DestroySingleObject(own);
 }
 
-TEST_F(GUITextTest, AMissingDefaultFontIsReportedOnEveryAttemptAndItsMissingMaterialOnce)
+TEST_F(TextComponentTest, AMissingDefaultFontIsReportedOnEveryAttemptAndItsMissingMaterialOnce)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     label.m_Font = PPtr<Font>();
@@ -379,7 +381,7 @@ NuvraEngine::GUIText* Wrap(GUIText& label)
     return static_cast<NuvraEngine::GUIText*>(GetOrCreateScriptingWrapper(&label));
 }
 
-TEST_F(GUITextTest, ScriptsGetOneMaterialInstanceThatTheTextThenDrawsWith)
+TEST_F(TextComponentTest, ScriptsGetOneMaterialInstanceThatTheTextThenDrawsWith)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     NuvraEngine::GUIText* wrapper = Wrap(label);
@@ -398,7 +400,7 @@ TEST_F(GUITextTest, ScriptsGetOneMaterialInstanceThatTheTextThenDrawsWith)
     DestroySingleObject(instance);
 }
 
-TEST_F(GUITextTest, ScriptsReadAndWriteTheTextAsUtf8)
+TEST_F(TextComponentTest, ScriptsReadAndWriteTheTextAsUtf8)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     NuvraEngine::GUIText* wrapper = Wrap(label);
@@ -409,7 +411,7 @@ TEST_F(GUITextTest, ScriptsReadAndWriteTheTextAsUtf8)
     EXPECT_EQ(label.GetText(), "");
 }
 
-TEST_F(GUITextTest, EveryCallThroughADestroyedTextRaisesANullReferenceWithAnEmptyMessage)
+TEST_F(TextComponentTest, EveryCallThroughADestroyedTextRaisesANullReferenceWithAnEmptyMessage)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     NuvraEngine::GUIText* wrapper = Wrap(label);
@@ -433,7 +435,7 @@ namespace Nuvra::Testing
 {
 namespace
 {
-TEST_F(GUITextTest, TheStoredFormKeepsTheFieldOrderFlagsAndPacking)
+TEST_F(TextComponentTest, TheStoredFormKeepsTheFieldOrderFlagsAndPacking)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     label.m_Anchor = 0x0102;
@@ -491,6 +493,34 @@ TEST_F(GUITextTest, TheStoredFormKeepsTheFieldOrderFlagsAndPacking)
     EXPECT_EQ(copy.GetText(), "Hi");
     EXPECT_EQ(copy.m_Alignment, 0x0304);
     EXPECT_FALSE(copy.m_PixelCorrect);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(TextComponentTest, ScriptsSetTheTextOfA3DTextWhichBuildsItsMeshAndADestroyedOneRaises)
+{
+    GameObject* gameObject = CreateGameObject("Sign", "Transform", "TextMesh", nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    TextMesh& text = *gameObject->QueryComponent<TextMesh>();
+    text.SetFont(m_Font.get());
+    auto* wrapper = static_cast<NuvraEngine::TextMesh*>(GetOrCreateScriptingWrapper(&text));
+    ASSERT_NE(wrapper, nullptr);
+
+    wrapper->set_text(Vorpex::NewString("Grüße"));
+    EXPECT_EQ(std::string(text.GetText().c_str()), "Grüße");
+    EXPECT_EQ(text.GetMesh()->GetVertexCount(), (5u + 1u) * 4u) << "one quad per character and the end";
+    wrapper->set_text(nullptr);
+    EXPECT_EQ(std::string(text.GetText().c_str()), "");
+    EXPECT_EQ(text.GetMesh()->GetVertexCount(), 4u);
+
+    DestroyGameObjectHierarchy(*gameObject);
+    const RaisedException raised = CatchManaged([&] { wrapper->set_text(Vorpex::NewString("x")); });
+    EXPECT_EQ(raised.m_ClassName, "NullReferenceException");
+    EXPECT_EQ(raised.m_Message, "");
 }
 } // namespace
 } // namespace Nuvra::Testing
