@@ -1,11 +1,17 @@
-// Rich screen text on Mesa's software rasteriser at both OpenGL ES levels: a
+// Rich text on Mesa's software rasteriser at both OpenGL ES levels: a
 // dynamic DejaVu font packs its glyphs into its Alpha8 texture on the
-// device, a GUIText draws two full-block glyphs through the packed text
-// shader, the first coloured by a rich-text tag; the pixels inside each
-// block, and the background around the text, are compared with a tolerance
-// and the frame is written as a PNG.
+// device; a GUIText, and a TextMesh's mesh under an orthographic camera,
+// draw two full-block glyphs through the packed text shader, the first
+// coloured by a rich-text tag; the pixels inside each block, and the
+// background around the text, are compared with a tolerance and each frame
+// is written as a PNG.
 
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshDrawing.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -26,6 +32,7 @@
 #include "Runtime/Text/FontTextureServices.h"
 #include "Runtime/Text/GUIText.h"
 #include "Runtime/Text/RegisterTextClasses.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
@@ -50,6 +57,7 @@ constexpr int32_t kHeight = 80;
 constexpr RGBA8 kBackground{20, 30, 60, 255};
 constexpr RGBA8 kRed{255, 0, 0, 255};
 constexpr RGBA8 kWhite{255, 255, 255, 255};
+constexpr RGBA8 kGreen{0, 255, 0, 255};
 
 class TextRenderEnvironment : public ::testing::Environment
 {
@@ -202,6 +210,52 @@ TEST_P(TextRender, RichScreenTextDrawsEachBlockInItsColourOnWholePixels)
     // Around the text nothing is drawn.
     for (auto [x, y] : {std::pair{2.0f, 2.0f}, std::pair{kWidth - 3.0f, kHeight - 3.0f},
                         std::pair{block.x - 4.0f, middleY}, std::pair{block.x + block.width + 4.0f, middleY}})
+        EXPECT_TRUE(Near(PixelAt(pixels, x, y), kBackground)) << x << "," << y;
+}
+
+TEST_P(TextRender, RichTextMeshDrawsEachBlockInItsColourWhereItsQuadsLie)
+{
+    GameObject* gameObject = CreateGameObject("Sign", "Transform", "TextMesh", nullptr);
+    m_GameObjects.push_back(gameObject->GetInstanceID());
+    TextMesh& text = *gameObject->QueryComponent<TextMesh>();
+    text.SetFont(m_Font->get());
+    text.SetAnchor(4);
+    text.SetText("<color=#00ff00ff>\u2588</color>\u2588");
+    Mesh& mesh = *text.GetMesh();
+
+    // Ten pixels per world unit, the origin in the middle of the target.
+    Matrix4x4f projection;
+    projection.SetOrtho(-kWidth / 20.0f, kWidth / 20.0f, -kHeight / 20.0f, kHeight / 20.0f, -1.0f, 100.0f);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Clear();
+    GfxDeviceGLES& device = *m_Device->Get();
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(identity);
+    Vornish::SubProgram* vertex = m_Material->SetPass(0, GlobalShaderState::Get(), 0);
+    ASSERT_NE(vertex, nullptr);
+    ASSERT_NE(vertex->m_GpuProgram, nullptr);
+    DrawMeshNow(static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels(), mesh, identity, -1);
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+
+    // The quads that enclose an area are the two blocks, in text order.
+    dynamic_array<Vector3f> vertices;
+    mesh.GetVertices(vertices);
+    std::vector<std::pair<float, float>> centres;
+    for (size_t quad = 0; quad + 3 < vertices.size(); quad += 4)
+    {
+        const Vector3f& a = vertices[quad];
+        const Vector3f& c = vertices[quad + 2];
+        if (std::abs(c.x - a.x) > 0.5f && std::abs(c.y - a.y) > 0.5f)
+            centres.emplace_back((a.x + c.x) * 5.0f + kWidth * 0.5f, (a.y + c.y) * 5.0f + kHeight * 0.5f);
+    }
+    ASSERT_EQ(centres.size(), 2u);
+    EXPECT_LT(centres[0].first, kWidth * 0.5f);
+    EXPECT_GT(centres[1].first, kWidth * 0.5f);
+    EXPECT_TRUE(Near(PixelAt(pixels, centres[0].first, centres[0].second), kGreen));
+    EXPECT_TRUE(Near(PixelAt(pixels, centres[1].first, centres[1].second), kWhite));
+    for (auto [x, y] : {std::pair{2.0f, 2.0f}, std::pair{kWidth - 3.0f, kHeight - 3.0f}})
         EXPECT_TRUE(Near(PixelAt(pixels, x, y), kBackground)) << x << "," << y;
 }
 
