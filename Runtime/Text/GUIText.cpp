@@ -267,9 +267,11 @@ Rectf GUIText::GetScreenRect(const Rectf&)
     const float height = generator->GetTextRect().height;
     const Vector2f offset = AnchorOffset(*generator);
 
-    const ScreenManager& screen = GetScreenManager();
-    const float screenWidth = static_cast<float>(screen.GetWidth());
-    const float screenHeight = static_cast<float>(screen.GetHeight());
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return Rectf();
+    const float screenWidth = static_cast<float>(screen->GetWidth());
+    const float screenHeight = static_cast<float>(screen->GetHeight());
     const Transform& transform = GetGameObject().GetTransform();
     const Vector3f position = transform.GetPosition();
     Rectf rect;

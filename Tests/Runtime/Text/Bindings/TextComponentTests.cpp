@@ -305,6 +305,9 @@ TEST_F(TextComponentTest, WithoutPixelCorrectTheSizeFollowsScaleAndPixelScaleWha
         EXPECT_GT(rect.height, 0.0f);
         EXPECT_NEAR(rect.x + rect.width * 0.5f, screenWidth * 0.5f, 1e-2f) << screenWidth;
     }
+    // Before the screen exists there is nothing to hit.
+    ReleaseScreenManager();
+    EXPECT_EQ(label.GetScreenRect(kCameraRect).width, 0.0f);
 }
 
 TEST_F(TextComponentTest, EmptyTextDrawsNothingAndHasAnEmptyRectangle)
