@@ -403,6 +403,30 @@ TEST_F(TextComponentTest, ScriptsGetOneMaterialInstanceThatTheTextThenDrawsWith)
     DestroySingleObject(instance);
 }
 
+TEST_F(TextComponentTest, WithoutAnyMaterialScriptsGetAnInstanceOfTheBuiltinFontMaterial)
+{
+    ScopedFont bare{Font::kDynamicConvertCase};
+    LoadFont(*bare, m_Texture, nullptr);
+    GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
+    label.m_Font = PPtr<Font>(bare.get());
+    m_Builtins.m_FontMaterial = m_Material;
+    auto* instance = static_cast<Material*>(GetCachedNativePointer(Wrap(label)->get_material()));
+    ASSERT_NE(instance, nullptr);
+    EXPECT_STREQ(instance->GetName(), "Text Material (Instance)");
+    EXPECT_EQ(label.GetMaterial(), instance);
+    DestroySingleObject(instance);
+
+    // Not even that: still an instance of something, never a crash.
+    m_Builtins.m_FontMaterial = nullptr;
+    GUIText& other = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
+    other.m_Font = PPtr<Font>(bare.get());
+    LogCapture quiet;
+    NuvraEngine::Object* fallback = Wrap(other)->get_material();
+    EXPECT_NE(fallback, nullptr);
+    if (auto* made = static_cast<Material*>(GetCachedNativePointer(fallback)))
+        DestroySingleObject(made);
+}
+
 TEST_F(TextComponentTest, ScriptsReadAndWriteTheTextAsUtf8)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
