@@ -43,13 +43,7 @@ protected:
         m_PreviousServices = SetFontServices(&m_Services);
         m_PreviousClock = SetTimeManagerInterface(&m_Clock);
         m_Services.m_OnRebuild = [] { FreeCachedTextGenerators(); };
-        m_Font->SetName("Sans");
-        m_Font->m_FontNames.emplace_back("DejaVu Sans");
-        m_Font->m_FontSize = 16;
-        m_Font->m_LineSpacing = 19.0f;
-        m_Font->m_Ascent = 15.0f;
-        ReadFontFile(*m_Font, "DejaVuSans.ttf");
-        m_Font->AwakeAfterLoad(kAwakeLoadedFromFile);
+        LoadSans16(*m_Font);
         m_Settings.m_Font = m_Font.get();
     }
     void TearDown() override
@@ -211,7 +205,11 @@ TEST_F(TextMeshGeneratorTest, AGeneratorUnusedForMoreThanFiveFramesIsReleased)
     EXPECT_EQ(FindInObjectIDMap(droppedMesh), nullptr) << "the mesh goes with its generator";
     EXPECT_EQ(Generate("kept"), kept);
 
-    m_Services.RebuildAllTextMeshes();
+    // A font read from a file leaves text alone; one changed in place has
+    // text built with its old glyphs build again, emptying the cache.
+    m_Font->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_EQ(GetCachedTextGeneratorCount(), 1u);
+    m_Font->AwakeAfterLoad(kAwakeDefault);
     EXPECT_EQ(GetCachedTextGeneratorCount(), 0u);
 }
 

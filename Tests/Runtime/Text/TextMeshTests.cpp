@@ -53,13 +53,7 @@ protected:
             FreeCachedTextGenerators();
             RebuildAllTextMeshComponents();
         };
-        m_Font->SetName("Sans");
-        m_Font->m_FontNames.emplace_back("DejaVu Sans");
-        m_Font->m_FontSize = 16;
-        m_Font->m_LineSpacing = 19.0f;
-        m_Font->m_Ascent = 15.0f;
-        ReadFontFile(*m_Font, "DejaVuSans.ttf");
-        m_Font->AwakeAfterLoad(kAwakeLoadedFromFile);
+        LoadSans16(*m_Font);
         m_Material = static_cast<Material*>(ProduceObject(ClassIDs::Material, 0, kMemBaseObject, kCreateObjectDefault));
         m_Font->m_DefaultMaterial = PPtr<Object>(m_Material);
         m_Services.m_DefaultFont = m_Font.get();
@@ -305,6 +299,7 @@ TEST(TextMeshTransfer, TheFieldListIsStoredInOrderAndReadsBack)
     EXPECT_EQ(copy->GetColor(), ColorRGBA32::FromUInt32(0x11223344u));
     DestroySingleObject(copy);
     DestroySingleObject(source);
+    CleanupTextGenerators(); // SetText built the text (without a font: an empty mesh)
 }
 } // namespace
 } // namespace Nuvra::Testing

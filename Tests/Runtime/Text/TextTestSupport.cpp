@@ -46,6 +46,17 @@ void ReadFontFile(Font& font, const char* fileName)
     font.m_FontData.assign(bytes.begin(), bytes.end());
 }
 
+void LoadSans16(Font& font)
+{
+    font.SetName("Sans");
+    font.m_FontNames.emplace_back("DejaVu Sans");
+    font.m_FontSize = 16;
+    font.m_LineSpacing = 19.0f;
+    font.m_Ascent = 15.0f;
+    ReadFontFile(font, "DejaVuSans.ttf");
+    font.AwakeAfterLoad(kAwakeLoadedFromFile);
+}
+
 CountingInstalledFonts::CountingInstalledFonts() : m_Previous(SetInstalledFonts(this)) {}
 
 CountingInstalledFonts::~CountingInstalledFonts()

@@ -39,6 +39,9 @@ void AddGlyph(Font& font, uint32_t index, float advance, int32_t size = 0, int32
 // The file's bytes from the DejaVu package into m_FontData.
 void ReadFontFile(Font& font, const char* fileName);
 std::string DejaVuPath(const char* fileName);
+// A dynamic font over DejaVu Sans as an import makes it: 16 pixels, line
+// spacing 19, ascent 15, loaded from a file (its texture starts over).
+void LoadSans16(Font& font);
 
 // The machine's installed fonts, with every look-up counted.
 class CountingInstalledFonts : public InstalledFonts
