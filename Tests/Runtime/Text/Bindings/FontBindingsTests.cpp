@@ -218,6 +218,11 @@ TEST_F(FontBindingsTest, ARebuiltTextureReachesTheStaticHandlersThenTheFontsOwnC
     ManagedFont::remove_textureChanged(handler);
     EXPECT_EQ(s_Events, (std::vector<std::string>{"static 0"}));
     EXPECT_EQ(raised.m_ClassName, "NullReferenceException");
+
+    // A callback of another type is refused and the handlers stay as they were.
+    auto* wrongType = reinterpret_cast<ManagedFont::TextureChangedHandler*>(font->m_TextureChangedCallback);
+    EXPECT_EQ(CatchManaged([&] { ManagedFont::add_textureChanged(wrongType); }).m_ClassName, "InvalidCastException");
+    EXPECT_EQ(ManagedFont::s_TextureChanged, nullptr);
 }
 
 TEST_F(FontBindingsTest, EveryCallThroughADestroyedFontRaisesANullReferenceWithAnEmptyMessage)
@@ -253,6 +258,38 @@ TEST(UITextMaterialProperties, TheFivePropertyNamesAreInterned)
     EXPECT_STREQ(GetShaderPropertyName(ids.m_TextureSampleAdd), "_TextureSampleAdd");
     EXPECT_STREQ(GetShaderPropertyName(ids.m_UseClipRect), "_UseClipRect");
     EXPECT_STREQ(GetShaderPropertyName(ids.m_ClipRect), "_ClipRect");
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST(ManagedCharacterInfo, IntegerMetricsTruncateAndFlippedGlyphsSwapOnlyTheOffDiagonalCorners)
+{
+    CharacterInfo info{};
+    info.vert = NuvraEngine::Rect(1.0f, 12.0f, 8.0f, -14.0f);
+    EXPECT_EQ(info.get_minX(), 1);
+    EXPECT_EQ(info.get_maxX(), 9);
+    EXPECT_EQ(info.get_maxY(), 12);
+    EXPECT_EQ(info.get_minY(), -2);
+    for (auto [width, advance] : {std::pair{7.9f, 7}, std::pair{-0.5f, 0}, std::pair{-1.5f, -1}})
+    {
+        info.width = width;
+        EXPECT_EQ(info.get_advance(), advance) << width;
+    }
+
+    info.uv = NuvraEngine::Rect(0.25f, 0.5f, 0.125f, 0.0625f);
+    auto same = [](NuvraEngine::Vector2 a, float x, float y) { return a.x == x && a.y == y; };
+    for (bool flipped : {false, true})
+    {
+        info.flipped = flipped;
+        EXPECT_TRUE(same(info.get_uvBottomLeft(), 0.25f, 0.5f)) << flipped;
+        EXPECT_TRUE(same(info.get_uvTopRight(), 0.375f, 0.5625f)) << flipped;
+        EXPECT_TRUE(same(info.get_uvBottomRight(), flipped ? 0.25f : 0.375f, flipped ? 0.5625f : 0.5f)) << flipped;
+        EXPECT_TRUE(same(info.get_uvTopLeft(), flipped ? 0.375f : 0.25f, flipped ? 0.5f : 0.5625f)) << flipped;
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing
