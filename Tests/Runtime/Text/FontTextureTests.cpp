@@ -3,6 +3,7 @@
 // glyphs arrive as sub-image uploads where their records point, and a font
 // without a texture or past the device's size limit answers false.
 
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/FontTextureServices.h"
 #include "Tests/Runtime/Text/TextTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace Nuvra::Testing
 {
@@ -167,6 +169,36 @@ TEST_F(FontTextureTest, TheDeviceLimitBelowTheAtlasFailsOnceAndTheTextureStartsO
     const CapturingDevice::SubUpload& glyph = m_Scope.m_Device.m_SubUploads.back();
     EXPECT_LE(glyph.x + glyph.width, 128);
     EXPECT_LE(glyph.y + glyph.height, 128);
+}
+
+// Built-in resources answering from a table, counting the questions.
+class TableResources : public BuiltinResourceQuery
+{
+public:
+    Object* GetResource(int32_t classID, const char* name) override
+    {
+        m_Asked.push_back(std::to_string(classID) + " " + name);
+        return classID == Font::kClassID && std::string(name) == "Arial.ttf" ? m_Font : nullptr;
+    }
+    Object* m_Font = nullptr;
+    std::vector<std::string> m_Asked;
+};
+
+TEST(FontTextureServicesDefaultFont, TheBuiltInFontIsAskedForOnceAndFollowedByItsID)
+{
+    for (bool present : {true, false})
+    {
+        SCOPED_TRACE(present);
+        ScopedFont builtin(Font::kDynamicConvertCase);
+        TableResources resources;
+        resources.m_Font = present ? builtin.get() : nullptr;
+        BuiltinResourceQuery* previous = SetBuiltinResourceQuery(&resources);
+        FontTextureServices services;
+        EXPECT_EQ(services.GetBuiltinDefaultFont(), resources.m_Font);
+        EXPECT_EQ(services.GetBuiltinDefaultFont(), resources.m_Font);
+        EXPECT_EQ(resources.m_Asked, std::vector<std::string>{"128 Arial.ttf"}) << "a miss is not asked again either";
+        SetBuiltinResourceQuery(previous);
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing
