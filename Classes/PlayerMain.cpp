@@ -24,6 +24,7 @@
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/VR/VRModule.h"
+#include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Text/TextRenderingModule.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -53,6 +54,7 @@ int RunPlayer(int argc, char** argv)
     Nuvra::RegisterAssetsClasses();
     Nuvra::InstallAssetsBindings();
     Nuvra::RegisterTextClasses();
+    Nuvra::InstallTextBindings();
     // The OpenGL ES device, made for the API the shell selects.
     Nuvra::RegisterGfxDeviceGLES();
     // The managed API's classes, so that look-ups by name find them, and the

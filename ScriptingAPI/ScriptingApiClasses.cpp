@@ -27,6 +27,7 @@
 #include "ScriptingAPI/Physics/Physics2D.h"
 #include "ScriptingAPI/Platform/InputScreenClasses.h"
 #include "ScriptingAPI/Platform/PlayerServiceClasses.h"
+#include "ScriptingAPI/Text/Font.h"
 
 namespace NuvraEngine
 {
@@ -78,5 +79,6 @@ void RegisterScriptingApiClasses()
     RegisterNetworkApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();
+    RegisterTextApiClasses();
 }
 } // namespace NuvraEngine

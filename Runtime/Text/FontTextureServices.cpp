@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -102,5 +103,10 @@ void FontTextureServices::UploadGlyph(Font& font, const uint8_t* pixels, int x, 
     GetGfxDevice().UploadTextureSubData2D(texture->GetTextureID(), pixels,
                                           static_cast<size_t>(width) * static_cast<size_t>(height), 0, x, y,
                                           width, height, kTexFormatAlpha8, texture->GetActiveTextureColorSpace());
+}
+
+void FontTextureServices::InvokeTextureRebuilt(Font& font)
+{
+    InvokeTextureRebuiltInScripts(font);
 }
 } // namespace Nuvra

@@ -32,6 +32,8 @@ public:
     bool PrepareTexture(Font& font, int width, int height) override;
     // One sub-image upload; a rectangle outside the texture is dropped.
     void UploadGlyph(Font& font, const uint8_t* pixels, int x, int y, int width, int height) override;
+    // The managed Font's static notice, when scripts run.
+    void InvokeTextureRebuilt(Font& font) override;
     // The cached text generators hold the old texture coordinates: they go,
     // and every active TextMesh builds again.
     void RebuildAllTextMeshes() override;

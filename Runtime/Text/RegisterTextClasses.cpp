@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/GUIText.h"
 #include "Runtime/Text/TextMesh.h"
 
 namespace Nuvra
@@ -10,6 +11,9 @@ void RegisterTextClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr,
                                           &Font::CleanupClass);
+    registry.SetClassRegistrationCallback(GUIElement::kClassID, &GUIElement::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+    registry.SetClassRegistrationCallback(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitializeClass,
                                           nullptr, nullptr);
 }

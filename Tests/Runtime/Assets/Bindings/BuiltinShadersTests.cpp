@@ -22,7 +22,8 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     std::string error;
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, path, error, &rows)) << error;
-    EXPECT_EQ(rows, 2u);
+    // The error, clear and text shaders.
+    EXPECT_EQ(rows, 3u);
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
