@@ -9,6 +9,7 @@ add_library(nuvra_imgui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GUINeighbours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIScriptingClasses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IMGUIModuleObject.cpp
 )
 target_link_libraries(nuvra_imgui PUBLIC nuvra_player)
