@@ -133,6 +133,7 @@ void RunWindow(GUIState& state, int32_t id)
     if (repaint && window->m_NativeStyle != nullptr)
         DrawWindowBackground(state, *window, mouseInside, focused);
 
+    const size_t clipDepth = state.m_ClipState.m_Stack.size();
     GUIClip::Push(state, window->m_Rect, Vector2f(), Vector2f(), false);
     ControlIDList* outerList = state.m_CurrentControlIDList;
     state.BeginOnGUI(window->m_ControlIDs);
@@ -153,8 +154,14 @@ void RunWindow(GUIState& state, int32_t id)
         window = nullptr; // the script may end the window's life
         ScriptingObjectPtr exception = nullptr;
         call.Invoke(exception);
-        if (exception != nullptr && !InvokeEndGUIFromException(exception))
-            LogManagedException(exception, 0, "");
+        if (exception != nullptr)
+        {
+            if (!InvokeEndGUIFromException(exception))
+                LogManagedException(exception, 0, "");
+            // Clips the function pushed before it threw would cut the windows drawn after it.
+            while (state.m_ClipState.m_Stack.size() > clipDepth + 1)
+                GUIClip::Pop(state);
+        }
     }
 
     state.EndOnGUI();

@@ -8,6 +8,7 @@ target_sources(nuvra_imgui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GUIStateTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIClipTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/EngineStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
