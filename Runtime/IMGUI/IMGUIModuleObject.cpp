@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/IMGUI/GUIDrawingService.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -133,6 +134,7 @@ void StartIMGUIModule()
     }
     s_ModuleObject = NUVRA_NEW(IMGUIModuleObject, kMemEditorGui)();
     SetIMGUIModule(s_ModuleObject);
+    InstallGUIDrawing();
     GUIManager::Create();
 }
 
@@ -141,6 +143,7 @@ void StopIMGUIModule()
     if (s_ModuleObject == nullptr)
         return;
     GUIManager::Destroy();
+    UninstallGUIDrawing();
     ReleaseGUIScriptingClasses();
     SetIMGUIModule(nullptr);
     NUVRA_DELETE(s_ModuleObject, kMemEditorGui);
