@@ -5,6 +5,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIClip.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 
@@ -86,7 +87,7 @@ GUIWindow* FindWindowUnderMouse(GUIState& state, GUIWindowList& list)
 // The window's background and title, in the colours of its declaration.
 void DrawWindowBackground(GUIState& state, const GUIWindow& window, bool hover, bool on)
 {
-    GetGUIDrawing().DrawStyle(state, *window.m_NativeStyle, window.m_Rect, nullptr, hover, false, on, false);
+    window.m_NativeStyle->Draw(state, window.m_Rect, window.m_Title, hover, false, on, false);
 }
 
 // The IDs of the windows, front to back: the walks over the windows call
@@ -381,7 +382,7 @@ void GUIWindowManager::DestroyWindowList(GUIWindowList* list) { NUVRA_DELETE(lis
 GUIWindowManager& GetGUIWindowManager() { return s_Manager; }
 
 Rectf DoWindow(GUIState& state, int32_t id, const Rectf& clientRect, ScriptingObjectPtr function,
-               const GUIWindowTitle& title, ScriptingObjectPtr style, const GUIStyle* nativeStyle,
+               const GUIContent& title, ScriptingObjectPtr style, const GUIStyle* nativeStyle,
                ScriptingObjectPtr skin, bool forceRect)
 {
     if (state.m_WindowList == nullptr)

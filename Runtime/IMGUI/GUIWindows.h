@@ -20,11 +20,11 @@
 //
 // Main thread only.
 
-#include "Runtime/Core/Containers/UTF16String.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Rect.h"
+#include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUINeighbours.h"
 #include "Runtime/IMGUI/GUIState.h"
 
@@ -34,13 +34,6 @@ namespace Nuvra
 {
 class GUIStyle;
 
-struct GUIWindowTitle
-{
-    UTF16String m_Text;
-    UTF16String m_Tooltip;
-    int32_t m_Image = 0; // texture instance ID; 0: none
-};
-
 struct GUIWindow
 {
     int32_t m_ID = 0;
@@ -48,7 +41,7 @@ struct GUIWindow
     Rectf m_Rect;
     // -1 for a new window and one just pressed; sorting renumbers 0, 1, 2 ...
     int32_t m_Order = -1;
-    GUIWindowTitle m_Title;
+    GUIContent m_Title; // owned copies of the declared title
     bool m_Used = false;      // declared since the last layout event
     bool m_Moved = false;     // dragged or moved: the next declaration keeps the rectangle
     bool m_ForceRect = false; // passed on to the window function
@@ -117,7 +110,7 @@ GUIWindowManager& GetGUIWindowManager();
 // error (zero rectangle) inside a window function. style and nativeStyle
 // name the same style (both null: no background).
 Rectf DoWindow(GUIState& state, int32_t id, const Rectf& clientRect, ScriptingObjectPtr function,
-               const GUIWindowTitle& title, ScriptingObjectPtr style, const GUIStyle* nativeStyle,
+               const GUIContent& title, ScriptingObjectPtr style, const GUIStyle* nativeStyle,
                ScriptingObjectPtr skin, bool forceRect);
 // Inside a window function: a press in dragRect (window coordinates) starts
 // moving the window with the mouse.

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/IMGUI/GUIDrawingService.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
 #include "Runtime/IMGUI/GUIState.h"
@@ -129,6 +130,7 @@ void StartIMGUIModule()
     s_InstalledWindows = previousWindows == nullptr;
     if (!s_InstalledWindows)
         SetGUIWindows(previousWindows);
+    InstallGUIDrawing();
     GUIManager::Create();
 }
 
@@ -140,6 +142,7 @@ void StopIMGUIModule()
     if (s_InstalledWindows)
         SetGUIWindows(nullptr);
     s_InstalledWindows = false;
+    UninstallGUIDrawing();
     ReleaseGUIScriptingClasses();
     SetIMGUIModule(nullptr);
     NUVRA_DELETE(s_ModuleObject, kMemEditorGui);

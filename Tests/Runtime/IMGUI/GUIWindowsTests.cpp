@@ -1,10 +1,9 @@
 // GUI windows in the OnGUI pass: a probe declares the windows in its OnGUI,
-// window functions are managed callbacks run through the managed GUI's
-// window call (a test stand-in until the managed GUI exists), and a drawing
-// recorder notes every window background. Covered: ordering and focus by
-// presses, windows dropped when not declared, dragging, keys, the declared
-// colours, refused calls, throwing window functions and windows closed
-// while the window pass runs.
+// and window functions are managed callbacks run through the managed GUI's
+// window call (a test stand-in until the managed GUI exists). Covered:
+// ordering and focus by presses, windows dropped when not declared,
+// dragging, keys, the colours inside window functions, refused calls,
+// throwing window functions and windows closed while the window pass runs.
 
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -65,19 +64,6 @@ class ManagedGUI : public System::Object
     }
 };
 
-// Notes each window background as "bg<x of the window>" with its flags and
-// the red of the GUI colour it is drawn in.
-class BackgroundRecorder final : public GUIDrawing
-{
-public:
-    void DrawStyle(GUIState& state, const GUIStyle&, const Rectf& rect, ScriptingObjectPtr, bool hover, bool active,
-                   bool on, bool keyboardFocus) override
-    {
-        ScriptingTests::Record("bg" + Number(rect.x) + (hover ? " hover" : "") + (active ? " active" : "") +
-                               (on ? " on" : "") + (keyboardFocus ? " focus" : "") + " red " +
-                               Number(state.m_Color.r * 100.0f));
-    }
-};
 } // namespace
 
 VORPEX_BEGIN_CLASS(WindowFunction, "Tests", "WindowFunction", ScriptingTests::kTestImage,
@@ -112,14 +98,12 @@ protected:
         ManagedGUI::VorpexClass();
         // The engine's own windows in place of the pass tests' recorder.
         SetGUIWindows(&GetGUIWindowManager());
-        m_PreviousDrawing = SetGUIDrawing(&m_Drawing);
         AddProbe(kDeclarer);
         SetProbeAction(kDeclarer, [this](GUIState& state, GUIProbe&) { DeclareAll(state); });
     }
 
     void TearDown() override
     {
-        SetGUIDrawing(m_PreviousDrawing);
         GUIPassTest::TearDown();
         s_WindowActions.clear();
     }
@@ -141,9 +125,10 @@ protected:
     {
         System::MulticastDelegate* function = Vorpex::NewDelegate(WindowFunction::VorpexClass(), nullptr,
                                                                   WindowScript::VorpexClass()->FindMethod("Run", 1, 0));
-        GUIWindowTitle title;
+        GUIContent title;
         title.m_Text = UTF16String("Window");
-        return DoWindow(state, id, rect, function, title, nullptr, &m_Style, nullptr, true);
+        // No style: these windows draw no background (the render test draws them).
+        return DoWindow(state, id, rect, function, title, nullptr, nullptr, nullptr, true);
     }
 
     // The recorded calls of the last event's delivery or repaint: from the
@@ -182,9 +167,6 @@ protected:
     std::vector<Declaration> m_Declared;
     std::function<void(GUIState&)> m_BeforeDeclaring;
     bool m_RecordRects = false;
-    GUIStyle m_Style;
-    BackgroundRecorder m_Drawing;
-    GUIDrawing* m_PreviousDrawing = nullptr;
 };
 
 // Windows 1 and 2 overlap in (60..110, 60..110); (150, 150) is inside 2 only.
@@ -194,21 +176,30 @@ const Rectf kWindow2(60.0f, 60.0f, 100.0f, 100.0f);
 TEST_F(GUIWindowsTest, APressBringsItsWindowToTheFrontAndFocusesItAndAPressOutsideClearsTheFocus)
 {
     m_Declared = {{1, kWindow1}, {2, kWindow2}};
-    // The probe reports the focused window where the behaviours draw.
+    // On repaint the probe reports the focused window and whether the
+    // behaviours may show hover; the windows report whether they may.
     m_BeforeDeclaring = [](GUIState& state) {
         if (state.m_Event->GetType() == kGUIEventRepaint && state.m_WindowList != nullptr)
-            ScriptingTests::Record("focused " + std::to_string(state.m_WindowList->m_FocusedWindow));
+            ScriptingTests::Record("focused " + std::to_string(state.m_WindowList->m_FocusedWindow) + " hover " +
+                                   std::to_string(state.GetShared().m_HoverAllowed));
     };
+    for (int32_t id : {1, 2})
+    {
+        s_WindowActions[id] = [](GUIState& state, int32_t) {
+            if (state.m_Event->GetType() == kGUIEventRepaint)
+                ScriptingTests::Record("hover " + std::to_string(state.GetShared().m_HoverAllowed));
+        };
+    }
     GUIManager::RepaintDisplay(0);
     // Declared 1 then 2: 1 is in front, so 2 is drawn first; layout runs them front to back.
-    EXPECT_EQ(Take(), (Calls{"1:8", "w1:8", "w2:8", "1:7", "focused -1", "bg60 red 100", "w2:7", "bg10 red 100",
-                             "w1:7"}));
+    EXPECT_EQ(Take(), (Calls{"1:8", "w1:8", "w2:8", "1:7", "focused -1 hover 1", "w2:7", "hover 0", "w1:7",
+                             "hover 0"}));
 
     Press(Vector2f(150.0f, 150.0f));
     EXPECT_EQ(WithoutLayout(Take()), (Calls{"w2:0", "1:0"})); // the windows' turn comes before the probe at depth 1
     GUIManager::RepaintDisplay(0);
-    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "focused 2", "bg10 red 100", "w1:7", "bg60 hover on red 100",
-                                            "w2:7"}));
+    // Now 1 is drawn first and 2, under the mouse, last and alone with hover.
+    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "focused 2 hover 0", "w1:7", "hover 0", "w2:7", "hover 1"}));
 
     // In the overlap the front window (now 2) takes the press.
     Press(Vector2f(80.0f, 80.0f));
@@ -217,7 +208,7 @@ TEST_F(GUIWindowsTest, APressBringsItsWindowToTheFrontAndFocusesItAndAPressOutsi
     Press(Vector2f(300.0f, 300.0f));
     EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:0"}));
     GUIManager::RepaintDisplay(0);
-    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "focused -1", "bg10 red 100", "w1:7", "bg60 red 100", "w2:7"}));
+    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "focused -1 hover 1", "w1:7", "hover 0", "w2:7", "hover 0"}));
     // The window functions got their sizes and the force flag through the managed GUI.
     EXPECT_NE(std::find(ManagedCalls().begin(), ManagedCalls().end(), "window 2 100x100 forced"),
               ManagedCalls().end());
@@ -241,7 +232,7 @@ TEST_F(GUIWindowsTest, AWindowNotDeclaredInTheNextLayoutPassIsGone)
     });
     AddProbe(2);
     GUIManager::RepaintDisplay(0);
-    EXPECT_EQ(From(Take(), "1:8"), (Calls{"1:8", "2:8", "w1:8", "2:7", "1:7", "bg10 red 100", "w1:7"}));
+    EXPECT_EQ(From(Take(), "1:8"), (Calls{"1:8", "2:8", "w1:8", "2:7", "1:7", "w1:7"}));
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0], kWindow1);
     EXPECT_EQ(answers[1], Rectf()); // window 2 no longer answers
@@ -340,7 +331,7 @@ TEST_F(GUIWindowsTest, TheWindowFunctionRunsWithWhiteColoursAndEnabledWhileTheBa
                        std::to_string(state.m_Depth));
     };
     GUIManager::RepaintDisplay(0);
-    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "bg10 red 50", "w1:7"}));
+    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "w1:7"}));
     EXPECT_EQ(seen, (std::vector<std::string>{"100 1 depth 1", "100 1 depth 1"})); // layout, then repaint
 }
 
@@ -390,7 +381,7 @@ TEST_F(GUIWindowsTest, AThrowingWindowFunctionIsLoggedAndTheWindowPassGoesOn)
         GUIManager::RepaintDisplay(0);
         // 2 is drawn first and throws; 1 is still drawn after it.
         EXPECT_EQ(WithoutLayout(Take()),
-                  (Calls{"origin 10,10", "1:7", "bg60 red 100", "w2:7", "bg10 red 100", "w1:7", "origin 10,10"}));
+                  (Calls{"origin 10,10", "1:7", "w2:7", "w1:7", "origin 10,10"}));
         ASSERT_EQ(log.Entries().size(), 1u);
         EXPECT_EQ(log.Entries()[0].m_LogType, kLogTypeException);
         EXPECT_NE(log.Entries()[0].m_Message.find("window broke"), std::string::npos);
@@ -434,7 +425,7 @@ TEST_F(GUIWindowsTest, AWindowFunctionThatClosesWindowsDuringTheWindowPassEndsCl
         EXPECT_TRUE(log.Entries().empty());
     }
     // Window 1 closed before its turn: it is not run.
-    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "bg60 red 100", "w2:7"}));
+    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "w2:7"}));
     EXPECT_GT(controlAfterClosing, 0);
 
     // The next event finds neither window until the probe declares them again.
@@ -444,7 +435,7 @@ TEST_F(GUIWindowsTest, AWindowFunctionThatClosesWindowsDuringTheWindowPassEndsCl
         before.push_back(GetWindowRect(state, 2));
     };
     GUIManager::RepaintDisplay(0);
-    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "bg60 red 100", "w2:7", "bg10 red 100", "w1:7"}));
+    EXPECT_EQ(WithoutLayout(Take()), (Calls{"1:7", "w2:7", "w1:7"}));
     ASSERT_GE(before.size(), 2u);
     EXPECT_EQ(before[0], Rectf());
     EXPECT_EQ(before[1], Rectf());
