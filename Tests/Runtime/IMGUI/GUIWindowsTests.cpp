@@ -6,6 +6,7 @@
 // throwing window functions and windows closed while the window pass runs.
 
 #include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/GCHandle.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Vorpex/SystemExceptions.h"
@@ -280,6 +281,58 @@ TEST_F(GUIWindowsTest, DragWindowWithAMatrixMovesInWindowSpace)
     Queue(kGUIEventMouseDrag, 0, Vector2f(70.0f, 50.0f)); // 40, 20 on screen: 20, 10 in the window's space
     Process();
     EXPECT_EQ(From(Take(), "w1:3"), (Calls{"w1:3", "1:12", "rect1 30,20"}));
+}
+
+TEST_F(GUIWindowsTest, MovingAndFocusingFromScriptsAndUnknownIDs)
+{
+    m_Declared = {{1, kWindow1}, {2, kWindow2}};
+    m_RecordRects = true;
+    const Rectf moved(200.0f, 20.0f, 100.0f, 100.0f);
+    std::function<void(GUIState&)> afterDeclaring;
+    SetProbeAction(2, [&afterDeclaring](GUIState& state, GUIProbe&) {
+        if (state.m_Event->GetType() == kGUIEventLayout && afterDeclaring)
+            afterDeclaring(state);
+    });
+    AddProbe(2);
+    afterDeclaring = [moved](GUIState& state) {
+        MoveWindow(state, 1, moved);
+        MoveWindow(state, 2, kWindow2); // unchanged: not a move
+        MoveWindow(state, 7, moved);    // no such window: nothing
+        FocusWindow(state, 2);
+    };
+    Queue(kGUIEventKeyDown, 0, Vector2f(), 'k');
+    Process();
+    afterDeclaring = nullptr;
+    // The focus set by the script takes the keys of the same event.
+    EXPECT_EQ(From(Take(), "w2:4"), (Calls{"w2:4", "1:4", "rect1 200,20", "rect2 60,60", "2:4"}));
+    GUIManager::RepaintDisplay(0);
+    // Kept once after the move, then the declared rectangle again.
+    const Calls calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "rect1 10,10"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "rect1 200,20"), 0);
+
+    Rectf unknown(1.0f, 1.0f, 1.0f, 1.0f);
+    SetProbeAction(2, [&unknown](GUIState& state, GUIProbe&) { unknown = GetWindowRect(state, 7); });
+    GUIManager::RepaintDisplay(0);
+    EXPECT_EQ(unknown, Rectf());
+}
+
+TEST_F(GUIWindowsTest, TheWindowsLetGoOfTheirScriptObjectsAtTheEndOfEveryEvent)
+{
+    m_Declared = {{1, kWindow1}, {2, kWindow2}};
+    // A behaviour without layout uses the press before delivery begins, so
+    // the windows never take their turn in this event.
+    SetProbeAction(2, [](GUIState& state, GUIProbe&) {
+        if (state.m_Event->GetType() == kGUIEventMouseDown)
+            state.UseEvent();
+    });
+    AddProbe(2, false);
+    const int handlesBefore = Vorpex::GCHandleCount(); // the scripts' own held
+    Press(Vector2f(20.0f, 20.0f));
+    EXPECT_EQ(WithoutLayout(Take()), (Calls{"2:0"}));
+    EXPECT_EQ(Vorpex::GCHandleCount(), handlesBefore);
+    GUIManager::RepaintDisplay(0);
+    EXPECT_EQ(Vorpex::GCHandleCount(), handlesBefore);
 }
 
 TEST_F(GUIWindowsTest, KeysGoToTheFocusedWindowOnly)
