@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -19,8 +20,6 @@
 
 namespace Nuvra
 {
-class TextMeshGenerator;
-
 namespace
 {
 constexpr int32_t kGUIMaxFontSize = 500;
@@ -32,6 +31,8 @@ constexpr int kImageAbove = 1;
 constexpr int kImageOnly = 2;
 constexpr int kTextOnly = 3;
 constexpr int kClipContent = 1;
+// Tab stops of GUI text, in space advances.
+constexpr float kGUITabSize = 16.0f;
 
 constexpr float kHorizontalFactors[9] = {0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f};
 constexpr float kVerticalFactors[9] = {0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f};
@@ -104,6 +105,7 @@ public:
     int32_t GetCharacterIndexAtPosition(const Rectf& rect, Vector2f point) const;
 
 private:
+    TextRenderingModule* m_Module = nullptr;
     TextMeshGenerator* m_Generator = nullptr;
     Font* m_Font = nullptr;
 };
@@ -271,11 +273,54 @@ Rectf CursorClipRect(const GUIStyle& style, const GUIState& state, const Rectf& 
 Texture* WhiteTexture() { return GetGUIWhiteTexture(); }
 
 // --- Text through the text module ------------------------------------------
-void GUIStyleText::Generate(const GUIStyle&, const GUIState&, const UTF16String&, const ColorRGBA&, float) {}
-Vector2f GUIStyleText::GetSize() const { return Vector2f(); }
-void GUIStyleText::Draw(const Rectf&, const ColorRGBA&) const {}
-Vector2f GUIStyleText::GetCursorPosition(const Rectf&, int32_t) const { return Vector2f(); }
-int32_t GUIStyleText::GetCharacterIndexAtPosition(const Rectf&, Vector2f) const { return 0; }
+void GUIStyleText::Generate(const GUIStyle& style, const GUIState& state, const UTF16String& text,
+                            const ColorRGBA& colour, float wrapWidth)
+{
+    m_Generator = nullptr;
+    m_Module = TextRenderingModule::GetInstance();
+    // Without the text module or any font there is no text to draw or measure.
+    m_Font = m_Module != nullptr ? style.GetCurrentFont() : nullptr;
+    if (m_Font == nullptr)
+        return;
+    TextGenerationSettings settings;
+    settings.m_Font = m_Font;
+    settings.m_Anchor = style.m_Alignment;
+    settings.m_Alignment = kTextAlignmentOfAnchor;
+    settings.m_RichText = style.m_RichText;
+    settings.m_PixelCorrect = true;
+    settings.m_Colour = GUIColor32(colour);
+    settings.m_WrapWidth = wrapWidth;
+    settings.m_TabSize = kGUITabSize;
+    settings.m_LineSpacing = 1.0f;
+    settings.m_Scale = state.m_PixelsPerPoint;
+    settings.m_FontSize = style.m_FontSize;
+    settings.m_FontStyle = style.m_FontStyle;
+    m_Generator = m_Module->GetCachedTextGenerator(reinterpret_cast<const uint16_t*>(text.GetText()),
+                                                   static_cast<size_t>(text.GetLength()), settings);
+}
+
+Vector2f GUIStyleText::GetSize() const
+{
+    if (m_Generator == nullptr)
+        return Vector2f();
+    return Vector2f(m_Generator->GetTextRect().width, m_Generator->GetTextRect().height);
+}
+
+void GUIStyleText::Draw(const Rectf& rect, const ColorRGBA& colour) const
+{
+    if (m_Generator != nullptr && m_Generator->GetMesh() != nullptr)
+        DrawGUITextMesh(*m_Generator->GetMesh(), m_Font, m_Generator->GetTextOffset(rect), colour);
+}
+
+Vector2f GUIStyleText::GetCursorPosition(const Rectf& rect, int32_t index) const
+{
+    return m_Generator != nullptr ? m_Module->GetCursorPosition(*m_Generator, rect, index) : Vector2f();
+}
+
+int32_t GUIStyleText::GetCharacterIndexAtPosition(const Rectf& rect, Vector2f point) const
+{
+    return m_Generator != nullptr ? m_Module->GetCharacterIndexAtPosition(*m_Generator, rect, point) : 0;
+}
 } // namespace
 
 int GUIStyle::SelectState(bool isHover, bool isActive, bool on, bool hasKeyboardFocus, bool guiEnabled) const

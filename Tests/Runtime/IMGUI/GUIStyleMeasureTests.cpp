@@ -1,7 +1,8 @@
 // Measuring with a GUIStyle and choosing its font, over the recording
-// device: image sizes under constraints, fixed sizes and padding, the line
-// height of a font size, the default font scripts set and the content of a
-// null managed object.
+// device: image sizes under constraints, fixed sizes and padding, text sizes
+// through the text module's generators (a font of 10-point-wide glyph
+// records), cursor queries, the line height of a font size, the default
+// font scripts set and the content of a null managed object.
 
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/IMGUI/GUIContent.h"
@@ -15,7 +16,11 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/RegisterTextClasses.h"
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tests/Runtime/Text/TextTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GraphicsFakes.h"
 
@@ -60,10 +65,12 @@ protected:
     void SetUp() override
     {
         RegisterClassesOnce();
+        RegisterTextModule(m_TextModule);
         m_PreviousQuery = SetBuiltinResourceQuery(&m_Query);
     }
     void TearDown() override
     {
+        StopTextModule();
         GUIStyle::SetDefaultFont(nullptr);
         ReleaseGUIRenderResources();
         SetBuiltinResourceQuery(m_PreviousQuery);
@@ -88,8 +95,40 @@ protected:
         return font;
     }
 
+    // A font whose letters are 10 wide and whose space is 5 wide, 16
+    // points, lines 20 apart, and the text module running.
+    Font* StartTextModule()
+    {
+        m_PreviousClock = SetTimeManagerInterface(&m_Frames);
+        m_TextModule.m_Initialize.Invoke();
+        Font* font = MakeFont(20.0f, 16);
+        for (char c = 'a'; c <= 'z'; ++c)
+            Testing::AddGlyph(*font, static_cast<uint8_t>(c), 10.0f);
+        Testing::AddGlyph(*font, ' ', 5.0f);
+        font->RebuildCharacterLookup();
+        m_Query.m_Font = font->GetInstanceID();
+        return font;
+    }
+    void StopTextModule()
+    {
+        if (m_PreviousClock == nullptr)
+            return;
+        m_TextModule.m_Cleanup.Invoke();
+        SetTimeManagerInterface(m_PreviousClock);
+        m_PreviousClock = nullptr;
+    }
+    static GUIContent Text(const char* text)
+    {
+        GUIContent content;
+        content.m_Text = UTF16String(text);
+        return content;
+    }
+
     ScopedRecordingDevice m_Device;
     BuiltinFontQuery m_Query;
+    ModuleCallbackRegistry m_TextModule;
+    Testing::ManualFrames m_Frames;
+    TimeManagerInterface* m_PreviousClock = nullptr;
     BuiltinResourceQuery* m_PreviousQuery = nullptr;
     std::vector<Object*> m_Objects;
     GUISharedState m_Shared;
@@ -192,6 +231,66 @@ TEST_F(GUIStyleMeasure, FontsFallBackToTheScriptDefaultThenTheBuiltinOne)
     EXPECT_EQ(style.GetCurrentFont(), scriptDefault);
     GUIStyle::SetDefaultFont(nullptr);
     EXPECT_EQ(style.GetCurrentFont(), builtin);
+}
+
+TEST_F(GUIStyleMeasure, TextMeasuresThroughTheGeneratorsAndWrappedTextMaySqueezeTo32)
+{
+    StartTextModule();
+    GUIStyle style;
+    style.GetPadding() = RectOffset{2, 3, 4, 5};
+    const GUIContent thirty = Text("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"); // 300 wide
+    float minWidth = 0.0f, maxWidth = 0.0f;
+    style.CalcMinMaxWidth(m_State, thirty, minWidth, maxWidth);
+    EXPECT_EQ(Vector2f(minWidth, maxWidth), Vector2f(305, 305));
+    style.m_WordWrap = true;
+    style.CalcMinMaxWidth(m_State, thirty, minWidth, maxWidth);
+    EXPECT_EQ(Vector2f(minWidth, maxWidth), Vector2f(37, 305));
+    const GUIContent two = Text("aa");
+    style.CalcMinMaxWidth(m_State, two, minWidth, maxWidth);
+    EXPECT_EQ(Vector2f(minWidth, maxWidth), Vector2f(25, 25)) << "narrower than 32 stays as it is";
+
+    style.m_WordWrap = false;
+    EXPECT_EQ(style.CalcSize(m_State, two), Vector2f(25, 29));
+    // One word a line in 45 points: three lines.
+    style.m_WordWrap = true;
+    EXPECT_FLOAT_EQ(style.CalcHeight(m_State, Text("aaa aaa aaa"), 45.0f), 69.0f);
+    // Empty text is one line high.
+    EXPECT_EQ(style.CalcSize(m_State, GUIContent()), Vector2f(5, 29));
+    // An image left of the text adds its width; above it, its height.
+    GUIContent both = Text("aa");
+    both.m_Image = Image(8, 30)->GetInstanceID();
+    EXPECT_EQ(style.CalcSize(m_State, both), Vector2f(33, 39));
+    style.m_ImagePosition = 1;
+    EXPECT_EQ(style.CalcSize(m_State, both), Vector2f(25, 59));
+}
+
+TEST_F(GUIStyleMeasure, CursorQueriesFollowTheContentRectangleAndOffsets)
+{
+    StartTextModule();
+    GUIStyle style;
+    style.GetPadding() = RectOffset{5, 0, 7, 0};
+    style.m_ContentOffset = Vector2f(1.0f, 2.0f);
+    style.m_ClipOffset = Vector2f(-10.0f, 0.0f);
+    const GUIContent content = Text("abcd");
+    const Rectf rect(100.0f, 50.0f, 200.0f, 40.0f);
+    struct Case
+    {
+        int32_t index;
+        Vector2f position;
+    };
+    // Content starts at (105, 57); offsets move it by (-9, 2).
+    for (const Case& c : {Case{0, {96, 59}}, Case{2, {116, 59}}, Case{4, {136, 59}}})
+        EXPECT_EQ(style.GetCursorPixelPosition(m_State, rect, content, c.index), c.position) << c.index;
+    EXPECT_EQ(style.GetCursorStringIndex(m_State, rect, content, Vector2f(117.0f, 60.0f)), 2);
+    EXPECT_EQ(style.GetCursorStringIndex(m_State, rect, content, Vector2f(500.0f, 60.0f)), 4);
+    EXPECT_EQ(style.GetCursorPixelPosition(m_State, rect, GUIContent(), 0), Vector2f()) << "no text";
+    EXPECT_EQ(style.GetCursorStringIndex(m_State, rect, GUIContent(), Vector2f(117.0f, 60.0f)), 0);
+
+    // Letters are 10 wide: four fit in 45 points less the 5 of padding, not five.
+    EXPECT_EQ(style.GetNumCharactersThatFitWithinWidth(UTF16String("abcdefgh"), 45.0f), 4);
+    StopTextModule();
+    EXPECT_EQ(style.GetNumCharactersThatFitWithinWidth(UTF16String("abcdefgh"), 45.0f), 0) << "no text module";
+    EXPECT_EQ(style.CalcSize(m_State, content), Vector2f(5, 7)) << "no text module: no text size";
 }
 
 TEST_F(GUIStyleMeasure, ANullManagedContentWarnsAndIsEmpty)

@@ -28,6 +28,8 @@ if(TARGET nuvra_gles_test_support)
     ${CMAKE_CURRENT_LIST_DIR}/GUIDrawingGLESTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GUIStyleMeasureTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../GfxDevice/GLES/DeviceHelpersGLES.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestSupport.cpp
   )
+  target_compile_definitions(nuvra_imgui_gles_tests PRIVATE NUVRA_DEJAVU_DIR="/usr/share/fonts/truetype/dejavu")
   nuvra_discover_render_tests(nuvra_imgui_gles_tests)
 endif()
