@@ -25,6 +25,7 @@
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tests/Runtime/IMGUI/GUITestText.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,7 @@ protected:
 
     void TearDown() override
     {
+        m_Text.Stop();
         ReleaseGUIRenderResources();
         UninstallGUIDrawing();
         for (Object* object : m_Objects)
@@ -145,6 +147,38 @@ protected:
         return pixels;
     }
 
+    // A style on the test font (10-point letters drawn as solid blocks,
+    // lines 20 apart) with green normal text.
+    GUIStyle TextStyle()
+    {
+        Font* font = m_Text.GetFont() != nullptr ? m_Text.GetFont() : m_Text.Start(Solid(RGBA8{255, 255, 255, 255}));
+        GUIStyle style;
+        style.m_Font = font->GetInstanceID();
+        style.m_States[GUIStyle::kNormal].m_TextColor = ToColor(kGreen);
+        return style;
+    }
+    static GUIContent Text(const char* text)
+    {
+        GUIContent content;
+        content.m_Text = UTF16String(text);
+        return content;
+    }
+    // The top and bottom rows (exclusive) of each vertical run of the colour in a column.
+    std::vector<std::pair<int32_t, int32_t>> Runs(const std::vector<uint8_t>& pixels, int32_t x, RGBA8 colour) const
+    {
+        std::vector<std::pair<int32_t, int32_t>> runs;
+        for (int32_t y = 0; y < kSize; ++y)
+        {
+            if (!Near(At(pixels, x, y), colour))
+                continue;
+            if (runs.empty() || runs.back().second != y)
+                runs.emplace_back(y, y + 1);
+            else
+                runs.back().second = y + 1;
+        }
+        return runs;
+    }
+
     int32_t DrawCalls() { return (*m_Device)->GetFrameStats().GetDrawCounters().m_DrawCalls; }
 
     GLESRenderContext m_Context{kSize, kSize, GetParam()};
@@ -155,6 +189,7 @@ protected:
     GUISharedState m_Shared;
     GUIState m_State{0, m_Shared};
     GUIContent m_Empty;
+    GUITestText m_Text;
 };
 
 TEST_P(GUIDrawingRender, TheMaterialsShareOneClipTextureMadeByWhicheverComesFirst)
@@ -394,6 +429,104 @@ TEST_P(GUIDrawingRender, ImagesScaleIntoTheContentRectangleWithTheContentTint)
     EXPECT_TRUE(Near(At(pixels, 30, 30), RGBA8{0, 0, 0, 255})) << Describe(At(pixels, 30, 30));
     EXPECT_TRUE(Near(At(pixels, 26, 30), kClear)) << "only 4 pixels wide";
     EXPECT_TRUE(Near(At(pixels, 33, 30), kClear));
+}
+
+TEST_P(GUIDrawingRender, TextBesideAnImageStartsOnePointAfterItAndWrapsAtWhatItLeaves)
+{
+    GUIStyle style = TextStyle();
+    style.m_WordWrap = true;
+    // 45 wide: it would fit the 48-wide content rectangle, not the 44 the
+    // image leaves.
+    GUIContent content = Text("aa aa");
+    content.m_Image = Solid(kRed)->GetInstanceID();
+    // The 4 x 4 image is not scaled: it sits at (10, 28) beside two 20-point lines.
+    style.Draw(m_State, Rectf(10.0f, 10.0f, 48.0f, 60.0f), content, false, false, false, false);
+    const std::vector<uint8_t> pixels = ReadBack();
+    EXPECT_TRUE(Near(At(pixels, 12, 29), kRed));
+    const auto runs = Runs(pixels, 16, kGreen);
+    ASSERT_EQ(runs.size(), 2u) << "two lines of text";
+    EXPECT_EQ(runs[0], std::make_pair(14, 28)) << "the first line from the top of the content rectangle";
+    EXPECT_EQ(runs[1].first - runs[0].first, 20) << "a line apart";
+    for (const auto& [top, bottom] : runs)
+    {
+        const int32_t row = (top + bottom) / 2;
+        EXPECT_FALSE(Near(At(pixels, 14, row), kGreen)) << "the column right after the image stays empty";
+        EXPECT_TRUE(Near(At(pixels, 15, row), kGreen)) << "text starts 1 point after the image";
+        EXPECT_TRUE(Near(At(pixels, 34, row), kGreen));
+        EXPECT_FALSE(Near(At(pixels, 45, row), kGreen)) << "the second word moved to its own line";
+    }
+}
+
+TEST_P(GUIDrawingRender, ClippingCutsContentLargerThanTheContentRectangle)
+{
+    GUIStyle style = TextStyle();
+    style.GetPadding() = RectOffset{5, 5, 5, 5};
+    const GUIContent content = Text("aaaaaaaaaa"); // 100 wide in a 40-wide content rectangle
+    struct Case
+    {
+        int32_t clipping;
+        bool drawnBeyond;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}})
+    {
+        ClearTarget();
+        style.m_Clipping = c.clipping;
+        style.Draw(m_State, Rectf(10.0f, 10.0f, 50.0f, 30.0f), content, false, false, false, false);
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        const auto runs = Runs(pixels, 20, kGreen);
+        ASSERT_EQ(runs.size(), 1u) << c.clipping;
+        const int32_t row = (runs[0].first + runs[0].second) / 2;
+        EXPECT_TRUE(Near(At(pixels, 54, row), kGreen)) << c.clipping;
+        EXPECT_EQ(Near(At(pixels, 56, row), kGreen), c.drawnBeyond) << c.clipping;
+        EXPECT_EQ(Near(At(pixels, 90, row), kGreen), c.drawnBeyond) << c.clipping;
+    }
+    // Content whose clip rectangle lies outside the visible area is not drawn.
+    ClearTarget();
+    m_State.m_ClipState.m_VisibleRect = Rectf(60.0f, 0.0f, 36.0f, float(kSize));
+    const int32_t before = DrawCalls();
+    style.Draw(m_State, Rectf(10.0f, 10.0f, 50.0f, 30.0f), content, false, false, false, false);
+    EXPECT_EQ(DrawCalls() - before, 0);
+}
+
+TEST_P(GUIDrawingRender, KeyboardFocusDrawsTheCursorOrTheSelectionUnderTheText)
+{
+    GUIStyle style = TextStyle();
+    style.m_States[GUIStyle::kNormal].m_TextColor = ColorRGBA(0, 0, 0, 0); // only what lies under the text shows
+    const GUIContent content = Text("abcd");
+    const Rectf rect(10.0f, 10.0f, 80.0f, 30.0f);
+    const ColorRGBA cursor = ToColor(kBlue), selection = ToColor(kRed);
+    struct Case
+    {
+        const char* name;
+        bool focus;
+        int32_t cursorIndex, selectIndex;
+        int32_t from, to; // the coloured columns, [from, to)
+        RGBA8 colour;
+    };
+    const Case cases[] = {
+        {"cursor", true, 2, 2, 30, 31, kBlue},
+        {"selection, either way round", true, 3, 1, 20, 41, kRed},
+        {"nothing without focus", false, 1, 3, 0, 0, kClear},
+    };
+    for (const Case& c : cases)
+    {
+        ClearTarget();
+        style.DrawWithTextSelection(m_State, rect, content, false, false, false, c.focus, c.cursorIndex,
+                                    c.selectIndex, false, cursor, selection);
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        for (int32_t x = 8; x < 50; ++x)
+        {
+            const bool inside = x >= c.from && x < c.to;
+            EXPECT_TRUE(Near(At(pixels, x, 20), inside ? c.colour : kClear)) << c.name << " at " << x;
+        }
+        // One line high: from the line's top at 10 to 30.
+        EXPECT_TRUE(Near(At(pixels, c.from, 9), kClear)) << c.name;
+        EXPECT_TRUE(Near(At(pixels, c.from, 30), kClear)) << c.name;
+        if (c.focus)
+        {
+            EXPECT_TRUE(Near(At(pixels, c.from, 29), c.colour)) << c.name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GUIDrawingRender, testing::Values(2, 3),

@@ -16,11 +16,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/RegisterTextClasses.h"
-#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
-#include "Runtime/Text/TextMeshGenerator.h"
-#include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Textures/Texture2D.h"
-#include "Tests/Runtime/Text/TextTestSupport.h"
+#include "Tests/Runtime/IMGUI/GUITestText.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GraphicsFakes.h"
 
@@ -65,7 +62,6 @@ protected:
     void SetUp() override
     {
         RegisterClassesOnce();
-        RegisterTextModule(m_TextModule);
         m_PreviousQuery = SetBuiltinResourceQuery(&m_Query);
     }
     void TearDown() override
@@ -95,28 +91,15 @@ protected:
         return font;
     }
 
-    // A font whose letters are 10 wide and whose space is 5 wide, 16
-    // points, lines 20 apart, and the text module running.
+    // The text module running with a font of 10-point letters, which is
+    // also the built-in font.
     Font* StartTextModule()
     {
-        m_PreviousClock = SetTimeManagerInterface(&m_Frames);
-        m_TextModule.m_Initialize.Invoke();
-        Font* font = MakeFont(20.0f, 16);
-        for (char c = 'a'; c <= 'z'; ++c)
-            Testing::AddGlyph(*font, static_cast<uint8_t>(c), 10.0f);
-        Testing::AddGlyph(*font, ' ', 5.0f);
-        font->RebuildCharacterLookup();
+        Font* font = m_Text.Start();
         m_Query.m_Font = font->GetInstanceID();
         return font;
     }
-    void StopTextModule()
-    {
-        if (m_PreviousClock == nullptr)
-            return;
-        m_TextModule.m_Cleanup.Invoke();
-        SetTimeManagerInterface(m_PreviousClock);
-        m_PreviousClock = nullptr;
-    }
+    void StopTextModule() { m_Text.Stop(); }
     static GUIContent Text(const char* text)
     {
         GUIContent content;
@@ -126,9 +109,7 @@ protected:
 
     ScopedRecordingDevice m_Device;
     BuiltinFontQuery m_Query;
-    ModuleCallbackRegistry m_TextModule;
-    Testing::ManualFrames m_Frames;
-    TimeManagerInterface* m_PreviousClock = nullptr;
+    GUITestText m_Text;
     BuiltinResourceQuery* m_PreviousQuery = nullptr;
     std::vector<Object*> m_Objects;
     GUISharedState m_Shared;
