@@ -5,24 +5,20 @@
 // a tolerance; draw calls are counted where nothing visible tells.
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIDrawingService.h"
 #include "Runtime/IMGUI/GUINeighbours.h"
 #include "Runtime/IMGUI/GUIRenderResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/InterimBuiltinShaders.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Runtime/Text/RegisterTextClasses.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Runtime/IMGUI/GUITestText.h"
@@ -45,19 +41,6 @@ constexpr RGBA8 kGreen{0, 255, 0, 255};
 constexpr RGBA8 kRed{255, 0, 0, 255};
 constexpr RGBA8 kBlue{0, 0, 255, 255};
 
-void RegisterClassesOnce()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterEngineClasses();
-    RegisterGraphicsClasses();
-    RegisterTextClasses();
-    GetClassRegistry().InitializeClasses();
-    InitializeManagerTableClassIDs();
-}
-
 ColorRGBA ToColor(RGBA8 c) { return ColorRGBA(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
 
 bool Near(RGBA8 a, RGBA8 b, int tolerance = 3)
@@ -75,7 +58,6 @@ class GUIDrawingRender : public testing::TestWithParam<int32_t>
 protected:
     void SetUp() override
     {
-        RegisterClassesOnce();
         ASSERT_TRUE(m_Context.IsValid());
         m_Device = std::make_unique<ScopedDeviceGLES>(GetParam());
         ASSERT_NE(m_Device->Get(), nullptr);
@@ -527,6 +509,58 @@ TEST_P(GUIDrawingRender, KeyboardFocusDrawsTheCursorOrTheSelectionUnderTheText)
             EXPECT_TRUE(Near(At(pixels, c.from, 29), c.colour)) << c.name;
         }
     }
+}
+
+// DejaVu Sans rasterised by FreeType into the font's Alpha8 texture on the
+// device: the label's letters land inside the size the style measures for
+// it, centred in the rectangle.
+TEST_P(GUIDrawingRender, ALabelInARealFontLandsInsideItsMeasuredSize)
+{
+    Testing::ResetFaceState();
+    m_Text.StartModule();
+    Texture2D* glyphs =
+        static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    Font* font = static_cast<Font*>(ProduceObject(ClassIDs::Font, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(font);
+    m_Objects.push_back(glyphs);
+    font->m_ConvertCase = Font::kDynamicConvertCase;
+    font->SetName("Sans");
+    font->m_FontNames.emplace_back("DejaVu Sans");
+    font->m_FontSize = 16;
+    font->m_LineSpacing = 19.0f;
+    font->m_Ascent = 15.0f;
+    font->m_Texture = glyphs;
+    Testing::ReadFontFile(*font, "DejaVuSans.ttf");
+    font->AwakeAfterLoad(kAwakeLoadedFromFile);
+
+    GUIStyle style;
+    style.m_Font = font->GetInstanceID();
+    style.m_Alignment = 4; // middle centre
+    style.m_States[GUIStyle::kNormal].m_TextColor = ColorRGBA(1, 1, 1, 1);
+    const GUIContent label = Text("Hi");
+    const Vector2f size = style.CalcSize(m_State, label);
+    EXPECT_GT(size.x, 10.0f);
+    EXPECT_FLOAT_EQ(size.y, 19.0f);
+    const Rectf rect(8.0f, 8.0f, 80.0f, 40.0f);
+    style.Draw(m_State, rect, label, false, false, false, false);
+    const std::vector<uint8_t> pixels = ReadBack();
+
+    const float left = std::floor(rect.x + (rect.width - size.x) * 0.5f + 0.5f);
+    const float top = std::floor(rect.y + (rect.height - size.y) * 0.5f + 0.5f);
+    int32_t lit = 0, stray = 0;
+    for (int32_t y = 0; y < kSize; ++y)
+        for (int32_t x = 0; x < kSize; ++x)
+        {
+            if (At(pixels, x, y).r < 160)
+                continue;
+            ++lit;
+            if (x < left - 1 || x > left + size.x + 1 || y < top - 1 || y > top + size.y + 1)
+                ++stray;
+        }
+    EXPECT_GT(lit, 30) << "the letters are drawn";
+    EXPECT_EQ(stray, 0) << "nothing outside the measured text";
+    m_Text.Stop();
+    Testing::ResetFaceState();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GUIDrawingRender, testing::Values(2, 3),

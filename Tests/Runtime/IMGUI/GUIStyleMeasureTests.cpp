@@ -4,18 +4,13 @@
 // records), cursor queries, the line height of a font size, the default
 // font scripts set and the content of a null managed object.
 
-#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/IMGUI/GUIContent.h"
 #include "Runtime/IMGUI/GUIRenderResources.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Text/Font.h"
-#include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/IMGUI/GUITestText.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -30,18 +25,6 @@ namespace Nuvra
 {
 namespace
 {
-void RegisterClassesOnce()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterEngineClasses();
-    RegisterGraphicsClasses();
-    RegisterTextClasses();
-    GetClassRegistry().InitializeClasses();
-    InitializeManagerTableClassIDs();
-}
 
 // The built-in resources as far as GUI fonts go: one font as "Arial.ttf".
 class BuiltinFontQuery final : public BuiltinResourceQuery
@@ -61,7 +44,6 @@ class GUIStyleMeasure : public testing::Test
 protected:
     void SetUp() override
     {
-        RegisterClassesOnce();
         m_PreviousQuery = SetBuiltinResourceQuery(&m_Query);
     }
     void TearDown() override

@@ -28,9 +28,7 @@ public:
 
     Font* Start(Object* texture = nullptr)
     {
-        m_PreviousClock = SetTimeManagerInterface(&m_Frames);
-        m_Module.m_Initialize.Invoke();
-        m_Running = true;
+        StartModule();
         m_Font = static_cast<Font*>(ProduceObject(ClassIDs::Font, 0, kMemBaseObject, kCreateObjectDefault));
         m_Font->m_LineSpacing = 20.0f;
         m_Font->m_FontSize = 16;
@@ -42,6 +40,13 @@ public:
         m_Font->RebuildCharacterLookup();
         return m_Font;
     }
+    // The module alone, for a test that brings its own font.
+    void StartModule()
+    {
+        m_PreviousClock = SetTimeManagerInterface(&m_Frames);
+        m_Module.m_Initialize.Invoke();
+        m_Running = true;
+    }
     // Stops the module (its generators go) and destroys the font.
     void Stop()
     {
@@ -49,7 +54,8 @@ public:
             return;
         m_Module.m_Cleanup.Invoke();
         SetTimeManagerInterface(m_PreviousClock);
-        DestroySingleObject(m_Font);
+        if (m_Font != nullptr)
+            DestroySingleObject(m_Font);
         m_Font = nullptr;
         m_Running = false;
     }

@@ -29,6 +29,8 @@ if(TARGET nuvra_gles_test_support)
     ${CMAKE_CURRENT_LIST_DIR}/GUIStyleMeasureTests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../GfxDevice/GLES/DeviceHelpersGLES.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestSupport.cpp
+    # the engine's, graphics and text classes, with the font class's FreeType
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestEnvironment.cpp
   )
   target_compile_definitions(nuvra_imgui_gles_tests PRIVATE NUVRA_DEJAVU_DIR="/usr/share/fonts/truetype/dejavu")
   nuvra_discover_render_tests(nuvra_imgui_gles_tests)
