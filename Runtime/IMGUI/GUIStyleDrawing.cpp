@@ -115,7 +115,8 @@ private:
 bool GenerateForCursor(const GUIStyle& style, const GUIState& state, const Rectf& rect, const GUIContent& content,
                        GUIStyleText& text)
 {
-    if (style.m_ImagePosition == kImageOnly || content.m_Text.GetLength() == 0)
+    // Empty text is generated too: its one cursor point is where typing starts.
+    if (style.m_ImagePosition == kImageOnly)
         return false;
     ColorRGBA colour = Multiply(Multiply(state.m_Color, state.m_ContentColor), style.m_States[0].m_TextColor);
     if (state.m_Enabled == 0)
@@ -408,15 +409,17 @@ void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const G
         const Rectf clip = CursorClipRect(*this, state, rounded);
         SetGUIClipRect(clip);
         const float lineHeight = GetLineHeight();
-        const Rectf content_ = ContentRect(*this, rounded);
-        const float left = content_.x;
-        const float right = clip.x + clip.width;
+        // Lines after the first start at the content's left edge; lines
+        // before the last run to its right edge, both as the clip moves them.
+        const Vector2f offset = m_ContentOffset + m_ClipOffset;
+        const Rectf adjusted = Intersect(ContentRect(*this, rounded), state.m_ClipState.m_VisibleRect);
+        const float left = adjusted.x + offset.x;
+        const float right = left + adjusted.width;
         const int32_t lo = std::min(cursorIndex, selectIndex), hi = std::max(cursorIndex, selectIndex);
-        const Vector2f p = GetCursorPixelPosition(state, rounded, content, drawAsComposition ? cursorIndex : lo) -
-                           m_ClipOffset;
-        const Vector2f q = GetCursorPixelPosition(state, rounded, content, drawAsComposition ? selectIndex : hi) -
-                           m_ClipOffset;
+        const Vector2f p = GetCursorPixelPosition(state, rounded, content, lo) - m_ClipOffset;
+        const Vector2f q = GetCursorPixelPosition(state, rounded, content, hi) - m_ClipOffset;
         Texture* white = WhiteTexture();
+        auto fill = [&](const Rectf& r, const ColorRGBA& colour) { DrawGUITexture(r, white, colour, 0, 0, 0, 0); };
         if (drawAsComposition)
         {
             const ColorRGBA colour =
@@ -425,39 +428,29 @@ void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const G
             const float below = 0.95f * lineHeight - thickness;
             float start = p.x, top = p.y;
             // Every line reached before q's runs to the right edge; q's line ends at q.
-            while (top < q.y - 0.01f)
+            while (lineHeight > 0.0f && top < q.y - 0.01f)
             {
-                DrawGUITexture(Rectf(start, top + below, right - start + 1.0f, thickness), white, colour, 0, 0, 0, 0);
+                fill(Rectf(start, top + below, right - start + 1.0f, thickness), colour);
                 start = left;
                 top += std::ceil(lineHeight);
-                if (lineHeight <= 0.0f)
-                    break;
             }
-            DrawGUITexture(Rectf(start, top + below, q.x - start + 1.0f, thickness), white, colour, 0, 0, 0, 0);
+            fill(Rectf(start, top + below, q.x - start + 1.0f, thickness), colour);
             SetGUIClipRect(visible);
             DrawCursor(state, rounded, content, selectIndex, cursorColour);
-            SetGUIClipRect(clip);
         }
         else if (cursorIndex == selectIndex)
-        {
-            float x = p.x;
-            if (cursorIndex == content.m_Text.GetLength() && x >= rounded.x + rounded.width)
-                x -= 1.0f;
-            DrawGUITexture(Rectf(x, p.y, 1.0f, lineHeight), white, Multiply(cursorColour, state.m_Color), 0, 0, 0,
-                           0);
-        }
+            DrawCursor(state, rounded, content, cursorIndex, cursorColour);
         else
         {
             const ColorRGBA colour = Multiply(selectionColour, state.m_Color);
             if (p.y == q.y)
-                DrawGUITexture(Rectf(p.x, p.y, q.x - p.x + 1.0f, lineHeight), white, colour, 0, 0, 0, 0);
+                fill(Rectf(p.x, p.y, q.x - p.x + 1.0f, lineHeight), colour);
             else
             {
-                DrawGUITexture(Rectf(p.x, p.y, right - p.x, lineHeight), white, colour, 0, 0, 0, 0);
-                DrawGUITexture(Rectf(left, p.y + lineHeight, content_.width, q.y - p.y - lineHeight), white, colour,
-                               0, 0, 0, 0);
+                fill(Rectf(p.x, p.y, right - p.x, lineHeight), colour);
+                fill(Rectf(left, p.y + lineHeight, adjusted.width, q.y - p.y - lineHeight), colour);
                 if (q.x != left)
-                    DrawGUITexture(Rectf(left, q.y, q.x - left + 1.0f, lineHeight), white, colour, 0, 0, 0, 0);
+                    fill(Rectf(left, q.y, q.x - left + 1.0f, lineHeight), colour);
             }
         }
         SetGUIClipRect(visible);

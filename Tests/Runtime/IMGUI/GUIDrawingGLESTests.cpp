@@ -509,6 +509,24 @@ TEST_P(GUIDrawingRender, KeyboardFocusDrawsTheCursorOrTheSelectionUnderTheText)
             EXPECT_TRUE(Near(At(pixels, c.from, 29), c.colour)) << c.name;
         }
     }
+
+    // Over a line break: from the first index to the right edge, then from
+    // the left edge to the second index.
+    ClearTarget();
+    style.m_WordWrap = true;
+    style.DrawWithTextSelection(m_State, Rectf(10.0f, 10.0f, 50.0f, 40.0f), Text("abcd efgh"), false, false, false,
+                                true, 7, 2, false, cursor, selection);
+    const std::vector<uint8_t> pixels = ReadBack();
+    struct Row
+    {
+        int32_t y, from, to;
+    };
+    for (const Row& row : {Row{20, 30, 60}, Row{40, 10, 31}})
+        for (int32_t x = 5; x < 65; ++x)
+        {
+            const bool inside = x >= row.from && x < row.to;
+            EXPECT_TRUE(Near(At(pixels, x, row.y), inside ? kRed : kClear)) << "row " << row.y << " at " << x;
+        }
 }
 
 // DejaVu Sans rasterised by FreeType into the font's Alpha8 texture on the

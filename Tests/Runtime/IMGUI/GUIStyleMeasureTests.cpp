@@ -246,8 +246,12 @@ TEST_F(GUIStyleMeasure, CursorQueriesFollowTheContentRectangleAndOffsets)
         EXPECT_EQ(style.GetCursorPixelPosition(m_State, rect, content, c.index), c.position) << c.index;
     EXPECT_EQ(style.GetCursorStringIndex(m_State, rect, content, Vector2f(117.0f, 60.0f)), 2);
     EXPECT_EQ(style.GetCursorStringIndex(m_State, rect, content, Vector2f(500.0f, 60.0f)), 4);
-    EXPECT_EQ(style.GetCursorPixelPosition(m_State, rect, GUIContent(), 0), Vector2f()) << "no text";
+    // Empty text still has a place to type at.
+    EXPECT_EQ(style.GetCursorPixelPosition(m_State, rect, GUIContent(), 0), Vector2f(96, 59));
     EXPECT_EQ(style.GetCursorStringIndex(m_State, rect, GUIContent(), Vector2f(117.0f, 60.0f)), 0);
+    style.m_ImagePosition = 2;
+    EXPECT_EQ(style.GetCursorPixelPosition(m_State, rect, content, 2), Vector2f()) << "an image-only style has no text";
+    style.m_ImagePosition = 0;
 
     // Letters are 10 wide: four fit in 45 points less the 5 of padding, not five.
     EXPECT_EQ(style.GetNumCharactersThatFitWithinWidth(UTF16String("abcdefgh"), 45.0f), 4);
