@@ -122,12 +122,6 @@ Material* GetMaterial(int32_t& cached, const char* shaderName)
     return material;
 }
 
-ColorRGBA32 ToColor32(const ColorRGBA& c)
-{
-    auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return ColorRGBA32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-}
-
 // The channels a vertex program reads, as the mesh drawing wants them.
 ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
 {
@@ -174,6 +168,12 @@ Mesh* GetRectangleMesh()
     return mesh;
 }
 } // namespace
+
+ColorRGBA32 GUIColor32(const ColorRGBA& c)
+{
+    auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return ColorRGBA32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
 
 Material* GetGUIClipMaterial() { return GetMaterial(s_Resources.m_ClipMaterial, kClipShaderName); }
 Material* GetGUIBlitMaterial() { return GetMaterial(s_Resources.m_BlitMaterial, kBlitShaderName); }
@@ -231,7 +231,7 @@ void DrawGUITexture(const Rectf& rect, Texture* texture, const ColorRGBA& colour
     const float us[4] = {0.0f, borderLeft / tw, 1.0f - borderRight / tw, 1.0f};
     const float vs[4] = {1.0f, 1.0f - borderTop / th, borderBottom / th, 0.0f};
     const int step = sliced ? 1 : 3;
-    const ColorRGBA32 c = ToColor32(colour);
+    const ColorRGBA32 c = GUIColor32(colour);
 
     Vector3f positions[36];
     float uvs[72];

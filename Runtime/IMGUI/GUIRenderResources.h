@@ -15,6 +15,7 @@
 // looked up again. Main thread only.
 
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 
@@ -43,6 +44,9 @@ Material* GetGUITextMaterial();
 Texture2D* GetGUIClipTexture();
 // An opaque white texture for the plain rectangles (cursor, selection).
 Texture2D* GetGUIWhiteTexture();
+
+// The 32-bit form of a GUI colour: channels clamped to 0..1, rounded.
+ColorRGBA32 GUIColor32(const ColorRGBA& colour);
 
 // Stores the rectangle and writes the device's GUI clip matrix, which maps
 // it onto the clip texture's inner 14 x 14 pixels.

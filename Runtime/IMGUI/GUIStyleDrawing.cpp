@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/TextRenderingModule.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -19,8 +20,6 @@
 
 namespace Nuvra
 {
-class TextMeshGenerator;
-
 namespace
 {
 constexpr int32_t kGUIMaxFontSize = 500;
@@ -32,6 +31,8 @@ constexpr int kImageAbove = 1;
 constexpr int kImageOnly = 2;
 constexpr int kTextOnly = 3;
 constexpr int kClipContent = 1;
+// Tab stops of GUI text, in space advances.
+constexpr float kGUITabSize = 16.0f;
 
 constexpr float kHorizontalFactors[9] = {0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f};
 constexpr float kVerticalFactors[9] = {0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f};
@@ -104,6 +105,7 @@ public:
     int32_t GetCharacterIndexAtPosition(const Rectf& rect, Vector2f point) const;
 
 private:
+    TextRenderingModule* m_Module = nullptr;
     TextMeshGenerator* m_Generator = nullptr;
     Font* m_Font = nullptr;
 };
@@ -113,7 +115,8 @@ private:
 bool GenerateForCursor(const GUIStyle& style, const GUIState& state, const Rectf& rect, const GUIContent& content,
                        GUIStyleText& text)
 {
-    if (style.m_ImagePosition == kImageOnly || content.m_Text.GetLength() == 0)
+    // Empty text is generated too: its one cursor point is where typing starts.
+    if (style.m_ImagePosition == kImageOnly)
         return false;
     ColorRGBA colour = Multiply(Multiply(state.m_Color, state.m_ContentColor), style.m_States[0].m_TextColor);
     if (state.m_Enabled == 0)
@@ -271,11 +274,54 @@ Rectf CursorClipRect(const GUIStyle& style, const GUIState& state, const Rectf& 
 Texture* WhiteTexture() { return GetGUIWhiteTexture(); }
 
 // --- Text through the text module ------------------------------------------
-void GUIStyleText::Generate(const GUIStyle&, const GUIState&, const UTF16String&, const ColorRGBA&, float) {}
-Vector2f GUIStyleText::GetSize() const { return Vector2f(); }
-void GUIStyleText::Draw(const Rectf&, const ColorRGBA&) const {}
-Vector2f GUIStyleText::GetCursorPosition(const Rectf&, int32_t) const { return Vector2f(); }
-int32_t GUIStyleText::GetCharacterIndexAtPosition(const Rectf&, Vector2f) const { return 0; }
+void GUIStyleText::Generate(const GUIStyle& style, const GUIState& state, const UTF16String& text,
+                            const ColorRGBA& colour, float wrapWidth)
+{
+    m_Generator = nullptr;
+    m_Module = TextRenderingModule::GetInstance();
+    // Without the text module or any font there is no text to draw or measure.
+    m_Font = m_Module != nullptr ? style.GetCurrentFont() : nullptr;
+    if (m_Font == nullptr)
+        return;
+    TextGenerationSettings settings;
+    settings.m_Font = m_Font;
+    settings.m_Anchor = style.m_Alignment;
+    settings.m_Alignment = kTextAlignmentOfAnchor;
+    settings.m_RichText = style.m_RichText;
+    settings.m_PixelCorrect = true;
+    settings.m_Colour = GUIColor32(colour);
+    settings.m_WrapWidth = wrapWidth;
+    settings.m_TabSize = kGUITabSize;
+    settings.m_LineSpacing = 1.0f;
+    settings.m_Scale = state.m_PixelsPerPoint;
+    settings.m_FontSize = style.m_FontSize;
+    settings.m_FontStyle = style.m_FontStyle;
+    m_Generator = m_Module->GetCachedTextGenerator(reinterpret_cast<const uint16_t*>(text.GetText()),
+                                                   static_cast<size_t>(text.GetLength()), settings);
+}
+
+Vector2f GUIStyleText::GetSize() const
+{
+    if (m_Generator == nullptr)
+        return Vector2f();
+    return Vector2f(m_Generator->GetTextRect().width, m_Generator->GetTextRect().height);
+}
+
+void GUIStyleText::Draw(const Rectf& rect, const ColorRGBA& colour) const
+{
+    if (m_Generator != nullptr && m_Generator->GetMesh() != nullptr)
+        DrawGUITextMesh(*m_Generator->GetMesh(), m_Font, m_Generator->GetTextOffset(rect), colour);
+}
+
+Vector2f GUIStyleText::GetCursorPosition(const Rectf& rect, int32_t index) const
+{
+    return m_Generator != nullptr ? m_Module->GetCursorPosition(*m_Generator, rect, index) : Vector2f();
+}
+
+int32_t GUIStyleText::GetCharacterIndexAtPosition(const Rectf& rect, Vector2f point) const
+{
+    return m_Generator != nullptr ? m_Module->GetCharacterIndexAtPosition(*m_Generator, rect, point) : 0;
+}
 } // namespace
 
 int GUIStyle::SelectState(bool isHover, bool isActive, bool on, bool hasKeyboardFocus, bool guiEnabled) const
@@ -363,15 +409,17 @@ void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const G
         const Rectf clip = CursorClipRect(*this, state, rounded);
         SetGUIClipRect(clip);
         const float lineHeight = GetLineHeight();
-        const Rectf content_ = ContentRect(*this, rounded);
-        const float left = content_.x;
-        const float right = clip.x + clip.width;
+        // Lines after the first start at the content's left edge; lines
+        // before the last run to its right edge, both as the clip moves them.
+        const Vector2f offset = m_ContentOffset + m_ClipOffset;
+        const Rectf adjusted = Intersect(ContentRect(*this, rounded), state.m_ClipState.m_VisibleRect);
+        const float left = adjusted.x + offset.x;
+        const float right = left + adjusted.width;
         const int32_t lo = std::min(cursorIndex, selectIndex), hi = std::max(cursorIndex, selectIndex);
-        const Vector2f p = GetCursorPixelPosition(state, rounded, content, drawAsComposition ? cursorIndex : lo) -
-                           m_ClipOffset;
-        const Vector2f q = GetCursorPixelPosition(state, rounded, content, drawAsComposition ? selectIndex : hi) -
-                           m_ClipOffset;
+        const Vector2f p = GetCursorPixelPosition(state, rounded, content, lo) - m_ClipOffset;
+        const Vector2f q = GetCursorPixelPosition(state, rounded, content, hi) - m_ClipOffset;
         Texture* white = WhiteTexture();
+        auto fill = [&](const Rectf& r, const ColorRGBA& colour) { DrawGUITexture(r, white, colour, 0, 0, 0, 0); };
         if (drawAsComposition)
         {
             const ColorRGBA colour =
@@ -380,39 +428,29 @@ void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const G
             const float below = 0.95f * lineHeight - thickness;
             float start = p.x, top = p.y;
             // Every line reached before q's runs to the right edge; q's line ends at q.
-            while (top < q.y - 0.01f)
+            while (lineHeight > 0.0f && top < q.y - 0.01f)
             {
-                DrawGUITexture(Rectf(start, top + below, right - start + 1.0f, thickness), white, colour, 0, 0, 0, 0);
+                fill(Rectf(start, top + below, right - start + 1.0f, thickness), colour);
                 start = left;
                 top += std::ceil(lineHeight);
-                if (lineHeight <= 0.0f)
-                    break;
             }
-            DrawGUITexture(Rectf(start, top + below, q.x - start + 1.0f, thickness), white, colour, 0, 0, 0, 0);
+            fill(Rectf(start, top + below, q.x - start + 1.0f, thickness), colour);
             SetGUIClipRect(visible);
             DrawCursor(state, rounded, content, selectIndex, cursorColour);
-            SetGUIClipRect(clip);
         }
         else if (cursorIndex == selectIndex)
-        {
-            float x = p.x;
-            if (cursorIndex == content.m_Text.GetLength() && x >= rounded.x + rounded.width)
-                x -= 1.0f;
-            DrawGUITexture(Rectf(x, p.y, 1.0f, lineHeight), white, Multiply(cursorColour, state.m_Color), 0, 0, 0,
-                           0);
-        }
+            DrawCursor(state, rounded, content, cursorIndex, cursorColour);
         else
         {
             const ColorRGBA colour = Multiply(selectionColour, state.m_Color);
             if (p.y == q.y)
-                DrawGUITexture(Rectf(p.x, p.y, q.x - p.x + 1.0f, lineHeight), white, colour, 0, 0, 0, 0);
+                fill(Rectf(p.x, p.y, q.x - p.x + 1.0f, lineHeight), colour);
             else
             {
-                DrawGUITexture(Rectf(p.x, p.y, right - p.x, lineHeight), white, colour, 0, 0, 0, 0);
-                DrawGUITexture(Rectf(left, p.y + lineHeight, content_.width, q.y - p.y - lineHeight), white, colour,
-                               0, 0, 0, 0);
+                fill(Rectf(p.x, p.y, right - p.x, lineHeight), colour);
+                fill(Rectf(left, p.y + lineHeight, adjusted.width, q.y - p.y - lineHeight), colour);
                 if (q.x != left)
-                    DrawGUITexture(Rectf(left, q.y, q.x - left + 1.0f, lineHeight), white, colour, 0, 0, 0, 0);
+                    fill(Rectf(left, q.y, q.x - left + 1.0f, lineHeight), colour);
             }
         }
         SetGUIClipRect(visible);

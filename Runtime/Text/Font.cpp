@@ -246,6 +246,10 @@ void Font::AwakeAfterLoad(AwakeFromLoadMode mode)
         if (invokeRebuilt)
             GetFontServices().InvokeTextureRebuilt(*this);
     }
+    // A font changed in place (not read from a file): text built with its
+    // old glyphs builds again.
+    if ((static_cast<int32_t>(mode) & 1) == 0)
+        GetFontServices().RebuildAllTextMeshes();
 }
 
 // Fonts of the oldest layouts could be a grid of equal cells over the

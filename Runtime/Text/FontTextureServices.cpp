@@ -3,6 +3,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureFormat.h"
 
@@ -25,6 +27,24 @@ bool AlwaysReinitialises(GfxDeviceRenderer renderer)
            renderer == kGfxRendererMetal || renderer == kGfxRendererOpenGLCore;
 }
 } // namespace
+
+Font* FontTextureServices::GetBuiltinDefaultFont()
+{
+    // One look-up: a missing resource would otherwise be reported again by
+    // every glyph and every text that falls back to it.
+    if (!m_BuiltinFontLookedUp)
+    {
+        m_BuiltinFontLookedUp = true;
+        Object* font = GetBuiltinResourceQuery().GetResource(Font::kClassID, "Arial.ttf");
+        m_BuiltinFontID = font != nullptr ? font->GetInstanceID() : 0;
+    }
+    return m_BuiltinFontID != 0 ? PPtr<Font>::FromInstanceID(m_BuiltinFontID).Dereference() : nullptr;
+}
+
+void FontTextureServices::RebuildAllTextMeshes()
+{
+    FreeCachedTextGenerators();
+}
 
 int FontTextureServices::GetTextureDataWidth(Font& font)
 {

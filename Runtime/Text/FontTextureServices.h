@@ -11,11 +11,15 @@
 
 #include "Runtime/Text/Font.h"
 
+#include <cstdint>
+
 namespace Nuvra
 {
 class FontTextureServices : public FontServices
 {
 public:
+    // The built-in resources' "Arial.ttf", looked up on first use and kept.
+    Font* GetBuiltinDefaultFont() override;
     int GetTextureDataWidth(Font& font) override;
     // The device caps' maximum texture size.
     int GetMaxTextureSize() override;
@@ -28,5 +32,11 @@ public:
     bool PrepareTexture(Font& font, int width, int height) override;
     // One sub-image upload; a rectangle outside the texture is dropped.
     void UploadGlyph(Font& font, const uint8_t* pixels, int x, int y, int width, int height) override;
+    // The cached text generators hold the old texture coordinates: they go.
+    void RebuildAllTextMeshes() override;
+
+private:
+    int32_t m_BuiltinFontID = 0;
+    bool m_BuiltinFontLookedUp = false;
 };
 } // namespace Nuvra

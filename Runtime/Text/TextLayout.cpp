@@ -40,7 +40,7 @@ public:
             else
                 LayoutGlyph(i);
         }
-        return TextLayoutResult{m_WidestLine};
+        return TextLayoutResult{m_WidestLine, m_PenY};
     }
 
 private:

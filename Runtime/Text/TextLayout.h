@@ -82,6 +82,7 @@ struct TextLayoutBuffers
 struct TextLayoutResult
 {
     float m_WidestLine = 0.0f;
+    float m_PenY = 0.0f; // below the last line and its extra spacing
 };
 
 TextLayoutResult RunTextLayout(Font& font, const uint16_t* text, size_t length, const TextLayoutSettings& settings,

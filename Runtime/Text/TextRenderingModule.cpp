@@ -1,8 +1,10 @@
 #include "Runtime/Text/TextRenderingModule.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Text/FontTextureServices.h"
 
 namespace Nuvra
@@ -14,28 +16,76 @@ TextRenderingModule* s_Module = nullptr;
 FontTextureServices s_TextureServices;
 FontServices* s_PreviousServices = nullptr;
 
+void FreeGeneratorsAfterSceneLoad()
+{
+    FreeCachedTextGenerators();
+}
+
+// A lost context takes the glyph textures with it: the generators go when it
+// is destroyed, and every dynamic font starts its texture over when it is back.
+void OnGraphicsContextChanged(int destroyed, int)
+{
+    if (destroyed != 0)
+        FreeCachedTextGenerators();
+    else
+        RebuildAllDynamicFonts();
+}
+
 void CreateTextRenderingModule()
 {
     if (s_Module != nullptr)
         return;
     s_Module = NUVRA_NEW(TextRenderingModule, kMemFont)();
     s_PreviousServices = SetFontServices(&s_TextureServices);
+    GetPlayerLoopHooks().textUpdate = &CollectUnusedTextGenerators;
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    if (!callbacks.m_SceneLoadOperationFinished.Contains(&FreeGeneratorsAfterSceneLoad))
+        callbacks.m_SceneLoadOperationFinished.Register(&FreeGeneratorsAfterSceneLoad);
+    if (!callbacks.m_GraphicsContextChanged.Contains(&OnGraphicsContextChanged))
+        callbacks.m_GraphicsContextChanged.Register(&OnGraphicsContextChanged);
 }
 
-// Every module registers a hook; the text module's per-frame work comes with
-// the cached text generators.
+// Every module registers a hook in the registry's further list.
 void TextModuleHook() {}
 
 void DestroyTextRenderingModule()
 {
     if (s_Module == nullptr)
         return;
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.m_SceneLoadOperationFinished.Unregister(&FreeGeneratorsAfterSceneLoad);
+    callbacks.m_GraphicsContextChanged.Unregister(&OnGraphicsContextChanged);
+    if (GetPlayerLoopHooks().textUpdate == &CollectUnusedTextGenerators)
+        GetPlayerLoopHooks().textUpdate = nullptr;
+    CleanupTextGenerators();
     SetFontServices(s_PreviousServices);
     s_PreviousServices = nullptr;
     NUVRA_DELETE(s_Module, kMemFont);
     s_Module = nullptr;
 }
 } // namespace
+
+TextMeshGenerator* TextRenderingModule::GetCachedTextGenerator(const uint16_t* text, size_t length,
+                                                               const TextGenerationSettings& settings)
+{
+    return Nuvra::GetCachedTextGenerator(text, length, settings);
+}
+
+Vector2f TextRenderingModule::GetCursorPosition(const TextMeshGenerator& generator, const Rectf& rect, int index)
+{
+    return Nuvra::GetCursorPosition(generator, rect, index);
+}
+
+int TextRenderingModule::GetCharacterIndexAtPosition(const TextMeshGenerator& generator, const Rectf& rect,
+                                                     const Vector2f& point)
+{
+    return Nuvra::GetCharacterIndexAtPosition(generator, rect, point);
+}
+
+void TextRenderingModule::FreeCachedTextGenerators()
+{
+    Nuvra::FreeCachedTextGenerators();
+}
 
 int TextRenderingModule::GetCharacterCountInWidth(Font& font, const uint16_t* characters, size_t count, int size,
                                                   uint32_t style, float width)

@@ -19,3 +19,20 @@ gtest_discover_tests(nuvra_imgui_tests
   DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS unit TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1")
+
+# nuvra_imgui_gles_tests: GUI drawing on the OpenGL ES device through the
+# packed built-in GUI shaders (cases labelled "render"), and style measuring
+# over the recording device.
+if(TARGET nuvra_gles_test_support)
+  nuvra_add_test_executable(nuvra_imgui_gles_tests LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support)
+  target_sources(nuvra_imgui_gles_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/GUIDrawingGLESTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GUIStyleMeasureTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../GfxDevice/GLES/DeviceHelpersGLES.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestSupport.cpp
+    # the engine's, graphics and text classes, with the font class's FreeType
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestEnvironment.cpp
+  )
+  target_compile_definitions(nuvra_imgui_gles_tests PRIVATE NUVRA_DEJAVU_DIR="/usr/share/fonts/truetype/dejavu")
+  nuvra_discover_render_tests(nuvra_imgui_gles_tests)
+endif()

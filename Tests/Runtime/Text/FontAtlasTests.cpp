@@ -4,7 +4,6 @@
 // growth, the size limit and who is told of a rebuild. The texture is kept
 // in memory by the test's font services.
 
-#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Text/RichTextTags.h"
 #include "Tests/Runtime/Text/TextTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -12,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,62 +18,6 @@ namespace Nuvra::Testing
 {
 namespace
 {
-class ManualFrames : public TimeManagerInterface
-{
-public:
-    double GetFixedTime() const override { return 0.0; }
-    double GetFrameTime() const override { return 0.0; }
-    double GetActiveTime() const override { return 0.0; }
-    int32_t GetFrameCount() const override { return m_Frame; }
-    int32_t m_Frame = 1;
-};
-
-// One byte per pixel, in memory.
-class MemoryTextureServices : public FontServices
-{
-public:
-    int GetMaxTextureSize() override { return m_MaxSize; }
-    bool HasTexture(Font&) override { return m_Width > 0; }
-    bool PrepareTexture(Font&, int width, int height) override
-    {
-        ++m_Prepares;
-        m_Width = width;
-        m_Height = height;
-        m_Pixels.assign(static_cast<size_t>(width) * height, 0);
-        return true;
-    }
-    void UploadGlyph(Font&, const uint8_t* pixels, int x, int y, int width, int height) override
-    {
-        ++m_Uploads;
-        ASSERT_GE(x, 0);
-        ASSERT_GE(y, 0);
-        ASSERT_LE(x + width, m_Width);
-        ASSERT_LE(y + height, m_Height);
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column)
-                m_Pixels[static_cast<size_t>(y + row) * m_Width + x + column] = pixels[row * width + column];
-    }
-    void ApplyTexture(Font&) override { ++m_Applies; }
-    void RebuildAllTextMeshes() override
-    {
-        ++m_Rebuilds;
-        if (m_OnRebuild)
-            m_OnRebuild();
-    }
-    void InvokeTextureRebuilt(Font&) override { ++m_ScriptCalls; }
-
-    int m_MaxSize = 4096;
-    int m_Width = 0;
-    int m_Height = 0;
-    std::vector<uint8_t> m_Pixels;
-    int m_Prepares = 0;
-    int m_Uploads = 0;
-    int m_Applies = 0;
-    int m_Rebuilds = 0;
-    int m_ScriptCalls = 0;
-    std::function<void()> m_OnRebuild;
-};
-
 std::u16string Characters(char16_t first, char16_t last)
 {
     std::u16string text;

@@ -59,6 +59,34 @@ SystemFontInfo CountingInstalledFonts::Find(const char* familyName, bool bold, b
     return InstalledFonts::Find(familyName, bold, italic);
 }
 
+bool MemoryTextureServices::PrepareTexture(Font&, int width, int height)
+{
+    ++m_Prepares;
+    m_Width = width;
+    m_Height = height;
+    m_Pixels.assign(static_cast<size_t>(width) * height, 0);
+    return true;
+}
+
+void MemoryTextureServices::UploadGlyph(Font&, const uint8_t* pixels, int x, int y, int width, int height)
+{
+    ++m_Uploads;
+    ASSERT_GE(x, 0);
+    ASSERT_GE(y, 0);
+    ASSERT_LE(x + width, m_Width);
+    ASSERT_LE(y + height, m_Height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            m_Pixels[static_cast<size_t>(y + row) * m_Width + x + column] = pixels[row * width + column];
+}
+
+void MemoryTextureServices::RebuildAllTextMeshes()
+{
+    ++m_Rebuilds;
+    if (m_OnRebuild)
+        m_OnRebuild();
+}
+
 void ResetFaceState()
 {
     CleanupFontFaceState();

@@ -7,9 +7,11 @@
 //   font->RebuildCharacterLookup();
 //   ReadFontFile(*font, "DejaVuSans-Bold.ttf");      // m_FontData
 
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFallbacks.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,44 @@ public:
 
 private:
     InstalledFonts* m_Previous;
+};
+
+// A frame counter the test moves by hand.
+class ManualFrames : public TimeManagerInterface
+{
+public:
+    double GetFixedTime() const override { return 0.0; }
+    double GetFrameTime() const override { return 0.0; }
+    double GetActiveTime() const override { return 0.0; }
+    int32_t GetFrameCount() const override { return m_Frame; }
+    int32_t m_Frame = 1;
+};
+
+// Font services with a dynamic font's texture of one byte per pixel in
+// memory, counting what the font asks of them, and a settable default font.
+class MemoryTextureServices : public FontServices
+{
+public:
+    Font* GetBuiltinDefaultFont() override { return m_DefaultFont; }
+    int GetMaxTextureSize() override { return m_MaxSize; }
+    bool HasTexture(Font&) override { return m_Width > 0; }
+    bool PrepareTexture(Font&, int width, int height) override;
+    void UploadGlyph(Font&, const uint8_t* pixels, int x, int y, int width, int height) override;
+    void ApplyTexture(Font&) override { ++m_Applies; }
+    void RebuildAllTextMeshes() override;
+    void InvokeTextureRebuilt(Font&) override { ++m_ScriptCalls; }
+
+    Font* m_DefaultFont = nullptr;
+    int m_MaxSize = 4096;
+    int m_Width = 0;
+    int m_Height = 0;
+    std::vector<uint8_t> m_Pixels;
+    int m_Prepares = 0;
+    int m_Uploads = 0;
+    int m_Applies = 0;
+    int m_Rebuilds = 0;
+    int m_ScriptCalls = 0;
+    std::function<void()> m_OnRebuild;
 };
 
 // Process-wide face state starts over: installed-font registry, fallback names.
