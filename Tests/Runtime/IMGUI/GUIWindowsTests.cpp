@@ -26,56 +26,9 @@ namespace Nuvra::IMGUITests
 {
 namespace
 {
-using WindowAction = std::function<void(GUIState& state, int32_t id)>;
-std::map<int32_t, WindowAction> s_WindowActions;
-
 std::string Number(float value) { return std::to_string(static_cast<int>(value)); }
 
-// What a window function is: a callback taking the window's ID.
-class WindowFunction : public System::MulticastDelegate
-{
-    VORPEX_CLASS(WindowFunction, System::MulticastDelegate)
-};
-
-// The window functions: record "w<id>:<event type>", then run the window's action.
-class WindowScript : public System::Object
-{
-    VORPEX_CLASS(WindowScript, System::Object)
-    static void Run(int32_t id)
-    {
-        GUIState& state = GetCurrentGUIState();
-        ScriptingTests::Record("w" + std::to_string(id) + ":" + std::to_string(state.m_Event->GetType()));
-        const auto it = s_WindowActions.find(id);
-        if (it != s_WindowActions.end() && it->second)
-            it->second(state, id);
-    }
-};
-
-// The managed GUI's entry for window functions, as the managed GUI will offer it.
-class ManagedGUI : public System::Object
-{
-    VORPEX_CLASS(ManagedGUI, System::Object)
-    static void CallWindowDelegate(System::Object* function, int32_t id, System::Object* skin, int32_t forceRect,
-                                   float width, float height, System::Object* style)
-    {
-        ManagedCalls().push_back("window " + std::to_string(id) + " " + Number(width) + "x" + Number(height) +
-                                 (forceRect != 0 ? " forced" : ""));
-        void* arguments[] = {&id};
-        static_cast<System::Delegate*>(function)->DynamicInvoke(arguments);
-    }
-};
-
 } // namespace
-
-VORPEX_BEGIN_CLASS(WindowFunction, "Tests", "WindowFunction", ScriptingTests::kTestImage,
-                   kTypeAttributePublic | kTypeAttributeSealed)
-VORPEX_END_CLASS()
-VORPEX_BEGIN_CLASS(WindowScript, "Tests", "WindowScript", ScriptingTests::kTestImage, kTypeAttributePublic)
-    VORPEX_METHOD_EX("Run", &Self::Run, kMethodPublic)
-VORPEX_END_CLASS()
-VORPEX_BEGIN_CLASS(ManagedGUI, "NuvraEngine", "GUI", ScriptingTests::kTestImage, kTypeAttributePublic)
-    VORPEX_METHOD(CallWindowDelegate)
-VORPEX_END_CLASS()
 
 namespace
 {
@@ -93,10 +46,8 @@ protected:
     void SetUp() override
     {
         GUIPassTest::SetUp();
-        s_WindowActions.clear();
-        WindowFunction::VorpexClass();
-        WindowScript::VorpexClass();
-        ManagedGUI::VorpexClass();
+        WindowActions().clear();
+        RegisterWindowClasses();
         // The engine's own windows in place of the pass tests' recorder.
         SetGUIWindows(&GetGUIWindowManager());
         AddProbe(kDeclarer);
@@ -106,7 +57,7 @@ protected:
     void TearDown() override
     {
         GUIPassTest::TearDown();
-        s_WindowActions.clear();
+        WindowActions().clear();
     }
 
     void DeclareAll(GUIState& state)
@@ -124,8 +75,7 @@ protected:
 
     Rectf Declare(GUIState& state, int32_t id, const Rectf& rect)
     {
-        System::MulticastDelegate* function = Vorpex::NewDelegate(WindowFunction::VorpexClass(), nullptr,
-                                                                  WindowScript::VorpexClass()->FindMethod("Run", 1, 0));
+        ScriptingObjectPtr function = NewWindowFunction();
         GUIContent title;
         title.m_Text = UTF16String("Window");
         // No style: these windows draw no background (the render test draws them).
@@ -186,7 +136,7 @@ TEST_F(GUIWindowsTest, APressBringsItsWindowToTheFrontAndFocusesItAndAPressOutsi
     };
     for (int32_t id : {1, 2})
     {
-        s_WindowActions[id] = [](GUIState& state, int32_t) {
+        WindowActions()[id] = [](GUIState& state, int32_t) {
             if (state.m_Event->GetType() == kGUIEventRepaint)
                 ScriptingTests::Record("hover " + std::to_string(state.GetShared().m_HoverAllowed));
         };
@@ -243,7 +193,7 @@ TEST_F(GUIWindowsTest, AWindowNotDeclaredInTheNextLayoutPassIsGone)
 TEST_F(GUIWindowsTest, ADragMovesTheWindowAndTheNextDeclarationKeepsItOnce)
 {
     m_Declared = {{1, Rectf(10.0f, 10.0f, 100.0f, 50.0f)}};
-    s_WindowActions[1] = [](GUIState& state, int32_t) { DragWindow(state, Rectf(0.0f, 0.0f, 100.0f, 20.0f)); };
+    WindowActions()[1] = [](GUIState& state, int32_t) { DragWindow(state, Rectf(0.0f, 0.0f, 100.0f, 20.0f)); };
     m_RecordRects = true;
     Press(Vector2f(20.0f, 15.0f)); // in the title bar: the drag starts and the press is used
     EXPECT_EQ(Take(), (Calls{"1:8", "rect1 10,10", "w1:8", "w1:0", "1:12", "rect1 10,10"}));
@@ -273,7 +223,7 @@ TEST_F(GUIWindowsTest, DragWindowWithAMatrixMovesInWindowSpace)
         GUIClip::SetMatrix(state, scale);
     };
     m_Declared = {{1, Rectf(10.0f, 10.0f, 100.0f, 50.0f)}};
-    s_WindowActions[1] = [](GUIState& state, int32_t) { DragWindow(state, Rectf(0.0f, 0.0f, 100.0f, 20.0f)); };
+    WindowActions()[1] = [](GUIState& state, int32_t) { DragWindow(state, Rectf(0.0f, 0.0f, 100.0f, 20.0f)); };
     m_RecordRects = true;
     Press(Vector2f(15.0f, 15.0f)); // left of the scaled window: nothing
     EXPECT_EQ(From(Take(), "1:0"), (Calls{"1:0", "rect1 10,10"}));
@@ -354,7 +304,7 @@ TEST_F(GUIWindowsTest, KeysGoToTheFocusedWindowOnly)
 
     // Tab moves keyboard control within the focused window's controls.
     std::vector<int32_t> ids;
-    s_WindowActions[1] = [&ids](GUIState& state, int32_t) {
+    WindowActions()[1] = [&ids](GUIState& state, int32_t) {
         ids.push_back(state.GetControlID(7, kFocusKeyboard));
         ids.push_back(state.GetControlID(7, kFocusKeyboard));
     };
@@ -379,7 +329,7 @@ TEST_F(GUIWindowsTest, TheWindowFunctionRunsWithWhiteColoursAndEnabledWhileTheBa
     };
     m_Declared = {{1, kWindow1}};
     std::vector<std::string> seen;
-    s_WindowActions[1] = [&seen](GUIState& state, int32_t) {
+    WindowActions()[1] = [&seen](GUIState& state, int32_t) {
         seen.push_back(Number(state.m_Color.r * 100.0f) + " " + std::to_string(state.m_Enabled) + " depth " +
                        std::to_string(state.m_Depth));
     };
@@ -392,7 +342,7 @@ TEST_F(GUIWindowsTest, WindowsRefuseDeclarationsInsideWindowFunctionsAndDragsOut
 {
     m_Declared = {{1, kWindow1}};
     Rectf inner(1.0f, 1.0f, 1.0f, 1.0f);
-    s_WindowActions[1] = [this, &inner](GUIState& state, int32_t) { inner = Declare(state, 9, kWindow2); };
+    WindowActions()[1] = [this, &inner](GUIState& state, int32_t) { inner = Declare(state, 9, kWindow2); };
     SetProbeAction(2, [](GUIState& state, GUIProbe&) { DragWindow(state, Rectf(0.0f, 0.0f, 10.0f, 10.0f)); });
     AddProbe(2);
     LogCapture log;
@@ -410,7 +360,7 @@ TEST_F(GUIWindowsTest, WindowsRefuseDeclarationsInsideWindowFunctionsAndDragsOut
     // The refused window was never made.
     SetProbeAction(2, [&inner](GUIState& state, GUIProbe&) { inner = GetWindowRect(state, 9); });
     inner = Rectf(1.0f, 1.0f, 1.0f, 1.0f);
-    s_WindowActions.clear();
+    WindowActions().clear();
     GUIManager::RepaintDisplay(0);
     EXPECT_EQ(inner, Rectf());
 }
@@ -418,14 +368,14 @@ TEST_F(GUIWindowsTest, WindowsRefuseDeclarationsInsideWindowFunctionsAndDragsOut
 TEST_F(GUIWindowsTest, AThrowingWindowFunctionIsLoggedAndTheWindowPassGoesOn)
 {
     m_Declared = {{1, kWindow1}, {2, kWindow2}};
-    s_WindowActions[2] = [](GUIState& state, int32_t) {
+    WindowActions()[2] = [](GUIState& state, int32_t) {
         GUIClip::Push(state, Rectf(0.0f, 0.0f, 5.0f, 5.0f), Vector2f(), Vector2f(), false);
         if (state.m_Event->GetType() == kGUIEventRepaint)
             Vorpex::RaiseException(System::InvalidOperationException::VorpexClass(), "window broke");
         GUIClip::Pop(state);
     };
     // Where window 1's content lands: its own rectangle, whatever 2 left pushed.
-    s_WindowActions[1] = [](GUIState& state, int32_t) {
+    WindowActions()[1] = [](GUIState& state, int32_t) {
         const Vector2f origin = GUIClip::Unclip(state, Vector2f());
         ScriptingTests::Record("origin " + Number(origin.x) + "," + Number(origin.y));
     };
@@ -456,7 +406,7 @@ TEST_F(GUIWindowsTest, AWindowFunctionThatClosesWindowsDuringTheWindowPassEndsCl
     m_Declared = {{1, kWindow1}, {2, kWindow2}};
     bool closeNow = false;
     int32_t controlAfterClosing = 0;
-    s_WindowActions[2] = [&](GUIState& state, int32_t) {
+    WindowActions()[2] = [&](GUIState& state, int32_t) {
         if (!closeNow || state.m_Event->GetType() != kGUIEventRepaint)
             return;
         closeNow = false;

@@ -36,3 +36,20 @@ if(TARGET nuvra_gles_test_support)
   target_compile_definitions(nuvra_imgui_gles_tests PRIVATE NUVRA_DEJAVU_DIR="/usr/share/fonts/truetype/dejavu")
   nuvra_discover_render_tests(nuvra_imgui_gles_tests)
 endif()
+
+# nuvra_imgui_windows_gles_tests: a GUI window driven by queued events and
+# repainted by the OnGUI pass on the OpenGL ES device (label "render"), with
+# the scripting test environment of nuvra_imgui_tests.
+if(TARGET nuvra_gles_test_support)
+  nuvra_add_test_executable(nuvra_imgui_windows_gles_tests
+    LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support nuvra_test_support)
+  target_sources(nuvra_imgui_windows_gles_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/IMGUITestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../GfxDevice/GLES/DeviceHelpersGLES.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESEnvironment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
+  )
+  nuvra_discover_render_tests(nuvra_imgui_windows_gles_tests)
+endif()
