@@ -52,6 +52,8 @@ struct Resources
     int32_t m_BuiltinFont = 0;
     int32_t m_ScriptDefaultFont = 0;
     int32_t m_DefaultSkin = 0;
+    // A missing shader is reported once, not at every draw.
+    bool m_MissingShaderReported = false;
     Rectf m_ClipRect;
 };
 Resources s_Resources;
@@ -113,7 +115,9 @@ Material* GetMaterial(int32_t& cached, const char* shaderName)
     Shader* shader = static_cast<Shader*>(GetBuiltinResourceQuery().GetResource(ClassIDs::Shader, shaderName));
     if (shader == nullptr)
     {
-        ErrorString((std::string("The built-in GUI shader ") + shaderName + " is missing.").c_str());
+        if (!s_Resources.m_MissingShaderReported)
+            ErrorString((std::string("The built-in GUI shader ") + shaderName + " is missing.").c_str());
+        s_Resources.m_MissingShaderReported = true;
         return nullptr;
     }
     Material* material = Material::CreateFromShader(shader, kGUIResourceHideFlags);

@@ -260,6 +260,18 @@ TEST_F(GUIStyleMeasure, CursorQueriesFollowTheContentRectangleAndOffsets)
     EXPECT_EQ(style.CalcSize(m_State, content), Vector2f(5, 7)) << "no text module: no text size";
 }
 
+TEST_F(GUIStyleMeasure, WithoutTheGUIShadersNothingIsDrawnAndTheMissingShaderIsReportedOnce)
+{
+    GUIStyle style;
+    style.m_States[GUIStyle::kNormal].m_Background = Image(4, 4)->GetInstanceID();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        style.Draw(m_State, Rectf(0.0f, 0.0f, 40.0f, 20.0f), GUIContent(), false, false, false, false);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "The built-in GUI shader Internal-GUITextureClip.shader is missing.");
+    EXPECT_EQ(GetGUIClipTexture(), nullptr);
+}
+
 TEST_F(GUIStyleMeasure, ANullManagedContentWarnsAndIsEmpty)
 {
     GUIContent content;
