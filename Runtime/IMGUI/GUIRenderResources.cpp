@@ -126,16 +126,6 @@ Material* GetMaterial(int32_t& cached, const char* shaderName)
     return material;
 }
 
-// The channels a vertex program reads, as the mesh drawing wants them.
-ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
-{
-    ChannelAssigns channels;
-    for (int slot = 0; slot < Vornish::ParserSubProgram::kChannelTargetCount; ++slot)
-        if (program.m_ChannelSources[slot] >= 0)
-            channels.Bind(program.m_ChannelSources[slot], slot);
-    return channels;
-}
-
 // Every pass of the material over the mesh, with the device's view and
 // world matrices put back afterwards.
 void DrawWithMaterial(Material& material, Mesh& mesh, const Matrix4x4f& view)
