@@ -112,7 +112,7 @@ Material* GetMaterial(int32_t& cached, const char* shaderName)
 {
     if (Material* material = Resolve<Material>(cached))
         return material;
-    Shader* shader = static_cast<Shader*>(GetBuiltinResourceQuery().GetResource(ClassIDs::Shader, shaderName));
+    Shader* shader = dynamic_pptr_cast<Shader>(GetBuiltinResourceQuery().GetResource(ClassIDs::Shader, shaderName));
     if (shader == nullptr)
     {
         if (!s_Resources.m_MissingShaderReported)
@@ -130,6 +130,8 @@ Material* GetMaterial(int32_t& cached, const char* shaderName)
 // world matrices put back afterwards.
 void DrawWithMaterial(Material& material, Mesh& mesh, const Matrix4x4f& view)
 {
+    if (!HasGfxDevice())
+        return;
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
