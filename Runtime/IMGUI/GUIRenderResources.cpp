@@ -52,6 +52,8 @@ struct Resources
     int32_t m_BuiltinFont = 0;
     int32_t m_ScriptDefaultFont = 0;
     int32_t m_DefaultSkin = 0;
+    // A missing shader is reported once, not at every draw.
+    bool m_MissingShaderReported = false;
     Rectf m_ClipRect;
 };
 Resources s_Resources;
@@ -110,10 +112,12 @@ Material* GetMaterial(int32_t& cached, const char* shaderName)
 {
     if (Material* material = Resolve<Material>(cached))
         return material;
-    Shader* shader = static_cast<Shader*>(GetBuiltinResourceQuery().GetResource(ClassIDs::Shader, shaderName));
+    Shader* shader = dynamic_pptr_cast<Shader>(GetBuiltinResourceQuery().GetResource(ClassIDs::Shader, shaderName));
     if (shader == nullptr)
     {
-        ErrorString((std::string("The built-in GUI shader ") + shaderName + " is missing.").c_str());
+        if (!s_Resources.m_MissingShaderReported)
+            ErrorString((std::string("The built-in GUI shader ") + shaderName + " is missing.").c_str());
+        s_Resources.m_MissingShaderReported = true;
         return nullptr;
     }
     Material* material = Material::CreateFromShader(shader, kGUIResourceHideFlags);
@@ -122,20 +126,12 @@ Material* GetMaterial(int32_t& cached, const char* shaderName)
     return material;
 }
 
-// The channels a vertex program reads, as the mesh drawing wants them.
-ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
-{
-    ChannelAssigns channels;
-    for (int slot = 0; slot < Vornish::ParserSubProgram::kChannelTargetCount; ++slot)
-        if (program.m_ChannelSources[slot] >= 0)
-            channels.Bind(program.m_ChannelSources[slot], slot);
-    return channels;
-}
-
 // Every pass of the material over the mesh, with the device's view and
 // world matrices put back afterwards.
 void DrawWithMaterial(Material& material, Mesh& mesh, const Matrix4x4f& view)
 {
+    if (!HasGfxDevice())
+        return;
     GfxDevice& device = GetGfxDevice();
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedWorld = device.GetWorldMatrix();

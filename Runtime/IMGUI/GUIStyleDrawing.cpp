@@ -23,8 +23,7 @@ namespace Nuvra
 namespace
 {
 constexpr int32_t kGUIMaxFontSize = 500;
-// Without word wrap a text measures its full width; the minimum a wrapped
-// text may be squeezed to.
+// The narrowest a wrapped text measures: wrapping can squeeze it that far.
 constexpr float kMinWrappedWidth = 32.0f;
 constexpr int kImageLeft = 0;
 constexpr int kImageAbove = 1;

@@ -510,8 +510,31 @@ TEST_P(GUIDrawingRender, KeyboardFocusDrawsTheCursorOrTheSelectionUnderTheText)
         }
     }
 
+    // Text being composed: a one-point underline between the two indices
+    // (either way round) 0.95 of a line down, in the text colour, and the
+    // cursor at the select index over it.
+    style.m_States[GUIStyle::kNormal].m_TextColor = ToColor(kGreen);
+    struct Composition
+    {
+        int32_t cursorIndex, selectIndex, cursorX;
+    };
+    for (const Composition& c : {Composition{1, 3, 40}, Composition{3, 1, 20}})
+    {
+        ClearTarget();
+        style.DrawWithTextSelection(m_State, rect, content, false, false, false, true, c.cursorIndex, c.selectIndex,
+                                    true, cursor, selection);
+        const std::vector<uint8_t> composed = m_Context.ReadBackBuffer();
+        for (int32_t x = 8; x < 50; ++x)
+        {
+            const RGBA8 expected = x == c.cursorX ? kBlue : (x >= 20 && x <= 40 ? kGreen : kClear);
+            EXPECT_TRUE(Near(At(composed, x, 28), expected)) << c.cursorIndex << " to " << c.selectIndex << " at " << x;
+            EXPECT_TRUE(Near(At(composed, x, 29), x == c.cursorX ? kBlue : kClear)) << "one point thick, at " << x;
+        }
+    }
+
     // Over a line break: from the first index to the right edge, then from
     // the left edge to the second index.
+    style.m_States[GUIStyle::kNormal].m_TextColor = ColorRGBA(0, 0, 0, 0);
     ClearTarget();
     style.m_WordWrap = true;
     style.DrawWithTextSelection(m_State, Rectf(10.0f, 10.0f, 50.0f, 40.0f), Text("abcd efgh"), false, false, false,

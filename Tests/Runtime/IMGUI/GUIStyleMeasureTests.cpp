@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -26,17 +27,23 @@ namespace Nuvra
 namespace
 {
 
-// The built-in resources as far as GUI fonts go: one font as "Arial.ttf".
+// The built-in resources as far as the GUI's defaults go: one font as
+// "Arial.ttf" and one object as the game skin (a script component, 114).
 class BuiltinFontQuery final : public BuiltinResourceQuery
 {
 public:
     Object* GetResource(int32_t classID, const char* name) override
     {
+        ++m_Requests;
         if (classID == ClassIDs::Font && std::strcmp(name, "Arial.ttf") == 0)
             return ResolveInstanceId(m_Font);
+        if (classID == 114 && std::strcmp(name, "GameSkin/GameSkin.guiskin") == 0)
+            return ResolveInstanceId(m_Skin);
         return nullptr;
     }
     int32_t m_Font = 0;
+    int32_t m_Skin = 0;
+    int m_Requests = 0;
 };
 
 class GUIStyleMeasure : public testing::Test
@@ -258,6 +265,34 @@ TEST_F(GUIStyleMeasure, CursorQueriesFollowTheContentRectangleAndOffsets)
     StopTextModule();
     EXPECT_EQ(style.GetNumCharactersThatFitWithinWidth(UTF16String("abcdefgh"), 45.0f), 0) << "no text module";
     EXPECT_EQ(style.CalcSize(m_State, content), Vector2f(5, 7)) << "no text module: no text size";
+}
+
+TEST_F(GUIStyleMeasure, WithoutTheGUIShadersNothingIsDrawnAndTheMissingShaderIsReportedOnce)
+{
+    GUIStyle style;
+    style.m_States[GUIStyle::kNormal].m_Background = Image(4, 4)->GetInstanceID();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        style.Draw(m_State, Rectf(0.0f, 0.0f, 40.0f, 20.0f), GUIContent(), false, false, false, false);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "The built-in GUI shader Internal-GUITextureClip.shader is missing.");
+    EXPECT_EQ(GetGUIClipTexture(), nullptr);
+}
+
+TEST_F(GUIStyleMeasure, TheDefaultSkinIsKeptAndLookedUpAgainOnceItIsGone)
+{
+    EXPECT_EQ(GetGUIDefaultSkin(), nullptr);
+    Object* skin = Image(1, 1);
+    m_Query.m_Skin = skin->GetInstanceID();
+    EXPECT_EQ(GetGUIDefaultSkin(), skin);
+    const int requests = m_Query.m_Requests;
+    EXPECT_EQ(GetGUIDefaultSkin(), skin);
+    EXPECT_EQ(m_Query.m_Requests, requests) << "kept while it lives";
+    Object* replacement = Image(1, 1);
+    m_Query.m_Skin = replacement->GetInstanceID();
+    DestroySingleObject(skin);
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), skin));
+    EXPECT_EQ(GetGUIDefaultSkin(), replacement);
 }
 
 TEST_F(GUIStyleMeasure, ANullManagedContentWarnsAndIsEmpty)

@@ -44,8 +44,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The scene's ten objects, its script component and the script asset of its class.
     EXPECT_NE(built.m_Output.find("level0: 12 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);
-    // The built-in resources: the engine's error and clear shaders, packed.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 2 objects\n"), std::string::npos) << built.m_Output;
+    // The built-in resources: the engine's error and clear shaders and the
+    // GUI's rectangle, text and blit shaders, packed.
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 5 objects\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
     EXPECT_EQ(files.size(), 5u);
 
