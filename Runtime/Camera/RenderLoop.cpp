@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Meshes/BaseRenderer.h"
+#include "Runtime/Meshes/MeshDrawing.h"
 #include "Runtime/Objects/TransformScaleBits.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Material.h"
@@ -242,16 +243,6 @@ private:
     std::vector<std::pair<int32_t, Renderable*>> m_Entries;
     size_t m_Next = 0;
 };
-
-// The channels a vertex sub-program reads, as the mesh drawing wants them.
-ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
-{
-    ChannelAssigns channels;
-    for (int slot = 0; slot < Vornish::ParserSubProgram::kChannelTargetCount; ++slot)
-        if (program.m_ChannelSources[slot] >= 0)
-            channels.Bind(program.m_ChannelSources[slot], slot);
-    return channels;
-}
 } // namespace
 
 bool RenderObjectLess::operator()(const RenderObjectData& a, const RenderObjectData& b) const

@@ -397,8 +397,9 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
 
     if (dialog == nullptr && m_Behaviours.IsEmptyHead())
     {
-        MoveKeyboardStateOut(display, state);
+        // The handles go while the state still holds the window list.
         windows.ReleaseScriptHandles(state);
+        MoveKeyboardStateOut(display, state);
         m_MouseUsed = false;
         return;
     }
@@ -425,8 +426,8 @@ void GUIManager::DoGUIEvent(InputEvent& event, bool frontToBack)
     if (tabDirection != 0 && !state.IsEventUsed() && m_FirstParticipant != nullptr)
         MoveKeyboardControlByTab(state, tabDirection > 0);
 
-    MoveKeyboardStateOut(display, state);
     windows.ReleaseScriptHandles(state);
+    MoveKeyboardStateOut(display, state);
     m_MouseUsed = state.m_MouseUsed != 0;
     if (m_MouseUsed)
         InvokeSetMouseMoved();

@@ -55,6 +55,16 @@ void InvokeGUIHelper(ScriptingMethodPtr method, std::initializer_list<int32_t> a
     invocation.Invoke(exception);
 }
 
+bool InvokeEndGUIFromException(ScriptingObjectPtr thrown)
+{
+    ScriptingInvocation invocation(GetGUIScriptingClasses().m_EndGUIFromException);
+    if (!invocation.HasMethod())
+        return false;
+    invocation.m_Arguments.AddObject(thrown);
+    ScriptingObjectPtr exception = nullptr;
+    return invocation.InvokeReturningBool(exception);
+}
+
 void ReleaseGUIScriptingClasses()
 {
     s_Classes = GUIScriptingClasses();

@@ -35,4 +35,7 @@ void ReleaseGUIScriptingClasses();
 // Calls a static helper with int arguments; nothing when the method is
 // absent. An exception it raises is logged by the invocation.
 void InvokeGUIHelper(ScriptingMethodPtr method, std::initializer_list<int32_t> arguments);
+// Whether the managed GUI takes an exception thrown by GUI code as its own
+// way out (false when the method is absent or raised itself).
+bool InvokeEndGUIFromException(ScriptingObjectPtr thrown);
 } // namespace Nuvra

@@ -10,8 +10,15 @@
 //
 // Texture and font references are kept as instance IDs (0: none) and are
 // stored as a file ID and a path ID like every object reference.
+//
+// The GUI module (nuvra_imgui) draws and measures with a style in the
+// current event of a GUI state:
+//
+//   style.Draw(state, rect, content, hover, active, on, keyboardFocus);
+//   Vector2f size = style.CalcSize(state, content);    // padding included
 
 #include "Runtime/Core/Math/ColorRGBA.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Utilities/EngineString.h"
 #include "Runtime/Objects/PPtr.h"
@@ -20,6 +27,11 @@
 
 namespace Nuvra
 {
+class Font;
+class GUIState;
+class UTF16String;
+struct GUIContent;
+
 struct RectOffset
 {
     static constexpr const char* kTypeName = "RectOffset";
@@ -140,6 +152,61 @@ public:
     RectOffset& GetMargin() { return m_Offsets[1]; }
     RectOffset& GetPadding() { return m_Offsets[2]; }
     RectOffset& GetOverflow() { return m_Offsets[3]; }
+    const RectOffset& GetBorder() const { return m_Offsets[0]; }
+    const RectOffset& GetPadding() const { return m_Offsets[2]; }
+    const RectOffset& GetOverflow() const { return m_Offsets[3]; }
+
+    // --- Drawing and measuring (nuvra_imgui; main thread) -------------------
+    // States by index, as GetStyleState counts them.
+    enum StateIndex : int
+    {
+        kNormal = 0,
+        kHover = 1,
+        kActive = 2,
+        kFocused = 3,
+        kOnNormal = 4,
+        kOnHover = 5,
+        kOnActive = 6,
+        kOnFocused = 7,
+    };
+    // The state shown for the flags; a state without a background is never
+    // shown, so the normal one stands in for it.
+    int SelectState(bool isHover, bool isActive, bool on, bool hasKeyboardFocus, bool guiEnabled) const;
+    // Background, image and text in rect, cut at the visible rectangle.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover, bool isActive, bool on,
+              bool hasKeyboardFocus) const;
+    // Draw with the states the control's ID has in the current event.
+    void DrawForControl(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t controlID,
+                        bool on) const;
+    // The text cursor before the character at index.
+    void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int32_t index,
+                    const ColorRGBA& cursorColour) const;
+    // Draw for a text field: with keyboard focus, the cursor or selection
+    // between the two indices (or the composition underline) under the content.
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool isHover,
+                               bool isActive, bool on, bool hasKeyboardFocus, int32_t cursorIndex,
+                               int32_t selectIndex, bool drawAsComposition, const ColorRGBA& cursorColour,
+                               const ColorRGBA& selectionColour) const;
+
+    // Sizes include the padding (or are the fixed sizes).
+    Vector2f CalcSize(GUIState& state, const GUIContent& content) const;
+    // A maximum of 0 does not limit.
+    Vector2f CalcSizeWithConstraints(GUIState& state, const GUIContent& content, Vector2f maximum) const;
+    float CalcHeight(GUIState& state, const GUIContent& content, float width) const;
+    void CalcMinMaxWidth(GUIState& state, const GUIContent& content, float& minWidth, float& maxWidth) const;
+    // Where the cursor before the character at index is drawn; (0, 0) without text.
+    Vector2f GetCursorPixelPosition(GUIState& state, const Rectf& rect, const GUIContent& content,
+                                    int32_t index) const;
+    // The character index nearest to point; 0 without text.
+    int32_t GetCursorStringIndex(GUIState& state, const Rectf& rect, const GUIContent& content,
+                                 Vector2f point) const;
+    int32_t GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+    float GetLineHeight() const;
+    // The style's font when it is loaded, else the default font scripts
+    // set, else the built-in font; null when there is none.
+    Font* GetCurrentFont() const;
+    // The font styles without a loadable font use before the built-in one (null: none).
+    static void SetDefaultFont(Font* font);
 
     // The stored layout: name, the eight states, the four offsets, the font,
     // then the scalar settings with two alignments after the byte pairs.

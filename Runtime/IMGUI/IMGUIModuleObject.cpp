@@ -3,9 +3,11 @@
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/IMGUI/GUIClip.h"
+#include "Runtime/IMGUI/GUIDrawingService.h"
 #include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
 #include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptingClassLookup.h"
@@ -23,17 +25,8 @@ IMGUIModuleObject* s_ModuleObject = nullptr;
 bool s_ClassCacheRegistered = false;
 
 void NothingToDo() {}
-
-// Whether the managed GUI takes the exception as its own way out of OnGUI.
-bool InvokeEndGUIFromException(ScriptingObjectPtr thrown)
-{
-    ScriptingInvocation invocation(GetGUIScriptingClasses().m_EndGUIFromException);
-    if (!invocation.HasMethod())
-        return false;
-    invocation.m_Arguments.AddObject(thrown);
-    ScriptingObjectPtr exception = nullptr;
-    return invocation.InvokeReturningBool(exception);
-}
+// Whether start-up put the engine's windows in place (a test may have put its own first).
+bool s_InstalledWindows = false;
 } // namespace
 
 Vorpex::ScriptingClass* IMGUIModuleObject::GetGUIStyleClass()
@@ -133,6 +126,11 @@ void StartIMGUIModule()
     }
     s_ModuleObject = NUVRA_NEW(IMGUIModuleObject, kMemEditorGui)();
     SetIMGUIModule(s_ModuleObject);
+    GUIWindows* previousWindows = SetGUIWindows(&GetGUIWindowManager());
+    s_InstalledWindows = previousWindows == nullptr;
+    if (!s_InstalledWindows)
+        SetGUIWindows(previousWindows);
+    InstallGUIDrawing();
     GUIManager::Create();
 }
 
@@ -141,6 +139,10 @@ void StopIMGUIModule()
     if (s_ModuleObject == nullptr)
         return;
     GUIManager::Destroy();
+    if (s_InstalledWindows)
+        SetGUIWindows(nullptr);
+    s_InstalledWindows = false;
+    UninstallGUIDrawing();
     ReleaseGUIScriptingClasses();
     SetIMGUIModule(nullptr);
     NUVRA_DELETE(s_ModuleObject, kMemEditorGui);

@@ -5,11 +5,21 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Shaders/VornishProgram.h"
 
 #include <algorithm>
 
 namespace Nuvra
 {
+ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
+{
+    ChannelAssigns channels;
+    for (int slot = 0; slot < Vornish::ParserSubProgram::kChannelTargetCount; ++slot)
+        if (program.m_ChannelSources[slot] >= 0)
+            channels.Bind(program.m_ChannelSources[slot], slot);
+    return channels;
+}
+
 namespace
 {
 // Strips are drawn from their triangle list while a tessellation stage

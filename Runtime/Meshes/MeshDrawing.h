@@ -19,6 +19,13 @@ namespace Nuvra
 {
 class Mesh;
 class ShaderPropertySheet;
+namespace Vornish
+{
+class SubProgram;
+}
+
+// The channels a vertex sub-program reads, as the draws below want them.
+ChannelAssigns ChannelsOf(const Vornish::SubProgram& program);
 
 // Draws sub-mesh subMeshIndex (clamped to the last) from fetched buffers.
 void DrawMeshBuffers(const MeshBuffers& buffers, const Mesh& mesh, const ChannelAssigns& channels,

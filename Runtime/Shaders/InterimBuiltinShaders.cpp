@@ -5,6 +5,7 @@
 #include "Runtime/Shaders/ShaderPacker.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -12,8 +13,10 @@ namespace Nuvra
 {
 namespace
 {
-constexpr const char* kErrorShaderName = "Internal-ErrorShader.shader";
-constexpr const char* kClearShaderName = "Internal-Clear.shader";
+constexpr const char* kShaderNames[] = {
+    "Internal-ErrorShader.shader",     "Internal-Clear.shader",          "Internal-GUITextureClip.shader",
+    "Internal-GUITextureClipText.shader", "Internal-GUITextureBlit.shader",
+};
 // Built-in resources are hidden and kept.
 constexpr uint32_t kBuiltinHideFlags = 61;
 
@@ -57,29 +60,33 @@ InterimBuiltinShaders::~InterimBuiltinShaders()
 
 void InterimBuiltinShaders::Unload()
 {
-    DestroyIfAlive(m_ErrorShader);
-    DestroyIfAlive(m_ClearShader);
-    m_ErrorShader = 0;
-    m_ClearShader = 0;
+    for (int32_t& shader : m_Shaders)
+    {
+        DestroyIfAlive(shader);
+        shader = 0;
+    }
 }
 
 bool InterimBuiltinShaders::Load(const ShaderSourceFile* files, size_t count)
 {
-    if (m_ErrorShader == 0)
-        m_ErrorShader = LoadPacked(files, count, kErrorShaderName);
-    if (m_ClearShader == 0)
-        m_ClearShader = LoadPacked(files, count, kClearShaderName);
-    return m_ErrorShader != 0 && m_ClearShader != 0;
+    static_assert(std::size(kShaderNames) == kShaderCount);
+    bool loaded = true;
+    for (size_t index = 0; index < kShaderCount; ++index)
+    {
+        if (m_Shaders[index] == 0)
+            m_Shaders[index] = LoadPacked(files, count, kShaderNames[index]);
+        loaded = loaded && m_Shaders[index] != 0;
+    }
+    return loaded;
 }
 
 Object* InterimBuiltinShaders::GetResource(int32_t classID, const char* name)
 {
     if (classID != ClassIDs::Shader || name == nullptr)
         return nullptr;
-    if (std::strcmp(name, kErrorShaderName) == 0)
-        return m_ErrorShader != 0 ? ResolveInstanceId(m_ErrorShader) : nullptr;
-    if (std::strcmp(name, kClearShaderName) == 0)
-        return m_ClearShader != 0 ? ResolveInstanceId(m_ClearShader) : nullptr;
+    for (size_t index = 0; index < kShaderCount; ++index)
+        if (std::strcmp(name, kShaderNames[index]) == 0)
+            return m_Shaders[index] != 0 ? ResolveInstanceId(m_Shaders[index]) : nullptr;
     return nullptr;
 }
 } // namespace Nuvra

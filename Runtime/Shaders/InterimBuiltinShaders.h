@@ -1,9 +1,9 @@
 #pragma once
 // Until the built-in resources file carries them, graphics start-up answers
-// built-in resource requests with the error and clear shaders packed from
-// their Content texts ("Internal-ErrorShader.shader", "Internal-Clear.shader",
-// class Shader), which are compiled into this library. Nothing else is
-// answered.
+// built-in resource requests with the shaders packed from their Content
+// texts, which are compiled into this library: the error and clear shaders
+// and the GUI's rectangle, text and blit shaders (class Shader). Nothing
+// else is answered.
 //
 //   InterimBuiltinShaders builtins;
 //   if (builtins.Load()) SetBuiltinResourceQuery(&builtins);
@@ -34,8 +34,8 @@ public:
     InterimBuiltinShaders(const InterimBuiltinShaders&) = delete;
     InterimBuiltinShaders& operator=(const InterimBuiltinShaders&) = delete;
 
-    // Packs and loads both shaders from the files given; false (with an
-    // error logged for each shader that cannot be packed) when either fails.
+    // Packs and loads the shaders from the files given; false (with an
+    // error logged for each shader that cannot be packed) when any fails.
     bool Load(const ShaderSourceFile* files = kBuiltinShaderFiles, size_t count = kBuiltinShaderFileCount);
     Object* GetResource(int32_t classID, const char* name) override;
     // Destroys the shaders now: their programs are the graphics device's
@@ -45,7 +45,7 @@ public:
 private:
     // Instance IDs: shutdown destroys every object before the built-in
     // resources are cleaned up, so the shaders may be gone by then.
-    int32_t m_ErrorShader = 0;
-    int32_t m_ClearShader = 0;
+    static constexpr size_t kShaderCount = 5;
+    int32_t m_Shaders[kShaderCount] = {};
 };
 } // namespace Nuvra

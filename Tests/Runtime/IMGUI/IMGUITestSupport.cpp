@@ -1,7 +1,9 @@
 #include "Tests/Runtime/IMGUI/IMGUITestSupport.h"
 
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
@@ -67,6 +69,41 @@ class ManagedGUIStyle : public System::Object
     VORPEX_CLASS(ManagedGUIStyle, System::Object)
 };
 
+std::string WholeNumber(float value) { return std::to_string(static_cast<int>(value)); }
+
+// What a window function is: a callback taking the window's ID.
+class WindowFunction : public System::MulticastDelegate
+{
+    VORPEX_CLASS(WindowFunction, System::MulticastDelegate)
+};
+
+class WindowScript : public System::Object
+{
+    VORPEX_CLASS(WindowScript, System::Object)
+    static void Run(int32_t id)
+    {
+        GUIState& state = GetCurrentGUIState();
+        ScriptingTests::Record("w" + std::to_string(id) + ":" + std::to_string(state.m_Event->GetType()));
+        const auto it = WindowActions().find(id);
+        if (it != WindowActions().end() && it->second)
+            it->second(state, id);
+    }
+};
+
+// The managed GUI's entry for window functions, as the managed GUI will offer it.
+class ManagedGUI : public System::Object
+{
+    VORPEX_CLASS(ManagedGUI, System::Object)
+    static void CallWindowDelegate(System::Object* function, int32_t id, System::Object* skin, int32_t forceRect,
+                                   float width, float height, System::Object* style)
+    {
+        RecordCall("window " + std::to_string(id) + " " + WholeNumber(width) + "x" + WholeNumber(height) +
+                   (forceRect != 0 ? " forced" : ""));
+        void* arguments[] = {&id};
+        static_cast<System::Delegate*>(function)->DynamicInvoke(arguments);
+    }
+};
+
 std::string LastWord(const std::string& text)
 {
     const size_t space = text.find(' ');
@@ -92,6 +129,16 @@ VORPEX_BEGIN_CLASS(ManagedGUITargetAttribute, "NuvraEngine", "GUITargetAttribute
     VORPEX_METHOD(GetGUITargetAttrValue)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ManagedGUIStyle, "NuvraEngine", "GUIStyle", ScriptingTests::kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(WindowFunction, "Tests", "WindowFunction", ScriptingTests::kTestImage,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(WindowScript, "Tests", "WindowScript", ScriptingTests::kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD_EX("Run", &Self::Run, kMethodPublic)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(ManagedGUI, "NuvraEngine", "GUI", ScriptingTests::kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(CallWindowDelegate)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(GUIProbe, "Tests", "GUIProbe", ScriptingTests::kTestImage, kTypeAttributePublic)
@@ -121,6 +168,25 @@ void GUIProbe::OnGUI()
 }
 
 void SetProbeAction(int32_t tag, ProbeAction action) { ProbeActions()[tag] = std::move(action); }
+
+std::map<int32_t, WindowAction>& WindowActions()
+{
+    static std::map<int32_t, WindowAction> s_Actions;
+    return s_Actions;
+}
+
+void RegisterWindowClasses()
+{
+    WindowFunction::VorpexClass();
+    WindowScript::VorpexClass();
+    ManagedGUI::VorpexClass();
+}
+
+ScriptingObjectPtr NewWindowFunction()
+{
+    return Vorpex::NewDelegate(WindowFunction::VorpexClass(), nullptr,
+                               WindowScript::VorpexClass()->FindMethod("Run", 1, 0));
+}
 
 void RecordingWindows::BeginWindows(GUIState& state)
 {

@@ -12,6 +12,7 @@
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ class GUIProbe : public NuvraEngine::ScriptBehaviour
 };
 using ProbeAction = std::function<void(GUIState& state, GUIProbe& probe)>;
 void SetProbeAction(int32_t tag, ProbeAction action);
+
+// Window functions for the engine's windows: managed callbacks that record
+// "w<id>:<event type>" and then run the action registered for the window's
+// ID, called through a stand-in of the managed GUI's window call (which
+// records "window <id> <width>x<height>[ forced]" into ManagedCalls()).
+using WindowAction = std::function<void(GUIState& state, int32_t id)>;
+std::map<int32_t, WindowAction>& WindowActions();
+void RegisterWindowClasses();
+ScriptingObjectPtr NewWindowFunction();
 
 // Windows that record their calls as "<what> <event type>" into the same
 // list as the probes (Events() of the script-frame fixture); the window

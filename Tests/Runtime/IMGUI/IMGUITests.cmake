@@ -8,6 +8,7 @@ target_sources(nuvra_imgui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GUIStateTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIClipTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/EngineStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
@@ -18,3 +19,37 @@ gtest_discover_tests(nuvra_imgui_tests
   DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS unit TIMEOUT 300
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1")
+
+# nuvra_imgui_gles_tests: GUI drawing on the OpenGL ES device through the
+# packed built-in GUI shaders (cases labelled "render"), and style measuring
+# over the recording device.
+if(TARGET nuvra_gles_test_support)
+  nuvra_add_test_executable(nuvra_imgui_gles_tests LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support)
+  target_sources(nuvra_imgui_gles_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/GUIDrawingGLESTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GUIStyleMeasureTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../GfxDevice/GLES/DeviceHelpersGLES.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestSupport.cpp
+    # the engine's, graphics and text classes, with the font class's FreeType
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestEnvironment.cpp
+  )
+  target_compile_definitions(nuvra_imgui_gles_tests PRIVATE NUVRA_DEJAVU_DIR="/usr/share/fonts/truetype/dejavu")
+  nuvra_discover_render_tests(nuvra_imgui_gles_tests)
+endif()
+
+# nuvra_imgui_windows_gles_tests: a GUI window driven by queued events and
+# repainted by the OnGUI pass on the OpenGL ES device (label "render"), with
+# the scripting test environment of nuvra_imgui_tests.
+if(TARGET nuvra_gles_test_support)
+  nuvra_add_test_executable(nuvra_imgui_windows_gles_tests
+    LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support nuvra_test_support)
+  target_sources(nuvra_imgui_windows_gles_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/IMGUITestSupport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../GfxDevice/GLES/DeviceHelpersGLES.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESEnvironment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
+  )
+  nuvra_discover_render_tests(nuvra_imgui_windows_gles_tests)
+endif()

@@ -190,19 +190,20 @@ TEST_F(PackedShaderTest, APackedMaterialSetsItsPassAndHitsEveryCacheTheSecondTim
     EXPECT_EQ(ScopedProgramFactory::Created().size(), programs);
     EXPECT_EQ(state.GetCache().size(), entries);
 }
-TEST(InterimBuiltinShaders, AnswersTheErrorAndClearShadersOnly)
+TEST(InterimBuiltinShaders, AnswersTheShadersItPacksOnly)
 {
     ScopedKindDevice device(kGfxRendererOpenGLES3x, 2);
     ScopedProgramFactory factory(kGpuProgramFamilyGLSL);
     GetGraphicsCaps().rendererTags = {"gles3 "};
     {
-        // Without the error shader's sources neither shader packs: one error each.
+        // Without the error shader's sources it does not pack, nor do the
+        // clear shader and the GUI shaders whose texts are missing: one error each.
         InterimBuiltinShaders broken;
         const ShaderSourceFile onlyTexts[] = {{"Internal-ErrorShader.shader", kBuiltinShaderFiles[0].m_Text},
                                               {"Internal-Clear.shader", "Shader \"X\" { $PROGRAM(gles, gone.glsl) }"}};
         LogCapture log;
         EXPECT_FALSE(broken.Load(onlyTexts, 2));
-        EXPECT_EQ(log.Entries().size(), 2u);
+        EXPECT_EQ(log.Entries().size(), 5u);
         EXPECT_EQ(broken.GetResource(ClassIDs::Shader, "Internal-ErrorShader.shader"), nullptr);
     }
     {
@@ -217,6 +218,14 @@ TEST(InterimBuiltinShaders, AnswersTheErrorAndClearShadersOnly)
         EXPECT_STREQ(error->GetName(), "Hidden/InternalErrorShader");
         ASSERT_NE(Shader::GetClearShader(), nullptr);
         EXPECT_EQ(Shader::GetClearShader()->GetParsedShader()->GetSubShader(0).GetPassCount(), 8);
+        for (const char* gui : {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
+                                "Internal-GUITextureBlit.shader"})
+        {
+            Shader* shader = static_cast<Shader*>(builtins.GetResource(ClassIDs::Shader, gui));
+            ASSERT_NE(shader, nullptr) << gui;
+            ASSERT_NE(shader->GetParsedShader(), nullptr) << gui;
+            EXPECT_EQ(shader->GetParsedShader()->GetSubShader(0).GetPassCount(), 1) << gui;
+        }
         EXPECT_EQ(builtins.GetResource(ClassIDs::Shader, "Other.shader"), nullptr);
         EXPECT_EQ(builtins.GetResource(ClassIDs::Material, "Internal-ErrorShader.shader"), nullptr);
         // Shutdown destroys every object before the built-in resources go.

@@ -44,8 +44,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The scene's ten objects, its script component and the script asset of its class.
     EXPECT_NE(built.m_Output.find("level0: 12 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);
-    // The built-in resources: the engine's error, clear and text shaders, packed.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 3 objects\n"), std::string::npos) << built.m_Output;
+    // The built-in resources: the engine's error, clear and text shaders and
+    // the GUI's rectangle, text and blit shaders, packed.
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 6 objects\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
     EXPECT_EQ(files.size(), 5u);
 

@@ -22,8 +22,7 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     std::string error;
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, path, error, &rows)) << error;
-    // The error, clear and text shaders.
-    EXPECT_EQ(rows, 3u);
+    EXPECT_EQ(rows, 6u) << "error, clear, text and the three GUI shaders";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
@@ -38,6 +37,9 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     EXPECT_EQ(errorShader->GetInstanceID(), registry.GetResourceInstanceID(ClassIDs::Shader, "Internal-ErrorShader.shader"));
     EXPECT_EQ(clearShader->GetInstanceID(), registry.GetResourceInstanceID(ClassIDs::Shader, "Internal-Clear.shader"));
     EXPECT_EQ(errorShader->GetHideFlags() & 61u, 61u) << "the written flags survive the read";
+    for (const char* gui : {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
+                            "Internal-GUITextureBlit.shader"})
+        EXPECT_NE(registry.GetResource(ClassIDs::Shader, gui), nullptr) << gui;
 
     SetBuiltinResourceQuery(previous);
     registry.UnloadAllResources();

@@ -1,0 +1,213 @@
+// A GUI window with a label and a button on Mesa's software rasteriser: a
+// script declares it in its OnGUI, queued mouse events drag it by its title
+// bar, a Tab goes by and a click presses the button; then the OnGUI pass
+// repaints the display. The pixels are read back, compared with a tolerance
+// and left as a PNG, and the clicked controls are checked.
+
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/IMGUI/GUIControls.h"
+#include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/IMGUI/GUIRenderResources.h"
+#include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/IMGUI/GUIWindows.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tests/Runtime/IMGUI/IMGUITestSupport.h"
+#include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Nuvra::IMGUITests
+{
+namespace
+{
+// The managed content the controls are given, as the managed GUI will offer it.
+class ManagedGUIContent : public System::Object
+{
+    VORPEX_CLASS(ManagedGUIContent, System::Object)
+    System::String* m_Text;
+    System::Object* m_Image;
+    System::String* m_Tooltip;
+};
+} // namespace
+
+VORPEX_BEGIN_CLASS(ManagedGUIContent, "NuvraEngine", "GUIContent", ScriptingTests::kTestImage, kTypeAttributePublic)
+    VORPEX_FIELD(m_Text, kFieldPublic)
+    VORPEX_FIELD(m_Image, kFieldPublic)
+    VORPEX_FIELD(m_Tooltip, kFieldPublic)
+VORPEX_END_CLASS()
+
+namespace
+{
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 120;
+constexpr RGBA8 kClear{26, 51, 77, 255};
+constexpr RGBA8 kWindowNormal{0, 0, 120, 255};
+constexpr RGBA8 kWindowFocused{0, 0, 255, 255};
+constexpr RGBA8 kLabel{255, 255, 0, 255};
+constexpr RGBA8 kButton{128, 128, 128, 255};
+constexpr RGBA8 kButtonActive{255, 0, 0, 255};
+
+ColorRGBA ToColor(RGBA8 c) { return ColorRGBA(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+
+// The engine's GUI drawing, with the pbuffer's size as the size of what the
+// GUI draws into (the screen's, in the player).
+class PbufferDrawing final : public GUIDrawing
+{
+public:
+    explicit PbufferDrawing(GUIDrawing& drawing) : m_Drawing(drawing) {}
+    Vector2f GetRenderTargetSize() override { return Vector2f(float(kWidth), float(kHeight)); }
+    void SetRenderState(const Rectf& viewport, const Matrix4x4f& projection) override
+    {
+        m_Drawing.SetRenderState(viewport, projection);
+    }
+    void SetGUIClipRect(const Rectf& visible) override { m_Drawing.SetGUIClipRect(visible); }
+    void DrawStyle(GUIState& state, const GUIStyle& style, const Rectf& rect, ScriptingObjectPtr content, bool hover,
+                   bool active, bool on, bool keyboardFocus) override
+    {
+        m_Drawing.DrawStyle(state, style, rect, content, hover, active, on, keyboardFocus);
+    }
+    void DrawStyleForControl(GUIState& state, const GUIStyle& style, const Rectf& rect, ScriptingObjectPtr content,
+                             int32_t controlID, bool on) override
+    {
+        m_Drawing.DrawStyleForControl(state, style, rect, content, controlID, on);
+    }
+
+private:
+    GUIDrawing& m_Drawing;
+};
+
+class GUIWindowRender : public GUIPassTest
+{
+protected:
+    void SetUp() override
+    {
+        GUIPassTest::SetUp();
+        ASSERT_TRUE(m_Context.IsValid());
+        m_Device = std::make_unique<ScopedDeviceGLES>(3);
+        ASSERT_NE(m_Device->Get(), nullptr);
+        ASSERT_TRUE(m_Builtins.Load());
+        m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
+        RegisterWindowClasses();
+        ManagedGUIContent::VorpexClass();
+        SetGUIWindows(&GetGUIWindowManager());
+        m_Drawing = std::make_unique<PbufferDrawing>(GetGUIDrawing());
+        m_EngineDrawing = SetGUIDrawing(m_Drawing.get());
+
+        m_WindowStyle.m_States[GUIStyle::kNormal].m_Background = Solid(kWindowNormal);
+        m_WindowStyle.m_States[GUIStyle::kOnNormal].m_Background = Solid(kWindowFocused);
+        m_LabelStyle.m_States[GUIStyle::kNormal].m_Background = Solid(kLabel);
+        m_ButtonStyle.m_States[GUIStyle::kNormal].m_Background = Solid(kButton);
+        m_ButtonStyle.m_States[GUIStyle::kActive].m_Background = Solid(kButtonActive);
+    }
+
+    void TearDown() override
+    {
+        if (m_EngineDrawing != nullptr)
+            SetGUIDrawing(m_EngineDrawing);
+        ReleaseGUIRenderResources();
+        for (Object* object : m_Objects)
+            DestroySingleObject(object);
+        m_Objects.clear();
+        Shader::ReleaseDefaultShader();
+        GUIPassTest::TearDown();
+        if (m_PreviousBuiltins != nullptr)
+            SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Builtins.Unload();
+        m_Device.reset();
+    }
+
+    int32_t Solid(RGBA8 colour)
+    {
+        Texture2D* texture =
+            static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(texture);
+        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 4; ++x)
+                texture->SetPixel(0, x, y, ToColor(colour));
+        texture->SetFilterMode(0);
+        texture->Apply(false, false);
+        return texture->GetInstanceID();
+    }
+
+    static void Send(int32_t type, Vector2f mouse, uint16_t character = 0)
+    {
+        Queue(type, 0, mouse, character);
+        GUIManager::ProcessInputEvents();
+        GetGUIEventManager()->Clear();
+    }
+
+    GLESRenderContext m_Context{kWidth, kHeight, 3};
+    std::unique_ptr<ScopedDeviceGLES> m_Device;
+    InterimBuiltinShaders m_Builtins;
+    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
+    std::unique_ptr<PbufferDrawing> m_Drawing;
+    GUIDrawing* m_EngineDrawing = nullptr;
+    std::vector<Object*> m_Objects;
+    GUIStyle m_WindowStyle;
+    GUIStyle m_LabelStyle;
+    GUIStyle m_ButtonStyle;
+};
+
+TEST_F(GUIWindowRender, AWindowDraggedByItsTitleBarShowsItsLabelAndItsClickedButton)
+{
+    // The script keeps the rectangle the window answers, as scripts do.
+    Rectf windowRect(20.0f, 20.0f, 80.0f, 60.0f);
+    std::vector<std::string> clicked;
+    AddProbe(1);
+    SetProbeAction(1, [&](GUIState& state, GUIProbe&) {
+        windowRect = DoWindow(state, 1, windowRect, NewWindowFunction(), GUIContent(), nullptr, &m_WindowStyle,
+                              nullptr, true);
+    });
+    WindowActions()[1] = [&](GUIState& state, int32_t) {
+        ScriptingObjectPtr content = Vorpex::New<ManagedGUIContent>();
+        DoLabel(state, Rectf(10.0f, 25.0f, 60.0f, 10.0f), content, m_LabelStyle);
+        if (DoButton(state, Rectf(10.0f, 40.0f, 60.0f, 15.0f), content, m_ButtonStyle))
+            clicked.push_back("button");
+        DragWindow(state, Rectf(0.0f, 0.0f, 80.0f, 20.0f));
+    };
+
+    Send(kGUIEventMouseDown, Vector2f(30.0f, 25.0f)); // on the title bar
+    Send(kGUIEventMouseDrag, Vector2f(60.0f, 45.0f));
+    Send(kGUIEventMouseUp, Vector2f(60.0f, 45.0f));
+    EXPECT_EQ(windowRect, Rectf(50.0f, 40.0f, 80.0f, 60.0f));
+    Send(kGUIEventKeyDown, Vector2f(60.0f, 45.0f), kCharacterTab);
+    EXPECT_TRUE(clicked.empty()); // the drag pressed no control
+    Send(kGUIEventMouseDown, Vector2f(65.0f, 85.0f)); // on the button
+    Send(kGUIEventMouseUp, Vector2f(65.0f, 85.0f));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"button"}));
+
+    (*m_Device)->SetViewport(RectInt{0, 0, kWidth, kHeight});
+    (*m_Device)->Clear(kGfxClearColor | kGfxClearDepth, ToColor(kClear), 1.0f, 0);
+    GUIManager::RepaintDisplay(0);
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+
+    // GUI points, y down, from pixels, bottom row first. The pressed window
+    // is focused and shows its on look; the released button its normal one.
+    const Rectf window(50.0f, 40.0f, 80.0f, 60.0f);
+    const Rectf label(60.0f, 65.0f, 60.0f, 10.0f);
+    const Rectf button(60.0f, 80.0f, 60.0f, 15.0f);
+    EXPECT_TRUE(ComparePixels(
+        pixels, kWidth, kHeight,
+        [&](int32_t x, int32_t yUp) {
+            const Vector2f p(x + 0.5f, kHeight - 1 - yUp + 0.5f);
+            if (button.Contains(p))
+                return kButton;
+            if (label.Contains(p))
+                return kLabel;
+            if (window.Contains(p))
+                return kWindowFocused;
+            return kClear;
+        },
+        3, 0.0));
+}
+} // namespace
+} // namespace Nuvra::IMGUITests
