@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <type_traits>
@@ -92,11 +91,10 @@ testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int3
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     if (pixels.size() < rowBytes * static_cast<size_t>(height))
         return testing::AssertionFailure() << "too few pixels for " << width << "x" << height;
-    std::vector<uint8_t> topDown(rowBytes * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(topDown.data() + rowBytes * static_cast<size_t>(height - 1 - y),
-                    pixels.data() + rowBytes * static_cast<size_t>(y), rowBytes);
-    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32, topDown.data());
+    // Images keep the bottom row first, as read back; the encoder writes the
+    // file top row first.
+    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32,
+                         const_cast<uint8_t*>(pixels.data()));
     dynamic_array<uint8_t> png(kMemTempAlloc);
     if (!EncodeImageToPNG(image, png))
         return testing::AssertionFailure() << "the PNG encoder refused the image";
