@@ -131,7 +131,10 @@ MemoryManager::MemoryManager()
 // The manager lives for the whole process; its destructor never runs.
 MemoryManager::~MemoryManager() = default;
 
-MemoryManager& GetMemoryManager()
+namespace
+{
+// Inlined into this file's entry points; other files call GetMemoryManager.
+inline __attribute__((always_inline)) MemoryManager& Manager()
 {
     // The first allocation of the process constructs the manager, during
     // static initialisation and so on one thread; the guard of the local
@@ -139,6 +142,12 @@ MemoryManager& GetMemoryManager()
     // destructor, so the manager outlives every static that frees memory.
     static MemoryManager* const manager = PlaceInArena<MemoryManager>();
     return *manager;
+}
+} // namespace
+
+MemoryManager& GetMemoryManager()
+{
+    return Manager();
 }
 
 void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
@@ -240,8 +249,37 @@ uint64_t GetThreadHeapRequestCount()
     return t_HeapRequestCount;
 }
 
+// The common request (the allocator set is up, a named label other than the
+// thread's temporary one, a size far from overflowing) is served here; the
+// rest and every failure go out of line, so this stays a few instructions
+// in front of the allocator's own call.
 void* MemoryManager::Allocate(size_t size, int alignment, MemLabel label, uint32_t options, const char* file,
                               int line)
+{
+    return AllocateInline(size, alignment, label, options, file, line);
+}
+
+inline void* MemoryManager::AllocateInline(size_t size, int alignment, MemLabel label, uint32_t options,
+                                           const char* file, int line)
+{
+    if (__builtin_expect(m_IsInitialized && size - 1 < kOverflowMargin &&
+                             static_cast<uint32_t>(label) < static_cast<uint32_t>(kMemLabelCount) &&
+                             label != kMemTempAlloc,
+                         1))
+    {
+        ++t_HeapRequestCount;
+        alignment = NormalizeAlignment(alignment);
+        if (void* memory = m_LabelTable[label]->Allocate(size, alignment); __builtin_expect(memory != nullptr, 1))
+            return memory;
+        if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
+            ReportOutOfMemory(size, alignment, label, line, file);
+        return nullptr;
+    }
+    return AllocateOther(size, alignment, label, options, file, line);
+}
+
+void* MemoryManager::AllocateOther(size_t size, int alignment, MemLabel label, uint32_t options, const char* file,
+                                   int line)
 {
     if (size == 0)
         size = 1;
@@ -278,6 +316,25 @@ void* MemoryManager::Allocate(size_t size, int alignment, MemLabel label, uint32
 }
 
 void MemoryManager::Deallocate(void* pointer, MemLabel label)
+{
+    DeallocateInline(pointer, label);
+}
+
+inline void MemoryManager::DeallocateInline(void* pointer, MemLabel label)
+{
+    // The common free: a named label other than the thread's temporary one.
+    if (__builtin_expect(m_IsInitialized && static_cast<uint32_t>(label) < static_cast<uint32_t>(kMemLabelCount) &&
+                             label != kMemTempAlloc && pointer != nullptr,
+                         1))
+    {
+        if (!m_LabelTable[label]->TryDeallocate(pointer))
+            DeallocateAnywhere(pointer);
+        return;
+    }
+    DeallocateOther(pointer, label);
+}
+
+void MemoryManager::DeallocateOther(void* pointer, MemLabel label)
 {
     if (pointer == nullptr)
         return;
@@ -518,7 +575,8 @@ void MemoryManager::PrintMemoryOverview(ReportText& text) const
     }
 }
 
-void ReportOutOfMemory(size_t size, int alignment, MemLabel label, int line, const char* file)
+__attribute__((noinline, cold)) void ReportOutOfMemory(size_t size, int alignment, MemLabel label, int line,
+                                                        const char* file)
 {
     // One report at a time: the text lives in static storage so that
     // reporting never allocates.
@@ -543,15 +601,16 @@ namespace
 thread_local MemLabel t_FailingLabel = -1;
 thread_local int t_FailuresLeft = 0;
 
-bool TakeRequestedFailure(MemLabel label)
+inline bool TakeRequestedFailure(MemLabel label)
 {
-    if (t_FailuresLeft == 0 || label != t_FailingLabel)
+    if (__builtin_expect(t_FailuresLeft == 0, 1) || label != t_FailingLabel)
         return false;
     --t_FailuresLeft;
     return true;
 }
 
-void* FailAsOutOfMemory(size_t size, int alignment, MemLabel label, uint32_t options, const char* file, int line)
+__attribute__((noinline, cold)) void* FailAsOutOfMemory(size_t size, int alignment, MemLabel label, uint32_t options,
+                                                         const char* file, int line)
 {
     if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
         ReportOutOfMemory(size, alignment, label, line, file);
@@ -565,21 +624,21 @@ void FailNextAllocationsOnThisThread(MemLabel label, int count)
     t_FailuresLeft = count;
 }
 
-// The entry points are flattened: the manager's routing is inlined into each,
-// so a request costs one call before it reaches its allocator.
-__attribute__((flatten)) void* LabelledAlloc(size_t size, int alignment, MemLabel label, uint32_t options,
+// The manager's routing is inlined into each entry point, so a request costs
+// one call before it reaches its allocator.
+void* LabelledAlloc(size_t size, int alignment, MemLabel label, uint32_t options,
                                              const char* file, int line)
 {
     if (TakeRequestedFailure(label))
         return FailAsOutOfMemory(size, alignment, label, options, file, line);
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+    return Manager().AllocateInline(size, alignment, label, options, file, line);
 }
 
-__attribute__((flatten)) void* LabelledNew(size_t size, MemLabel label, int alignment, const char* file, int line)
+void* LabelledNew(size_t size, MemLabel label, int alignment, const char* file, int line)
 {
     if (TakeRequestedFailure(label))
         return FailAsOutOfMemory(size, alignment, label, 0, file, line);
-    return GetMemoryManager().Allocate(size, alignment, label, 0, file, line);
+    return Manager().AllocateInline(size, alignment, label, 0, file, line);
 }
 
 void* LabelledRealloc(void* pointer, size_t size, int alignment, MemLabel label, uint32_t options,
@@ -588,38 +647,38 @@ void* LabelledRealloc(void* pointer, size_t size, int alignment, MemLabel label,
     return GetMemoryManager().Reallocate(pointer, size, alignment, label, options, file, line);
 }
 
-__attribute__((flatten)) void LabelledFree(void* pointer, MemLabel label)
+void LabelledFree(void* pointer, MemLabel label)
 {
-    GetMemoryManager().Deallocate(pointer, label);
+    Manager().DeallocateInline(pointer, label);
 }
 
-__attribute__((flatten)) void LabelledFreeNoThrow(void* pointer, MemLabel label) noexcept
+void LabelledFreeNoThrow(void* pointer, MemLabel label) noexcept
 {
-    GetMemoryManager().Deallocate(pointer, label);
+    Manager().DeallocateInline(pointer, label);
 }
 
 void* GlobalOperatorNew(size_t size)
 {
-    return GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+    return Manager().AllocateInline(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New", 0);
 }
 
 void* GlobalOperatorNewArray(size_t size)
 {
-    return GetMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New[]", 0);
+    return Manager().AllocateInline(size == 0 ? 4 : size, 16, kMemNewDelete, 0, "Overloaded New[]", 0);
 }
 
 void* GlobalOperatorNewNoThrow(size_t size)
 {
-    return GetMemoryManager().Allocate(size, 16, kMemNewDelete, 0, "Overloaded New", 0);
+    return Manager().AllocateInline(size, 16, kMemNewDelete, 0, "Overloaded New", 0);
 }
 
 void GlobalOperatorDelete(void* pointer)
 {
-    GetMemoryManager().Deallocate(pointer, kMemNewDelete);
+    Manager().DeallocateInline(pointer, kMemNewDelete);
 }
 
 void GlobalOperatorDeleteArray(void* pointer)
 {
-    GetMemoryManager().Deallocate(pointer, kMemNewDelete);
+    Manager().DeallocateInline(pointer, kMemNewDelete);
 }
 } // namespace Nuvra

@@ -95,6 +95,11 @@ public:
                      const char* file, int line);
     void Deallocate(void* pointer, MemLabel label);
     void DeallocateAnywhere(void* pointer);
+    // The bodies of Allocate and Deallocate, defined in MemoryManager.cpp and
+    // inlined into the global entry points there; elsewhere call the two above.
+    inline __attribute__((always_inline)) void* AllocateInline(size_t size, int alignment, MemLabel label,
+                                                               uint32_t options, const char* file, int line);
+    inline __attribute__((always_inline)) void DeallocateInline(void* pointer, MemLabel label);
 
     // The table allocator of a named label, the custom slot's allocator for
     // custom labels (null while the slot is free), null for labels outside both.
@@ -135,6 +140,10 @@ public:
 
 private:
     void InitializeAllocatorSet();
+    // Everything Allocate and Deallocate do not serve inline.
+    __attribute__((noinline)) void* AllocateOther(size_t size, int alignment, MemLabel label, uint32_t options,
+                                                  const char* file, int line);
+    __attribute__((noinline)) void DeallocateOther(void* pointer, MemLabel label);
     void RegisterAllocator(BaseAllocator* allocator);
     BaseAllocator* GetAllocatorOrDefault(MemLabel label);
     BaseAllocator* GetOtherAllocatorOrDefault(MemLabel label);

@@ -19,40 +19,47 @@ NuvraDefaultAllocator<LLAllocator>::NuvraDefaultAllocator(const char* name) : Ba
 
 template <class LLAllocator>
 bool NuvraDefaultAllocator<LLAllocator>::RegisterLocked(int stripe, const void* user, size_t size,
-                                                        typename Tree::Spares* spares, bool& isReportDue)
+                                                        typename Tree::Spares* spares, bool& isReportDue, int self)
 {
     using Result = typename Tree::InsertResult;
-    StripeFigures& figures = m_Figures[stripe];
     uint64_t nodeBytes = 0;
-    const Result result = m_Tree.Insert(user, nodeBytes, spares);
+    const Result result = m_Tree.Insert(user, nodeBytes, spares, self);
     if (result == Result::kFailed)
         return false;
     // Reported once per allocator; the message goes out after the lock is released.
     isReportDue = result == Result::kInsertedBeyondRegionLimit &&
                   !m_HasReportedRegionLimit.exchange(true, std::memory_order_relaxed);
+    CountAddition(SlotOf(self, stripe), size, nodeBytes);
+    return true;
+}
+
+template <class LLAllocator>
+bool NuvraDefaultAllocator<LLAllocator>::UnregisterLocked(int stripe, const void* user, bool& isRootEmptied, int self)
+{
+    uint64_t nodeBytes = 0;
+    if (!m_Tree.Remove(user, nodeBytes, isRootEmptied, self))
+        return false;
+    CountRemoval(SlotOf(self, stripe), PaddedHeaderLayout::RequestedSize(user), nodeBytes);
+    return true;
+}
+
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::CountAddition(int slot, uint64_t size, uint64_t nodeBytes)
+{
+    SlotFigures& figures = m_Figures[slot];
     Add(figures.m_Used, size);
     Add(figures.m_Overhead, nodeBytes + kOverheadPerAllocation);
     Add(figures.m_Reserved, size + kOverheadPerAllocation);
     figures.m_Count.store(figures.m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (figures.m_Used.load(std::memory_order_relaxed) > figures.m_PeakShare.load(std::memory_order_relaxed))
-        RaisePeakLocked(stripe);
-    return true;
+    if (static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed)) >
+        figures.m_PeakShare.load(std::memory_order_relaxed))
+        RaisePeak(slot);
 }
 
 template <class LLAllocator>
-bool NuvraDefaultAllocator<LLAllocator>::UnregisterLocked(int stripe, const void* user, bool& isRootEmptied)
+void NuvraDefaultAllocator<LLAllocator>::CountRemoval(int slot, uint64_t size, uint64_t nodeBytes)
 {
-    uint64_t nodeBytes = 0;
-    if (!m_Tree.Remove(user, nodeBytes, isRootEmptied))
-        return false;
-    CountRemovalLocked(stripe, PaddedHeaderLayout::RequestedSize(user), nodeBytes);
-    return true;
-}
-
-template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::CountRemovalLocked(int stripe, uint64_t size, uint64_t nodeBytes)
-{
-    StripeFigures& figures = m_Figures[stripe];
+    SlotFigures& figures = m_Figures[slot];
     Add(figures.m_Used, 0 - size);
     Add(figures.m_Overhead, nodeBytes - kOverheadPerAllocation);
     Add(figures.m_Reserved, 0 - (size + kOverheadPerAllocation));
@@ -60,53 +67,29 @@ void NuvraDefaultAllocator<LLAllocator>::CountRemovalLocked(int stripe, uint64_t
 }
 
 // The peak without a shared counter: the peak is split into one share per
-// stripe, and the shares always sum to it. A stripe whose used bytes stay
-// within its share cannot have lifted the total above the peak, so only a
-// stripe going past its share comes here. The total is then summed: above
-// the peak it becomes the new peak (every share set to its stripe's use);
-// otherwise the headroom other stripes do not use moves to this one. The
-// figures of other stripes are read while their threads may be changing
-// them, so under concurrent allocation the peak is a close bound; when one
-// thread allocates at a time it is exact.
+// slot, and the shares always sum to it. A slot whose used bytes stay within
+// its share cannot have lifted the total above the peak, so only a slot going
+// past its share comes here. The total is then summed and the peak raised to
+// it when above; every other slot's share becomes its use and this slot gets
+// all the headroom left, so a thread that keeps allocating what others free
+// comes back here once per batch, not once per call. The figures of other
+// slots are read while their threads may be changing them, so under
+// concurrent allocation the peak is a close bound; when one thread allocates
+// at a time it is exact.
 template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::RaisePeakLocked(int stripe)
+void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
 {
     m_PeakLock.Lock();
-    uint64_t total = 0;
-    for (const StripeFigures& figures : m_Figures)
-        total += figures.m_Used.load(std::memory_order_relaxed);
-    const uint64_t peak = m_Peak.load(std::memory_order_relaxed);
-    StripeFigures& own = m_Figures[stripe];
-    const uint64_t ownUsed = own.m_Used.load(std::memory_order_relaxed);
-    uint64_t need = ownUsed - own.m_PeakShare.load(std::memory_order_relaxed);
-    if (total <= peak)
+    int64_t total = 0;
+    for (const SlotFigures& figures : m_Figures)
+        total += static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
+    const int64_t peak = std::max(total, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)));
+    m_Peak.store(static_cast<uint64_t>(peak), std::memory_order_relaxed);
+    for (int other = 0; other < kSlotCount; ++other)
     {
-        for (int other = 0; other < kStripeCount && need > 0; ++other)
-        {
-            if (other == stripe)
-                continue;
-            StripeFigures& figures = m_Figures[other];
-            const uint64_t share = figures.m_PeakShare.load(std::memory_order_relaxed);
-            const uint64_t used = figures.m_Used.load(std::memory_order_relaxed);
-            if (share <= used)
-                continue;
-            const uint64_t taken = std::min(share - used, need);
-            figures.m_PeakShare.store(share - taken, std::memory_order_relaxed);
-            need -= taken;
-        }
-    }
-    if (need == 0)
-    {
-        own.m_PeakShare.store(ownUsed, std::memory_order_relaxed);
-    }
-    else
-    {
-        // A new peak (or shares out of step after concurrent calls): start over from the uses.
-        const uint64_t newPeak = std::max(total, peak);
-        m_Peak.store(newPeak, std::memory_order_relaxed);
-        for (StripeFigures& figures : m_Figures)
-            figures.m_PeakShare.store(figures.m_Used.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        own.m_PeakShare.store(ownUsed + (newPeak - total), std::memory_order_relaxed);
+        SlotFigures& figures = m_Figures[other];
+        const int64_t used = static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
+        figures.m_PeakShare.store(other == slot ? used + (peak - total) : used, std::memory_order_relaxed);
     }
     m_PeakLock.Unlock();
 }
@@ -138,6 +121,14 @@ template <class LLAllocator>
 void NuvraDefaultAllocator<LLAllocator>::ThreadCleanup()
 {
     m_Cache.ReleaseThisThread();
+    const int self = ThreadCacheIndexDetail::t_Index;
+    if (self < 0)
+        return;
+    uint64_t nodeBytes = 0;
+    const bool isRootEmptied = m_Tree.DisownAll(self, nodeBytes);
+    Add(m_Figures[SlotOf(self, 0)].m_Overhead, nodeBytes);
+    if (isRootEmptied)
+        m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
 }
 
 template <class LLAllocator>
@@ -152,10 +143,17 @@ void* NuvraDefaultAllocator<LLAllocator>::Allocate(size_t size, int alignment)
         return nullptr;
     void* user = PaddedHeaderLayout::Write(block, size, effectiveAlignment);
 
+    // A pointer in one of the thread's own leaves needs no lock.
+    const int self = GetThreadCacheIndex();
+    if (self >= 0 && m_Tree.TryInsertOwned(self, user))
+    {
+        CountAddition(SlotOf(self, 0), size, 0);
+        return user;
+    }
     const int stripe = Tree::StripeOf(user);
     bool isReportDue = false;
     m_Tree.LockStripe(stripe);
-    const bool isRegistered = RegisterLocked(stripe, user, size, nullptr, isReportDue);
+    const bool isRegistered = RegisterLocked(stripe, user, size, nullptr, isReportDue, self);
     m_Tree.UnlockStripe(stripe);
     if (!isRegistered)
     {
@@ -194,6 +192,7 @@ void* NuvraDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
 
     // The old pointer's stripe is held across the system reallocation, so
     // the block cannot be freed under us by another caller.
+    const int self = GetThreadCacheIndex();
     const int oldStripe = Tree::StripeOf(pointer);
     m_Tree.LockStripe(oldStripe);
     if (!m_Tree.Contains(pointer))
@@ -219,8 +218,8 @@ void* NuvraDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
     {
         // The old header is gone with the old block: the size read above is counted.
         uint64_t nodeBytes = 0;
-        m_Tree.Remove(pointer, nodeBytes, isRootEmptied);
-        CountRemovalLocked(oldStripe, oldSize, nodeBytes);
+        m_Tree.Remove(pointer, nodeBytes, isRootEmptied, self);
+        CountRemoval(SlotOf(self, oldStripe), oldSize, nodeBytes);
     }
     m_Tree.UnlockStripe(oldStripe);
 
@@ -239,7 +238,7 @@ void* NuvraDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
     const int newStripe = Tree::StripeOf(user);
     bool isReportDue = false;
     m_Tree.LockStripe(newStripe);
-    RegisterLocked(newStripe, user, size, &spares, isReportDue); // cannot fail with the spares
+    RegisterLocked(newStripe, user, size, &spares, isReportDue, self); // cannot fail with the spares
     m_Tree.UnlockStripe(newStripe);
     m_Tree.ReturnSpares(spares, m_SharedOverhead);
     if (isRootEmptied)
@@ -254,10 +253,21 @@ bool NuvraDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return false;
-    const int stripe = Tree::StripeOf(pointer);
+    const int self = GetThreadCacheIndex();
     bool isRootEmptied = false;
+    if (self >= 0)
+    {
+        // A live pointer of one of the thread's own leaves needs no lock.
+        if (m_Tree.TryRemoveOwned(self, pointer))
+        {
+            CountRemoval(SlotOf(self, 0), PaddedHeaderLayout::RequestedSize(pointer), 0);
+            ReleaseSystemBlock(PaddedHeaderLayout::BlockStart(pointer));
+            return true;
+        }
+    }
+    const int stripe = Tree::StripeOf(pointer);
     m_Tree.LockStripe(stripe);
-    const bool isOwn = UnregisterLocked(stripe, pointer, isRootEmptied);
+    const bool isOwn = UnregisterLocked(stripe, pointer, isRootEmptied, self);
     m_Tree.UnlockStripe(stripe);
     if (!isOwn)
         return false;
@@ -293,7 +303,7 @@ template <class LLAllocator>
 size_t NuvraDefaultAllocator<LLAllocator>::GetAllocatedMemorySize() const
 {
     uint64_t total = 0;
-    for (const StripeFigures& figures : m_Figures)
+    for (const SlotFigures& figures : m_Figures)
         total += figures.m_Used.load(std::memory_order_relaxed);
     return total;
 }
@@ -302,7 +312,7 @@ template <class LLAllocator>
 size_t NuvraDefaultAllocator<LLAllocator>::GetReservedMemorySize() const
 {
     uint64_t total = 0;
-    for (const StripeFigures& figures : m_Figures)
+    for (const SlotFigures& figures : m_Figures)
         total += figures.m_Reserved.load(std::memory_order_relaxed);
     return total;
 }
@@ -317,16 +327,17 @@ template <class LLAllocator>
 size_t NuvraDefaultAllocator<LLAllocator>::GetAllocatorOverhead() const
 {
     uint64_t total = m_SharedOverhead.load(std::memory_order_relaxed);
-    for (const StripeFigures& figures : m_Figures)
+    for (const SlotFigures& figures : m_Figures)
         total += figures.m_Overhead.load(std::memory_order_relaxed);
-    return total;
+    // Nodes kept linked only for their owners' next pointers are not overhead of anything live.
+    return total - m_Tree.IdleBytes();
 }
 
 template <class LLAllocator>
 int NuvraDefaultAllocator<LLAllocator>::GetNumberOfAllocations() const
 {
     uint32_t total = 0;
-    for (const StripeFigures& figures : m_Figures)
+    for (const SlotFigures& figures : m_Figures)
         total += static_cast<uint32_t>(figures.m_Count.load(std::memory_order_relaxed));
     return static_cast<int>(total);
 }

@@ -17,11 +17,13 @@
 //
 // Concurrency: no lock is shared by every call. The membership tree is cut
 // into stripes by 32 MiB address chunk; a call takes only the stripe lock of
-// its pointer, and the statistics are counted per stripe, next to that lock,
-// and summed when read. Threads allocating from different chunks (the system
-// gives each thread its own arena) so never write a common cache line. The
-// figures are exact whenever no other thread is in the middle of a call; the
-// peak is raised exactly then too (see RaisePeak).
+// its pointer, and a thread working in leaves of the tree it owns (see
+// PointerMembershipTree.h) takes no lock at all. The statistics are counted
+// in slots, one per thread (by its cache index) written only by that thread,
+// and one per stripe for threads without an index, written under the stripe
+// lock; they are summed when read. Threads so never write a common cache
+// line. The figures are exact whenever no other thread is in the middle of a
+// call; the peak is raised exactly then too (see RaisePeak).
 //
 // Small system blocks that are freed go to a per-thread cache
 // (SmallBlockCache) after they leave the tree and the figures, and the
@@ -147,26 +149,33 @@ private:
     using Tree = PointerMembershipTree<LLAllocator>;
     static constexpr int kStripeCount = Tree::kStripeCount;
 
-    // The figures of one stripe, written only under its lock (plain loads and
-    // stores of relaxed atomics, so readers without the lock see whole
-    // values). Differences between stripes may wrap; only sums are read.
-    struct alignas(64) StripeFigures
+    // The figures of one slot: a thread's, written only by that thread, or a
+    // stripe's, written only under its lock (plain loads and stores of relaxed
+    // atomics, so readers see whole values). A slot's own figures may go below
+    // zero (blocks freed on another thread than the one that made them), as
+    // wrapped values; only sums are read.
+    struct alignas(64) SlotFigures
     {
         std::atomic<uint64_t> m_Used{0};
         std::atomic<uint64_t> m_Reserved{0};
         std::atomic<uint64_t> m_Overhead{0};
         std::atomic<int32_t> m_Count{0};
-        // This stripe's share of the peak: while every stripe stays within its
-        // share, the total stays within the peak (the shares sum to it).
-        std::atomic<uint64_t> m_PeakShare{0};
+        // This slot's share of the peak, changed only under m_PeakLock: while
+        // every slot stays within its share, the total stays within the peak
+        // (the shares sum to it).
+        std::atomic<int64_t> m_PeakShare{0};
     };
+    static constexpr int kSlotCount = kStripeCount + kMaxThreadCacheIndices;
+    static int SlotOf(int self, int stripe) { return self >= 0 ? kStripeCount + self : stripe; }
 
     // Under the stripe lock of user. False when the tree could not take it.
-    inline __attribute__((always_inline)) bool RegisterLocked(int stripe, const void* user, size_t size, typename Tree::Spares* spares, bool& isReportDue);
+    inline __attribute__((always_inline)) bool RegisterLocked(int stripe, const void* user, size_t size, typename Tree::Spares* spares, bool& isReportDue, int self);
     // Under the stripe lock; false when the pointer is not this allocator's.
-    inline __attribute__((always_inline)) bool UnregisterLocked(int stripe, const void* user, bool& isRootEmptied);
-    inline __attribute__((always_inline)) void CountRemovalLocked(int stripe, uint64_t size, uint64_t nodeBytes);
-    void RaisePeakLocked(int stripe);
+    inline __attribute__((always_inline)) bool UnregisterLocked(int stripe, const void* user, bool& isRootEmptied, int self);
+    // By the slot's thread, or under the slot's stripe lock.
+    inline __attribute__((always_inline)) void CountAddition(int slot, uint64_t size, uint64_t nodeBytes);
+    inline __attribute__((always_inline)) void CountRemoval(int slot, uint64_t size, uint64_t nodeBytes);
+    void RaisePeak(int slot);
     void ReportRegionLimit();
     static void Add(std::atomic<uint64_t>& figure, uint64_t delta)
     {
@@ -179,7 +188,7 @@ private:
 
     Tree m_Tree;
     SmallBlockCache<LLAllocator> m_Cache;
-    StripeFigures m_Figures[kStripeCount];
+    SlotFigures m_Figures[kSlotCount];
     // Node bytes made or freed outside a stripe (roots released, spares).
     std::atomic<uint64_t> m_SharedOverhead{0};
     std::atomic<uint64_t> m_Peak{0};

@@ -110,6 +110,11 @@ PointerMembershipTree<LLAllocator>::~PointerMembershipTree()
     FreeNode(m_KeptSpares.m_Level2);
     FreeNode(m_KeptSpares.m_Level3);
     FreeNode(m_KeptSpares.m_Leaf);
+    for (OwnedTable*& table : m_Owned)
+    {
+        FreeNode(table);
+        table = nullptr;
+    }
     for (Stripe& stripe : m_Stripes)
     {
         for (NodeList* kept : {&stripe.m_KeptLeaves, &stripe.m_KeptLevel3, &stripe.m_KeptLevel2})
@@ -312,7 +317,8 @@ private:
 
 template <class LLAllocator>
 typename PointerMembershipTree<LLAllocator>::InsertResult
-PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares)
+PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares,
+                                                  int self)
 {
     using namespace MembershipTreeDetail;
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
@@ -384,59 +390,311 @@ PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t&
         leaf = level3->m_Children[index3] = newLeaf.Take(overheadBytes);
         ++level3->m_Count;
     }
-    SetBit(*leaf, address);
+    SetBitLocked(*leaf, address, self);
+    if (leaf->m_Owner < 0 && self >= 0)
+        AdoptLocked(self, address, *leaf);
     RememberLeaf(address, leaf);
     return isBeyondLimit ? InsertResult::kInsertedBeyondRegionLimit : InsertResult::kInserted;
 }
 
 template <class LLAllocator>
-bool PointerMembershipTree<LLAllocator>::RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
+typename PointerMembershipTree<LLAllocator>::Leaf* PointerMembershipTree<LLAllocator>::FindLeaf(uintptr_t address) const
 {
     using namespace MembershipTreeDetail;
+    const Region* region = FindRegion(HighWord(address));
+    if (region == nullptr)
+        return nullptr;
+    const Level2* level2 = region->m_Root.load(std::memory_order_relaxed)->m_Children[Level1Index(address)];
+    if (level2 == nullptr)
+        return nullptr;
+    const Level3* level3 = level2->m_Children[Level2Index(address)];
+    return level3 != nullptr ? level3->m_Children[Level3Index(address)] : nullptr;
+}
+
+template <class LLAllocator>
+bool PointerMembershipTree<LLAllocator>::RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied,
+                                                       int self)
+{
     isRootEmptied = false;
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     if ((address & 15) != 0)
         return false;
-    const uint32_t mask = BitMask(address);
-    Region* region = FindRegion(HighWord(address));
-    if (region == nullptr)
+    Leaf* const leaf = FindLeaf(address);
+    if (leaf == nullptr || !ClearBitLocked(*leaf, address, self))
         return false;
-    Level1* root = region->m_Root.load(std::memory_order_relaxed);
-    Level2* level2 = root->m_Children[Level1Index(address)];
-    Level3* level3 = level2 != nullptr ? level2->m_Children[Level2Index(address)] : nullptr;
-    Leaf* leaf = level3 != nullptr ? level3->m_Children[Level3Index(address)] : nullptr;
-    if (leaf == nullptr)
-        return false;
-    uint32_t& word = leaf->m_Words[WordIndex(address)];
-    if ((word & mask) == 0)
-        return false;
-
-    word &= ~mask;
-    if (--leaf->m_Count != 0)
+    if (self >= 0 && leaf->m_Owner == self)
+        FoldRemoteFreedLocked(*leaf);
+    // An owned leaf stays linked while it is owned, empty or not.
+    if (!IsEmptyLocked(*leaf) || leaf->m_Owner >= 0)
     {
         RememberLeaf(address, leaf);
         return true;
     }
+    UnlinkLeafLocked(address, leaf, overheadBytes, isRootEmptied);
+    return true;
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::UnlinkLeafLocked(uintptr_t address, Leaf* leaf, uint64_t& overheadBytes,
+                                                          bool& isRootEmptied)
+{
+    using namespace MembershipTreeDetail;
+    isRootEmptied = false;
+    Level1* root = FindRegion(HighWord(address))->m_Root.load(std::memory_order_relaxed);
+    Level2* level2 = root->m_Children[Level1Index(address)];
+    Level3* level3 = level2->m_Children[Level2Index(address)];
     // Each emptied node leaves its parent one child short.
-    const int stripe = StripeOf(pointer);
+    const int stripe = StripeOf(reinterpret_cast<const void*>(address));
+    if (LastLeaf(address) == leaf)
+        RememberLeaf(address, nullptr);
     level3->m_Children[Level3Index(address)] = nullptr;
     DiscardNode(stripe, leaf);
     overheadBytes -= sizeof(Leaf);
-    if (LastLeaf(address) == leaf)
-        RememberLeaf(address, nullptr);
     if (--level3->m_Count != 0)
-        return true;
+        return;
     level2->m_Children[Level2Index(address)] = nullptr;
     DiscardNode(stripe, level3);
     overheadBytes -= sizeof(Level3);
     if (--level2->m_Count != 0)
-        return true;
+        return;
     root->m_Children[Level1Index(address)] = nullptr;
     DiscardNode(stripe, level2);
     overheadBytes -= sizeof(Level2);
     // The root itself may be read by other stripes: it goes in ReleaseEmptyRoots.
     isRootEmptied = root->m_ChildCount.fetch_sub(1, std::memory_order_relaxed) == 1;
-    return true;
+}
+
+template <class LLAllocator>
+bool PointerMembershipTree<LLAllocator>::IsMemberLocked(const Leaf& leaf, uintptr_t address)
+{
+    using namespace MembershipTreeDetail;
+    const int index = WordIndex(address);
+    const uint32_t mask = BitMask(address);
+    if ((leaf.m_Words[index].load(std::memory_order_relaxed) & mask) != 0)
+        return (leaf.m_RemoteFreed[index].load(std::memory_order_relaxed) & mask) == 0;
+    return (leaf.m_Foreign[index] & mask) != 0;
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::SetBitLocked(Leaf& leaf, uintptr_t address, int self)
+{
+    using namespace MembershipTreeDetail;
+    const int index = WordIndex(address);
+    const uint32_t mask = BitMask(address);
+    const uint32_t value = leaf.m_Words[index].load(std::memory_order_relaxed);
+    if ((value & mask) != 0)
+    {
+        // An own pointer another thread freed is live again (a second insert changes nothing).
+        const uint32_t remote = leaf.m_RemoteFreed[index].load(std::memory_order_relaxed);
+        if ((remote & mask) != 0)
+            leaf.m_RemoteFreed[index].store(remote & ~mask, std::memory_order_relaxed);
+        return;
+    }
+    if (leaf.m_Owner < 0 || leaf.m_Owner == self)
+    {
+        leaf.m_Words[index].store(value | mask, std::memory_order_relaxed);
+        leaf.m_Count.store(leaf.m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    else if ((leaf.m_Foreign[index] & mask) == 0)
+    {
+        leaf.m_Foreign[index] |= mask;
+        ++leaf.m_ForeignCount;
+    }
+}
+
+template <class LLAllocator>
+bool PointerMembershipTree<LLAllocator>::ClearBitLocked(Leaf& leaf, uintptr_t address, int self)
+{
+    using namespace MembershipTreeDetail;
+    const int index = WordIndex(address);
+    const uint32_t mask = BitMask(address);
+    const uint32_t value = leaf.m_Words[index].load(std::memory_order_relaxed);
+    if ((value & mask) != 0)
+    {
+        const uint32_t remote = leaf.m_RemoteFreed[index].load(std::memory_order_relaxed);
+        if ((remote & mask) != 0)
+            return false;
+        if (leaf.m_Owner < 0 || leaf.m_Owner == self)
+        {
+            leaf.m_Words[index].store(value & ~mask, std::memory_order_relaxed);
+            leaf.m_Count.store(leaf.m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        }
+        else
+        {
+            // The owner writes its bits without a lock: only it may clear one.
+            leaf.m_RemoteFreed[index].store(remote | mask, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    if ((leaf.m_Foreign[index] & mask) != 0)
+    {
+        leaf.m_Foreign[index] &= ~mask;
+        --leaf.m_ForeignCount;
+        return true;
+    }
+    return false;
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::FoldRemoteFreedLocked(Leaf& leaf)
+{
+    uint32_t count = leaf.m_Count.load(std::memory_order_relaxed);
+    for (int index = 0; index < kLeafWords; ++index)
+    {
+        const uint32_t remote = leaf.m_RemoteFreed[index].load(std::memory_order_relaxed);
+        if (remote == 0)
+            continue;
+        leaf.m_Words[index].store(leaf.m_Words[index].load(std::memory_order_relaxed) & ~remote, std::memory_order_relaxed);
+        leaf.m_RemoteFreed[index].store(0, std::memory_order_relaxed);
+        count -= static_cast<uint32_t>(__builtin_popcount(remote));
+    }
+    leaf.m_Count.store(count, std::memory_order_relaxed);
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::AdoptLocked(int self, uintptr_t address, Leaf& leaf)
+{
+    if constexpr (kOwnsLeaves)
+    {
+        OwnedTable* table = m_Owned[self];
+        if (table == nullptr)
+        {
+            table = static_cast<OwnedTable*>(MembershipTreeDetail::AllocateZeroed<LLAllocator>(1, sizeof(OwnedTable)));
+            if (table == nullptr)
+                return; // the leaf stays shared, which is always correct
+            m_Owned[self] = table;
+        }
+        const uintptr_t key = LeafKey(address);
+        const int slot = static_cast<int>(key & (kOwnedSlots - 1));
+        if (table->m_Keys[slot] != 0)
+            return;
+        table->m_Keys[slot] = key;
+        table->m_Leaves[slot] = &leaf;
+        leaf.m_Owner = self;
+    }
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::ForgetOwnedLocked(int self, uintptr_t address)
+{
+    OwnedTable* const table = m_Owned[self];
+    const uintptr_t key = LeafKey(address);
+    const int slot = static_cast<int>(key & (kOwnedSlots - 1));
+    if (table != nullptr && table->m_Keys[slot] == key)
+    {
+        table->m_Keys[slot] = 0;
+        table->m_Leaves[slot] = nullptr;
+    }
+}
+
+template <class LLAllocator>
+void PointerMembershipTree<LLAllocator>::DisownLocked(int self, uintptr_t address, Leaf& leaf)
+{
+    // Shared again: every live pointer in the plain bits, nothing beside them.
+    uint32_t count = 0;
+    for (int index = 0; index < kLeafWords; ++index)
+    {
+        const uint32_t words = (leaf.m_Words[index].load(std::memory_order_relaxed) &
+                                ~leaf.m_RemoteFreed[index].load(std::memory_order_relaxed)) |
+                               leaf.m_Foreign[index];
+        leaf.m_Words[index].store(words, std::memory_order_relaxed);
+        leaf.m_RemoteFreed[index].store(0, std::memory_order_relaxed);
+        leaf.m_Foreign[index] = 0;
+        count += static_cast<uint32_t>(__builtin_popcount(words));
+    }
+    leaf.m_Count.store(count, std::memory_order_relaxed);
+    leaf.m_ForeignCount = 0;
+    leaf.m_Owner = -1;
+    ForgetOwnedLocked(self, address);
+}
+
+template <class LLAllocator>
+uint64_t PointerMembershipTree<LLAllocator>::IdleBytes() const
+{
+    if constexpr (!kOwnsLeaves)
+        return 0;
+    for (int stripe = 0; stripe < kStripeCount; ++stripe)
+        LockStripe(stripe);
+    uint64_t idle = 0;
+    auto visit = [&idle](const Region& region) {
+        const Level1* root = region.m_Root.load(std::memory_order_acquire);
+        if (root == nullptr)
+            return;
+        // A root without children is released (and counted off) by ReleaseEmptyRoots.
+        bool isRootIdle = root->m_ChildCount.load(std::memory_order_relaxed) != 0;
+        for (const Level2* level2 : root->m_Children)
+        {
+            if (level2 == nullptr)
+                continue;
+            bool isLevel2Idle = true;
+            for (const Level3* level3 : level2->m_Children)
+            {
+                if (level3 == nullptr)
+                    continue;
+                bool isLevel3Idle = true;
+                for (const Leaf* leaf : level3->m_Children)
+                {
+                    if (leaf == nullptr)
+                        continue;
+                    if (IsEmptyLocked(*leaf))
+                        idle += sizeof(Leaf);
+                    else
+                        isLevel3Idle = false;
+                }
+                if (isLevel3Idle)
+                    idle += sizeof(Level3);
+                else
+                    isLevel2Idle = false;
+            }
+            if (isLevel2Idle)
+                idle += sizeof(Level2);
+            else
+                isRootIdle = false;
+        }
+        if (isRootIdle)
+            idle += sizeof(Level1);
+    };
+    for (const Region& region : m_Regions)
+        visit(region);
+    for (ExtraRegionBlock* block = m_ExtraBlocks.load(std::memory_order_acquire); block != nullptr;
+         block = block->m_Next.load(std::memory_order_acquire))
+    {
+        for (const Region& region : block->m_Regions)
+            visit(region);
+    }
+    for (int stripe = kStripeCount - 1; stripe >= 0; --stripe)
+        UnlockStripe(stripe);
+    return idle;
+}
+
+template <class LLAllocator>
+bool PointerMembershipTree<LLAllocator>::DisownAll(int self, uint64_t& overheadBytes)
+{
+    OwnedTable* const table = m_Owned[self];
+    if (table == nullptr)
+        return false;
+    bool isAnyRootEmptied = false;
+    for (int slot = 0; slot < kOwnedSlots; ++slot)
+    {
+        const uintptr_t key = table->m_Keys[slot];
+        if (key == 0)
+            continue;
+        const uintptr_t address = key << 13;
+        const int stripe = StripeOf(reinterpret_cast<const void*>(address));
+        LockStripe(stripe);
+        Leaf* const leaf = table->m_Leaves[slot];
+        DisownLocked(self, address, *leaf);
+        if (IsEmptyLocked(*leaf))
+        {
+            bool isRootEmptied = false;
+            UnlinkLeafLocked(address, leaf, overheadBytes, isRootEmptied);
+            isAnyRootEmptied = isAnyRootEmptied || isRootEmptied;
+        }
+        UnlockStripe(stripe);
+    }
+    m_Owned[self] = nullptr;
+    FreeNode(table);
+    return isAnyRootEmptied;
 }
 
 template <class LLAllocator>
@@ -462,26 +720,14 @@ void PointerMembershipTree<LLAllocator>::ReleaseEmptyRoots(std::atomic<uint64_t>
 template <class LLAllocator>
 bool PointerMembershipTree<LLAllocator>::Contains(const void* pointer) const
 {
-    using namespace MembershipTreeDetail;
     const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     // Every registered pointer is 16-byte aligned; the bit covers the whole
     // 16 bytes, so anything else would be a false hit.
     if ((address & 15) != 0)
         return false;
     if (const Leaf* last = LastLeaf(address))
-        return (last->m_Words[WordIndex(address)] & BitMask(address)) != 0;
-    const Region* region = FindRegion(HighWord(address));
-    if (region == nullptr)
-        return false;
-    const Level2* level2 = region->m_Root.load(std::memory_order_relaxed)->m_Children[Level1Index(address)];
-    if (level2 == nullptr)
-        return false;
-    const Level3* level3 = level2->m_Children[Level2Index(address)];
-    if (level3 == nullptr)
-        return false;
-    const Leaf* leaf = level3->m_Children[Level3Index(address)];
-    if (leaf == nullptr)
-        return false;
-    return (leaf->m_Words[WordIndex(address)] & BitMask(address)) != 0;
+        return IsMemberLocked(*last, address);
+    const Leaf* leaf = FindLeaf(address);
+    return leaf != nullptr && IsMemberLocked(*leaf, address);
 }
 } // namespace Nuvra

@@ -32,9 +32,28 @@
 //
 //   tree.LockStripe(index); tree.Insert(pointer, overhead, nullptr); tree.UnlockStripe(index);
 //
+// Owned leaves. Over a system allocator that lets us keep memory
+// (LLAllocator::kMayKeepFreedBlocks) a thread may own leaves: each thread
+// (by its cache index, ThreadCacheIndex.h) has a small table of the leaves it
+// owns, and sets and clears its own bits in them without any lock, with plain
+// loads and stores of relaxed atomics: an uncontended lock costs more than the
+// rest of a small allocation. Only the owner ever writes a leaf's own bits and
+// count. Other threads work on an owned leaf under the stripe lock, beside
+// those bits: a pointer they register goes into the leaf's foreign bits, and
+// an owner's pointer they unregister is marked in its remote-freed bits
+// (member = own bit and not remote-freed, or foreign bit). The owner folds the
+// remote-freed marks back in whenever it holds the stripe lock. An owned leaf
+// stays linked while it is owned, empty or not, so a thread that frees and
+// allocates around one address does not unlink and remake it every time; the
+// bytes of such idle nodes are left out of the overhead (IdleBytes). A leaf is
+// owned exactly while it is in its owner's table; a thread that cleans up
+// hands its leaves back to the shared state, in which every bit is written
+// under the stripe lock, and emptied ones are unlinked.
+//
 // Node memory comes from LLAllocator; its bytes are added to the overhead
-// figure passed to each call (the caller keeps one per stripe).
+// figure passed to each call (the caller keeps one per thread or stripe).
 
+#include "Runtime/Core/Memory/ThreadCacheIndex.h"
 #include "Runtime/Core/Threads/SpinWait.h"
 
 #include <atomic>
@@ -136,43 +155,94 @@ public:
     }
 
     // ---- with the pointer's stripe lock held --------------------------------
+    // self is the calling thread's cache index (-1 for none): it decides on
+    // which side of an owned leaf the caller works.
     // pointer must be 16-byte aligned. spares (may be null) stand in for nodes
     // the system refuses; the ones used are taken out of it.
     // The stripe's last leaf answers most calls, inline; the rest walk the tree.
-    InsertResult Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares)
+    InsertResult Insert(const void* pointer, uint64_t& overheadBytes, Spares* spares, int self)
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
         if (Leaf* last = LastLeaf(address))
         {
-            SetBit(*last, address);
+            SetBitLocked(*last, address, self);
+            if (last->m_Owner < 0 && self >= 0)
+                AdoptLocked(self, address, *last);
             return InsertResult::kInserted;
         }
-        return InsertWalking(pointer, overheadBytes, spares);
+        return InsertWalking(pointer, overheadBytes, spares, self);
     }
     // Clears the pointer's bit and frees the nodes that become empty; false
     // (and nothing changed) when the pointer is not in the tree. Sets
     // isRootEmptied when a root was left without children: the caller then
     // calls ReleaseEmptyRoots after unlocking.
-    bool Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied)
+    bool Remove(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied, int self)
     {
-        using namespace MembershipTreeDetail;
         const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
         Leaf* const last = (address & 15) == 0 ? LastLeaf(address) : nullptr;
-        // The common case: the leaf keeps other pointers, nothing else changes.
-        if (last != nullptr && last->m_Count > 1)
+        // The common case: a shared leaf that keeps other pointers, nothing else changes.
+        if (last != nullptr && last->m_Owner < 0 && last->m_Count.load(std::memory_order_relaxed) > 1)
         {
             isRootEmptied = false;
-            uint32_t& word = last->m_Words[WordIndex(address)];
-            const uint32_t mask = BitMask(address);
-            if ((word & mask) == 0)
-                return false;
-            word &= ~mask;
-            --last->m_Count;
-            return true;
+            return ClearBitLocked(*last, address, self);
         }
-        return RemoveWalking(pointer, overheadBytes, isRootEmptied);
+        return RemoveWalking(pointer, overheadBytes, isRootEmptied, self);
     }
     bool Contains(const void* pointer) const;
+
+    // ---- the calling thread's own leaves, with no lock held -------------------
+    // self >= 0. Sets the pointer's bit when its leaf is the caller's and the
+    // bit is plainly clear; false sends the caller to the locked Insert.
+    bool TryInsertOwned(int self, const void* pointer)
+    {
+        if constexpr (!kOwnsLeaves)
+            return false;
+        using namespace MembershipTreeDetail;
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        Leaf* const leaf = OwnedLeaf(self, address);
+        if (leaf == nullptr)
+            return false;
+        std::atomic<uint32_t>& word = leaf->m_Words[WordIndex(address)];
+        const uint32_t value = word.load(std::memory_order_relaxed);
+        const uint32_t mask = BitMask(address);
+        // A set bit is an own pointer another thread freed, coming back: the locked path clears the mark.
+        if ((value & mask) != 0)
+            return false;
+        word.store(value | mask, std::memory_order_relaxed);
+        leaf->m_Count.store(leaf->m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return true;
+    }
+    // Clears the pointer's bit when it is a live own pointer of one of the
+    // caller's leaves; false sends the caller to the locked Remove. An
+    // emptied own leaf stays linked for the owner's next pointers there (see IdleBytes).
+    bool TryRemoveOwned(int self, const void* pointer)
+    {
+        if constexpr (!kOwnsLeaves)
+            return false;
+        using namespace MembershipTreeDetail;
+        const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        if ((address & 15) != 0)
+            return false;
+        Leaf* const leaf = OwnedLeaf(self, address);
+        if (leaf == nullptr)
+            return false;
+        const int index = WordIndex(address);
+        const uint32_t mask = BitMask(address);
+        const uint32_t value = leaf->m_Words[index].load(std::memory_order_relaxed);
+        if ((value & mask) == 0 || (leaf->m_RemoteFreed[index].load(std::memory_order_relaxed) & mask) != 0)
+            return false;
+        leaf->m_Words[index].store(value & ~mask, std::memory_order_relaxed);
+        leaf->m_Count.store(leaf->m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        return true;
+    }
+    // With no lock held: the bytes of nodes with no live pointer below them
+    // (emptied leaves their owners keep, and parents holding only such
+    // leaves); they are not overhead of anything live. Takes every stripe lock.
+    uint64_t IdleBytes() const;
+    // With no lock held: the calling thread's leaves go back to the shared
+    // state (emptied ones are unlinked) and its table is freed.
+    // True when a root was left without children (call ReleaseEmptyRoots).
+    bool DisownAll(int self, uint64_t& overheadBytes);
 
     // ---- with no lock held ----------------------------------------------------
     // Frees every root without children; takes every stripe lock. Node bytes
@@ -195,8 +265,18 @@ public:
 
     struct Leaf
     {
-        uint32_t m_Words[kLeafWords];
-        uint32_t m_Count; // pointers in this leaf
+        // The owner's pointers (every pointer while shared) and how many.
+        // Written by the owner without a lock, or under the stripe lock while
+        // shared; read by anyone.
+        std::atomic<uint32_t> m_Words[kLeafWords];
+        std::atomic<uint32_t> m_Count;
+        // Under the stripe lock: own pointers other threads freed (always a
+        // subset of m_Words), and pointers other threads registered here.
+        std::atomic<uint32_t> m_RemoteFreed[kLeafWords];
+        uint32_t m_Foreign[kLeafWords];
+        uint32_t m_ForeignCount;
+        // Under the stripe lock: the owner's cache index, -1 while shared.
+        int32_t m_Owner = -1;
     };
     struct Level3
     {
@@ -233,24 +313,50 @@ private:
         std::atomic<ExtraRegionBlock*> m_Next{nullptr};
     };
 
-    InsertResult InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares);
-    bool RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied);
+    InsertResult InsertWalking(const void* pointer, uint64_t& overheadBytes, Spares* spares, int self);
+    bool RemoveWalking(const void* pointer, uint64_t& overheadBytes, bool& isRootEmptied, int self);
+    Leaf* FindLeaf(uintptr_t address) const;
+    // Unlinks an empty leaf and every node left without children.
+    void UnlinkLeafLocked(uintptr_t address, Leaf* leaf, uint64_t& overheadBytes, bool& isRootEmptied);
+
+    // ---- owned leaves -------------------------------------------------------
+    static constexpr bool kOwnsLeaves = requires { LLAllocator::kMayKeepFreedBlocks; };
+    static constexpr int kOwnedSlots = 64;
+    struct OwnedTable
+    {
+        uintptr_t m_Keys[kOwnedSlots]; // LeafKey of the leaf, 0 for a free slot
+        Leaf* m_Leaves[kOwnedSlots];
+    };
+    Leaf* OwnedLeaf(int self, uintptr_t address) const
+    {
+        const OwnedTable* const table = m_Owned[self];
+        if (table == nullptr)
+            return nullptr;
+        const uintptr_t key = LeafKey(address);
+        const int slot = static_cast<int>(key & (kOwnedSlots - 1));
+        return table->m_Keys[slot] == key ? table->m_Leaves[slot] : nullptr;
+    }
+    // Under the stripe lock. The bit operations by the side the caller is on.
+    static bool IsMemberLocked(const Leaf& leaf, uintptr_t address);
+    static void SetBitLocked(Leaf& leaf, uintptr_t address, int self);
+    static bool ClearBitLocked(Leaf& leaf, uintptr_t address, int self);
+    // The owner folds other threads' frees of its pointers into its bits.
+    static void FoldRemoteFreedLocked(Leaf& leaf);
+    static bool IsEmptyLocked(const Leaf& leaf)
+    {
+        return leaf.m_Count.load(std::memory_order_relaxed) == 0 && leaf.m_ForeignCount == 0;
+    }
+    // A shared leaf becomes the caller's when its table slot is free.
+    void AdoptLocked(int self, uintptr_t address, Leaf& leaf);
+    // The caller's leaf back to the shared state, out of its table.
+    void DisownLocked(int self, uintptr_t address, Leaf& leaf);
+    void ForgetOwnedLocked(int self, uintptr_t address);
     Region* FindRegion(uint32_t highWord) const;
     // Under m_TopLock.
     Region* FreeRegionLocked(bool& isBeyondLimit);
     bool AddExtraBlockLocked(std::atomic<uint64_t>* sharedOverhead, uint64_t* overheadBytes);
     template <class Node>
     class Pending;
-    static void SetBit(Leaf& leaf, uintptr_t address)
-    {
-        uint32_t& word = leaf.m_Words[MembershipTreeDetail::WordIndex(address)];
-        const uint32_t mask = MembershipTreeDetail::BitMask(address);
-        if ((word & mask) == 0)
-        {
-            word |= mask;
-            ++leaf.m_Count;
-        }
-    }
     template <class Node>
     static Node* NewNodeFromSystem();
     template <class Node>
@@ -327,5 +433,8 @@ private:
     std::atomic<ExtraRegionBlock*> m_ExtraBlocks{nullptr};
     // Under m_TopLock.
     Spares m_KeptSpares;
+    // Table i is read and written only by the thread holding cache index i
+    // (made on its first owned leaf), and by the destructor.
+    OwnedTable* m_Owned[kMaxThreadCacheIndices] = {};
 };
 } // namespace Nuvra

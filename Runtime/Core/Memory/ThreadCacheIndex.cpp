@@ -8,7 +8,7 @@ namespace Nuvra
 namespace ThreadCacheIndexDetail
 {
 // A plain int, so the fast path is one load without a thread-local guard.
-thread_local int t_Index = -1;
+constinit thread_local int t_Index = -1;
 
 namespace
 {

@@ -20,7 +20,8 @@ constexpr int kMaxThreadCacheIndices = 64;
 namespace ThreadCacheIndexDetail
 {
 // -1: none taken yet; -2: none, and none will be (limit reached or exiting).
-extern thread_local int t_Index;
+// constinit: statically initialised, so reads need no thread-local init call.
+extern thread_local constinit int t_Index;
 int Acquire();
 } // namespace ThreadCacheIndexDetail
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <sys/mman.h>
 #include <thread>
@@ -403,6 +406,137 @@ TEST(NuvraDefaultAllocatorCache, ReusedBlocksKeepOwnershipAndFiguresExact)
     void* after = allocator.Allocate(40, 16);
     EXPECT_TRUE(allocator.Contains(after));
     allocator.Deallocate(after);
+}
+
+// The fake system allocator with owned leaves switched on (no block cache:
+// it cannot tell a block's usable size).
+struct KeepingFakeSystemAllocator : FakeSystemAllocator
+{
+    static constexpr bool kMayKeepFreedBlocks = true;
+};
+
+// A thread that runs one task at a time for the test and stays alive between
+// tasks, so it keeps its cache index (and the leaves it owns).
+class TaskThread
+{
+public:
+    TaskThread() : m_Thread([this] { Loop(); }) {}
+    ~TaskThread()
+    {
+        Run({});
+        m_Thread.join();
+    }
+    // Runs task on the thread and waits for it; an empty task ends the thread.
+    void Run(std::function<void()> task)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Task = std::move(task);
+        m_HasTask = true;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [this] { return !m_HasTask; });
+    }
+
+private:
+    void Loop()
+    {
+        for (;;)
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Changed.wait(lock, [this] { return m_HasTask; });
+            const bool isLast = !m_Task;
+            if (m_Task)
+                m_Task();
+            m_HasTask = false;
+            m_Changed.notify_all();
+            if (isLast)
+                return;
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::function<void()> m_Task;
+    bool m_HasTask = false;
+    std::thread m_Thread;
+};
+
+// One leaf of thread A's, worked on by thread B: B's own pointer there and
+// B's free of A's pointer sit beside A's lock-free bits, and every answer
+// and figure stays exact on both threads.
+TEST(NuvraDefaultAllocatorThreaded, OtherThreadsWorkBesideAnOwnedLeaf)
+{
+    FakeSystemAllocator::Reset();
+    void* mapping = mmap(nullptr, 65536, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    char* const base = static_cast<char*>(mapping);
+    using Allocator = NuvraDefaultAllocator<KeepingFakeSystemAllocator>;
+    {
+        Allocator allocator("owned");
+        auto allocateAt = [&allocator](char* block, size_t size) {
+            FakeSystemAllocator::State().m_NextAddress = block;
+            return static_cast<char*>(allocator.Allocate(size, 16));
+        };
+        TaskThread a;
+        TaskThread b;
+        char* own = nullptr;     // A's pointer, A's leaf
+        char* foreign = nullptr; // B's pointer in A's leaf
+        a.Run([&] {
+            own = allocateAt(base, 100);
+            ASSERT_EQ(own, base + 16);
+        });
+        b.Run([&] {
+            foreign = allocateAt(base + 256, 50);
+            ASSERT_EQ(foreign, base + 256 + 16);
+            EXPECT_TRUE(allocator.Contains(own));
+            EXPECT_TRUE(allocator.Contains(foreign));
+            EXPECT_EQ(allocator.GetAllocatedMemorySize(), 150u);
+            EXPECT_TRUE(allocator.TryDeallocate(own));
+            EXPECT_FALSE(allocator.Contains(own));
+            EXPECT_FALSE(allocator.TryDeallocate(own)); // a second free is refused
+        });
+        a.Run([&] {
+            EXPECT_FALSE(allocator.Contains(own));
+            EXPECT_FALSE(allocator.TryDeallocate(own));
+            EXPECT_TRUE(allocator.Contains(foreign));
+            EXPECT_EQ(allocator.GetNumberOfAllocations(), 1);
+            // The freed address comes back to A: live again, and freed lock-free by A.
+            EXPECT_EQ(allocateAt(base, 30), own);
+            EXPECT_TRUE(allocator.Contains(own));
+            EXPECT_EQ(allocator.GetPtrSize(own), 30u);
+            EXPECT_EQ(allocator.GetAllocatedMemorySize(), 80u);
+            EXPECT_TRUE(allocator.TryDeallocate(own));
+            EXPECT_FALSE(allocator.Contains(own));
+            // B's pointer freed by the leaf's owner.
+            EXPECT_TRUE(allocator.TryDeallocate(foreign));
+            EXPECT_FALSE(allocator.Contains(foreign));
+            EXPECT_FALSE(allocator.TryDeallocate(foreign));
+        });
+        b.Run([&] {
+            EXPECT_FALSE(allocator.Contains(own));
+            EXPECT_FALSE(allocator.Contains(foreign));
+        });
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+        EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 150u);
+        // A's emptied leaf is still linked for A, but it is overhead of nothing.
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+        a.Run([&] {
+            // Kept for A: the next pointer there takes no new node.
+            const size_t mallocsBefore = FakeSystemAllocator::State().m_MallocSizes.size();
+            char* again = allocateAt(base + 512, 40);
+            EXPECT_EQ(FakeSystemAllocator::State().m_MallocSizes.size(), mallocsBefore + 1);
+            EXPECT_GT(allocator.GetAllocatorOverhead(), 23u);
+            allocator.Deallocate(again);
+            allocator.ThreadCleanup();
+        });
+        // Handed back on clean-up and unlinked.
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+    }
+    // Kept nodes and the owners' tables go back with the allocator.
+    EXPECT_TRUE(FakeSystemAllocator::State().m_LiveBlocks.empty());
+    munmap(mapping, 65536);
+    FakeSystemAllocator::Reset();
 }
 
 TEST(NuvraDefaultAllocatorThreaded, ConcurrentAllocationsAndMembershipTestsAgree)
