@@ -41,21 +41,35 @@ public:
     // Its threads carry the name, so a debugger or a test tells the queues apart.
     WorkQueue(size_t maxThreads, const char* name) : m_MaxThreads(std::max<size_t>(1, maxThreads)), m_Name(name) {}
 
-    ~WorkQueue()
+    ~WorkQueue() { Stop(); }
+
+    // Running transfers end, waiting ones still run, and the threads are
+    // joined. Safe to call more than once.
+    void Stop()
     {
         g_ShuttingDown.store(true, std::memory_order_relaxed);
+        std::vector<std::thread> threads;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Stopping = true;
+            threads.swap(m_Threads);
         }
         m_WorkArrived.notify_all();
-        for (std::thread& thread : m_Threads)
+        for (std::thread& thread : threads)
             thread.join();
     }
 
     void Push(std::function<void()> task)
     {
-        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Stopping)
+        {
+            // After shutdown no thread takes work: the transfer runs here and
+            // ends at once, so nobody waits for it forever.
+            lock.unlock();
+            task();
+            return;
+        }
         m_Tasks.push_back(std::move(task));
         // Start a thread only when the waiting work outnumbers the idle ones.
         if (m_Tasks.size() > m_IdleThreads && m_Threads.size() < m_MaxThreads)
@@ -768,5 +782,11 @@ void WebConnectionDestroy(WebConnection* connection)
         return;
     connection->transfer->Cancel();
     delete connection;
+}
+
+void WebConnectionShutdown()
+{
+    FileQueue().Stop();
+    WebQueue().Stop();
 }
 } // namespace Nuvra

@@ -76,4 +76,8 @@ void WebConnectionWait(WebConnection* connection);
 void WebConnectionCancel(WebConnection* connection);
 // Cancels and frees; the queue thread lets go of the transfer on its own.
 void WebConnectionDestroy(WebConnection* connection);
+// Ends running transfers and joins the queues' threads. Called at shutdown,
+// before the memory manager goes: the threads free memory as they finish.
+// A send after it runs on the caller's thread and ends at once.
+void WebConnectionShutdown();
 } // namespace Nuvra

@@ -1,5 +1,6 @@
 #include "Tests/Runtime/Network/NetworkTestFixture.h"
 
+#include "Runtime/Network/Linux/WebConnection.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
@@ -39,6 +40,9 @@ public:
         GetClassRegistry().InitializeClasses();
         InitializeManagerTableClassIDs();
     }
+
+    // The web queues' threads go before the runtime's memory does.
+    void TearDown() override { WebConnectionShutdown(); }
 };
 
 ::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new NetworkTestEnvironment);
