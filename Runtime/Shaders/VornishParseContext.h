@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/VornishParseTree.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,13 @@ struct ParseContext
     ShaderErrors& m_Errors;
     GfxDeviceRenderer m_DeviceKind;
     int32_t m_Line = 1;
+    // Counts a line end; a text of more lines than the counter holds keeps
+    // reporting the last line instead of wrapping.
+    void NextLine()
+    {
+        if (m_Line < INT32_MAX)
+            ++m_Line;
+    }
     StackAllocator* m_Strings;
     std::vector<void*> m_Texts;
 
