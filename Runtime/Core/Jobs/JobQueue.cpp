@@ -351,29 +351,39 @@ void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_
 {
     m_SubmittedJobs.fetch_add(jobCount, std::memory_order_seq_cst);
     m_GroupQueue->EnqueueAll(first, last);
-    m_WorkerSemaphore->Release(WakeCount(jobCount));
+    WakeIdleWorkers(jobCount);
 }
 
 void JobQueue::WakeIdleWorkers(int32_t jobs)
 {
-    // The work is published; a full fence, then the count. A worker that
-    // stops watching lowers the count and then, after a full fence of its
-    // own, looks at the queues once more (RunWorker). Of two sequentially
-    // consistent fences one comes first: either our count read sees its
-    // decrement and we wake a sleeper, or its look at the queues sees our
-    // work. A fence costs this thread nothing on the shared line, where a
-    // read-modify-write would wait for the line every idle worker writes.
+    // Awake workers take pending jobs as they come back to the queues, so a
+    // sleeper is woken only for pending jobs beyond the awake workers. A
+    // busy worker counts as awake: jobs are short, and a waiting thread runs
+    // ready jobs itself. Waking for every schedule instead cost the
+    // scheduling thread a system call per job while the woken worker
+    // usually found the job taken and went back to sleep.
+    //
+    // The work is published; a full fence, then the awake count. A worker
+    // that goes to sleep lowers the count and then, after a full fence of
+    // its own, looks at the queues once more (RunWorker). Of two
+    // sequentially consistent fences one comes first: either our read sees
+    // its decrement, or its look at the queues sees our work. So when we
+    // see no awake worker none has gone to sleep past our work, and while
+    // we see one it will still come back to the queues after our work is
+    // out. A fence costs this thread nothing on the shared line.
 #if NUVRA_THREAD_SANITIZER
     // The sanitizer does not model fences: there the read is a
     // read-modify-write, ordered with the worker's own on the same count.
-    const int32_t spinning = m_SpinningWorkers.fetch_add(0, std::memory_order_seq_cst);
+    const int32_t awake = m_AwakeWorkers.fetch_add(0, std::memory_order_seq_cst);
 #else
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    const int32_t spinning = m_SpinningWorkers.load(std::memory_order_relaxed);
+    const int32_t awake = m_AwakeWorkers.load(std::memory_order_relaxed);
 #endif
-    const int32_t shortfall = WakeCount(jobs) - spinning;
-    if (shortfall > 0)
-        m_WorkerSemaphore->Release(shortfall);
+    if (awake >= m_WorkerCount)
+        return;
+    const int32_t wanted = std::min(WakeCount(PendingJobs()), jobs) - awake;
+    if (wanted > 0)
+        m_WorkerSemaphore->Release(wanted);
 }
 
 bool JobQueue::HasQueuedWork() const
@@ -603,7 +613,7 @@ void JobQueue::RunWorker()
         // A few watchers are enough for a stream of jobs; more would only
         // fight over every job that arrives. The others sleep at once.
         bool hasWork = false;
-        if (m_SpinningWorkers.fetch_add(1, std::memory_order_seq_cst) < kMaxSpinningWorkers)
+        if (m_SpinningWorkers.fetch_add(1, std::memory_order_relaxed) < kMaxSpinningWorkers)
         {
             for (int spin = 0; spin < kIdleSpinCount && !hasWork; ++spin)
             {
@@ -611,19 +621,19 @@ void JobQueue::RunWorker()
                 hasWork = HasQueuedWork() || m_Quit.load(std::memory_order_relaxed) == 1;
             }
         }
-        // Pairs with the fence in WakeIdleWorkers (see there).
-#if NUVRA_THREAD_SANITIZER
-        m_SpinningWorkers.fetch_sub(1, std::memory_order_seq_cst);
-#else
         m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-#endif
         if (hasWork || HasQueuedWork())
             continue;
         if (PendingJobs() < m_AwakeWorkers.load(std::memory_order_seq_cst))
         {
             m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
-            m_WorkerSemaphore->Wait();
+            // Pairs with the fence in WakeIdleWorkers (see there): work a
+            // schedule published before it read the count is seen here.
+#if !NUVRA_THREAD_SANITIZER
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+            if (!HasQueuedWork() && m_Quit.load(std::memory_order_relaxed) != 1)
+                m_WorkerSemaphore->Wait();
             m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
         }
         else

@@ -7,7 +7,7 @@
 // ready jobs sit on an atomic stack, queued groups in an atomic queue, and a
 // group's state is one tagged (list, version) pair. An idle worker watches
 // the queues briefly, then sleeps on a counting semaphore, which is signalled
-// only for new work that no watching worker will take up. Only the
+// only for pending work beyond what the awake workers will take up. Only the
 // main thread sleeps while it waits on a fence; other threads keep running
 // ready jobs and spin.
 //
@@ -114,7 +114,7 @@ private:
     void DispatchContinuations(JobInfo* list);
     bool AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record);
     int32_t WakeCount(int32_t jobs) const { return jobs < m_WorkerCount ? jobs : m_WorkerCount; }
-    // Releases the semaphore for the jobs that spinning workers will not take up.
+    // Releases the semaphore for pending jobs beyond the awake workers.
     void WakeIdleWorkers(int32_t jobs);
     bool HasQueuedWork() const;
 
@@ -143,8 +143,7 @@ private:
         const uint32_t submitted = static_cast<uint32_t>(m_SubmittedJobs.load(std::memory_order_seq_cst));
         return static_cast<int32_t>(submitted - static_cast<uint32_t>(m_StartedJobs.load(std::memory_order_seq_cst)));
     }
-    // Idle workers watching the queues before they sleep; read by every
-    // schedule, written only when a worker starts or stops watching.
+    // Idle workers watching the queues before they sleep (limits the watchers).
     alignas(64) std::atomic<int32_t> m_SpinningWorkers{0};
     alignas(64) std::atomic<int32_t> m_AwakeWorkers{0};
     std::atomic<int32_t> m_Quit{0};
