@@ -1,5 +1,6 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 
+#include "Runtime/Core/Jobs/JobDeque.h"
 #include "Runtime/Core/Jobs/JobGroup.h"
 #include "Runtime/Core/Jobs/WorkerSemaphore.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -47,6 +48,22 @@ namespace
 JobQueue* s_JobQueue = nullptr;
 
 thread_local LocalRecordCache t_RecordCache;
+
+// The deque the calling thread owns in one job system (by its generation).
+struct LocalDequeBinding
+{
+    uint64_t m_Generation = 0;
+    JobDeque* m_Deque = nullptr;
+};
+thread_local LocalDequeBinding t_LocalDeque;
+// Where the calling thread starts looking for a deque to steal from; moved on
+// after every look so that thieves spread over their victims.
+thread_local unsigned t_StealStart = 0;
+
+// Each deque holds this many items before the rest go to the shared stack.
+constexpr int kDequeCapacityLog2 = 13;
+// Bit 0 of a work item: a held group node to release rather than a ready job.
+constexpr uintptr_t kGroupItemTag = 1;
 std::atomic<uint64_t> s_NextQueueGeneration{1};
 
 AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
@@ -141,9 +158,25 @@ JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
     m_ReadyStack = CreateAtomicStack();
     m_GroupQueue = CreateAtomicQueue();
     m_WorkerSemaphore = NUVRA_NEW(WorkerSemaphore, kMemThread)(m_WorkerCount);
+    const int dequeCount = m_WorkerCount + 1;
+    void* const deques = NUVRA_MALLOC_ALIGNED(kMemThread, sizeof(JobDeque) * static_cast<size_t>(dequeCount),
+                                              alignof(JobDeque));
+    if (deques != nullptr)
+    {
+        m_Deques = static_cast<JobDeque*>(deques);
+        for (int index = 0; index < dequeCount; ++index)
+        {
+            new (&m_Deques[index]) JobDeque();
+            if (m_Deques[index].Create(kDequeCapacityLog2))
+                ++m_DequeCount;
+            else
+                break;
+        }
+    }
     void* const threads = NUVRA_MALLOC(kMemThread, sizeof(Thread) * static_cast<size_t>(m_WorkerCount));
     if (m_GroupPool == nullptr || m_JobInfoPool == nullptr || m_ReadyStack == nullptr ||
-        m_GroupQueue == nullptr || m_WorkerSemaphore == nullptr || threads == nullptr)
+        m_GroupQueue == nullptr || m_WorkerSemaphore == nullptr || threads == nullptr ||
+        m_DequeCount != dequeCount)
     {
         NUVRA_FREE(kMemThread, threads);
         ErrorString("Could not create the job system");
@@ -187,6 +220,12 @@ JobQueue::~JobQueue()
         JobInfo* const next = job->m_NextMade;
         NUVRA_DELETE(job, kMemThread);
         job = next;
+    }
+    if (m_Deques != nullptr)
+    {
+        for (int index = 0; index < m_DequeCount; ++index)
+            m_Deques[index].Destroy();
+        NUVRA_FREE(kMemThread, m_Deques);
     }
     DestroyAtomicQueue(m_GroupQueue);
     DestroyAtomicStack(m_ReadyStack);
@@ -341,7 +380,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     {
         // The queue holds the group until a worker has taken it out again.
         group->m_Remaining.fetch_or(kGroupHeldFlag, std::memory_order_relaxed);
-        m_GroupQueue->Enqueue(group->m_Node);
+        PushHeldGroups(group->m_Node, group->m_Node);
     }
     WakeIdleWorkers(jobs);
     return fence;
@@ -350,7 +389,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
 void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount)
 {
     m_SubmittedJobs.fetch_add(jobCount, std::memory_order_seq_cst);
-    m_GroupQueue->EnqueueAll(first, last);
+    PushHeldGroups(first, last);
     m_WorkerSemaphore->Release(WakeCount(jobCount));
 }
 
@@ -376,14 +415,113 @@ void JobQueue::WakeIdleWorkers(int32_t jobs)
         m_WorkerSemaphore->Release(shortfall);
 }
 
+bool JobQueue::HasReadyWork() const
+{
+    if (!m_ReadyStack->IsEmpty())
+        return true;
+    for (int index = 0; index < m_DequeCount; ++index)
+        if (!m_Deques[index].LooksEmpty())
+            return true;
+    return false;
+}
+
 bool JobQueue::HasQueuedWork() const
 {
-    return !m_ReadyStack->IsEmpty() || !m_GroupQueue->IsEmpty();
+    return HasReadyWork() || !m_GroupQueue->IsEmpty();
 }
+
+JobDeque* JobQueue::LocalDeque() const
+{
+    const LocalDequeBinding& binding = t_LocalDeque;
+    if (binding.m_Generation == m_Generation)
+        return binding.m_Deque;
+    // Workers are bound when they start. The main thread takes the spare
+    // deque of whichever job system it schedules on; a worker of another job
+    // system keeps its own binding and uses the shared stack here.
+    if (m_DequeCount == 0 || !IsMainThread())
+        return nullptr;
+    t_LocalDeque = LocalDequeBinding{m_Generation, &m_Deques[m_DequeCount - 1]};
+    return t_LocalDeque.m_Deque;
+}
+
+namespace
+{
+// Puts the chain first..last on the deque as far as it fits, in one
+// publication; returns the part that did not fit (null when all did).
+template <class Node>
+Node* PushChain(JobDeque& deque, Node* first, Node* last, uintptr_t tag)
+{
+    const int64_t room = deque.Room();
+    int64_t count = 0;
+    Node* node = first;
+    while (count < room)
+    {
+        deque.Write(count++, reinterpret_cast<uintptr_t>(node) | tag);
+        if (node == last)
+        {
+            node = nullptr;
+            break;
+        }
+        node = static_cast<Node*>(node->Next());
+    }
+    deque.Publish(count);
+    return node;
+}
+} // namespace
 
 void JobQueue::PushReady(JobInfo* first, JobInfo* last)
 {
+    if (JobDeque* const deque = LocalDeque())
+    {
+        first = PushChain(*deque, first, last, 0);
+        if (first == nullptr)
+            return;
+    }
     m_ReadyStack->PushAll(first, last);
+}
+
+void JobQueue::PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last)
+{
+    if (JobDeque* const deque = LocalDeque())
+    {
+        first = PushChain(*deque, first, last, kGroupItemTag);
+        if (first == nullptr)
+            return;
+    }
+    m_GroupQueue->EnqueueAll(first, last);
+}
+
+uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
+{
+    if (own != nullptr)
+        if (const uintptr_t item = own->Pop())
+            return item;
+    // Popping needs the stack's line exclusively: look before touching it.
+    if (!m_ReadyStack->IsEmpty())
+        if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
+            return reinterpret_cast<uintptr_t>(job);
+    const unsigned start = t_StealStart++;
+    for (int step = 0; step < m_DequeCount; ++step)
+    {
+        JobDeque& victim = m_Deques[(start + static_cast<unsigned>(step)) % static_cast<unsigned>(m_DequeCount)];
+        if (&victim == own || victim.LooksEmpty())
+            continue;
+        bool lost = false;
+        if (const uintptr_t item = victim.Steal(lost))
+            return item;
+    }
+    if (withGroupQueue && !m_GroupQueue->IsEmpty())
+        if (AtomicQueueNode* const node = m_GroupQueue->Dequeue())
+            return reinterpret_cast<uintptr_t>(node) | kGroupItemTag;
+    return 0;
+}
+
+void JobQueue::RunWorkItem(uintptr_t item)
+{
+    if ((item & kGroupItemTag) != 0)
+        ProcessDequeuedGroup(reinterpret_cast<AtomicQueueNode*>(item & ~kGroupItemTag));
+    else
+        ExecuteReadyJob(reinterpret_cast<JobInfo*>(item));
 }
 
 void JobQueue::ReleaseGroup(JobGroup* group, JobInfo* head, uint64_t version, bool runFirstJobHere,
@@ -433,7 +571,8 @@ void JobQueue::DropHold(JobGroup* group)
 void JobQueue::ProcessDequeuedGroup(AtomicQueueNode* node)
 {
     JobGroup* const group = static_cast<JobGroup*>(node->LoadData(0));
-    // The queue handed out a different node than the one we enqueued.
+    // The group queue hands out a different node than the one enqueued (a
+    // deque the same one): the group keeps the node it has now.
     group->m_Node = node;
     const TaggedPair state = group->m_State.Load();
     if (state.m_Pointer != nullptr && (state.m_Counter & 1) == 0)
@@ -571,17 +710,11 @@ void JobQueue::DispatchContinuations(JobInfo* list)
 
 bool JobQueue::ExecuteOneJob()
 {
-    if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
-    {
-        ExecuteReadyJob(job);
-        return true;
-    }
-    if (AtomicQueueNode* const node = m_GroupQueue->Dequeue())
-    {
-        ProcessDequeuedGroup(node);
-        return true;
-    }
-    return false;
+    const uintptr_t item = FindWork(LocalDeque(), true);
+    if (item == 0)
+        return false;
+    RunWorkItem(item);
+    return true;
 }
 
 void* JobQueue::WorkerEntry(void* userData)
@@ -592,11 +725,17 @@ void* JobQueue::WorkerEntry(void* userData)
 
 void JobQueue::RunWorker()
 {
+    const int32_t slot = m_NextWorkerSlot.fetch_add(1, std::memory_order_relaxed);
+    JobDeque* const own = slot < m_DequeCount - 1 ? &m_Deques[slot] : nullptr;
+    t_LocalDeque = LocalDequeBinding{m_Generation, own};
     m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
     while (m_Quit.load(std::memory_order_seq_cst) != 1)
     {
-        if (ExecuteOneJob())
+        if (const uintptr_t item = FindWork(own, true))
+        {
+            RunWorkItem(item);
             continue;
+        }
         // Idle: watch the queues a little before sleeping. A schedule wakes a
         // sleeper only when nobody is spinning, so a stream of small jobs is
         // taken up here without a semaphore round trip per job.
@@ -667,11 +806,12 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
         ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, false);
 
     const bool mayBlock = IsMainThread();
+    JobDeque* const own = LocalDeque();
     while (FenceVersion(group->m_State.LoadCounter()) == version - 1)
     {
-        if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
+        if (const uintptr_t item = FindWork(own, false))
         {
-            ExecuteReadyJob(job);
+            RunWorkItem(item);
             continue;
         }
         if (!mayBlock)
@@ -685,7 +825,7 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
         for (int spin = 0; spin < kIdleSpinCount && !isSettled; ++spin)
         {
             SpinWaitHint();
-            isSettled = FenceVersion(group->m_State.LoadCounter()) != version - 1 || !m_ReadyStack->IsEmpty();
+            isSettled = FenceVersion(group->m_State.LoadCounter()) != version - 1 || HasReadyWork();
         }
         if (isSettled)
             continue;

@@ -5,7 +5,11 @@
 // scheduling hands back a fence, and a thread that waits on a fence helps by
 // running ready jobs until the group is complete. Everything is lock-free:
 // ready jobs sit on an atomic stack, queued groups in an atomic queue, and a
-// group's state is one tagged (list, version) pair. An idle worker watches
+// group's state is one tagged (list, version) pair. Each worker, and the main
+// thread, keeps the work it makes ready (and the groups it submits) on a
+// deque of its own: it takes from one end without contention while idle
+// threads steal from the other; other threads use a shared ready stack. An
+// idle worker watches
 // the queues briefly, then sleeps on a counting semaphore, which is signalled
 // only for new work that no watching worker will take up. Only the
 // main thread sleeps while it waits on a fence; other threads keep running
@@ -35,6 +39,7 @@ namespace Nuvra
 {
 class AtomicQueue;
 class AtomicStack;
+class JobDeque;
 class WorkerSemaphore;
 struct AtomicQueueNode;
 struct JobInfo;
@@ -111,6 +116,16 @@ private:
     void DropHold(JobGroup* group);
     void AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* dependency, uint32_t dependencyVersion);
     void PushReady(JobInfo* first, JobInfo* last);
+    // Groups the caller holds (kGroupHeldFlag), for whoever takes them to release.
+    void PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last);
+    // The calling thread's own deque in this job system, or null.
+    JobDeque* LocalDeque() const;
+    // A tagged work item (a ready job, or a held group with bit 0 set) from
+    // the thread's own deque, the shared stack, another thread's deque or,
+    // when asked, the group queue; 0 when none was found.
+    uintptr_t FindWork(JobDeque* own, bool withGroupQueue);
+    void RunWorkItem(uintptr_t item);
+    bool HasReadyWork() const;
     void DispatchContinuations(JobInfo* list);
     bool AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record);
     int32_t WakeCount(int32_t jobs) const { return jobs < m_WorkerCount ? jobs : m_WorkerCount; }
@@ -125,6 +140,10 @@ private:
     static constexpr int kMaxSpinningWorkers = 2;
 
     AtomicStack* m_ReadyStack = nullptr;
+    // One per worker, then the main thread's.
+    JobDeque* m_Deques = nullptr;
+    int m_DequeCount = 0;
+    std::atomic<int32_t> m_NextWorkerSlot{0};
     AtomicQueue* m_GroupQueue = nullptr;
     int m_WorkerCount = 0;
     Thread* m_Workers = nullptr;
