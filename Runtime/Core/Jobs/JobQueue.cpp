@@ -110,6 +110,20 @@ void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
 // Created the first time the main thread has to sleep on a fence.
 thread_local JobWaitRecord* t_WaitRecord = nullptr;
 
+// Sets a group's state while no other thread can be changing it (a group
+// being made or submitted, before its jobs or its fence are handed out): two
+// plain stores instead of a locked 16-byte exchange. Threads holding fences
+// of earlier uses only read it, and see an earlier use as complete either way.
+void StoreUnsharedState(JobGroup* group, void* pointer, uint64_t counter)
+{
+#if NUVRA_THREAD_SANITIZER
+    // The sanitizer is not told how halves and the whole pair relate.
+    group->m_State.Store(pointer, counter);
+#else
+    group->m_State.StoreUnshared(pointer, counter);
+#endif
+}
+
 // Marks a continuation as a wake-up entry; it is never called as a job.
 void SignalWaitRecord(void* userData)
 {
@@ -161,6 +175,14 @@ JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
     const int dequeCount = m_WorkerCount + 1;
     void* const deques = NUVRA_MALLOC_ALIGNED(kMemThread, sizeof(JobDeque) * static_cast<size_t>(dequeCount),
                                               alignof(JobDeque));
+    void* const counts = NUVRA_MALLOC_ALIGNED(
+        kMemThread, sizeof(JobCounts) * static_cast<size_t>(dequeCount + 1), alignof(JobCounts));
+    if (counts != nullptr)
+    {
+        m_Counts = static_cast<JobCounts*>(counts);
+        for (int index = 0; index <= dequeCount; ++index)
+            new (&m_Counts[index]) JobCounts();
+    }
     if (deques != nullptr)
     {
         m_Deques = static_cast<JobDeque*>(deques);
@@ -176,7 +198,7 @@ JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
     void* const threads = NUVRA_MALLOC(kMemThread, sizeof(Thread) * static_cast<size_t>(m_WorkerCount));
     if (m_GroupPool == nullptr || m_JobInfoPool == nullptr || m_ReadyStack == nullptr ||
         m_GroupQueue == nullptr || m_WorkerSemaphore == nullptr || threads == nullptr ||
-        m_DequeCount != dequeCount)
+        m_DequeCount != dequeCount || m_Counts == nullptr)
     {
         NUVRA_FREE(kMemThread, threads);
         ErrorString("Could not create the job system");
@@ -227,6 +249,7 @@ JobQueue::~JobQueue()
             m_Deques[index].Destroy();
         NUVRA_FREE(kMemThread, m_Deques);
     }
+    NUVRA_FREE(kMemThread, m_Counts);
     DestroyAtomicQueue(m_GroupQueue);
     DestroyAtomicStack(m_ReadyStack);
     DestroyAtomicStack(m_JobInfoPool);
@@ -346,7 +369,7 @@ JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobIn
     group->m_DependencyVersion = dependsOn.m_Version;
     // Pending at the version the group already has: fences of earlier uses
     // see that version as complete.
-    group->m_State.Store(firstJob, group->m_State.LoadCounter());
+    StoreUnsharedState(group, firstJob, group->m_State.LoadCounter());
     return group;
 }
 
@@ -367,10 +390,11 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     // complete and be recycled at any moment.
     const JobFence fence{group, FenceVersion(version + 2)};
 
-    m_SubmittedJobs.fetch_add(jobs, std::memory_order_seq_cst);
+    CountJobs(&JobCounts::m_Submitted, static_cast<uint32_t>(jobs));
     if ((flags & kJobScheduleReleaseImmediately) != 0)
     {
-        group->m_State.Store(nullptr, version + 1);
+        // Running from here on; nobody else can see the group yet.
+        StoreUnsharedState(group, nullptr, version + 1);
         if (dependency != nullptr)
             AttachToDependency(first, last, dependency, dependencyVersion);
         else
@@ -388,7 +412,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
 
 void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount)
 {
-    m_SubmittedJobs.fetch_add(jobCount, std::memory_order_seq_cst);
+    CountJobs(&JobCounts::m_Submitted, static_cast<uint32_t>(jobCount));
     PushHeldGroups(first, last);
     m_WorkerSemaphore->Release(WakeCount(jobCount));
 }
@@ -428,6 +452,32 @@ bool JobQueue::HasReadyWork() const
 bool JobQueue::HasQueuedWork() const
 {
     return HasReadyWork() || !m_GroupQueue->IsEmpty();
+}
+
+void JobQueue::CountJobs(std::atomic<uint32_t> JobCounts::*total, uint32_t jobs)
+{
+    if (const JobDeque* const deque = LocalDeque())
+    {
+        // Only this thread writes its entry: no read-modify-write needed.
+        std::atomic<uint32_t>& own = m_Counts[deque - m_Deques].*total;
+        own.store(own.load(std::memory_order_relaxed) + jobs, std::memory_order_relaxed);
+        return;
+    }
+    (m_Counts[m_DequeCount].*total).fetch_add(jobs, std::memory_order_relaxed);
+}
+
+int32_t JobQueue::PendingJobs() const
+{
+    // Submissions first: a start counted after they were read only makes the
+    // figure smaller by a job that is no longer pending anyway. A total read
+    // late only makes it larger, which keeps a worker awake a little longer.
+    uint32_t submitted = 0;
+    for (int index = 0; index <= m_DequeCount; ++index)
+        submitted += m_Counts[index].m_Submitted.load(std::memory_order_acquire);
+    uint32_t started = 0;
+    for (int index = 0; index <= m_DequeCount; ++index)
+        started += m_Counts[index].m_Started.load(std::memory_order_acquire);
+    return static_cast<int32_t>(submitted - started);
 }
 
 JobDeque* JobQueue::LocalDeque() const
@@ -626,7 +676,7 @@ void JobQueue::AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* depen
 
 bool JobQueue::ExecuteJob(JobInfo* job, uint64_t completionVersion, uint32_t decrement)
 {
-    m_StartedJobs.fetch_add(1, std::memory_order_seq_cst);
+    CountJobs(&JobCounts::m_Started, 1);
     JobGroup* const group = job->m_Group;
     if (group->m_Dependency != nullptr)
         WaitForGroup(group->m_Dependency, group->m_DependencyVersion);

@@ -149,19 +149,19 @@ private:
     Thread* m_Workers = nullptr;
     WorkerSemaphore* m_WorkerSemaphore = nullptr;
     // Jobs submitted and not yet started (PendingJobs); workers sleep only
-    // while there are fewer of them than awake workers. Kept as two running
-    // totals on lines of their own: schedulers write only the first and
-    // workers only the second, so a schedule never waits for a line that
-    // every finishing job writes. Both wrap; only their difference is read.
-    alignas(64) std::atomic<int32_t> m_SubmittedJobs{0};
-    alignas(64) std::atomic<int32_t> m_StartedJobs{0};
-    int32_t PendingJobs() const
+    // while there are fewer of them than awake workers. Every thread with a
+    // deque keeps its own two running totals on a line only it writes, so
+    // neither a schedule nor a finishing job waits for a line other threads
+    // write; threads without a deque share the last entry. All totals wrap;
+    // only the difference of their sums is read.
+    struct alignas(64) JobCounts
     {
-        // Submitted first: a start counted after that read only makes the
-        // figure smaller by a job that is no longer pending anyway.
-        const uint32_t submitted = static_cast<uint32_t>(m_SubmittedJobs.load(std::memory_order_seq_cst));
-        return static_cast<int32_t>(submitted - static_cast<uint32_t>(m_StartedJobs.load(std::memory_order_seq_cst)));
-    }
+        std::atomic<uint32_t> m_Submitted{0};
+        std::atomic<uint32_t> m_Started{0};
+    };
+    JobCounts* m_Counts = nullptr; // m_DequeCount + 1 entries
+    void CountJobs(std::atomic<uint32_t> JobCounts::*total, uint32_t jobs);
+    int32_t PendingJobs() const;
     // Idle workers watching the queues before they sleep; read by every
     // schedule, written only when a worker starts or stops watching.
     alignas(64) std::atomic<int32_t> m_SpinningWorkers{0};
