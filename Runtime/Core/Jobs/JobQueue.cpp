@@ -82,14 +82,14 @@ bool RegisterProcessBarrier()
 
 // Every running thread of the process passes a full barrier before this
 // returns (threads not running pass one when they are next scheduled).
-bool IssueProcessBarrier()
+[[maybe_unused]] bool IssueProcessBarrier()
 {
     return syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
 }
 
 // Each deque holds this many items before the rest go to the shared stack.
 constexpr int kDequeCapacityLog2 = 13;
-// Bit 0 of a work item: a held group node to release rather than a ready job.
+// Bit 0 of a work item: a held group to release rather than a ready job.
 constexpr uintptr_t kGroupItemTag = 1;
 std::atomic<uint64_t> s_NextQueueGeneration{1};
 
@@ -119,7 +119,7 @@ AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
 
 void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
 {
-    // Release, not relaxed: a consumer that lost a race on the group queue may
+    // Release, not relaxed: a consumer that lost a race on a shared stack may
     // still hold this node as a stale head and follow its link into the next
     // cached record. Its acquire load of the link then also sees how this
     // thread made that record, so the stale read of its words (discarded when
@@ -338,21 +338,18 @@ void JobQueue::FreeJobInfo(JobInfo* job)
 
 void JobQueue::ReturnGroupToPool(JobGroup* group)
 {
-    GiveRecord(RecordCache().m_Groups, m_GroupPool, group->m_Node);
+    GiveRecord(RecordCache().m_Groups, m_GroupPool, group);
 }
 
 JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobInfo*& firstJob)
 {
     firstJob = nullptr;
-    JobGroup* group = nullptr;
-    AtomicQueueNode* node = static_cast<AtomicQueueNode*>(TakeRecord(RecordCache().m_Groups, m_GroupPool));
-    if (node != nullptr)
+    // Groups are pooled themselves (not through their queue nodes), so a
+    // schedule that never uses the group queue does not touch the node.
+    JobGroup* group = static_cast<JobGroup*>(TakeRecord(RecordCache().m_Groups, m_GroupPool));
+    if (group == nullptr)
     {
-        group = static_cast<JobGroup*>(node->LoadData(0));
-    }
-    else
-    {
-        node = NUVRA_NEW(AtomicQueueNode, kMemThread)();
+        AtomicQueueNode* const node = NUVRA_NEW(AtomicQueueNode, kMemThread)();
         group = NUVRA_NEW(JobGroup, kMemThread)();
         if (node == nullptr || group == nullptr)
         {
@@ -361,9 +358,9 @@ JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobIn
             return nullptr;
         }
         node->StoreData(0, group);
+        group->m_Node = node;
         AddToMadeList(m_MadeGroups, group);
     }
-    group->m_Node = node;
 
     JobInfo* last = nullptr;
     for (unsigned index = 0; index < count; ++index)
@@ -433,7 +430,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     {
         // The queue holds the group until a worker has taken it out again.
         group->m_Remaining.fetch_or(kGroupHeldFlag, std::memory_order_relaxed);
-        PushHeldGroups(group->m_Node, group->m_Node);
+        PushHeldGroup(group);
     }
     WakeIdleWorkers(jobs);
     return fence;
@@ -532,26 +529,25 @@ JobDeque* JobQueue::LocalDeque() const
 
 namespace
 {
-// Puts the chain first..last on the deque as far as it fits, in one
+// Puts the jobs first..last on the deque as far as they fit, in one
 // publication; returns the part that did not fit (null when all did).
-template <class Node>
-Node* PushChain(JobDeque& deque, Node* first, Node* last, uintptr_t tag)
+JobInfo* PushChain(JobDeque& deque, JobInfo* first, JobInfo* last)
 {
     const int64_t room = deque.Room();
     int64_t count = 0;
-    Node* node = first;
+    JobInfo* job = first;
     while (count < room)
     {
-        deque.Write(count++, reinterpret_cast<uintptr_t>(node) | tag);
-        if (node == last)
+        deque.Write(count++, reinterpret_cast<uintptr_t>(job));
+        if (job == last)
         {
-            node = nullptr;
+            job = nullptr;
             break;
         }
-        node = static_cast<Node*>(node->Next());
+        job = NextJob(job);
     }
     deque.Publish(count);
-    return node;
+    return job;
 }
 } // namespace
 
@@ -559,7 +555,7 @@ void JobQueue::PushReady(JobInfo* first, JobInfo* last)
 {
     if (JobDeque* const deque = LocalDeque())
     {
-        first = PushChain(*deque, first, last, 0);
+        first = PushChain(*deque, first, last);
         if (first == nullptr)
             return;
     }
@@ -570,11 +566,35 @@ void JobQueue::PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last)
 {
     if (JobDeque* const deque = LocalDeque())
     {
-        first = PushChain(*deque, first, last, kGroupItemTag);
-        if (first == nullptr)
+        // Deque items name the groups themselves.
+        const int64_t room = deque->Room();
+        int64_t count = 0;
+        AtomicQueueNode* node = first;
+        while (node != nullptr && count < room)
+        {
+            deque->Write(count++, reinterpret_cast<uintptr_t>(node->LoadData(0)) | kGroupItemTag);
+            node = node == last ? nullptr : static_cast<AtomicQueueNode*>(node->Next());
+        }
+        deque->Publish(count);
+        if (node == nullptr)
             return;
+        first = node;
     }
     m_GroupQueue->EnqueueAll(first, last);
+}
+
+void JobQueue::PushHeldGroup(JobGroup* group)
+{
+    if (JobDeque* const deque = LocalDeque())
+    {
+        if (deque->Room() > 0)
+        {
+            deque->Write(0, reinterpret_cast<uintptr_t>(group) | kGroupItemTag);
+            deque->Publish(1);
+            return;
+        }
+    }
+    m_GroupQueue->Enqueue(group->m_Node);
 }
 
 uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
@@ -598,14 +618,20 @@ uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
     }
     if (withGroupQueue && !m_GroupQueue->IsEmpty())
         if (AtomicQueueNode* const node = m_GroupQueue->Dequeue())
-            return reinterpret_cast<uintptr_t>(node) | kGroupItemTag;
+        {
+            // The group queue hands out a different node than the one
+            // enqueued: the group keeps the node it has now.
+            JobGroup* const group = static_cast<JobGroup*>(node->LoadData(0));
+            group->m_Node = node;
+            return reinterpret_cast<uintptr_t>(group) | kGroupItemTag;
+        }
     return 0;
 }
 
 void JobQueue::RunWorkItem(uintptr_t item)
 {
     if ((item & kGroupItemTag) != 0)
-        ProcessDequeuedGroup(reinterpret_cast<AtomicQueueNode*>(item & ~kGroupItemTag));
+        ProcessHeldGroup(reinterpret_cast<JobGroup*>(item & ~kGroupItemTag));
     else
         ExecuteReadyJob(reinterpret_cast<JobInfo*>(item));
 }
@@ -654,12 +680,8 @@ void JobQueue::DropHold(JobGroup* group)
     ReturnGroupToPool(group);
 }
 
-void JobQueue::ProcessDequeuedGroup(AtomicQueueNode* node)
+void JobQueue::ProcessHeldGroup(JobGroup* group)
 {
-    JobGroup* const group = static_cast<JobGroup*>(node->LoadData(0));
-    // The group queue hands out a different node than the one enqueued (a
-    // deque the same one): the group keeps the node it has now.
-    group->m_Node = node;
     const TaggedPair state = group->m_State.Load();
     if (state.m_Pointer != nullptr && (state.m_Counter & 1) == 0)
         ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, true);

@@ -112,12 +112,13 @@ private:
     void ExecuteReadyJob(JobInfo* job);
     void ReleaseGroup(JobGroup* group, JobInfo* head, uint64_t version, bool runFirstJobHere,
                       bool callerHoldsGroup);
-    void ProcessDequeuedGroup(AtomicQueueNode* node);
+    void ProcessHeldGroup(JobGroup* group);
     void DropHold(JobGroup* group);
     void AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* dependency, uint32_t dependencyVersion);
     void PushReady(JobInfo* first, JobInfo* last);
     // Groups the caller holds (kGroupHeldFlag), for whoever takes them to release.
     void PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last);
+    void PushHeldGroup(JobGroup* group);
     // The calling thread's own deque in this job system, or null.
     JobDeque* LocalDeque() const;
     // A tagged work item (a ready job, or a held group with bit 0 set) from
@@ -172,7 +173,7 @@ private:
     // Distinguishes this job system from earlier ones in threads' record caches.
     const uint64_t m_Generation;
 
-    // Recycled records: group nodes (payload word 0 is the group) and jobs.
+    // Recycled records: groups (each with the queue node it has) and jobs.
     // Never returned to the system while the job system lives; the pools
     // only link them (the lists below own them).
     AtomicStack* m_GroupPool = nullptr;
