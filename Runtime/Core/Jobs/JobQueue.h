@@ -138,7 +138,7 @@ private:
     // spin-wait hint, some tens of microseconds in all).
     static constexpr int kIdleSpinCount = 1000;
     // Idle workers that watch at the same time.
-    static constexpr int kMaxSpinningWorkers = 128;
+    static constexpr int kMaxSpinningWorkers = 2;
 
     AtomicStack* m_ReadyStack = nullptr;
     // One per worker, then the main thread's.
