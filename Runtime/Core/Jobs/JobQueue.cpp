@@ -13,10 +13,6 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Platform/Linux/PlatformServices.h"
 
-#include <linux/membarrier.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <new>
 
@@ -63,29 +59,6 @@ thread_local LocalDequeBinding t_LocalDeque;
 // Where the calling thread starts looking for a deque to steal from; moved on
 // after every look so that thieves spread over their victims.
 thread_local unsigned t_StealStart = 0;
-
-// Whether this process may use the system's process-wide barrier (see
-// WakeIdleWorkers); decided once, when the first job system is made.
-std::atomic<bool> s_ProcessBarrier{false};
-
-bool RegisterProcessBarrier()
-{
-#if NUVRA_THREAD_SANITIZER
-    return false;
-#else
-    const long commands = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
-    if (commands < 0 || (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
-        return false;
-    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
-#endif
-}
-
-// Every running thread of the process passes a full barrier before this
-// returns (threads not running pass one when they are next scheduled).
-[[maybe_unused]] bool IssueProcessBarrier()
-{
-    return syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
-}
 
 // Each deque holds this many items before the rest go to the shared stack.
 constexpr int kDequeCapacityLog2 = 13;
@@ -233,8 +206,6 @@ JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
         return;
     }
 
-    static const bool processBarrier = RegisterProcessBarrier();
-    s_ProcessBarrier.store(processBarrier, std::memory_order_relaxed);
     m_Workers = static_cast<Thread*>(threads);
     for (int index = 0; index < m_WorkerCount; ++index)
     {
@@ -452,19 +423,12 @@ void JobQueue::WakeIdleWorkers(int32_t jobs)
     // decrement and we wake a sleeper, or its look at the queues sees our
     // work. A fence costs this thread nothing on the shared line, where a
     // read-modify-write would wait for the line every idle worker writes.
-    // Where the system can make every thread of the process pass a full
-    // barrier on request, the worker asks for that instead, and this side
-    // needs only to keep the compiler from reordering: scheduling happens
-    // per job, a worker stops watching at most once per idle spell.
 #if NUVRA_THREAD_SANITIZER
     // The sanitizer does not model fences: there the read is a
     // read-modify-write, ordered with the worker's own on the same count.
     const int32_t spinning = m_SpinningWorkers.fetch_add(0, std::memory_order_seq_cst);
 #else
-    if (s_ProcessBarrier.load(std::memory_order_relaxed))
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    else
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     const int32_t spinning = m_SpinningWorkers.load(std::memory_order_relaxed);
 #endif
     const int32_t shortfall = WakeCount(jobs) - spinning;
@@ -863,8 +827,7 @@ void JobQueue::RunWorker()
         m_SpinningWorkers.fetch_sub(1, std::memory_order_seq_cst);
 #else
         m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
-        if (!s_ProcessBarrier.load(std::memory_order_relaxed) || !IssueProcessBarrier())
-            std::atomic_thread_fence(std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
 #endif
         if (hasWork || HasQueuedWork())
             continue;
