@@ -42,7 +42,8 @@ struct JobInfo : AtomicNode
     JobInfo* m_NextMade = nullptr;
 };
 
-struct alignas(16) JobGroup
+// The link (AtomicNode) chains the group in the pool and in record caches.
+struct alignas(16) JobGroup : AtomicNode
 {
     AtomicTaggedPair m_State; // (job list or continuations, version)
     // Jobs not yet finished, plus 1 for a combine step, plus kGroupHeldFlag.
@@ -51,8 +52,8 @@ struct alignas(16) JobGroup
     JobFunction m_CombineFunction = nullptr;
     void* m_CombineUserData = nullptr;
     // The node that queues the group (payload word 0 is the group); it also
-    // links the group in the pool and in batches. The queue hands back a
-    // different node than the one enqueued, so this is updated on dequeue.
+    // links the group in batches. The queue hands back a different node than
+    // the one enqueued, so this is updated on dequeue.
     AtomicQueueNode* m_Node = nullptr;
     JobGroup* m_Dependency = nullptr;
     uint32_t m_DependencyVersion = 0;

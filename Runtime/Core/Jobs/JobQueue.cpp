@@ -1,5 +1,6 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 
+#include "Runtime/Core/Jobs/JobDeque.h"
 #include "Runtime/Core/Jobs/JobGroup.h"
 #include "Runtime/Core/Jobs/WorkerSemaphore.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -47,6 +48,22 @@ namespace
 JobQueue* s_JobQueue = nullptr;
 
 thread_local LocalRecordCache t_RecordCache;
+
+// The deque the calling thread owns in one job system (by its generation).
+struct LocalDequeBinding
+{
+    uint64_t m_Generation = 0;
+    JobDeque* m_Deque = nullptr;
+};
+thread_local LocalDequeBinding t_LocalDeque;
+// Where the calling thread starts looking for a deque to steal from; moved on
+// after every look so that thieves spread over their victims.
+thread_local unsigned t_StealStart = 0;
+
+// Each deque holds this many items before the rest go to the shared stack.
+constexpr int kDequeCapacityLog2 = 13;
+// Bit 0 of a work item: a held group to release rather than a ready job.
+constexpr uintptr_t kGroupItemTag = 1;
 std::atomic<uint64_t> s_NextQueueGeneration{1};
 
 AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
@@ -75,7 +92,7 @@ AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
 
 void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
 {
-    // Release, not relaxed: a consumer that lost a race on the group queue may
+    // Release, not relaxed: a consumer that lost a race on a shared stack may
     // still hold this node as a stale head and follow its link into the next
     // cached record. Its acquire load of the link then also sees how this
     // thread made that record, so the stale read of its words (discarded when
@@ -92,6 +109,20 @@ void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
 }
 // Created the first time the main thread has to sleep on a fence.
 thread_local JobWaitRecord* t_WaitRecord = nullptr;
+
+// Sets a group's state while no other thread can be changing it (a group
+// being made or submitted, before its jobs or its fence are handed out): two
+// plain stores instead of a locked 16-byte exchange. Threads holding fences
+// of earlier uses only read it, and see an earlier use as complete either way.
+void StoreUnsharedState(JobGroup* group, void* pointer, uint64_t counter)
+{
+#if NUVRA_THREAD_SANITIZER
+    // The sanitizer is not told how halves and the whole pair relate.
+    group->m_State.Store(pointer, counter);
+#else
+    group->m_State.StoreUnshared(pointer, counter);
+#endif
+}
 
 // Marks a continuation as a wake-up entry; it is never called as a job.
 void SignalWaitRecord(void* userData)
@@ -141,9 +172,33 @@ JobQueue::JobQueue(const char* name, const char* threadName, int workerCount)
     m_ReadyStack = CreateAtomicStack();
     m_GroupQueue = CreateAtomicQueue();
     m_WorkerSemaphore = NUVRA_NEW(WorkerSemaphore, kMemThread)(m_WorkerCount);
+    const int dequeCount = m_WorkerCount + 1;
+    void* const deques = NUVRA_MALLOC_ALIGNED(kMemThread, sizeof(JobDeque) * static_cast<size_t>(dequeCount),
+                                              alignof(JobDeque));
+    void* const counts = NUVRA_MALLOC_ALIGNED(
+        kMemThread, sizeof(JobCounts) * static_cast<size_t>(dequeCount + 1), alignof(JobCounts));
+    if (counts != nullptr)
+    {
+        m_Counts = static_cast<JobCounts*>(counts);
+        for (int index = 0; index <= dequeCount; ++index)
+            new (&m_Counts[index]) JobCounts();
+    }
+    if (deques != nullptr)
+    {
+        m_Deques = static_cast<JobDeque*>(deques);
+        for (int index = 0; index < dequeCount; ++index)
+        {
+            new (&m_Deques[index]) JobDeque();
+            if (m_Deques[index].Create(kDequeCapacityLog2))
+                ++m_DequeCount;
+            else
+                break;
+        }
+    }
     void* const threads = NUVRA_MALLOC(kMemThread, sizeof(Thread) * static_cast<size_t>(m_WorkerCount));
     if (m_GroupPool == nullptr || m_JobInfoPool == nullptr || m_ReadyStack == nullptr ||
-        m_GroupQueue == nullptr || m_WorkerSemaphore == nullptr || threads == nullptr)
+        m_GroupQueue == nullptr || m_WorkerSemaphore == nullptr || threads == nullptr ||
+        m_DequeCount != dequeCount || m_Counts == nullptr)
     {
         NUVRA_FREE(kMemThread, threads);
         ErrorString("Could not create the job system");
@@ -188,6 +243,13 @@ JobQueue::~JobQueue()
         NUVRA_DELETE(job, kMemThread);
         job = next;
     }
+    if (m_Deques != nullptr)
+    {
+        for (int index = 0; index < m_DequeCount; ++index)
+            m_Deques[index].Destroy();
+        NUVRA_FREE(kMemThread, m_Deques);
+    }
+    NUVRA_FREE(kMemThread, m_Counts);
     DestroyAtomicQueue(m_GroupQueue);
     DestroyAtomicStack(m_ReadyStack);
     DestroyAtomicStack(m_JobInfoPool);
@@ -247,21 +309,18 @@ void JobQueue::FreeJobInfo(JobInfo* job)
 
 void JobQueue::ReturnGroupToPool(JobGroup* group)
 {
-    GiveRecord(RecordCache().m_Groups, m_GroupPool, group->m_Node);
+    GiveRecord(RecordCache().m_Groups, m_GroupPool, group);
 }
 
 JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobInfo*& firstJob)
 {
     firstJob = nullptr;
-    JobGroup* group = nullptr;
-    AtomicQueueNode* node = static_cast<AtomicQueueNode*>(TakeRecord(RecordCache().m_Groups, m_GroupPool));
-    if (node != nullptr)
+    // Groups are pooled themselves (not through their queue nodes), so a
+    // schedule that never uses the group queue does not touch the node.
+    JobGroup* group = static_cast<JobGroup*>(TakeRecord(RecordCache().m_Groups, m_GroupPool));
+    if (group == nullptr)
     {
-        group = static_cast<JobGroup*>(node->LoadData(0));
-    }
-    else
-    {
-        node = NUVRA_NEW(AtomicQueueNode, kMemThread)();
+        AtomicQueueNode* const node = NUVRA_NEW(AtomicQueueNode, kMemThread)();
         group = NUVRA_NEW(JobGroup, kMemThread)();
         if (node == nullptr || group == nullptr)
         {
@@ -270,9 +329,9 @@ JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobIn
             return nullptr;
         }
         node->StoreData(0, group);
+        group->m_Node = node;
         AddToMadeList(m_MadeGroups, group);
     }
-    group->m_Node = node;
 
     JobInfo* last = nullptr;
     for (unsigned index = 0; index < count; ++index)
@@ -307,7 +366,7 @@ JobGroup* JobQueue::CreateGroup(unsigned count, const JobFence& dependsOn, JobIn
     group->m_DependencyVersion = dependsOn.m_Version;
     // Pending at the version the group already has: fences of earlier uses
     // see that version as complete.
-    group->m_State.Store(firstJob, group->m_State.LoadCounter());
+    StoreUnsharedState(group, firstJob, group->m_State.LoadCounter());
     return group;
 }
 
@@ -328,10 +387,11 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     // complete and be recycled at any moment.
     const JobFence fence{group, FenceVersion(version + 2)};
 
-    m_SubmittedJobs.fetch_add(jobs, std::memory_order_seq_cst);
+    CountJobs(&JobCounts::m_Submitted, static_cast<uint32_t>(jobs));
     if ((flags & kJobScheduleReleaseImmediately) != 0)
     {
-        group->m_State.Store(nullptr, version + 1);
+        // Running from here on; nobody else can see the group yet.
+        StoreUnsharedState(group, nullptr, version + 1);
         if (dependency != nullptr)
             AttachToDependency(first, last, dependency, dependencyVersion);
         else
@@ -341,7 +401,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     {
         // The queue holds the group until a worker has taken it out again.
         group->m_Remaining.fetch_or(kGroupHeldFlag, std::memory_order_relaxed);
-        m_GroupQueue->Enqueue(group->m_Node);
+        PushHeldGroup(group);
     }
     WakeIdleWorkers(jobs);
     return fence;
@@ -349,8 +409,8 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
 
 void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_t jobCount)
 {
-    m_SubmittedJobs.fetch_add(jobCount, std::memory_order_seq_cst);
-    m_GroupQueue->EnqueueAll(first, last);
+    CountJobs(&JobCounts::m_Submitted, static_cast<uint32_t>(jobCount));
+    PushHeldGroups(first, last);
     WakeIdleWorkers(jobCount);
 }
 
@@ -386,14 +446,168 @@ void JobQueue::WakeIdleWorkers(int32_t jobs)
         m_WorkerSemaphore->Release(wanted);
 }
 
+bool JobQueue::HasReadyWork() const
+{
+    if (!m_ReadyStack->IsEmpty())
+        return true;
+    for (int index = 0; index < m_DequeCount; ++index)
+        if (!m_Deques[index].LooksEmpty())
+            return true;
+    return false;
+}
+
 bool JobQueue::HasQueuedWork() const
 {
-    return !m_ReadyStack->IsEmpty() || !m_GroupQueue->IsEmpty();
+    return HasReadyWork() || !m_GroupQueue->IsEmpty();
 }
+
+void JobQueue::CountJobs(std::atomic<uint32_t> JobCounts::*total, uint32_t jobs)
+{
+    if (const JobDeque* const deque = LocalDeque())
+    {
+        // Only this thread writes its entry: no read-modify-write needed.
+        std::atomic<uint32_t>& own = m_Counts[deque - m_Deques].*total;
+        own.store(own.load(std::memory_order_relaxed) + jobs, std::memory_order_relaxed);
+        return;
+    }
+    (m_Counts[m_DequeCount].*total).fetch_add(jobs, std::memory_order_relaxed);
+}
+
+int32_t JobQueue::PendingJobs() const
+{
+    // Submissions first: a start counted after they were read only makes the
+    // figure smaller by a job that is no longer pending anyway. A total read
+    // late only makes it larger, which keeps a worker awake a little longer.
+    uint32_t submitted = 0;
+    for (int index = 0; index <= m_DequeCount; ++index)
+        submitted += m_Counts[index].m_Submitted.load(std::memory_order_acquire);
+    uint32_t started = 0;
+    for (int index = 0; index <= m_DequeCount; ++index)
+        started += m_Counts[index].m_Started.load(std::memory_order_acquire);
+    return static_cast<int32_t>(submitted - started);
+}
+
+JobDeque* JobQueue::LocalDeque() const
+{
+    const LocalDequeBinding& binding = t_LocalDeque;
+    if (binding.m_Generation == m_Generation)
+        return binding.m_Deque;
+    // Workers are bound when they start. The main thread takes the spare
+    // deque of whichever job system it schedules on; a worker of another job
+    // system keeps its own binding and uses the shared stack here.
+    if (m_DequeCount == 0 || !IsMainThread())
+        return nullptr;
+    t_LocalDeque = LocalDequeBinding{m_Generation, &m_Deques[m_DequeCount - 1]};
+    return t_LocalDeque.m_Deque;
+}
+
+namespace
+{
+// Puts the jobs first..last on the deque as far as they fit, in one
+// publication; returns the part that did not fit (null when all did).
+JobInfo* PushChain(JobDeque& deque, JobInfo* first, JobInfo* last)
+{
+    const int64_t room = deque.Room();
+    int64_t count = 0;
+    JobInfo* job = first;
+    while (count < room)
+    {
+        deque.Write(count++, reinterpret_cast<uintptr_t>(job));
+        if (job == last)
+        {
+            job = nullptr;
+            break;
+        }
+        job = NextJob(job);
+    }
+    deque.Publish(count);
+    return job;
+}
+} // namespace
 
 void JobQueue::PushReady(JobInfo* first, JobInfo* last)
 {
+    if (JobDeque* const deque = LocalDeque())
+    {
+        first = PushChain(*deque, first, last);
+        if (first == nullptr)
+            return;
+    }
     m_ReadyStack->PushAll(first, last);
+}
+
+void JobQueue::PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last)
+{
+    if (JobDeque* const deque = LocalDeque())
+    {
+        // Deque items name the groups themselves.
+        const int64_t room = deque->Room();
+        int64_t count = 0;
+        AtomicQueueNode* node = first;
+        while (node != nullptr && count < room)
+        {
+            deque->Write(count++, reinterpret_cast<uintptr_t>(node->LoadData(0)) | kGroupItemTag);
+            node = node == last ? nullptr : static_cast<AtomicQueueNode*>(node->Next());
+        }
+        deque->Publish(count);
+        if (node == nullptr)
+            return;
+        first = node;
+    }
+    m_GroupQueue->EnqueueAll(first, last);
+}
+
+void JobQueue::PushHeldGroup(JobGroup* group)
+{
+    if (JobDeque* const deque = LocalDeque())
+    {
+        if (deque->Room() > 0)
+        {
+            deque->Write(0, reinterpret_cast<uintptr_t>(group) | kGroupItemTag);
+            deque->Publish(1);
+            return;
+        }
+    }
+    m_GroupQueue->Enqueue(group->m_Node);
+}
+
+uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
+{
+    if (own != nullptr)
+        if (const uintptr_t item = own->Pop())
+            return item;
+    // Popping needs the stack's line exclusively: look before touching it.
+    if (!m_ReadyStack->IsEmpty())
+        if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
+            return reinterpret_cast<uintptr_t>(job);
+    const unsigned start = t_StealStart++;
+    for (int step = 0; step < m_DequeCount; ++step)
+    {
+        JobDeque& victim = m_Deques[(start + static_cast<unsigned>(step)) % static_cast<unsigned>(m_DequeCount)];
+        if (&victim == own || victim.LooksEmpty())
+            continue;
+        bool lost = false;
+        if (const uintptr_t item = victim.Steal(lost))
+            return item;
+    }
+    if (withGroupQueue && !m_GroupQueue->IsEmpty())
+        if (AtomicQueueNode* const node = m_GroupQueue->Dequeue())
+        {
+            // The group queue hands out a different node than the one
+            // enqueued: the group keeps the node it has now.
+            JobGroup* const group = static_cast<JobGroup*>(node->LoadData(0));
+            group->m_Node = node;
+            return reinterpret_cast<uintptr_t>(group) | kGroupItemTag;
+        }
+    return 0;
+}
+
+void JobQueue::RunWorkItem(uintptr_t item)
+{
+    if ((item & kGroupItemTag) != 0)
+        ProcessHeldGroup(reinterpret_cast<JobGroup*>(item & ~kGroupItemTag));
+    else
+        ExecuteReadyJob(reinterpret_cast<JobInfo*>(item));
 }
 
 void JobQueue::ReleaseGroup(JobGroup* group, JobInfo* head, uint64_t version, bool runFirstJobHere,
@@ -440,11 +654,8 @@ void JobQueue::DropHold(JobGroup* group)
     ReturnGroupToPool(group);
 }
 
-void JobQueue::ProcessDequeuedGroup(AtomicQueueNode* node)
+void JobQueue::ProcessHeldGroup(JobGroup* group)
 {
-    JobGroup* const group = static_cast<JobGroup*>(node->LoadData(0));
-    // The queue handed out a different node than the one we enqueued.
-    group->m_Node = node;
     const TaggedPair state = group->m_State.Load();
     if (state.m_Pointer != nullptr && (state.m_Counter & 1) == 0)
         ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, true);
@@ -497,7 +708,7 @@ void JobQueue::AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* depen
 
 bool JobQueue::ExecuteJob(JobInfo* job, uint64_t completionVersion, uint32_t decrement)
 {
-    m_StartedJobs.fetch_add(1, std::memory_order_seq_cst);
+    CountJobs(&JobCounts::m_Started, 1);
     JobGroup* const group = job->m_Group;
     if (group->m_Dependency != nullptr)
         WaitForGroup(group->m_Dependency, group->m_DependencyVersion);
@@ -581,17 +792,11 @@ void JobQueue::DispatchContinuations(JobInfo* list)
 
 bool JobQueue::ExecuteOneJob()
 {
-    if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
-    {
-        ExecuteReadyJob(job);
-        return true;
-    }
-    if (AtomicQueueNode* const node = m_GroupQueue->Dequeue())
-    {
-        ProcessDequeuedGroup(node);
-        return true;
-    }
-    return false;
+    const uintptr_t item = FindWork(LocalDeque(), true);
+    if (item == 0)
+        return false;
+    RunWorkItem(item);
+    return true;
 }
 
 void* JobQueue::WorkerEntry(void* userData)
@@ -602,11 +807,17 @@ void* JobQueue::WorkerEntry(void* userData)
 
 void JobQueue::RunWorker()
 {
+    const int32_t slot = m_NextWorkerSlot.fetch_add(1, std::memory_order_relaxed);
+    JobDeque* const own = slot < m_DequeCount - 1 ? &m_Deques[slot] : nullptr;
+    t_LocalDeque = LocalDequeBinding{m_Generation, own};
     m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
     while (m_Quit.load(std::memory_order_seq_cst) != 1)
     {
-        if (ExecuteOneJob())
+        if (const uintptr_t item = FindWork(own, true))
+        {
+            RunWorkItem(item);
             continue;
+        }
         // Idle: watch the queues a little before sleeping. A schedule wakes a
         // sleeper only when nobody is spinning, so a stream of small jobs is
         // taken up here without a semaphore round trip per job.
@@ -677,11 +888,12 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
         ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, false);
 
     const bool mayBlock = IsMainThread();
+    JobDeque* const own = LocalDeque();
     while (FenceVersion(group->m_State.LoadCounter()) == version - 1)
     {
-        if (JobInfo* const job = static_cast<JobInfo*>(m_ReadyStack->Pop()))
+        if (const uintptr_t item = FindWork(own, false))
         {
-            ExecuteReadyJob(job);
+            RunWorkItem(item);
             continue;
         }
         if (!mayBlock)
@@ -695,7 +907,7 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
         for (int spin = 0; spin < kIdleSpinCount && !isSettled; ++spin)
         {
             SpinWaitHint();
-            isSettled = FenceVersion(group->m_State.LoadCounter()) != version - 1 || !m_ReadyStack->IsEmpty();
+            isSettled = FenceVersion(group->m_State.LoadCounter()) != version - 1 || HasReadyWork();
         }
         if (isSettled)
             continue;

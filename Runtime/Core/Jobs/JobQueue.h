@@ -5,7 +5,11 @@
 // scheduling hands back a fence, and a thread that waits on a fence helps by
 // running ready jobs until the group is complete. Everything is lock-free:
 // ready jobs sit on an atomic stack, queued groups in an atomic queue, and a
-// group's state is one tagged (list, version) pair. An idle worker watches
+// group's state is one tagged (list, version) pair. Each worker, and the main
+// thread, keeps the work it makes ready (and the groups it submits) on a
+// deque of its own: it takes from one end without contention while idle
+// threads steal from the other; other threads use a shared ready stack. An
+// idle worker watches
 // the queues briefly, then sleeps on a counting semaphore, which is signalled
 // only for pending work beyond what the awake workers will take up. Only the
 // main thread sleeps while it waits on a fence; other threads keep running
@@ -35,6 +39,7 @@ namespace Nuvra
 {
 class AtomicQueue;
 class AtomicStack;
+class JobDeque;
 class WorkerSemaphore;
 struct AtomicQueueNode;
 struct JobInfo;
@@ -107,10 +112,21 @@ private:
     void ExecuteReadyJob(JobInfo* job);
     void ReleaseGroup(JobGroup* group, JobInfo* head, uint64_t version, bool runFirstJobHere,
                       bool callerHoldsGroup);
-    void ProcessDequeuedGroup(AtomicQueueNode* node);
+    void ProcessHeldGroup(JobGroup* group);
     void DropHold(JobGroup* group);
     void AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* dependency, uint32_t dependencyVersion);
     void PushReady(JobInfo* first, JobInfo* last);
+    // Groups the caller holds (kGroupHeldFlag), for whoever takes them to release.
+    void PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last);
+    void PushHeldGroup(JobGroup* group);
+    // The calling thread's own deque in this job system, or null.
+    JobDeque* LocalDeque() const;
+    // A tagged work item (a ready job, or a held group with bit 0 set) from
+    // the thread's own deque, the shared stack, another thread's deque or,
+    // when asked, the group queue; 0 when none was found.
+    uintptr_t FindWork(JobDeque* own, bool withGroupQueue);
+    void RunWorkItem(uintptr_t item);
+    bool HasReadyWork() const;
     void DispatchContinuations(JobInfo* list);
     bool AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record);
     int32_t WakeCount(int32_t jobs) const { return jobs < m_WorkerCount ? jobs : m_WorkerCount; }
@@ -125,24 +141,28 @@ private:
     static constexpr int kMaxSpinningWorkers = 2;
 
     AtomicStack* m_ReadyStack = nullptr;
+    // One per worker, then the main thread's.
+    JobDeque* m_Deques = nullptr;
+    int m_DequeCount = 0;
+    std::atomic<int32_t> m_NextWorkerSlot{0};
     AtomicQueue* m_GroupQueue = nullptr;
     int m_WorkerCount = 0;
     Thread* m_Workers = nullptr;
     WorkerSemaphore* m_WorkerSemaphore = nullptr;
     // Jobs submitted and not yet started (PendingJobs); workers sleep only
-    // while there are fewer of them than awake workers. Kept as two running
-    // totals on lines of their own: schedulers write only the first and
-    // workers only the second, so a schedule never waits for a line that
-    // every finishing job writes. Both wrap; only their difference is read.
-    alignas(64) std::atomic<int32_t> m_SubmittedJobs{0};
-    alignas(64) std::atomic<int32_t> m_StartedJobs{0};
-    int32_t PendingJobs() const
+    // while there are fewer of them than awake workers. Every thread with a
+    // deque keeps its own two running totals on a line only it writes, so
+    // neither a schedule nor a finishing job waits for a line other threads
+    // write; threads without a deque share the last entry. All totals wrap;
+    // only the difference of their sums is read.
+    struct alignas(64) JobCounts
     {
-        // Submitted first: a start counted after that read only makes the
-        // figure smaller by a job that is no longer pending anyway.
-        const uint32_t submitted = static_cast<uint32_t>(m_SubmittedJobs.load(std::memory_order_seq_cst));
-        return static_cast<int32_t>(submitted - static_cast<uint32_t>(m_StartedJobs.load(std::memory_order_seq_cst)));
-    }
+        std::atomic<uint32_t> m_Submitted{0};
+        std::atomic<uint32_t> m_Started{0};
+    };
+    JobCounts* m_Counts = nullptr; // m_DequeCount + 1 entries
+    void CountJobs(std::atomic<uint32_t> JobCounts::*total, uint32_t jobs);
+    int32_t PendingJobs() const;
     // Idle workers watching the queues before they sleep (limits the watchers).
     alignas(64) std::atomic<int32_t> m_SpinningWorkers{0};
     alignas(64) std::atomic<int32_t> m_AwakeWorkers{0};
@@ -152,7 +172,7 @@ private:
     // Distinguishes this job system from earlier ones in threads' record caches.
     const uint64_t m_Generation;
 
-    // Recycled records: group nodes (payload word 0 is the group) and jobs.
+    // Recycled records: groups (each with the queue node it has) and jobs.
     // Never returned to the system while the job system lives; the pools
     // only link them (the lists below own them).
     AtomicStack* m_GroupPool = nullptr;

@@ -84,6 +84,14 @@ public:
         }
     }
 
+    // Sets both halves with two plain stores, for a pair no other thread is
+    // changing at the time; a reader may see the halves change one by one.
+    void StoreUnshared(void* pointer, uint64_t counter)
+    {
+        __atomic_store_n(&m_Counter, counter, __ATOMIC_RELAXED);
+        __atomic_store_n(&m_Pointer, pointer, __ATOMIC_RELAXED);
+    }
+
     // Sets (pointer, counter) and returns the pointer that was there.
     void* Exchange(void* pointer, uint64_t counter)
     {

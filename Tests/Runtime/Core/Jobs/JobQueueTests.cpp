@@ -148,6 +148,66 @@ TEST_F(JobQueueThreaded, ForEachCallsEveryIndexOnceAndCombinesAfterAll)
     EXPECT_EQ(record.m_FinishedAtCombine.load(), 10);
 }
 
+// More ready work than one thread keeps for itself spills over to the shared
+// lists; none of it may be lost or run twice, whichever thread scheduled it.
+constexpr unsigned kSpillCount = 20000;
+
+void CountCall(void* userData)
+{
+    static_cast<std::atomic<int>*>(userData)->fetch_add(1);
+}
+
+void CountIndexCall(void* userData, unsigned index)
+{
+    static_cast<std::atomic<int>*>(userData)[index].fetch_add(1);
+}
+
+void ScheduleSpillingForEachAndWait(void* userData)
+{
+    JobFence fence;
+    ScheduleJobForEach(fence, CountIndexCall, userData, kSpillCount, nullptr, kJobScheduleReleaseImmediately);
+    WaitForJobFence(fence);
+}
+
+TEST_F(JobQueueThreaded, WorkBeyondWhatOneThreadKeepsRunsOnceEach)
+{
+    const auto separateGroupsInOneBatch = [](std::atomic<int>* calls)
+    {
+        std::vector<JobFence> fences(kSpillCount);
+        {
+            JobBatchDispatcher batch(kJobScheduleDefault, JobBatchDispatcher::kNeverKick);
+            for (unsigned index = 0; index < kSpillCount; ++index)
+                batch.ScheduleJob(fences[index], CountCall, &calls[index]);
+        }
+        for (JobFence& fence : fences)
+            WaitForJobFence(fence);
+    };
+    const auto forEachFromAWorker = [](std::atomic<int>* calls)
+    {
+        JobFence outer;
+        ScheduleJob(outer, ScheduleSpillingForEachAndWait, calls, kJobScheduleReleaseImmediately);
+        WaitForJobFence(outer);
+    };
+    const struct
+    {
+        const char* m_Name;
+        void (*m_Run)(std::atomic<int>*);
+    } cases[] = {
+        {"for-each released here", [](std::atomic<int>* calls) { ScheduleSpillingForEachAndWait(calls); }},
+        {"separate groups in one batch", separateGroupsInOneBatch},
+        {"for-each released on a worker", forEachFromAWorker},
+    };
+    for (const auto& testCase : cases)
+    {
+        std::vector<std::atomic<int>> calls(kSpillCount);
+        testCase.m_Run(calls.data());
+        unsigned wrong = 0;
+        for (const std::atomic<int>& count : calls)
+            wrong += count.load() == 1 ? 0 : 1;
+        EXPECT_EQ(wrong, 0u) << testCase.m_Name;
+    }
+}
+
 TEST_F(JobQueueThreaded, NothingToScheduleLeavesNothingToWaitFor)
 {
     ForEachRecord record;
