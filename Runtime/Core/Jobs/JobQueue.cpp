@@ -416,12 +416,12 @@ void JobQueue::SubmitBatch(AtomicQueueNode* first, AtomicQueueNode* last, int32_
 
 void JobQueue::WakeIdleWorkers(int32_t jobs)
 {
-    // Awake workers take pending jobs as they come back to the queues, so a
-    // sleeper is woken only for pending jobs beyond the awake workers. A
-    // busy worker counts as awake: jobs are short, and a waiting thread runs
-    // ready jobs itself. Waking for every schedule instead cost the
-    // scheduling thread a system call per job while the woken worker
-    // usually found the job taken and went back to sleep.
+    // Awake workers come back to the queues for new work, so a sleeper is
+    // woken only for the jobs of this submission beyond the awake workers
+    // (a busy worker counts as awake: jobs are short, and a waiting thread
+    // runs ready jobs itself). A thief that finds more work left where it
+    // stole wakes one more (FindWork), so a stream of single jobs still
+    // spreads over the workers without a system call in every schedule.
     //
     // The work is published; a full fence, then the awake count. A worker
     // that goes to sleep lowers the count and then, after a full fence of
@@ -439,11 +439,16 @@ void JobQueue::WakeIdleWorkers(int32_t jobs)
     std::atomic_thread_fence(std::memory_order_seq_cst);
     const int32_t awake = m_AwakeWorkers.load(std::memory_order_relaxed);
 #endif
-    if (awake >= m_WorkerCount)
-        return;
-    const int32_t wanted = std::min(WakeCount(PendingJobs()), jobs) - awake;
+    const int32_t wanted = WakeCount(jobs) - awake;
     if (wanted > 0)
         m_WorkerSemaphore->Release(wanted);
+}
+
+void JobQueue::WakeOneMoreWorker()
+{
+    // Only while some worker sleeps: the semaphore's count is then below zero.
+    if (m_AwakeWorkers.load(std::memory_order_relaxed) < m_WorkerCount && m_WorkerSemaphore->GetCount() < 0)
+        m_WorkerSemaphore->Release(1);
 }
 
 bool JobQueue::HasReadyWork() const
@@ -588,7 +593,11 @@ uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
             continue;
         bool lost = false;
         if (const uintptr_t item = victim.Steal(lost))
+        {
+            if (!victim.LooksEmpty())
+                WakeOneMoreWorker();
             return item;
+        }
     }
     if (withGroupQueue && !m_GroupQueue->IsEmpty())
         if (AtomicQueueNode* const node = m_GroupQueue->Dequeue())

@@ -11,7 +11,7 @@
 // threads steal from the other; other threads use a shared ready stack. An
 // idle worker watches
 // the queues briefly, then sleeps on a counting semaphore, which is signalled
-// only for pending work beyond what the awake workers will take up. Only the
+// only for new work beyond what the awake workers will take up. Only the
 // main thread sleeps while it waits on a fence; other threads keep running
 // ready jobs and spin.
 //
@@ -130,8 +130,9 @@ private:
     void DispatchContinuations(JobInfo* list);
     bool AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record);
     int32_t WakeCount(int32_t jobs) const { return jobs < m_WorkerCount ? jobs : m_WorkerCount; }
-    // Releases the semaphore for pending jobs beyond the awake workers.
+    // Releases the semaphore for a submission's jobs beyond the awake workers.
     void WakeIdleWorkers(int32_t jobs);
+    void WakeOneMoreWorker();
     bool HasQueuedWork() const;
 
     // Looks at the queues an idle worker takes before it sleeps (each after a
