@@ -59,6 +59,10 @@ thread_local LocalDequeBinding t_LocalDeque;
 // Where the calling thread starts looking for a deque to steal from; moved on
 // after every look so that thieves spread over their victims.
 thread_local unsigned t_StealStart = 0;
+// Spin-wait hints a thief gives after losing a steal; doubles up to the
+// largest and starts over after a successful one.
+thread_local unsigned t_StealBackoff = 1;
+constexpr unsigned kMaxStealBackoff = 64;
 
 // Each deque holds this many items before the rest go to the shared stack.
 constexpr int kDequeCapacityLog2 = 13;
@@ -594,9 +598,20 @@ uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
         bool lost = false;
         if (const uintptr_t item = victim.Steal(lost))
         {
+            t_StealBackoff = 1;
             if (!victim.LooksEmpty())
                 WakeOneMoreWorker();
             return item;
+        }
+        if (lost)
+        {
+            // Other thieves are on the same deque: every failed exchange
+            // also takes the line from its owner, who is still pushing.
+            // Step back a little longer each time before the next try.
+            for (unsigned spin = 0; spin < t_StealBackoff; ++spin)
+                SpinWaitHint();
+            if (t_StealBackoff < kMaxStealBackoff)
+                t_StealBackoff *= 2;
         }
     }
     if (withGroupQueue && !m_GroupQueue->IsEmpty())
