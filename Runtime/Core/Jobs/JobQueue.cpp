@@ -680,7 +680,10 @@ void JobQueue::DropHold(JobGroup* group)
 
 void JobQueue::ProcessHeldGroup(JobGroup* group)
 {
-    const TaggedPair state = group->m_State.Load();
+    // The state is read without taking its line from the thread that last
+    // changed it: halves that do not belong together only make the release's
+    // exchange fail, and a failed release drops the hold like a finished one.
+    const TaggedPair state = group->m_State.LoadForUpdate();
     if (state.m_Pointer != nullptr && (state.m_Counter & 1) == 0)
         ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, true);
     else
@@ -692,7 +695,7 @@ void JobQueue::AttachToDependency(JobInfo* first, JobInfo* last, JobGroup* depen
 {
     for (;;)
     {
-        const TaggedPair state = dependency->m_State.Load();
+        const TaggedPair state = dependency->m_State.LoadForUpdate();
         const uint32_t version = FenceVersion(state.m_Counter);
         if (version == dependencyVersion - 1)
         {
@@ -884,7 +887,7 @@ void JobQueue::RunWorker()
 
 bool JobQueue::AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* record)
 {
-    const TaggedPair state = group->m_State.Load();
+    const TaggedPair state = group->m_State.LoadForUpdate();
     if (FenceVersion(state.m_Counter) == version - 2)
         ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, false, false);
 
@@ -907,7 +910,9 @@ bool JobQueue::AddWakeUpEntry(JobGroup* group, uint32_t version, JobWaitRecord* 
 
 void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
 {
-    const TaggedPair state = group->m_State.Load();
+    // Read without taking the line (see ProcessHeldGroup): the release's
+    // exchange checks the pair.
+    const TaggedPair state = group->m_State.LoadForUpdate();
     if (FenceVersion(state.m_Counter) == version - 2 && state.m_Pointer != nullptr)
         ReleaseGroup(group, static_cast<JobInfo*>(state.m_Pointer), state.m_Counter, true, false);
 
