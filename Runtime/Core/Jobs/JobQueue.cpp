@@ -845,21 +845,16 @@ void JobQueue::RunWorker()
             RunWorkItem(item);
             continue;
         }
-        // Idle: watch the queues a little before sleeping. A schedule wakes a
-        // sleeper only when nobody is spinning, so a stream of small jobs is
-        // taken up here without a semaphore round trip per job.
-        // A few watchers are enough for a stream of jobs; more would only
-        // fight over every job that arrives. The others sleep at once.
+        // Idle: watch the queues a little before sleeping. Work often comes
+        // in bursts a few microseconds apart (a frame's groups one after
+        // another); a worker that slept through the gap would cost the next
+        // schedule a system call to wake it and the group its wake-up time.
         bool hasWork = false;
-        if (m_SpinningWorkers.fetch_add(1, std::memory_order_relaxed) < kMaxSpinningWorkers)
+        for (int spin = 0; spin < kIdleSpinCount && !hasWork; ++spin)
         {
-            for (int spin = 0; spin < kIdleSpinCount && !hasWork; ++spin)
-            {
-                SpinWaitHint();
-                hasWork = HasQueuedWork() || m_Quit.load(std::memory_order_relaxed) == 1;
-            }
+            SpinWaitHint();
+            hasWork = HasQueuedWork() || m_Quit.load(std::memory_order_relaxed) == 1;
         }
-        m_SpinningWorkers.fetch_sub(1, std::memory_order_relaxed);
         if (hasWork || HasQueuedWork())
             continue;
         if (PendingJobs() < m_AwakeWorkers.load(std::memory_order_seq_cst))
@@ -933,7 +928,7 @@ void JobQueue::WaitForGroup(JobGroup* group, uint32_t version)
         // A short job on a worker usually ends within a few microseconds:
         // watch for that (or for a ready job) before paying for a sleep.
         bool isSettled = false;
-        for (int spin = 0; spin < kIdleSpinCount && !isSettled; ++spin)
+        for (int spin = 0; spin < kWaitSpinCount && !isSettled; ++spin)
         {
             SpinWaitHint();
             isSettled = FenceVersion(group->m_State.LoadCounter()) != version - 1 || HasReadyWork();

@@ -138,8 +138,10 @@ private:
     // Looks at the queues an idle worker takes before it sleeps (each after a
     // spin-wait hint, some tens of microseconds in all).
     static constexpr int kIdleSpinCount = 1000;
-    // Idle workers that watch at the same time.
-    static constexpr int kMaxSpinningWorkers = 2;
+    // Looks the main thread takes at a group it waits for before it sleeps
+    // (a few hundred microseconds): a sleep and the wake-up from it cost
+    // tens of microseconds, more than the rest of a typical group of jobs.
+    static constexpr int kWaitSpinCount = 10000;
 
     AtomicStack* m_ReadyStack = nullptr;
     // One per worker, then the main thread's.
@@ -164,8 +166,6 @@ private:
     JobCounts* m_Counts = nullptr; // m_DequeCount + 1 entries
     void CountJobs(std::atomic<uint32_t> JobCounts::*total, uint32_t jobs);
     int32_t PendingJobs() const;
-    // Idle workers watching the queues before they sleep (limits the watchers).
-    alignas(64) std::atomic<int32_t> m_SpinningWorkers{0};
     alignas(64) std::atomic<int32_t> m_AwakeWorkers{0};
     std::atomic<int32_t> m_Quit{0};
     const char* m_Name;
