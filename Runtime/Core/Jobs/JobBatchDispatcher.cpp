@@ -37,7 +37,7 @@ void JobBatchDispatcher::ScheduleJob(JobFence& fence, JobFunction function, void
     job->m_Function = function;
     job->m_UserData = userData;
     // The batch holds the group until a worker has taken it from the queue.
-    group->m_Remaining.fetch_or(kGroupHeldFlag, std::memory_order_relaxed);
+    group->SetRemainingUnshared(group->RemainingUnshared() | kGroupHeldFlag);
 
     AtomicQueueNode* const node = group->m_Node;
     if (m_LastNode != nullptr)

@@ -48,6 +48,11 @@ struct alignas(16) JobGroup : AtomicNode
     AtomicTaggedPair m_State; // (job list or continuations, version)
     // Jobs not yet finished, plus 1 for a combine step, plus kGroupHeldFlag.
     std::atomic<uint32_t> m_Remaining{0};
+    // Changes the count while only the thread making the group can see it:
+    // a plain store, where a locked read-modify-write would also be a full
+    // barrier that waits for every store this thread has pending.
+    void SetRemainingUnshared(uint32_t value) { m_Remaining.store(value, std::memory_order_relaxed); }
+    uint32_t RemainingUnshared() const { return m_Remaining.load(std::memory_order_relaxed); }
     JobInfo* m_LastJob = nullptr;
     JobFunction m_CombineFunction = nullptr;
     void* m_CombineUserData = nullptr;

@@ -404,7 +404,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     else
     {
         // The queue holds the group until a worker has taken it out again.
-        group->m_Remaining.fetch_or(kGroupHeldFlag, std::memory_order_relaxed);
+        group->SetRemainingUnshared(group->RemainingUnshared() | kGroupHeldFlag);
         PushHeldGroup(group);
     }
     WakeIdleWorkers(jobs);
@@ -1102,7 +1102,7 @@ void ScheduleJobForEach(JobFence& fence, JobForEachFunction function, void* user
     {
         group->m_CombineFunction = combineFunction;
         group->m_CombineUserData = userData;
-        group->m_Remaining.fetch_add(1, std::memory_order_relaxed);
+        group->SetRemainingUnshared(group->RemainingUnshared() + 1);
     }
     fence = s_JobQueue->SubmitGroup(group, flags);
 }
