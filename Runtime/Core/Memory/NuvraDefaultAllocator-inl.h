@@ -47,12 +47,12 @@ template <class LLAllocator>
 void NuvraDefaultAllocator<LLAllocator>::CountAddition(int slot, uint64_t size, uint64_t nodeBytes)
 {
     SlotFigures& figures = m_Figures[slot];
-    Add(figures.m_Used, size);
-    Add(figures.m_Overhead, nodeBytes + kOverheadPerAllocation);
-    Add(figures.m_Reserved, size + kOverheadPerAllocation);
-    figures.m_Count.store(figures.m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed)) >
-        figures.m_PeakShare.load(std::memory_order_relaxed))
+    const uint64_t used = figures.m_Used.load(std::memory_order_relaxed) + size;
+    figures.m_Used.store(used, std::memory_order_relaxed);
+    Add(figures.m_Allocations, 1);
+    if (nodeBytes != 0)
+        Add(figures.m_NodeBytes, nodeBytes);
+    if (static_cast<int64_t>(used) > figures.m_PeakShare.load(std::memory_order_relaxed))
         RaisePeak(slot);
 }
 
@@ -61,36 +61,69 @@ void NuvraDefaultAllocator<LLAllocator>::CountRemoval(int slot, uint64_t size, u
 {
     SlotFigures& figures = m_Figures[slot];
     Add(figures.m_Used, 0 - size);
-    Add(figures.m_Overhead, nodeBytes - kOverheadPerAllocation);
-    Add(figures.m_Reserved, 0 - (size + kOverheadPerAllocation));
-    figures.m_Count.store(figures.m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    Add(figures.m_Deallocations, 1);
+    if (nodeBytes != 0)
+        Add(figures.m_NodeBytes, nodeBytes);
 }
 
 // The peak without a shared counter: the peak is split into one share per
-// slot, and the shares always sum to it. A slot whose used bytes stay within
+// slot, and the shares sum to at most it. A slot whose used bytes stay within
 // its share cannot have lifted the total above the peak, so only a slot going
-// past its share comes here. The total is then summed and the peak raised to
-// it when above; every other slot's share becomes its use and this slot gets
-// all the headroom left, so a thread that keeps allocating what others free
-// comes back here once per batch, not once per call. The figures of other
-// slots are read while their threads may be changing them, so under
-// concurrent allocation the peak is a close bound; when one thread allocates
-// at a time it is exact.
+// past its share comes here, and the total is summed and the peak raised to
+// it when above.
+//
+// Then the shares are dealt again. When no other slot changed while the total
+// was summed (one thread allocating at a time), every other slot's share
+// becomes its use and this slot gets all the headroom left: the peak stays
+// exact. When others are allocating at this moment, taking their headroom
+// would only send them here in turn, every batch, each time writing every
+// thread's line; so their shares stay and this slot's share and the peak grow
+// by what it went past. While threads allocate at the same time the peak is
+// thereby an upper bound of the true one (by at most the headroom the others
+// hold), and it is exact whenever one thread allocates at a time.
 template <class LLAllocator>
 void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
 {
     m_PeakLock.Lock();
+    int64_t used[kSlotCount];
+    uint64_t changes[kSlotCount];
     int64_t total = 0;
-    for (const SlotFigures& figures : m_Figures)
-        total += static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
-    const int64_t peak = std::max(total, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)));
-    m_Peak.store(static_cast<uint64_t>(peak), std::memory_order_relaxed);
-    for (int other = 0; other < kSlotCount; ++other)
+    for (int index = 0; index < kSlotCount; ++index)
     {
-        SlotFigures& figures = m_Figures[other];
-        const int64_t used = static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
-        figures.m_PeakShare.store(other == slot ? used + (peak - total) : used, std::memory_order_relaxed);
+        const SlotFigures& figures = m_Figures[index];
+        changes[index] = figures.m_Allocations.load(std::memory_order_relaxed) +
+                         figures.m_Deallocations.load(std::memory_order_relaxed);
+        used[index] = static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
+        total += used[index];
     }
+    bool isQuiet = true;
+    for (int index = 0; index < kSlotCount && isQuiet; ++index)
+    {
+        const SlotFigures& figures = m_Figures[index];
+        isQuiet = index == slot || changes[index] == figures.m_Allocations.load(std::memory_order_relaxed) +
+                                                        figures.m_Deallocations.load(std::memory_order_relaxed);
+    }
+    int64_t peak = std::max(total, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)));
+    SlotFigures& own = m_Figures[slot];
+    if (isQuiet)
+    {
+        for (int index = 0; index < kSlotCount; ++index)
+        {
+            if (index != slot)
+                m_Figures[index].m_PeakShare.store(used[index], std::memory_order_relaxed);
+        }
+        own.m_PeakShare.store(used[slot] + (peak - total), std::memory_order_relaxed);
+    }
+    else
+    {
+        const int64_t past = used[slot] - own.m_PeakShare.load(std::memory_order_relaxed);
+        if (past > 0)
+        {
+            peak = std::max(peak, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)) + past);
+            own.m_PeakShare.store(used[slot], std::memory_order_relaxed);
+        }
+    }
+    m_Peak.store(static_cast<uint64_t>(peak), std::memory_order_relaxed);
     m_PeakLock.Unlock();
 }
 
@@ -126,7 +159,7 @@ void NuvraDefaultAllocator<LLAllocator>::ThreadCleanup()
         return;
     uint64_t nodeBytes = 0;
     const bool isRootEmptied = m_Tree.DisownAll(self, nodeBytes);
-    Add(m_Figures[SlotOf(self, 0)].m_Overhead, nodeBytes);
+    Add(m_Figures[SlotOf(self, 0)].m_NodeBytes, nodeBytes);
     if (isRootEmptied)
         m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
 }
@@ -313,8 +346,8 @@ size_t NuvraDefaultAllocator<LLAllocator>::GetReservedMemorySize() const
 {
     uint64_t total = 0;
     for (const SlotFigures& figures : m_Figures)
-        total += figures.m_Reserved.load(std::memory_order_relaxed);
-    return total;
+        total += figures.m_Used.load(std::memory_order_relaxed);
+    return total + kOverheadPerAllocation * LiveAllocationCount();
 }
 
 template <class LLAllocator>
@@ -328,17 +361,27 @@ size_t NuvraDefaultAllocator<LLAllocator>::GetAllocatorOverhead() const
 {
     uint64_t total = m_SharedOverhead.load(std::memory_order_relaxed);
     for (const SlotFigures& figures : m_Figures)
-        total += figures.m_Overhead.load(std::memory_order_relaxed);
+        total += figures.m_NodeBytes.load(std::memory_order_relaxed);
+    total += kOverheadPerAllocation * LiveAllocationCount();
     // Nodes kept linked only for their owners' next pointers are not overhead of anything live.
     return total - m_Tree.IdleBytes();
 }
 
 template <class LLAllocator>
+uint64_t NuvraDefaultAllocator<LLAllocator>::LiveAllocationCount() const
+{
+    uint64_t total = 0;
+    for (const SlotFigures& figures : m_Figures)
+    {
+        total += figures.m_Allocations.load(std::memory_order_relaxed) -
+                 figures.m_Deallocations.load(std::memory_order_relaxed);
+    }
+    return total;
+}
+
+template <class LLAllocator>
 int NuvraDefaultAllocator<LLAllocator>::GetNumberOfAllocations() const
 {
-    uint32_t total = 0;
-    for (const SlotFigures& figures : m_Figures)
-        total += static_cast<uint32_t>(figures.m_Count.load(std::memory_order_relaxed));
-    return static_cast<int>(total);
+    return static_cast<int>(LiveAllocationCount());
 }
 } // namespace Nuvra

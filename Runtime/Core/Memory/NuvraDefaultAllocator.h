@@ -153,16 +153,22 @@ private:
     // stripe's, written only under its lock (plain loads and stores of relaxed
     // atomics, so readers see whole values). A slot's own figures may go below
     // zero (blocks freed on another thread than the one that made them), as
-    // wrapped values; only sums are read.
+    // wrapped values; only sums are read. The reserved bytes and the overhead
+    // follow from these (every allocation adds its size and 23 bytes to the
+    // first and 23 bytes to the second), so a call writes two figures.
     struct alignas(64) SlotFigures
     {
         std::atomic<uint64_t> m_Used{0};
-        std::atomic<uint64_t> m_Reserved{0};
-        std::atomic<uint64_t> m_Overhead{0};
-        std::atomic<int32_t> m_Count{0};
+        // Ever counted up and ever counted down: their difference is the
+        // number of allocations; their sum changes with every call, which
+        // tells RaisePeak whether the slot is in use at the moment.
+        std::atomic<uint64_t> m_Allocations{0};
+        std::atomic<uint64_t> m_Deallocations{0};
+        // Membership-tree node bytes made and freed by the slot's calls.
+        std::atomic<uint64_t> m_NodeBytes{0};
         // This slot's share of the peak, changed only under m_PeakLock: while
         // every slot stays within its share, the total stays within the peak
-        // (the shares sum to it).
+        // (the shares sum to at most it).
         std::atomic<int64_t> m_PeakShare{0};
     };
     static constexpr int kSlotCount = kStripeCount + kMaxThreadCacheIndices;
@@ -176,6 +182,7 @@ private:
     inline __attribute__((always_inline)) void CountAddition(int slot, uint64_t size, uint64_t nodeBytes);
     inline __attribute__((always_inline)) void CountRemoval(int slot, uint64_t size, uint64_t nodeBytes);
     void RaisePeak(int slot);
+    uint64_t LiveAllocationCount() const;
     void ReportRegionLimit();
     static void Add(std::atomic<uint64_t>& figure, uint64_t delta)
     {
