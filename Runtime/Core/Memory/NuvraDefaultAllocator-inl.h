@@ -74,13 +74,18 @@ void NuvraDefaultAllocator<LLAllocator>::CountRemoval(int slot, uint64_t size, u
 //
 // Then the shares are dealt again. When no other slot changed while the total
 // was summed (one thread allocating at a time), every other slot's share
-// becomes its use and this slot gets all the headroom left: the peak stays
-// exact. When others are allocating at this moment, taking their headroom
-// would only send them here in turn, every batch, each time writing every
-// thread's line; so their shares stay and this slot's share and the peak grow
-// by what it went past. While threads allocate at the same time the peak is
-// thereby an upper bound of the true one (by at most the headroom the others
-// hold), and it is exact whenever one thread allocates at a time.
+// becomes its use and this slot gets headroom from what is left of the peak:
+// the peak stays exact. When others are allocating at this moment, taking
+// their headroom would only send them here in turn, every batch, each time
+// writing every thread's line; so their shares stay, this slot takes what no
+// share holds, and the peak grows by what that does not cover. While threads
+// allocate at the same time the peak is thereby an upper bound of the true
+// one (at most what the threads held at most, with the headroom they were
+// dealt), and it is exact whenever one thread allocates at a time.
+//
+// The headroom dealt is a quarter of the slot's use (and 1 KiB): a thread
+// that grows comes back here a few times per doubling, not on every call,
+// and a thread keeps little that others could need.
 template <class LLAllocator>
 void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
 {
@@ -88,6 +93,7 @@ void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
     int64_t used[kSlotCount];
     uint64_t changes[kSlotCount];
     int64_t total = 0;
+    int64_t shares = 0;
     for (int index = 0; index < kSlotCount; ++index)
     {
         const SlotFigures& figures = m_Figures[index];
@@ -95,6 +101,7 @@ void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
                          figures.m_Deallocations.load(std::memory_order_relaxed);
         used[index] = static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
         total += used[index];
+        shares += figures.m_PeakShare.load(std::memory_order_relaxed);
     }
     bool isQuiet = true;
     for (int index = 0; index < kSlotCount && isQuiet; ++index)
@@ -105,6 +112,7 @@ void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
     }
     int64_t peak = std::max(total, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)));
     SlotFigures& own = m_Figures[slot];
+    const int64_t headroom = std::max<int64_t>(used[slot], 0) / 4 + 1024;
     if (isQuiet)
     {
         for (int index = 0; index < kSlotCount; ++index)
@@ -112,15 +120,17 @@ void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
             if (index != slot)
                 m_Figures[index].m_PeakShare.store(used[index], std::memory_order_relaxed);
         }
-        own.m_PeakShare.store(used[slot] + (peak - total), std::memory_order_relaxed);
+        own.m_PeakShare.store(used[slot] + std::min(peak - total, headroom), std::memory_order_relaxed);
     }
     else
     {
         const int64_t past = used[slot] - own.m_PeakShare.load(std::memory_order_relaxed);
         if (past > 0)
         {
-            peak = std::max(peak, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)) + past);
-            own.m_PeakShare.store(used[slot], std::memory_order_relaxed);
+            const int64_t unshared = std::max<int64_t>(peak - shares, 0);
+            peak += std::max<int64_t>(past - unshared, 0);
+            own.m_PeakShare.store(used[slot] + std::clamp<int64_t>(unshared - past, 0, headroom),
+                                  std::memory_order_relaxed);
         }
     }
     m_Peak.store(static_cast<uint64_t>(peak), std::memory_order_relaxed);

@@ -539,6 +539,62 @@ TEST(NuvraDefaultAllocatorThreaded, OtherThreadsWorkBesideAnOwnedLeaf)
     FakeSystemAllocator::Reset();
 }
 
+// Each thread counts its own figures; the peak must still be the peak of the
+// total: exact while threads take turns (headroom one thread left behind is
+// used by the next before the peak rises), and while they run at once never
+// below what was really held nor above what all of them held at most, with
+// the headroom each is dealt (a quarter of its use and 1 KiB).
+TEST(NuvraDefaultAllocatorThreaded, PeakOfTheTotalWhileThreadsTakeTurnsAndRunAtOnce)
+{
+    RealDefault allocator("peak");
+    TaskThread a;
+    TaskThread b;
+    void* first = nullptr;
+    void* second = nullptr;
+    void* third = nullptr;
+    a.Run([&] {
+        first = allocator.Allocate(1000, 16);
+        allocator.Deallocate(first);
+    });
+    b.Run([&] { second = allocator.Allocate(600, 16); });
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1000u);
+    b.Run([&] { third = allocator.Allocate(500, 16); });
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1100u);
+    a.Run([&] { first = allocator.Allocate(100, 16); });
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1200u);
+    a.Run([&] { allocator.Deallocate(second); });
+    b.Run([&] {
+        allocator.Deallocate(third);
+        allocator.Deallocate(first);
+    });
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1200u);
+
+    // Four threads, each holding at most 64 blocks of 100 bytes at a time.
+    RealDefault together("peak together");
+    constexpr int kThreads = 4;
+    constexpr size_t kHeldPerThread = 64 * 100;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&together] {
+            void* blocks[64];
+            for (int round = 0; round < 2000; ++round)
+            {
+                for (void*& block : blocks)
+                    block = together.Allocate(100, 16);
+                for (void* block : blocks)
+                    together.Deallocate(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(together.GetAllocatedMemorySize(), 0u);
+    EXPECT_GE(together.GetPeakAllocatedMemorySize(), kHeldPerThread);
+    EXPECT_LE(together.GetPeakAllocatedMemorySize(), kThreads * (kHeldPerThread + kHeldPerThread / 4 + 1024));
+}
+
 TEST(NuvraDefaultAllocatorThreaded, ConcurrentAllocationsAndMembershipTestsAgree)
 {
     RealDefault allocator("threaded");
