@@ -43,29 +43,6 @@ bool NuvraDefaultAllocator<LLAllocator>::UnregisterLocked(int stripe, const void
     return true;
 }
 
-template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::CountAddition(int slot, uint64_t size, uint64_t nodeBytes)
-{
-    SlotFigures& figures = m_Figures[slot];
-    const uint64_t used = figures.m_Used.load(std::memory_order_relaxed) + size;
-    figures.m_Used.store(used, std::memory_order_relaxed);
-    Add(figures.m_Allocations, 1);
-    if (nodeBytes != 0)
-        Add(figures.m_NodeBytes, nodeBytes);
-    if (static_cast<int64_t>(used) > figures.m_PeakShare.load(std::memory_order_relaxed))
-        RaisePeak(slot);
-}
-
-template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::CountRemoval(int slot, uint64_t size, uint64_t nodeBytes)
-{
-    SlotFigures& figures = m_Figures[slot];
-    Add(figures.m_Used, 0 - size);
-    Add(figures.m_Deallocations, 1);
-    if (nodeBytes != 0)
-        Add(figures.m_NodeBytes, nodeBytes);
-}
-
 // The peak without a shared counter: the peak is split into one share per
 // slot, and the shares sum to at most it. A slot whose used bytes stay within
 // its share cannot have lifted the total above the peak, so only a slot going
@@ -184,8 +161,12 @@ void* NuvraDefaultAllocator<LLAllocator>::Allocate(size_t size, int alignment)
     void* block = TakeSystemBlock(blockBytes);
     if (block == nullptr)
         return nullptr;
-    void* user = PaddedHeaderLayout::Write(block, size, effectiveAlignment);
+    return Register(block, PaddedHeaderLayout::Write(block, size, effectiveAlignment), size);
+}
 
+template <class LLAllocator>
+void* NuvraDefaultAllocator<LLAllocator>::Register(void* block, void* user, size_t size)
+{
     // A pointer in one of the thread's own leaves needs no lock.
     const int self = GetThreadCacheIndex();
     if (self >= 0 && m_Tree.TryInsertOwned(self, user))

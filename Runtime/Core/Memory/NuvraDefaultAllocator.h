@@ -145,6 +145,15 @@ public:
     // Statistics figures per allocation, whatever the alignment.
     static constexpr uint64_t kOverheadPerAllocation = 23;
 
+    // The common request and free, for callers that inline them (the memory
+    // manager's entry points): a request with the least alignment served by
+    // a block of the calling thread's cache in a leaf the thread owns, and
+    // the free of a pointer in such a leaf, in a few loads and stores and no
+    // call. Everything else goes to Allocate and TryDeallocate, with the same
+    // answers and figures.
+    inline __attribute__((always_inline)) void* AllocateInline(size_t size, int alignment);
+    inline __attribute__((always_inline)) bool TryDeallocateInline(void* pointer);
+
 private:
     using Tree = PointerMembershipTree<LLAllocator>;
     static constexpr int kStripeCount = Tree::kStripeCount;
@@ -189,6 +198,9 @@ private:
         figure.store(figure.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
     }
 
+    // Registers a user pointer just written into block; on failure the block
+    // goes back to the system and the answer is null.
+    __attribute__((noinline)) void* Register(void* block, void* user, size_t size);
     // Takes a system block of at least bytes: a cached one, else the system's.
     inline __attribute__((always_inline)) void* TakeSystemBlock(size_t bytes);
     inline __attribute__((always_inline)) void ReleaseSystemBlock(void* block);
@@ -203,6 +215,64 @@ private:
     MembershipSpinLock m_PeakLock;
     std::atomic<bool> m_HasReportedRegionLimit{false};
 };
+
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::CountAddition(int slot, uint64_t size, uint64_t nodeBytes)
+{
+    SlotFigures& figures = m_Figures[slot];
+    const uint64_t used = figures.m_Used.load(std::memory_order_relaxed) + size;
+    figures.m_Used.store(used, std::memory_order_relaxed);
+    Add(figures.m_Allocations, 1);
+    if (nodeBytes != 0)
+        Add(figures.m_NodeBytes, nodeBytes);
+    if (__builtin_expect(static_cast<int64_t>(used) > figures.m_PeakShare.load(std::memory_order_relaxed), 0))
+        RaisePeak(slot);
+}
+
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::CountRemoval(int slot, uint64_t size, uint64_t nodeBytes)
+{
+    SlotFigures& figures = m_Figures[slot];
+    Add(figures.m_Used, 0 - size);
+    Add(figures.m_Deallocations, 1);
+    if (nodeBytes != 0)
+        Add(figures.m_NodeBytes, nodeBytes);
+}
+
+template <class LLAllocator>
+void* NuvraDefaultAllocator<LLAllocator>::AllocateInline(size_t size, int alignment)
+{
+    using namespace PaddedHeaderLayout;
+    constexpr size_t kLargestCachedSize = SmallBlockCache<LLAllocator>::kLargestBlockBytes - kMinimumAlignment + 1 - kHeaderBytes;
+    const int self = ThreadCacheIndexDetail::t_Index;
+    if (alignment == static_cast<int>(kMinimumAlignment) && size <= kLargestCachedSize && self >= 0)
+    {
+        if (void* block = m_Cache.TakeForThread(self, size + kMinimumAlignment - 1 + kHeaderBytes))
+        {
+            void* user = Write(block, size, kMinimumAlignment);
+            if (!m_Tree.TryInsertOwned(self, user))
+                return Register(block, user, size);
+            CountAddition(SlotOf(self, 0), size, 0);
+            return user;
+        }
+    }
+    return NuvraDefaultAllocator::Allocate(size, alignment);
+}
+
+template <class LLAllocator>
+bool NuvraDefaultAllocator<LLAllocator>::TryDeallocateInline(void* pointer)
+{
+    const int self = ThreadCacheIndexDetail::t_Index;
+    if (self >= 0 && m_Tree.TryRemoveOwned(self, pointer))
+    {
+        CountRemoval(SlotOf(self, 0), PaddedHeaderLayout::RequestedSize(pointer), 0);
+        void* block = PaddedHeaderLayout::BlockStart(pointer);
+        if (!m_Cache.KeepForThread(self, block))
+            LLAllocator::Free(block);
+        return true;
+    }
+    return NuvraDefaultAllocator::TryDeallocate(pointer);
+}
 
 extern template class NuvraDefaultAllocator<LowLevelAllocator>;
 } // namespace Nuvra

@@ -425,7 +425,7 @@ bool PointerMembershipTree<LLAllocator>::RemoveWalking(const void* pointer, uint
     if (self >= 0 && leaf->m_Owner == self)
         FoldRemoteFreedLocked(*leaf);
     // An owned leaf stays linked while it is owned, empty or not.
-    if (!IsEmptyLocked(*leaf) || leaf->m_Owner >= 0)
+    if (leaf->m_Owner >= 0 || !IsEmptyLocked(*leaf))
     {
         RememberLeaf(address, leaf);
         return true;
@@ -490,10 +490,14 @@ void PointerMembershipTree<LLAllocator>::SetBitLocked(Leaf& leaf, uintptr_t addr
             leaf.m_RemoteFreed[index].store(remote & ~mask, std::memory_order_relaxed);
         return;
     }
-    if (leaf.m_Owner < 0 || leaf.m_Owner == self)
+    if (leaf.m_Owner < 0)
     {
         leaf.m_Words[index].store(value | mask, std::memory_order_relaxed);
         leaf.m_Count.store(leaf.m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    else if (leaf.m_Owner == self)
+    {
+        leaf.m_Words[index].store(value | mask, std::memory_order_relaxed);
     }
     else if ((leaf.m_Foreign[index] & mask) == 0)
     {
@@ -514,10 +518,14 @@ bool PointerMembershipTree<LLAllocator>::ClearBitLocked(Leaf& leaf, uintptr_t ad
         const uint32_t remote = leaf.m_RemoteFreed[index].load(std::memory_order_relaxed);
         if ((remote & mask) != 0)
             return false;
-        if (leaf.m_Owner < 0 || leaf.m_Owner == self)
+        if (leaf.m_Owner < 0)
         {
             leaf.m_Words[index].store(value & ~mask, std::memory_order_relaxed);
             leaf.m_Count.store(leaf.m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        }
+        else if (leaf.m_Owner == self)
+        {
+            leaf.m_Words[index].store(value & ~mask, std::memory_order_relaxed);
         }
         else
         {
@@ -538,7 +546,7 @@ bool PointerMembershipTree<LLAllocator>::ClearBitLocked(Leaf& leaf, uintptr_t ad
 template <class LLAllocator>
 void PointerMembershipTree<LLAllocator>::FoldRemoteFreedLocked(Leaf& leaf)
 {
-    uint32_t count = leaf.m_Count.load(std::memory_order_relaxed);
+    // An owned leaf keeps no count (see Leaf::m_Count): only the bits change.
     for (int index = 0; index < kLeafWords; ++index)
     {
         const uint32_t remote = leaf.m_RemoteFreed[index].load(std::memory_order_relaxed);
@@ -546,9 +554,7 @@ void PointerMembershipTree<LLAllocator>::FoldRemoteFreedLocked(Leaf& leaf)
             continue;
         leaf.m_Words[index].store(leaf.m_Words[index].load(std::memory_order_relaxed) & ~remote, std::memory_order_relaxed);
         leaf.m_RemoteFreed[index].store(0, std::memory_order_relaxed);
-        count -= static_cast<uint32_t>(__builtin_popcount(remote));
     }
-    leaf.m_Count.store(count, std::memory_order_relaxed);
 }
 
 template <class LLAllocator>

@@ -209,7 +209,6 @@ public:
         if ((value & mask) != 0)
             return false;
         word.store(value | mask, std::memory_order_relaxed);
-        leaf->m_Count.store(leaf->m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         return true;
     }
     // Clears the pointer's bit when it is a live own pointer of one of the
@@ -232,7 +231,6 @@ public:
         if ((value & mask) == 0 || (leaf->m_RemoteFreed[index].load(std::memory_order_relaxed) & mask) != 0)
             return false;
         leaf->m_Words[index].store(value & ~mask, std::memory_order_relaxed);
-        leaf->m_Count.store(leaf->m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         return true;
     }
     // With no lock held: the bytes of nodes with no live pointer below them
@@ -265,10 +263,13 @@ public:
 
     struct Leaf
     {
-        // The owner's pointers (every pointer while shared) and how many.
-        // Written by the owner without a lock, or under the stripe lock while
-        // shared; read by anyone.
+        // The owner's pointers (every pointer while shared). Written by the
+        // owner without a lock, or under the stripe lock while shared; read
+        // by anyone.
         std::atomic<uint32_t> m_Words[kLeafWords];
+        // How many bits m_Words holds, kept only while the leaf is shared (an
+        // owner's lock-free calls touch one word and nothing else; its bits
+        // are counted when the leaf is shared again).
         std::atomic<uint32_t> m_Count;
         // Under the stripe lock: own pointers other threads freed (always a
         // subset of m_Words), and pointers other threads registered here.
@@ -344,7 +345,17 @@ private:
     static void FoldRemoteFreedLocked(Leaf& leaf);
     static bool IsEmptyLocked(const Leaf& leaf)
     {
-        return leaf.m_Count.load(std::memory_order_relaxed) == 0 && leaf.m_ForeignCount == 0;
+        if (leaf.m_ForeignCount != 0)
+            return false;
+        if (leaf.m_Owner < 0)
+            return leaf.m_Count.load(std::memory_order_relaxed) == 0;
+        for (int index = 0; index < kLeafWords; ++index)
+        {
+            if ((leaf.m_Words[index].load(std::memory_order_relaxed) &
+                 ~leaf.m_RemoteFreed[index].load(std::memory_order_relaxed)) != 0)
+                return false;
+        }
+        return true;
     }
     // A shared leaf becomes the caller's when its table slot is free.
     void AdoptLocked(int self, uintptr_t address, Leaf& leaf);
