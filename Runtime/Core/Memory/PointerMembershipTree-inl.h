@@ -392,7 +392,7 @@ PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t&
     }
     SetBitLocked(*leaf, address, self);
     if (leaf->m_Owner < 0 && self >= 0)
-        AdoptLocked(self, address, *leaf);
+        AdoptLocked(self, address, *leaf, overheadBytes);
     RememberLeaf(address, leaf);
     return isBeyondLimit ? InsertResult::kInsertedBeyondRegionLimit : InsertResult::kInserted;
 }
@@ -558,7 +558,7 @@ void PointerMembershipTree<LLAllocator>::FoldRemoteFreedLocked(Leaf& leaf)
 }
 
 template <class LLAllocator>
-void PointerMembershipTree<LLAllocator>::AdoptLocked(int self, uintptr_t address, Leaf& leaf)
+void PointerMembershipTree<LLAllocator>::AdoptLocked(int self, uintptr_t address, Leaf& leaf, uint64_t& overheadBytes)
 {
     if constexpr (kOwnsLeaves)
     {
@@ -572,8 +572,21 @@ void PointerMembershipTree<LLAllocator>::AdoptLocked(int self, uintptr_t address
         }
         const uintptr_t key = LeafKey(address);
         const int slot = static_cast<int>(key & (kOwnedSlots - 1));
-        if (table->m_Keys[slot] != 0)
-            return;
+        if (const uintptr_t heldKey = table->m_Keys[slot]; heldKey != 0)
+        {
+            // The slot's leaf gives way when it is empty and in the same
+            // 32 MiB chunk (so under the stripe lock held, and its unlinking
+            // cannot empty the chunk, which holds this leaf): a thread whose
+            // pointers move on through its arena keeps owning the leaves it
+            // works in. Otherwise this leaf stays shared, which is always correct.
+            Leaf* const held = table->m_Leaves[slot];
+            const uintptr_t heldAddress = heldKey << 13;
+            if ((heldKey >> 12) != (key >> 12) || !IsEmptyLocked(*held))
+                return;
+            DisownLocked(self, heldAddress, *held);
+            bool isRootEmptied = false;
+            UnlinkLeafLocked(heldAddress, held, overheadBytes, isRootEmptied);
+        }
         table->m_Keys[slot] = key;
         table->m_Leaves[slot] = &leaf;
         leaf.m_Owner = self;

@@ -167,7 +167,7 @@ public:
         {
             SetBitLocked(*last, address, self);
             if (last->m_Owner < 0 && self >= 0)
-                AdoptLocked(self, address, *last);
+                AdoptLocked(self, address, *last, overheadBytes);
             return InsertResult::kInserted;
         }
         return InsertWalking(pointer, overheadBytes, spares, self);
@@ -322,7 +322,9 @@ private:
 
     // ---- owned leaves -------------------------------------------------------
     static constexpr bool kOwnsLeaves = requires { LLAllocator::kMayKeepFreedBlocks; };
-    static constexpr int kOwnedSlots = 64;
+    // A thread owns at most this many leaves (2 MiB of its arena), one per
+    // slot by the low bits of the leaf's key.
+    static constexpr int kOwnedSlots = 256;
     struct OwnedTable
     {
         uintptr_t m_Keys[kOwnedSlots]; // LeafKey of the leaf, 0 for a free slot
@@ -358,7 +360,7 @@ private:
         return true;
     }
     // A shared leaf becomes the caller's when its table slot is free.
-    void AdoptLocked(int self, uintptr_t address, Leaf& leaf);
+    void AdoptLocked(int self, uintptr_t address, Leaf& leaf, uint64_t& overheadBytes);
     // The caller's leaf back to the shared state, out of its table.
     void DisownLocked(int self, uintptr_t address, Leaf& leaf);
     void ForgetOwnedLocked(int self, uintptr_t address);
