@@ -23,7 +23,8 @@
 // and one per stripe for threads without an index, written under the stripe
 // lock; they are summed when read. Threads so never write a common cache
 // line. The figures are exact whenever no other thread is in the middle of a
-// call; the peak is raised exactly then too (see RaisePeak).
+// call; the peak is exact while one thread allocates at a time, and an upper
+// bound while several do (see RaisePeak).
 //
 // Small system blocks that are freed go to a per-thread cache
 // (SmallBlockCache) after they leave the tree and the figures, and the

@@ -37,8 +37,8 @@
 // (by its cache index, ThreadCacheIndex.h) has a small table of the leaves it
 // owns, and sets and clears its own bits in them without any lock, with plain
 // loads and stores of relaxed atomics: an uncontended lock costs more than the
-// rest of a small allocation. Only the owner ever writes a leaf's own bits and
-// count. Other threads work on an owned leaf under the stripe lock, beside
+// rest of a small allocation. Only the owner ever writes a leaf's own bits
+// (an owned leaf keeps no count). Other threads work on an owned leaf under the stripe lock, beside
 // those bits: a pointer they register goes into the leaf's foreign bits, and
 // an owner's pointer they unregister is marked in its remote-freed bits
 // (member = own bit and not remote-freed, or foreign bit). The owner folds the
@@ -46,7 +46,8 @@
 // stays linked while it is owned, empty or not, so a thread that frees and
 // allocates around one address does not unlink and remake it every time; the
 // bytes of such idle nodes are left out of the overhead (IdleBytes). A leaf is
-// owned exactly while it is in its owner's table; a thread that cleans up
+// owned exactly while it is in its owner's table (an empty one gives its slot
+// to a new leaf of the same chunk); a thread that cleans up
 // hands its leaves back to the shared state, in which every bit is written
 // under the stripe lock, and emptied ones are unlinked.
 //
