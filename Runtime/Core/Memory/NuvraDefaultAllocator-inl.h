@@ -295,7 +295,11 @@ bool NuvraDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
     m_Tree.UnlockStripe(stripe);
     if (!isOwn)
         return false;
-    ReleaseSystemBlock(PaddedHeaderLayout::BlockStart(pointer));
+    // Only blocks of the thread's own leaves are kept for it: a block made by
+    // another thread, kept and handed out here, would put this thread's
+    // pointers into that thread's leaves, where both would take the locked
+    // path and share the leaf's lines for as long as the block circulates.
+    LLAllocator::Free(PaddedHeaderLayout::BlockStart(pointer));
     if (isRootEmptied)
         m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
     return true;

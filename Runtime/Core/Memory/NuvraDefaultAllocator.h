@@ -26,10 +26,10 @@
 // call; the peak is exact while one thread allocates at a time, and an upper
 // bound while several do (see RaisePeak).
 //
-// Small system blocks that are freed go to a per-thread cache
-// (SmallBlockCache) after they leave the tree and the figures, and the
-// thread's next requests take them from there; the system sees fewer calls,
-// callers see no difference.
+// Small system blocks that a thread frees from its own leaves go to a
+// per-thread cache (SmallBlockCache) after they leave the tree and the
+// figures, and the thread's next requests take them from there; the system
+// sees fewer calls, callers see no difference.
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
