@@ -171,39 +171,50 @@ void MemoryManager::InitializeAllocatorSet()
     }
     else
     {
-        BaseAllocator* defaultAllocator = PlaceInArena<DefaultAllocator>("ALLOC_DEFAULT");
+        DefaultAllocator* defaultAllocator = PlaceInArena<DefaultAllocator>("ALLOC_DEFAULT");
         RegisterAllocator(defaultAllocator);
         std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), defaultAllocator);
+        std::fill(std::begin(m_DefaultAllocatorOf), std::end(m_DefaultAllocatorOf), defaultAllocator);
 
         BaseAllocator* tempJobAllocator =
             PlaceInArena<ThreadsafeLinearAllocator>(kTempJobBlockSize, kTempJobMaximumBlockCount, "ALLOC_TEMP_JOB");
         RegisterAllocator(tempJobAllocator);
         m_LabelTable[kMemTempJobAlloc] = tempJobAllocator;
+        m_DefaultAllocatorOf[kMemTempJobAlloc] = nullptr;
 
         m_NewDeleteAllocator = PlaceInArena<IphoneNewLabelAllocator>("IOS new_delete");
         RegisterAllocator(m_NewDeleteAllocator);
         m_LabelTable[kMemNewDelete] = m_NewDeleteAllocator;
+        m_DefaultAllocatorOf[kMemNewDelete] = nullptr;
 
-        BaseAllocator* gameObjectAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
+        DefaultAllocator* gameObjectAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
         RegisterAllocator(gameObjectAllocator);
         m_LabelTable[kMemBaseObject] = gameObjectAllocator;
+        m_DefaultAllocatorOf[kMemBaseObject] = gameObjectAllocator;
 
-        BaseAllocator* gfxAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GFX");
+        DefaultAllocator* gfxAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GFX");
         RegisterAllocator(gfxAllocator);
         for (MemLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
                                kMemBatchedGeometry, kMemTexture})
+        {
             m_LabelTable[label] = gfxAllocator;
+            m_DefaultAllocatorOf[label] = gfxAllocator;
+        }
 
-        BaseAllocator* profilerAllocator = PlaceInArena<DefaultAllocator>("ALLOC_PROFILER");
+        DefaultAllocator* profilerAllocator = PlaceInArena<DefaultAllocator>("ALLOC_PROFILER");
         RegisterAllocator(profilerAllocator);
         for (MemLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
+        {
             m_LabelTable[label] = profilerAllocator;
+            m_DefaultAllocatorOf[label] = profilerAllocator;
+        }
     }
 
     // Label 1 reaches the calling thread's stack allocator, with either set.
     m_PerThreadTempAllocator = PlaceInArena<ThreadTempAllocator>("ALLOC_TEMP_THREAD");
     RegisterAllocator(m_PerThreadTempAllocator);
     m_LabelTable[kMemTempAlloc] = m_PerThreadTempAllocator;
+    m_DefaultAllocatorOf[kMemTempAlloc] = nullptr;
 
     m_ArePerThreadAllocatorsReady = true;
     m_IsInitialized = true;
@@ -269,7 +280,10 @@ inline void* MemoryManager::AllocateInline(size_t size, int alignment, MemLabel 
     {
         ++t_HeapRequestCount;
         alignment = NormalizeAlignment(alignment);
-        if (void* memory = m_LabelTable[label]->Allocate(size, alignment); __builtin_expect(memory != nullptr, 1))
+        DefaultAllocator* const defaultAllocator = m_DefaultAllocatorOf[label];
+        void* const memory = defaultAllocator != nullptr ? defaultAllocator->AllocateInline(size, alignment)
+                                                         : m_LabelTable[label]->Allocate(size, alignment);
+        if (__builtin_expect(memory != nullptr, 1))
             return memory;
         if (!(options & kAllocateOptionReturnNullIfOutOfMemory))
             ReportOutOfMemory(size, alignment, label, line, file);
@@ -327,7 +341,10 @@ inline void MemoryManager::DeallocateInline(void* pointer, MemLabel label)
                              label != kMemTempAlloc && pointer != nullptr,
                          1))
     {
-        if (!m_LabelTable[label]->TryDeallocate(pointer))
+        DefaultAllocator* const defaultAllocator = m_DefaultAllocatorOf[label];
+        const bool isOwn = defaultAllocator != nullptr ? defaultAllocator->TryDeallocateInline(pointer)
+                                                       : m_LabelTable[label]->TryDeallocate(pointer);
+        if (!isOwn)
             DeallocateAnywhere(pointer);
         return;
     }
@@ -555,6 +572,7 @@ void MemoryManager::ThreadCleanup()
     }
     m_RegisteredAllocatorCount = 0;
     std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), m_FallbackAllocator);
+    std::fill(std::begin(m_DefaultAllocatorOf), std::end(m_DefaultAllocatorOf), nullptr);
 }
 
 void MemoryManager::FrameMaintenance(bool cleanup)

@@ -24,6 +24,9 @@ namespace Nuvra
 {
 class BaseAllocator;
 class StackAllocator;
+struct LowLevelAllocator;
+template <class LLAllocator>
+class NuvraDefaultAllocator;
 template <class UnderlyingAllocator>
 class TLSAllocator;
 
@@ -173,6 +176,9 @@ private:
     int m_FirstFreeCustomSlot = 0;
 
     BaseAllocator* m_LabelTable[kMemLabelCount];
+    // The same entries where they are default allocators (null elsewhere):
+    // their common requests and frees are served inline, without a virtual call.
+    NuvraDefaultAllocator<LowLevelAllocator>* m_DefaultAllocatorOf[kMemLabelCount] = {};
 };
 
 // The one process-wide manager; constructs it on the first call.

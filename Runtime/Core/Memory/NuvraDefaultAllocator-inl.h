@@ -43,54 +43,74 @@ bool NuvraDefaultAllocator<LLAllocator>::UnregisterLocked(int stripe, const void
     return true;
 }
 
-template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::CountAddition(int slot, uint64_t size, uint64_t nodeBytes)
-{
-    SlotFigures& figures = m_Figures[slot];
-    Add(figures.m_Used, size);
-    Add(figures.m_Overhead, nodeBytes + kOverheadPerAllocation);
-    Add(figures.m_Reserved, size + kOverheadPerAllocation);
-    figures.m_Count.store(figures.m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    if (static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed)) >
-        figures.m_PeakShare.load(std::memory_order_relaxed))
-        RaisePeak(slot);
-}
-
-template <class LLAllocator>
-void NuvraDefaultAllocator<LLAllocator>::CountRemoval(int slot, uint64_t size, uint64_t nodeBytes)
-{
-    SlotFigures& figures = m_Figures[slot];
-    Add(figures.m_Used, 0 - size);
-    Add(figures.m_Overhead, nodeBytes - kOverheadPerAllocation);
-    Add(figures.m_Reserved, 0 - (size + kOverheadPerAllocation));
-    figures.m_Count.store(figures.m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-}
-
 // The peak without a shared counter: the peak is split into one share per
-// slot, and the shares always sum to it. A slot whose used bytes stay within
+// slot, and the shares sum to at most it. A slot whose used bytes stay within
 // its share cannot have lifted the total above the peak, so only a slot going
-// past its share comes here. The total is then summed and the peak raised to
-// it when above; every other slot's share becomes its use and this slot gets
-// all the headroom left, so a thread that keeps allocating what others free
-// comes back here once per batch, not once per call. The figures of other
-// slots are read while their threads may be changing them, so under
-// concurrent allocation the peak is a close bound; when one thread allocates
-// at a time it is exact.
+// past its share comes here, and the total is summed and the peak raised to
+// it when above.
+//
+// Then the shares are dealt again. When no other slot changed while the total
+// was summed (one thread allocating at a time), every other slot's share
+// becomes its use and this slot gets headroom from what is left of the peak:
+// the peak stays exact. When others are allocating at this moment, taking
+// their headroom would only send them here in turn, every batch, each time
+// writing every thread's line; so their shares stay, this slot takes what no
+// share holds, and the peak grows by what that does not cover. While threads
+// allocate at the same time the peak is thereby an upper bound of the true
+// one (at most what the threads held at most, with the headroom they were
+// dealt), and it is exact whenever one thread allocates at a time.
+//
+// The headroom dealt is a quarter of the slot's use (and 1 KiB): a thread
+// that grows comes back here a few times per doubling, not on every call,
+// and a thread keeps little that others could need.
 template <class LLAllocator>
 void NuvraDefaultAllocator<LLAllocator>::RaisePeak(int slot)
 {
     m_PeakLock.Lock();
+    int64_t used[kSlotCount];
+    uint64_t changes[kSlotCount];
     int64_t total = 0;
-    for (const SlotFigures& figures : m_Figures)
-        total += static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
-    const int64_t peak = std::max(total, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)));
-    m_Peak.store(static_cast<uint64_t>(peak), std::memory_order_relaxed);
-    for (int other = 0; other < kSlotCount; ++other)
+    int64_t shares = 0;
+    for (int index = 0; index < kSlotCount; ++index)
     {
-        SlotFigures& figures = m_Figures[other];
-        const int64_t used = static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
-        figures.m_PeakShare.store(other == slot ? used + (peak - total) : used, std::memory_order_relaxed);
+        const SlotFigures& figures = m_Figures[index];
+        changes[index] = figures.m_Allocations.load(std::memory_order_relaxed) +
+                         figures.m_Deallocations.load(std::memory_order_relaxed);
+        used[index] = static_cast<int64_t>(figures.m_Used.load(std::memory_order_relaxed));
+        total += used[index];
+        shares += figures.m_PeakShare.load(std::memory_order_relaxed);
     }
+    bool isQuiet = true;
+    for (int index = 0; index < kSlotCount && isQuiet; ++index)
+    {
+        const SlotFigures& figures = m_Figures[index];
+        isQuiet = index == slot || changes[index] == figures.m_Allocations.load(std::memory_order_relaxed) +
+                                                        figures.m_Deallocations.load(std::memory_order_relaxed);
+    }
+    int64_t peak = std::max(total, static_cast<int64_t>(m_Peak.load(std::memory_order_relaxed)));
+    SlotFigures& own = m_Figures[slot];
+    const int64_t headroom = std::max<int64_t>(used[slot], 0) / 4 + 1024;
+    if (isQuiet)
+    {
+        for (int index = 0; index < kSlotCount; ++index)
+        {
+            if (index != slot)
+                m_Figures[index].m_PeakShare.store(used[index], std::memory_order_relaxed);
+        }
+        own.m_PeakShare.store(used[slot] + std::min(peak - total, headroom), std::memory_order_relaxed);
+    }
+    else
+    {
+        const int64_t past = used[slot] - own.m_PeakShare.load(std::memory_order_relaxed);
+        if (past > 0)
+        {
+            const int64_t unshared = std::max<int64_t>(peak - shares, 0);
+            peak += std::max<int64_t>(past - unshared, 0);
+            own.m_PeakShare.store(used[slot] + std::clamp<int64_t>(unshared - past, 0, headroom),
+                                  std::memory_order_relaxed);
+        }
+    }
+    m_Peak.store(static_cast<uint64_t>(peak), std::memory_order_relaxed);
     m_PeakLock.Unlock();
 }
 
@@ -126,7 +146,7 @@ void NuvraDefaultAllocator<LLAllocator>::ThreadCleanup()
         return;
     uint64_t nodeBytes = 0;
     const bool isRootEmptied = m_Tree.DisownAll(self, nodeBytes);
-    Add(m_Figures[SlotOf(self, 0)].m_Overhead, nodeBytes);
+    Add(m_Figures[SlotOf(self, 0)].m_NodeBytes, nodeBytes);
     if (isRootEmptied)
         m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
 }
@@ -141,8 +161,12 @@ void* NuvraDefaultAllocator<LLAllocator>::Allocate(size_t size, int alignment)
     void* block = TakeSystemBlock(blockBytes);
     if (block == nullptr)
         return nullptr;
-    void* user = PaddedHeaderLayout::Write(block, size, effectiveAlignment);
+    return Register(block, PaddedHeaderLayout::Write(block, size, effectiveAlignment), size);
+}
 
+template <class LLAllocator>
+void* NuvraDefaultAllocator<LLAllocator>::Register(void* block, void* user, size_t size)
+{
     // A pointer in one of the thread's own leaves needs no lock.
     const int self = GetThreadCacheIndex();
     if (self >= 0 && m_Tree.TryInsertOwned(self, user))
@@ -271,7 +295,11 @@ bool NuvraDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
     m_Tree.UnlockStripe(stripe);
     if (!isOwn)
         return false;
-    ReleaseSystemBlock(PaddedHeaderLayout::BlockStart(pointer));
+    // Only blocks of the thread's own leaves are kept for it: a block made by
+    // another thread, kept and handed out here, would put this thread's
+    // pointers into that thread's leaves, where both would take the locked
+    // path and share the leaf's lines for as long as the block circulates.
+    LLAllocator::Free(PaddedHeaderLayout::BlockStart(pointer));
     if (isRootEmptied)
         m_Tree.ReleaseEmptyRoots(m_SharedOverhead);
     return true;
@@ -313,8 +341,8 @@ size_t NuvraDefaultAllocator<LLAllocator>::GetReservedMemorySize() const
 {
     uint64_t total = 0;
     for (const SlotFigures& figures : m_Figures)
-        total += figures.m_Reserved.load(std::memory_order_relaxed);
-    return total;
+        total += figures.m_Used.load(std::memory_order_relaxed);
+    return total + kOverheadPerAllocation * LiveAllocationCount();
 }
 
 template <class LLAllocator>
@@ -328,17 +356,27 @@ size_t NuvraDefaultAllocator<LLAllocator>::GetAllocatorOverhead() const
 {
     uint64_t total = m_SharedOverhead.load(std::memory_order_relaxed);
     for (const SlotFigures& figures : m_Figures)
-        total += figures.m_Overhead.load(std::memory_order_relaxed);
+        total += figures.m_NodeBytes.load(std::memory_order_relaxed);
+    total += kOverheadPerAllocation * LiveAllocationCount();
     // Nodes kept linked only for their owners' next pointers are not overhead of anything live.
     return total - m_Tree.IdleBytes();
 }
 
 template <class LLAllocator>
+uint64_t NuvraDefaultAllocator<LLAllocator>::LiveAllocationCount() const
+{
+    uint64_t total = 0;
+    for (const SlotFigures& figures : m_Figures)
+    {
+        total += figures.m_Allocations.load(std::memory_order_relaxed) -
+                 figures.m_Deallocations.load(std::memory_order_relaxed);
+    }
+    return total;
+}
+
+template <class LLAllocator>
 int NuvraDefaultAllocator<LLAllocator>::GetNumberOfAllocations() const
 {
-    uint32_t total = 0;
-    for (const SlotFigures& figures : m_Figures)
-        total += static_cast<uint32_t>(figures.m_Count.load(std::memory_order_relaxed));
-    return static_cast<int>(total);
+    return static_cast<int>(LiveAllocationCount());
 }
 } // namespace Nuvra

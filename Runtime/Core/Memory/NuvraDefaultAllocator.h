@@ -23,12 +23,13 @@
 // and one per stripe for threads without an index, written under the stripe
 // lock; they are summed when read. Threads so never write a common cache
 // line. The figures are exact whenever no other thread is in the middle of a
-// call; the peak is raised exactly then too (see RaisePeak).
+// call; the peak is exact while one thread allocates at a time, and an upper
+// bound while several do (see RaisePeak).
 //
-// Small system blocks that are freed go to a per-thread cache
-// (SmallBlockCache) after they leave the tree and the figures, and the
-// thread's next requests take them from there; the system sees fewer calls,
-// callers see no difference.
+// Small system blocks that a thread frees from its own leaves go to a
+// per-thread cache (SmallBlockCache) after they leave the tree and the
+// figures, and the thread's next requests take them from there; the system
+// sees fewer calls, callers see no difference.
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 #include "Runtime/Core/Memory/LowLevelAllocator.h"
@@ -145,6 +146,15 @@ public:
     // Statistics figures per allocation, whatever the alignment.
     static constexpr uint64_t kOverheadPerAllocation = 23;
 
+    // The common request and free, for callers that inline them (the memory
+    // manager's entry points): a request with the least alignment served by
+    // a block of the calling thread's cache in a leaf the thread owns, and
+    // the free of a pointer in such a leaf, in a few loads and stores and no
+    // call. Everything else goes to Allocate and TryDeallocate, with the same
+    // answers and figures.
+    inline __attribute__((always_inline)) void* AllocateInline(size_t size, int alignment);
+    inline __attribute__((always_inline)) bool TryDeallocateInline(void* pointer);
+
 private:
     using Tree = PointerMembershipTree<LLAllocator>;
     static constexpr int kStripeCount = Tree::kStripeCount;
@@ -153,16 +163,22 @@ private:
     // stripe's, written only under its lock (plain loads and stores of relaxed
     // atomics, so readers see whole values). A slot's own figures may go below
     // zero (blocks freed on another thread than the one that made them), as
-    // wrapped values; only sums are read.
+    // wrapped values; only sums are read. The reserved bytes and the overhead
+    // follow from these (every allocation adds its size and 23 bytes to the
+    // first and 23 bytes to the second), so a call writes two figures.
     struct alignas(64) SlotFigures
     {
         std::atomic<uint64_t> m_Used{0};
-        std::atomic<uint64_t> m_Reserved{0};
-        std::atomic<uint64_t> m_Overhead{0};
-        std::atomic<int32_t> m_Count{0};
+        // Ever counted up and ever counted down: their difference is the
+        // number of allocations; their sum changes with every call, which
+        // tells RaisePeak whether the slot is in use at the moment.
+        std::atomic<uint64_t> m_Allocations{0};
+        std::atomic<uint64_t> m_Deallocations{0};
+        // Membership-tree node bytes made and freed by the slot's calls.
+        std::atomic<uint64_t> m_NodeBytes{0};
         // This slot's share of the peak, changed only under m_PeakLock: while
         // every slot stays within its share, the total stays within the peak
-        // (the shares sum to it).
+        // (the shares sum to at most it).
         std::atomic<int64_t> m_PeakShare{0};
     };
     static constexpr int kSlotCount = kStripeCount + kMaxThreadCacheIndices;
@@ -176,12 +192,16 @@ private:
     inline __attribute__((always_inline)) void CountAddition(int slot, uint64_t size, uint64_t nodeBytes);
     inline __attribute__((always_inline)) void CountRemoval(int slot, uint64_t size, uint64_t nodeBytes);
     void RaisePeak(int slot);
+    uint64_t LiveAllocationCount() const;
     void ReportRegionLimit();
     static void Add(std::atomic<uint64_t>& figure, uint64_t delta)
     {
         figure.store(figure.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
     }
 
+    // Registers a user pointer just written into block; on failure the block
+    // goes back to the system and the answer is null.
+    __attribute__((noinline)) void* Register(void* block, void* user, size_t size);
     // Takes a system block of at least bytes: a cached one, else the system's.
     inline __attribute__((always_inline)) void* TakeSystemBlock(size_t bytes);
     inline __attribute__((always_inline)) void ReleaseSystemBlock(void* block);
@@ -196,6 +216,64 @@ private:
     MembershipSpinLock m_PeakLock;
     std::atomic<bool> m_HasReportedRegionLimit{false};
 };
+
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::CountAddition(int slot, uint64_t size, uint64_t nodeBytes)
+{
+    SlotFigures& figures = m_Figures[slot];
+    const uint64_t used = figures.m_Used.load(std::memory_order_relaxed) + size;
+    figures.m_Used.store(used, std::memory_order_relaxed);
+    Add(figures.m_Allocations, 1);
+    if (nodeBytes != 0)
+        Add(figures.m_NodeBytes, nodeBytes);
+    if (__builtin_expect(static_cast<int64_t>(used) > figures.m_PeakShare.load(std::memory_order_relaxed), 0))
+        RaisePeak(slot);
+}
+
+template <class LLAllocator>
+void NuvraDefaultAllocator<LLAllocator>::CountRemoval(int slot, uint64_t size, uint64_t nodeBytes)
+{
+    SlotFigures& figures = m_Figures[slot];
+    Add(figures.m_Used, 0 - size);
+    Add(figures.m_Deallocations, 1);
+    if (nodeBytes != 0)
+        Add(figures.m_NodeBytes, nodeBytes);
+}
+
+template <class LLAllocator>
+void* NuvraDefaultAllocator<LLAllocator>::AllocateInline(size_t size, int alignment)
+{
+    using namespace PaddedHeaderLayout;
+    constexpr size_t kLargestCachedSize = SmallBlockCache<LLAllocator>::kLargestBlockBytes - kMinimumAlignment + 1 - kHeaderBytes;
+    const int self = ThreadCacheIndexDetail::t_Index;
+    if (alignment == static_cast<int>(kMinimumAlignment) && size <= kLargestCachedSize && self >= 0)
+    {
+        if (void* block = m_Cache.TakeForThread(self, size + kMinimumAlignment - 1 + kHeaderBytes))
+        {
+            void* user = Write(block, size, kMinimumAlignment);
+            if (!m_Tree.TryInsertOwned(self, user))
+                return Register(block, user, size);
+            CountAddition(SlotOf(self, 0), size, 0);
+            return user;
+        }
+    }
+    return NuvraDefaultAllocator::Allocate(size, alignment);
+}
+
+template <class LLAllocator>
+bool NuvraDefaultAllocator<LLAllocator>::TryDeallocateInline(void* pointer)
+{
+    const int self = ThreadCacheIndexDetail::t_Index;
+    if (self >= 0 && m_Tree.TryRemoveOwned(self, pointer))
+    {
+        CountRemoval(SlotOf(self, 0), PaddedHeaderLayout::RequestedSize(pointer), 0);
+        void* block = PaddedHeaderLayout::BlockStart(pointer);
+        if (!m_Cache.KeepForThread(self, block))
+            LLAllocator::Free(block);
+        return true;
+    }
+    return NuvraDefaultAllocator::TryDeallocate(pointer);
+}
 
 extern template class NuvraDefaultAllocator<LowLevelAllocator>;
 } // namespace Nuvra

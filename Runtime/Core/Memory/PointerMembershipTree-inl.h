@@ -392,7 +392,7 @@ PointerMembershipTree<LLAllocator>::InsertWalking(const void* pointer, uint64_t&
     }
     SetBitLocked(*leaf, address, self);
     if (leaf->m_Owner < 0 && self >= 0)
-        AdoptLocked(self, address, *leaf);
+        AdoptLocked(self, address, *leaf, overheadBytes);
     RememberLeaf(address, leaf);
     return isBeyondLimit ? InsertResult::kInsertedBeyondRegionLimit : InsertResult::kInserted;
 }
@@ -425,7 +425,7 @@ bool PointerMembershipTree<LLAllocator>::RemoveWalking(const void* pointer, uint
     if (self >= 0 && leaf->m_Owner == self)
         FoldRemoteFreedLocked(*leaf);
     // An owned leaf stays linked while it is owned, empty or not.
-    if (!IsEmptyLocked(*leaf) || leaf->m_Owner >= 0)
+    if (leaf->m_Owner >= 0 || !IsEmptyLocked(*leaf))
     {
         RememberLeaf(address, leaf);
         return true;
@@ -490,10 +490,14 @@ void PointerMembershipTree<LLAllocator>::SetBitLocked(Leaf& leaf, uintptr_t addr
             leaf.m_RemoteFreed[index].store(remote & ~mask, std::memory_order_relaxed);
         return;
     }
-    if (leaf.m_Owner < 0 || leaf.m_Owner == self)
+    if (leaf.m_Owner < 0)
     {
         leaf.m_Words[index].store(value | mask, std::memory_order_relaxed);
         leaf.m_Count.store(leaf.m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    else if (leaf.m_Owner == self)
+    {
+        leaf.m_Words[index].store(value | mask, std::memory_order_relaxed);
     }
     else if ((leaf.m_Foreign[index] & mask) == 0)
     {
@@ -514,10 +518,14 @@ bool PointerMembershipTree<LLAllocator>::ClearBitLocked(Leaf& leaf, uintptr_t ad
         const uint32_t remote = leaf.m_RemoteFreed[index].load(std::memory_order_relaxed);
         if ((remote & mask) != 0)
             return false;
-        if (leaf.m_Owner < 0 || leaf.m_Owner == self)
+        if (leaf.m_Owner < 0)
         {
             leaf.m_Words[index].store(value & ~mask, std::memory_order_relaxed);
             leaf.m_Count.store(leaf.m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        }
+        else if (leaf.m_Owner == self)
+        {
+            leaf.m_Words[index].store(value & ~mask, std::memory_order_relaxed);
         }
         else
         {
@@ -538,7 +546,7 @@ bool PointerMembershipTree<LLAllocator>::ClearBitLocked(Leaf& leaf, uintptr_t ad
 template <class LLAllocator>
 void PointerMembershipTree<LLAllocator>::FoldRemoteFreedLocked(Leaf& leaf)
 {
-    uint32_t count = leaf.m_Count.load(std::memory_order_relaxed);
+    // An owned leaf keeps no count (see Leaf::m_Count): only the bits change.
     for (int index = 0; index < kLeafWords; ++index)
     {
         const uint32_t remote = leaf.m_RemoteFreed[index].load(std::memory_order_relaxed);
@@ -546,13 +554,11 @@ void PointerMembershipTree<LLAllocator>::FoldRemoteFreedLocked(Leaf& leaf)
             continue;
         leaf.m_Words[index].store(leaf.m_Words[index].load(std::memory_order_relaxed) & ~remote, std::memory_order_relaxed);
         leaf.m_RemoteFreed[index].store(0, std::memory_order_relaxed);
-        count -= static_cast<uint32_t>(__builtin_popcount(remote));
     }
-    leaf.m_Count.store(count, std::memory_order_relaxed);
 }
 
 template <class LLAllocator>
-void PointerMembershipTree<LLAllocator>::AdoptLocked(int self, uintptr_t address, Leaf& leaf)
+void PointerMembershipTree<LLAllocator>::AdoptLocked(int self, uintptr_t address, Leaf& leaf, uint64_t& overheadBytes)
 {
     if constexpr (kOwnsLeaves)
     {
@@ -566,8 +572,21 @@ void PointerMembershipTree<LLAllocator>::AdoptLocked(int self, uintptr_t address
         }
         const uintptr_t key = LeafKey(address);
         const int slot = static_cast<int>(key & (kOwnedSlots - 1));
-        if (table->m_Keys[slot] != 0)
-            return;
+        if (const uintptr_t heldKey = table->m_Keys[slot]; heldKey != 0)
+        {
+            // The slot's leaf gives way when it is empty and in the same
+            // 32 MiB chunk (so under the stripe lock held, and its unlinking
+            // cannot empty the chunk, which holds this leaf): a thread whose
+            // pointers move on through its arena keeps owning the leaves it
+            // works in. Otherwise this leaf stays shared, which is always correct.
+            Leaf* const held = table->m_Leaves[slot];
+            const uintptr_t heldAddress = heldKey << 13;
+            if ((heldKey >> 12) != (key >> 12) || !IsEmptyLocked(*held))
+                return;
+            DisownLocked(self, heldAddress, *held);
+            bool isRootEmptied = false;
+            UnlinkLeafLocked(heldAddress, held, overheadBytes, isRootEmptied);
+        }
         table->m_Keys[slot] = key;
         table->m_Leaves[slot] = &leaf;
         leaf.m_Owner = self;

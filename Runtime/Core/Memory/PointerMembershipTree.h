@@ -37,8 +37,8 @@
 // (by its cache index, ThreadCacheIndex.h) has a small table of the leaves it
 // owns, and sets and clears its own bits in them without any lock, with plain
 // loads and stores of relaxed atomics: an uncontended lock costs more than the
-// rest of a small allocation. Only the owner ever writes a leaf's own bits and
-// count. Other threads work on an owned leaf under the stripe lock, beside
+// rest of a small allocation. Only the owner ever writes a leaf's own bits
+// (an owned leaf keeps no count). Other threads work on an owned leaf under the stripe lock, beside
 // those bits: a pointer they register goes into the leaf's foreign bits, and
 // an owner's pointer they unregister is marked in its remote-freed bits
 // (member = own bit and not remote-freed, or foreign bit). The owner folds the
@@ -46,7 +46,8 @@
 // stays linked while it is owned, empty or not, so a thread that frees and
 // allocates around one address does not unlink and remake it every time; the
 // bytes of such idle nodes are left out of the overhead (IdleBytes). A leaf is
-// owned exactly while it is in its owner's table; a thread that cleans up
+// owned exactly while it is in its owner's table (an empty one gives its slot
+// to a new leaf of the same chunk); a thread that cleans up
 // hands its leaves back to the shared state, in which every bit is written
 // under the stripe lock, and emptied ones are unlinked.
 //
@@ -167,7 +168,7 @@ public:
         {
             SetBitLocked(*last, address, self);
             if (last->m_Owner < 0 && self >= 0)
-                AdoptLocked(self, address, *last);
+                AdoptLocked(self, address, *last, overheadBytes);
             return InsertResult::kInserted;
         }
         return InsertWalking(pointer, overheadBytes, spares, self);
@@ -209,7 +210,6 @@ public:
         if ((value & mask) != 0)
             return false;
         word.store(value | mask, std::memory_order_relaxed);
-        leaf->m_Count.store(leaf->m_Count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         return true;
     }
     // Clears the pointer's bit when it is a live own pointer of one of the
@@ -232,7 +232,6 @@ public:
         if ((value & mask) == 0 || (leaf->m_RemoteFreed[index].load(std::memory_order_relaxed) & mask) != 0)
             return false;
         leaf->m_Words[index].store(value & ~mask, std::memory_order_relaxed);
-        leaf->m_Count.store(leaf->m_Count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         return true;
     }
     // With no lock held: the bytes of nodes with no live pointer below them
@@ -265,10 +264,13 @@ public:
 
     struct Leaf
     {
-        // The owner's pointers (every pointer while shared) and how many.
-        // Written by the owner without a lock, or under the stripe lock while
-        // shared; read by anyone.
+        // The owner's pointers (every pointer while shared). Written by the
+        // owner without a lock, or under the stripe lock while shared; read
+        // by anyone.
         std::atomic<uint32_t> m_Words[kLeafWords];
+        // How many bits m_Words holds, kept only while the leaf is shared (an
+        // owner's lock-free calls touch one word and nothing else; its bits
+        // are counted when the leaf is shared again).
         std::atomic<uint32_t> m_Count;
         // Under the stripe lock: own pointers other threads freed (always a
         // subset of m_Words), and pointers other threads registered here.
@@ -321,7 +323,9 @@ private:
 
     // ---- owned leaves -------------------------------------------------------
     static constexpr bool kOwnsLeaves = requires { LLAllocator::kMayKeepFreedBlocks; };
-    static constexpr int kOwnedSlots = 64;
+    // A thread owns at most this many leaves (2 MiB of its arena), one per
+    // slot by the low bits of the leaf's key.
+    static constexpr int kOwnedSlots = 256;
     struct OwnedTable
     {
         uintptr_t m_Keys[kOwnedSlots]; // LeafKey of the leaf, 0 for a free slot
@@ -344,10 +348,20 @@ private:
     static void FoldRemoteFreedLocked(Leaf& leaf);
     static bool IsEmptyLocked(const Leaf& leaf)
     {
-        return leaf.m_Count.load(std::memory_order_relaxed) == 0 && leaf.m_ForeignCount == 0;
+        if (leaf.m_ForeignCount != 0)
+            return false;
+        if (leaf.m_Owner < 0)
+            return leaf.m_Count.load(std::memory_order_relaxed) == 0;
+        for (int index = 0; index < kLeafWords; ++index)
+        {
+            if ((leaf.m_Words[index].load(std::memory_order_relaxed) &
+                 ~leaf.m_RemoteFreed[index].load(std::memory_order_relaxed)) != 0)
+                return false;
+        }
+        return true;
     }
     // A shared leaf becomes the caller's when its table slot is free.
-    void AdoptLocked(int self, uintptr_t address, Leaf& leaf);
+    void AdoptLocked(int self, uintptr_t address, Leaf& leaf, uint64_t& overheadBytes);
     // The caller's leaf back to the shared state, out of its table.
     void DisownLocked(int self, uintptr_t address, Leaf& leaf);
     void ForgetOwnedLocked(int self, uintptr_t address);

@@ -58,16 +58,26 @@ public:
     SmallBlockCache& operator=(const SmallBlockCache&) = delete;
 
     static constexpr size_t ClassBytes(int blockClass) { return size_t(16) * static_cast<size_t>(blockClass) + 8; }
+    // The largest request a class can serve.
+    static constexpr size_t kLargestBlockBytes = ClassBytes(kClassCount - 1);
 
     void* Take(size_t bytes)
     {
         if constexpr (!kIsEnabled)
             return nullptr;
-        const size_t blockClass = (bytes + 7) / 16;
-        if (blockClass >= kClassCount)
-            return nullptr;
         const int index = GetThreadCacheIndex();
         if (index < 0)
+            return nullptr;
+        return TakeForThread(index, bytes);
+    }
+
+    // Take for the thread holding index (the calling thread's, >= 0).
+    void* TakeForThread(int index, size_t bytes)
+    {
+        if constexpr (!kIsEnabled)
+            return nullptr;
+        const size_t blockClass = (bytes + 7) / 16;
+        if (blockClass >= kClassCount)
             return nullptr;
         Lists* const lists = m_Threads[index];
         if (lists == nullptr || lists->m_Classes[blockClass].m_Count == 0)
@@ -84,6 +94,13 @@ public:
     // class or the thread's budget full, no cache for this thread).
     bool Keep(void* block)
     {
+        const int index = GetThreadCacheIndex();
+        return index >= 0 && KeepForThread(index, block);
+    }
+
+    // Keep for the thread holding index (the calling thread's, >= 0).
+    bool KeepForThread(int index, void* block)
+    {
         if constexpr (!kIsEnabled)
             return false;
         else
@@ -93,9 +110,6 @@ public:
                 return false;
             const size_t blockClass = (usable - 8) / 16;
             if (blockClass >= kClassCount)
-                return false;
-            const int index = GetThreadCacheIndex();
-            if (index < 0)
                 return false;
             Lists* lists = m_Threads[index];
             if (lists == nullptr && (lists = CreateLists(index)) == nullptr)

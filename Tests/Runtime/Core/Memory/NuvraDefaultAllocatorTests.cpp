@@ -539,6 +539,127 @@ TEST(NuvraDefaultAllocatorThreaded, OtherThreadsWorkBesideAnOwnedLeaf)
     FakeSystemAllocator::Reset();
 }
 
+// A thread owns a bounded number of leaves, one per slot by address; a new
+// leaf whose slot is held takes it over when the held leaf is empty and near
+// (same 32 MiB chunk), and otherwise stays shared. Either way every answer and
+// figure stays exact, and nothing is left linked once all is freed.
+TEST(NuvraDefaultAllocatorOwnedLeaves, LeavesWhoseSlotIsHeldStayExact)
+{
+    FakeSystemAllocator::Reset();
+    constexpr size_t kChunkBytes = size_t(32) << 20;
+    constexpr size_t kSlotStride = size_t(2) << 20; // leaves this far apart share a slot
+    void* mapping = mmap(nullptr, 3 * kChunkBytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    char* const chunk = reinterpret_cast<char*>(
+        (reinterpret_cast<uintptr_t>(mapping) + kChunkBytes - 1) & ~uintptr_t(kChunkBytes - 1));
+    {
+        NuvraDefaultAllocator<KeepingFakeSystemAllocator> allocator("slots");
+        auto allocateAt = [&allocator](char* block, size_t size) {
+            FakeSystemAllocator::State().m_NextAddress = block;
+            return static_cast<char*>(allocator.Allocate(size, 16));
+        };
+        struct Step
+        {
+            size_t m_Offset; // of the system block from the chunk
+            bool m_IsFreedAtOnce;
+        };
+        // In order: an owned leaf emptied, a near one taking its slot, a near
+        // one finding it held by a live pointer, a far one (next chunk) in the
+        // same slot, and the first leaf again.
+        const Step steps[] = {{0, true}, {kSlotStride, false}, {2 * kSlotStride, false}, {kChunkBytes, false},
+                              {0, false}};
+        std::vector<char*> live;
+        size_t used = 0;
+        for (const Step& step : steps)
+        {
+            char* user = allocateAt(chunk + step.m_Offset, 64);
+            ASSERT_EQ(user, chunk + step.m_Offset + 16);
+            EXPECT_TRUE(allocator.Contains(user));
+            if (step.m_IsFreedAtOnce)
+            {
+                allocator.Deallocate(user);
+                EXPECT_FALSE(allocator.Contains(user));
+                continue;
+            }
+            live.push_back(user);
+            used += 64;
+            EXPECT_EQ(allocator.GetAllocatedMemorySize(), used);
+            for (char* other : live)
+                EXPECT_TRUE(allocator.Contains(other));
+        }
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), static_cast<int>(live.size()));
+        for (char* user : live)
+        {
+            EXPECT_TRUE(allocator.TryDeallocate(user));
+            EXPECT_FALSE(allocator.Contains(user));
+        }
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+        allocator.ThreadCleanup();
+        EXPECT_EQ(allocator.GetAllocatorOverhead(), 0u);
+    }
+    munmap(mapping, 3 * kChunkBytes);
+    FakeSystemAllocator::Reset();
+}
+
+// Each thread counts its own figures; the peak must still be the peak of the
+// total: exact while threads take turns (headroom one thread left behind is
+// used by the next before the peak rises), and while they run at once never
+// below what was really held nor above what all of them held at most, with
+// the headroom each is dealt (a quarter of its use and 1 KiB).
+TEST(NuvraDefaultAllocatorThreaded, PeakOfTheTotalWhileThreadsTakeTurnsAndRunAtOnce)
+{
+    RealDefault allocator("peak");
+    TaskThread a;
+    TaskThread b;
+    void* first = nullptr;
+    void* second = nullptr;
+    void* third = nullptr;
+    a.Run([&] {
+        first = allocator.Allocate(1000, 16);
+        allocator.Deallocate(first);
+    });
+    b.Run([&] { second = allocator.Allocate(600, 16); });
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1000u);
+    b.Run([&] { third = allocator.Allocate(500, 16); });
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1100u);
+    a.Run([&] { first = allocator.Allocate(100, 16); });
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1200u);
+    a.Run([&] { allocator.Deallocate(second); });
+    b.Run([&] {
+        allocator.Deallocate(third);
+        allocator.Deallocate(first);
+    });
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1200u);
+
+    // Four threads, each holding at most 64 blocks of 100 bytes at a time.
+    RealDefault together("peak together");
+    constexpr int kThreads = 4;
+    constexpr size_t kHeldPerThread = 64 * 100;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back([&together] {
+            void* blocks[64];
+            for (int round = 0; round < 2000; ++round)
+            {
+                for (void*& block : blocks)
+                    block = together.Allocate(100, 16);
+                for (void* block : blocks)
+                    together.Deallocate(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(together.GetAllocatedMemorySize(), 0u);
+    EXPECT_GE(together.GetPeakAllocatedMemorySize(), kHeldPerThread);
+    EXPECT_LE(together.GetPeakAllocatedMemorySize(), kThreads * (kHeldPerThread + kHeldPerThread / 4 + 1024));
+}
+
 TEST(NuvraDefaultAllocatorThreaded, ConcurrentAllocationsAndMembershipTestsAgree)
 {
     RealDefault allocator("threaded");
