@@ -65,7 +65,7 @@ thread_local unsigned t_StealBackoff = 1;
 constexpr unsigned kMaxStealBackoff = 64;
 
 // Each deque holds this many items before the rest go to the shared stack.
-constexpr int kDequeCapacityLog2 = 13;
+constexpr int kDequeCapacityLog2 = 14;
 // Bit 0 of a work item: a held group to release rather than a ready job.
 constexpr uintptr_t kGroupItemTag = 1;
 std::atomic<uint64_t> s_NextQueueGeneration{1};
