@@ -405,7 +405,7 @@ JobFence JobQueue::SubmitGroup(JobGroup* group, uint32_t flags)
     {
         // The queue holds the group until a worker has taken it out again.
         group->SetRemainingUnshared(group->RemainingUnshared() | kGroupHeldFlag);
-        PushHeldGroup(group);
+        PushHeldGroups(group->m_Node, group->m_Node);
     }
     WakeIdleWorkers(jobs);
     return fence;
@@ -564,20 +564,6 @@ void JobQueue::PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last)
         first = node;
     }
     m_GroupQueue->EnqueueAll(first, last);
-}
-
-void JobQueue::PushHeldGroup(JobGroup* group)
-{
-    if (JobDeque* const deque = LocalDeque())
-    {
-        if (deque->Room() > 0)
-        {
-            deque->Write(0, reinterpret_cast<uintptr_t>(group) | kGroupItemTag);
-            deque->Publish(1);
-            return;
-        }
-    }
-    m_GroupQueue->Enqueue(group->m_Node);
 }
 
 uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
@@ -855,7 +841,7 @@ void JobQueue::RunWorker()
             SpinWaitHint();
             hasWork = HasQueuedWork() || m_Quit.load(std::memory_order_relaxed) == 1;
         }
-        if (hasWork || HasQueuedWork())
+        if (hasWork)
             continue;
         if (PendingJobs() < m_AwakeWorkers.load(std::memory_order_seq_cst))
         {

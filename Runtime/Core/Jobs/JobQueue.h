@@ -118,7 +118,6 @@ private:
     void PushReady(JobInfo* first, JobInfo* last);
     // Groups the caller holds (kGroupHeldFlag), for whoever takes them to release.
     void PushHeldGroups(AtomicQueueNode* first, AtomicQueueNode* last);
-    void PushHeldGroup(JobGroup* group);
     // The calling thread's own deque in this job system, or null.
     JobDeque* LocalDeque() const;
     // A tagged work item (a ready job, or a held group with bit 0 set) from
