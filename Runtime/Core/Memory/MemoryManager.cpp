@@ -21,6 +21,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <malloc.h>
 #include <new>
@@ -159,6 +160,24 @@ void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
 
 void MemoryManager::InitializeAllocatorSet()
 {
+    // Every routing goes through here so that the inline table always names
+    // the label's allocator where it is a default allocator (whose common
+    // requests are then served without a virtual call) and null elsewhere.
+    const auto route = [this](std::initializer_list<MemLabel> labels, BaseAllocator* allocator,
+                              DefaultAllocator* inlineAllocator)
+    {
+        for (MemLabel label : labels)
+        {
+            m_LabelTable[label] = allocator;
+            m_DefaultAllocatorOf[label] = inlineAllocator;
+        }
+    };
+    const auto routeAll = [this](BaseAllocator* allocator, DefaultAllocator* inlineAllocator)
+    {
+        std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), allocator);
+        std::fill(std::begin(m_DefaultAllocatorOf), std::end(m_DefaultAllocatorOf), inlineAllocator);
+    };
+
     if (HasCommandLineOption("debugallocator"))
     {
         DebugAllocator* debugAllocator = PlaceInArena<DebugAllocator>("ALLOC_DEBUG");
@@ -166,55 +185,43 @@ void MemoryManager::InitializeAllocatorSet()
         const int guardMode = (!value.empty() && value[0] >= '0' && value[0] <= '2') ? value[0] - '0' : 2;
         debugAllocator->SetGuardMode(guardMode);
         RegisterAllocator(debugAllocator);
-        std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), debugAllocator);
+        routeAll(debugAllocator, nullptr);
         m_IsDebugAllocatorInUse = true;
     }
     else
     {
         DefaultAllocator* defaultAllocator = PlaceInArena<DefaultAllocator>("ALLOC_DEFAULT");
         RegisterAllocator(defaultAllocator);
-        std::fill(std::begin(m_LabelTable), std::end(m_LabelTable), defaultAllocator);
-        std::fill(std::begin(m_DefaultAllocatorOf), std::end(m_DefaultAllocatorOf), defaultAllocator);
+        routeAll(defaultAllocator, defaultAllocator);
 
         BaseAllocator* tempJobAllocator =
             PlaceInArena<ThreadsafeLinearAllocator>(kTempJobBlockSize, kTempJobMaximumBlockCount, "ALLOC_TEMP_JOB");
         RegisterAllocator(tempJobAllocator);
-        m_LabelTable[kMemTempJobAlloc] = tempJobAllocator;
-        m_DefaultAllocatorOf[kMemTempJobAlloc] = nullptr;
+        route({kMemTempJobAlloc}, tempJobAllocator, nullptr);
 
         m_NewDeleteAllocator = PlaceInArena<IphoneNewLabelAllocator>("IOS new_delete");
         RegisterAllocator(m_NewDeleteAllocator);
-        m_LabelTable[kMemNewDelete] = m_NewDeleteAllocator;
-        m_DefaultAllocatorOf[kMemNewDelete] = nullptr;
+        route({kMemNewDelete}, m_NewDeleteAllocator, nullptr);
 
         DefaultAllocator* gameObjectAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GAMEOBJECT");
         RegisterAllocator(gameObjectAllocator);
-        m_LabelTable[kMemBaseObject] = gameObjectAllocator;
-        m_DefaultAllocatorOf[kMemBaseObject] = gameObjectAllocator;
+        route({kMemBaseObject}, gameObjectAllocator, gameObjectAllocator);
 
         DefaultAllocator* gfxAllocator = PlaceInArena<DefaultAllocator>("ALLOC_GFX");
         RegisterAllocator(gfxAllocator);
-        for (MemLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
-                               kMemBatchedGeometry, kMemTexture})
-        {
-            m_LabelTable[label] = gfxAllocator;
-            m_DefaultAllocatorOf[label] = gfxAllocator;
-        }
+        route({kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry,
+               kMemTexture},
+              gfxAllocator, gfxAllocator);
 
         DefaultAllocator* profilerAllocator = PlaceInArena<DefaultAllocator>("ALLOC_PROFILER");
         RegisterAllocator(profilerAllocator);
-        for (MemLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
-        {
-            m_LabelTable[label] = profilerAllocator;
-            m_DefaultAllocatorOf[label] = profilerAllocator;
-        }
+        route({kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString}, profilerAllocator, profilerAllocator);
     }
 
     // Label 1 reaches the calling thread's stack allocator, with either set.
     m_PerThreadTempAllocator = PlaceInArena<ThreadTempAllocator>("ALLOC_TEMP_THREAD");
     RegisterAllocator(m_PerThreadTempAllocator);
-    m_LabelTable[kMemTempAlloc] = m_PerThreadTempAllocator;
-    m_DefaultAllocatorOf[kMemTempAlloc] = nullptr;
+    route({kMemTempAlloc}, m_PerThreadTempAllocator, nullptr);
 
     m_ArePerThreadAllocatorsReady = true;
     m_IsInitialized = true;
