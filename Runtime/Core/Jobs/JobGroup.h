@@ -25,7 +25,17 @@ constexpr uint32_t kJobIndexFlag = 0x80000000u;
 // Remaining count: set while the group queue or a batch still holds the group.
 constexpr uint32_t kGroupHeldFlag = 0x80000000u;
 
-struct JobInfo : AtomicNode
+// A record the job system recycles through its pools (the link chains it
+// there). Each has a line of its own: records in use on different threads
+// never share one.
+struct alignas(64) PooledRecord : AtomicNode
+{
+    // The record freed kRecordPrefetchDistance records before this one on
+    // the same thread: the one to start loading when this one is taken.
+    PooledRecord* m_PrefetchHint = nullptr;
+};
+
+struct JobInfo : PooledRecord
 {
     // The index flag says which one is set.
     union
@@ -42,8 +52,7 @@ struct JobInfo : AtomicNode
     JobInfo* m_NextMade = nullptr;
 };
 
-// The link (AtomicNode) chains the group in the pool and in record caches.
-struct alignas(16) JobGroup : AtomicNode
+struct JobGroup : PooledRecord
 {
     AtomicTaggedPair m_State; // (job list or continuations, version)
     // Jobs not yet finished, plus 1 for a combine step, plus kGroupHeldFlag.

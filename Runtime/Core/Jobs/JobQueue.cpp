@@ -30,12 +30,19 @@ struct JobWaitRecord
 // generation); the records stay owned by that job system's lists, so a cache
 // that outlives it is simply forgotten.
 constexpr int kLocalRecordFlushCount = 64;
+// How many records ahead a thread taking records from the pool starts moving
+// them to its cache: the chain can only be followed one miss at a time, so
+// each freed record also names the one freed this many records before it,
+// which is taken that many records later.
+constexpr unsigned kRecordPrefetchDistance = 4;
 struct LocalRecordList
 {
-    AtomicNode* m_Freed = nullptr; // freed here; handed to the pool in batches
-    AtomicNode* m_FreedLast = nullptr;
+    PooledRecord* m_Freed = nullptr; // freed here; handed to the pool in batches
+    PooledRecord* m_FreedLast = nullptr;
     int m_FreedCount = 0;
-    AtomicNode* m_Taken = nullptr; // a whole chain taken from the pool at once
+    PooledRecord* m_Recent[kRecordPrefetchDistance] = {}; // the last ones freed, for the hints
+    unsigned m_RecentIndex = 0;
+    PooledRecord* m_Taken = nullptr; // a whole chain taken from the pool at once
 };
 struct LocalRecordCache
 {
@@ -70,38 +77,55 @@ constexpr int kDequeCapacityLog2 = 14;
 constexpr uintptr_t kGroupItemTag = 1;
 std::atomic<uint64_t> s_NextQueueGeneration{1};
 
-AtomicNode* TakeRecord(LocalRecordList& list, AtomicStack* pool)
+PooledRecord* NextRecord(const PooledRecord* record)
 {
-    AtomicNode* node = list.m_Freed;
+    return static_cast<PooledRecord*>(record->Next());
+}
+
+PooledRecord* TakeRecord(LocalRecordList& list, AtomicStack* pool)
+{
+    PooledRecord* node = list.m_Freed;
     if (node != nullptr)
     {
-        list.m_Freed = node->Next();
+        list.m_Freed = NextRecord(node);
         if (--list.m_FreedCount == 0)
             list.m_FreedLast = nullptr;
         return node;
     }
     if (list.m_Taken == nullptr)
-        list.m_Taken = pool->PopAll();
+    {
+        list.m_Taken = static_cast<PooledRecord*>(pool->PopAll());
+        // The first few of the chain have no hint pointing at them.
+        if (list.m_Taken != nullptr)
+            __builtin_prefetch(list.m_Taken, 1);
+    }
     node = list.m_Taken;
     if (node != nullptr)
     {
-        list.m_Taken = node->Next();
+        list.m_Taken = NextRecord(node);
         // Records from the pool were last written on other threads: start
-        // moving the next one here while this one is filled in.
+        // moving the next one and the one the hint names here while this
+        // one is filled in. A hint may name a record that has moved on since;
+        // a prefetch of it is only wasted.
         if (list.m_Taken != nullptr)
             __builtin_prefetch(list.m_Taken, 1);
+        if (node->m_PrefetchHint != nullptr)
+            __builtin_prefetch(node->m_PrefetchHint, 1);
     }
     return node;
 }
 
-void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
+void GiveRecord(LocalRecordList& list, AtomicStack* pool, PooledRecord* node)
 {
+    PooledRecord*& recent = list.m_Recent[list.m_RecentIndex++ % kRecordPrefetchDistance];
+    node->m_PrefetchHint = recent;
+    recent = node;
     // Release, not relaxed: a consumer that lost a race on a shared stack may
     // still hold this node as a stale head and follow its link into the next
     // cached record. Its acquire load of the link then also sees how this
     // thread made that record, so the stale read of its words (discarded when
     // the consumer's compare-and-swap fails) is ordered after their writes.
-    __atomic_store_n(&node->m_Next, list.m_Freed, __ATOMIC_RELEASE);
+    __atomic_store_n(&node->m_Next, static_cast<AtomicNode*>(list.m_Freed), __ATOMIC_RELEASE);
     if (list.m_Freed == nullptr)
         list.m_FreedLast = node;
     list.m_Freed = node;
@@ -110,6 +134,9 @@ void GiveRecord(LocalRecordList& list, AtomicStack* pool, AtomicNode* node)
     pool->PushAll(list.m_Freed, list.m_FreedLast);
     list.m_Freed = list.m_FreedLast = nullptr;
     list.m_FreedCount = 0;
+    // The next batch is taken on its own: its hints start afresh.
+    for (PooledRecord*& record : list.m_Recent)
+        record = nullptr;
 }
 // Created the first time the main thread has to sleep on a fence.
 thread_local JobWaitRecord* t_WaitRecord = nullptr;
@@ -582,12 +609,23 @@ uintptr_t JobQueue::FindWork(JobDeque* own, bool withGroupQueue)
         if (&victim == own || victim.LooksEmpty())
             continue;
         bool lost = false;
-        if (const uintptr_t item = victim.Steal(lost))
+        // A thread with a deque of its own takes several items at once and
+        // keeps the rest there, where other thieves find them in turn.
+        uintptr_t items[JobDeque::kMaxStealCount];
+        const int count = victim.Steal(items, own != nullptr ? JobDeque::kMaxStealCount : 1, lost);
+        if (count > 0)
         {
             t_StealBackoff = 1;
-            if (!victim.LooksEmpty())
+            if (count > 1)
+            {
+                // Our deque was empty (we popped it first), so they fit.
+                for (int index = 1; index < count; ++index)
+                    own->Write(index - 1, items[index]);
+                own->Publish(count - 1);
+            }
+            if (count > 1 || !victim.LooksEmpty())
                 WakeOneMoreWorker();
-            return item;
+            return items[0];
         }
         if (lost)
         {
@@ -618,6 +656,55 @@ void JobQueue::RunWorkItem(uintptr_t item)
         ProcessHeldGroup(reinterpret_cast<JobGroup*>(item & ~kGroupItemTag));
     else
         ExecuteReadyJob(reinterpret_cast<JobInfo*>(item));
+}
+
+uintptr_t JobQueue::SearchForWork(JobDeque* own)
+{
+    // Only a few idle workers look at the other threads' queues at a time:
+    // every look reads lines their owners write with each new job, so a
+    // crowd of lookers makes each of those writes wait for the line to come
+    // back, and crowds the last items with contested exchanges. The others
+    // watch the search state, which changes only when a looker finds work
+    // or gives up, and take a free place. Every worker gives up once no
+    // looker has found anything for the idle spin.
+    uint32_t state = m_SearchState.load(std::memory_order_relaxed);
+    int quietSpins = 0;
+    while (quietSpins < kIdleSpinCount)
+    {
+        if (m_Quit.load(std::memory_order_relaxed) == 1)
+            return 0;
+        if ((state & kSearcherMask) < kMaxSearchingWorkers)
+        {
+            if (!m_SearchState.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
+                                                     std::memory_order_relaxed))
+                continue;
+            for (;;)
+            {
+                if (const uintptr_t item = FindWork(own, true))
+                {
+                    // Leave, and tell the watchers that work is coming in.
+                    m_SearchState.fetch_add(kSearchEpochStep - 1, std::memory_order_release);
+                    return item;
+                }
+                do
+                    SpinWaitHint();
+                while (++quietSpins < kIdleSpinCount && !HasQueuedWork() &&
+                       m_Quit.load(std::memory_order_relaxed) != 1);
+                if (quietSpins >= kIdleSpinCount || m_Quit.load(std::memory_order_relaxed) == 1)
+                    break;
+            }
+            m_SearchState.fetch_sub(1, std::memory_order_release);
+            return 0;
+        }
+        SpinWaitHint();
+        const uint32_t seen = m_SearchState.load(std::memory_order_relaxed);
+        if ((seen & ~kSearcherMask) != (state & ~kSearcherMask))
+            quietSpins = 0; // a looker found work: more may follow
+        else
+            ++quietSpins;
+        state = seen;
+    }
+    return 0;
 }
 
 void JobQueue::ReleaseGroup(JobGroup* group, JobInfo* head, uint64_t version, bool runFirstJobHere,
@@ -826,23 +913,24 @@ void JobQueue::RunWorker()
     m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
     while (m_Quit.load(std::memory_order_seq_cst) != 1)
     {
-        if (const uintptr_t item = FindWork(own, true))
+        if (own != nullptr)
+            if (const uintptr_t item = own->Pop())
+            {
+                RunWorkItem(item);
+                continue;
+            }
+        // Out of work of its own: look elsewhere, or watch for a while before
+        // sleeping. Work often comes in bursts a few microseconds apart (a
+        // frame's groups one after another); a worker that slept through the
+        // gap would cost the next schedule a system call to wake it and the
+        // group its wake-up time.
+        if (const uintptr_t item = SearchForWork(own))
         {
             RunWorkItem(item);
             continue;
         }
-        // Idle: watch the queues a little before sleeping. Work often comes
-        // in bursts a few microseconds apart (a frame's groups one after
-        // another); a worker that slept through the gap would cost the next
-        // schedule a system call to wake it and the group its wake-up time.
-        bool hasWork = false;
-        for (int spin = 0; spin < kIdleSpinCount && !hasWork; ++spin)
-        {
-            SpinWaitHint();
-            hasWork = HasQueuedWork() || m_Quit.load(std::memory_order_relaxed) == 1;
-        }
-        if (hasWork)
-            continue;
+        if (m_Quit.load(std::memory_order_relaxed) == 1)
+            break;
         if (PendingJobs() < m_AwakeWorkers.load(std::memory_order_seq_cst))
         {
             m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);

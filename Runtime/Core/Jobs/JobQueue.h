@@ -8,9 +8,10 @@
 // group's state is one tagged (list, version) pair. Each worker, and the main
 // thread, keeps the work it makes ready (and the groups it submits) on a
 // deque of its own: it takes from one end without contention while idle
-// threads steal from the other; other threads use a shared ready stack. An
-// idle worker watches
-// the queues briefly, then sleeps on a counting semaphore, which is signalled
+// threads steal from the other, up to half of it at a time; other threads
+// use a shared ready stack. One idle worker at a time looks at the other
+// threads' queues while the rest wait for its place; once nothing has been
+// found for a while they sleep on a counting semaphore, which is signalled
 // only for new work beyond what the awake workers will take up. Only the
 // main thread sleeps while it waits on a fence; other threads keep running
 // ready jobs and spin.
@@ -133,6 +134,10 @@ private:
     void WakeIdleWorkers(int32_t jobs);
     void WakeOneMoreWorker();
     bool HasQueuedWork() const;
+    // An idle worker's look for work beyond its own deque (see there): an
+    // item, or 0 once nothing has been found for the idle spin.
+    uintptr_t SearchForWork(JobDeque* own);
+    static constexpr uint32_t kMaxSearchingWorkers = 1;
 
     // Looks at the queues an idle worker takes before it sleeps (each after a
     // spin-wait hint, some tens of microseconds in all).
@@ -166,6 +171,13 @@ private:
     void CountJobs(std::atomic<uint32_t> JobCounts::*total, uint32_t jobs);
     int32_t PendingJobs() const;
     alignas(64) std::atomic<int32_t> m_AwakeWorkers{0};
+    // Workers looking at the other threads' queues (SearchForWork) in the
+    // low bits, and above them a count of the work they found; written with
+    // every job a looker finds, so it has a line to itself.
+    static constexpr uint32_t kSearcherMask = 0xFF;
+    static constexpr uint32_t kSearchEpochStep = 0x100;
+    alignas(64) std::atomic<uint32_t> m_SearchState{0};
+    char m_SearchStatePadding[64 - sizeof(std::atomic<uint32_t>)];
     std::atomic<int32_t> m_Quit{0};
     const char* m_Name;
     const char* m_ThreadName;
