@@ -660,13 +660,13 @@ void JobQueue::RunWorkItem(uintptr_t item)
 
 uintptr_t JobQueue::SearchForWork(JobDeque* own)
 {
-    // Only a few idle workers look at the other threads' queues at a time:
-    // every look reads lines their owners write with each new job, so a
-    // crowd of lookers makes each of those writes wait for the line to come
-    // back, and crowds the last items with contested exchanges. The others
-    // watch the search state, which changes only when a looker finds work
-    // or gives up, and take a free place. Every worker gives up once no
-    // looker has found anything for the idle spin.
+    // Only kMaxSearchingWorkers idle workers look at the other threads'
+    // queues at a time: every look reads lines their owners write with each
+    // new job, so a crowd of lookers makes each of those writes wait for the
+    // line to come back, and crowds the last items with contested
+    // exchanges. The others watch the search state, which changes only when
+    // a looker finds work or gives up, and take a free place. Every worker
+    // gives up once no looker has found anything for the idle spin.
     uint32_t state = m_SearchState.load(std::memory_order_relaxed);
     int quietSpins = 0;
     while (quietSpins < kIdleSpinCount)
