@@ -177,8 +177,8 @@ private:
     static constexpr uint32_t kSearcherMask = 0xFF;
     static constexpr uint32_t kSearchEpochStep = 0x100;
     alignas(64) std::atomic<uint32_t> m_SearchState{0};
-    char m_SearchStatePadding[64 - sizeof(std::atomic<uint32_t>)];
-    std::atomic<int32_t> m_Quit{0};
+    // A new line: what follows is read with every schedule.
+    alignas(64) std::atomic<int32_t> m_Quit{0};
     const char* m_Name;
     const char* m_ThreadName;
     // Distinguishes this job system from earlier ones in threads' record caches.
