@@ -169,16 +169,28 @@ TEST_F(GridScan, ABoxUpdateRescansItsCellsFromTheCollidersPresentWhenItIsDue)
     DestroyObjectChecked(&other, true);
     FrameAt(core, 0.9f);
     EXPECT_FALSE(CellNode(core, 11, 11)->walkable);
+    // A search queued before the update's frame completes on the old graph:
+    // round the cells the box no longer blocks.
+    ::Waypath::Seeker* seeker = MakeSeeker();
+    const MVector3 from(1.5f, 0.0f, -2.5f), to(1.5f, 0.0f, 5.5f);
+    ::Waypath::PointToPointPath* before = seeker->StartPath(::Waypath::PointToPointPath::Construct(from, to, nullptr), nullptr, -1);
     FrameAt(core, 1.0f);
+    ASSERT_EQ(before->state, static_cast<int32_t>(::Waypath::PathState::Delivered));
+    EXPECT_GT(before->points->GetCount(), 2);
     for (int32_t z = 11; z <= 12; ++z)
         for (int32_t x = 11; x <= 12; ++x)
             EXPECT_TRUE(CellNode(core, x, z)->walkable) << x << "," << z;
+    // The next search sees the new graph: one straight run.
+    ::Waypath::PointToPointPath* after = seeker->StartPath(::Waypath::PointToPointPath::Construct(from, to, nullptr), nullptr, -1);
+    FrameAt(core, 1.02f);
+    ASSERT_EQ(after->state, static_cast<int32_t>(::Waypath::PathState::Delivered));
+    EXPECT_EQ(after->points->GetCount(), 2);
     // Cells outside the box keep what the last scan saw.
     EXPECT_FALSE(CellNode(core, 4, 4)->walkable);
 
     // A box larger than the graph is clamped to it: the whole graph is rescanned.
     core->UpdateGraphsInBounds(NuvraEngine::Bounds(MVector3(0, 0, 0), MVector3(1000, 1000, 1000)), 0.0f);
-    FrameAt(core, 1.0f);
+    FrameAt(core, 1.04f);
     EXPECT_TRUE(CellNode(core, 4, 4)->walkable);
 }
 } // namespace
