@@ -58,6 +58,15 @@ void ReturnPathToPool(PointToPointPath* path)
     Pool().push_back(path);
 }
 
+void ClaimPooledPath(PointToPointPath* path)
+{
+    if (path == nullptr || path->state != static_cast<int32_t>(PathState::Pooled))
+        return;
+    auto& pool = Pool();
+    pool.erase(std::remove(pool.begin(), pool.end(), path), pool.end());
+    path->state = static_cast<int32_t>(PathState::Idle);
+}
+
 int32_t PooledPathCount()
 {
     return static_cast<int32_t>(Pool().size());

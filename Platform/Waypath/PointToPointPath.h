@@ -53,6 +53,9 @@ namespace Nuvra::Waypath
 // Main thread only, like every managed object of the kit.
 ::Waypath::PointToPointPath* TakePooledPath();
 void ReturnPathToPool(::Waypath::PointToPointPath* path);
+// Takes a pooled path out of the pool again, for a caller that still held it
+// and queues it anew, so the pool never hands out a path in use.
+void ClaimPooledPath(::Waypath::PointToPointPath* path);
 int32_t PooledPathCount();
 
 // Requests between queueing and delivery, by id.

@@ -47,6 +47,7 @@ PointToPointPath* Seeker::StartPath(PointToPointPath* path, OnPathDelegate* call
         path->error = true;
         return path;
     }
+    Nuvra::Waypath::ClaimPooledPath(path);
     // Only the latest request of a seeker is ever delivered.
     if (currentPath != nullptr && currentPath->state == static_cast<int32_t>(PathState::Queued))
         core->CancelPath(currentPath);

@@ -155,19 +155,28 @@ TEST_F(SeekerPaths, ASecondRequestBeforeTheFirstCompletesCancelsTheFirst)
     EXPECT_EQ(s_Heard[0].path, second);
     EXPECT_EQ(first->state, static_cast<int32_t>(::Waypath::PathState::Pooled));
     EXPECT_EQ(Waypath::PendingPathCount(), 0);
+    // A caller that still holds the cancelled path and queues it again owns
+    // it: the pool no longer hands it out.
+    seeker->StartPath(first, nullptr, -1);
+    EXPECT_NE(PointToPointPath::Construct(MVector3(0, 0, 0), MVector3(1, 0, 0), nullptr), first);
+    FrameAt(core, 0.05f);
+    ASSERT_EQ(s_Heard.size(), 2u);
+    EXPECT_EQ(s_Heard[1].path, first);
+    s_Heard.clear();
+    PointToPointPath* delivered = first;
 
     // A delivered path goes back to the pool once the seeker's next one is
     // delivered; a list taken from it stays as it was.
-    System::Collections::Generic::List<MVector3>* kept = second->points;
+    System::Collections::Generic::List<MVector3>* kept = delivered->points;
     const int32_t keptCount = kept->GetCount();
     PointToPointPath* third = seeker->StartPath(PointToPointPath::Construct(MVector3(0, 0, 0), MVector3(1, 0, 0), nullptr), nullptr, -1);
-    FrameAt(core, 0.06f);
-    EXPECT_EQ(second->state, static_cast<int32_t>(::Waypath::PathState::Pooled));
+    FrameAt(core, 0.07f);
+    EXPECT_EQ(delivered->state, static_cast<int32_t>(::Waypath::PathState::Pooled));
     EXPECT_EQ(third->state, static_cast<int32_t>(::Waypath::PathState::Delivered));
     PointToPointPath* reused = PointToPointPath::Construct(MVector3(0, 0, 0), MVector3(2, 0, 0), nullptr);
-    EXPECT_TRUE(reused == second || reused == first);
+    EXPECT_EQ(reused, delivered);
     seeker->StartPath(reused, nullptr, -1);
-    FrameAt(core, 0.08f);
+    FrameAt(core, 0.09f);
     EXPECT_EQ(kept->GetCount(), keptCount);
 }
 
