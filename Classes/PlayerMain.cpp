@@ -14,6 +14,7 @@
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/ShellInit.h"
 #include "Content/Sample/Scripts/SampleScripts.h"
+#include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
@@ -61,6 +62,7 @@ int RunPlayer(int argc, char** argv)
     // content's script classes, in the image listed after the engine's.
     NuvraEngine::RegisterScriptingApiClasses();
     Game::RegisterSampleScripts();
+    Nuvra::RegisterWaypathClasses();
     return s_Windowed ? Nuvra::RunDesktopApplication(argc, argv) : Nuvra::RunHeadlessApplication(argc, argv);
 }
 } // namespace
