@@ -22,6 +22,8 @@
 //
 // Instances and parameters are handles (slot and generation), safe to keep
 // after the instance is freed: they then answer kResultInvalidHandle.
+// Banks, event descriptions, buses and VCAs are objects of the system that
+// live until their bank is unloaded.
 // Results share the low-level kit's codes and texts (AudioKit::ErrorText).
 // Everything here is called from one host thread.
 

@@ -83,6 +83,31 @@ TEST_F(InstanceTest, OneShotReleasedAtOncePlaysToItsEndAndIsFreed)
     EXPECT_EQ(kPlaybackStateStopped, State(next));
 }
 
+TEST_F(InstanceTest, HandlesOfAnotherOrReleasedSystemDoNotValidate)
+{
+    // A second event system over the same mixer, with the same bank.
+    System* other = nullptr;
+    ASSERT_EQ(AudioKit::kResultOK, System_Create(&other));
+    ASSERT_EQ(AudioKit::kResultOK, other->initialize(m_System, 4));
+    Bank* bank = nullptr;
+    ASSERT_EQ(AudioKit::kResultOK, other->loadBankFile(m_Files.back().c_str(), &bank));
+    EventDescription* description = nullptr;
+    ASSERT_EQ(AudioKit::kResultOK, other->getEvent("event:/loop", &description));
+    EventInstance foreign;
+    ASSERT_EQ(AudioKit::kResultOK, description->createInstance(&foreign));
+    EventInstance local = Create("event:/loop");
+    ASSERT_TRUE(foreign.isValid());
+    ASSERT_TRUE(local.isValid());
+    ASSERT_EQ(AudioKit::kResultOK, foreign.start());
+    ASSERT_EQ(AudioKit::kResultOK, other->release());
+    // Same slot and generation as the local instance, but its system is gone.
+    EXPECT_FALSE(foreign.isValid());
+    EXPECT_EQ(AudioKit::kResultInvalidHandle, foreign.stop(kStopImmediate));
+    EXPECT_TRUE(local.isValid());
+    const MixedAudio mixed = Pump(1);
+    EXPECT_EQ(0.0f, mixed.At(0, 0)) << "the released system's instance never reached the mixer";
+}
+
 TEST_F(InstanceTest, StopWithFadeRampsDownOverTheFadeOutTime)
 {
     EventInstance loop = Create("event:/loop");
