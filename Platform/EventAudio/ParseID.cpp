@@ -1,6 +1,7 @@
 // IDs and their braced text form, as scenes and settings store them.
 
 #include "Platform/EventAudio/EventAudio.h"
+#include "Runtime/Core/Utilities/Word.h"
 
 #include <cstring>
 
@@ -11,17 +12,6 @@ namespace
 constexpr size_t kIDTextLength = 38;
 // Where the hyphens sit in "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}".
 constexpr size_t kHyphens[] = {9, 14, 19, 24};
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsHyphenPosition(size_t index)
 {
@@ -61,7 +51,7 @@ Result ParseID(const char* text, ID* id)
                 return AudioKit::kResultInvalidIDText;
             continue;
         }
-        const int value = HexValue(text[i]);
+        const int value = HexDigitValue(text[i]);
         if (value < 0)
             return AudioKit::kResultInvalidIDText;
         nibbles[count++] = uint8_t(value);

@@ -5,9 +5,7 @@
 #include "Tools/Fuzz/BankSeeds.h"
 
 #include "Platform/EventAudio/BankWriter.h"
-
-#include <cstdio>
-#include <fstream>
+#include "Tools/Fuzz/SoundSeeds.h"
 
 namespace Nuvra::Fuzz
 {
@@ -30,11 +28,7 @@ bool Write(const std::filesystem::path& path, const BankWriter& writer)
 {
     std::vector<uint8_t> bytes;
     writer.Finish(bytes);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file.good())
-        std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", path.c_str());
-    return file.good();
+    return WriteSeedFile(path, bytes);
 }
 } // namespace
 
