@@ -31,16 +31,23 @@ VoiceValues Evaluate(const InstanceSlot& slot)
     {
         const ParameterRecord& parameter = event.m_Parameters[i];
         const float neutral = parameter.m_Target == kParameterTargetSoundChoice ? 0.0f : 1.0f;
-        const float y = EvaluateCurve(parameter.m_Points, parameter.m_PointCount, slot.m_Values[i], neutral);
+        float y = EvaluateCurve(parameter.m_Points, parameter.m_PointCount, slot.m_Values[i], neutral);
+        // A bank's curve may be steep enough to leave the float range
+        // between two points; such a value drives nothing.
+        if (!std::isfinite(y))
+            y = neutral;
         if (parameter.m_Target == kParameterTargetVolume)
             values.m_Volume *= y > 0.0f ? y : 0.0f;
         else if (parameter.m_Target == kParameterTargetPitch)
             values.m_Pitch *= y > 0.0f ? y : 0.0f;
         else
-            values.m_Choice = int(std::floor(y));
+            values.m_Choice = y < 0.0f ? 0 : y >= float(event.m_SoundCount) ? int(event.m_SoundCount) - 1 : int(y);
     }
-    const int last = int(event.m_SoundCount) - 1;
-    values.m_Choice = values.m_Choice < 0 ? 0 : values.m_Choice > last ? last : values.m_Choice;
+    // Products of large gains: silence and the sound's own pitch, not infinity.
+    if (!std::isfinite(values.m_Volume))
+        values.m_Volume = 0.0f;
+    if (!std::isfinite(values.m_Pitch))
+        values.m_Pitch = 1.0f;
     return values;
 }
 

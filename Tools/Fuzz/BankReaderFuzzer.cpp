@@ -6,7 +6,9 @@
 // behaviour or an allocation sized by a bad header.
 
 #include "Platform/EventAudio/EventInternal.h"
+#include "Runtime/Core/Logging/ConsolePrint.h"
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,12 @@ using namespace Nuvra;
 constexpr unsigned int kBlocksPerBank = 4;
 constexpr unsigned int kBlockLength = 256;
 constexpr int kMaxInstances = 32;
+
+// Damaged banks log an error each, on purpose; the run stays readable.
+int DropConsoleText(int, const char*, va_list)
+{
+    return 0;
+}
 
 void* Alloc(unsigned int size, uint32_t) { return std::malloc(size); }
 void* Realloc(void* pointer, unsigned int size, uint32_t) { return std::realloc(pointer, size); }
@@ -62,6 +70,7 @@ EventAudio::System* s_Events = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    SetConsolePrintHandler(&DropConsoleText);
     AudioKit::Memory_Initialize(&Alloc, &Realloc, &Free);
     AudioKit::System_Create(&s_LowLevel);
     s_LowLevel->setOutput(AudioKit::kOutputTypeNoSound);

@@ -120,5 +120,31 @@ TEST_F(ParameterTest, LookupsClampingAndDescriptions)
     EXPECT_FALSE(byIndex.isValid());
     EXPECT_EQ(AudioKit::kResultInvalidHandle, byIndex.getValue(&value));
 }
+// Guards curves whose values leave the float or int range: a choice far
+// beyond the last sound plays the last, a curve that overflows between its
+// points drives nothing.
+TEST_F(ParameterTest, CurvesBeyondTheNumberRangesStayInRange)
+{
+    BankWriter writer;
+    writer.SetID(MakeID(6));
+    const std::vector<int16_t> low = Level(4096, 0.25f), high = Level(4096, 0.5f);
+    BankWriter::Event event;
+    event.m_Path = "event:/steep";
+    event.m_ID = MakeID(60);
+    event.m_FirstSound = writer.AddSoundPCM16(low.data(), 4096, 1, kRate);
+    writer.AddSoundPCM16(high.data(), 4096, 1, kRate);
+    event.m_SoundCount = 2;
+    event.m_Loop = true;
+    BankWriter::Parameter choice{"Choice", 0.0f, 1.0f, 1.0f, kParameterTargetSoundChoice, {{0.0f, 0.0f}, {1.0f, 3e38f}}};
+    BankWriter::Parameter volume{"Volume", 0.0f, 1.0f, 0.5f, kParameterTargetVolume, {{0.0f, -3e38f}, {1.0f, 3e38f}}};
+    event.m_Parameters = {choice, volume};
+    writer.AddEvent(event);
+    Load(writer, "steep.bank");
+
+    EventInstance steep = Create("event:/steep");
+    ASSERT_EQ(AudioKit::kResultOK, steep.start());
+    const MixedAudio mixed = Pump(1);
+    EXPECT_FLOAT_EQ(0.5f, mixed.At(0, 0)) << "the last sound, at full volume";
+}
 } // namespace
 } // namespace Nuvra::EventAudio::Test
