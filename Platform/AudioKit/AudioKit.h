@@ -49,6 +49,11 @@ enum Result : int
     kResultNotReady = 54,
     kResultOutputInit = 60,
     kResultUnsupported = 80,
+    // The event layer's codes, in slots the low-level kit leaves free.
+    kResultEventNotFound = 74,
+    kResultBankNotLoaded = 75,
+    kResultBankAlreadyLoaded = 76,
+    kResultInvalidIDText = 77,
 };
 // Text of a result: our own wording for 0 to 95, "Unknown error." above.
 const char* ErrorText(int result);
@@ -322,6 +327,10 @@ public:
     Result getSoftwareChannels(int* count);
     Result setFileSystem(FileOpenCallback open, FileCloseCallback close, FileReadCallback read,
                          FileSeekCallback seek, int blockAlign);
+    // The hooks in force (the defaults when none were set), so layers above
+    // read their own files the way the kit reads sounds.
+    Result getFileSystem(FileOpenCallback* open, FileCloseCallback* close, FileReadCallback* read,
+                         FileSeekCallback* seek);
     Result setCallback(SystemCallback callback);
     Result setClock(ClockCallback clock, void* userData);
 
@@ -332,6 +341,10 @@ public:
     Result update();
     // Pumped outputs: mixes exactly this many blocks now, clock or not.
     Result mixBlocks(unsigned int count);
+    // Stops the output clock: no block is mixed until mixerResume, which
+    // continues with the next block (none is skipped or mixed twice).
+    Result mixerSuspend();
+    Result mixerResume();
 
     Result getVersion(unsigned int* version);
     Result setStreamBufferSize(unsigned int size, uint32_t unit);
@@ -411,6 +424,10 @@ public:
     Result getChannelGroup(ChannelGroup** group);
     Result setDelay(int type, unsigned int high, unsigned int low);
     Result getDelay(int type, unsigned int* high, unsigned int* low);
+    // A gain ramp on the DSP clock: from `fromGain` at the tick (high, low)
+    // to `toGain` `length` frames later, held there afterwards; it scales the
+    // channel's volume frame by frame.
+    Result setFadeRamp(unsigned int high, unsigned int low, unsigned int length, float fromGain, float toGain);
     Result set3DAttributes(const Vector* position, const Vector* velocity);
     Result get3DAttributes(Vector* position, Vector* velocity);
     Result set3DMinMaxDistance(float minDistance, float maxDistance);

@@ -6,6 +6,7 @@
 #include "Platform/AudioKit/KitInternal.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Nuvra::AudioKit
 {
@@ -215,6 +216,23 @@ Result Channel::setDelay(int type, unsigned int high, unsigned int low)
     if (type < 0 || type >= kDelayTypeCount)
         return kResultInvalidParam;
     self->m_Delay[type].store(uint64_t(high) << 32 | low, std::memory_order_relaxed);
+    return kResultOK;
+}
+Result Channel::setFadeRamp(unsigned int high, unsigned int low, unsigned int length, float fromGain, float toGain)
+{
+    NUVRA_CHANNEL_CHECK(self);
+    if (!(fromGain >= 0.0f) || !(toGain >= 0.0f) || length > uint32_t(INT32_MAX))
+        return kResultInvalidParam;
+    // Through the queue: the mixer takes the four values together, between
+    // blocks, never half of an old ramp and half of a new one.
+    Command command;
+    command.m_Type = CommandType::kSetFade;
+    command.m_Target = self;
+    command.m_Value = uint64_t(high) << 32 | low;
+    command.m_ChainLength = static_cast<int>(length);
+    command.m_FadeFrom = fromGain;
+    command.m_FadeTo = toGain;
+    self->m_System->PushCommand(command);
     return kResultOK;
 }
 Result Channel::getDelay(int type, unsigned int* high, unsigned int* low)

@@ -27,6 +27,10 @@ const char* TextOfKnownCode(int result)
     case kResultNotReady: return "The data is not ready yet; try again later.";
     case kResultOutputInit: return "The output device could not be initialised.";
     case kResultUnsupported: return "The operation is not supported.";
+    case kResultEventNotFound: return "The event, bus or VCA was not found in the loaded banks.";
+    case kResultBankNotLoaded: return "The bank is not loaded.";
+    case kResultBankAlreadyLoaded: return "The bank is already loaded.";
+    case kResultInvalidIDText: return "The text is not a braced ID of 38 characters.";
     default: return nullptr;
     }
 }

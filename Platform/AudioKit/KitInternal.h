@@ -175,6 +175,7 @@ enum class CommandType : uint8_t
     kAddGroup,
     kRemoveGroup,
     kSetChain,
+    kSetFade,
 };
 
 struct Command
@@ -184,6 +185,9 @@ struct Command
     uint64_t m_Value = 0;
     int m_ChainLength = 0;
     DSPImpl* m_Chain[kMaxDSPsPerGroup] = {};
+    // kSetFade: m_Value is the start tick, m_ChainLength the length.
+    float m_FadeFrom = 1.0f;
+    float m_FadeTo = 1.0f;
 };
 
 struct SoundImpl : Sound
@@ -280,6 +284,11 @@ struct ChannelImpl : Channel
     bool m_SourceDone = false;
     bool m_MixEnded = false;
     int m_MixOrder = 0;
+    bool m_FadeActive = false;
+    uint64_t m_FadeStart = 0;
+    uint32_t m_FadeLength = 0;
+    float m_FadeFrom = 1.0f;
+    float m_FadeTo = 1.0f;
 
     Result Check() const;
     void Begin(SoundImpl* sound, DSPImpl* sourceDSP, Decoder* decoder, float frequency, uint32_t mode, float panLevel,
@@ -377,6 +386,7 @@ struct SystemImpl : System
     int m_OutputChannels = 2;
     Output* m_Output = nullptr;
     bool m_Threaded = false; // the mixer runs on the output's own thread
+    bool m_Suspended = false; // mixerSuspend: the output clock stands still
     int m_LastDriverCount = -1;
     GroupImpl* m_Master = nullptr;
     DSPImpl* m_OutputUnit = nullptr; // what the master's head feeds
@@ -409,6 +419,7 @@ struct SystemImpl : System
     float* m_SourceScratch = nullptr;
     float* m_ResampleScratch = nullptr;
     float* m_DSPScratch = nullptr;
+    float* m_FadeScratch = nullptr; // a channel under a gain ramp mixes here first
     unsigned int m_SourceScratchFrames = 0;
 
     // Host thread.

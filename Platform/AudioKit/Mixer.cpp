@@ -77,8 +77,30 @@ void SystemImpl::ApplyCommands()
         {
         case CommandType::kStartChannel:
             if (m_NumMixChannels < m_NumChannels)
-                m_MixChannels[m_NumMixChannels++] = static_cast<ChannelImpl*>(command.m_Target);
+            {
+                ChannelImpl* channel = static_cast<ChannelImpl*>(command.m_Target);
+                channel->m_FadeActive = false; // a ramp of the slot's last play ends with it
+                m_MixChannels[m_NumMixChannels++] = channel;
+            }
             break;
+        case CommandType::kSetFade:
+        {
+            // Only a channel in the mix takes it: a ramp for a slot that has
+            // ended must not reach its next play.
+            ChannelImpl* channel = static_cast<ChannelImpl*>(command.m_Target);
+            for (int i = 0; i < m_NumMixChannels; ++i)
+            {
+                if (m_MixChannels[i] != channel)
+                    continue;
+                channel->m_FadeActive = true;
+                channel->m_FadeStart = command.m_Value;
+                channel->m_FadeLength = static_cast<uint32_t>(command.m_ChainLength);
+                channel->m_FadeFrom = command.m_FadeFrom;
+                channel->m_FadeTo = command.m_FadeTo;
+                break;
+            }
+            break;
+        }
         case CommandType::kStopChannel:
             for (int i = 0; i < m_NumMixChannels; ++i)
             {
@@ -311,7 +333,16 @@ void SystemImpl::MixChannel(ChannelImpl& channel, uint64_t clock, float* groupBu
 
     const int sourceChannels = channel.m_SourceDSP ? m_OutputChannels : channel.m_Sound->m_Channels;
     const uint32_t frames = last - first;
-    float* to = groupBuffer + size_t(first) * m_OutputChannels;
+    float* target = groupBuffer + size_t(first) * m_OutputChannels;
+    // Under a gain ramp the channel mixes into scratch first and is added
+    // with the ramp's gain frame by frame.
+    const bool ramped = channel.m_FadeActive && frames > 0;
+    float* to = target;
+    if (ramped)
+    {
+        to = m_FadeScratch;
+        std::memset(to, 0, sizeof(float) * frames * size_t(m_OutputChannels));
+    }
     uint32_t produced = 0;
     if (frames > 0)
     {
@@ -333,6 +364,30 @@ void SystemImpl::MixChannel(ChannelImpl& channel, uint64_t clock, float* groupBu
             produced = MixSampleDirect(channel, frames, to, audible);
         else
             produced = MixResampled(channel, frames, step, sourceChannels, to, audible);
+    }
+
+    if (ramped)
+    {
+        const uint64_t start = channel.m_FadeStart;
+        const uint64_t length = channel.m_FadeLength;
+        const float from = channel.m_FadeFrom, span = channel.m_FadeTo - channel.m_FadeFrom;
+        const int outChannels = m_OutputChannels;
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            const uint64_t tick = clock + first + i;
+            float gain;
+            if (tick < start)
+                gain = from;
+            else if (tick - start >= length)
+                gain = channel.m_FadeTo;
+            else
+                gain = from + span * (float(tick - start) / float(length));
+            for (int c = 0; c < outChannels; ++c)
+                target[size_t(i) * outChannels + c] += to[size_t(i) * outChannels + c] * gain;
+        }
+        // A ramp that ended at full gain no longer needs the scratch path.
+        if (clock + last >= start + length && channel.m_FadeTo == 1.0f)
+            channel.m_FadeActive = false;
     }
 
     if (channel.m_Sound)

@@ -345,6 +345,19 @@ Result System::setFileSystem(FileOpenCallback open, FileCloseCallback close, Fil
     return kResultOK;
 }
 
+Result System::getFileSystem(FileOpenCallback* open, FileCloseCallback* close, FileReadCallback* read,
+                             FileSeekCallback* seek)
+{
+    SystemImpl* self = Impl(this);
+    if (!open || !close || !read || !seek)
+        return kResultInvalidParam;
+    *open = self->m_FileOpen;
+    *close = self->m_FileClose;
+    *read = self->m_FileRead;
+    *seek = self->m_FileSeek;
+    return kResultOK;
+}
+
 Result System::setCallback(SystemCallback callback)
 {
     Impl(this)->m_Callback = callback;
@@ -376,9 +389,10 @@ Result SystemImpl::AllocateMixerState()
     m_ResampleScratch =
         static_cast<float*>(KitAlloc(sizeof(float) * m_BlockLength * kMaxSoundChannels, kMemoryTypeDSPBuffer));
     m_DSPScratch = static_cast<float*>(KitAlloc(sizeof(float) * blockSamples, kMemoryTypeDSPBuffer));
+    m_FadeScratch = static_cast<float*>(KitAlloc(sizeof(float) * blockSamples, kMemoryTypeDSPBuffer));
     m_OutputBuffer = static_cast<float*>(KitAlloc(sizeof(float) * blockSamples, kMemoryTypeDSPBuffer));
     if (!m_Commands || !m_Channels || !m_MixChannels || !m_Order || !m_MixGroups || !m_SourceScratch ||
-        !m_ResampleScratch || !m_DSPScratch || !m_OutputBuffer)
+        !m_ResampleScratch || !m_DSPScratch || !m_FadeScratch || !m_OutputBuffer)
         return kResultMemory;
     for (int i = 0; i < m_NumChannels; ++i)
     {
@@ -406,13 +420,14 @@ void SystemImpl::FreeMixerState()
     KitFree(m_SourceScratch, kMemoryTypeDSPBuffer);
     KitFree(m_ResampleScratch, kMemoryTypeDSPBuffer);
     KitFree(m_DSPScratch, kMemoryTypeDSPBuffer);
+    KitFree(m_FadeScratch, kMemoryTypeDSPBuffer);
     KitFree(m_OutputBuffer, kMemoryTypeDSPBuffer);
     KitDelete(m_Commands, kMemoryTypeNormal);
     m_Channels = nullptr;
     m_MixChannels = nullptr;
     m_Order = nullptr;
     m_MixGroups = nullptr;
-    m_SourceScratch = m_ResampleScratch = m_DSPScratch = m_OutputBuffer = nullptr;
+    m_SourceScratch = m_ResampleScratch = m_DSPScratch = m_FadeScratch = m_OutputBuffer = nullptr;
     m_Commands = nullptr;
     m_NumMixChannels = 0;
     m_NumMixGroups = 0;
@@ -462,6 +477,7 @@ Result System::init(int maxChannels, uint32_t, void*)
     self->m_CommandsApplied.store(0);
     self->m_BlocksMixed = 0;
     self->m_ClockStart = -1.0;
+    self->m_Suspended = false;
     self->m_Initialized = true;
 
     ChannelGroup* master = nullptr;
@@ -769,7 +785,7 @@ Result System::update()
     if (!self->m_Threaded)
     {
         self->ApplyCommands();
-        if (self->m_Clock)
+        if (self->m_Clock && !self->m_Suspended)
         {
             const double now = self->m_Clock(self->m_ClockUserData);
             if (self->m_ClockStart < 0)
@@ -816,6 +832,40 @@ Result System::mixBlocks(unsigned int count)
         self->MixBlock(self->m_OutputBuffer);
         self->m_Output->Write(self->m_OutputBuffer, self->m_BlockLength);
         ++self->m_BlocksMixed;
+    }
+    return kResultOK;
+}
+
+Result System::mixerSuspend()
+{
+    SystemImpl* self = Impl(this);
+    if (!self->m_Initialized)
+        return kResultNotReady;
+    if (self->m_Suspended)
+        return kResultOK;
+    self->m_Suspended = true;
+    // The device stops pulling blocks; Stop waits for a mix in flight.
+    if (self->m_Threaded)
+        self->m_Output->Stop();
+    return kResultOK;
+}
+
+Result System::mixerResume()
+{
+    SystemImpl* self = Impl(this);
+    if (!self->m_Initialized)
+        return kResultNotReady;
+    if (!self->m_Suspended)
+        return kResultOK;
+    self->m_Suspended = false;
+    if (self->m_Threaded)
+        return self->m_Output->Start();
+    // Pumped: the clock's origin moves by the suspended time, so the next
+    // block due is the one after the last block mixed.
+    if (self->m_Clock && self->m_ClockStart >= 0)
+    {
+        const double now = self->m_Clock(self->m_ClockUserData);
+        self->m_ClockStart = now - double(self->m_BlocksMixed) * self->m_BlockLength / self->m_SampleRate;
     }
     return kResultOK;
 }

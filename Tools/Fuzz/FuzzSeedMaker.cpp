@@ -12,6 +12,8 @@
 // tests' byte builder makes. <folder>/bundle-stream gets bundle downloads:
 // a piece-size byte, then an archive around a serialized file seed. <folder>/sound-reader gets WAV files of every
 // sample format, Ogg Vorbis files and a container of PCM and Vorbis sounds.
+// <folder>/event-bank gets event banks: a master bank of buses and VCAs and
+// a bank of events with every flag and parameter target.
 // <folder>/user-defaults gets store files of every value type, written by
 // the store's own formatter, and one in the untyped form of older files.
 // <folder>/vornish-parser gets shader texts that together use every
@@ -32,6 +34,7 @@
 #include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 #include "Tools/Fuzz/ImageSeeds.h"
+#include "Tools/Fuzz/BankSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
 
@@ -369,6 +372,17 @@ int main(int argc, char** argv)
     const int sounds = WriteSoundSeeds(soundFolder);
     failures += sounds == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d sounds in %s\n", sounds, soundFolder.c_str());
+
+    const std::filesystem::path bankFolder = std::filesystem::path(argv[1]) / "event-bank";
+    std::filesystem::create_directories(bankFolder, error);
+    if (error)
+    {
+        std::fprintf(stderr, "nuvra_fuzz_seeds: cannot make %s\n", bankFolder.c_str());
+        return 1;
+    }
+    const int banks = WriteBankSeeds(bankFolder);
+    failures += banks == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d event banks in %s\n", banks, bankFolder.c_str());
 
     const std::filesystem::path storeFolder = std::filesystem::path(argv[1]) / "user-defaults";
     std::filesystem::create_directories(storeFolder, error);

@@ -16,8 +16,9 @@ namespace
 {
 constexpr int kSeedRate = 22050;
 constexpr uint32_t kSeedFrames = 600;
+} // namespace
 
-bool Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+bool WriteSeedFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -25,7 +26,6 @@ bool Write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
         std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", path.c_str());
     return file.good();
 }
-} // namespace
 
 int WriteSoundSeeds(const std::filesystem::path& folder)
 {
@@ -35,11 +35,11 @@ int WriteSoundSeeds(const std::filesystem::path& folder)
     {
         const std::vector<float> sine = Test::Sine(440.0, kSeedRate, kSeedFrames, 0.5f, channels);
         for (int bits : {8, 16, 24, 32})
-            written += Write(folder / ("wav-" + std::to_string(bits) + "-" + std::to_string(channels)),
-                             Test::MakeWav(sine, channels, kSeedRate, bits));
+            written += WriteSeedFile(folder / ("wav-" + std::to_string(bits) + "-" + std::to_string(channels)),
+                                     Test::MakeWav(sine, channels, kSeedRate, bits));
         std::vector<uint8_t> ogg;
         if (EncodeOggVorbis(sine.data(), kSeedFrames, channels, kSeedRate, 0.1f, ogg))
-            written += Write(folder / ("ogg-" + std::to_string(channels)), ogg);
+            written += WriteSeedFile(folder / ("ogg-" + std::to_string(channels)), ogg);
     }
     const std::vector<float> sine = Test::Sine(300.0, kSeedRate, kSeedFrames, 0.5f);
     std::vector<int16_t> pcm(sine.size());
@@ -50,7 +50,7 @@ int WriteSoundSeeds(const std::filesystem::path& folder)
     writer.AddVorbis(sine.data(), kSeedFrames, 1, kSeedRate, 0.1f);
     std::vector<uint8_t> bytes;
     writer.Finish(bytes);
-    written += Write(folder / "container", bytes);
+    written += WriteSeedFile(folder / "container", bytes);
     return written;
 }
 } // namespace Nuvra::Fuzz

@@ -9,7 +9,8 @@
 //     and decoded whole by the kit;
 //   DecodeVorbis/ov_read_float: the same file through libvorbisfile's
 //     ov_read_float into one interleaved buffer.
-// The engine's sources and sound manager are in EngineAudioBenchmarks.cpp.
+// The engine's sources and sound manager are in EngineAudioBenchmarks.cpp,
+// the event kit in EventAudioBenchmarks.cpp.
 
 #include "Platform/AudioKit/AudioKit.h"
 #include "Platform/AudioKit/SoundContainer.h"
@@ -242,7 +243,7 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     Nuvra::SetUpEngineAudioBenchmarks();
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"PlainSum", "ov_read_float", "PlainLoop"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"PlainSum", "ov_read_float", "PlainLoop", "KitChannels"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -148,6 +148,41 @@ TEST_F(AudioKitSDL2Threaded, MixesOnSDLsThreadWhileTheHostChangesEverything)
     EXPECT_EQ(callsAfterClose, watch.m_Calls.load()) << "nothing mixes after close";
 }
 
+TEST_F(AudioKitSDL2Threaded, SuspendHoldsTheDeviceClockAndRampsReachTheMixerThread)
+{
+    UseAudioDriver("dummy");
+    ASSERT_EQ(kResultOK, System_Create(&m_System));
+    ASSERT_EQ(kResultOK, m_System->setOutput(kOutputTypeSDL2));
+    ASSERT_EQ(kResultOK, m_System->setDSPBufferSize(kBlock, 4));
+    ASSERT_EQ(kResultOK, m_System->init(8, kInitNormal, nullptr));
+    const std::string path = ScratchPath("level.wav");
+    WriteFile(path, MakeWav(std::vector<float>(kRate / 4, 0.5f), 1, kRate, 16));
+    Channel* channel = Play(Create(path, kModeCreateSample | kModeLoopNormal));
+    ASSERT_NE(nullptr, channel);
+    // Ramps pushed while the device mixes: the queue carries them over.
+    for (int i = 0; i < 200; ++i)
+    {
+        const uint64_t now = Clock(m_System);
+        ASSERT_EQ(kResultOK, channel->setFadeRamp(unsigned(now >> 32), unsigned(now), kBlock, 1.0f, (i % 2) ? 1.0f : 0.5f));
+        m_System->update();
+    }
+
+    ASSERT_EQ(kResultOK, m_System->mixerSuspend());
+    const uint64_t held = Clock(m_System);
+    for (int i = 0; i < 1000; ++i)
+    {
+        m_System->update();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(held, Clock(m_System)) << "no block mixed while suspended";
+
+    ASSERT_EQ(kResultOK, m_System->mixerResume());
+    int round = 0;
+    for (; Clock(m_System) == held && round < 2000000; ++round)
+        std::this_thread::yield();
+    EXPECT_GT(Clock(m_System), held) << "the device mixes again after resume";
+}
+
 TEST_F(AudioKitSDL2Threaded, WithoutADeviceTheSystemFallsBackToNoSound)
 {
     UseAudioDriver("no-such-driver");
