@@ -103,29 +103,10 @@ float MinMaxCurve::EvaluateFirstKeys(float r) const
 
 float MinMaxCurve::EvaluateCurves(float t, float r)
 {
-    if (hasTwoSegmentForm)
-        return Lerp(twoSegmentCurves[1].Evaluate(t), twoSegmentCurves[0].Evaluate(t), r);
     const float upper = scalar * EvaluateAnimationCurve(maxCurve, t);
     if (minMaxState == kMinMaxCurve)
         return upper;
     return Lerp(scalar * EvaluateAnimationCurve(minCurve, t), upper, r);
-}
-
-float MinMaxCurve::Evaluate(float t, float r)
-{
-    switch (minMaxState)
-    {
-    case kMinMaxCurve:
-    case kMinMaxTwoCurves:
-        return EvaluateCurves(t, r);
-    case kMinMaxTwoScalars:
-        // Through the forms, which mode 3 builds from both curves.
-        if (hasTwoSegmentForm)
-            return Lerp(twoSegmentCurves[1].Evaluate(t), twoSegmentCurves[0].Evaluate(t), r);
-        return Lerp(scalar * EvaluateAnimationCurve(minCurve, t), scalar * EvaluateAnimationCurve(maxCurve, t), r);
-    default:
-        return scalar; // mode 0 and stored modes outside 0..3
-    }
 }
 
 float MinMaxCurve::EvaluateStart(float t, float r)

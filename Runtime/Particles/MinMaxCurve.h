@@ -61,7 +61,18 @@ public:
     void BuildPiecewiseCurves(PiecewisePolyCurve& outMax, PiecewisePolyCurve& outMin) const;
 
     // Mode 3 through the two-segment forms (values over a particle's life).
-    float Evaluate(float t, float r);
+    float Evaluate(float t, float r)
+    {
+        if (minMaxState != kMinMaxCurve && minMaxState != kMinMaxTwoCurves && minMaxState != kMinMaxTwoScalars)
+            return scalar; // mode 0 and stored modes outside 0..3
+        if (!hasTwoSegmentForm)
+            return EvaluateCurves(t, r);
+        // Mode 1 builds both forms from maxCurve: the weight has no effect.
+        const float upper = twoSegmentCurves[0].Evaluate(t);
+        if (minMaxState == kMinMaxCurve)
+            return upper;
+        return (1.0f - r) * twoSegmentCurves[1].Evaluate(t) + r * upper;
+    }
     // Mode 3 from the first keys of the two curves (start values, rates).
     float EvaluateStart(float t, float r);
     // The first key's value of each curve times scalar, mixed by r.
@@ -74,6 +85,7 @@ public:
     ValueRange GetDoubleIntegralRange() const;
 
 private:
+    // Without fast forms: the AnimationCurves times scalar.
     float EvaluateCurves(float t, float r);
 };
 

@@ -12,6 +12,8 @@
 //       ...
 //   }
 
+#include "Runtime/Core/Math/Vector2.h"
+
 #include <cstdint>
 
 namespace Nuvra
@@ -30,6 +32,15 @@ inline float ClampSetting(float value, float low, float high)
 inline float AtLeast(float value, float low)
 {
     return value >= low ? value : low;
+}
+
+// The narrowest speed range the by-speed modules accept.
+inline constexpr float kMinSpeedRangeWidth = 0.001f;
+// The colour and size by-speed modules lower the range's start to keep it
+// open (the rotation module raises its end instead).
+inline void KeepSpeedRangeOpenByStart(Vector2f& range)
+{
+    range.x = range.x < range.y - kMinSpeedRangeWidth ? range.x : range.y - kMinSpeedRangeWidth;
 }
 
 class ParticleSystemModule

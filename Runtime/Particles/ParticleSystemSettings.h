@@ -4,6 +4,7 @@
 // transfer.
 
 #include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/XorshiftRandom.h"
 
 #include <cstdint>
 
@@ -36,4 +37,11 @@ struct ParticleSystemSettings
     bool moveWithTransform = true;
     int32_t scalingMode = kScalingLocal;
 };
+
+// Seeds a module's generator from the system's seed; 0 takes the next
+// automatic seed, so each module of an unseeded system draws its own.
+inline void SeedModuleRandom(XorshiftRandom& random, const ParticleSystemSettings& settings)
+{
+    random.SetSeed(ResolveParticleSeed(settings.randomSeed));
+}
 } // namespace Nuvra

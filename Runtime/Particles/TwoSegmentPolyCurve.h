@@ -39,11 +39,13 @@ struct TwoSegmentPolyCurve
     // False, leaving the form as it was, for an unsupported curve.
     bool BuildFromCurve(const AnimationCurve& curve, float scale);
 
+    // Segment 1 past splitTime; chosen by index rather than a branch, since
+    // particle ages arrive in no order.
     float Evaluate(float t) const
     {
-        if (t > splitTime)
-            return EvaluateSegment(segments[1], t - splitTime);
-        return EvaluateSegment(segments[0], t);
+        const int second = t > splitTime;
+        const float x = t - splitTime * static_cast<float>(second); // t itself in segment 0
+        return EvaluateSegment(segments[second], x);
     }
 
     void Integrate();

@@ -28,7 +28,7 @@ CollisionModule::CollisionModule()
 
 void CollisionModule::ResetRandom(const ParticleSystemSettings& settings)
 {
-    random.SetSeed(ResolveParticleSeed(settings.randomSeed));
+    SeedModuleRandom(random, settings);
 }
 
 void CollisionModule::ResetToDefaults()

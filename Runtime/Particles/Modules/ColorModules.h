@@ -23,7 +23,6 @@ class ColorBySpeedModule : public ParticleSystemModule
 {
 public:
     static constexpr const char* kTypeName = "ColorBySpeedModule";
-    static constexpr float kMinRangeWidth = 0.001f;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     // range.x becomes min(x, y − 0.001).

@@ -11,7 +11,7 @@ EmissionModule::EmissionModule() : ParticleSystemModule(true) {}
 
 void EmissionModule::ResetRandom(const ParticleSystemSettings& settings)
 {
-    random.SetSeed(ResolveParticleSeed(settings.randomSeed));
+    SeedModuleRandom(random, settings);
 }
 
 void EmissionModule::Validate()

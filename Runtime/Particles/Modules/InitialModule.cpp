@@ -11,7 +11,7 @@ InitialModule::InitialModule() : ParticleSystemModule(true) {}
 
 void InitialModule::ResetRandom(const ParticleSystemSettings& settings)
 {
-    random.SetSeed(ResolveParticleSeed(settings.randomSeed));
+    SeedModuleRandom(random, settings);
 }
 
 void InitialModule::Validate()

@@ -18,7 +18,7 @@ template <class TransferFunction> void RotationModule::Transfer(TransferFunction
 
 void RotationBySpeedModule::Validate()
 {
-    range.y = std::max(range.y, range.x + kMinRangeWidth);
+    range.y = std::max(range.y, range.x + kMinSpeedRangeWidth);
 }
 
 template <class TransferFunction> void RotationBySpeedModule::Transfer(TransferFunction& transfer)

@@ -26,7 +26,6 @@ class RotationBySpeedModule : public ParticleSystemModule
 {
 public:
     static constexpr const char* kTypeName = "RotationBySpeedModule";
-    static constexpr float kMinRangeWidth = 0.001f;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     // range.y becomes max(y, x + 0.001).

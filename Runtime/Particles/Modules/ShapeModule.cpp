@@ -19,7 +19,7 @@ ShapeModule::ShapeModule() : ParticleSystemModule(true) {}
 
 void ShapeModule::ResetRandom(const ParticleSystemSettings& settings)
 {
-    random.SetSeed(ResolveParticleSeed(settings.randomSeed));
+    SeedModuleRandom(random, settings);
 }
 
 void ShapeModule::ResetToDefaults()

@@ -2,8 +2,6 @@
 
 #include "Runtime/Serialize/StructTransferInstantiation.h"
 
-#include <algorithm>
-
 namespace Nuvra
 {
 template <class TransferFunction> void SizeModule::Transfer(TransferFunction& transfer)
@@ -14,7 +12,7 @@ template <class TransferFunction> void SizeModule::Transfer(TransferFunction& tr
 
 void SizeBySpeedModule::Validate()
 {
-    range.x = std::min(range.x, range.y - kMinRangeWidth);
+    KeepSpeedRangeOpenByStart(range);
 }
 
 template <class TransferFunction> void SizeBySpeedModule::Transfer(TransferFunction& transfer)

@@ -23,7 +23,6 @@ class SizeBySpeedModule : public ParticleSystemModule
 {
 public:
     static constexpr const char* kTypeName = "SizeBySpeedModule";
-    static constexpr float kMinRangeWidth = 0.001f;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     // range.x becomes min(x, y − 0.001).
