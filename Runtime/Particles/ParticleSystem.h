@@ -45,6 +45,15 @@ struct ParticleSystemSettings;
 struct ParticleUpdateState;
 struct ParticleSharedModules;
 
+// How the frame's world-collision queries are shared out to this system.
+struct WorldCollisionBookkeeping
+{
+    int32_t qualitySeen = 0;   // the collision quality seen last
+    int32_t skipInterval = 0;
+    int32_t skipCountdown = 0;
+    int32_t budget = 0;        // this frame's queries
+};
+
 // The emitter transform as a system uses it.
 struct EmitterTransform
 {
@@ -135,6 +144,7 @@ public:
     int32_t GetUpdateListIndex() const { return m_UpdateListIndex; }
     void SetUpdateListIndex(int32_t index) { m_UpdateListIndex = index; }
     float GetJobTimeStep() const { return m_JobTimeStep; }
+    WorldCollisionBookkeeping& GetWorldCollisionBookkeeping() { return m_WorldCollision; }
 
 protected:
     ~ParticleSystem() override;
@@ -165,10 +175,7 @@ private:
     CollisionModule* m_CollisionModule = nullptr;
     SubModule* m_SubModule = nullptr;
     float m_JobTimeStep = 1.0f;
-    int32_t m_CollisionQualitySeen = 0;
-    int32_t m_CollisionSkipInterval = 0;
-    int32_t m_CollisionSkipCountdown = 0;
-    int32_t m_CollisionBudget = 0;
+    WorldCollisionBookkeeping m_WorldCollision;
     int32_t m_UpdateListIndex = -1;
 };
 } // namespace Nuvra

@@ -22,6 +22,10 @@ void ParticleUpdateList::Remove(ParticleSystem& system)
     last->SetUpdateListIndex(index);
     m_Systems.pop_back();
     system.SetUpdateListIndex(-1);
+    // Nothing is held while no system plays (the list outlives the memory
+    // manager as a static).
+    if (m_Systems.empty())
+        m_Systems = dynamic_array<ParticleSystem*>(kMemParticles);
 }
 
 ParticleUpdateList& GetParticleUpdateList()

@@ -45,17 +45,15 @@ struct ColorRGBA32
         transfer.SetVersion(kTransferVersion);
         uint32_t rgba = GetUInt32();
         transfer.Transfer(rgba, "rgba");
-        if constexpr (TransferFunction::kIsReading)
-        {
-            if (ReaderSwapsBytes(transfer))
-                rgba = (rgba >> 24) | ((rgba >> 8) & 0xFF00u) | ((rgba << 8) & 0xFF0000u) | (rgba << 24);
-        }
+        if (ReaderSwapsBytes(transfer))
+            rgba = (rgba >> 24) | ((rgba >> 8) & 0xFF00u) | ((rgba << 8) & 0xFF0000u) | (rgba << 24);
         *this = FromUInt32(rgba);
     }
 
     constexpr bool operator==(const ColorRGBA32& c) const { return GetUInt32() == c.GetUInt32(); }
 
 private:
+    // Only the readers of data of the other byte order answer true.
     template <class Reader> static bool ReaderSwapsBytes(const Reader& reader)
     {
         if constexpr (requires { reader.SwapsBytes(); })
