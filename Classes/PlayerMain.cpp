@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/VR/VRModule.h"
@@ -56,6 +57,7 @@ int RunPlayer(int argc, char** argv)
     Nuvra::InstallAssetsBindings();
     Nuvra::RegisterTextClasses();
     Nuvra::InstallTextBindings();
+    Nuvra::RegisterParticlesClasses();
     // The OpenGL ES device, made for the API the shell selects.
     Nuvra::RegisterGfxDeviceGLES();
     // The managed API's classes, so that look-ups by name find them, and the

@@ -54,7 +54,7 @@ void WriteScratchFile(const uint8_t* data, size_t size)
         std::abort();
 }
 
-void StartFuzzRuntime(int argc, const char* const* argv)
+void StartFuzzRuntime(int argc, const char* const* argv, void (*registerMoreClasses)())
 {
     // Only the program's own name: libFuzzer's flags are not the engine's.
     RuntimeInitialize(argc > 0 ? 1 : 0, argv);
@@ -66,6 +66,8 @@ void StartFuzzRuntime(int argc, const char* const* argv)
     RegisterEngineClasses();
     Testing::RegisterStandInClasses(false);
     RegisterGraphicsClasses();
+    if (registerMoreClasses != nullptr)
+        registerMoreClasses();
     GetClassRegistry().InitializeClasses();
     InitializeManagerTableClassIDs();
     // Textures read from inputs upload to the device: the recording device

@@ -18,7 +18,9 @@
 
 namespace Nuvra::Fuzz
 {
-void StartFuzzRuntime(int argc, const char* const* argv);
+// registerMoreClasses, when given, registers a target's own module classes
+// before the class registry is initialised.
+void StartFuzzRuntime(int argc, const char* const* argv, void (*registerMoreClasses)() = nullptr);
 
 // Each input reaches its reader as a file, as outside data does: one scratch
 // file per process (in $TMPDIR or /tmp, named with the given extension),

@@ -26,6 +26,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Platform/Linux/UserDefaults.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
@@ -33,8 +34,9 @@
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
-#include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/BankSeeds.h"
+#include "Tools/Fuzz/ImageSeeds.h"
+#include "Tools/Fuzz/ParticleSystemSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
 
@@ -298,7 +300,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: nuvra_fuzz_seeds <folder>\n");
         return 2;
     }
-    StartFuzzRuntime(argc, argv);
+    StartFuzzRuntime(argc, argv, [] { RegisterParticlesClasses(); });
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "serialized-file";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -411,6 +413,12 @@ int main(int argc, char** argv)
         failures += count <= 0 ? 1 : 0;
         std::printf("nuvra_fuzz_seeds: %d seeds in %s\n", count, seedFolder.c_str());
     }
+
+    const std::filesystem::path particleFolder = std::filesystem::path(argv[1]) / "particle-system";
+    std::filesystem::create_directories(particleFolder, error);
+    const int particleSystems = error ? 0 : WriteParticleSystemSeeds(particleFolder);
+    failures += particleSystems == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d particle systems in %s\n", particleSystems, particleFolder.c_str());
 
     const std::filesystem::path imageFolder = std::filesystem::path(argv[1]) / "image-file";
     std::filesystem::create_directories(imageFolder, error);

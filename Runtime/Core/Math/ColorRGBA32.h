@@ -1,8 +1,9 @@
 #pragma once
 // Packed 8-bit colour. The four bytes are r, g, b, a in memory; as one
 // 32-bit word red is in bits 0-7 and alpha in bits 24-31. It is stored under
-// the type name "ColorRGBA" as that single word, so files read the same on
-// either byte order.
+// the type name "ColorRGBA" as that single word whose four bytes stay r, g,
+// b, a in files of either byte order: a reader of byte-swapped data reads
+// the word swapped and swaps it back.
 //
 //   ColorRGBA32 white(255, 255, 255, 255);
 //   uint32_t word = white.GetUInt32();           // 0xFFFFFFFF
@@ -44,9 +45,23 @@ struct ColorRGBA32
         transfer.SetVersion(kTransferVersion);
         uint32_t rgba = GetUInt32();
         transfer.Transfer(rgba, "rgba");
+        if (ReaderSwapsBytes(transfer))
+            rgba = (rgba >> 24) | ((rgba >> 8) & 0xFF00u) | ((rgba << 8) & 0xFF0000u) | (rgba << 24);
         *this = FromUInt32(rgba);
     }
 
     constexpr bool operator==(const ColorRGBA32& c) const { return GetUInt32() == c.GetUInt32(); }
+
+private:
+    // Only the readers of data of the other byte order answer true.
+    template <class Reader> static bool ReaderSwapsBytes(const Reader& reader)
+    {
+        if constexpr (requires { reader.SwapsBytes(); })
+            return reader.SwapsBytes();
+        else if constexpr (requires { Reader::kSwapsBytes; })
+            return Reader::kSwapsBytes;
+        else
+            return false;
+    }
 };
 } // namespace Nuvra

@@ -11,6 +11,7 @@
 //   swapper.Transfer(record, "Base");         // bytes now big-endian
 
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Nuvra
 {
@@ -40,7 +42,11 @@ public:
     template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
     {
         using Traits = SerializeTraits<T>;
-        if constexpr (Traits::kKind == TransferKind::kPrimitive)
+        if constexpr (std::is_same_v<T, ColorRGBA32>)
+        {
+            m_Position += 4; // a packed colour keeps its byte order on every machine
+        }
+        else if constexpr (Traits::kKind == TransferKind::kPrimitive)
         {
             SwapAt(sizeof(T));
         }

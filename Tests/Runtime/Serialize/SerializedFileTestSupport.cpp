@@ -61,7 +61,12 @@ void ReverseAt(dynamic_array<uint8_t>& bytes, size_t position, size_t width)
 size_t SwapNode(TypeTreeIterator node, dynamic_array<uint8_t>& bytes, size_t position)
 {
     const TypeTreeNode& record = node.GetNode();
-    if (record.m_IsArray != 0)
+    if (std::strcmp(node.GetTypeName(), "ColorRGBA") == 0 && record.m_ByteSize == 4)
+    {
+        // A packed colour keeps its byte order on every machine.
+        position += 4;
+    }
+    else if (record.m_IsArray != 0)
     {
         // "size", then count times the "data" element.
         int32_t count = 0;

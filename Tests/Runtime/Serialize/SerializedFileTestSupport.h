@@ -83,7 +83,8 @@ protected:
 
 // Turns one object's little-endian data big-endian by walking the object's
 // generated type tree: every value of 2, 4 or 8 bytes is reversed, array
-// counts included, with the padding each node's meta flags ask for.
+// counts included, with the padding each node's meta flags ask for; a
+// packed "ColorRGBA" keeps its bytes, as on every machine.
 void SwapObjectDataThroughTree(Object& object, dynamic_array<uint8_t>& bytes);
 // The same walk over a given tree; answers the position after the data.
 size_t SwapDataThroughTree(const TypeTree& tree, dynamic_array<uint8_t>& bytes);

@@ -1,0 +1,39 @@
+#pragma once
+// EmissionModule: how many particles a step emits: a rate per second or per
+// unit of emitter travel, plus up to four bursts at fixed cycle times.
+// Enabled at construction.
+
+#include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/ParticleSystemModule.h"
+#include "Runtime/Particles/XorshiftRandom.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+struct ParticleSystemSettings;
+
+class EmissionModule : public ParticleSystemModule
+{
+public:
+    static constexpr const char* kTypeName = "EmissionModule";
+    static constexpr int kMaxBursts = 4;
+    static constexpr uint16_t kDefaultBurstCount = 30;
+
+    EmissionModule();
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    void Validate();
+    void ResetRandom(const ParticleSystemSettings& settings);
+
+    int32_t m_Type = 0; // 0 per second, 1 per unit of travel
+    MinMaxCurve rate;
+    float burstTime[kMaxBursts] = {};
+    uint16_t burstMinCount[kMaxBursts] = {kDefaultBurstCount, kDefaultBurstCount, kDefaultBurstCount,
+                                          kDefaultBurstCount};
+    uint16_t burstMaxCount[kMaxBursts] = {kDefaultBurstCount, kDefaultBurstCount, kDefaultBurstCount,
+                                          kDefaultBurstCount};
+    uint8_t m_BurstCount = 0;
+    XorshiftRandom random; // not stored
+};
+} // namespace Nuvra

@@ -1,0 +1,107 @@
+#pragma once
+// ShapeModule: where new particles start and which way they leave: one of
+// fifteen shapes (primitives, or a mesh, a mesh renderer's or a skinned mesh
+// renderer's mesh). Enabled at construction. Besides its settings it keeps
+// run-time state (the mesh it resolved, its triangle list, its owner and
+// generator) that a reset to defaults leaves alone.
+
+#include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Particles/ParticleSystemModule.h"
+#include "Runtime/Particles/XorshiftRandom.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class Mesh;
+class ParticleSystem;
+struct ParticleSystemSettings;
+
+enum ShapeType : int32_t
+{
+    kShapeSphere = 0,
+    kShapeSphereSurface = 1,
+    kShapeHemisphere = 2,
+    kShapeHemisphereSurface = 3,
+    kShapeConeBase = 4,
+    kShapeBox = 5,
+    kShapeFromMesh = 6,
+    kShapeConeBaseRim = 7,
+    kShapeConeVolume = 8,
+    kShapeConeSurface = 9,
+    kShapeDisc = 10,
+    kShapeDiscRim = 11,
+    kShapeLine = 12,
+    kShapeFromMeshRenderer = 13,
+    kShapeFromSkinnedMeshRenderer = 14,
+    kShapeLast = kShapeFromSkinnedMeshRenderer,
+};
+
+enum MeshPlacement : int32_t
+{
+    kPlacementVertex = 0,
+    kPlacementEdge = 1,
+    kPlacementTriangle = 2,
+};
+
+// One triangle of the mesh emission list.
+struct EmitTriangle
+{
+    ColorRGBA32 color;
+    float area = 0.0f;
+    uint16_t indices[3] = {};
+};
+
+class ShapeModule : public ParticleSystemModule
+{
+public:
+    static constexpr const char* kTypeName = "ShapeModule";
+
+    ShapeModule();
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    void Validate();
+    void ResetRandom(const ParticleSystemSettings& settings);
+    // Settings and cached mesh state from a fresh module; the owner and the
+    // generator stay.
+    void ResetToDefaults();
+
+    void SetOwner(ParticleSystem* owner) { m_Owner = owner; }
+    ParticleSystem* GetOwner() const { return m_Owner; }
+    Mesh* GetResolvedMesh() const { return m_ResolvedMesh; }
+    // Forgets the resolved mesh (its list of triangles stays until a new
+    // mesh resolves).
+    void ForgetMesh() { m_ResolvedMesh = nullptr; }
+
+    int32_t type = kShapeConeBase;
+    float radius = 1.0f;
+    float angle = 25.0f;
+    float length = 5.0f;
+    float boxX = 1.0f;
+    float boxY = 1.0f;
+    float boxZ = 1.0f;
+    float arc = 360.0f;
+    int32_t placementMode = kPlacementVertex;
+    PPtr<Mesh> m_Mesh;
+    PPtr<MeshRenderer> m_MeshRenderer;
+    PPtr<Renderer> m_SkinnedMeshRenderer; // stored as PPtr<SkinnedMeshRenderer>
+    int32_t m_MeshMaterialIndex = 0;
+    float m_MeshNormalOffset = 0.0f;
+
+    // Run-time state, not stored.
+    float m_TotalArea = 0.0f;
+    dynamic_array<EmitTriangle> m_Triangles{kMemDynamicArray};
+    Mesh* m_ResolvedMesh = nullptr;
+    AABB m_MeshBounds;
+    ParticleSystem* m_Owner = nullptr;
+    XorshiftRandom random;
+
+    bool m_UseMeshMaterialIndex = false;
+    bool m_UseMeshColors = true;
+    bool randomDirection = false;
+};
+} // namespace Nuvra

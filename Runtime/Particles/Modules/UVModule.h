@@ -1,0 +1,33 @@
+#pragma once
+// UVModule: texture-sheet animation over tilesX × tilesY cells, across the
+// whole sheet or along one row; read by the renderer only.
+
+#include "Runtime/Particles/MinMaxCurve.h"
+#include "Runtime/Particles/ParticleSystemModule.h"
+
+#include <cstdint>
+
+namespace Nuvra
+{
+class UVModule : public ParticleSystemModule
+{
+public:
+    static constexpr const char* kTypeName = "UVModule";
+    enum AnimationType : int32_t
+    {
+        kWholeSheet = 0,
+        kSingleRow = 1,
+    };
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    void Validate();
+
+    MinMaxCurve frameOverTime;
+    int32_t tilesX = 1;
+    int32_t tilesY = 1;
+    int32_t animationType = kWholeSheet;
+    int32_t rowIndex = 0;
+    float cycles = 1.0f;
+    bool randomRow = true;
+};
+} // namespace Nuvra

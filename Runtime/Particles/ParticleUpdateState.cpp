@@ -1,0 +1,10 @@
+#include "Runtime/Particles/ParticleUpdateState.h"
+
+namespace Nuvra
+{
+ParticleUpdateState::ParticleUpdateState()
+{
+    localToWorld.SetIdentity();
+    worldToLocal.SetIdentity();
+}
+} // namespace Nuvra

@@ -1,0 +1,18 @@
+#include "Runtime/Particles/RegisterParticlesClasses.h"
+
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticleSystem.h"
+
+namespace Nuvra
+{
+void RegisterParticlesClasses(ClassRegistry& registry)
+{
+    registry.SetClassRegistrationCallback(ParticleSystem::kClassID, &ParticleSystem::RegisterClass,
+                                          &ParticleSystem::InitializeClass, nullptr, nullptr);
+}
+
+void RegisterParticlesClasses()
+{
+    RegisterParticlesClasses(GetClassRegistry());
+}
+} // namespace Nuvra
