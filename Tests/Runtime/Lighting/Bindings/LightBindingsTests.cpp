@@ -2,6 +2,7 @@
 // runtime running with "NuvraEngine.dll" open, the lighting classes and
 // bindings installed, lights on real game objects.
 
+#include "Platform/Vorpex/InternalCalls.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Lighting/Bindings/LightingBindings.h"
 #include "Runtime/Lighting/Light.h"
@@ -24,6 +25,7 @@
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
+#include "Tests/Runtime/Scripting/InternalCallNameList.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,16 @@ protected:
 
     std::vector<int32_t> m_Objects;
 };
+
+TEST(LightBindingsCompleteness, EveryCallOfTheLightClassIsRegistered)
+{
+    const auto listed = ScriptingTests::ReadListedInternalCallNames();
+    const auto light = listed.find("NuvraEngine.Light");
+    ASSERT_NE(light, listed.end());
+    EXPECT_EQ(light->second.size(), 13u);
+    for (const std::string& name : light->second)
+        EXPECT_TRUE(Vorpex::IsInternalCallRegistered(name.c_str())) << "not registered: " << name;
+}
 
 TEST_F(LightBindingsTest, ScriptsDimRecolourAndReshapeTheLight)
 {
