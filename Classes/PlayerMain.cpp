@@ -20,6 +20,9 @@
 #include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/Lighting/Bindings/LightingBindings.h"
+#include "Runtime/Lighting/LightingModule.h"
+#include "Runtime/Lighting/RegisterLightingClasses.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
@@ -43,6 +46,7 @@ bool s_Windowed = false;
 void RegisterLinkedModules(Nuvra::ModuleCallbackRegistry& registry)
 {
     Nuvra::RegisterAssetsModule(registry);
+    Nuvra::RegisterLightingModule(registry);
     Nuvra::RegisterPhysicsModule(registry);
     Nuvra::RegisterVRModule(registry);
     Nuvra::RegisterTextModule(registry);
@@ -55,6 +59,8 @@ int RunPlayer(int argc, char** argv)
     Nuvra::InstallPhysicsBindings();
     Nuvra::RegisterAssetsClasses();
     Nuvra::InstallAssetsBindings();
+    Nuvra::RegisterLightingClasses();
+    Nuvra::InstallLightingBindings();
     Nuvra::RegisterTextClasses();
     Nuvra::InstallTextBindings();
     Nuvra::RegisterParticlesClasses();

@@ -23,6 +23,7 @@
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
+#include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
 #include "ScriptingAPI/Platform/InputScreenClasses.h"
@@ -77,6 +78,7 @@ void RegisterScriptingApiClasses()
     RegisterPlayerServiceClasses();
     RegisterInputScreenClasses();
     RegisterNetworkApiClasses();
+    RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();

@@ -118,6 +118,11 @@ void Camera::StandardCull(CullResults& results, uint32_t cullFlags)
     params.m_RenderPath = CalculateRenderingPath();
     params.m_Forward = params.m_RenderPath == kRenderPathForward;
     params.m_ComputeLights = (cullFlags & kCullFlagNeedsShadowCasters) != 0;
+    params.m_LightCull.m_WorldToClip = worldToClip;
+    params.m_LightCull.m_EyePosition = position;
+    params.m_LightCull.m_ViewDirection = Normalize(-cameraToWorld.GetAxisZ());
+    params.m_LightCull.m_NearClip = m_NearClip;
+    params.m_LightCull.m_FarClip = m_FarClip;
 
     // Renderers with pending changes join the scene, then its bounds refresh.
     PrepareRendering();

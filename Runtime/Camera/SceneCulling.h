@@ -17,6 +17,7 @@
 // scene's became-visible pass, the per-renderer-type callbacks of the global
 // callback record) run on the main thread, the scripts with the scene locked.
 
+#include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Culling.h"
@@ -63,6 +64,22 @@ struct RendererCullList
     int32_t m_Count = 0;
 };
 
+// What light culling needs of the camera besides its planes and mask. The
+// shadow distance and sphere stay 0 until the camera's shadow set-up fills
+// them (no light's shadows reach the view meanwhile).
+struct CameraLightCullParams
+{
+    Matrix4x4f m_WorldToClip;
+    Vector3f m_EyePosition;
+    Vector3f m_ViewDirection{0.0f, 0.0f, 1.0f};
+    float m_NearClip = 0.0f;
+    float m_FarClip = 0.0f;
+    float m_ShadowDistance = 0.0f;
+    Vector3f m_ShadowSphereCenter;
+    float m_ShadowSphereRadius = 0.0f;
+    bool m_HasShadowSphere = false;
+};
+
 struct SceneCullingParameters
 {
     Plane m_CullingPlanes[kMaxCullingPlanes];
@@ -77,6 +94,7 @@ struct SceneCullingParameters
     bool m_Forward = true;
     bool m_ComputeLights = false;
     int32_t m_RenderPath = 1;
+    CameraLightCullParams m_LightCull;
 };
 
 // An index list compacted in place.
@@ -106,6 +124,8 @@ struct CullResults
     // have callbacks registered, in visible-node order.
     dynamic_array<BaseRenderer*> m_RendererTypeLists[kRendererTypeListCount];
     SceneCullingParameters m_Parameters;
+    // The lights this camera keeps (the light culler's; empty without one).
+    ActiveLights m_ActiveLights;
     bool m_Culled = false;
     // The number of chunk jobs the last cull scheduled (every list), and of
     // the jobs that assembled its visible nodes.

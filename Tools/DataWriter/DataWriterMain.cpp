@@ -19,6 +19,7 @@
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
+#include "Runtime/Lighting/RegisterLightingClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     Nuvra::RegisterPlayerClasses();
     Nuvra::RegisterAssetsClasses();
     Nuvra::RegisterParticlesClasses();
+    Nuvra::RegisterLightingClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);

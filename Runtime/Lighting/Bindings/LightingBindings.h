@@ -1,0 +1,14 @@
+#pragma once
+// The internal-call bindings of the lighting module: the natives of
+// NuvraEngine.Light.
+//
+//   InstallLightingBindings();      // before the scripting runtime starts
+//
+// Main thread only.
+
+namespace Nuvra
+{
+// Adds the module's registrar to the bridge's list (once per process).
+void InstallLightingBindings();
+void RegisterLightBindings();
+} // namespace Nuvra
