@@ -21,6 +21,7 @@
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h" // GammaToLinearSpace
+#include "Runtime/Textures/RenderTexture.h"
 
 #include <cmath>
 
@@ -194,8 +195,18 @@ void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFla
 
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {
-        // The back buffer is the only target a camera has here.
-        if (device.GetBackBufferColorSurface() != nullptr)
+        // Target buffers first, then the target texture, else the display.
+        if (m_TargetColorBuffer != nullptr)
+        {
+            RenderTargetSetup buffers;
+            buffers.m_Color[0] = m_TargetColorBuffer;
+            buffers.m_Depth = m_TargetDepthBuffer;
+            buffers.m_ColorCount = 1;
+            RenderTexture::SetActive(buffers, kRTSetActiveKeepViewport);
+        }
+        else if (RenderTexture* target = GetTargetTexture())
+            RenderTexture::SetActive(target, 0, -1, kRTSetActiveKeepViewport);
+        else if (device.GetBackBufferColorSurface() != nullptr)
         {
             RenderTargetSetup backBuffer;
             backBuffer.m_Color[0] = device.GetBackBufferColorSurface();

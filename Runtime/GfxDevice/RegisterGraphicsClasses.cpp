@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace Nuvra
@@ -32,7 +33,10 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &MeshFilter::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr,
+                                          nullptr);
     InstallTextureQueries();
+    InstallRenderTextureStartup();
 }
 
 void RegisterGraphicsClasses()
