@@ -1,0 +1,452 @@
+// Render textures and the temporary pool on the recording device: creation
+// with its size, format and sample fallbacks, the refusals of the setters,
+// the active target, the stored field list, and the pool's matching, naming,
+// camera-relative sizes and ageing.
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTextureTempPool.h"
+#include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "Tests/Runtime/Textures/TextureTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int32_t kMaskUpTo4Samples = (1 << 1) | (1 << 2) | (1 << 4);
+
+std::vector<std::string> Errors(const LogCapture& log)
+{
+    std::vector<std::string> out;
+    for (const LogCapture::Entry& entry : log.Entries())
+        if (entry.m_File.find("Runtime/Core/Memory/") == std::string::npos)
+            out.push_back(entry.m_Message);
+    return out;
+}
+
+// Reads a texture's own field list as the plain or the byte-swapping reader.
+template <class Reader> bool ReadPlain(const dynamic_array<uint8_t>& bytes, RenderTexture& texture, uint32_t flags)
+{
+    MemoryCacheReader provider(bytes);
+    Reader reader(flags, kMemSerialization);
+    reader.GetCachedReader().Open(&provider, 0, bytes.size());
+    if constexpr (std::is_same_v<Reader, BinaryStreamReader>)
+        texture.VirtualTransferRead(reader);
+    else
+        texture.VirtualTransferReadSwapped(reader);
+    return reader.GetCachedReader().Close() == bytes.size() && !reader.GetCachedReader().HasError();
+}
+
+// The texture's own bytes and tree, as a file would hold them.
+StoredData Store(RenderTexture& texture)
+{
+    StoredData stored;
+    stored.m_Tree = GenerateTree(texture, "RenderTexture");
+    MemoryCacheWriter provider(stored.m_Bytes);
+    BinaryStreamWriter writer;
+    writer.GetCachedWriter().Open(&provider);
+    texture.VirtualTransferWrite(writer);
+    EXPECT_TRUE(writer.GetCachedWriter().Finish());
+    return stored;
+}
+
+// A device that renders to textures of up to 1024 pixels with up to 4
+// samples, with the render-texture globals made as device creation makes them.
+class RenderTextureTest : public ::testing::Test
+{
+protected:
+    RenderTextureTest()
+    {
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.hasRenderTextures = true;
+        caps.hasRenderToCubemap = true;
+        caps.hasRenderTo3D = true;
+        caps.has3DTextures = true;
+        caps.hasDepthTextures = true;
+        caps.hasMultisampleRenderbuffers = true;
+        caps.npotRenderTextureSupport = 2;
+        caps.maxRenderTextureSize = 1024;
+        for (int format = 0; format < kRenderTextureFormatCount; ++format)
+        {
+            caps.renderTextureFormatSupported[format] = true;
+            caps.renderTextureSampleCounts[format] = kMaskUpTo4Samples;
+            caps.depthTextureSampleCounts[format] = kMaskUpTo4Samples;
+        }
+        m_Scope.m_Device.SetBackBufferSurfaces(nullptr, nullptr);
+        GetRenderTextureStartup().CreateRenderTextureGlobals();
+        GetRenderTextureStartup().SetBackBufferActive();
+        CreateTemporaryRenderTexturePool();
+    }
+    ~RenderTextureTest() override
+    {
+        for (RenderTexture* texture : m_Textures)
+            DestroySingleObject(texture);
+        TrimTemporaryRenderTextures(-1);
+        DestroyTemporaryRenderTexturePool();
+        RenderTexture::SetActive(nullptr);
+        m_Scope.m_Device.SetBackBufferSurfaces(nullptr, nullptr);
+    }
+
+    RenderTexture* Make(int32_t width, int32_t height, int32_t dimension = kTexDim2D)
+    {
+        RenderTexture* texture =
+            static_cast<RenderTexture*>(RenderTexture::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(texture);
+        texture->ResetToDefaults();
+        texture->AwakeAfterLoad(kAwakeDefault);
+        // As a script sets it up: after the awake, through the setters.
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        texture->SetDimension(dimension);
+        m_Textures.push_back(texture);
+        return texture;
+    }
+
+    TextureTestScope m_Scope;
+    std::vector<RenderTexture*> m_Textures;
+};
+
+TEST_F(RenderTextureTest, CreateFallsBackOrFailsBySizeAndDimension)
+{
+    struct Case
+    {
+        int32_t width, height, dimension;
+        bool created;
+        int32_t createdWidth, createdHeight;
+        const char* error;
+    };
+    const Case cases[] = {
+        {256, 128, kTexDimCube, false, 256, 128,
+         "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
+        {128, 128, kTexDimCube, true, 128, 128, nullptr},
+        {4096, 4096, kTexDim2D, true, 1024, 1024, nullptr},
+        {3000, 3000, kTexDim2D, false, 3000, 3000, "RenderTexture.Create failed: requested size is too large."},
+        {0, 64, kTexDim2D, false, 0, 64, "RenderTexture.Create failed: width & height must be larger than 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " dimension " << c.dimension);
+        RenderTexture* texture = Make(c.width, c.height, c.dimension);
+        LogCapture log;
+        EXPECT_EQ(texture->Create(), c.created);
+        EXPECT_EQ(texture->IsCreated(), c.created);
+        EXPECT_EQ(texture->GetWidth(), c.createdWidth);
+        EXPECT_EQ(texture->GetHeight(), c.createdHeight);
+        if (c.error != nullptr)
+        {
+            EXPECT_EQ(Errors(log), std::vector<std::string>{c.error});
+        }
+    }
+}
+
+TEST_F(RenderTextureTest, SampleCountFollowsTheDeviceMasksAndOnlyTwoDimensionalTexturesKeepIt)
+{
+    struct Case
+    {
+        int32_t antiAliasing, dimension, samples;
+    };
+    const Case cases[] = {{8, kTexDim2D, 4}, {4, kTexDim2D, 4}, {2, kTexDim2D, 2}, {1, kTexDim2D, 1},
+                          {4, kTexDim3D, 1}, {4, kTexDimCube, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "antiAliasing " << c.antiAliasing << " dimension " << c.dimension);
+        RenderTexture* texture = Make(64, 64, c.dimension);
+        texture->SetAntiAliasing(c.antiAliasing);
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(texture->GetColorSurface()->m_Samples, c.samples);
+        EXPECT_EQ(texture->GetDepthSurface()->m_Samples, c.samples);
+        // A multisampled surface is sampled through its resolve surface.
+        EXPECT_EQ(texture->GetResolveSurface() != nullptr, c.samples > 1);
+    }
+
+    RenderTexture* texture = Make(64, 64);
+    LogCapture log;
+    texture->SetAntiAliasing(3);
+    EXPECT_EQ(texture->GetAntiAliasing(), 1);
+    EXPECT_EQ(Errors(log), std::vector<std::string>{"Invalid antiAliasing value (must be 1, 2, 4 or 8)"});
+}
+
+TEST_F(RenderTextureTest, SettersAreRefusedWhileCreatedAndAllowedAfterRelease)
+{
+    RenderTexture* texture = Make(64, 32);
+    ASSERT_TRUE(texture->Create());
+    LogCapture log;
+    texture->SetWidth(128);
+    texture->SetHeight(128);
+    texture->SetColorFormat(2);
+    EXPECT_EQ(texture->GetWidth(), 64);
+    EXPECT_EQ(texture->GetHeight(), 32);
+    EXPECT_EQ(texture->GetColorFormat(), 0);
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{
+                               "Setting width of already created render texture is not supported!",
+                               "Setting height of already created render texture is not supported!",
+                               "Setting color format of already created render texture is not supported!",
+                           }));
+    EXPECT_EQ(log.Entries().at(0).m_InstanceID, texture->GetInstanceID());
+
+    texture->Release();
+    EXPECT_FALSE(texture->IsCreated());
+    texture->SetWidth(128);
+    EXPECT_EQ(texture->GetWidth(), 128);
+    ASSERT_TRUE(texture->Create());
+    EXPECT_EQ(texture->GetColorSurface()->m_Width, 128);
+}
+
+TEST_F(RenderTextureTest, DefaultFormatIsResolvedAtTheSetterAndDefaultHDRAtCreation)
+{
+    RenderTexture* plain = Make(16, 16);
+    plain->SetColorFormat(kRTFormatDefault);
+    EXPECT_EQ(plain->GetColorFormat(), m_Scope.m_Device.GetDefaultRenderTextureFormat());
+
+    RenderTexture* hdr = Make(16, 16);
+    hdr->SetColorFormat(kRTFormatDefaultHDR);
+    EXPECT_EQ(hdr->GetColorFormat(), kRTFormatDefaultHDR);
+    m_Scope.m_Device.ClearRecordedCalls();
+    ASSERT_TRUE(hdr->Create());
+    EXPECT_EQ(m_Scope.m_Device.Calls("CreateColorSurfacePlatform"),
+              std::vector<std::string>{"CreateColorSurfacePlatform " +
+                                       std::to_string(m_Scope.m_Device.GetDefaultHDRRenderTextureFormat())});
+    EXPECT_EQ(hdr->GetColorFormat(), kRTFormatDefaultHDR);
+}
+
+TEST_F(RenderTextureTest, DepthTargetWithoutDepthBufferTakesSixteenBits)
+{
+    RenderTexture* texture = Make(32, 32);
+    texture->SetColorFormat(kRTFormatDepth);
+    texture->SetDepthFormat(kDepthFormatNone);
+    LogCapture log;
+    ASSERT_TRUE(texture->Create());
+    EXPECT_EQ(texture->GetDepthFormat(), kDepthFormat16);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Message, "RenderTexture.Create: Depth|ShadowMap RenderTexture requested without a "
+                                          "depth buffer. Changing to a 16 bit depth buffer.");
+    EXPECT_EQ(log.Entries()[0].m_Mode & kLogModeWarning, kLogModeWarning);
+    // The depth surface carries the texture: that is what gets sampled.
+    EXPECT_EQ(texture->GetDepthSurface()->m_TextureID, texture->GetTextureID());
+    EXPECT_EQ(texture->GetColorSurface()->m_TextureID, 0);
+}
+
+TEST_F(RenderTextureTest, ActiveTargetFollowsSetActiveAndReleaseOfTheActiveTextureFallsBack)
+{
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    RenderTexture* texture = Make(64, 64);
+    ASSERT_TRUE(RenderTexture::SetActive(texture));
+    EXPECT_EQ(RenderTexture::GetActive(), texture);
+    EXPECT_EQ(m_Scope.m_Device.GetViewport().width, 64);
+
+    LogCapture log;
+    texture->Release();
+    EXPECT_EQ(Errors(log), std::vector<std::string>{"Releasing render texture that is set to be RenderTexture.active!"});
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(m_Scope.m_Device.GetActiveRenderColorSurface(0), m_Scope.m_Device.GetBackBufferColorSurface());
+}
+
+TEST_F(RenderTextureTest, SurfacesAndMemoryAreAccountedUntilRelease)
+{
+    const int64_t before = RenderTexture::GetTotalMemory();
+    RenderTexture* texture = Make(64, 32);
+    ASSERT_TRUE(texture->Create());
+    // 4 colour bytes and 4 depth bytes per pixel.
+    EXPECT_EQ(RenderTexture::GetTotalMemory() - before, 64 * 32 * 8);
+    EXPECT_EQ(RenderTexture::FindOwner(texture->GetColorSurface()), texture);
+    RenderSurfaceHandle color = texture->GetColorSurface();
+    texture->Release();
+    EXPECT_EQ(RenderTexture::GetTotalMemory(), before);
+    EXPECT_EQ(RenderTexture::FindOwner(color), nullptr);
+}
+
+TEST_F(RenderTextureTest, FieldListRoundTripsThroughThePlainSwappedAndGuidedReaders)
+{
+    RenderTexture* stored = Make(200, 100);
+    stored->SetAntiAliasing(4);
+    stored->SetDepthFormat(kDepthFormat16);
+    stored->SetColorFormat(2);
+    stored->SetMipMap(false);
+    stored->GetSettingsForWrite().m_FilterMode = 2;
+    stored->GetSettingsForWrite().m_MipBias = 0.5f;
+    const StoredData plain = Store(*stored);
+
+    const auto expectSame = [&](RenderTexture& read) {
+        EXPECT_EQ(read.GetWidth(), 200);
+        EXPECT_EQ(read.GetHeight(), 100);
+        EXPECT_EQ(read.GetAntiAliasing(), 4);
+        EXPECT_EQ(read.GetDepthFormat(), kDepthFormat16);
+        EXPECT_EQ(read.GetColorFormat(), 2);
+        EXPECT_EQ(read.GetSettings().m_FilterMode, 2);
+        EXPECT_EQ(read.GetSettings().m_MipBias, 0.5f);
+    };
+    RenderTexture* fromPlain = Make(1, 1);
+    ASSERT_TRUE(ReadPlain<BinaryStreamReader>(plain.m_Bytes, *fromPlain, kTransferNoFlags));
+    expectSame(*fromPlain);
+
+    // The big-endian form: every 4-byte value swapped, the name's bytes and
+    // the three flags (with their padding) kept.
+    StoredData swapped = plain;
+    uint8_t* bytes = swapped.m_Bytes.data();
+    const auto swapWord = [&](size_t at) { std::reverse(bytes + at, bytes + at + 4); };
+    int32_t nameLength = 0;
+    std::memcpy(&nameLength, bytes, 4);
+    swapWord(0);
+    const size_t end = swapped.m_Bytes.size();
+    for (size_t at = 4 + ((size_t(nameLength) + 3) & ~size_t(3)); at < end; at += 4)
+        if (at != end - 20)
+            swapWord(at);
+    RenderTexture* fromSwapped = Make(1, 1);
+    ASSERT_TRUE(ReadPlain<SwappedBinaryStreamReader>(swapped.m_Bytes, *fromSwapped, kTransferSwapEndian));
+    expectSame(*fromSwapped);
+
+    RenderTexture* fromGuided = Make(1, 1);
+    ASSERT_TRUE(ReadGuided(plain, *fromGuided, "RenderTexture"));
+    expectSame(*fromGuided);
+}
+
+// Regression: values read from a file bypass the setters; a bad sample count
+// or format must not reach the device.
+TEST_F(RenderTextureTest, StoredValuesTheSettersWouldRefuseAreReplacedOnAwake)
+{
+    RenderTexture* stored = Make(64, 64);
+    StoredData data = Store(*stored);
+    // From the end: the four sampler fields, the three flags and their
+    // padding, then colour format, depth format and antiAliasing.
+    const int32_t badValues[3] = {3, 7, 99}; // antiAliasing, depth format, colour format
+    const size_t end = data.m_Bytes.size();
+    std::memcpy(data.m_Bytes.data() + end - 32, &badValues[0], 4);
+    std::memcpy(data.m_Bytes.data() + end - 28, &badValues[1], 4);
+    std::memcpy(data.m_Bytes.data() + end - 24, &badValues[2], 4);
+    RenderTexture* fromFile = Make(1, 1);
+    ASSERT_TRUE(ReadPlain<BinaryStreamReader>(data.m_Bytes, *fromFile, kTransferNoFlags));
+    ASSERT_EQ(fromFile->GetAntiAliasing(), 3);
+    LogCapture log;
+    fromFile->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_EQ(fromFile->GetAntiAliasing(), 1);
+    EXPECT_EQ(fromFile->GetColorFormat(), 0);
+    EXPECT_EQ(fromFile->GetDepthFormat(), kDepthFormat24);
+    EXPECT_EQ(log.Entries().size(), 3u);
+    ASSERT_TRUE(fromFile->Create());
+    EXPECT_EQ(fromFile->GetColorSurface()->m_Samples, 1);
+}
+
+// --- The temporary pool -------------------------------------------------------------
+
+class TemporaryPoolTest : public RenderTextureTest
+{
+protected:
+    static RenderTexture* Get(int32_t width, int32_t height, uint32_t flags = 0, int32_t antiAliasing = 1)
+    {
+        return RenderTextureTempPool::GetTempBuffer(width, height, kDepthFormat24, 0, flags, 0, antiAliasing);
+    }
+};
+
+TEST_F(TemporaryPoolTest, SameKeyReusesAReleasedTextureAndMakesANamedOneOtherwise)
+{
+    RenderTexture* first = Get(128, 128);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsCreated());
+    EXPECT_EQ(first->GetHideFlags(), 61u);
+    RenderTextureTempPool::ReleaseTempBuffer(first);
+    EXPECT_EQ(Get(128, 128), first);
+
+    RenderTexture* second = Get(128, 128);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_STREQ(first->GetName(), "TempBuffer 1 128x128");
+    EXPECT_STREQ(second->GetName(), "TempBuffer 2 128x128");
+    // A different key never matches a free texture.
+    RenderTextureTempPool::ReleaseTempBuffer(first);
+    EXPECT_NE(Get(128, 64), first);
+}
+
+TEST_F(TemporaryPoolTest, SidesBelowOneFollowTheCurrentCamera)
+{
+    struct Display final : CameraDisplaySource
+    {
+        bool GetDisplaySize(int32_t display, int32_t& width, int32_t& height) override
+        {
+            width = 1024;
+            height = 768;
+            return display == 0;
+        }
+        bool IsDisplayActive(int32_t display) override { return display == 0; }
+    } display;
+    CameraDisplaySource* previous = SetCameraDisplaySource(&display);
+    EXPECT_EQ(Get(0, 128), nullptr); // no camera renders
+
+    Camera* camera = static_cast<Camera*>(Camera::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(camera);
+    camera->ResetToDefaults();
+    GetCameraRenderManager().SetCurrentCamera(camera);
+    RenderTexture* full = Get(0, 128);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->GetWidth(), 1024);
+    EXPECT_EQ(full->GetHeight(), 768);
+    RenderTexture* half = Get(-2, 128);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->GetWidth(), 512);
+    EXPECT_EQ(half->GetHeight(), 768); // both sides come from the camera
+
+    GetCameraRenderManager().SetCurrentCamera(nullptr);
+    DestroySingleObject(camera);
+    SetCameraDisplaySource(previous);
+}
+
+TEST_F(TemporaryPoolTest, FreeTexturesDieSixteenTrimsAfterReleaseOrAtOnceOnASceneLoad)
+{
+    RenderTexture* texture = Get(64, 64);
+    const int32_t id = texture->GetInstanceID();
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    for (int frame = 1; frame <= 15; ++frame)
+        TrimTemporaryRenderTextures(15);
+    ASSERT_NE(PPtr<RenderTexture>::FromInstanceID(id).Dereference(), nullptr);
+    TrimTemporaryRenderTextures(15);
+    EXPECT_EQ(PPtr<RenderTexture>::FromInstanceID(id).Dereference(), nullptr);
+
+    RenderTexture* other = Get(64, 64);
+    const int32_t otherID = other->GetInstanceID();
+    RenderTextureTempPool::ReleaseTempBuffer(other);
+    TrimTemporaryRenderTextures(0); // what a finished scene load does
+    EXPECT_EQ(PPtr<RenderTexture>::FromInstanceID(otherID).Dereference(), nullptr);
+    EXPECT_TRUE(GetTemporaryRenderTexturePool()->m_Free.IsEmpty());
+}
+
+TEST_F(TemporaryPoolTest, InvalidRequestsGiveNullAndForeignReleasesAreRefused)
+{
+    EXPECT_EQ(Get(64, 64, 0, 3), nullptr);
+    EXPECT_EQ(Get(64, 64, 0, 16), nullptr);
+    EXPECT_EQ(Get(64, 32, RenderTextureTempPool::kCube), nullptr);
+    EXPECT_EQ(Get(0, 32, RenderTextureTempPool::kCube), nullptr);
+
+    RenderTexture* texture = Get(32, 32);
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    LogCapture log;
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    EXPECT_EQ(Errors(log),
+              std::vector<std::string>{"Attempting to release RenderTexture that were not gotten as a temp buffer"});
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->m_Free.GetCount(), 1u);
+}
+
+TEST_F(TemporaryPoolTest, ScriptRequestsAreMadeOnFirstUseAndDestroyedTexturesLeaveThePool)
+{
+    RenderTexture* texture = Get(32, 32, RenderTextureTempPool::kFromScript);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->IsCreated());
+    EXPECT_TRUE(texture->GetCreatedFromScript());
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    DestroySingleObject(texture);
+    EXPECT_TRUE(GetTemporaryRenderTexturePool()->m_Free.IsEmpty());
+    EXPECT_NE(Get(32, 32, RenderTextureTempPool::kFromScript), nullptr);
+}
+} // namespace
+} // namespace Nuvra
