@@ -325,6 +325,8 @@ int32_t RenderTexture::GetRuntimeMemorySize() const
 
 void RenderTexture::ApplySettings()
 {
+    if (!HasGfxDevice())
+        return;
     const GraphicsCaps& caps = GetGraphicsCaps();
     const GfxDeviceRenderer renderer = GetGfxDevice().GetRenderer();
     if (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x || renderer == kGfxRendererOpenGLCore)
@@ -659,6 +661,9 @@ void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t heig
 
 bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t face, uint32_t flags)
 {
+    // A device made without becoming current has nothing to activate yet.
+    if (!HasGfxDevice())
+        return false;
     const GraphicsCaps& caps = GetGraphicsCaps();
     GfxDevice& device = GetGfxDevice();
     if (!caps.hasRenderTextures)

@@ -94,6 +94,12 @@ protected:
     {
         for (RenderTexture* texture : m_Textures)
             DestroySingleObject(texture);
+        // Lent textures go with the test; free ones through the trim.
+        std::vector<RenderTexture*> lent;
+        for (const auto& [id, entry] : GetTemporaryRenderTexturePool()->m_HandedOut)
+            lent.push_back(entry.m_Texture);
+        for (RenderTexture* texture : lent)
+            DestroySingleObject(texture);
         TrimTemporaryRenderTextures(-1);
         DestroyTemporaryRenderTexturePool();
         RenderTexture::SetActive(nullptr);
