@@ -8,6 +8,8 @@
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Textures/RenderBufferTarget.h"
+#include "Runtime/Textures/RenderTargetClear.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -343,6 +345,139 @@ TEST_F(RenderTextureTest, StoredValuesTheSettersWouldRefuseAreReplacedOnAwake)
     EXPECT_EQ(log.Entries().size(), 3u);
     ASSERT_TRUE(fromFile->Create());
     EXPECT_EQ(fromFile->GetColorSurface()->m_Samples, 1);
+}
+
+// --- Render buffers, clears and decode values -----------------------------------------
+
+TEST_F(RenderTextureTest, RenderBuffersFromScreenAndTextureCannotBeMixed)
+{
+    RenderTexture* texture = Make(32, 32);
+    ASSERT_TRUE(texture->Create());
+    const RenderBufferRef textureColor{texture->GetInstanceID(), texture->GetColorSurface()};
+    const RenderBufferRef textureDepth{texture->GetInstanceID(), texture->GetDepthSurface()};
+    const RenderBufferRef screenColor{0, m_Scope.m_Device.GetBackBufferColorSurface()};
+    const RenderBufferRef screenDepth{0, m_Scope.m_Device.GetBackBufferDepthSurface()};
+    const RenderBufferRef none{0, nullptr};
+    struct Case
+    {
+        const RenderBufferRef* color;
+        int32_t count;
+        const RenderBufferRef* depth;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&textureColor, 1, &screenDepth,
+         "Graphics.SetRenderTarget called with depth RenderBuffer from screen and color RenderBuffer from "
+         "RenderTexture"},
+        {&screenColor, 1, &textureDepth,
+         "Graphics.SetRenderTarget called with color RenderBuffer from screen and depth RenderBuffer from "
+         "RenderTexture"},
+        {&textureColor, 0, &textureDepth,
+         "Graphics.SetRenderTarget called with empty (or null) color RenderBuffer array."},
+        {&textureColor, 1, &none, "Graphics.SetRenderTarget called with bad depth RenderBuffer."},
+        {&none, 1, &textureDepth, "Graphics.SetRenderTarget called with bad color RenderBuffer."},
+        {&textureColor, 1, &textureDepth, nullptr},
+        {&screenColor, 1, &screenDepth, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const char* problem = ValidateRenderBuffers(c.color, c.count, c.depth);
+        EXPECT_STREQ(problem, c.expected);
+    }
+}
+
+TEST_F(RenderTextureTest, RenderBufferActivationTakesPendingActionsAndFallsBackForAGoneTexture)
+{
+    RenderTexture* texture = Make(32, 32);
+    ASSERT_TRUE(texture->Create());
+    RenderBufferRef color{texture->GetInstanceID(), texture->GetColorSurface()};
+    RenderBufferRef depth{texture->GetInstanceID(), texture->GetDepthSurface()};
+    color.m_Surface->m_LoadAction = 2;
+    color.m_Surface->m_StoreAction = 1;
+    depth.m_Surface->m_LoadAction = 2;
+    ActivateRenderBuffers(&color, 1, depth, 0, -1);
+    EXPECT_EQ(RenderTexture::GetActive(), texture);
+    // Taken by the activation: the next one passes none.
+    EXPECT_EQ(color.m_Surface->m_LoadAction, 0);
+    EXPECT_EQ(color.m_Surface->m_StoreAction, 0);
+    EXPECT_EQ(depth.m_Surface->m_LoadAction, 0);
+
+    // The buffers of a destroyed texture activate the back buffer.
+    RenderTexture* gone = Make(16, 16);
+    ASSERT_TRUE(gone->Create());
+    RenderBufferRef goneColor{gone->GetInstanceID(), gone->GetColorSurface()};
+    m_Textures.pop_back();
+    DestroySingleObject(gone);
+    ActivateRenderBuffers(&goneColor, 1, depth, 0, -1);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    EXPECT_EQ(m_Scope.m_Device.GetActiveRenderColorSurface(0), m_Scope.m_Device.GetBackBufferColorSurface());
+}
+
+TEST(RenderTargetClear, APartialClearIsDrawnOnlyWhereTheDeviceClearIgnoresTheViewport)
+{
+    const GraphicsCaps saved = GetGraphicsCaps();
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    device.SetBackBufferSurfaces(nullptr, nullptr);
+    RenderSurfaceHandle color = device.GetBackBufferColorSurface();
+    color->m_Width = 200;
+    color->m_Height = 100;
+    RenderTargetSetup setup;
+    setup.m_Color[0] = color;
+    setup.m_ColorCount = 1;
+    device.SetRenderTargets(setup);
+    device.SetRecording(true);
+    struct Case
+    {
+        bool honorsViewport;
+        RectInt viewport;
+        bool cleared; // by the device (else drawn)
+    };
+    const Case cases[] = {
+        {false, {0, 0, 100, 100}, false},
+        {false, {0, 0, 200, 100}, true},
+        {true, {0, 0, 100, 100}, true},
+    };
+    for (const Case& c : cases)
+    {
+        GetGraphicsCaps().clearHonorsViewport = c.honorsViewport;
+        device.SetViewport(c.viewport);
+        device.ClearRecordedCalls();
+        ClearRenderTarget(3, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        bool cleared = false;
+        for (const std::string& call : device.GetRecordedCalls())
+            cleared = cleared || call.rfind("Clear ", 0) == 0;
+        EXPECT_EQ(cleared, c.cleared) << c.viewport.width << " honours " << c.honorsViewport;
+    }
+    SetGfxDevice(nullptr);
+    GetGraphicsCaps() = saved;
+}
+
+TEST(RenderTargetClear, HDRDecodeValuesByEncodingAndColourSpace)
+{
+    struct Case
+    {
+        int32_t encoding;
+        bool linear;
+        Vector4f expected;
+    };
+    const Case cases[] = {
+        {2, true, Vector4f(34.493244f, 2.2f, 0.0f, 0.0f)}, {2, false, Vector4f(5.0f, 1.0f, 0.0f, 0.0f)},
+        {5, true, Vector4f(34.493244f, 2.2f, 0.0f, 0.0f)}, {1, true, Vector4f(4.5947938f, 0.01f, 0.0f, 0.0f)},
+        {7, false, Vector4f(2.0f, 0.01f, 0.0f, 0.0f)},     {4, true, Vector4f(2.0f, 0.01f, -1.0f, 0.0f)},
+        {3, true, Vector4f(1.0f, 0.01f, 0.0f, 0.0f)},      {0, false, Vector4f(1.0f, 0.01f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        const Vector4f value = GetTextureHDRDecodeValues(c.encoding, c.linear);
+        EXPECT_EQ(value.x, c.expected.x) << c.encoding;
+        EXPECT_EQ(value.y, c.expected.y) << c.encoding;
+        EXPECT_EQ(value.z, c.expected.z) << c.encoding;
+        EXPECT_EQ(value.w, c.expected.w) << c.encoding;
+    }
+    // Intensities: linear space turns the value from sRGB first.
+    EXPECT_EQ(DecodeHDRIntensity(2, false, 0.5f).x, 2.5f);
+    EXPECT_NEAR(DecodeHDRIntensity(0, true, 0.5f).x, 0.21404114f, 1e-6f);
 }
 
 // --- The temporary pool -------------------------------------------------------------
