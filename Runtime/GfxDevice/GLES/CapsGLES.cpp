@@ -573,6 +573,8 @@ void DetectRenderTextureFormats(GLInterfaceGLES& api, GraphicsCaps& caps, Graphi
     };
 
     bool* supported = caps.renderTextureFormatSupported;
+    // Four 8-bit channels: renderable on every level (the default format).
+    supported[0] = true;
     supported[1] = caps.hasDepthTextures;
     supported[3] = caps.hasShadowSamplers;
     supported[9] = true;
