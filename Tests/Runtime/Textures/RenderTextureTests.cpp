@@ -480,6 +480,64 @@ TEST(RenderTargetClear, HDRDecodeValuesByEncodingAndColourSpace)
     EXPECT_NEAR(DecodeHDRIntensity(0, true, 0.5f).x, 0.21404114f, 1e-6f);
 }
 
+// --- Reading pixels back -------------------------------------------------------------------
+
+TEST_F(RenderTextureTest, ReadPixelsClipsToTheTextureAndTheActiveTarget)
+{
+    RenderTexture* target = Make(128, 32);
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    Texture2D* texture = m_Scope.Make("Destination");
+    ASSERT_TRUE(texture->InitTexture(128, 128, kTexFormatARGB32, 0, 1, -1, nullptr));
+    struct Case
+    {
+        int32_t x, y, width, height, destX, destY;
+        const char* read; // the recorded read-back, null for none
+    };
+    const Case cases[] = {
+        // A negative x gives up those columns and reads from 0 into destX.
+        {-10, 0, 100, 10, 5, 0, "ReadbackImage 0 0 90 10 5 0"},
+        // Cut to the destination's right edge.
+        {0, 0, 100, 10, 100, 0, "ReadbackImage 0 0 28 10 100 0"},
+        // Cut to the target's right and top edges.
+        {100, 0, 64, 10, 0, 0, "ReadbackImage 100 0 28 10 0 0"},
+        {40, 20, 64, 64, 0, 0, "ReadbackImage 40 20 64 12 0 0"},
+        {128, 0, 10, 10, 0, 0, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        m_Scope.m_Device.ClearRecordedCalls();
+        texture->ReadPixels(0, c.x, c.y, c.width, c.height, c.destX, c.destY, false, false);
+        const std::vector<std::string> reads = m_Scope.m_Device.Calls("ReadbackImage");
+        if (c.read == nullptr)
+        {
+            EXPECT_TRUE(reads.empty()) << c.x;
+        }
+        else
+        {
+            EXPECT_EQ(reads, std::vector<std::string>{c.read});
+        }
+    }
+}
+
+TEST_F(RenderTextureTest, ReadPixelsRefusesRectanglesOutsideAndUnreadableFormats)
+{
+    ASSERT_TRUE(RenderTexture::SetActive(Make(64, 64)));
+    Texture2D* texture = m_Scope.Make("Destination");
+    ASSERT_TRUE(texture->InitTexture(100, 100, kTexFormatARGB32, 0, 1, -1, nullptr));
+    Texture2D* rgb565 = m_Scope.Make("Packed");
+    ASSERT_TRUE(rgb565->InitTexture(16, 16, kTexFormatRGB565, 0, 1, -1, nullptr));
+    LogCapture log;
+    m_Scope.m_Device.ClearRecordedCalls();
+    texture->ReadPixels(0, 0, 0, 10, 10, 100, 0, false, false);
+    rgb565->ReadPixels(0, 0, 0, 10, 10, 0, 0, false, false);
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{
+                               "Trying to read pixels out of bounds",
+                               "Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or "
+                               "RGBAHalf",
+                           }));
+    EXPECT_TRUE(m_Scope.m_Device.Calls("ReadbackImage").empty());
+}
+
 // --- The temporary pool -------------------------------------------------------------
 
 class TemporaryPoolTest : public RenderTextureTest
