@@ -208,11 +208,9 @@ void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFla
             RenderTexture::SetActive(target, 0, -1, kRTSetActiveKeepViewport);
         else if (device.GetBackBufferColorSurface() != nullptr)
         {
-            RenderTargetSetup backBuffer;
-            backBuffer.m_Color[0] = device.GetBackBufferColorSurface();
-            backBuffer.m_Depth = device.GetBackBufferDepthSurface();
-            backBuffer.m_ColorCount = 1;
-            device.SetRenderTargets(backBuffer);
+            // Through the active-target switch, so that a multisampled
+            // texture drawn before is resolved for sampling.
+            RenderTexture::SetActive(nullptr, 0, -1, kRTSetActiveKeepViewport);
         }
         device.SetViewport(FlipRectForRenderTarget(device, RoundRectToPixels(GetPixelRect())));
     }
