@@ -19,6 +19,7 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h" // GammaToLinearSpace
 #include "Runtime/Textures/RenderTexture.h"
@@ -263,6 +264,8 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();
     if (explicitOrEnabled)
         GetCameraRenderManager().RunRenderObjectScripts();
+    // What grab passes took for this camera goes back to the pool.
+    ReleaseGrabPassTextures();
     m_IsRendering = false;
     results.m_Culled = false;
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)

@@ -7,6 +7,11 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/GrabPass.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/VornishShader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/RenderBufferTarget.h"
 #include "Runtime/Textures/RenderTargetClear.h"
@@ -634,6 +639,58 @@ TEST_F(TemporaryPoolTest, InvalidRequestsGiveNullAndForeignReleasesAreRefused)
     EXPECT_EQ(Errors(log),
               std::vector<std::string>{"Attempting to release RenderTexture that were not gotten as a temp buffer"});
     EXPECT_EQ(GetTemporaryRenderTexturePool()->m_Free.GetCount(), 1u);
+}
+
+TEST_F(TemporaryPoolTest, GrabPassesCopyTheCameraPictureIntoPooledTexturesUntilTheCameraIsDone)
+{
+    struct Display final : CameraDisplaySource
+    {
+        bool GetDisplaySize(int32_t display, int32_t& width, int32_t& height) override
+        {
+            width = 320;
+            height = 200;
+            return display == 0;
+        }
+        bool IsDisplayActive(int32_t display) override { return display == 0; }
+    } display;
+    CameraDisplaySource* previous = SetCameraDisplaySource(&display);
+    Camera* camera = static_cast<Camera*>(Camera::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(camera);
+    camera->ResetToDefaults();
+    GetCameraRenderManager().SetCurrentCamera(camera);
+
+    Vornish::Pass unnamed(Vornish::Pass::kGrabPass);
+    Vornish::Pass named(Vornish::Pass::kGrabPass);
+    named.m_GrabTextureID = GetShaderPropertyId("_Behind");
+    GlobalShaderState& global = GlobalShaderState::Get();
+    m_Scope.m_Device.ClearRecordedCalls();
+    // Unnamed passes grab each time; a named one once per camera render.
+    ApplyGrabPass(unnamed, global);
+    ApplyGrabPass(unnamed, global);
+    ApplyGrabPass(named, global);
+    ApplyGrabPass(named, global);
+    EXPECT_EQ(m_Scope.m_Device.Calls("GrabIntoRenderTexture"),
+              std::vector<std::string>(3, "GrabIntoRenderTexture 0 0 320 200"));
+    // Both textures are published as globals, bilinear and named for the grab.
+    EXPECT_GE(global.GetProperties().FindTexture(GetShaderPropertyId("_GrabTexture")), 0);
+    EXPECT_GE(global.GetProperties().FindTexture(GetShaderPropertyId("_Behind")), 0);
+    for (const auto& [id, lent] : GetTemporaryRenderTexturePool()->m_HandedOut)
+    {
+        EXPECT_STREQ(lent.m_Texture->GetName(), "GrabPass Temp");
+        EXPECT_EQ(lent.m_Texture->GetSettings().m_FilterMode, 1);
+    }
+    // The first unnamed texture went back before the second was taken, so
+    // the second grab reused it: two textures in all.
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->m_HandedOut.size(), 2u);
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->m_CreatedCount, 2);
+
+    ReleaseGrabPassTextures();
+    EXPECT_TRUE(GetTemporaryRenderTexturePool()->m_HandedOut.empty());
+    EXPECT_EQ(GetTemporaryRenderTexturePool()->m_Free.GetCount(), 2u);
+
+    GetCameraRenderManager().SetCurrentCamera(nullptr);
+    DestroySingleObject(camera);
+    SetCameraDisplaySource(previous);
 }
 
 TEST_F(TemporaryPoolTest, ScriptRequestsAreMadeOnFirstUseAndDestroyedTexturesLeaveThePool)
