@@ -40,20 +40,8 @@ void ActivateRenderBuffers(const RenderBufferRef* colors, int32_t colorCount, co
     // Each activation takes the surfaces' pending actions, so the next one
     // starts from none.
     for (int32_t i = 0; i < count; ++i)
-    {
-        RenderSurfaceHandle surface = colors[i].m_Surface;
-        if (surface == nullptr)
-            continue;
-        setup.m_ColorLoadActions[i] = surface->m_LoadAction;
-        setup.m_ColorStoreActions[i] = surface->m_StoreAction;
-        surface->m_LoadAction = surface->m_StoreAction = 0;
-    }
-    if (depth.m_Surface != nullptr)
-    {
-        setup.m_DepthLoadAction = depth.m_Surface->m_LoadAction;
-        setup.m_DepthStoreAction = depth.m_Surface->m_StoreAction;
-        depth.m_Surface->m_LoadAction = depth.m_Surface->m_StoreAction = 0;
-    }
+        TakePendingActions(colors[i].m_Surface, setup.m_ColorLoadActions[i], setup.m_ColorStoreActions[i]);
+    TakePendingActions(depth.m_Surface, setup.m_DepthLoadAction, setup.m_DepthStoreAction);
     if (!GetGraphicsCaps().hasRenderTextures || count == 0)
     {
         RenderTexture::SetActive(nullptr, 0, -1, 0);

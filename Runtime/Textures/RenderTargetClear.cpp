@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,22 +97,11 @@ void SetRenderTargetsDirect(GfxDevice& device, int32_t colorCount, const RenderS
     setup.m_ColorCount = std::clamp(colorCount, 0, kMaxColorRenderTargets);
     for (int32_t i = 0; i < setup.m_ColorCount; ++i)
     {
-        RenderSurfaceHandle surface = colorSurfaces[i];
-        setup.m_Color[i] = surface;
-        if (surface != nullptr)
-        {
-            setup.m_ColorLoadActions[i] = surface->m_LoadAction;
-            setup.m_ColorStoreActions[i] = surface->m_StoreAction;
-            surface->m_LoadAction = surface->m_StoreAction = 0;
-        }
+        setup.m_Color[i] = colorSurfaces[i];
+        TakePendingActions(colorSurfaces[i], setup.m_ColorLoadActions[i], setup.m_ColorStoreActions[i]);
     }
     setup.m_Depth = depthSurface;
-    if (depthSurface != nullptr)
-    {
-        setup.m_DepthLoadAction = depthSurface->m_LoadAction;
-        setup.m_DepthStoreAction = depthSurface->m_StoreAction;
-        depthSurface->m_LoadAction = depthSurface->m_StoreAction = 0;
-    }
+    TakePendingActions(depthSurface, setup.m_DepthLoadAction, setup.m_DepthStoreAction);
     setup.m_MipLevel = mipLevel;
     setup.m_CubemapFace = face;
     setup.m_Flags = flags;

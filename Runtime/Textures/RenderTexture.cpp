@@ -53,11 +53,6 @@ SurfaceOwnerMap* s_SurfaceOwners = nullptr;
 RenderTexture* s_FirstRenderTexture = nullptr;
 int64_t s_RenderTextureMemory = 0;
 
-bool IsPowerOfTwo(int32_t value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
 void CreateSurfaceOwners()
 {
     if (s_SurfaceOwners != nullptr)
@@ -86,19 +81,6 @@ void UnregisterOwner(RenderSurfaceHandle surface)
 void LogRefusal(const char* message, int32_t instanceID)
 {
     ErrorStringObject(message, instanceID);
-}
-
-// Takes a surface's pending actions for a setup and resets them.
-void TakeActions(RenderSurfaceHandle surface, uint8_t& load, uint8_t& store)
-{
-    load = 0;
-    store = 0;
-    if (surface == nullptr)
-        return;
-    load = surface->m_LoadAction;
-    store = surface->m_StoreAction;
-    surface->m_LoadAction = 0;
-    surface->m_StoreAction = 0;
 }
 
 int32_t ResolveDeviceFormat(int32_t format)
@@ -340,7 +322,7 @@ void RenderTexture::ApplySettings()
     if (m_ColorFormat == kRTFormatDepth || m_ColorFormat == kRTFormatShadowmap || m_DepthTextureAvailable ||
         m_SurfaceFlagNoAniso)
         m_TextureSettings.m_Aniso = 0;
-    const bool npot = !IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height);
+    const bool npot = !IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height);
     m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetActiveTextureColorSpace(), m_ShadowSamplingMode,
                             npot);
     if (m_DepthTextureAvailable)
@@ -383,7 +365,7 @@ void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode mode)
         m_MipMap = false;
     if (m_Dimension == kTexDimCube)
         m_Height = m_Width;
-    if ((m_TextureSettings.m_WrapMode == 0 && (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height))) ||
+    if ((m_TextureSettings.m_WrapMode == 0 && (!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height))) ||
         m_ColorFormat == kRTFormatDepth || m_ColorFormat == kRTFormatShadowmap)
         m_TextureSettings.m_WrapMode = 1;
     // (Re)linked at the front of the list of all render textures.
@@ -410,7 +392,7 @@ void RenderTexture::AwakeAfterLoad(AwakeFromLoadMode mode)
 bool RenderTexture::Create()
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
-    if (!caps.hasRenderTextures)
+    if (!caps.hasRenderTextures || !HasGfxDevice())
         return false;
     if (IsCreated())
         return true;
@@ -420,13 +402,13 @@ bool RenderTexture::Create()
 
     if (m_Width < 1 || m_Height < 1)
         return LogRefusal("RenderTexture.Create failed: width & height must be larger than 0", id), false;
-    if (m_Dimension == kTexDimCube && (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height) || m_Width != m_Height))
+    if (m_Dimension == kTexDimCube && (!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height) || m_Width != m_Height))
         return LogRefusal("RenderTexture.Create failed: cube maps must be power of two and width must match height",
                           id),
                false;
     if (!device.IsRenderTextureSizeSupported(m_Width, m_Height))
     {
-        if (!IsPowerOfTwo(m_Width) || !IsPowerOfTwo(m_Height))
+        if (!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height))
             return LogRefusal("RenderTexture.Create failed: requested size is too large.", id), false;
         if (caps.maxRenderTextureSize <= 3)
             return LogRefusal("RenderTexture.Create failed: maxRenderTextureSize is too small", id), false;
@@ -444,7 +426,7 @@ bool RenderTexture::Create()
     const int32_t deviceFormat = ResolveDeviceFormat(m_ColorFormat);
     if (deviceFormat < 0 || deviceFormat > kRTFormatLast || !caps.renderTextureFormatSupported[deviceFormat])
         return LogRefusal("RenderTexture.Create failed: format unsupported.", id), false;
-    const bool powerOfTwo = IsPowerOfTwo(m_Width) && IsPowerOfTwo(m_Height);
+    const bool powerOfTwo = IsPowerOfTwoSide(m_Width) && IsPowerOfTwoSide(m_Height);
     if (!powerOfTwo && caps.npotRenderTextureSupport == 0)
         return LogRefusal("RenderTexture.Create failed: non-power-of-two sizes not supported.", id), false;
     if (m_Dimension == kTexDimCube &&
@@ -595,6 +577,12 @@ void RenderTexture::DestroySurfaces()
     UnregisterOwner(m_DepthSurface);
     s_RenderTextureMemory -= m_MemorySize;
     m_MemorySize = 0;
+    if (!HasGfxDevice())
+    {
+        // The device went with its surfaces.
+        m_ColorSurface = m_ResolvedColorSurface = m_DepthSurface = nullptr;
+        return;
+    }
     GfxDevice& device = GetGfxDevice();
     for (RenderSurfaceHandle* surface : {&m_ColorSurface, &m_ResolvedColorSurface, &m_DepthSurface})
     {
@@ -621,9 +609,9 @@ int64_t RenderTexture::GetTotalMemory()
 
 void RenderTexture::DiscardContents(bool color, bool depth)
 {
-    GfxDevice& device = GetGfxDevice();
-    if (!IsCreated())
+    if (!IsCreated() || !HasGfxDevice())
         return;
+    GfxDevice& device = GetGfxDevice();
     if (color)
     {
         device.DiscardContents(m_ColorSurface);
@@ -692,8 +680,8 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     const int32_t mipCount = texture != nullptr ? texture->m_MipCount : 1;
     setup.m_MipLevel = mipLevel < 0 ? 0 : std::min(mipLevel, mipCount - 1);
     setup.m_CubemapFace = face;
-    TakeActions(setup.m_Color[0], setup.m_ColorLoadActions[0], setup.m_ColorStoreActions[0]);
-    TakeActions(setup.m_Depth, setup.m_DepthLoadAction, setup.m_DepthStoreAction);
+    TakePendingActions(setup.m_Color[0], setup.m_ColorLoadActions[0], setup.m_ColorStoreActions[0]);
+    TakePendingActions(setup.m_Depth, setup.m_DepthLoadAction, setup.m_DepthStoreAction);
     if ((flags & kRTSetActiveClearColor) != 0)
         setup.m_ColorLoadActions[0] = 2;
     if ((flags & kRTSetActiveClearDepth) != 0)
@@ -802,6 +790,18 @@ template <class TransferFunction> void RenderTexture::Transfer(TransferFunction&
     transfer.Transfer(m_SRGB, "m_SRGB");
     transfer.Align();
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+}
+
+void TakePendingActions(RenderSurfaceHandle surface, uint8_t& load, uint8_t& store)
+{
+    load = 0;
+    store = 0;
+    if (surface == nullptr)
+        return;
+    load = surface->m_LoadAction;
+    store = surface->m_StoreAction;
+    surface->m_LoadAction = 0;
+    surface->m_StoreAction = 0;
 }
 
 void InstallRenderTextureStartup()

@@ -166,6 +166,15 @@ private:
     bool m_DepthTextureAvailable = false;
 };
 
+// Takes a surface's pending load and store actions for a render-target
+// setup and resets them on the surface (0 and 0 for no surface).
+void TakePendingActions(RenderSurfaceHandle surface, uint8_t& load, uint8_t& store);
+// A side a render texture can mip, cube or count samples with.
+inline bool IsPowerOfTwoSide(int32_t value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
 // The render-texture state made when the graphics device is created: the
 // surface-owner map and the back buffer as the active target. Installed by
 // graphics start-up (RegisterGraphicsClasses).

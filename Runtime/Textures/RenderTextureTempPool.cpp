@@ -19,11 +19,6 @@ constexpr uint32_t kPooledHideFlags = 61;
 constexpr int32_t kReadWriteLinear = 1;
 constexpr int32_t kMaxPooledSamples = 8;
 
-bool IsPowerOfTwo(int32_t value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
-
 RenderTexture* NewPooledTexture(const TemporaryRenderTextureKey& key, int32_t counter, bool fromScript)
 {
     RenderTexture* texture = static_cast<RenderTexture*>(RenderTexture::Produce(kMemBaseObject, kCreateObjectDefault));
@@ -83,9 +78,9 @@ RenderTexture* RenderTextureTempPool::GetTempBuffer(int32_t width, int32_t heigh
         width = width < 0 ? cameraWidth / -width : cameraWidth;
         height = height < 0 ? cameraHeight / -height : cameraHeight;
     }
-    if (antiAliasing < 1 || antiAliasing > kMaxPooledSamples || !IsPowerOfTwo(antiAliasing))
+    if (antiAliasing < 1 || antiAliasing > kMaxPooledSamples || !IsPowerOfTwoSide(antiAliasing))
         return nullptr;
-    if (cube && (width != height || !IsPowerOfTwo(width)))
+    if (cube && (width != height || !IsPowerOfTwoSide(width)))
         return nullptr;
 
     TemporaryRenderTextureKey key;

@@ -49,7 +49,7 @@ struct TemporaryRenderTextureEntry
 {
     RenderTexture* m_Texture;
     int32_t m_ReleasedAtFrame = 0; // the pool's frame counter when it went on the free list
-    TemporaryRenderTextureKey m_Key;
+    TemporaryRenderTextureKey m_Key = {};
 };
 
 // The node pool a temporary-texture container of the given node size draws from.
