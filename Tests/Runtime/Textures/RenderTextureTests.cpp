@@ -407,7 +407,8 @@ TEST_F(RenderTextureTest, RenderBufferActivationTakesPendingActionsAndFallsBackF
     EXPECT_EQ(color.m_Surface->m_StoreAction, 0);
     EXPECT_EQ(depth.m_Surface->m_LoadAction, 0);
 
-    // The buffers of a destroyed texture activate the back buffer.
+    // Regression: the buffers of a destroyed texture activate the back
+    // buffer without touching the freed surfaces.
     RenderTexture* gone = Make(16, 16);
     ASSERT_TRUE(gone->Create());
     RenderBufferRef goneColor{gone->GetInstanceID(), gone->GetColorSurface()};
