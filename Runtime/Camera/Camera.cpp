@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/RenamedFields.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,20 +54,6 @@ struct CameraCullingMask
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(*m_Bits, "m_Bits", 0x400001);
-    }
-};
-
-// The target texture reference is kept as its two stored numbers until
-// render textures exist.
-struct CameraTargetTexture
-{
-    static constexpr const char* kTypeName = "PPtr<RenderTexture>";
-    int32_t* m_FileID;
-    int64_t* m_PathID;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(*m_FileID, "m_FileID", 1);
-        transfer.Transfer(*m_PathID, "m_PathID", 1);
     }
 };
 
@@ -312,8 +299,63 @@ void Camera::ResetAspect()
     SetProjectionDirty();
 }
 
+bool Camera::HasTargetTexture() const
+{
+    return GetTargetTexture() != nullptr;
+}
+
+RenderTexture* Camera::GetTargetTexture() const
+{
+    return m_TargetTexture.Dereference();
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture)
+{
+    m_TargetTexture = texture;
+    // Cameras with a texture render before the display cameras: the
+    // manager keeps them in their own list.
+    if (IsAddedToManager())
+    {
+        RemoveFromManager();
+        AddToManager();
+    }
+    if (m_ImplicitAspect)
+        ResetAspect();
+}
+
+void Camera::SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    m_TargetColorBuffer = color;
+    m_TargetDepthBuffer = depth;
+    if (m_ImplicitAspect)
+        ResetAspect();
+}
+
+bool Camera::ResetTargetBuffersUsing(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    const auto uses = [&](RenderSurfaceHandle surface) {
+        return surface != nullptr && (surface == color || surface == depth);
+    };
+    if (!uses(m_TargetColorBuffer) && !uses(m_TargetDepthBuffer))
+        return false;
+    SetTargetBuffers(nullptr, nullptr);
+    return true;
+}
+
 void Camera::GetTargetSize(float& width, float& height) const
 {
+    if (m_TargetColorBuffer != nullptr)
+    {
+        width = static_cast<float>(m_TargetColorBuffer->m_Width);
+        height = static_cast<float>(m_TargetColorBuffer->m_Height);
+        return;
+    }
+    if (const RenderTexture* texture = GetTargetTexture())
+    {
+        width = static_cast<float>(texture->GetWidth());
+        height = static_cast<float>(texture->GetHeight());
+        return;
+    }
     int32_t w = 0, h = 0;
     CameraDisplaySource& source = GetCameraDisplaySource();
     if (!(m_TargetDisplay != 0 && source.GetDisplaySize(m_TargetDisplay, w, h)))
@@ -654,8 +696,7 @@ void Camera::CopyFrom(const Camera* other)
     m_ImplicitWorldToCamera = other->m_ImplicitWorldToCamera;
     m_ImplicitAspect = other->m_ImplicitAspect;
     m_Orthographic = other->m_Orthographic;
-    m_TargetTextureFileID = other->m_TargetTextureFileID;
-    m_TargetTexturePathID = other->m_TargetTexturePathID;
+    m_TargetTexture = other->m_TargetTexture;
     m_DepthTextureMode = other->m_DepthTextureMode;
     m_StereoSeparation = other->m_StereoSeparation;
     m_StereoConvergence = other->m_StereoConvergence;
@@ -693,8 +734,7 @@ template <class TransferFunction> void Camera::Transfer(TransferFunction& transf
     CameraCullingMask mask{&m_CullingMask};
     transfer.Transfer(mask, "m_CullingMask");
     transfer.Transfer(m_RenderingPath, "m_RenderingPath");
-    CameraTargetTexture target{&m_TargetTextureFileID, &m_TargetTexturePathID};
-    transfer.Transfer(target, "m_TargetTexture");
+    transfer.Transfer(m_TargetTexture, "m_TargetTexture");
     transfer.Transfer(m_TargetDisplay, "m_TargetDisplay");
     transfer.Transfer(m_TargetEye, "m_TargetEye");
     transfer.Transfer(m_HDR, "m_HDR");

@@ -22,7 +22,9 @@
 #include "Runtime/Core/Math/Ray.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/PPtr.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +33,7 @@ namespace Nuvra
 {
 class IntermediateRenderers;
 class RenderLoop;
+class RenderTexture;
 
 enum CameraClearFlags : uint32_t
 {
@@ -137,8 +140,17 @@ public:
     void SetStereoSeparation(float separation) { m_StereoSeparation = separation; }
     bool GetStereoMirrorMode() const { return m_StereoMirrorMode; }
     void SetStereoMirrorMode(bool mirror) { m_StereoMirrorMode = mirror; }
-    // Cameras always render into the back buffer of their display here.
-    bool HasTargetTexture() const { return false; }
+    // The render texture this camera draws into (none: its display).
+    bool HasTargetTexture() const;
+    RenderTexture* GetTargetTexture() const;
+    void SetTargetTexture(RenderTexture* texture);
+    // Draws into these surfaces instead of the target texture or display;
+    // null surfaces go back to them.
+    void SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+    RenderSurfaceHandle GetTargetColorBuffer() const { return m_TargetColorBuffer; }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    // Forgets target buffers that use either surface; true when it did.
+    bool ResetTargetBuffersUsing(RenderSurfaceHandle color, RenderSurfaceHandle depth);
 
     int32_t GetTransparencySortMode() const { return m_TransparencySortMode; }
     void SetTransparencySortMode(int32_t mode) { m_TransparencySortMode = mode; }
@@ -250,8 +262,7 @@ private:
     float m_Depth = 0.0f;
     uint32_t m_CullingMask = ~0u;
     int32_t m_RenderingPath = kRenderPathUsePlayerSettings;
-    int32_t m_TargetTextureFileID = 0;
-    int64_t m_TargetTexturePathID = 0;
+    PPtr<RenderTexture> m_TargetTexture;
     int32_t m_TargetDisplay = 0;
     int32_t m_TargetEye = 3;
     bool m_HDR = false;
@@ -284,6 +295,8 @@ private:
     bool m_ImplicitProjection = true;
     bool m_ImplicitNonObliqueProjection = true;
 
+    RenderSurfaceHandle m_TargetColorBuffer = nullptr;
+    RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
     bool m_UsingHDR = false;
     bool m_IsRendering = false;
     bool m_IsCulling = false;

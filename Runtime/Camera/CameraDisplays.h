@@ -46,9 +46,8 @@ CameraSettingsSource* SetCameraSettingsSource(CameraSettingsSource* source);
 
 // Every on-screen camera whose aspect follows its pixel rectangle derives it again.
 void ResetCameraAspects();
-// A display's surfaces are being destroyed. Cameras target only the back
-// buffer here (no camera holds target buffers of its own), so no camera
-// refers to the surfaces and nothing needs to change; answers how many
-// cameras were moved back to the back buffer.
+// Surfaces are being destroyed (a display's, or a render texture's): every
+// camera whose target buffers use one of them goes back to its target
+// texture or display. Answers how many cameras were moved.
 int32_t ResetCamerasTargetingSurfaces(RenderSurfaceHandle color, RenderSurfaceHandle depth);
 } // namespace Nuvra

@@ -83,9 +83,15 @@ void ResetCameraAspects()
     GetCameraRenderManager().ResetAspects();
 }
 
-int32_t ResetCamerasTargetingSurfaces(RenderSurfaceHandle, RenderSurfaceHandle)
+int32_t ResetCamerasTargetingSurfaces(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
-    return 0;
+    CameraRenderManager& manager = GetCameraRenderManager();
+    int32_t moved = 0;
+    for (const std::vector<PPtr<Camera>>* list : {&manager.GetOnscreenCameras(), &manager.GetOffscreenCameras()})
+        for (const PPtr<Camera>& reference : *list)
+            if (Camera* camera = reference.Dereference())
+                moved += camera->ResetTargetBuffersUsing(color, depth) ? 1 : 0;
+    return moved;
 }
 
 CameraRenderManager::CameraRenderManager()

@@ -19,8 +19,10 @@
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h" // GammaToLinearSpace
+#include "Runtime/Textures/RenderTexture.h"
 
 #include <cmath>
 
@@ -199,14 +201,22 @@ void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFla
 
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {
-        // The back buffer is the only target a camera has here.
-        if (device.GetBackBufferColorSurface() != nullptr)
+        // Target buffers first, then the target texture, else the display.
+        if (m_TargetColorBuffer != nullptr)
         {
-            RenderTargetSetup backBuffer;
-            backBuffer.m_Color[0] = device.GetBackBufferColorSurface();
-            backBuffer.m_Depth = device.GetBackBufferDepthSurface();
-            backBuffer.m_ColorCount = 1;
-            device.SetRenderTargets(backBuffer);
+            RenderTargetSetup buffers;
+            buffers.m_Color[0] = m_TargetColorBuffer;
+            buffers.m_Depth = m_TargetDepthBuffer;
+            buffers.m_ColorCount = 1;
+            RenderTexture::SetActive(buffers, kRTSetActiveKeepViewport);
+        }
+        else if (RenderTexture* target = GetTargetTexture())
+            RenderTexture::SetActive(target, 0, -1, kRTSetActiveKeepViewport);
+        else if (device.GetBackBufferColorSurface() != nullptr)
+        {
+            // Through the active-target switch, so that a multisampled
+            // texture drawn before is resolved for sampling.
+            RenderTexture::SetActive(nullptr, 0, -1, kRTSetActiveKeepViewport);
         }
         device.SetViewport(FlipRectForRenderTarget(device, RoundRectToPixels(GetPixelRect())));
     }
@@ -259,6 +269,8 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();
     if (explicitOrEnabled)
         GetCameraRenderManager().RunRenderObjectScripts();
+    // What grab passes took for this camera goes back to the pool.
+    ReleaseGrabPassTextures();
     m_IsRendering = false;
     results.m_Culled = false;
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)

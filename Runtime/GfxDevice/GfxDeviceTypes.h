@@ -160,6 +160,10 @@ struct RenderSurfaceBase
     int32_t m_Dimension;
     uint8_t m_ColorSurface;
     uint8_t m_BackBuffer;
+    // Load and store actions asked for the next activation of this surface;
+    // the activation takes them and resets both to 0.
+    uint8_t m_LoadAction;
+    uint8_t m_StoreAction;
 };
 using RenderSurfaceHandle = RenderSurfaceBase*;
 

@@ -61,6 +61,20 @@ struct GraphicsCaps
     bool hasComputeShaders = false;
     bool hasInstancing = false;
     bool hasRenderTextures = false;
+    // Render textures of the cube and volume dimensions.
+    bool hasRenderToCubemap = false;
+    bool hasRenderTo3D = false;
+    bool hasMipMappedRenderTextures = false;
+    // A multisampled colour surface can be sampled without a resolve surface.
+    bool hasSampleableMultisampledSurfaces = false;
+    // The depth surface of a 2D render texture can be sampled as a texture.
+    bool hasRenderTextureDepthSampling = false;
+    // Rendering into a render texture never flips the projection.
+    bool neverFlipsProjection = false;
+    // The device's clear is confined to the viewport; when it is not, a
+    // partial clear is drawn as a quad.
+    bool clearHonorsViewport = true;
+    bool drawAllClears = false;
     bool hasRandomWrite3D = false;
     bool hasStencil = false;
     bool hasShadowComparison = true;

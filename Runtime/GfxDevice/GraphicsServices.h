@@ -30,6 +30,8 @@ public:
     // Makes the back buffer the active render target (no render texture,
     // mip 0, face -1, flags 0).
     virtual void SetBackBufferActive() = 0;
+    // Before the device goes: every render texture gives its surfaces back.
+    virtual void ReleaseBeforeDeviceDestroyed() {}
 };
 RenderTextureStartup& GetRenderTextureStartup();
 RenderTextureStartup* SetRenderTextureStartup(RenderTextureStartup* startup);

@@ -426,9 +426,10 @@ bool RecordingGfxDevice::CaptureScreenshot(int32_t, int32_t, int32_t, int32_t, u
     return false;
 }
 
-bool RecordingGfxDevice::ReadbackImage(ImageRef&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+bool RecordingGfxDevice::ReadbackImage(ImageRef&, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                                       int32_t destinationX, int32_t destinationY)
 {
-    Record("ReadbackImage");
+    Record("ReadbackImage %d %d %d %d %d %d", left, bottom, width, height, destinationX, destinationY);
     return false;
 }
 

@@ -7,8 +7,10 @@
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 
 namespace Nuvra
@@ -22,6 +24,8 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr,
+                                          nullptr);
     registry.SetClassRegistrationCallback(CGProgram::kClassID, &CGProgram::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
@@ -32,7 +36,10 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &MeshFilter::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr,
+                                          nullptr);
     InstallTextureQueries();
+    InstallRenderTextureStartup();
 }
 
 void RegisterGraphicsClasses()

@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/GUIRenderResources.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 
 #include <cmath>
@@ -33,6 +34,14 @@ UTF16String ReadStringField(ScriptingObjectPtr object, ScriptingClassPtr klass, 
 class StyleDrawing final : public GUIDrawing
 {
 public:
+    // OnGUI drawing into a render texture clips and projects in its pixels.
+    Vector2f GetRenderTargetSize() override
+    {
+        if (HasGfxDevice())
+            if (const RenderTexture* target = RenderTexture::GetActive())
+                return Vector2f(static_cast<float>(target->GetWidth()), static_cast<float>(target->GetHeight()));
+        return GUIDrawing::GetRenderTargetSize();
+    }
     void SetRenderState(const Rectf& viewport, const Matrix4x4f& projection) override
     {
         if (!HasGfxDevice())

@@ -235,6 +235,7 @@ void EngineCleanup()
     ShutdownPlayer();
     if (s_GraphicsDevice != nullptr)
     {
+        GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
         if (HasGfxDevice() && &GetGfxDevice() == s_GraphicsDevice)
             SetGfxDevice(nullptr);
         NUVRA_DELETE(s_GraphicsDevice, kMemGfxDevice);

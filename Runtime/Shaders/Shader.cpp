@@ -13,6 +13,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/VornishParser.h"
 
 #include <algorithm>
@@ -336,11 +337,14 @@ bool Shader::GetSubProgramData(int32_t index, const uint8_t*& data, size_t& size
     return true;
 }
 
-bool Shader::FindShaderForParser(const std::string&, std::vector<int32_t>&, Vornish::ParsedShader*&)
+bool Shader::FindShaderForParser(const std::string& name, std::vector<int32_t>& dependencies,
+                                 Vornish::ParsedShader*& parsed)
 {
-    // Shaders are found by name through the shader name map, which has no
-    // entries until the script mapper loads: every lookup finds nothing.
-    return false;
+    // Other shaders are found through the shader name map; what it finds
+    // joins this shader's dependencies.
+    Shader* found = Nuvra::FindShaderForParser(name, dependencies, 0);
+    parsed = found != nullptr ? found->GetParsedShader() : nullptr;
+    return found != nullptr;
 }
 
 template <class TransferFunction> void Shader::Transfer(TransferFunction& transfer)

@@ -46,6 +46,7 @@ public:
     const char* GetName() const override { return m_ParsedName.c_str(); }
 
     void ParseIfNeeded();
+    bool NeedsParsing() const { return m_NeedsParsing || m_ParsedShader == nullptr; }
     bool IsSupported() const { return m_ParsedShader != s_DefaultParsedShader; }
     Vornish::ParsedShader* GetParsedShader() const { return m_ParsedShader; }
     int32_t GetActiveSubShaderIndex() const;

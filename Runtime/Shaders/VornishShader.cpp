@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/GrabPass.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
@@ -720,8 +721,15 @@ bool UseErrorShaderPrograms(const ParsedShader* errorShader, SubProgram* chosen[
 SubProgram* ApplyPass(Pass& pass, int32_t key, const ShaderPropertySheet* local, const GlobalShaderState& context,
                       const ParsedShader* errorShader, PassFailureSink* sink)
 {
+    if (pass.m_Kind == Pass::kGrabPass)
+    {
+        // The apply context is the process's shader state; a grab publishes
+        // its texture there for the passes after it.
+        ApplyGrabPass(pass, const_cast<GlobalShaderState&>(context));
+        return nullptr;
+    }
     if (pass.m_Kind != Pass::kNormal || !HasGfxDevice())
-        return nullptr; // grab passes need temporary render textures, which no pool hands out yet
+        return nullptr;
     ShaderState& state = pass.m_State;
     const ShaderPropertySheet* global = &context.GetProperties();
 

@@ -528,6 +528,65 @@ bool Texture2D::GetImageReference(ImageRef& out, int32_t image, int32_t mip)
     return m_TexData->GetImageReference(out, image, mip);
 }
 
+void Texture2D::ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                           int32_t destY, bool flip, bool rebuildMips)
+{
+    if (destX < 0 || destY < 0 || destX >= GetDataWidth() || destY >= GetDataHeight())
+        return ErrorString("Trying to read pixels out of bounds");
+    if (width < 0 || height < 0)
+        return ErrorString("Negative read pixels rectangle width|height");
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    const RenderSurfaceHandle active = device.GetActiveRenderColorSurface(0);
+    if (!device.IsInsideFrame() && active != nullptr && active->m_BackBuffer != 0)
+        ErrorString("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame.");
+    const int32_t imageCount = m_TexData != nullptr ? m_TexData->m_ImageCount : 0;
+    if (image < 0 || image >= imageCount)
+        return ErrorString(
+            FormatString("ReadPixels called on undefined image %d (valid values are 0 - %d", image, imageCount - 1)
+                .c_str());
+    const TextureFormat format = GetFormat();
+    const GfxDeviceRenderer renderer = device.GetRenderer();
+    const bool alphaReadable = renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x ||
+                               renderer == kGfxRendererMetal;
+    if (format != kTexFormatRGB24 && format != kTexFormatARGB32 && format != kTexFormatARGBFloat &&
+        format != kTexFormatRGBAHalf && format != kTexFormatRGBAFloat && !(alphaReadable && format == kTexFormatAlpha8))
+        return ErrorString("Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or RGBAHalf");
+    ImageRef level;
+    if (!GetImageReference(level, image, 0))
+        return ErrorString("Unable to retrieve image reference");
+
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+    width = std::min(width, GetDataWidth() - destX);
+    height = std::min(height, GetDataHeight() - destY);
+    // Nor may the rectangle reach past the target: the device would read
+    // outside the surface.
+    const int32_t targetWidth = device.GetCurrentTargetWidth();
+    const int32_t targetHeight = device.GetCurrentTargetHeight();
+    if (targetWidth > 0 && targetHeight > 0)
+    {
+        width = std::min(width, targetWidth - x);
+        height = std::min(height, targetHeight - y);
+    }
+    if (width <= 0 || height <= 0)
+        return;
+    device.ReadbackImage(level, x, y, width, height, destX, destY);
+    if (flip)
+        level.GetSubImage(destX, destY, width, height).FlipVertical();
+    if (rebuildMips && HasMipMap())
+        RebuildMipMap();
+}
+
 bool Texture2D::CheckPixelAccess() const
 {
     if (m_TexData != nullptr && m_TexData->HasPixels() && m_TexData->m_Width != 0 && m_TexData->m_Height != 0)

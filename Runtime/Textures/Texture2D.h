@@ -76,6 +76,10 @@ public:
     bool GetPixels32(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mip, ColorRGBA32* colors,
                      int32_t image);
     void SetPixels32(int32_t mip, const ColorRGBA32* pixels, int32_t count);
+    // Copies a rectangle of the active render target into level 0 at
+    // (destX, destY); the rectangle is cut to this texture and to the target.
+    void ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY,
+                    bool flip, bool rebuildMips);
 
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }

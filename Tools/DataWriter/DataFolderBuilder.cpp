@@ -279,6 +279,11 @@ bool Build::AssignFiles()
             pathID = m_Files[static_cast<size_t>(file)].m_NextPathID++;
         m_RecordOfContent[index] = AddRecord(content, classID, file, pathID);
     }
+    // The shader name map is derived from the built shaders; the managers
+    // documents never need to hold one.
+    const int32_t scriptMapper = GetManagerClassID(kScriptMapperIndex);
+    if (scriptMapper >= 0 && FindDerivation(scriptMapper) != nullptr && managerPathIDs.count(kScriptMapperIndex + 1) == 0)
+        AddRecord(-1, scriptMapper, 0, kScriptMapperIndex + 1);
     return !hasResources || AddResourceManager();
 }
 

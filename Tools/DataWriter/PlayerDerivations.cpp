@@ -5,6 +5,8 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialize/IDCollectorFunctor.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tools/DataWriter/DerivedData.h"
 
 #include <fstream>
@@ -93,6 +95,28 @@ bool DeriveResourceManager(DerivationContext& context, std::string& error)
     resources->SetDependencies(std::move(dependentAssets));
     return true;
 }
+// The shader name map: every built shader under its parsed name, so that
+// shaders are found by name in the player.
+bool DeriveScriptMapper(DerivationContext& context, std::string& error)
+{
+    auto* mapper = dynamic_cast<ScriptMapper*>(context.m_Object);
+    if (mapper == nullptr)
+    {
+        error = "the shader name map's derivation was handed another class";
+        return false;
+    }
+    dynamic_array<Object*> shaders(kMemTempAlloc);
+    FindAllObjectsOfClass(ClassIDs::Shader, shaders, true);
+    for (Object* object : shaders)
+    {
+        int32_t file = -1;
+        int64_t pathID = 0;
+        if (!context.m_Locate(object->GetInstanceID(), file, pathID))
+            continue; // not part of the build
+        mapper->AddShader(*static_cast<Shader*>(object));
+    }
+    return true;
+}
 } // namespace
 
 void RegisterPlayerDerivations(const std::string& contentRoot)
@@ -100,5 +124,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     s_ContentRoot = contentRoot;
     RegisterDerivation(BuildSettings::kClassID, &DeriveBuildSettings);
     RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
+    RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
 }
 } // namespace Nuvra::DataWriter

@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/ShaderPacker/PackShaderFile.h"
 
@@ -115,6 +116,7 @@ bool FirstFrameScene::Build(const std::string& shadersFolder, std::string& error
 
     Material* opaque = MakeMaterial(kCubeColour, false);
     m_CubeMesh = cube;
+    m_QuadMesh = quad;
     m_Opaque = opaque;
     Material* transparent = MakeMaterial(kQuadColour, true);
 
@@ -125,7 +127,7 @@ bool FirstFrameScene::Build(const std::string& shadersFolder, std::string& error
     camera.SetClearFlags(kCameraClearSolidColor);
     camera.SetBackgroundColor(ToColour(kClearColour));
     camera.SetFar(100.0f);
-    camera.SetCullingMask(~(1u << kHiddenLayer));
+    camera.SetCullingMask(~((1u << kHiddenLayer) | (1u << kScreenLayer)));
 
     m_Cube = AddObject("Cube", cube, opaque, m_CubePosition);
     AddObject("Quad", quad, transparent, m_QuadPosition);
@@ -185,6 +187,44 @@ std::vector<MeshRenderer*> FirstFrameScene::AddCubeGrid(int32_t count)
     return renderers;
 }
 
+RenderTexture* FirstFrameScene::AddRenderToTextureView(int32_t side, int32_t antiAliasing)
+{
+    RenderTexture* target = Produce<RenderTexture>(ClassIDs::RenderTexture);
+    m_Assets.push_back(target->GetInstanceID());
+    target->AwakeAfterLoad(kAwakeDefault);
+    target->SetWidth(side);
+    target->SetHeight(side);
+    target->SetAntiAliasing(antiAliasing);
+    target->Create();
+    GetCamera().SetTargetTexture(target);
+
+    Material* screen = Material::CreateFromShader(static_cast<Shader*>(m_Shader), 0);
+    m_Assets.push_back(screen->GetInstanceID());
+    screen->SetTexture(GetShaderPropertyId("_MainTex"), target);
+    const int32_t quad = AddObject("Screen", m_QuadMesh, screen,
+                                   m_ScreenCameraPosition + Vector3f(0.0f, 0.0f, kScreenDistance));
+    PPtr<GameObject>::FromInstanceID(quad)->SetLayer(kScreenLayer);
+
+    GameObject* cameraObject = CreateGameObject("Screen Camera", "Transform", "Camera", nullptr);
+    m_GameObjects.push_back(cameraObject->GetInstanceID());
+    m_ScreenCamera = cameraObject->GetInstanceID();
+    cameraObject->GetTransform().SetPosition(m_ScreenCameraPosition);
+    Camera& camera = *cameraObject->QueryComponent<Camera>();
+    camera.SetDepth(1.0f);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ToColour(kSecondClearColour));
+    camera.SetCullingMask(1u << kScreenLayer);
+    camera.SetFar(10.0f);
+    UpdateRenderers(true);
+    return target;
+}
+
+Camera* FirstFrameScene::GetScreenCamera() const
+{
+    GameObject* gameObject = PPtr<GameObject>::FromInstanceID(m_ScreenCamera).Dereference();
+    return gameObject != nullptr ? gameObject->QueryComponent<Camera>() : nullptr;
+}
+
 Camera& FirstFrameScene::AddSecondCamera()
 {
     GameObject* gameObject = CreateGameObject("Second Camera", "Transform", "Camera", nullptr);
@@ -225,6 +265,8 @@ void FirstFrameScene::Destroy()
     m_Assets.clear();
     m_Shader = nullptr;
     m_CubeMesh = nullptr;
+    m_QuadMesh = nullptr;
+    m_ScreenCamera = 0;
     m_Opaque = nullptr;
     UpdateRenderers(true);
     if (m_Built)

@@ -29,6 +29,7 @@ class Camera;
 class Material;
 class MeshRenderer;
 class Object;
+class RenderTexture;
 
 // Class registration and the message table the scene's components need.
 void PrepareRenderDemoClasses();
@@ -47,6 +48,9 @@ public:
     static constexpr RGBA8Colour kQuadColour{64, 128, 255, 128};
     static constexpr RGBA8Colour kSecondClearColour{200, 40, 40, 255};
     static constexpr uint32_t kHiddenLayer = 8;
+    // The layer only the screen camera of the render-to-texture view sees.
+    static constexpr uint32_t kScreenLayer = 9;
+    static constexpr float kScreenDistance = 1.2f;
 
     FirstFrameScene() = default;
     ~FirstFrameScene() { Destroy(); }
@@ -61,6 +65,14 @@ public:
     // count more opaque cubes in a grid in front of the camera, all in view;
     // answers their renderers.
     std::vector<MeshRenderer*> AddCubeGrid(int32_t count);
+    // The cube seen on a quad: the main camera draws into a render texture
+    // of side x side pixels with antiAliasing samples, and a screen camera
+    // (depth 1, far from the scene) shows that texture on the quad, which
+    // lies kScreenDistance in front of it.
+    RenderTexture* AddRenderToTextureView(int32_t side, int32_t antiAliasing);
+    Camera* GetScreenCamera() const;
+    const Vector3f& GetScreenCameraPosition() const { return m_ScreenCameraPosition; }
+
     // Turns the opaque cube about the vertical axis.
     void TurnCube(float degrees);
     void Destroy();
@@ -85,5 +97,8 @@ private:
     int32_t m_Cube = 0;
     Vector3f m_CubePosition{0.0f, 0.0f, 5.0f};
     Vector3f m_QuadPosition{0.6f, 0.0f, 3.5f};
+    Object* m_QuadMesh = nullptr;
+    int32_t m_ScreenCamera = 0;
+    Vector3f m_ScreenCameraPosition{100.0f, 0.0f, 0.0f};
 };
 } // namespace Nuvra

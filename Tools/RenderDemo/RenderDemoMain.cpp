@@ -49,13 +49,15 @@ struct Options
     int32_t m_Frames = 1;
     int32_t m_Width = 256;
     int32_t m_Height = 256;
+    // "texture": the cube drawn into a render texture, seen on a quad.
+    std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
 };
 
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>]\n",
+                         "[-shaders <folder>] [-scene first|texture]\n",
                  message);
     return 2;
 }
@@ -132,6 +134,8 @@ int Run(const Options& options)
             std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
             result = 1;
         }
+        else if (options.m_Scene == "texture")
+            scene.AddRenderToTextureView(128, 1);
         for (int32_t frame = 0; result == 0 && frame < options.m_Frames; ++frame)
         {
             scene.TurnCube(15.0f * static_cast<float>(frame));
@@ -149,6 +153,7 @@ int Run(const Options& options)
                 std::printf("%s\n", path.c_str());
         }
         scene.Destroy();
+        GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
         if (HasGfxDevice() && &GetGfxDevice() == device)
             SetGfxDevice(nullptr);
         NUVRA_DELETE(device, kMemGfxDevice);
@@ -192,6 +197,12 @@ int main(int argc, char** argv)
         }
         else if (flag == "-shaders")
             options.m_Shaders = value;
+        else if (flag == "-scene")
+        {
+            options.m_Scene = value;
+            if (options.m_Scene != "first" && options.m_Scene != "texture")
+                return Usage("nuvra-render-demo: -scene is first or texture");
+        }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());
     }

@@ -1,3 +1,7 @@
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Textures/BlitPixels.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageFileLoading.h"
@@ -178,5 +182,11 @@ BENCHMARK(Nuvra::EncodeLibpng)->Name("EncodePNG512/libpng");
 
 int main(int argc, char** argv)
 {
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"pixman", "stb", "libpng"});
+    using namespace Nuvra;
+    // The render-texture pool's cases make objects through their factories.
+    RuntimeInitialize(argc, argv);
+    RegisterEngineClasses();
+    RegisterGraphicsClasses();
+    GetClassRegistry().InitializeClasses();
+    return RunBenchmarksWithRatios(argc, argv, {"pixman", "stb", "libpng", "CreateRelease"});
 }

@@ -50,7 +50,7 @@ PoolAllocator* GetTemporaryRenderTextureNodePool(size_t nodeSize)
     return nullptr;
 }
 
-TemporaryRenderTextureFreeList::TemporaryRenderTextureFreeList() : m_Head{&m_Head, &m_Head, {nullptr}} {}
+TemporaryRenderTextureFreeList::TemporaryRenderTextureFreeList() : m_Head{&m_Head, &m_Head, {nullptr, 0, {}}} {}
 
 bool TemporaryRenderTextureFreeList::PushBack(const TemporaryRenderTextureEntry& entry)
 {

@@ -28,12 +28,28 @@ namespace Nuvra
 {
 class RenderTexture;
 
+// What a request asked for; a free texture is reused only for an equal key.
+struct TemporaryRenderTextureKey
+{
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    int32_t m_DepthFormat = 0;
+    int32_t m_ColorFormat = 0;
+    int32_t m_Dimension = 2;
+    bool m_SRGB = false;
+    int32_t m_AntiAliasing = 1;
+    bool m_DepthSurfaceFlag = false;
+
+    bool operator==(const TemporaryRenderTextureKey&) const = default;
+};
+
 // A pooled texture; the pool itself never touches the texture, only the
 // trim hands it to the texture code's destroyer.
 struct TemporaryRenderTextureEntry
 {
     RenderTexture* m_Texture;
     int32_t m_ReleasedAtFrame = 0; // the pool's frame counter when it went on the free list
+    TemporaryRenderTextureKey m_Key = {};
 };
 
 // The node pool a temporary-texture container of the given node size draws from.

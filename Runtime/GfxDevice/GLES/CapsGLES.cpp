@@ -497,6 +497,28 @@ void DetectGLESCaps(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& 
     caps.hasKHRDebug = false;
     caps.hasDebugOutput = false;
     caps.hasRenderToMipLevel = true;
+    // Render textures: framebuffer objects are core on every level.
+    caps.hasRenderTextures = true;
+    caps.hasRenderToCubemap = true;
+    caps.hasRenderTo3D = caps.has3DTextures && level != 1;
+    caps.hasMipMappedRenderTextures = true;
+    caps.hasRenderTextureDepthSampling = caps.hasDepthTextures;
+    // Multisampled surfaces are renderbuffers: they resolve into a texture.
+    caps.hasSampleableMultisampledSurfaces = false;
+    // Textures and the default framebuffer share GL's bottom-left origin.
+    caps.neverFlipsProjection = true;
+    // glClear is bounded by the scissor, not by the viewport.
+    caps.clearHonorsViewport = false;
+    // Bit n of a sample mask: n samples work.
+    int32_t sampleMask = 1 << 1;
+    for (int32_t samples = 2; samples <= 8 && caps.hasMultisampleRenderbuffers; samples *= 2)
+        if (samples <= caps.maxSamples)
+            sampleMask |= 1 << samples;
+    for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
+    {
+        caps.renderTextureSampleCounts[format] = sampleMask;
+        caps.depthTextureSampleCounts[format] = sampleMask;
+    }
     caps.dxtWithoutStorageQuirk = caps.isVivanteGpu;
     // Every OpenGL ES level and desktop 4.1 have glClearDepthf; without this
     // word Clear would call the double-precision entry, which ES lacks.
@@ -551,6 +573,8 @@ void DetectRenderTextureFormats(GLInterfaceGLES& api, GraphicsCaps& caps, Graphi
     };
 
     bool* supported = caps.renderTextureFormatSupported;
+    // Four 8-bit channels: renderable on every level (the default format).
+    supported[0] = true;
     supported[1] = caps.hasDepthTextures;
     supported[3] = caps.hasShadowSamplers;
     supported[9] = true;

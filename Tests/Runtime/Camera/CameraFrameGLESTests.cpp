@@ -6,7 +6,11 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/GraphicsFakes.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
@@ -75,6 +79,58 @@ protected:
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "got " << int(got.r) << "," << int(got.g) << "," << int(got.b)
                                            << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
+    }
+
+    // The render-to-texture view drawn and checked; the PNG is the screen.
+    void RenderToTexture(int32_t samples)
+    {
+        constexpr int32_t kSide = 128;
+        RenderTexture* target = m_Scene.AddRenderToTextureView(kSide, samples);
+        ASSERT_TRUE(target->IsCreated());
+        // Without multisampled renderbuffers (OpenGL ES 2) the texture is single-sampled.
+        const bool multisampled = samples > 1 && GetGraphicsCaps().hasMultisampleRenderbuffers;
+        EXPECT_EQ(target->GetResolveSurface() != nullptr, multisampled);
+        EXPECT_EQ(target->GetColorSurface()->m_Samples, multisampled ? samples : 1);
+        const Camera& camera = m_Scene.GetCamera();
+        EXPECT_EQ(camera.GetPixelRect().width, float(kSide));
+
+        GetCameraRenderManager().RenderOffscreenCameras();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize));
+
+        // Where the bare cube lands on the texture, and that texel on the screen.
+        int32_t tx = 0, ty = 0;
+        Project(camera, m_Scene.GetCubePosition() + Vector3f(-0.3f, 0.0f, -0.5f), tx, ty);
+        const Camera& screen = *m_Scene.GetScreenCamera();
+        const auto onScreen = [&](float u, float v, int32_t& x, int32_t& y) {
+            const Vector3f point = m_Scene.GetScreenCameraPosition() +
+                                   Vector3f(-0.6f + 1.2f * u, -0.6f + 1.2f * v, FirstFrameScene::kScreenDistance);
+            Project(screen, point, x, y);
+        };
+        int32_t x = 0, y = 0;
+        onScreen((tx + 0.5f) / kSide, (ty + 0.5f) / kSide, x, y);
+        EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kCubeColour))) << x << "," << y;
+        // The texture's corner holds the main camera's clear colour; outside
+        // the quad the screen camera's own.
+        onScreen(0.05f, 0.05f, x, y);
+        EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kClearColour))) << x << "," << y;
+        EXPECT_TRUE(Near(Pixel(pixels, 0, 0), Opaque(FirstFrameScene::kSecondClearColour)));
+
+        // ReadPixels of the texture: the cube and the clear colour where the
+        // main camera drew them.
+        Texture2D* copy =
+            static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_TRUE(copy->InitTexture(kSide, kSide, kTexFormatARGB32, 0, 1, -1, nullptr));
+        ASSERT_TRUE(RenderTexture::SetActive(target));
+        copy->ReadPixels(0, 0, 0, kSide, kSide, 0, 0, false, false);
+        RenderTexture::SetActive(nullptr);
+        ColorRGBA32 texel;
+        ASSERT_TRUE(copy->GetPixels32(tx, ty, 1, 1, 0, &texel, 0));
+        EXPECT_TRUE(Near(RGBA8{texel.r, texel.g, texel.b, texel.a}, Opaque(FirstFrameScene::kCubeColour)));
+        ASSERT_TRUE(copy->GetPixels32(2, 2, 1, 1, 0, &texel, 0));
+        EXPECT_TRUE(Near(RGBA8{texel.r, texel.g, texel.b, texel.a}, Opaque(FirstFrameScene::kClearColour)));
+        DestroySingleObject(copy);
     }
 
     GLESRenderContext m_Context{kSize, kSize, 3};
@@ -254,6 +310,21 @@ TEST(FirstFrameRender, AClearInTheFirstFrameReachesTheBackBuffer)
     EXPECT_EQ(pixels[3], 255);
     device->EndFrame();
 }
+
+// The cube drawn by the main camera into a render texture, then shown on a
+// quad by the screen camera; with 4 samples the texture is resolved first.
+// The texture read back through ReadPixels holds what the screen shows.
+TEST_P(CameraFrameRender, ACameraRendersIntoATextureThatAQuadShows)
+{
+    RenderToTexture(1);
+}
+
+TEST_P(CameraFrameRender, AMultisampledTextureIsResolvedBeforeTheQuadShowsIt)
+{
+    RenderToTexture(4);
+}
+
+
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraFrameRender, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int32_t>& info)

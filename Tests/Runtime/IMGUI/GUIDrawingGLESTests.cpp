@@ -19,6 +19,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Runtime/IMGUI/GUITestText.h"
@@ -237,6 +238,24 @@ TEST_P(GUIDrawingRender, TheClipMatrixMapsTheRectangleOntoTheInnerPixels)
     SetGUIClipRect(Rectf(10.0f, 10.0f, 0.0f, -3.0f));
     EXPECT_TRUE(std::isinf(matrix.Get(0, 0)) && matrix.Get(0, 0) > 0.0f);
     EXPECT_TRUE(std::isinf(matrix.Get(1, 1)) && matrix.Get(1, 1) > 0.0f);
+}
+
+TEST_P(GUIDrawingRender, TheRenderTargetSizeIsTheActiveRenderTexturesOrTheScreens)
+{
+    ASSERT_EQ(RenderTexture::GetActive(), nullptr);
+    const Vector2f screen = GetGUIDrawing().GetRenderTargetSize();
+    RenderTexture* target =
+        static_cast<RenderTexture*>(ProduceObject(ClassIDs::RenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(target);
+    target->AwakeAfterLoad(kAwakeDefault);
+    target->SetWidth(128);
+    target->SetHeight(64);
+    ASSERT_TRUE(RenderTexture::SetActive(target));
+    EXPECT_EQ(GetGUIDrawing().GetRenderTargetSize().x, 128.0f);
+    EXPECT_EQ(GetGUIDrawing().GetRenderTargetSize().y, 64.0f);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(GetGUIDrawing().GetRenderTargetSize().x, screen.x);
+    EXPECT_EQ(GetGUIDrawing().GetRenderTargetSize().y, screen.y);
 }
 
 TEST_P(GUIDrawingRender, ATextureIsDrawnOnlyInsideTheClipRectangle)

@@ -38,8 +38,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     const ProgramRun built = RunDataWriter(std::string("'") + NUVRA_SAMPLE_CONTENT_DIR + "' '" + destination + "'");
     EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
     // The sample's ten global managers: the seven start-up managers, tags,
-    // delayed calls and the script assembly manager.
-    EXPECT_NE(built.m_Output.find("globalgamemanagers: 10 objects\n"), std::string::npos) << built.m_Output;
+    // delayed calls and the script assembly manager; and the shader name map
+    // the writer derives.
+    EXPECT_NE(built.m_Output.find("globalgamemanagers: 11 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
     // The scene's ten objects, its script component and the script asset of its class.
     EXPECT_NE(built.m_Output.find("level0: 12 objects\n"), std::string::npos);

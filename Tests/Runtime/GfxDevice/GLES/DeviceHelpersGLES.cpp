@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -29,6 +30,9 @@ void ScopedDeviceGLES::Destroy()
 {
     if (m_Device == nullptr)
         return;
+    // Render textures give their surfaces back while the device exists.
+    if (HasGfxDevice() && &GetGfxDevice() == m_Device)
+        GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
     if (HasGfxDevice() && &GetGfxDevice() == m_Device)
         SetGfxDevice(nullptr);
     NUVRA_DELETE(m_Device, kMemGfxDevice);
