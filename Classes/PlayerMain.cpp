@@ -14,6 +14,8 @@
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/ShellInit.h"
 #include "Content/Sample/Scripts/SampleScripts.h"
+#include "Runtime/Animation/Bindings/AnimationBindings.h"
+#include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
@@ -53,6 +55,8 @@ int RunPlayer(int argc, char** argv)
     Nuvra::InstallPhysicsBindings();
     Nuvra::RegisterAssetsClasses();
     Nuvra::InstallAssetsBindings();
+    Nuvra::RegisterAnimationClasses();
+    Nuvra::InstallAnimationBindings();
     Nuvra::RegisterTextClasses();
     Nuvra::InstallTextBindings();
     // The OpenGL ES device, made for the API the shell selects.

@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
+#include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     Nuvra::RegisterScriptingClasses();
     Nuvra::RegisterPlayerClasses();
     Nuvra::RegisterAssetsClasses();
+    Nuvra::RegisterAnimationClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);
