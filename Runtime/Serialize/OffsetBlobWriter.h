@@ -8,6 +8,9 @@
 //   OffsetBlobWriter writer(blob, kTransferNoFlags, kTargetPlatformRunning);
 //   writer.Transfer(root, "Base");    // root at 0 (aligned to 16), targets after it
 //
+// A record may declare kBlobAlignment when memory aligns it beyond its
+// fields (16 for records of SSE vectors).
+//
 // Every value that stands alone (the root, the target of a link) gets a
 // context of its own, reserved at the end of the output with its measured
 // size; fields are written into the innermost context at the next offset
@@ -149,6 +152,13 @@ template <class T> BlobLayout OffsetBlobSizer::Measure(T& value, uint64_t linkWi
     else
         TransferBlobFields(value, sizer);
     BlobLayout layout = sizer.m_Layout;
+    // A record aligned beyond its fields in memory (a vector register's
+    // 16 bytes) says so, and everything holding it follows.
+    if constexpr (requires { T::kBlobAlignment; })
+    {
+        if (T::kBlobAlignment > layout.m_Alignment)
+            layout.m_Alignment = T::kBlobAlignment;
+    }
     layout.m_Size = (layout.m_Size + layout.m_Alignment - 1) / layout.m_Alignment * layout.m_Alignment;
     return layout;
 }

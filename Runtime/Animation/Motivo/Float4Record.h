@@ -14,6 +14,7 @@ struct alignas(16) float4
 {
     static constexpr const char* kTypeName = "float4";
     static constexpr uint64_t kStoredSize = 16;
+    static constexpr uint64_t kBlobAlignment = 16;
 
     float x = 0.0f;
     float y = 0.0f;
