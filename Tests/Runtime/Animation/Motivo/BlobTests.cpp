@@ -89,14 +89,6 @@ struct IdList
     }
 };
 
-dynamic_array<uint8_t> WordBytes(std::vector<int32_t> words)
-{
-    dynamic_array<uint8_t> bytes(kMemSerialization);
-    bytes.resize(words.size() * 4);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    return bytes;
-}
-
 TEST(BlobArray, CountZeroReadsAsANullLinkAndAllocatesNothing)
 {
     IdList written;
@@ -212,10 +204,7 @@ TEST(StaticArray, WritesItsCapacity)
 {
     Bones<3> bones = Numbered<3>();
     ChainedAllocator allocator;
-    const dynamic_array<uint8_t> bytes = WriteBlob(bones, allocator);
-    std::vector<int32_t> words(bytes.size() / 4);
-    std::memcpy(words.data(), bytes.data(), bytes.size());
-    EXPECT_EQ(words, (std::vector<int32_t>{3, 10, 11, 12, 99}));
+    EXPECT_EQ(WordsOf(WriteBlob(bones, allocator)), (std::vector<int32_t>{3, 10, 11, 12, 99}));
 }
 
 struct StringTable

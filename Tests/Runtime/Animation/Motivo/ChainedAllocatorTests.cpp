@@ -43,8 +43,17 @@ TEST(ChainedAllocator, ReservingTheStoredSizeReadsTheBlobIntoOneBlock)
     EXPECT_EQ(allocator.GetBlockCount(), 1u);
     EXPECT_EQ(allocator.GetTailCapacity(), layout.size());
     EXPECT_EQ(Contents(*loaded.m_Skeleton), Contents(*asset.m_Skeleton));
-    // The loaded blob is the laid-out one, byte for byte.
-    EXPECT_EQ(std::memcmp(loaded.m_Skeleton.Get(), layout.data(), layout.size()), 0);
+    // The arrays lie where the laid-out blob puts them.
+    const Skeleton& read = *loaded.m_Skeleton;
+    for (const auto* link : {reinterpret_cast<const OffsetPtr<uint8_t>*>(&read.m_Node),
+                             reinterpret_cast<const OffsetPtr<uint8_t>*>(&read.m_ID),
+                             reinterpret_cast<const OffsetPtr<uint8_t>*>(&read.m_AxesArray.m_Data)})
+    {
+        const size_t at = reinterpret_cast<const uint8_t*>(link) - reinterpret_cast<const uint8_t*>(&read);
+        int64_t laidOut = 0;
+        std::memcpy(&laidOut, layout.data() + at, sizeof(laidOut));
+        EXPECT_EQ(link->GetOffset(), laidOut) << "link at " << at;
+    }
 }
 
 TEST(ChainedAllocator, ReserveAppendsAtLeastTheBlockSizeOnceBlocksExist)

@@ -1,6 +1,7 @@
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Nuvra::Motivo::Testing
 {
@@ -30,6 +31,21 @@ SkeletonPose* MakeDistinctPose(memory::Allocator& allocator, const Skeleton& ske
         pose->m_X[i].s = float4(f + 1.0f, 2.0f * (f + 1.0f), 3.0f * (f + 1.0f), 1.0f);
     }
     return pose;
+}
+
+dynamic_array<uint8_t> WordBytes(const std::vector<int32_t>& words)
+{
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    bytes.resize(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<int32_t> WordsOf(const dynamic_array<uint8_t>& bytes)
+{
+    std::vector<int32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    return words;
 }
 
 dynamic_array<uint8_t> SwapEveryWord(const dynamic_array<uint8_t>& bytes)

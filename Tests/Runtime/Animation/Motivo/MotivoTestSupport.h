@@ -47,6 +47,10 @@ Skeleton* MakeSkeleton(memory::Allocator& allocator, std::initializer_list<int32
 // a rotation about z and scale (1, 2, 3) scaled by i + 1.
 SkeletonPose* MakeDistinctPose(memory::Allocator& allocator, const Skeleton& skeleton);
 
+// A stream of 4-byte values written by hand, and the 4-byte values of one.
+dynamic_array<uint8_t> WordBytes(const std::vector<int32_t>& words);
+std::vector<int32_t> WordsOf(const dynamic_array<uint8_t>& bytes);
+
 // The stream as a machine of the other byte order would have written it,
 // for data made only of 4-byte values.
 dynamic_array<uint8_t> SwapEveryWord(const dynamic_array<uint8_t>& bytes);

@@ -77,13 +77,6 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, SkeletonRoundTrip,
                          ::testing::Values(ReadKind::kPlain, ReadKind::kSwapped, ReadKind::kGuided,
                                            ReadKind::kGuidedSwapped));
 
-std::vector<int32_t> Words(const dynamic_array<uint8_t>& bytes)
-{
-    std::vector<int32_t> words(bytes.size() / 4);
-    std::memcpy(words.data(), bytes.data(), words.size() * 4);
-    return words;
-}
-
 TEST(SkeletonTransfer, NoNodesIsThreeEmptyArraysAndAnEmptyPose)
 {
     ChainedAllocator allocator;
@@ -92,7 +85,7 @@ TEST(SkeletonTransfer, NoNodesIsThreeEmptyArraysAndAnEmptyPose)
     blob.m_Pose.Set(CreateSkeletonPose(*blob.m_Skeleton, allocator));
     blob.m_After = 5;
     // Nodes, IDs and axes: three counts of 0; the pose's count 0.
-    EXPECT_EQ(Words(WriteBlob(blob, allocator)), (std::vector<int32_t>{0, 0, 0, 0, 5}));
+    EXPECT_EQ(WordsOf(WriteBlob(blob, allocator)), (std::vector<int32_t>{0, 0, 0, 0, 5}));
 
     ChainedAllocator target;
     SkeletonBlob copy;
@@ -111,7 +104,7 @@ TEST(SkeletonTransfer, WritingANullLinkWritesAndKeepsADefaultRecord)
     SkeletonBlob blob;
     blob.m_After = 9;
     const dynamic_array<uint8_t> bytes = WriteBlob(blob, allocator);
-    EXPECT_EQ(Words(bytes), (std::vector<int32_t>{0, 0, 0, 0, 9}));
+    EXPECT_EQ(WordsOf(bytes), (std::vector<int32_t>{0, 0, 0, 0, 9}));
     // The records written stay in the blob.
     ASSERT_NE(blob.m_Skeleton.Get(), nullptr);
     ASSERT_NE(blob.m_Pose.Get(), nullptr);
@@ -124,16 +117,8 @@ TEST(SkeletonTransfer, WritingANullLinkWritesAndKeepsADefaultRecord)
     EXPECT_EQ(PoseContents(*copy.m_Pose), PoseContents(*blob.m_Pose));
 }
 
-// Builds the stream of a skeleton by hand: nodes (parent, axes), IDs, axes
-// count 0, an empty pose and the trailing field.
-dynamic_array<uint8_t> HandWritten(std::vector<int32_t> words)
-{
-    dynamic_array<uint8_t> bytes(kMemSerialization);
-    bytes.resize(words.size() * 4);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    return bytes;
-}
-
+// Streams written by hand: nodes (parent, axes), IDs, axes count 0, an
+// empty pose and the trailing field.
 TEST(SkeletonTransfer, DifferingStoredNodeCountsKeepTheSmaller)
 {
     const struct
@@ -149,7 +134,7 @@ TEST(SkeletonTransfer, DifferingStoredNodeCountsKeepTheSmaller)
     {
         ChainedAllocator allocator;
         SkeletonBlob copy;
-        EXPECT_TRUE(ReadBlob<BinaryStreamReader>(HandWritten(c.m_Words), copy, allocator)) << c.m_What;
+        EXPECT_TRUE(ReadBlob<BinaryStreamReader>(WordBytes(c.m_Words), copy, allocator)) << c.m_What;
         EXPECT_EQ(Contents(*copy.m_Skeleton).m_Nodes, c.m_Nodes) << c.m_What;
         EXPECT_EQ(copy.m_After, 42) << c.m_What;
     }
@@ -159,7 +144,7 @@ TEST(SkeletonTransfer, ACountTheDataCannotHoldReadsAsAnEmptyArrayWithoutAllocati
 {
     LogCapture log;
     // A node count of two billion with a handful of bytes behind it.
-    const dynamic_array<uint8_t> bytes = HandWritten({0x7FFFFFF0, -1, -1, 1, 10, 0, 0, 42});
+    const dynamic_array<uint8_t> bytes = WordBytes({0x7FFFFFF0, -1, -1, 1, 10, 0, 0, 42});
     ChainedAllocator allocator;
     SkeletonBlob copy;
     EXPECT_FALSE(ReadBlob<BinaryStreamReader>(bytes, copy, allocator));
