@@ -15,6 +15,8 @@
 #include "Classes/ShellInit.h"
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
+#include "Runtime/Animation/Bindings/AnimationBindings.h"
+#include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
@@ -61,6 +63,8 @@ int RunPlayer(int argc, char** argv)
     Nuvra::InstallAssetsBindings();
     Nuvra::RegisterLightingClasses();
     Nuvra::InstallLightingBindings();
+    Nuvra::RegisterAnimationClasses();
+    Nuvra::InstallAnimationBindings();
     Nuvra::RegisterTextClasses();
     Nuvra::InstallTextBindings();
     Nuvra::RegisterParticlesClasses();

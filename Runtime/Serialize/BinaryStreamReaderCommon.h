@@ -16,6 +16,7 @@
 #include "Runtime/Core/Memory/MemLabel.h"
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ namespace Nuvra
 {
 template <class T> struct ReferenceTransfer;
 
-template <class Derived, bool kSwapBytes> class BinaryStreamReaderCommon
+template <class Derived, bool kSwapBytes> class BinaryStreamReaderCommon : public TransferBase
 {
 public:
     static constexpr bool kIsReading = true;
@@ -182,20 +183,26 @@ void BinaryStreamReaderCommon<Derived, kSwapBytes>::ReadArray(Container& data)
     const int64_t count = ReadCount(SerializeTraits<Element>::kMinimumStoredSize);
     if (count < 0)
     {
-        ContainerTraits::ResizeForRead(data, 0, m_MemLabel);
+        ResizeArrayForRead<ContainerTraits>(data, 0, m_MemLabel, GetBlobAllocator());
         return;
     }
-    ContainerTraits::ResizeForRead(data, static_cast<size_t>(count), m_MemLabel);
+    const size_t read = ResizeArrayForRead<ContainerTraits>(data, static_cast<size_t>(count), m_MemLabel,
+                                                             GetBlobAllocator());
     if constexpr (IsBulkCopyPrimitive<Element> && !kSwapBytes)
     {
-        if (count != 0)
-            m_Cache.ReadDirect(data.data(), static_cast<size_t>(count) * sizeof(Element));
+        if (read != 0)
+            m_Cache.ReadDirect(data.data(), read * sizeof(Element));
     }
     else
     {
-        for (Element& element : data)
-            Self().Transfer(element, "data");
+        Element* elements = data.data();
+        for (size_t i = 0; i < read; ++i)
+            Self().Transfer(elements[i], "data");
     }
+    // Elements beyond a fixed capacity are passed over, so the stream stays
+    // in step; such arrays hold only elements of one fixed stored size.
+    if (read < static_cast<size_t>(count))
+        m_Cache.Skip((static_cast<size_t>(count) - read) * SerializeTraits<Element>::kMinimumStoredSize);
 }
 
 template <class Derived, bool kSwapBytes>

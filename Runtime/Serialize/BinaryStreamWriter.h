@@ -17,6 +17,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/CachedWriter.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 #include <climits>
@@ -28,7 +29,7 @@ namespace Nuvra
 // Object references; specialised for the reference types.
 template <class T> struct ReferenceTransfer;
 
-class BinaryStreamWriter
+class BinaryStreamWriter : public TransferBase
 {
 public:
     static constexpr bool kIsReading = false;

@@ -8,6 +8,9 @@
 //   OffsetBlobWriter writer(blob, kTransferNoFlags, kTargetPlatformRunning);
 //   writer.Transfer(root, "Base");    // root at 0 (aligned to 16), targets after it
 //
+// A record may declare kBlobAlignment when memory aligns it beyond its
+// fields (16 for records of SSE vectors).
+//
 // Every value that stands alone (the root, the target of a link) gets a
 // context of its own, reserved at the end of the output with its measured
 // size; fields are written into the innermost context at the next offset
@@ -18,6 +21,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/OffsetPtr.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/SwapEndian.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
@@ -44,6 +48,7 @@ public:
     static constexpr bool kIsRemapper = false;
     static constexpr bool kIsTypeTreeGenerator = false;
     static constexpr bool kIsGuidedReader = false;
+    static constexpr bool kIsBlobLayout = true;
     static constexpr uint64_t kLinkAlignment = 8;
 
     explicit OffsetBlobSizer(uint64_t linkWidth) : m_LinkWidth(linkWidth) {}
@@ -58,6 +63,8 @@ public:
     template <class T> static BlobLayout Measure(T& value, uint64_t linkWidth);
 
     template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = kMetaNoFlags);
+    // The link of a blob array (its count is a field of its own).
+    template <class T> void TransferLinkedArray(OffsetPtr<T>&, uint32_t) { Place(m_LinkWidth, kLinkAlignment); }
 
 private:
     void Place(uint64_t size, uint64_t alignment);
@@ -66,7 +73,7 @@ private:
     BlobLayout m_Layout;
 };
 
-class OffsetBlobWriter
+class OffsetBlobWriter : public TransferBase
 {
 public:
     static constexpr bool kIsReading = false;
@@ -74,6 +81,7 @@ public:
     static constexpr bool kIsRemapper = false;
     static constexpr bool kIsTypeTreeGenerator = false;
     static constexpr bool kIsGuidedReader = false;
+    static constexpr bool kIsBlobLayout = true;
     static constexpr uint64_t kRootAlignment = 16;
 
     OffsetBlobWriter(dynamic_array<uint8_t>& output, uint32_t flags, int32_t targetPlatform);
@@ -95,6 +103,9 @@ public:
     void TransferLink(bool present, uint64_t alignment);
 
     template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = kMetaNoFlags);
+    // The link of a blob array and, after the output's end, its count
+    // elements side by side (its count is a field of its own).
+    template <class T> void TransferLinkedArray(OffsetPtr<T>& link, uint32_t count);
 
 private:
     struct WriteContext
@@ -118,14 +129,36 @@ private:
     dynamic_array<WriteContext> m_Contexts;
 };
 
+// A record's fields as they lie in memory: arrays lay out their count and
+// link (or their inline elements) instead of their stream form.
+template <class T, class TransferFunction> void TransferBlobFields(T& value, TransferFunction& transfer)
+{
+    if constexpr (requires { value.TransferBlobLayout(transfer); })
+        value.TransferBlobLayout(transfer);
+    else
+        value.Transfer(transfer);
+}
+
+// Records, and arrays that know their place in a blob.
+template <class T>
+constexpr bool kIsBlobRecord = SerializeTraits<T>::kKind == TransferKind::kStruct ||
+                               requires(T& value, OffsetBlobSizer& sizer) { value.TransferBlobLayout(sizer); };
+
 template <class T> BlobLayout OffsetBlobSizer::Measure(T& value, uint64_t linkWidth)
 {
     OffsetBlobSizer sizer(linkWidth);
     if constexpr (SerializeTraits<T>::kKind == TransferKind::kPrimitive)
         sizer.Place(sizeof(T), sizeof(T));
     else
-        value.Transfer(sizer);
+        TransferBlobFields(value, sizer);
     BlobLayout layout = sizer.m_Layout;
+    // A record aligned beyond its fields in memory (a vector register's
+    // 16 bytes) says so, and everything holding it follows.
+    if constexpr (requires { T::kBlobAlignment; })
+    {
+        if (T::kBlobAlignment > layout.m_Alignment)
+            layout.m_Alignment = T::kBlobAlignment;
+    }
     layout.m_Size = (layout.m_Size + layout.m_Alignment - 1) / layout.m_Alignment * layout.m_Alignment;
     return layout;
 }
@@ -142,7 +175,7 @@ template <class T> void OffsetBlobSizer::Transfer(T& data, const char* name, uin
     }
     else
     {
-        static_assert(SerializeTraits<T>::kKind == TransferKind::kStruct, "blobs hold numbers, records and links");
+        static_assert(kIsBlobRecord<T>, "blobs hold numbers, records, links and blob arrays");
         const BlobLayout inner = Measure(data, m_LinkWidth);
         Place(inner.m_Size, inner.m_Alignment);
     }
@@ -186,8 +219,8 @@ template <class T> void OffsetBlobWriter::Transfer(T& data, const char* name, ui
         }
         else
         {
-            static_assert(SerializeTraits<T>::kKind == TransferKind::kStruct, "blobs hold numbers, records and links");
-            data.Transfer(*this);
+            static_assert(kIsBlobRecord<T>, "blobs hold numbers, records, links and blob arrays");
+            TransferBlobFields(data, *this);
         }
         if (standsAlone)
         {
@@ -200,5 +233,22 @@ template <class T> void OffsetBlobWriter::Transfer(T& data, const char* name, ui
             context.m_LaidOut = offset - context.m_Start + layout.m_Size;
         }
     }
+}
+
+template <class T> void OffsetBlobWriter::TransferLinkedArray(OffsetPtr<T>& link, uint32_t count)
+{
+    T* elements = link.Get();
+    const bool present = elements != nullptr && count != 0;
+    const BlobLayout layout = present ? OffsetBlobSizer::Measure(elements[0], GetLinkWidth()) : BlobLayout{};
+    TransferLink(present, layout.m_Alignment);
+    if (!present)
+        return;
+    // One context for the whole run: the elements are its fields, each at
+    // its stride (sizes are rounded up to the alignment).
+    m_ReserveNext = false;
+    Reserve(layout.m_Size * count, elements, layout.m_Alignment);
+    for (uint32_t i = 0; i < count; ++i)
+        Transfer(elements[i], "data");
+    m_Contexts.pop_back();
 }
 } // namespace Nuvra

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ namespace Nuvra
 {
 template <class T> struct ReferenceTransfer;
 
-class ReferenceRemapper
+class ReferenceRemapper : public TransferBase
 {
 public:
     static constexpr bool kIsReading = false;

@@ -38,13 +38,22 @@ enum class TransferKind
     kReference, // an object reference: (file ID, path ID) on disk
 };
 
+// The stored size of a struct that declares a fixed one in kStoredSize
+// (records of numbers only, like those of blobs), else 1: one byte per
+// element still bounds a count by the data left.
+template <class T> constexpr uint64_t StructMinimumStoredSize()
+{
+    if constexpr (requires { T::kStoredSize; })
+        return T::kStoredSize;
+    else
+        return 1;
+}
+
 // A struct: anything with a type name and a field list.
 template <class T, class Enable = void> struct SerializeTraits
 {
     static constexpr TransferKind kKind = TransferKind::kStruct;
-    // A struct's stored size is not known here; one byte per element still
-    // bounds a count by the data left.
-    static constexpr uint64_t kMinimumStoredSize = 1;
+    static constexpr uint64_t kMinimumStoredSize = StructMinimumStoredSize<T>();
     static const char* GetTypeString()
     {
         static_assert(requires { T::kTypeName; }, "a transferred struct names its stored type in kTypeName");
@@ -165,6 +174,26 @@ template <class First, class Second> struct SerializeTraits<std::pair<First, Sec
     static const char* GetTypeString() { return "pair"; }
     static constexpr bool AcceptsAnyStoredType() { return false; }
 };
+
+class BlobAllocator;
+
+// Sizes an array for count elements read from a stream and answers how many
+// of them the read fills: all of them, or for an array of fixed capacity at
+// most its capacity (the readers skip the surplus). Arrays whose storage
+// lies in a blob take it from the transfer's blob allocator.
+template <class Traits, class Container>
+size_t ResizeArrayForRead(Container& data, size_t count, MemLabel label, BlobAllocator* blobAllocator)
+{
+    if constexpr (requires { Traits::ResizeForBlobRead(data, count, blobAllocator); })
+    {
+        return Traits::ResizeForBlobRead(data, count, blobAllocator);
+    }
+    else
+    {
+        Traits::ResizeForRead(data, count, label);
+        return data.size();
+    }
+}
 
 // Whether T's values are read and written as one block of bytes in memory
 // order (plain reads of arrays of them take one bulk copy).

@@ -21,6 +21,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -33,7 +34,7 @@ namespace Nuvra
 template <class T> struct ReferenceTransfer;
 class Object;
 
-class TypeTreeGenerator
+class TypeTreeGenerator : public TransferBase
 {
 public:
     static constexpr bool kIsReading = false;

@@ -27,6 +27,7 @@
 #include "Runtime/Core/Memory/MemLabel.h"
 #include "Runtime/Serialize/CachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferBase.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -44,7 +45,7 @@ class FieldRenameTable;
 // Reads the current stored field into destination, converting its type.
 using FieldConverter = bool (*)(void* destination, TypeTreeGuidedReader& reader);
 
-class TypeTreeGuidedReader
+class TypeTreeGuidedReader : public TransferBase
 {
 public:
     static constexpr bool kIsReading = true;
@@ -293,17 +294,21 @@ template <class Container> void TypeTreeGuidedReader::ReadElements(Container& da
         }
         else
         {
-            Traits::ResizeForRead(data, static_cast<size_t>(count), m_MemLabel);
+            // Positions come from the tree, so elements beyond a fixed
+            // capacity need no skipping.
+            const size_t readCount =
+                ResizeArrayForRead<Traits>(data, static_cast<size_t>(count), m_MemLabel, GetBlobAllocator());
             constexpr TransferKind kElementKind = SerializeTraits<Element>::kKind;
             constexpr bool kBlockable = kElementKind == TransferKind::kPrimitive ||
                                         kElementKind == TransferKind::kStruct || kElementKind == TransferKind::kPair;
             bool read = false;
             if constexpr (kBlockable)
-                read = count != 0 && ReadElementBlock(data.data(), data.size());
+                read = readCount != 0 && ReadElementBlock(data.data(), readCount);
             if (!read)
             {
-                for (Element& element : data)
-                    Transfer(element, "data");
+                Element* elements = data.data();
+                for (size_t i = 0; i < readCount; ++i)
+                    Transfer(elements[i], "data");
             }
         }
     }

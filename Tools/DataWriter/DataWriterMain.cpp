@@ -20,6 +20,7 @@
 #include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
+#include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     Nuvra::RegisterAssetsClasses();
     Nuvra::RegisterParticlesClasses();
     Nuvra::RegisterLightingClasses();
+    Nuvra::RegisterAnimationClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);

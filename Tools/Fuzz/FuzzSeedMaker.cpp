@@ -37,6 +37,7 @@
 #include "Tools/Fuzz/BankSeeds.h"
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/ParticleSystemSeeds.h"
+#include "Tools/Fuzz/MotivoBlobSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
 
@@ -531,5 +532,18 @@ int main(int argc, char** argv)
     }
     failures += headerCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d header texts in %s\n", headerCount, headerFolder.c_str());
+
+    // Animation blobs: skeletons of 0, 1 and 12 nodes with their poses.
+    const std::filesystem::path blobFolder = std::filesystem::path(argv[1]) / "motivo-blob";
+    std::filesystem::create_directories(blobFolder, error);
+    int blobCount = 0;
+    for (const std::vector<uint8_t>& blob : MakeMotivoBlobSeeds())
+    {
+        std::ofstream file(blobFolder / ("blob-" + std::to_string(blobCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
+        blobCount += file ? 1 : 0;
+    }
+    failures += blobCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d animation blobs in %s\n", blobCount, blobFolder.c_str());
     return failures == 0 ? 0 : 1;
 }

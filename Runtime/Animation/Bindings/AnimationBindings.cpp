@@ -1,0 +1,8 @@
+#include "Runtime/Animation/Bindings/AnimationBindings.h"
+
+namespace Nuvra
+{
+void InstallAnimationBindings()
+{
+}
+} // namespace Nuvra

@@ -1,0 +1,31 @@
+#pragma once
+// The xform and matrix arithmetic of the pose operations, four lanes at a
+// time on MathSimd::Float4. Quaternions are (x, y, z, w), w the scalar;
+// products are Hamilton products. Rounding follows the build's rule (no
+// fused multiply-add), so results are the same on every machine we run on.
+
+#include "Runtime/Animation/Motivo/Xform.h"
+#include "Runtime/Core/Math/Float4.h"
+
+namespace Nuvra::Motivo
+{
+// q scaled to unit length by a reciprocal square root estimate refined by
+// two Newton steps; a zero quaternion is not guarded.
+MathSimd::Float4 QuaternionNormalize(MathSimd::Float4 q);
+MathSimd::Float4 QuaternionMultiply(MathSimd::Float4 a, MathSimd::Float4 b);
+MathSimd::Float4 QuaternionConjugate(MathSimd::Float4 q);
+// v (x, y, z; w ignored) turned by the unit quaternion q; w of the result 0.
+MathSimd::Float4 QuaternionRotate(MathSimd::Float4 q, MathSimd::Float4 v);
+
+// parent composed with a local transform, and the local transform of a
+// global one under parent.
+xform XformMul(const xform& parent, const xform& local);
+xform XformInvMul(const xform& parent, const xform& global);
+
+// The matrix of x: the rotation's columns scaled by s, then t.
+AffineX XformToAffine(const xform& x);
+AffineX AffineMul(const AffineX& parent, const AffineX& local);
+// The local matrix of global under parent; a parent whose 3 x 3 part has
+// |determinant| < 1e-6 counts as the identity.
+AffineX AffineInvMul(const AffineX& parent, const AffineX& global);
+} // namespace Nuvra::Motivo
