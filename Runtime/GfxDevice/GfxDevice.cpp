@@ -4,9 +4,11 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 
@@ -127,9 +129,7 @@ GfxDevice::GfxDevice() : m_Serial(s_NextDeviceSerial.fetch_add(1, std::memory_or
 
 GfxDevice::~GfxDevice()
 {
-    EndAllGeometryJobs();
-    delete m_DynamicVBO;
-    m_DynamicVBO = nullptr;
+    ReleaseDynamicGeometry();
     for (GfxBufferListNode& sentinel : m_RegisteredBuffers)
     {
         while (sentinel.IsLinked())
@@ -150,6 +150,8 @@ void GfxDevice::InvalidateState()
 {
     m_InvertCulling = 0;
     m_ForceCullMode = -1;
+    if (m_Immediate != nullptr)
+        m_Immediate->ResetCurrentVertex();
 }
 
 void GfxDevice::BeginExternalRendering()
@@ -316,11 +318,30 @@ void GfxDevice::AddBatchStats(int32_t primitives, int32_t vertices, int32_t draw
     m_Stats.AddStaticBatch(primitives, vertices, draws);
 }
 
-// Dynamic batching is built with the dynamic geometry buffers; until then a
-// batch draws nothing.
-void GfxDevice::BeginDynamicBatching() {}
-void GfxDevice::DynamicBatchMesh() {}
-void GfxDevice::EndDynamicBatching() {}
+bool GfxDevice::BeginDynamicBatching(const VertexChannelsLayout& layout, uint32_t channelMask, uint32_t stride,
+                                     VertexDeclaration* declaration, uint32_t maxVertices, uint32_t maxIndices,
+                                     GfxPrimitiveType topology)
+{
+    if (m_DynamicBatch == nullptr)
+        m_DynamicBatch = NUVRA_NEW(DynamicBatchRecord, kMemGfxDevice)();
+    return m_DynamicBatch->Begin(*this, layout, channelMask, stride, declaration, maxVertices, maxIndices, topology);
+}
+
+bool GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const DynamicBatchVertexSource& source,
+                                 uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                                 uint32_t indexCount, uint32_t transformFlags)
+{
+    if (m_DynamicBatch == nullptr)
+        return false;
+    return m_DynamicBatch->AddMesh(worldMatrix, source, firstVertex, vertexCount, indices, indexCount,
+                                   transformFlags);
+}
+
+void GfxDevice::EndDynamicBatching(uint32_t transformType)
+{
+    if (m_DynamicBatch != nullptr)
+        m_DynamicBatch->End(*this, transformType);
+}
 
 void GfxDevice::AddDrawCallStats(int32_t primitives, int32_t vertices, int32_t draws)
 {
@@ -522,7 +543,7 @@ void GfxDevice::PresentToDisplay(const RectInt*)
 
 void GfxDevice::BeginDynamicVBOFrame(uint16_t frameParity)
 {
-    GetDynamicVBO().BeginFrame(frameParity);
+    GetDynamicVBO().NewFrame(frameParity);
 }
 
 bool GfxDevice::HandleInvalidState()
@@ -548,14 +569,52 @@ void GfxDevice::ReleaseThreadOwnership() {}
 
 // --- Immediate mode ------------------------------------------------------------
 
-void GfxDevice::ImmediateShape(int32_t, float, float, float, float) {}
-void GfxDevice::ImmediateVertex(float, float, float) {}
-void GfxDevice::ImmediateNormal(float, float, float) {}
-void GfxDevice::ImmediateColor(float, float, float, float) {}
-void GfxDevice::ImmediateTexCoordAll(float, float, float) {}
-void GfxDevice::ImmediateTexCoord(int32_t, float, float, float) {}
-void GfxDevice::ImmediateBegin(int32_t, const uint32_t*) {}
-void GfxDevice::ImmediateEnd() {}
+ImmediateMode& GfxDevice::GetImmediateMode()
+{
+    if (m_Immediate == nullptr)
+        m_Immediate = NUVRA_NEW(ImmediateMode, kMemGfxDevice)(*this);
+    return *m_Immediate;
+}
+
+void GfxDevice::ImmediateShape(int32_t shape, float x, float y, float z, float size)
+{
+    GetImmediateMode().Shape(shape, x, y, z, size);
+}
+
+void GfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    GetImmediateMode().Vertex(x, y, z);
+}
+
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    GetImmediateMode().Normal(x, y, z);
+}
+
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    GetImmediateMode().Color(r, g, b, a);
+}
+
+void GfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    GetImmediateMode().TexCoordAll(x, y, z);
+}
+
+void GfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
+{
+    GetImmediateMode().TexCoord(unit, x, y, z);
+}
+
+void GfxDevice::ImmediateBegin(int32_t primitiveMode, const uint32_t* channels)
+{
+    GetImmediateMode().Begin(primitiveMode, channels);
+}
+
+void GfxDevice::ImmediateEnd()
+{
+    GetImmediateMode().End();
+}
 
 // --- Read-back and state restore -------------------------------------------------
 
@@ -728,6 +787,23 @@ void GfxDevice::ExecuteAsyncTask(AsyncTaskFunction task, void* userData, JobFenc
 }
 
 // --- Non-virtual -----------------------------------------------------------------
+
+void GfxDevice::ReleaseDynamicGeometry()
+{
+    EndAllGeometryJobs();
+    if (m_Immediate != nullptr)
+    {
+        NUVRA_DELETE(m_Immediate, kMemGfxDevice);
+        m_Immediate = nullptr;
+    }
+    if (m_DynamicBatch != nullptr)
+    {
+        NUVRA_DELETE(m_DynamicBatch, kMemGfxDevice);
+        m_DynamicBatch = nullptr;
+    }
+    delete m_DynamicVBO;
+    m_DynamicVBO = nullptr;
+}
 
 DynamicVBO& GfxDevice::GetDynamicVBO()
 {
