@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
@@ -27,7 +28,6 @@ std::atomic<uint32_t> s_TextureIdCounter{0};
 std::atomic<uint32_t> s_ComputeBufferIdCounter{0};
 
 constexpr uint32_t kDefaultVertexStride = 8;
-constexpr uint32_t kMaxGeometryJobFence = (1u << 24) - 1;
 
 uint32_t NextPowerOfTwo(uint32_t value)
 {
@@ -46,73 +46,6 @@ void Unlink(GfxBufferListNode& node)
 }
 } // namespace
 
-// The device's geometry jobs: each queued job is known by a 24-bit fence
-// taken from a small allocator (0 is never handed out), so that a caller
-// can wait for one job or for all of them.
-class GeometryJobQueue
-{
-public:
-    GeometryJobFence Add(GeometryJobFunction function, void* jobData)
-    {
-        GeometryJobFence fence = 0;
-        if (!m_FreeFences.empty())
-        {
-            fence = m_FreeFences.back();
-            m_FreeFences.pop_back();
-        }
-        else if (m_Entries.size() < kMaxGeometryJobFence)
-        {
-            m_Entries.emplace_back();
-            fence = static_cast<GeometryJobFence>(m_Entries.size());
-        }
-        else
-        {
-            // Every fence is taken: run the job now, it needs no waiting.
-            function(jobData);
-            return 0;
-        }
-        Entry& entry = m_Entries[fence - 1];
-        entry.m_Pending = true;
-        ScheduleJob(entry.m_JobFence, function, jobData);
-        return fence;
-    }
-
-    bool IsPending(GeometryJobFence fence) const
-    {
-        return fence != 0 && fence <= m_Entries.size() && m_Entries[fence - 1].m_Pending;
-    }
-
-    void End(GeometryJobFence fence)
-    {
-        if (!IsPending(fence))
-            return;
-        Entry& entry = m_Entries[fence - 1];
-        entry.m_Pending = false;
-        m_FreeFences.push_back(fence);
-        WaitForJobFence(entry.m_JobFence);
-    }
-
-    void EndAll()
-    {
-        for (Entry& entry : m_Entries)
-        {
-            if (entry.m_Pending)
-                WaitForJobFence(entry.m_JobFence);
-        }
-        m_Entries.clear();
-        m_FreeFences.clear();
-    }
-
-private:
-    struct Entry
-    {
-        JobFence m_JobFence;
-        bool m_Pending = false;
-    };
-    std::vector<Entry> m_Entries;
-    std::vector<GeometryJobFence> m_FreeFences;
-};
-
 namespace
 {
 // Relaxed: serials only need to be distinct, not ordered with anything.
@@ -124,7 +57,7 @@ GfxDevice::GfxDevice() : m_Serial(s_NextDeviceSerial.fetch_add(1, std::memory_or
     m_BuiltinParamValues.Reset();
     m_Stats.Reset();
     m_SavedStats.Reset();
-    m_GeometryJobs = NUVRA_NEW(GeometryJobQueue, kMemGfxDevice)();
+    m_GeometryJobs = NUVRA_NEW(GeometryJobTasks, kMemGfxDevice)(*this);
 }
 
 GfxDevice::~GfxDevice()
@@ -284,23 +217,15 @@ void GfxDevice::DrawBuffers(GfxBuffer*, const VertexStreamSource*, int32_t, cons
 {
 }
 
-void GfxDevice::ScheduleGeometryJobs(GeometryJobFunction function, void* const* jobData, int32_t count,
-                                     GeometryJobFence* fences)
+void GfxDevice::ScheduleGeometryJobs(GeometryJobFunction function, GeometryJobData* jobs, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const GeometryJobFence fence = m_GeometryJobs->Add(function, jobData[i]);
-        if (fences != nullptr)
-            fences[i] = fence;
-    }
+    m_GeometryJobs->Schedule(function, jobs, count);
 }
 
-void GfxDevice::ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, void* jobData, int32_t, void*,
-                                              GeometryJobFence* fence)
+void GfxDevice::ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, GeometryJobData* jobs, int32_t count,
+                                              GfxPrimitiveType topology, DynamicVBOChunkHandle& chunk)
 {
-    const GeometryJobFence result = m_GeometryJobs->Add(function, jobData);
-    if (fence != nullptr)
-        *fence = result;
+    m_GeometryJobs->ScheduleDynamicVBO(function, jobs, count, topology, chunk);
 }
 
 void GfxDevice::EndGeometryJob(GeometryJobFence fence)
@@ -311,6 +236,16 @@ void GfxDevice::EndGeometryJob(GeometryJobFence fence)
 void GfxDevice::EndAllGeometryJobs()
 {
     m_GeometryJobs->EndAll();
+}
+
+GeometryJobFence GfxDevice::AllocateGeometryJobFence()
+{
+    return m_GeometryJobs->AllocateFence();
+}
+
+bool GfxDevice::IsGeometryJobPending(GeometryJobFence fence) const
+{
+    return m_GeometryJobs->IsPending(fence);
 }
 
 void GfxDevice::AddBatchStats(int32_t primitives, int32_t vertices, int32_t draws)

@@ -30,14 +30,17 @@
 
 namespace Nuvra
 {
-class GeometryJobQueue;
+class GeometryJobTasks;
+struct GeometryJobData;
+struct GeometryJobOutput;
+struct DynamicVBOChunkHandle;
 class ImmediateMode;
 class DynamicBatchRecord;
 struct DynamicBatchVertexSource;
 class GfxThreadableDevice;
 class ImageRef;
 
-using GeometryJobFunction = void (*)(void* jobData);
+using GeometryJobFunction = void (*)(const GeometryJobOutput& output, void* jobData);
 using AsyncTaskFunction = void (*)(void* userData);
 using PluginEventCallback = void (*)(int32_t eventID);
 using GeometryJobFence = uint32_t;
@@ -127,10 +130,11 @@ public:
     virtual void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
                              const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
                              uint32_t channels);
-    virtual void ScheduleGeometryJobs(GeometryJobFunction function, void* const* jobData, int32_t count,
-                                      GeometryJobFence* fences);
-    virtual void ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, void* jobData, int32_t topology,
-                                               void* chunk, GeometryJobFence* fence);
+    // Geometry jobs (GeometryJobs.h): each job's fence comes from
+    // AllocateGeometryJobFence.
+    virtual void ScheduleGeometryJobs(GeometryJobFunction function, GeometryJobData* jobs, int32_t count);
+    virtual void ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, GeometryJobData* jobs, int32_t count,
+                                               GfxPrimitiveType topology, DynamicVBOChunkHandle& chunk);
     virtual void EndGeometryJob(GeometryJobFence fence);
     virtual void EndAllGeometryJobs();
     virtual void AddBatchStats(int32_t primitives, int32_t vertices, int32_t draws);
@@ -327,6 +331,9 @@ public:
     uint32_t GetSerial() const { return m_Serial; }
     // The dynamic geometry buffer, made on first use.
     DynamicVBO& GetDynamicVBO();
+    // A 24-bit geometry-job fence not in use (0 when every one is).
+    GeometryJobFence AllocateGeometryJobFence();
+    bool IsGeometryJobPending(GeometryJobFence fence) const;
     // The immediate-mode state, made on first use.
     ImmediateMode& GetImmediateMode();
     // Links a buffer into the list of its kind (moving it from another list).
@@ -392,7 +399,7 @@ protected:
 
 private:
     uint32_t m_Serial;
-    GeometryJobQueue* m_GeometryJobs = nullptr;
+    GeometryJobTasks* m_GeometryJobs = nullptr;
     GfxBufferListNode m_RegisteredBuffers[2]; // by GfxBuffer::Kind
     DynamicVBO* m_DynamicVBO = nullptr;
     ImmediateMode* m_Immediate = nullptr;

@@ -4,6 +4,7 @@
 
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -186,6 +187,103 @@ TEST_F(DynamicGeometryGLES, ReleaseNeverCountsMoreThanWasReserved)
     vbo.ReleaseChunk(handle, 400, 600);
     EXPECT_EQ(vbo.GetChunkInfo(handle, false)->m_VertexCount, 4u);
     EXPECT_EQ(vbo.GetChunkInfo(handle, false)->m_IndexCount, 6u);
+}
+
+// --- Geometry jobs --------------------------------------------------------------
+
+namespace
+{
+// Writes a triangle covering the left or right half: job data 0 or 1.
+void HalfScreenJob(const GeometryJobOutput& output, void* jobData)
+{
+    const bool right = *static_cast<const int*>(jobData) != 0;
+    const float x0 = right ? 0.0f : -1.0f;
+    const float x1 = right ? 1.0f : 0.0f;
+    auto* vertices = static_cast<PositionColorVertex*>(output.m_VertexMemory);
+    vertices[0] = {x0, -1, 0, 255, 255, 255, 255};
+    vertices[1] = {x1, -1, 0, 255, 255, 255, 255};
+    vertices[2] = {x1, 1, 0, 255, 255, 255, 255};
+    vertices[3] = {x0, 1, 0, 255, 255, 255, 255};
+    auto* indices = static_cast<uint16_t*>(output.m_IndexMemory);
+    const uint16_t base = right ? 4 : 0;
+    const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                              base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
+    std::memcpy(indices, quad, sizeof(quad));
+}
+
+void NoteNullOutput(const GeometryJobOutput& output, void* jobData)
+{
+    *static_cast<bool*>(jobData) = output.m_VertexMemory == nullptr && output.m_IndexMemory == nullptr;
+}
+} // namespace
+
+TEST_F(DynamicGeometryGLES, DynamicBufferJobsShareOneChunkAtTheirStrides)
+{
+    // Strides 12 and 16: a chunk of stride 48, the second block at 48.
+    GeometryJobOutput outputs[2];
+    GeometryJobData jobs[2];
+    const uint32_t strides[2] = {12, 16};
+    const uint32_t counts[2] = {3, 2};
+    bool ran[2] = {false, false};
+    for (int i = 0; i < 2; ++i)
+    {
+        jobs[i].m_Fence = Device().AllocateGeometryJobFence();
+        jobs[i].m_Output = &outputs[i];
+        jobs[i].m_JobData = &ran[i];
+        jobs[i].m_VertexStride = strides[i];
+        jobs[i].m_VertexCount = counts[i];
+    }
+    DynamicVBOChunkHandle chunk;
+    Device().ScheduleDynamicVBOGeometryJob([](const GeometryJobOutput&, void* data) { *static_cast<bool*>(data) = true; },
+                                           jobs, 2, kPrimitiveTriangles, chunk);
+    DynamicVBO& vbo = Device().GetDynamicVBO();
+    const DynamicVBOChunk* record = vbo.GetChunkInfo(chunk, false);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_Stride, 48u);
+    EXPECT_EQ(record->m_VertexCount, 2u); // 80 bytes in 48-byte vertices
+    EXPECT_EQ(static_cast<uint8_t*>(outputs[0].m_VertexMemory), static_cast<uint8_t*>(chunk.m_VertexMemory));
+    EXPECT_EQ(static_cast<uint8_t*>(outputs[1].m_VertexMemory), static_cast<uint8_t*>(chunk.m_VertexMemory) + 48);
+    EXPECT_EQ(outputs[1].m_VertexSize, 32u);
+    Device().EndGeometryJob(jobs[1].m_Fence);
+    Device().EndGeometryJob(jobs[0].m_Fence);
+    EXPECT_TRUE(ran[0] && ran[1]);
+    EXPECT_FALSE(Device().IsGeometryJobPending(jobs[0].m_Fence));
+}
+
+TEST_F(DynamicGeometryGLES, JobsFillTheChunkThatIsDrawnAfterTheirEnd)
+{
+    GeometryJobOutput outputs[3];
+    GeometryJobData jobs[3];
+    int sides[2] = {0, 1};
+    for (int i = 0; i < 2; ++i)
+    {
+        jobs[i].m_Fence = Device().AllocateGeometryJobFence();
+        jobs[i].m_Output = &outputs[i];
+        jobs[i].m_JobData = &sides[i];
+        jobs[i].m_VertexStride = sizeof(PositionColorVertex);
+        jobs[i].m_VertexCount = 4;
+        jobs[i].m_IndexCount = 6;
+    }
+    DynamicVBOChunkHandle chunk;
+    Device().ScheduleDynamicVBOGeometryJob(&HalfScreenJob, jobs, 2, kPrimitiveTriangles, chunk);
+    Device().EndGeometryJob(jobs[0].m_Fence); // releases the chunk once
+    Device().EndGeometryJob(jobs[0].m_Fence); // not pending any more: ignored
+    Device().EndGeometryJob(jobs[1].m_Fence);
+    VertexChannelsLayout layout{};
+    layout.m_Channels[0] = ChannelInfo{0, 0, 0, 3};
+    layout.m_Channels[2] = ChannelInfo{0, 12, 2, 4};
+    Device().GetDynamicVBO().DrawChunk(chunk, Device().GetVertexDeclaration(layout), kPositionColor, nullptr, 0);
+    EXPECT_EQ(Draws().m_Triangles, 4);
+    EXPECT_TRUE(Shows([](int32_t, int32_t) { return kWhite; }));
+
+    // A job without buffers gets null pointers and still runs.
+    bool nullOutput = false;
+    jobs[2].m_Fence = Device().AllocateGeometryJobFence();
+    jobs[2].m_Output = &outputs[2];
+    jobs[2].m_JobData = &nullOutput;
+    Device().ScheduleGeometryJobs(&NoteNullOutput, &jobs[2], 1);
+    Device().EndGeometryJob(jobs[2].m_Fence);
+    EXPECT_TRUE(nullOutput);
 }
 
 // --- Immediate mode -------------------------------------------------------------
