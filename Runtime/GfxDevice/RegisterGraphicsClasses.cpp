@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -33,6 +34,7 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
                                           nullptr);
     InstallTextureQueries();
+    RegisterBillboardShaderProperties();
 }
 
 void RegisterGraphicsClasses()

@@ -11,6 +11,11 @@
 
 namespace Nuvra
 {
+bool IsTessellating(GfxDevice& device)
+{
+    return device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
+}
+
 ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
 {
     ChannelAssigns channels;
@@ -24,11 +29,6 @@ namespace
 {
 // Strips are drawn from their triangle list while a tessellation stage
 // runs, quads whenever none does.
-bool IsTessellating(GfxDevice& device)
-{
-    return device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
-}
-
 void DrawSubMesh(GfxDevice& device, const MeshBuffers& buffers, const SubMesh& subMesh, const ChannelAssigns& channels)
 {
     // A sub-mesh the upload found outside the mesh's data would make the

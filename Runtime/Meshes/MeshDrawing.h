@@ -24,6 +24,9 @@ namespace Vornish
 class SubProgram;
 }
 
+class GfxDevice;
+// Hull or domain programs are active: strips draw as their triangle lists.
+bool IsTessellating(GfxDevice& device);
 // The channels a vertex sub-program reads, as the draws below want them.
 ChannelAssigns ChannelsOf(const Vornish::SubProgram& program);
 

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
@@ -413,6 +414,7 @@ void PlayerLoop()
     const uint32_t previousFrame = s_FrameCount++;
     if (HasGfxDevice())
     {
+        DynamicVBOFrameTick();
         GetGfxDevice().BeginDynamicVBOFrame(static_cast<uint16_t>(previousFrame));
         GetGfxDevice().ResetFrameStats();
     }
