@@ -9,10 +9,12 @@
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshBatchRendering.h"
 #include "Runtime/Meshes/MeshDrawing.h"
 #include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshIntermediateRenderer.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -577,6 +579,45 @@ TEST_F(MeshBatchingRender, AQualifyingItemAmongOthersIsDrawnByItsOwnCallback)
     DrawThroughBatch(renderers, {}, true, true);
     EXPECT_EQ(Stats().GetDynamicBatching().m_Batches, 0);
     EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 3);
+}
+
+TEST_F(MeshBatchingRender, IntermediateMeshFollowsItsMeshAndDrawsNothingOnceItIsGone)
+{
+    Mesh* cube = MakeSmallCube(0.5f);
+    m_Material = MakeOrangeMaterial();
+    Matrix4x4f matrix;
+    matrix.SetTranslate(Vector3f(0, 0, -5));
+    IntermediateRenderers& list = GetRendererScene().GetIntermediateRenderers();
+    const size_t before = list.GetCount();
+    EXPECT_EQ(DrawMeshIntermediate(*cube, matrix, 0, 0, nullptr, 0), nullptr); // no material
+    MeshIntermediateRenderer* renderer =
+        DrawMeshIntermediate(*cube, matrix, m_Material->GetInstanceID(), 3, nullptr, 0);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(list.GetCount(), before + 1);
+    EXPECT_EQ(list.GetNodes()[before].m_Layer, 3u);
+    EXPECT_NEAR(list.GetBounds()[before].m_Extent.x, 0.5f, 1e-5f);
+
+    // A change (message 1) refreshes the bounds on the next read.
+    Vector3f corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] = Vector3f((c & 1) ? 2.0f : -2.0f, (c & 2) ? 2.0f : -2.0f, (c & 4) ? 2.0f : -2.0f);
+    cube->SetVertices(corners, 8);
+    cube->RecalculateBounds();
+    AABB bounds;
+    renderer->GetUpdatedBounds(bounds);
+    EXPECT_NEAR(bounds.m_Extent.x, 2.0f, 1e-5f);
+
+    // Destruction (message 0): the renderer lets go and draws nothing.
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), static_cast<Object*>(cube)));
+    DestroySingleObject(cube);
+    EXPECT_EQ(renderer->GetMesh(), nullptr);
+    BeginFrame();
+    ChannelAssigns channels;
+    ASSERT_NE(ApplyPass(*m_Material, channels), nullptr);
+    renderer->Render(0, channels);
+    EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 0);
+    list.Clear(before);
+    EXPECT_EQ(list.GetCount(), before);
 }
 } // namespace
 } // namespace Nuvra
