@@ -108,34 +108,25 @@ void GeometryJobTasks::Schedule(GeometryJobFunction function, GeometryJobData* j
             function(job.m_Output != nullptr ? *job.m_Output : none, job.m_JobData);
             continue;
         }
-        if (job.m_IndexBuffer != nullptr)
-        {
-            void* memory = m_Device.BeginBufferWrite(job.m_IndexBuffer, job.m_IndexOffset, job.m_IndexSize);
-            if (memory != nullptr)
-            {
-                slot->m_IndexBuffer = job.m_IndexBuffer;
-                slot->m_IndexSize = job.m_IndexSize;
-                if (job.m_Output != nullptr)
-                {
-                    job.m_Output->m_IndexMemory = memory;
-                    job.m_Output->m_IndexSize = job.m_IndexSize;
-                }
-            }
-        }
-        if (job.m_VertexBuffer != nullptr)
-        {
-            void* memory = m_Device.BeginBufferWrite(job.m_VertexBuffer, job.m_VertexOffset, job.m_VertexSize);
-            if (memory != nullptr)
-            {
-                slot->m_VertexBuffer = job.m_VertexBuffer;
-                slot->m_VertexSize = job.m_VertexSize;
-                if (job.m_Output != nullptr)
-                {
-                    job.m_Output->m_VertexMemory = memory;
-                    job.m_Output->m_VertexSize = job.m_VertexSize;
-                }
-            }
-        }
+        // A mapping that fails leaves the job a null pointer for that buffer.
+        auto map = [this](GfxBuffer* buffer, uint32_t offset, uint32_t size, GfxBuffer*& mapped,
+                          uint32_t& mappedSize, void*& memory, uint32_t& memorySize) {
+            if (buffer == nullptr)
+                return;
+            void* pointer = m_Device.BeginBufferWrite(buffer, offset, size);
+            if (pointer == nullptr)
+                return;
+            mapped = buffer;
+            mappedSize = size;
+            memory = pointer;
+            memorySize = size;
+        };
+        GeometryJobOutput ignored;
+        GeometryJobOutput& output = job.m_Output != nullptr ? *job.m_Output : ignored;
+        map(job.m_IndexBuffer, job.m_IndexOffset, job.m_IndexSize, slot->m_IndexBuffer, slot->m_IndexSize,
+            output.m_IndexMemory, output.m_IndexSize);
+        map(job.m_VertexBuffer, job.m_VertexOffset, job.m_VertexSize, slot->m_VertexBuffer, slot->m_VertexSize,
+            output.m_VertexMemory, output.m_VertexSize);
         slot->m_Function = function;
         slot->m_Output = job.m_Output;
         slot->m_JobData = job.m_JobData;

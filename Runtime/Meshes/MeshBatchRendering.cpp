@@ -163,14 +163,7 @@ void MeshRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const 
                                               item.renderer->GetInstanceID());
                             continue;
                         }
-                        DrawBuffersRange range;
-                        range.m_Topology = static_cast<GfxPrimitiveType>(subMesh.topology);
-                        range.m_FirstIndexByte = subMesh.firstByte;
-                        range.m_IndexCount = subMesh.indexCount;
-                        range.m_BaseVertex = subMesh.baseVertex;
-                        range.m_FirstVertex = subMesh.firstVertex;
-                        range.m_VertexCount = subMesh.vertexCount;
-                        ranges.push_back(range);
+                        ranges.push_back(SubMeshDrawRange(subMesh));
                         primitives += GetPrimitiveCount(static_cast<int32_t>(subMesh.indexCount), subMesh.topology,
                                                         false);
                         vertices += static_cast<int32_t>(subMesh.vertexCount);
