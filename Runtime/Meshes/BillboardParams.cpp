@@ -6,7 +6,6 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace Nuvra
 {
@@ -26,7 +25,13 @@ int32_t s_BillboardCameraParams = -1;
 int32_t s_BillboardInfo = -1;
 int32_t s_BillboardSize = -1;
 int32_t s_BillboardImageTexCoords[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-char s_ImageTexCoordNames[16][40];
+const char* const kImageTexCoordNames[16] = {
+    "nuvra_BillboardImageTexCoords0",  "nuvra_BillboardImageTexCoords1",  "nuvra_BillboardImageTexCoords2",
+    "nuvra_BillboardImageTexCoords3",  "nuvra_BillboardImageTexCoords4",  "nuvra_BillboardImageTexCoords5",
+    "nuvra_BillboardImageTexCoords6",  "nuvra_BillboardImageTexCoords7",  "nuvra_BillboardImageTexCoords8",
+    "nuvra_BillboardImageTexCoords9",  "nuvra_BillboardImageTexCoords10", "nuvra_BillboardImageTexCoords11",
+    "nuvra_BillboardImageTexCoords12", "nuvra_BillboardImageTexCoords13", "nuvra_BillboardImageTexCoords14",
+    "nuvra_BillboardImageTexCoords15"};
 
 void InitBillboardRendering(void*)
 {
@@ -62,10 +67,7 @@ void RegisterBillboardShaderProperties()
     InternShaderPropertyName(&s_BillboardInfo, "nuvra_BillboardInfo");
     InternShaderPropertyName(&s_BillboardSize, "nuvra_BillboardSize");
     for (int i = 0; i < 16; ++i)
-    {
-        std::snprintf(s_ImageTexCoordNames[i], sizeof(s_ImageTexCoordNames[i]), "nuvra_BillboardImageTexCoords%d", i);
-        InternShaderPropertyName(&s_BillboardImageTexCoords[i], s_ImageTexCoordNames[i]);
-    }
+        InternShaderPropertyName(&s_BillboardImageTexCoords[i], kImageTexCoordNames[i]);
     InitCleanupRegistry::Add(&InitBillboardRendering, nullptr, 0, nullptr);
 }
 

@@ -131,6 +131,11 @@ void CameraLoopNeighbours::RendererSceneEndOfFrame()
     GetRendererScene().ClearIntermediateRenderers();
 }
 
+void CameraLoopNeighbours::ClearCameraIntermediateRenderers()
+{
+    GetCameraRenderManager().ClearCameraIntermediateRenderers();
+}
+
 void CameraLoopNeighbours::UpdateProceduralMaterialsAndRenderers()
 {
     PrepareRendering();

@@ -222,6 +222,7 @@ void RenderAllDisplays(bool endFrameAndPresent)
         if (!device.HandleInvalidState())
         {
             LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+            GetPlayerLoopNeighbours().ClearCameraIntermediateRenderers();
             return;
         }
     }
