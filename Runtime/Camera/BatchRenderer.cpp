@@ -1,12 +1,13 @@
 #include "Runtime/Camera/BatchRenderer.h"
 
+#include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 
 namespace Nuvra
 {
 void BaseRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const ChannelAssigns& channels,
-                                  bool /*dynamicBatching*/)
+                                  bool /*dynamicBatching*/, bool /*staticBatching*/)
 {
     GfxDevice& device = GetGfxDevice();
     for (size_t i = 0; i < count; ++i)
@@ -17,6 +18,8 @@ void BaseRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const 
 }
 
 BatchRenderer::BatchRenderer()
+    : m_DynamicBatching(GetCameraSettingsSource().GetDynamicBatching()),
+      m_StaticBatching(GetCameraSettingsSource().GetStaticBatching())
 {
     m_Pending.reserve(kReservedDraws);
 }
@@ -77,7 +80,7 @@ void BatchRenderer::Flush()
         DrawOne(m_Pending[0], m_CurrentChannels);
     else
         m_Pending[0].m_Renderer->RenderMultiple(m_Pending.data(), m_Pending.size(), m_CurrentChannels,
-                                                m_DynamicBatching);
+                                                m_DynamicBatching, m_StaticBatching);
     m_Pending.clear();
 }
 } // namespace Nuvra

@@ -52,7 +52,9 @@ public:
     void Flush();
 
     size_t GetPendingCount() const { return m_Pending.size(); }
+    // The batching switches; both start as the camera settings answer them.
     void SetDynamicBatching(bool allowed) { m_DynamicBatching = allowed; }
+    void SetStaticBatching(bool allowed) { m_StaticBatching = allowed; }
 
 private:
     static void DrawOne(const PendingDraw& draw, const ChannelAssigns& channels);
@@ -62,5 +64,6 @@ private:
     ChannelAssigns m_CurrentChannels;
     uint8_t m_CurrentKey = 0;
     bool m_DynamicBatching = true;
+    bool m_StaticBatching = true;
 };
 } // namespace Nuvra

@@ -35,6 +35,11 @@ public:
     virtual int32_t GetQualityAntiAliasing() { return 0; }
     // Each camera refreshes the device's shader time values from the game time.
     virtual void UpdateShaderTimeValues() {}
+    // The batching switches of the build and player settings.
+    virtual bool GetDynamicBatching() { return true; }
+    virtual bool GetStaticBatching() { return true; }
+    // The current quality level turns billboards towards the camera's position.
+    virtual bool GetBillboardsFaceCameraPosition() { return false; }
 };
 
 CameraDisplaySource& GetCameraDisplaySource();

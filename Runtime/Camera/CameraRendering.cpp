@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -151,6 +152,9 @@ void Camera::SetupShaderParams(const CameraRenderingParams& params)
     Matrix4x4f cameraToWorld;
     InvertMatrix4x4Full(worldToCamera, cameraToWorld);
     SetBuiltinMatrix(values, "_WorldToCamera", worldToCamera);
+    SetBillboardCameraParams(GlobalShaderState::Get().m_Keywords, values,
+                             GetCameraSettingsSource().GetBillboardsFaceCameraPosition(), worldToCamera,
+                             params.m_Position);
     SetBuiltinMatrix(values, "_CameraToWorld", cameraToWorld);
 
     Matrix4x4f reflection = worldToCamera;

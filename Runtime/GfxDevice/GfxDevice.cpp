@@ -4,9 +4,12 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 
@@ -25,7 +28,6 @@ std::atomic<uint32_t> s_TextureIdCounter{0};
 std::atomic<uint32_t> s_ComputeBufferIdCounter{0};
 
 constexpr uint32_t kDefaultVertexStride = 8;
-constexpr uint32_t kMaxGeometryJobFence = (1u << 24) - 1;
 
 uint32_t NextPowerOfTwo(uint32_t value)
 {
@@ -44,73 +46,6 @@ void Unlink(GfxBufferListNode& node)
 }
 } // namespace
 
-// The device's geometry jobs: each queued job is known by a 24-bit fence
-// taken from a small allocator (0 is never handed out), so that a caller
-// can wait for one job or for all of them.
-class GeometryJobQueue
-{
-public:
-    GeometryJobFence Add(GeometryJobFunction function, void* jobData)
-    {
-        GeometryJobFence fence = 0;
-        if (!m_FreeFences.empty())
-        {
-            fence = m_FreeFences.back();
-            m_FreeFences.pop_back();
-        }
-        else if (m_Entries.size() < kMaxGeometryJobFence)
-        {
-            m_Entries.emplace_back();
-            fence = static_cast<GeometryJobFence>(m_Entries.size());
-        }
-        else
-        {
-            // Every fence is taken: run the job now, it needs no waiting.
-            function(jobData);
-            return 0;
-        }
-        Entry& entry = m_Entries[fence - 1];
-        entry.m_Pending = true;
-        ScheduleJob(entry.m_JobFence, function, jobData);
-        return fence;
-    }
-
-    bool IsPending(GeometryJobFence fence) const
-    {
-        return fence != 0 && fence <= m_Entries.size() && m_Entries[fence - 1].m_Pending;
-    }
-
-    void End(GeometryJobFence fence)
-    {
-        if (!IsPending(fence))
-            return;
-        Entry& entry = m_Entries[fence - 1];
-        entry.m_Pending = false;
-        m_FreeFences.push_back(fence);
-        WaitForJobFence(entry.m_JobFence);
-    }
-
-    void EndAll()
-    {
-        for (Entry& entry : m_Entries)
-        {
-            if (entry.m_Pending)
-                WaitForJobFence(entry.m_JobFence);
-        }
-        m_Entries.clear();
-        m_FreeFences.clear();
-    }
-
-private:
-    struct Entry
-    {
-        JobFence m_JobFence;
-        bool m_Pending = false;
-    };
-    std::vector<Entry> m_Entries;
-    std::vector<GeometryJobFence> m_FreeFences;
-};
-
 namespace
 {
 // Relaxed: serials only need to be distinct, not ordered with anything.
@@ -122,14 +57,12 @@ GfxDevice::GfxDevice() : m_Serial(s_NextDeviceSerial.fetch_add(1, std::memory_or
     m_BuiltinParamValues.Reset();
     m_Stats.Reset();
     m_SavedStats.Reset();
-    m_GeometryJobs = NUVRA_NEW(GeometryJobQueue, kMemGfxDevice)();
+    m_GeometryJobs = NUVRA_NEW(GeometryJobTasks, kMemGfxDevice)(*this);
 }
 
 GfxDevice::~GfxDevice()
 {
-    EndAllGeometryJobs();
-    delete m_DynamicVBO;
-    m_DynamicVBO = nullptr;
+    ReleaseDynamicGeometry();
     for (GfxBufferListNode& sentinel : m_RegisteredBuffers)
     {
         while (sentinel.IsLinked())
@@ -150,6 +83,8 @@ void GfxDevice::InvalidateState()
 {
     m_InvertCulling = 0;
     m_ForceCullMode = -1;
+    if (m_Immediate != nullptr)
+        m_Immediate->ResetCurrentVertex();
 }
 
 void GfxDevice::BeginExternalRendering()
@@ -282,23 +217,15 @@ void GfxDevice::DrawBuffers(GfxBuffer*, const VertexStreamSource*, int32_t, cons
 {
 }
 
-void GfxDevice::ScheduleGeometryJobs(GeometryJobFunction function, void* const* jobData, int32_t count,
-                                     GeometryJobFence* fences)
+void GfxDevice::ScheduleGeometryJobs(GeometryJobFunction function, GeometryJobData* jobs, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const GeometryJobFence fence = m_GeometryJobs->Add(function, jobData[i]);
-        if (fences != nullptr)
-            fences[i] = fence;
-    }
+    m_GeometryJobs->Schedule(function, jobs, count);
 }
 
-void GfxDevice::ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, void* jobData, int32_t, void*,
-                                              GeometryJobFence* fence)
+void GfxDevice::ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, GeometryJobData* jobs, int32_t count,
+                                              GfxPrimitiveType topology, DynamicVBOChunkHandle& chunk)
 {
-    const GeometryJobFence result = m_GeometryJobs->Add(function, jobData);
-    if (fence != nullptr)
-        *fence = result;
+    m_GeometryJobs->ScheduleDynamicVBO(function, jobs, count, topology, chunk);
 }
 
 void GfxDevice::EndGeometryJob(GeometryJobFence fence)
@@ -311,16 +238,45 @@ void GfxDevice::EndAllGeometryJobs()
     m_GeometryJobs->EndAll();
 }
 
+GeometryJobFence GfxDevice::AllocateGeometryJobFence()
+{
+    return m_GeometryJobs->AllocateFence();
+}
+
+bool GfxDevice::IsGeometryJobPending(GeometryJobFence fence) const
+{
+    return m_GeometryJobs->IsPending(fence);
+}
+
 void GfxDevice::AddBatchStats(int32_t primitives, int32_t vertices, int32_t draws)
 {
     m_Stats.AddStaticBatch(primitives, vertices, draws);
 }
 
-// Dynamic batching is built with the dynamic geometry buffers; until then a
-// batch draws nothing.
-void GfxDevice::BeginDynamicBatching() {}
-void GfxDevice::DynamicBatchMesh() {}
-void GfxDevice::EndDynamicBatching() {}
+bool GfxDevice::BeginDynamicBatching(const VertexChannelsLayout& layout, uint32_t channelMask, uint32_t stride,
+                                     VertexDeclaration* declaration, uint32_t maxVertices, uint32_t maxIndices,
+                                     GfxPrimitiveType topology)
+{
+    if (m_DynamicBatch == nullptr)
+        m_DynamicBatch = NUVRA_NEW(DynamicBatchRecord, kMemGfxDevice)();
+    return m_DynamicBatch->Begin(*this, layout, channelMask, stride, declaration, maxVertices, maxIndices, topology);
+}
+
+bool GfxDevice::DynamicBatchMesh(const Matrix4x4f& worldMatrix, const DynamicBatchVertexSource& source,
+                                 uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                                 uint32_t indexCount, uint32_t transformFlags)
+{
+    if (m_DynamicBatch == nullptr)
+        return false;
+    return m_DynamicBatch->AddMesh(worldMatrix, source, firstVertex, vertexCount, indices, indexCount,
+                                   transformFlags);
+}
+
+void GfxDevice::EndDynamicBatching(uint32_t transformType)
+{
+    if (m_DynamicBatch != nullptr)
+        m_DynamicBatch->End(*this, transformType);
+}
 
 void GfxDevice::AddDrawCallStats(int32_t primitives, int32_t vertices, int32_t draws)
 {
@@ -522,7 +478,7 @@ void GfxDevice::PresentToDisplay(const RectInt*)
 
 void GfxDevice::BeginDynamicVBOFrame(uint16_t frameParity)
 {
-    GetDynamicVBO().BeginFrame(frameParity);
+    GetDynamicVBO().NewFrame(frameParity);
 }
 
 bool GfxDevice::HandleInvalidState()
@@ -548,14 +504,52 @@ void GfxDevice::ReleaseThreadOwnership() {}
 
 // --- Immediate mode ------------------------------------------------------------
 
-void GfxDevice::ImmediateShape(int32_t, float, float, float, float) {}
-void GfxDevice::ImmediateVertex(float, float, float) {}
-void GfxDevice::ImmediateNormal(float, float, float) {}
-void GfxDevice::ImmediateColor(float, float, float, float) {}
-void GfxDevice::ImmediateTexCoordAll(float, float, float) {}
-void GfxDevice::ImmediateTexCoord(int32_t, float, float, float) {}
-void GfxDevice::ImmediateBegin(int32_t, const uint32_t*) {}
-void GfxDevice::ImmediateEnd() {}
+ImmediateMode& GfxDevice::GetImmediateMode()
+{
+    if (m_Immediate == nullptr)
+        m_Immediate = NUVRA_NEW(ImmediateMode, kMemGfxDevice)(*this);
+    return *m_Immediate;
+}
+
+void GfxDevice::ImmediateShape(int32_t shape, float x, float y, float z, float size)
+{
+    GetImmediateMode().Shape(shape, x, y, z, size);
+}
+
+void GfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    GetImmediateMode().Vertex(x, y, z);
+}
+
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    GetImmediateMode().Normal(x, y, z);
+}
+
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    GetImmediateMode().Color(r, g, b, a);
+}
+
+void GfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    GetImmediateMode().TexCoordAll(x, y, z);
+}
+
+void GfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
+{
+    GetImmediateMode().TexCoord(unit, x, y, z);
+}
+
+void GfxDevice::ImmediateBegin(int32_t primitiveMode, const uint32_t* channels)
+{
+    GetImmediateMode().Begin(primitiveMode, channels);
+}
+
+void GfxDevice::ImmediateEnd()
+{
+    GetImmediateMode().End();
+}
 
 // --- Read-back and state restore -------------------------------------------------
 
@@ -728,6 +722,23 @@ void GfxDevice::ExecuteAsyncTask(AsyncTaskFunction task, void* userData, JobFenc
 }
 
 // --- Non-virtual -----------------------------------------------------------------
+
+void GfxDevice::ReleaseDynamicGeometry()
+{
+    EndAllGeometryJobs();
+    if (m_Immediate != nullptr)
+    {
+        NUVRA_DELETE(m_Immediate, kMemGfxDevice);
+        m_Immediate = nullptr;
+    }
+    if (m_DynamicBatch != nullptr)
+    {
+        NUVRA_DELETE(m_DynamicBatch, kMemGfxDevice);
+        m_DynamicBatch = nullptr;
+    }
+    delete m_DynamicVBO;
+    m_DynamicVBO = nullptr;
+}
 
 DynamicVBO& GfxDevice::GetDynamicVBO()
 {

@@ -30,11 +30,17 @@
 
 namespace Nuvra
 {
-class GeometryJobQueue;
+class GeometryJobTasks;
+struct GeometryJobData;
+struct GeometryJobOutput;
+struct DynamicVBOChunkHandle;
+class ImmediateMode;
+class DynamicBatchRecord;
+struct DynamicBatchVertexSource;
 class GfxThreadableDevice;
 class ImageRef;
 
-using GeometryJobFunction = void (*)(void* jobData);
+using GeometryJobFunction = void (*)(const GeometryJobOutput& output, void* jobData);
 using AsyncTaskFunction = void (*)(void* userData);
 using PluginEventCallback = void (*)(int32_t eventID);
 using GeometryJobFence = uint32_t;
@@ -124,16 +130,24 @@ public:
     virtual void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
                              const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
                              uint32_t channels);
-    virtual void ScheduleGeometryJobs(GeometryJobFunction function, void* const* jobData, int32_t count,
-                                      GeometryJobFence* fences);
-    virtual void ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, void* jobData, int32_t topology,
-                                               void* chunk, GeometryJobFence* fence);
+    // Geometry jobs (GeometryJobs.h): each job's fence comes from
+    // AllocateGeometryJobFence.
+    virtual void ScheduleGeometryJobs(GeometryJobFunction function, GeometryJobData* jobs, int32_t count);
+    virtual void ScheduleDynamicVBOGeometryJob(GeometryJobFunction function, GeometryJobData* jobs, int32_t count,
+                                               GfxPrimitiveType topology, DynamicVBOChunkHandle& chunk);
     virtual void EndGeometryJob(GeometryJobFence fence);
     virtual void EndAllGeometryJobs();
     virtual void AddBatchStats(int32_t primitives, int32_t vertices, int32_t draws);
-    virtual void BeginDynamicBatching();
-    virtual void DynamicBatchMesh();
-    virtual void EndDynamicBatching();
+    // Opens a chunk for up to maxVertices and maxIndices in the batched
+    // layout (DynamicBatching.h); false when the buffer refused it.
+    virtual bool BeginDynamicBatching(const VertexChannelsLayout& layout, uint32_t channelMask, uint32_t stride,
+                                      VertexDeclaration* declaration, uint32_t maxVertices, uint32_t maxIndices,
+                                      GfxPrimitiveType topology);
+    // False when no batch is open or the mesh does not fit what is left.
+    virtual bool DynamicBatchMesh(const Matrix4x4f& worldMatrix, const DynamicBatchVertexSource& source,
+                                  uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices,
+                                  uint32_t indexCount, uint32_t transformFlags);
+    virtual void EndDynamicBatching(uint32_t transformType);
     virtual void AddDrawCallStats(int32_t primitives, int32_t vertices, int32_t draws);
     virtual void CountSetPassCall();
     virtual void ReleaseSharedMeshData(ThreadSharedObject* data);
@@ -317,6 +331,11 @@ public:
     uint32_t GetSerial() const { return m_Serial; }
     // The dynamic geometry buffer, made on first use.
     DynamicVBO& GetDynamicVBO();
+    // A 24-bit geometry-job fence not in use (0 when every one is).
+    GeometryJobFence AllocateGeometryJobFence();
+    bool IsGeometryJobPending(GeometryJobFence fence) const;
+    // The immediate-mode state, made on first use.
+    ImmediateMode& GetImmediateMode();
     // Links a buffer into the list of its kind (moving it from another list).
     void RegisterBuffer(GfxBuffer* buffer);
     void UnregisterBuffer(GfxBuffer* buffer);
@@ -348,6 +367,10 @@ public:
     }
 
 protected:
+    // Finishes the geometry jobs and frees the immediate-mode state and the
+    // dynamic geometry buffer while the derived device can still delete
+    // their buffers; a device calls it first in its destructor.
+    void ReleaseDynamicGeometry();
     // The projection a device stores for the shaders; SetInvertProjection
     // flips it in place.
     Matrix4x4f& GetBuiltinDeviceProjection() { return m_BuiltinParamValues.m_Matrices[kShaderMatProjection]; }
@@ -376,9 +399,11 @@ protected:
 
 private:
     uint32_t m_Serial;
-    GeometryJobQueue* m_GeometryJobs = nullptr;
+    GeometryJobTasks* m_GeometryJobs = nullptr;
     GfxBufferListNode m_RegisteredBuffers[2]; // by GfxBuffer::Kind
     DynamicVBO* m_DynamicVBO = nullptr;
+    ImmediateMode* m_Immediate = nullptr;
+    DynamicBatchRecord* m_DynamicBatch = nullptr;
 };
 
 // The base of the devices that can run behind the threaded client.

@@ -21,9 +21,12 @@ constexpr uint32_t kViewDirty = 1u << 1;
 class RecordingDynamicVBO final : public DynamicVBO
 {
 public:
-    bool GetChunk(uint32_t, uint32_t, uint32_t, int32_t, DynamicVBOChunkHandle&) override { return false; }
-    void ReleaseChunk(DynamicVBOChunkHandle&, uint32_t, uint32_t) override {}
-    void BeginFrame(uint16_t) override {}
+    bool GetChunk(uint32_t, uint32_t, uint32_t, int32_t, DynamicVBOChunkHandle& handle) override
+    {
+        handle.m_VertexMemory = nullptr;
+        handle.m_IndexMemory = nullptr;
+        return false;
+    }
 };
 
 // One state object per distinct descriptor, the same object for an equal one.

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -40,6 +41,7 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           nullptr);
     InstallTextureQueries();
     InstallRenderTextureStartup();
+    RegisterBillboardShaderProperties();
 }
 
 void RegisterGraphicsClasses()

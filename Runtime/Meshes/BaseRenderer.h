@@ -75,10 +75,11 @@ public:
                                     int32_t materialKey);
     virtual bool CanRenderMultiple() const { return false; }
     // The batched draw: this renderer (the batch's first) draws every entry,
-    // each with its own world matrix. The device combines no geometry, so
-    // the draws are made one after another under the one applied pass.
+    // each with its own world matrix, under the one applied pass. The base
+    // draws them one after another; mesh renderers merge static and dynamic
+    // batches when the switches allow.
     virtual void RenderMultiple(const PendingDraw* draws, size_t count, const ChannelAssigns& channels,
-                                bool dynamicBatching);
+                                bool dynamicBatching, bool staticBatching);
     virtual void RendererBecameVisible() { m_Visible = true; }
     virtual void RendererBecameInvisible() { m_Visible = false; }
     virtual uint32_t GetLayer() const = 0;

@@ -1,4 +1,5 @@
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshIntermediateRenderer.h"
 
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Containers/VersionedIndexAllocator.h"
@@ -123,6 +124,7 @@ void Mesh::CleanupBeforeDestroy()
 {
     m_Users.SendMessage(kOnDidModifyMeshDelete, MessageData::FromObject(this, ClassIDs::Mesh));
     m_Users.Clear();
+    NotifyMeshDependants(*this, kMeshDependantDestroyed);
     if (m_RenderingData != nullptr)
         m_RenderingData->ReleaseAll();
     m_StateBits |= kVerticesDirty | kIndicesDirty;
@@ -198,11 +200,26 @@ SharedMeshData& Mesh::GetWritableSharedMeshData()
 void Mesh::SendModified()
 {
     m_Users.SendMessage(kOnDidModifyMesh, MessageData());
+    NotifyMeshDependants(*this, kMeshDependantChanged);
 }
 
 void Mesh::SendBoundsModified()
 {
     m_Users.SendMessage(kOnDidModifyMeshBounds, MessageData());
+    NotifyMeshDependants(*this, kMeshDependantChanged);
+}
+
+void Mesh::RemoveDependant(MeshDependant* dependant)
+{
+    for (size_t i = 0; i < m_Dependants.size(); ++i)
+    {
+        if (m_Dependants[i] == dependant)
+        {
+            m_Dependants[i] = m_Dependants.back();
+            m_Dependants.pop_back();
+            return;
+        }
+    }
 }
 
 void Mesh::ClearSkinCache()

@@ -23,6 +23,7 @@
 
 namespace Nuvra
 {
+class MeshDependant;
 class Mesh : public NamedObject
 {
     NUVRA_DECLARE_OBJECT_CLASS(Mesh, NamedObject)
@@ -173,10 +174,19 @@ public:
     // Objects that reference the mesh and get its messages.
     UserList m_Users{this};
 
+    // Renderers that are not objects (intermediate renderers) and hold the
+    // mesh by pointer: told of changes and of destruction
+    // (NotifyMeshDependants).
+    void AddDependant(MeshDependant* dependant) { m_Dependants.push_back(dependant); }
+    void RemoveDependant(MeshDependant* dependant);
+    const dynamic_array<MeshDependant*>& GetDependants() const { return m_Dependants; }
+
 protected:
     ~Mesh() override;
 
 private:
+    dynamic_array<MeshDependant*> m_Dependants{kMemVertexData};
+
     void UnshareMeshData();
     void UnshareRenderingData();
     void ClearSkinCache();

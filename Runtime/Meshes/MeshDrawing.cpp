@@ -11,6 +11,24 @@
 
 namespace Nuvra
 {
+bool IsTessellating(GfxDevice& device)
+{
+    return device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
+}
+
+DrawBuffersRange SubMeshDrawRange(const SubMesh& subMesh)
+{
+    DrawBuffersRange range;
+    range.m_Topology = static_cast<GfxPrimitiveType>(subMesh.topology);
+    range.m_FirstIndexByte = subMesh.firstByte;
+    range.m_IndexCount = subMesh.indexCount;
+    range.m_BaseVertex = subMesh.baseVertex;
+    range.m_FirstVertex = subMesh.firstVertex;
+    range.m_VertexCount = subMesh.vertexCount;
+    range.m_TriangleListAlternative = subMesh.instanceCount;
+    return range;
+}
+
 ChannelAssigns ChannelsOf(const Vornish::SubProgram& program)
 {
     ChannelAssigns channels;
@@ -24,11 +42,6 @@ namespace
 {
 // Strips are drawn from their triangle list while a tessellation stage
 // runs, quads whenever none does.
-bool IsTessellating(GfxDevice& device)
-{
-    return device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
-}
-
 void DrawSubMesh(GfxDevice& device, const MeshBuffers& buffers, const SubMesh& subMesh, const ChannelAssigns& channels)
 {
     // A sub-mesh the upload found outside the mesh's data would make the
@@ -38,14 +51,7 @@ void DrawSubMesh(GfxDevice& device, const MeshBuffers& buffers, const SubMesh& s
     VertexStreamSource streams[kMaxVertexStreams];
     for (uint32_t s = 0; s < buffers.streamCount; ++s)
         streams[s] = VertexStreamSource{buffers.streams[s].buffer, buffers.streams[s].stride};
-    DrawBuffersRange range;
-    range.m_Topology = static_cast<GfxPrimitiveType>(subMesh.topology);
-    range.m_FirstIndexByte = subMesh.firstByte;
-    range.m_IndexCount = subMesh.indexCount;
-    range.m_BaseVertex = subMesh.baseVertex;
-    range.m_FirstVertex = subMesh.firstVertex;
-    range.m_VertexCount = subMesh.vertexCount;
-    range.m_TriangleListAlternative = subMesh.instanceCount;
+    const DrawBuffersRange range = SubMeshDrawRange(subMesh);
     device.DrawBuffers(buffers.indexBuffer, streams, static_cast<int32_t>(buffers.streamCount), &range, 1,
                        buffers.declaration, channels.GetChannelMask());
 }

@@ -24,6 +24,12 @@ namespace Vornish
 class SubProgram;
 }
 
+class GfxDevice;
+struct SubMesh;
+// The device's draw range of a sub-mesh.
+DrawBuffersRange SubMeshDrawRange(const SubMesh& subMesh);
+// Hull or domain programs are active: strips draw as their triangle lists.
+bool IsTessellating(GfxDevice& device);
 // The channels a vertex sub-program reads, as the draws below want them.
 ChannelAssigns ChannelsOf(const Vornish::SubProgram& program);
 

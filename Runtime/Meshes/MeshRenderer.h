@@ -34,6 +34,10 @@ public:
     int32_t AddAsRenderNode(RenderNodeQueue& queue, int32_t callerValue0, int32_t callerValue1,
                             int32_t materialKey) override;
     void Render(int32_t subMeshIndex, const ChannelAssigns& channels) override;
+    // Static-batch groups as one draw of several ranges, small meshes as
+    // dynamic batches, the rest one by one (MeshBatchRendering.cpp).
+    void RenderMultiple(const PendingDraw* draws, size_t count, const ChannelAssigns& channels,
+                        bool dynamicBatching, bool staticBatching) override;
     int32_t GetStaticBatchMeshID() const override;
     int32_t GetMeshRuntimeID() const override;
 

@@ -17,19 +17,20 @@ inline __m128 Load4(const void* p)
 }
 
 // Three floats, never reading the fourth.
+// Built from an 8-byte and a 4-byte load straight into registers: going
+// through a small array on the stack made every vertex wait on a store that
+// could not be forwarded to the wider load after it.
 inline __m128 Load3(const void* p)
 {
-    float values[4];
-    std::memcpy(values, p, 12);
-    values[3] = 0.0f;
-    return _mm_loadu_ps(values);
+    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), static_cast<const __m64*>(p));
+    const __m128 z = _mm_load_ss(static_cast<const float*>(p) + 2);
+    return _mm_movelh_ps(xy, z);
 }
 
 inline void Store3(void* p, __m128 value)
 {
-    float values[4];
-    _mm_storeu_ps(values, value);
-    std::memcpy(p, values, 12);
+    _mm_storel_pi(static_cast<__m64*>(p), value);
+    _mm_store_ss(static_cast<float*>(p) + 2, _mm_movehl_ps(value, value));
 }
 
 // col0 x + col1 y + col2 z (+ col3): multiplies and adds kept apart, so the

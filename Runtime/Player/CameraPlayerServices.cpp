@@ -3,6 +3,7 @@
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
@@ -45,6 +46,16 @@ public:
         return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
     }
     void UpdateShaderTimeValues() override { SetShaderTimeValues(-1.0f); }
+    bool GetDynamicBatching() override
+    {
+        const BuildSettings* build = GetBuildSettingsPtr();
+        return build == nullptr || build->enableDynamicBatching;
+    }
+    bool GetBillboardsFaceCameraPosition() override
+    {
+        QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition;
+    }
 };
 
 class CameraAspects final : public ScreenCameraServices
@@ -118,6 +129,11 @@ void CameraLoopNeighbours::RendererSceneEndOfFrame()
 {
     // Renderers queued for every camera of this frame were drawn by all of them.
     GetRendererScene().ClearIntermediateRenderers();
+}
+
+void CameraLoopNeighbours::ClearCameraIntermediateRenderers()
+{
+    GetCameraRenderManager().ClearCameraIntermediateRenderers();
 }
 
 void CameraLoopNeighbours::UpdateProceduralMaterialsAndRenderers()

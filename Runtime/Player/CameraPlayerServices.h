@@ -22,6 +22,7 @@ class CameraLoopNeighbours : public PlayerLoopNeighbours
 public:
     void NotifyRendererVisibilityChanges() override;
     void RendererSceneEndOfFrame() override;
+    void ClearCameraIntermediateRenderers() override;
     void UpdateProceduralMaterialsAndRenderers() override;
     void PrepareCameraFrame() override;
     void RenderDisplayCameras(int32_t display) override;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
@@ -221,6 +222,7 @@ void RenderAllDisplays(bool endFrameAndPresent)
         if (!device.HandleInvalidState())
         {
             LogString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+            GetPlayerLoopNeighbours().ClearCameraIntermediateRenderers();
             return;
         }
     }
@@ -413,6 +415,7 @@ void PlayerLoop()
     const uint32_t previousFrame = s_FrameCount++;
     if (HasGfxDevice())
     {
+        DynamicVBOFrameTick();
         GetGfxDevice().BeginDynamicVBOFrame(static_cast<uint16_t>(previousFrame));
         GetGfxDevice().ResetFrameStats();
     }

@@ -21,6 +21,8 @@ public:
     // The renderer scene: renderers whose visibility changed, and its end-of-frame pass.
     virtual void NotifyRendererVisibilityChanges() {}
     virtual void RendererSceneEndOfFrame() {}
+    // A frame that is not rendered drops what was queued for each camera.
+    virtual void ClearCameraIntermediateRenderers() {}
     // Procedural materials, then the particle and renderer bookkeeping pass.
     virtual void UpdateProceduralMaterialsAndRenderers() {}
     virtual void UpdateSkinning() {}

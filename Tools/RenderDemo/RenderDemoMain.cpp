@@ -1,10 +1,13 @@
 // nuvra-render-demo: renders the first-frame scene headless on Mesa's
 // surfaceless EGL and writes one PNG per frame, the cube turning between
-// frames.
+// frames. With -cubes N the scene gets N more small cubes, and each frame is
+// rendered once without batching and once with it: the PNG shows the
+// batched frame and the draw-call counts of both are printed beside it.
 //
-//   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
+//   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>] [-cubes N]
 
 #include "Classes/GLES/EGLContextGlue.h"
+#include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -42,6 +45,15 @@ private:
     int32_t m_API;
 };
 
+// The batching switches as the demo sets them; the rest as the built-in source.
+class DemoCameraSettings final : public CameraSettingsSource
+{
+public:
+    bool GetDynamicBatching() override { return m_Batching; }
+    bool GetStaticBatching() override { return m_Batching; }
+    bool m_Batching = true;
+};
+
 struct Options
 {
     std::string m_Folder;
@@ -52,12 +64,13 @@ struct Options
     // "texture": the cube drawn into a render texture, seen on a quad.
     std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
+    int32_t m_Cubes = 0;
 };
 
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture]\n",
+                         "[-shaders <folder>] [-scene first|texture] [-cubes N]\n",
                  message);
     return 2;
 }
@@ -136,11 +149,27 @@ int Run(const Options& options)
         }
         else if (options.m_Scene == "texture")
             scene.AddRenderToTextureView(128, 1);
+        if (result == 0 && options.m_Cubes > 0)
+            scene.AddCubeGrid(options.m_Cubes);
+        DemoCameraSettings settings;
+        CameraSettingsSource* previousSettings = SetCameraSettingsSource(&settings);
+        auto renderFrame = [&] {
+            device->ResetFrameStats();
+            GetCameraRenderManager().RenderOffscreenCameras();
+            GetCameraRenderManager().RenderDisplayCameras(0);
+            return device->GetFrameStats().GetDrawCounters().m_DrawCalls;
+        };
         for (int32_t frame = 0; result == 0 && frame < options.m_Frames; ++frame)
         {
             scene.TurnCube(15.0f * static_cast<float>(frame));
-            GetCameraRenderManager().RenderOffscreenCameras();
-            GetCameraRenderManager().RenderDisplayCameras(0);
+            int32_t unbatched = -1;
+            if (options.m_Cubes > 0)
+            {
+                settings.m_Batching = false;
+                unbatched = renderFrame();
+                settings.m_Batching = true;
+            }
+            const int32_t batched = renderFrame();
             char name[32];
             std::snprintf(name, sizeof(name), "frame-%04d.png", frame);
             const std::string path = options.m_Folder + "/" + name;
@@ -149,9 +178,12 @@ int Run(const Options& options)
                 std::fprintf(stderr, "nuvra-render-demo: could not write %s\n", path.c_str());
                 result = 1;
             }
+            else if (unbatched >= 0)
+                std::printf("%s draw calls: %d batched, %d unbatched\n", path.c_str(), batched, unbatched);
             else
                 std::printf("%s\n", path.c_str());
         }
+        SetCameraSettingsSource(previousSettings);
         scene.Destroy();
         GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
         if (HasGfxDevice() && &GetGfxDevice() == device)
@@ -194,6 +226,11 @@ int main(int argc, char** argv)
             if (x == std::string::npos || !ParseInt(text.substr(0, x).c_str(), 1, 8192, options.m_Width) ||
                 !ParseInt(text.substr(x + 1).c_str(), 1, 8192, options.m_Height))
                 return Usage("nuvra-render-demo: -size is WxH, each from 1 to 8192");
+        }
+        else if (flag == "-cubes")
+        {
+            if (!ParseInt(value, 0, 10000, options.m_Cubes))
+                return Usage("nuvra-render-demo: -cubes is a number from 0 to 10000");
         }
         else if (flag == "-shaders")
             options.m_Shaders = value;

@@ -5,9 +5,18 @@
 //   same source bytes into one buffer and one glBufferData of it.
 // - ColorToBytes: the vertex data's Float32 to UNorm8 conversion of 65,000
 //   colours against a plain scalar loop with the same rounding.
+// - DynamicBatch500: the batch transform and index append of 500 meshes of
+//   24 vertices (position, normal, texture coordinate) into one array,
+//   against a scalar loop doing the same transforms and copies.
+// - CubeFrame500: 500 small cubes submitted through the device on a 16 x 16
+//   pbuffer, dynamically batched into one chunk against one DrawBuffers per
+//   cube with its own world matrix (no program bound: the engine's side of
+//   the frame).
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/DynamicBatching.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/IncludesGLES.h"
@@ -18,7 +27,10 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/VornishProgram.h"
 #include "bench/Support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -195,6 +207,228 @@ BENCHMARK(UploadThroughMesh)->Name("Upload65000/Mesh")->Unit(benchmark::kMillise
 BENCHMARK(UploadRawGL)->Name("Upload65000/RawGL")->Unit(benchmark::kMillisecond);
 BENCHMARK(ColorsThroughVertexData)->Name("ColorToBytes65000/VertexData")->Unit(benchmark::kMicrosecond);
 BENCHMARK(ColorsScalarLoop)->Name("ColorToBytes65000/Scalar")->Unit(benchmark::kMicrosecond);
+
+// --- Dynamic batching ---------------------------------------------------------------
+
+constexpr uint32_t kBatchMeshes = 500;
+constexpr uint32_t kBatchMeshVertices = 24;
+constexpr uint32_t kBatchStride = 32; // position, normal, texture coordinate
+
+struct BatchSource
+{
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+    std::vector<Matrix4x4f> matrices;
+    ChannelInfo channels[kShaderChannelCount] = {};
+};
+
+BatchSource& GetBatchSource()
+{
+    static BatchSource source = []
+    {
+        BatchSource b;
+        b.vertices.resize(kBatchMeshVertices * kBatchStride);
+        for (uint32_t v = 0; v < kBatchMeshVertices * kBatchStride / 4; ++v)
+        {
+            const float f = static_cast<float>(v % 17) * 0.1f - 0.8f;
+            std::memcpy(b.vertices.data() + v * 4, &f, 4);
+        }
+        for (uint32_t q = 0; q < kBatchMeshVertices / 4; ++q)
+            for (uint16_t i : {0, 1, 2, 0, 2, 3})
+                b.indices.push_back(static_cast<uint16_t>(q * 4 + i));
+        for (uint32_t m = 0; m < kBatchMeshes; ++m)
+        {
+            Matrix4x4f matrix;
+            matrix.SetTranslate(Vector3f(static_cast<float>(m % 25) * 0.3f, static_cast<float>(m / 25) * 0.3f, 1));
+            b.matrices.push_back(matrix);
+        }
+        b.channels[0] = ChannelInfo{0, 0, kChannelFormatFloat32, 3};
+        b.channels[1] = ChannelInfo{0, 12, kChannelFormatFloat32, 3};
+        b.channels[3] = ChannelInfo{0, 24, kChannelFormatFloat32, 2};
+        return b;
+    }();
+    return source;
+}
+
+void BatchThroughKernels(benchmark::State& state)
+{
+    BatchSource& b = GetBatchSource();
+    const uint32_t mask = 0x1 | 0x2 | 0x8;
+    std::vector<uint8_t> vertices(kBatchMeshes * kBatchMeshVertices * kBatchStride);
+    std::vector<uint16_t> indices(kBatchMeshes * b.indices.size());
+    const DynamicBatchVertexSource source{b.vertices.data(), kBatchStride, b.channels};
+    for (auto _ : state)
+    {
+        uint8_t* vertexOut = vertices.data();
+        uint16_t* indexOut = indices.data();
+        uint32_t base = 0;
+        for (uint32_t m = 0; m < kBatchMeshes; ++m)
+        {
+            indexOut += AppendRebasedIndices(indexOut, b.indices.data(), static_cast<uint32_t>(b.indices.size()),
+                                             0, base, false);
+            TransformBatchVertices(vertexOut, b.matrices[m], source, 0, kBatchMeshVertices, mask, 0);
+            vertexOut += kBatchMeshVertices * kBatchStride;
+            base += kBatchMeshVertices;
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatchMeshes * kBatchMeshVertices);
+}
+
+void BatchScalarLoop(benchmark::State& state)
+{
+    BatchSource& b = GetBatchSource();
+    std::vector<uint8_t> vertices(kBatchMeshes * kBatchMeshVertices * kBatchStride);
+    std::vector<uint16_t> indices(kBatchMeshes * b.indices.size());
+    for (auto _ : state)
+    {
+        float* out = reinterpret_cast<float*>(vertices.data());
+        uint16_t* indexOut = indices.data();
+        uint32_t base = 0;
+        for (uint32_t m = 0; m < kBatchMeshes; ++m)
+        {
+            for (uint16_t index : b.indices)
+                *indexOut++ = static_cast<uint16_t>(index + base);
+            const float* k = b.matrices[m].m_Data;
+            for (uint32_t v = 0; v < kBatchMeshVertices; ++v)
+            {
+                float in[8];
+                std::memcpy(in, b.vertices.data() + v * kBatchStride, sizeof(in));
+                for (int r = 0; r < 3; ++r)
+                    out[r] = ((k[r] * in[0] + k[4 + r] * in[1]) + k[8 + r] * in[2]) + k[12 + r];
+                for (int r = 0; r < 3; ++r)
+                    out[3 + r] = (k[r] * in[3] + k[4 + r] * in[4]) + k[8 + r] * in[5];
+                out[6] = in[6];
+                out[7] = in[7];
+                out += 8;
+            }
+            base += kBatchMeshVertices;
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatchMeshes * kBatchMeshVertices);
+}
+
+// A cube of 24 vertices in device buffers, for the unbatched frame.
+struct CubeBuffers
+{
+    GpuProgram* program = nullptr;
+    GpuProgramCreateOutput output;
+    std::vector<uint8_t> values;
+    VertexBuffer* vertices = nullptr;
+    IndexBuffer* indices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    VertexChannelsLayout layout{};
+};
+
+CubeBuffers& GetCubeBuffers(GfxDeviceGLES& device)
+{
+    static CubeBuffers cube = [&device]
+    {
+        BatchSource& b = GetBatchSource();
+        CubeBuffers c;
+        c.vertices = device.CreateVertexBuffer();
+        c.indices = device.CreateIndexBuffer();
+        device.UpdateBuffer(c.vertices, 0, 0, static_cast<uint32_t>(b.vertices.size()), b.vertices.data(), 0);
+        device.UpdateBuffer(c.indices, 0, 0, static_cast<uint32_t>(b.indices.size() * 2), b.indices.data(), 0);
+        BuildDynamicBatchLayout(b.channels, 0x1 | 0x2 | 0x8, c.layout);
+        c.declaration = device.GetVertexDeclaration(c.layout);
+        static const char kProgram[] = "#version 300 es\n"
+                                       "#ifdef VERTEX\n"
+                                       "in highp vec4 in_POSITION0;\n"
+                                       "uniform highp mat4 glstate_matrix_mvp;\n"
+                                       "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
+                                       "#endif\n"
+                                       "#ifdef FRAGMENT\n"
+                                       "layout(location = 0) out mediump vec4 SV_Target0;\n"
+                                       "void main() { SV_Target0 = vec4(1.0, 0.5, 0.0, 1.0); }\n"
+                                       "#endif\n";
+        c.program = device.CreateGpuProgram(4, kProgram, sizeof(kProgram) - 1, &c.output);
+        return c;
+    }();
+    return cube;
+}
+
+// Both frames draw with the same program and matrices.
+void ApplyCubeProgram(GfxDeviceGLES& device, CubeBuffers& cube)
+{
+    static ShaderPropertySheet sheet(kMemShader);
+    cube.output.m_Parameters.PrepareValues(&sheet, nullptr, cube.values, 0, nullptr, nullptr);
+    GpuProgram* programs[kShaderStageCount] = {cube.program};
+    const GpuProgramParameters* parameters[kShaderStageCount] = {&cube.output.m_Parameters};
+    const uint8_t* buffers[kShaderStageCount] = {cube.values.data()};
+    device.SetShadersThreadable(programs, parameters, buffers);
+    Matrix4x4f projection;
+    projection.SetOrtho(-1.0f, 8.0f, -1.0f, 8.0f, -10.0f, 10.0f);
+    device.SetProjectionMatrix(projection);
+    Matrix4x4f view;
+    view.SetIdentity();
+    device.SetViewMatrix(view);
+}
+
+void CubeFrameBatched(benchmark::State& state)
+{
+    MeshScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    GfxDeviceGLES& device = *scene.device;
+    BatchSource& b = GetBatchSource();
+    CubeBuffers& cube = GetCubeBuffers(device);
+    const DynamicBatchVertexSource source{b.vertices.data(), kBatchStride, b.channels};
+    const uint32_t indexCount = static_cast<uint32_t>(b.indices.size());
+    ApplyCubeProgram(device, cube);
+    for (auto _ : state)
+    {
+        DynamicVBOFrameTick();
+        device.BeginDynamicVBOFrame(0);
+        device.BeginDynamicBatching(cube.layout, 0x1 | 0x2 | 0x8, kBatchStride, cube.declaration,
+                                    kBatchMeshes * kBatchMeshVertices, kBatchMeshes * indexCount,
+                                    kPrimitiveTriangles);
+        for (uint32_t m = 0; m < kBatchMeshes; ++m)
+            device.DynamicBatchMesh(b.matrices[m], source, 0, kBatchMeshVertices, b.indices.data(), indexCount, 0);
+        device.EndDynamicBatching(0);
+        device.FinishRendering();
+    }
+}
+
+void CubeFrameUnbatched(benchmark::State& state)
+{
+    MeshScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    GfxDeviceGLES& device = *scene.device;
+    BatchSource& b = GetBatchSource();
+    CubeBuffers& cube = GetCubeBuffers(device);
+    VertexStreamSource stream{cube.vertices, kBatchStride};
+    DrawBuffersRange range;
+    range.m_IndexCount = static_cast<uint32_t>(b.indices.size());
+    range.m_VertexCount = kBatchMeshVertices;
+    ApplyCubeProgram(device, cube);
+    for (auto _ : state)
+    {
+        for (uint32_t m = 0; m < kBatchMeshes; ++m)
+        {
+            device.SetWorldMatrixAndType(b.matrices[m], 0);
+            device.DrawBuffers(cube.indices, &stream, 1, &range, 1, cube.declaration, 0x1 | 0x2 | 0x8);
+        }
+        device.FinishRendering();
+    }
+}
+
+BENCHMARK(BatchThroughKernels)->Name("DynamicBatch500/Kernels")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BatchScalarLoop)->Name("DynamicBatch500/Scalar")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CubeFrameBatched)->Name("CubeFrame500/Batched")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CubeFrameUnbatched)->Name("CubeFrame500/Unbatched")->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace Nuvra
 
@@ -204,7 +438,7 @@ int main(int argc, char** argv)
     // at every frame (the rasteriser's and the upload's big blocks).
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL", "Scalar"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL", "Scalar", "Unbatched"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Logging/LogMessageOnce.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/FormatString.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GLES/CapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ContextGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
@@ -44,16 +44,6 @@ bool IsESLevel(int32_t level)
 {
     return level >= 1 && level <= 4;
 }
-
-// Dynamic geometry comes with its own issue; until then the device's
-// buffer gives no chunks, and callers skip what they would have drawn.
-class RefusingDynamicVBO final : public DynamicVBO
-{
-public:
-    bool GetChunk(uint32_t, uint32_t, uint32_t, int32_t, DynamicVBOChunkHandle&) override { return false; }
-    void ReleaseChunk(DynamicVBOChunkHandle&, uint32_t, uint32_t) override {}
-    void BeginFrame(uint16_t) override {}
-};
 
 // How many levels of a mip chain (per face) the given bytes hold, at most
 // mipCount; 0 when not even the first level fits. Texture data comes from
@@ -148,6 +138,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
         return;
     GetGLESContextGlue().ActivateMainContextGLES();
     SetCurrentGLInterfaceGLES(&m_Api);
+    ReleaseDynamicGeometry();
     for (VertexBuffer*& buffer : m_DefaultVertexBuffers)
     {
         DeleteBuffer(buffer);
@@ -1538,7 +1529,9 @@ void GfxDeviceGLES::SetStereoTarget(int32_t eye)
 
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
 {
-    return new RefusingDynamicVBO();
+    // A buffer per chunk, re-specified to the chunk's size: the driver can
+    // hand out fresh storage while the GPU still reads last frame's.
+    return new GenericDynamicVBO(*this, kDynamicVBOModeBufferPerChunk, 0, 0);
 }
 
 // --- Registration --------------------------------------------------------------------------

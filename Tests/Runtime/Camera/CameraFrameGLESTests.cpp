@@ -197,7 +197,8 @@ TEST_P(CameraFrameRender, TwoCamerasCompositeInDepthOrder)
 }
 
 // The batch renderer keeps one material's cubes in one batch: the pass is
-// applied once per queue, and each cube still draws at its own place.
+// applied once per queue, the five small cubes are merged into one dynamic
+// batch, and each cube still draws at its own place.
 TEST_P(CameraFrameRender, CubesOfOneMaterialShareOnePassAndDrawWhereTheyStand)
 {
     const std::vector<MeshRenderer*> grid = m_Scene.AddCubeGrid(4);
@@ -205,7 +206,9 @@ TEST_P(CameraFrameRender, CubesOfOneMaterialShareOnePassAndDrawWhereTheyStand)
     device.GetFrameStats().Reset();
     GetCameraRenderManager().RenderDisplayCameras(0);
     const GfxDeviceStats::DrawCounters& counters = device.GetFrameStats().GetDrawCounters();
-    EXPECT_EQ(counters.m_DrawCalls, 6);
+    // The five cubes as one batched draw, and the quad.
+    EXPECT_EQ(counters.m_DrawCalls, 2);
+    EXPECT_EQ(device.GetFrameStats().GetDynamicBatching().m_BatchedDrawCalls, 5);
     // The cubes' material once, the quad's once.
     EXPECT_EQ(counters.m_SetPassCalls, 2);
 

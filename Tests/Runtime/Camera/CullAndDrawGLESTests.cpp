@@ -4,12 +4,17 @@
 // software rasteriser. The culled cube costs no draw call. A renderer's own
 // property overrides tint its draws, both node by node and drawn directly.
 
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshBatchRendering.h"
+#include "Runtime/Meshes/MeshDrawing.h"
 #include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshIntermediateRenderer.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -24,6 +29,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/VornishProgram.h"
+#include "Runtime/Shaders/VornishShader.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Runtime/Shaders/InterimBuiltinShaders.h"
@@ -331,6 +337,287 @@ TEST_F(CullAndDrawRender, PropertyOverridesTintOnlyTheirRendererAndNodesKeepThei
     EXPECT_TRUE(near(colourAt(left), blue));
     EXPECT_TRUE(near(colourAt(right), kOrange));
     queue.Clear();
+}
+
+// --- Batched drawing of consecutive mesh renderers ---------------------------------
+
+class MeshBatchingRender : public CullAndDrawRender
+{
+protected:
+    // A cube of half-edge h around the origin (8 vertices, 36 indices).
+    Mesh* MakeSmallCube(float h)
+    {
+        Mesh* mesh = MakeCube();
+        Vector3f corners[8];
+        for (int c = 0; c < 8; ++c)
+            corners[c] = Vector3f((c & 1) ? h : -h, (c & 2) ? h : -h, (c & 4) ? h : -h);
+        mesh->SetVertices(corners, 8);
+        return mesh;
+    }
+
+    // Applies the material's pass; answers the pass and its channels.
+    const Vornish::Pass* ApplyPass(Material& material, ChannelAssigns& channels)
+    {
+        Vornish::SubProgram* vertex = material.SetPass(0, GlobalShaderState::Get(), 0);
+        EXPECT_NE(vertex, nullptr);
+        if (vertex == nullptr)
+            return nullptr;
+        channels = ChannelsOf(*vertex);
+        return &material.GetShader()->GetParsedShader()->GetActiveSubShader().GetPass(0);
+    }
+
+    void BeginFrame()
+    {
+        GfxDeviceGLES& device = *m_Device->Get();
+        device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
+        device.Clear(kGfxClearColor | kGfxClearDepth,
+                     ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f), 1.0f,
+                     0);
+        device.SetProjectionMatrix(m_Projection);
+        Matrix4x4f view;
+        view.SetIdentity();
+        device.SetViewMatrix(view);
+        device.ResetFrameStats();
+    }
+
+    // Draws every renderer's sub-mesh through one batch.
+    void DrawThroughBatch(const std::vector<MeshRenderer*>& renderers, const std::vector<int32_t>& subMeshes,
+                          bool dynamicBatching, bool staticBatching)
+    {
+        ChannelAssigns channels;
+        const Vornish::Pass* pass = ApplyPass(*m_Material, channels);
+        ASSERT_NE(pass, nullptr);
+        BatchRenderer batch;
+        batch.SetDynamicBatching(dynamicBatching);
+        batch.SetStaticBatching(staticBatching);
+        for (size_t i = 0; i < renderers.size(); ++i)
+        {
+            AABB bounds;
+            renderers[i]->GetUpdatedBounds(bounds);
+            batch.AddRenderer(*renderers[i], renderers[i]->GetWorldMatrix(), renderers[i]->GetTransformType(),
+                              subMeshes.empty() ? 0 : subMeshes[i], pass, channels);
+        }
+        batch.Flush();
+    }
+
+    const GfxDeviceStats& Stats() { return m_Device->Get()->GetFrameStats(); }
+};
+
+TEST_F(MeshBatchingRender, TwoHundredCubesLookTheSameBatchedWithFarFewerDrawCalls)
+{
+    Mesh* cube = MakeSmallCube(0.12f);
+    m_Material = MakeOrangeMaterial();
+    std::vector<MeshRenderer*> renderers;
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 20; ++column)
+            renderers.push_back(&Place(cube, m_Material, Vector3f(-4.75f + 0.5f * column, -2.25f + 0.5f * row, -9.0f)));
+    UpdateRenderers(true);
+
+    BeginFrame();
+    DrawThroughBatch(renderers, {}, false, true);
+    const int32_t unbatchedDraws = Stats().GetDrawCounters().m_DrawCalls;
+    const std::vector<uint8_t> unbatched = m_Context.ReadBackBuffer();
+
+    BeginFrame();
+    DrawThroughBatch(renderers, {}, true, true);
+    const int32_t batchedDraws = Stats().GetDrawCounters().m_DrawCalls;
+    const std::vector<uint8_t> batched = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(batched, kTargetSize, kTargetSize));
+
+    EXPECT_EQ(unbatchedDraws, 200);
+    EXPECT_EQ(batchedDraws, 1);
+    EXPECT_EQ(Stats().GetDynamicBatching().m_BatchedDrawCalls, 200);
+    EXPECT_TRUE(ComparePixels(
+        batched, kTargetSize, kTargetSize,
+        [&](int32_t x, int32_t y) {
+            const uint8_t* p = &unbatched[(size_t(y) * kTargetSize + x) * 4];
+            return RGBA8{p[0], p[1], p[2], p[3]};
+        },
+        2, 0.0));
+    // Orange cubes cover part of the target, not all of it.
+    size_t orange = 0;
+    for (size_t i = 0; i < batched.size(); i += 4)
+        orange += batched[i] > 200 && batched[i + 2] < 40;
+    EXPECT_GT(orange, batched.size() / 4 / 10);
+    EXPECT_LT(orange, batched.size() / 4);
+}
+
+TEST_F(MeshBatchingRender, StaticBatchGroupsDrawAsOneCallWithARangePerItem)
+{
+    // A combined mesh of three quads side by side, one sub-mesh each.
+    Mesh* combined = Make<Mesh>(ClassIDs::Mesh);
+    std::vector<Vector3f> corners;
+    for (int q = 0; q < 3; ++q)
+    {
+        const float x0 = -1.8f + 1.3f * q;
+        for (const auto& [dx, dy] : {std::pair{0.0f, -0.5f}, {1.0f, -0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}})
+            corners.emplace_back(x0 + dx, dy, -5.0f);
+    }
+    combined->SetVertices(corners.data(), 12);
+    combined->SetSubMeshCount(3);
+    for (uint16_t q = 0; q < 3; ++q)
+    {
+        const uint16_t b = static_cast<uint16_t>(q * 4);
+        const uint16_t indices[6] = {b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 1),
+                                     b, static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b + 2)};
+        ASSERT_TRUE(combined->SetIndices(indices, 6, q, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+    }
+    m_Material = MakeOrangeMaterial();
+    std::vector<MeshRenderer*> renderers;
+    for (uint32_t q = 0; q < 3; ++q)
+    {
+        MeshRenderer& renderer = Place(combined, m_Material, Vector3f(0, 0, 0));
+        renderer.SetSubsetIndices(&q, 1);
+        ASSERT_NE(renderer.GetStaticBatchMeshID(), 0);
+        renderers.push_back(&renderer);
+    }
+    UpdateRenderers(true);
+
+    BeginFrame();
+    DrawThroughBatch(renderers, {0, 1, 2}, true, true);
+    const GfxDeviceStats::BatchCounters& statics = Stats().GetStaticBatching();
+    EXPECT_EQ(statics.m_Batches, 1);
+    EXPECT_EQ(statics.m_BatchedDrawCalls, 3);
+    EXPECT_EQ(statics.m_Vertices, 12);
+    EXPECT_EQ(Stats().GetDynamicBatching().m_Batches, 0);
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kTargetSize, kTargetSize));
+    for (int q = 0; q < 3; ++q)
+    {
+        int32_t x = 0, y = 0;
+        Project(Vector3f(-1.3f + 1.3f * q, 0, -5.0f), x, y);
+        const uint8_t* p = &pixels[(size_t(y) * kTargetSize + x) * 4];
+        EXPECT_TRUE(p[0] > 250 && p[1] > 120 && p[1] < 136 && p[2] < 5) << "quad " << q;
+    }
+}
+
+TEST_F(MeshBatchingRender, StaticBatchStopsBeforeTheIndexLimit)
+{
+    // Three sub-meshes of 19,998 indices: two fit under 49,152, the third
+    // starts a group of its own (and, alone, is drawn by its callback).
+    Mesh* combined = Make<Mesh>(ClassIDs::Mesh);
+    const Vector3f corners[3] = {{-0.1f, -0.1f, -5.0f}, {0.1f, -0.1f, -5.0f}, {0.0f, 0.1f, -5.0f}};
+    combined->SetVertices(corners, 3);
+    combined->SetSubMeshCount(3);
+    std::vector<uint16_t> indices(19998);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint16_t>(i % 3);
+    for (uint32_t s = 0; s < 3; ++s)
+        ASSERT_TRUE(combined->SetIndices(indices.data(), 19998, s, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+    m_Material = MakeOrangeMaterial();
+    std::vector<MeshRenderer*> renderers;
+    for (uint32_t s = 0; s < 3; ++s)
+    {
+        MeshRenderer& renderer = Place(combined, m_Material, Vector3f(0, 0, 0));
+        renderer.SetSubsetIndices(&s, 1);
+        renderers.push_back(&renderer);
+    }
+    UpdateRenderers(true);
+    BeginFrame();
+    DrawThroughBatch(renderers, {0, 1, 2}, true, true);
+    EXPECT_EQ(Stats().GetStaticBatching().m_Batches, 1);
+    EXPECT_EQ(Stats().GetStaticBatching().m_BatchedDrawCalls, 2);
+    EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 3);
+}
+
+TEST_F(MeshBatchingRender, WhichMeshesQualifyForDynamicBatching)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t vertices;
+        uint32_t channelMask; // the batch mask (popcount = channels)
+        int32_t topology;
+        bool qualifies;
+    };
+    const Case cases[] = {
+        {"301 vertices", 301, 0x1, kMeshTopologyTriangles, false},
+        {"300 vertices, 4 channels", 300, 0x1 | 0x4 | 0x8 | 0x10, kMeshTopologyTriangles, false},
+        {"225 vertices, 4 channels", 225, 0x1 | 0x4 | 0x8 | 0x10, kMeshTopologyTriangles, true},
+        {"line strip", 8, 0x1, kMeshTopologyLineStrip, false},
+        {"triangle strip", 8, 0x1, kMeshTopologyTriangleStrip, true},
+    };
+    for (const Case& c : cases)
+    {
+        Mesh* mesh = Make<Mesh>(ClassIDs::Mesh);
+        std::vector<Vector3f> positions(c.vertices);
+        mesh->SetVertices(positions.data(), c.vertices);
+        // Every vertex referenced; a triangle list needs whole triangles.
+        const uint32_t indexCount = c.topology == kMeshTopologyTriangles ? (c.vertices + 2) / 3 * 3 : c.vertices;
+        std::vector<uint16_t> indices(indexCount);
+        for (uint32_t i = 0; i < indexCount; ++i)
+            indices[i] = static_cast<uint16_t>(i % c.vertices);
+        ASSERT_TRUE(mesh->SetIndices(indices.data(), indexCount, 0, c.topology, Mesh::kIndices16Bit)) << c.name;
+        EXPECT_EQ(QualifiesForDynamicBatch(*mesh, 0, c.channelMask, false, 0), c.qualifies) << c.name;
+        if (c.qualifies)
+        {
+            EXPECT_FALSE(QualifiesForDynamicBatch(*mesh, 0, c.channelMask, true, 0)) << c.name << " with extra data";
+            EXPECT_FALSE(QualifiesForDynamicBatch(*mesh, 0, c.channelMask, false, 7)) << c.name << " in a static batch";
+        }
+    }
+    // Colour and texture coordinate 1 widen to take texture coordinate 0 in between.
+    EXPECT_EQ(WidenBatchChannelMask(0x1 | 0x4 | 0x10), 0x1u | 0x4u | 0x8u | 0x10u);
+    EXPECT_EQ(WidenBatchChannelMask(0x3 | 0x80), 0x83u);
+}
+
+TEST_F(MeshBatchingRender, AQualifyingItemAmongOthersIsDrawnByItsOwnCallback)
+{
+    Mesh* small = MakeSmallCube(0.2f);
+    Mesh* large = Make<Mesh>(ClassIDs::Mesh);
+    std::vector<Vector3f> positions(400, Vector3f(0, 0, -5));
+    large->SetVertices(positions.data(), 400);
+    std::vector<uint16_t> indices(399);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint16_t>(i);
+    ASSERT_TRUE(large->SetIndices(indices.data(), 399, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+    m_Material = MakeOrangeMaterial();
+    std::vector<MeshRenderer*> renderers = {&Place(large, m_Material, Vector3f(0, 0, 0)),
+                                            &Place(small, m_Material, Vector3f(0, 0, -5)),
+                                            &Place(large, m_Material, Vector3f(0, 0, 0))};
+    UpdateRenderers(true);
+    BeginFrame();
+    DrawThroughBatch(renderers, {}, true, true);
+    EXPECT_EQ(Stats().GetDynamicBatching().m_Batches, 0);
+    EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 3);
+}
+
+TEST_F(MeshBatchingRender, IntermediateMeshFollowsItsMeshAndDrawsNothingOnceItIsGone)
+{
+    Mesh* cube = MakeSmallCube(0.5f);
+    m_Material = MakeOrangeMaterial();
+    Matrix4x4f matrix;
+    matrix.SetTranslate(Vector3f(0, 0, -5));
+    IntermediateRenderers& list = GetRendererScene().GetIntermediateRenderers();
+    const size_t before = list.GetCount();
+    EXPECT_EQ(DrawMeshIntermediate(*cube, matrix, 0, 0, nullptr, 0), nullptr); // no material
+    MeshIntermediateRenderer* renderer =
+        DrawMeshIntermediate(*cube, matrix, m_Material->GetInstanceID(), 3, nullptr, 0);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(list.GetCount(), before + 1);
+    EXPECT_EQ(list.GetNodes()[before].m_Layer, 3u);
+    EXPECT_NEAR(list.GetBounds()[before].m_Extent.x, 0.5f, 1e-5f);
+
+    // A change (message 1) refreshes the bounds on the next read.
+    Vector3f corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] = Vector3f((c & 1) ? 2.0f : -2.0f, (c & 2) ? 2.0f : -2.0f, (c & 4) ? 2.0f : -2.0f);
+    cube->SetVertices(corners, 8);
+    cube->RecalculateBounds();
+    AABB bounds;
+    renderer->GetUpdatedBounds(bounds);
+    EXPECT_NEAR(bounds.m_Extent.x, 2.0f, 1e-5f);
+
+    // Destruction (message 0): the renderer lets go and draws nothing.
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), static_cast<Object*>(cube)));
+    DestroySingleObject(cube);
+    EXPECT_EQ(renderer->GetMesh(), nullptr);
+    BeginFrame();
+    ChannelAssigns channels;
+    ASSERT_NE(ApplyPass(*m_Material, channels), nullptr);
+    renderer->Render(0, channels);
+    EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 0);
+    list.Clear(before);
+    EXPECT_EQ(list.GetCount(), before);
 }
 } // namespace
 } // namespace Nuvra

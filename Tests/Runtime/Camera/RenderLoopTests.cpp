@@ -258,12 +258,12 @@ public:
                  std::to_string(int(GetGfxDevice().GetWorldMatrix().GetPosition().x));
     }
     void RenderMultiple(const PendingDraw* draws, size_t count, const ChannelAssigns& channels,
-                        bool dynamicBatching) override
+                        bool dynamicBatching, bool staticBatching) override
     {
         m_Log += std::string(m_Log.empty() ? "" : "; ") + "batch";
         for (size_t i = 0; i < count; ++i)
             m_Log += std::string(" ") + static_cast<LoggingRenderer*>(draws[i].m_Renderer)->m_Name;
-        BaseRenderer::RenderMultiple(draws, count, channels, dynamicBatching);
+        BaseRenderer::RenderMultiple(draws, count, channels, dynamicBatching, staticBatching);
     }
     bool CanRenderMultiple() const override { return m_Batchable; }
     uint32_t GetLayer() const override { return 0; }

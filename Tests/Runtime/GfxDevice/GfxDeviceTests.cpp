@@ -3,6 +3,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Tests/Support/GraphicsFakes.h"
 
+#include "Runtime/GfxDevice/GeometryJobs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,23 +243,39 @@ TEST(GfxDevice, FlipRectVerticallyMeasuresFromTheBottom)
 }
 
 std::atomic<int> s_GeometryJobsRun{0};
-void CountGeometryJob(void*)
+void CountGeometryJob(const GeometryJobOutput& output, void*)
 {
-    s_GeometryJobsRun.fetch_add(1);
+    // Jobs without buffers are handed null pointers.
+    if (output.m_VertexMemory == nullptr && output.m_IndexMemory == nullptr)
+        s_GeometryJobsRun.fetch_add(1);
 }
 
 TEST(GfxDevice, GeometryJobsAreWaitedForByFence)
 {
     ScopedRecordingDevice device;
     s_GeometryJobsRun = 0;
-    void* data[3] = {nullptr, nullptr, nullptr};
-    GeometryJobFence fences[3] = {};
-    device->ScheduleGeometryJobs(&CountGeometryJob, data, 3, fences);
-    EXPECT_NE(fences[0], fences[1]);
-    device->EndGeometryJob(fences[1]);
-    device->EndGeometryJob(fences[1]); // no longer pending: returns at once
+    GeometryJobOutput outputs[3];
+    GeometryJobData jobs[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        jobs[i].m_Fence = device->AllocateGeometryJobFence();
+        jobs[i].m_Output = &outputs[i];
+    }
+    EXPECT_NE(jobs[0].m_Fence, jobs[1].m_Fence);
+    EXPECT_NE(jobs[0].m_Fence, 0u);
+    device->ScheduleGeometryJobs(&CountGeometryJob, jobs, 3);
+    EXPECT_TRUE(device->IsGeometryJobPending(jobs[1].m_Fence));
+    device->EndGeometryJob(jobs[1].m_Fence);
+    EXPECT_FALSE(device->IsGeometryJobPending(jobs[1].m_Fence));
+    // The fence is free again: a new job may take it, and a second end of
+    // the old one must not finish the new one.
+    GeometryJobData next;
+    next.m_Fence = device->AllocateGeometryJobFence();
+    EXPECT_EQ(next.m_Fence, jobs[1].m_Fence);
+    device->EndGeometryJob(jobs[1].m_Fence); // no longer pending: returns at once
     device->EndAllGeometryJobs();
     EXPECT_EQ(s_GeometryJobsRun.load(), 3);
+    EXPECT_FALSE(device->IsGeometryJobPending(jobs[0].m_Fence));
 }
 
 TEST(GfxDevice, DeviceAnswersWithoutTheirBackendAreNeutral)
