@@ -22,7 +22,7 @@
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Core/Platform/Linux/UserDefaults.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Textures/Texture2D.h"
