@@ -7,6 +7,7 @@
 // with its object count; on bad content prints the one error and exits 1,
 // leaving the destination as it was.
 
+#include "Classes/PlayerModules.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
@@ -17,7 +18,6 @@
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
-#include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
@@ -68,12 +68,13 @@ int main(int argc, char** argv)
     const bool madeReader = Nuvra::GetAsyncReadManager() == nullptr;
     if (madeReader)
         Nuvra::CreateAsyncReadManager();
-    // The classes the player links, so every start-up manager can be written.
+    // The classes the player links, so every start-up manager and every
+    // component the player runs can be written.
     Nuvra::RegisterEngineClasses();
     Nuvra::RegisterGraphicsClasses();
     Nuvra::RegisterScriptingClasses();
     Nuvra::RegisterPlayerClasses();
-    Nuvra::RegisterAssetsClasses();
+    Nuvra::RegisterPlayerModuleClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);
