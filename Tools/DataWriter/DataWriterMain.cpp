@@ -96,7 +96,7 @@ int main(int argc, char** argv)
                 const std::string path = options.m_Destination + "/" + Nuvra::DataWriter::kBuiltinResourcesFileName;
                 std::string error;
                 size_t rows = 0;
-                if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, path, error, &rows))
+                if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, path, error, &rows))
                     Nuvra::PrintConsole("%s: %zu objects\n", Nuvra::DataWriter::kBuiltinResourcesFileName, rows);
                 else
                 {
