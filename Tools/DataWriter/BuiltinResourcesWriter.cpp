@@ -81,7 +81,7 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& f
         RegisterRuntimeObject(shader);
         made.push_back(shader);
         shader->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
-        shader->SetSubProgramBlob(shaderData.m_CompressedBlob.data(), shaderData.m_CompressedBlob.size(),
+        shader->SetSubProgramBlobToWrite(shaderData.m_CompressedBlob.data(), shaderData.m_CompressedBlob.size(),
                                   shaderData.m_DecompressedSize);
         shader->SetScriptText(shaderData.m_Text.c_str());
         writer.AddObject(*shader, row.m_ObjectIdentifier);
