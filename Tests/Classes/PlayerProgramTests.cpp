@@ -2,11 +2,14 @@
 // from the sample Data folder the build writes beside it, rendering through
 // Mesa (so these run in the default preset only).
 
+#include "Tests/Support/PngFileReading.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -281,6 +284,58 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
         EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 1334) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_40.png"));
+}
+
+// The sample scene as a person sees it: the camera's background, the title
+// drawn in the built-in default font where the camera puts it, and both
+// bodies landing on their boxes.
+TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLand)
+{
+    const RunResult run = RunIn("", "-frames 120 -pngframes 60,119");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    for (const char* landing : {"OnCollisionEnter: Falling Box touched Ground at frame ",
+                                "OnCollisionEnter2D: Falling Box 2D touched Ground 2D at frame "})
+    {
+        const int line = Find(run.m_Lines, landing);
+        ASSERT_GE(line, 0) << landing;
+        EXPECT_EQ(Find(run.m_Lines, landing, line + 1), -1) << "only the first contact is logged";
+        const int frame = std::atoi(run.m_Lines[line].c_str() + std::strlen(landing));
+        EXPECT_GT(frame, 1) << run.m_Lines[line];
+        EXPECT_LT(frame, 60) << run.m_Lines[line];
+    }
+
+    // The camera's background: (0.12, 0.22, 0.42) in 8 bits.
+    const uint8_t background[3] = {31, 56, 107};
+    for (const char* name : {"frame_60.png", "frame_119.png"})
+    {
+        DecodedPNG png;
+        ASSERT_TRUE(DecodePNGFile((m_Folder / name).string(), png)) << name;
+        ASSERT_EQ(png.m_Width, 750);
+        ASSERT_EQ(png.m_Height, 1334);
+        for (const auto& corner : {std::pair{0, 0}, std::pair{749, 1333}, std::pair{0, 1333}, std::pair{749, 0}})
+        {
+            const uint8_t* pixel = png.At(corner.first, corner.second);
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(pixel[channel], background[channel], 2) << name << " corner " << corner.first << ","
+                                                                  << corner.second;
+        }
+        // The yellow title sits centred 3.5 units up at the camera's depth
+        // of 10: about 290 pixels above the middle, about 200 pixels wide.
+        // Rows here count from the bottom.
+        int titlePixels = 0;
+        int elsewhere = 0;
+        for (int32_t y = 0; y < png.m_Height; ++y)
+            for (int32_t x = 0; x < png.m_Width; ++x)
+            {
+                const uint8_t* pixel = png.At(x, y);
+                if (pixel[0] < 180 || pixel[1] < 150 || pixel[2] > 140)
+                    continue;
+                const bool inTitle = x > 250 && x < 500 && y > 900 && y < 1000;
+                ++(inTitle ? titlePixels : elsewhere);
+            }
+        EXPECT_GT(titlePixels, 500) << name;
+        EXPECT_EQ(elsewhere, 0) << name;
+    }
 }
 
 TEST_F(PlayerRender, StartUpEndsWithoutEGLAndGLES2IsOurOption)
