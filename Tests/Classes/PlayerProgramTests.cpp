@@ -192,7 +192,7 @@ TEST_F(PlayerProgramRender, InputEventsRunThroughTheEngine)
     EXPECT_GE(Find(run.m_Lines, "-> applicationWillTerminate()"), 0);
 }
 
-TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouch)
+TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouchAndTheSpaceKey)
 {
     const RunResult run = RunPlayer("-frames 200 -replay '" + std::string(NUVRA_SAMPLE_REPLAY) + "'");
     ASSERT_EQ(run.m_ExitCode, 0);
@@ -204,7 +204,11 @@ TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouch)
     const int second = Find(run.m_Lines, "Spinner reversed by touch at frame ", first + 1);
     ASSERT_GT(second, first);
     EXPECT_NE(run.m_Lines[second].find(": 45.0 degrees a second"), std::string::npos) << run.m_Lines[second];
-    EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", second + 1), -1);
+    // The space key going down reverses it as a touch does; its release does not.
+    const int key = Find(run.m_Lines, "Spinner reversed by key at frame ", second + 1);
+    ASSERT_GT(key, second);
+    EXPECT_NE(run.m_Lines[key].find(": -45.0 degrees a second"), std::string::npos) << run.m_Lines[key];
+    EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", key + 1), -1);
 
     // Between the touches the transform turns the other way: 45 degrees
     // back between the logs of frames 90 and 120.
