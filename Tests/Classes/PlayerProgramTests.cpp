@@ -260,14 +260,20 @@ protected:
     std::filesystem::path m_Folder;
 };
 
-TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
+TEST_F(PlayerRender, WritesTheNamedFramesAsPNGIntoTheOutFolder)
 {
     const std::filesystem::path replay = m_Folder / "screens.replay";
     std::ofstream(replay) << "{\"frame\": 10, \"event\": \"screenConnect\"}\n"
                              "{\"frame\": 20, \"event\": \"pngFrame\"}\n"
                              "{\"frame\": 25, \"event\": \"screenDisconnect\"}\n";
-    const RunResult run = RunIn("", "-frames 64 -pngframes 30,60 -replay '" + replay.string() + "'");
+    const std::filesystem::path out = m_Folder / "shots";
+    const RunResult run =
+        RunIn("", "-frames 64 -pngframes 30,60,64 -out '" + out.string() + "' -replay '" + replay.string() + "'");
     ASSERT_EQ(run.m_ExitCode, 0);
+    // Frame 64 of a 64-frame run never comes: said, not silently dropped.
+    EXPECT_GE(Find(run.m_Lines, "-pngframes asks for frame 64, but the run has 64 frames (0 to 63): it is not written"),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(out / "frame_64.png"));
     EXPECT_GE(Find(run.m_Lines, "OPENGL LOG: Creating OpenGL ES 3"), 0);
     EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
     EXPECT_EQ(Find(run.m_Lines, "Replay file "), -1) << "a replay line was refused";
@@ -277,7 +283,7 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
     EXPECT_EQ(Find(run.m_Lines, "Failed to store screen shot"), -1);
     for (const char* name : {"frame_20.png", "frame_30.png", "frame_60.png"})
     {
-        const std::filesystem::path png = m_Folder / name;
+        const std::filesystem::path png = out / name;
         ASSERT_TRUE(std::filesystem::exists(png)) << name;
         // The PNG signature, then the header with the main screen's pixel size.
         std::ifstream in(png, std::ios::binary);
@@ -287,7 +293,20 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
         EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 750) << name;
         EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 1334) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_40.png"));
+    EXPECT_FALSE(std::filesystem::exists(out / "frame_40.png"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_30.png")) << "nothing lands in the current folder";
+}
+
+TEST_F(PlayerRender, WithoutAnOutFolderFramesGoBesideTheProgramNotIntoTheCurrentFolder)
+{
+    const std::filesystem::path beside =
+        std::filesystem::path(NUVRA_PLAYER_PROGRAM).parent_path() / "frames" / "frame_7.png";
+    std::filesystem::remove(beside);
+    const RunResult run = RunIn("", "-frames 8 -pngframes 7");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(beside));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_7.png"));
+    std::filesystem::remove(beside);
 }
 
 // The sample scene as a person sees it: the camera's background, the title
@@ -295,7 +314,7 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
 // bodies landing on their boxes.
 TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLand)
 {
-    const RunResult run = RunIn("", "-frames 120 -pngframes 60,119");
+    const RunResult run = RunIn("", "-frames 120 -pngframes 60,119 -out .");
     ASSERT_EQ(run.m_ExitCode, 0);
     for (const char* landing : {"OnCollisionEnter: Falling Box touched Ground at frame ",
                                 "OnCollisionEnter2D: Falling Box 2D touched Ground 2D at frame "})
@@ -362,7 +381,7 @@ TEST_F(PlayerRender, WithADisplayThePlayerRunsInAWindowAndRendersIntoIt)
 {
     // SDL's dummy video driver stands for a display; time is real, so the
     // run is short. The window's frames also reach the PNG writer.
-    const RunResult run = RunIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ", "-frames 40 -pngframes 35");
+    const RunResult run = RunIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ", "-frames 40 -pngframes 35 -out .");
     ASSERT_EQ(run.m_ExitCode, 0);
     ASSERT_FALSE(run.m_Lines.empty());
     EXPECT_EQ(run.m_Lines[0], "Running in a window (SDL video driver dummy)");
