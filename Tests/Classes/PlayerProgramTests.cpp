@@ -240,6 +240,45 @@ TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)
     EXPECT_GE(Find(run.m_Lines, "Replay file "), 0);
 }
 } // namespace
+// A frame of the sample as the camera shows it: the background colour
+// (0.12, 0.22, 0.42) in 8 bits at every corner, and the yellow title drawn
+// in the built-in default font centred 3.5 units up at the camera's depth
+// of 10 (about 290 pixels above the middle, about 200 pixels wide) and
+// nowhere else. Sizes are those of the 750 x 1334 headless screen; a
+// window's frame of the same screen at another scale scales them.
+void ExpectSampleFrame(const std::filesystem::path& path)
+{
+    const uint8_t background[3] = {31, 56, 107};
+    DecodedPNG png;
+    ASSERT_TRUE(DecodePNGFile(path.string(), png)) << path;
+    ASSERT_GT(png.m_Width, 0);
+    const double scale = png.m_Width / 750.0;
+    ASSERT_EQ(png.m_Height, static_cast<int32_t>(1334 * scale + 0.5)) << path;
+    const int32_t right = png.m_Width - 1;
+    const int32_t top = png.m_Height - 1;
+    for (const auto& corner : {std::pair{0, 0}, std::pair{right, top}, std::pair{0, top}, std::pair{right, 0}})
+    {
+        const uint8_t* pixel = png.At(corner.first, corner.second);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[channel], background[channel], 2) << path << " corner " << corner.first << ","
+                                                              << corner.second;
+    }
+    // Rows count from the bottom.
+    int titlePixels = 0;
+    int elsewhere = 0;
+    for (int32_t y = 0; y < png.m_Height; ++y)
+        for (int32_t x = 0; x < png.m_Width; ++x)
+        {
+            const uint8_t* pixel = png.At(x, y);
+            if (pixel[0] < 180 || pixel[1] < 150 || pixel[2] > 140)
+                continue;
+            const bool inTitle = x > 250 * scale && x < 500 * scale && y > 900 * scale && y < 1000 * scale;
+            ++(inTitle ? titlePixels : elsewhere);
+        }
+    EXPECT_GT(titlePixels, 500 * scale * scale) << path;
+    EXPECT_EQ(elsewhere, 0) << path;
+}
+
 // Rendering: OpenGL ES through EGL, frames written where the command line
 // says, a second screen by replay, and the end of start-up without EGL.
 class PlayerRender : public ::testing::Test
@@ -327,38 +366,8 @@ TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLand)
         EXPECT_LT(frame, 60) << run.m_Lines[line];
     }
 
-    // The camera's background: (0.12, 0.22, 0.42) in 8 bits.
-    const uint8_t background[3] = {31, 56, 107};
     for (const char* name : {"frame_60.png", "frame_119.png"})
-    {
-        DecodedPNG png;
-        ASSERT_TRUE(DecodePNGFile((m_Folder / name).string(), png)) << name;
-        ASSERT_EQ(png.m_Width, 750);
-        ASSERT_EQ(png.m_Height, 1334);
-        for (const auto& corner : {std::pair{0, 0}, std::pair{749, 1333}, std::pair{0, 1333}, std::pair{749, 0}})
-        {
-            const uint8_t* pixel = png.At(corner.first, corner.second);
-            for (int channel = 0; channel < 3; ++channel)
-                EXPECT_NEAR(pixel[channel], background[channel], 2) << name << " corner " << corner.first << ","
-                                                                  << corner.second;
-        }
-        // The yellow title sits centred 3.5 units up at the camera's depth
-        // of 10: about 290 pixels above the middle, about 200 pixels wide.
-        // Rows here count from the bottom.
-        int titlePixels = 0;
-        int elsewhere = 0;
-        for (int32_t y = 0; y < png.m_Height; ++y)
-            for (int32_t x = 0; x < png.m_Width; ++x)
-            {
-                const uint8_t* pixel = png.At(x, y);
-                if (pixel[0] < 180 || pixel[1] < 150 || pixel[2] > 140)
-                    continue;
-                const bool inTitle = x > 250 && x < 500 && y > 900 && y < 1000;
-                ++(inTitle ? titlePixels : elsewhere);
-            }
-        EXPECT_GT(titlePixels, 500) << name;
-        EXPECT_EQ(elsewhere, 0) << name;
-    }
+        ExpectSampleFrame(m_Folder / name);
 }
 
 TEST_F(PlayerRender, StartUpEndsWithoutEGLAndGLES2IsOurOption)
@@ -390,7 +399,7 @@ TEST_F(PlayerRender, WithADisplayThePlayerRunsInAWindowAndRendersIntoIt)
     EXPECT_GT(Find(run.m_Lines, "Spinner frame 30 ", engine), engine) << "the sample's script ran in the window";
     EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
     EXPECT_EQ(run.m_Lines.back(), "-> applicationWillTerminate()");
-    EXPECT_TRUE(std::filesystem::exists(m_Folder / "frame_35.png"));
+    ExpectSampleFrame(m_Folder / "frame_35.png");
 
     // "-headless" keeps it headless with a display at hand.
     const RunResult headless = RunIn("SDL_VIDEODRIVER=dummy ", "-headless -frames 3");
