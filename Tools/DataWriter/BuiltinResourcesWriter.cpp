@@ -27,6 +27,9 @@ constexpr const char* kTextShaderRow = "Font.shader";
 constexpr int32_t kDefaultFontSize = 16;
 constexpr float kDefaultFontAscent = 15.0f;
 constexpr float kDefaultFontLineSpacing = 18.0f;
+constexpr int32_t kDefaultFontTextureSize = 4;
+// The family of the face the tools store (the installed metric-compatible sans).
+constexpr const char* kDefaultFontFamily = "Liberation Sans";
 
 const BuiltinResourceRow* FindRow(const BuiltinResourceRow* rows, size_t count, int32_t classID, const char* name)
 {
@@ -112,6 +115,9 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& f
             RegisterRuntimeObject(texture);
             made.push_back(texture);
             texture->ResetToDefaults();
+            // A small empty Alpha8 image: the font grows it as glyphs are packed.
+            texture->InitTexture(kDefaultFontTextureSize, kDefaultFontTextureSize, kTexFormatAlpha8, 0, 1, -1,
+                                 nullptr);
             texture->SetName("Font Texture");
             texture->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
             writer.AddObject(*texture, textureRow->m_ObjectIdentifier);
@@ -124,6 +130,7 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& f
             writer.AddObject(*material, materialRow->m_ObjectIdentifier);
 
             font->SetName("Arial");
+            font->m_FontNames.emplace_back(kDefaultFontFamily);
             font->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
             font->m_ConvertCase = Font::kDynamicConvertCase;
             font->m_FontSize = kDefaultFontSize;
