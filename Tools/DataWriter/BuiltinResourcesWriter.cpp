@@ -27,7 +27,6 @@ constexpr const char* kTextShaderRow = "Font.shader";
 constexpr int32_t kDefaultFontSize = 16;
 constexpr float kDefaultFontAscent = 15.0f;
 constexpr float kDefaultFontLineSpacing = 18.0f;
-constexpr int32_t kDefaultFontTextureSize = 4;
 // The family of the face the tools store (the installed metric-compatible sans).
 constexpr const char* kDefaultFontFamily = "Liberation Sans";
 
@@ -115,9 +114,6 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& f
             RegisterRuntimeObject(texture);
             made.push_back(texture);
             texture->ResetToDefaults();
-            // A small empty Alpha8 image: the font grows it as glyphs are packed.
-            texture->InitTexture(kDefaultFontTextureSize, kDefaultFontTextureSize, kTexFormatAlpha8, 0, 1, -1,
-                                 nullptr);
             texture->SetName("Font Texture");
             texture->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
             writer.AddObject(*texture, textureRow->m_ObjectIdentifier);
