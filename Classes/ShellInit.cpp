@@ -2,7 +2,7 @@
 
 #include "Classes/ShellFlags.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
-#include "Runtime/Platform/Linux/CrashTrap.h"
+#include "Runtime/Core/Platform/Linux/CrashTrap.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 
 #include <climits>

@@ -71,6 +71,7 @@ HeadlessConfig OffscreenConfig(const DesktopConfig& config, const ShellScreen& s
     offscreen.m_Rendering = config.m_Rendering;
     offscreen.m_GLES2Only = config.m_GLES2Only;
     offscreen.m_PngFrames = config.m_PngFrames;
+    offscreen.m_PngFolder = config.m_PngFolder;
     offscreen.m_DPI = config.m_DPI;
     return offscreen;
 }
@@ -93,6 +94,7 @@ DesktopConfig ParseDesktopArguments(int argc, char** argv)
     DesktopConfig config;
     config.m_GLES2Only = shared.m_GLES2Only;
     config.m_PngFrames = shared.m_PngFrames;
+    config.m_PngFolder = shared.m_PngFolder;
     for (int index = 1; index < argc; ++index)
     {
         if (std::strcmp(argv[index], "-frames") == 0 && index + 1 < argc)
@@ -562,6 +564,8 @@ int RunDesktop(NuvraAppController& controller, DesktopPlatform& platform, int64_
 int RunDesktopApplication(int argc, char** argv)
 {
     const DesktopConfig config = ParseDesktopArguments(argc, argv);
+    if (config.m_Frames >= 0)
+        ReportPngFramesOutsideRun(config.m_PngFrames, config.m_Frames);
     const std::string bundle = ShellBundlePath(argc > 0 ? argv[0] : "");
     GetShellInfo().LoadFromBundle(bundle);
     DesktopPlatform platform(config, GetPlayerClock());

@@ -58,6 +58,7 @@ struct DesktopConfig
     bool m_Rendering = true;
     bool m_GLES2Only = false;
     std::vector<int64_t> m_PngFrames;
+    std::string m_PngFolder = "."; // "-out <folder>", as headless
     float m_DPI = 96.0f;
     // "-adsnofill": the local ad service answers with errors.
     bool m_AdsFill = true;

@@ -1,6 +1,7 @@
 #include "Classes/Headless/HeadlessInput.h"
 
 #include "Runtime/Platform/Keyboard.h"
+#include "Runtime/Player/InputManager.h"
 
 #include <algorithm>
 
@@ -103,6 +104,10 @@ bool HeadlessInput::Dispatch(const ReplayEvent& event)
     case ReplayEventKind::kKeyboardDone:
         if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfMade(); keyboard && keyboard->IsFirstResponder())
             keyboard->textInputDone();
+        return true;
+    case ReplayEventKind::kKey:
+        if (InputManager* keys = GetInputManagerPtr())
+            keys->SetKeyState(index, input.m_Wired);
         return true;
     case ReplayEventKind::kKeyboardCancel:
         if (KeyboardDelegate* keyboard = KeyboardDelegate::InstanceIfMade(); keyboard && keyboard->IsFirstResponder())

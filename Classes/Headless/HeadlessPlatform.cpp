@@ -7,17 +7,22 @@
 #include "Classes/ShellInfo.h"
 #include "Classes/ShellInit.h"
 #include "Classes/GLES/EngineSurfaceBridge.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace Nuvra
 {
 namespace
 {
+constexpr const char* kDefaultPngFolderName = "frames";
 void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platform, const ReplayEvent& event)
 {
     if (platform.GetInput().Dispatch(event))
@@ -64,9 +69,26 @@ void DispatchReplayEvent(NuvraAppController& controller, HeadlessPlatform& platf
 }
 } // namespace
 
+size_t ReportPngFramesOutsideRun(const std::vector<int64_t>& requested, int64_t frames)
+{
+    size_t outside = 0;
+    for (int64_t frame : requested)
+    {
+        if (frame < frames)
+            continue;
+        ++outside;
+        const std::string message = "-pngframes asks for frame " + std::to_string(frame) + ", but the run has " +
+                                    std::to_string(frames) + " frames (0 to " + std::to_string(frames - 1) +
+                                    "): it is not written";
+        ErrorString(message.c_str());
+    }
+    return outside;
+}
+
 HeadlessConfig ParseHeadlessArguments(int argc, char** argv)
 {
     HeadlessConfig config;
+    bool outGiven = false;
     for (int index = 1; index + 1 < argc; ++index)
     {
         if (std::strcmp(argv[index], "-frames") == 0)
@@ -84,7 +106,14 @@ HeadlessConfig ParseHeadlessArguments(int argc, char** argv)
         {
             config.m_PngFrames = ParsePngFrameList(argv[index + 1]);
         }
+        else if (std::strcmp(argv[index], "-out") == 0)
+        {
+            config.m_PngFolder = argv[index + 1];
+            outGiven = true;
+        }
     }
+    if (!outGiven && argc > 0)
+        config.m_PngFolder = ShellBundlePath(argv[0]) + "/" + kDefaultPngFolderName;
     for (int index = 1; index < argc; ++index)
         if (std::strcmp(argv[index], "-gles2") == 0)
             config.m_GLES2Only = true;
@@ -113,6 +142,14 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config, ManualPlayerClo
     m_PreviousGlue = SetGLESContextGlue(m_Glue.get());
     if (!m_Config.m_PngFrames.empty())
     {
+        std::error_code made;
+        std::filesystem::create_directories(m_Config.m_PngFolder, made);
+        if (made)
+        {
+            const std::string message =
+                "PNG frames cannot go to \"" + m_Config.m_PngFolder + "\": " + made.message();
+            ErrorString(message.c_str());
+        }
         m_PngFrames = std::make_unique<PngFrameRequests>(m_Config.m_PngFolder);
         for (int64_t frame : m_Config.m_PngFrames)
             m_PngFrames->RequestFrame(frame);
@@ -216,6 +253,7 @@ int RunHeadlessApplication(int argc, char** argv)
 {
     HeadlessConfig config = ParseHeadlessArguments(argc, argv);
     config.m_Rendering = true;
+    ReportPngFramesOutsideRun(config.m_PngFrames, config.m_Frames);
     ReplayFile replay;
     if (!config.m_ReplayPath.empty())
         LoadReplayFile(config.m_ReplayPath, replay);

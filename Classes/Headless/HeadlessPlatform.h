@@ -43,7 +43,9 @@ struct HeadlessConfig
     bool m_Rendering = false;
     // "-gles2": OpenGL ES 2 only.
     bool m_GLES2Only = false;
-    // "-pngframes 30,60": frames written as PNG into m_PngFolder.
+    // "-pngframes 30,60": frames written as PNG into m_PngFolder ("-out
+    // <folder>"; by default a "frames" folder beside the program, so frames
+    // never land in the folder the player was started from). Made when missing.
     std::vector<int64_t> m_PngFrames;
     std::string m_PngFolder = ".";
     // The screen replay events connect and disconnect.
@@ -53,8 +55,11 @@ struct HeadlessConfig
 };
 
 // "-frames N" (a whole number, 0 or more; anything else keeps the default),
-// "-replay <path>", "-gles2" and "-pngframes <frame,frame,...>".
+// "-replay <path>", "-gles2", "-pngframes <frame,frame,...>" and "-out <folder>".
 HeadlessConfig ParseHeadlessArguments(int argc, char** argv);
+// Requested PNG frames a run of that many frames never reaches (frames
+// count from 0), each reported through the log; answers how many.
+size_t ReportPngFramesOutsideRun(const std::vector<int64_t>& requested, int64_t frames);
 
 // The process's virtual clock, installed as the engine's clock: from
 // process start every time the engine reads comes from it.

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Platform/ControllerElements.h"
+#include "Runtime/Player/KeyNames.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,7 @@ constexpr EventName kEventNames[] = {
     {"keyboardText", ReplayEventKind::kKeyboardText},
     {"keyboardDone", ReplayEventKind::kKeyboardDone},
     {"keyboardCancel", ReplayEventKind::kKeyboardCancel},
+    {"key", ReplayEventKind::kKey},
     {"adsFill", ReplayEventKind::kAdsFill},
     {"adsNoFill", ReplayEventKind::kAdsNoFill},
 };
@@ -52,7 +54,18 @@ constexpr InputKeys kInputKeys[] = {
     {ReplayEventKind::kControllerElement, {"controller", "element", "value"}},
     {ReplayEventKind::kControllerPause, {"controller"}},
     {ReplayEventKind::kKeyboardText, {"text"}},
+    {ReplayEventKind::kKey, {"key", "down"}},
 };
+
+// The code of a named key in the key table (0: no such key). The table is
+// read directly: the replay is read before the engine builds its name map.
+int32_t FindKeyCode(const std::string& name)
+{
+    for (int32_t code = 1; code < kKeyCodeCount && !name.empty(); ++code)
+        if (name == KeyCodeToName(code))
+            return code;
+    return 0;
+}
 
 bool IsKeyOf(ReplayEventKind kind, const std::string& key)
 {
@@ -183,6 +196,24 @@ bool ParseInputFields(const nlohmann::json& object, ReplayEventKind kind, Replay
             return false;
         }
         input.m_Text = text->get<std::string>();
+        return true;
+    }
+    case ReplayEventKind::kKey:
+    {
+        const auto key = object.find("key");
+        input.m_Index = key != object.end() && key->is_string() ? FindKeyCode(key->get<std::string>()) : 0;
+        if (input.m_Index == 0)
+        {
+            reason = "\"key\" is not a key name";
+            return false;
+        }
+        const auto down = object.find("down");
+        if (down == object.end() || !down->is_boolean())
+        {
+            reason = "\"down\" is not true or false";
+            return false;
+        }
+        input.m_Wired = down->get<bool>();
         return true;
     }
     default:

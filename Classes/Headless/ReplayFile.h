@@ -22,6 +22,8 @@
 //   {"frame": 3, "event": "controllerDisconnect", "controller": 0}
 //   {"frame": 3, "event": "keyboardText", "text": "typed"}
 //   {"frame": 3, "event": "keyboardDone"}, {"frame": 3, "event": "keyboardCancel"}
+//   {"frame": 3, "event": "key", "key": "space", "down": true}
+//       (a key of the input manager's key table by its name, pressed or released)
 //
 // "adsFill" and "adsNoFill" make the local ad service answer later ad
 // requests with an ad or with an error.
@@ -60,6 +62,7 @@ enum class ReplayEventKind : int32_t
     kKeyboardText,
     kKeyboardDone,
     kKeyboardCancel,
+    kKey,
     // The local ad service's answers from then on: ads, or errors.
     kAdsFill,
     kAdsNoFill,
@@ -68,14 +71,14 @@ enum class ReplayEventKind : int32_t
 // What an input event carries besides its kind.
 struct ReplayInput
 {
-    int64_t m_Index = 0; // the touch's id or the controller's index
+    int64_t m_Index = 0; // the touch's id, the controller's index or the key's code
     int32_t m_Phase = 0; // a touch phase (0 began .. 4 cancelled)
     double m_X = 0.0;    // touch location, acceleration or an element's value (x)
     double m_Y = 0.0;
     double m_Z = 0.0;
     int32_t m_Element = 0;
     int32_t m_Profile = 2; // 0 none, 1 basic, 2 extended
-    bool m_Wired = false;
+    bool m_Wired = false; // a controller's cable, or a key held down
     std::string m_Text; // typed text or a controller's vendor
 };
 

@@ -8,7 +8,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/PathUtilities.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <cerrno>
 #include <cstdio>

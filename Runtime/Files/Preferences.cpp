@@ -1,7 +1,7 @@
 #include "Runtime/Files/Preferences.h"
 
 #include "Runtime/Core/Utilities/UnicodeConversion.h"
-#include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Core/Platform/Linux/UserDefaults.h"
 
 #include <algorithm>
 

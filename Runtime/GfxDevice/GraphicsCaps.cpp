@@ -3,7 +3,7 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 namespace Nuvra
 {

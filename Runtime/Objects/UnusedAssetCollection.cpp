@@ -11,7 +11,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/ScriptingLiveness.h"
 #include "Runtime/Objects/Transform.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <cassert>
 

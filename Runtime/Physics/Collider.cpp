@@ -145,6 +145,13 @@ uint32_t ContactReportBitsForMask(uint32_t supportedMessages)
 
 Collider::Collider(MemLabel label, ObjectCreationMode mode) : Component(label, mode), m_IgnoreSet(kMemPhysics)
 {
+    // The manager table belongs to the main thread: a collider the scene
+    // loader makes takes the default offset when it wakes instead.
+    if (mode == kCreateObjectFromNonMainThread)
+    {
+        m_ContactOffsetPending = true;
+        return;
+    }
     const PhysicsManager* manager = GetPhysicsManagerPtr();
     m_ContactOffset = manager != nullptr ? manager->GetDefaultContactOffset() : 0.0f;
 }
@@ -403,6 +410,12 @@ void Collider::SetCollisionsDisabled(bool disabled)
 void Collider::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
+    if (m_ContactOffsetPending)
+    {
+        m_ContactOffsetPending = false;
+        const PhysicsManager* manager = GetPhysicsManagerPtr();
+        m_ContactOffset = manager != nullptr ? manager->GetDefaultContactOffset() : 0.0f;
+    }
     if (GetGameObjectPtr() == nullptr || !IsActive() || m_Enabled == 0)
     {
         Cleanup();

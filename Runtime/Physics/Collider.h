@@ -133,6 +133,8 @@ private:
     uint8_t m_IsTrigger = 0;
     uint8_t m_Enabled = 1;
     float m_ContactOffset = 0.0f;
+    // Made on the loader thread: the default offset is read when it wakes.
+    bool m_ContactOffsetPending = false;
     // Instance IDs of ignored colliders, ascending; nothing in this system
     // fills it, the filters consult it.
     dynamic_array<int32_t> m_IgnoreSet;

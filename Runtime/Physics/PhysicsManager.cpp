@@ -1,4 +1,6 @@
 #include "Runtime/Physics/PhysicsManager.h"
+
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Physics/PhysicsRaycast.h"
 #include "Runtime/Physics/PhysicsStep.h"
 
@@ -395,6 +397,19 @@ bool PhysicsManager::GetIgnoreLayerCollision(int layer1, int layer2) const
     return ((m_LayerCollisionMatrix[layer1] >> layer2) & 1u) == 0;
 }
 
+namespace
+{
+// Written only on the main thread while no step runs; the step's workers
+// start after the write and end before the clear (the kit's task hand-off
+// orders both), so a plain pointer suffices.
+const PhysicsManager* s_SteppingManager = nullptr;
+} // namespace
+
+void PhysicsManager::SetSteppingManager(const PhysicsManager* manager)
+{
+    s_SteppingManager = manager;
+}
+
 uint16_t PhysicsManager::FilterShader(uint32_t attributes0, PhysicsKit::FilterData filterData0, uint32_t attributes1,
                                       PhysicsKit::FilterData filterData1, uint32_t& pairFlags, const void*, uint32_t)
 {
@@ -402,8 +417,8 @@ uint16_t PhysicsManager::FilterShader(uint32_t attributes0, PhysicsKit::FilterDa
     const uint32_t layer1 = filterData1.word0 & kLayerBits;
     // Runs inside the kit's step: the settings do not change while it runs
     // and nothing here logs (layers the colliders wrote are always 0..31).
-    if (const PhysicsManager* manager = GetPhysicsManagerPtr(); manager != nullptr && layer0 <= kMaxLayer &&
-                                                                   layer1 <= kMaxLayer)
+    const PhysicsManager* manager = IsMainThread() ? GetPhysicsManagerPtr() : s_SteppingManager;
+    if (manager != nullptr && layer0 <= kMaxLayer && layer1 <= kMaxLayer)
     {
         if (((manager->m_LayerCollisionMatrix[layer0] >> layer1) & 1u) == 0)
             return PhysicsKit::kFilterSuppress;

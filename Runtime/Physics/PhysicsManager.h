@@ -142,6 +142,10 @@ public:
     uint32_t GetLayerCollisionMask(int layer) const { return m_LayerCollisionMatrix[layer & 31]; }
 
     // The scene's filter shader.
+    // The manager the filter reads while the kit steps on worker threads,
+    // which may not reach the main thread's manager table; set by the step
+    // on the main thread before the workers start and cleared after they end.
+    static void SetSteppingManager(const PhysicsManager* manager);
     static uint16_t FilterShader(uint32_t attributes0, PhysicsKit::FilterData filterData0, uint32_t attributes1,
                                  PhysicsKit::FilterData filterData1, uint32_t& pairFlags, const void* constantBlock,
                                  uint32_t constantBlockSize);

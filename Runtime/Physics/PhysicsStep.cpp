@@ -404,7 +404,9 @@ void FixedStepPhysics(float dt)
 
     if (scene->getSimulationEventCallback() != &s_Reporter)
         scene->setSimulationEventCallback(&s_Reporter);
+    PhysicsManager::SetSteppingManager(manager);
     SimulateAndFetch(*scene, dt, GetMainSceneCompletionTask());
+    PhysicsManager::SetSteppingManager(nullptr);
     manager->SetSimulatedTime(manager->GetSimulatedTime() + static_cast<double>(dt));
 
     manager->SetTransformNotification(false);

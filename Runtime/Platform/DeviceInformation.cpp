@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Files/Preferences.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>

@@ -95,9 +95,10 @@ void BuildScriptingClassTables()
     }
 
     ScriptingImagePtr core = ScriptingCoreLibraryImage();
+    // The collision records are plain managed classes, not engine objects.
     const std::pair<ScriptingClassPtr, int32_t> pseudo[] = {
-        {FindExactClass("Collision", tables.m_ManagedObject), kPseudoClassIDCollision},
-        {FindExactClass("Collision2D", tables.m_ManagedObject), kPseudoClassIDCollision2D},
+        {FindEngineClass("NuvraEngine", "Collision"), kPseudoClassIDCollision},
+        {FindEngineClass("NuvraEngine", "Collision2D"), kPseudoClassIDCollision2D},
         {ScriptingClassFromName(core, "System", "Int32"), kPseudoClassIDInt32},
         {ScriptingClassFromName(core, "System", "Boolean"), kPseudoClassIDBoolean},
         {ScriptingClassFromName(core, "System", "Single"), kPseudoClassIDSingle},

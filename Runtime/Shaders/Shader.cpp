@@ -92,7 +92,7 @@ bool HasBuiltinResourceQuery()
 
 Shader::Shader(MemLabel label, ObjectCreationMode mode)
     : TextAsset(label, mode), m_ParsedShader(s_DefaultParsedShader), m_SubProgramBlob(kMemShader),
-      m_Dependencies(kMemShader)
+      m_BlobToWrite(kMemShader), m_Dependencies(kMemShader)
 {
     if (mode != kCreateObjectFromNonMainThread)
         UpdateShadowCasterPass();
@@ -347,11 +347,25 @@ bool Shader::FindShaderForParser(const std::string& name, std::vector<int32_t>& 
     return found != nullptr;
 }
 
+void Shader::SetSubProgramBlobToWrite(const uint8_t* compressed, size_t compressedSize, uint32_t decompressedSize)
+{
+    SetSubProgramBlob(compressed, compressedSize, decompressedSize);
+    if (m_SubProgramBlob.empty())
+        return;
+    m_BlobToWrite.assign(compressed, compressed + compressedSize);
+    m_BlobToWriteSize = decompressedSize;
+}
+
 template <class TransferFunction> void Shader::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
     uint32_t decompressedSize = 0;
     dynamic_array<uint8_t> compressed(kMemTempAlloc);
+    if constexpr (TransferFunction::kIsWriting)
+    {
+        decompressedSize = m_BlobToWriteSize;
+        compressed.assign(m_BlobToWrite.begin(), m_BlobToWrite.end());
+    }
     transfer.Transfer(decompressedSize, "decompressedSize");
     transfer.Transfer(compressed, "m_SubProgramBlob");
     transfer.Align();

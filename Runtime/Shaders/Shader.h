@@ -74,6 +74,10 @@ public:
 
     // Stores the decompressed sub-program blob (what loading does).
     void SetSubProgramBlob(const uint8_t* compressed, size_t compressedSize, uint32_t decompressedSize);
+    // The tools' form: the blob is stored as above and its compressed bytes
+    // kept to be written with the shader. The parse consumes the stored blob,
+    // so without this a written shader would carry no programs.
+    void SetSubProgramBlobToWrite(const uint8_t* compressed, size_t compressedSize, uint32_t decompressedSize);
     const dynamic_array<uint8_t>& GetSubProgramBlob() const { return m_SubProgramBlob; }
 
     static Shader* GetErrorShader();
@@ -107,6 +111,9 @@ private:
     uint32_t m_ShadowCasterPassIndex = 0;
     EngineString m_ParsedName;
     dynamic_array<uint8_t> m_SubProgramBlob;
+    // Only for shaders a tool writes: the compressed blob and its size unpacked.
+    dynamic_array<uint8_t> m_BlobToWrite;
+    uint32_t m_BlobToWriteSize = 0;
     dynamic_array<PPtr<Shader>> m_Dependencies;
     bool m_ShaderIsBaked = false;
     bool m_NeedsParsing = false;

@@ -9,7 +9,7 @@
 
 #include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Utilities/EngineString.h"
-#include "Runtime/Platform/Linux/SystemFonts.h"
+#include "Runtime/Core/Platform/Linux/SystemFonts.h"
 
 #include <vector>
 

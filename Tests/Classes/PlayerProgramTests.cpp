@@ -2,11 +2,14 @@
 // from the sample Data folder the build writes beside it, rendering through
 // Mesa (so these run in the default preset only).
 
+#include "Tests/Support/PngFileReading.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -189,7 +192,7 @@ TEST_F(PlayerProgramRender, InputEventsRunThroughTheEngine)
     EXPECT_GE(Find(run.m_Lines, "-> applicationWillTerminate()"), 0);
 }
 
-TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouch)
+TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouchAndTheSpaceKey)
 {
     const RunResult run = RunPlayer("-frames 200 -replay '" + std::string(NUVRA_SAMPLE_REPLAY) + "'");
     ASSERT_EQ(run.m_ExitCode, 0);
@@ -201,7 +204,11 @@ TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouch)
     const int second = Find(run.m_Lines, "Spinner reversed by touch at frame ", first + 1);
     ASSERT_GT(second, first);
     EXPECT_NE(run.m_Lines[second].find(": 45.0 degrees a second"), std::string::npos) << run.m_Lines[second];
-    EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", second + 1), -1);
+    // The space key going down reverses it as a touch does; its release does not.
+    const int key = Find(run.m_Lines, "Spinner reversed by key at frame ", second + 1);
+    ASSERT_GT(key, second);
+    EXPECT_NE(run.m_Lines[key].find(": -45.0 degrees a second"), std::string::npos) << run.m_Lines[key];
+    EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", key + 1), -1);
 
     // Between the touches the transform turns the other way: 45 degrees
     // back between the logs of frames 90 and 120.
@@ -233,6 +240,45 @@ TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)
     EXPECT_GE(Find(run.m_Lines, "Replay file "), 0);
 }
 } // namespace
+// A frame of the sample as the camera shows it: the background colour
+// (0.12, 0.22, 0.42) in 8 bits at every corner, and the yellow title drawn
+// in the built-in default font centred 3.5 units up at the camera's depth
+// of 10 (about 290 pixels above the middle, about 200 pixels wide) and
+// nowhere else. Sizes are those of the 750 x 1334 headless screen; a
+// window's frame of the same screen at another scale scales them.
+void ExpectSampleFrame(const std::filesystem::path& path)
+{
+    const uint8_t background[3] = {31, 56, 107};
+    DecodedPNG png;
+    ASSERT_TRUE(DecodePNGFile(path.string(), png)) << path;
+    ASSERT_GT(png.m_Width, 0);
+    const double scale = png.m_Width / 750.0;
+    ASSERT_EQ(png.m_Height, static_cast<int32_t>(1334 * scale + 0.5)) << path;
+    const int32_t right = png.m_Width - 1;
+    const int32_t top = png.m_Height - 1;
+    for (const auto& corner : {std::pair{0, 0}, std::pair{right, top}, std::pair{0, top}, std::pair{right, 0}})
+    {
+        const uint8_t* pixel = png.At(corner.first, corner.second);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[channel], background[channel], 2) << path << " corner " << corner.first << ","
+                                                              << corner.second;
+    }
+    // Rows count from the bottom.
+    int titlePixels = 0;
+    int elsewhere = 0;
+    for (int32_t y = 0; y < png.m_Height; ++y)
+        for (int32_t x = 0; x < png.m_Width; ++x)
+        {
+            const uint8_t* pixel = png.At(x, y);
+            if (pixel[0] < 180 || pixel[1] < 150 || pixel[2] > 140)
+                continue;
+            const bool inTitle = x > 250 * scale && x < 500 * scale && y > 900 * scale && y < 1000 * scale;
+            ++(inTitle ? titlePixels : elsewhere);
+        }
+    EXPECT_GT(titlePixels, 500 * scale * scale) << path;
+    EXPECT_EQ(elsewhere, 0) << path;
+}
+
 // Rendering: OpenGL ES through EGL, frames written where the command line
 // says, a second screen by replay, and the end of start-up without EGL.
 class PlayerRender : public ::testing::Test
@@ -253,14 +299,20 @@ protected:
     std::filesystem::path m_Folder;
 };
 
-TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
+TEST_F(PlayerRender, WritesTheNamedFramesAsPNGIntoTheOutFolder)
 {
     const std::filesystem::path replay = m_Folder / "screens.replay";
     std::ofstream(replay) << "{\"frame\": 10, \"event\": \"screenConnect\"}\n"
                              "{\"frame\": 20, \"event\": \"pngFrame\"}\n"
                              "{\"frame\": 25, \"event\": \"screenDisconnect\"}\n";
-    const RunResult run = RunIn("", "-frames 64 -pngframes 30,60 -replay '" + replay.string() + "'");
+    const std::filesystem::path out = m_Folder / "shots";
+    const RunResult run =
+        RunIn("", "-frames 64 -pngframes 30,60,64 -out '" + out.string() + "' -replay '" + replay.string() + "'");
     ASSERT_EQ(run.m_ExitCode, 0);
+    // Frame 64 of a 64-frame run never comes: said, not silently dropped.
+    EXPECT_GE(Find(run.m_Lines, "-pngframes asks for frame 64, but the run has 64 frames (0 to 63): it is not written"),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(out / "frame_64.png"));
     EXPECT_GE(Find(run.m_Lines, "OPENGL LOG: Creating OpenGL ES 3"), 0);
     EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
     EXPECT_EQ(Find(run.m_Lines, "Replay file "), -1) << "a replay line was refused";
@@ -270,7 +322,7 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
     EXPECT_EQ(Find(run.m_Lines, "Failed to store screen shot"), -1);
     for (const char* name : {"frame_20.png", "frame_30.png", "frame_60.png"})
     {
-        const std::filesystem::path png = m_Folder / name;
+        const std::filesystem::path png = out / name;
         ASSERT_TRUE(std::filesystem::exists(png)) << name;
         // The PNG signature, then the header with the main screen's pixel size.
         std::ifstream in(png, std::ios::binary);
@@ -280,7 +332,42 @@ TEST_F(PlayerRender, WritesTheNamedFramesAsPNGInTheCurrentFolder)
         EXPECT_EQ((header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19]), 750) << name;
         EXPECT_EQ((header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23]), 1334) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_40.png"));
+    EXPECT_FALSE(std::filesystem::exists(out / "frame_40.png"));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_30.png")) << "nothing lands in the current folder";
+}
+
+TEST_F(PlayerRender, WithoutAnOutFolderFramesGoBesideTheProgramNotIntoTheCurrentFolder)
+{
+    const std::filesystem::path beside =
+        std::filesystem::path(NUVRA_PLAYER_PROGRAM).parent_path() / "frames" / "frame_7.png";
+    std::filesystem::remove(beside);
+    const RunResult run = RunIn("", "-frames 8 -pngframes 7");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(beside));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "frame_7.png"));
+    std::filesystem::remove(beside);
+}
+
+// The sample scene as a person sees it: the camera's background, the title
+// drawn in the built-in default font where the camera puts it, and both
+// bodies landing on their boxes.
+TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLand)
+{
+    const RunResult run = RunIn("", "-frames 120 -pngframes 60,119 -out .");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    for (const char* landing : {"OnCollisionEnter: Falling Box touched Ground at frame ",
+                                "OnCollisionEnter2D: Falling Box 2D touched Ground 2D at frame "})
+    {
+        const int line = Find(run.m_Lines, landing);
+        ASSERT_GE(line, 0) << landing;
+        EXPECT_EQ(Find(run.m_Lines, landing, line + 1), -1) << "only the first contact is logged";
+        const int frame = std::atoi(run.m_Lines[line].c_str() + std::strlen(landing));
+        EXPECT_GT(frame, 1) << run.m_Lines[line];
+        EXPECT_LT(frame, 60) << run.m_Lines[line];
+    }
+
+    for (const char* name : {"frame_60.png", "frame_119.png"})
+        ExpectSampleFrame(m_Folder / name);
 }
 
 TEST_F(PlayerRender, StartUpEndsWithoutEGLAndGLES2IsOurOption)
@@ -303,7 +390,7 @@ TEST_F(PlayerRender, WithADisplayThePlayerRunsInAWindowAndRendersIntoIt)
 {
     // SDL's dummy video driver stands for a display; time is real, so the
     // run is short. The window's frames also reach the PNG writer.
-    const RunResult run = RunIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ", "-frames 40 -pngframes 35");
+    const RunResult run = RunIn("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ", "-frames 40 -pngframes 35 -out .");
     ASSERT_EQ(run.m_ExitCode, 0);
     ASSERT_FALSE(run.m_Lines.empty());
     EXPECT_EQ(run.m_Lines[0], "Running in a window (SDL video driver dummy)");
@@ -312,7 +399,7 @@ TEST_F(PlayerRender, WithADisplayThePlayerRunsInAWindowAndRendersIntoIt)
     EXPECT_GT(Find(run.m_Lines, "Spinner frame 30 ", engine), engine) << "the sample's script ran in the window";
     EXPECT_EQ(Find(run.m_Lines, "OpenGLES error"), -1);
     EXPECT_EQ(run.m_Lines.back(), "-> applicationWillTerminate()");
-    EXPECT_TRUE(std::filesystem::exists(m_Folder / "frame_35.png"));
+    ExpectSampleFrame(m_Folder / "frame_35.png");
 
     // "-headless" keeps it headless with a display at hand.
     const RunResult headless = RunIn("SDL_VIDEODRIVER=dummy ", "-headless -frames 3");

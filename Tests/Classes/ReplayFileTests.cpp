@@ -78,9 +78,11 @@ TEST(ReplayFile, InputEventsCarryTheirFields)
         "{\"frame\": 3, \"event\": \"controllerDisconnect\", \"controller\": 1}\n"
         "{\"frame\": 4, \"event\": \"keyboardText\", \"text\": \"caf\\u00e9\"}\n"
         "{\"frame\": 4, \"event\": \"keyboardDone\"}\n"
-        "{\"frame\": 4, \"event\": \"keyboardCancel\"}\n");
+        "{\"frame\": 4, \"event\": \"keyboardCancel\"}\n"
+        "{\"frame\": 5, \"event\": \"key\", \"key\": \"space\", \"down\": true}\n"
+        "{\"frame\": 6, \"event\": \"key\", \"down\": false, \"key\": \"left shift\"}\n");
     ASSERT_TRUE(replay.m_Problems.empty()) << replay.m_Problems[0].m_Reason;
-    ASSERT_EQ(replay.m_Events.size(), 10u);
+    ASSERT_EQ(replay.m_Events.size(), 12u);
     const ReplayInput& touch = replay.m_Events[0].m_Input;
     EXPECT_EQ(replay.m_Events[0].m_Kind, ReplayEventKind::kTouch);
     EXPECT_EQ(touch.m_Index, 3);
@@ -95,6 +97,12 @@ TEST(ReplayFile, InputEventsCarryTheirFields)
     EXPECT_EQ(replay.m_Events[4].m_Input.m_Index, 1);
     EXPECT_EQ(replay.m_Events[7].m_Input.m_Text, "caf\xC3\xA9");
     EXPECT_EQ(replay.m_Events[9].m_Kind, ReplayEventKind::kKeyboardCancel);
+    // Keys by the key table's names: space is code 32, left shift 304.
+    EXPECT_EQ(replay.m_Events[10].m_Kind, ReplayEventKind::kKey);
+    EXPECT_EQ(replay.m_Events[10].m_Input.m_Index, 32);
+    EXPECT_TRUE(replay.m_Events[10].m_Input.m_Wired);
+    EXPECT_EQ(replay.m_Events[11].m_Input.m_Index, 304);
+    EXPECT_FALSE(replay.m_Events[11].m_Input.m_Wired);
 }
 
 TEST(ReplayFile, BadInputLinesAreReportedAndSkipped)
@@ -122,6 +130,10 @@ TEST(ReplayFile, BadInputLinesAreReportedAndSkipped)
          "\"controller\" is not a whole number from 0 to 1000000"},
         {"{\"frame\": 5, \"event\": \"keyboardText\", \"text\": 7}", "\"text\" is not a text"},
         {"{\"frame\": 5, \"event\": \"keyboardDone\", \"text\": \"x\"}", "unknown key \"text\""},
+        {"{\"frame\": 5, \"event\": \"key\", \"key\": \"Space\", \"down\": true}", "\"key\" is not a key name"},
+        {"{\"frame\": 5, \"event\": \"key\", \"key\": \"\", \"down\": true}", "\"key\" is not a key name"},
+        {"{\"frame\": 5, \"event\": \"key\", \"key\": \"space\", \"down\": 1}", "\"down\" is not true or false"},
+        {"{\"frame\": 5, \"event\": \"key\", \"key\": \"space\"}", "\"down\" is not true or false"},
     };
     for (const auto& test : cases)
     {

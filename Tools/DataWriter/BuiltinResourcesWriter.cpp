@@ -4,20 +4,67 @@
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tools/ShaderPacker/PackShaderFile.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace Nuvra::DataWriter
 {
-bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& path, std::string& error,
-                           size_t* rowCount)
+namespace
+{
+// The built-in default font's rows share one name.
+constexpr const char* kDefaultFontRow = "Arial.ttf";
+constexpr const char* kTextShaderRow = "Font.shader";
+// The face's size and metrics at it: a dynamic font rasterises from its own
+// face at any size, these are what text without a size asks for.
+constexpr int32_t kDefaultFontSize = 16;
+constexpr float kDefaultFontAscent = 15.0f;
+constexpr float kDefaultFontLineSpacing = 18.0f;
+// The family of the face the tools store (the installed metric-compatible sans).
+constexpr const char* kDefaultFontFamily = "Liberation Sans";
+
+const BuiltinResourceRow* FindRow(const BuiltinResourceRow* rows, size_t count, int32_t classID, const char* name)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (rows[i].m_ClassID == classID && std::string(rows[i].m_Name) == name)
+            return &rows[i];
+    return nullptr;
+}
+
+bool ReadFaceFile(const std::string& fontFile, dynamic_array<char>& bytes, std::string& error)
+{
+    std::ifstream file(fontFile, std::ios::binary);
+    if (!file)
+    {
+        error = "the default font's face file '" + fontFile + "' cannot be read";
+        return false;
+    }
+    const std::vector<char> read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (read.empty())
+    {
+        error = "the default font's face file '" + fontFile + "' is empty";
+        return false;
+    }
+    bytes.assign(read.begin(), read.end());
+    return true;
+}
+} // namespace
+
+bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& fontFile, const std::string& path,
+                           std::string& error, size_t* rowCount)
 {
     size_t count = 0;
     const BuiltinResourceRow* rows = GetBuiltinResourceTable(count);
     SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
     std::vector<Object*> made;
+    Shader* fontShader = nullptr;
     bool packed = true;
     for (size_t i = 0; i < count && packed; ++i)
     {
@@ -36,10 +83,59 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& p
         RegisterRuntimeObject(shader);
         made.push_back(shader);
         shader->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
-        shader->SetSubProgramBlob(shaderData.m_CompressedBlob.data(), shaderData.m_CompressedBlob.size(),
+        shader->SetSubProgramBlobToWrite(shaderData.m_CompressedBlob.data(), shaderData.m_CompressedBlob.size(),
                                   shaderData.m_DecompressedSize);
         shader->SetScriptText(shaderData.m_Text.c_str());
         writer.AddObject(*shader, row.m_ObjectIdentifier);
+        if (std::string(row.m_Name) == kTextShaderRow)
+            fontShader = shader;
+    }
+
+    // The default font: its face, the Alpha8 texture its glyphs are packed
+    // into and the text material drawing from it, so text without a font draws.
+    const BuiltinResourceRow* fontRow = FindRow(rows, count, ClassIDs::Font, kDefaultFontRow);
+    const BuiltinResourceRow* textureRow = FindRow(rows, count, ClassIDs::Texture2D, kDefaultFontRow);
+    const BuiltinResourceRow* materialRow = FindRow(rows, count, ClassIDs::Material, kDefaultFontRow);
+    if (packed && !fontFile.empty() && fontShader == nullptr)
+    {
+        error = std::string("the default font needs the text shader '") + kTextShaderRow + "'";
+        packed = false;
+    }
+    if (packed && !fontFile.empty() && fontRow != nullptr && textureRow != nullptr && materialRow != nullptr)
+    {
+        Font* font = static_cast<Font*>(Font::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(font);
+        made.push_back(font);
+        font->ResetToDefaults();
+        packed = ReadFaceFile(fontFile, font->m_FontData, error);
+        if (packed)
+        {
+            Texture2D* texture = static_cast<Texture2D*>(Texture2D::Produce(kMemBaseObject, kCreateObjectDefault));
+            RegisterRuntimeObject(texture);
+            made.push_back(texture);
+            texture->ResetToDefaults();
+            texture->SetName("Font Texture");
+            texture->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
+            writer.AddObject(*texture, textureRow->m_ObjectIdentifier);
+
+            Material* material = Material::CreateFromShader(fontShader, 0);
+            made.push_back(material);
+            material->SetName("Font Material");
+            material->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
+            material->SetTexture(GetShaderPropertyId("_MainTex"), texture);
+            writer.AddObject(*material, materialRow->m_ObjectIdentifier);
+
+            font->SetName("Arial");
+            font->m_FontNames.emplace_back(kDefaultFontFamily);
+            font->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
+            font->m_ConvertCase = Font::kDynamicConvertCase;
+            font->m_FontSize = kDefaultFontSize;
+            font->m_Ascent = kDefaultFontAscent;
+            font->m_LineSpacing = kDefaultFontLineSpacing;
+            font->m_Texture = PPtr<Object>(texture);
+            font->m_DefaultMaterial = PPtr<Object>(material);
+            writer.AddObject(*font, fontRow->m_ObjectIdentifier);
+        }
     }
     const bool written = packed && writer.WriteToFile(path.c_str());
     if (packed && !written)

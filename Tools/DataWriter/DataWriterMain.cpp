@@ -7,6 +7,7 @@
 // with its object count; on bad content prints the one error and exits 1,
 // leaving the destination as it was.
 
+#include "Classes/PlayerModules.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
@@ -18,9 +19,6 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
-#include "Runtime/Particles/RegisterParticlesClasses.h"
-#include "Runtime/Lighting/RegisterLightingClasses.h"
-#include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
@@ -71,15 +69,13 @@ int main(int argc, char** argv)
     const bool madeReader = Nuvra::GetAsyncReadManager() == nullptr;
     if (madeReader)
         Nuvra::CreateAsyncReadManager();
-    // The classes the player links, so every start-up manager can be written.
+    // The classes the player links, so every start-up manager and every
+    // component the player runs can be written.
     Nuvra::RegisterEngineClasses();
     Nuvra::RegisterGraphicsClasses();
     Nuvra::RegisterScriptingClasses();
     Nuvra::RegisterPlayerClasses();
-    Nuvra::RegisterAssetsClasses();
-    Nuvra::RegisterParticlesClasses();
-    Nuvra::RegisterLightingClasses();
-    Nuvra::RegisterAnimationClasses();
+    Nuvra::RegisterPlayerModuleClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);
@@ -101,7 +97,7 @@ int main(int argc, char** argv)
                 const std::string path = options.m_Destination + "/" + Nuvra::DataWriter::kBuiltinResourcesFileName;
                 std::string error;
                 size_t rows = 0;
-                if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, path, error, &rows))
+                if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, path, error, &rows))
                     Nuvra::PrintConsole("%s: %zu objects\n", Nuvra::DataWriter::kBuiltinResourcesFileName, rows);
                 else
                 {

@@ -24,7 +24,7 @@
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/FileOperations.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Core/Platform/Linux/UserDefaults.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"

@@ -4,7 +4,7 @@
 // must survive being written and read again unchanged (the store rewrites
 // the whole file on every sync).
 
-#include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Core/Platform/Linux/UserDefaults.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Jobs/BlockRange.h"
 #include "Runtime/Core/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "bench/Support/RatioReporter.h"
 

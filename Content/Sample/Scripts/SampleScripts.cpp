@@ -1,5 +1,6 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 
+#include "Content/Sample/Scripts/CollisionReporter.h"
 #include "Content/Sample/Scripts/Spinner.h"
 
 namespace Game
@@ -7,5 +8,6 @@ namespace Game
 void RegisterSampleScripts()
 {
     Spinner::VorpexClass();
+    CollisionReporter::VorpexClass();
 }
 } // namespace Game

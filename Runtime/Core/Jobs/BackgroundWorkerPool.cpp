@@ -4,7 +4,7 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <cassert>
 #include <utility>

@@ -11,7 +11,7 @@
 #include "Runtime/Core/Threads/SpinWait.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Core/Utilities/FormatString.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <algorithm>
 #include <new>

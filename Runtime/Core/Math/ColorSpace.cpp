@@ -22,9 +22,11 @@ std::atomic<const ColorSpaceSource*> gSource{&gNullSource};
 std::atomic<int32_t> gCachedColorSpace{kGammaColorSpace};
 } // namespace
 
-void SetColorSpaceSource(const ColorSpaceSource* source)
+const ColorSpaceSource* SetColorSpaceSource(const ColorSpaceSource* source)
 {
-    gSource.store(source != nullptr ? source : &gNullSource, std::memory_order_relaxed);
+    const ColorSpaceSource* previous =
+        gSource.exchange(source != nullptr ? source : &gNullSource, std::memory_order_relaxed);
+    return previous != &gNullSource ? previous : nullptr;
 }
 
 int32_t GetActiveColorSpace()

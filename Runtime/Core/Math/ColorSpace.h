@@ -33,8 +33,8 @@ public:
 };
 
 // Installs the source (not owned; it must outlive its use). Null puts the
-// null source back.
-void SetColorSpaceSource(const ColorSpaceSource* source);
+// null source back. Answers the source it replaces (null for the null source).
+const ColorSpaceSource* SetColorSpaceSource(const ColorSpaceSource* source);
 
 // −1 (and the cached value left alone) while no player settings are loaded;
 // otherwise the player's setting when sRGB is supported, else gamma, and the

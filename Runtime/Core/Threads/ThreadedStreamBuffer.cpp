@@ -5,7 +5,7 @@
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/SpinWait.h"
 #include "Runtime/Core/Utilities/FormatString.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "Runtime/Core/Utilities/PlayerClock.h"
 
 #include "Runtime/Core/Utilities/ServiceSlot.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <cstdint>
 

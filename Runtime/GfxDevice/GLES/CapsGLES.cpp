@@ -3,7 +3,7 @@
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/GLES/ApiGLES.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Word.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <curl/curl.h>
 

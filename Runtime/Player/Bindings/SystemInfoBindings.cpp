@@ -5,7 +5,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Platform/DeviceInformation.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 #include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/FileSystemHandler.h"
 #include "Runtime/Files/PathUtilities.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 #include <openssl/evp.h>

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
-#include "Runtime/Platform/Linux/CrashTrap.h"
+#include "Runtime/Core/Platform/Linux/CrashTrap.h"
 #include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"

@@ -2,7 +2,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemEntry.h"
 #include "Runtime/Files/LocalFileSystem.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 #include "Tests/Runtime/Files/FileSystemTestEnvironment.h"
 #include "Tests/Support/ConsoleCapture.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/Files/Preferences.h"
 
-#include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Core/Platform/Linux/UserDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "Runtime/Platform/DeviceInformation.h"
 #include "Runtime/Platform/PlatformStrings.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,41 @@ TEST_F(CommonScriptingClassesTest, LooksUpEveryEntryInOrderFromTheEngineAssembly
     const size_t requests = runtime.m_Requests.size();
     EXPECT_EQ(GetCommonScriptingClasses(), classes);
     EXPECT_EQ(runtime.m_Requests.size(), requests);
+}
+
+// Regression: the first use may come from the scene loader's thread while
+// the main thread asks too; the record is built once and every thread gets
+// the same complete one.
+class CommonScriptingClassesThreaded : public CommonScriptingClassesTest
+{
+};
+
+TEST_F(CommonScriptingClassesThreaded, ThreadsAskingAtOnceShareOneBuild)
+{
+    FakeScriptingRuntime runtime;
+    // Each look-up yields, so a second build would overlap the first.
+    runtime.m_OnFindClass = [] { std::this_thread::yield(); };
+    constexpr int kThreads = 4;
+    std::atomic<int> ready{0};
+    const CommonScriptingClasses* seen[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int index = 0; index < kThreads; ++index)
+        threads.emplace_back([&, index] {
+            // Start together.
+            ready.fetch_add(1);
+            while (ready.load() < kThreads)
+                std::this_thread::yield();
+            seen[index] = GetCommonScriptingClasses();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    ASSERT_NE(seen[0], nullptr);
+    for (const CommonScriptingClasses* classes : seen)
+        EXPECT_EQ(classes, seen[0]);
+    EXPECT_EQ(runtime.m_Requests.size(), 73u + 2 * 47u) << "one build's look-ups, not several";
+    EXPECT_EQ(runtime.NameOf(seen[0]->m_ApplicationCallLogCallback.m_Method),
+              "NuvraEngine.Application::CallLogCallback");
 }
 
 TEST_F(CommonScriptingClassesTest, MissingRequiredEntriesAreLoggedAndMissingOptionalOnesAreSilent)

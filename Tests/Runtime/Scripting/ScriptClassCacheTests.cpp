@@ -11,6 +11,8 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Physics/Physics2D.h"
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Runtime/Scripting/ScriptManagerScope.h"
@@ -43,6 +45,11 @@ NUVRA_CACHE_SCRIPT(HalfAudioFilter, ScriptBehaviour, void OnAudioFilterRead(Syst
 NUVRA_CACHE_SCRIPT(WholeAudioFilter, ScriptBehaviour, void OnAudioFilterRead(System::ArrayOf<float>*, int32_t) {})
 NUVRA_CACHE_SCRIPT(ObjectMessages, ScriptBehaviour, void OnTriggerEnter(System::Object*) {}
                    void OnBecameVisible(System::Object*) {} void OnBecameInvisible() {})
+NUVRA_CACHE_SCRIPT(TypedMessages, ScriptBehaviour, void OnApplicationPause(bool) {} void OnApplicationFocus(bool) {}
+                   void OnCollisionEnter(NuvraEngine::Collision*) {}
+                   void OnCollisionEnter2D(NuvraEngine::Collision2D*) {} void OnJointBreak(float) {})
+NUVRA_CACHE_SCRIPT(MistypedMessages, ScriptBehaviour, void OnApplicationPause(float) {}
+                   void OnCollisionEnter(NuvraEngine::Collision2D*) {})
 NUVRA_CACHE_SCRIPT(StaticUpdate, ScriptBehaviour, static void Update() {})
 NUVRA_CACHE_SCRIPT(BaseUpdate, ScriptBehaviour, void Update() {} void LateUpdate() {})
 NUVRA_CACHE_SCRIPT(DerivedUpdate, BaseUpdate, void Update() {})
@@ -83,6 +90,17 @@ VORPEX_BEGIN_CLASS(ObjectMessages, "Tests", "ObjectMessages", kTestImage, kTypeA
     VORPEX_METHOD(OnTriggerEnter)
     VORPEX_METHOD(OnBecameVisible)
     VORPEX_METHOD(OnBecameInvisible)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(TypedMessages, "Tests", "TypedMessages", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(OnApplicationPause)
+    VORPEX_METHOD(OnApplicationFocus)
+    VORPEX_METHOD(OnCollisionEnter)
+    VORPEX_METHOD(OnCollisionEnter2D)
+    VORPEX_METHOD(OnJointBreak)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(MistypedMessages, "Tests", "MistypedMessages", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(OnApplicationPause)
+    VORPEX_METHOD(OnCollisionEnter)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(StaticUpdate, "Tests", "StaticUpdate", kTestImage, kTypeAttributePublic)
     VORPEX_METHOD(Update)
@@ -216,6 +234,33 @@ TEST_F(ScriptClassCacheTest, AMessageParameterOfTheCoreObjectClassNeedsAMessageW
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Script error: OnBecameVisible\n"
                                                     "The message may not have any parameters.\n"
                                                     "The message will be ignored."}));
+}
+
+// Regression: handlers whose one parameter is a value type or a collision
+// record were refused, so no script heard its pause, focus or collisions.
+TEST_F(ScriptClassCacheTest, MessagesWithValueAndCollisionParametersReachHandlersOfThatType)
+{
+    ScriptClassCache* cache = Build(TypedMessages::VorpexClass());
+    const struct
+    {
+        const MessageIdentifier& message;
+        const char* method;
+    } accepted[] = {{kOnApplicationPause, "OnApplicationPause"}, {kOnApplicationFocus, "OnApplicationFocus"},
+                    {kOnCollisionEnter, "OnCollisionEnter"},     {kOnCollisionEnter2D, "OnCollisionEnter2D"},
+                    {kOnJointBreak, "OnJointBreak"}};
+    for (const auto& entry : accepted)
+        EXPECT_EQ(cache->GetMethod(kScriptMethodCount + entry.message.m_MessageID),
+                  MethodOf(TypedMessages::VorpexClass(), entry.method))
+            << entry.method;
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+
+    // The wrong type is still refused, naming the message (in the messages' order).
+    ScriptClassCache* wrong = Build(MistypedMessages::VorpexClass());
+    EXPECT_EQ(wrong->GetMethod(kScriptMethodCount + kOnApplicationPause.m_MessageID), nullptr);
+    EXPECT_EQ(wrong->GetMethod(kScriptMethodCount + kOnCollisionEnter.m_MessageID), nullptr);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].rfind("Script error: OnCollisionEnter\n", 0), 0u) << Messages()[0];
+    EXPECT_EQ(Messages()[1].rfind("Script error: OnApplicationPause\n", 0), 0u) << Messages()[1];
 }
 
 TEST_F(ScriptClassCacheTest, OnlyTheMostDerivedInstanceMethodOfANameCounts)

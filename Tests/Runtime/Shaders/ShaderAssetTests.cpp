@@ -309,5 +309,29 @@ TEST_F(ShaderAssetTest, TheStoredBlobIsDecompressedOnReadAndNotWrittenAgain)
     WriteObjectToBytes(*shader, written, kTransferNoFlags);
     EXPECT_EQ(ToVector(written), ToVector(expectedData.m_Bytes));
 }
+
+// Regression: the data writer parses a shader before writing it, and the
+// parse consumes the blob; a tool's shader must still be written with its
+// programs, or every shader read back from a built Data folder has none.
+TEST_F(ShaderAssetTest, AToolsShaderIsWrittenWithItsBlobAfterTheParse)
+{
+    const std::vector<uint8_t> blob = MakeBlob({PlainRecord("vertex"), PlainRecord("fragment")});
+    const std::vector<uint8_t> packed = Compress(blob);
+    Shader* written = Make();
+    written->SetSubProgramBlobToWrite(packed.data(), packed.size(), static_cast<uint32_t>(blob.size()));
+    ASSERT_TRUE(written->SetScriptText(kTwoPassText));
+    ASSERT_TRUE(written->GetSubProgramBlob().empty()) << "the parse took the blob";
+
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToBytes(*written, bytes, kTransferNoFlags);
+    Shader* read = Make();
+    ReadObjectFromBytes(*read, bytes, kTransferNoFlags);
+    const uint8_t* row = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(read->GetSubProgramData(0, row, size));
+    EXPECT_EQ(std::vector<uint8_t>(row, row + size), PlainRecord("vertex"));
+    read->AwakeAfterLoad(kAwakeLoadedFromFile);
+    EXPECT_TRUE(read->IsSupported());
+}
 } // namespace
 } // namespace Nuvra

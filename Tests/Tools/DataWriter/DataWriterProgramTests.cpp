@@ -37,17 +37,18 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     const std::string destination = output.Path("Data");
     const ProgramRun built = RunDataWriter(std::string("'") + NUVRA_SAMPLE_CONTENT_DIR + "' '" + destination + "'");
     EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
-    // The sample's ten global managers: the seven start-up managers, tags,
-    // delayed calls and the script assembly manager; and the shader name map
-    // the writer derives.
-    EXPECT_NE(built.m_Output.find("globalgamemanagers: 11 objects\n"), std::string::npos) << built.m_Output;
+    // The sample's fifteen global managers: the seven start-up managers, tags,
+    // delayed calls, the script assembly manager, 3D and 2D physics, audio,
+    // the network manager, and the shader name map the writer derives.
+    EXPECT_NE(built.m_Output.find("globalgamemanagers: 15 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
-    // The scene's ten objects, its script component and the script asset of its class.
-    EXPECT_NE(built.m_Output.find("level0: 12 objects\n"), std::string::npos);
+    // The scene's objects, its three script components and the script assets of their two classes.
+    EXPECT_NE(built.m_Output.find("level0: 36 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);
     // The built-in resources: the engine's error, clear and text shaders and
-    // the GUI's rectangle, text and blit shaders, packed.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 6 objects\n"), std::string::npos) << built.m_Output;
+    // the GUI's rectangle, text and blit shaders, packed, and the default
+    // font with its glyph texture and text material.
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 9 objects\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
     EXPECT_EQ(files.size(), 5u);
 

@@ -1,5 +1,5 @@
 // The assets binding tests' start-up: the engine's, graphics', scripting's,
-// player's and assets' classes registered, the player's and the assets'
+// player's, assets' and text classes registered, the player's and the assets'
 // bindings installed, the runtime running with "NuvraEngine.dll" open, and
 // the file system that stored files are read through.
 
@@ -19,6 +19,7 @@
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Text/RegisterTextClasses.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/FileReadingScope.h"
@@ -41,6 +42,8 @@ public:
         RegisterScriptingClasses();
         RegisterPlayerClasses();
         RegisterAssetsClasses();
+        // The built-in resources file holds the default font.
+        RegisterTextClasses();
         if (!HaveMessageHandler())
             CreateMessageHandler();
         GetClassRegistry().InitializeClasses();

@@ -1,6 +1,6 @@
 #include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Tests/Runtime/Player/Caching/DownloadCacheTestSupport.h"
 
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
 
 #include <cstdlib>

@@ -27,7 +27,7 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
-#include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Core/Platform/Linux/UserDefaults.h"
 #include "Runtime/Objects/DelayedCall.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/PlayerLoop.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/PlatformServices.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Runtime/Platform/Linux/UserDefaults.h"
+#include "Runtime/Core/Platform/Linux/UserDefaults.h"
 
 #include "Tests/Support/ConsoleCapture.h"
 

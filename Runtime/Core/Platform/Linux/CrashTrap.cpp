@@ -1,4 +1,4 @@
-#include "Runtime/Platform/Linux/CrashTrap.h"
+#include "Runtime/Core/Platform/Linux/CrashTrap.h"
 
 #include <cstdlib>
 

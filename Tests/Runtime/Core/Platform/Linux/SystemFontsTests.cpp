@@ -1,4 +1,4 @@
-#include "Runtime/Platform/Linux/SystemFonts.h"
+#include "Runtime/Core/Platform/Linux/SystemFonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,80 @@
+#include "Classes/PlayerModules.h"
+
+#include "Runtime/Animation/Bindings/AnimationBindings.h"
+#include "Runtime/Animation/RegisterAnimationClasses.h"
+#include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Assets/Bindings/AssetsBindings.h"
+#include "Runtime/Assets/RegisterAssetsClasses.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/RegisterAudioClasses.h"
+#include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/IMGUI/IMGUIModuleObject.h"
+#include "Runtime/Lighting/Bindings/LightingBindings.h"
+#include "Runtime/Lighting/LightingModule.h"
+#include "Runtime/Lighting/RegisterLightingClasses.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Particles/RegisterParticlesClasses.h"
+#include "Runtime/Physics/Bindings/PhysicsBindings.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/RegisterPhysicsClasses.h"
+#include "Runtime/Physics2D/Bindings/Physics2DBindings.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/RegisterPhysics2DClasses.h"
+#include "Runtime/Player/VR/VRModule.h"
+#include "Runtime/Text/Bindings/TextBindings.h"
+#include "Runtime/Text/RegisterTextClasses.h"
+#include "Runtime/Text/TextRenderingModule.h"
+
+namespace Nuvra
+{
+namespace
+{
+// The one static module list: a module in it starts in every program that
+// runs the player program body.
+constexpr PlayerModule kPlayerModules[] = {
+    {"Assets", &RegisterAssetsModule},
+    {"Lighting", &RegisterLightingModule},
+    {"Physics", &RegisterPhysicsModule},
+    {"Physics2D", &RegisterPhysics2DModule},
+    {"Audio", &RegisterAudioModule},
+    {"IMGUI", &RegisterIMGUIModule},
+    {"VR", &RegisterVRModule},
+    {"TextRendering", &RegisterTextModule},
+};
+} // namespace
+
+const PlayerModule* GetPlayerModules(size_t& count)
+{
+    count = sizeof(kPlayerModules) / sizeof(kPlayerModules[0]);
+    return kPlayerModules;
+}
+
+void RegisterPlayerModules(ModuleCallbackRegistry& registry)
+{
+    for (const PlayerModule& module : kPlayerModules)
+        module.m_Register(registry);
+}
+
+void RegisterPlayerModuleClasses()
+{
+    RegisterPhysicsClasses();
+    RegisterPhysics2DClasses();
+    RegisterAssetsClasses();
+    RegisterAudioClasses();
+    RegisterTextClasses();
+    RegisterNetworkClasses();
+    RegisterLightingClasses();
+    RegisterAnimationClasses();
+    RegisterParticlesClasses();
+}
+
+void InstallPlayerModuleBindings()
+{
+    InstallPhysicsBindings();
+    InstallPhysics2DBindings();
+    InstallAssetsBindings();
+    InstallTextBindings();
+    InstallLightingBindings();
+    InstallAnimationBindings();
+}
+} // namespace Nuvra

@@ -1,0 +1,64 @@
+#include "Classes/PlayerProgram.h"
+
+#include "Classes/Desktop/DesktopPlatform.h"
+#include "Classes/Headless/HeadlessPlatform.h"
+#include "Classes/PlayerModules.h"
+#include "Classes/PlayerSeams.h"
+#include "Classes/ShellInit.h"
+#include "Platform/Waypath/RegisterWaypathClasses.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace Nuvra
+{
+namespace
+{
+bool s_Windowed = false;
+ContentClassRegistration s_RegisterContentClasses = nullptr;
+
+int RunApplication(int argc, char** argv)
+{
+    // Before the engine starts: its class initialisation starts the physics kits.
+    RegisterPlayerModuleClasses();
+    InstallPlayerModuleBindings();
+    // The OpenGL ES device, made for the API the shell selects.
+    RegisterGfxDeviceGLES();
+    // The managed API's classes, so that look-ups by name find them, and the
+    // content's script classes, in the image listed after the engine's.
+    NuvraEngine::RegisterScriptingApiClasses();
+    if (s_RegisterContentClasses != nullptr)
+        s_RegisterContentClasses();
+    // The path-finding kit's managed classes, in the content image.
+    RegisterWaypathClasses();
+    InstallPlayerSeams();
+    const int exitCode = s_Windowed ? RunDesktopApplication(argc, argv) : RunHeadlessApplication(argc, argv);
+    RemovePlayerSeams();
+    return exitCode;
+}
+} // namespace
+
+int RunPlayerProgram(int argc, char** argv, ContentClassRegistration registerContentClasses)
+{
+    // Decided before the engine reads any time: headless, every time it
+    // reads, from its first reading on, is virtual.
+    s_Windowed = DesktopDisplayAvailable(argc, argv);
+    if (s_Windowed)
+    {
+        std::printf("Running in a window (SDL video driver %s)\n", SDL_GetCurrentVideoDriver());
+    }
+    else
+    {
+        std::printf("Running headless (no display)\n");
+        InstallHeadlessClock();
+    }
+    std::fflush(stdout);
+    s_RegisterContentClasses = registerContentClasses;
+    SetPlayerStaticModules(&RegisterPlayerModules);
+    return ShellMain(argc, argv, RunApplication);
+}
+} // namespace Nuvra
