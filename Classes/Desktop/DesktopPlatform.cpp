@@ -1,6 +1,7 @@
 #include "Classes/Desktop/DesktopPlatform.h"
 
 #include "Classes/Ads/AdBanners.h"
+#include "Classes/Desktop/DesktopKeys.h"
 #include "Classes/Desktop/WindowPresenter.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/ShellEngine.h"
@@ -11,10 +12,12 @@
 #include "Runtime/Platform/ControllerElements.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Platform/Keyboard.h"
+#include "Runtime/Player/InputManager.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -342,10 +345,17 @@ bool DesktopPlatform::HandleEvent(const SDL_Event& event)
         }
         break;
     case SDL_KEYDOWN:
+        DispatchKey(event);
         if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
             DispatchInput(ReplayEventKind::kKeyboardDone, ReplayInput{});
         else if (event.key.keysym.sym == SDLK_ESCAPE)
             DispatchInput(ReplayEventKind::kKeyboardCancel, ReplayInput{});
+        break;
+    case SDL_KEYUP:
+        DispatchKey(event);
+        break;
+    case SDL_MOUSEWHEEL:
+        DispatchWheel(event);
         break;
     default:
         break;
@@ -458,6 +468,34 @@ void DesktopPlatform::DispatchMouse(const SDL_Event& event)
         input.m_Y = event.button.y;
     }
     DispatchInput(ReplayEventKind::kTouch, input);
+}
+
+void DesktopPlatform::DispatchKey(const SDL_Event& event)
+{
+    // A key the engine has no code for is not reported; the replay's key
+    // events go the same way.
+    ReplayInput input;
+    input.m_Index = EngineKeyCode(event.key.keysym.sym);
+    input.m_Wired = event.type == SDL_KEYDOWN;
+    if (input.m_Index != 0)
+        DispatchInput(ReplayEventKind::kKey, input);
+}
+
+void DesktopPlatform::DispatchWheel(const SDL_Event& event)
+{
+    InputManager* manager = GetInputManagerPtr();
+    if (manager == nullptr)
+        return;
+    // Up (away from the user) and right are positive, also where the system
+    // turns the wheel round for its own scrolling; the frame's wheel events
+    // add up until its end clears them.
+    const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    std::array<float, 4> delta = manager->GetMouseDelta();
+    // The default scroll axis (mouse axis 2) reads the last component, so
+    // the vertical wheel, the one every mouse has, goes there.
+    delta[2] += sign * event.wheel.preciseX;
+    delta[3] += sign * event.wheel.preciseY;
+    manager->SetMouseDelta(delta);
 }
 
 void DesktopPlatform::DispatchFinger(const SDL_Event& event)

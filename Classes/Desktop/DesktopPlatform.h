@@ -22,7 +22,8 @@
 // SDL's standard layout are the controller source (start is the pause
 // button); an accelerometer sensor, when there is one, is the tilt source;
 // typed text feeds the on-screen keyboard while it is shown (Enter is Done,
-// Escape Cancel). Keyboard keys are not input of their own.
+// Escape Cancel). Keyboard keys are the input manager's key codes, as a
+// replay's key events are; the mouse wheel is its scroll delta.
 
 #include "Classes/Desktop/RealTimeDisplayLink.h"
 #include "Classes/Headless/HeadlessPlatform.h"
@@ -125,6 +126,8 @@ private:
     void HandleResize();
     void DispatchInput(ReplayEventKind kind, const ReplayInput& input);
     void DispatchMouse(const SDL_Event& event);
+    void DispatchKey(const SDL_Event& event);
+    void DispatchWheel(const SDL_Event& event);
     void DispatchFinger(const SDL_Event& event);
     void AddController(int32_t deviceIndex);
     void RemoveController(int32_t instanceID);

@@ -1,6 +1,7 @@
-// A headless run's input: the replay file's touches, controller and
-// keyboard events go through the headless backend into the engine's touch
-// tracking, controllers and keyboard, frame by frame.
+// A run's input: the replay file's touches, controller and keyboard events
+// go through the headless backend, the window's mouse, keys, wheel and
+// controllers through the desktop one, into the engine's touch tracking,
+// controllers, keyboard and input manager, frame by frame.
 
 #include "Classes/Desktop/DesktopPlatform.h"
 #include "Classes/Headless/HeadlessPlatform.h"
@@ -24,6 +25,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,12 @@ struct FrameInput
     bool m_Joystick1Button14 = false;
     bool m_JoystickButton14 = false;
     bool m_Joystick1Button0 = false;
+    // Key codes held, gone down and gone up in the frame.
+    std::vector<int32_t> m_KeysHeld;
+    std::vector<int32_t> m_KeysDown;
+    std::vector<int32_t> m_KeysUp;
+    std::array<float, 4> m_MouseDelta{};
+    float m_ScrollAxis = 0.0f;
 };
 
 std::string Format(const char* format, float a, float b, float c = 0, float d = 0)
@@ -96,6 +104,18 @@ public:
         frame.m_Joystick1Button14 = input.GetKey(KeyNameToCode("joystick 1 button 14"));
         frame.m_JoystickButton14 = input.GetKey(KeyNameToCode("joystick button 14"));
         frame.m_Joystick1Button0 = input.GetKey(KeyNameToCode("joystick 1 button 0"));
+        for (int32_t code = 1; code < kKeyCodeCount; ++code)
+        {
+            if (input.GetKey(code))
+                frame.m_KeysHeld.push_back(code);
+            if (input.GetKeyDown(code))
+                frame.m_KeysDown.push_back(code);
+            if (input.GetKeyUp(code))
+                frame.m_KeysUp.push_back(code);
+        }
+        frame.m_MouseDelta = input.GetMouseDelta();
+        input.UpdateAxes(1.0f / 30.0f);
+        frame.m_ScrollAxis = input.GetAxis("Mouse ScrollWheel");
         input.ResetInputAfterFrame();
         m_Frames.push_back(frame);
         return true;
@@ -366,6 +386,124 @@ TEST_F(HeadlessInputTest, ControllerAndKeyboardEventsReachTheEngine)
     EXPECT_TRUE(TouchScreenKeyboardGetDone(keyboard));
     EXPECT_EQ(TouchScreenKeyboardGetText(keyboard), "hello");
     TouchScreenKeyboardDestroy(keyboard);
+}
+
+TEST_F(HeadlessInputTest, WindowKeysAreTheEngineKeyCodesFrameByFrame)
+{
+    struct KeyCase
+    {
+        SDL_Keycode m_Key;
+        const char* m_Name; // "" : the key has no code and is not reported
+    };
+    const KeyCase kCases[] = {
+        {SDLK_SPACE, "space"},
+        {SDLK_a, "a"},
+        {SDLK_z, "z"},
+        {SDLK_0, "0"},
+        {SDLK_RETURN, "return"},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_BACKSPACE, "backspace"},
+        {SDLK_DELETE, "delete"},
+        {SDLK_LEFTBRACKET, "["},
+        {SDLK_KP_0, "[0]"},
+        {SDLK_KP_9, "[9]"},
+        {SDLK_KP_ENTER, "enter"},
+        {SDLK_KP_EQUALS, "equals"},
+        {SDLK_UP, "up"},
+        {SDLK_LEFT, "left"},
+        {SDLK_PAGEDOWN, "page down"},
+        {SDLK_F1, "f1"},
+        {SDLK_F15, "f15"},
+        {SDLK_RSHIFT, "right shift"},
+        {SDLK_LSHIFT, "left shift"},
+        {SDLK_LCTRL, "left ctrl"},
+        {SDLK_RALT, "right alt"},
+        {SDLK_LGUI, "left super"},
+        {SDLK_PAUSE, "pause"},
+        {SDLK_PRINTSCREEN, "print screen"},
+        {0xE9, "world 73"}, // é on a French layout
+        {SDLK_PERCENT, ""},
+        {SDLK_F16, ""},
+        {SDLK_AUDIOPLAY, ""},
+    };
+    const auto pushKey = [](uint32_t type, SDL_Keycode key)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    };
+    // Each key goes down in one frame, repeats while held in the next and
+    // comes up in the third.
+    std::vector<std::function<void()>> steps;
+    for (const KeyCase& each : kCases)
+    {
+        steps.push_back([&pushKey, key = each.m_Key] { pushKey(SDL_KEYDOWN, key); });
+        steps.push_back(
+            [&pushKey, key = each.m_Key]
+            {
+                SDL_Event repeat{};
+                repeat.type = SDL_KEYDOWN;
+                repeat.key.keysym.sym = key;
+                repeat.key.repeat = 1;
+                SDL_PushEvent(&repeat);
+            });
+        steps.push_back([&pushKey, key = each.m_Key] { pushKey(SDL_KEYUP, key); });
+    }
+    RunWindowed(steps);
+    const size_t count = std::size(kCases);
+    ASSERT_GE(m_Engine.m_Frames.size(), 3 * count);
+    const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 3 * count, m_Engine.m_Frames.end());
+    using Codes = std::vector<int32_t>;
+    for (size_t index = 0; index < count; ++index)
+    {
+        const KeyCase& each = kCases[index];
+        const FrameInput& down = ticks[3 * index];
+        const FrameInput& held = ticks[3 * index + 1];
+        const FrameInput& up = ticks[3 * index + 2];
+        const Codes code = *each.m_Name != '\0' ? Codes{KeyNameToCode(each.m_Name)} : Codes{};
+        ASSERT_TRUE(code.empty() || code[0] != 0) << each.m_Name;
+        EXPECT_EQ(down.m_KeysDown, code) << each.m_Name;
+        EXPECT_EQ(down.m_KeysHeld, code) << each.m_Name;
+        EXPECT_EQ(held.m_KeysDown, Codes{}) << each.m_Name << ": a repeat is no new press";
+        EXPECT_EQ(held.m_KeysHeld, code) << each.m_Name;
+        EXPECT_EQ(up.m_KeysUp, code) << each.m_Name;
+        EXPECT_EQ(up.m_KeysHeld, Codes{}) << each.m_Name;
+    }
+}
+
+TEST_F(HeadlessInputTest, TheWindowsWheelIsTheFramesScrollDelta)
+{
+    const auto pushWheel = [](float x, float y, uint32_t direction)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.x = static_cast<int32_t>(x);
+        event.wheel.y = static_cast<int32_t>(y);
+        event.wheel.preciseX = x;
+        event.wheel.preciseY = y;
+        event.wheel.direction = direction;
+        SDL_PushEvent(&event);
+    };
+    RunWindowed({
+        [&]
+        {
+            // A frame's wheel events add up; fractions of a notch count.
+            pushWheel(0.0f, 1.0f, SDL_MOUSEWHEEL_NORMAL);
+            pushWheel(-1.0f, 0.5f, SDL_MOUSEWHEEL_NORMAL);
+        },
+        [] {},
+        // Where the system turns the wheel round, the engine's up stays up.
+        [&] { pushWheel(2.0f, -1.0f, SDL_MOUSEWHEEL_FLIPPED); },
+    });
+    ASSERT_GE(m_Engine.m_Frames.size(), 3u);
+    const std::vector<FrameInput> ticks(m_Engine.m_Frames.end() - 3, m_Engine.m_Frames.end());
+    EXPECT_EQ(ticks[0].m_MouseDelta, (std::array<float, 4>{0.0f, 0.0f, -1.0f, 1.5f}));
+    EXPECT_FLOAT_EQ(ticks[0].m_ScrollAxis, 0.15f) << "the default scroll axis follows the vertical wheel";
+    EXPECT_EQ(ticks[1].m_MouseDelta, (std::array<float, 4>{})) << "cleared at the frame's end";
+    EXPECT_FLOAT_EQ(ticks[1].m_ScrollAxis, 0.0f);
+    EXPECT_EQ(ticks[2].m_MouseDelta, (std::array<float, 4>{0.0f, 0.0f, -2.0f, 1.0f}));
 }
 } // namespace
 } // namespace Nuvra::Testing
