@@ -47,8 +47,9 @@ constexpr int32_t kDepthBytes[3] = {0, 2, 4};
 
 using SurfaceOwnerMap = google::dense_hash_map<RenderSurfaceHandle, RenderTexture*>;
 
-// Main thread only, like every render texture. Made when the device is made;
-// before that no texture can own a surface.
+// Main thread only, like every render texture. Made when the device is made
+// (or when render textures are installed after it); before that no texture
+// can own a surface.
 SurfaceOwnerMap* s_SurfaceOwners = nullptr;
 RenderTexture* s_FirstRenderTexture = nullptr;
 int64_t s_RenderTextureMemory = 0;
@@ -807,6 +808,13 @@ void TakePendingActions(RenderSurfaceHandle surface, uint8_t& load, uint8_t& sto
 void InstallRenderTextureStartup()
 {
     SetRenderTextureStartup(&s_Startup);
+    // Graphics classes may be registered after the device was made; its
+    // start-up then ran before this one was installed. Without the owner
+    // map no texture is known as a surface's owner and a multisampled one
+    // is never resolved, so the globals are made now (making them twice
+    // changes nothing).
+    if (GetRealGfxDevicePointer() != nullptr)
+        s_Startup.CreateRenderTextureGlobals();
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(RenderTexture)
