@@ -7,7 +7,6 @@
 // with its object count; on bad content prints the one error and exits 1,
 // leaving the destination as it was.
 
-#include "Classes/PlayerModules.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
@@ -15,14 +14,10 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
-#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
-#include "Runtime/Player/RegisterPlayerClasses.h"
-#include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
-#include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
 #include "Tools/DataWriter/DataFolderBuilder.h"
+#include "Tools/DataWriter/DataWriterClasses.h"
 #include "Tools/DataWriter/PlayerDerivations.h"
 #include "Tools/DataWriter/ScriptComponents.h"
 
@@ -71,11 +66,7 @@ int main(int argc, char** argv)
         Nuvra::CreateAsyncReadManager();
     // The classes the player links, so every start-up manager and every
     // component the player runs can be written.
-    Nuvra::RegisterEngineClasses();
-    Nuvra::RegisterGraphicsClasses();
-    Nuvra::RegisterScriptingClasses();
-    Nuvra::RegisterPlayerClasses();
-    Nuvra::RegisterPlayerModuleClasses();
+    Nuvra::DataWriter::RegisterDataWriterClasses();
     Nuvra::GetClassRegistry().InitializeClasses();
     Nuvra::InitializeManagerTableClassIDs();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);

@@ -1,0 +1,155 @@
+// The sample content built by the data writer's core and loaded back, in a
+// binary that registers the classes the data writer program registers (the
+// sample holds cameras, text, physics bodies and the modules' managers).
+
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/RectTransform.h"
+#include "Runtime/Objects/TagManager.h"
+#include "Runtime/Objects/Transform.h"
+#include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+using namespace DataWriter;
+
+// The file and path ID of the built object an instance ID of the build names.
+bool LocateBuilt(const BuildResult& result, int32_t instanceID, std::string& file, int64_t& pathID)
+{
+    for (const BuiltObject& object : result.m_Objects)
+    {
+        if (object.m_InstanceID == instanceID)
+        {
+            file = object.m_File;
+            pathID = object.m_PathID;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct ReferenceMatch
+{
+    const BuildResult* m_Result;
+    LoadedDataFolder* m_Loaded;
+};
+
+// A built reference and a loaded one are the same when they name the same
+// (file, path ID), or are both null.
+bool SameReference(int32_t built, int32_t loaded, void* userData)
+{
+    auto* match = static_cast<ReferenceMatch*>(userData);
+    if (built == 0 || loaded == 0)
+        return built == loaded;
+    std::string builtFile, loadedFile;
+    int64_t builtPathID = 0, loadedPathID = 0;
+    return LocateBuilt(*match->m_Result, built, builtFile, builtPathID) &&
+           match->m_Loaded->Locate(loaded, loadedFile, loadedPathID) && builtFile == loadedFile &&
+           builtPathID == loadedPathID;
+}
+
+// Drops the script assembly manager and script components from a document's
+// object lists, at every depth.
+void StripScripts(nlohmann::json& node)
+{
+    if (!node.is_object())
+        return;
+    for (const char* list : {"objects", "components", "children"})
+    {
+        if (!node.contains(list) || !node[list].is_array())
+            continue;
+        nlohmann::json& items = node[list];
+        for (size_t index = items.size(); index-- > 0;)
+        {
+            const nlohmann::json& item = items[index];
+            if (item.contains("script") || item.value("class", "") == "ScriptAssemblyManager")
+                items.erase(index);
+            else
+                StripScripts(items[index]);
+        }
+    }
+}
+
+// The sample's content without its script parts: script components need
+// the script classes that the data writer program links (its own tests
+// build them), which this binary does not.
+std::string SampleWithoutScripts(const ContentFolder& content)
+{
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(NUVRA_SAMPLE_CONTENT_DIR))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json")
+            continue;
+        std::ifstream file(entry.path());
+        nlohmann::json document = nlohmann::json::parse(file);
+        StripScripts(document);
+        content.Write(fs::relative(entry.path(), NUVRA_SAMPLE_CONTENT_DIR).string(), document.dump(2));
+    }
+    return content.Root();
+}
+
+TEST(DataFolderBuild, EverySampleObjectLoadsBackAsItsDocumentSays)
+{
+    TemporaryFolder output;
+    ContentFolder content;
+    BuildOptions options;
+    options.m_ContentRoot = SampleWithoutScripts(content);
+    options.m_Destination = output.Path("Data");
+    const BuildResult result = BuildDataFolder(options);
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+    LoadedDataFolder loaded(output.Path("Data"));
+
+    // Each object as loaded by the persistent manager holds what the build
+    // gave it, references included (compared by the file and path ID they name).
+    ReferenceMatch match{&result, &loaded};
+    for (const BuiltObject& built : result.m_Objects)
+    {
+        Object* object = loaded.Load(built.m_File, built.m_PathID);
+        ASSERT_NE(object, nullptr) << built.m_File << " #" << built.m_PathID;
+        EXPECT_EQ(object->GetClassID(), built.m_ClassID);
+        TypeTree tree;
+        Value value;
+        DecodeObject(*object, tree, value);
+        std::string difference;
+        EXPECT_TRUE(ValuesEqual(tree, built.m_Value, value, difference, &SameReference, &match))
+            << built.m_Document << " " << built.m_ID << ": " << difference;
+    }
+
+    // What the documents say, checked on the live objects: names, layers,
+    // Euler angles, arrays of numbers; left-out fields keep their reset values.
+    auto& player = *static_cast<GameObject*>(loaded.Load("level0", FindBuilt(result, "player").m_PathID));
+    EXPECT_STREQ(player.GetName(), "Player");
+    EXPECT_EQ(player.GetLayer(), 8u);
+    EXPECT_TRUE(player.IsActive());
+    auto& playerTransform = *static_cast<Transform*>(loaded.Load("level0", FindBuilt(result, "playerTransform").m_PathID));
+    EXPECT_EQ(playerTransform.GetLocalPosition(), Vector3f(0.0f, 0.5f, -2.0f));
+    EXPECT_NEAR(playerTransform.GetLocalRotation().y, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(playerTransform.GetLocalRotation().w, std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(playerTransform.GetLocalScale(), Vector3f(1.0f, 1.0f, 1.0f));
+    auto& hudRect = *static_cast<RectTransform*>(loaded.Load("level0", FindBuilt(result, "hudRect").m_PathID));
+    EXPECT_EQ(hudRect.GetAnchorMax(), Vector2f(1.0f, 1.0f));
+    EXPECT_EQ(hudRect.GetSizeDelta(), Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(hudRect.GetPivot(), Vector2f(0.5f, 0.5f));
+
+    // The hierarchy's links form cycles (father and children) and survive.
+    auto& world = *static_cast<Transform*>(loaded.Load("level0", FindBuilt(result, "worldTransform").m_PathID));
+    ASSERT_EQ(world.GetChildrenCount(), 2u);
+    EXPECT_EQ(&world.GetChild(0), &playerTransform);
+    EXPECT_EQ(playerTransform.GetParent(), &world);
+    EXPECT_EQ(playerTransform.GetGameObjectPtr(), &player);
+    EXPECT_EQ(player.QueryComponentDerivedFrom(ClassIDs::Transform), &playerTransform);
+
+    auto& tags = *static_cast<TagManager*>(loaded.Load("globalgamemanagers", 3));
+    EXPECT_EQ(tags.StringToTag("Pickup"), 20001);
+    EXPECT_STREQ(tags.LayerToString(9), "Enemies");
+    EXPECT_STREQ(tags.LayerToString(4), "Water");
+}
+} // namespace
+} // namespace Nuvra::Testing

@@ -1,0 +1,19 @@
+#include "Tools/DataWriter/DataWriterClasses.h"
+
+#include "Classes/PlayerModules.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Scripting/RegisterScriptingClasses.h"
+
+namespace Nuvra::DataWriter
+{
+void RegisterDataWriterClasses()
+{
+    RegisterEngineClasses();
+    RegisterGraphicsClasses();
+    RegisterScriptingClasses();
+    RegisterPlayerClasses();
+    RegisterPlayerModuleClasses();
+}
+} // namespace Nuvra::DataWriter
