@@ -156,7 +156,10 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
         CreateDepthBufferGLES(s);
         m_LastRebuildSteps |= kStepDepth;
     }
-    if ((m_LastRebuildSteps & (kStepSystem | kStepTarget)) != 0)
+    // The engine depth surface names the depth renderbuffer, so a new or
+    // dropped depth buffer re-points it too; otherwise it keeps a deleted name
+    // that the next renderbuffer made may reuse.
+    if ((m_LastRebuildSteps & (kStepSystem | kStepTarget | kStepDepth)) != 0)
     {
         CreateEngineBuffersGLES(s);
         m_LastRebuildSteps |= kStepEngineBuffers;

@@ -298,6 +298,15 @@ void DestroyDepthBufferGLES(NuvraDisplaySurfaceGLES* surface)
     if (surface->depthRenderbuffer == 0)
         return;
     ContextScope scope(surface);
+    // Deleting only detaches a renderbuffer from the bound framebuffer; the
+    // off-screen one it hangs on would keep the freed name as its depth.
+    const GLuint framebuffer = surface->msaaFramebuffer != 0 ? surface->msaaFramebuffer : surface->targetFramebuffer;
+    if (framebuffer != 0)
+    {
+        GL_CHECK(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer));
+        GL_CHECK(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0));
+        GL_CHECK(glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0));
+    }
     GL_CHECK(glDeleteRenderbuffers(1, &surface->depthRenderbuffer));
     surface->depthRenderbuffer = 0;
 }

@@ -1,7 +1,7 @@
 // Channels: one play of a sound or a DSP unit. Values the mixer reads are
 // stored in atomics; a stop or a new position goes through the command
 // queue. A channel's handle stays valid until the update that reports its
-// end.
+// end, and never names a later play of the same slot.
 
 #include "Platform/AudioKit/KitInternal.h"
 
@@ -10,14 +10,15 @@
 
 namespace Nuvra::AudioKit
 {
-Result ChannelImpl::Check() const
+Result ChannelImpl::Check(const Channel* handle) const
 {
-    return m_InUse && m_System->m_Initialized ? kResultOK : kResultInvalidHandle;
+    return m_InUse && m_System->m_Initialized && GenerationOf(handle) == m_Generation ? kResultOK
+                                                                                      : kResultInvalidHandle;
 }
 
 #define NUVRA_CHANNEL_CHECK(self)                                                                                      \
-    ChannelImpl* self = Impl(this);                                                                                    \
-    if (const Result valid = self->Check(); valid != kResultOK)                                                        \
+    ChannelImpl* self = ChannelImpl::Slot(this);                                                                       \
+    if (const Result valid = self->Check(this); valid != kResultOK)                                                    \
     return valid
 
 Result Channel::stop()
@@ -407,7 +408,7 @@ Result Channel::getSystemObject(System** system)
 {
     if (!system)
         return kResultInvalidParam;
-    *system = Impl(this)->m_System;
+    *system = ChannelImpl::Slot(this)->m_System;
     return kResultOK;
 }
 } // namespace Nuvra::AudioKit

@@ -42,7 +42,7 @@ Result InsertIntoChain(GroupImpl& group, DSPImpl& dsp, int index)
     if (dsp.m_IsHead || &dsp == group.m_Head)
         return kResultInvalidParam;
     if (dsp.m_PlayingChannel)
-        dsp.m_PlayingChannel->stop();
+        dsp.m_PlayingChannel->Handle()->stop();
     RemoveFromChain(dsp);
     if (group.m_ChainLength >= kMaxDSPsPerGroup)
         return kResultMemory;

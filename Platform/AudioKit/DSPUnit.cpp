@@ -46,7 +46,7 @@ Result DSP::release()
     {
         // The channel ends in a later update; it must not reach back then.
         self->m_PlayingChannel->m_SourceDSPReleased = true;
-        self->m_PlayingChannel->stop();
+        self->m_PlayingChannel->Handle()->stop();
     }
     self->m_PlayingChannel = nullptr;
     UnlinkDSP(system, *self);

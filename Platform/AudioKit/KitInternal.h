@@ -290,7 +290,33 @@ struct ChannelImpl : Channel
     float m_FadeFrom = 1.0f;
     float m_FadeTo = 1.0f;
 
-    Result Check() const;
+    // A channel handle is the slot's address with the slot's play count in
+    // the top bits, which user-space addresses leave clear: a handle kept
+    // past its play names an older generation, so once the slot plays again
+    // it is refused instead of acting on the new play. The count is host-side
+    // only; the mixer never sees handles.
+    static constexpr int kGenerationShift = 48;
+    static constexpr uintptr_t kAddressMask = (uintptr_t(1) << kGenerationShift) - 1;
+    uint16_t m_Generation = 0;
+
+    Channel* Handle()
+    {
+        return reinterpret_cast<Channel*>(reinterpret_cast<uintptr_t>(static_cast<Channel*>(this)) |
+                                          uintptr_t(m_Generation) << kGenerationShift);
+    }
+    // The slot a handle names, whatever its generation.
+    static ChannelImpl* Slot(const Channel* handle)
+    {
+        return static_cast<ChannelImpl*>(
+            reinterpret_cast<Channel*>(reinterpret_cast<uintptr_t>(handle) & kAddressMask));
+    }
+    static uint16_t GenerationOf(const Channel* handle)
+    {
+        return uint16_t(reinterpret_cast<uintptr_t>(handle) >> kGenerationShift);
+    }
+
+    // kResultOK when the handle names this slot's current play.
+    Result Check(const Channel* handle) const;
     void Begin(SoundImpl* sound, DSPImpl* sourceDSP, Decoder* decoder, float frequency, uint32_t mode, float panLevel,
                bool paused);
 };
@@ -470,7 +496,6 @@ void DestroyOutput(Output* output);
 
 inline SystemImpl* Impl(System* system) { return static_cast<SystemImpl*>(system); }
 inline SoundImpl* Impl(Sound* sound) { return static_cast<SoundImpl*>(sound); }
-inline ChannelImpl* Impl(Channel* channel) { return static_cast<ChannelImpl*>(channel); }
 inline GroupImpl* Impl(ChannelGroup* group) { return static_cast<GroupImpl*>(group); }
 inline DSPImpl* Impl(DSP* dsp) { return static_cast<DSPImpl*>(dsp); }
 

@@ -55,7 +55,7 @@ void StopChannelsOf(SystemImpl& system, SoundImpl& sound)
         // The end callback still comes from the next update; the sound
         // itself is freed only after the mixer has dropped the channel.
         if (channel.m_InUse && channel.m_Sound == &sound)
-            channel.stop();
+            channel.Handle()->stop();
     }
 }
 

@@ -400,6 +400,11 @@ Result SystemImpl::AllocateMixerState()
         channel->m_System = this;
         channel->m_Index = i;
     }
+    // Channel handles keep their generation in the address bits above the
+    // slots; an address that uses them cannot carry one.
+    static_assert(sizeof(uintptr_t) == 8, "channel handles need 64-bit addresses");
+    if ((reinterpret_cast<uintptr_t>(m_Channels + m_NumChannels) & ~ChannelImpl::kAddressMask) != 0)
+        return kResultMemory;
     return kResultOK;
 }
 
@@ -628,6 +633,7 @@ void ChannelImpl::Begin(SoundImpl* sound, DSPImpl* sourceDSP, Decoder* decoder, 
                         float panLevel, bool paused)
 {
     m_InUse = true;
+    ++m_Generation;
     m_Sound = sound;
     m_SourceDSP = sourceDSP;
     m_Decoder = decoder;
@@ -691,7 +697,7 @@ void SystemImpl::ProcessChannelEvents()
         if (channel.m_Ended.load(std::memory_order_acquire))
         {
             if (channel.m_Callback)
-                channel.m_Callback(&channel, kChannelCallbackEnd, nullptr, nullptr);
+                channel.m_Callback(channel.Handle(), kChannelCallbackEnd, nullptr, nullptr);
             KitDelete(channel.m_Decoder, kMemoryTypeStreamDecode);
             channel.m_Decoder = nullptr;
             // A released unit is gone; one played again belongs to its new
@@ -711,7 +717,7 @@ void SystemImpl::ProcessChannelEvents()
         {
             channel.m_LastVirtual = isVirtual;
             if (channel.m_Callback)
-                channel.m_Callback(&channel, kChannelCallbackVirtualVoice, reinterpret_cast<void*>(intptr_t(isVirtual)),
+                channel.m_Callback(channel.Handle(), kChannelCallbackVirtualVoice, reinterpret_cast<void*>(intptr_t(isVirtual)),
                                    nullptr);
         }
     }
@@ -742,7 +748,7 @@ void SystemImpl::Update3D()
         const float distance = std::sqrt(Dot(offset, offset));
         float gain;
         if (m_Rolloff)
-            gain = m_Rolloff(&channel, distance);
+            gain = m_Rolloff(channel.Handle(), distance);
         else
         {
             // Inverse distance from the min distance on, held at the max.
@@ -1023,7 +1029,7 @@ Result System::playSound(int channelId, Sound* soundHandle, bool paused, Channel
     command.m_Target = channel;
     self->PushCommand(command);
     if (channelOut)
-        *channelOut = channel;
+        *channelOut = channel->Handle();
     return kResultOK;
 }
 
@@ -1041,7 +1047,7 @@ Result System::playDSP(int channelId, DSP* dspHandle, bool paused, Channel** cha
     if (dsp->m_Group)
         dsp->remove();
     if (dsp->m_PlayingChannel)
-        dsp->m_PlayingChannel->stop();
+        dsp->m_PlayingChannel->Handle()->stop();
     self->DrainCommandsIfPumped();
     ChannelImpl* channel = channelId == kChannelFree ? self->FindFreeChannel()
                            : (channelId >= 0 && channelId < self->m_NumChannels) ? &self->m_Channels[channelId]
@@ -1055,7 +1061,7 @@ Result System::playDSP(int channelId, DSP* dspHandle, bool paused, Channel** cha
     command.m_Target = channel;
     self->PushCommand(command);
     if (channelOut)
-        *channelOut = channel;
+        *channelOut = channel->Handle();
     return kResultOK;
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/Objects/Object.h"
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectEventCallbacks.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace Nuvra
 {
@@ -15,6 +17,19 @@ namespace
 {
 // Main thread only (set and read by the dispatchers that run there).
 bool s_ImmediateDestroyForbidden = false;
+
+// Objects inside the first half of their destruction: a destroy of one of
+// them from its own destroyed notice or clean-up would run the walk again
+// and free the memory twice. Main thread only; the nesting is as deep
+// as destroys made from destroyed notices, so a few entries.
+Object* s_BeingDestroyed[64];
+int s_BeingDestroyedCount = 0;
+
+bool IsBeingDestroyed(const Object* object)
+{
+    return std::find(s_BeingDestroyed, s_BeingDestroyed + s_BeingDestroyedCount, object) !=
+           s_BeingDestroyed + s_BeingDestroyedCount;
+}
 
 template <class Append>
 void CollectObjectsOfClass(int32_t classID, Append append)
@@ -225,12 +240,20 @@ void DestroyObjectNoLock(Object* object)
 {
     if (object == nullptr)
         return;
+    if (IsBeingDestroyed(object))
+    {
+        ErrorString("Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.");
+        return;
+    }
     PrepareObjectForDestruction(object);
     DeleteObjectMemory(object);
 }
 
 void PrepareObjectForDestruction(Object* object)
 {
+    const bool tracked = s_BeingDestroyedCount < static_cast<int>(std::size(s_BeingDestroyed));
+    if (tracked)
+        s_BeingDestroyed[s_BeingDestroyedCount++] = object;
     InvokeDestroyedEventAndReleaseCallbacks(object);
     // Only this object's own entry goes: an object that was refused entry
     // (its ID was taken first) must not erase the object that holds it.
@@ -242,6 +265,8 @@ void PrepareObjectForDestruction(Object* object)
     // and to other wrappers of the ID, and answers GetInstanceID.
     if (object->GetCachedScriptingObject() != nullptr)
         object->SetCachedScriptingObject(nullptr);
+    if (tracked)
+        --s_BeingDestroyedCount;
 }
 
 void DeleteObjectMemory(Object* object)

@@ -39,7 +39,7 @@ TEST_F(DisplaySurfaceRender, RebuildDecision)
         {"MSAA count", 64, 32, {4, -1, -1, 0, 0, 0}, kTarget | kDepth | kEngine},
         {"target size", 64, 32, {0, 32, 16, 0, 0, 0}, kTarget | kDepth | kEngine},
         {"target equal to system", 64, 32, {0, 64, 32, 0, 0, 0}, 0},
-        {"depth setting", 64, 32, {0, -1, -1, 0, 1, 0}, kDepth},
+        {"depth setting", 64, 32, {0, -1, -1, 0, 1, 0}, kDepth | kEngine},
     };
     for (const RebuildCase& c : cases)
     {
@@ -99,6 +99,38 @@ TEST_F(DisplaySurfaceRender, WhatEachBuildMakes)
     EXPECT_EQ(MainSurface().engineDepthBuffer->m_CreateFlags, 0x40u);
     EXPECT_EQ(MainSurface().engineDepthBuffer->m_Width, 16);
     EXPECT_EQ(MainSurface().engineDepthBuffer->m_Height, 8);
+}
+
+// Turning depth off alone must leave no trace of the old renderbuffer: not on
+// the off-screen framebuffer, and not in the engine's depth surface, where a
+// freed name could later stand for some other renderbuffer.
+TEST_F(DisplaySurfaceRender, DroppingDepthForgetsTheOldRenderbuffer)
+{
+    for (const int32_t samples : {0, 4})
+    {
+        SCOPED_TRACE(samples);
+        Rebuild(64, 32, {samples, 32, 16, 0, 0, 0});
+        const GLuint old = MainSurface().depthRenderbuffer;
+        ASSERT_NE(old, 0u);
+        Rebuild(64, 32, {samples, 32, 16, 0, 1, 0});
+        EXPECT_EQ(MainSurface().depthRenderbuffer, 0u);
+        ASSERT_NE(MainSurface().engineDepthBuffer, nullptr);
+        EXPECT_EQ(MainSurface().engineDepthBuffer->m_CreateFlags, 0x40u);
+
+        ContextScope scope(&MainSurface());
+        const GLuint framebuffer =
+            MainSurface().msaaFramebuffer != 0 ? MainSurface().msaaFramebuffer : MainSurface().targetFramebuffer;
+        ASSERT_NE(framebuffer, 0u);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        for (const GLenum attachment : {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT})
+        {
+            GLint type = -1;
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+            EXPECT_EQ(type, GL_NONE);
+        }
+        Rebuild(64, 32, kBaseline);
+    }
 }
 
 TEST_F(DisplaySurfaceRender, WithoutMultisamplingSupportTheDepthBufferIsSingleSample)

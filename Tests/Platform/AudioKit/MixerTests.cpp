@@ -118,6 +118,34 @@ TEST_F(MixerTest, DelaysStartAndEndOnTheirDSPClockSamples)
     EXPECT_EQ(kResultInvalidHandle, channel->isPlaying(&playing)) << "the end delay ended the channel";
 }
 
+// One slot, played, stopped and played again: the first play's handle is
+// refused and leaves the new play alone, volume and all.
+TEST_F(MixerTest, AHandleOfAReusedSlotIsRefused)
+{
+    Start(1, 1);
+    Sound* sound = Create(WriteConstant(*this, ScratchPath("ones.wav"), kBlock * 8), kModeCreateSample);
+    Channel* first = Play(sound);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(kResultOK, first->stop());
+    Mix(1);
+    Channel* second = Play(sound);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+
+    bool playing = true;
+    EXPECT_EQ(kResultInvalidHandle, first->isPlaying(&playing));
+    EXPECT_EQ(kResultInvalidHandle, first->setVolume(0.0f));
+    EXPECT_EQ(kResultInvalidHandle, first->setPaused(true));
+    EXPECT_EQ(kResultInvalidHandle, first->stop());
+    const MixedAudio out = Mix(1);
+    ASSERT_EQ(kResultOK, second->isPlaying(&playing));
+    EXPECT_TRUE(playing);
+    float volume = 0.0f;
+    ASSERT_EQ(kResultOK, second->getVolume(&volume));
+    EXPECT_EQ(1.0f, volume);
+    EXPECT_EQ(1.0f, out.At(out.Frames() - 1, 0)) << "the new play is heard at full volume";
+}
+
 TEST_F(MixerTest, PauseDelayPausesOnItsSampleAndKeepsThePosition)
 {
     Start();

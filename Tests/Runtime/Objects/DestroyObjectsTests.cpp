@@ -182,6 +182,41 @@ TEST_F(DestroyObjectsTest, DestroyingFromInsideADestructionIsReportedOnce)
     EXPECT_FALSE(IsAlive(gameObjectID));
 }
 
+// A destroyed notice that destroys its own object again, by pointer or by
+// ID: the second destroy is refused with the error, the notice is heard once
+// and the object goes once.
+TEST_F(DestroyObjectsTest, DestroyFromTheObjectsOwnDestroyedNoticeIsRefused)
+{
+    static int s_Notices;
+    static int32_t s_ID;
+    const ObjectEventCallback byPointer = [](void*, Object* object, ObjectEventKind kind) {
+        if (kind != kObjectEventDestroyed)
+            return;
+        ++s_Notices;
+        DestroySingleObject(object);
+    };
+    const ObjectEventCallback byID = [](void*, Object*, ObjectEventKind kind) {
+        if (kind != kObjectEventDestroyed)
+            return;
+        ++s_Notices;
+        DestroyObjectByInstanceID(s_ID);
+    };
+    for (const ObjectEventCallback callback : {byPointer, byID})
+    {
+        s_Notices = 0;
+        Object* object = ProduceObject(ClassIDs::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+        ASSERT_NE(object, nullptr);
+        s_ID = object->GetInstanceID();
+        AddObjectEventCallback(object, callback, nullptr);
+        LogCapture log;
+        DestroySingleObject(object);
+        EXPECT_EQ(s_Notices, 1);
+        EXPECT_EQ(Errors(log), (std::vector<LoggedError>{
+                                   {"Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.", 0}}));
+        EXPECT_FALSE(IsAlive(s_ID));
+    }
+}
+
 TEST_F(DestroyObjectsTest, HierarchyGoesWholeAndLeavesItsFather)
 {
     GameObject& father = Make("Father");
