@@ -27,7 +27,8 @@ constexpr uint32_t kClipBytesPerPixel = 4;
 
 // What a clip may claim, checked before anything is allocated from it.
 constexpr uint32_t kMaxClipDimension = 4096;
-constexpr uint64_t kMaxClipFrameBytes = 64ull * 1024 * 1024;
+// Up to a 3840 x 2160 picture and a little more.
+constexpr uint64_t kMaxClipFrameBytes = 48ull * 1024 * 1024;
 constexpr uint32_t kMaxClipFrames = 1u << 20;
 constexpr uint32_t kMaxClipFrameRate = 1000;
 
