@@ -130,13 +130,12 @@ void ClipPlayback::Load(const char* path)
     m_Task = NUVRA_NEW(ClipLoadTask, kMemTexture)();
     m_Task->m_Path = m_Path;
     // Without a job system the job runs here and now; its result is still
-    // taken in at the next look, like a job's.
+    // taken in by the next Update, like a job's, so loading always spans a frame.
     ScheduleJob(m_LoadFence, &LoadClipJob, m_Task);
 }
 
-bool ClipPlayback::IsLoading()
+bool ClipPlayback::IsLoading() const
 {
-    TakeLoadResult();
     return m_State == State::kLoading;
 }
 
@@ -164,7 +163,6 @@ bool ClipPlayback::TakeLoadResult()
 
 void ClipPlayback::Play(double now)
 {
-    TakeLoadResult();
     switch (m_State)
     {
     case State::kEmpty:
@@ -195,7 +193,6 @@ void ClipPlayback::Play(double now)
 
 void ClipPlayback::Pause(double now)
 {
-    TakeLoadResult();
     if (m_State == State::kPlaying)
     {
         m_PlayedBefore += now - m_RunStart;
@@ -210,7 +207,6 @@ void ClipPlayback::Pause(double now)
 
 void ClipPlayback::Stop()
 {
-    TakeLoadResult();
     m_PlayRequested = false;
     if (m_State == State::kPlaying || m_State == State::kPaused || m_State == State::kEnded)
     {

@@ -2,7 +2,7 @@
 // ClipPlayback: one clip being played, the native side of the video
 // player component. Load reads and checks the file on a job (through the
 // engine's asynchronous reads) and decodes its first frame there; the main
-// thread takes the result at its next look (IsLoading or Update). Play
+// thread takes the result in at its next Update. Play
 // paces the frames by the clock the caller passes (unscaled time): each
 // Update shows the frame due at that time, skipping the ones it is late
 // for, never waiting. The end of playback is reported once, by the Update
@@ -57,8 +57,8 @@ public:
 
     // Drops what was loaded (and any playback) and starts loading the file.
     void Load(const char* path);
-    // True from Load until the first frame is ready or the load failed.
-    bool IsLoading();
+    // True from Load until the Update that takes in the first frame or the failure.
+    bool IsLoading() const;
 
     // Starts or resumes at now. While loading, playback starts once the
     // clip is ready (at the Update that takes it in). After the end or a
