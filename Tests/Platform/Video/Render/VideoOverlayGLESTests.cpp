@@ -71,11 +71,15 @@ protected:
         m_Device.reset();
     }
 
-    // The back buffer, rows top-down like a clip frame.
-    std::vector<uint8_t> ReadTopDown()
+    // The back buffer, rows top-down like a clip frame; the picture worth
+    // looking at is also written as the test's PNG.
+    std::vector<uint8_t> ReadTopDown(bool writePNG)
     {
         const std::vector<uint8_t> bottomUp = m_Context.ReadBackBuffer();
-        EXPECT_TRUE(WriteRenderPNG(bottomUp, kWidth, kHeight));
+        if (writePNG)
+        {
+            EXPECT_TRUE(WriteRenderPNG(bottomUp, kWidth, kHeight));
+        }
         std::vector<uint8_t> topDown(bottomUp.size());
         const size_t row = size_t(kWidth) * 4;
         for (int32_t y = 0; y < kHeight; ++y)
@@ -116,7 +120,7 @@ TEST_P(VideoOverlayRender, PlayingFrameCoversTheScreenUprightAndStoppedDrawsNoth
 
     ClearTarget();
     DrawScreenClips(float(kWidth), float(kHeight));
-    std::vector<uint8_t> pixels = ReadTopDown();
+    std::vector<uint8_t> pixels = ReadTopDown(true);
     EXPECT_EQ(ReadTestPatternCounter(pixels.data(), kWidth, kHeight), 7) << "the counter band at the top";
     // The bottom rows are the bars, not the clear colour: the whole screen is covered.
     const uint8_t* corner = &pixels[(size_t(kHeight - 1) * kWidth + kWidth - 1) * 4];
@@ -125,7 +129,7 @@ TEST_P(VideoOverlayRender, PlayingFrameCoversTheScreenUprightAndStoppedDrawsNoth
     m_Clip->Stop();
     ClearTarget();
     DrawScreenClips(float(kWidth), float(kHeight));
-    pixels = ReadTopDown();
+    pixels = ReadTopDown(false);
     for (size_t at = 0; at < pixels.size(); at += 4)
         ASSERT_TRUE(pixels[at] == kClear.r && pixels[at + 1] == kClear.g && pixels[at + 2] == kClear.b)
             << "stopped, the clip is hidden (pixel " << at / 4 << ")";
