@@ -16,6 +16,27 @@ namespace
 // sized from it.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
+// pixels[i] += difference[i] (modulo 256) for every byte, eight lanes at a
+// time in 64-bit words: the low seven bits of each lane are added without
+// carrying into the next lane, and each lane's top bit is the exclusive-or
+// of the two top bits and that carry.
+void AddBytewise(uint8_t* pixels, const uint8_t* difference, size_t count)
+{
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= count; at += sizeof(uint64_t))
+    {
+        uint64_t a, b;
+        std::memcpy(&a, pixels + at, sizeof(a));
+        std::memcpy(&b, difference + at, sizeof(b));
+        const uint64_t sum = ((a & kLow7) + (b & kLow7)) ^ ((a ^ b) & kHigh);
+        std::memcpy(pixels + at, &sum, sizeof(sum));
+    }
+    for (; at < count; ++at)
+        pixels[at] = uint8_t(pixels[at] + difference[at]);
+}
+
 void SetError(EngineString& error, const std::string& text)
 {
     error.assign(text.c_str());
@@ -167,10 +188,7 @@ bool ClipReader::DecodeFrame(uint32_t index, EngineString& error)
         }
         else
         {
-            uint8_t* pixels = m_Pixels.data();
-            const uint8_t* difference = m_Scratch.data();
-            for (size_t at = 0; at < frameBytes; ++at)
-                pixels[at] = uint8_t(pixels[at] + difference[at]);
+            AddBytewise(m_Pixels.data(), m_Scratch.data(), frameBytes);
         }
         m_DecodedIndex = int32_t(frame);
     }
