@@ -10,9 +10,10 @@
 //   if (!reader.Open(std::move(bytes), error)) LogError(error);
 //   if (reader.DecodeFrame(12, error)) Upload(reader.GetPixels());
 //
-// A damaged frame leaves the pixels as they were (the last good frame) and
-// the chain of difference frames after it is not applied until the next
-// key frame, so the picture never shows garbage. One thread at a time.
+// A damaged frame leaves the pixels as they were (the last good frame);
+// the difference frames after it build on it, so they fail the same way
+// until the next key frame and the picture never shows garbage. One thread
+// at a time.
 
 #include "Platform/Video/Clip/ClipFormat.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -50,9 +51,6 @@ private:
     dynamic_array<uint8_t> m_Scratch;
     ClipInfo m_Info;
     int32_t m_DecodedIndex = -1;
-    // The frame whose data could not be decoded, -1 when none: until the
-    // next key frame the picture stays at the frame before it.
-    int32_t m_BrokenFrom = -1;
     bool m_Open = false;
 };
 
