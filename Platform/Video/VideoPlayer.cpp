@@ -64,6 +64,21 @@ bool VideoClipPlayer::get_VerticalFlip()
     return playback != nullptr && playback->GetVerticalFlip();
 }
 
+void VideoClipPlayer::Finalize()
+{
+    ReleasePlayback();
+}
+
+void VideoClipPlayer::ReleasePlayback()
+{
+    ClipPlayback* playback = PlaybackOf(this);
+    if (playback == nullptr)
+        return;
+    Nuvra::Video::RemoveScreenClip(playback);
+    m_Playback = nullptr;
+    NUVRA_DELETE(playback, Nuvra::kMemTexture);
+}
+
 void VideoPlayer::ManagedConstructor()
 {
     NuvraEngine::ScriptBehaviour::ManagedConstructor();
@@ -88,12 +103,9 @@ void VideoPlayer::OnDisable()
 
 void VideoPlayer::OnDestroy()
 {
-    ClipPlayback* playback = PlaybackOf(player);
-    if (playback == nullptr)
-        return;
-    Nuvra::Video::RemoveScreenClip(playback);
-    player->m_Playback = nullptr;
-    NUVRA_DELETE(playback, Nuvra::kMemTexture);
+    // The texture goes with the component, not whenever the collector runs.
+    if (player != nullptr)
+        player->ReleasePlayback();
 }
 
 void VideoPlayer::Update()

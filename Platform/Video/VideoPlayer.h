@@ -36,8 +36,13 @@ class VideoClipPlayer : public System::Object
     NuvraEngine::Object* get_CurrentTexture();
     // True: the texture's rows run top-down, so whoever shows it flips it.
     bool get_VerticalFlip();
+    // A player whose component was never destroyed (so never released it)
+    // gives its native clip back when it is collected.
+    void Finalize();
+    // Frees the native clip and its texture now; later calls do nothing.
+    void ReleasePlayback();
 
-    void* m_Playback; // the native clip (ClipPlayback), owned by the component
+    void* m_Playback; // the native clip (ClipPlayback), not a managed reference
 };
 
 class VideoPlayer : public NuvraEngine::ScriptBehaviour
