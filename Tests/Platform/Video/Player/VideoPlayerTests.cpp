@@ -9,6 +9,7 @@
 #include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileOperations.h"
@@ -71,9 +72,14 @@ public:
         InstallObjectModelInstanceIDLookup();
         if (GetFileSystem() == nullptr)
             CreateFileSystem();
-        // Clips load through the real reader thread.
+        // Clips load on a worker of the job system through the real reader thread.
         if (GetAsyncReadManager() == nullptr)
             CreateAsyncReadManager();
+        if (!JobQueueExists())
+        {
+            CreateJobQueue("Video Tests", "Video Worker", 2);
+            m_MadeJobQueue = true;
+        }
 
         NuvraEngine::RegisterScriptingApiClasses();
         RegisterVideoClasses();
@@ -95,12 +101,15 @@ public:
     {
         CloseScriptAssemblies();
         CleanupScriptingRuntime();
+        if (m_MadeJobQueue)
+            DestroyJobQueue();
         DestroyAsyncReadManager();
         m_Device.reset();
     }
 
 private:
     std::unique_ptr<ScopedRecordingDevice> m_Device;
+    bool m_MadeJobQueue = false;
 };
 
 testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new VideoEnvironment);
