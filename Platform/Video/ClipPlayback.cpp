@@ -198,9 +198,10 @@ void ClipPlayback::Pause(double now)
         m_PlayedBefore += now - m_RunStart;
         m_State = State::kPaused;
     }
-    else if (m_State == State::kReady || m_State == State::kLoading)
+    else if (m_State == State::kReady || m_State == State::kLoading || m_State == State::kFailed)
     {
-        // A start asked for while loading is called off.
+        // A start asked for while loading, or the end still owed by a clip
+        // that failed to load, is called off: paused clips do not end.
         m_PlayRequested = false;
     }
 }

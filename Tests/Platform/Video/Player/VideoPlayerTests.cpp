@@ -305,7 +305,11 @@ TEST_P(VideoLoadFailure, EndsLoadingWithOneErrorAndPlaybackEndsAtOnce)
     EXPECT_NE(first.find(path), std::string::npos) << first;
     EXPECT_NE(first.find(GetParam().reason), std::string::npos) << first;
 
-    // Nothing more until played; then the end comes at the first update.
+    // Nothing more until played; then the end comes at the first update
+    // (not when paused first, as a skipped cut-scene is).
+    EXPECT_FALSE(clip.Update(1.0));
+    clip.Play(1.0);
+    clip.Pause(1.0);
     EXPECT_FALSE(clip.Update(1.0));
     clip.Play(1.0);
     EXPECT_TRUE(clip.Update(1.0));
@@ -435,6 +439,8 @@ TEST_F(VideoComponent, HandlerRemovingItselfInsideTheEndIsGoneAndTheOtherStillRu
     EXPECT_TRUE(m_Player->get_IsPlaying());
     FrameAt(1.0);
     EXPECT_TRUE(s_Heard.empty());
+    // Paced by the component's clock: one second in, frame 15 shows.
+    EXPECT_EQ(CounterOf(static_cast<ClipPlayback*>(player->m_Playback)->GetTexture()), 15);
     FrameAt(2.0);
     EXPECT_EQ(s_Heard, (std::vector<std::string>{"once", "other"}));
 
@@ -450,7 +456,10 @@ TEST_F(VideoComponent, ClipThatFailedToLoadStillEndsAfterPlay)
     m_Player->Load(Vorpex::NewString(ClipPath("absent").c_str()));
     while (m_Player->get_IsLoading())
         FrameAt(0.0);
-    EXPECT_EQ(m_Player->get_CurrentPlayer()->get_CurrentTexture(), nullptr);
+    auto* playback = static_cast<ClipPlayback*>(m_Player->get_CurrentPlayer()->m_Playback);
+    ASSERT_NE(playback, nullptr);
+    EXPECT_EQ(playback->GetState(), ClipPlayback::State::kFailed);
+    EXPECT_EQ(playback->GetTexture(), nullptr);
     m_Player->add_PlaybackEnded(Handler(Vorpex::New<EndListener>(), "OnEnded"));
     m_Player->Play();
     FrameAt(0.1);
