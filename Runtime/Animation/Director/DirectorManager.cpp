@@ -475,8 +475,9 @@ void DirectorManager::ClearScriptState()
     }
     m_ScriptClassMap.clear();
     m_ScriptCallbacks.clear();
-    // Queued new nodes are live script playables too.
-    DrainQueue<Playable>(m_NewPlayableQueue, [this](Playable* playable) { m_ScriptPlayables.push_back(playable); });
+    // Queued new nodes join the list and nodes already released go first:
+    // a released node scheduled a second time would be freed twice.
+    ProcessPlayableQueues();
     for (Playable* playable : m_ScriptPlayables)
         Playable::ScheduleDestroy(playable);
     ProcessPlayableQueues();

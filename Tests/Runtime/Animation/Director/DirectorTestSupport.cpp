@@ -8,6 +8,7 @@
 namespace Nuvra::Testing
 {
 std::vector<std::string> g_DirectorTrace;
+std::function<void()> g_InsidePhase;
 
 bool RecordingPlayable::IsThreadSafe() const
 {
@@ -62,11 +63,18 @@ constexpr DirectorPhaseCallback kPhaseTracers[kDirectorPhaseCount] = {
     &TracePhase<kDirectorFixedUpdate>,     &TracePhase<kDirectorFixedEnd>,        &TracePhase<kDirectorAfterUpdate>,
     &TracePhase<kDirectorBeforeAnimation>, &TracePhase<kDirectorAfterAnimation>, &TracePhase<kDirectorAfterLateUpdate>,
     &TracePhase<kDirectorBeforeRender>};
+void RunInsidePhase(dynamic_array<DirectorTask>&)
+{
+    if (g_InsidePhase)
+        g_InsidePhase();
+}
 } // namespace
 
 void RecordingDirectorPlayer::GetUpdateCallbacks(dynamic_array<DirectorUpdateCallback>& callbacks)
 {
     DirectorPlayer::GetUpdateCallbacks(callbacks);
+    if (m_RunInsidePhase)
+        callbacks.push_back(DirectorUpdateCallback{&RunInsidePhase, kDirectorAfterUpdate});
     if (!m_TracePhases)
         return;
     for (int phase = 0; phase < static_cast<int>(kDirectorPhaseCount); ++phase)

@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Animation/Director/Playable.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace Nuvra::Testing
 // What happened, in order: "prepare A", "process A", "visit A", "time A",
 // "state A" ...
 extern std::vector<std::string> g_DirectorTrace;
+// What a player's inside-phase callback runs (see m_RunInsidePhase).
+extern std::function<void()> g_InsidePhase;
 
 class RecordingPlayable : public Playable
 {
@@ -48,6 +51,8 @@ public:
     DirectorTimeMode m_TimeMode = kDirectorTimeGame;
     DirectorUpdatePhase m_Phase = kDirectorAfterUpdate;
     bool m_TracePhases = false;
+    // Adds a phase-2 callback, after the processing, that runs g_InsidePhase.
+    bool m_RunInsidePhase = false;
     int m_TopologyChanges = 0;
     uint32_t m_FlagsSeenAtChange = 0;
 };
