@@ -84,9 +84,14 @@ void DirectorGraph::Release()
 
 void DirectorGraph::Advance(float delta)
 {
-    m_FrameInfo.m_Flags = 0;
     DirectorManager* manager = GetDirectorManager();
-    m_FrameInfo.m_TimeScale = manager != nullptr ? manager->GetTimeScale() : 1.0f;
+    Advance(delta, manager != nullptr ? manager->GetTimeScale() : 1.0f);
+}
+
+void DirectorGraph::Advance(float delta, float timeScale)
+{
+    m_FrameInfo.m_Flags = 0;
+    m_FrameInfo.m_TimeScale = timeScale;
     m_FrameInfo.m_FrameCounter += 1;
     m_FrameInfo.m_PreviousTime = m_FrameInfo.m_Time;
     m_FrameInfo.m_Time += delta;

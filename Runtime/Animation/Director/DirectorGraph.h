@@ -42,7 +42,10 @@ public:
     void Register();
     // Marks the graph destroyed and queues its removal; the manager frees it.
     void Release();
+    // Main thread: reads the time scale from the manager's clock.
     void Advance(float delta);
+    // Any thread: the scale read beforehand on the main thread.
+    void Advance(float delta, float timeScale);
     void SetTime(double time) { m_FrameInfo.m_Time = time; }
 
     // A destroyed root is forgotten by every binding (the walk skips null).

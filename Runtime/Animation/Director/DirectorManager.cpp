@@ -135,10 +135,14 @@ void SetPlayerLoopHooks(bool install)
     hooks.directorBeforeRender = install ? &Phase6Hook : nullptr;
 }
 
+// The clock values, read on the main thread before the jobs start: the
+// time manager is a main-thread object.
 struct ClockJobData
 {
     DirectorGraph* const* m_Graphs;
-    const DirectorClockSource* m_Clock;
+    float m_ScaledDelta;
+    float m_UnscaledDelta;
+    float m_TimeScale;
 };
 } // namespace
 
@@ -354,21 +358,21 @@ void DirectorManager::AdvanceFrameGraphJob(void* userData, unsigned index)
     {
     case kDirectorTimeScaled:
     case kDirectorTimeGame:
-        delta = data.m_Clock->GetDeltaTime();
+        delta = data.m_ScaledDelta;
         break;
     case kDirectorTimeUnscaled:
-        delta = static_cast<float>(data.m_Clock->GetUnscaledDeltaTime());
+        delta = data.m_UnscaledDelta;
         break;
     default:
         break;
     }
-    graph->Advance(delta);
+    graph->Advance(delta, data.m_TimeScale);
 }
 
 void DirectorManager::AdvanceFixedGraphJob(void* userData, unsigned index)
 {
     const ClockJobData& data = *static_cast<const ClockJobData*>(userData);
-    data.m_Graphs[index]->Advance(data.m_Clock->GetFixedDeltaTime());
+    data.m_Graphs[index]->Advance(data.m_ScaledDelta, data.m_TimeScale);
 }
 
 void DirectorManager::UpdateFrameClocks()
@@ -378,7 +382,8 @@ void DirectorManager::UpdateFrameClocks()
         return;
     // Each job writes only its own graph's clock; the fence orders the
     // writes before the phases read them.
-    ClockJobData data{m_FrameClockGraphs.data(), m_Clock};
+    ClockJobData data{m_FrameClockGraphs.data(), m_Clock->GetDeltaTime(),
+                      static_cast<float>(m_Clock->GetUnscaledDeltaTime()), m_Clock->GetTimeScale()};
     JobFence fence;
     ScheduleJobForEach(fence, &AdvanceFrameGraphJob, &data, static_cast<unsigned>(m_FrameClockGraphs.size()), nullptr);
     WaitForJobFence(fence);
@@ -388,7 +393,7 @@ void DirectorManager::UpdateFixedClocks()
 {
     if (m_FixedClockGraphs.empty())
         return;
-    ClockJobData data{m_FixedClockGraphs.data(), m_Clock};
+    ClockJobData data{m_FixedClockGraphs.data(), m_Clock->GetFixedDeltaTime(), 0.0f, m_Clock->GetTimeScale()};
     JobFence fence;
     ScheduleJobForEach(fence, &AdvanceFixedGraphJob, &data, static_cast<unsigned>(m_FixedClockGraphs.size()), nullptr);
     WaitForJobFence(fence);

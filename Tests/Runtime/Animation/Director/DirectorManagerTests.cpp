@@ -5,6 +5,7 @@
 
 #include "Runtime/Animation/Director/DirectorGraph.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +272,54 @@ TEST_F(DirectorManagerTest, DestroyingThePlayerUnregistersItsGraph)
     g_DirectorTrace.clear();
     Frame();
     EXPECT_EQ(Without(g_DirectorTrace, "animationUpdate"), (Trace{}));
+}
+
+// A node that only counts, from whichever thread prepares it.
+class CountingPlayable : public Playable
+{
+public:
+    void PrepareFrame(const PlayableFrameInfo&) override { m_Prepared.fetch_add(1, std::memory_order_relaxed); }
+    std::atomic<int> m_Prepared{0};
+};
+
+// Thread-safe trees are prepared as jobs on the workers while the main
+// thread prepares the others; each tree is prepared exactly once per phase
+// and its topology change is seen by its own player.
+TEST_F(DirectorManagerTest, ThreadSafeTreesArePreparedOnWorkers)
+{
+    constexpr int kTreeCount = 16;
+    CreateJobQueue("Director Test Jobs", "Director Test Worker", 4);
+    std::vector<std::unique_ptr<CountingPlayable>> roots;
+    std::vector<std::unique_ptr<CountingPlayable>> children;
+    for (int i = 0; i < kTreeCount; ++i)
+    {
+        roots.push_back(std::make_unique<CountingPlayable>());
+        Player()->Play(roots.back().get(), nullptr);
+    }
+    for (int i = 0; i < kTreeCount; ++i)
+    {
+        ASSERT_TRUE(m_Players[static_cast<size_t>(i)]->GetGraph()->GetFrameInfo().m_ThreadSafe);
+        // Half the trees change under their root before the phase.
+        if (i % 2 == 0)
+        {
+            children.push_back(std::make_unique<CountingPlayable>());
+            ASSERT_TRUE(Playable::Connect(children.back().get(), roots[static_cast<size_t>(i)].get(), -1, -1));
+        }
+    }
+    GetDirectorManager()->UpdateFrameClocks();
+    GetDirectorManager()->RunPhase(kDirectorAfterUpdate);
+    for (int i = 0; i < kTreeCount; ++i)
+    {
+        // Once at bind, once in the phase.
+        EXPECT_EQ(roots[static_cast<size_t>(i)]->m_Prepared.load(), 2) << i;
+        EXPECT_EQ(m_Players[static_cast<size_t>(i)]->m_TopologyChanges, i % 2 == 0 ? 1 : 0) << i;
+    }
+    for (const std::unique_ptr<CountingPlayable>& child : children)
+        EXPECT_EQ(child->m_Prepared.load(), 1);
+    DestroyJobQueue();
+    for (RecordingDirectorPlayer* player : m_Players)
+        DestroySingleObject(player);
+    m_Players.clear();
 }
 
 TEST(DirectorManagerLifetime, TheManagerFillsAndClearsTheNineLoopHooks)
