@@ -12,6 +12,16 @@ PlayableConnections::PlayableConnections() : m_Inputs(kMemDynamicArray), m_Outpu
     m_Next = nullptr;
 }
 
+PlayableConnectionPool::~PlayableConnectionPool()
+{
+    FreeIdleRecords();
+    for (std::atomic<AtomicStack*>& slot : m_FreeLists)
+    {
+        if (AtomicStack* stack = slot.exchange(nullptr, std::memory_order_acq_rel))
+            DestroyAtomicStack(stack);
+    }
+}
+
 AtomicStack& PlayableConnectionPool::FreeList(int32_t sizeClass)
 {
     std::atomic<AtomicStack*>& slot = m_FreeLists[sizeClass];
@@ -115,7 +125,11 @@ void PlayableConnectionPool::FreeIdleRecords()
 
 PlayableConnectionPool& GetPlayableConnectionPool()
 {
-    static PlayableConnectionPool s_Pool;
-    return s_Pool;
+    // Never destroyed: nodes may return records during static destruction,
+    // after the memory manager has gone; the director's clean-up frees the
+    // idle records while it still can.
+    alignas(PlayableConnectionPool) static unsigned char s_Storage[sizeof(PlayableConnectionPool)];
+    static PlayableConnectionPool* const s_Pool = new (s_Storage) PlayableConnectionPool();
+    return *s_Pool;
 }
 } // namespace Nuvra

@@ -57,6 +57,9 @@ public:
     static constexpr int32_t kLargestSizeClass = kSizeClassCount - 1;
 
     PlayableConnectionPool() = default;
+    // Frees the idle records and the free lists; records still handed out
+    // must have been released before.
+    ~PlayableConnectionPool();
     PlayableConnectionPool(const PlayableConnectionPool&) = delete;
     PlayableConnectionPool& operator=(const PlayableConnectionPool&) = delete;
 
