@@ -146,25 +146,7 @@ struct ClockJobData
 };
 } // namespace
 
-float DirectorClockSource::GetDeltaTime() const
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetDeltaTime() : 0.0f;
-}
-
-double DirectorClockSource::GetUnscaledDeltaTime() const
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetUnscaledDeltaTime() : 0.0;
-}
-
-float DirectorClockSource::GetFixedDeltaTime() const
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
-}
-
-float DirectorClockSource::GetTimeScale() const
+float DirectorManager::GetTimeScale()
 {
     const TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetTimeScale() : 1.0f;
@@ -173,7 +155,7 @@ float DirectorClockSource::GetTimeScale() const
 DirectorManager::DirectorManager()
     : m_FrameClockGraphs(kMemDirector), m_FixedClockGraphs(kMemDirector), m_ScriptCallbacks(kMemDirector),
       m_ScriptPlayables(kMemDirector), m_AddGraphQueue(CreateAtomicStack()), m_RemoveGraphQueue(CreateAtomicStack()),
-      m_NewPlayableQueue(CreateAtomicStack()), m_DestroyPlayableQueue(CreateAtomicStack()), m_Clock(&m_DefaultClock)
+      m_NewPlayableQueue(CreateAtomicStack()), m_DestroyPlayableQueue(CreateAtomicStack())
 {
     for (int phase = 0; phase < static_cast<int>(kDirectorPhaseCount); ++phase)
     {
@@ -200,11 +182,6 @@ int32_t DirectorManager::GenerateUniqueId()
 {
     // Only the counter's own value matters: relaxed adds give unique values.
     return s_UniqueIdCounter.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-void DirectorManager::SetClockSource(const DirectorClockSource* source)
-{
-    m_Clock = source != nullptr ? source : &m_DefaultClock;
 }
 
 void DirectorManager::AddGraph(DirectorGraph* graph)
@@ -382,8 +359,9 @@ void DirectorManager::UpdateFrameClocks()
         return;
     // Each job writes only its own graph's clock; the fence orders the
     // writes before the phases read them.
-    ClockJobData data{m_FrameClockGraphs.data(), m_Clock->GetDeltaTime(),
-                      static_cast<float>(m_Clock->GetUnscaledDeltaTime()), m_Clock->GetTimeScale()};
+    const TimeManager* time = GetTimeManagerPtr();
+    ClockJobData data{m_FrameClockGraphs.data(), time != nullptr ? time->GetDeltaTime() : 0.0f,
+                      time != nullptr ? static_cast<float>(time->GetUnscaledDeltaTime()) : 0.0f, GetTimeScale()};
     JobFence fence;
     ScheduleJobForEach(fence, &AdvanceFrameGraphJob, &data, static_cast<unsigned>(m_FrameClockGraphs.size()), nullptr);
     WaitForJobFence(fence);
@@ -393,7 +371,9 @@ void DirectorManager::UpdateFixedClocks()
 {
     if (m_FixedClockGraphs.empty())
         return;
-    ClockJobData data{m_FixedClockGraphs.data(), m_Clock->GetFixedDeltaTime(), 0.0f, m_Clock->GetTimeScale()};
+    const TimeManager* time = GetTimeManagerPtr();
+    ClockJobData data{m_FixedClockGraphs.data(), time != nullptr ? time->GetFixedDeltaTime() : 0.0f, 0.0f,
+                      GetTimeScale()};
     JobFence fence;
     ScheduleJobForEach(fence, &AdvanceFixedGraphJob, &data, static_cast<unsigned>(m_FixedClockGraphs.size()), nullptr);
     WaitForJobFence(fence);
@@ -406,6 +386,11 @@ void DirectorManager::DrainGraphQueues()
         if (!graph->IsDestroyed())
             RegisterGraph(graph);
     });
+    DrainRemoveGraphQueue();
+}
+
+void DirectorManager::DrainRemoveGraphQueue()
+{
     DrainQueue<DirectorGraph>(m_RemoveGraphQueue, [this](DirectorGraph* graph) {
         UnregisterGraph(graph);
         if (graph->IsDestroyed())
@@ -490,11 +475,7 @@ void DirectorManager::ClearScriptState()
 
 void DirectorManager::OnEngineCleanup()
 {
-    DrainQueue<DirectorGraph>(m_RemoveGraphQueue, [this](DirectorGraph* graph) {
-        UnregisterGraph(graph);
-        if (graph->IsDestroyed())
-            NUVRA_DELETE(graph, kMemDirector);
-    });
+    DrainRemoveGraphQueue();
     for (dynamic_array<DirectorGraph*>* list : {&m_FrameClockGraphs, &m_FixedClockGraphs})
     {
         for (DirectorGraph* graph : *list)

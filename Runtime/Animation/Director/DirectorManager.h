@@ -43,18 +43,6 @@ struct PlayableScriptCallbacks
     ScriptingMethodPtr m_OnSetPlayState = nullptr;
 };
 
-// The time values the clocks advance by; the default reads the player's
-// TimeManager, tests install a manual one.
-class DirectorClockSource
-{
-public:
-    virtual ~DirectorClockSource() = default;
-    virtual float GetDeltaTime() const;
-    virtual double GetUnscaledDeltaTime() const;
-    virtual float GetFixedDeltaTime() const;
-    virtual float GetTimeScale() const;
-};
-
 class DirectorManager
 {
 public:
@@ -101,9 +89,8 @@ public:
     size_t GetScriptPlayableCount() const { return m_ScriptPlayables.size(); }
     size_t GetRegisteredGraphCount() const { return m_FrameClockGraphs.size() + m_FixedClockGraphs.size(); }
     size_t GetScriptCallbacksCount() const { return m_ScriptCallbacks.size(); }
-    float GetTimeScale() const { return m_Clock->GetTimeScale(); }
-    // The clock source to read; null restores the TimeManager's.
-    void SetClockSource(const DirectorClockSource* source);
+    // The time manager's time scale (1 without one); main thread.
+    static float GetTimeScale();
 
 private:
     struct PhaseCallbackEntry
@@ -117,6 +104,7 @@ private:
     void RegisterGraph(DirectorGraph* graph);
     void UnregisterGraph(DirectorGraph* graph);
     void DrainGraphQueues();
+    void DrainRemoveGraphQueue();
     void ProcessPlayableQueues();
     void PrepareTask(DirectorTask& task);
     static void PrepareTaskJob(void* userData, unsigned index);
@@ -140,8 +128,6 @@ private:
     AtomicStack* m_RemoveGraphQueue;
     AtomicStack* m_NewPlayableQueue;
     AtomicStack* m_DestroyPlayableQueue;
-    const DirectorClockSource* m_Clock;
-    DirectorClockSource m_DefaultClock;
 };
 
 // Null before CreateDirectorManager and after DestroyDirectorManager.

@@ -147,11 +147,7 @@ void Playable::SetTime(double time)
                 return;
         }
     }
-    for (const PlayablePort& port : m_Connections->m_Inputs)
-    {
-        if (Playable* input = RealPlayable(port.m_Playable))
-            input->SetTime(time);
-    }
+    ForEachConnectedInput([time](Playable& input) { input.SetTime(time); });
 }
 
 void Playable::SetPlayState(PlayState state)
@@ -169,20 +165,12 @@ void Playable::SetPlayState(PlayState state)
                 return;
         }
     }
-    for (const PlayablePort& port : m_Connections->m_Inputs)
-    {
-        if (Playable* input = RealPlayable(port.m_Playable))
-            input->SetPlayState(state);
-    }
+    ForEachConnectedInput([state](Playable& input) { input.SetPlayState(state); });
 }
 
 void Playable::ForwardToInputs(void* first, void* second)
 {
-    for (const PlayablePort& port : m_Connections->m_Inputs)
-    {
-        if (Playable* input = RealPlayable(port.m_Playable))
-            input->ForwardToInputs(first, second);
-    }
+    ForEachConnectedInput([first, second](Playable& input) { input.ForwardToInputs(first, second); });
 }
 
 void Playable::ReleaseHandle()

@@ -103,6 +103,15 @@ private:
     // SetTime and SetPlayState then stop at this node.
     bool HasCallbacksRecord() const { return m_CallbacksIndex >= 1; }
     void DetachFromNeighbours();
+    template <class Call>
+    void ForEachConnectedInput(Call&& call) const
+    {
+        for (const PlayablePort& port : m_Connections->m_Inputs)
+        {
+            if (Playable* input = RealPlayable(port.m_Playable))
+                call(*input);
+        }
+    }
 
     ScriptingObjectPtr m_ScriptObject = nullptr;
     PlayableConnections* m_Connections = nullptr;
