@@ -87,9 +87,9 @@ int32_t Playable_GenerateUniqueId()
 
 int32_t Playable_GetUniqueIDInternal(ManagedPlayable* self)
 {
-    // The node's address is its identity while it lives; the low 32 bits
-    // differ between live nodes, which are at least a record apart.
-    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(&NodeOf(self)));
+    // A serial number rather than the address: 32 bits of an address could
+    // repeat between two live nodes.
+    return static_cast<int32_t>(NodeOf(self).GetIdentity());
 }
 
 bool Playable_ConnectInternal(ManagedPlayable* source, ManagedPlayable* target, int32_t sourcePort, int32_t targetPort)

@@ -154,8 +154,9 @@ float DirectorManager::GetTimeScale()
 
 DirectorManager::DirectorManager()
     : m_FrameClockGraphs(kMemDirector), m_FixedClockGraphs(kMemDirector), m_ScriptCallbacks(kMemDirector),
-      m_ScriptPlayables(kMemDirector), m_AddGraphQueue(CreateAtomicStack()), m_RemoveGraphQueue(CreateAtomicStack()),
-      m_NewPlayableQueue(CreateAtomicStack()), m_DestroyPlayableQueue(CreateAtomicStack())
+      m_ScriptPlayables(kMemDirector), m_QueuedGraphs(kMemDirector), m_AddGraphQueue(CreateAtomicStack()),
+      m_RemoveGraphQueue(CreateAtomicStack()), m_NewPlayableQueue(CreateAtomicStack()),
+      m_DestroyPlayableQueue(CreateAtomicStack())
 {
     for (int phase = 0; phase < static_cast<int>(kDirectorPhaseCount); ++phase)
     {
@@ -187,7 +188,10 @@ int32_t DirectorManager::GenerateUniqueId()
 void DirectorManager::AddGraph(DirectorGraph* graph)
 {
     if (m_Updating != 0)
+    {
         PushMessage(m_AddGraphQueue, graph);
+        m_QueuedGraphs.push_back(graph);
+    }
     else
         RegisterGraph(graph);
 }
@@ -284,7 +288,7 @@ void DirectorManager::ForgetRoot(const Playable* root)
         for (PhaseCallbackEntry& entry : m_PhaseCallbacks[phase])
             forget(entry.m_Tasks);
     }
-    for (dynamic_array<DirectorGraph*>* list : {&m_FrameClockGraphs, &m_FixedClockGraphs})
+    for (dynamic_array<DirectorGraph*>* list : {&m_FrameClockGraphs, &m_FixedClockGraphs, &m_QueuedGraphs})
     {
         for (DirectorGraph* graph : *list)
             graph->ForgetRoot(root);
@@ -386,6 +390,7 @@ void DirectorManager::DrainGraphQueues()
         if (!graph->IsDestroyed())
             RegisterGraph(graph);
     });
+    m_QueuedGraphs.clear();
     DrainRemoveGraphQueue();
 }
 

@@ -121,6 +121,9 @@ private:
     uint8_t m_Updating = 0;
     bool m_ClearPending = false;
     dynamic_array<Playable*> m_ScriptPlayables;
+    // The graphs waiting in the add-graph queue, so that a root destroyed
+    // before their registration is forgotten by them too.
+    dynamic_array<DirectorGraph*> m_QueuedGraphs;
 
     // The queues are lock-free stacks so that graphs and script playables
     // may be queued from inside phase callbacks and jobs without a lock.

@@ -6,6 +6,8 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "ScriptingAPI/Director/Playable.h"
 
+#include <atomic>
+
 namespace Nuvra
 {
 namespace
@@ -48,6 +50,10 @@ const PlayableScriptCallbacks* CallbacksOf(int16_t index)
     return manager != nullptr ? manager->GetScriptCallbacks(index) : nullptr;
 }
 
+// Engine nodes may be built on worker threads: the counter is atomic, and
+// only its own values matter, so relaxed increments suffice.
+std::atomic<uint32_t> s_NextIdentity{1};
+
 bool IsInputIndex(int32_t index, const dynamic_array<PlayablePort>& ports)
 {
     return static_cast<uint32_t>(index) < ports.size();
@@ -65,6 +71,7 @@ void ClearPortsNaming(dynamic_array<PlayablePort>& ports, const Playable* leavin
 } // namespace
 
 Playable::Playable(ScriptingObjectPtr scriptObject)
+    : m_Identity(s_NextIdentity.fetch_add(1, std::memory_order_relaxed))
 {
     m_Connections = GetPlayableConnectionPool().Acquire(0);
     m_Connections->m_Outputs.push_back(PlayablePort{});

@@ -90,6 +90,9 @@ public:
     Playable* GetOutput(int32_t index) const;
     const PlayableConnections& GetConnections() const { return *m_Connections; }
     uint64_t GetVersion() const { return m_Version; }
+    // Distinct between live nodes and stable for a node's life: scripts
+    // compare nodes by it.
+    uint32_t GetIdentity() const { return m_Identity; }
     int16_t GetCallbacksIndex() const { return m_CallbacksIndex; }
     ScriptingObjectPtr GetScriptObject() const { return m_ScriptObject; }
     // Drops the back reference to the managed object (its release).
@@ -118,5 +121,6 @@ private:
     int16_t m_CallbacksIndex = -1; // 1-based position in the manager's table; -1 = none
     ScriptingGCHandle m_ScriptHandle = 0;
     uint64_t m_Version = 1;
+    uint32_t m_Identity;
 };
 } // namespace Nuvra

@@ -261,6 +261,34 @@ TEST_F(DirectorManagerTest, ADestroyedRootIsNotWalked)
     EXPECT_EQ(Without(g_DirectorTrace, "animationUpdate"), (Trace{}));
 }
 
+// Graphs played while a phase runs wait in the add queue; a root destroyed
+// before their registration is forgotten by them as well.
+TEST_F(DirectorManagerTest, AGraphPlayedInsideAPhaseRunsFromTheNextRun)
+{
+    RecordingDirectorPlayer* host = Player();
+    host->m_RunInsidePhase = true;
+    host->Play(Node("Host"), nullptr);
+    RecordingDirectorPlayer* kept = Player();
+    RecordingDirectorPlayer* orphaned = Player();
+    RecordingPlayable* keptRoot = Node("Kept");
+    auto orphanedRoot = std::make_unique<RecordingPlayable>("Orphaned");
+    // Destroyed while its graph still waits for registration.
+    g_InsidePhase = [&] {
+        kept->Play(keptRoot, nullptr);
+        orphaned->Play(orphanedRoot.get(), nullptr);
+        EXPECT_EQ(GetDirectorManager()->GetRegisteredGraphCount(), 1u);
+        orphanedRoot.reset();
+    };
+    Frame();
+    g_InsidePhase = nullptr;
+    g_DirectorTrace.clear();
+    Frame();
+    EXPECT_EQ(GetDirectorManager()->GetRegisteredGraphCount(), 3u);
+    EXPECT_EQ(Count(g_DirectorTrace, "process Kept"), 1u);
+    EXPECT_EQ(Count(g_DirectorTrace, "process Host"), 1u);
+    EXPECT_EQ(Count(g_DirectorTrace, "process Orphaned"), 0u);
+}
+
 TEST_F(DirectorManagerTest, DestroyingThePlayerUnregistersItsGraph)
 {
     RecordingDirectorPlayer* player = Player();
