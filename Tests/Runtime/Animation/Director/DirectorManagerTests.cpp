@@ -310,10 +310,15 @@ public:
     std::atomic<int> m_Prepared{0};
 };
 
+// The same world with a job queue whose workers prepare thread-safe trees.
+class DirectorManagerThreaded : public DirectorManagerTest
+{
+};
+
 // Thread-safe trees are prepared as jobs on the workers while the main
 // thread prepares the others; each tree is prepared exactly once per phase
 // and its topology change is seen by its own player.
-TEST_F(DirectorManagerTest, ThreadSafeTreesArePreparedOnWorkers)
+TEST_F(DirectorManagerThreaded, ThreadSafeTreesArePreparedOnWorkers)
 {
     constexpr int kTreeCount = 16;
     CreateJobQueue("Director Test Jobs", "Director Test Worker", 4);
