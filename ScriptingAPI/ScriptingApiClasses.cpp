@@ -14,6 +14,7 @@
 #include "ScriptingAPI/UnhandledExceptionHandler.h"
 #include "ScriptingAPI/ApiStrings.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Director/Playable.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/FloatLimits.h"
@@ -82,5 +83,7 @@ void RegisterScriptingApiClasses()
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();
+    Experimental::Director::Playable::VorpexClass();
+    Experimental::Director::FrameData::VorpexClass();
 }
 } // namespace NuvraEngine

@@ -1,13 +1,16 @@
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 
+#include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace Nuvra
 {
-void RegisterAnimationClasses(ClassRegistry&)
+void RegisterAnimationClasses(ClassRegistry& registry)
 {
-    // No class of the module is built yet: the blobs and skeletons are plain
-    // records inside the assets that will register here.
+    // The player's class start-up makes the DirectorManager and fills the
+    // director's loop hooks; its clean-up undoes both.
+    registry.SetClassRegistrationCallback(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass,
+                                          &DirectorPlayer::InitializeClass, nullptr, &DirectorPlayer::CleanupClass);
 }
 
 void RegisterAnimationClasses()

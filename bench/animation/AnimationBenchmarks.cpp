@@ -188,7 +188,7 @@ BENCHMARK(BlobRead_Memcpy)->Name("SkeletonBlobRead100/memcpy");
 int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -1,6 +1,8 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 
 #include "Content/Sample/Scripts/CollisionReporter.h"
+#include "Content/Sample/Scripts/PlayableDriver.h"
+#include "Content/Sample/Scripts/SamplePlayable.h"
 #include "Content/Sample/Scripts/Spinner.h"
 
 namespace Game
@@ -9,5 +11,7 @@ void RegisterSampleScripts()
 {
     Spinner::VorpexClass();
     CollisionReporter::VorpexClass();
+    SamplePlayable::VorpexClass();
+    PlayableDriver::VorpexClass();
 }
 } // namespace Game

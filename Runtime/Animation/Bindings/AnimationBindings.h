@@ -1,6 +1,6 @@
 #pragma once
 // The internal-call bindings of the animation module, installed before the
-// scripting runtime starts. The module registers no call yet.
+// scripting runtime starts: the playable graph's Playable calls.
 
 namespace Nuvra
 {

@@ -4,6 +4,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ public:
     void SetUp() override
     {
         RegisterEngineClasses();
+        RegisterPlayerClasses();
         RegisterAnimationClasses();
         GetClassRegistry().InitializeClasses();
         InitializeManagerTableClassIDs();
