@@ -24,6 +24,15 @@ ContentClassRegistration s_RegisterContentClasses = nullptr;
 
 int RunApplication(int argc, char** argv)
 {
+    PreparePlayerProgram(s_RegisterContentClasses);
+    const int exitCode = s_Windowed ? RunDesktopApplication(argc, argv) : RunHeadlessApplication(argc, argv);
+    RemovePlayerSeams();
+    return exitCode;
+}
+} // namespace
+
+void PreparePlayerProgram(ContentClassRegistration registerContentClasses)
+{
     // Before the engine starts: its class initialisation starts the physics kits.
     RegisterPlayerModuleClasses();
     InstallPlayerModuleBindings();
@@ -32,18 +41,14 @@ int RunApplication(int argc, char** argv)
     // The managed API's classes, so that look-ups by name find them, and the
     // content's script classes, in the image listed after the engine's.
     NuvraEngine::RegisterScriptingApiClasses();
-    if (s_RegisterContentClasses != nullptr)
-        s_RegisterContentClasses();
+    if (registerContentClasses != nullptr)
+        registerContentClasses();
     // The path-finding kit's managed classes, in the content image.
     RegisterWaypathClasses();
     // The video player's managed classes, in the content image.
     RegisterVideoClasses();
     InstallPlayerSeams();
-    const int exitCode = s_Windowed ? RunDesktopApplication(argc, argv) : RunHeadlessApplication(argc, argv);
-    RemovePlayerSeams();
-    return exitCode;
 }
-} // namespace
 
 int RunPlayerProgram(int argc, char** argv, ContentClassRegistration registerContentClasses)
 {

@@ -23,4 +23,11 @@ namespace Nuvra
 using ContentClassRegistration = void (*)();
 
 int RunPlayerProgram(int argc, char** argv, ContentClassRegistration registerContentClasses);
+
+// What the program body does before the shell starts the application: every
+// linked module's classes and bindings, the OpenGL ES device, the managed
+// API's classes and the content's, and the player's seams (RemovePlayerSeams
+// undoes the last). For hosts that drive the headless platform themselves
+// (the frame benchmark).
+void PreparePlayerProgram(ContentClassRegistration registerContentClasses);
 } // namespace Nuvra

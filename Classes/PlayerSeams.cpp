@@ -1,14 +1,18 @@
 #include "Classes/PlayerSeams.h"
 
+#include "Classes/GLES/DisplayManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/Network/Linux/WebConnection.h"
 #include "Runtime/Network/NetworkObservedStates.h"
+#include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
+
+#include <algorithm>
 
 namespace Nuvra
 {
@@ -70,6 +74,26 @@ public:
     }
 };
 
+// The shell's display manager: screens connected by the system (or a
+// replay's "screenConnect") count as displays, which render is its answer,
+// and a second display's size is its surface's. Without a manager (no
+// OpenGL ES display host) the screen is the one display.
+class PlayerShellDisplays final : public PlayerDisplayList
+{
+public:
+    int32_t GetDisplayCount() override { return std::max<int32_t>(1, static_cast<int32_t>(Nuvra::GetDisplayCount())); }
+    bool IsDisplayActive(int32_t display) override { return Nuvra::IsDisplayActive(display); }
+    bool GetDisplaySize(int32_t display, int32_t& width, int32_t& height) override
+    {
+        const DisplayRenderingInfo* info = GetDisplayRenderingInfo(display);
+        if (info == nullptr || info->renderingWidth <= 0 || info->renderingHeight <= 0)
+            return false;
+        width = info->renderingWidth;
+        height = info->renderingHeight;
+        return true;
+    }
+};
+
 // Shutdown's services that nothing else takes down: while the memory
 // manager is still there, since their threads free memory as they end.
 void ShutDownDownloadServices()
@@ -81,6 +105,7 @@ void ShutDownDownloadServices()
 PlayerColorSpaceSource s_ColorSpace;
 PlayerGfxDeviceEventSink s_DeviceEvents;
 PlayerNetworkObservedStates s_ObservedStates;
+PlayerShellDisplays s_Displays;
 } // namespace
 
 void InstallPlayerSeams()
@@ -88,6 +113,7 @@ void InstallPlayerSeams()
     SetColorSpaceSource(&s_ColorSpace);
     SetGfxDeviceEventSink(&s_DeviceEvents);
     SetNetworkObservedStates(&s_ObservedStates);
+    SetPlayerDisplayList(&s_Displays);
     CallbackArray<void()>& shutdown = GetGlobalCallbacks().m_PlayerShutdown;
     if (!shutdown.Contains(&ShutDownDownloadServices))
         shutdown.Register(&ShutDownDownloadServices);
@@ -100,7 +126,14 @@ void RemovePlayerSeams()
     if (GfxDeviceEventSink* previous = SetGfxDeviceEventSink(nullptr); previous != &s_DeviceEvents)
         SetGfxDeviceEventSink(previous);
     SetColorSpaceSource(nullptr);
+    if (PlayerDisplayList* previous = SetPlayerDisplayList(nullptr); previous != &s_Displays)
+        SetPlayerDisplayList(previous);
     GetGlobalCallbacks().m_PlayerShutdown.Unregister(&ShutDownDownloadServices);
+}
+
+PlayerDisplayList& GetPlayerDisplayList()
+{
+    return s_Displays;
 }
 
 const ColorSpaceSource& GetPlayerColorSpaceSource()

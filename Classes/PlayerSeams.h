@@ -3,8 +3,10 @@
 // because the answer lives in a module above it: the active colour space
 // (player settings and device caps), the device's event reports (the
 // module interfaces' device-event callbacks), a network view's observed
-// rigid body (the 3D physics module), and the process-wide services torn
-// down after the last frame (the download cache, the web connection).
+// rigid body (the 3D physics module), the displays the loop renders and
+// cameras size themselves by (the shell's display manager), and the
+// process-wide services torn down after the last frame (the download
+// cache, the web connection).
 //
 //   InstallPlayerSeams();          // before the engine starts
 //   ... the application runs and shuts the player down ...
@@ -17,6 +19,7 @@ namespace Nuvra
 class ColorSpaceSource;
 class GfxDeviceEventSink;
 class NetworkObservedStates;
+class PlayerDisplayList;
 
 void InstallPlayerSeams();
 // Also puts the download cache's and the web connection layer's shutdown
@@ -27,4 +30,5 @@ void RemovePlayerSeams();
 const ColorSpaceSource& GetPlayerColorSpaceSource();
 GfxDeviceEventSink& GetPlayerGfxDeviceEventSink();
 NetworkObservedStates& GetPlayerNetworkObservedStates();
+PlayerDisplayList& GetPlayerDisplayList();
 } // namespace Nuvra

@@ -1,7 +1,9 @@
 #define EGL_NO_X11 1
 #include "Classes/GLES/EGLContextGlue.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 
 #include <EGL/egl.h>
@@ -12,6 +14,14 @@ namespace Nuvra
 namespace
 {
 constexpr int32_t kRenderingAPIOpenGLES2 = 2;
+
+// Listeners (the text module's glyph caches) hear of the master context's
+// creation and end with the renderer kind of its API version.
+void RaiseGraphicsContextChanged(bool destroyed, int32_t apiVersion)
+{
+    GetGlobalCallbacks().m_GraphicsContextChanged.Invoke(
+        destroyed ? 1 : 0, apiVersion == 2 ? kGfxRendererOpenGLES20 : kGfxRendererOpenGLES3x);
+}
 
 void ReportFailure(const char* step)
 {
@@ -116,6 +126,7 @@ bool EGLContextGlue::CreateContextAndSurface(int32_t renderingAPI)
         return false;
     }
     m_APIVersion = renderingAPI == kRenderingAPIOpenGLES2 ? 2 : 3;
+    RaiseGraphicsContextChanged(false, m_APIVersion);
     return true;
 }
 
@@ -206,8 +217,19 @@ void EGLContextGlue::RestoreCurrentState(const EGLCurrentState& state)
 
 void EGLContextGlue::SwapLayer(const GLESLayer& layer)
 {
-    if (m_Display != nullptr && layer.surface != nullptr)
-        eglSwapBuffers(m_Display, layer.surface);
+    if (m_Display != nullptr && layer.surface != nullptr && !eglSwapBuffers(m_Display, layer.surface))
+        CheckContextLost();
+}
+
+void EGLContextGlue::CheckContextLost()
+{
+    if (eglGetError() != EGL_CONTEXT_LOST || m_ContextLost)
+        return;
+    // Every object of the share group went with the context; what caches
+    // them learns it once. Nothing here makes the device's objects again.
+    m_ContextLost = true;
+    ErrorString("OpenGL ES context: the context was lost; rendering stops");
+    RaiseGraphicsContextChanged(true, m_APIVersion);
 }
 
 int32_t EGLContextGlue::ActivateMainContextGLES()
@@ -262,7 +284,8 @@ void EGLContextGlue::PresentFrameGLES()
     }
     if (m_FrameSink != nullptr)
         m_FrameSink->OnFramePresented(m_Width, m_Height);
-    eglSwapBuffers(m_Display, m_Surface);
+    if (!eglSwapBuffers(m_Display, m_Surface))
+        CheckContextLost();
 }
 
 void* EGLContextGlue::GetProcAddressGLES(const char* name)
@@ -281,10 +304,14 @@ void EGLContextGlue::DestroyContext()
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_Surface != nullptr)
         eglDestroySurface(display, m_Surface);
+    const bool hadContext = m_Context != nullptr && m_APIVersion != 0;
     if (m_Context != nullptr)
         eglDestroyContext(display, m_Context);
     eglTerminate(display);
     m_Display = m_Config = m_Context = m_Surface = nullptr;
+    if (hadContext && !m_ContextLost)
+        RaiseGraphicsContextChanged(true, m_APIVersion);
+    m_ContextLost = false;
     m_APIVersion = 0;
 }
 } // namespace Nuvra

@@ -9,7 +9,9 @@
 // display manager) the main display's context and layer are the main ones
 // and presenting presents every display. A missing platform or
 // configuration makes CreateMasterContextGLES answer false with an error in
-// the log; nothing here stops the process.
+// the log; nothing here stops the process. The master context's creation
+// and end (destroyed, or lost as a swap reports it) raise the global
+// graphics-context callbacks with the renderer kind.
 //
 //   EGLContextGlue glue(64, 64);
 //   SetGLESContextGlue(&glue);
@@ -109,6 +111,8 @@ public:
 
 private:
     bool CreateContextAndSurface(int32_t renderingAPI);
+    // After a failed swap: a lost context is reported once and its end raised.
+    void CheckContextLost();
 
     int32_t m_Width;
     int32_t m_Height;
@@ -120,5 +124,6 @@ private:
     GLESDisplayHost* m_Host = nullptr;
     int32_t m_PresentedFrames = 0;
     int32_t m_APIVersion = 0;
+    bool m_ContextLost = false;
 };
 } // namespace Nuvra

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,6 +63,11 @@ void* KitMemoryRealloc(void* pointer, unsigned int size, uint32_t type)
 void KitMemoryFree(void* pointer, uint32_t type)
 {
     LabelledFree(pointer, KitMemoryLabel(type));
+}
+
+double PlayerClockSeconds(void*)
+{
+    return GetTimeSinceStartup();
 }
 
 bool GuidIsZero(const Guid& guid)
@@ -273,6 +279,10 @@ bool AudioManager::InitNormal()
     {
         m_FMODSystem->setOutput(kOutputTypeWavWriter);
         m_FMODSystem->setWavWriterPath(wavPath.c_str());
+        // The writer mixes only when pumped: blocks fall due by the player's
+        // clock, so a run on virtual time writes the audio of exactly the
+        // time its frames covered.
+        m_FMODSystem->setClock(&PlayerClockSeconds, nullptr);
     }
 
     int numDrivers = 0;

@@ -17,13 +17,17 @@ namespace Nuvra
 {
 namespace
 {
+PlayerDisplayList* s_DisplayList = nullptr;
+
 class ScreenDisplaySource final : public CameraDisplaySource
 {
 public:
     bool GetDisplaySize(int32_t display, int32_t& width, int32_t& height) override
     {
+        if (display != 0)
+            return s_DisplayList != nullptr && s_DisplayList->GetDisplaySize(display, width, height);
         ScreenManager* screen = GetScreenManagerPtr();
-        if (display != 0 || screen == nullptr)
+        if (screen == nullptr)
             return false;
         width = screen->GetWidth();
         height = screen->GetHeight();
@@ -119,6 +123,24 @@ PlayerCameraSettings s_Settings;
 CameraAspects s_Aspects;
 CameraLoopNeighbours s_Neighbours;
 } // namespace
+
+PlayerDisplayList* SetPlayerDisplayList(PlayerDisplayList* displays)
+{
+    PlayerDisplayList* previous = s_DisplayList;
+    s_DisplayList = displays;
+    return previous;
+}
+
+int32_t CameraLoopNeighbours::GetDisplayCount()
+{
+    return s_DisplayList != nullptr ? s_DisplayList->GetDisplayCount() : PlayerLoopNeighbours::GetDisplayCount();
+}
+
+bool CameraLoopNeighbours::IsDisplayActive(int32_t display)
+{
+    return s_DisplayList != nullptr ? s_DisplayList->IsDisplayActive(display)
+                                    : PlayerLoopNeighbours::IsDisplayActive(display);
+}
 
 void CameraLoopNeighbours::NotifyRendererVisibilityChanges()
 {

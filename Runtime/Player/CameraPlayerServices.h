@@ -15,11 +15,31 @@
 
 namespace Nuvra
 {
-// The player loop's rendering steps over the renderer scene and the cameras;
-// everything else answers as the null neighbours do.
+// The shell's displays (its display manager lives above this library):
+// how many there are, which ones render, and the rendering size of those
+// beyond display 0, whose size is the screen manager's. Until one is
+// installed there is one display, display 0, and it is active.
+class PlayerDisplayList
+{
+public:
+    virtual ~PlayerDisplayList() = default;
+    virtual int32_t GetDisplayCount() = 0;
+    virtual bool IsDisplayActive(int32_t display) = 0;
+    // False for a display that does not exist or has no surface yet.
+    virtual bool GetDisplaySize(int32_t display, int32_t& width, int32_t& height) = 0;
+};
+
+// Null: back to the single display; answers the one it replaces.
+PlayerDisplayList* SetPlayerDisplayList(PlayerDisplayList* displays);
+
+// The player loop's rendering steps over the renderer scene and the cameras,
+// and its display questions over the installed display list; everything
+// else answers as the null neighbours do.
 class CameraLoopNeighbours : public PlayerLoopNeighbours
 {
 public:
+    int32_t GetDisplayCount() override;
+    bool IsDisplayActive(int32_t display) override;
     void NotifyRendererVisibilityChanges() override;
     void RendererSceneEndOfFrame() override;
     void ClearCameraIntermediateRenderers() override;

@@ -53,11 +53,6 @@ void SetParticlesModule(IParticleSystem* module) { s_ParticlesModule = module; }
 IVRDevice* GetVRDevice() { return s_VRDevice; }
 void SetVRDevice(IVRDevice* device) { s_VRDevice = device; }
 
-IUmbra* GetUmbraModule() { return nullptr; }
-ISpeedTreeWind* GetSpeedTreeWindModule() { return nullptr; }
-ICloudServices* GetCloudServicesModule() { return nullptr; }
-IUISystem* GetUISystemModule() { return nullptr; }
-
 int32_t GetRuntimePlatform()
 {
     return kRuntimePlatform;

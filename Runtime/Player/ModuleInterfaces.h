@@ -201,12 +201,6 @@ public:
     // The quality level changed its sample count or vertical sync.
     virtual void OnQualityChanged() {}
 };
-// Interfaces no module of this program provides: their accessors always
-// answer null and their users skip the work.
-class IUmbra;
-class ISpeedTreeWind;
-class ICloudServices;
-class IUISystem;
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
@@ -228,11 +222,6 @@ IParticleSystem* GetParticlesModule();
 void SetParticlesModule(IParticleSystem* module);
 IVRDevice* GetVRDevice();
 void SetVRDevice(IVRDevice* device);
-
-IUmbra* GetUmbraModule();
-ISpeedTreeWind* GetSpeedTreeWindModule();
-ICloudServices* GetCloudServicesModule();
-IUISystem* GetUISystemModule();
 
 // The engine's platform code of this player (the mobile player's code,
 // which the game's platform branches read).

@@ -297,7 +297,7 @@ void PlayerLoop()
     if (BackgroundWorkerPool* workers = GetBackgroundWorkerPoolIfExists())
         workers->RunMainThreadCallbacks();
     UpdateMouseInsideScreen();
-    neighbours.UpdateLoading();
+    // Loading: the asset-bundle download jobs, then the loader's main-thread step.
     CallHook(s_Hooks.assetBundleDownloads);
     GetBackgroundLoader().UpdateFromMainThread();
     neighbours.NotifyRendererVisibilityChanges();

@@ -15,9 +15,6 @@ class PlayerLoopNeighbours
 public:
     virtual ~PlayerLoopNeighbours() = default;
 
-    // Loading: asset-bundle download jobs and the background loader's
-    // main-thread integration step.
-    virtual void UpdateLoading() {}
     // The renderer scene: renderers whose visibility changed, and its end-of-frame pass.
     virtual void NotifyRendererVisibilityChanges() {}
     virtual void RendererSceneEndOfFrame() {}

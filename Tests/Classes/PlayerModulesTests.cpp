@@ -4,6 +4,7 @@
 
 #include "Classes/PlayerModules.h"
 #include "Classes/PlayerSeams.h"
+#include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Math/ColorSpace.h"
@@ -50,6 +51,9 @@ TEST(PlayerModules, TheSeamsAreInstalledAndTakenOutAgain)
     EXPECT_EQ(deviceEvents, &GetPlayerGfxDeviceEventSink());
     SetGfxDeviceEventSink(deviceEvents);
     EXPECT_EQ(&GetNetworkObservedStates(), &GetPlayerNetworkObservedStates());
+    PlayerDisplayList* displays = SetPlayerDisplayList(nullptr);
+    EXPECT_EQ(displays, &GetPlayerDisplayList());
+    SetPlayerDisplayList(displays);
     // The download cache and web connections go down with the player.
     EXPECT_EQ(shutdown.GetCount(), shutdownSteps + 1);
 
@@ -66,6 +70,7 @@ TEST(PlayerModules, TheSeamsAreInstalledAndTakenOutAgain)
     EXPECT_EQ(SetColorSpaceSource(nullptr), nullptr);
     EXPECT_EQ(SetGfxDeviceEventSink(nullptr), nullptr);
     EXPECT_NE(&GetNetworkObservedStates(), &GetPlayerNetworkObservedStates());
+    EXPECT_EQ(SetPlayerDisplayList(nullptr), nullptr);
     EXPECT_EQ(shutdown.GetCount(), shutdownSteps);
 }
 } // namespace Nuvra::Testing

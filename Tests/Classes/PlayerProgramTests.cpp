@@ -2,10 +2,12 @@
 // from the sample Data folder the build writes beside it, rendering through
 // Mesa (so these run in the default preset only).
 
+#include "Tests/Platform/AudioKit/AudioKitTestSupport.h"
 #include "Tests/Support/PngFileReading.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -279,6 +281,24 @@ void ExpectSampleFrame(const std::filesystem::path& path)
     EXPECT_EQ(elsewhere, 0) << path;
 }
 
+// The rate and length in frames of a WAV file with the plain 44-byte header
+// (the sample's sound and the player's WAV sink both have it).
+struct WavShape
+{
+    uint32_t m_Rate = 0;
+    uint32_t m_Frames = 0;
+};
+WavShape ReadWavShape(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    uint8_t header[44] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof(header));
+    const auto at32 = [&header](int offset)
+    { return uint32_t(header[offset]) | uint32_t(header[offset + 1]) << 8 | uint32_t(header[offset + 2]) << 16 | uint32_t(header[offset + 3]) << 24; };
+    const uint32_t blockAlign = header[32] | header[33] << 8;
+    return WavShape{at32(24), blockAlign != 0 ? at32(40) / blockAlign : 0};
+}
+
 // Rendering: OpenGL ES through EGL, frames written where the command line
 // says, a second screen by replay, and the end of start-up without EGL.
 class PlayerRender : public ::testing::Test
@@ -351,9 +371,9 @@ TEST_F(PlayerRender, WithoutAnOutFolderFramesGoBesideTheProgramNotIntoTheCurrent
 // The sample scene as a person sees it: the camera's background, the title
 // drawn in the built-in default font where the camera puts it, and both
 // bodies landing on their boxes.
-TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLand)
+TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLandAndItsChimePlays)
 {
-    const RunResult run = RunIn("", "-frames 120 -pngframes 60,119 -out .");
+    const RunResult run = RunIn("", "-frames 120 -pngframes 60,119 -out . -audiowav chime.wav");
     ASSERT_EQ(run.m_ExitCode, 0);
     for (const char* landing : {"OnCollisionEnter: Falling Box touched Ground at frame ",
                                 "OnCollisionEnter2D: Falling Box 2D touched Ground 2D at frame "})
@@ -368,6 +388,30 @@ TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLand)
 
     for (const char* name : {"frame_60.png", "frame_119.png"})
         ExpectSampleFrame(m_Folder / name);
+
+    // The falling box's source plays the sample's chime once, on start: one
+    // burst of sound from the run's first moments, as long as the clip at
+    // the mixer's rate, and silence after it. The mix covers the run's
+    // virtual time (120 frames at 30 a second).
+    const WavShape clip = ReadWavShape(std::filesystem::path(NUVRA_SAMPLE_CONTENT) / "Sounds" / "Chime.wav");
+    const WavShape mixed = ReadWavShape(m_Folder / "chime.wav");
+    ASSERT_GT(clip.m_Rate, 0u);
+    ASSERT_GT(mixed.m_Rate, 0u);
+    EXPECT_NEAR(mixed.m_Frames, 4.0 * mixed.m_Rate, 0.05 * mixed.m_Rate);
+    const AudioKit::Test::MixedAudio audio = AudioKit::Test::ReadWavFloat((m_Folder / "chime.wav").string());
+    size_t first = audio.Frames();
+    size_t last = 0;
+    for (size_t frame = 0; frame < audio.Frames(); ++frame)
+        for (int channel = 0; channel < audio.m_Channels; ++channel)
+            if (audio.At(frame, channel) != 0.0f)
+            {
+                first = std::min(first, frame);
+                last = frame;
+            }
+    ASSERT_LT(first, audio.Frames()) << "the mix is silent";
+    EXPECT_LT(first, mixed.m_Rate / 10) << "the chime starts with the scene";
+    const double expected = static_cast<double>(clip.m_Frames) * mixed.m_Rate / clip.m_Rate;
+    EXPECT_NEAR(static_cast<double>(last - first + 1), expected, 0.02 * expected);
 }
 
 TEST_F(PlayerRender, StartUpEndsWithoutEGLAndGLES2IsOurOption)

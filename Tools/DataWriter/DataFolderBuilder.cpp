@@ -81,6 +81,17 @@ std::string FormatIndexName(const char* prefix, size_t index, const char* suffix
     return prefix + std::to_string(index) + suffix;
 }
 
+// The resource file beside a written file: "sharedassets0.assets" ->
+// "sharedassets0.resource", "level0" -> "level0.resource".
+std::string ResourceFileNameOf(const std::string& fileName)
+{
+    constexpr std::string_view kAssets = ".assets";
+    std::string stem = fileName;
+    if (stem.size() > kAssets.size() && stem.compare(stem.size() - kAssets.size(), kAssets.size(), kAssets) == 0)
+        stem.resize(stem.size() - kAssets.size());
+    return stem + ".resource";
+}
+
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
 {
     std::ifstream stream(path, std::ios::binary);
@@ -111,6 +122,7 @@ private:
     bool ReadBack(Record& record);
     bool Derive();
     bool WriteFiles(const std::string& folder);
+    bool WriteResourceFiles(const std::string& folder);
     int16_t AddScriptType(SerializedFileWriter& writer, std::map<int32_t, int32_t>& externals, int32_t fileIndex,
                           const Record& component);
     bool Verify(const std::string& folder);
@@ -144,6 +156,8 @@ private:
     int32_t m_ResourcesFile = -1;
     int32_t m_ResourceManagerRecord = -1;
     std::vector<ResourceEntry> m_ResourceEntries;
+    // Streamed bytes the derivations stored, by the file they sit beside.
+    std::map<int32_t, std::vector<uint8_t>> m_ResourceBytes;
 };
 
 bool Build::Fail(int32_t content, std::string field, std::string message)
@@ -574,6 +588,17 @@ bool Build::Derive()
             pathID = m_Records[static_cast<size_t>(found->second)].m_PathID;
             return true;
         };
+        const int32_t fileIndex = record.m_File;
+        context.m_StoreResource = [this, fileIndex](const std::vector<uint8_t>& bytes, std::string& fileName, uint64_t& offset)
+        {
+            std::vector<uint8_t>& stored = m_ResourceBytes[fileIndex];
+            // Each piece starts on a 16-byte boundary, as readers that map
+            // the file may expect of sample data.
+            stored.resize((stored.size() + 15) & ~size_t(15));
+            offset = stored.size();
+            stored.insert(stored.end(), bytes.begin(), bytes.end());
+            fileName = ResourceFileNameOf(m_Files[static_cast<size_t>(fileIndex)].m_Name);
+        };
         std::string error;
         if (!derivation(context, error) || !ReadStoredValue(record, error))
         {
@@ -661,6 +686,25 @@ bool Build::WriteFiles(const std::string& folder)
     return true;
 }
 
+bool Build::WriteResourceFiles(const std::string& folder)
+{
+    for (const auto& [fileIndex, bytes] : m_ResourceBytes)
+    {
+        const std::string name = ResourceFileNameOf(m_Files[static_cast<size_t>(fileIndex)].m_Name);
+        const std::string path = (fs::path(folder) / name).string();
+        std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+        stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        stream.close();
+        if (!stream)
+        {
+            m_Result.m_Error.m_Document = name;
+            return Fail(-1, "", "the file cannot be written to " + path);
+        }
+        m_Result.m_Files.push_back(BuiltFile{name, 0});
+    }
+    return true;
+}
+
 bool Build::Verify(const std::string& folder)
 {
     PersistentManager& manager = GetPersistentManager();
@@ -732,6 +776,12 @@ bool Build::PackArchive(const std::string& folder)
                  writer.AddNode(file.m_Name.c_str(), kArchiveNodeSerializedFile, offset, bytes.size());
         offset += bytes.size();
     }
+    for (const auto& [fileIndex, bytes] : m_ResourceBytes)
+    {
+        const std::string name = ResourceFileNameOf(m_Files[static_cast<size_t>(fileIndex)].m_Name);
+        packed = packed && writer.AddData(bytes.data(), bytes.size()) && writer.AddNode(name.c_str(), 0, offset, bytes.size());
+        offset += bytes.size();
+    }
     packed = packed && writer.End(nullptr);
     if (!packed)
     {
@@ -739,11 +789,11 @@ bool Build::PackArchive(const std::string& folder)
         return Fail(-1, "", "the archive cannot be written to " + archivePath);
     }
     // The archive serves every file: the folder holds nothing else.
+    std::error_code code;
     for (const OutputFile& file : m_Files)
-    {
-        std::error_code code;
         fs::remove(fs::path(folder) / file.m_Name, code);
-    }
+    for (const auto& entry : m_ResourceBytes)
+        fs::remove(fs::path(folder) / ResourceFileNameOf(m_Files[static_cast<size_t>(entry.first)].m_Name), code);
     return true;
 }
 
@@ -835,7 +885,7 @@ bool Build::Run(const BuildOptions& options)
     if (!fs::create_directory(staging, code))
         return Fail(-1, "", "the build folder " + staging.string() + " cannot be made: " + code.message());
 
-    const bool built = WriteFiles(staging.string()) && Verify(staging.string()) &&
+    const bool built = WriteFiles(staging.string()) && WriteResourceFiles(staging.string()) && Verify(staging.string()) &&
                        (!options.m_Archive || PackArchive(staging.string())) &&
                        ReplaceDestination(staging.string(), options.m_Destination);
     if (!built)

@@ -29,7 +29,10 @@
 // "globalgamemanagers" under its table index + 1 (13); a content folder with
 // Resources documents needs a program that registers that class and its
 // derivation. Derived data (DerivedData.h) is computed after every object
-// holds its document's values.
+// holds its document's values; bytes a derivation stores for streaming (an
+// audio clip's sound) go to a resource file beside the object's file
+// ("sharedassets0.resource" for "sharedassets0.assets"), listed in the
+// result's files with no objects.
 //
 // Output goes to a folder beside the destination; every file is then opened
 // with the engine's reader and every object loaded through the persistent
@@ -63,7 +66,7 @@ struct BuildOptions
 struct BuiltFile
 {
     std::string m_Name;
-    size_t m_ObjectCount = 0;
+    size_t m_ObjectCount = 0; // 0 for resource files
 };
 
 // One written object as the build left it (references in m_Value hold the

@@ -80,7 +80,12 @@ int main(int argc, char** argv)
         if (result.Succeeded())
         {
             for (const Nuvra::DataWriter::BuiltFile& file : result.m_Files)
-                Nuvra::PrintConsole("%s: %zu objects\n", file.m_Name.c_str(), file.m_ObjectCount);
+            {
+                if (file.m_Name.ends_with(".resource"))
+                    Nuvra::PrintConsole("%s: streamed data\n", file.m_Name.c_str());
+                else
+                    Nuvra::PrintConsole("%s: %zu objects\n", file.m_Name.c_str(), file.m_ObjectCount);
+            }
             if (options.m_Archive)
                 Nuvra::PrintConsole("%s: %zu files\n", Nuvra::kPlayerDataArchiveName, result.m_Files.size());
             // Beside the built data, read by path (the archive stays the folder's only file).

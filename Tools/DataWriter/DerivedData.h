@@ -47,6 +47,10 @@ struct DerivationContext
     std::function<bool(int32_t instanceID, int32_t& file, int64_t& pathID)> m_Locate;
     // The Resources documents' assets, by document path then document order.
     const std::vector<ResourceEntry>* m_Resources = nullptr;
+    // Appends bytes to the resource file written beside the object's file
+    // (streamed data such as sounds) and tells the file's name, as a Data
+    // folder name, and where in it the bytes start.
+    std::function<void(const std::vector<uint8_t>& bytes, std::string& fileName, uint64_t& offset)> m_StoreResource;
 };
 
 using Derivation = bool (*)(DerivationContext& context, std::string& error);

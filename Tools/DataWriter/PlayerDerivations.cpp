@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tools/DataWriter/AudioClipDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
 
 #include <fstream>
@@ -125,5 +126,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterDerivation(BuildSettings::kClassID, &DeriveBuildSettings);
     RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
     RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
+    RegisterAudioClipDerivation(contentRoot);
 }
 } // namespace Nuvra::DataWriter

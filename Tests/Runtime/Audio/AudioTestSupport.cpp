@@ -63,6 +63,7 @@ void AudioManagerTest::SetUp()
 {
     m_SavedCount = GetCommandLineArgumentCount();
     m_SavedArguments = GetCommandLineArgumentVector();
+    m_SavedClock = SetPlayerClock(&m_Clock);
     m_WavPath = "/tmp/nuvra-audio-manager-" + std::to_string(getpid()) + ".wav";
     m_Arguments = {"player", "-audiowav", m_WavPath.c_str()};
     SetupCommandLine(static_cast<int>(m_Arguments.size()), m_Arguments.data());
@@ -75,6 +76,7 @@ void AudioManagerTest::TearDown()
     m_Manager.reset();
     GetGlobalCallbacks().m_AudioConfigurationChanged.Unregister(&CountConfigurationChange);
     SetupCommandLine(m_SavedCount, m_SavedArguments);
+    SetPlayerClock(m_SavedClock);
     std::remove(m_WavPath.c_str());
 }
 

@@ -5,6 +5,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
 #include "Tests/Platform/AudioKit/AudioKitTestSupport.h"
@@ -66,6 +67,10 @@ protected:
     std::vector<const char*> m_Arguments;
     const char* const* m_SavedArguments = nullptr;
     int m_SavedCount = 0;
+    // The WAV writer mixes by the player clock on update: held still, so
+    // only a test's own mixBlocks calls write audio.
+    ManualPlayerClock m_Clock;
+    PlayerClock* m_SavedClock = nullptr;
 };
 
 // A clock whose steps a test sets: sources and listeners turn position

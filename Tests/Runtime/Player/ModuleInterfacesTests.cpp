@@ -36,10 +36,6 @@ TEST(ModuleInterfaces, EveryGetterIsNullBeforeRegistrationAndAfterCleanup)
     ExpectRegistersAndUnregisters(&GetAudioModule, &SetAudioModule, "audio");
     ExpectRegistersAndUnregisters(&GetParticlesModule, &SetParticlesModule, "particles");
     ExpectRegistersAndUnregisters(&GetVRDevice, &SetVRDevice, "VR");
-    EXPECT_EQ(GetUmbraModule(), nullptr);
-    EXPECT_EQ(GetSpeedTreeWindModule(), nullptr);
-    EXPECT_EQ(GetCloudServicesModule(), nullptr);
-    EXPECT_EQ(GetUISystemModule(), nullptr);
 }
 
 TEST(ModuleInterfaces, SystemLanguageCodes)

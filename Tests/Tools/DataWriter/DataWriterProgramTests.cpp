@@ -42,15 +42,19 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // the network manager, and the shader name map the writer derives.
     EXPECT_NE(built.m_Output.find("globalgamemanagers: 15 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
-    // The scene's objects, its four script components and the script assets of their three classes.
-    EXPECT_NE(built.m_Output.find("level0: 38 objects\n"), std::string::npos);
-    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);
+    // The scene's objects (with the chime's source and the camera's
+    // listener), its four script components and the script assets of their
+    // three classes.
+    EXPECT_NE(built.m_Output.find("level0: 40 objects\n"), std::string::npos) << built.m_Output;
+    // The preload list and the chime's clip, whose sound lies beside them.
+    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
+    EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The built-in resources: the engine's error, clear and text shaders and
     // the GUI's rectangle, text and blit shaders, packed, and the default
     // font with its glyph texture and text material.
     EXPECT_NE(built.m_Output.find("nuvra default resources: 9 objects\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
-    EXPECT_EQ(files.size(), 5u);
+    EXPECT_EQ(files.size(), 6u);
 
     // Bad content: the error on the log, exit code 1, the folder as it was.
     ContentFolder content;

@@ -125,7 +125,6 @@ std::vector<std::string> TakeTrace()
 class TracingNeighbours final : public PlayerLoopNeighbours
 {
 public:
-    void UpdateLoading() override { Trace("UpdateLoading"); }
     void NotifyRendererVisibilityChanges() override { Trace("NotifyRendererVisibilityChanges"); }
     void RendererSceneEndOfFrame() override { Trace("RendererSceneEndOfFrame"); }
     void ClearCameraIntermediateRenderers() override { Trace("ClearCameraIntermediateRenderers"); }
@@ -288,7 +287,7 @@ void Append(Names& list, const Names& more)
 // without a device that can render.
 Names ExpectedFrame(int fixedSteps, bool deviceValid)
 {
-    Names frame = {"frameBeginVR", "UpdateLoading", "NotifyRendererVisibilityChanges", "textUpdate",
+    Names frame = {"frameBeginVR", "NotifyRendererVisibilityChanges", "textUpdate",
                    "directorBeforeFixed"};
     for (int step = 0; step < fixedSteps; ++step)
     {
@@ -415,8 +414,8 @@ void CheckSceneLoadCompletion(const std::string& bundle)
         completing = TakeTrace();
     }
     checks.Expect(operation != nullptr && operation->IsDone(), "frames complete the load");
-    const auto loading = std::find(completing.begin(), completing.end(), "UpdateLoading");
-    const Names expected = {"UpdateLoading", "sceneLoadCompleted", "UpdateProceduralMaterialsAndRenderers",
+    const auto loading = std::find(completing.begin(), completing.end(), "frameBeginVR");
+    const Names expected = {"frameBeginVR", "sceneLoadCompleted", "UpdateProceduralMaterialsAndRenderers",
                             "afterLoadingCompleted", "NotifyRendererVisibilityChanges"};
     const Names slice(loading, loading + std::min(completing.end() - loading, static_cast<std::ptrdiff_t>(expected.size())));
     ExpectTrace(checks, slice, expected, "the load completes within the frame's loading step");
