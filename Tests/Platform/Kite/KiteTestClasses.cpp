@@ -1,0 +1,72 @@
+#include "Tests/Platform/Kite/KiteTestClasses.h"
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace KiteTests
+{
+std::vector<std::string> BroadcastReceiver::s_Heard;
+std::string BroadcastReceiver::s_ActOn;
+std::function<void()> BroadcastReceiver::s_Action;
+
+void QuadWidget::ManagedConstructor()
+{
+    Kite::ToolkitWidget::ManagedConstructor();
+    quads = 1;
+}
+
+void QuadWidget::OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteList<NuvraEngine::Vector2>* uvs,
+                        Kite::KiteList<NuvraEngine::Color32>* cols)
+{
+    ++fills;
+    const NuvraEngine::Vector4 d = get_DrawingDimensions();
+    const NuvraEngine::Color32 colour = get_DrawColor();
+    for (int32_t q = 0; q < quads; ++q)
+    {
+        verts->Add(NuvraEngine::Vector3(d.x, d.y, 0.0f));
+        verts->Add(NuvraEngine::Vector3(d.x, d.w, 0.0f));
+        verts->Add(NuvraEngine::Vector3(d.z, d.w, 0.0f));
+        verts->Add(NuvraEngine::Vector3(d.z, d.y, 0.0f));
+        uvs->Add(NuvraEngine::Vector2(0.0f, 0.0f));
+        uvs->Add(NuvraEngine::Vector2(0.0f, 1.0f));
+        uvs->Add(NuvraEngine::Vector2(1.0f, 1.0f));
+        uvs->Add(NuvraEngine::Vector2(1.0f, 0.0f));
+        for (int v = 0; v < 4; ++v)
+            cols->Add(colour);
+    }
+}
+
+void BroadcastReceiver::OnKiteTest()
+{
+    std::string name = Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str();
+    s_Heard.push_back(name);
+    if (name == s_ActOn && s_Action)
+    {
+        auto action = std::move(s_Action);
+        s_Action = nullptr;
+        action();
+    }
+}
+} // namespace KiteTests
+
+VORPEX_BEGIN_CLASS(KiteTests::QuadWidget, "KiteTests", "QuadWidget", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(texture, kFieldPublic)
+    VORPEX_FIELD(quads, kFieldPublic)
+    VORPEX_FIELD(fills, kFieldPublic | kFieldNotSerialized)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(KiteTests::BroadcastReceiver, "KiteTests", "BroadcastReceiver", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(OnKiteTest)
+VORPEX_END_CLASS()
+
+namespace Nuvra::KiteTests
+{
+void RegisterKiteTestClasses()
+{
+    ::KiteTests::QuadWidget::VorpexClass();
+    ::KiteTests::BroadcastReceiver::VorpexClass();
+}
+} // namespace Nuvra::KiteTests

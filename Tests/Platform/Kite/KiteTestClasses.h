@@ -1,0 +1,44 @@
+#pragma once
+// Managed classes the toolkit tests build scenes from: a widget that draws
+// `quads` copies of its rectangle in its colour (drawn with `texture`), and
+// a receiver that writes down every broadcast it hears and can act on it.
+
+#include "Platform/Kite/ToolkitWidget.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KiteTests
+{
+class QuadWidget : public Kite::ToolkitWidget
+{
+    VORPEX_CLASS(QuadWidget, Kite::ToolkitWidget)
+
+    void ManagedConstructor() override;
+    NuvraEngine::Object* get_mainTexture() override { return texture; }
+    void OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteList<NuvraEngine::Vector2>* uvs,
+                Kite::KiteList<NuvraEngine::Color32>* cols) override;
+
+    NuvraEngine::Object* texture;
+    int32_t quads;
+    int32_t fills; // how often OnFill ran
+};
+
+class BroadcastReceiver : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(BroadcastReceiver, NuvraEngine::ScriptBehaviour)
+    void OnKiteTest();
+
+    // "<object name>" per message heard, in order.
+    static std::vector<std::string> s_Heard;
+    // Runs once, at the first message heard by an object of this name.
+    static std::string s_ActOn;
+    static std::function<void()> s_Action;
+};
+} // namespace KiteTests
+
+namespace Nuvra::KiteTests
+{
+void RegisterKiteTestClasses();
+}
