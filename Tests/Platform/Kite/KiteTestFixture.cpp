@@ -1,5 +1,6 @@
 #include "Tests/Platform/Kite/KiteTestFixture.h"
 
+#include "Platform/Kite/KiteTools.h"
 #include "Platform/Kite/RegisterKiteClasses.h"
 #include "Platform/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/Finalization.h"
@@ -117,9 +118,11 @@ void KiteTest::TearDown()
 
 NuvraEngine::GameObject* KiteTest::MakeObject(const char* name, NuvraEngine::GameObject* parent)
 {
-    NuvraEngine::GameObject* gameObject = NuvraEngine::GameObject::New(Vorpex::NewString(name));
-    if (parent != nullptr)
-        gameObject->get_transform()->set_parent(parent->get_transform());
+    // Under a parent at its origin, whatever the parent's scale, as the
+    // toolkit adds children.
+    NuvraEngine::GameObject* gameObject =
+        parent != nullptr ? ::Kite::KiteTools::AddChild(parent) : NuvraEngine::GameObject::New();
+    gameObject->set_name(Vorpex::NewString(name));
     m_Objects.push_back(gameObject->GetInstanceID());
     return gameObject;
 }
