@@ -13,12 +13,24 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace Kite
 {
+// Element types that hold no managed reference: a cleared list may leave
+// their old values in its buffer (the geometry lists are cleared and
+// refilled every rebuild; zeroing them would cost as much as the fill).
+template <class T>
+inline constexpr bool kKiteListPlainElement =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, NuvraEngine::Vector2> ||
+    std::is_same_v<T, NuvraEngine::Vector3> || std::is_same_v<T, NuvraEngine::Vector4> ||
+    std::is_same_v<T, NuvraEngine::Color> || std::is_same_v<T, NuvraEngine::Color32>;
+
 template <class T>
 class KiteList : public System::Object
 {
@@ -91,8 +103,9 @@ class KiteList : public System::Object
     // take what they pointed at.
     void Clear()
     {
-        for (int32_t i = 0; i < size; ++i)
-            (*buffer)[i] = T{};
+        if constexpr (!kKiteListPlainElement<T>)
+            for (int32_t i = 0; i < size; ++i)
+                (*buffer)[i] = T{};
         size = 0;
     }
 

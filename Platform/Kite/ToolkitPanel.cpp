@@ -87,7 +87,7 @@ void ToolkitPanel::set_Depth(int32_t value)
 
 ToolkitPanel* ToolkitPanel::get_ParentPanel()
 {
-    NuvraEngine::Transform* parent = get_transform()->get_parent();
+    NuvraEngine::Transform* parent = get_CachedTransform()->get_parent();
     return parent != nullptr ? KiteTools::FindInParents<ToolkitPanel>(parent) : nullptr;
 }
 
@@ -104,7 +104,7 @@ bool ToolkitPanel::IsVisible(NuvraEngine::Vector3 worldPosition)
             return false;
         if (!panel->get_HasClipping())
             continue;
-        const Vector3 local = panel->get_transform()->InverseTransformPoint(worldPosition);
+        const Vector3 local = panel->get_CachedTransform()->InverseTransformPoint(worldPosition);
         const NuvraEngine::Vector4 region = panel->baseClipRegion;
         if (std::fabs(local.x - region.x) > region.z * 0.5f || std::fabs(local.y - region.y) > region.w * 0.5f)
             return false;
@@ -245,12 +245,12 @@ void ToolkitPanel::UpdateSelf()
         sortWidgets = false;
         rebuild = true;
     }
-    const Matrix4x4 worldToPanel = get_transform()->get_worldToLocalMatrix();
+    const Matrix4x4 worldToPanel = get_CachedTransform()->get_worldToLocalMatrix();
     bool anyFilled = false;
     for (int32_t i = 0; i < widgets->get_Count(); ++i)
     {
         ToolkitWidget* widget = (*widgets)[i];
-        const Matrix4x4 toPanel = worldToPanel * widget->get_transform()->get_localToWorldMatrix();
+        const Matrix4x4 toPanel = worldToPanel * widget->get_CachedTransform()->get_localToWorldMatrix();
         if (widget->changed || widget->get_FinalAlpha() != widget->filledAlpha || !SameMatrix(toPanel, widget->filledToPanel))
         {
             widget->filledToPanel = toPanel;
@@ -287,7 +287,10 @@ void ToolkitPanel::RebuildDrawCalls()
     // between quads over several calls. A call whose widgets, pieces and
     // materials are as before, none of them refilled, is left alone, so
     // the backend only hears of what changed.
-    KiteList<ToolkitWidget*>* runWidgets = KiteList<ToolkitWidget*>::New();
+    if (runScratch == nullptr)
+        runScratch = KiteList<ToolkitWidget*>::New();
+    KiteList<ToolkitWidget*>* runWidgets = runScratch;
+    runWidgets->Clear();
     std::vector<Piece> runPieces;
     NuvraEngine::Object* runMaterial = nullptr;
     NuvraEngine::Object* runTexture = nullptr;
@@ -324,13 +327,19 @@ void ToolkitPanel::RebuildDrawCalls()
                 NuvraEngine::Vector2* uvs = call->uvs->Extend(piece.vertexCount);
                 NuvraEngine::Color32* colors = call->cols->Extend(piece.vertexCount);
                 const int32_t uvCount = widget->uvs->get_Count(), colorCount = widget->cols->get_Count();
-                const NuvraEngine::Color32 fallback = widget->get_DrawColor();
+                // Vertices the fill gave no colour take the widget's.
+                const NuvraEngine::Color32 fallback =
+                    colorCount < piece.firstVertex + piece.vertexCount ? widget->get_DrawColor() : NuvraEngine::Color32();
+                const Matrix4x4& toPanel = widget->filledToPanel;
+                const Vector3* sourcePositions = widget->verts->GetData() + piece.firstVertex;
                 for (int32_t v = 0; v < piece.vertexCount; ++v)
+                    positions[v] = toPanel.MultiplyPoint3x4(sourcePositions[v]);
+                const NuvraEngine::Vector2* sourceUVs = widget->uvs->GetData();
+                const NuvraEngine::Color32* sourceColors = widget->cols->GetData();
+                for (int32_t v = 0, source = piece.firstVertex; v < piece.vertexCount; ++v, ++source)
                 {
-                    const int32_t source = piece.firstVertex + v;
-                    positions[v] = widget->filledToPanel.MultiplyPoint3x4((*widget->verts)[source]);
-                    uvs[v] = source < uvCount ? (*widget->uvs)[source] : NuvraEngine::Vector2();
-                    colors[v] = source < colorCount ? (*widget->cols)[source] : fallback;
+                    uvs[v] = source < uvCount ? sourceUVs[source] : NuvraEngine::Vector2();
+                    colors[v] = source < colorCount ? sourceColors[source] : fallback;
                 }
             }
             call->geometryChanged = true;
@@ -373,6 +382,7 @@ void ToolkitPanel::RebuildDrawCalls()
         }
     }
     finishRun();
+    runWidgets->Clear();
     for (int32_t i = 0; i < widgets->get_Count(); ++i)
         (*widgets)[i]->pendingCopy = false;
     while (drawCalls->get_Count() > callIndex)
@@ -399,7 +409,7 @@ Nuvra::KiteDrawState ToolkitPanel::MakeState(KiteDrawCall* call)
         state.clipSoftness[0] = clipSoftness.x;
         state.clipSoftness[1] = clipSoftness.y;
     }
-    NuvraEngine::Transform* transform = get_transform();
+    NuvraEngine::Transform* transform = get_CachedTransform();
     const Vector3 position = transform->get_position();
     const NuvraEngine::Quaternion rotation = transform->get_rotation();
     const Vector3 scale = transform->get_lossyScale();
@@ -444,6 +454,7 @@ VORPEX_BEGIN_CLASS(Kite::ToolkitPanel, "Kite", "ToolkitPanel", NuvraEngine::kGam
     VORPEX_FIELD(drawCalls, kFieldPublic | kFieldNotSerialized)
     VORPEX_FIELD(sortWidgets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(rebuild, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(runScratch, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(OnDisable)
     VORPEX_METHOD(OnDestroy)

@@ -100,6 +100,8 @@ class ToolkitPanel : public ToolkitRect
     KiteList<KiteDrawCall*>* drawCalls;
     bool sortWidgets;
     bool rebuild;
+    // Reused by every rebuild: the widgets of the draw call being built.
+    KiteList<ToolkitWidget*>* runScratch;
 
 private:
     void FillWidget(ToolkitWidget* widget, const NuvraEngine::Matrix4x4& worldToPanel);
@@ -109,4 +111,6 @@ private:
     Nuvra::KiteDrawState MakeState(KiteDrawCall* call);
     static void SortPanels();
 };
+// The name callers of the toolkit's operations also use for this class.
+using KitePanel = ToolkitPanel;
 } // namespace Kite

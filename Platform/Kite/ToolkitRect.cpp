@@ -20,7 +20,7 @@ float ToolkitRect::SanitizeAlpha(float value)
 
 ToolkitRect* ToolkitRect::get_ParentRect()
 {
-    NuvraEngine::Transform* parent = get_transform()->get_parent();
+    NuvraEngine::Transform* parent = get_CachedTransform()->get_parent();
     return parent != nullptr ? KiteTools::FindInParents<ToolkitRect>(parent) : nullptr;
 }
 
@@ -45,6 +45,7 @@ float ToolkitRect::CalculateFinalAlpha()
 VORPEX_BEGIN_CLASS(Kite::ToolkitRect, "Kite", "ToolkitRect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(cachedFinalAlpha, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cachedAlphaGeneration, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(cachedTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(OnDisable)
     VORPEX_METHOD(get_Alpha)

@@ -34,8 +34,18 @@ class ToolkitRect : public NuvraEngine::ScriptBehaviour
     // Alpha from outside data: NaN becomes 1, the rest is clamped to 0..1.
     static float SanitizeAlpha(float value);
 
+    // The rect's transform, looked up once: a component never changes its
+    // object, and panels ask for it for every widget every frame.
+    NuvraEngine::Transform* get_CachedTransform()
+    {
+        if (cachedTransform == nullptr)
+            cachedTransform = get_transform();
+        return cachedTransform;
+    }
+
     float cachedFinalAlpha;
     int32_t cachedAlphaGeneration;
+    NuvraEngine::Transform* cachedTransform;
 
 protected:
     virtual float CalculateFinalAlpha();
@@ -44,4 +54,6 @@ private:
     // Starts at 1 so a new rect's cache (generation 0) is stale.
     static int32_t s_AlphaGeneration;
 };
+// The name callers of the toolkit's operations also use for this class.
+using KiteRect = ToolkitRect;
 } // namespace Kite

@@ -224,7 +224,7 @@ System::ArrayOf<NuvraEngine::Vector3>* ToolkitWidget::get_LocalCorners()
 System::ArrayOf<NuvraEngine::Vector3>* ToolkitWidget::get_WorldCorners()
 {
     System::ArrayOf<Vector3>* corners = get_LocalCorners();
-    NuvraEngine::Transform* transform = get_transform();
+    NuvraEngine::Transform* transform = get_CachedTransform();
     for (int32_t i = 0; i < 4; ++i)
         (*corners)[i] = transform->TransformPoint((*corners)[i]);
     return corners;
@@ -233,7 +233,7 @@ System::ArrayOf<NuvraEngine::Vector3>* ToolkitWidget::get_WorldCorners()
 void ToolkitWidget::SetRect(float x, float y, float newWidth, float newHeight)
 {
     const Vector2 offset = get_PivotOffset();
-    NuvraEngine::Transform* transform = get_transform();
+    NuvraEngine::Transform* transform = get_CachedTransform();
     const Vector3 position = transform->get_localPosition();
     const int32_t roundedWidth = static_cast<int32_t>(std::lround(newWidth));
     const int32_t roundedHeight = static_cast<int32_t>(std::lround(newHeight));
@@ -298,7 +298,7 @@ bool ToolkitWidget::get_IsAnchored()
 
 void ToolkitWidget::UpdateAnchors()
 {
-    NuvraEngine::Transform* transform = get_transform();
+    NuvraEngine::Transform* transform = get_CachedTransform();
     NuvraEngine::Transform* parent = transform->get_parent();
     Vector3 position = transform->get_localPosition();
     const Vector2 offset = get_PivotOffset();
@@ -363,7 +363,7 @@ void ToolkitWidget::UpdateAnchors()
 
 void ToolkitWidget::ResetAnchorOffsets()
 {
-    NuvraEngine::Transform* transform = get_transform();
+    NuvraEngine::Transform* transform = get_CachedTransform();
     NuvraEngine::Transform* parent = transform->get_parent();
     const Vector3 position = transform->get_localPosition();
     const Vector4 d = get_DrawingDimensions();

@@ -175,4 +175,6 @@ class ToolkitWidget : public ToolkitRect
     float filledAlpha;
     NuvraEngine::Matrix4x4 filledToPanel;
 };
+// The name callers of the toolkit's operations also use for this class.
+using KiteWidget = ToolkitWidget;
 } // namespace Kite

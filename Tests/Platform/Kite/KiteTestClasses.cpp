@@ -38,6 +38,13 @@ void QuadWidget::OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteL
     }
 }
 
+void WidgetHooks::ShiftRight(Kite::ToolkitWidget*, int32_t bufferOffset, Kite::KiteList<NuvraEngine::Vector3>* verts,
+                             Kite::KiteList<NuvraEngine::Vector2>*, Kite::KiteList<NuvraEngine::Color32>*)
+{
+    for (int32_t i = bufferOffset; i < verts->get_Count(); ++i)
+        (*verts)[i].x += kShift;
+}
+
 void BroadcastReceiver::OnKiteTest()
 {
     std::string name = Nuvra::Vorpex::StringToUtf8(get_gameObject()->get_name()).c_str();
@@ -57,6 +64,11 @@ VORPEX_BEGIN_CLASS(KiteTests::QuadWidget, "KiteTests", "QuadWidget", NuvraEngine
     VORPEX_FIELD(fills, kFieldPublic | kFieldNotSerialized)
 VORPEX_END_CLASS()
 
+VORPEX_BEGIN_CLASS(KiteTests::WidgetHooks, "KiteTests", "WidgetHooks", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_METHOD(ShiftRight)
+    VORPEX_METHOD(LeftOfOrigin)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(KiteTests::BroadcastReceiver, "KiteTests", "BroadcastReceiver", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_METHOD(OnKiteTest)
@@ -67,6 +79,7 @@ namespace Nuvra::KiteTests
 void RegisterKiteTestClasses()
 {
     ::KiteTests::QuadWidget::VorpexClass();
+    ::KiteTests::WidgetHooks::VorpexClass();
     ::KiteTests::BroadcastReceiver::VorpexClass();
 }
 } // namespace Nuvra::KiteTests

@@ -25,6 +25,19 @@ class QuadWidget : public Kite::ToolkitWidget
     int32_t fills; // how often OnFill ran
 };
 
+// Callbacks for widget delegates.
+class WidgetHooks : public System::Object
+{
+    VORPEX_CLASS(WidgetHooks, System::Object)
+    static constexpr float kShift = 1000.0f;
+    // Post-fill: every vertex kShift units to the right.
+    static void ShiftRight(Kite::ToolkitWidget* widget, int32_t bufferOffset,
+                           Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteList<NuvraEngine::Vector2>* uvs,
+                           Kite::KiteList<NuvraEngine::Color32>* cols);
+    // Hit check: only left of x = 0.
+    static bool LeftOfOrigin(NuvraEngine::Vector3 worldPosition) { return worldPosition.x < 0.0f; }
+};
+
 class BroadcastReceiver : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(BroadcastReceiver, NuvraEngine::ScriptBehaviour)

@@ -4,6 +4,7 @@
 #include "Tests/Platform/Kite/KiteTestFixture.h"
 
 #include "Platform/Kite/KiteTools.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
 #include <cmath>
@@ -164,6 +165,40 @@ TEST_F(KiteWidgetTest, SizesAndAlphasFromOutsideDataAreMadeSaneBeforeFilling)
     quad->set_Alpha(-1.0f);
     EXPECT_EQ(quad->get_Alpha(), 0.0f);
     EXPECT_FALSE(quad->get_IsVisible());
+}
+
+TEST_F(KiteWidgetTest, PostFillCallbackHitCheckAndReregistration)
+{
+    using ::KiteTests::WidgetHooks;
+    NuvraEngine::GameObject* root = MakeObject("Panel");
+    ToolkitPanel* panel = Add<ToolkitPanel>(root);
+    QuadWidget* quad = AddQuad(root, "Quad", 0, 40, 40);
+
+    // The callback sees the filled lists and may change them.
+    quad->onPostFill = static_cast<::Kite::OnPostFillCallback*>(Vorpex::NewDelegate(
+        ::Kite::OnPostFillCallback::VorpexClass(), nullptr, WidgetHooks::VorpexClass()->FindMethod("ShiftRight", 5, 0)));
+    ToolkitPanel::UpdateAll();
+    EXPECT_EQ(SubmittedRect().x, WidgetHooks::kShift - 20.0f);
+
+    // The hit check comes after the panel's own test.
+    quad->hitCheck = static_cast<::Kite::HitCheck*>(Vorpex::NewDelegate(
+        ::Kite::HitCheck::VorpexClass(), nullptr, WidgetHooks::VorpexClass()->FindMethod("LeftOfOrigin", 1, 0)));
+    EXPECT_TRUE(quad->IsHitBy(Vector3(-10.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(quad->IsHitBy(Vector3(10.0f, 0.0f, 0.0f)));
+    panel->set_Alpha(0.0f);
+    EXPECT_FALSE(quad->IsHitBy(Vector3(-10.0f, 0.0f, 0.0f)));
+    panel->set_Alpha(1.0f);
+
+    // Removed from its panel the widget is drawn no more; registered again
+    // it is filled and drawn anew.
+    const int32_t fills = quad->fills;
+    quad->RemoveFromPanel();
+    ToolkitPanel::UpdateAll();
+    EXPECT_TRUE(m_Backend->Live().empty());
+    EXPECT_EQ(quad->CreatePanel(), panel);
+    ToolkitPanel::UpdateAll();
+    EXPECT_EQ(m_Backend->Live().size(), 1u);
+    EXPECT_EQ(quad->fills, fills + 1);
 }
 
 TEST_F(KiteWidgetTest, SetRectAndTheFittedBoxCollider)
