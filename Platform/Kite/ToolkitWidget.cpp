@@ -249,6 +249,25 @@ void ToolkitWidget::OnFill(KiteList<NuvraEngine::Vector3>*, KiteList<NuvraEngine
     // A bare widget has a rectangle but draws nothing.
 }
 
+void ToolkitWidget::AddQuad(KiteList<NuvraEngine::Vector3>* verts, KiteList<NuvraEngine::Vector2>* uvs,
+                            KiteList<NuvraEngine::Color32>* cols, NuvraEngine::Vector4 rect, NuvraEngine::Vector4 uvRect,
+                            NuvraEngine::Color32 colour)
+{
+    Vector3* positions = verts->Extend(4);
+    positions[0] = Vector3(rect.x, rect.y, 0.0f);
+    positions[1] = Vector3(rect.x, rect.w, 0.0f);
+    positions[2] = Vector3(rect.z, rect.w, 0.0f);
+    positions[3] = Vector3(rect.z, rect.y, 0.0f);
+    Vector2* coordinates = uvs->Extend(4);
+    coordinates[0] = Vector2(uvRect.x, uvRect.y);
+    coordinates[1] = Vector2(uvRect.x, uvRect.w);
+    coordinates[2] = Vector2(uvRect.z, uvRect.w);
+    coordinates[3] = Vector2(uvRect.z, uvRect.y);
+    NuvraEngine::Color32* colours = cols->Extend(4);
+    for (int32_t i = 0; i < 4; ++i)
+        colours[i] = colour;
+}
+
 NuvraEngine::Color32 ToolkitWidget::get_DrawColor()
 {
     NuvraEngine::Color drawn = color;
@@ -303,49 +322,32 @@ void ToolkitWidget::UpdateAnchors()
     Vector3 position = transform->get_localPosition();
     const Vector2 offset = get_PivotOffset();
     int32_t newWidth = width, newHeight = height;
-    // A side follows its target; an axis with one side anchored keeps its size.
-    if (HasTarget(leftAnchor) || HasTarget(rightAnchor))
-    {
-        const Vector4 d = get_DrawingDimensions();
-        float left = position.x + d.x, right = position.x + d.z;
-        if (HasTarget(leftAnchor))
-        {
-            const Vector4 sides = TargetSides(leftAnchor->target, parent);
-            left = Across(sides.x, sides.z, leftAnchor->relative) + leftAnchor->absolute;
-            if (!HasTarget(rightAnchor))
-                right = left + width;
-        }
-        if (HasTarget(rightAnchor))
-        {
-            const Vector4 sides = TargetSides(rightAnchor->target, parent);
-            right = Across(sides.x, sides.z, rightAnchor->relative) + rightAnchor->absolute;
-            if (!HasTarget(leftAnchor))
-                left = right - width;
-        }
-        newWidth = static_cast<int32_t>(std::lround(right - left));
-        position.x = left + offset.x * (right - left);
-    }
-    if (HasTarget(bottomAnchor) || HasTarget(topAnchor))
-    {
-        const Vector4 d = get_DrawingDimensions();
-        float bottom = position.y + d.y, top = position.y + d.w;
-        if (HasTarget(bottomAnchor))
-        {
-            const Vector4 sides = TargetSides(bottomAnchor->target, parent);
-            bottom = Across(sides.y, sides.w, bottomAnchor->relative) + bottomAnchor->absolute;
-            if (!HasTarget(topAnchor))
-                top = bottom + height;
-        }
-        if (HasTarget(topAnchor))
-        {
-            const Vector4 sides = TargetSides(topAnchor->target, parent);
-            top = Across(sides.y, sides.w, topAnchor->relative) + topAnchor->absolute;
-            if (!HasTarget(bottomAnchor))
-                bottom = top - height;
-        }
-        newHeight = static_cast<int32_t>(std::lround(top - bottom));
-        position.y = bottom + offset.y * (top - bottom);
-    }
+    const Vector4 d = get_DrawingDimensions();
+    // Each axis: a side follows its target; with one side anchored the
+    // size stays and the other side follows.
+    auto place = [parent](AnchorPoint* low, AnchorPoint* high, bool horizontal, float& at, float localLow,
+                          float localHigh, float pivot, int32_t& size) {
+        if (!HasTarget(low) && !HasTarget(high))
+            return;
+        auto sideOf = [&](AnchorPoint* anchor) {
+            const Vector4 sides = TargetSides(anchor->target, parent);
+            return horizontal ? Across(sides.x, sides.z, anchor->relative) + anchor->absolute
+                              : Across(sides.y, sides.w, anchor->relative) + anchor->absolute;
+        };
+        float lowSide = at + localLow, highSide = at + localHigh;
+        if (HasTarget(low))
+            lowSide = sideOf(low);
+        if (HasTarget(high))
+            highSide = sideOf(high);
+        if (!HasTarget(high))
+            highSide = lowSide + size;
+        if (!HasTarget(low))
+            lowSide = highSide - size;
+        size = static_cast<int32_t>(std::lround(highSide - lowSide));
+        at = lowSide + pivot * (highSide - lowSide);
+    };
+    place(leftAnchor, rightAnchor, true, position.x, d.x, d.z, offset.x, newWidth);
+    place(bottomAnchor, topAnchor, false, position.y, d.y, d.w, offset.y, newHeight);
     if (position != transform->get_localPosition())
         transform->set_localPosition(position);
     const int32_t minWidth = get_MinWidth(), minHeight = get_MinHeight();

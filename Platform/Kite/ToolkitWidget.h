@@ -115,6 +115,12 @@ class ToolkitWidget : public ToolkitRect
     // Appends the widget's quads (four vertices each) in its local space.
     virtual void OnFill(KiteList<NuvraEngine::Vector3>* verts, KiteList<NuvraEngine::Vector2>* uvs,
                         KiteList<NuvraEngine::Color32>* cols);
+    // Appends one quad: corners bottom left, top left, top right, bottom
+    // right of rect (left, bottom, right, top), the same corners of uvRect,
+    // all in one colour.
+    static void AddQuad(KiteList<NuvraEngine::Vector3>* verts, KiteList<NuvraEngine::Vector2>* uvs,
+                        KiteList<NuvraEngine::Color32>* cols, NuvraEngine::Vector4 rect, NuvraEngine::Vector4 uvRect,
+                        NuvraEngine::Color32 colour);
     // The colour every vertex gets: the widget's colour with the final alpha.
     NuvraEngine::Color32 get_DrawColor();
 

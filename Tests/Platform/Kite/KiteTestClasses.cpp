@@ -24,18 +24,7 @@ void QuadWidget::OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteL
     const NuvraEngine::Vector4 d = get_DrawingDimensions();
     const NuvraEngine::Color32 colour = get_DrawColor();
     for (int32_t q = 0; q < quads; ++q)
-    {
-        verts->Add(NuvraEngine::Vector3(d.x, d.y, 0.0f));
-        verts->Add(NuvraEngine::Vector3(d.x, d.w, 0.0f));
-        verts->Add(NuvraEngine::Vector3(d.z, d.w, 0.0f));
-        verts->Add(NuvraEngine::Vector3(d.z, d.y, 0.0f));
-        uvs->Add(NuvraEngine::Vector2(0.0f, 0.0f));
-        uvs->Add(NuvraEngine::Vector2(0.0f, 1.0f));
-        uvs->Add(NuvraEngine::Vector2(1.0f, 1.0f));
-        uvs->Add(NuvraEngine::Vector2(1.0f, 0.0f));
-        for (int v = 0; v < 4; ++v)
-            cols->Add(colour);
-    }
+        AddQuad(verts, uvs, cols, d, NuvraEngine::Vector4(0.0f, 0.0f, 1.0f, 1.0f), colour);
 }
 
 void WidgetHooks::ShiftRight(Kite::ToolkitWidget*, int32_t bufferOffset, Kite::KiteList<NuvraEngine::Vector3>* verts,
