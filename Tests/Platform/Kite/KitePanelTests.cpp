@@ -6,6 +6,11 @@
 
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Kite/ToolkitWidget.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include <cmath>
 
@@ -20,6 +25,49 @@ using NuvraEngine::Vector3;
 class KitePanelTest : public KiteTest
 {
 };
+
+TEST_F(KitePanelTest, PanelsRebuildInTheLateUpdateOfEachFrame)
+{
+    // Frames as the player runs them: the time manager counts them on a
+    // manual clock, then updates and late updates.
+    ManualPlayerClock clock;
+    PlayerClock* previousClock = SetPlayerClock(&clock);
+    auto* time = static_cast<TimeManager*>(ProduceObject(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    time->ResetToDefaults();
+    time->AwakeAfterLoad(kAwakeLoadedFromFile);
+    time->ResetTime(true);
+    SetManagerInTable(kTimeManagerIndex, time);
+    auto frame = [&] {
+        clock.Advance(1.0 / 60.0);
+        time->Update();
+        GetBehaviourManager().Update();
+        GetLateBehaviourManager().Update();
+    };
+    NuvraEngine::GameObject* root = MakeObject("Panel");
+    Add<ToolkitPanel>(root);
+    Add<ToolkitPanel>(MakeObject("Other"));
+    QuadWidget* quad = AddQuad(root, "Quad", 0);
+    EXPECT_TRUE(m_Backend->Submits().empty());
+    frame();
+    EXPECT_EQ(m_Backend->Submits().size(), 1u);
+
+    // Changed between frames: drawn at the end of the next one, once,
+    // however many panels there are.
+    quad->set_Width(60);
+    EXPECT_EQ(m_Backend->Submits().size(), 1u);
+    frame();
+    // No assertion may leave the test before the clock is put back.
+    EXPECT_EQ(m_Backend->Submits().size(), 2u);
+    if (m_Backend->Submits().size() == 2u)
+    {
+        EXPECT_FLOAT_EQ(m_Backend->Submits()[1].positions[6] - m_Backend->Submits()[1].positions[0], 60.0f);
+    }
+    frame();
+    EXPECT_EQ(m_Backend->Submits().size(), 2u);
+    SetManagerInTable(kTimeManagerIndex, nullptr);
+    DestroySingleObject(time);
+    SetPlayerClock(previousClock);
+}
 
 TEST_F(KitePanelTest, WidgetsOfOneMaterialBatchAndAnotherTextureBetweenSplitsThem)
 {

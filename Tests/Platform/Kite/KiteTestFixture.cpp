@@ -18,6 +18,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/RegisterPhysicsClasses.h"
+#include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Player/ObjectModelInstanceIDLookup.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -58,6 +59,7 @@ public:
         RegisterKiteClasses();
         RegisterKiteTestClasses();
         InstallPhysicsBindings();
+        InstallPlayerBindings();
         StartScriptingRuntimeForDataFolder("/nonexistent/Data");
         const char* names[] = {NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName};
         OpenScriptAssemblies(names, 2);
