@@ -123,7 +123,7 @@ void ToolkitPanel::AddWidget(ToolkitWidget* widget)
     widget->drawCall = nullptr;
     widget->changed = true;
     // Its final alpha may now come through another chain of rects.
-    widget->ParentHasChanged();
+    InvalidateFinalAlphas();
     sortWidgets = true;
     rebuild = true;
 }

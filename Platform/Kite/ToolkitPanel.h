@@ -45,7 +45,8 @@ class ToolkitPanel : public ToolkitRect
 
     void ManagedConstructor() override;
 
-    float get_Alpha() override { return alpha; }
+    // Scene data may hold any number: NaN reads as 1, the rest within 0..1.
+    float get_Alpha() override { return SanitizeAlpha(alpha); }
     void set_Alpha(float value) override;
     int32_t get_Depth() const { return depth; }
     void set_Depth(int32_t value);

@@ -24,13 +24,19 @@ class ToolkitRect : public NuvraEngine::ScriptBehaviour
     // The nearest rect on the parent object or above it; null at the top.
     ToolkitRect* get_ParentRect();
     // Call after moving the rect to another parent.
-    void ParentHasChanged() { InvalidateFinalAlphas(); }
+    virtual void ParentHasChanged() { InvalidateFinalAlphas(); }
 
     void OnEnable() { InvalidateFinalAlphas(); }
     void OnDisable() { InvalidateFinalAlphas(); }
 
-    // Every cached final alpha is stale from here on.
-    static void InvalidateFinalAlphas() { ++s_AlphaGeneration; }
+    // Every cached final alpha is stale from here on. The count wraps and
+    // skips 0, the generation a new rect's cache starts with.
+    static void InvalidateFinalAlphas()
+    {
+        s_AlphaGeneration = static_cast<int32_t>(static_cast<uint32_t>(s_AlphaGeneration) + 1u);
+        if (s_AlphaGeneration == 0)
+            s_AlphaGeneration = 1;
+    }
     // Alpha from outside data: NaN becomes 1, the rest is clamped to 0..1.
     static float SanitizeAlpha(float value);
 

@@ -297,6 +297,16 @@ ToolkitPanel* ToolkitWidget::CreatePanel()
     return panel;
 }
 
+void ToolkitWidget::ParentHasChanged()
+{
+    ToolkitRect::ParentHasChanged();
+    if (panel != nullptr && ToolkitPanel::Find(get_CachedTransform()) != panel)
+    {
+        RemoveFromPanel();
+        CreatePanel();
+    }
+}
+
 void ToolkitWidget::RemoveFromPanel()
 {
     if (panel != nullptr)

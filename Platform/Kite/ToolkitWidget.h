@@ -131,6 +131,9 @@ class ToolkitWidget : public ToolkitRect
     bool IsHitBy(NuvraEngine::Vector3 worldPosition);
 
     ToolkitPanel* get_Panel() const { return panel; }
+    // After a move to another parent: the final alpha is recomputed and the
+    // widget joins the panel now nearest to it.
+    void ParentHasChanged() override;
     // Joins the nearest panel above it (once enabled); answers it.
     ToolkitPanel* CreatePanel();
     void RemoveFromPanel();

@@ -116,6 +116,24 @@ TEST_F(KiteWidgetTest, DepthReaddsTheWidgetToItsPanelInOrder)
     EXPECT_EQ(a->get_RaycastDepth(), 2);
 }
 
+TEST_F(KiteWidgetTest, MovedUnderAnotherPanelTheWidgetJoinsIt)
+{
+    NuvraEngine::GameObject* first = MakeObject("First");
+    ToolkitPanel* firstPanel = Add<ToolkitPanel>(first);
+    NuvraEngine::GameObject* second = MakeObject("Second");
+    ToolkitPanel* secondPanel = Add<ToolkitPanel>(second);
+    secondPanel->set_Alpha(0.5f);
+    QuadWidget* quad = AddQuad(first, "Quad", 0);
+    ASSERT_EQ(quad->get_Panel(), firstPanel);
+    EXPECT_FLOAT_EQ(quad->get_FinalAlpha(), 1.0f);
+
+    quad->get_transform()->set_parent(second->get_transform());
+    quad->ParentHasChanged();
+    EXPECT_EQ(quad->get_Panel(), secondPanel);
+    EXPECT_EQ(firstPanel->get_WidgetCount(), 0);
+    EXPECT_FLOAT_EQ(quad->get_FinalAlpha(), 0.5f);
+}
+
 TEST_F(KiteWidgetTest, FinalAlphaFollowsTheRectsAbove)
 {
     NuvraEngine::GameObject* root = MakeObject("Panel");
