@@ -1,0 +1,148 @@
+#include "Tests/Platform/Kite/KiteTestFixture.h"
+
+#include "Platform/Kite/KiteTools.h"
+#include "Platform/Kite/RegisterKiteClasses.h"
+#include "Platform/Kite/ToolkitRoot.h"
+#include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/BehaviourManager.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Physics/Bindings/PhysicsBindings.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/RegisterPhysicsClasses.h"
+#include "Runtime/Player/Bindings/PlayerBindings.h"
+#include "Runtime/Player/ObjectModelInstanceIDLookup.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/RegisterScriptingClasses.h"
+#include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptingClassTables.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+namespace Nuvra::KiteTests
+{
+namespace
+{
+class KiteEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterEngineClasses();
+        RegisterScriptingClasses();
+        RegisterPlayerClasses();
+        RegisterPhysicsClasses();
+        RegisterGraphicsClasses();
+        if (!HaveMessageHandler())
+            CreateMessageHandler();
+        GetClassRegistry().InitializeClasses();
+        GetClassRegistry().CallClassInitializeCallbacks();
+        BuildMessageTable();
+        InitializeManagerTableClassIDs();
+        if (GetRuntimeSceneManagerPtr() == nullptr)
+            CreateRuntimeSceneManager();
+        InstallObjectModelInstanceIDLookup();
+
+        NuvraEngine::RegisterScriptingApiClasses();
+        RegisterKiteClasses();
+        RegisterKiteTestClasses();
+        InstallPhysicsBindings();
+        InstallPlayerBindings();
+        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
+        const char* names[] = {NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName};
+        OpenScriptAssemblies(names, 2);
+        {
+            LogCapture quietLog;
+            ConsoleCapture quietConsole;
+            ReleaseCommonScriptingClasses();
+            GetCommonScriptingClasses();
+        }
+        BuildScriptingClassTables();
+    }
+
+    void TearDown() override
+    {
+        CloseScriptAssemblies();
+        CleanupScriptingRuntime();
+    }
+};
+
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new KiteEnvironment);
+} // namespace
+
+void KiteTest::SetUp()
+{
+    PhysicMaterial::InitializeClass();
+    PhysicsManager::InitializeClass();
+    m_Manager = static_cast<PhysicsManager*>(ProduceObject(ClassIDs::PhysicsManager, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(m_Manager, nullptr);
+    SetManagerInTable(kPhysicsManagerIndex, m_Manager);
+    m_Manager->AwakeAfterLoad(kAwakeDefault);
+    InitializeBehaviourManagers();
+    m_Calls = static_cast<DelayedCallManager*>(
+        ProduceObject(ClassIDs::DelayedCallManager, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInTable(kDelayedCallManagerIndex, m_Calls);
+    m_Backend = std::make_unique<RecordingKiteDrawBackend>();
+}
+
+void KiteTest::TearDown()
+{
+    for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+        if (Object* object = ResolveInstanceId(*it))
+            DestroyObjectChecked(object, true);
+    m_Objects.clear();
+    // Panels and roots left behind by a failed test must not reach the next one.
+    ::Kite::ToolkitPanel::get_List()->Clear();
+    ::Kite::ToolkitRoot::get_List()->Clear();
+    m_Backend.reset();
+    SetManagerInTable(kDelayedCallManagerIndex, nullptr);
+    DestroySingleObject(m_Calls);
+    m_Calls = nullptr;
+    CleanupBehaviourManagers();
+    SetManagerInTable(kPhysicsManagerIndex, nullptr);
+    DestroySingleObject(m_Manager);
+    m_Manager = nullptr;
+    PhysicsManager::CleanupClass();
+    Vorpex::RunPendingFinalizers();
+}
+
+NuvraEngine::GameObject* KiteTest::MakeObject(const char* name, NuvraEngine::GameObject* parent)
+{
+    // Under a parent at its origin, whatever the parent's scale, as the
+    // toolkit adds children.
+    NuvraEngine::GameObject* gameObject =
+        parent != nullptr ? ::Kite::KiteTools::AddChild(parent) : NuvraEngine::GameObject::New();
+    gameObject->set_name(Vorpex::NewString(name));
+    m_Objects.push_back(gameObject->GetInstanceID());
+    return gameObject;
+}
+
+::KiteTests::QuadWidget* KiteTest::AddQuad(NuvraEngine::GameObject* parent, const char* name, int32_t depth,
+                                           int32_t width, int32_t height)
+{
+    NuvraEngine::GameObject* gameObject = MakeObject(name, parent);
+    auto* quad = Add<::KiteTests::QuadWidget>(gameObject);
+    quad->set_Depth(depth);
+    quad->SetDimensions(width, height);
+    return quad;
+}
+
+NuvraEngine::Object* KiteTest::MakeTexture()
+{
+    auto* texture = static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(texture->GetInstanceID());
+    return static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(texture));
+}
+} // namespace Nuvra::KiteTests

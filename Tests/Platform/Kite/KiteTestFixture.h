@@ -1,0 +1,60 @@
+#pragma once
+// The toolkit's test world: engine, player, physics and graphics classes,
+// the scripting runtime with the engine's image and the content image open,
+// behaviour managers per test and a recording draw backend, so panels can
+// be updated by hand and what they send checked.
+//
+//   NuvraEngine::GameObject* root = MakeObject("Root");
+//   ToolkitPanel* panel = Add<ToolkitPanel>(root);
+//   QuadWidget* quad = AddQuad(root, "Quad", 0);
+//   ToolkitPanel::UpdateAll();
+
+#include "Platform/Kite/ToolkitPanel.h"
+#include "Platform/Kite/ToolkitWidget.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "Tests/Platform/Kite/KiteTestClasses.h"
+#include "Tests/Support/RecordingKiteDrawBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Nuvra
+{
+class DelayedCallManager;
+class PhysicsManager;
+}
+
+namespace Nuvra::KiteTests
+{
+class KiteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new object under parent (a scene root without one); destroyed after the test.
+    NuvraEngine::GameObject* MakeObject(const char* name, NuvraEngine::GameObject* parent = nullptr);
+    template <class T>
+    T* Add(NuvraEngine::GameObject* gameObject)
+    {
+        T* added = gameObject->AddComponent<T>();
+        EXPECT_NE(added, nullptr);
+        return added;
+    }
+    // A quad widget on a new object under parent, width x height at depth.
+    ::KiteTests::QuadWidget* AddQuad(NuvraEngine::GameObject* parent, const char* name, int32_t depth,
+                                     int32_t width = 100, int32_t height = 100);
+    // A managed reference to a new engine object to stand for a texture.
+    NuvraEngine::Object* MakeTexture();
+
+    std::unique_ptr<RecordingKiteDrawBackend> m_Backend;
+
+private:
+    PhysicsManager* m_Manager = nullptr;
+    DelayedCallManager* m_Calls = nullptr;
+    std::vector<int32_t> m_Objects;
+};
+} // namespace Nuvra::KiteTests
