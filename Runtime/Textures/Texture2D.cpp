@@ -10,6 +10,7 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/BlitPixels.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +84,23 @@ void SwapPixelBytes(uint8_t* data, size_t size, TextureFormat format)
             std::swap(data[i + 1], data[i + 2]);
         }
     }
+}
+
+// Decodes one compressed level into an RGBA32 image of whole 4 x 4 blocks;
+// false when the format has no CPU decoder or the level lies past the data.
+bool DecodeCompressedLevel(const SharedTextureData& data, int32_t image, int32_t level, OwnedImage& out)
+{
+    if (image < 0 || image >= data.m_ImageCount || level >= std::max(data.m_MipCount, 1))
+        return false;
+    const int32_t width = std::max(1, data.m_Width >> level);
+    const int32_t height = std::max(1, data.m_Height >> level);
+    const size_t offset = size_t(image) * size_t(data.m_ImageSize) +
+                          CalculateMipMapOffset(data.m_Width, data.m_Height, data.m_Format, level);
+    if (offset > data.m_Data.size())
+        return false;
+    out.SetImageSize((width + 3) & ~3, (height + 3) & ~3, kTexFormatRGBA32, true);
+    return DecompressImage(data.m_Format, width, height, data.m_Data.data() + offset, data.m_Data.size() - offset,
+                           out.GetWidth(), out.GetHeight(), out.GetImageData());
 }
 
 int32_t FullMipCount(int32_t width, int32_t height)
@@ -321,10 +339,18 @@ bool Texture2D::ExtractImage(ImageRef& target, int blitMode, bool pickMip, int32
         level = std::min(
             MipLevelForSize(m_TexData->m_Width, m_TexData->m_Height, target.GetWidth(), target.GetHeight()),
             m_TexData->m_MipCount - 1);
+    level = std::max(level, 0);
     ImageRef source;
-    // Compressed levels need the fallback decompressors, which this engine
-    // does not have yet.
-    if (!m_TexData->GetImageReference(source, image, std::max(level, 0)))
+    OwnedImage decoded;
+    if (IsCompressedFormat(m_TexData->m_Format))
+    {
+        // Compressed levels are decoded into RGBA32 first, at whole blocks.
+        if (!DecodeCompressedLevel(*m_TexData, image, level, decoded))
+            return false;
+        source = ImageRef(std::max(1, m_TexData->m_Width >> level), std::max(1, m_TexData->m_Height >> level),
+                          decoded.GetRowBytes(), kTexFormatRGBA32, decoded.GetImageData());
+    }
+    else if (!m_TexData->GetImageReference(source, image, level))
         return false;
     if (blitMode != 0)
     {
