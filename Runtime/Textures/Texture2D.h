@@ -94,10 +94,16 @@ public:
 protected:
     ~Texture2D() override;
 
-private:
+    // Cubemap reuses the pixel storage and the device-side state.
     void RefreshDeviceSize();
-    void UpdatePOTStatus();
     void RemoveDeviceTextures();
+    int32_t m_GLWidth = 0;
+    int32_t m_GLHeight = 0;
+    bool m_TextureUploaded = false;
+    bool m_IsReadable = true;
+
+private:
+    void UpdatePOTStatus();
     MemLabel GetPixelLabel() const;
     void UploadBuffer(SharedTextureData* pixels, TextureID id, uint32_t uploadFlags);
 
@@ -105,13 +111,9 @@ private:
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     TextureFormat m_Format = -1;
-    int32_t m_GLWidth = 0;
-    int32_t m_GLHeight = 0;
     uint32_t m_CreationFlags = 0;
     bool m_PowerOfTwo = true;
-    bool m_TextureUploaded = false;
     bool m_UnscaledUploaded = false;
-    bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_ReleasedByApply = false;
     TextureID m_UnscaledTexID = 0;
