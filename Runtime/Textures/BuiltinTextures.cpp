@@ -257,7 +257,8 @@ void BindBuiltinProperties()
 void InitializeBuiltinTextures()
 {
     BuiltinState& state = GetState();
-    if (state.m_Created)
+    // Without a device (tools, device-less start-ups) there is nothing to make them on.
+    if (state.m_Created || !HasGfxDevice())
         return;
     state.m_Created = true;
     // Seeded the same way at every start, so the tile never changes.
