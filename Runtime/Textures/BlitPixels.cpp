@@ -33,6 +33,15 @@ PixelConverter::PixelConverter(TextureFormat source, TextureFormat destination)
     m_Second = second;
 }
 
+PixelConverter::PixelConverter(PixelConversionKernel first, PixelConversionKernel second,
+                               uint32_t intermediateBytesPerPixel)
+    : m_TwoStep(second != nullptr), m_First(first), m_Second(second),
+      m_IntermediateBytesPerPixel(intermediateBytesPerPixel)
+{
+    if (first == nullptr)
+        m_Second = nullptr;
+}
+
 PixelConverter::~PixelConverter()
 {
     if (m_Temp != nullptr)
@@ -48,13 +57,13 @@ void PixelConverter::Convert(const PixelSpan& span)
     }
     if (m_TempCapacity < span.count)
     {
-        // Grown to count + 1 pixels, never shrunk: the temporary row is
-        // reused for every row of one blit.
+        // Grown to count pixels (with one spare), never shrunk: the scratch
+        // row is reused for every row of one blit.
         if (m_Temp != nullptr)
             NUVRA_FREE(kMemNewDelete, m_Temp);
-        m_TempCapacity = static_cast<uint32_t>(span.count + 1);
+        m_TempCapacity = static_cast<uint32_t>(span.count);
         m_Temp = static_cast<uint8_t*>(
-            NUVRA_MALLOC(kMemNewDelete, size_t(m_TempCapacity) * m_IntermediateBytesPerPixel));
+            NUVRA_MALLOC(kMemNewDelete, (size_t(m_TempCapacity) + 1) * m_IntermediateBytesPerPixel));
     }
     m_First(PixelSpan{m_Temp, span.source, span.count});
     m_Second(PixelSpan{span.destination, m_Temp, span.count});
@@ -248,23 +257,16 @@ void ConvertRowsFromFloat(const ImageRef& source, const ImageRef& destination)
     PixelConversionKernel toARGB = GetFloatConversionKernel(source.GetFormat(), kTexFormatARGB32);
     if (toARGB == nullptr)
         return;
-    if (destination.GetFormat() == kTexFormatARGB32)
+    // One pass into ARGB32, else two through an ARGB32 scratch row.
+    PixelConversionKernel fromARGB = nullptr;
+    if (destination.GetFormat() != kTexFormatARGB32)
     {
-        ConvertRowsWithKernel(source, destination, toARGB);
-        return;
+        fromARGB = GetBlitKernel(kTexFormatARGB32, destination.GetFormat(), 0).convert;
+        if (fromARGB == nullptr)
+            return;
     }
-    PixelConversionKernel fromARGB = GetBlitKernel(kTexFormatARGB32, destination.GetFormat(), 0).convert;
-    if (fromARGB == nullptr)
-        return;
-    const int32_t rows = std::min(source.GetHeight(), destination.GetHeight());
-    const uint64_t count = static_cast<uint64_t>(std::min(source.GetWidth(), destination.GetWidth()));
-    uint8_t* temp = static_cast<uint8_t*>(NUVRA_MALLOC(kMemNewDelete, (count + 1) * 4));
-    for (int32_t y = 0; y < rows; ++y)
-    {
-        toARGB(PixelSpan{temp, source.GetRowPtr(y), count});
-        fromARGB(PixelSpan{destination.GetRowPtr(y), temp, count});
-    }
-    NUVRA_FREE(kMemNewDelete, temp);
+    PixelConverter converter(toARGB, fromARGB, 4);
+    ConvertRows(source, destination, converter);
 }
 
 void ConvertRowsToFloat(const ImageRef& source, const ImageRef& destination)
@@ -280,15 +282,8 @@ void ConvertRowsToFloat(const ImageRef& source, const ImageRef& destination)
     PixelConversionKernel toARGB = GetBlitKernel(source.GetFormat(), kTexFormatARGB32, 0).convert;
     if (toARGB == nullptr)
         return;
-    const int32_t rows = std::min(source.GetHeight(), destination.GetHeight());
-    const uint64_t count = static_cast<uint64_t>(std::min(source.GetWidth(), destination.GetWidth()));
-    uint8_t* temp = static_cast<uint8_t*>(NUVRA_MALLOC(kMemNewDelete, (count + 1) * 4));
-    for (int32_t y = 0; y < rows; ++y)
-    {
-        toARGB(PixelSpan{temp, source.GetRowPtr(y), count});
-        fromARGB(PixelSpan{destination.GetRowPtr(y), temp, count});
-    }
-    NUVRA_FREE(kMemNewDelete, temp);
+    PixelConverter converter(toARGB, fromARGB, 4);
+    ConvertRows(source, destination, converter);
 }
 
 void BlitFloatPixels(const ImageRef& source, const ImageRef& destination, bool scale)
