@@ -12,6 +12,28 @@ namespace Nuvra
 {
 PixelConverter::PixelConverter(TextureFormat source, TextureFormat destination)
 {
+    if (IsAnyFloatFormat(source) || IsAnyFloatFormat(destination))
+    {
+        // Float and half rows: the float table's direct kernel, else through
+        // ARGB32 with the 8-bit table on the other side.
+        if (PixelConversionKernel direct = GetFloatConversionKernel(source, destination))
+        {
+            m_First = direct;
+            return;
+        }
+        PixelConversionKernel first = IsAnyFloatFormat(source)
+                                          ? GetFloatConversionKernel(source, kTexFormatARGB32)
+                                          : GetBlitKernel(source, kTexFormatARGB32, 0).convert;
+        PixelConversionKernel second = IsAnyFloatFormat(destination)
+                                           ? GetFloatConversionKernel(kTexFormatARGB32, destination)
+                                           : GetBlitKernel(kTexFormatARGB32, destination, 0).convert;
+        if (first == nullptr || second == nullptr)
+            return;
+        m_TwoStep = true;
+        m_First = first;
+        m_Second = second;
+        return;
+    }
     if (PixelConversionKernel direct = GetBlitKernel(source, destination, 0).convert)
     {
         m_First = direct;
@@ -50,6 +72,9 @@ PixelConverter::~PixelConverter()
 
 void PixelConverter::Convert(const PixelSpan& span)
 {
+    // A pair without kernels converts nothing.
+    if (m_First == nullptr)
+        return;
     if (!m_TwoStep)
     {
         m_First(span);
