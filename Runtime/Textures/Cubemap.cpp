@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Textures/AsyncUploadManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 
 namespace Nuvra
@@ -90,6 +91,16 @@ void Cubemap::RebuildMipMap()
     for (int32_t face = 0; face < kFaceCount; ++face)
         CreateMipMap(m_TexData->GetData() + size_t(face) * m_TexData->m_ImageSize, m_TexData->m_Width,
                      m_TexData->m_Width, 1, m_TexData->m_Format);
+}
+
+void Cubemap::FillAsyncUploadRequest(AsyncUploadRequest& request)
+{
+    Texture2D::FillAsyncUploadRequest(request);
+    // Faces go up whole at the device size, clamped, never converted.
+    request.m_Width = GetGLWidth();
+    request.m_Height = GetGLHeight();
+    m_TextureSettings.m_WrapMode = kWrapClamp;
+    request.m_Settings &= ~(kAsyncSettingsConvertedImages | kAsyncSettingsSecondTexture);
 }
 
 template <class TransferFunction> void Cubemap::Transfer(TransferFunction& transfer)

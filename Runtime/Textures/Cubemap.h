@@ -27,6 +27,7 @@ public:
     bool InitTexture(int32_t width, int32_t height, TextureFormat format, uint32_t flags, int32_t imageCount,
                      int32_t mipCount, void* nativeTexture) override;
     void RebuildMipMap() override;
+    void FillAsyncUploadRequest(AsyncUploadRequest& request) override;
 
     const dynamic_array<PPtr<Texture2D>>& GetSourceTextures() const { return m_SourceTextures; }
 

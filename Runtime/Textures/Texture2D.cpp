@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Textures/AsyncUploadManager.h"
 #include "Runtime/Textures/BlitPixels.h"
 #include "Runtime/Textures/TextureDecompression.h"
 
@@ -30,6 +31,8 @@ constexpr uint32_t kUploadFlagFull = 3;
 constexpr uint32_t kUploadFlagUpdate = 1;
 constexpr uint32_t kUploadFlagCreation = 4;
 constexpr uint32_t kUploadFlagReadable = 16;
+// The ring size a load that waits for its streamed pixels asks for.
+constexpr int32_t kStreamedUploadBufferMB = 4;
 
 bool IsPowerOfTwoSide(int32_t v)
 {
@@ -484,12 +487,73 @@ void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)
     constexpr uint32_t kAwakeModeDontUpload = 0x20;
     if (static_cast<uint32_t>(mode) & kAwakeModeDontUpload)
         return;
-    // Pixels stored outside the object wait for the asynchronous upload,
-    // which this engine does not have yet: such a texture keeps no pixels.
+    // Pixels stored outside the object go up through the asynchronous
+    // upload, which this load waits for; the texture keeps no CPU pixels.
     if (!m_StreamData.path.empty())
+    {
+        if (m_TexData == nullptr)
+            return;
+        QueueStreamedUpload();
+        TextureIdMapInsert(m_TexID, this);
+        GetGfxDevice().WaitForAsyncUpload(m_AsyncUploadHandle.m_Request, m_AsyncUploadHandle.m_Counter,
+                                          kStreamedUploadBufferMB);
+        m_TextureUploaded = true;
+        ReleasePixels();
         return;
+    }
     if (HasCPUPixels())
         UploadTexture(false);
+}
+
+void Texture2D::FillAsyncUploadRequest(AsyncUploadRequest& request)
+{
+    const SharedTextureData& data = *m_TexData;
+    request.m_DataSize = static_cast<uint32_t>(data.m_ImageSize);
+    request.m_ImageCount = data.m_ImageCount;
+    request.m_Width = data.m_Width;
+    request.m_Height = data.m_Height;
+    request.m_MipCount = std::max(data.m_MipCount, 1);
+    const int32_t block = GetFormatBlockSize(data.m_Format);
+    const bool blockMultiple = data.m_Width % block == 0 && data.m_Height % block == 0;
+    const bool powerOfTwo = IsPowerOfTwoSide(data.m_Width) && IsPowerOfTwoSide(data.m_Height);
+    if (blockMultiple && (powerOfTwo || HasNonPowerOfTwoSupport()))
+    {
+        m_TexelSizeX = 1.0f / static_cast<float>(std::max(data.m_Width, 1));
+        m_TexelSizeY = 1.0f / static_cast<float>(std::max(data.m_Height, 1));
+    }
+    else
+        request.m_Settings |= kAsyncSettingsConvertedImages;
+    request.m_Settings = (request.m_Settings & ~kAsyncSettingsMipCountMask) |
+                         (static_cast<uint32_t>(request.m_MipCount) & kAsyncSettingsMipCountMask);
+    if (data.m_MipCount > 1)
+        request.m_Settings |= kAsyncSettingsCPUMips;
+}
+
+void Texture2D::QueueStreamedUpload()
+{
+    AsyncUploadManager& manager = GetAsyncUploadManager();
+    AsyncUploadRequest& request = manager.GetFreeRequest();
+    request.m_UploadFlags = m_TextureUploaded ? kUploadFlagUpdate : kUploadFlagFull;
+    if ((m_CreationFlags & kUploadFlag4) && GetClassID() == Texture2D::kClassID)
+        request.m_UploadFlags |= kUploadFlagCreation;
+    request.m_Format = m_TexData->m_Format;
+    request.m_Path = m_StreamData.path;
+    request.m_Name = GetName();
+    request.m_Offset = m_StreamData.offset;
+    request.m_TextureID = m_TexID;
+    request.m_Settings = (static_cast<uint32_t>(GetDimension()) << kAsyncSettingsDimensionShift) |
+                         (static_cast<uint32_t>(m_UsageMode & 0xF) << kAsyncSettingsUsageShift) |
+                         (static_cast<uint32_t>(GetActiveTextureColorSpace() & 0x3) << kAsyncSettingsColorSpaceShift);
+    FillAsyncUploadRequest(request);
+    request.m_Settings |= (static_cast<uint32_t>(m_TextureSettings.m_FilterMode & 0x7) << kAsyncSettingsFilterShift) |
+                          (static_cast<uint32_t>(m_TextureSettings.m_WrapMode & 0x3) << kAsyncSettingsWrapShift) |
+                          (static_cast<uint32_t>(m_TextureSettings.GetEffectiveAniso() & 0x3F)
+                           << kAsyncSettingsAnisoShift);
+    request.m_MipBias = m_TextureSettings.m_MipBias;
+    // The file's own size field must be the chain's size; any other value
+    // would have the read run past the destination or leave it short.
+    request.m_Invalid = uint64_t(m_StreamData.size) != request.GetTotalBytes();
+    m_AsyncUploadHandle = manager.QueueRequest(request);
 }
 
 void Texture2D::UpdateImageDataAndMips()

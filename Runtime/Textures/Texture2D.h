@@ -11,10 +11,13 @@
 //   texture->Apply(true, false);                    // rebuild mips, upload
 
 #include "Runtime/Serialize/StreamingInfo.h"
+#include "Runtime/Textures/AsyncUploadHandle.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace Nuvra
 {
+struct AsyncUploadRequest;
+
 class Texture2D : public Texture
 {
     NUVRA_DECLARE_OBJECT_CLASS(Texture2D, Texture)
@@ -61,6 +64,9 @@ public:
     virtual void UpdateImageDataAndMips();
     virtual void UpdateImageData();
     virtual void RebuildMipMap();
+    // Sizes, image count and settings of a streamed upload, from the CPU pixel record.
+    virtual void FillAsyncUploadRequest(AsyncUploadRequest& request);
+    AsyncUploadHandle GetAsyncUploadHandle() const { return m_AsyncUploadHandle; }
 
     // The pixel data's format when there is some, else the stored one (-1 reads as ARGB32).
     TextureFormat GetFormat() const;
@@ -106,6 +112,8 @@ private:
     void UpdatePOTStatus();
     MemLabel GetPixelLabel() const;
     void UploadBuffer(SharedTextureData* pixels, TextureID id, uint32_t uploadFlags);
+    // Queues the upload of pixels that stay in the streamed-data file.
+    void QueueStreamedUpload();
 
     int32_t m_TextureDimension = 0;
     int32_t m_Width = 0;
@@ -118,6 +126,7 @@ private:
     bool m_ReleasedByApply = false;
     TextureID m_UnscaledTexID = 0;
     StreamingInfo m_StreamData;
+    AsyncUploadHandle m_AsyncUploadHandle;
 };
 
 // One side of the device texture for a data side.
