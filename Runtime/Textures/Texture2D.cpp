@@ -878,7 +878,7 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
                     uint64_t(uint32_t(imageSize)) == chain && imageSize >= 0 &&
                     CalculateMipMapOffset(width, height, format, mipCount) <=
                         uint64_t(imageSize) + uint64_t(TextureFormatPadding(format)) &&
-                    uint64_t(byteCount) == uint64_t(imageSize) * uint64_t(imageCount) &&
+                    (uint64_t(byteCount) == uint64_t(imageSize) * uint64_t(imageCount) || byteCount == 0) &&
                     uint64_t(byteCount) <= uint64_t(std::numeric_limits<int32_t>::max() - 16);
         }
         RemoveDeviceTextures();
@@ -907,8 +907,10 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
             m_MipCount = mipCount;
             // Data without an image has no pixels to keep (a buffer of only
             // the padding would pass for a whole image at upload).
+            // Streamed pixels (no bytes here) keep only the sizes.
             const bool allocate = imageCount > 0 && (byteCount > 0 || m_IsReadable ||
-                                                     (transfer.GetFlags() & kTransferAllocatePixels) != 0);
+                                                     (transfer.GetFlags() & kTransferAllocatePixels) != 0) &&
+                                  (byteCount > 0 || uint64_t(imageSize) * uint64_t(imageCount) == 0);
             m_TexData = SharedTextureData::Create(GetPixelLabel(), width, height, format, imageSize,
                                                   imageCount, mipCount, allocate, allocate);
             if (allocate)
@@ -925,6 +927,25 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
                                       kMetaFlagHidden);
     }
     transfer.Transfer(m_StreamData, "m_StreamData");
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // Without bytes here the pixels must be in the streamed-data file.
+        if (m_TexData != nullptr && byteCount == 0 && m_StreamData.path.empty() &&
+            uint64_t(m_TexData->m_ImageSize) * uint64_t(m_TexData->m_ImageCount) > 0)
+        {
+            ErrorStringObject(FormatString("Texture '%s' has invalid stored data (%dx%d, format %d, %d mip levels, "
+                                           "image size %d, %d images, %u bytes); it keeps no pixels",
+                                           GetName(), m_TexData->m_Width, m_TexData->m_Height, m_TexData->m_Format,
+                                           m_TexData->m_MipCount, m_TexData->m_ImageSize, m_TexData->m_ImageCount,
+                                           byteCount)
+                                  .c_str(),
+                              GetInstanceID());
+            ReleasePixels();
+            m_Width = m_Height = 0;
+            m_GLWidth = m_GLHeight = 0;
+            m_MipCount = 1;
+        }
+    }
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(Texture2D)
