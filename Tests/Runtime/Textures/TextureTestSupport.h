@@ -10,12 +10,23 @@
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <string>
 #include <vector>
 
 namespace Nuvra
 {
+// The messages a log capture recorded, without the memory system's own.
+inline std::vector<std::string> LoggedMessages(const LogCapture& log)
+{
+    std::vector<std::string> out;
+    for (const LogCapture::Entry& entry : log.Entries())
+        if (entry.m_File.find("Runtime/Core/Memory/") == std::string::npos)
+            out.push_back(entry.m_Message);
+    return out;
+}
+
 class CapturingDevice final : public RecordingGfxDevice
 {
 public:

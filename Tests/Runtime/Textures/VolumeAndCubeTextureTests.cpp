@@ -15,15 +15,6 @@ namespace Nuvra
 {
 namespace
 {
-std::vector<std::string> Messages(const LogCapture& log)
-{
-    std::vector<std::string> out;
-    for (const LogCapture::Entry& entry : log.Entries())
-        if (entry.m_File.find("Runtime/Core/Memory/") == std::string::npos)
-            out.push_back(entry.m_Message);
-    return out;
-}
-
 dynamic_array<uint8_t> Write(Object& object)
 {
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
@@ -76,13 +67,13 @@ TEST(Texture3DInit, SizesAndRefusals)
         EXPECT_EQ(accepted, c.error == nullptr);
         if (c.error == nullptr)
         {
-            EXPECT_TRUE(Messages(log).empty());
+            EXPECT_TRUE(LoggedMessages(log).empty());
             EXPECT_EQ(volume->GetMipmapCount(), c.mipCount);
             EXPECT_EQ(volume->GetDataSize(), c.dataSize);
             EXPECT_EQ(volume->GetUsedMemoryBytes(), c.dataSize);
             continue;
         }
-        EXPECT_EQ(Messages(log), std::vector<std::string>{c.error});
+        EXPECT_EQ(LoggedMessages(log), std::vector<std::string>{c.error});
         // A refusal keeps the previous buffer.
         EXPECT_EQ(volume->GetPixelData(), previous);
         EXPECT_EQ(volume->GetDataSize(), 2u * 2 * 2 * 4);
@@ -99,7 +90,7 @@ TEST(Texture3DUpload, UnwrittenPixelsUploadAs0xCDAndOnlyWith3DSupport)
         ASSERT_TRUE(volume->Init(4, 4, 2, kTexFormatRGBA32, true));
         LogCapture log;
         volume->Apply(false);
-        EXPECT_TRUE(Messages(log).empty());
+        EXPECT_TRUE(LoggedMessages(log).empty());
         if (!has3D)
         {
             EXPECT_TRUE(scope.m_Device.m_Uploads.empty());
@@ -124,7 +115,7 @@ TEST(Texture3DUpload, UnwrittenPixelsUploadAs0xCDAndOnlyWith3DSupport)
                       (std::vector<uint8_t>{255, 0, 0, 255}))
                 << "texel " << texel << " (mips are rebuilt from level 0)";
         EXPECT_FALSE(volume->SetPixels(1, colors.data(), 3));
-        EXPECT_EQ(Messages(log), std::vector<std::string>{"Invalid mip level"});
+        EXPECT_EQ(LoggedMessages(log), std::vector<std::string>{"Invalid mip level"});
     }
 }
 
@@ -154,8 +145,8 @@ TEST(Texture3DTransfer, RoundTripsAndRefusesInconsistentSizes)
     Texture3D* bad = scope.MakeOf<Texture3D>("Bad");
     LogCapture log;
     EXPECT_TRUE(Read(corrupt, *bad));
-    ASSERT_EQ(Messages(log).size(), 1u);
-    EXPECT_NE(Messages(log)[0].find("Texture3D 'V' has invalid stored data"), std::string::npos);
+    ASSERT_EQ(LoggedMessages(log).size(), 1u);
+    EXPECT_NE(LoggedMessages(log)[0].find("Texture3D 'V' has invalid stored data"), std::string::npos);
     EXPECT_EQ(bad->GetPixelData(), nullptr);
     EXPECT_EQ(bad->GetDataSize(), 0u);
 }
@@ -180,7 +171,7 @@ TEST(CubemapInit, FacesAreSquarePowersOfTwoAndAlwaysSix)
         EXPECT_EQ(cube->InitTexture(c.width, c.height, kTexFormatRGBA32, 0, 1, -1, nullptr), c.error == nullptr);
         if (c.error != nullptr)
         {
-            EXPECT_EQ(Messages(log), std::vector<std::string>{c.error});
+            EXPECT_EQ(LoggedMessages(log), std::vector<std::string>{c.error});
             continue;
         }
         ASSERT_TRUE(cube->HasCPUPixels());
@@ -214,7 +205,7 @@ TEST(CubemapUpload, FullSizeUnderTheMasterLimitAndClamped)
     Cubemap* empty = scope.MakeOf<Cubemap>("Empty");
     LogCapture log;
     empty->UploadTexture(true);
-    EXPECT_EQ(Messages(log), std::vector<std::string>{"GetGLWidth() != GetGLHeight() || GetImageCount() != 6"});
+    EXPECT_EQ(LoggedMessages(log), std::vector<std::string>{"GetGLWidth() != GetGLHeight() || GetImageCount() != 6"});
     EXPECT_EQ(scope.m_Device.m_Uploads.size(), 1u);
 }
 
@@ -243,8 +234,8 @@ TEST(CubemapTransfer, RoundTripsAndDropsStoredDataOfTheWrongShape)
     Cubemap* bad = scope.MakeOf<Cubemap>("Bad");
     LogCapture log;
     EXPECT_TRUE(Read(flatBytes, *bad));
-    ASSERT_EQ(Messages(log).size(), 1u);
-    EXPECT_NE(Messages(log)[0].find("Cubemap 'C' has invalid stored data"), std::string::npos);
+    ASSERT_EQ(LoggedMessages(log).size(), 1u);
+    EXPECT_NE(LoggedMessages(log)[0].find("Cubemap 'C' has invalid stored data"), std::string::npos);
     EXPECT_FALSE(bad->HasCPUPixels());
 }
 } // namespace

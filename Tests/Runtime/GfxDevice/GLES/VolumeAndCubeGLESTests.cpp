@@ -3,11 +3,7 @@
 // OpenGL ES device, read back and written as PNGs.
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/ObjectIDMap.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Textures/Cubemap.h"
@@ -24,18 +20,6 @@ namespace Nuvra
 {
 namespace
 {
-void RegisterClassesOnce()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterEngineClasses();
-    RegisterGraphicsClasses();
-    GetClassRegistry().InitializeClasses();
-    InitializeManagerTableClassIDs();
-}
-
 // A full-screen quad whose fragment shader body is given; vs_TEXCOORD0 runs
 // 0..1 across the target.
 std::string QuadProgram(const char* samplerType, const char* body)
@@ -70,7 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Context.IsValid());
-        RegisterClassesOnce();
+        RegisterGraphicsTestClassesOnce();
         m_Device = std::make_unique<ScopedDeviceGLES>(3);
         ASSERT_NE(m_Device->Get(), nullptr);
         Matrix4x4f identity;
