@@ -104,6 +104,9 @@ void AsyncUploadManager::Finish(AsyncUploadRequest& request)
         Release(request.m_Reserved);
     request.m_Reserved = 0;
     request.m_Destination = nullptr;
+    // A pooled record keeps no strings: the pool outlives the engine's allocators.
+    EngineString().swap(request.m_Path);
+    EngineString().swap(request.m_Name);
     ++m_Completed;
     // Release: whoever sees the new counter sees the finished upload.
     request.m_Completion.fetch_add(1, std::memory_order_release);
@@ -128,6 +131,7 @@ void AsyncUploadManager::PollSlots()
             continue;
         AsyncUploadRequest* request = slot.m_Request;
         slot.m_Request = nullptr;
+        EngineString().swap(slot.m_Read.m_Path);
         slot.m_Read.m_Status.store(kAsyncReadNotQueued, std::memory_order_relaxed);
         if (status == kAsyncReadDone)
             m_Ready.push_back(request);
