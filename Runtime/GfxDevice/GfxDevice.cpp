@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Textures/AsyncUploadManager.h"
 
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -699,12 +700,16 @@ bool GfxDevice::SetDisplayTarget(int32_t)
     return false;
 }
 
-// The asynchronous upload queue comes with streamed texture data; until then
-// there is nothing to step and every request counts as done.
-void GfxDevice::ProcessAsyncUploads(int32_t, int32_t) {}
-
-bool GfxDevice::WaitForAsyncUpload(int32_t, uint32_t, int32_t)
+// Streamed texture data: one frame's reads and uploads, and a wait for one
+// request (identified by its record and the completion count kept).
+void GfxDevice::ProcessAsyncUploads(int32_t timeSliceMilliseconds, int32_t bufferSizeMB)
 {
+    GetAsyncUploadManager().Update(*this, timeSliceMilliseconds, bufferSizeMB);
+}
+
+bool GfxDevice::WaitForAsyncUpload(int32_t request, uint32_t fence, int32_t bufferSizeMB)
+{
+    GetAsyncUploadManager().WaitForRequest(*this, AsyncUploadHandle{request, fence}, bufferSizeMB);
     return true;
 }
 

@@ -10,9 +10,11 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 
 namespace Nuvra
 {
@@ -23,6 +25,8 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Material::kClassID, &Material::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr,

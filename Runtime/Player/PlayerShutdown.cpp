@@ -1,4 +1,6 @@
 #include "Runtime/Player/PlayerShutdown.h"
+#include "Runtime/Player/QualityTextureOptions.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
 #include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/GarbageCollector.h"
@@ -175,6 +177,9 @@ void CleanupEngineGraphics()
     if (!IsEngineGraphicsInitialized())
         return;
     RemoveCameraPlayerServices();
+    RemoveQualityTextureOptions();
+    // The built-in textures go before the device does.
+    CleanupBuiltinTextures();
     // The built-in resources are the interim built-in shaders, which the
     // shader system's clean-up takes out with the default shader.
     CleanupShaders();

@@ -1,4 +1,6 @@
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/QualityTextureOptions.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
@@ -178,6 +180,9 @@ bool InitializeEngineGraphics()
     // the shader defaults install; the device exists, so time values go in.
     InitShaderDefaults();
     SetShaderTimeValues(-1.0f);
+    // The engine's own textures, and the quality levels' texture options.
+    InitializeBuiltinTextures();
+    InstallQualityTextureOptions();
     // Scenes holding cameras render in the player's frames from here on.
     InstallCameraPlayerServices();
     s_GraphicsInitialized = true;

@@ -12,6 +12,28 @@ namespace Nuvra
 {
 PixelConverter::PixelConverter(TextureFormat source, TextureFormat destination)
 {
+    if (IsAnyFloatFormat(source) || IsAnyFloatFormat(destination))
+    {
+        // Float and half rows: the float table's direct kernel, else through
+        // ARGB32 with the 8-bit table on the other side.
+        if (PixelConversionKernel direct = GetFloatConversionKernel(source, destination))
+        {
+            m_First = direct;
+            return;
+        }
+        PixelConversionKernel first = IsAnyFloatFormat(source)
+                                          ? GetFloatConversionKernel(source, kTexFormatARGB32)
+                                          : GetBlitKernel(source, kTexFormatARGB32, 0).convert;
+        PixelConversionKernel second = IsAnyFloatFormat(destination)
+                                           ? GetFloatConversionKernel(kTexFormatARGB32, destination)
+                                           : GetBlitKernel(kTexFormatARGB32, destination, 0).convert;
+        if (first == nullptr || second == nullptr)
+            return;
+        m_TwoStep = true;
+        m_First = first;
+        m_Second = second;
+        return;
+    }
     if (PixelConversionKernel direct = GetBlitKernel(source, destination, 0).convert)
     {
         m_First = direct;
@@ -33,6 +55,15 @@ PixelConverter::PixelConverter(TextureFormat source, TextureFormat destination)
     m_Second = second;
 }
 
+PixelConverter::PixelConverter(PixelConversionKernel first, PixelConversionKernel second,
+                               uint32_t intermediateBytesPerPixel)
+    : m_TwoStep(second != nullptr), m_First(first), m_Second(second),
+      m_IntermediateBytesPerPixel(intermediateBytesPerPixel)
+{
+    if (first == nullptr)
+        m_Second = nullptr;
+}
+
 PixelConverter::~PixelConverter()
 {
     if (m_Temp != nullptr)
@@ -41,6 +72,9 @@ PixelConverter::~PixelConverter()
 
 void PixelConverter::Convert(const PixelSpan& span)
 {
+    // A pair without kernels converts nothing.
+    if (m_First == nullptr)
+        return;
     if (!m_TwoStep)
     {
         m_First(span);
@@ -48,13 +82,13 @@ void PixelConverter::Convert(const PixelSpan& span)
     }
     if (m_TempCapacity < span.count)
     {
-        // Grown to count + 1 pixels, never shrunk: the temporary row is
-        // reused for every row of one blit.
+        // Grown to count pixels (with one spare), never shrunk: the scratch
+        // row is reused for every row of one blit.
         if (m_Temp != nullptr)
             NUVRA_FREE(kMemNewDelete, m_Temp);
-        m_TempCapacity = static_cast<uint32_t>(span.count + 1);
+        m_TempCapacity = static_cast<uint32_t>(span.count);
         m_Temp = static_cast<uint8_t*>(
-            NUVRA_MALLOC(kMemNewDelete, size_t(m_TempCapacity) * m_IntermediateBytesPerPixel));
+            NUVRA_MALLOC(kMemNewDelete, (size_t(m_TempCapacity) + 1) * m_IntermediateBytesPerPixel));
     }
     m_First(PixelSpan{m_Temp, span.source, span.count});
     m_Second(PixelSpan{span.destination, m_Temp, span.count});
@@ -248,23 +282,16 @@ void ConvertRowsFromFloat(const ImageRef& source, const ImageRef& destination)
     PixelConversionKernel toARGB = GetFloatConversionKernel(source.GetFormat(), kTexFormatARGB32);
     if (toARGB == nullptr)
         return;
-    if (destination.GetFormat() == kTexFormatARGB32)
+    // One pass into ARGB32, else two through an ARGB32 scratch row.
+    PixelConversionKernel fromARGB = nullptr;
+    if (destination.GetFormat() != kTexFormatARGB32)
     {
-        ConvertRowsWithKernel(source, destination, toARGB);
-        return;
+        fromARGB = GetBlitKernel(kTexFormatARGB32, destination.GetFormat(), 0).convert;
+        if (fromARGB == nullptr)
+            return;
     }
-    PixelConversionKernel fromARGB = GetBlitKernel(kTexFormatARGB32, destination.GetFormat(), 0).convert;
-    if (fromARGB == nullptr)
-        return;
-    const int32_t rows = std::min(source.GetHeight(), destination.GetHeight());
-    const uint64_t count = static_cast<uint64_t>(std::min(source.GetWidth(), destination.GetWidth()));
-    uint8_t* temp = static_cast<uint8_t*>(NUVRA_MALLOC(kMemNewDelete, (count + 1) * 4));
-    for (int32_t y = 0; y < rows; ++y)
-    {
-        toARGB(PixelSpan{temp, source.GetRowPtr(y), count});
-        fromARGB(PixelSpan{destination.GetRowPtr(y), temp, count});
-    }
-    NUVRA_FREE(kMemNewDelete, temp);
+    PixelConverter converter(toARGB, fromARGB, 4);
+    ConvertRows(source, destination, converter);
 }
 
 void ConvertRowsToFloat(const ImageRef& source, const ImageRef& destination)
@@ -280,15 +307,8 @@ void ConvertRowsToFloat(const ImageRef& source, const ImageRef& destination)
     PixelConversionKernel toARGB = GetBlitKernel(source.GetFormat(), kTexFormatARGB32, 0).convert;
     if (toARGB == nullptr)
         return;
-    const int32_t rows = std::min(source.GetHeight(), destination.GetHeight());
-    const uint64_t count = static_cast<uint64_t>(std::min(source.GetWidth(), destination.GetWidth()));
-    uint8_t* temp = static_cast<uint8_t*>(NUVRA_MALLOC(kMemNewDelete, (count + 1) * 4));
-    for (int32_t y = 0; y < rows; ++y)
-    {
-        toARGB(PixelSpan{temp, source.GetRowPtr(y), count});
-        fromARGB(PixelSpan{destination.GetRowPtr(y), temp, count});
-    }
-    NUVRA_FREE(kMemNewDelete, temp);
+    PixelConverter converter(toARGB, fromARGB, 4);
+    ConvertRows(source, destination, converter);
 }
 
 void BlitFloatPixels(const ImageRef& source, const ImageRef& destination, bool scale)

@@ -74,51 +74,63 @@ const float* GetHalfToFloatTable()
     return GetHalfTables().m_HalfToFloat;
 }
 
+const uint16_t* GetFloatExponentTable()
+{
+    return GetHalfTables().m_ExponentBase;
+}
+
 uint16_t FloatToHalf(float value)
 {
     if (value == 0.0f)
         return 0;
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));
-    const uint32_t top = bits >> 23;
-    const uint32_t mantissa = bits & 0x7FFFFF;
-    const uint16_t base = GetHalfTables().m_ExponentBase[top];
+    const uint16_t base = GetHalfTables().m_ExponentBase[bits >> 23];
+    // The rounding carry may step into the exponent, which is the right
+    // result up to the largest finite half.
     if (base != 0)
-        return static_cast<uint16_t>(base + ((mantissa + 0x1000) >> 13));
+        return static_cast<uint16_t>(base + (((bits & 0x7FFFFF) + 0x1000) >> 13));
+    return FloatBitsToHalf(bits);
+}
 
+uint16_t FloatBitsToHalf(uint32_t bits)
+{
     const uint32_t sign = (bits >> 16) & 0x8000;
-    const uint32_t e = top & 0xFF;
-    if (e < 102)
-        return 0;
+    const uint32_t e = (bits >> 23) & 0xFF;
+    uint32_t mantissa = bits & 0x7FFFFF;
     if (e <= 112)
     {
-        const uint32_t full = mantissa | 0x800000;
-        const uint32_t shift = 126 - e;
-        uint32_t half = full >> shift;
-        if ((full >> (shift - 1)) & 1)
-            ++half;
-        return static_cast<uint16_t>(sign | half);
+        // Subnormal or zero: below 2^-25 nothing is left to round up.
+        if (e < 102)
+            return static_cast<uint16_t>(sign);
+        uint32_t shifted = (mantissa | 0x800000) >> (113 - e);
+        if (shifted & 0x1000)
+            shifted += 0x2000;
+        return static_cast<uint16_t>(sign | (shifted >> 13));
     }
-    if (e < 255)
+    if (e == 255)
     {
-        uint32_t rounded = (mantissa + 0x1000) >> 13;
-        uint32_t halfExponent = e - 112;
-        if (rounded & 0x400)
+        if (mantissa == 0)
+            return static_cast<uint16_t>(sign | 0x7C00);
+        uint32_t payload = mantissa >> 13;
+        // A NaN whose top ten mantissa bits are zero keeps the quiet bit so
+        // it stays a NaN rather than turning into infinity.
+        if (payload == 0)
+            payload = 0x200;
+        return static_cast<uint16_t>(sign | 0x7C00 | payload);
+    }
+    uint32_t halfExponent = e - 112;
+    if (mantissa & 0x1000)
+    {
+        mantissa += 0x2000;
+        if (mantissa & 0x800000)
         {
-            rounded = 0;
+            mantissa = 0;
             ++halfExponent;
         }
-        if (halfExponent >= 31)
-            return static_cast<uint16_t>(sign | 0x7C00);
-        return static_cast<uint16_t>(sign | (halfExponent << 10) | rounded);
     }
-    if (mantissa == 0)
+    if (halfExponent >= 31)
         return static_cast<uint16_t>(sign | 0x7C00);
-    uint32_t payload = mantissa >> 13;
-    // A NaN whose top ten mantissa bits are zero keeps the quiet bit so it
-    // stays a NaN.
-    if (payload == 0)
-        payload = 0x200;
-    return static_cast<uint16_t>(sign | 0x7C00 | payload);
+    return static_cast<uint16_t>(sign | (halfExponent << 10) | (mantissa >> 13));
 }
 } // namespace Nuvra

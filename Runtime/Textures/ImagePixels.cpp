@@ -6,11 +6,13 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Textures/HalfFloat.h"
 #include "Runtime/Textures/PixelKernels.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Nuvra
 {
@@ -412,15 +414,23 @@ bool ReadBlock(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, T
 {
     if (!CheckReadBlock(imageWidth, imageHeight, x, y, blockWidth, blockHeight))
         return false;
+    if (pixels == nullptr && IsReadableBlockFormat(format))
+        return false;
+    if (IsCompressedFormat(format) && pixels != nullptr)
+    {
+        // Compressed levels are read through the CPU decoders: the whole
+        // level is decoded once and the block read from that.
+        std::vector<uint8_t> decoded(size_t(imageWidth) * size_t(imageHeight) * 4);
+        if (DecompressImage(format, imageWidth, imageHeight, pixels, CalculateImageSize(imageWidth, imageHeight, format),
+                            imageWidth, imageHeight, decoded.data()))
+            return ReadBlock(decoded.data(), imageWidth, imageHeight, kTexFormatRGBA32, x, y, blockWidth, blockHeight,
+                             colors, unpack);
+    }
     if (!IsReadableBlockFormat(format))
     {
-        // Compressed data needs the fallback decompressors, which this
-        // engine does not have yet.
         ErrorString(kUnsupportedRead);
         return false;
     }
-    if (pixels == nullptr)
-        return false;
     const int32_t bpp = GetBytesPerPixel(format);
     for (int32_t row = 0; row < blockHeight; ++row)
     {

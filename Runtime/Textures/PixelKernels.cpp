@@ -423,11 +423,28 @@ template <TextureFormat F> constexpr int FloatBpp()
     return t.components * (t.half ? 2 : 4);
 }
 
+// Whether a half format's channels lie in the same order as a float format's.
+constexpr bool IsHalfWideningOf(FloatTraits from, FloatTraits to)
+{
+    return from.half && !to.half && from.components == to.components && from.r == to.r && from.g == to.g &&
+           from.b == to.b && from.a == to.a;
+}
+
 template <TextureFormat Src, TextureFormat Dst> void ConvertFloat(const PixelSpan& span)
 {
     const uint8_t* source = static_cast<const uint8_t*>(span.source);
     uint8_t* destination = static_cast<uint8_t*>(span.destination);
     const float* halfTable = GetHalfToFloatTable();
+    if constexpr (IsHalfWideningOf(GetFloatTraits(Src), GetFloatTraits(Dst)))
+    {
+        // Same channels in the same places: one table lookup per value.
+        const uint64_t values = span.count * GetFloatTraits(Src).components;
+        const uint16_t* in = static_cast<const uint16_t*>(span.source);
+        float* out = static_cast<float*>(span.destination);
+        for (uint64_t i = 0; i < values; ++i)
+            out[i] = halfTable[in[i]];
+        return;
+    }
     for (uint64_t i = 0; i < span.count; ++i)
     {
         float rgba[4];

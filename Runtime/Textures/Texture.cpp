@@ -7,6 +7,7 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ShaderTextureQueries.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 
 #include <map>
 
@@ -210,9 +211,9 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnload)
 
 namespace
 {
-// What property sheets ask of textures, answered by the texture objects. The
-// decode values and default textures belong to the built-in textures, which
-// this engine does not have yet: those questions keep the null answers.
+// What property sheets ask of textures, answered by the texture objects and,
+// for the default textures, by the built-in ones. The decode values keep the
+// null answers.
 class EngineTextureQueries final : public TextureQueries
 {
 public:
@@ -232,9 +233,10 @@ public:
     {
         return m_Fallback.GetTextureHDRDecodeValues(encoding, colorSpace);
     }
+    // The built-in textures' default per dimension (0 before they exist).
     TextureID GetDefaultTextureID(TextureDimension dimension) const override
     {
-        return m_Fallback.GetDefaultTextureID(dimension);
+        return Nuvra::GetDefaultTextureID(dimension);
     }
 
 private:

@@ -9,7 +9,9 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Textures/AsyncUploadManager.h"
 #include "Runtime/Textures/BlitPixels.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +31,8 @@ constexpr uint32_t kUploadFlagFull = 3;
 constexpr uint32_t kUploadFlagUpdate = 1;
 constexpr uint32_t kUploadFlagCreation = 4;
 constexpr uint32_t kUploadFlagReadable = 16;
+// The ring size a load that waits for its streamed pixels asks for.
+constexpr int32_t kStreamedUploadBufferMB = 4;
 
 bool IsPowerOfTwoSide(int32_t v)
 {
@@ -83,6 +87,23 @@ void SwapPixelBytes(uint8_t* data, size_t size, TextureFormat format)
             std::swap(data[i + 1], data[i + 2]);
         }
     }
+}
+
+// Decodes one compressed level into an RGBA32 image of whole 4 x 4 blocks;
+// false when the format has no CPU decoder or the level lies past the data.
+bool DecodeCompressedLevel(const SharedTextureData& data, int32_t image, int32_t level, OwnedImage& out)
+{
+    if (image < 0 || image >= data.m_ImageCount || level >= std::max(data.m_MipCount, 1))
+        return false;
+    const int32_t width = std::max(1, data.m_Width >> level);
+    const int32_t height = std::max(1, data.m_Height >> level);
+    const size_t offset = size_t(image) * size_t(data.m_ImageSize) +
+                          CalculateMipMapOffset(data.m_Width, data.m_Height, data.m_Format, level);
+    if (offset > data.m_Data.size())
+        return false;
+    out.SetImageSize((width + 3) & ~3, (height + 3) & ~3, kTexFormatRGBA32, true);
+    return DecompressImage(data.m_Format, width, height, data.m_Data.data() + offset, data.m_Data.size() - offset,
+                           out.GetWidth(), out.GetHeight(), out.GetImageData());
 }
 
 int32_t FullMipCount(int32_t width, int32_t height)
@@ -321,10 +342,18 @@ bool Texture2D::ExtractImage(ImageRef& target, int blitMode, bool pickMip, int32
         level = std::min(
             MipLevelForSize(m_TexData->m_Width, m_TexData->m_Height, target.GetWidth(), target.GetHeight()),
             m_TexData->m_MipCount - 1);
+    level = std::max(level, 0);
     ImageRef source;
-    // Compressed levels need the fallback decompressors, which this engine
-    // does not have yet.
-    if (!m_TexData->GetImageReference(source, image, std::max(level, 0)))
+    OwnedImage decoded;
+    if (IsCompressedFormat(m_TexData->m_Format))
+    {
+        // Compressed levels are decoded into RGBA32 first, at whole blocks.
+        if (!DecodeCompressedLevel(*m_TexData, image, level, decoded))
+            return false;
+        source = ImageRef(std::max(1, m_TexData->m_Width >> level), std::max(1, m_TexData->m_Height >> level),
+                          decoded.GetRowBytes(), kTexFormatRGBA32, decoded.GetImageData());
+    }
+    else if (!m_TexData->GetImageReference(source, image, level))
         return false;
     if (blitMode != 0)
     {
@@ -458,12 +487,73 @@ void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)
     constexpr uint32_t kAwakeModeDontUpload = 0x20;
     if (static_cast<uint32_t>(mode) & kAwakeModeDontUpload)
         return;
-    // Pixels stored outside the object wait for the asynchronous upload,
-    // which this engine does not have yet: such a texture keeps no pixels.
+    // Pixels stored outside the object go up through the asynchronous
+    // upload, which this load waits for; the texture keeps no CPU pixels.
     if (!m_StreamData.path.empty())
+    {
+        if (m_TexData == nullptr)
+            return;
+        QueueStreamedUpload();
+        TextureIdMapInsert(m_TexID, this);
+        GetGfxDevice().WaitForAsyncUpload(m_AsyncUploadHandle.m_Request, m_AsyncUploadHandle.m_Counter,
+                                          kStreamedUploadBufferMB);
+        m_TextureUploaded = true;
+        ReleasePixels();
         return;
+    }
     if (HasCPUPixels())
         UploadTexture(false);
+}
+
+void Texture2D::FillAsyncUploadRequest(AsyncUploadRequest& request)
+{
+    const SharedTextureData& data = *m_TexData;
+    request.m_DataSize = static_cast<uint32_t>(data.m_ImageSize);
+    request.m_ImageCount = data.m_ImageCount;
+    request.m_Width = data.m_Width;
+    request.m_Height = data.m_Height;
+    request.m_MipCount = std::max(data.m_MipCount, 1);
+    const int32_t block = GetFormatBlockSize(data.m_Format);
+    const bool blockMultiple = data.m_Width % block == 0 && data.m_Height % block == 0;
+    const bool powerOfTwo = IsPowerOfTwoSide(data.m_Width) && IsPowerOfTwoSide(data.m_Height);
+    if (blockMultiple && (powerOfTwo || HasNonPowerOfTwoSupport()))
+    {
+        m_TexelSizeX = 1.0f / static_cast<float>(std::max(data.m_Width, 1));
+        m_TexelSizeY = 1.0f / static_cast<float>(std::max(data.m_Height, 1));
+    }
+    else
+        request.m_Settings |= kAsyncSettingsConvertedImages;
+    request.m_Settings = (request.m_Settings & ~kAsyncSettingsMipCountMask) |
+                         (static_cast<uint32_t>(request.m_MipCount) & kAsyncSettingsMipCountMask);
+    if (data.m_MipCount > 1)
+        request.m_Settings |= kAsyncSettingsCPUMips;
+}
+
+void Texture2D::QueueStreamedUpload()
+{
+    AsyncUploadManager& manager = GetAsyncUploadManager();
+    AsyncUploadRequest& request = manager.GetFreeRequest();
+    request.m_UploadFlags = m_TextureUploaded ? kUploadFlagUpdate : kUploadFlagFull;
+    if ((m_CreationFlags & kUploadFlag4) && GetClassID() == Texture2D::kClassID)
+        request.m_UploadFlags |= kUploadFlagCreation;
+    request.m_Format = m_TexData->m_Format;
+    request.m_Path = m_StreamData.path;
+    request.m_Name = GetName();
+    request.m_Offset = m_StreamData.offset;
+    request.m_TextureID = m_TexID;
+    request.m_Settings = (static_cast<uint32_t>(GetDimension()) << kAsyncSettingsDimensionShift) |
+                         (static_cast<uint32_t>(m_UsageMode & 0xF) << kAsyncSettingsUsageShift) |
+                         (static_cast<uint32_t>(GetActiveTextureColorSpace() & 0x3) << kAsyncSettingsColorSpaceShift);
+    FillAsyncUploadRequest(request);
+    request.m_Settings |= (static_cast<uint32_t>(m_TextureSettings.m_FilterMode & 0x7) << kAsyncSettingsFilterShift) |
+                          (static_cast<uint32_t>(m_TextureSettings.m_WrapMode & 0x3) << kAsyncSettingsWrapShift) |
+                          (static_cast<uint32_t>(m_TextureSettings.GetEffectiveAniso() & 0x3F)
+                           << kAsyncSettingsAnisoShift);
+    request.m_MipBias = m_TextureSettings.m_MipBias;
+    // The file's own size field must be the chain's size; any other value
+    // would have the read run past the destination or leave it short.
+    request.m_Invalid = uint64_t(m_StreamData.size) != request.GetTotalBytes();
+    m_AsyncUploadHandle = manager.QueueRequest(request);
 }
 
 void Texture2D::UpdateImageDataAndMips()
@@ -788,7 +878,7 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
                     uint64_t(uint32_t(imageSize)) == chain && imageSize >= 0 &&
                     CalculateMipMapOffset(width, height, format, mipCount) <=
                         uint64_t(imageSize) + uint64_t(TextureFormatPadding(format)) &&
-                    uint64_t(byteCount) == uint64_t(imageSize) * uint64_t(imageCount) &&
+                    (uint64_t(byteCount) == uint64_t(imageSize) * uint64_t(imageCount) || byteCount == 0) &&
                     uint64_t(byteCount) <= uint64_t(std::numeric_limits<int32_t>::max() - 16);
         }
         RemoveDeviceTextures();
@@ -817,8 +907,10 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
             m_MipCount = mipCount;
             // Data without an image has no pixels to keep (a buffer of only
             // the padding would pass for a whole image at upload).
+            // Streamed pixels (no bytes here) keep only the sizes.
             const bool allocate = imageCount > 0 && (byteCount > 0 || m_IsReadable ||
-                                                     (transfer.GetFlags() & kTransferAllocatePixels) != 0);
+                                                     (transfer.GetFlags() & kTransferAllocatePixels) != 0) &&
+                                  (byteCount > 0 || uint64_t(imageSize) * uint64_t(imageCount) == 0);
             m_TexData = SharedTextureData::Create(GetPixelLabel(), width, height, format, imageSize,
                                                   imageCount, mipCount, allocate, allocate);
             if (allocate)
@@ -835,6 +927,25 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
                                       kMetaFlagHidden);
     }
     transfer.Transfer(m_StreamData, "m_StreamData");
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // Without bytes here the pixels must be in the streamed-data file.
+        if (m_TexData != nullptr && byteCount == 0 && m_StreamData.path.empty() &&
+            uint64_t(m_TexData->m_ImageSize) * uint64_t(m_TexData->m_ImageCount) > 0)
+        {
+            ErrorStringObject(FormatString("Texture '%s' has invalid stored data (%dx%d, format %d, %d mip levels, "
+                                           "image size %d, %d images, %u bytes); it keeps no pixels",
+                                           GetName(), m_TexData->m_Width, m_TexData->m_Height, m_TexData->m_Format,
+                                           m_TexData->m_MipCount, m_TexData->m_ImageSize, m_TexData->m_ImageCount,
+                                           byteCount)
+                                  .c_str(),
+                              GetInstanceID());
+            ReleasePixels();
+            m_Width = m_Height = 0;
+            m_GLWidth = m_GLHeight = 0;
+            m_MipCount = 1;
+        }
+    }
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(Texture2D)

@@ -11,10 +11,13 @@
 //   texture->Apply(true, false);                    // rebuild mips, upload
 
 #include "Runtime/Serialize/StreamingInfo.h"
+#include "Runtime/Textures/AsyncUploadHandle.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace Nuvra
 {
+struct AsyncUploadRequest;
+
 class Texture2D : public Texture
 {
     NUVRA_DECLARE_OBJECT_CLASS(Texture2D, Texture)
@@ -61,6 +64,9 @@ public:
     virtual void UpdateImageDataAndMips();
     virtual void UpdateImageData();
     virtual void RebuildMipMap();
+    // Sizes, image count and settings of a streamed upload, from the CPU pixel record.
+    virtual void FillAsyncUploadRequest(AsyncUploadRequest& request);
+    AsyncUploadHandle GetAsyncUploadHandle() const { return m_AsyncUploadHandle; }
 
     // The pixel data's format when there is some, else the stored one (-1 reads as ARGB32).
     TextureFormat GetFormat() const;
@@ -94,28 +100,33 @@ public:
 protected:
     ~Texture2D() override;
 
-private:
+    // Cubemap reuses the pixel storage and the device-side state.
     void RefreshDeviceSize();
-    void UpdatePOTStatus();
     void RemoveDeviceTextures();
+    int32_t m_GLWidth = 0;
+    int32_t m_GLHeight = 0;
+    bool m_TextureUploaded = false;
+    bool m_IsReadable = true;
+
+private:
+    void UpdatePOTStatus();
     MemLabel GetPixelLabel() const;
     void UploadBuffer(SharedTextureData* pixels, TextureID id, uint32_t uploadFlags);
+    // Queues the upload of pixels that stay in the streamed-data file.
+    void QueueStreamedUpload();
 
     int32_t m_TextureDimension = 0;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     TextureFormat m_Format = -1;
-    int32_t m_GLWidth = 0;
-    int32_t m_GLHeight = 0;
     uint32_t m_CreationFlags = 0;
     bool m_PowerOfTwo = true;
-    bool m_TextureUploaded = false;
     bool m_UnscaledUploaded = false;
-    bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_ReleasedByApply = false;
     TextureID m_UnscaledTexID = 0;
     StreamingInfo m_StreamData;
+    AsyncUploadHandle m_AsyncUploadHandle;
 };
 
 // One side of the device texture for a data side.

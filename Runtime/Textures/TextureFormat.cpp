@@ -63,6 +63,10 @@ int32_t GetFormatBlockSize(TextureFormat format)
 {
     if ((format >= 10 && format <= 12) || (format >= 34 && format <= 36) || (format >= 41 && format <= 47))
         return 4;
+    // ASTC blocks are square with the side given by the format.
+    static constexpr int32_t kASTCSides[6] = {4, 5, 6, 8, 10, 12};
+    if (format >= 48 && format <= 59)
+        return kASTCSides[(format - 48) % 6];
     return 1;
 }
 

@@ -28,7 +28,9 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "Tests/Runtime/Files/Archive/ArchiveTestSupport.h"
 #include "Tests/Runtime/Serialize/EveryKindObject.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
@@ -130,6 +132,20 @@ bool WriteSerializedFileSeed(const std::filesystem::path& folder, uint32_t versi
     texture->SetName("texture");
     if (texture->InitTexture(4, 4, kTexFormatRGB565, Texture2D::kMipMaps, 1, -1, nullptr) && !(typeTrees && version == 3))
         writer.AddObject(*texture, 5);
+    // A mip-mapped volume and a cube map, whose readers size their buffers
+    // from the stored fields.
+    Texture3D* volume = static_cast<Texture3D*>(Texture3D::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(volume);
+    volume->ResetToDefaults();
+    volume->SetName("volume");
+    if (volume->Init(4, 2, 2, kTexFormatAlpha8, true) && !(typeTrees && version == 3))
+        writer.AddObject(*volume, 6);
+    Cubemap* cube = static_cast<Cubemap*>(Cubemap::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(cube);
+    cube->ResetToDefaults();
+    cube->SetName("cube");
+    if (cube->InitTexture(2, 2, kTexFormatRGBA32, Texture2D::kMipMaps, 6, -1, nullptr) && !(typeTrees && version == 3))
+        writer.AddObject(*cube, 7);
 
     const std::string name = "format" + std::to_string(version) + (bigEndian ? "-big" : "-little") +
                              (typeTrees ? "-trees" : "-plain");
@@ -137,7 +153,8 @@ bool WriteSerializedFileSeed(const std::filesystem::path& folder, uint32_t versi
     for (Object* object : {static_cast<Object*>(first), static_cast<Object*>(second),
                            static_cast<Object*>(elsewhere), static_cast<Object*>(older),
                            static_cast<Object*>(everything), static_cast<Object*>(component),
-                           static_cast<Object*>(texture)})
+                           static_cast<Object*>(texture), static_cast<Object*>(volume),
+                           static_cast<Object*>(cube)})
         DestroySingleObject(object);
     if (!written)
         std::fprintf(stderr, "nuvra_fuzz_seeds: could not write %s\n", name.c_str());
@@ -406,7 +423,8 @@ int main(int argc, char** argv)
         const char* m_Name;
         int (*m_Write)(const std::filesystem::path&);
     } vornishSeeds[] = {{"vornish-parser", WriteVornishTextSeeds}, {"subprogram-record", WriteSubProgramRecordSeeds},
-                      {"network-packet", WriteNetworkPacketSeeds}};
+                      {"network-packet", WriteNetworkPacketSeeds},
+                      {"compressed-texture", WriteCompressedTextureSeeds}};
     for (const auto& seeds : vornishSeeds)
     {
         const std::filesystem::path seedFolder = std::filesystem::path(argv[1]) / seeds.m_Name;

@@ -65,3 +65,33 @@ int WriteImageSeeds(const std::filesystem::path& folder)
     return written;
 }
 } // namespace Nuvra::Fuzz
+
+namespace Nuvra::Fuzz
+{
+int WriteCompressedTextureSeeds(const std::filesystem::path& folder)
+{
+    // Header (format selector, width, height, shrink) then pattern blocks:
+    // one seed per decoder family at a few sizes, partial blocks included.
+    const struct
+    {
+        uint8_t selector, width, height, shrink;
+        size_t blockBytes;
+        const char* name;
+    } seeds[] = {
+        {2, 3, 3, 0, 4 * 8, "pvrtc4-4x4"},     {0, 15, 7, 1, 4 * 8, "pvrtc2-16x8"},
+        {4, 5, 5, 2, 4 * 8, "etc1-6x6"},        {6, 15, 15, 0, 16 * 8, "etc2-punch-16x16"},
+        {7, 6, 3, 3, 4 * 16, "etc2-rgba-7x4"},  {9, 6, 6, 1, 4 * 16, "astc5-7x7"},
+        {13, 31, 31, 0, 9 * 16, "astc12-32x32"}, {20, 7, 7, 0, 4 * 8, "dxt-refused"},
+    };
+    int written = 0;
+    for (const auto& seed : seeds)
+    {
+        std::vector<uint8_t> bytes = {seed.selector, seed.width, seed.height, seed.shrink};
+        bytes.resize(bytes.size() + seed.blockBytes);
+        FillPattern(bytes.data() + 4, seed.blockBytes, seed.selector * 977u + seed.width);
+        if (WriteFile(folder / seed.name, bytes.data(), bytes.size()))
+            ++written;
+    }
+    return written;
+}
+} // namespace Nuvra::Fuzz

@@ -8,4 +8,6 @@
 namespace Nuvra::Fuzz
 {
 int WriteImageSeeds(const std::filesystem::path& folder);
+// Block data for the compressed-texture target, behind its four-byte header.
+int WriteCompressedTextureSeeds(const std::filesystem::path& folder);
 }

@@ -3,10 +3,13 @@
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Textures/BlitPixels.h"
+#include "Runtime/Textures/HalfFloat.h"
 #include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/TextureDecompression.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "bench/Support/RatioReporter.h"
 
+#include <astcenc.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <png.h>
@@ -168,9 +171,107 @@ void EncodeLibpng(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
 }
+// ---- ASTC 6 x 6 decode of a 1024 x 1024 image ------------------------------
+
+constexpr int kASTCSide = 6;
+constexpr TextureFormat kASTC6x6 = 50;
+
+// Real blocks: a noisy gradient compressed by the codec once.
+const std::vector<uint8_t>& ASTCBlocks()
+{
+    static const std::vector<uint8_t> blocks = [] {
+        OwnedImage image(kSide, kSide, kTexFormatRGBA32);
+        Fill(image, 5);
+        astcenc_config config;
+        astcenc_config_init(ASTCENC_PRF_LDR, kASTCSide, kASTCSide, 1, ASTCENC_PRE_FASTEST, 0, &config);
+        astcenc_context* context = nullptr;
+        astcenc_context_alloc(&config, 1, &context);
+        void* slices[1] = {image.GetImageData()};
+        astcenc_image astc = {kSide, kSide, 1, ASTCENC_TYPE_U8, slices};
+        const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+        std::vector<uint8_t> out(CalculateImageSize(kSide, kSide, kASTC6x6));
+        astcenc_compress_image(context, &astc, &identity, out.data(), out.size(), 0);
+        astcenc_context_free(context);
+        return out;
+    }();
+    return blocks;
+}
+
+void ASTCDecompressImage(benchmark::State& state)
+{
+    const std::vector<uint8_t>& blocks = ASTCBlocks();
+    std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4);
+    for (auto _ : state)
+    {
+        DecompressImage(kASTC6x6, kSide, kSide, blocks.data(), blocks.size(), kSide, kSide, rgba.data());
+        benchmark::DoNotOptimize(rgba.data());
+    }
+}
+
+// The codec called directly, with one context made outside the loop.
+void ASTCCodecDirect(benchmark::State& state)
+{
+    const std::vector<uint8_t>& blocks = ASTCBlocks();
+    std::vector<uint8_t> rgba(size_t(kSide) * kSide * 4);
+    astcenc_config config;
+    astcenc_config_init(ASTCENC_PRF_LDR, kASTCSide, kASTCSide, 1, ASTCENC_PRE_FASTEST, ASTCENC_FLG_DECOMPRESS_ONLY,
+                        &config);
+    astcenc_context* context = nullptr;
+    astcenc_context_alloc(&config, 1, &context);
+    void* slices[1] = {rgba.data()};
+    astcenc_image image = {kSide, kSide, 1, ASTCENC_TYPE_U8, slices};
+    const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+    for (auto _ : state)
+    {
+        astcenc_decompress_image(context, blocks.data(), blocks.size(), &image, &identity, 0);
+        astcenc_decompress_reset(context);
+        benchmark::DoNotOptimize(rgba.data());
+    }
+    astcenc_context_free(context);
+}
+
+// ---- RGBAHalf to RGBAFloat rows of 1024 x 1024 pixels ------------------------
+
+void HalfRowsConvertPixelRow(benchmark::State& state)
+{
+    OwnedImage source(kSide, kSide, kTexFormatRGBAHalf);
+    Fill(source, 9);
+    OwnedImage destination(kSide, kSide, kTexFormatRGBAFloat);
+    PixelConverter converter(kTexFormatRGBAHalf, kTexFormatRGBAFloat);
+    for (auto _ : state)
+    {
+        for (int y = 0; y < kSide; ++y)
+            ConvertPixelRow(converter, PixelSpan{destination.GetRowPtr(y), source.GetRowPtr(y), kSide});
+        benchmark::DoNotOptimize(destination.GetImageData());
+    }
+}
+
+// A plain scalar loop over the half-to-float table.
+void HalfRowsScalarTable(benchmark::State& state)
+{
+    OwnedImage source(kSide, kSide, kTexFormatRGBAHalf);
+    Fill(source, 9);
+    OwnedImage destination(kSide, kSide, kTexFormatRGBAFloat);
+    const float* table = GetHalfToFloatTable();
+    for (auto _ : state)
+    {
+        for (int y = 0; y < kSide; ++y)
+        {
+            const uint16_t* in = reinterpret_cast<const uint16_t*>(source.GetRowPtr(y));
+            float* out = reinterpret_cast<float*>(destination.GetRowPtr(y));
+            for (int i = 0; i < kSide * 4; ++i)
+                out[i] = table[in[i]];
+        }
+        benchmark::DoNotOptimize(destination.GetImageData());
+    }
+}
 } // namespace
 } // namespace Nuvra
 
+BENCHMARK(Nuvra::ASTCDecompressImage)->Name("ASTC6x6Decode1024/DecompressImage")->Unit(benchmark::kMillisecond);
+BENCHMARK(Nuvra::ASTCCodecDirect)->Name("ASTC6x6Decode1024/astcenc")->Unit(benchmark::kMillisecond);
+BENCHMARK(Nuvra::HalfRowsConvertPixelRow)->Name("RGBAHalfToRGBAFloat1024/ConvertPixelRow");
+BENCHMARK(Nuvra::HalfRowsScalarTable)->Name("RGBAHalfToRGBAFloat1024/scalarTable");
 BENCHMARK(Nuvra::ARGB32ToRGBA32Blit)->Name("ARGB32ToRGBA32_1024/BlitPixels");
 BENCHMARK(Nuvra::ARGB32ToRGBA32Pixman)->Name("ARGB32ToRGBA32_1024/pixman");
 BENCHMARK(Nuvra::RGB565ToRGBA32Blit)->Name("RGB565ToRGBA32_1024/BlitPixels");
@@ -188,5 +289,5 @@ int main(int argc, char** argv)
     RegisterEngineClasses();
     RegisterGraphicsClasses();
     GetClassRegistry().InitializeClasses();
-    return RunBenchmarksWithRatios(argc, argv, {"pixman", "stb", "libpng", "CreateRelease"});
+    return RunBenchmarksWithRatios(argc, argv, {"pixman", "stb", "libpng", "CreateRelease", "astcenc", "scalarTable"});
 }

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/Textures/BlitPixels.h"
 #include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,33 +19,40 @@ namespace Nuvra
 {
 namespace
 {
-void PrintDecompressionWarning(TextureFormat format)
-{
-    const char* family = nullptr;
-    if (format >= kTexFormatDXT1 && format <= kTexFormatDXT5)
-        family = "DXT";
-    else if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
-        family = "PVRTC";
-    else if (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8)
-        family = "ATC";
-    else if (format >= kTexFormatEAC_R && format <= kTexFormatEAC_RG_Signed)
-        family = "EAC";
-    else if (format >= kTexFormatETC2_RGB && format <= kTexFormatETC2_RGBA8)
-        family = "ETC2";
-    else if (format == kTexFormatETC_RGB4)
-        family = "ETC";
-    else if (format >= kTexFormatASTC_RGB_4x4 && format <= 59)
-        family = "ASTC";
-    if (family != nullptr)
-        PrintConsole("WARNING: %s texture format is not supported, decompressing texture\n", family);
-    else
-        PrintConsole("WARNING: Compressed texture format (%d) is not supported, decompressing texture\n",
-                     format);
-}
-
 bool Supported(const GraphicsCaps& caps, TextureFormat format)
 {
     return format >= 0 && format < kTextureFormatCount && caps.textureFormatSupported[format];
+}
+
+// Decodes every level (and face) of compressed data the device cannot sample
+// into RGBA32 laid out the same way. A level without a decoder fails the
+// whole upload, so the texture never receives undefined pixels.
+bool DecompressLevels(TextureFormat format, int32_t dimension, const uint8_t* data, int32_t width, int32_t height,
+                      int32_t depth, int32_t mipCount, std::vector<uint8_t>& decoded)
+{
+    // Compressed volume data has no decoder.
+    if (depth > 1 || dimension == kTexDim3D || data == nullptr)
+        return false;
+    const int32_t faces = dimension == kTexDimCube ? 6 : 1;
+    const int32_t levels = std::max(mipCount, 1);
+    size_t total = 0;
+    for (int32_t level = 0; level < levels; ++level)
+        total += size_t(std::max(width >> level, 1)) * size_t(std::max(height >> level, 1)) * 4;
+    decoded.resize(total * size_t(faces));
+    const uint8_t* source = data;
+    uint8_t* out = decoded.data();
+    for (int32_t face = 0; face < faces; ++face)
+        for (int32_t level = 0; level < levels; ++level)
+        {
+            const int32_t w = std::max(width >> level, 1);
+            const int32_t h = std::max(height >> level, 1);
+            const size_t sourceSize = CalculateImageSize(w, h, format);
+            if (!DecompressImage(format, w, h, source, sourceSize, w, h, out))
+                return false;
+            source += sourceSize;
+            out += size_t(w) * size_t(h) * 4;
+        }
+    return true;
 }
 } // namespace
 
@@ -83,10 +91,12 @@ int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimens
     const TextureFormat upload = ChooseUploadFormatGLES(format, caps, api.apiLevel);
     if (upload == 0)
     {
-        // Decompression waits for the fallback decompressors; until then the
-        // texture keeps no levels.
         PrintDecompressionWarning(format);
-        return 0;
+        std::vector<uint8_t> decoded;
+        if (!DecompressLevels(format, dimension, data, width, height, depth, mipCount, decoded))
+            return 0;
+        return UploadTextureGLES(api, texture, dimension, kTexFormatRGBA32, decoded.data(), width, height, depth,
+                                 mipCount, sRGB);
     }
     const int32_t row = api.Translation().GetTextureFormatRow(upload, sRGB);
     const GLESFormatDesc& desc = api.Translation().GetFormatDesc(row);
@@ -251,7 +261,11 @@ bool UploadTextureSubData2DGLES(GLInterfaceGLES& api, uint32_t texture, TextureF
     if (upload == 0)
     {
         PrintDecompressionWarning(format);
-        return false;
+        std::vector<uint8_t> decoded;
+        if (!DecompressLevels(format, kTexDim2D, data, width, height, 1, 1, decoded))
+            return false;
+        return UploadTextureSubData2DGLES(api, texture, kTexFormatRGBA32, decoded.data(), mip, x, y, width, height,
+                                          sRGB);
     }
     const int32_t row = api.Translation().GetTextureFormatRow(upload, sRGB);
     const uint8_t* pixels = data;

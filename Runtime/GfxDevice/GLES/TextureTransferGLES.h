@@ -30,7 +30,8 @@ TextureFormat ChooseUploadFormatGLES(TextureFormat format, const GraphicsCaps& c
 
 // Uploads every mip (and each face of a cube) from data laid out mip after
 // mip; answers the bytes uploaded. A compressed format the device cannot
-// sample prints its warning and leaves the texture without levels.
+// sample prints its warning and is decoded on the CPU and uploaded as
+// RGBA32; one without a decoder leaves the texture without levels.
 int64_t UploadTextureGLES(GLInterfaceGLES& api, uint32_t texture, int32_t dimension, TextureFormat format,
                           const uint8_t* data, int32_t width, int32_t height, int32_t depth, int32_t mipCount,
                           bool sRGB);

@@ -49,24 +49,12 @@ constexpr int32_t kTargetSize = 64;
 constexpr RGBA8 kClearColor{26, 51, 77, 255};
 constexpr RGBA8 kOrange{255, 128, 0, 255};
 
-void RegisterClassesOnce()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterEngineClasses();
-    RegisterGraphicsClasses();
-    GetClassRegistry().InitializeClasses();
-    InitializeManagerTableClassIDs();
-}
-
 class CullAndDrawRender : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        RegisterClassesOnce();
+        RegisterGraphicsTestClassesOnce();
         GameObject::InitializeClass();
         CreateMessageHandler();
         Renderer::InitializeClass();

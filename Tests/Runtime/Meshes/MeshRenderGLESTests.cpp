@@ -52,19 +52,6 @@ RGBA8 CheckerTexel(int32_t i, int32_t j)
     return ((i + j) & 1) != 0 ? kRed : kYellow;
 }
 
-// The graphics classes this binary does not register elsewhere.
-void RegisterClassesOnce()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterEngineClasses();
-    RegisterGraphicsClasses();
-    GetClassRegistry().InitializeClasses();
-    InitializeManagerTableClassIDs();
-}
-
 struct Face
 {
     Vector3f normal, u, v; // u x v = normal
@@ -104,7 +91,7 @@ class MeshRender : public testing::TestWithParam<int32_t>
 protected:
     void SetUp() override
     {
-        RegisterClassesOnce();
+        RegisterGraphicsTestClassesOnce();
         ASSERT_TRUE(m_Context.IsValid());
         m_Device = std::make_unique<ScopedDeviceGLES>(GetParam());
         ASSERT_NE(m_Device->Get(), nullptr);

@@ -6,7 +6,13 @@
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Player/QualitySeams.h"
+#include "Runtime/Player/QualityTextureOptions.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -291,6 +297,44 @@ TEST_F(QualitySettingsTest, LevelChangesPushTexturesAndLevelOfDetail)
     m_Targets.m_Calls.clear();
     m_Quality->ApplySettings(-1, false);
     EXPECT_EQ(m_Targets.m_Calls, (std::vector<std::string>{"aniso 0", "mip 1"}));
+}
+
+TEST_F(QualitySettingsTest, TexturesFollowTheLevelsLimitAndFiltering)
+{
+    // The player's own texture options, over a recording device.
+    InstallQualityTextureOptions();
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Texture2D* texture = static_cast<Texture2D*>(Texture2D::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(texture);
+    texture->ResetToDefaults();
+    ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGBA32, Texture2D::kMipMaps, 1, -1, nullptr));
+    texture->Apply(false, false);
+    m_Quality->ResetToDefaults();
+
+    // Fastest: texture limit 1 and no anisotropic filtering; the texture is
+    // uploaded again without its top level.
+    device.SetRecording(true);
+    m_Quality->SetCurrentQuality(0, false);
+    EXPECT_EQ(GetMasterTextureLimit(), 1);
+    EXPECT_EQ(GetAnisotropicFiltering(), 0);
+    std::vector<std::string> uploads;
+    for (const std::string& call : device.GetRecordedCalls())
+        if (call.rfind("UploadTexture2D", 0) == 0)
+            uploads.push_back(call);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_NE(uploads[0].find(" 32 32 4 6"), std::string::npos) << uploads[0];
+
+    // Good: full size, filtering per texture.
+    m_Quality->SetCurrentQuality(3, false);
+    EXPECT_EQ(GetMasterTextureLimit(), 0);
+    EXPECT_EQ(GetAnisotropicFiltering(), 1);
+
+    DestroySingleObject(texture);
+    SetGfxDevice(nullptr);
+    RemoveQualityTextureOptions();
+    EXPECT_NE(&GetQualityTextureServices(), static_cast<QualityTextureServices*>(&m_Targets))
+        << "removing the options leaves the null services, not the test's";
 }
 
 TEST_F(QualitySettingsTest, VRDeviceHearsOfRebuildsWhenSupported)

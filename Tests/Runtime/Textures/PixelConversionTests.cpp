@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -222,6 +223,104 @@ TEST(PixelConversion, FloatToHalf)
         if ((h & 0x7C00) == 0x7C00 && (h & 0x3FF) != 0)
             continue;
         ASSERT_EQ(FloatToHalf(HalfToFloat(uint16_t(h))), h == 0x8000 ? 0 : h) << h;
+    }
+}
+
+uint32_t BitsOf(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+TEST(HalfFloat, TableAndExactConversion)
+{
+    const struct
+    {
+        uint16_t half;
+        float value;
+    } decoded[] = {{0x3C00, 1.0f},
+                   {0x0001, std::ldexp(1.0f, -24)},
+                   {0xFC00, -std::numeric_limits<float>::infinity()},
+                   {0x8000, -0.0f}};
+    for (const auto& c : decoded)
+    {
+        EXPECT_EQ(BitsOf(HalfToFloat(c.half)), BitsOf(c.value)) << std::hex << c.half;
+    }
+
+    const struct
+    {
+        float value;
+        uint16_t half;
+    } encoded[] = {
+        {65504.0f, 0x7BFF},
+        {65520.0f, 0x7C00}, // rounding overflows into infinity
+        {std::ldexp(1.0f, -24), 0x0001},
+        {std::ldexp(1.0f, -25), 0x0001}, // half of the smallest subnormal rounds up
+        {-std::ldexp(1.0f, -26), 0x8000},
+        {-0.0f, 0x8000},
+    };
+    for (const auto& c : encoded)
+        EXPECT_EQ(FloatBitsToHalf(BitsOf(c.value)), c.half) << c.value;
+
+    // The fast conversion takes 1.0 from the exponent table; 65504's
+    // exponent has no entry and goes through the exact conversion.
+    const uint16_t* table = GetFloatExponentTable();
+    EXPECT_EQ(table[BitsOf(1.0f) >> 23], 0x3C00);
+    EXPECT_EQ(FloatToHalf(1.0f), 0x3C00);
+    EXPECT_EQ(table[BitsOf(65504.0f) >> 23], 0);
+    EXPECT_EQ(FloatToHalf(65504.0f), 0x7BFF);
+    EXPECT_EQ(FloatToHalf(-std::ldexp(1.0f, -26)), 0x8000);
+}
+
+TEST(ConvertPixelRowTest, TheScratchRowIsReusedAndGrownOnlyForLongerRows)
+{
+    // RHalf to RGBAFloat through an ARGB32 scratch row.
+    PixelConverter converter(GetFloatConversionKernel(kTexFormatRHalf, kTexFormatARGB32),
+                             GetFloatConversionKernel(kTexFormatARGB32, kTexFormatRGBAFloat), 4);
+    std::vector<uint16_t> source(200, FloatToHalf(0.5f));
+    std::vector<float> destination(200 * 4, -1.0f);
+    ConvertPixelRow(converter, PixelSpan{destination.data(), source.data(), 100});
+    EXPECT_EQ(converter.GetScratchCapacity(), 100u);
+    const uint8_t* scratch = converter.GetScratchRow();
+    ConvertPixelRow(converter, PixelSpan{destination.data(), source.data(), 50});
+    EXPECT_EQ(converter.GetScratchCapacity(), 100u);
+    EXPECT_EQ(converter.GetScratchRow(), scratch);
+    ConvertPixelRow(converter, PixelSpan{destination.data(), source.data(), 200});
+    EXPECT_EQ(converter.GetScratchCapacity(), 200u);
+    // 0.5 went through a byte: 128 / 255.
+    EXPECT_EQ(destination[199 * 4], 128.0f / 255.0f);
+    EXPECT_EQ(destination[199 * 4 + 3], 1.0f);
+}
+
+TEST(FloatBlit, RFloatToARGB32AndBilinearResamples)
+{
+    OwnedImage source(2, 1, kTexFormatRFloat);
+    const float values[2] = {0.25f, 1.5f};
+    std::memcpy(source.GetImageData(), values, sizeof(values));
+    OwnedImage bytes(2, 1, kTexFormatARGB32);
+    BlitPixels(source, bytes, 0);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.GetImageData(), bytes.GetImageData() + 8),
+              (std::vector<uint8_t>{255, 64, 255, 255, 255, 255, 255, 255}));
+
+    const struct
+    {
+        std::vector<float> from;
+        std::vector<float> to;
+    } cases[] = {
+        {{1.0f, 3.0f}, {1.0f, 2.0f, 3.0f}},        // the end values and their mean
+        {{0.0f, 2.0f, 4.0f, 8.0f}, {1.0f, 6.0f}},  // pairs averaged at x = 0.5 and 2.5
+        {{0.0f, 2.0f, 4.0f, 8.0f}, {3.0f}},        // x = 1.5
+        {{5.0f}, {5.0f}},                          // step 0
+    };
+    for (const auto& c : cases)
+    {
+        OwnedImage from(static_cast<int32_t>(c.from.size()), 1, kTexFormatRFloat);
+        std::memcpy(from.GetImageData(), c.from.data(), c.from.size() * sizeof(float));
+        OwnedImage to(static_cast<int32_t>(c.to.size()), 1, kTexFormatRFloat);
+        BlitPixels(from, to, 2);
+        const float* out = reinterpret_cast<const float*>(to.GetImageData());
+        EXPECT_EQ(std::vector<float>(out, out + c.to.size()), c.to) << c.from.size() << " to " << c.to.size();
     }
 }
 

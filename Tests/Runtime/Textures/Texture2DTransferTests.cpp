@@ -1,3 +1,4 @@
+#include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace Nuvra
@@ -225,6 +227,70 @@ TEST(Texture2DTransfer, StreamedDataIsNotUploaded)
     texture->AwakeAfterLoad(kAwakeLoadedFromFile);
     EXPECT_FALSE(texture->HasCPUPixels());
     EXPECT_TRUE(scope.m_Device.m_Uploads.empty());
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+TEST(Texture2DStreamed, PixelsInTheResourceFileArriveThroughTheAsynchronousUpload)
+{
+    TextureTestScope scope;
+    const bool ownReader = GetAsyncReadManager() == nullptr;
+    if (ownReader)
+        CreateAsyncReadManager();
+    // The pixels of a 4 x 2 RGB565 texture, 16 bytes into a resource file.
+    const std::string path = testing::TempDir() + "streamed-texture.resS";
+    std::vector<uint8_t> file(16, 0xEE);
+    std::vector<uint8_t> pixels(4 * 2 * 2);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i * 11 + 3);
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), out), file.size());
+    std::fclose(out);
+
+    struct Case
+    {
+        uint32_t offset, size;
+        bool arrives;
+    };
+    // In range; a size that is not the image's; a range past the file's end.
+    const Case cases[] = {{16, 16, true}, {16, 12, false}, {24, 16, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("offset " + std::to_string(c.offset) + " size " + std::to_string(c.size));
+        StoredTexture2D stored;
+        stored.m_ImageSize = 16;
+        stored.m_StreamData.offset = c.offset;
+        stored.m_StreamData.size = c.size;
+        stored.m_StreamData.path = path.c_str();
+        const StoredData bytes = StoreWithTree(stored, "Texture2D");
+        Texture2D* texture = scope.Make("Streamed");
+        ASSERT_TRUE(ReadPlain<BinaryStreamReader>(bytes.m_Bytes, *texture, kTransferNoFlags));
+        scope.m_Device.m_Uploads.clear();
+        ConsoleCapture console;
+        texture->AwakeAfterLoad(kAwakeLoadedFromFile);
+        EXPECT_FALSE(texture->HasCPUPixels()) << "the pixels stay in the file";
+        if (c.arrives)
+        {
+            ASSERT_EQ(scope.m_Device.m_Uploads.size(), 1u);
+            EXPECT_EQ(scope.m_Device.m_Uploads[0].texture, texture->GetTextureID());
+            EXPECT_EQ(scope.m_Device.m_Uploads[0].bytes, pixels);
+            EXPECT_EQ(TextureIdMapFind(texture->GetTextureID()), texture);
+        }
+        else
+        {
+            EXPECT_TRUE(scope.m_Device.m_Uploads.empty());
+            EXPECT_EQ(console.Text(), "async texture load: failed to load Stored from " + path + "\n");
+        }
+    }
+    if (ownReader)
+        DestroyAsyncReadManager();
+    std::remove(path.c_str());
 }
 } // namespace
 } // namespace Nuvra

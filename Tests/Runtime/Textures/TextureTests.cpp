@@ -12,15 +12,6 @@ namespace Nuvra
 {
 namespace
 {
-std::vector<std::string> Messages(const LogCapture& log)
-{
-    std::vector<std::string> out;
-    for (const LogCapture::Entry& entry : log.Entries())
-        if (entry.m_File.find("Runtime/Core/Memory/") == std::string::npos)
-            out.push_back(entry.m_Message);
-    return out;
-}
-
 // Restores the anisotropic options a test changes.
 struct AnisoScope
 {
@@ -84,7 +75,7 @@ TEST(TextureSettingsTest, OutOfRangeLimitsAreLoggedAndKept)
     AnisoScope restore;
     LogCapture log;
     SetGlobalAnisoLimits(0, 17);
-    EXPECT_EQ(Messages(log), (std::vector<std::string>{"gUserMinAniso < 1", "gUserMaxAniso > 16"}));
+    EXPECT_EQ(LoggedMessages(log), (std::vector<std::string>{"gUserMinAniso < 1", "gUserMaxAniso > 16"}));
     int32_t minimum = 0, maximum = 0;
     GetGlobalAnisoLimits(minimum, maximum);
     EXPECT_EQ(minimum, 0);
@@ -307,7 +298,7 @@ TEST(Texture2DPixels, NonReadableTextureKeepsNoPixelsAndRefusesAccessOnce)
     ColorRGBA colors[4];
     EXPECT_FALSE(texture->GetPixels(0, 0, 2, 2, 0, colors, 0));
     EXPECT_FALSE(texture->GetPixels(0, 0, 2, 2, 0, colors, 0));
-    EXPECT_EQ(Messages(log),
+    EXPECT_EQ(LoggedMessages(log),
               std::vector<std::string>{
                   "Texture 'Hidden' is not readable, the texture memory can not be accessed from "
                   "scripts. You can make the texture readable in the Texture Import Settings."});
@@ -336,7 +327,7 @@ TEST(Texture2DPixels, InitTextureRefusesBadArguments)
     EXPECT_FALSE(texture->InitTexture(16385, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
     EXPECT_FALSE(texture->InitTexture(4, -4, kTexFormatRGBA32, 0, 1, -1, nullptr));
     EXPECT_FALSE(texture->InitTexture(4, 4, 25, 0, 1, -1, nullptr));
-    EXPECT_EQ(Messages(log), (std::vector<std::string>{"Texture has out of range width / height",
+    EXPECT_EQ(LoggedMessages(log), (std::vector<std::string>{"Texture has out of range width / height",
                                                        "Texture has out of range width / height",
                                                        "TextureFormat is invalid!"}));
     ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGBA32, Texture2D::kMipMaps, 1, 20, nullptr));
@@ -353,7 +344,7 @@ TEST(Texture2DPixels, ResizeToACompressedFormatKeepsThePixels)
     texture->SetPixel(0, 1, 1, ColorRGBA(1, 0, 0, 1));
     LogCapture log;
     EXPECT_FALSE(texture->Resize(8, 8, kTexFormatDXT5, false));
-    EXPECT_EQ(Messages(log), std::vector<std::string>{"Can't resize to a compressed texture format"});
+    EXPECT_EQ(LoggedMessages(log), std::vector<std::string>{"Can't resize to a compressed texture format"});
     ColorRGBA32 pixel;
     ASSERT_TRUE(texture->GetPixels32(1, 1, 1, 1, 0, &pixel, 0));
     EXPECT_EQ(pixel.GetUInt32(), ColorRGBA32(255, 0, 0, 255).GetUInt32());
@@ -375,7 +366,7 @@ TEST(Texture2DPixels, SetPixelsAndMipRebuild)
     ColorRGBA unused;
     EXPECT_FALSE(texture->GetPixels(0, 0, 1, 1, 2, &unused, 0));
     EXPECT_FALSE(texture->GetPixels(0, 0, 1, 1, 0, &unused, 3));
-    EXPECT_EQ(Messages(log),
+    EXPECT_EQ(LoggedMessages(log),
               (std::vector<std::string>{"Invalid mip level",
                                         "GetPixels called on an undefined image (valid values are 0 - 0"}));
 }

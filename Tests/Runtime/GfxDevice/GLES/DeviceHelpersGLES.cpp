@@ -4,12 +4,28 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 namespace Nuvra
 {
+void RegisterGraphicsTestClassesOnce()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterEngineClasses();
+    RegisterGraphicsClasses();
+    GetClassRegistry().InitializeClasses();
+    InitializeManagerTableClassIDs();
+}
+
 ScopedDeviceGLES::ScopedDeviceGLES(int32_t renderingAPI) : m_Source(renderingAPI)
 {
     if (!IsShaderPropertyRegistryCreated())

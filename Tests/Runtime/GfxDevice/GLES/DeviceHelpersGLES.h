@@ -19,6 +19,10 @@ namespace Nuvra
 {
 constexpr int32_t kDeviceTestSize = 32;
 
+// The engine's and the graphics library's classes, registered once per
+// test binary, for tests that make objects through their factories.
+void RegisterGraphicsTestClassesOnce();
+
 // Answers a fixed rendering API code (2: OpenGL ES 2.0, 3: OpenGL ES 3).
 class FixedRenderingAPI final : public RenderingAPISource
 {

@@ -10,9 +10,11 @@
 #include "Runtime/GfxDevice/NativeTextureMap.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/TextureDecompression.h"
 #include "Tests/Runtime/GfxDevice/GLES/RenderHelpersGLES.h"
 #include "Tests/Support/ConsoleCapture.h"
 
+#include <astcenc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,19 +259,127 @@ TEST_F(TextureTransferGLESRender, UploadFormatsFallBackAsTheDeviceNeeds)
     EXPECT_EQ(ChooseUploadFormatGLES(kTexFormatRGBA32, caps, 2), kTexFormatRGBA32);
 }
 
-TEST_F(TextureTransferGLESRender, AnUnsupportedCompressedFormatWarnsAndKeepsNoLevels)
+TEST_F(TextureTransferGLESRender, AnUnsupportedCompressedFormatIsDecodedOrKeepsNoLevels)
 {
+    // PVRTC has no support here: it arrives decoded and is drawn. Colour A
+    // opaque red, B opaque blue, every modulation value 3 (all B).
     ASSERT_FALSE(GetGraphicsCaps().textureFormatSupported[kTexFormatPVRTC_RGB4]);
-    const std::vector<uint8_t> data(CalculateImageSize(16, 16, kTexFormatPVRTC_RGB4), 0x33);
+    std::vector<uint8_t> data(CalculateImageSize(16, 16, kTexFormatPVRTC_RGB4));
+    for (size_t at = 0; at < data.size(); at += 8)
+    {
+        const uint8_t block[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFC, 0x1F, 0x80};
+        std::copy(std::begin(block), std::end(block), data.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     uint32_t texture = m_Api.CreateTextureName();
+    {
+        ConsoleCapture console;
+        EXPECT_GT(
+            UploadTextureGLES(m_Api, texture, kTexDim2D, kTexFormatPVRTC_RGB4, data.data(), 16, 16, 1, 1, false),
+            0);
+        EXPECT_EQ(console.Text(), "WARNING: PVRTC texture format is not supported, decompressing texture\n");
+    }
+    EXPECT_TRUE(ComparePixels(
+        DrawMip(texture, 0), kRenderTestSize, kRenderTestSize, [](int32_t, int32_t) { return RGBA8{0, 0, 255, 255}; },
+        0, 0.0));
+    m_Api.DeleteTexture(texture);
+
+    // DXT has no CPU decoder: the warning stays and nothing is uploaded.
+    const bool dxtSupported = GetGraphicsCaps().textureFormatSupported[kTexFormatDXT5];
+    GetGraphicsCaps().textureFormatSupported[kTexFormatDXT5] = false;
+    const std::vector<uint8_t> dxt(CalculateImageSize(16, 16, kTexFormatDXT5), 0x33);
+    texture = m_Api.CreateTextureName();
     ConsoleCapture console;
     CountingEntryTable counting(m_Api);
-    EXPECT_EQ(
-        UploadTextureGLES(m_Api, texture, kTexDim2D, kTexFormatPVRTC_RGB4, data.data(), 16, 16, 1, 1, false),
-        0);
-    EXPECT_EQ(console.Text(), "WARNING: PVRTC texture format is not supported, decompressing texture\n");
-    EXPECT_EQ(counting.Count("glCompressedTexImage2D") + counting.Count("glTexImage2D"), 0);
+    EXPECT_EQ(UploadTextureGLES(m_Api, texture, kTexDim2D, kTexFormatDXT5, dxt.data(), 16, 16, 1, 1, false), 0);
+    EXPECT_EQ(console.Text(), "WARNING: DXT texture format is not supported, decompressing texture\n");
+    EXPECT_EQ(counting.Count("glCompressedTexImage2D") + counting.Count("glTexImage2D") +
+                  counting.Count("glTexStorage2D"),
+              0);
     m_Api.DeleteTexture(texture);
+    GetGraphicsCaps().textureFormatSupported[kTexFormatDXT5] = dxtSupported;
+}
+
+// Real ASTC blocks of a gradient, from the codec's compressor.
+std::vector<uint8_t> CompressASTCGradient(int32_t size, int32_t side)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(size * size * 4));
+    for (int32_t i = 0; i < size * size; ++i)
+    {
+        const int32_t x = i % size, y = i / size;
+        const uint8_t texel[4] = {static_cast<uint8_t>(x * 255 / size), static_cast<uint8_t>(y * 255 / size),
+                                  static_cast<uint8_t>((x * y) & 0xFF), static_cast<uint8_t>(128 + x * 4)};
+        std::copy(std::begin(texel), std::end(texel), rgba.begin() + i * 4);
+    }
+    astcenc_config config;
+    astcenc_config_init(ASTCENC_PRF_LDR, side, side, 1, ASTCENC_PRE_FASTEST, 0, &config);
+    astcenc_context* context = nullptr;
+    astcenc_context_alloc(&config, 1, &context);
+    void* slices[1] = {rgba.data()};
+    astcenc_image image = {unsigned(size), unsigned(size), 1, ASTCENC_TYPE_U8, slices};
+    const astcenc_swizzle identity = {ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+    std::vector<uint8_t> blocks(static_cast<size_t>((size + side - 1) / side) * ((size + side - 1) / side) * 16);
+    astcenc_compress_image(context, &image, &identity, blocks.data(), blocks.size(), 0);
+    astcenc_context_free(context);
+    return blocks;
+}
+
+TEST_F(TextureTransferGLESRender, CPUDecodersMatchTheDevicesOwnDecode)
+{
+    // The same blocks uploaded natively and decoded on the CPU then uploaded
+    // as RGBA32 draw alike; the device's decode is the reference.
+    constexpr int32_t kSize = 16;
+    const TextureFormat formats[] = {kTexFormatETC_RGB4,   kTexFormatETC2_RGB,     kTexFormatETC2_RGBA1,
+                                     kTexFormatETC2_RGBA8, kTexFormatASTC_RGB_4x4, kTexFormatASTC_RGB_4x4 + 1};
+    std::vector<uint8_t> sheet;
+    uint32_t seed = 12345;
+    auto random = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<uint8_t>(seed >> 24);
+    };
+    for (const TextureFormat format : formats)
+    {
+        SCOPED_TRACE("format " + std::to_string(format));
+        ASSERT_TRUE(GetGraphicsCaps().textureFormatSupported[format]);
+        std::vector<uint8_t> data;
+        if (format >= kTexFormatASTC_RGB_4x4)
+            data = CompressASTCGradient(kSize, format == kTexFormatASTC_RGB_4x4 ? 4 : 5);
+        else
+        {
+            // Any bits are valid ETC2 data; ETC1 blocks keep to the
+            // individual mode, which never overflows into ETC2's modes.
+            data.resize(CalculateImageSize(kSize, kSize, format));
+            for (size_t i = 0; i < data.size(); ++i)
+                data[i] = random();
+            if (format == kTexFormatETC_RGB4)
+                for (size_t at = 0; at < data.size(); at += 8)
+                    data[at + 3] &= static_cast<uint8_t>(~0x02);
+        }
+        ASSERT_EQ(data.size(), CalculateImageSize(kSize, kSize, format));
+
+        uint32_t native = m_Api.CreateTextureName();
+        ASSERT_GT(UploadTextureGLES(m_Api, native, kTexDim2D, format, data.data(), kSize, kSize, 1, 1, false), 0);
+        const std::vector<uint8_t> reference = DrawMip(native, 0);
+        m_Api.DeleteTexture(native);
+
+        std::vector<uint8_t> decoded(kSize * kSize * 4);
+        ASSERT_TRUE(DecompressImage(format, kSize, kSize, data.data(), data.size(), kSize, kSize, decoded.data()));
+        uint32_t cpu = m_Api.CreateTextureName();
+        ASSERT_GT(UploadTextureGLES(m_Api, cpu, kTexDim2D, kTexFormatRGBA32, decoded.data(), kSize, kSize, 1, 1,
+                                    false),
+                  0);
+        const std::vector<uint8_t> drawn = DrawMip(cpu, 0);
+        m_Api.DeleteTexture(cpu);
+        EXPECT_TRUE(ComparePixels(
+            drawn, kRenderTestSize, kRenderTestSize,
+            [&](int32_t x, int32_t y)
+            {
+                const uint8_t* p = &reference[static_cast<size_t>((y * kRenderTestSize + x) * 4)];
+                return RGBA8{p[0], p[1], p[2], p[3]};
+            },
+            2, 0.0));
+        sheet.insert(sheet.end(), drawn.begin(), drawn.end());
+    }
+    EXPECT_TRUE(WriteRenderPNG(sheet, kRenderTestSize, kRenderTestSize * static_cast<int32_t>(std::size(formats))));
 }
 
 TEST_F(TextureTransferGLESRender, ReadBackFillsTheImageOrRefusesItsType)
@@ -552,13 +662,14 @@ TEST_F(GrabGLESRender, ASubRegionUploadIsConvertedIntoPlace)
         },
         0, 0.0));
 
-    // A compressed format the device cannot sample is refused with its warning.
-    GetGraphicsCaps().textureFormatSupported[kTexFormatPVRTC_RGB4] = false;
+    // A compressed format the device cannot sample and that has no CPU
+    // decoder is refused with its warning.
+    GetGraphicsCaps().textureFormatSupported[kTexFormatDXT1] = false;
     ConsoleCapture console;
     const std::vector<uint8_t> block(8, 0);
-    EXPECT_FALSE(UploadTextureSubData2DGLES(m_Api, m_Textures[0].second, kTexFormatPVRTC_RGB4, block.data(), 0, 0,
-                                            0, 4, 4, false));
-    EXPECT_NE(console.Text().find("WARNING: PVRTC texture format is not supported, decompressing texture\n"),
+    EXPECT_FALSE(UploadTextureSubData2DGLES(m_Api, m_Textures[0].second, kTexFormatDXT1, block.data(), 0, 0, 0, 4,
+                                            4, false));
+    EXPECT_NE(console.Text().find("WARNING: DXT texture format is not supported, decompressing texture\n"),
               std::string::npos);
 }
 
