@@ -1,13 +1,14 @@
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace Nuvra
 {
-void RegisterAnimationClasses(ClassRegistry&)
+void RegisterAnimationClasses(ClassRegistry& registry)
 {
-    // No class of the module is built yet: the blobs and skeletons are plain
-    // records inside the assets that will register here.
+    registry.SetClassRegistrationCallback(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
+                                          nullptr);
 }
 
 void RegisterAnimationClasses()
