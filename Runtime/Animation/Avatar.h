@@ -50,6 +50,8 @@ public:
     const Motivo::TOSVector& GetTOS() const { return m_TOS; }
     uint32_t GetAvatarSize() const { return m_AvatarSize; }
     UserList& GetUsers() { return m_Users; }
+    // The blob's memory, for accounting.
+    const Motivo::memory::ChainedAllocator& GetBlobAllocator() const { return m_Allocator; }
 
 protected:
     ~Avatar() override;

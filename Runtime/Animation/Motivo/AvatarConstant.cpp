@@ -108,18 +108,18 @@ void BuildRootMotionFromAvatarSkeleton(AvatarConstant& constant, memory::Allocat
         identity[i] = static_cast<int32_t>(i);
 }
 
-template <class TransferFunction> void UpgradeOldVersions(AvatarConstant& constant, TransferFunction& transfer)
+} // namespace
+
+void CompleteStoredAvatarConstant(AvatarConstant& constant, int storedVersion, memory::Allocator* allocator)
 {
-    memory::Allocator* allocator = transfer.GetBlobAllocator();
+    ClearStoredIndicesOutsideTheirTables(constant);
     if (allocator == nullptr)
         return;
-    if (transfer.IsStoredVersionAtMost(AvatarConstant::kLastVersionWithoutRootMotionSkeleton) &&
-        constant.m_RootMotionBoneIndex != -1)
+    if (storedVersion <= AvatarConstant::kLastVersionWithoutRootMotionSkeleton && constant.m_RootMotionBoneIndex != -1)
         BuildRootMotionFromAvatarSkeleton(constant, *allocator);
-    if (transfer.IsStoredVersionAtMost(AvatarConstant::kLastVersionWithoutReverseIndex) && IsHumanoid(constant))
+    if (storedVersion <= AvatarConstant::kLastVersionWithoutReverseIndex && IsHumanoid(constant))
         BuildReverseIndexArray(constant, *allocator);
 }
-} // namespace
 
 uint32_t AvatarSkeletonNodeCount(const AvatarConstant& constant)
 {
@@ -130,37 +130,6 @@ uint32_t HumanSkeletonNodeCount(const AvatarConstant& constant)
 {
     const Human* human = constant.m_Human.Get();
     return human != nullptr ? SkeletonOrEmpty(human->m_Skeleton).m_NodeCount : 0;
-}
-
-template <class TransferFunction> void AvatarConstant::Transfer(TransferFunction& transfer)
-{
-    if constexpr (TransferFunction::kIsRemapper)
-    {
-        return;
-    }
-    else
-    {
-        transfer.SetVersion(kVersion);
-        transfer.Transfer(m_AvatarSkeleton, "m_AvatarSkeleton");
-        transfer.Transfer(m_AvatarSkeletonPose, "m_AvatarSkeletonPose");
-        transfer.Transfer(m_DefaultPose, "m_DefaultPose");
-        transfer.Transfer(m_SkeletonNameIDArray, "m_SkeletonNameIDArray");
-        transfer.Transfer(m_Human, "m_Human");
-        transfer.Transfer(m_HumanSkeletonIndexArray, "m_HumanSkeletonIndexArray");
-        transfer.Transfer(m_HumanSkeletonReverseIndexArray, "m_HumanSkeletonReverseIndexArray");
-        transfer.Transfer(m_RootMotionBoneIndex, "m_RootMotionBoneIndex");
-        transfer.Transfer(m_RootMotionBoneX, "m_RootMotionBoneX");
-        transfer.Transfer(m_RootMotionSkeleton, "m_RootMotionSkeleton");
-        transfer.Transfer(m_RootMotionSkeletonPose, "m_RootMotionSkeletonPose");
-        transfer.Transfer(m_RootMotionSkeletonIndexArray, "m_RootMotionSkeletonIndexArray");
-        transfer.Align();
-        if constexpr (TransferFunction::kIsReading)
-        {
-            ClearStoredIndicesOutsideTheirTables(*this);
-            if constexpr (TransferFunction::kIsGuidedReader)
-                UpgradeOldVersions(*this, transfer);
-        }
-    }
 }
 
 NUVRA_INSTANTIATE_STRUCT_TRANSFER(AvatarConstant)

@@ -74,7 +74,48 @@ AvatarConstant* CreateAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* ava
 // poses and human belong to their creator. Null does nothing.
 void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocator);
 
+// After a read: clears the stored indices outside their tables (reporting
+// once), then, with an allocator, builds what data of an older stored
+// version lacks. A stream read passes the current version.
+void CompleteStoredAvatarConstant(AvatarConstant& constant, int storedVersion, memory::Allocator* allocator);
+
 // Replaces the human skeleton index table by one of one entry per human
 // node built against the avatar skeleton. Nothing without a human.
 void RebuildHumanSkeletonIndexArray(AvatarConstant& constant, memory::Allocator& allocator);
+template <class TransferFunction> void AvatarConstant::Transfer(TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::kIsRemapper)
+    {
+        return;
+    }
+    else
+    {
+        transfer.SetVersion(kVersion);
+        transfer.Transfer(m_AvatarSkeleton, "m_AvatarSkeleton");
+        transfer.Transfer(m_AvatarSkeletonPose, "m_AvatarSkeletonPose");
+        transfer.Transfer(m_DefaultPose, "m_DefaultPose");
+        transfer.Transfer(m_SkeletonNameIDArray, "m_SkeletonNameIDArray");
+        transfer.Transfer(m_Human, "m_Human");
+        transfer.Transfer(m_HumanSkeletonIndexArray, "m_HumanSkeletonIndexArray");
+        transfer.Transfer(m_HumanSkeletonReverseIndexArray, "m_HumanSkeletonReverseIndexArray");
+        transfer.Transfer(m_RootMotionBoneIndex, "m_RootMotionBoneIndex");
+        transfer.Transfer(m_RootMotionBoneX, "m_RootMotionBoneX");
+        transfer.Transfer(m_RootMotionSkeleton, "m_RootMotionSkeleton");
+        transfer.Transfer(m_RootMotionSkeletonPose, "m_RootMotionSkeletonPose");
+        transfer.Transfer(m_RootMotionSkeletonIndexArray, "m_RootMotionSkeletonIndexArray");
+        transfer.Align();
+        if constexpr (TransferFunction::kIsReading)
+        {
+            int storedVersion = kVersion;
+            if constexpr (TransferFunction::kIsGuidedReader)
+            {
+                if (transfer.IsStoredVersionAtMost(kLastVersionWithoutRootMotionSkeleton))
+                    storedVersion = kLastVersionWithoutRootMotionSkeleton;
+                else if (transfer.IsStoredVersionAtMost(kLastVersionWithoutReverseIndex))
+                    storedVersion = kLastVersionWithoutReverseIndex;
+            }
+            CompleteStoredAvatarConstant(*this, storedVersion, transfer.GetBlobAllocator());
+        }
+    }
+}
 } // namespace Nuvra::Motivo
