@@ -8,9 +8,7 @@
 
 namespace Nuvra
 {
-Avatar::Avatar(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
-{
-}
+Avatar::Avatar(MemLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
 Avatar::~Avatar()
 {

@@ -98,7 +98,8 @@ Skeleton* MakeRigSkeleton(const std::vector<RigNode>& nodes, memory::Allocator& 
 }
 
 // A skeleton of the given nodes of source, parents remapped.
-Skeleton* MakeSubSkeleton(const Skeleton& source, const std::vector<int32_t>& sourceNodes, memory::Allocator& allocator)
+Skeleton* MakeSubSkeleton(const Skeleton& source, const std::vector<int32_t>& sourceNodes,
+                          memory::Allocator& allocator)
 {
     Skeleton* skeleton = CreateSkeleton(static_cast<uint32_t>(sourceNodes.size()), 0, allocator);
     for (size_t i = 0; i < sourceNodes.size(); ++i)
@@ -157,8 +158,8 @@ void DescribeSkeleton(std::vector<std::string>& lines, const char* what, const S
     }
     std::string text = std::string(what) + ":";
     for (uint32_t i = 0; i < skeleton->m_NodeCount; ++i)
-        text += " (" + std::to_string(skeleton->m_Node[i].m_ParentId) + "," + std::to_string(skeleton->m_Node[i].m_AxesId) +
-                "," + std::to_string(skeleton->m_ID[i]) + ")";
+        text += " (" + std::to_string(skeleton->m_Node[i].m_ParentId) + "," +
+                std::to_string(skeleton->m_Node[i].m_AxesId) + "," + std::to_string(skeleton->m_ID[i]) + ")";
     text += " axes " + std::to_string(skeleton->m_AxesArray.size());
     lines.push_back(text);
 }
@@ -203,7 +204,8 @@ NUVRA_IMPLEMENT_OBJECT_CLASS(StoredAvatar)
 
 StoredAvatar* MakeStoredAvatar()
 {
-    return static_cast<StoredAvatar*>(RegisterRuntimeObject(StoredAvatar::Produce(kMemBaseObject, kCreateObjectDefault)));
+    return static_cast<StoredAvatar*>(
+        RegisterRuntimeObject(StoredAvatar::Produce(kMemBaseObject, kCreateObjectDefault)));
 }
 
 AvatarConstant* BuildGenericRig(memory::Allocator& allocator, TOSVector& tos, uint32_t nodeCount,
@@ -227,9 +229,9 @@ AvatarConstant* BuildGenericRig(memory::Allocator& allocator, TOSVector& tos, ui
         rootMotion = MakeSubSkeleton(*skeleton, chain, allocator);
         rootMotionX.t = float4(0.0f, 1.0f, 0.0f, 0.0f);
     }
-    AvatarConstant* constant =
-        CreateAvatarConstant(skeleton, MakeNumberedPose(*skeleton, allocator), CreateSkeletonPose(*skeleton, allocator),
-                             nullptr, rootMotion, rootMotionBone, rootMotionX, allocator);
+    AvatarConstant* constant = CreateAvatarConstant(skeleton, MakeNumberedPose(*skeleton, allocator),
+                                                    CreateSkeletonPose(*skeleton, allocator), nullptr,
+                                                    rootMotion, rootMotionBone, rootMotionX, allocator);
     if (rootMotion != nullptr)
         constant->m_RootMotionSkeletonPose.Set(MakeNumberedPose(*rootMotion, allocator));
     SetNameIDs(*constant, names, allocator);
@@ -238,7 +240,7 @@ AvatarConstant* BuildGenericRig(memory::Allocator& allocator, TOSVector& tos, ui
 
 const std::vector<int32_t>& HumanoidRigBones()
 {
-    static const std::vector<int32_t> s_Bones = {kHips, kSpine, kChest, kNeck,
+    static const std::vector<int32_t> s_Bones = {kHips, kSpine,        kChest,         kNeck,
                                                  kHead, kLeftUpperLeg, kRightUpperLeg, kLeftShoulder};
     return s_Bones;
 }
@@ -246,9 +248,9 @@ const std::vector<int32_t>& HumanoidRigBones()
 AvatarConstant* BuildHumanoidRig(memory::Allocator& allocator, TOSVector& tos, uint32_t extraNodes)
 {
     // Avatar nodes 1-8 are the human bones in HumanoidRigBones' order.
-    std::vector<RigNode> nodes = {{"", -1},   {"Hips", 0},         {"Spine", 1},         {"Chest", 2},
-                                  {"Neck", 3}, {"Head", 4},         {"LeftUpperLeg", 1},  {"RightUpperLeg", 1},
-                                  {"LeftShoulder", 3}, {"Prop", 0}};
+    std::vector<RigNode> nodes = {
+        {"", -1},    {"Hips", 0},         {"Spine", 1},         {"Chest", 2},        {"Neck", 3},
+        {"Head", 4}, {"LeftUpperLeg", 1}, {"RightUpperLeg", 1}, {"LeftShoulder", 3}, {"Prop", 0}};
     std::vector<std::string> extraNames;
     for (uint32_t i = 0; i < extraNodes; ++i)
         extraNames.push_back("Extra" + std::to_string(i));
@@ -294,8 +296,8 @@ AvatarConstant* BuildHumanoidRig(memory::Allocator& allocator, TOSVector& tos, u
     human->m_HasTDoF = true;
 
     AvatarConstant* constant = CreateAvatarConstant(skeleton, MakeNumberedPose(*skeleton, allocator),
-                                                    CreateSkeletonPose(*skeleton, allocator), human, nullptr, -1,
-                                                    xform(), allocator);
+                                                    CreateSkeletonPose(*skeleton, allocator), human, nullptr,
+                                                    -1, xform(), allocator);
     SetNameIDs(*constant, names, allocator);
     return constant;
 }
@@ -334,20 +336,22 @@ std::vector<std::string> DescribeAvatarConstant(const AvatarConstant& constant)
         DescribeSkeleton(lines, "human skeleton", human->m_Skeleton.Get());
         DescribePose(lines, "human pose", human->m_SkeletonPose.Get());
         for (const Hand* hand : {human->m_LeftHand.Get(), human->m_RightHand.Get()})
-            lines.push_back(hand != nullptr ? "hand: " + Numbers(hand->m_HandBoneIndex.data(), kHandBoneCount) : "hand: none");
+            lines.push_back(hand != nullptr ? "hand: " + Numbers(hand->m_HandBoneIndex.data(), kHandBoneCount)
+                                            : "hand: none");
         for (const Handle& handle : human->m_Handles)
-            lines.push_back("handle: " + Describe(handle.m_X) + " " + std::to_string(handle.m_ParentHumanIndex) + " " +
-                            std::to_string(handle.m_ID));
+            lines.push_back("handle: " + Describe(handle.m_X) + " " +
+                            std::to_string(handle.m_ParentHumanIndex) + " " + std::to_string(handle.m_ID));
         for (const Collider& collider : human->m_ColliderArray)
-            lines.push_back("collider: " + Describe(collider.m_X) + " " + std::to_string(collider.m_Type) + " " +
-                            std::to_string(collider.m_XMotionType) + " " + std::to_string(collider.m_YMotionType) + " " +
+            lines.push_back("collider: " + Describe(collider.m_X) + " " + std::to_string(collider.m_Type) +
+                            " " + std::to_string(collider.m_XMotionType) + " " +
+                            std::to_string(collider.m_YMotionType) + " " +
                             std::to_string(collider.m_ZMotionType) + " " + Numbers(&collider.m_MinLimitX, 4));
         lines.push_back("bone index: " + Numbers(human->m_HumanBoneIndex.data(), kHumanBoneCount));
         lines.push_back("bone mass: " + Numbers(human->m_HumanBoneMass.data(), kHumanBoneCount));
         lines.push_back("collider index: " + Numbers(human->m_ColliderIndex.data(), kHumanBoneCount));
         lines.push_back("factors: " + Numbers(&human->m_Scale, 8));
-        lines.push_back(std::string("flags: ") + (human->m_HasLeftHand ? "1" : "0") + (human->m_HasRightHand ? "1" : "0") +
-                        (human->m_HasTDoF ? "1" : "0"));
+        lines.push_back(std::string("flags: ") + (human->m_HasLeftHand ? "1" : "0") +
+                        (human->m_HasRightHand ? "1" : "0") + (human->m_HasTDoF ? "1" : "0"));
     }
     else
     {

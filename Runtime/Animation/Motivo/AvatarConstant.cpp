@@ -27,7 +27,8 @@ int32_t* NewIndexArray(BlobArray<int32_t>& array, uint32_t count, memory::Alloca
     array.m_Data.Set(nullptr);
     if (count == 0)
         return nullptr;
-    auto* entries = static_cast<int32_t*>(allocator.Allocate(static_cast<uint64_t>(count) * sizeof(int32_t), 4));
+    auto* entries =
+        static_cast<int32_t*>(allocator.Allocate(static_cast<uint64_t>(count) * sizeof(int32_t), 4));
     std::memset(entries, 0, static_cast<size_t>(count) * sizeof(int32_t));
     array.m_Count = count;
     array.m_Data.Set(entries);
@@ -41,7 +42,8 @@ void BuildReverseIndexArray(AvatarConstant& constant, memory::Allocator& allocat
     // The builder reads one index per human node.
     if (constant.m_HumanSkeletonIndexArray.size() < human.m_NodeCount)
         RebuildHumanSkeletonIndexArray(constant, allocator);
-    if (int32_t* reverse = NewIndexArray(constant.m_HumanSkeletonReverseIndexArray, avatar.m_NodeCount, allocator))
+    if (int32_t* reverse =
+            NewIndexArray(constant.m_HumanSkeletonReverseIndexArray, avatar.m_NodeCount, allocator))
         SkeletonBuildReverseIndexArray(reverse, constant.m_HumanSkeletonIndexArray.data(), human, avatar);
 }
 
@@ -68,8 +70,8 @@ void ClearStoredIndicesOutsideTheirTables(AvatarConstant& constant)
     const uint32_t avatarNodes = AvatarSkeletonNodeCount(constant);
     const uint32_t humanNodes = HumanSkeletonNodeCount(constant);
     bool cleared = false;
-    cleared |= ClearIndicesOutside(constant.m_HumanSkeletonIndexArray.data(), constant.m_HumanSkeletonIndexArray.size(),
-                                   avatarNodes);
+    cleared |= ClearIndicesOutside(constant.m_HumanSkeletonIndexArray.data(),
+                                   constant.m_HumanSkeletonIndexArray.size(), avatarNodes);
     cleared |= ClearIndicesOutside(constant.m_HumanSkeletonReverseIndexArray.data(),
                                    constant.m_HumanSkeletonReverseIndexArray.size(), humanNodes);
     cleared |= ClearIndicesOutside(constant.m_RootMotionSkeletonIndexArray.data(),
@@ -96,7 +98,8 @@ void ClearStoredIndicesOutsideTheirTables(AvatarConstant& constant)
 void BuildRootMotionFromAvatarSkeleton(AvatarConstant& constant, memory::Allocator& allocator)
 {
     const Skeleton& avatar = SkeletonOrEmpty(constant.m_AvatarSkeleton);
-    Skeleton* skeleton = CreateSkeleton(avatar.m_NodeCount, static_cast<uint32_t>(avatar.m_AxesArray.size()), allocator);
+    Skeleton* skeleton =
+        CreateSkeleton(avatar.m_NodeCount, static_cast<uint32_t>(avatar.m_AxesArray.size()), allocator);
     CopySkeleton(avatar, *skeleton);
     constant.m_RootMotionSkeleton.Set(skeleton);
     SkeletonPose* pose = CreateSkeletonPose(*skeleton, allocator);
@@ -115,7 +118,8 @@ void CompleteStoredAvatarConstant(AvatarConstant& constant, int storedVersion, m
     ClearStoredIndicesOutsideTheirTables(constant);
     if (allocator == nullptr)
         return;
-    if (storedVersion <= AvatarConstant::kLastVersionWithoutRootMotionSkeleton && constant.m_RootMotionBoneIndex != -1)
+    if (storedVersion <= AvatarConstant::kLastVersionWithoutRootMotionSkeleton &&
+        constant.m_RootMotionBoneIndex != -1)
         BuildRootMotionFromAvatarSkeleton(constant, *allocator);
     if (storedVersion <= AvatarConstant::kLastVersionWithoutReverseIndex && IsHumanoid(constant))
         BuildReverseIndexArray(constant, *allocator);
@@ -155,7 +159,8 @@ AvatarConstant* CreateAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* ava
     else if (rootMotionBoneIndex != -1)
     {
         const Skeleton& rootMotion = SkeletonOrEmpty(constant->m_RootMotionSkeleton);
-        if (int32_t* index = NewIndexArray(constant->m_RootMotionSkeletonIndexArray, rootMotion.m_NodeCount, allocator))
+        if (int32_t* index =
+                NewIndexArray(constant->m_RootMotionSkeletonIndexArray, rootMotion.m_NodeCount, allocator))
             SkeletonBuildIndexArray(index, rootMotion, avatar);
     }
     return constant;

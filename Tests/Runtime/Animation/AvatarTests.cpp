@@ -58,10 +58,13 @@ void OnAvatarModified(Object& receiver, int32_t, const MessageData&)
 
 std::vector<std::string> Without(std::vector<std::string> lines, const std::vector<std::string>& prefixes)
 {
-    std::erase_if(lines, [&](const std::string& line) {
-        return std::any_of(prefixes.begin(), prefixes.end(),
-                           [&](const std::string& prefix) { return line.rfind(prefix, 0) == 0; });
-    });
+    std::erase_if(lines,
+                  [&](const std::string& line)
+                  {
+                      return std::any_of(prefixes.begin(), prefixes.end(),
+                                         [&](const std::string& prefix)
+                                         { return line.rfind(prefix, 0) == 0; });
+                  });
     return lines;
 }
 
@@ -118,7 +121,8 @@ protected:
     }
     Avatar* NewAvatar()
     {
-        auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* avatar =
+            static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
         m_Made.push_back(avatar);
         return avatar;
     }
@@ -172,9 +176,9 @@ TEST_F(AvatarAsset, FilesOfEveryVersionLoadTheirRig)
         {
             SCOPED_TRACE(std::string(rig.m_Name) + " version " + std::to_string(version));
             StoredAvatar* stored = Stored();
-            stored->m_Constant = rig.m_Humanoid
-                                     ? BuildHumanoidRig(stored->m_Allocator, stored->m_TOS)
-                                     : BuildGenericRig(stored->m_Allocator, stored->m_TOS, 5, rig.m_RootMotionBone);
+            stored->m_Constant =
+                rig.m_Humanoid ? BuildHumanoidRig(stored->m_Allocator, stored->m_TOS)
+                               : BuildGenericRig(stored->m_Allocator, stored->m_TOS, 5, rig.m_RootMotionBone);
             stored->m_Version = version;
             const std::string name = "rig" + std::to_string(version) + "-" + std::to_string(m_Loaded.size());
             Avatar* avatar = WriteAndLoad(name.c_str(), *stored);
@@ -193,7 +197,8 @@ TEST_F(AvatarAsset, FilesOfEveryVersionLoadTheirRig)
             }
             // Version 1 has no root-motion skeleton; the skeleton fields
             // carry their old names.
-            const std::vector<std::string> rootMotion = {"root motion skeleton", "root motion pose", "root motion index"};
+            const std::vector<std::string> rootMotion = {"root motion skeleton", "root motion pose",
+                                                         "root motion index"};
             EXPECT_EQ(Without(loaded, rootMotion), Without(expected, rootMotion));
             if (rig.m_RootMotionBone == -1)
             {
@@ -257,7 +262,8 @@ TEST_F(AvatarAsset, ReadingTwiceKeepsOneBlobRootAndOnlyTheSecondStrings)
     EXPECT_EQ(avatar->GetAvatarConstant(), root);
     EXPECT_FALSE(avatar->IsHuman());
     EXPECT_EQ(avatar->GetTOS(), generic->m_TOS);
-    EXPECT_EQ(DescribeAvatarConstant(*avatar->GetAvatarConstant()), DescribeAvatarConstant(*generic->m_Constant));
+    EXPECT_EQ(DescribeAvatarConstant(*avatar->GetAvatarConstant()),
+              DescribeAvatarConstant(*generic->m_Constant));
     // Nothing of the blob came from the reader's allocator.
     EXPECT_EQ(unused.GetBlockCount(), 0u);
 }
@@ -295,7 +301,8 @@ TEST_F(AvatarAsset, TheStoredSizeReservesOneBlockAndWithoutItTheBlobReadsBlockBy
         EXPECT_EQ(avatar->GetAvatarSize(), c.m_Size);
         EXPECT_EQ(avatar->GetBlobAllocator().GetBlockCount() == 1, c.m_OneBlock);
         EXPECT_GT(avatar->GetBlobAllocator().GetBlockCount(), 0u);
-        EXPECT_EQ(DescribeAvatarConstant(*avatar->GetAvatarConstant()), DescribeAvatarConstant(*stored->m_Constant));
+        EXPECT_EQ(DescribeAvatarConstant(*avatar->GetAvatarConstant()),
+                  DescribeAvatarConstant(*stored->m_Constant));
         EXPECT_EQ(TestLogEntries(log).size(), c.m_Warned ? 1u : 0u);
     }
 }
@@ -315,7 +322,8 @@ TEST_F(AvatarAsset, UsersAreToldOnceOnLoadAndOnceBeforeTheBlobGoes)
     AvatarUser* users[2];
     for (AvatarUser*& user : users)
     {
-        user = static_cast<AvatarUser*>(RegisterRuntimeObject(AvatarUser::Produce(kMemBaseObject, kCreateObjectDefault)));
+        user = static_cast<AvatarUser*>(
+            RegisterRuntimeObject(AvatarUser::Produce(kMemBaseObject, kCreateObjectDefault)));
         m_Made.push_back(user);
         user->m_Avatar = avatar;
         user->m_AvatarNode.SetTarget(avatar->GetUsers());

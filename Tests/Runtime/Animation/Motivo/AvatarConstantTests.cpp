@@ -44,15 +44,16 @@ std::vector<int32_t> Entries(const BlobArray<int32_t>& array)
 TEST(CreateAvatarConstant, WithNothingGivesTheDefaultRecordWithoutArrays)
 {
     ChainedAllocator allocator;
-    AvatarConstant* constant = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), allocator);
+    AvatarConstant* constant =
+        CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), allocator);
     ASSERT_NE(constant, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(constant) % 16, 0u);
     EXPECT_TRUE(constant->m_AvatarSkeleton.IsNull() && constant->m_AvatarSkeletonPose.IsNull() &&
                 constant->m_DefaultPose.IsNull() && constant->m_Human.IsNull() &&
                 constant->m_RootMotionSkeleton.IsNull() && constant->m_RootMotionSkeletonPose.IsNull());
-    for (const BlobArray<int32_t>* array : {&constant->m_HumanSkeletonIndexArray,
-                                            &constant->m_HumanSkeletonReverseIndexArray,
-                                            &constant->m_RootMotionSkeletonIndexArray})
+    for (const BlobArray<int32_t>* array :
+         {&constant->m_HumanSkeletonIndexArray, &constant->m_HumanSkeletonReverseIndexArray,
+          &constant->m_RootMotionSkeletonIndexArray})
     {
         EXPECT_EQ(array->size(), 0u);
         EXPECT_TRUE(array->m_Data.IsNull());
@@ -73,14 +74,16 @@ TEST(CreateAvatarConstant, BuildsTheIndexTablesOfAHumanOrElseOfTheRootMotionSkel
     human->m_Skeleton.Set(MakeSkeleton(allocator, {-1, 0, 0}, {12, 99, 10}));
     Skeleton* rootMotion = MakeSkeleton(allocator, {-1, 0}, {10, 11});
 
-    const AvatarConstant* humanoid = CreateAvatarConstant(avatar, nullptr, nullptr, human, rootMotion, 1, xform(), allocator);
+    const AvatarConstant* humanoid =
+        CreateAvatarConstant(avatar, nullptr, nullptr, human, rootMotion, 1, xform(), allocator);
     EXPECT_TRUE(IsHumanoid(*humanoid));
     EXPECT_EQ(Entries(humanoid->m_HumanSkeletonIndexArray), (std::vector<int32_t>{2, -1, 0}));
     EXPECT_EQ(Entries(humanoid->m_HumanSkeletonReverseIndexArray), (std::vector<int32_t>{2, -1, 0, -1}));
     // With a human the root-motion table is not built.
     EXPECT_EQ(humanoid->m_RootMotionSkeletonIndexArray.size(), 0u);
 
-    const AvatarConstant* generic = CreateAvatarConstant(avatar, nullptr, nullptr, nullptr, rootMotion, 1, xform(), allocator);
+    const AvatarConstant* generic =
+        CreateAvatarConstant(avatar, nullptr, nullptr, nullptr, rootMotion, 1, xform(), allocator);
     EXPECT_FALSE(IsHumanoid(*generic));
     EXPECT_EQ(Entries(generic->m_RootMotionSkeletonIndexArray), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(generic->m_HumanSkeletonIndexArray.size(), 0u);
@@ -228,7 +231,7 @@ TEST(AvatarConstantStoredIndices, EntriesOutsideTheirTablesReadAsMinusOneWithOne
     AvatarConstant* constant = BuildHumanoidRig(source, tos);
     blob.m_Constant.Set(constant);
     Human& human = *constant->m_Human;
-    const uint32_t humanNodes = human.m_Skeleton->m_NodeCount;   // 8
+    const uint32_t humanNodes = human.m_Skeleton->m_NodeCount;            // 8
     const uint32_t avatarNodes = constant->m_AvatarSkeleton->m_NodeCount; // 10
     human.m_HumanBoneIndex[kJaw] = static_cast<int32_t>(humanNodes);
     human.m_HumanBoneIndex[kLeftEye] = -2;

@@ -80,8 +80,8 @@ TEST(HumanBodyPlan, TranslationEntriesNameTheirBonesAndNothingOutsideSeven)
         int32_t m_Entry;
         int32_t m_Bone;
     } cases[] = {
-        {0, kSpine},         {1, kChest},         {2, kNeck},     {3, kLeftUpperLeg}, {4, kRightUpperLeg},
-        {5, kLeftShoulder},  {6, kRightShoulder}, {7, -1},        {-1, -1},           {INT_MIN, -1},
+        {0, kSpine},        {1, kChest},         {2, kNeck}, {3, kLeftUpperLeg}, {4, kRightUpperLeg},
+        {5, kLeftShoulder}, {6, kRightShoulder}, {7, -1},    {-1, -1},           {INT_MIN, -1},
         {INT_MAX, -1},
     };
     for (const auto& c : cases)
@@ -130,7 +130,9 @@ TEST(HumanDefaults, HumanInitRestoresEveryDefaultAndMassesAddUpToOne)
 
     // A new human and a new hand are their defaults already.
     Human fresh;
-    EXPECT_EQ(std::memcmp(fresh.m_HumanBoneMass.data(), human.m_HumanBoneMass.data(), sizeof(float) * kHumanBoneCount), 0);
+    EXPECT_EQ(std::memcmp(fresh.m_HumanBoneMass.data(), human.m_HumanBoneMass.data(),
+                          sizeof(float) * kHumanBoneCount),
+              0);
     EXPECT_EQ(fresh.m_Scale, 1.0f);
     Hand hand;
     for (int32_t node : hand.m_HandBoneIndex)
