@@ -37,7 +37,7 @@ void CheckIndices(const int32_t* entries, size_t entryCount, uint32_t count, con
     }
 }
 
-void Exercise(Avatar& avatar, Allocator& scratch)
+void Exercise(Avatar& avatar, memory::Allocator& scratch)
 {
     avatar.CheckConsistency();
     const AvatarConstant* constant = avatar.GetAvatarConstant();
