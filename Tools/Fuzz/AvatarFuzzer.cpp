@@ -45,22 +45,28 @@ void Exercise(Avatar& avatar, memory::Allocator& scratch)
         Fail("a read left no blob");
     const uint32_t avatarNodes = AvatarSkeletonNodeCount(*constant);
     const uint32_t humanNodes = HumanSkeletonNodeCount(*constant);
-    CheckIndices(constant->m_HumanSkeletonIndexArray.data(), constant->m_HumanSkeletonIndexArray.size(), avatarNodes,
-                 "human index outside the avatar skeleton");
-    CheckIndices(constant->m_HumanSkeletonReverseIndexArray.data(), constant->m_HumanSkeletonReverseIndexArray.size(),
-                 humanNodes, "reverse index outside the human skeleton");
-    CheckIndices(constant->m_RootMotionSkeletonIndexArray.data(), constant->m_RootMotionSkeletonIndexArray.size(),
-                 avatarNodes, "root-motion index outside the avatar skeleton");
-    CheckIndices(&constant->m_RootMotionBoneIndex, 1, avatarNodes, "root-motion bone outside the avatar skeleton");
+    CheckIndices(constant->m_HumanSkeletonIndexArray.data(), constant->m_HumanSkeletonIndexArray.size(),
+                 avatarNodes, "human index outside the avatar skeleton");
+    CheckIndices(constant->m_HumanSkeletonReverseIndexArray.data(),
+                 constant->m_HumanSkeletonReverseIndexArray.size(), humanNodes,
+                 "reverse index outside the human skeleton");
+    CheckIndices(constant->m_RootMotionSkeletonIndexArray.data(),
+                 constant->m_RootMotionSkeletonIndexArray.size(), avatarNodes,
+                 "root-motion index outside the avatar skeleton");
+    CheckIndices(&constant->m_RootMotionBoneIndex, 1, avatarNodes,
+                 "root-motion bone outside the avatar skeleton");
     if (const Human* human = constant->m_Human.Get())
     {
-        CheckIndices(human->m_HumanBoneIndex.data(), kHumanBoneCount, humanNodes, "bone outside the human skeleton");
-        CheckIndices(human->m_ColliderIndex.data(), kHumanBoneCount, static_cast<uint32_t>(human->m_ColliderArray.size()),
+        CheckIndices(human->m_HumanBoneIndex.data(), kHumanBoneCount, humanNodes,
+                     "bone outside the human skeleton");
+        CheckIndices(human->m_ColliderIndex.data(), kHumanBoneCount,
+                     static_cast<uint32_t>(human->m_ColliderArray.size()),
                      "collider index outside the colliders");
         for (const Hand* hand : {human->m_LeftHand.Get(), human->m_RightHand.Get()})
         {
             if (hand != nullptr)
-                CheckIndices(hand->m_HandBoneIndex.data(), kHandBoneCount, humanNodes, "hand bone outside the human skeleton");
+                CheckIndices(hand->m_HandBoneIndex.data(), kHandBoneCount, humanNodes,
+                             "hand bone outside the human skeleton");
         }
     }
     if (avatar.IsHuman() && constant->m_HumanSkeletonIndexArray.size() != humanNodes)
@@ -77,9 +83,10 @@ void Exercise(Avatar& avatar, memory::Allocator& scratch)
     if (avatar.IsHuman() && !constant->m_Human->m_SkeletonPose.IsNull())
     {
         const SkeletonPose& humanPose = *constant->m_Human->m_SkeletonPose;
-        const uint32_t count = static_cast<uint32_t>(
-            humanPose.m_X.size() < constant->m_HumanSkeletonIndexArray.size() ? humanPose.m_X.size()
-                                                                              : constant->m_HumanSkeletonIndexArray.size());
+        const uint32_t count =
+            static_cast<uint32_t>(humanPose.m_X.size() < constant->m_HumanSkeletonIndexArray.size()
+                                      ? humanPose.m_X.size()
+                                      : constant->m_HumanSkeletonIndexArray.size());
         SkeletonPoseCopyIndexed(humanPose, *global, count, constant->m_HumanSkeletonIndexArray.data());
     }
 }

@@ -18,7 +18,8 @@ std::vector<std::vector<uint8_t>> MakeAvatarSeeds()
             if (rig == 0)
                 stored->m_Constant = Testing::BuildHumanoidRig(stored->m_Allocator, stored->m_TOS);
             else
-                stored->m_Constant = Testing::BuildGenericRig(stored->m_Allocator, stored->m_TOS, 4, rig == 1 ? 2 : -1);
+                stored->m_Constant =
+                    Testing::BuildGenericRig(stored->m_Allocator, stored->m_TOS, 4, rig == 1 ? 2 : -1);
             // The generic rig without root motion stores no blob size.
             stored->m_WithAvatarSize = rig != 2;
             const dynamic_array<uint8_t> bytes = Testing::WriteObjectData(*stored);

@@ -49,6 +49,7 @@ private:
     bool m_CreatedMessageHandler = false;
 };
 
-::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new AnimationTestEnvironment);
+::testing::Environment* const s_Environment =
+    ::testing::AddGlobalTestEnvironment(new AnimationTestEnvironment);
 } // namespace
 } // namespace Nuvra::Testing
