@@ -1,5 +1,6 @@
 #include "Classes/PlayerModules.h"
 
+#include "Platform/Video/VideoModule.h"
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Assets/AssetsModule.h"
@@ -40,6 +41,7 @@ constexpr PlayerModule kPlayerModules[] = {
     {"IMGUI", &RegisterIMGUIModule},
     {"VR", &RegisterVRModule},
     {"TextRendering", &RegisterTextModule},
+    {"Video", &Video::RegisterVideoModule},
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Classes/PlayerModules.h"
 #include "Classes/PlayerSeams.h"
 #include "Classes/ShellInit.h"
+#include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -35,6 +36,8 @@ int RunApplication(int argc, char** argv)
         s_RegisterContentClasses();
     // The path-finding kit's managed classes, in the content image.
     RegisterWaypathClasses();
+    // The video player's managed classes, in the content image.
+    RegisterVideoClasses();
     InstallPlayerSeams();
     const int exitCode = s_Windowed ? RunDesktopApplication(argc, argv) : RunHeadlessApplication(argc, argv);
     RemovePlayerSeams();

@@ -36,7 +36,8 @@ void BatchRenderer::DrawOne(const PendingDraw& draw, const ChannelAssigns& chann
 }
 
 void BatchRenderer::AddRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
-                                int32_t subMeshIndex, const Vornish::Pass* pass, const ChannelAssigns& channels)
+                                int32_t subMeshIndex, const Vornish::Pass* pass, const ChannelAssigns& channels,
+                                uint32_t itemFlags)
 {
     const bool batchable = renderer.CanRenderMultiple();
     const uint8_t key = static_cast<uint8_t>(renderer.GetRendererType());
@@ -55,6 +56,7 @@ void BatchRenderer::AddRenderer(BaseRenderer& renderer, const Matrix4x4f& worldM
     draw.m_Renderer = &renderer;
     draw.m_SubMeshIndex = subMeshIndex;
     draw.m_TransformType = transformType;
+    draw.m_ItemFlags = itemFlags;
     if (!batchable)
         DrawOne(draw, channels);
     else

@@ -41,9 +41,11 @@ public:
 
     // A renderer's draw under the pass just applied (channels: what its
     // vertex program reads). Batches with the pending draws when pass and
-    // key match and the renderer can batch, else flushes first.
+    // key match and the renderer can batch, else flushes first. Item flags
+    // (RenderItemFlags) travel with the draw to the renderer's batched draw.
     void AddRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
-                     int32_t subMeshIndex, const Vornish::Pass* pass, const ChannelAssigns& channels);
+                     int32_t subMeshIndex, const Vornish::Pass* pass, const ChannelAssigns& channels,
+                     uint32_t itemFlags = 0);
     // Draws at once, leaving the pending list alone.
     void RenderRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
                         int32_t subMeshIndex, const ChannelAssigns& channels);

@@ -383,16 +383,8 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
 
         const DrawStateKey key = MakeDrawStateKey(object);
         const bool staticBatched = object.m_StaticBatchIndex != 0;
-        bool stateChanged = !haveState || record.m_Pass != currentPass ||
-                            DrawStateKeyDiffers(key, current);
-        if (!stateChanged)
-        {
-            // The same state again: an object drawn in several passes draws
-            // pass by pass, so its draws do not wait in a batch.
-            if (!staticBatched && (record.m_Flags & kForwardMultiplePasses) != 0)
-                batch.Flush();
-        }
-        else
+        bool stateChanged = !haveState || record.m_Pass != currentPass || DrawStateKeyDiffers(key, current);
+        if (stateChanged)
         {
             batch.Flush();
             current = key;
@@ -419,8 +411,12 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
         }
         if (appliedPass == nullptr)
             continue;
+        // An object drawn in several passes draws pass by pass: its draws are
+        // never merged with others'.
+        const uint32_t itemFlags =
+            !staticBatched && (record.m_Flags & kForwardMultiplePasses) != 0 ? kRenderItemNeverBatch : 0u;
         batch.AddRenderer(*node.m_Renderer, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType),
-                          object.m_SubMeshIndex, appliedPass, channels);
+                          object.m_SubMeshIndex, appliedPass, channels, itemFlags);
     }
     batch.Flush();
     renderables.RunRest();

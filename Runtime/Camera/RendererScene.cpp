@@ -1,6 +1,9 @@
 #include "Runtime/Camera/RendererScene.h"
 
+#include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
@@ -22,6 +25,30 @@ namespace
 {
 // Made on first use, destroyed with the runtime's other process-wide objects.
 DeferredStatic<RendererScene> s_Scene("Camera", "RendererScene", kMemRenderer, kDeferredStaticCreateOnFirstAccess, 0);
+
+// A cull of the scene's own node list marks what the camera saw.
+void OnSceneCulled(CullResults& results)
+{
+    RendererScene& scene = GetRendererScene();
+    if (results.m_Parameters.m_Lists[kCullSceneRenderers].m_Nodes != scene.GetNodes())
+        return;
+    scene.OnCulled(results.m_VisibleIndices[kCullSceneRenderers].data(),
+                   results.m_VisibleIndices[kCullSceneRenderers].size());
+}
+
+void RegisterCullingCallback(void*)
+{
+    if (!GetGlobalCallbacks().m_AfterCulling.Contains(&OnSceneCulled))
+        GetGlobalCallbacks().m_AfterCulling.Register(&OnSceneCulled);
+}
+
+void UnregisterCullingCallback(void*)
+{
+    GetGlobalCallbacks().m_AfterCulling.Unregister(&OnSceneCulled);
+}
+
+InitCleanupRegistration s_CullingCallbackRegistration(&RegisterCullingCallback, &UnregisterCullingCallback, 0,
+                                                      nullptr);
 } // namespace
 
 RendererScene& GetRendererScene()

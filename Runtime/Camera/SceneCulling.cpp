@@ -348,11 +348,10 @@ void CullScene(const SceneCullingParameters& params, CullResults& results)
 
     GetLightCuller().CullLights(stored, results);
 
-    // 4. The scene hears what this camera saw (became-visible events).
+    // 4. Whoever follows culling hears what this camera saw (the renderer
+    // scene sends its became-visible events).
+    GetGlobalCallbacks().m_AfterCulling.Invoke(results);
     RendererScene& scene = GetRendererScene();
-    if (stored.m_Lists[kCullSceneRenderers].m_Nodes == scene.GetNodes())
-        scene.OnCulled(results.m_VisibleIndices[kCullSceneRenderers].data(),
-                       results.m_VisibleIndices[kCullSceneRenderers].size());
 
     // 5. Scripts run with the scene locked: removals wait, the lists stay.
     scene.Lock();

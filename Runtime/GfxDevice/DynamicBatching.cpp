@@ -156,6 +156,7 @@ bool DynamicBatchRecord::Begin(GfxDevice& device, const VertexChannelsLayout& la
                                uint32_t stride, VertexDeclaration* declaration, uint32_t maxVertices,
                                uint32_t maxIndices, GfxPrimitiveType topology)
 {
+    m_StartTime = GfxDeviceStats::Now();
     m_Layout = layout;
     m_ChannelMask = channelMask;
     m_MaxVertices = maxVertices;
@@ -229,8 +230,9 @@ void DynamicBatchRecord::End(GfxDevice& device, uint32_t transformType)
     const int32_t primitives = GetPrimitiveCount(static_cast<int32_t>(m_Indices),
                                                  m_Topology == kPrimitiveQuads ? kPrimitiveTriangles : m_Topology,
                                                  true);
-    device.GetFrameStats().AddDynamicBatch(primitives, static_cast<int32_t>(m_Vertices),
-                                           static_cast<int32_t>(m_Meshes));
+    GfxDeviceStats& stats = device.GetFrameStats();
+    stats.AddBatchingTime(GfxDeviceStats::Now() - m_StartTime);
+    stats.AddDynamicBatch(primitives, static_cast<int32_t>(m_Vertices), static_cast<int32_t>(m_Meshes));
     m_Active = false;
 }
 } // namespace Nuvra

@@ -63,6 +63,7 @@ public:
 
 private:
     bool m_Active = false;
+    double m_StartTime = 0.0;
     VertexChannelsLayout m_Layout{};
     uint32_t m_ChannelMask = 0;
     uint32_t m_MaxVertices = 0;

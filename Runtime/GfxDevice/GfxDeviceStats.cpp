@@ -7,12 +7,12 @@ namespace Nuvra
 namespace
 {
 GfxStatsClock s_Clock = nullptr;
+} // namespace
 
-double Now()
+double GfxDeviceStats::Now()
 {
     return s_Clock != nullptr ? s_Clock() : 0.0;
 }
-} // namespace
 
 int32_t GetPrimitiveCount(int32_t count, int32_t topology, bool dynamicBatching)
 {
@@ -59,6 +59,7 @@ void GfxDeviceStats::Reset()
     m_DynamicBatching = BatchCounters();
     m_StaticBatching = BatchCounters();
     m_RenderTime = 0.0f;
+    m_BatchingTime = 0.0f;
 }
 
 void GfxDeviceStats::BeginTiming()
@@ -77,6 +78,7 @@ void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
 {
     m_Draw = other.m_Draw;
     m_RenderTime = other.m_RenderTime;
+    m_BatchingTime = other.m_BatchingTime;
 }
 
 void GfxDeviceStats::CopyBatchCountersFrom(const GfxDeviceStats& other)

@@ -70,21 +70,27 @@ public:
     void AddDynamicBatch(int32_t primitives, int32_t vertices, int32_t draws);
     void AddStaticBatch(int32_t primitives, int32_t vertices, int32_t draws);
     void AddDrawCall(int32_t primitives, int32_t vertices);
+    // Time spent transforming and drawing dynamic batches (seconds).
+    void AddBatchingTime(double seconds) { m_BatchingTime += static_cast<float>(seconds); }
 
     const DrawCounters& GetDrawCounters() const { return m_Draw; }
     const BatchCounters& GetDynamicBatching() const { return m_DynamicBatching; }
     const BatchCounters& GetStaticBatching() const { return m_StaticBatching; }
     const ScreenParams& GetScreenParams() const { return m_Screen; }
     float GetRenderTime() const { return m_RenderTime; }
+    float GetBatchingTime() const { return m_BatchingTime; }
     bool IsTiming() const { return m_InFrame != 0; }
 
     static void SetClock(GfxStatsClock clock);
+    // The statistics clock's time (0 without a clock).
+    static double Now();
 
 private:
     DrawCounters m_Draw;
     BatchCounters m_DynamicBatching;
     BatchCounters m_StaticBatching;
     float m_RenderTime = 0.0f;
+    float m_BatchingTime = 0.0f;
     double m_FrameStartTime = 0.0;
     uint8_t m_InFrame = 0;
     ScreenParams m_Screen;

@@ -1,10 +1,13 @@
 #include "Runtime/GfxDevice/ImmediateMode.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +23,62 @@ constexpr uint8_t kFormatFloat = 0;
 // The sphere's vertices lie this far out (times the size), so that its flat
 // faces come close to the round sphere of that size.
 constexpr float kSphereRadiusScale = 1.258408f;
+
+struct SphereTriangle
+{
+    Vector3f m_Corners[3];
+};
+
+// The sphere shape: a dodecahedron on the unit sphere with a face across
+// each pole, its twelve faces fanned into three triangles each, wound
+// counter-clockwise seen from outside. Rings of five corners: the top face
+// at height 0.795 (angles 0, 72, ... degrees, 0.607 from the axis), the
+// upper ring at 0.188 (same angles, 0.982 out), the lower ring at -0.188 and
+// the bottom face at -0.795 (both turned 36 degrees).
+const std::array<SphereTriangle, 36>& SphereTriangles()
+{
+    static const std::array<SphereTriangle, 36> s_Triangles = [] {
+        constexpr float kPi = 3.14159265358979f;
+        constexpr float kFaceHeight = 0.794654f;  // corners of the polar faces
+        constexpr float kRingHeight = 0.187592f;  // corners of the two middle rings
+        auto corner = [&](float height, float degrees) {
+            const float out = std::sqrt(1.0f - height * height);
+            const float angle = degrees * kPi / 180.0f;
+            return Vector3f(out * std::cos(angle), height, out * std::sin(angle));
+        };
+        Vector3f top[5], upper[5], lower[5], bottom[5];
+        for (int k = 0; k < 5; ++k)
+        {
+            top[k] = corner(kFaceHeight, 72.0f * k);
+            upper[k] = corner(kRingHeight, 72.0f * k);
+            lower[k] = corner(-kRingHeight, 36.0f + 72.0f * k);
+            bottom[k] = corner(-kFaceHeight, 36.0f + 72.0f * k);
+        }
+        std::array<std::array<Vector3f, 5>, 12> faces;
+        faces[0] = {top[0], top[1], top[2], top[3], top[4]};
+        faces[1] = {bottom[0], bottom[1], bottom[2], bottom[3], bottom[4]};
+        for (int k = 0; k < 5; ++k)
+        {
+            const int next = (k + 1) % 5;
+            faces[2 + k] = {top[k], top[next], upper[next], lower[k], upper[k]};
+            faces[7 + k] = {lower[k], upper[next], lower[next], bottom[next], bottom[k]};
+        }
+        std::array<SphereTriangle, 36> triangles;
+        size_t written = 0;
+        for (std::array<Vector3f, 5>& face : faces)
+        {
+            // Each face listed round its edge; turn it to face outwards.
+            const Vector3f normal = Cross(face[1] - face[0], face[2] - face[0]);
+            const Vector3f centre = (face[0] + face[1] + face[2] + face[3] + face[4]) * 0.2f;
+            if (Dot(normal, centre) < 0.0f)
+                std::reverse(face.begin(), face.end());
+            for (int fan = 1; fan < 4; ++fan)
+                triangles[written++] = SphereTriangle{{face[0], face[fan], face[fan + 1]}};
+        }
+        return triangles;
+    }();
+    return s_Triangles;
+}
 
 uint32_t PrimitiveCount(int32_t mode, uint32_t count)
 {
@@ -245,42 +304,13 @@ void ImmediateMode::Shape(int32_t shape, float x, float y, float z, float size)
     }
     if (shape == kImmediateShapeSphere)
     {
-        // Six meridians and rings at -45, 0 and 45 degrees: two caps of six
-        // triangles and two bands of twelve, 36 triangles.
-        constexpr int kSegments = 6;
-        constexpr int kRings = 4; // bands between the poles
         const float radius = kSphereRadiusScale * size;
-        auto point = [&](int ring, int segment, float out[3]) {
-            const float latitude = 3.14159265f * (0.5f - static_cast<float>(ring) / kRings);
-            const float longitude = 2.0f * 3.14159265f * static_cast<float>(segment % kSegments) / kSegments;
-            out[0] = x + radius * std::cos(latitude) * std::cos(longitude);
-            out[1] = y + radius * std::sin(latitude);
-            out[2] = z + radius * std::cos(latitude) * std::sin(longitude);
-        };
         Begin(kPrimitiveTriangles, nullptr);
         Normal(0, 0, 0);
-        for (int ring = 0; ring < kRings; ++ring)
+        for (const SphereTriangle& triangle : SphereTriangles())
         {
-            for (int segment = 0; segment < kSegments; ++segment)
-            {
-                float a[3], b[3], c[3], d[3];
-                point(ring, segment, a);
-                point(ring, segment + 1, b);
-                point(ring + 1, segment, c);
-                point(ring + 1, segment + 1, d);
-                if (ring != 0)
-                {
-                    Vertex(a[0], a[1], a[2]);
-                    Vertex(b[0], b[1], b[2]);
-                    Vertex(c[0], c[1], c[2]);
-                }
-                if (ring != kRings - 1)
-                {
-                    Vertex(b[0], b[1], b[2]);
-                    Vertex(d[0], d[1], d[2]);
-                    Vertex(c[0], c[1], c[2]);
-                }
-            }
+            for (const Vector3f& direction : triangle.m_Corners)
+                Vertex(x + radius * direction.x, y + radius * direction.y, z + radius * direction.z);
         }
         End();
         return;

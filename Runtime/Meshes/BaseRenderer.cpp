@@ -10,6 +10,15 @@ BaseRenderer::~BaseRenderer()
     ClearCustomProperties();
 }
 
+void BaseRenderer::DestroyIntermediate()
+{
+    // The allocation starts at the most derived object, which need not be
+    // where its BaseRenderer part is.
+    void* memory = dynamic_cast<void*>(this);
+    this->~BaseRenderer();
+    NUVRA_FREE(kMemRenderer, memory);
+}
+
 ShaderPropertySheet& BaseRenderer::GetCustomPropertiesForWrite()
 {
     if (m_CustomProperties == nullptr)

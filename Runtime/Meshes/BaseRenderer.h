@@ -36,6 +36,13 @@ enum RendererType : uint8_t
 
 class BaseRenderer;
 
+// Item flags of a draw the render loop hands to a batch.
+enum RenderItemFlags : uint32_t
+{
+    // Drawn alone: never merged into a static or dynamic batch.
+    kRenderItemNeverBatch = 1u << 2,
+};
+
 // One draw waiting in a batch: the renderer's matrix and transform type as
 // they were when the draw was added.
 struct PendingDraw
@@ -45,6 +52,7 @@ struct PendingDraw
     int32_t m_NodeIndex = -1; // -1: not from a node queue
     int32_t m_SubMeshIndex = 0;
     uint32_t m_TransformType = 0;
+    uint32_t m_ItemFlags = 0; // RenderItemFlags
 };
 
 // A lightmap index with no lightmap.
@@ -65,6 +73,11 @@ class BaseRenderer
 public:
     explicit BaseRenderer(RendererType type) : m_RendererType(type) {}
     virtual ~BaseRenderer();
+    // Ends the life of a renderer an intermediate list owns: destroys it and
+    // gives its memory back where it came from. By default that is the
+    // renderer label (made with NUVRA_NEW(..., kMemRenderer)); the engine's
+    // own intermediate kinds come from pools and return there.
+    virtual void DestroyIntermediate();
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 

@@ -1,6 +1,5 @@
 #include "Runtime/Meshes/IntermediateRenderers.h"
 
-#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 
 namespace Nuvra
@@ -25,14 +24,8 @@ void IntermediateRenderers::Clear(size_t startIndex)
         return;
     for (size_t i = startIndex; i < m_Nodes.size(); ++i)
     {
-        BaseRenderer* renderer = m_Nodes[i].m_Renderer;
-        if (renderer == nullptr)
-            continue;
-        // The allocation starts at the most derived object, which need not
-        // be where its BaseRenderer part is.
-        void* memory = dynamic_cast<void*>(renderer);
-        renderer->~BaseRenderer();
-        NUVRA_FREE(kMemRenderer, memory);
+        if (BaseRenderer* renderer = m_Nodes[i].m_Renderer)
+            renderer->DestroyIntermediate();
     }
     m_Nodes.resize_uninitialized(startIndex);
     m_Bounds.resize_uninitialized(startIndex);

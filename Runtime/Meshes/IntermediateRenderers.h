@@ -31,7 +31,7 @@ public:
     IntermediateRenderers(const IntermediateRenderers&) = delete;
     IntermediateRenderers& operator=(const IntermediateRenderers&) = delete;
 
-    // Takes ownership of a renderer made with NUVRA_NEW(..., kMemRenderer)
+    // Takes ownership of a renderer (freed through its DestroyIntermediate)
     // and appends its node (layer, flags clear) with its updated world
     // bounds; answers the node's index. A null renderer is refused (-1).
     int32_t Add(BaseRenderer* renderer, uint32_t layer);

@@ -31,6 +31,7 @@ struct BatchItem
     MeshRenderer* renderer = nullptr;
     Mesh* mesh = nullptr;
     uint32_t subMesh = 0;
+    bool neverBatch = false;
 };
 
 BatchItem MakeItem(const PendingDraw& draw)
@@ -39,6 +40,7 @@ BatchItem MakeItem(const PendingDraw& draw)
     item.draw = &draw;
     item.renderer = static_cast<MeshRenderer*>(draw.m_Renderer);
     item.mesh = item.renderer->GetCachedMesh();
+    item.neverBatch = (draw.m_ItemFlags & kRenderItemNeverBatch) != 0;
     if (item.mesh != nullptr && item.mesh->GetSubMeshCount() > 0)
         item.subMesh = static_cast<uint32_t>(
             std::clamp<int32_t>(draw.m_SubMeshIndex, 0, static_cast<int32_t>(item.mesh->GetSubMeshCount()) - 1));
@@ -116,6 +118,13 @@ void MeshRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const 
         const int32_t staticID = first.renderer->GetStaticBatchMeshID();
         const int32_t topology = first.mesh->GetSubMesh(first.subMesh).topology;
 
+        if (first.neverBatch)
+        {
+            DrawSingle(first, channels);
+            ++start;
+            continue;
+        }
+
         if (staticBatching && staticID != 0)
         {
             // One static batch shares the combined mesh, so its streams and
@@ -125,7 +134,7 @@ void MeshRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const 
             while (end < count)
             {
                 const BatchItem item = MakeItem(draws[end]);
-                if (item.mesh != first.mesh || item.renderer->GetStaticBatchMeshID() != staticID)
+                if (item.neverBatch || item.mesh != first.mesh || item.renderer->GetStaticBatchMeshID() != staticID)
                     break;
                 const SubMesh& subMesh = item.mesh->GetSubMesh(item.subMesh);
                 if (subMesh.topology != topology)
@@ -199,7 +208,7 @@ void MeshRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const 
             while (end < count)
             {
                 const BatchItem item = MakeItem(draws[end]);
-                if (item.mesh == nullptr || item.mesh->GetSubMeshCount() == 0 ||
+                if (item.neverBatch || item.mesh == nullptr || item.mesh->GetSubMeshCount() == 0 ||
                     !QualifiesForDynamicBatch(*item.mesh, item.subMesh, batchMask,
                                               item.renderer->GetAdditionalVertexStreamsMesh() != nullptr,
                                               item.renderer->GetStaticBatchMeshID()))
@@ -254,7 +263,13 @@ void MeshRenderer::RenderMultiple(const PendingDraw* draws, size_t count, const 
                     if (!device.DynamicBatchMesh(item.draw->m_WorldMatrix, source, subMesh.firstVertex,
                                                  subMesh.vertexCount, item.mesh->GetSubMeshIndexPointer(item.subMesh),
                                                  subMesh.indexCount, 0))
+                    {
                         DrawSingle(item, channels);
+                        continue;
+                    }
+                    // A device that draws later (on another thread) keeps the
+                    // mesh's data alive through this reference until it is done.
+                    device.ReleaseSharedMeshData(item.mesh->AcquireSharedMeshData());
                 }
                 device.EndDynamicBatching(0);
                 start = end;

@@ -3,7 +3,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Math/AABB.h"
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Memory/PoolAllocator.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshDrawing.h"
@@ -11,6 +13,42 @@
 
 namespace Nuvra
 {
+namespace
+{
+constexpr int kPoolChunkBytes = 65536;
+constexpr int kPoolAlignment = 16;
+
+// Main thread only, like the lists that own the renderers: no lock.
+PoolAllocator* s_Pool = nullptr;
+size_t s_Live = 0;
+// Clean-up came while renderers were still out (a list not yet cleared):
+// the pool goes when the last of them comes back.
+bool s_PoolOrphaned = false;
+
+void CreatePool(void*)
+{
+    if (s_Pool != nullptr)
+        return;
+    s_Pool = NUVRA_NEW(PoolAllocator, kMemPoolAlloc)(true, "MeshIntermediateRenderer",
+                                                     static_cast<int>(sizeof(MeshIntermediateRenderer)),
+                                                     kPoolChunkBytes, kMemPoolAlloc, kPoolAlignment);
+    s_PoolOrphaned = false;
+}
+
+void DestroyPool(void*)
+{
+    if (s_Live != 0)
+    {
+        s_PoolOrphaned = true;
+        return;
+    }
+    NUVRA_DELETE(s_Pool, kMemPoolAlloc);
+    s_Pool = nullptr;
+}
+
+InitCleanupRegistration s_PoolRegistration(&CreatePool, &DestroyPool, 0, nullptr);
+} // namespace
+
 void NotifyMeshDependants(Mesh& mesh, int32_t message)
 {
     // A dependant may leave the list from its callback: walk a copy.
@@ -46,7 +84,27 @@ MeshIntermediateRenderer* MeshIntermediateRenderer::Create(Mesh& mesh, const Mat
                                                            int32_t materialInstanceID, uint32_t layer,
                                                            int32_t subMeshIndex)
 {
-    return NUVRA_NEW(MeshIntermediateRenderer, kMemRenderer)(mesh, matrix, materialInstanceID, layer, subMeshIndex);
+    // A renderer asked for outside the runtime's start-up and clean-up still gets its pool.
+    if (s_Pool == nullptr)
+        CreatePool(nullptr);
+    void* block = s_Pool->Allocate();
+    if (block == nullptr)
+        return nullptr;
+    ++s_Live;
+    return new (block) MeshIntermediateRenderer(mesh, matrix, materialInstanceID, layer, subMeshIndex);
+}
+
+void MeshIntermediateRenderer::DestroyIntermediate()
+{
+    this->~MeshIntermediateRenderer();
+    s_Pool->Deallocate(this);
+    if (--s_Live == 0 && s_PoolOrphaned)
+        DestroyPool(nullptr);
+}
+
+size_t MeshIntermediateRenderer::GetLiveCount()
+{
+    return s_Live;
 }
 
 PPtr<Material> MeshIntermediateRenderer::GetMaterial(int32_t index) const
@@ -93,6 +151,8 @@ MeshIntermediateRenderer* DrawMeshIntermediate(Mesh& mesh, const Matrix4x4f& mat
         return nullptr;
     MeshIntermediateRenderer* renderer =
         MeshIntermediateRenderer::Create(mesh, matrix, materialInstanceID, layer, subMeshIndex);
+    if (renderer == nullptr)
+        return nullptr;
     IntermediateRenderers& list =
         camera != nullptr ? camera->GetIntermediateRenderers() : GetRendererScene().GetIntermediateRenderers();
     list.Add(renderer, layer);

@@ -46,9 +46,14 @@ public:
     MeshIntermediateRenderer(Mesh& mesh, const Matrix4x4f& matrix, int32_t materialInstanceID, uint32_t layer,
                              int32_t subMeshIndex);
     ~MeshIntermediateRenderer() override;
-    // Made under the label the intermediate lists free with.
+    // Made in the "MeshIntermediateRenderer" pool (64 KB chunks, label
+    // PoolAlloc), which the runtime makes at start-up and destroys at
+    // clean-up; DestroyIntermediate returns the block there.
     static MeshIntermediateRenderer* Create(Mesh& mesh, const Matrix4x4f& matrix, int32_t materialInstanceID,
                                             uint32_t layer, int32_t subMeshIndex);
+    void DestroyIntermediate() override;
+    // Renderers of this kind alive now (their blocks are out of the pool).
+    static size_t GetLiveCount();
 
     void Render(int32_t subMeshIndex, const ChannelAssigns& channels) override;
     uint32_t GetLayer() const override { return m_Layer; }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Objects/DestroyMessages.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/AddComponentScripting.h"
 #include "Runtime/Objects/BatchDeleteObjects.h"
@@ -21,8 +22,6 @@ namespace Nuvra
 {
 namespace
 {
-constexpr const char kDestroyedMultipleTimes[] =
-    "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 constexpr const char kGameObjectActivating[] = "Cannot destroy GameObject while it is being activated or deactivated.";
 
 // Whether the object is still the live object of its ID: IDs are never

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
+#include "Runtime/Objects/DestroyMessages.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectEventCallbacks.h"
 #include "Runtime/Objects/ObjectIDMap.h"
@@ -242,7 +243,7 @@ void DestroyObjectNoLock(Object* object)
         return;
     if (IsBeingDestroyed(object))
     {
-        ErrorString("Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.");
+        ErrorString(kDestroyedMultipleTimes);
         return;
     }
     PrepareObjectForDestruction(object);

@@ -199,6 +199,8 @@ void RenderDisplayGUI(int32_t display)
     GfxDevice& device = GetGfxDevice();
     const bool sRGBWrite = device.GetSRGBWrite();
     device.SetSRGBWrite(false);
+    if (s_Hooks.overlayPerDisplay != nullptr)
+        s_Hooks.overlayPerDisplay(display);
     if (s_Hooks.guiPerDisplay != nullptr)
         s_Hooks.guiPerDisplay(display);
     device.SetSRGBWrite(sRGBWrite);

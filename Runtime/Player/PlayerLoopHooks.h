@@ -44,6 +44,8 @@ struct PlayerLoopHooks
     Hook particlesBeforeRender = nullptr;
     Hook giUpdate = nullptr;
     Hook directorBeforeRender = nullptr;
+    // Drawn over a display's cameras, under its GUI (the video player's screen mode).
+    void (*overlayPerDisplay)(int32_t display) = nullptr;
     void (*guiPerDisplay)(int32_t display) = nullptr;
     Hook endOfFrameVR = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Platform/DeviceServices.h"
 
+#include "Platform/Vorpex/EventHandlers.h"
 #include "Platform/Vorpex/InternalCallSlot.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/SystemExceptions.h"
@@ -7,37 +8,12 @@
 
 namespace NuvraEngine::iOS
 {
+using Nuvra::Vorpex::CombineHandler;
 using Nuvra::Vorpex::InternalCall;
+using Nuvra::Vorpex::RemoveHandler;
 
 namespace
 {
-// Combines or removes a handler; the result must still be of the handler's
-// own type (a delegate of another type cannot join the list).
-template <class Handler>
-void CombineHandler(Handler*& list, System::Delegate* value)
-{
-    System::Delegate* combined = System::Delegate::Combine(list, value);
-    if (combined != nullptr && combined->GetScriptingClass() != Handler::VorpexClass())
-        Nuvra::Vorpex::RaiseException(System::InvalidCastException::VorpexClass(), nullptr);
-    list = static_cast<Handler*>(combined);
-}
-
-template <class Handler>
-void RemoveHandler(Handler*& list, System::Delegate* value)
-{
-    System::Delegate* remaining = System::Delegate::Remove(list, value);
-    if (remaining != nullptr && remaining->GetScriptingClass() != Handler::VorpexClass())
-        Nuvra::Vorpex::RaiseException(System::InvalidCastException::VorpexClass(), nullptr);
-    list = static_cast<Handler*>(remaining);
-}
-
-template <class Handler>
-void Raise(Handler* list)
-{
-    if (list != nullptr)
-        list->Invoke();
-}
-
 // The size of the screen scripts see, as Screen answers it.
 float ScreenWidth()
 {
@@ -125,17 +101,17 @@ void ADBannerView::remove_bannerLoaded(BannerLoadedHandler* value)
 
 void ADBannerView::FireBannerWasClicked()
 {
-    Raise(bannerClicked);
+    Nuvra::Vorpex::RaiseHandler(bannerClicked);
 }
 
 void ADBannerView::FireBannerWasLoaded()
 {
-    Raise(bannerLoaded);
+    Nuvra::Vorpex::RaiseHandler(bannerLoaded);
 }
 
 void ADBannerView::FireBannerFailedToLoad()
 {
-    Raise(bannerLoadFailed);
+    Nuvra::Vorpex::RaiseHandler(bannerLoadFailed);
 }
 
 void* ADBannerView::Native_CreateBanner(int32_t type, int32_t layout)
@@ -185,12 +161,12 @@ void ADInterstitialAd::Finalize()
 
 void ADInterstitialAd::FireInterstitialWasLoaded()
 {
-    Raise(interstitialLoaded);
+    Nuvra::Vorpex::RaiseHandler(interstitialLoaded);
 }
 
 void ADInterstitialAd::FireInterstitialWasViewed()
 {
-    Raise(interstitialViewed);
+    Nuvra::Vorpex::RaiseHandler(interstitialViewed);
 }
 
 void ADInterstitialAd::Native_DestroyInterstitial(void* interstitial)

@@ -15,6 +15,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Tools/ClipWriter/ClipSources.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
 #include "Tools/DataWriter/DataFolderBuilder.h"
 #include "Tools/DataWriter/DataWriterClasses.h"
@@ -90,6 +91,14 @@ int main(int argc, char** argv)
                 size_t rows = 0;
                 if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, path, error, &rows))
                     Nuvra::PrintConsole("%s: %zu objects\n", Nuvra::DataWriter::kBuiltinResourcesFileName, rows);
+                else
+                {
+                    ErrorString(error.c_str());
+                    exitCode = kExitBuildFailed;
+                }
+                size_t clips = 0;
+                if (Nuvra::ClipTools::WritePlaceholderClips(options.m_ContentRoot, options.m_Destination, error, &clips))
+                    Nuvra::PrintConsole("%s: %zu clips\n", Nuvra::ClipTools::kStreamingAssetsFolder, clips);
                 else
                 {
                     ErrorString(error.c_str());

@@ -1,6 +1,7 @@
 #include "Tools/DataWriter/ScriptComponents.h"
 
 #include "Content/Sample/Scripts/SampleScripts.h"
+#include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -89,6 +90,7 @@ void StartScriptSupport()
     NuvraEngine::RegisterScriptingApiClasses();
     Game::RegisterSampleScripts();
     RegisterWaypathClasses();
+    RegisterVideoClasses();
     StartScriptingRuntime("", "", 0, nullptr);
     OpenScriptAssemblies(kScriptImages, std::size(kScriptImages));
     s_ToolManager = static_cast<ScriptAssemblyManager*>(

@@ -38,6 +38,7 @@
 #include "Tools/Fuzz/BankSeeds.h"
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/ParticleSystemSeeds.h"
+#include "Tools/Fuzz/ClipSeeds.h"
 #include "Tools/Fuzz/MotivoBlobSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
@@ -559,5 +560,18 @@ int main(int argc, char** argv)
     }
     failures += avatarCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d avatars in %s\n", avatarCount, avatarFolder.c_str());
+
+    // Video clips: pattern clips with and without difference frames.
+    const std::filesystem::path clipFolder = std::filesystem::path(argv[1]) / "clip-file";
+    std::filesystem::create_directories(clipFolder, error);
+    int clipCount = 0;
+    for (const std::vector<uint8_t>& clip : MakeClipSeeds())
+    {
+        std::ofstream file(clipFolder / ("clip-" + std::to_string(clipCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
+        clipCount += file ? 1 : 0;
+    }
+    failures += clipCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d video clips in %s\n", clipCount, clipFolder.c_str());
     return failures == 0 ? 0 : 1;
 }

@@ -384,10 +384,14 @@ void CubeFrameBatched(benchmark::State& state)
     const DynamicBatchVertexSource source{b.vertices.data(), kBatchStride, b.channels};
     const uint32_t indexCount = static_cast<uint32_t>(b.indices.size());
     ApplyCubeProgram(device, cube);
+    uint16_t frame = 0;
     for (auto _ : state)
     {
+        // A whole device frame, as the player runs it: the frame's end lets
+        // the buffer pool take back what the GPU has finished with.
+        device.BeginFrame();
         DynamicVBOFrameTick();
-        device.BeginDynamicVBOFrame(0);
+        device.BeginDynamicVBOFrame(frame++);
         device.BeginDynamicBatching(cube.layout, 0x1 | 0x2 | 0x8, kBatchStride, cube.declaration,
                                     kBatchMeshes * kBatchMeshVertices, kBatchMeshes * indexCount,
                                     kPrimitiveTriangles);
@@ -395,6 +399,7 @@ void CubeFrameBatched(benchmark::State& state)
             device.DynamicBatchMesh(b.matrices[m], source, 0, kBatchMeshVertices, b.indices.data(), indexCount, 0);
         device.EndDynamicBatching(0);
         device.FinishRendering();
+        device.EndFrame();
     }
 }
 
@@ -416,12 +421,14 @@ void CubeFrameUnbatched(benchmark::State& state)
     ApplyCubeProgram(device, cube);
     for (auto _ : state)
     {
+        device.BeginFrame();
         for (uint32_t m = 0; m < kBatchMeshes; ++m)
         {
             device.SetWorldMatrixAndType(b.matrices[m], 0);
             device.DrawBuffers(cube.indices, &stream, 1, &range, 1, cube.declaration, 0x1 | 0x2 | 0x8);
         }
         device.FinishRendering();
+        device.EndFrame();
     }
 }
 

@@ -10,7 +10,8 @@
 // GlobalCallbacks.def. Every array is a main-thread CallbackArray except
 // array 39 (m_LogMessage): every thread that logs runs it, so it is a
 // ConcurrentCallbackArray. After those come the eleven per-renderer-type
-// arrays culling runs. The record is constant-initialised.
+// arrays culling runs, and the after-culling array. The record is
+// constant-initialised.
 
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Callbacks/ConcurrentCallbackArray.h"
@@ -25,6 +26,7 @@ class Camera;
 class GenericSlowGarbageCollector;
 class LoadedObjectQueue;
 class RuntimeScene;
+struct CullResults;
 
 // Renderer type indices with a callback array of their own.
 constexpr int kRendererTypeCallbackCount = 11;
@@ -38,6 +40,10 @@ struct GlobalCallbacks
     // cull, a type's callbacks are called with the visible renderers of
     // that type, their count and the current camera (null when none).
     CallbackArray<void(BaseRenderer* const* renderers, int count, Camera* camera)> m_RendererTypeCallbacks[kRendererTypeCallbackCount];
+    // And the after-culling array: once a camera's cull has its visible
+    // indices (before any script message), each callback gets the results,
+    // their parameters included.
+    CallbackArray<void(CullResults& results)> m_AfterCulling;
 };
 
 constexpr int kGlobalCallbackArrayCount = 42;

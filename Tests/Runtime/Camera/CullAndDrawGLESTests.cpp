@@ -380,9 +380,10 @@ protected:
         device.ResetFrameStats();
     }
 
-    // Draws every renderer's sub-mesh through one batch.
+    // Draws every renderer's sub-mesh through one batch (with its item
+    // flags, when given).
     void DrawThroughBatch(const std::vector<MeshRenderer*>& renderers, const std::vector<int32_t>& subMeshes,
-                          bool dynamicBatching, bool staticBatching)
+                          bool dynamicBatching, bool staticBatching, const std::vector<uint32_t>& itemFlags = {})
     {
         ChannelAssigns channels;
         const Vornish::Pass* pass = ApplyPass(*m_Material, channels);
@@ -395,7 +396,8 @@ protected:
             AABB bounds;
             renderers[i]->GetUpdatedBounds(bounds);
             batch.AddRenderer(*renderers[i], renderers[i]->GetWorldMatrix(), renderers[i]->GetTransformType(),
-                              subMeshes.empty() ? 0 : subMeshes[i], pass, channels);
+                              subMeshes.empty() ? 0 : subMeshes[i], pass, channels,
+                              itemFlags.empty() ? 0u : itemFlags[i]);
         }
         batch.Flush();
     }
@@ -581,6 +583,56 @@ TEST_F(MeshBatchingRender, AQualifyingItemAmongOthersIsDrawnByItsOwnCallback)
     EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 3);
 }
 
+TEST_F(MeshBatchingRender, ItemsFlaggedNeverBatchAreDrawnAlone)
+{
+    // Five small cubes, the third flagged: the two before it form one
+    // dynamic batch, the two after it another, the flagged one draws alone.
+    Mesh* cube = MakeSmallCube(0.2f);
+    m_Material = MakeOrangeMaterial();
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 5; ++i)
+        renderers.push_back(&Place(cube, m_Material, Vector3f(-2.0f + i, 0, -6.0f)));
+    UpdateRenderers(true);
+    const int32_t references = cube->GetSharedMeshData().GetRefCount();
+    // A clock that moves a millisecond each time it is read.
+    static double s_Seconds = 0.0;
+    GfxDeviceStats::SetClock([] { return s_Seconds += 0.001; });
+    BeginFrame();
+    DrawThroughBatch(renderers, {}, true, true, {0, 0, kRenderItemNeverBatch, 0, 0});
+    GfxDeviceStats::SetClock(nullptr);
+    EXPECT_EQ(Stats().GetDynamicBatching().m_Batches, 2);
+    EXPECT_EQ(Stats().GetDynamicBatching().m_BatchedDrawCalls, 4);
+    EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 3);
+    // Each batch's time between its start and its draw reached the statistics.
+    EXPECT_NEAR(Stats().GetBatchingTime(), 0.002f, 1e-6f);
+    // The device was handed a reference of the mesh's data per batched item
+    // and has let every one of them go.
+    EXPECT_EQ(cube->GetSharedMeshData().GetRefCount(), references);
+
+    // A flagged member of a static batch leaves the group: the items around
+    // it are drawn by their own callbacks.
+    Mesh* combined = MakeSmallCube(0.2f);
+    combined->SetSubMeshCount(3);
+    const uint16_t triangle[3] = {0, 1, 2};
+    for (uint32_t s = 0; s < 3; ++s)
+        ASSERT_TRUE(combined->SetIndices(triangle, 3, s, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+    std::vector<MeshRenderer*> members;
+    for (uint32_t s = 0; s < 3; ++s)
+    {
+        MeshRenderer& renderer = Place(combined, m_Material, Vector3f(0, 0, -6.0f));
+        renderer.SetSubsetIndices(&s, 1);
+        members.push_back(&renderer);
+    }
+    UpdateRenderers(true);
+    BeginFrame();
+    DrawThroughBatch(members, {0, 1, 2}, true, true, {0, kRenderItemNeverBatch, 0});
+    EXPECT_EQ(Stats().GetStaticBatching().m_Batches, 0);
+    EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 3);
+    BeginFrame();
+    DrawThroughBatch(members, {0, 1, 2}, true, true);
+    EXPECT_EQ(Stats().GetStaticBatching().m_Batches, 1);
+}
+
 TEST_F(MeshBatchingRender, IntermediateMeshFollowsItsMeshAndDrawsNothingOnceItIsGone)
 {
     Mesh* cube = MakeSmallCube(0.5f);
@@ -589,11 +641,13 @@ TEST_F(MeshBatchingRender, IntermediateMeshFollowsItsMeshAndDrawsNothingOnceItIs
     matrix.SetTranslate(Vector3f(0, 0, -5));
     IntermediateRenderers& list = GetRendererScene().GetIntermediateRenderers();
     const size_t before = list.GetCount();
+    const size_t liveBefore = MeshIntermediateRenderer::GetLiveCount();
     EXPECT_EQ(DrawMeshIntermediate(*cube, matrix, 0, 0, nullptr, 0), nullptr); // no material
     MeshIntermediateRenderer* renderer =
         DrawMeshIntermediate(*cube, matrix, m_Material->GetInstanceID(), 3, nullptr, 0);
     ASSERT_NE(renderer, nullptr);
     ASSERT_EQ(list.GetCount(), before + 1);
+    EXPECT_EQ(MeshIntermediateRenderer::GetLiveCount(), liveBefore + 1);
     EXPECT_EQ(list.GetNodes()[before].m_Layer, 3u);
     EXPECT_NEAR(list.GetBounds()[before].m_Extent.x, 0.5f, 1e-5f);
 
@@ -618,6 +672,8 @@ TEST_F(MeshBatchingRender, IntermediateMeshFollowsItsMeshAndDrawsNothingOnceItIs
     EXPECT_EQ(Stats().GetDrawCounters().m_DrawCalls, 0);
     list.Clear(before);
     EXPECT_EQ(list.GetCount(), before);
+    // Its block went back to the pool.
+    EXPECT_EQ(MeshIntermediateRenderer::GetLiveCount(), liveBefore);
 }
 } // namespace
 } // namespace Nuvra

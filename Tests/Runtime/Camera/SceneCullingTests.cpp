@@ -87,6 +87,34 @@ TEST_F(SceneCullingTest, FrustumAndCullingMaskDecideVisibility)
     EXPECT_TRUE(inFront.IsVisibleInScene());
 }
 
+TEST_F(SceneCullingTest, AfterCullingCallbacksSeeTheResultsBeforeAnyScriptMessage)
+{
+    Mesh& cube = MakeCube();
+    MeshRenderer& inFront = MakeRenderer("InFront", &cube, Vector3f(0, 0, -10));
+    MakeRenderer("Behind", &cube, Vector3f(0, 0, 10));
+    GetRendererScene().GetNode(inFront.GetSceneHandle()).m_WantsWillRenderObject = 1;
+    s_DisableOnWillRender = false;
+    static std::vector<int32_t> s_Seen;
+    static int s_WillRenderBefore = -1;
+    s_Seen.clear();
+    s_WillRenderCount = 0;
+    auto callback = [](CullResults& results) {
+        const dynamic_array<int32_t>& visible = results.m_VisibleIndices[kCullSceneRenderers];
+        s_Seen.assign(visible.begin(), visible.end());
+        s_WillRenderBefore = s_WillRenderCount;
+    };
+    GetGlobalCallbacks().m_AfterCulling.Register(callback);
+    CullResults results;
+    Cull(MakeViewParameters(), results);
+    GetGlobalCallbacks().m_AfterCulling.Unregister(callback);
+    s_DisableOnWillRender = true;
+    EXPECT_EQ(s_Seen, std::vector<int32_t>{inFront.GetSceneHandle()});
+    EXPECT_EQ(s_WillRenderBefore, 0);
+    EXPECT_EQ(s_WillRenderCount, 1);
+    // The scene's own callback marked the renderer seen.
+    EXPECT_TRUE(inFront.IsVisibleInScene());
+}
+
 TEST_F(SceneCullingTest, SphericalLayerDistanceMeasuresToTheBoundsCentre)
 {
     // Centre 10.5 away; its bounds (half size 2) reach to 8.5.

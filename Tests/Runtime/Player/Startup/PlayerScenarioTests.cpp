@@ -128,6 +128,7 @@ public:
     void UpdateLoading() override { Trace("UpdateLoading"); }
     void NotifyRendererVisibilityChanges() override { Trace("NotifyRendererVisibilityChanges"); }
     void RendererSceneEndOfFrame() override { Trace("RendererSceneEndOfFrame"); }
+    void ClearCameraIntermediateRenderers() override { Trace("ClearCameraIntermediateRenderers"); }
     void UpdateProceduralMaterialsAndRenderers() override { Trace("UpdateProceduralMaterialsAndRenderers"); }
     void UpdateSkinning() override { Trace("UpdateSkinning"); }
     void PrepareCameraFrame() override { Trace("PrepareCameraFrame"); }
@@ -311,8 +312,10 @@ Names ExpectedFrame(int fixedSteps, bool deviceValid)
     }
     else
     {
-        // Rendering is skipped; the end-of-frame calls and the device's end of frame still run.
-        Append(frame, {"HandleInvalidState", "endOfFrameVR", "EndFrame"});
+        // Rendering is skipped, and with it the cameras' own intermediate
+        // renderers (they were meant for this frame's render); the
+        // end-of-frame calls and the device's end of frame still run.
+        Append(frame, {"HandleInvalidState", "ClearCameraIntermediateRenderers", "endOfFrameVR", "EndFrame"});
     }
     Append(frame, {"RendererSceneEndOfFrame", "DeliverPendingSocialCallback"});
     return frame;
