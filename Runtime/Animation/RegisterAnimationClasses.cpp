@@ -1,5 +1,6 @@
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -7,6 +8,8 @@ namespace Nuvra
 {
 void RegisterAnimationClasses(ClassRegistry& registry)
 {
+    registry.SetClassRegistrationCallback(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
+                                          nullptr);
     // The player's class start-up makes the DirectorManager and fills the
     // director's loop hooks; its clean-up undoes both.
     registry.SetClassRegistrationCallback(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass,

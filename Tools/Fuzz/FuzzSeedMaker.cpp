@@ -36,6 +36,7 @@
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
+#include "Tools/Fuzz/AvatarSeeds.h"
 #include "Tools/Fuzz/BankSeeds.h"
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/ParticleSystemSeeds.h"
@@ -564,6 +565,19 @@ int main(int argc, char** argv)
     }
     failures += blobCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d animation blobs in %s\n", blobCount, blobFolder.c_str());
+
+    // Stored avatars: humanoid and generic rigs, current and oldest layout.
+    const std::filesystem::path avatarFolder = std::filesystem::path(argv[1]) / "avatar";
+    std::filesystem::create_directories(avatarFolder, error);
+    int avatarCount = 0;
+    for (const std::vector<uint8_t>& avatar : MakeAvatarSeeds())
+    {
+        std::ofstream file(avatarFolder / ("avatar-" + std::to_string(avatarCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(avatar.data()), static_cast<std::streamsize>(avatar.size()));
+        avatarCount += file ? 1 : 0;
+    }
+    failures += avatarCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d avatars in %s\n", avatarCount, avatarFolder.c_str());
 
     // Video clips: pattern clips with and without difference frames.
     const std::filesystem::path clipFolder = std::filesystem::path(argv[1]) / "clip-file";

@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/ColorRGBA32.h"
+#include "Runtime/Serialize/BlobAllocator.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,9 @@ public:
     void SetVersion(int) {}
     static constexpr bool IsReading() { return false; }
     uint32_t GetFlags() const { return 0; }
+    // Blob links are walked to the records the written data holds; nothing
+    // is allocated.
+    BlobAllocator* GetBlobAllocator() const { return nullptr; }
 
     template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = 0)
     {
