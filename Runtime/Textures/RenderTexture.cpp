@@ -19,6 +19,7 @@
 #include <sparsehash/dense_hash_map>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Nuvra
 {
@@ -610,9 +611,18 @@ int64_t RenderTexture::GetTotalMemory()
 
 void RenderTexture::DiscardContents(bool color, bool depth)
 {
-    if (!IsCreated() || !HasGfxDevice())
+    if (!HasGfxDevice())
         return;
     GfxDevice& device = GetGfxDevice();
+    if (!IsCreated())
+    {
+        // Without surfaces of its own the texture stands for the back buffer.
+        if (color)
+            device.DiscardContents(device.GetBackBufferColorSurface());
+        if (depth)
+            device.DiscardContents(device.GetBackBufferDepthSurface());
+        return;
+    }
     if (color)
     {
         device.DiscardContents(m_ColorSurface);
@@ -620,6 +630,24 @@ void RenderTexture::DiscardContents(bool color, bool depth)
     }
     if (depth)
         device.DiscardContents(m_DepthSurface);
+}
+
+void RenderTexture::MarkRestoreExpected()
+{
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.RenderTargetHook86(m_ColorSurface);
+    device.RenderTargetHook86(m_DepthSurface);
+    device.RenderTargetHook86(m_ResolvedColorSurface);
+}
+
+void RenderTexture::SetTexelHeightSign(bool flipped)
+{
+    if (GetGraphicsCaps().neverFlipsProjection)
+        return;
+    const float height = std::fabs(m_TexelSizeY);
+    m_TexelSizeY = flipped ? height : -height;
 }
 
 void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height)

@@ -281,6 +281,41 @@ TEST_F(RenderTextureTest, SurfacesAndMemoryAreAccountedUntilRelease)
     EXPECT_EQ(RenderTexture::FindOwner(color), nullptr);
 }
 
+TEST_F(RenderTextureTest, DeviceHintsNameTheTexturesSurfacesOrTheBackBuffersWhenNotCreated)
+{
+    RenderTexture* texture = Make(32, 32);
+    m_Scope.m_Device.ClearRecordedCalls();
+    texture->DiscardContents(true, true);
+    EXPECT_EQ(m_Scope.m_Device.Calls("DiscardContents"),
+              (std::vector<std::string>{"DiscardContents back-colour", "DiscardContents back-depth"}));
+
+    texture->SetAntiAliasing(4);
+    ASSERT_TRUE(texture->Create());
+    m_Scope.m_Device.ClearRecordedCalls();
+    texture->DiscardContents(false, true);
+    texture->DiscardContents(true, false);
+    texture->MarkRestoreExpected();
+    EXPECT_EQ(m_Scope.m_Device.Calls("DiscardContents"),
+              (std::vector<std::string>{"DiscardContents depth", "DiscardContents colour",
+                                        "DiscardContents colour"}));
+    EXPECT_EQ(m_Scope.m_Device.Calls("RenderTargetHook86"),
+              (std::vector<std::string>{"RenderTargetHook86 colour", "RenderTargetHook86 depth",
+                                        "RenderTargetHook86 colour"}));
+}
+
+TEST_F(RenderTextureTest, TexelHeightSignFollowsTheFlipUnlessTheDeviceNeverFlips)
+{
+    RenderTexture* texture = Make(32, 64);
+    texture->SetTexelHeightSign(false);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), -1.0f / 64.0f);
+    texture->SetTexelHeightSign(true);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), 1.0f / 64.0f);
+    GetGraphicsCaps().neverFlipsProjection = true;
+    texture->SetTexelHeightSign(false);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), 1.0f / 64.0f);
+    GetGraphicsCaps().neverFlipsProjection = false;
+}
+
 TEST_F(RenderTextureTest, FieldListRoundTripsThroughThePlainSwappedAndGuidedReaders)
 {
     RenderTexture* stored = Make(200, 100);
@@ -572,6 +607,28 @@ TEST_F(TemporaryPoolTest, SameKeyReusesAReleasedTextureAndMakesANamedOneOtherwis
     // A different key never matches a free texture.
     RenderTextureTempPool::ReleaseTempBuffer(first);
     EXPECT_NE(Get(128, 64), first);
+}
+
+TEST_F(TemporaryPoolTest, ABorrowedTextureSamplesWithClampAndNoAnisotropy)
+{
+    RenderTexture* texture = Get(64, 64);
+    ASSERT_NE(texture, nullptr);
+    // The borrower changes the sampler; the next borrower gets it reset.
+    texture->GetSettingsForWrite().m_FilterMode = 2;
+    texture->GetSettingsForWrite().m_WrapMode = 0;
+    texture->ApplySettings();
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    m_Scope.m_Device.ClearRecordedCalls();
+    ASSERT_EQ(Get(64, 64), texture);
+    EXPECT_EQ(texture->GetSettings().m_FilterMode, 1);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, 1);
+    EXPECT_EQ(texture->GetSettings().m_Aniso, 0);
+    EXPECT_EQ(m_Scope.m_Device.Calls("SetTextureParams").size(), 1u);
+    // Borrowed again untouched, the device already samples it that way.
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    m_Scope.m_Device.ClearRecordedCalls();
+    ASSERT_EQ(Get(64, 64), texture);
+    EXPECT_TRUE(m_Scope.m_Device.Calls("SetTextureParams").empty());
 }
 
 TEST_F(TemporaryPoolTest, SidesBelowOneFollowTheCurrentCamera)
