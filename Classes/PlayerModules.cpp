@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/RegisterAudioClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Lighting/Bindings/LightingBindings.h"
 #include "Runtime/Lighting/LightingModule.h"
@@ -75,6 +76,7 @@ void InstallPlayerModuleBindings()
     InstallAssetsBindings();
     InstallTextBindings();
     InstallLightingBindings();
+    InstallGraphicsBindings();
     InstallAnimationBindings();
 }
 } // namespace Nuvra
