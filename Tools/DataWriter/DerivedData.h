@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
@@ -47,6 +48,9 @@ struct DerivationContext
     std::function<bool(int32_t instanceID, int32_t& file, int64_t& pathID)> m_Locate;
     // The Resources documents' assets, by document path then document order.
     const std::vector<ResourceEntry>* m_Resources = nullptr;
+    // The built-in resources file's shaders as instance IDs of references
+    // into that file, with their names; null without that file.
+    const std::vector<std::pair<int32_t, std::string>>* m_BuiltinShaders = nullptr;
 };
 
 using Derivation = bool (*)(DerivationContext& context, std::string& error);
