@@ -258,7 +258,9 @@ int32_t RenderTexture::GetSurfaceSamples() const
 
 bool RenderTexture::IsMipMappedRenderTextureUsable(bool mipMap) const
 {
-    return mipMap && GetGraphicsCaps().hasMipMappedRenderTextures;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool cubeOr3D = m_Dimension == kTexDimCube || m_Dimension == kTexDim3D;
+    return mipMap && caps.hasMipMappedRenderTextures && !(cubeOr3D && caps.noMipMappedCubeOr3DRenderTextures);
 }
 
 bool RenderTexture::IsDepthTarget() const
@@ -452,7 +454,8 @@ bool RenderTexture::Create()
     if (caps.hasMultisampleRenderbuffers)
     {
         int32_t n = std::clamp(m_AntiAliasing, 1, kMaxSamples);
-        const int32_t colorMask = caps.renderTextureSampleCounts[deviceFormat];
+        const int32_t colorMask =
+            m_SRGB ? caps.renderTextureSRGBSampleCounts[deviceFormat] : caps.renderTextureSampleCounts[deviceFormat];
         const int32_t depthMask = caps.depthTextureSampleCounts[m_DepthFormat];
         while (n > 1)
         {
@@ -486,7 +489,7 @@ bool RenderTexture::Create()
             resolveTexture = m_TexID;
         }
         if (singleSampled && m_Dimension == kTexDim2D && m_DepthFormat != kDepthFormatNone &&
-            caps.hasRenderTextureDepthSampling)
+            caps.hasRenderTextureDepthSampling && !caps.renderTextureDepthSamplingQuirk)
         {
             depthTexture = m_SecondaryTexID;
             m_DepthTextureAvailable = true;

@@ -20,6 +20,7 @@
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,44 @@ TEST_F(RenderTextureTest, SampleCountFollowsTheDeviceMasksAndOnlyTwoDimensionalT
     texture->SetAntiAliasing(3);
     EXPECT_EQ(texture->GetAntiAliasing(), 1);
     EXPECT_EQ(Errors(log), std::vector<std::string>{"Invalid antiAliasing value (must be 1, 2, 4 or 8)"});
+}
+
+TEST_F(RenderTextureTest, DeviceQuirksLimitSRGBSamplesCubeAndVolumeMipsAndDepthSampling)
+{
+    ScopedColorSpace linear{kLinearColorSpace};
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasMipMappedRenderTextures = true;
+    for (int format = 0; format < kRenderTextureFormatCount; ++format)
+        caps.renderTextureSRGBSampleCounts[format] = (1 << 1) | (1 << 2);
+    caps.noMipMappedCubeOr3DRenderTextures = true;
+    caps.hasRenderTextureDepthSampling = true;
+    caps.renderTextureDepthSamplingQuirk = true;
+
+    // sRGB colour surfaces take their own mask: 4 samples asked, 2 made.
+    for (const bool sRGB : {true, false})
+    {
+        RenderTexture* texture = Make(64, 64);
+        texture->SetSRGBReadWrite(sRGB);
+        texture->SetAntiAliasing(4);
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(texture->GetColorSurface()->m_Samples, sRGB ? 2 : 4) << sRGB;
+    }
+    // Mip-mapped cube textures are refused their mips; 2D ones keep them.
+    for (const int32_t dimension : {kTexDimCube, kTexDim2D})
+    {
+        RenderTexture* texture = Make(64, 64, dimension);
+        texture->SetMipMap(true);
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(texture->GetMipmapCount() > 1, dimension == kTexDim2D) << dimension;
+    }
+    // The depth buffer is not offered for sampling.
+    RenderTexture* depth = Make(64, 64);
+    ASSERT_TRUE(depth->Create());
+    EXPECT_FALSE(depth->IsDepthTextureAvailable());
+    depth->Release();
+    caps.renderTextureDepthSamplingQuirk = false;
+    ASSERT_TRUE(depth->Create());
+    EXPECT_TRUE(depth->IsDepthTextureAvailable());
 }
 
 TEST_F(RenderTextureTest, SettersAreRefusedWhileCreatedAndAllowedAfterRelease)
