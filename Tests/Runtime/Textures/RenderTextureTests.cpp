@@ -493,6 +493,47 @@ TEST_F(RenderTextureTest, RenderBufferActivationTakesPendingActionsAndFallsBackF
     EXPECT_EQ(m_Scope.m_Device.GetActiveRenderColorSurface(0), m_Scope.m_Device.GetBackBufferColorSurface());
 }
 
+TEST_F(RenderTextureTest, CameraTargetsSizeThePixelRectAndBindEveryColourBuffer)
+{
+    Camera* camera = static_cast<Camera*>(Camera::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(camera);
+    camera->ResetToDefaults();
+    RenderTexture* target = Make(200, 100);
+    ASSERT_TRUE(target->Create());
+    camera->SetTargetTexture(target);
+    EXPECT_EQ(camera->GetPixelRect(), Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    camera->SetTargetTexture(nullptr);
+
+    // Two colour buffers of two textures and the first one's depth: the
+    // first sizes the camera and both are bound; the back buffer's colour
+    // fills an unset entry.
+    RenderTexture* second = Make(64, 32);
+    ASSERT_TRUE(second->Create());
+    const RenderSurfaceHandle colors[3] = {second->GetColorSurface(), target->GetColorSurface(), nullptr};
+    camera->SetTargetBuffers(3, colors, target->GetDepthSurface());
+    EXPECT_EQ(camera->GetTargetColorBufferCount(), 3);
+    EXPECT_EQ(camera->GetPixelRect(), Rectf(0.0f, 0.0f, 64.0f, 32.0f));
+    CameraRenderingParams params;
+    params.m_WorldToCamera.SetIdentity();
+    params.m_Projection.SetIdentity();
+    params.m_Position = Vector3f(0.0f, 0.0f, 0.0f);
+    camera->SetupRender(params, kRenderFlagSetRenderTarget);
+    GfxDevice& device = m_Scope.m_Device;
+    EXPECT_EQ(device.GetActiveRenderTargetCount(), 3);
+    EXPECT_EQ(device.GetActiveRenderColorSurface(0), second->GetColorSurface());
+    EXPECT_EQ(device.GetActiveRenderColorSurface(1), target->GetColorSurface());
+    EXPECT_EQ(device.GetActiveRenderColorSurface(2), device.GetBackBufferColorSurface());
+    EXPECT_EQ(device.GetActiveRenderDepthSurface(), target->GetDepthSurface());
+
+    // A surface going away that is any of the buffers sends the camera
+    // back to its display.
+    EXPECT_FALSE(camera->ResetTargetBuffersUsing(m_Scope.m_Device.GetBackBufferDepthSurface(), nullptr));
+    EXPECT_TRUE(camera->ResetTargetBuffersUsing(target->GetColorSurface(), nullptr));
+    EXPECT_EQ(camera->GetTargetColorBuffer(0), nullptr);
+    EXPECT_EQ(camera->GetTargetColorBufferCount(), 1);
+    DestroySingleObject(camera);
+}
+
 TEST(RenderTargetClear, APartialClearIsDrawnOnlyWhereTheDeviceClearIgnoresTheViewport)
 {
     const GraphicsCaps saved = GetGraphicsCaps();
