@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/RegisterAudioClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Lighting/Bindings/LightingBindings.h"
 #include "Runtime/Lighting/LightingModule.h"
@@ -77,6 +78,7 @@ void InstallPlayerModuleBindings()
     InstallAssetsBindings();
     InstallTextBindings();
     InstallLightingBindings();
+    InstallGraphicsBindings();
     InstallAnimationBindings();
 }
 } // namespace Nuvra

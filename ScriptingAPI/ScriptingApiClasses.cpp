@@ -24,6 +24,8 @@
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
@@ -79,6 +81,8 @@ void RegisterScriptingApiClasses()
     RegisterPlayerServiceClasses();
     RegisterInputScreenClasses();
     RegisterNetworkApiClasses();
+    RegisterTextureApiClasses();
+    RegisterGraphicsApiClasses();
     RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();

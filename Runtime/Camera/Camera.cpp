@@ -323,9 +323,12 @@ void Camera::SetTargetTexture(RenderTexture* texture)
         ResetAspect();
 }
 
-void Camera::SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+void Camera::SetTargetBuffers(int32_t count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth)
 {
-    m_TargetColorBuffer = color;
+    count = std::clamp(count, 1, kMaxColorRenderTargets);
+    for (int32_t i = 0; i < kMaxColorRenderTargets; ++i)
+        m_TargetColorBuffers[i] = colors != nullptr && i < count ? colors[i] : nullptr;
+    m_TargetColorCount = count;
     m_TargetDepthBuffer = depth;
     if (m_ImplicitAspect)
         ResetAspect();
@@ -336,7 +339,10 @@ bool Camera::ResetTargetBuffersUsing(RenderSurfaceHandle color, RenderSurfaceHan
     const auto uses = [&](RenderSurfaceHandle surface) {
         return surface != nullptr && (surface == color || surface == depth);
     };
-    if (!uses(m_TargetColorBuffer) && !uses(m_TargetDepthBuffer))
+    bool used = uses(m_TargetDepthBuffer);
+    for (int32_t i = 0; i < m_TargetColorCount && !used; ++i)
+        used = uses(m_TargetColorBuffers[i]);
+    if (!used)
         return false;
     SetTargetBuffers(nullptr, nullptr);
     return true;
@@ -344,10 +350,10 @@ bool Camera::ResetTargetBuffersUsing(RenderSurfaceHandle color, RenderSurfaceHan
 
 void Camera::GetTargetSize(float& width, float& height) const
 {
-    if (m_TargetColorBuffer != nullptr)
+    if (m_TargetColorBuffers[0] != nullptr)
     {
-        width = static_cast<float>(m_TargetColorBuffer->m_Width);
-        height = static_cast<float>(m_TargetColorBuffer->m_Height);
+        width = static_cast<float>(m_TargetColorBuffers[0]->m_Width);
+        height = static_cast<float>(m_TargetColorBuffers[0]->m_Height);
         return;
     }
     if (const RenderTexture* texture = GetTargetTexture())

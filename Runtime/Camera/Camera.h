@@ -144,10 +144,16 @@ public:
     bool HasTargetTexture() const;
     RenderTexture* GetTargetTexture() const;
     void SetTargetTexture(RenderTexture* texture);
-    // Draws into these surfaces instead of the target texture or display;
-    // null surfaces go back to them.
-    void SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth);
-    RenderSurfaceHandle GetTargetColorBuffer() const { return m_TargetColorBuffer; }
+    // Draws into these surfaces (count colour surfaces, at most
+    // kMaxColorRenderTargets, and one depth surface) instead of the target
+    // texture or display; a null first colour surface goes back to them.
+    void SetTargetBuffers(int32_t count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth);
+    void SetTargetBuffers(RenderSurfaceHandle color, RenderSurfaceHandle depth) { SetTargetBuffers(1, &color, depth); }
+    RenderSurfaceHandle GetTargetColorBuffer(int32_t index = 0) const
+    {
+        return index >= 0 && index < m_TargetColorCount ? m_TargetColorBuffers[index] : nullptr;
+    }
+    int32_t GetTargetColorBufferCount() const { return m_TargetColorCount; }
     RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
     // Forgets target buffers that use either surface; true when it did.
     bool ResetTargetBuffersUsing(RenderSurfaceHandle color, RenderSurfaceHandle depth);
@@ -295,7 +301,8 @@ private:
     bool m_ImplicitProjection = true;
     bool m_ImplicitNonObliqueProjection = true;
 
-    RenderSurfaceHandle m_TargetColorBuffer = nullptr;
+    RenderSurfaceHandle m_TargetColorBuffers[kMaxColorRenderTargets] = {};
+    int32_t m_TargetColorCount = 1;
     RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
     bool m_UsingHDR = false;
     bool m_IsRendering = false;

@@ -206,12 +206,15 @@ void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFla
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {
         // Target buffers first, then the target texture, else the display.
-        if (m_TargetColorBuffer != nullptr)
+        if (m_TargetColorBuffers[0] != nullptr)
         {
             RenderTargetSetup buffers;
-            buffers.m_Color[0] = m_TargetColorBuffer;
-            buffers.m_Depth = m_TargetDepthBuffer;
-            buffers.m_ColorCount = 1;
+            // Entries left unset draw into the back buffer's surfaces.
+            for (int32_t i = 0; i < m_TargetColorCount; ++i)
+                buffers.m_Color[i] =
+                    m_TargetColorBuffers[i] != nullptr ? m_TargetColorBuffers[i] : device.GetBackBufferColorSurface();
+            buffers.m_Depth = m_TargetDepthBuffer != nullptr ? m_TargetDepthBuffer : device.GetBackBufferDepthSurface();
+            buffers.m_ColorCount = m_TargetColorCount;
             RenderTexture::SetActive(buffers, kRTSetActiveKeepViewport);
         }
         else if (RenderTexture* target = GetTargetTexture())

@@ -174,6 +174,9 @@ public:
     virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
     virtual void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth);
     virtual void DiscardContents(RenderSurfaceHandle surface) = 0;
+    // The surface's contents will be read after its next activation; devices
+    // that keep contents anyway do nothing.
+    virtual void RenderTargetHook86(RenderSurfaceHandle) {}
     virtual void MarkActiveTargetsContentsUnneeded();
     virtual void MarkSurfaceContentsUnneeded(RenderSurfaceHandle surface);
     virtual RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) const = 0;

@@ -24,6 +24,7 @@ GraphicsCaps::GraphicsCaps()
         randomWriteFormatSupported[format] = false;
         renderTextureSampleCounts[format] = -1;
         depthTextureSampleCounts[format] = -1;
+        renderTextureSRGBSampleCounts[format] = -1;
     }
     for (int32_t& counts : backBufferSampleCounts)
         counts = -1;

@@ -52,6 +52,8 @@ struct GraphicsCaps
     bool randomWriteFormatSupported[kRenderTextureFormatCount];
     int32_t renderTextureSampleCounts[kRenderTextureFormatCount];
     int32_t depthTextureSampleCounts[kRenderTextureFormatCount];
+    // The same for colour surfaces stored as sRGB.
+    int32_t renderTextureSRGBSampleCounts[kRenderTextureFormatCount];
     int32_t backBufferSampleCounts[3];
     bool isGLESLevel = false;
     bool hasNativeQuads = false;
@@ -65,6 +67,11 @@ struct GraphicsCaps
     bool hasRenderToCubemap = false;
     bool hasRenderTo3D = false;
     bool hasMipMappedRenderTextures = false;
+    // Devices whose mip-mapped render textures are 2D only.
+    bool noMipMappedCubeOr3DRenderTextures = false;
+    // Devices that cannot sample a render texture's depth buffer although
+    // they sample depth textures.
+    bool renderTextureDepthSamplingQuirk = false;
     // A multisampled colour surface can be sampled without a resolve surface.
     bool hasSampleableMultisampledSurfaces = false;
     // The depth surface of a 2D render texture can be sampled as a texture.

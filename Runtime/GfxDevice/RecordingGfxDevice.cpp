@@ -333,9 +333,26 @@ void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceH
     Record("ResolveColorSurface");
 }
 
-void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle)
+namespace
 {
-    Record("DiscardContents");
+const char* SurfaceKind(RenderSurfaceHandle surface)
+{
+    if (surface == nullptr)
+        return "none";
+    if (surface->m_BackBuffer != 0)
+        return surface->m_ColorSurface != 0 ? "back-colour" : "back-depth";
+    return surface->m_ColorSurface != 0 ? "colour" : "depth";
+}
+} // namespace
+
+void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle surface)
+{
+    Record("DiscardContents %s", SurfaceKind(surface));
+}
+
+void RecordingGfxDevice::RenderTargetHook86(RenderSurfaceHandle surface)
+{
+    Record("RenderTargetHook86 %s", SurfaceKind(surface));
 }
 
 RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int32_t index) const

@@ -107,6 +107,7 @@ public:
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void DiscardContents(RenderSurfaceHandle surface) override;
+    void RenderTargetHook86(RenderSurfaceHandle surface) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) const override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
     int32_t GetActiveRenderTargetCount() const override { return m_ActiveRenderTargetCount; }

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -189,10 +190,17 @@ void ForgetDefaultMaterials(void*)
 InitCleanupRegistration s_DefaultMaterialsRegistration(nullptr, &ForgetDefaultMaterials, 0, nullptr);
 } // namespace
 
+Shader* Material::GetDefaultMaterialShader()
+{
+    ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("Standard") : nullptr;
+    return shader != nullptr ? shader : Shader::GetErrorShader();
+}
+
 Material* Material::GetDefaultMaterial()
 {
     if (s_DefaultMaterial == nullptr)
-        s_DefaultMaterial = CreateFromShader(Shader::GetErrorShader(), kDefaultMaterialHideFlags);
+        s_DefaultMaterial = CreateFromShader(GetDefaultMaterialShader(), kDefaultMaterialHideFlags);
     return s_DefaultMaterial;
 }
 

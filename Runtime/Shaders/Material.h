@@ -109,9 +109,12 @@ public:
     // a new copy named with " (Instance)" owned by the renderer.
     // A new shader of the text and a material of it.
     static Material* CreateWithShaderText(const char* text, uint32_t hideFlags);
-    // Made once: of the error shader (no shader name map is loaded yet), and
-    // one without a shader; both hidden and kept.
+    // Made once: of the default material's shader, and one without a
+    // shader; both hidden and kept.
     static Material* GetDefaultMaterial();
+    // The shader the default material is made with: "Standard" from the
+    // shader name map, else the error shader.
+    static Shader* GetDefaultMaterialShader();
     static Material* GetDefaultShaderlessMaterial();
     static Material* GetInstantiated(Material* material, int32_t rendererInstanceID);
 

@@ -179,11 +179,16 @@ void Shader::Parse()
     const GfxDeviceRenderer renderer = HasGfxDevice() ? GetGfxDevice().GetRenderer() : kGfxRendererNull;
     std::unique_ptr<Vornish::ParserShader> tree = Vornish::ParseShaderText(m_Script.data(), m_Script.size(), renderer, errors);
     Vornish::ParsedShader* parsed = nullptr;
+    // A baked shader's stored dependencies are the shaders it names; the
+    // parse looks there first and keeps the list.
     std::vector<int32_t> dependencies;
+    if (m_ShaderIsBaked)
+        for (const PPtr<Shader>& dependency : m_Dependencies)
+            dependencies.push_back(dependency.GetInstanceID());
     if (tree != nullptr)
     {
         m_ParsedName = tree->m_Name.c_str();
-        parsed = Vornish::BuildParsedShader(*tree, dependencies, false, errors, this);
+        parsed = Vornish::BuildParsedShader(*tree, dependencies, m_ShaderIsBaked, errors, this);
         m_Dependencies.clear();
         for (const int32_t id : dependencies)
             m_Dependencies.push_back(PPtr<Shader>::FromInstanceID(id));
@@ -340,9 +345,14 @@ bool Shader::GetSubProgramData(int32_t index, const uint8_t*& data, size_t& size
 bool Shader::FindShaderForParser(const std::string& name, std::vector<int32_t>& dependencies,
                                  Vornish::ParsedShader*& parsed)
 {
-    // Other shaders are found through the shader name map; what it finds
-    // joins this shader's dependencies.
-    Shader* found = Nuvra::FindShaderForParser(name, dependencies, 0);
+    // A baked shader finds the shaders it names among its stored
+    // dependencies; a name they lack (and every name of a shader parsed from
+    // source) goes through the shader name map, whose find joins the list.
+    Shader* found = nullptr;
+    if (m_ShaderIsBaked)
+        found = Nuvra::FindShaderForParser(name, dependencies, kFindShaderInDependencies);
+    if (found == nullptr)
+        found = Nuvra::FindShaderForParser(name, dependencies, 0);
     parsed = found != nullptr ? found->GetParsedShader() : nullptr;
     return found != nullptr;
 }

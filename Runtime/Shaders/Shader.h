@@ -49,6 +49,8 @@ public:
     bool NeedsParsing() const { return m_NeedsParsing || m_ParsedShader == nullptr; }
     bool IsSupported() const { return m_ParsedShader != s_DefaultParsedShader; }
     Vornish::ParsedShader* GetParsedShader() const { return m_ParsedShader; }
+    // The shaders this one names (fallbacks, used passes), from its last parse or its file.
+    const dynamic_array<PPtr<Shader>>& GetDependencies() const { return m_Dependencies; }
     int32_t GetActiveSubShaderIndex() const;
     Vornish::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     uint32_t GetShadowCasterPassIndex() const { return m_ShadowCasterPassIndex; }

@@ -19,6 +19,7 @@
 #include <sparsehash/dense_hash_map>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Nuvra
 {
@@ -257,7 +258,9 @@ int32_t RenderTexture::GetSurfaceSamples() const
 
 bool RenderTexture::IsMipMappedRenderTextureUsable(bool mipMap) const
 {
-    return mipMap && GetGraphicsCaps().hasMipMappedRenderTextures;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool cubeOr3D = m_Dimension == kTexDimCube || m_Dimension == kTexDim3D;
+    return mipMap && caps.hasMipMappedRenderTextures && !(cubeOr3D && caps.noMipMappedCubeOr3DRenderTextures);
 }
 
 bool RenderTexture::IsDepthTarget() const
@@ -451,7 +454,8 @@ bool RenderTexture::Create()
     if (caps.hasMultisampleRenderbuffers)
     {
         int32_t n = std::clamp(m_AntiAliasing, 1, kMaxSamples);
-        const int32_t colorMask = caps.renderTextureSampleCounts[deviceFormat];
+        const int32_t colorMask =
+            m_SRGB ? caps.renderTextureSRGBSampleCounts[deviceFormat] : caps.renderTextureSampleCounts[deviceFormat];
         const int32_t depthMask = caps.depthTextureSampleCounts[m_DepthFormat];
         while (n > 1)
         {
@@ -485,7 +489,7 @@ bool RenderTexture::Create()
             resolveTexture = m_TexID;
         }
         if (singleSampled && m_Dimension == kTexDim2D && m_DepthFormat != kDepthFormatNone &&
-            caps.hasRenderTextureDepthSampling)
+            caps.hasRenderTextureDepthSampling && !caps.renderTextureDepthSamplingQuirk)
         {
             depthTexture = m_SecondaryTexID;
             m_DepthTextureAvailable = true;
@@ -610,9 +614,18 @@ int64_t RenderTexture::GetTotalMemory()
 
 void RenderTexture::DiscardContents(bool color, bool depth)
 {
-    if (!IsCreated() || !HasGfxDevice())
+    if (!HasGfxDevice())
         return;
     GfxDevice& device = GetGfxDevice();
+    if (!IsCreated())
+    {
+        // Without surfaces of its own the texture stands for the back buffer.
+        if (color)
+            device.DiscardContents(device.GetBackBufferColorSurface());
+        if (depth)
+            device.DiscardContents(device.GetBackBufferDepthSurface());
+        return;
+    }
     if (color)
     {
         device.DiscardContents(m_ColorSurface);
@@ -620,6 +633,24 @@ void RenderTexture::DiscardContents(bool color, bool depth)
     }
     if (depth)
         device.DiscardContents(m_DepthSurface);
+}
+
+void RenderTexture::MarkRestoreExpected()
+{
+    if (!HasGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.RenderTargetHook86(m_ColorSurface);
+    device.RenderTargetHook86(m_DepthSurface);
+    device.RenderTargetHook86(m_ResolvedColorSurface);
+}
+
+void RenderTexture::SetTexelHeightSign(bool flipped)
+{
+    if (GetGraphicsCaps().neverFlipsProjection)
+        return;
+    const float height = std::fabs(m_TexelSizeY);
+    m_TexelSizeY = flipped ? height : -height;
 }
 
 void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height)

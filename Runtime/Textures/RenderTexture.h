@@ -105,7 +105,14 @@ public:
     bool IsCreated() const { return m_ColorSurface != nullptr || m_DepthSurface != nullptr; }
     void Release();
     void DestroySurfaces();
+    // Without surfaces of its own, discards the back buffer's.
     void DiscardContents(bool color, bool depth);
+    // Tells the device the surfaces' contents are read after their next
+    // activation.
+    void MarkRestoreExpected();
+    // Positive texel height for a flipped texture, negative otherwise;
+    // nothing on devices that never flip projections.
+    void SetTexelHeightSign(bool flipped);
     void GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height);
     int32_t GetRuntimeMemorySize() const;
 

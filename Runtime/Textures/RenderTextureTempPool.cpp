@@ -103,11 +103,18 @@ RenderTexture* RenderTextureTempPool::GetTempBuffer(int32_t width, int32_t heigh
         TemporaryRenderTextureEntry entry = node->m_Entry;
         free.Erase(node);
         pool->m_HandedOut.emplace(texture->GetInstanceID(), entry);
+        // A borrowed texture samples with clamp and no anisotropy. The
+        // texture's settings are what was last applied, so when they already
+        // are that, the sampler state needs no second trip to the device.
+        TextureSettings lent;
+        lent.m_WrapMode = 1;
+        lent.m_Aniso = 0;
         TextureSettings& settings = texture->GetSettingsForWrite();
-        settings.Reset();
-        settings.m_WrapMode = 1;
-        settings.m_Aniso = 0;
-        texture->ApplySettings();
+        if (!(settings == lent))
+        {
+            settings = lent;
+            texture->ApplySettings();
+        }
         texture->SetCreatedFromScript(fromScript);
         if (fromScript)
             texture->DiscardContents(true, true);

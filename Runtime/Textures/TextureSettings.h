@@ -22,6 +22,7 @@ struct TextureSettings
     int32_t m_WrapMode = 0;
 
     void Reset() { *this = TextureSettings(); }
+    bool operator==(const TextureSettings&) const = default;
     // Filter mode into 0..2, wrap mode into 0..1.
     void CheckConsistency();
     int32_t GetEffectiveAniso() const;

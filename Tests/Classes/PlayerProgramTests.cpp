@@ -94,6 +94,11 @@ TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
     EXPECT_GT(engine, active);
     EXPECT_GT(terminated, engine);
     EXPECT_EQ(run.m_Lines[engine], "Initialize engine version: 5.6.7f1");
+    // The script's graphics calls: the built-in clear shader found through
+    // the shader name map, a temporary render texture drawn into and read back.
+    EXPECT_GT(Find(run.m_Lines, "Graphics: Shader.Find found Hidden/InternalClear; temporary render texture created, "
+                                "read back 64x32"),
+              engine);
 
     // The sample's script logs every 30th of the 300 frames; game time
     // follows the virtual clock, one second per 30 frames, the transform

@@ -7,12 +7,16 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/VornishErrors.h"
+#include "Runtime/Shaders/VornishParseTree.h"
+#include "Runtime/Shaders/VornishParser.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace Nuvra::DataWriter
@@ -56,6 +60,38 @@ bool ReadFaceFile(const std::string& fontFile, dynamic_array<char>& bytes, std::
     return true;
 }
 } // namespace
+
+bool ListBuiltinShaders(const std::string& shaderFolder, std::vector<BuiltinShaderReference>& shaders,
+                        std::string& error)
+{
+    size_t count = 0;
+    const BuiltinResourceRow* rows = GetBuiltinResourceTable(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const BuiltinResourceRow& row = rows[i];
+        if (row.m_ClassID != ClassIDs::Shader || !FileExists((shaderFolder + "/" + row.m_Name).c_str()))
+            continue;
+        ShaderPacker::PackedShader shaderData;
+        std::string reason;
+        if (!ShaderPacker::PackShaderFile(shaderFolder, row.m_Name, shaderData, reason))
+        {
+            error = std::string("built-in shader '") + row.m_Name + "': " + reason;
+            return false;
+        }
+        Vornish::ShaderErrors errors;
+        const std::string saved = Vornish::GetCurrentShaderName();
+        const std::unique_ptr<Vornish::ParserShader> tree =
+            Vornish::ParseShaderText(shaderData.m_Text.data(), shaderData.m_Text.size(), kGfxRendererNull, errors);
+        Vornish::SetCurrentShaderName(saved);
+        if (tree == nullptr || tree->m_Name.empty())
+        {
+            error = std::string("built-in shader '") + row.m_Name + "' does not parse";
+            return false;
+        }
+        shaders.push_back(BuiltinShaderReference{row.m_ObjectIdentifier, tree->m_Name});
+    }
+    return true;
+}
 
 bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& fontFile, const std::string& path,
                            std::string& error, size_t* rowCount)

@@ -11,11 +11,20 @@
 //   std::string error;
 //   if (!WriteBuiltinResources("Content/Shaders", faceFile, "Data/nuvra default resources", error)) ...
 
+#include "Tools/DataWriter/DataFolderBuilder.h"
+
 #include <string>
+#include <vector>
 
 namespace Nuvra::DataWriter
 {
 constexpr const char* kBuiltinResourcesFileName = "nuvra default resources";
+
+// The shader rows of the built-in resource table whose file the folder
+// holds, in table order, named by their texts; false with the reason when
+// a text cannot be packed or parsed.
+bool ListBuiltinShaders(const std::string& shaderFolder, std::vector<BuiltinShaderReference>& shaders,
+                        std::string& error);
 
 // False with the reason when a shader of the folder cannot be packed, the
 // face file cannot be read or the file cannot be written; the answer is the

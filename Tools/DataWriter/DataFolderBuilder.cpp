@@ -101,6 +101,10 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
     return !stream.bad();
 }
 
+// The built-in resources file's key among a written file's external files
+// (the build's own files have indices from 0).
+constexpr int32_t kBuiltinResourcesFile = -2;
+
 class Build final : public ReferenceResolver
 {
 public:
@@ -158,6 +162,11 @@ private:
     std::vector<ResourceEntry> m_ResourceEntries;
     // Streamed bytes the derivations stored, by the file they sit beside.
     std::map<int32_t, std::vector<uint8_t>> m_ResourceBytes;
+    // References into the built-in resources file: its path, the named
+    // shaders for the name map and each reference's path ID there.
+    std::string m_BuiltinResourcesPath;
+    std::vector<std::pair<int32_t, std::string>> m_BuiltinShaders;
+    std::map<int32_t, int64_t> m_BuiltinPathIDOfInstanceID;
 };
 
 bool Build::Fail(int32_t content, std::string field, std::string message)
@@ -574,6 +583,8 @@ bool Build::Derive()
         context.m_File = record.m_File;
         context.m_OwnerFile = m_Files[static_cast<size_t>(record.m_File)].m_OwnerFile;
         context.m_Resources = &m_ResourceEntries;
+        if (!m_BuiltinResourcesPath.empty())
+            context.m_BuiltinShaders = &m_BuiltinShaders;
         if (context.m_OwnerFile >= 0)
         {
             for (int32_t owner : m_Files[static_cast<size_t>(context.m_OwnerFile)].m_Records)
@@ -655,6 +666,19 @@ bool Build::WriteFiles(const std::string& folder)
             for (int32_t instanceID : lister.m_IDs)
             {
                 const auto found = m_RecordOfInstanceID.find(instanceID);
+                const auto builtin = m_BuiltinPathIDOfInstanceID.find(instanceID);
+                if (found == m_RecordOfInstanceID.end() && builtin != m_BuiltinPathIDOfInstanceID.end())
+                {
+                    // The built-in resources file is no file of the build:
+                    // it is found by the path the player knows it under.
+                    auto external = externals.find(kBuiltinResourcesFile);
+                    if (external == externals.end())
+                        external =
+                            externals.emplace(kBuiltinResourcesFile, writer.AddExternalReference(m_BuiltinResourcesPath.c_str()))
+                                .first;
+                    writer.MapExternalObject(instanceID, external->second, builtin->second);
+                    continue;
+                }
                 if (found == m_RecordOfInstanceID.end())
                     return Fail(record.m_Content, "", "holds a reference to an object outside the build");
                 const Record& target = m_Records[static_cast<size_t>(found->second)];
@@ -868,6 +892,18 @@ bool Build::Run(const BuildOptions& options)
 {
     if (!AssignFiles() || !MakeObjects())
         return false;
+    if (!options.m_BuiltinResourcesPath.empty())
+    {
+        m_BuiltinResourcesPath = options.m_BuiltinResourcesPath;
+        PersistentManager& manager = GetPersistentManager();
+        for (const BuiltinShaderReference& shader : options.m_BuiltinShaders)
+        {
+            const int32_t instanceID =
+                manager.PathAndPathIDToInstanceID(m_BuiltinResourcesPath.c_str(), shader.m_ObjectIdentifier);
+            m_BuiltinShaders.emplace_back(instanceID, shader.m_Name);
+            m_BuiltinPathIDOfInstanceID[instanceID] = shader.m_ObjectIdentifier;
+        }
+    }
     for (size_t index = 0; index < m_Records.size(); ++index)
     {
         if (m_Records[index].m_Content >= 0 && !ApplyContent(static_cast<int32_t>(index)))

@@ -56,11 +56,24 @@
 
 namespace Nuvra::DataWriter
 {
+// A shader of the built-in resources file: its object identifier there and
+// the name its text gives it.
+struct BuiltinShaderReference
+{
+    int64_t m_ObjectIdentifier = 0;
+    std::string m_Name;
+};
+
 struct BuildOptions
 {
     std::string m_ContentRoot;
     std::string m_Destination;
     bool m_Archive = false;
+    // The built-in resources file beside the data, by the path the player
+    // knows it under, and its shaders: the shader name map lists them too,
+    // as references into that file. Empty: content shaders only.
+    std::string m_BuiltinResourcesPath;
+    std::vector<BuiltinShaderReference> m_BuiltinShaders;
 };
 
 struct BuiltFile

@@ -7,6 +7,7 @@
 // with its object count; on bad content prints the one error and exits 1,
 // leaving the destination as it was.
 
+#include "Runtime/Assets/BuiltinResourceRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
@@ -74,6 +75,20 @@ int main(int argc, char** argv)
     Nuvra::DataWriter::StartScriptSupport();
 
     int exitCode = 0;
+    // Beside a plain folder goes the built-in resources file; the shader
+    // name map then finds its shaders too, so scripts find them by name.
+    if (!options.m_Archive)
+    {
+        std::string error;
+        if (Nuvra::DataWriter::ListBuiltinShaders(NUVRA_SHADER_CONTENT, options.m_BuiltinShaders, error))
+            options.m_BuiltinResourcesPath = Nuvra::BuiltinResourceRegistry::kResourceFilePath;
+        else
+        {
+            ErrorString(error.c_str());
+            exitCode = kExitBuildFailed;
+        }
+    }
+    if (exitCode == 0)
     {
         // The result holds engine memory: it goes before the runtime does.
         const Nuvra::DataWriter::BuildResult result = Nuvra::DataWriter::BuildDataFolder(options);

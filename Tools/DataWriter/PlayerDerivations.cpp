@@ -116,6 +116,12 @@ bool DeriveScriptMapper(DerivationContext& context, std::string& error)
             continue; // not part of the build
         mapper->AddShader(*static_cast<Shader*>(object));
     }
+    // The built-in shaders stay in their own file; the player loads one
+    // when a lookup reaches it. Hidden as they are, a content shader of the
+    // same name is found first.
+    if (context.m_BuiltinShaders != nullptr)
+        for (const auto& [instanceID, name] : *context.m_BuiltinShaders)
+            mapper->AddShader(PPtr<Shader>::FromInstanceID(instanceID), name.c_str());
     return true;
 }
 } // namespace

@@ -130,7 +130,7 @@ bool FirstFrameScene::Build(const std::string& shadersFolder, std::string& error
     camera.SetCullingMask(~((1u << kHiddenLayer) | (1u << kScreenLayer)));
 
     m_Cube = AddObject("Cube", cube, opaque, m_CubePosition);
-    AddObject("Quad", quad, transparent, m_QuadPosition);
+    m_Quad = AddObject("Quad", quad, transparent, m_QuadPosition);
     // Behind the camera: outside the frustum.
     AddObject("Behind", cube, opaque, Vector3f(0.0f, 0.0f, -5.0f));
     // In plain view, on a layer the camera leaves out.
@@ -246,6 +246,11 @@ void FirstFrameScene::TurnCube(float degrees)
     if (GameObject* cube = PPtr<GameObject>::FromInstanceID(m_Cube).Dereference())
         cube->GetTransform().SetRotation(
             EulerToQuaternion(Vector3f(0.0f, degrees * 3.1415927f / 180.0f, 0.0f), kRotationOrderZXY));
+}
+
+MeshRenderer& FirstFrameScene::GetQuadRenderer() const
+{
+    return *PPtr<GameObject>::FromInstanceID(m_Quad)->QueryComponent<MeshRenderer>();
 }
 
 Camera& FirstFrameScene::GetCamera() const

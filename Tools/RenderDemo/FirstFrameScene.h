@@ -78,6 +78,8 @@ public:
     void Destroy();
 
     Camera& GetCamera() const;
+    // The transparent quad's renderer (its material can be swapped).
+    MeshRenderer& GetQuadRenderer() const;
     const Vector3f& GetCubePosition() const { return m_CubePosition; }
     const Vector3f& GetQuadPosition() const { return m_QuadPosition; }
 
@@ -95,6 +97,7 @@ private:
     Material* m_Opaque = nullptr;
     int32_t m_Camera = 0;
     int32_t m_Cube = 0;
+    int32_t m_Quad = 0;
     Vector3f m_CubePosition{0.0f, 0.0f, 5.0f};
     Vector3f m_QuadPosition{0.6f, 0.0f, 3.5f};
     Object* m_QuadMesh = nullptr;

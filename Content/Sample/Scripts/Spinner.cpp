@@ -6,6 +6,8 @@
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -49,6 +51,33 @@ void Spinner::Update()
     std::snprintf(line, sizeof(line), "Spinner frame %d time %.4f angle %.2f steps %d", frame,
                   static_cast<double>(NuvraEngine::Time::get_time()),
                   static_cast<double>(transform->get_localEulerAngles().y), stepsTaken);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
+
+void Spinner::ReportGraphics()
+{
+    using NuvraEngine::RenderTexture;
+    NuvraEngine::Shader* clear = NuvraEngine::Shader::Find(Nuvra::Vorpex::NewString("Hidden/InternalClear"));
+    RenderTexture* target = RenderTexture::GetTemporary(64, 32, 16);
+    const bool created = NuvraEngine::Object::op_Implicit(target) && target->Create();
+    int32_t width = 0, height = 0;
+    if (created)
+    {
+        // Drawn into, then read back from while active.
+        RenderTexture* previous = RenderTexture::get_active();
+        RenderTexture::set_active(target);
+        NuvraEngine::Texture2D* copy = NuvraEngine::Texture2D::New(64, 32);
+        copy->ReadPixels(NuvraEngine::Rect(0.0f, 0.0f, 64.0f, 32.0f), 0, 0, false);
+        width = copy->get_width();
+        height = copy->get_height();
+        RenderTexture::set_active(previous);
+        NuvraEngine::Object::Destroy(copy);
+        RenderTexture::ReleaseTemporary(target);
+    }
+    char line[160];
+    std::snprintf(line, sizeof(line), "Graphics: Shader.Find found %s; temporary render texture %s, read back %dx%d",
+                  NuvraEngine::Object::op_Implicit(clear) ? "Hidden/InternalClear" : "nothing",
+                  created ? "created" : "not created", width, height);
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
 

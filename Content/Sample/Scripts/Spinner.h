@@ -4,6 +4,9 @@
 // time, its turn and how many steps its start coroutine has taken; the
 // coroutine steps every half second of game time. A touch that begins, or
 // the space key going down, reverses the turn (once per frame) and logs it.
+// On start it logs what the graphics calls give a script: the built-in clear
+// shader found by name and a temporary render texture drawn into and read
+// back.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -20,7 +23,12 @@ public:
     // The cause of a reversal this frame ("touch" or "key"), or null.
     static const char* ReverseRequest();
     // A Start that returns an enumerator runs as a coroutine.
-    System::Collections::IEnumerator* Start() { return StepEveryHalfSecond(); }
+    System::Collections::IEnumerator* Start()
+    {
+        ReportGraphics();
+        return StepEveryHalfSecond();
+    }
+    static void ReportGraphics();
     Nuvra::Vorpex::ManagedEnumerator StepEveryHalfSecond();
 
     float degreesPerSecond; // the turn about the up axis

@@ -517,6 +517,7 @@ void DetectGLESCaps(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& 
     for (int32_t format = 0; format < kRenderTextureFormatCount; ++format)
     {
         caps.renderTextureSampleCounts[format] = sampleMask;
+        caps.renderTextureSRGBSampleCounts[format] = sampleMask;
         caps.depthTextureSampleCounts[format] = sampleMask;
     }
     caps.dxtWithoutStorageQuirk = caps.isVivanteGpu;

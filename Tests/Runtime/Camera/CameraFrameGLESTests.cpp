@@ -9,6 +9,10 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPacker.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -327,6 +332,123 @@ TEST_P(CameraFrameRender, AMultisampledTextureIsResolvedBeforeTheQuadShowsIt)
     RenderToTexture(4);
 }
 
+
+// A transparent shader whose grab pass copies what the camera drew so far
+// and whose pass shows that copy shifted a quarter of the screen to the right.
+constexpr const char* kDistortShader = R"(Shader "Test/Grab Distort" {
+SubShader {
+  Tags { "Queue"="Transparent" }
+  GrabPass { }
+  Pass {
+    Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, Distort.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Distort.gles3.glsl) }
+    }
+    Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, Distort.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, Distort.gles3.glsl) }
+    }
+  }
+}
+})";
+constexpr const char* kDistortGLES = R"(#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _GrabTexture;
+varying highp vec4 xlv_SCREEN;
+void main()
+{
+    highp vec2 uv = xlv_SCREEN.xy / xlv_SCREEN.w * 0.5 + 0.5;
+    gl_FragColor = texture2D(_GrabTexture, uv - vec2(0.25, 0.0));
+}
+#endif
+)";
+constexpr const char* kDistortGLES3 = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec4 vs_SCREEN;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * in_POSITION0;
+    vs_SCREEN = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp sampler2D _GrabTexture;
+in highp vec4 vs_SCREEN;
+layout(location = 0) out mediump vec4 out_Color;
+void main()
+{
+    highp vec2 uv = vs_SCREEN.xy / vs_SCREEN.w * 0.5 + 0.5;
+    out_Color = texture(_GrabTexture, uv - vec2(0.25, 0.0));
+}
+#endif
+)";
+
+// Inside the quad the screen shows what was drawn before it, a quarter of
+// the screen further left: the frame without the quad, shifted.
+TEST_P(CameraFrameRender, AGrabPassDistortsWhatWasDrawnBeforeIt)
+{
+    // Grabs borrow their textures from the pool, as in the player.
+    CreateTemporaryRenderTexturePool();
+    MeshRenderer& quad = m_Scene.GetQuadRenderer();
+    quad.SetEnabled(false);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> before = m_Context.ReadBackBuffer();
+
+    ShaderPacker::PackedShader packed;
+    std::string error;
+    ASSERT_TRUE(ShaderPacker::PackShader(
+        kDistortShader, {{"Distort.gles.glsl", kDistortGLES}, {"Distort.gles3.glsl", kDistortGLES3}}, packed, error))
+        << error;
+    Shader* shader = static_cast<Shader*>(ProduceObject(ClassIDs::Shader, 0, kMemBaseObject, kCreateObjectDefault));
+    shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(), packed.m_DecompressedSize);
+    ASSERT_TRUE(shader->SetScriptText(packed.m_Text.c_str()));
+    Material* material = Material::CreateFromShader(shader, 0);
+    quad.SetMaterialAt(material->GetInstanceID(), 0);
+    quad.SetEnabled(true);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> after = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(after, kSize, kSize));
+
+    // The quad's pixels, two in from its edges.
+    const Camera& camera = m_Scene.GetCamera();
+    int32_t left = 0, bottom = 0, right = 0, top = 0;
+    Project(camera, m_Scene.GetQuadPosition() + Vector3f(-0.6f, -0.6f, 0.0f), left, bottom);
+    Project(camera, m_Scene.GetQuadPosition() + Vector3f(0.6f, 0.6f, 0.0f), right, top);
+    constexpr int32_t kShift = kSize / 4;
+    int32_t checked = 0, shifted = 0, changed = 0;
+    for (int32_t y = bottom + 2; y <= top - 2; ++y)
+    {
+        for (int32_t x = std::max(left + 2, kShift); x <= std::min(right - 2, kSize - 1); ++x)
+        {
+            shifted += Near(Pixel(after, x, y), Pixel(before, x - kShift, y));
+            changed += !Near(Pixel(after, x, y), Pixel(before, x, y));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(shifted, checked);
+    // The cube came into the quad from the left, where only the clear colour was.
+    EXPECT_GT(changed, 20);
+    // Outside the quad the frame is as before.
+    EXPECT_TRUE(Near(Pixel(after, 1, 1), Pixel(before, 1, 1)));
+
+    quad.SetEnabled(false);
+    DestroySingleObject(material);
+    DestroySingleObject(shader);
+    TrimTemporaryRenderTextures(-1);
+    DestroyTemporaryRenderTexturePool();
+}
 
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraFrameRender, testing::Values(2, 3),

@@ -50,11 +50,8 @@ void RegisterEngineStandIns()
     BuildMessageTable();
 }
 
-VORPEX_BEGIN_CLASS(ManagedTexture, "NuvraEngine", "Texture", kTestImage, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(ObjectProbe, "Tests", "ObjectProbe", kTestImage, kTypeAttributePublic)
     VORPEX_METHOD(InstanceIDOf)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(ManagedTexture2D, "NuvraEngine", "Texture2D", kTestImage, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_INTERFACE(ITestMarker, "Tests", "ITestMarker", kTestImage)
@@ -75,6 +72,7 @@ void RegisterManagedStandIns()
 {
     ManagedTexture::VorpexClass();
     ManagedTexture2D::VorpexClass();
+    ObjectProbe::VorpexClass();
     ManagedTransform::VorpexClass();
     ManagedScriptBehaviour::VorpexClass();
     ManagedScriptableObject::VorpexClass();

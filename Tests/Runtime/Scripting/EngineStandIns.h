@@ -1,12 +1,13 @@
 #pragma once
 // Engine classes the binding tests wrap, standing in for rows of the class
-// table whose real classes are built by later subsystems, and managed API
-// classes named after some of them (in the test assembly).
+// table whose real classes are built by later subsystems, the managed API
+// classes named after some of them, and classes of the test assembly.
 
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/EditorExtension.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Object.h"
 #include "ScriptingAPI/ScriptableObject.h"
 
@@ -52,15 +53,14 @@ T* ProduceStandIn()
     return static_cast<T*>(ProduceObject(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
-// Managed API classes of the test assembly, namespace "NuvraEngine".
-class ManagedTexture : public NuvraEngine::Object
+// The engine API's own texture classes (image "NuvraEngine.dll").
+using ManagedTexture = NuvraEngine::Texture;
+using ManagedTexture2D = NuvraEngine::Texture2D;
+// A class of the test assembly whose static takes an engine object.
+class ObjectProbe : public System::Object
 {
-    VORPEX_CLASS(ManagedTexture, NuvraEngine::Object)
+    VORPEX_CLASS(ObjectProbe, System::Object)
     static int32_t InstanceIDOf(NuvraEngine::Object* object) { return object != nullptr ? object->m_NativeInstanceID : -1; }
-};
-class ManagedTexture2D : public ManagedTexture
-{
-    VORPEX_CLASS(ManagedTexture2D, ManagedTexture)
 };
 // The engine API's own Transform (image "NuvraEngine.dll").
 using ManagedTransform = NuvraEngine::Transform;

@@ -241,7 +241,7 @@ TEST(ScriptingWrappers, StaticCallbacksReceiveTheObjectsWrapper)
 {
     StandInTexture2D* texture = ProduceStandIn<StandInTexture2D>();
     ScriptingObjectPtr result =
-        InvokeStaticWithObject(ScriptingClassFindMethod(ManagedTexture::VorpexClass(), "InstanceIDOf", 1), texture);
+        InvokeStaticWithObject(ScriptingClassFindMethod(ObjectProbe::VorpexClass(), "InstanceIDOf", 1), texture);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(result)), texture->GetInstanceID());
     DestroySingleObject(texture);

@@ -16,6 +16,8 @@
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Texture.h"
@@ -307,6 +309,23 @@ TEST_F(MaterialTest, AMaterialWhoseShaderIsDestroyedFallsBackToTheErrorShader)
     EXPECT_EQ(material->GetShader(), Shader::GetErrorShader());
     material->SetShader(m_Shader);
     EXPECT_EQ(material->GetShader(), m_Shader);
+}
+
+TEST_F(MaterialTest, TheDefaultMaterialsShaderIsStandardFromTheNameMapElseTheErrorShader)
+{
+    EXPECT_EQ(Material::GetDefaultMaterialShader(), Shader::GetErrorShader()); // no map loaded
+    ScriptMapper* mapper = static_cast<ScriptMapper*>(ScriptMapper::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(mapper);
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    mapper->AddShader(PPtr<Shader>(m_Shader), "Standard (Specular setup)");
+    EXPECT_EQ(Material::GetDefaultMaterialShader(), Shader::GetErrorShader()); // names are exact
+    Shader* standard = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(standard);
+    mapper->AddShader(PPtr<Shader>(standard), "Standard");
+    EXPECT_EQ(Material::GetDefaultMaterialShader(), standard);
+    SetManagerInTable(kScriptMapperIndex, nullptr);
+    DestroySingleObject(mapper);
+    DestroySingleObject(standard);
 }
 
 TEST_F(MaterialTest, RuntimeMemoryCountsTheBuiltLiveSheet)

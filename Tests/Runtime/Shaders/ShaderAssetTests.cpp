@@ -11,7 +11,9 @@
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/GpuProgramTypes.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -308,6 +310,61 @@ TEST_F(ShaderAssetTest, TheStoredBlobIsDecompressedOnReadAndNotWrittenAgain)
     dynamic_array<uint8_t> written(kMemTempAlloc);
     WriteObjectToBytes(*shader, written, kTransferNoFlags);
     EXPECT_EQ(ToVector(written), ToVector(expectedData.m_Bytes));
+}
+
+TEST_F(ShaderAssetTest, ABakedShaderFindsItsFallbackAmongItsStoredDependenciesThenInTheNameMap)
+{
+    const std::string passes = std::string(kTwoPassText).substr(std::strlen("Shader \"T/Asset\" { "));
+    const std::string baseText = "Shader \"T/Base\" { " + passes;
+    Shader* base = MakeWithText(baseText.c_str());
+    ASSERT_TRUE(base->IsSupported());
+    // The fallback text: the two-pass subshader, then "Fallback" before the last brace.
+    const std::string topText = "Shader \"T/Top\" { " + passes.substr(0, passes.size() - 1) + "Fallback \"T/Base\" }";
+
+    const auto readStored = [&](bool baked, bool listBase)
+    {
+        StoredShader stored;
+        stored.m_Script = topText.c_str();
+        const std::vector<uint8_t> blob = MakeBlob({PlainRecord("vertex"), PlainRecord("fragment")});
+        const std::vector<uint8_t> packed = Compress(blob);
+        stored.m_DecompressedSize = static_cast<uint32_t>(blob.size());
+        for (uint8_t byte : packed)
+            stored.m_Blob.push_back(byte);
+        if (listBase)
+            stored.m_Dependencies.push_back(PPtr<Shader>(base));
+        stored.m_Baked = baked;
+        const StoredData data = StoreWithTree(stored, "Shader");
+        Shader* shader = Make();
+        MemoryCacheReader provider(data.m_Bytes);
+        BinaryStreamReader reader(kTransferNoFlags, kMemSerialization);
+        reader.GetCachedReader().Open(&provider, 0, data.m_Bytes.size());
+        shader->VirtualTransferRead(reader);
+        shader->AwakeAfterLoad(kAwakeLoadedFromFile);
+        return shader;
+    };
+
+    // No name map: only the stored list can find the base, and only a baked
+    // shader keeps it.
+    Shader* baked = readStored(true, true);
+    ASSERT_TRUE(baked->IsSupported());
+    EXPECT_EQ(baked->GetParsedShader()->GetSubShaderCount(), 2);
+    {
+        ConsoleCapture console;
+        Shader* source = readStored(false, true);
+        EXPECT_EQ(source->GetParsedShader()->GetSubShaderCount(), 1);
+    }
+
+    // A name the stored list lacks goes through the map, and joins the list.
+    ScriptMapper* mapper = static_cast<ScriptMapper*>(ScriptMapper::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(mapper);
+    mapper->AddShader(PPtr<Shader>(base), "T/Base");
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    Shader* throughMap = readStored(true, false);
+    EXPECT_EQ(throughMap->GetParsedShader()->GetSubShaderCount(), 2);
+    ASSERT_EQ(throughMap->GetDependencies().size(), 1u);
+    EXPECT_EQ(throughMap->GetDependencies()[0].GetInstanceID(), base->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, nullptr);
+    DestroySingleObject(mapper);
 }
 
 // Regression: the data writer parses a shader before writing it, and the

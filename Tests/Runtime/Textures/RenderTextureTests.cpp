@@ -20,6 +20,7 @@
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,44 @@ TEST_F(RenderTextureTest, SampleCountFollowsTheDeviceMasksAndOnlyTwoDimensionalT
     EXPECT_EQ(Errors(log), std::vector<std::string>{"Invalid antiAliasing value (must be 1, 2, 4 or 8)"});
 }
 
+TEST_F(RenderTextureTest, DeviceQuirksLimitSRGBSamplesCubeAndVolumeMipsAndDepthSampling)
+{
+    ScopedColorSpace linear{kLinearColorSpace};
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasMipMappedRenderTextures = true;
+    for (int format = 0; format < kRenderTextureFormatCount; ++format)
+        caps.renderTextureSRGBSampleCounts[format] = (1 << 1) | (1 << 2);
+    caps.noMipMappedCubeOr3DRenderTextures = true;
+    caps.hasRenderTextureDepthSampling = true;
+    caps.renderTextureDepthSamplingQuirk = true;
+
+    // sRGB colour surfaces take their own mask: 4 samples asked, 2 made.
+    for (const bool sRGB : {true, false})
+    {
+        RenderTexture* texture = Make(64, 64);
+        texture->SetSRGBReadWrite(sRGB);
+        texture->SetAntiAliasing(4);
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(texture->GetColorSurface()->m_Samples, sRGB ? 2 : 4) << sRGB;
+    }
+    // Mip-mapped cube textures are refused their mips; 2D ones keep them.
+    for (const int32_t dimension : {kTexDimCube, kTexDim2D})
+    {
+        RenderTexture* texture = Make(64, 64, dimension);
+        texture->SetMipMap(true);
+        ASSERT_TRUE(texture->Create());
+        EXPECT_EQ(texture->GetMipmapCount() > 1, dimension == kTexDim2D) << dimension;
+    }
+    // The depth buffer is not offered for sampling.
+    RenderTexture* depth = Make(64, 64);
+    ASSERT_TRUE(depth->Create());
+    EXPECT_FALSE(depth->IsDepthTextureAvailable());
+    depth->Release();
+    caps.renderTextureDepthSamplingQuirk = false;
+    ASSERT_TRUE(depth->Create());
+    EXPECT_TRUE(depth->IsDepthTextureAvailable());
+}
+
 TEST_F(RenderTextureTest, SettersAreRefusedWhileCreatedAndAllowedAfterRelease)
 {
     RenderTexture* texture = Make(64, 32);
@@ -279,6 +318,41 @@ TEST_F(RenderTextureTest, SurfacesAndMemoryAreAccountedUntilRelease)
     texture->Release();
     EXPECT_EQ(RenderTexture::GetTotalMemory(), before);
     EXPECT_EQ(RenderTexture::FindOwner(color), nullptr);
+}
+
+TEST_F(RenderTextureTest, DeviceHintsNameTheTexturesSurfacesOrTheBackBuffersWhenNotCreated)
+{
+    RenderTexture* texture = Make(32, 32);
+    m_Scope.m_Device.ClearRecordedCalls();
+    texture->DiscardContents(true, true);
+    EXPECT_EQ(m_Scope.m_Device.Calls("DiscardContents"),
+              (std::vector<std::string>{"DiscardContents back-colour", "DiscardContents back-depth"}));
+
+    texture->SetAntiAliasing(4);
+    ASSERT_TRUE(texture->Create());
+    m_Scope.m_Device.ClearRecordedCalls();
+    texture->DiscardContents(false, true);
+    texture->DiscardContents(true, false);
+    texture->MarkRestoreExpected();
+    EXPECT_EQ(m_Scope.m_Device.Calls("DiscardContents"),
+              (std::vector<std::string>{"DiscardContents depth", "DiscardContents colour",
+                                        "DiscardContents colour"}));
+    EXPECT_EQ(m_Scope.m_Device.Calls("RenderTargetHook86"),
+              (std::vector<std::string>{"RenderTargetHook86 colour", "RenderTargetHook86 depth",
+                                        "RenderTargetHook86 colour"}));
+}
+
+TEST_F(RenderTextureTest, TexelHeightSignFollowsTheFlipUnlessTheDeviceNeverFlips)
+{
+    RenderTexture* texture = Make(32, 64);
+    texture->SetTexelHeightSign(false);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), -1.0f / 64.0f);
+    texture->SetTexelHeightSign(true);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), 1.0f / 64.0f);
+    GetGraphicsCaps().neverFlipsProjection = true;
+    texture->SetTexelHeightSign(false);
+    EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), 1.0f / 64.0f);
+    GetGraphicsCaps().neverFlipsProjection = false;
 }
 
 TEST_F(RenderTextureTest, FieldListRoundTripsThroughThePlainSwappedAndGuidedReaders)
@@ -417,6 +491,47 @@ TEST_F(RenderTextureTest, RenderBufferActivationTakesPendingActionsAndFallsBackF
     ActivateRenderBuffers(&goneColor, 1, depth, 0, -1);
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     EXPECT_EQ(m_Scope.m_Device.GetActiveRenderColorSurface(0), m_Scope.m_Device.GetBackBufferColorSurface());
+}
+
+TEST_F(RenderTextureTest, CameraTargetsSizeThePixelRectAndBindEveryColourBuffer)
+{
+    Camera* camera = static_cast<Camera*>(Camera::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(camera);
+    camera->ResetToDefaults();
+    RenderTexture* target = Make(200, 100);
+    ASSERT_TRUE(target->Create());
+    camera->SetTargetTexture(target);
+    EXPECT_EQ(camera->GetPixelRect(), Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    camera->SetTargetTexture(nullptr);
+
+    // Two colour buffers of two textures and the first one's depth: the
+    // first sizes the camera and both are bound; the back buffer's colour
+    // fills an unset entry.
+    RenderTexture* second = Make(64, 32);
+    ASSERT_TRUE(second->Create());
+    const RenderSurfaceHandle colors[3] = {second->GetColorSurface(), target->GetColorSurface(), nullptr};
+    camera->SetTargetBuffers(3, colors, target->GetDepthSurface());
+    EXPECT_EQ(camera->GetTargetColorBufferCount(), 3);
+    EXPECT_EQ(camera->GetPixelRect(), Rectf(0.0f, 0.0f, 64.0f, 32.0f));
+    CameraRenderingParams params;
+    params.m_WorldToCamera.SetIdentity();
+    params.m_Projection.SetIdentity();
+    params.m_Position = Vector3f(0.0f, 0.0f, 0.0f);
+    camera->SetupRender(params, kRenderFlagSetRenderTarget);
+    GfxDevice& device = m_Scope.m_Device;
+    EXPECT_EQ(device.GetActiveRenderTargetCount(), 3);
+    EXPECT_EQ(device.GetActiveRenderColorSurface(0), second->GetColorSurface());
+    EXPECT_EQ(device.GetActiveRenderColorSurface(1), target->GetColorSurface());
+    EXPECT_EQ(device.GetActiveRenderColorSurface(2), device.GetBackBufferColorSurface());
+    EXPECT_EQ(device.GetActiveRenderDepthSurface(), target->GetDepthSurface());
+
+    // A surface going away that is any of the buffers sends the camera
+    // back to its display.
+    EXPECT_FALSE(camera->ResetTargetBuffersUsing(m_Scope.m_Device.GetBackBufferDepthSurface(), nullptr));
+    EXPECT_TRUE(camera->ResetTargetBuffersUsing(target->GetColorSurface(), nullptr));
+    EXPECT_EQ(camera->GetTargetColorBuffer(0), nullptr);
+    EXPECT_EQ(camera->GetTargetColorBufferCount(), 1);
+    DestroySingleObject(camera);
 }
 
 TEST(RenderTargetClear, APartialClearIsDrawnOnlyWhereTheDeviceClearIgnoresTheViewport)
@@ -572,6 +687,28 @@ TEST_F(TemporaryPoolTest, SameKeyReusesAReleasedTextureAndMakesANamedOneOtherwis
     // A different key never matches a free texture.
     RenderTextureTempPool::ReleaseTempBuffer(first);
     EXPECT_NE(Get(128, 64), first);
+}
+
+TEST_F(TemporaryPoolTest, ABorrowedTextureSamplesWithClampAndNoAnisotropy)
+{
+    RenderTexture* texture = Get(64, 64);
+    ASSERT_NE(texture, nullptr);
+    // The borrower changes the sampler; the next borrower gets it reset.
+    texture->GetSettingsForWrite().m_FilterMode = 2;
+    texture->GetSettingsForWrite().m_WrapMode = 0;
+    texture->ApplySettings();
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    m_Scope.m_Device.ClearRecordedCalls();
+    ASSERT_EQ(Get(64, 64), texture);
+    EXPECT_EQ(texture->GetSettings().m_FilterMode, 1);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, 1);
+    EXPECT_EQ(texture->GetSettings().m_Aniso, 0);
+    EXPECT_EQ(m_Scope.m_Device.Calls("SetTextureParams").size(), 1u);
+    // Borrowed again untouched, the device already samples it that way.
+    RenderTextureTempPool::ReleaseTempBuffer(texture);
+    m_Scope.m_Device.ClearRecordedCalls();
+    ASSERT_EQ(Get(64, 64), texture);
+    EXPECT_TRUE(m_Scope.m_Device.Calls("SetTextureParams").empty());
 }
 
 TEST_F(TemporaryPoolTest, SidesBelowOneFollowTheCurrentCamera)

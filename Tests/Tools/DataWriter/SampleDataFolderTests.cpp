@@ -6,6 +6,12 @@
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Assets/BuiltinResourceRegistry.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tools/DataWriter/BuiltinResourcesWriter.h"
 #include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +156,40 @@ TEST(DataFolderBuild, EverySampleObjectLoadsBackAsItsDocumentSays)
     EXPECT_EQ(tags.StringToTag("Pickup"), 20001);
     EXPECT_STREQ(tags.LayerToString(9), "Enemies");
     EXPECT_STREQ(tags.LayerToString(4), "Water");
+}
+
+TEST(DataFolderBuild, TheShaderNameMapFindsTheBuiltinShadersInTheirOwnFile)
+{
+    TemporaryFolder output;
+    ContentFolder content;
+    BuildOptions options;
+    options.m_ContentRoot = SampleWithoutScripts(content);
+    options.m_Destination = output.Path("Data");
+    std::string error;
+    ASSERT_TRUE(ListBuiltinShaders(NUVRA_SHADER_CONTENT, options.m_BuiltinShaders, error)) << error;
+    options.m_BuiltinResourcesPath = BuiltinResourceRegistry::kResourceFilePath;
+    const BuildResult result = BuildDataFolder(options);
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+    const std::string builtinFile = output.Path("Data") + "/" + kBuiltinResourcesFileName;
+    ASSERT_TRUE(WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", builtinFile, error)) << error;
+
+    LoadedDataFolder loaded(output.Path("Data"));
+    GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, builtinFile.c_str());
+    auto* mapper = dynamic_cast<ScriptMapper*>(loaded.Load("globalgamemanagers", kScriptMapperIndex + 1));
+    ASSERT_NE(mapper, nullptr);
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), options.m_BuiltinShaders.size());
+    // Each name loads its shader from the built-in resources file on lookup.
+    for (const char* name : {"Hidden/InternalClear", "Hidden/InternalErrorShader", "GUI/Text Shader"})
+    {
+        Shader* shader = mapper->FindShader(name);
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_STREQ(shader->GetName(), name);
+        std::string file;
+        int64_t pathID = 0;
+        EXPECT_TRUE(loaded.Locate(shader->GetInstanceID(), file, pathID));
+        EXPECT_EQ(file, BuiltinResourceRegistry::kResourceFilePath);
+    }
+    GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, nullptr);
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -1,10 +1,11 @@
-// The sample test binary registers exactly the classes the data writer
-// program registers. The file system and the asynchronous reader come from
+// The sample test binary registers exactly the classes and derivations the
+// data writer program registers. The file system and the asynchronous reader come from
 // the serialization tests' environment.
 
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Tools/DataWriter/DataWriterClasses.h"
+#include "Tools/DataWriter/PlayerDerivations.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ public:
         DataWriter::RegisterDataWriterClasses();
         GetClassRegistry().InitializeClasses();
         InitializeManagerTableClassIDs();
+        // As the program derives them; the sample's copies share its project file.
+        DataWriter::RegisterPlayerDerivations(NUVRA_SAMPLE_CONTENT_DIR);
     }
 };
 
