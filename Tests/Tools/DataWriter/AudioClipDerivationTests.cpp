@@ -46,6 +46,15 @@ protected:
         m_Content.Write(path, std::string(bytes.begin(), bytes.end()));
     }
 
+    // A plain folder build of the content into "Data".
+    BuildOptions Options()
+    {
+        BuildOptions options;
+        options.m_ContentRoot = m_Content.Root();
+        options.m_Destination = m_Output.Path("Data");
+        return options;
+    }
+
     ContentFolder m_Content;
     TemporaryFolder m_Output;
 };
@@ -58,7 +67,7 @@ TEST_F(AudioClipBuild, TheClipTakesItsFormatFromTheFileAndItsBytesGoBesideIt)
         AudioKit::Test::MakeWav(AudioKit::Test::Sine(440.0, kRate, kFrames, 0.5f, 2), 2, kRate, 16);
     WriteBytes("Sounds/Chime.wav", wav);
     WriteScene("Sounds/Chime.wav");
-    const BuildResult result = BuildDataFolder({m_Content.Root(), m_Output.Path("Data"), false});
+    const BuildResult result = BuildDataFolder(Options());
     ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
 
     LoadedDataFolder loaded(m_Output.Path("Data"));
@@ -108,7 +117,7 @@ TEST_F(AudioClipBuild, ASoundFileThePlayerCannotPlayFailsTheBuildNamingTheClip)
     for (const auto& bad : cases)
     {
         WriteScene(bad.m_Source);
-        const BuildResult result = BuildDataFolder({m_Content.Root(), m_Output.Path("Data"), false});
+        const BuildResult result = BuildDataFolder(Options());
         ASSERT_FALSE(result.Succeeded()) << bad.m_Source;
         EXPECT_EQ(result.m_Error.m_Document, "scenes/Main.json") << bad.m_Source;
         EXPECT_EQ(result.m_Error.m_Object, "chime") << bad.m_Source;
@@ -117,7 +126,7 @@ TEST_F(AudioClipBuild, ASoundFileThePlayerCannotPlayFailsTheBuildNamingTheClip)
         EXPECT_FALSE(std::filesystem::exists(m_Output.Path("Data"))) << "a failed build writes nothing";
     }
     WriteScene("Sounds/Good.wav");
-    EXPECT_TRUE(BuildDataFolder({m_Content.Root(), m_Output.Path("Data"), false}).Succeeded());
+    EXPECT_TRUE(BuildDataFolder(Options()).Succeeded());
 }
 } // namespace
 } // namespace Nuvra::Testing
