@@ -177,7 +177,7 @@ void ParticleSystem::CleanupBeforeDestroy()
 
 void ParticleSystem::JoinUpdateList()
 {
-    GetParticleUpdateList().Add(*this);
+    AddToManager();
 }
 
 void ParticleSystem::LeaveUpdateList()
@@ -282,14 +282,16 @@ void ParticleSystem::Play(bool autoPrewarm)
         return;
     }
 
+    // A prewarming looping system starts as if it had always run: the
+    // fast-forward leaves it at the end of a cycle, paused, not restarting.
+    if (state.restartOnPlay && autoPrewarm && m_Settings->prewarm && m_Settings->looping)
+        Simulate(true, 0.0f);
+
     state.stopEmitting = false;
     state.playing = true;
     state.needsFirstUpdate = true;
     if (state.restartOnPlay)
     {
-        // A prewarmed start draws no delay; its fast-forward belongs to the
-        // simulation step.
-        static_cast<void>(autoPrewarm);
         if (!m_Settings->prewarm)
             state.startDelayRemaining = DrawStartDelay();
         state.playing = true;
@@ -373,6 +375,12 @@ void ParticleSystem::Cull()
     LeaveUpdateList();
 }
 
+void ParticleSystem::CleanupClass()
+{
+    CompleteUpdates(true);
+    GetParticleUpdateList().Release();
+}
+
 bool ParticleSystem::UsesProceduralMode() const
 {
     const Renderer* renderer = GetRenderer();
@@ -390,6 +398,7 @@ void ParticleSystem::RendererBecameInvisible()
 
 void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
+    CompleteUpdates(true);
     Super::Deactivate(operation);
     m_State->restartOnPlay = true;
     m_State->stopEmitting = true;
@@ -503,6 +512,7 @@ void ParticleSystem::SetPlayOnAwakeRecursive(bool playOnAwake)
 
 void ParticleSystem::OnTransformChanged(int32_t mask)
 {
+    CompleteUpdates(false);
     const uint32_t bits = static_cast<uint32_t>(mask);
     if ((bits & kTransformChangeParentBit) != 0 && (bits & kTransformChangeInheritedBit) == 0)
     {
@@ -599,6 +609,7 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     }
     if constexpr (TransferFunction::kIsReading)
     {
+        m_State->supportsProcedural = SupportsProceduralMode();
         m_State->proceduralSuspended = true;
         if (settings.scalingMode != scalingModeBefore)
             m_State->transformChanged = true;

@@ -8,7 +8,7 @@ namespace Nuvra
 void RegisterParticlesClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(ParticleSystem::kClassID, &ParticleSystem::RegisterClass,
-                                          &ParticleSystem::InitializeClass, nullptr, nullptr);
+                                          &ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass);
 }
 
 void RegisterParticlesClasses()
