@@ -24,6 +24,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
 #include "ScriptingAPI/Platform/InputScreenClasses.h"
@@ -79,6 +80,7 @@ void RegisterScriptingApiClasses()
     RegisterInputScreenClasses();
     RegisterNetworkApiClasses();
     RegisterLightingApiClasses();
+    RegisterParticlesApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();

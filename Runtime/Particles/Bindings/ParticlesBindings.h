@@ -1,0 +1,17 @@
+#pragma once
+// The internal-call bindings of the particle module: the natives of
+// NuvraEngine.ParticleSystem and of ParticleSystemExtensionsImpl. Each first
+// fetches the native system (a null or destroyed receiver raises
+// NullReferenceException with an empty message) and, except the collision
+// event copy, completes the pending particle updates before touching it.
+//
+//   InstallParticlesBindings();      // before the scripting runtime starts
+//
+// Main thread only.
+
+namespace Nuvra
+{
+// Adds the module's registrar to the bridge's list (once per process).
+void InstallParticlesBindings();
+void RegisterParticleSystemBindings();
+} // namespace Nuvra
