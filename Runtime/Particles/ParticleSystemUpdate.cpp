@@ -230,11 +230,13 @@ void ParticleSystem::StepSimulation(ParticleStorage& storage, size_t first, bool
     float h = h0;
     while (state.accumulatedTime >= h)
     {
-        // A long pause does not cost thousands of steps.
+        // A long pause does not cost thousands of steps: the step grows by
+        // the time still owed, one band at a time (1 s above 10 s owed,
+        // 0.2 s above 5 s), and is never smaller than the normal step.
         if (state.accumulatedTime > kLongOwedTime)
-            h = h > kLongStep ? h : std::min(settings.lengthInSec, kLongStep);
+            h = h0 > kLongStep ? h0 : std::min(settings.lengthInSec, kLongStep);
         else if (state.accumulatedTime > kMediumOwedTime)
-            h = h > kMediumStep ? h : std::min(settings.lengthInSec, kMediumStep);
+            h = h0 > kMediumStep ? h0 : std::min(settings.lengthInSec, kMediumStep);
         else
             h = h0;
         h = std::max(h, h0);
@@ -308,7 +310,16 @@ void ParticleSystem::AgeParticles(ParticleStorage& storage, size_t first, float 
 size_t ParticleSystem::AllocateParticles(ParticleStorage& storage, size_t n)
 {
     const size_t before = storage.GetCount();
-    const size_t after = storage.AddParticles(n, GetInitialModule().maxNumParticles);
+    const int32_t cap = GetInitialModule().maxNumParticles;
+    const size_t limit = cap > 0 ? static_cast<size_t>(cap) : 0;
+    // A cap lowered below the live count cuts the highest indices here,
+    // without death sub-emitters.
+    if (limit < before)
+    {
+        storage.Resize(limit);
+        return limit;
+    }
+    const size_t after = storage.AddParticles(n, cap);
     return std::min(after, before);
 }
 
