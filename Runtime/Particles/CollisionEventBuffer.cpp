@@ -86,10 +86,17 @@ int CollisionEventBuffer::CopyEvents(int32_t gameObjectInstanceID, void* output,
     }
     if (first == completed.size())
         return 0;
-    const size_t count = std::min(completed.size() - first, static_cast<size_t>(capacity));
+    // The array is sorted by body: the object's events are one run, and the
+    // copy ends with it, so a script never receives another object's events.
+    const int32_t body = completed[first].bodyInstanceID;
     auto* bytes = static_cast<unsigned char*>(output);
-    for (size_t k = 0; k < count; ++k)
-        std::memcpy(bytes + k * kScriptEventSize, &completed[first + k], kScriptEventSize);
+    size_t count = 0;
+    for (size_t i = first; i < completed.size() && count < static_cast<size_t>(capacity); ++i, ++count)
+    {
+        if (completed[i].bodyInstanceID != body)
+            break;
+        std::memcpy(bytes + count * kScriptEventSize, &completed[i], kScriptEventSize);
+    }
     return static_cast<int>(count);
 }
 

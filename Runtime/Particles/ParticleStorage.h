@@ -53,8 +53,8 @@ struct CollisionEventBuffer
     void Swap();
     // "OnParticleCollision" both ways, once per body of the completed events.
     void SendCollisionMessages(ParticleSystem& system) const;
-    // The completed events of one game object, from the first of them, at
-    // most capacity, 40 bytes each; answers the number copied.
+    // The completed events of one game object (its run in the sorted
+    // array), at most capacity, 40 bytes each; answers the number copied.
     int CopyEvents(int32_t gameObjectInstanceID, void* output, int capacity) const;
 
     dynamic_array<ParticleCollisionEvent> events[2]{dynamic_array<ParticleCollisionEvent>(kMemDynamicArray),
