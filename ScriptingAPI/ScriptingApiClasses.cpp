@@ -24,6 +24,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Particles/ParticleEmitter.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
@@ -81,6 +82,7 @@ void RegisterScriptingApiClasses()
     RegisterNetworkApiClasses();
     RegisterLightingApiClasses();
     RegisterParticlesApiClasses();
+    RegisterParticleEmitterApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -32,6 +33,7 @@ void CreateParticlesModule()
     SetParticlesModule(NUVRA_NEW(ParticlesModule, kMemParticles)());
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.particlesBeforeLateUpdate = &ParticleSystem::ScheduleUpdates;
+    hooks.particlesAfterAudio = &ParticleEmitter::UpdateAllEmitters;
     hooks.particlesBeforeRender = &ParticleSystem::FinishFrameUpdate;
     GetGlobalCallbacks().m_SceneLoadCompleted.Register(&OnSceneLoaded);
 }

@@ -78,6 +78,7 @@ void InstallParticlesBindings()
     if (s_Installed)
         return;
     AddInternalCallRegistrar(&RegisterParticleSystemBindings);
+    AddInternalCallRegistrar(&RegisterParticleEmitterBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

@@ -1,6 +1,7 @@
 #pragma once
 // The internal-call bindings of the particle module: the natives of
-// NuvraEngine.ParticleSystem and of ParticleSystemExtensionsImpl. Each first
+// NuvraEngine.ParticleSystem, ParticleSystemExtensionsImpl and the legacy
+// ParticleEmitter. The particle-system calls first
 // fetches the native system (a null or destroyed receiver raises
 // NullReferenceException with an empty message) and, except the collision
 // event copy, completes the pending particle updates before touching it.
@@ -14,4 +15,5 @@ namespace Nuvra
 // Adds the module's registrar to the bridge's list (once per process).
 void InstallParticlesBindings();
 void RegisterParticleSystemBindings();
+void RegisterParticleEmitterBindings();
 } // namespace Nuvra
