@@ -248,6 +248,28 @@ TEST_F(ParticleSystemTest, AHugeDurationWithATinyStepFailsThePrewarmAndClears)
     EXPECT_EQ(system.GetParticleCount(), 0u);
 }
 
+TEST_F(ParticleSystemTest, ACulledSystemSeenAgainCatchesUpOnTheTimeItWasCulled)
+{
+    ParticleSystem& system = Configure(MakeSystem("Culled"), 20.0f, 5.0f);
+    AdvanceTime(0.0); // the first frame after a reset does not move time
+    AdvanceTime(0.0);
+    system.Cull();
+    for (int frame = 0; frame < 10; ++frame) // frames stay below the longest frame time
+        AdvanceTime(0.1);
+    system.RendererBecameVisible();
+    EXPECT_FALSE(system.GetState().culled);
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_NEAR(static_cast<float>(system.GetParticleCount()), 20.0f, 2.0f);
+
+    // Stopped longer ago than the particles live: certainly finished.
+    system.Stop();
+    system.Cull();
+    for (int frame = 0; frame < 60; ++frame)
+        AdvanceTime(0.1);
+    system.RendererBecameVisible();
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+}
+
 TEST_F(ParticleSystemTest, SixtyFramesFromAFixedSeedGiveTheSamePositions)
 {
     // Regression guard: random start speeds between two constants and

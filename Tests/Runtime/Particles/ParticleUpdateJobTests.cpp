@@ -162,7 +162,12 @@ TEST_F(ParticleUpdateJobTest, PausedTimeSchedulesNothingAndLeavesParticlesAsThey
     EXPECT_EQ(before, after);
 }
 
-TEST_F(ParticleUpdateJobTest, SixtyFourSystemsGiveTheSameParticlesOnOneTwoOrEightWorkers)
+// Runs the update jobs on real worker threads.
+class ParticleUpdateJobThreaded : public ParticleUpdateJobTest
+{
+};
+
+TEST_F(ParticleUpdateJobThreaded, SixtyFourSystemsGiveTheSameParticlesOnOneTwoOrEightWorkers)
 {
     auto run = [this](int workers) {
         RestartTime(); // the same frame times in every run
