@@ -233,8 +233,10 @@ private:
     void JoinUpdateList();
     void ResetModulesAndSettings();
     void TakeRenderSnapshot();
-    // Ageing and removal from first on.
-    void AgeParticles(ParticleStorage& storage, size_t first, float h);
+    // No per-step module but the initial one is enabled.
+    bool OnlyInitialModuleSteps() const;
+    // Ageing and removal from first on, then integration of the survivors.
+    void AgeAndIntegrateParticles(ParticleStorage& storage, size_t first, float h);
     // The per-step module pass over [first, end) with step h.
     void RunModulePass(ParticleStorage& storage, size_t first, size_t end, float h);
     void FreeSubEmitterData();

@@ -42,6 +42,7 @@ constexpr float kMediumOwedTime = 5.0f;
 constexpr float kLongStep = 1.0f;
 constexpr float kMediumStep = 0.2f;
 constexpr float kAgeScale = 100.0f;
+constexpr float kMinGravityStepSqr = 9.99999905e-09f;
 constexpr float kSizeMarginFactor = 0.71f;
 constexpr float kMinStretchSpeedSqr = 0.00001f;
 constexpr float kMinCommandSpeed = 0.00001f;
@@ -283,28 +284,103 @@ void ParticleSystem::RunModulePass(ParticleStorage& storage, size_t first, size_
     GetInitialModule().Update(*m_Settings, *m_State, storage, first, end, rotationActive, h);
 }
 
-void ParticleSystem::AdvanceParticles(ParticleStorage& storage, size_t first, float h)
+bool ParticleSystem::OnlyInitialModuleSteps() const
 {
-    RunModulePass(storage, first, storage.GetCount(), h);
-    AgeParticles(storage, first, h);
-    Integrate(storage, first, storage.GetCount(), h);
+    return !GetRotationModule().enabled && !m_VelocityModule->enabled && !m_InheritVelocityModule->enabled &&
+           !m_ForceModule->enabled && !m_ExternalForcesModule->enabled && !m_ClampVelocityModule->enabled &&
+           !GetRotationBySpeedModule().enabled && !m_SubModule->enabled && !m_CollisionModule->enabled;
 }
 
-void ParticleSystem::AgeParticles(ParticleStorage& storage, size_t first, float h)
+void ParticleSystem::AdvanceParticles(ParticleStorage& storage, size_t first, float h)
 {
+    if (!OnlyInitialModuleSteps())
+    {
+        RunModulePass(storage, first, storage.GetCount(), h);
+        AgeAndIntegrateParticles(storage, first, h);
+        return;
+    }
+    // The common case, in one pass over the particles: gravity and the
+    // cleared animated velocity (the initial module's step), ageing with
+    // removal, integration. Each particle's values depend on its own only,
+    // and a particle moved into a dead one's index gets all three when it
+    // is examined there, so the result is that of the separate passes.
+    Vector3f gravityStep = GetInitialModule().GetGravity(*m_Settings, *m_State) * h;
+    if (!(SqrMagnitude(gravityStep) > kMinGravityStepSqr))
+        gravityStep = Vector3f();
     size_t count = storage.GetCount();
     const float scale = h * kAgeScale;
+    Vector3f* position = storage.position.data();
+    Vector3f* velocity = storage.velocity.data();
+    Vector3f* animated = storage.animatedVelocity.data();
+    float* age = storage.age.data();
+    const float* invLifetime = storage.invStartLifetime.data();
     size_t i = first;
     while (i < count)
     {
-        storage.age[i] += scale * storage.invStartLifetime[i];
+        age[i] += scale * invLifetime[i];
         // Exactly 100 lives one more step.
-        if (storage.age[i] > kAgeScale)
+        if (age[i] > kAgeScale)
+        {
             KillParticleWithDeathSubEmitters(*m_Settings, *m_State, storage, i, count);
-        else
-            ++i;
+            continue;
+        }
+        velocity[i] += gravityStep;
+        animated[i] = Vector3f();
+        position[i] += velocity[i] * h;
+        ++i;
     }
     storage.Resize(count);
+    // Without a rotation module angular velocities are not cleared, so
+    // they still turn the particles.
+    if (!storage.HasAngularVelocity())
+        return;
+    for (size_t k = first; k < count; ++k)
+        storage.rotation[k] += storage.angularVelocity[k] * h;
+    if (storage.Has3DRotation())
+        for (size_t k = first; k < count; ++k)
+        {
+            storage.rotationX[k] += storage.angularVelocityX[k] * h;
+            storage.rotationY[k] += storage.angularVelocityY[k] * h;
+        }
+}
+
+void ParticleSystem::AgeAndIntegrateParticles(ParticleStorage& storage, size_t first, float h)
+{
+    // Ageing with removal, then integration of the survivors, in one pass:
+    // each particle is integrated once it has survived, and a particle moved
+    // into a dead one's index is examined there before it is integrated, so
+    // the result is that of two separate passes.
+    size_t count = storage.GetCount();
+    const float scale = h * kAgeScale;
+    Vector3f* position = storage.position.data();
+    const Vector3f* velocity = storage.velocity.data();
+    const Vector3f* animated = storage.animatedVelocity.data();
+    float* age = storage.age.data();
+    const float* invLifetime = storage.invStartLifetime.data();
+    size_t i = first;
+    while (i < count)
+    {
+        age[i] += scale * invLifetime[i];
+        // Exactly 100 lives one more step.
+        if (age[i] > kAgeScale)
+        {
+            KillParticleWithDeathSubEmitters(*m_Settings, *m_State, storage, i, count);
+            continue;
+        }
+        position[i] += (velocity[i] + animated[i]) * h;
+        ++i;
+    }
+    storage.Resize(count);
+    if (!storage.HasAngularVelocity())
+        return;
+    for (size_t k = first; k < count; ++k)
+        storage.rotation[k] += storage.angularVelocity[k] * h;
+    if (storage.Has3DRotation())
+        for (size_t k = first; k < count; ++k)
+        {
+            storage.rotationX[k] += storage.angularVelocityX[k] * h;
+            storage.rotationY[k] += storage.angularVelocityY[k] * h;
+        }
 }
 
 size_t ParticleSystem::AllocateParticles(ParticleStorage& storage, size_t n)
@@ -505,12 +581,12 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
     else
     {
         box = MinMaxAABB(storage.position[0], storage.position[0]);
-        const bool stretched = m_RenderSnapshot.hasRenderer && m_RenderSnapshot.renderMode == kParticleRenderStretched;
+        const Vector3f* position = storage.position.data();
         for (size_t i = 0; i < storage.GetCount(); ++i)
+            box.Encapsulate(position[i]);
+        const bool stretched = m_RenderSnapshot.hasRenderer && m_RenderSnapshot.renderMode == kParticleRenderStretched;
+        for (size_t i = 0; stretched && i < storage.GetCount(); ++i)
         {
-            box.Encapsulate(storage.position[i]);
-            if (!stretched)
-                continue;
             const Vector3f moving = storage.velocity[i] + storage.animatedVelocity[i];
             const float speedSqr = SqrMagnitude(moving);
             if (speedSqr > kMinStretchSpeedSqr)

@@ -119,11 +119,17 @@ void InitialModule::Update(const ParticleSystemSettings& settings, const Particl
                            float dt) const
 {
     const Vector3f step = GetGravity(settings, state) * dt;
+    Vector3f* velocity = particles.velocity.data();
+    Vector3f* animated = particles.animatedVelocity.data();
     if (SqrMagnitude(step) > kMinGravityStepSqr)
         for (size_t i = first; i < end; ++i)
-            particles.velocity[i] += step;
-    for (size_t i = first; i < end; ++i)
-        particles.animatedVelocity[i] = Vector3f();
+        {
+            velocity[i] += step;
+            animated[i] = Vector3f();
+        }
+    else
+        for (size_t i = first; i < end; ++i)
+            animated[i] = Vector3f();
     if (particles.HasAngularVelocity() && rotationModuleActive)
     {
         for (size_t i = first; i < end; ++i)
