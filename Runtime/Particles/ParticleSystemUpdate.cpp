@@ -132,6 +132,7 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float frameTime)
     // The channels the modules and the renderer need, enabled here on the
     // main thread: the update job never looks at the game object.
     EnsureChannels();
+    GetInitialModule().TakeWorldGravity(state);
     m_UpdateNow = Now();
     MergePendingParticles();
 

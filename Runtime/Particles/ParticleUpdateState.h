@@ -94,6 +94,7 @@ struct ParticleUpdateState
     Matrix4x4f worldToLocal;
     Vector3f previousPosition;
     Vector3f emitterVelocity;
+    Vector3f worldGravity; // taken before each update (physics reads on the main thread)
     Vector3f shapeScale{1.0f, 1.0f, 1.0f};
     Vector3f renderScale{1.0f, 1.0f, 1.0f};
     Vector3f boundsMin;

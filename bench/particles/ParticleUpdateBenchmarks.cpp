@@ -66,6 +66,7 @@ ParticleSystem* MakeSteadySystem(size_t count, uint32_t seed)
     state.playing = true;
     state.needsFirstUpdate = false;
     state.startDelayRemaining = 0.0f;
+    initial.TakeWorldGravity(state);
     for (float t = 0.0f; t < kLifetime + 0.5f; t += kFrame)
         system->UpdateParticles(system->GetParticles(), false, false, 0, kFrame);
     return system;

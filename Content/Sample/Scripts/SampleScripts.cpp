@@ -1,6 +1,7 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 
 #include "Content/Sample/Scripts/CollisionReporter.h"
+#include "Content/Sample/Scripts/SparkWatcher.h"
 #include "Content/Sample/Scripts/Spinner.h"
 
 namespace Game
@@ -9,5 +10,6 @@ void RegisterSampleScripts()
 {
     Spinner::VorpexClass();
     CollisionReporter::VorpexClass();
+    SparkWatcher::VorpexClass();
 }
 } // namespace Game

@@ -9,7 +9,6 @@
 #include "Runtime/Serialize/StructTransferInstantiation.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace Nuvra
 {
@@ -21,9 +20,8 @@ constexpr float kInverseLifetimeOfTinyLifetime = 100000.0f;
 constexpr float kMinGravityStepSqr = 9.99999905e-09f;
 const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 
-// Update jobs of several systems may ask for gravity at once; the exchange
-// lets exactly one of them log.
-std::atomic<bool> s_StrippedPhysicsWarned{false};
+// The warning comes once per process; gravity is taken on the main thread.
+bool s_StrippedPhysicsWarned = false;
 
 // The first unit value of a particle's stream for one use.
 float StreamUnit(uint32_t seed, int32_t offset)
@@ -94,21 +92,29 @@ void FillStartedParticle(InitialModule& module, const ParticleUpdateState& state
 
 InitialModule::InitialModule() : ParticleSystemModule(true) {}
 
+void InitialModule::TakeWorldGravity(ParticleUpdateState& state) const
+{
+    if (gravityModifier == 0.0f)
+        return;
+    if (IPhysics* physics = GetPhysicsModule())
+    {
+        state.worldGravity = physics->GetGravity();
+        return;
+    }
+    state.worldGravity = kDefaultGravity;
+    if (!s_StrippedPhysicsWarned)
+    {
+        s_StrippedPhysicsWarned = true;
+        WarningString("The ParticleSystem uses a gravityModifier, but the Physics Module is stripped, so using a "
+                      "default value for gravity. Disable stripping in Player Settings to fix this.");
+    }
+}
+
 Vector3f InitialModule::GetGravity(const ParticleSystemSettings& settings, const ParticleUpdateState& state) const
 {
     if (gravityModifier == 0.0f)
         return Vector3f();
-    Vector3f gravity;
-    if (IPhysics* physics = GetPhysicsModule())
-        gravity = physics->GetGravity();
-    else
-    {
-        gravity = kDefaultGravity;
-        if (!s_StrippedPhysicsWarned.exchange(true, std::memory_order_relaxed))
-            WarningString("The ParticleSystem uses a gravityModifier, but the Physics Module is stripped, so using a "
-                          "default value for gravity. Disable stripping in Player Settings to fix this.");
-    }
-    gravity *= gravityModifier;
+    Vector3f gravity = state.worldGravity * gravityModifier;
     if (settings.moveWithTransform)
         gravity = state.worldToLocal.MultiplyVector3(gravity);
     return gravity;

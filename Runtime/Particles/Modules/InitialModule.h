@@ -35,8 +35,12 @@ public:
     // Seeds the generator from the system's seed (automatic for 0).
     void ResetRandom(const ParticleSystemSettings& settings);
 
-    // Gravity in simulation space times gravityModifier; (0, 0, 0) without
-    // asking physics when the modifier is 0.
+    // Main thread, before an update: the world gravity into the state, from
+    // the physics module or, without one, (0, -9.81, 0) with a warning once
+    // per process. A modifier of 0 asks nothing.
+    void TakeWorldGravity(ParticleUpdateState& state) const;
+    // Gravity in simulation space times gravityModifier, from the gravity
+    // the state took; (0, 0, 0) for a modifier of 0.
     Vector3f GetGravity(const ParticleSystemSettings& settings, const ParticleUpdateState& state) const;
     // Start of a module pass over [first, end): gravity × dt into the
     // velocity, the per-step channels cleared.

@@ -128,10 +128,12 @@ TEST(InitialModule, GravityAsksPhysicsOnlyForANonZeroModifier)
     ParticleSystemSettings settings;
     settings.moveWithTransform = false;
     ParticleUpdateState state;
+    initial.TakeWorldGravity(state);
     EXPECT_EQ(initial.GetGravity(settings, state), Vector3f());
     EXPECT_EQ(physics.m_Queries, 0);
 
     initial.gravityModifier = 1.5f;
+    initial.TakeWorldGravity(state);
     EXPECT_EQ(initial.GetGravity(settings, state), Vector3f(0.0f, -3.0f, 0.0f));
     EXPECT_EQ(physics.m_Queries, 1);
 
@@ -152,7 +154,9 @@ TEST(InitialModule, WithoutPhysicsGravityIsTheDefaultAndTheWarningComesOnce)
     settings.moveWithTransform = false;
     ParticleUpdateState state;
     LogCapture log;
+    initial.TakeWorldGravity(state);
     EXPECT_EQ(initial.GetGravity(settings, state), Vector3f(0.0f, -9.81f, 0.0f));
+    initial.TakeWorldGravity(state);
     EXPECT_EQ(initial.GetGravity(settings, state), Vector3f(0.0f, -9.81f, 0.0f));
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].m_Message,
@@ -170,6 +174,7 @@ TEST(InitialModule, UpdateAddsGravityAndClearsThePerStepChannels)
     ParticleSystemSettings settings;
     settings.moveWithTransform = false;
     ParticleUpdateState state;
+    initial.TakeWorldGravity(state);
     ParticleStorage particles;
     particles.EnableAngularVelocity();
     particles.Resize(2);
