@@ -23,12 +23,12 @@
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
+#include "Runtime/Particles/ParticleClock.h"
 #include "Runtime/Particles/ParticleRendererView.h"
 #include "Runtime/Particles/ParticleSharedModules.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateList.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <cmath>
@@ -39,12 +39,6 @@ namespace
 {
 constexpr uint32_t kTransformChangeParentBit = 0x20;
 constexpr uint32_t kTransformChangeInheritedBit = 0x100;
-
-double GameTime()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurrentTime() : 0.0;
-}
 
 ParticleSystem* ParticleSystemOf(const Transform& transform)
 {
@@ -322,7 +316,7 @@ void ParticleSystem::Stop()
 {
     m_State->restartOnPlay = true;
     m_State->stopEmitting = true;
-    m_State->stopTime = GameTime();
+    m_State->stopTime = ParticleGameTime();
 }
 
 bool ParticleSystem::IsPlaying() const
@@ -371,7 +365,7 @@ void ParticleSystem::Clear(bool updateAfter, bool keepPlaying)
 void ParticleSystem::Cull()
 {
     m_State->culled = true;
-    m_State->cullTime = GameTime();
+    m_State->cullTime = ParticleGameTime();
     LeaveUpdateList();
 }
 
@@ -404,7 +398,7 @@ void ParticleSystem::Deactivate(DeactivateOperation operation)
     m_State->stopEmitting = true;
     Clear(false, false);
     // Recorded after the clear, which zeroes the stop time.
-    m_State->stopTime = GameTime();
+    m_State->stopTime = ParticleGameTime();
     LeaveUpdateList();
 }
 

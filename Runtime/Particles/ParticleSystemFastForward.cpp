@@ -8,10 +8,10 @@
 #include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/ParticleClock.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
-#include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,18 +23,6 @@ namespace
 {
 constexpr float kDryRunSlack = 0.0001f;
 constexpr float kCarryNudge = 0.0001f;
-
-double Now()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurrentTime() : 0.0;
-}
-
-float FixedDeltaTime()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
-}
 
 float LongestLifetime(const ParticleSystem& system)
 {
@@ -71,7 +59,7 @@ void StopAndClear(ParticleSystem& system)
     ParticleUpdateState& state = system.GetState();
     state.restartOnPlay = true;
     state.stopEmitting = true;
-    state.stopTime = Now();
+    state.stopTime = ParticleGameTime();
     system.Clear(true, true);
 }
 
@@ -90,7 +78,7 @@ bool ParticleSystem::PrepareSimulateTime(float t, float& simulatedTime)
 {
     const ParticleSystemSettings& settings = *m_Settings;
     ParticleUpdateState& state = *m_State;
-    const float s = FixedDeltaTime();
+    const float s = ParticleFixedDeltaTime();
     const float lifetime = LongestLifetime(*this);
     const float duration = settings.lengthInSec;
     if (!settings.looping && lifetime + duration < t)
@@ -183,7 +171,7 @@ void ParticleSystem::RendererBecameVisible()
     if (!state.playing)
         return;
     const ParticleSystemSettings& settings = *m_Settings;
-    const double now = Now();
+    const double now = ParticleGameTime();
     const float elapsed = static_cast<float>(now - state.cullTime);
     const float lifetime = GetInitialModule().startLifetime.scalar;
     const bool finished = (!settings.looping && state.time + elapsed > settings.lengthInSec + lifetime) ||

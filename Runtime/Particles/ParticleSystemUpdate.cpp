@@ -19,12 +19,12 @@
 #include "Runtime/Particles/Modules/SizeModules.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
+#include "Runtime/Particles/ParticleClock.h"
 #include "Runtime/Particles/ParticleRendererView.h"
 #include "Runtime/Particles/ParticleSharedRoutines.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
-#include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,18 +47,6 @@ constexpr float kSizeMarginFactor = 0.71f;
 constexpr float kMinStretchSpeedSqr = 0.00001f;
 constexpr float kMinCommandSpeed = 0.00001f;
 constexpr size_t kCommandEstimateSlack = 5;
-
-float FixedDeltaTime()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
-}
-
-double Now()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurrentTime() : 0.0;
-}
 
 // The next cycle time after advancing by h: wrapped when looping, else
 // held at the cycle's end.
@@ -86,12 +74,6 @@ void Integrate(ParticleStorage& particles, size_t first, size_t end, float h)
         }
 }
 
-float StreamUnit(uint32_t seed, int32_t offset)
-{
-    XorshiftRandom stream = ParticleRandomStream(seed, offset);
-    return stream.GetFloat();
-}
-
 bool PiecewiseAxes(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
 {
     return x.CanBuildPiecewiseCurves() && y.CanBuildPiecewiseCurves() && z.CanBuildPiecewiseCurves();
@@ -101,7 +83,7 @@ bool PiecewiseAxes(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve
 float ParticleSystem::GetStepLength(bool fixedStep, float t)
 {
     if (fixedStep)
-        return FixedDeltaTime();
+        return ParticleFixedDeltaTime();
     if (t <= kMaxFrameStep)
         return t;
     return t / std::ceil(t / kMaxFrameStep);
@@ -133,7 +115,7 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float frameTime)
     // main thread: the update job never looks at the game object.
     EnsureChannels();
     GetInitialModule().TakeWorldGravity(state);
-    m_UpdateNow = Now();
+    m_UpdateNow = ParticleGameTime();
     MergePendingParticles();
 
     size_t snapshots = 0;
@@ -424,14 +406,14 @@ void ParticleSystem::StartParticles(float interval, float carry, const Vector3f&
 
     const float t = time / settings.lengthInSec;
     for (size_t i = first; i < storage.GetCount(); ++i)
-        storage.velocity[i] *= initial.startSpeed.EvaluateStart(t, StreamUnit(storage.randomSeed[i], kStreamStartSpeed));
+        storage.velocity[i] *= initial.startSpeed.EvaluateStart(t, ParticleStreamUnit(storage.randomSeed[i], kStreamStartSpeed));
     InheritVelocityModule& inherit = *m_InheritVelocityModule;
     const int16_t inheritState = inherit.m_Curve.minMaxState;
     if (!settings.moveWithTransform && inherit.enabled && inherit.m_Mode == InheritVelocityModule::kInitial &&
         (inheritState == kMinMaxScalar || inheritState == kMinMaxTwoScalars))
         for (size_t i = first; i < storage.GetCount(); ++i)
             storage.velocity[i] +=
-                v * inherit.m_Curve.EvaluateStart(t, StreamUnit(storage.randomSeed[i], kStreamInheritVelocity));
+                v * inherit.m_Curve.EvaluateStart(t, ParticleStreamUnit(storage.randomSeed[i], kStreamInheritVelocity));
 
     size_t count = storage.GetCount();
     size_t i = first;
@@ -542,7 +524,7 @@ void ParticleSystem::RebuildFromBatches(ParticleStorage& storage)
             const size_t i = before + j;
             const uint32_t k = batchIndex[j];
             storage.velocity[i] *=
-                initial.startSpeed.EvaluateStart(t, StreamUnit(storage.randomSeed[i], kStreamStartSpeed));
+                initial.startSpeed.EvaluateStart(t, ParticleStreamUnit(storage.randomSeed[i], kStreamStartSpeed));
             const float a = static_cast<int64_t>(k) < batch.spreadCount
                                 ? batch.ageOffset + batch.spacing * (batch.indexOffset + static_cast<float>(k))
                                 : batch.ageOffset;
@@ -704,10 +686,10 @@ void ParticleSystem::EmitFromCommand(ParticleSystem& target, const SubEmitterCom
     {
         state.playing = true;
         state.stopEmitting = true;
-        state.stopTime = Now();
+        state.stopTime = ParticleGameTime();
         target.JoinUpdateList();
     }
-    const float s = FixedDeltaTime();
+    const float s = ParticleFixedDeltaTime();
     if (s > kMinFrameTime)
         for (float age = command.age; s <= age; age -= s)
             target.AdvanceParticles(storage, first, s);

@@ -23,13 +23,6 @@ const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 // The warning comes once per process; gravity is taken on the main thread.
 bool s_StrippedPhysicsWarned = false;
 
-// The first unit value of a particle's stream for one use.
-float StreamUnit(uint32_t seed, int32_t offset)
-{
-    XorshiftRandom stream = ParticleRandomStream(seed, offset);
-    return stream.GetFloat();
-}
-
 // What the four module draws decide for one new particle.
 struct StartDraws
 {
@@ -62,7 +55,7 @@ void FillStartedParticle(InitialModule& module, const ParticleUpdateState& state
 {
     const uint32_t seed = module.random.Get();
     particles.randomSeed[i] = seed;
-    const float sign = StreamUnit(seed, kStreamRotationSign) > module.randomizeRotationDirection ? 1.0f : -1.0f;
+    const float sign = ParticleStreamUnit(seed, kStreamRotationSign) > module.randomizeRotationDirection ? 1.0f : -1.0f;
     const float rotationWeight = XorshiftRandom::ToUnit(draws.rotationDraw);
     particles.rotation[i] = sign * module.startRotation.EvaluateStart(t, rotationWeight);
     if (particles.Has3DRotation())
