@@ -68,6 +68,9 @@ void ParticleEmitter::InitializeClass()
 void ParticleEmitter::CleanupClass()
 {
     GetGlobalCallbacks().m_SceneLoadCompleted.Unregister(&ReseedLegacyRandom);
+    // Emitters that outlive the list must not point into it.
+    for (ParticleEmitter* emitter : EmitterList())
+        emitter->m_ListIndex = -1;
     EmitterList() = dynamic_array<ParticleEmitter*>(kMemParticles);
 }
 

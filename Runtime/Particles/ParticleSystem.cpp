@@ -165,6 +165,8 @@ uint32_t ParticleSystem::GetSupportedMessages()
 
 void ParticleSystem::CleanupBeforeDestroy()
 {
+    // No update job may still run on a system being destroyed.
+    CompleteUpdates(true);
     m_ShapeModule.ForgetMesh();
     Super::CleanupBeforeDestroy();
 }

@@ -167,6 +167,22 @@ class ParticleUpdateJobThreaded : public ParticleUpdateJobTest
 {
 };
 
+// Regression: a system destroyed while its update job may still run.
+TEST_F(ParticleUpdateJobThreaded, DestroyingASystemWaitsForItsUpdateJob)
+{
+    CreateJobQueue("Particle Test Jobs", "Particle Worker", 4);
+    ParticleSystem& system = MakePlaying("Doomed", 6);
+    system.GetEmissionModule().rate.SetScalar(20000.0f);
+    system.GetInitialModule().maxNumParticles = 100000;
+    AdvanceTime(0.1);
+    ParticleSystem::ScheduleUpdates();
+    DestroyGameObjectHierarchy(system.GetGameObject());
+    m_Objects.clear();
+    EXPECT_FALSE(GetParticleUpdateList().pending);
+    EXPECT_EQ(GetParticleUpdateList().GetCount(), 0u);
+    DestroyJobQueue();
+}
+
 TEST_F(ParticleUpdateJobThreaded, SixtyFourSystemsGiveTheSameParticlesOnOneTwoOrEightWorkers)
 {
     auto run = [this](int workers) {
