@@ -24,8 +24,6 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Lighting/Light.h"
-#include "ScriptingAPI/Particles/ParticleEmitter.h"
-#include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
 #include "ScriptingAPI/Platform/InputScreenClasses.h"
@@ -81,8 +79,6 @@ void RegisterScriptingApiClasses()
     RegisterInputScreenClasses();
     RegisterNetworkApiClasses();
     RegisterLightingApiClasses();
-    RegisterParticlesApiClasses();
-    RegisterParticleEmitterApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();

@@ -4,6 +4,7 @@
 #include "Runtime/Scripting/Bindings/BindingReceivers.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Particles/ParticleEmitter.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 
 namespace Nuvra
@@ -77,6 +78,9 @@ void InstallParticlesBindings()
 {
     if (s_Installed)
         return;
+    // The managed classes exist only together with their natives.
+    NuvraEngine::RegisterParticlesApiClasses();
+    NuvraEngine::RegisterParticleEmitterApiClasses();
     AddInternalCallRegistrar(&RegisterParticleSystemBindings);
     AddInternalCallRegistrar(&RegisterParticleEmitterBindings);
     s_Installed = true;

@@ -12,7 +12,8 @@
 
 namespace Nuvra
 {
-// Adds the module's registrar to the bridge's list (once per process).
+// Registers the module's managed classes and adds its registrar to the
+// bridge's list (once per process).
 void InstallParticlesBindings();
 void RegisterParticleSystemBindings();
 void RegisterParticleEmitterBindings();

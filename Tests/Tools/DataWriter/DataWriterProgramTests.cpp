@@ -42,8 +42,8 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // the network manager, and the shader name map the writer derives.
     EXPECT_NE(built.m_Output.find("globalgamemanagers: 15 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
-    // The scene's objects, its three script components and the script assets of their two classes.
-    EXPECT_NE(built.m_Output.find("level0: 36 objects\n"), std::string::npos);
+    // The scene's objects, its four script components and the script assets of their three classes.
+    EXPECT_NE(built.m_Output.find("level0: 41 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 1 objects\n"), std::string::npos);
     // The built-in resources: the engine's error, clear and text shaders and
     // the GUI's rectangle, text and blit shaders, packed, and the default
