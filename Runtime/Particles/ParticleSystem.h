@@ -235,8 +235,6 @@ private:
     void TakeRenderSnapshot();
     // No per-step module but the initial one is enabled.
     bool OnlyInitialModuleSteps() const;
-    // Ageing and removal from first on, then integration of the survivors.
-    void AgeAndIntegrateParticles(ParticleStorage& storage, size_t first, float h);
     // The per-step module pass over [first, end) with step h.
     void RunModulePass(ParticleStorage& storage, size_t first, size_t end, float h);
     void FreeSubEmitterData();

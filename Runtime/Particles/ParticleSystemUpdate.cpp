@@ -74,6 +74,55 @@ void Integrate(ParticleStorage& particles, size_t first, size_t end, float h)
         }
 }
 
+// Ageing with removal, then integration of the survivors, in one pass
+// (with kInitialStep, the initial module's step first): each particle's
+// values depend on its own only, and a particle moved into a dead one's
+// index is examined there before anything else is done to it, so the result
+// is that of the separate passes.
+template <bool kInitialStep>
+void AgeAndIntegrate(ParticleSystem& system, ParticleStorage& storage, size_t first, float h,
+                     const Vector3f& gravityStep)
+{
+    size_t count = storage.GetCount();
+    const float scale = h * kAgeScale;
+    Vector3f* position = storage.position.data();
+    Vector3f* velocity = storage.velocity.data();
+    Vector3f* animated = storage.animatedVelocity.data();
+    float* age = storage.age.data();
+    const float* invLifetime = storage.invStartLifetime.data();
+    size_t i = first;
+    while (i < count)
+    {
+        age[i] += scale * invLifetime[i];
+        // Exactly 100 lives one more step.
+        if (age[i] > kAgeScale)
+        {
+            KillParticleWithDeathSubEmitters(system.GetSettings(), system.GetState(), storage, i, count);
+            continue;
+        }
+        if constexpr (kInitialStep)
+        {
+            velocity[i] += gravityStep;
+            animated[i] = Vector3f();
+            position[i] += velocity[i] * h;
+        }
+        else
+            position[i] += (velocity[i] + animated[i]) * h;
+        ++i;
+    }
+    storage.Resize(count);
+    if (!storage.HasAngularVelocity())
+        return;
+    for (size_t k = first; k < count; ++k)
+        storage.rotation[k] += storage.angularVelocity[k] * h;
+    if (storage.Has3DRotation())
+        for (size_t k = first; k < count; ++k)
+        {
+            storage.rotationX[k] += storage.angularVelocityX[k] * h;
+            storage.rotationY[k] += storage.angularVelocityY[k] * h;
+        }
+}
+
 bool PiecewiseAxes(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z)
 {
     return x.CanBuildPiecewiseCurves() && y.CanBuildPiecewiseCurves() && z.CanBuildPiecewiseCurves();
@@ -279,91 +328,15 @@ void ParticleSystem::AdvanceParticles(ParticleStorage& storage, size_t first, fl
     if (!OnlyInitialModuleSteps())
     {
         RunModulePass(storage, first, storage.GetCount(), h);
-        AgeAndIntegrateParticles(storage, first, h);
+        AgeAndIntegrate<false>(*this, storage, first, h, Vector3f());
         return;
     }
-    // The common case, in one pass over the particles: gravity and the
-    // cleared animated velocity (the initial module's step), ageing with
-    // removal, integration. Each particle's values depend on its own only,
-    // and a particle moved into a dead one's index gets all three when it
-    // is examined there, so the result is that of the separate passes.
+    // The common case in one pass: the initial module's step (gravity, the
+    // cleared animated velocity) joins the ageing and integration.
     Vector3f gravityStep = GetInitialModule().GetGravity(*m_Settings, *m_State) * h;
     if (!(SqrMagnitude(gravityStep) > kMinGravityStepSqr))
         gravityStep = Vector3f();
-    size_t count = storage.GetCount();
-    const float scale = h * kAgeScale;
-    Vector3f* position = storage.position.data();
-    Vector3f* velocity = storage.velocity.data();
-    Vector3f* animated = storage.animatedVelocity.data();
-    float* age = storage.age.data();
-    const float* invLifetime = storage.invStartLifetime.data();
-    size_t i = first;
-    while (i < count)
-    {
-        age[i] += scale * invLifetime[i];
-        // Exactly 100 lives one more step.
-        if (age[i] > kAgeScale)
-        {
-            KillParticleWithDeathSubEmitters(*m_Settings, *m_State, storage, i, count);
-            continue;
-        }
-        velocity[i] += gravityStep;
-        animated[i] = Vector3f();
-        position[i] += velocity[i] * h;
-        ++i;
-    }
-    storage.Resize(count);
-    // Without a rotation module angular velocities are not cleared, so
-    // they still turn the particles.
-    if (!storage.HasAngularVelocity())
-        return;
-    for (size_t k = first; k < count; ++k)
-        storage.rotation[k] += storage.angularVelocity[k] * h;
-    if (storage.Has3DRotation())
-        for (size_t k = first; k < count; ++k)
-        {
-            storage.rotationX[k] += storage.angularVelocityX[k] * h;
-            storage.rotationY[k] += storage.angularVelocityY[k] * h;
-        }
-}
-
-void ParticleSystem::AgeAndIntegrateParticles(ParticleStorage& storage, size_t first, float h)
-{
-    // Ageing with removal, then integration of the survivors, in one pass:
-    // each particle is integrated once it has survived, and a particle moved
-    // into a dead one's index is examined there before it is integrated, so
-    // the result is that of two separate passes.
-    size_t count = storage.GetCount();
-    const float scale = h * kAgeScale;
-    Vector3f* position = storage.position.data();
-    const Vector3f* velocity = storage.velocity.data();
-    const Vector3f* animated = storage.animatedVelocity.data();
-    float* age = storage.age.data();
-    const float* invLifetime = storage.invStartLifetime.data();
-    size_t i = first;
-    while (i < count)
-    {
-        age[i] += scale * invLifetime[i];
-        // Exactly 100 lives one more step.
-        if (age[i] > kAgeScale)
-        {
-            KillParticleWithDeathSubEmitters(*m_Settings, *m_State, storage, i, count);
-            continue;
-        }
-        position[i] += (velocity[i] + animated[i]) * h;
-        ++i;
-    }
-    storage.Resize(count);
-    if (!storage.HasAngularVelocity())
-        return;
-    for (size_t k = first; k < count; ++k)
-        storage.rotation[k] += storage.angularVelocity[k] * h;
-    if (storage.Has3DRotation())
-        for (size_t k = first; k < count; ++k)
-        {
-            storage.rotationX[k] += storage.angularVelocityX[k] * h;
-            storage.rotationY[k] += storage.angularVelocityY[k] * h;
-        }
+    AgeAndIntegrate<true>(*this, storage, first, h, gravityStep);
 }
 
 size_t ParticleSystem::AllocateParticles(ParticleStorage& storage, size_t n)
