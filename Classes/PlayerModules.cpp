@@ -15,6 +15,8 @@
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
 #include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Particles/Bindings/ParticlesBindings.h"
+#include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Physics/Bindings/PhysicsBindings.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -39,6 +41,7 @@ constexpr PlayerModule kPlayerModules[] = {
     {"Physics", &RegisterPhysicsModule},
     {"Physics2D", &RegisterPhysics2DModule},
     {"Audio", &RegisterAudioModule},
+    {"Particles", &RegisterParticlesModule},
     {"IMGUI", &RegisterIMGUIModule},
     {"VR", &RegisterVRModule},
     {"TextRendering", &RegisterTextModule},
@@ -80,5 +83,6 @@ void InstallPlayerModuleBindings()
     InstallLightingBindings();
     InstallGraphicsBindings();
     InstallAnimationBindings();
+    InstallParticlesBindings();
 }
 } // namespace Nuvra

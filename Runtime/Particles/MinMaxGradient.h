@@ -38,5 +38,8 @@ struct MinMaxGradient
 
     // maxGradient into tables[0]; minGradient into tables[1] in mode 3 only.
     void BakeGradients(OptimizedGradient tables[2]) const;
+    // The colour at time t (0..1) with an 8-bit random weight w, in the
+    // integer arithmetic new particles and the colour modules share.
+    ColorRGBA32 EvaluateColor32(float t, uint32_t w) const;
 };
 } // namespace Nuvra

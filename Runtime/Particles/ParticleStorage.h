@@ -26,6 +26,7 @@
 namespace Nuvra
 {
 struct ParticleSharedModules;
+class ParticleSystem;
 
 // A collision left for scripts.
 struct ParticleCollisionEvent
@@ -37,9 +38,25 @@ struct ParticleCollisionEvent
     int32_t bodyInstanceID = 0;
 };
 
-// The events of the current and the previous step.
+// The events of the running step (current) and those completed at the last
+// delivery, which messages and scripts read.
 struct CollisionEventBuffer
 {
+    // What a script sees of one event: intersection, normal, velocity and
+    // the collider's instance ID.
+    static constexpr size_t kScriptEventSize = 40;
+
+    void Append(const ParticleCollisionEvent& event);
+    // The current array by body instance ID, ascending.
+    void SortCurrent();
+    // The other array becomes current and empty; this one is completed.
+    void Swap();
+    // "OnParticleCollision" both ways, once per body of the completed events.
+    void SendCollisionMessages(ParticleSystem& system) const;
+    // The completed events of one game object (its run in the sorted
+    // array), at most capacity, 40 bytes each; answers the number copied.
+    int CopyEvents(int32_t gameObjectInstanceID, void* output, int capacity) const;
+
     dynamic_array<ParticleCollisionEvent> events[2]{dynamic_array<ParticleCollisionEvent>(kMemDynamicArray),
                                                     dynamic_array<ParticleCollisionEvent>(kMemDynamicArray)};
     int32_t current = 0;

@@ -23,12 +23,12 @@
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
+#include "Runtime/Particles/ParticleClock.h"
 #include "Runtime/Particles/ParticleRendererView.h"
 #include "Runtime/Particles/ParticleSharedModules.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateList.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
-#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <cmath>
@@ -39,12 +39,6 @@ namespace
 {
 constexpr uint32_t kTransformChangeParentBit = 0x20;
 constexpr uint32_t kTransformChangeInheritedBit = 0x100;
-
-double GameTime()
-{
-    const TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetCurrentTime() : 0.0;
-}
 
 ParticleSystem* ParticleSystemOf(const Transform& transform)
 {
@@ -171,13 +165,15 @@ uint32_t ParticleSystem::GetSupportedMessages()
 
 void ParticleSystem::CleanupBeforeDestroy()
 {
+    // No update job may still run on a system being destroyed.
+    CompleteUpdates(true);
     m_ShapeModule.ForgetMesh();
     Super::CleanupBeforeDestroy();
 }
 
 void ParticleSystem::JoinUpdateList()
 {
-    GetParticleUpdateList().Add(*this);
+    AddToManager();
 }
 
 void ParticleSystem::LeaveUpdateList()
@@ -282,14 +278,16 @@ void ParticleSystem::Play(bool autoPrewarm)
         return;
     }
 
+    // A prewarming looping system starts as if it had always run: the
+    // fast-forward leaves it at the end of a cycle, paused, not restarting.
+    if (state.restartOnPlay && autoPrewarm && m_Settings->prewarm && m_Settings->looping)
+        Simulate(true, 0.0f);
+
     state.stopEmitting = false;
     state.playing = true;
     state.needsFirstUpdate = true;
     if (state.restartOnPlay)
     {
-        // A prewarmed start draws no delay; its fast-forward belongs to the
-        // simulation step.
-        static_cast<void>(autoPrewarm);
         if (!m_Settings->prewarm)
             state.startDelayRemaining = DrawStartDelay();
         state.playing = true;
@@ -320,7 +318,7 @@ void ParticleSystem::Stop()
 {
     m_State->restartOnPlay = true;
     m_State->stopEmitting = true;
-    m_State->stopTime = GameTime();
+    m_State->stopTime = ParticleGameTime();
 }
 
 bool ParticleSystem::IsPlaying() const
@@ -369,8 +367,14 @@ void ParticleSystem::Clear(bool updateAfter, bool keepPlaying)
 void ParticleSystem::Cull()
 {
     m_State->culled = true;
-    m_State->cullTime = GameTime();
+    m_State->cullTime = ParticleGameTime();
     LeaveUpdateList();
+}
+
+void ParticleSystem::CleanupClass()
+{
+    CompleteUpdates(true);
+    GetParticleUpdateList().Release();
 }
 
 bool ParticleSystem::UsesProceduralMode() const
@@ -390,12 +394,13 @@ void ParticleSystem::RendererBecameInvisible()
 
 void ParticleSystem::Deactivate(DeactivateOperation operation)
 {
+    CompleteUpdates(true);
     Super::Deactivate(operation);
     m_State->restartOnPlay = true;
     m_State->stopEmitting = true;
     Clear(false, false);
     // Recorded after the clear, which zeroes the stop time.
-    m_State->stopTime = GameTime();
+    m_State->stopTime = ParticleGameTime();
     LeaveUpdateList();
 }
 
@@ -503,6 +508,7 @@ void ParticleSystem::SetPlayOnAwakeRecursive(bool playOnAwake)
 
 void ParticleSystem::OnTransformChanged(int32_t mask)
 {
+    CompleteUpdates(false);
     const uint32_t bits = static_cast<uint32_t>(mask);
     if ((bits & kTransformChangeParentBit) != 0 && (bits & kTransformChangeInheritedBit) == 0)
     {
@@ -599,6 +605,7 @@ template <class TransferFunction> void ParticleSystem::Transfer(TransferFunction
     }
     if constexpr (TransferFunction::kIsReading)
     {
+        m_State->supportsProcedural = SupportsProceduralMode();
         m_State->proceduralSuspended = true;
         if (settings.scalingMode != scalingModeBefore)
             m_State->transformChanged = true;

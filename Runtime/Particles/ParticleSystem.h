@@ -12,6 +12,7 @@
 // component while a render job holds a reference (ReleaseParticleStorage).
 // Main thread only.
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Component.h"
@@ -44,6 +45,7 @@ class SubModule;
 struct ParticleSystemSettings;
 struct ParticleUpdateState;
 struct ParticleSharedModules;
+struct SubEmitterCommand;
 
 // How the frame's world-collision queries are shared out to this system.
 struct WorldCollisionBookkeeping
@@ -62,6 +64,18 @@ struct EmitterTransform
     Vector3f renderScale{1.0f, 1.0f, 1.0f};
 };
 
+// What the update needs of the renderer, taken on the main thread before
+// the update so that the job never looks at the game object.
+struct ParticleRenderSnapshot
+{
+    bool hasRenderer = false;
+    int32_t renderMode = 0;
+    float velocityScale = 0.0f;
+    float lengthScale = 0.0f;
+    Vector3f pivot;
+    float largestMeshExtent = 0.0f;
+};
+
 class ParticleSystem : public Component
 {
     NUVRA_DECLARE_OBJECT_CLASS(ParticleSystem, Component)
@@ -75,6 +89,8 @@ public:
     ParticleSystem(MemLabel label, ObjectCreationMode mode);
     // Installs the message handlers.
     static void InitializeClass();
+    // Joins pending updates and frees the update list.
+    static void CleanupClass();
 
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
@@ -141,9 +157,66 @@ public:
     CollisionModule& GetCollisionModule() const { return *m_CollisionModule; }
     SubModule& GetSubModule() const { return *m_SubModule; }
 
+    // --- The simulation: one system through one update ---------------------
+    // Sub-steps of at most 0.03 s, or the fixed delta time.
+    static float GetStepLength(bool fixedStep, float t);
+    // Main thread, before the update: emitter transform, snapshots, buffers.
+    void PrepareUpdate(bool fixedStep, float frameTime);
+    // The update proper (an update job, or UpdateNow on the calling thread).
+    void UpdateParticles(ParticleStorage& storage, bool fixedStep, bool procedural, int64_t collisionBudget,
+                         float frameTime);
+    // Main thread, after the update: sub-emitter commands, pending particles,
+    // the renderer's bounds.
+    void FinishUpdate();
+    // Preparation (sub-emitters emitted at once), update and post-update here.
+    void UpdateNow(bool fixedStep, bool procedural, int64_t budget, float time);
+    void StepSimulation(ParticleStorage& storage, size_t first, bool procedural, float h0);
+    // min(maxNumParticles, count + n) particles; answers the first new one.
+    size_t AllocateParticles(ParticleStorage& storage, size_t n);
+    void EmitParticles(ParticleStorage& storage, size_t spreadCount, size_t count, float time, float step,
+                       float stepsAfter);
+    // The birth step for particles first.. of storage.
+    void StartParticles(float interval, float carry, const Vector3f& emitterVelocity, const Matrix4x4f& matrix,
+                        ParticleStorage& storage, size_t first, float h, float time, float stepsAfter,
+                        size_t spreadCount);
+    void AdvanceParticles(ParticleStorage& storage, size_t first, float h);
+    void UpdateBounds(const ParticleStorage& storage);
+    AABB GetWorldBounds() const;
+    bool SupportsProceduralMode() const;
+    void QueueEmissionBatch(size_t spreadCount, size_t count, float time, float step);
+    void RebuildFromBatches(ParticleStorage& storage);
+    void MergePendingParticles();
+    // Fast-forward by t seconds in fixed steps; restart clears and restarts
+    // first. Leaves the system paused.
+    void Simulate(bool restart, float t);
+    // The time a fast-forward by t really simulates (the last lifetimes),
+    // with the cycle time and carry set for it; false when nothing would be
+    // alive or the times are too large for single precision.
+    bool PrepareSimulateTime(float t, float& simulatedTime);
+    // A culled system seen again catches up on the time it was culled.
+    void RendererBecameVisible();
+    void ProcessSubEmitterCommands();
+    // One sub-emitter command into target's pending (or shared) storage.
+    static void EmitFromCommand(ParticleSystem& target, const SubEmitterCommand& command, bool intoPending);
+    // Copies the completed collision events of one game object for scripts.
+    int GetCollisionEvents(int32_t gameObjectInstanceID, void* output, int capacity) const;
+    const ParticleRenderSnapshot& GetRenderSnapshot() const { return m_RenderSnapshot; }
+
+    // --- The frame update of all systems (ParticleUpdateJobs.cpp) ----------
+    static void ScheduleUpdates();
+    static void CompleteUpdates(bool waitForRenderFence);
+    static void FinishFrameUpdate();
+    static void DistributeCollisionBudget();
+    static void SetRenderFence(uint32_t fence);
+    static void WaitForRenderFence();
+    void AddToManager();
+    void RemoveFromManager();
+    size_t EstimateMaxParticles() const;
+
     int32_t GetUpdateListIndex() const { return m_UpdateListIndex; }
     void SetUpdateListIndex(int32_t index) { m_UpdateListIndex = index; }
     float GetJobTimeStep() const { return m_JobTimeStep; }
+    void SetJobTimeStep(float step) { m_JobTimeStep = step; }
     WorldCollisionBookkeeping& GetWorldCollisionBookkeeping() { return m_WorldCollision; }
 
 protected:
@@ -159,6 +232,12 @@ private:
     void LeaveUpdateList();
     void JoinUpdateList();
     void ResetModulesAndSettings();
+    void TakeRenderSnapshot();
+    // No per-step module but the initial one is enabled.
+    bool OnlyInitialModuleSteps() const;
+    // The per-step module pass over [first, end) with step h.
+    void RunModulePass(ParticleStorage& storage, size_t first, size_t end, float h);
+    void FreeSubEmitterData();
 
     ParticleStorage* m_Particles = nullptr; // shared, counted
     ParticleStorage m_PendingParticles;
@@ -177,5 +256,8 @@ private:
     float m_JobTimeStep = 1.0f;
     WorldCollisionBookkeeping m_WorldCollision;
     int32_t m_UpdateListIndex = -1;
+    ParticleRenderSnapshot m_RenderSnapshot;
+    // Chosen at the preparation, used by the update and the post-update.
+    double m_UpdateNow = 0.0;
 };
 } // namespace Nuvra

@@ -28,6 +28,17 @@ void ParticleUpdateList::Remove(ParticleSystem& system)
         m_Systems = dynamic_array<ParticleSystem*>(kMemParticles);
 }
 
+void ParticleUpdateList::Release()
+{
+    for (ParticleSystem* system : m_Systems)
+        system->SetUpdateListIndex(-1);
+    m_Systems = dynamic_array<ParticleSystem*>(kMemParticles);
+    collisionFence.Clear();
+    updateFence.Clear();
+    renderFence = 0;
+    pending = false;
+}
+
 ParticleUpdateList& GetParticleUpdateList()
 {
     static ParticleUpdateList s_List;

@@ -7,11 +7,49 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Particles/Modules/EmissionModule.h"
 
 #include <cstdint>
 
 namespace Nuvra
 {
+class ParticleSystem;
+
+enum SubEmitterKind : int32_t
+{
+    kSubEmitterBirth = 0,
+    kSubEmitterCollision = 1,
+    kSubEmitterDeath = 2,
+    kSubEmitterKindCount = 3,
+};
+
+// What an update needs of one sub-emitter target, taken on the main thread
+// before the update so that the job never reads the target itself.
+struct SubEmitterSnapshot
+{
+    EmissionModule emission;   // the target's emission settings
+    float startLifetime = 0.0f; // birth only
+    float startDelay = 0.0f;    // birth only
+    float cycleLength = 0.0f;   // birth only
+    ParticleSystem* target = nullptr;
+};
+
+// One deferred sub-emitter emission, carried out after the update on the
+// main thread.
+struct SubEmitterCommand
+{
+    float interval = 0.0f;
+    float carry = 0.0f;
+    Vector3f position;
+    Vector3f velocity;
+    int32_t kind = kSubEmitterBirth;
+    int32_t index = 0;
+    int32_t count = 0;
+    int32_t spreadCount = 0;
+    float step = 0.0f;
+    float time = 0.0f;
+    float age = 0.0f;
+};
 // Particles born together over a step: particle k of n has age
 // ageOffset + (k + indexOffset) × spacing for k below spreadCount, else
 // ageOffset.
@@ -27,7 +65,13 @@ struct EmissionBatch
 
 struct ParticleUpdateState
 {
+    static constexpr int kMaxSubEmitterCommands = 1024;
+
     ParticleUpdateState();
+
+    // time += h (wrapped into the cycle when looping, else held at its
+    // end); every recorded sub-emitter command ages by h.
+    void AdvanceTime(float h, float lengthInSec, bool looping);
 
     float accumulatedTime = 0.0f;
     float startDelayRemaining = 0.0f;
@@ -50,6 +94,7 @@ struct ParticleUpdateState
     Matrix4x4f worldToLocal;
     Vector3f previousPosition;
     Vector3f emitterVelocity;
+    Vector3f worldGravity; // taken before each update (physics reads on the main thread)
     Vector3f shapeScale{1.0f, 1.0f, 1.0f};
     Vector3f renderScale{1.0f, 1.0f, 1.0f};
     Vector3f boundsMin;
@@ -58,5 +103,11 @@ struct ParticleUpdateState
     dynamic_array<EmissionBatch> emissionBatches{kMemDynamicArray};
     float emissionInterval = 0.0f;
     float emissionCarry = 0.0f;
+    // Between the preparation and the post-update of one update.
+    dynamic_array<SubEmitterSnapshot> subEmitters[kSubEmitterKindCount]{
+        dynamic_array<SubEmitterSnapshot>(kMemDynamicArray), dynamic_array<SubEmitterSnapshot>(kMemDynamicArray),
+        dynamic_array<SubEmitterSnapshot>(kMemDynamicArray)};
+    dynamic_array<SubEmitterCommand> subEmitterCommands{kMemTempAlloc};
+    size_t subEmitterCommandCapacity = 0;
 };
 } // namespace Nuvra

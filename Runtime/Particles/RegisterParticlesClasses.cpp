@@ -1,6 +1,7 @@
 #include "Runtime/Particles/RegisterParticlesClasses.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
 namespace Nuvra
@@ -8,7 +9,9 @@ namespace Nuvra
 void RegisterParticlesClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(ParticleSystem::kClassID, &ParticleSystem::RegisterClass,
-                                          &ParticleSystem::InitializeClass, nullptr, nullptr);
+                                          &ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass);
+    registry.SetClassRegistrationCallback(ParticleEmitter::kClassID, &ParticleEmitter::RegisterClass,
+                                          &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass);
 }
 
 void RegisterParticlesClasses()

@@ -85,6 +85,13 @@ constexpr XorshiftRandom ParticleRandomStream(uint32_t particleSeed, int32_t off
     return XorshiftRandom(particleSeed + static_cast<uint32_t>(offset));
 }
 
+// The first unit value of a particle's stream for one use.
+inline float ParticleStreamUnit(uint32_t particleSeed, int32_t offset)
+{
+    XorshiftRandom stream = ParticleRandomStream(particleSeed, offset);
+    return stream.GetFloat();
+}
+
 // The process-wide automatic seed: every generator of a system whose seed is
 // 0 takes the next value (the first call gives 1), so two such systems
 // differ. Main thread only: systems reseed on wake-up and restarts.

@@ -1,9 +1,12 @@
 #include "Runtime/Player/CameraPlayerServices.h"
 
+#include "Runtime/Player/ModuleInterfaces.h"
+
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
@@ -160,6 +163,9 @@ void CameraLoopNeighbours::ClearCameraIntermediateRenderers()
 
 void CameraLoopNeighbours::UpdateProceduralMaterialsAndRenderers()
 {
+    // The particle renderers' new bounds reach culling in this frame.
+    if (IParticleSystem* particles = GetParticlesModule())
+        particles->CompleteUpdates();
     PrepareRendering();
 }
 

@@ -193,6 +193,9 @@ class IParticleSystem
 {
 public:
     virtual ~IParticleSystem() = default;
+    // Joins the frame's particle updates and runs their post-updates, so
+    // that the particle renderers' bounds are current.
+    virtual void CompleteUpdates() {}
 };
 class IVRDevice
 {

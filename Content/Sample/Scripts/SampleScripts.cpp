@@ -3,6 +3,7 @@
 #include "Content/Sample/Scripts/CollisionReporter.h"
 #include "Content/Sample/Scripts/PlayableDriver.h"
 #include "Content/Sample/Scripts/SamplePlayable.h"
+#include "Content/Sample/Scripts/SparkWatcher.h"
 #include "Content/Sample/Scripts/Spinner.h"
 
 namespace Game
@@ -13,5 +14,6 @@ void RegisterSampleScripts()
     CollisionReporter::VorpexClass();
     SamplePlayable::VorpexClass();
     PlayableDriver::VorpexClass();
+    SparkWatcher::VorpexClass();
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Runtime/Particles/Modules/EmissionModule.h"
 
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Serialize/StructTransferInstantiation.h"
 
@@ -12,6 +13,70 @@ EmissionModule::EmissionModule() : ParticleSystemModule(true) {}
 void EmissionModule::ResetRandom(const ParticleSystemSettings& settings)
 {
     SeedModuleRandom(random, settings);
+}
+
+namespace
+{
+constexpr float kMinAmount = 0.0001f;
+// A burst at exactly the cycle's end still fires in the wrapping step.
+constexpr float kCycleEndSlack = 0.0001f;
+
+float NonNegative(float v)
+{
+    return v > 0.0f ? v : 0.0f;
+}
+} // namespace
+
+int EmissionModule::CountBursts(XorshiftRandom& generator, float from, float to) const
+{
+    int total = 0;
+    const int bursts = std::min<int>(m_BurstCount, kMaxBursts);
+    for (int i = 0; i < bursts; ++i)
+    {
+        if (!(from <= burstTime[i] && burstTime[i] < to))
+            continue;
+        const uint32_t low = burstMinCount[i];
+        const uint32_t high = burstMaxCount[i];
+        // Only a range draws; its upper count is never produced.
+        total += static_cast<int>(low == high || high < low ? low : low + generator.Get() % (high - low));
+    }
+    return total;
+}
+
+int EmissionModule::CalculateEmitCount(XorshiftRandom& generator, float& interval, float& carry, int& rateCount,
+                                       const Vector3f& emitterVelocity, float t0, float t1, float dt, float duration)
+{
+    const float r = generator.GetFloat();
+    float amount;
+    float s0 = 0.0f, s1 = 0.0f;
+    if (m_Type != 0)
+        amount = NonNegative(rate.EvaluateStart(t1 / duration, r)) * dt * Magnitude(emitterVelocity);
+    else
+    {
+        s0 = std::max(t0, 0.0f);
+        s1 = std::max(t1, 0.0f);
+        if (s1 < s0)
+            amount = s1 * NonNegative(rate.EvaluateStart(s1 / duration, r)) +
+                     (duration - s0) * NonNegative(rate.EvaluateStart(1.0f, r));
+        else
+            amount = (s1 - s0) * NonNegative(rate.EvaluateStart(s1 / duration, r));
+    }
+    interval = amount < kMinAmount ? 1.0f : 1.0f / amount;
+    const float sum = amount + carry;
+    const int n = static_cast<int>(sum);
+    carry = sum - static_cast<float>(n);
+    rateCount = n;
+    int total = n;
+    if (m_Type != 0)
+        return total;
+    if (s1 < s0)
+    {
+        total += CountBursts(generator, 0.0f, s1);
+        total += CountBursts(generator, s0, duration + kCycleEndSlack);
+    }
+    else
+        total += CountBursts(generator, s0, s1);
+    return total;
 }
 
 void EmissionModule::Validate()

@@ -12,6 +12,7 @@
 namespace Nuvra
 {
 struct ParticleSystemSettings;
+struct Vector3f;
 
 class EmissionModule : public ParticleSystemModule
 {
@@ -25,6 +26,20 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     void Validate();
     void ResetRandom(const ParticleSystemSettings& settings);
+
+    // Particles due from system time t0 to t1 (a step of dt in a cycle of
+    // `duration`), bursts included; the fraction left over is carried in
+    // `carry`, the spacing of the rate part (in steps) left in `interval`.
+    // Draws from `random` (the module's own, or a sub-emitter target's).
+    int CalculateEmitCount(XorshiftRandom& random, float& interval, float& carry, int& rateCount,
+                           const Vector3f& emitterVelocity, float t0, float t1, float dt, float duration);
+    int CalculateEmitCount(float& interval, float& carry, int& rateCount, const Vector3f& emitterVelocity, float t0,
+                           float t1, float dt, float duration)
+    {
+        return CalculateEmitCount(random, interval, carry, rateCount, emitterVelocity, t0, t1, dt, duration);
+    }
+    // Burst particles of bursts with from <= time < to.
+    int CountBursts(XorshiftRandom& random, float from, float to) const;
 
     int32_t m_Type = 0; // 0 per second, 1 per unit of travel
     MinMaxCurve rate;

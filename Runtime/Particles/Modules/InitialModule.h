@@ -8,11 +8,18 @@
 #include "Runtime/Particles/ParticleSystemModule.h"
 #include "Runtime/Particles/XorshiftRandom.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvra
 {
 struct ParticleSystemSettings;
+struct ParticleUpdateState;
+struct EmissionBatch;
+class ParticleStorage;
+struct Matrix4x4f;
+struct Vector3f;
+template <class T> class dynamic_array;
 
 class InitialModule : public ParticleSystemModule
 {
@@ -27,6 +34,28 @@ public:
     void Validate();
     // Seeds the generator from the system's seed (automatic for 0).
     void ResetRandom(const ParticleSystemSettings& settings);
+
+    // Main thread, before an update: the world gravity into the state, from
+    // the physics module or, without one, (0, -9.81, 0) with a warning once
+    // per process. A modifier of 0 asks nothing.
+    void TakeWorldGravity(ParticleUpdateState& state) const;
+    // Gravity in simulation space times gravityModifier, from the gravity
+    // the state took; (0, 0, 0) for a modifier of 0.
+    Vector3f GetGravity(const ParticleSystemSettings& settings, const ParticleUpdateState& state) const;
+    // Start of a module pass over [first, end): gravity × dt into the
+    // velocity, the per-step channels cleared.
+    void Update(const ParticleSystemSettings& settings, const ParticleUpdateState& state, ParticleStorage& particles,
+                size_t first, size_t end, bool rotationModuleActive, float dt) const;
+    // Start values for the particles from first to the end of the storage
+    // (already appended), placed at the emitter matrix, at system time `time`.
+    void StartParticles(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
+                        ParticleStorage& particles, const Matrix4x4f& emitter, size_t first, float time);
+    // Appends the batch's particles that are still alive, started as above
+    // with their age inside the batch. When outBatchIndex is given it
+    // receives, per appended particle, its index k within the batch.
+    void StartBatch(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
+                    ParticleStorage& particles, const EmissionBatch& batch,
+                    dynamic_array<uint32_t>* outBatchIndex = nullptr);
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;
