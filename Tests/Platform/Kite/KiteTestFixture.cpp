@@ -30,6 +30,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ScriptingTestRuntime.h"
 
 namespace Nuvra::KiteTests
 {
@@ -45,37 +46,19 @@ public:
         RegisterPlayerClasses();
         RegisterPhysicsClasses();
         RegisterGraphicsClasses();
-        if (!HaveMessageHandler())
-            CreateMessageHandler();
-        GetClassRegistry().InitializeClasses();
-        GetClassRegistry().CallClassInitializeCallbacks();
-        BuildMessageTable();
-        InitializeManagerTableClassIDs();
-        if (GetRuntimeSceneManagerPtr() == nullptr)
-            CreateRuntimeSceneManager();
-        InstallObjectModelInstanceIDLookup();
+        Testing::FinishTestClassRegistration();
 
         NuvraEngine::RegisterScriptingApiClasses();
         RegisterKiteClasses();
         RegisterKiteTestClasses();
         InstallPhysicsBindings();
         InstallPlayerBindings();
-        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-        const char* names[] = {NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName};
-        OpenScriptAssemblies(names, 2);
-        {
-            LogCapture quietLog;
-            ConsoleCapture quietConsole;
-            ReleaseCommonScriptingClasses();
-            GetCommonScriptingClasses();
-        }
-        BuildScriptingClassTables();
+        Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName});
     }
 
     void TearDown() override
     {
-        CloseScriptAssemblies();
-        CleanupScriptingRuntime();
+        Testing::StopTestScriptingRuntime();
     }
 };
 

@@ -37,6 +37,7 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Platform/Video/ClipTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ScriptingTestRuntime.h"
 #include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
@@ -61,15 +62,7 @@ public:
         RegisterGraphicsClasses();
         RegisterScriptingClasses();
         RegisterPlayerClasses();
-        if (!HaveMessageHandler())
-            CreateMessageHandler();
-        GetClassRegistry().InitializeClasses();
-        GetClassRegistry().CallClassInitializeCallbacks();
-        BuildMessageTable();
-        InitializeManagerTableClassIDs();
-        if (GetRuntimeSceneManagerPtr() == nullptr)
-            CreateRuntimeSceneManager();
-        InstallObjectModelInstanceIDLookup();
+        Testing::FinishTestClassRegistration();
         if (GetFileSystem() == nullptr)
             CreateFileSystem();
         // Clips load on a worker of the job system through the real reader thread.
@@ -83,24 +76,14 @@ public:
 
         NuvraEngine::RegisterScriptingApiClasses();
         RegisterVideoClasses();
-        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-        const char* names[] = {NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName};
-        OpenScriptAssemblies(names, 2);
-        {
-            LogCapture quietLog;
-            ConsoleCapture quietConsole;
-            ReleaseCommonScriptingClasses();
-            GetCommonScriptingClasses();
-        }
-        BuildScriptingClassTables();
+        Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName});
         // Frame textures are uploaded to a device that records the calls.
         m_Device = std::make_unique<ScopedRecordingDevice>();
     }
 
     void TearDown() override
     {
-        CloseScriptAssemblies();
-        CleanupScriptingRuntime();
+        Testing::StopTestScriptingRuntime();
         if (m_MadeJobQueue)
             DestroyJobQueue();
         DestroyAsyncReadManager();

@@ -27,6 +27,7 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ScriptingTestRuntime.h"
 
 namespace Nuvra::WaypathTests
 {
@@ -41,35 +42,17 @@ public:
         RegisterScriptingClasses();
         RegisterPlayerClasses();
         RegisterPhysicsClasses();
-        if (!HaveMessageHandler())
-            CreateMessageHandler();
-        GetClassRegistry().InitializeClasses();
-        GetClassRegistry().CallClassInitializeCallbacks();
-        BuildMessageTable();
-        InitializeManagerTableClassIDs();
-        if (GetRuntimeSceneManagerPtr() == nullptr)
-            CreateRuntimeSceneManager();
-        InstallObjectModelInstanceIDLookup();
+        Testing::FinishTestClassRegistration();
 
         NuvraEngine::RegisterScriptingApiClasses();
         RegisterWaypathClasses();
         InstallPhysicsBindings();
-        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-        const char* names[] = {NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName};
-        OpenScriptAssemblies(names, 2);
-        {
-            LogCapture quietLog;
-            ConsoleCapture quietConsole;
-            ReleaseCommonScriptingClasses();
-            GetCommonScriptingClasses();
-        }
-        BuildScriptingClassTables();
+        Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName});
     }
 
     void TearDown() override
     {
-        CloseScriptAssemblies();
-        CleanupScriptingRuntime();
+        Testing::StopTestScriptingRuntime();
     }
 };
 

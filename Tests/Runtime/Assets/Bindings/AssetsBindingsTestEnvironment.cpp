@@ -22,6 +22,7 @@
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ScriptingTestRuntime.h"
 #include "Tests/Support/FileReadingScope.h"
 
 #include <gtest/gtest.h>
@@ -44,36 +45,18 @@ public:
         RegisterAssetsClasses();
         // The built-in resources file holds the default font.
         RegisterTextClasses();
-        if (!HaveMessageHandler())
-            CreateMessageHandler();
-        GetClassRegistry().InitializeClasses();
-        GetClassRegistry().CallClassInitializeCallbacks();
-        BuildMessageTable();
-        InitializeManagerTableClassIDs();
-        if (GetRuntimeSceneManagerPtr() == nullptr)
-            CreateRuntimeSceneManager();
-        InstallObjectModelInstanceIDLookup();
+        Testing::FinishTestClassRegistration();
         m_Reading = std::make_unique<FileReadingScope>();
 
         NuvraEngine::RegisterScriptingApiClasses();
         InstallPlayerBindings();
         InstallAssetsBindings();
-        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-        const char* names[] = {NuvraEngine::kEngineImageName};
-        OpenScriptAssemblies(names, 1);
-        {
-            LogCapture quietLog;
-            ConsoleCapture quietConsole;
-            ReleaseCommonScriptingClasses();
-            GetCommonScriptingClasses();
-        }
-        BuildScriptingClassTables();
+        Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName});
     }
 
     void TearDown() override
     {
-        CloseScriptAssemblies();
-        CleanupScriptingRuntime();
+        Testing::StopTestScriptingRuntime();
         m_Reading.reset();
     }
 

@@ -35,6 +35,7 @@
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Scripting/InternalCallNameList.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ScriptingTestRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -57,34 +58,16 @@ public:
         RegisterGraphicsClasses();
         RegisterPlayerClasses();
         RegisterParticlesClasses();
-        if (!HaveMessageHandler())
-            CreateMessageHandler();
-        GetClassRegistry().InitializeClasses();
-        GetClassRegistry().CallClassInitializeCallbacks();
-        BuildMessageTable();
-        InitializeManagerTableClassIDs();
-        if (GetRuntimeSceneManagerPtr() == nullptr)
-            CreateRuntimeSceneManager();
-        InstallObjectModelInstanceIDLookup();
+        Testing::FinishTestClassRegistration();
 
         NuvraEngine::RegisterScriptingApiClasses();
         InstallParticlesBindings();
-        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-        const char* names[] = {NuvraEngine::kEngineImageName};
-        OpenScriptAssemblies(names, 1);
-        {
-            LogCapture quietLog;
-            ConsoleCapture quietConsole;
-            ReleaseCommonScriptingClasses();
-            GetCommonScriptingClasses();
-        }
-        BuildScriptingClassTables();
+        Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName});
     }
 
     void TearDown() override
     {
-        CloseScriptAssemblies();
-        CleanupScriptingRuntime();
+        Testing::StopTestScriptingRuntime();
     }
 };
 

@@ -35,6 +35,7 @@
 #include "Tests/Runtime/Scripting/InternalCallNameList.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ScriptingTestRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -58,34 +59,16 @@ public:
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterPlayerClasses();
-        if (!HaveMessageHandler())
-            CreateMessageHandler();
-        GetClassRegistry().InitializeClasses();
-        GetClassRegistry().CallClassInitializeCallbacks();
-        BuildMessageTable();
-        InitializeManagerTableClassIDs();
-        if (GetRuntimeSceneManagerPtr() == nullptr)
-            CreateRuntimeSceneManager();
-        InstallObjectModelInstanceIDLookup();
+        Testing::FinishTestClassRegistration();
 
         NuvraEngine::RegisterScriptingApiClasses();
         InstallGraphicsBindings();
-        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-        const char* names[] = {NuvraEngine::kEngineImageName};
-        OpenScriptAssemblies(names, 1);
-        {
-            LogCapture quietLog;
-            ConsoleCapture quietConsole;
-            ReleaseCommonScriptingClasses();
-            GetCommonScriptingClasses();
-        }
-        BuildScriptingClassTables();
+        Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName});
     }
 
     void TearDown() override
     {
-        CloseScriptAssemblies();
-        CleanupScriptingRuntime();
+        Testing::StopTestScriptingRuntime();
     }
 };
 
