@@ -3,6 +3,7 @@
 #include "Runtime/Animation/Motivo/XformMath.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace Nuvra::Motivo
 {
@@ -24,11 +25,17 @@ float Dot(Float4 a, Float4 b)
 
 // A quaternion of no length has no direction: normalising it would give NaN
 // that every later pose inherits, so it becomes the identity rotation.
+// Otherwise the reciprocal length is the estimate refined by two Newton
+// steps, as QuaternionNormalize does.
 Float4 NormalizeOrIdentity(Float4 q)
 {
-    if (!(Dot(q, q) > kSmallestLengthSquared))
+    const float lengthSquared = Dot(q, q);
+    if (!(lengthSquared > kSmallestLengthSquared))
         return kIdentityRotation;
-    return QuaternionNormalize(q);
+    float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(lengthSquared)));
+    estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
+    estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
+    return q * Splat(estimate);
 }
 
 // b moved to the hemisphere of a.
@@ -89,18 +96,23 @@ void ValueArrayBlendAccumulate(ValueArray& output, ValueArrayWeight& weights, Va
     accumulate4(output.m_ScaleCount, &ValueArray::m_ScaleValues, &ValueArrayMask::m_ScaleValues,
                 &ValueArrayWeight::m_ScaleValues, false);
 
+    float* floats = output.m_FloatValues.Get();
+    float* floatSums = weights.m_FloatValues.Get();
+    bool* floatTouched = outputMask.m_FloatValues.Get();
+    const float* floatInputs = input.m_FloatValues.Get();
+    const bool* floatPresent = inputMask.m_FloatValues.Get();
     for (uint32_t i = 0; i < output.m_FloatCount; ++i)
     {
-        if (!inputMask.m_FloatValues[i])
+        if (!floatPresent[i])
             continue;
-        if (!outputMask.m_FloatValues[i])
+        if (!floatTouched[i])
         {
-            weights.m_FloatValues[i] = 0.0f;
-            output.m_FloatValues[i] = 0.0f;
-            outputMask.m_FloatValues[i] = true;
+            floatSums[i] = 0.0f;
+            floats[i] = 0.0f;
+            floatTouched[i] = true;
         }
-        weights.m_FloatValues[i] += w;
-        output.m_FloatValues[i] += w * input.m_FloatValues[i];
+        floatSums[i] += w;
+        floats[i] += w * floatInputs[i];
     }
     for (uint32_t i = 0; i < output.m_IntCount; ++i)
     {
@@ -155,10 +167,12 @@ void ValueArrayBlendComplete(ValueArray& output, const ValueArrayMask& outputMas
                 output.m_FloatValues[i] += (1.0f - sum) * defaults->m_FloatValues[i];
         }
     }
+    float4* rotations = output.m_QuaternionValues.Get();
+    const bool* touched = outputMask.m_QuaternionValues.Get();
     for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
     {
-        if (outputMask.m_QuaternionValues[i])
-            output.m_QuaternionValues[i].Set(NormalizeOrIdentity(output.m_QuaternionValues[i].Get()));
+        if (touched[i])
+            rotations[i].Set(NormalizeOrIdentity(rotations[i].Get()));
     }
 }
 
