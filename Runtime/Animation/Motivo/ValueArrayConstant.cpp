@@ -9,11 +9,11 @@ namespace
 ValueArrayConstant* NewConstant(uint32_t count, memory::Allocator& allocator)
 {
     ValueArrayConstant* constant = NewBlobRecord<ValueArrayConstant>(allocator);
-    constant->m_Count = count;
+    constant->m_ValueArray.m_Count = count;
     if (count > 0)
     {
         void* entries = allocator.Allocate(uint64_t(count) * sizeof(ValueConstant), alignof(ValueConstant));
-        constant->m_ValueArray.Set(static_cast<ValueConstant*>(entries));
+        constant->m_ValueArray.m_Data.Set(static_cast<ValueConstant*>(entries));
     }
     return constant;
 }
@@ -31,10 +31,10 @@ ValueArrayConstant* CopyValueArrayConstant(const ValueArrayConstant& source, uin
                                            memory::Allocator& allocator)
 {
     // Never past the source's own entries.
-    count = count < source.m_Count ? count : source.m_Count;
+    count = count < source.m_ValueArray.m_Count ? count : source.m_ValueArray.m_Count;
     ValueArrayConstant* constant = NewConstant(count, allocator);
     if (count > 0)
-        std::memcpy(constant->m_ValueArray.Get(), source.m_ValueArray.Get(), uint64_t(count) * sizeof(ValueConstant));
+        std::memcpy(constant->m_ValueArray.data(), source.m_ValueArray.data(), uint64_t(count) * sizeof(ValueConstant));
     return constant;
 }
 
@@ -42,7 +42,7 @@ void DestroyValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& 
 {
     if (constant == nullptr)
         return;
-    allocator.Deallocate(constant->m_ValueArray.Get());
+    allocator.Deallocate(constant->m_ValueArray.data());
     allocator.Deallocate(constant);
 }
 
@@ -50,7 +50,7 @@ int32_t FindValueIndex(const ValueArrayConstant* constant, uint32_t id)
 {
     if (constant == nullptr)
         return -1;
-    for (uint32_t i = 0; i < constant->m_Count; ++i)
+    for (uint32_t i = 0; i < constant->m_ValueArray.m_Count; ++i)
     {
         if (constant->m_ValueArray[i].m_ID == id)
             return int32_t(i);

@@ -9,6 +9,7 @@
 //   DestroyValueArrayConstant(constant, allocator);
 
 #include "Runtime/Animation/Motivo/MotivoAllocator.h"
+#include "Runtime/Serialize/BlobArray.h"
 #include "Runtime/Serialize/OffsetPtr.h"
 
 #include <cstdint>
@@ -29,17 +30,37 @@ enum ValueType : uint32_t
 
 struct ValueConstant
 {
+    static constexpr const char* kTypeName = "ValueConstant";
+    static constexpr uint64_t kStoredSize = 16;
+
     uint32_t m_ID = 0;
+    // The kind of binding a clip value stands for; lookups ignore it.
     uint32_t m_TypeID = 0;
-    uint32_t m_Type = 0;
+    // A value a read makes up has no storage until its type is read.
+    uint32_t m_Type = 10;
     // Place of the value inside the array of its storage kind.
     uint32_t m_Index = 0;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_TypeID, "m_TypeID");
+        transfer.Transfer(m_Type, "m_Type");
+        transfer.Transfer(m_Index, "m_Index");
+    }
 };
 
 struct ValueArrayConstant
 {
-    uint32_t m_Count = 0;
-    OffsetPtr<ValueConstant> m_ValueArray;
+    static constexpr const char* kTypeName = "ValueArrayConstant";
+
+    BlobArray<ValueConstant> m_ValueArray;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (!TransferFunction::kIsRemapper)
+            transfer.Transfer(m_ValueArray, "m_ValueArray");
+    }
 };
 
 // n entries of one type, m_Index 0 .. n-1, identifiers 0.

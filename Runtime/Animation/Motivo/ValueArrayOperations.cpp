@@ -20,7 +20,7 @@ struct KindCounts
 KindCounts CountKinds(const ValueArrayConstant& constant)
 {
     KindCounts counts;
-    for (uint32_t i = 0; i < constant.m_Count; ++i)
+    for (uint32_t i = 0; i < constant.m_ValueArray.m_Count; ++i)
     {
         switch (constant.m_ValueArray[i].m_Type)
         {
@@ -214,10 +214,10 @@ void ValueArrayCopyMasked(const ValueArray& source, ValueArray& destination, con
 void ValueArrayGather(const ValueArrayConstant& sourceConstant, const ValueArray& source,
                       const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* table)
 {
-    for (uint32_t d = 0; d < destinationConstant.m_Count; ++d)
+    for (uint32_t d = 0; d < destinationConstant.m_ValueArray.m_Count; ++d)
     {
         const int32_t s = table[d];
-        if (s < 0 || uint32_t(s) >= sourceConstant.m_Count)
+        if (s < 0 || uint32_t(s) >= sourceConstant.m_ValueArray.m_Count)
             continue;
         CopyValue(sourceConstant.m_ValueArray[uint32_t(s)], source, destinationConstant.m_ValueArray[d], destination);
     }
@@ -226,10 +226,10 @@ void ValueArrayGather(const ValueArrayConstant& sourceConstant, const ValueArray
 void ValueArrayScatter(const ValueArrayConstant& sourceConstant, const ValueArray& source,
                        const ValueArrayConstant& destinationConstant, ValueArray& destination, const int32_t* table)
 {
-    for (uint32_t s = 0; s < sourceConstant.m_Count; ++s)
+    for (uint32_t s = 0; s < sourceConstant.m_ValueArray.m_Count; ++s)
     {
         const int32_t d = table[s];
-        if (d < 0 || uint32_t(d) >= destinationConstant.m_Count)
+        if (d < 0 || uint32_t(d) >= destinationConstant.m_ValueArray.m_Count)
             continue;
         CopyValue(sourceConstant.m_ValueArray[s], source, destinationConstant.m_ValueArray[uint32_t(d)], destination);
     }

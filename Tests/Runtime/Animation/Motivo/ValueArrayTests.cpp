@@ -132,10 +132,10 @@ TEST(ValueArrayConstant, CreatesCopiesAndFindsTheFirstEntryOfAnId)
     ValueArrayConstant* prefix = CopyValueArrayConstant(*made, 2, allocator);
     ValueArrayConstant* longer = CopyValueArrayConstant(*made, 10, allocator);
     ValueArrayConstant* empty = CopyValueArrayConstant(*made, 0, allocator);
-    EXPECT_EQ(prefix->m_Count, 2u);
+    EXPECT_EQ(prefix->m_ValueArray.m_Count, 2u);
     EXPECT_EQ(prefix->m_ValueArray[1].m_ID, 9u);
-    EXPECT_EQ(longer->m_Count, 3u);
-    EXPECT_TRUE(empty->m_ValueArray.IsNull());
+    EXPECT_EQ(longer->m_ValueArray.m_Count, 3u);
+    EXPECT_TRUE(empty->m_ValueArray.m_Data.IsNull());
 
     struct Case
     {
