@@ -9,7 +9,7 @@
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Tools/Fuzz/ControllerSeeds.h"
+#include "Tests/Support/ControllerFixtures.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 
 #include <cstdint>
@@ -139,7 +139,7 @@ const TypeTree& ControllerTree()
     static TypeTree tree = [] {
         TypeTree built;
         memory::ChainedAllocator allocator;
-        ControllerConstant* constant = Fuzz::MakeSeedController(allocator);
+        ControllerConstant* constant = Testing::MakeSampleController(allocator);
         TypeTreeGenerator generator(built, kTransferNoFlags);
         generator.BeginNode("Base", ControllerConstant::kTypeName, constant, kMetaNoFlags);
         constant->Transfer(generator);

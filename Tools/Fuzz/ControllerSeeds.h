@@ -3,14 +3,10 @@
 // stream writer (an empty one, and one with layers, a state machine with
 // transitions, a selector, a 1D tree and parameters).
 
-#include "Runtime/Animation/Motivo/ControllerConstant.h"
-
 #include <cstdint>
 #include <vector>
 
 namespace Nuvra::Fuzz
 {
-// A controller of two layers on one state machine, built in allocator.
-Motivo::ControllerConstant* MakeSeedController(Motivo::memory::Allocator& allocator);
 std::vector<std::vector<uint8_t>> MakeControllerSeeds();
 } // namespace Nuvra::Fuzz

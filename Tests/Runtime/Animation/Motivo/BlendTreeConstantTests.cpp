@@ -144,24 +144,6 @@ TEST(BlendTreeFormat, TwoDimensionalPairDataReadsBackAndAPerInstanceTreeIsReleas
     const dynamic_array<uint8_t> bytes = WriteBlob(tree, allocator);
     const TypeTree storedTree = GenerateTree(tree, BlendTreeConstant::kTypeName);
 
-    // Counts every allocation so that the release can be checked to give
-    // each one back.
-    struct CountingAllocator final : memory::Allocator
-    {
-        void* Allocate(uint64_t size, uint64_t alignment) override
-        {
-            ++m_Live;
-            return m_Heap.Allocate(size, alignment);
-        }
-        void Deallocate(void* pointer) override
-        {
-            if (pointer != nullptr)
-                --m_Live;
-            m_Heap.Deallocate(pointer);
-        }
-        MotivoAllocator m_Heap{kMemAnimation};
-        int m_Live = 0;
-    };
     for (bool guided : {false, true})
     {
         SCOPED_TRACE(guided ? "guided" : "stream");

@@ -3,9 +3,9 @@
 // leading out of their arrays.
 
 #include "Runtime/Animation/Motivo/ControllerConstant.h"
-#include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/ControllerFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,60 +24,19 @@ template <class T> T* New(memory::Allocator& allocator)
     return NewBlobRecord<T>(allocator);
 }
 
-// An array of links to new default records.
 template <class T> void Records(BlobArray<OffsetPtr<T>>& array, size_t count, memory::Allocator& allocator)
 {
-    AllocateBlobArray(array.m_Count, array.m_Data, count, &allocator);
-    for (size_t i = 0; i < count; ++i)
-        array[i].Set(New<T>(allocator));
+    Nuvra::Testing::FillRecords(array, count, allocator);
 }
 
-template <class T> void Fill(BlobArray<T>& array, const std::vector<T>& values, memory::Allocator& allocator)
+template <class T> void Fill(BlobArray<T>& array, std::initializer_list<T> values, memory::Allocator& allocator)
 {
-    AllocateBlobArray(array.m_Count, array.m_Data, values.size(), &allocator);
-    for (size_t i = 0; i < values.size(); ++i)
-        array[i] = values[i];
+    Nuvra::Testing::FillArray(array, values, allocator);
 }
 
-// Two layers on one state machine of two states; state 0 plays a 1D tree of
-// two leaves and goes to selector 0 (30000), which leads to state 1 when
-// the bool parameter 11 is set.
 ControllerConstant* MakeController(memory::Allocator& allocator)
 {
-    ControllerConstant* constant = New<ControllerConstant>(allocator);
-    Records(constant->m_LayerArray, 2, allocator);
-    constant->m_LayerArray[1]->m_StateMachineMotionSetIndex = 1;
-    constant->m_LayerArray[1]->m_DefaultWeight = 0.25f;
-    Records(constant->m_StateMachineArray, 1, allocator);
-    StateMachineConstant& machine = *constant->m_StateMachineArray[0];
-    machine.m_MotionSetCount = 2;
-    machine.m_DefaultState = 1;
-    Records(machine.m_StateConstantArray, 2, allocator);
-    StateConstant& state = *machine.m_StateConstantArray[0];
-    state.m_PathID = 0x1234;
-    Fill(state.m_BlendTreeConstantIndexArray, {0, -1}, allocator);
-    Records(state.m_BlendTreeConstantArray, 1, allocator);
-    BlendTreeConstant& tree = *state.m_BlendTreeConstantArray[0];
-    Records(tree.m_NodeArray, 3, allocator);
-    Fill(tree.m_NodeArray[0]->m_ChildIndices, {1u, 2u}, allocator);
-    tree.m_NodeArray[0]->m_Blend1dData.Set(New<Blend1dDataConstant>(allocator));
-    Fill(tree.m_NodeArray[0]->m_Blend1dData->m_ChildThresholdArray, {0.0f, 1.0f}, allocator);
-    tree.m_NodeArray[1]->m_ClipID = 0;
-    tree.m_NodeArray[2]->m_ClipID = 1;
-    Records(state.m_TransitionConstantArray, 1, allocator);
-    state.m_TransitionConstantArray[0]->m_DestinationState = kSelectorStateBase;
-    Records(machine.m_SelectorStateConstantArray, 1, allocator);
-    SelectorStateConstant& selector = *machine.m_SelectorStateConstantArray[0];
-    Records(selector.m_TransitionConstantArray, 1, allocator);
-    selector.m_TransitionConstantArray[0]->m_Destination = 1;
-    Records(selector.m_TransitionConstantArray[0]->m_ConditionConstantArray, 1, allocator);
-    selector.m_TransitionConstantArray[0]->m_ConditionConstantArray[0]->m_EventID = 11;
-    ValueArrayConstant* values = CreateValueArrayConstant(kBoolValueType, 1, allocator);
-    values->m_ValueArray[0].m_ID = 11;
-    constant->m_Values.Set(values);
-    constant->m_DefaultValues.Set(CreateValueArray(*values, allocator));
-    constant->m_DefaultValues->m_BoolValues[0] = true;
-    return constant;
+    return Nuvra::Testing::MakeSampleController(allocator);
 }
 
 // What the tests compare of a controller.
@@ -196,7 +155,7 @@ TEST(ControllerConstantFormat, OldRecordsReadIntoTheCurrentForm)
         tree.m_NodeArray[0]->m_ClipID = 700;
         tree.m_NodeArray[1]->m_ClipID = 500;
         tree.m_NodeArray[2]->m_ClipID = 999;
-        Fill(state.m_LeafInfoArray, std::vector<LeafInfoConstant>(2), allocator);
+        Fill(state.m_LeafInfoArray, {LeafInfoConstant(), LeafInfoConstant()}, allocator);
         Fill(state.m_LeafInfoArray[0].m_IDArray, {700u, 1u}, allocator);
         state.m_LeafInfoArray[0].m_IndexOffset = 0;
         Fill(state.m_LeafInfoArray[1].m_IDArray, {2u, 700u, 3u, 500u}, allocator);

@@ -6,6 +6,8 @@
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Runtime/Core/Memory/MemLabel.h"
+#include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Support/ControllerFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +20,7 @@ namespace
 using memory::ChainedAllocator;
 using memory::MotivoAllocator;
 
-// Counts live allocations so a release can be checked to give back all.
-struct CountingAllocator final : memory::Allocator
-{
-    void* Allocate(uint64_t size, uint64_t alignment) override
-    {
-        ++m_Live;
-        return m_Heap.Allocate(size, alignment);
-    }
-    void Deallocate(void* pointer) override
-    {
-        if (pointer != nullptr)
-            --m_Live;
-        m_Heap.Deallocate(pointer);
-    }
-    MotivoAllocator m_Heap{kMemAnimation};
-    int m_Live = 0;
-};
-
-template <class T> void Records(BlobArray<OffsetPtr<T>>& array, size_t count, memory::Allocator& allocator)
-{
-    AllocateBlobArray(array.m_Count, array.m_Data, count, &allocator);
-    for (size_t i = 0; i < count; ++i)
-        array[i].Set(NewBlobRecord<T>(allocator));
-}
+using Nuvra::Testing::FillRecords;
 
 TEST(ControllerMemory, AnEmptyControllerLeavesEveryOptionalArrayOut)
 {
@@ -81,13 +60,13 @@ TEST(ControllerMemory, StartsAtTheDefaultStatesWeightsAndValues)
 {
     ChainedAllocator blob;
     ControllerConstant constant;
-    Records(constant.m_LayerArray, 2, blob);
+    FillRecords(constant.m_LayerArray, 2, blob);
     constant.m_LayerArray[1]->m_DefaultWeight = 0.25f;
-    Records(constant.m_StateMachineArray, 2, blob);
+    FillRecords(constant.m_StateMachineArray, 2, blob);
     StateMachineConstant& machine = *constant.m_StateMachineArray[1];
     machine.m_DefaultState = 2;
     machine.m_MotionSetCount = 2;
-    Records(machine.m_StateConstantArray, 3, blob);
+    FillRecords(machine.m_StateConstantArray, 3, blob);
     machine.m_StateConstantArray[1]->m_NameID = 50;
     machine.m_StateConstantArray[2]->m_PathID = 50;
     machine.m_StateConstantArray[2]->m_FullPathID = 60;
@@ -139,7 +118,7 @@ TEST(ControllerMemory, BlendTreesAreFoundPerMotionSet)
 {
     ChainedAllocator blob;
     StateConstant state;
-    Records(state.m_BlendTreeConstantArray, 1, blob);
+    FillRecords(state.m_BlendTreeConstantArray, 1, blob);
     AllocateBlobArray(state.m_BlendTreeConstantIndexArray.m_Count, state.m_BlendTreeConstantIndexArray.m_Data, 2,
                       &blob);
     state.m_BlendTreeConstantIndexArray[0] = -1;
