@@ -190,8 +190,9 @@ TEST(ValueArrayIndexedCopy, CopiesOnlyLinkedEntriesOfTheSameType)
     source->m_BoolValues[0] = true;
 
     // Gather: one source entry per destination entry. Destination 0 (int) is
-    // linked to source 0 (float): nothing moves.
-    const int32_t gather[] = {0, 0, 3, 2, 4};
+    // linked to source 0 (float): nothing moves. A link past the other
+    // constant (a table from a file) is passed over.
+    const int32_t gather[] = {0, 0, 3, 2, 99};
     ValueArray* gathered = CreateValueArray(*to, allocator);
     ValueArrayGather(*from, *source, *to, *gathered, gather);
     EXPECT_EQ(gathered->m_IntValues[0], 0);
@@ -201,7 +202,7 @@ TEST(ValueArrayIndexedCopy, CopiesOnlyLinkedEntriesOfTheSameType)
 
     // Scatter: one destination entry per source entry; the float is linked
     // to the int and the int to nothing.
-    const int32_t scatter[] = {0, -1, 3, -1, 4};
+    const int32_t scatter[] = {0, -1, 3, -1, 99};
     ValueArray* scattered = CreateValueArray(*to, allocator);
     ValueArrayScatter(*from, *source, *to, *scattered, scatter);
     EXPECT_EQ(scattered->m_IntValues[0], 0);
