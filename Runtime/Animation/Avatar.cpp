@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Avatar.h"
 
+#include "Runtime/Animation/Motivo/ControllerConstant.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -23,6 +24,9 @@ void Avatar::InitializeClass()
 {
     RegisterAllowedFieldRename(Motivo::AvatarConstant::kTypeName, "m_Skeleton", "m_AvatarSkeleton");
     RegisterAllowedFieldRename(Motivo::AvatarConstant::kTypeName, "m_SkeletonPose", "m_AvatarSkeletonPose");
+    // The animation module's other blobs are read in the same files; their
+    // old names are known as soon as the module is.
+    Motivo::RegisterControllerFieldRenames();
 }
 
 void Avatar::CleanupBeforeDestroy()

@@ -41,6 +41,7 @@
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/ParticleSystemSeeds.h"
 #include "Tools/Fuzz/ClipSeeds.h"
+#include "Tools/Fuzz/ControllerSeeds.h"
 #include "Tools/Fuzz/MotivoBlobSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
@@ -565,6 +566,19 @@ int main(int argc, char** argv)
     }
     failures += blobCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d animation blobs in %s\n", blobCount, blobFolder.c_str());
+
+    // Controller blobs: an empty one and one of two layers.
+    const std::filesystem::path controllerFolder = std::filesystem::path(argv[1]) / "controller";
+    std::filesystem::create_directories(controllerFolder, error);
+    int controllerCount = 0;
+    for (const std::vector<uint8_t>& controller : MakeControllerSeeds())
+    {
+        std::ofstream file(controllerFolder / ("controller-" + std::to_string(controllerCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(controller.data()), static_cast<std::streamsize>(controller.size()));
+        controllerCount += file ? 1 : 0;
+    }
+    failures += controllerCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d controller blobs in %s\n", controllerCount, controllerFolder.c_str());
 
     // Stored avatars: humanoid and generic rigs, current and oldest layout.
     const std::filesystem::path avatarFolder = std::filesystem::path(argv[1]) / "avatar";

@@ -4,7 +4,9 @@
 //   composes the same transforms with Quaternionf and Vector3f;
 // - reading the skeleton's blob from its stored bytes through the stream
 //   reader (into a chained allocator reserved for it), against a memcpy of
-//   those bytes.
+//   those bytes;
+// - mixing value arrays (ValueArrayBlendBenchmarks.cpp) against a scalar
+//   loop.
 
 #include "Runtime/Animation/Motivo/ChainedAllocator.h"
 #include "Runtime/Animation/Motivo/Skeleton.h"
@@ -188,7 +190,8 @@ BENCHMARK(BlobRead_Memcpy)->Name("SkeletonBlobRead100/memcpy");
 int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive"});
+    const int result =
+        Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop"});
     Nuvra::RuntimeCleanup();
     return result;
 }

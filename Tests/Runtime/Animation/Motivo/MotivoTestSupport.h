@@ -12,6 +12,7 @@
 //   EXPECT_TRUE(ReadBlob<BinaryStreamReader>(bytes, copy, allocator));
 
 #include "Runtime/Animation/Motivo/ChainedAllocator.h"
+#include "Runtime/Animation/Motivo/MotivoAllocator.h"
 #include "Runtime/Animation/Motivo/Skeleton.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -37,6 +38,25 @@ struct SkeletonBlob
         transfer.Transfer(m_Pose, "m_Pose");
         transfer.Transfer(m_After, "m_After");
     }
+};
+
+// Counts live allocations of per-instance memory, so a release can be
+// checked to give back everything it took.
+struct CountingAllocator final : memory::Allocator
+{
+    void* Allocate(uint64_t size, uint64_t alignment) override
+    {
+        ++m_Live;
+        return m_Heap.Allocate(size, alignment);
+    }
+    void Deallocate(void* pointer) override
+    {
+        if (pointer != nullptr)
+            --m_Live;
+        m_Heap.Deallocate(pointer);
+    }
+    memory::MotivoAllocator m_Heap{kMemAnimation};
+    int m_Live = 0;
 };
 
 // A skeleton with the given parents and IDs (one per node) and axesCount

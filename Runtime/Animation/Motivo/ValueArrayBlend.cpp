@@ -1,0 +1,290 @@
+#include "Runtime/Animation/Motivo/ValueArrayBlend.h"
+
+#include "Runtime/Animation/Motivo/XformMath.h"
+
+#include <cmath>
+#include <xmmintrin.h>
+
+namespace Nuvra::Motivo
+{
+using MathSimd::Float4;
+using MathSimd::Splat;
+
+namespace
+{
+const Float4 kIdentityRotation{0.0f, 0.0f, 0.0f, 1.0f};
+// Below this squared length the reciprocal square root is no longer a
+// number worth trusting.
+constexpr float kSmallestLengthSquared = 1e-30f;
+
+float Dot(Float4 a, Float4 b)
+{
+    const Float4 product = a * b;
+    return (product[0] + product[1]) + (product[2] + product[3]);
+}
+
+// A quaternion of no length has no direction: normalising it would give NaN
+// that every later pose inherits, so it becomes the identity rotation.
+// Otherwise the reciprocal length is the estimate refined by two Newton
+// steps, as QuaternionNormalize does.
+Float4 NormalizeOrIdentity(Float4 q)
+{
+    const float lengthSquared = Dot(q, q);
+    if (!(lengthSquared > kSmallestLengthSquared))
+        return kIdentityRotation;
+    float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(lengthSquared)));
+    estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
+    estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
+    return q * Splat(estimate);
+}
+
+// b moved to the hemisphere of a.
+Float4 AlignSign(Float4 a, Float4 b)
+{
+    return Dot(a, b) < 0.0f ? -b : b;
+}
+
+// The rotation q scaled by t: vector part times t, scalar part kept.
+Float4 WeightRotation(Float4 q, float t)
+{
+    const Float4 scale{t, t, t, 1.0f};
+    return NormalizeOrIdentity(q * scale);
+}
+
+// Positions and scales share every kernel: four lanes, plain arithmetic.
+template <class Function>
+void ForEachLinear4(ValueArray& values, const ValueArrayMask& mask, Function function)
+{
+    for (uint32_t i = 0; i < values.m_PositionCount; ++i)
+        function(values.m_PositionValues[i], mask.m_PositionValues[i], i, &ValueArray::m_PositionValues);
+    for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
+        function(values.m_ScaleValues[i], mask.m_ScaleValues[i], i, &ValueArray::m_ScaleValues);
+}
+} // namespace
+
+void ValueArrayBlendAccumulate(ValueArray& output, ValueArrayWeight& weights, ValueArrayMask& outputMask,
+                               const ValueArray& input, const ValueArrayMask& inputMask, float w)
+{
+    const Float4 weight = Splat(w);
+    const auto accumulate4 = [&](uint32_t count, OffsetPtr<float4> ValueArray::*slot, OffsetPtr<bool> ValueArrayMask::*maskSlot,
+                                 OffsetPtr<float> ValueArrayWeight::*weightSlot, bool alignSign) {
+        float4* values = (output.*slot).Get();
+        const float4* inputs = (input.*slot).Get();
+        bool* touched = (outputMask.*maskSlot).Get();
+        const bool* present = (inputMask.*maskSlot).Get();
+        float* sums = (weights.*weightSlot).Get();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (!present[i])
+                continue;
+            if (!touched[i])
+            {
+                sums[i] = 0.0f;
+                values[i] = float4();
+                touched[i] = true;
+            }
+            const Float4 value = values[i].Get();
+            const Float4 contribution = alignSign ? AlignSign(value, inputs[i].Get()) : inputs[i].Get();
+            sums[i] += w;
+            values[i].Set(value + weight * contribution);
+        }
+    };
+    accumulate4(output.m_PositionCount, &ValueArray::m_PositionValues, &ValueArrayMask::m_PositionValues,
+                &ValueArrayWeight::m_PositionValues, false);
+    accumulate4(output.m_QuaternionCount, &ValueArray::m_QuaternionValues, &ValueArrayMask::m_QuaternionValues,
+                &ValueArrayWeight::m_QuaternionValues, true);
+    accumulate4(output.m_ScaleCount, &ValueArray::m_ScaleValues, &ValueArrayMask::m_ScaleValues,
+                &ValueArrayWeight::m_ScaleValues, false);
+
+    float* floats = output.m_FloatValues.Get();
+    float* floatSums = weights.m_FloatValues.Get();
+    bool* floatTouched = outputMask.m_FloatValues.Get();
+    const float* floatInputs = input.m_FloatValues.Get();
+    const bool* floatPresent = inputMask.m_FloatValues.Get();
+    for (uint32_t i = 0; i < output.m_FloatCount; ++i)
+    {
+        if (!floatPresent[i])
+            continue;
+        if (!floatTouched[i])
+        {
+            floatSums[i] = 0.0f;
+            floats[i] = 0.0f;
+            floatTouched[i] = true;
+        }
+        floatSums[i] += w;
+        floats[i] += w * floatInputs[i];
+    }
+    for (uint32_t i = 0; i < output.m_IntCount; ++i)
+    {
+        if (!inputMask.m_IntValues[i])
+            continue;
+        if (!outputMask.m_IntValues[i])
+        {
+            // Below any weight, so the first input always takes the value.
+            weights.m_IntValues[i] = -1.0f;
+            output.m_IntValues[i] = 0;
+            outputMask.m_IntValues[i] = true;
+        }
+        if (weights.m_IntValues[i] < w)
+        {
+            weights.m_IntValues[i] = w;
+            output.m_IntValues[i] = input.m_IntValues[i];
+        }
+    }
+}
+
+void ValueArrayBlendComplete(ValueArray& output, const ValueArrayMask& outputMask, const ValueArrayWeight& weights,
+                             const ValueArray* defaults)
+{
+    if (defaults != nullptr)
+    {
+        const auto fill4 = [&](uint32_t count, OffsetPtr<float4> ValueArray::*slot,
+                               OffsetPtr<bool> ValueArrayMask::*maskSlot,
+                               OffsetPtr<float> ValueArrayWeight::*weightSlot, bool alignSign) {
+            float4* values = (output.*slot).Get();
+            const float4* fallback = (defaults->*slot).Get();
+            const bool* touched = (outputMask.*maskSlot).Get();
+            const float* sums = (weights.*weightSlot).Get();
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                if (!touched[i] || !(sums[i] < 1.0f))
+                    continue;
+                const Float4 value = values[i].Get();
+                const Float4 fill = alignSign ? AlignSign(value, fallback[i].Get()) : fallback[i].Get();
+                values[i].Set(value + Splat(1.0f - sums[i]) * fill);
+            }
+        };
+        fill4(output.m_PositionCount, &ValueArray::m_PositionValues, &ValueArrayMask::m_PositionValues,
+              &ValueArrayWeight::m_PositionValues, false);
+        fill4(output.m_QuaternionCount, &ValueArray::m_QuaternionValues, &ValueArrayMask::m_QuaternionValues,
+              &ValueArrayWeight::m_QuaternionValues, true);
+        fill4(output.m_ScaleCount, &ValueArray::m_ScaleValues, &ValueArrayMask::m_ScaleValues,
+              &ValueArrayWeight::m_ScaleValues, false);
+        for (uint32_t i = 0; i < output.m_FloatCount; ++i)
+        {
+            const float sum = weights.m_FloatValues[i];
+            if (outputMask.m_FloatValues[i] && sum < 1.0f)
+                output.m_FloatValues[i] += (1.0f - sum) * defaults->m_FloatValues[i];
+        }
+    }
+    float4* rotations = output.m_QuaternionValues.Get();
+    const bool* touched = outputMask.m_QuaternionValues.Get();
+    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    {
+        if (touched[i])
+            rotations[i].Set(NormalizeOrIdentity(rotations[i].Get()));
+    }
+}
+
+void ValueArrayLayerBlend(const ValueArray& defaults, const ValueArray& layer, const ValueArrayMask& layerMask,
+                          bool additive, ValueArray& output, ValueArrayMask& pendingDefault, float w)
+{
+    // A weight that is not a number compares false everywhere: it takes the
+    // layer as it is (and the base for integers).
+    const bool whole = !(w < 1.0f);
+    const Float4 weight = Splat(w);
+
+    const auto blend4 = [&](uint32_t count, OffsetPtr<float4> ValueArray::*slot,
+                            OffsetPtr<bool> ValueArrayMask::*maskSlot, bool rotation) {
+        const float4* fallback = (defaults.*slot).Get();
+        const float4* layerValues = (layer.*slot).Get();
+        const bool* present = (layerMask.*maskSlot).Get();
+        float4* values = (output.*slot).Get();
+        bool* pending = (pendingDefault.*maskSlot).Get();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (!present[i])
+                continue;
+            const Float4 base = pending[i] ? fallback[i].Get() : values[i].Get();
+            const Float4 top = layerValues[i].Get();
+            Float4 result;
+            if (whole)
+                result = top;
+            else if (rotation && additive)
+                result = QuaternionMultiply(base, WeightRotation(top, w));
+            else if (rotation)
+                result = NormalizeOrIdentity(base + weight * (AlignSign(base, top) - base));
+            else if (additive)
+                result = base + weight * top;
+            else
+                result = base + weight * (top - base);
+            values[i].Set(result);
+            pending[i] = false;
+        }
+    };
+    blend4(layer.m_PositionCount, &ValueArray::m_PositionValues, &ValueArrayMask::m_PositionValues, false);
+    blend4(layer.m_QuaternionCount, &ValueArray::m_QuaternionValues, &ValueArrayMask::m_QuaternionValues, true);
+    blend4(layer.m_ScaleCount, &ValueArray::m_ScaleValues, &ValueArrayMask::m_ScaleValues, false);
+
+    for (uint32_t i = 0; i < layer.m_FloatCount; ++i)
+    {
+        if (!layerMask.m_FloatValues[i])
+            continue;
+        const float base = pendingDefault.m_FloatValues[i] ? defaults.m_FloatValues[i] : output.m_FloatValues[i];
+        const float top = layer.m_FloatValues[i];
+        float result;
+        if (whole)
+            result = top;
+        else if (additive)
+            result = w * top + base;
+        else
+            result = w * top + (1.0f - w) * base;
+        output.m_FloatValues[i] = result;
+        pendingDefault.m_FloatValues[i] = false;
+    }
+    // Integers are never interpolated, additive or not.
+    for (uint32_t i = 0; i < layer.m_IntCount; ++i)
+    {
+        if (!layerMask.m_IntValues[i])
+            continue;
+        const int32_t base = pendingDefault.m_IntValues[i] ? defaults.m_IntValues[i] : output.m_IntValues[i];
+        output.m_IntValues[i] = w > 0.5f ? layer.m_IntValues[i] : base;
+        pendingDefault.m_IntValues[i] = false;
+    }
+}
+
+void ValueArraySub(const ValueArray& reference, ValueArray& values, const ValueArrayMask& mask)
+{
+    ForEachLinear4(values, mask, [&](float4& value, bool present, uint32_t i, OffsetPtr<float4> ValueArray::*slot) {
+        if (present)
+            value.Set(value.Get() - (reference.*slot)[i].Get());
+    });
+    for (uint32_t i = 0; i < values.m_FloatCount; ++i)
+    {
+        if (mask.m_FloatValues[i])
+            values.m_FloatValues[i] -= reference.m_FloatValues[i];
+    }
+    for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
+    {
+        if (!mask.m_QuaternionValues[i])
+            continue;
+        const Float4 inverse = QuaternionConjugate(reference.m_QuaternionValues[i].Get());
+        values.m_QuaternionValues[i].Set(
+            NormalizeOrIdentity(QuaternionMultiply(inverse, values.m_QuaternionValues[i].Get())));
+    }
+}
+
+void ValueArrayLoop(const ValueArray& start, const ValueArray& stop, ValueArray& values, const ValueArrayMask& mask,
+                    float w)
+{
+    const Float4 weight = Splat(w);
+    ForEachLinear4(values, mask, [&](float4& value, bool present, uint32_t i, OffsetPtr<float4> ValueArray::*slot) {
+        if (present)
+            value.Set(value.Get() + weight * ((start.*slot)[i].Get() - (stop.*slot)[i].Get()));
+    });
+    for (uint32_t i = 0; i < values.m_FloatCount; ++i)
+    {
+        if (mask.m_FloatValues[i])
+            values.m_FloatValues[i] += w * (start.m_FloatValues[i] - stop.m_FloatValues[i]);
+    }
+    for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
+    {
+        if (!mask.m_QuaternionValues[i])
+            continue;
+        const Float4 difference = QuaternionMultiply(QuaternionConjugate(stop.m_QuaternionValues[i].Get()),
+                                                     start.m_QuaternionValues[i].Get());
+        values.m_QuaternionValues[i].Set(NormalizeOrIdentity(
+            QuaternionMultiply(values.m_QuaternionValues[i].Get(), WeightRotation(difference, w))));
+    }
+}
+} // namespace Nuvra::Motivo
