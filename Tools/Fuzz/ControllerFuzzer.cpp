@@ -12,6 +12,7 @@
 #include "Tests/Support/ControllerFixtures.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace
@@ -21,6 +22,15 @@ using namespace Nuvra::Motivo;
 
 // What the walks read goes here, so that no read is optimised away.
 volatile uint64_t g_Sink = 0;
+
+void Keep(uint64_t value);
+
+// Read values are kept by their bits: a float from the input may be NaN or
+// out of any integer's range.
+void KeepFloat(float value)
+{
+    Keep(std::bit_cast<uint32_t>(value));
+}
 
 void Keep(uint64_t value)
 {
@@ -46,11 +56,11 @@ void FollowTree(const BlendTreeConstant& tree)
         if (node.IsLeaf() || children == 0)
             continue;
         if (node.m_BlendType == kBlendTree1D)
-            Keep(uint64_t(node.m_Blend1dData->m_ChildThresholdArray[children - 1]));
+            KeepFloat(node.m_Blend1dData->m_ChildThresholdArray[children - 1]);
         else if (node.m_BlendType == kBlendTreeDirect)
             Keep(node.m_BlendDirectData->m_ChildBlendEventIDArray[children - 1]);
         else if (node.m_BlendType <= kBlendTreeFreeformCartesian2D)
-            Keep(uint64_t(node.m_Blend2dData->m_ChildPairAvgMagInvArray[children * children - 1]));
+            KeepFloat(node.m_Blend2dData->m_ChildPairAvgMagInvArray[children * children - 1]);
     }
 }
 
@@ -89,11 +99,11 @@ void Exercise(const ControllerConstant& constant)
         for (const ValueConstant& value : constant.m_Values->m_ValueArray)
         {
             if (value.m_Type == kFloatValueType)
-                Keep(uint64_t(values.m_FloatValues[value.m_Index]));
+                KeepFloat(values.m_FloatValues[value.m_Index]);
             else if (value.m_Type == kBoolValueType || value.m_Type == kTriggerValueType)
                 Keep(values.m_BoolValues[value.m_Index]);
             else if (value.m_Type == kQuaternionValueType)
-                Keep(uint64_t(values.m_QuaternionValues[value.m_Index].w));
+                KeepFloat(values.m_QuaternionValues[value.m_Index].w);
         }
     }
     DestroyControllerMemory(memory, allocator);

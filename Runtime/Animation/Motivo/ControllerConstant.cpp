@@ -177,6 +177,11 @@ bool Check(Validation& v, const ControllerConstant& constant)
     {
         if (!v.Present("A state machine", machine.Get()) || !CheckMachine(v, *machine))
             return false;
+        // Each motion set belongs to a layer: a machine cannot have more than
+        // the controller has layers (the count sizes per-animator memory).
+        if (machine->m_MotionSetCount > constant.m_LayerArray.m_Count)
+            return v.Fail("A state machine's motion set count", machine->m_MotionSetCount,
+                          constant.m_LayerArray.m_Count);
     }
     for (const OffsetPtr<LayerConstant>& layer : constant.m_LayerArray)
     {

@@ -196,6 +196,7 @@ TEST(ControllerConstantValidation, AnIndexOutOfItsArrayIsReportedOnce)
         {"layer's state machine", [](ControllerConstant& c, auto&) { c.m_LayerArray[0]->m_StateMachineIndex = 1; }},
         {"layer's motion set", [](ControllerConstant& c, auto&) { c.m_LayerArray[1]->m_StateMachineMotionSetIndex = 2; }},
         {"default state", [&](ControllerConstant& c, auto&) { machine(c).m_DefaultState = 2; }},
+        {"motion sets beyond the layers", [&](ControllerConstant& c, auto&) { machine(c).m_MotionSetCount = 3; }},
         {"transition destination",
          [&](ControllerConstant& c, auto&) { state(c).m_TransitionConstantArray[0]->m_DestinationState = 2; }},
         {"selector destination",
