@@ -1,5 +1,6 @@
 #include "Runtime/Textures/AsyncUploadManager.h"
 
+#include "Runtime/Core/Callbacks/InitCleanupRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -45,6 +46,11 @@ AsyncUploadManager::AsyncUploadManager() : m_Slots(new Slot[kSlotCount])
 }
 
 AsyncUploadManager::~AsyncUploadManager()
+{
+    ReleaseRing();
+}
+
+void AsyncUploadManager::ReleaseRing()
 {
     // Reads still in flight write into the ring: wait for them first.
     for (int32_t i = 0; i < kSlotCount; ++i)
@@ -354,4 +360,16 @@ AsyncUploadManager& GetAsyncUploadManager()
     static AsyncUploadManager manager;
     return manager;
 }
+
+namespace
+{
+// The manager itself lives until the process ends, past the runtime's
+// clean-up; its ring is labelled memory and goes back with the runtime.
+void ReleaseAsyncUploadRing(void*)
+{
+    GetAsyncUploadManager().ReleaseRing();
+}
+
+InitCleanupRegistration s_AsyncUploadCleanup(nullptr, &ReleaseAsyncUploadRing, 0, nullptr);
+} // namespace
 } // namespace Nuvra

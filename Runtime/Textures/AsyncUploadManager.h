@@ -112,6 +112,10 @@ public:
     // Runs Update with 2 ms slices until the request is done.
     void WaitForRequest(GfxDevice& device, const AsyncUploadHandle& handle, int32_t bufferSizeMB);
 
+    // Waits for the reads in flight and frees the ring; the runtime's
+    // clean-up calls it, while the labelled allocators still run.
+    void ReleaseRing();
+
     // Null: the process's asynchronous reader.
     void SetFileReader(AsyncUploadFileReader* reader) { m_Reader = reader; }
     uint32_t GetRingCapacity() const { return m_RingCapacity; }
