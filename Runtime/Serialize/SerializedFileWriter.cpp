@@ -204,7 +204,12 @@ bool SerializedFileWriter::WriteObjectData(dynamic_array<dynamic_array<uint8_t>>
         writer.GetCachedWriter().Open(&provider);
         entry.m_Object->VirtualTransferWrite(writer);
         if (!writer.GetCachedWriter().Finish())
+        {
+            ErrorString(FormatString("The data of object %lld (class %d) could not be written",
+                                     static_cast<long long>(entry.m_PathID), entry.m_Object->GetClassID())
+                            .c_str());
             return false;
+        }
         if (m_BigEndian)
             m_Swapper(*entry.m_Object, bytes);
     }

@@ -112,7 +112,8 @@ bool WriteSerializedFileSeed(const std::filesystem::path& folder, uint32_t versi
     component->m_Name = "component";
     component->m_Script = first;
 
-    const int64_t bigPathID = version >= kSerializedFileWith64BitPathIDs ? (int64_t(1) << 40) + 3 : 7;
+    // Above every other object's path ID in the files that store 32 bits.
+    const int64_t bigPathID = version >= kSerializedFileWith64BitPathIDs ? (int64_t(1) << 40) + 3 : 100;
     SerializedFileWriter writer(version, bigEndian, typeTrees);
     writer.SetDataSwapper(SwapObjectDataThroughTree);
     const uint32_t guid[4] = {0x01234567, 0x89abcdef, 0x0badf00d, 0xfeedface};

@@ -42,6 +42,9 @@ public:
     void TearDown() override
     {
         m_Reading.reset();
+        // The classes' clean-up frees what their start-up made (the
+        // behaviour managers, the director's manager and hooks).
+        GetClassRegistry().CleanupClasses();
         if (m_CreatedMessageHandler)
             DestroyMessageHandler();
     }

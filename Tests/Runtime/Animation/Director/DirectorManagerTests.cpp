@@ -63,6 +63,9 @@ protected:
         SetManagerInTable(kTimeManagerIndex, m_Time);
         m_DelayedCalls = MakeManager<DelayedCallManager>();
         SetManagerInTable(kDelayedCallManagerIndex, m_DelayedCalls);
+        // Fresh managers for each test: the environment's class start-up
+        // made the first ones.
+        CleanupBehaviourManagers();
         InitializeBehaviourManagers();
         CreateDirectorManager();
         // The loop's own animation hook marks where phases 3 and 4 must fall.
