@@ -29,7 +29,8 @@ constexpr TextureFormat kLastVolumeFormat = 9;
 
 int32_t LevelSide(int32_t side, int32_t mip)
 {
-    return std::max(1, side >> mip);
+    // A stored mip count can be anything: past 30 halvings every side is 1.
+    return mip >= 31 ? 1 : std::max(1, side >> mip);
 }
 } // namespace
 
@@ -39,8 +40,17 @@ uint64_t CalculateVolumeDataSize(int32_t width, int32_t height, int32_t depth, T
     const uint64_t bpp = static_cast<uint64_t>(GetBytesPerPixel(format));
     uint64_t total = 0;
     for (int32_t mip = 0; mip < mipCount; ++mip)
-        total += bpp * uint64_t(LevelSide(width, mip)) * uint64_t(LevelSide(height, mip)) *
-                 uint64_t(LevelSide(depth, mip));
+    {
+        const int32_t w = LevelSide(width, mip), h = LevelSide(height, mip), d = LevelSide(depth, mip);
+        if (w == 1 && h == 1 && d == 1)
+        {
+            // The remaining levels are single texels: counted at once, so a
+            // corrupt count costs no loop.
+            total += bpp * uint64_t(mipCount - mip);
+            break;
+        }
+        total += bpp * uint64_t(w) * uint64_t(h) * uint64_t(d);
+    }
     return total;
 }
 

@@ -80,6 +80,16 @@ TEST(Texture3DInit, SizesAndRefusals)
     }
 }
 
+TEST(Texture3DSize, AnyStoredMipCountIsCountedWithoutOverflowOrALoop)
+{
+    // 4x4x4 Alpha8: 64 + 8 + 1 bytes, then one byte a further level.
+    EXPECT_EQ(CalculateVolumeDataSize(4, 4, 4, kTexFormatAlpha8, 3), 73u);
+    EXPECT_EQ(CalculateVolumeDataSize(4, 4, 4, kTexFormatAlpha8, 40), 73u + 37u);
+    EXPECT_EQ(CalculateVolumeDataSize(4, 4, 4, kTexFormatAlpha8, 0x7FFFFFFF), 73u + (0x7FFFFFFFu - 3u));
+    // Sides past 30 halvings are 1, never a shift past the width of the type.
+    EXPECT_EQ(CalculateVolumeDataSize(0x40000000, 1, 1, kTexFormatAlpha8, 33), (uint64_t(1) << 31) - 1 + 2);
+}
+
 TEST(Texture3DUpload, UnwrittenPixelsUploadAs0xCDAndOnlyWith3DSupport)
 {
     for (const bool has3D : {true, false})
