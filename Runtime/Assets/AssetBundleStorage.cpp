@@ -85,7 +85,9 @@ bool AssetBundleLoadFromStreamAsyncOperation::PrepareCacheFolder()
     Cache& cache = GetCachingManager().GetCurrentCache();
     // A new download of a key always replaces the old entry.
     const EngineString entry = cache.GetPath(m_CacheKey.c_str(), false);
-    if (DirectoryExists(entry.c_str()) && !DeletePathRecursive(entry.c_str()))
+    // Another load of the key may hold the entry it just finished: that one is
+    // kept, and this load goes on in memory.
+    if (DirectoryExists(entry.c_str()) && !cache.RemoveUnusedItem(entry.c_str()))
     {
         WarningString(FormatString("Couldn't remove existing cached file '%s'.", entry.c_str()).c_str());
         return false;
@@ -161,7 +163,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::StoreInCache()
         return false;
     }
     const EngineString entry = cache.GetPath(m_CacheKey.c_str(), false);
-    if (!MoveCacheFolder(m_FolderPath.c_str(), entry.c_str()))
+    if (!cache.MoveItemIntoPlace(m_FolderPath.c_str(), entry.c_str()))
     {
         SetError(kAssetBundleCacheFailed,
                  FormatString("Couldn't move cache data '%s' into place '%s' when caching AssetBundle '%s'.",
@@ -171,7 +173,6 @@ bool AssetBundleLoadFromStreamAsyncOperation::StoreInCache()
     }
     SetFileFlags(JoinPath(entry, kBundleDataFileName).c_str(), kFileFlagExcludeFromBackup,
                  kFileFlagExcludeFromBackup);
-    cache.MarkInUse(entry.c_str());
     cache.AddEntry(entry.c_str(), infoBytes + size);
     m_FolderPath = entry;
     m_IsCacheEntry = true;

@@ -239,6 +239,27 @@ bool Cache::IsInUse(const char* itemFolder) const
     return m_InUse.count(EngineString(itemFolder)) != 0;
 }
 
+bool Cache::RemoveUnusedItem(const char* itemFolder)
+{
+    if (itemFolder == nullptr)
+        return false;
+    ScopedMutexLock lock(m_Lock);
+    if (m_InUse.count(EngineString(itemFolder)) != 0)
+        return false;
+    return !DirectoryExists(itemFolder) || DeletePathRecursive(itemFolder);
+}
+
+bool Cache::MoveItemIntoPlace(const char* from, const char* to)
+{
+    if (from == nullptr || to == nullptr)
+        return false;
+    ScopedMutexLock lock(m_Lock);
+    if (!MoveCacheFolder(from, to))
+        return false;
+    m_InUse.insert(EngineString(to));
+    return true;
+}
+
 std::vector<CacheEntry> Cache::GetEntries() const
 {
     ScopedMutexLock lock(m_Lock);

@@ -94,6 +94,13 @@ public:
     void MarkInUse(const char* itemFolder);
     void MarkNotInUse(const char* itemFolder);
     bool IsInUse(const char* itemFolder) const;
+    // Deletes an item folder (true when it is gone) unless a load holds it.
+    // The check and the delete share the lock with MoveItemIntoPlace, so a
+    // load that has just put its copy of the item in place keeps it.
+    bool RemoveUnusedItem(const char* itemFolder);
+    // Moves a finished folder into place as an item and marks it in use in
+    // one step; false (nothing marked) when the move fails.
+    bool MoveItemIntoPlace(const char* from, const char* to);
 
     // Evicts, oldest first, until the quota leaves at least the bytes free;
     // true when it then does.

@@ -115,6 +115,25 @@ TEST_F(AssetBundleCacheTest, AFullCacheKeepsTheBundleInMemoryWithAWarning)
     EXPECT_FALSE(std::filesystem::exists(Entry()));
 }
 
+TEST_F(AssetBundleCacheTest, AnEntryHeldByAnotherLoadIsKeptAndTheNewLoadGoesOnInMemory)
+{
+    // The first load has committed and still holds the entry when a second
+    // load of the key reads its header: deleting it would pull the data away
+    // from under the first.
+    std::filesystem::create_directories(Entry());
+    std::ofstream(Entry() + "/__data") << "held by a load";
+    TheCache().MarkInUse(Entry().c_str());
+    LogCapture log;
+    LoadHandle load;
+    AssetBundle* bundle = LoadBundle(load, HeroesArchive(), Keyed());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_FALSE(bundle->m_IsCacheEntry);
+    EXPECT_EQ(LoggedTexts(log),
+              std::vector<std::string>{"Couldn't remove existing cached file '" + Entry() + "'."});
+    EXPECT_TRUE(std::filesystem::is_regular_file(Entry() + "/__data"));
+    TheCache().MarkNotInUse(Entry().c_str());
+}
+
 // Feeds every byte of a keyed load without finishing it.
 void FeedWithoutFinishing(LoadHandle& load, const char* name, const std::string& key,
                           const std::string& bytes)
