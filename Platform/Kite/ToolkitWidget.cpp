@@ -203,6 +203,15 @@ void ToolkitWidget::Refresh()
     }
 }
 
+void ToolkitWidget::MakePixelPerfect()
+{
+    NuvraEngine::Transform* transform = get_transform();
+    const Vector3 position = transform->get_localPosition();
+    transform->set_localPosition(Vector3(std::round(position.x), std::round(position.y), std::round(position.z)));
+    transform->set_localScale(Vector3(1.0f, 1.0f, 1.0f));
+    MarkChanged();
+}
+
 NuvraEngine::Vector4 ToolkitWidget::get_DrawingDimensions()
 {
     const Vector2 offset = get_PivotOffset();

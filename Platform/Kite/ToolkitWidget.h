@@ -148,6 +148,10 @@ class ToolkitWidget : public ToolkitRect
     // A box collider on the widget takes its rectangle (depth as thickness 0).
     void ResizeCollider();
 
+    // Whole-unit position and unit scale, so the widget's texels meet the
+    // screen's pixels; widgets with a natural size take it as well.
+    virtual void MakePixelPerfect();
+
     // Sizes from outside data, negative or tiny, become the minimum.
     void ClampDimensions();
 

@@ -5,6 +5,7 @@
 #include "Platform/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -53,6 +54,7 @@ public:
         RegisterKiteTestClasses();
         InstallPhysicsBindings();
         InstallPlayerBindings();
+        InstallGraphicsBindings();
         Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName});
     }
 
@@ -127,5 +129,12 @@ NuvraEngine::Object* KiteTest::MakeTexture()
     auto* texture = static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
     m_Objects.push_back(texture->GetInstanceID());
     return static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(texture));
+}
+NuvraEngine::Texture* KiteTest::MakeTexture(int32_t width, int32_t height)
+{
+    auto* texture = static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(texture->GetInstanceID());
+    EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, 1, nullptr));
+    return static_cast<NuvraEngine::Texture*>(GetOrCreateScriptingWrapper(texture));
 }
 } // namespace Nuvra::KiteTests

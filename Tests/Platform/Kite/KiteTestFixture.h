@@ -13,6 +13,7 @@
 #include "Platform/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "Tests/Platform/Kite/KiteTestClasses.h"
 #include "Tests/Support/RecordingKiteDrawBackend.h"
 
@@ -49,6 +50,8 @@ protected:
                                      int32_t width = 100, int32_t height = 100);
     // A managed reference to a new engine object to stand for a texture.
     NuvraEngine::Object* MakeTexture();
+    // A texture of that size in pixels (no pixels uploaded).
+    NuvraEngine::Texture* MakeTexture(int32_t width, int32_t height);
 
     std::unique_ptr<RecordingKiteDrawBackend> m_Backend;
 
