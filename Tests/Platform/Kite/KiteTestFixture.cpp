@@ -22,6 +22,8 @@
 #include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Player/ObjectModelInstanceIDLookup.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Text/Bindings/TextBindings.h"
+#include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
@@ -47,6 +49,7 @@ public:
         RegisterPlayerClasses();
         RegisterPhysicsClasses();
         RegisterGraphicsClasses();
+        RegisterTextClasses();
         Testing::FinishTestClassRegistration();
 
         NuvraEngine::RegisterScriptingApiClasses();
@@ -55,6 +58,7 @@ public:
         InstallPhysicsBindings();
         InstallPlayerBindings();
         InstallGraphicsBindings();
+        InstallTextBindings();
         Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName});
     }
 
