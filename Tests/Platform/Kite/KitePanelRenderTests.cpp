@@ -3,17 +3,10 @@
 // seen by an ordinary orthographic camera on Mesa's software rasteriser,
 // read back, compared with a tolerance and left as a PNG.
 
-#include "Tests/Platform/Kite/KiteTestFixture.h"
+#include "Tests/Platform/Kite/KiteRenderFixture.h"
 
-#include "Platform/Kite/Render/KiteEngineDrawBackend.h"
 #include "Platform/Kite/ToolkitRoot.h"
-#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
-#include "Runtime/Objects/DestroyObjects.h"
-#include "Runtime/Objects/GameObjectUtility.h"
-#include "Runtime/Objects/Transform.h"
-#include "Runtime/Shaders/InterimBuiltinShaders.h"
-#include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 
 namespace Nuvra::KiteTests
 {
@@ -27,50 +20,10 @@ using NuvraEngine::Vector3;
 // One UI unit per pixel: the root's active height is the target's height.
 constexpr int32_t kSize = 64;
 
-class KitePanelRender : public KiteTest
+class KitePanelRender : public KiteRenderTest
 {
 protected:
-    void SetUp() override
-    {
-        KiteTest::SetUp();
-        ASSERT_TRUE(m_Context.IsValid());
-        m_Device = std::make_unique<ScopedDeviceGLES>(3);
-        ASSERT_NE(m_Device->Get(), nullptr);
-        ASSERT_TRUE(m_Builtins.Load());
-        m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
-        // The engine backend replaces the recording one for the test.
-        m_Engine = NewKiteEngineDrawBackend();
-        m_Recording = SetKiteDrawBackend(m_Engine);
-    }
-
-    void TearDown() override
-    {
-        // Panels release their draw calls as they go, while the engine
-        // backend is still installed; then the backend and the camera.
-        KiteTest::TearDown();
-        SetKiteDrawBackend(nullptr);
-        DeleteKiteEngineDrawBackend(m_Engine);
-        if (GameObject* camera = PPtr<GameObject>::FromInstanceID(m_Camera).Dereference())
-            DestroyGameObjectHierarchy(*camera);
-        SetBuiltinResourceQuery(m_PreviousBuiltins);
-        m_Builtins.Unload();
-        m_Device.reset();
-    }
-
-    // Looks along +z at the origin; one world unit either side of the centre.
-    void MakeCamera()
-    {
-        GameObject* gameObject = CreateGameObject("UI Camera", "Transform", "Camera", nullptr);
-        m_Camera = gameObject->GetInstanceID();
-        gameObject->GetTransform().SetPosition(Vector3f(0.0f, 0.0f, -10.0f));
-        Camera& camera = *gameObject->QueryComponent<Camera>();
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(1.0f);
-        camera.SetNear(0.3f);
-        camera.SetFar(100.0f);
-        camera.SetClearFlags(kCameraClearSolidColor);
-        camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
-    }
+    KitePanelRender() : KiteRenderTest(kSize, kSize) {}
 
     QuadWidget* Quad(NuvraEngine::GameObject* parent, const char* name, int32_t depth, int32_t side, Vector3 at,
                      Color colour)
@@ -80,23 +33,13 @@ protected:
         quad->set_Color(colour);
         return quad;
     }
-
-    GLESRenderContext m_Context{kSize, kSize, 3};
-    std::unique_ptr<ScopedDeviceGLES> m_Device;
-    InterimBuiltinShaders m_Builtins;
-    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
-    KiteDrawBackend* m_Engine = nullptr;
-    KiteDrawBackend* m_Recording = nullptr;
-    int32_t m_Camera = 0;
 };
 
 TEST_F(KitePanelRender, QuadsHalfAlphaAndAClippedChildPanel)
 {
     MakeCamera();
     NuvraEngine::GameObject* rootObject = MakeObject("Root");
-    ::Kite::ToolkitRoot* root = Add<::Kite::ToolkitRoot>(rootObject);
-    root->manualHeight = kSize;
-    root->UpdateScale();
+    MakeRoot(rootObject);
     NuvraEngine::GameObject* panelObject = MakeObject("Panel", rootObject);
     Add<ToolkitPanel>(panelObject);
     // Red 40 x 40 left of centre; green 20 x 20 at half alpha over its top

@@ -1,5 +1,6 @@
 #include "Tests/Platform/Kite/KiteTestClasses.h"
 
+#include "Platform/Kite/Text/KiteText.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -25,6 +26,64 @@ void QuadWidget::OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteL
     const NuvraEngine::Color32 colour = get_DrawColor();
     for (int32_t q = 0; q < quads; ++q)
         AddQuad(verts, uvs, cols, d, NuvraEngine::Vector4(0.0f, 0.0f, 1.0f, 1.0f), colour);
+}
+
+NuvraEngine::Object* TextWidget::get_material()
+{
+    return NuvraEngine::Object::op_Implicit(font) ? font->get_material() : nullptr;
+}
+
+void TextWidget::OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteList<NuvraEngine::Vector2>* uvs,
+                        Kite::KiteList<NuvraEngine::Color32>* cols)
+{
+    using Kite::KiteText;
+    KiteText::bitmapFont = nullptr;
+    KiteText::dynamicFont = font;
+    KiteText::fontSize = fontSize;
+    KiteText::fontScale = 1.0f;
+    KiteText::pixelDensity = 1.0f;
+    KiteText::alignment = KiteText::kAlignLeft;
+    KiteText::rectWidth = KiteText::regionWidth = width;
+    KiteText::rectHeight = KiteText::regionHeight = height;
+    KiteText::maxLines = 0;
+    KiteText::spacingX = 0.0f;
+    KiteText::spacingY = 0.0f;
+    KiteText::encoding = true;
+    KiteText::gradient = false;
+    KiteText::premultiply = false;
+    const NuvraEngine::Color32 drawColour = get_DrawColor();
+    KiteText::tint = NuvraEngine::Color(drawColour.r / 255.0f, drawColour.g / 255.0f, drawColour.b / 255.0f,
+                                        drawColour.a / 255.0f);
+    KiteText::Update();
+    System::String* wrapped = nullptr;
+    KiteText::WrapText(text, wrapped, true);
+    const int32_t start = verts->get_Count();
+    KiteText::Print(wrapped, verts, uvs, cols);
+    KiteText::ClearFonts();
+
+    // Layout space starts at the rectangle's top left.
+    const NuvraEngine::Vector4 d = get_DrawingDimensions();
+    for (int32_t i = start; i < verts->get_Count(); ++i)
+        (*verts)[i] = NuvraEngine::Vector3((*verts)[i].x + d.x, (*verts)[i].y + d.w, 0.0f);
+    if (!outline)
+        return;
+    // Each step copies the last set on top and turns the set below into a
+    // black copy one unit off.
+    const NuvraEngine::Vector2 offsets[] = {{1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {-1.0f, -1.0f}};
+    int32_t from = start;
+    for (const NuvraEngine::Vector2& offset : offsets)
+    {
+        const int32_t to = verts->get_Count();
+        for (int32_t i = from; i < to; ++i)
+        {
+            verts->Add((*verts)[i]);
+            uvs->Add((*uvs)[i]);
+            cols->Add((*cols)[i]);
+            (*verts)[i] = NuvraEngine::Vector3((*verts)[i].x + offset.x, (*verts)[i].y + offset.y, 0.0f);
+            (*cols)[i] = NuvraEngine::Color32(0, 0, 0, (*cols)[i].a);
+        }
+        from = to;
+    }
 }
 
 void WidgetHooks::ShiftRight(Kite::ToolkitWidget*, int32_t bufferOffset, Kite::KiteList<NuvraEngine::Vector3>* verts,
@@ -53,6 +112,14 @@ VORPEX_BEGIN_CLASS(KiteTests::QuadWidget, "KiteTests", "QuadWidget", NuvraEngine
     VORPEX_FIELD(fills, kFieldPublic | kFieldNotSerialized)
 VORPEX_END_CLASS()
 
+VORPEX_BEGIN_CLASS(KiteTests::TextWidget, "KiteTests", "TextWidget", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(font, kFieldPublic)
+    VORPEX_FIELD(fontTexture, kFieldPublic)
+    VORPEX_FIELD(text, kFieldPublic)
+    VORPEX_FIELD(fontSize, kFieldPublic)
+    VORPEX_FIELD(outline, kFieldPublic)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(KiteTests::WidgetHooks, "KiteTests", "WidgetHooks", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD(ShiftRight)
     VORPEX_METHOD(LeftOfOrigin)
@@ -68,6 +135,7 @@ namespace Nuvra::KiteTests
 void RegisterKiteTestClasses()
 {
     ::KiteTests::QuadWidget::VorpexClass();
+    ::KiteTests::TextWidget::VorpexClass();
     ::KiteTests::WidgetHooks::VorpexClass();
     ::KiteTests::BroadcastReceiver::VorpexClass();
 }

@@ -4,6 +4,7 @@
 // a receiver that writes down every broadcast it hears and can act on it.
 
 #include "Platform/Kite/ToolkitWidget.h"
+#include "ScriptingAPI/Text/Font.h"
 
 #include <functional>
 #include <string>
@@ -23,6 +24,25 @@ class QuadWidget : public Kite::ToolkitWidget
     NuvraEngine::Object* texture;
     int32_t quads;
     int32_t fills; // how often OnFill ran
+};
+
+// A label-like widget: its text laid out in its rectangle by the toolkit's
+// text layout with a dynamic font, from the top left, optionally outlined
+// by four black copies one unit off (drawn under the glyphs).
+class TextWidget : public Kite::ToolkitWidget
+{
+    VORPEX_CLASS(TextWidget, Kite::ToolkitWidget)
+
+    NuvraEngine::Object* get_material() override;
+    NuvraEngine::Object* get_mainTexture() override { return fontTexture; }
+    void OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteList<NuvraEngine::Vector2>* uvs,
+                Kite::KiteList<NuvraEngine::Color32>* cols) override;
+
+    NuvraEngine::Font* font;
+    NuvraEngine::Object* fontTexture;
+    System::String* text;
+    int32_t fontSize;
+    bool outline;
 };
 
 // Callbacks for widget delegates.
