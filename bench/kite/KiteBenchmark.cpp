@@ -1,5 +1,5 @@
-// The UI toolkit's panel update against references measured in the same run.
-// Pairs:
+// The UI toolkit's panel update against references measured in the same run
+// (the text layout's pair is in KiteTextBenchmark.cpp). Pairs:
 //   FullRebuild500/Kite vs FullRebuild500/PlainLoop   every one of 500 quad
 //                        widgets changed: each fills its geometry, the panel
 //                        batches them into its draw-call buffers (the null
@@ -11,29 +11,16 @@
 //                        same plain loop (what redrawing every frame would cost)
 
 #include "Platform/Kite/KiteTools.h"
-#include "Platform/Kite/RegisterKiteClasses.h"
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Kite/ToolkitWidget.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Runtime/Objects/BehaviourManager.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerTable.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
-#include "Runtime/Objects/RuntimeSceneManager.h"
-#include "Runtime/Player/ObjectModelInstanceIDLookup.h"
-#include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
-#include "Runtime/Scripting/CommonScriptingClasses.h"
-#include "Runtime/Scripting/RegisterScriptingClasses.h"
-#include "Runtime/Scripting/ScriptAssemblyImages.h"
-#include "Runtime/Scripting/ScriptingClassTables.h"
-#include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "bench/Support/RatioReporter.h"
+#include "bench/kite/KiteBenchScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +45,14 @@ class BenchQuad : public Kite::ToolkitWidget
 VORPEX_BEGIN_CLASS(KiteBench::BenchQuad, "KiteBench", "BenchQuad", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
+namespace KiteBench
+{
+void RegisterBenchClasses()
+{
+    BenchQuad::VorpexClass();
+}
+} // namespace KiteBench
+
 namespace
 {
 using namespace Nuvra;
@@ -75,28 +70,7 @@ class PanelScene
 public:
     PanelScene()
     {
-        RegisterEngineClasses();
-        RegisterScriptingClasses();
-        RegisterPlayerClasses();
-        if (!HaveMessageHandler())
-            CreateMessageHandler();
-        GetClassRegistry().InitializeClasses();
-        GetClassRegistry().CallClassInitializeCallbacks();
-        BuildMessageTable();
-        InitializeManagerTableClassIDs();
-        if (GetRuntimeSceneManagerPtr() == nullptr)
-            CreateRuntimeSceneManager();
-        InstallObjectModelInstanceIDLookup();
-        NuvraEngine::RegisterScriptingApiClasses();
-        RegisterKiteClasses();
-        KiteBench::BenchQuad::VorpexClass();
-        StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-        const char* names[] = {NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName};
-        OpenScriptAssemblies(names, 2);
-        ReleaseCommonScriptingClasses();
-        GetCommonScriptingClasses();
-        BuildScriptingClassTables();
-        InitializeBehaviourManagers();
+        KiteBench::StartBenchRuntime();
 
         NuvraEngine::GameObject* panelObject = NuvraEngine::GameObject::New(Vorpex::NewString("Panel"));
         m_Panel = panelObject->AddComponent<Kite::ToolkitPanel>();
@@ -197,5 +171,5 @@ int main(int argc, char** argv)
     // The panel scene keeps the scripting runtime and its objects to the end
     // of the process, so the runtime is started here and not torn down.
     Nuvra::RuntimeInitialize(argc, argv);
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"PlainLoop"});
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"PlainLoop", "HarfBuzz"});
 }

@@ -274,6 +274,7 @@ Color Multiply(Color a, Color b)
 Layout Walk(std::u16string_view text)
 {
     Layout layout;
+    layout.chars.reserve(text.size());
     MarkupState state(Color(1.0f, 1.0f, 1.0f, 1.0f));
     float x = 0.0f;
     bool lineEmpty = true;
@@ -440,11 +441,14 @@ void KiteText::Prepare(System::String* text)
     const std::u16string_view view = View(text);
     const bool bold = view.find(u"[b]") != std::u16string_view::npos;
     const bool italic = view.find(u"[i]") != std::u16string_view::npos;
+    // Underlines and strike-throughs are drawn with the dash glyph.
+    const bool lines = view.find(u"[u]") != std::u16string_view::npos || view.find(u"[s]") != std::u16string_view::npos;
     for (int attempt = 0; attempt < kPrepareAttempts; ++attempt)
     {
         s_Rebuilt = false;
         dynamicFont->RequestCharactersInTexture(text, finalSize, fontStyle);
-        dynamicFont->RequestCharactersInTexture(Nuvra::Vorpex::NewString("-"), finalSize, fontStyle);
+        if (lines)
+            dynamicFont->RequestCharactersInTexture(Nuvra::Vorpex::NewString("-"), finalSize, fontStyle);
         if (bold)
             dynamicFont->RequestCharactersInTexture(text, finalSize, StyleWith(true, false));
         if (italic)
@@ -506,7 +510,9 @@ bool KiteText::WrapText(System::String* text, System::String*& finalText, bool k
     Prepare(text);
 
     std::u16string out;
+    out.reserve(source.size() + 8);
     std::vector<float> ends; // x after each unit of out, on its line
+    ends.reserve(source.size() + 8);
     MarkupState state(Color(1.0f, 1.0f, 1.0f, 1.0f));
     int32_t lines = 1;
     float x = 0.0f;
