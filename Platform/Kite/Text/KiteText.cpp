@@ -524,12 +524,21 @@ bool KiteText::WrapText(System::String* text, System::String*& finalText, bool k
         out.append(units);
         ends.insert(ends.end(), units.size(), x);
     };
-    auto newLine = [&]() {
+    // A line feed here; false (the text does not fit) at the line limit.
+    auto breakLine = [&]() {
+        if (lines >= lineLimit)
+        {
+            fits = false;
+            return false;
+        }
+        out.push_back(u'\n');
+        ends.push_back(x);
         ++lines;
         x = 0.0f;
         lineEmpty = true;
         lastSpace = -1;
         previous = 0;
+        return true;
     };
     for (size_t i = 0; i < source.size();)
     {
@@ -543,13 +552,8 @@ bool KiteText::WrapText(System::String* text, System::String*& finalText, bool k
         }
         if (step.newline)
         {
-            if (lines >= lineLimit)
-            {
-                fits = false;
+            if (!breakLine())
                 break;
-            }
-            append(unit);
-            newLine();
             ++i;
             continue;
         }
@@ -561,18 +565,11 @@ bool KiteText::WrapText(System::String* text, System::String*& finalText, bool k
             if (isSpace)
             {
                 // The space that does not fit becomes the break.
-                if (lines >= lineLimit)
-                {
-                    fits = false;
+                if (!breakLine())
                     break;
-                }
-                out.push_back(u'\n');
-                ends.push_back(x);
-                newLine();
                 ++i;
                 continue;
             }
-            bool brokenAtSpace = false;
             if (lastSpace >= 0)
             {
                 if (lines >= lineLimit)
@@ -594,23 +591,16 @@ bool KiteText::WrapText(System::String* text, System::String*& finalText, bool k
                 x = anyAfter ? ends.back() : 0.0f;
                 lineEmpty = !anyAfter;
                 lastSpace = -1;
-                brokenAtSpace = true;
                 newX = (lineEmpty ? 0.0f : x + spacingX) + advance;
             }
-            if (newX > width && !lineEmpty && (!brokenAtSpace || lastSpace < 0))
+            if (newX > width && !lineEmpty)
             {
                 if (keepCharCount)
                     fits = false; // the word overflows: no unit may be added
                 else
                 {
-                    if (lines >= lineLimit)
-                    {
-                        fits = false;
+                    if (!breakLine())
                         break;
-                    }
-                    out.push_back(u'\n');
-                    ends.push_back(x);
-                    newLine();
                     newX = advance;
                 }
             }
