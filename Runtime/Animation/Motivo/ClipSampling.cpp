@@ -50,8 +50,7 @@ void SeekStreamed(const StreamedClip& streamed, float time, ClipMemory& memory)
                 continue; // names no streamed curve
             StreamedCacheEntry& entry = memory.m_Cache[key[0]];
             entry.m_Time = frameTime;
-            for (int c = 0; c < 4; ++c)
-                entry.m_Coefficients[c] = WordAsFloat(key[1 + c]);
+            std::memcpy(entry.m_Coefficients, key + 1, sizeof(entry.m_Coefficients));
         }
         position = frameEnd;
     }
