@@ -121,13 +121,13 @@ std::vector<float> Times(bool forward)
     return times;
 }
 
-void SampleStreamed(benchmark::State& state, bool forward)
+// Every clip sampled at each time in turn, as one player per clip would.
+void SampleClips(benchmark::State& state, const std::vector<Clip*>& clips, bool forward)
 {
-    ClipFixture& fixture = Fixture();
     memory::MotivoAllocator allocator(kMemAnimation);
     std::vector<ClipMemory*> memories;
     std::vector<ClipOutput*> outputs;
-    for (Clip* clip : fixture.m_Clips)
+    for (Clip* clip : clips)
     {
         memories.push_back(CreateClipMemory(*clip, kCurves, allocator));
         outputs.push_back(CreateClipOutput(*clip, allocator));
@@ -138,7 +138,7 @@ void SampleStreamed(benchmark::State& state, bool forward)
     {
         const float time = times[frame++ & 1023];
         for (uint32_t c = 0; c < kClipCount; ++c)
-            SampleClip(*fixture.m_Clips[c], time, *memories[c], *outputs[c]);
+            SampleClip(*clips[c], time, *memories[c], *outputs[c]);
         benchmark::DoNotOptimize(outputs[kClipCount - 1]->m_Values[kCurves - 1]);
     }
     for (uint32_t c = 0; c < kClipCount; ++c)
@@ -175,7 +175,7 @@ void CubicLoop(benchmark::State& state, bool forward)
 
 void Streamed_Forward(benchmark::State& state)
 {
-    SampleStreamed(state, true);
+    SampleClips(state, Fixture().m_Clips, true);
 }
 void Streamed_ForwardReference(benchmark::State& state)
 {
@@ -183,7 +183,7 @@ void Streamed_ForwardReference(benchmark::State& state)
 }
 void Streamed_Seek(benchmark::State& state)
 {
-    SampleStreamed(state, false);
+    SampleClips(state, Fixture().m_Clips, false);
 }
 void Streamed_SeekReference(benchmark::State& state)
 {
@@ -192,29 +192,7 @@ void Streamed_SeekReference(benchmark::State& state)
 
 void Dense_Motivo(benchmark::State& state)
 {
-    ClipFixture& fixture = Fixture();
-    memory::MotivoAllocator allocator(kMemAnimation);
-    std::vector<ClipMemory*> memories;
-    std::vector<ClipOutput*> outputs;
-    for (Clip* clip : fixture.m_DenseClips)
-    {
-        memories.push_back(CreateClipMemory(*clip, kCurves, allocator));
-        outputs.push_back(CreateClipOutput(*clip, allocator));
-    }
-    const std::vector<float> times = Times(true);
-    size_t frame = 0;
-    for (auto _ : state)
-    {
-        const float time = times[frame++ & 1023];
-        for (uint32_t c = 0; c < kClipCount; ++c)
-            SampleClip(*fixture.m_DenseClips[c], time, *memories[c], *outputs[c]);
-        benchmark::DoNotOptimize(outputs[kClipCount - 1]->m_Values[kCurves - 1]);
-    }
-    for (uint32_t c = 0; c < kClipCount; ++c)
-    {
-        DestroyClipOutput(outputs[c], allocator);
-        DestroyClipMemory(memories[c], allocator);
-    }
+    SampleClips(state, Fixture().m_DenseClips, true);
 }
 
 void Dense_LerpLoop(benchmark::State& state)

@@ -5,20 +5,6 @@
 
 namespace Nuvra::Motivo
 {
-namespace
-{
-// Zero-filled storage for count elements; null for none.
-template <class T> T* ZeroedElements(uint32_t count, memory::Allocator& allocator)
-{
-    if (count == 0)
-        return nullptr;
-    const uint64_t size = uint64_t(count) * sizeof(T);
-    void* memory = allocator.Allocate(size, alignof(T));
-    std::memset(memory, 0, size);
-    return static_cast<T*>(memory);
-}
-} // namespace
-
 BlendTreeInput* CreateBlendTreeInput(memory::Allocator& allocator)
 {
     return NewBlobRecord<BlendTreeInput>(allocator);
@@ -32,7 +18,7 @@ void DestroyBlendTreeInput(BlendTreeInput* input, memory::Allocator& allocator)
 BlendTreeOutput* CreateBlendTreeOutput(uint32_t leafCapacity, memory::Allocator& allocator)
 {
     BlendTreeOutput* output = NewBlobRecord<BlendTreeOutput>(allocator);
-    output->m_Leaves = ZeroedElements<BlendTreeLeafOutput>(leafCapacity, allocator);
+    output->m_Leaves = memory::NewZeroedArray<BlendTreeLeafOutput>(leafCapacity, allocator);
     for (uint32_t i = 0; i < leafCapacity; ++i)
         new (output->m_Leaves + i) BlendTreeLeafOutput();
     output->m_Capacity = leafCapacity;
@@ -51,10 +37,10 @@ BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCount, memory::Allocat
 {
     BlendTreeWorkspace* workspace = NewBlobRecord<BlendTreeWorkspace>(allocator);
     workspace->m_NodeCount = nodeCount;
-    workspace->m_NodeWeights = ZeroedElements<float>(nodeCount, allocator);
-    workspace->m_ChildWeights = ZeroedElements<float>(nodeCount, allocator);
-    workspace->m_ChildScratch = ZeroedElements<int32_t>(nodeCount, allocator);
-    workspace->m_PairScratch = ZeroedElements<Vector2f>(nodeCount, allocator);
+    workspace->m_NodeWeights = memory::NewZeroedArray<float>(nodeCount, allocator);
+    workspace->m_ChildWeights = memory::NewZeroedArray<float>(nodeCount, allocator);
+    workspace->m_ChildScratch = memory::NewZeroedArray<int32_t>(nodeCount, allocator);
+    workspace->m_PairScratch = memory::NewZeroedArray<Vector2f>(nodeCount, allocator);
     return workspace;
 }
 

@@ -126,12 +126,7 @@ void DestroyClipMemory(ClipMemory* memory, memory::Allocator& allocator)
 ClipOutput* CreateClipOutput(const Clip& clip, memory::Allocator& allocator)
 {
     ClipOutput* output = NewBlobRecord<ClipOutput>(allocator);
-    const uint64_t count = GetClipCurveCount(clip);
-    if (count > 0)
-    {
-        output->m_Values = static_cast<float*>(allocator.Allocate(count * sizeof(float), alignof(float)));
-        std::memset(output->m_Values, 0, count * sizeof(float));
-    }
+    output->m_Values = memory::NewZeroedArray<float>(GetClipCurveCount(clip), allocator);
     return output;
 }
 

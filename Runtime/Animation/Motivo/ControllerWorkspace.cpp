@@ -7,15 +7,6 @@ namespace Nuvra::Motivo
 {
 namespace
 {
-void* ZeroedBytes(uint64_t size, uint64_t alignment, memory::Allocator& allocator)
-{
-    if (size == 0)
-        return nullptr;
-    void* memory = allocator.Allocate(size, alignment);
-    std::memset(memory, 0, size);
-    return memory;
-}
-
 uint32_t CountBoolValues(const ControllerConstant& constant)
 {
     if (constant.m_Values.IsNull())
@@ -32,16 +23,13 @@ ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constan
     ControllerWorkspace* workspace = NewBlobRecord<ControllerWorkspace>(allocator);
     const uint32_t machines = constant.m_StateMachineArray.m_Count;
     workspace->m_StateMachineCount = machines;
-    workspace->m_StateMachineOutputs = static_cast<StateMachineOutput**>(
-        ZeroedBytes(uint64_t(machines) * sizeof(void*), alignof(void*), allocator));
-    workspace->m_StateMachineWorkspaces = static_cast<StateMachineWorkspace**>(
-        ZeroedBytes(uint64_t(machines) * sizeof(void*), alignof(void*), allocator));
+    workspace->m_StateMachineOutputs = memory::NewZeroedArray<StateMachineOutput*>(machines, allocator);
+    workspace->m_StateMachineWorkspaces = memory::NewZeroedArray<StateMachineWorkspace*>(machines, allocator);
 
     uint32_t motionSets = 0;
     for (uint32_t i = 0; i < machines; ++i)
         motionSets = std::max(motionSets, constant.m_StateMachineArray[i]->m_MotionSetCount);
-    workspace->m_MotionSetTimingWeights =
-        static_cast<float*>(ZeroedBytes(uint64_t(motionSets) * sizeof(float), alignof(float), allocator));
+    workspace->m_MotionSetTimingWeights = memory::NewZeroedArray<float>(motionSets, allocator);
 
     for (uint32_t i = 0; i < machines; ++i)
     {
@@ -50,7 +38,7 @@ ControllerWorkspace* CreateControllerWorkspace(const ControllerConstant& constan
         workspace->m_StateMachineWorkspaces[i] = CreateStateMachineWorkspace(machine, nodeCount, allocator);
         workspace->m_StateMachineOutputs[i] = CreateStateMachineOutput(machine, nodeCount, allocator);
     }
-    workspace->m_ConsumedTriggers = static_cast<uint8_t*>(ZeroedBytes(CountBoolValues(constant), 1, allocator));
+    workspace->m_ConsumedTriggers = memory::NewZeroedArray<uint8_t>(CountBoolValues(constant), allocator);
     return workspace;
 }
 

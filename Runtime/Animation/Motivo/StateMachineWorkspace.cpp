@@ -7,19 +7,6 @@
 
 namespace Nuvra::Motivo
 {
-namespace
-{
-template <class T> T** ZeroedPointers(uint32_t count, memory::Allocator& allocator)
-{
-    if (count == 0)
-        return nullptr;
-    const uint64_t size = uint64_t(count) * sizeof(T*);
-    void* memory = allocator.Allocate(size, alignof(T*));
-    std::memset(memory, 0, size);
-    return static_cast<T**>(memory);
-}
-} // namespace
-
 uint32_t GetMaxBlendTreeNodeCount(const StateMachineConstant& constant)
 {
     uint32_t largest = 0;
@@ -54,9 +41,9 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& c
     StateMachineWorkspace* workspace = NewBlobRecord<StateMachineWorkspace>(allocator);
     const uint32_t sets = constant.m_MotionSetCount;
     workspace->m_MotionSetCount = sets;
-    workspace->m_BlendTreeInputs = ZeroedPointers<BlendTreeInput>(sets, allocator);
-    workspace->m_BlendTreeOutputs = ZeroedPointers<BlendTreeOutput>(sets, allocator);
-    workspace->m_BlendTreeWorkspaces = ZeroedPointers<BlendTreeWorkspace>(sets, allocator);
+    workspace->m_BlendTreeInputs = memory::NewZeroedArray<BlendTreeInput*>(sets, allocator);
+    workspace->m_BlendTreeOutputs = memory::NewZeroedArray<BlendTreeOutput*>(sets, allocator);
+    workspace->m_BlendTreeWorkspaces = memory::NewZeroedArray<BlendTreeWorkspace*>(sets, allocator);
     for (uint32_t set = 0; set < sets; ++set)
     {
         workspace->m_BlendTreeInputs[set] = CreateBlendTreeInput(allocator);
