@@ -56,6 +56,13 @@ private:
     uint64_t m_Bit;
 };
 
+// x within [0, 1]; NaN (from a NaN or infinite input) counts as 0, so the
+// conversion to an integer below stays defined.
+float UnitClamp(float x)
+{
+    return x >= 0.0f ? std::min(x, 1.0f) : 0.0f;
+}
+
 uint32_t BitLength(uint32_t value)
 {
     uint32_t bits = 0;
@@ -159,7 +166,11 @@ void PackedFloatVector::PackFloats(const float* data, int itemsPerChunk, size_t 
     }
     m_Range = highest - lowest;
     if (adjustBitSize && m_Range > 0.0f)
-        bitSize += int(std::ceil(std::log2(m_Range)));
+    {
+        // An infinite range asks for more bits than any item has.
+        const float extra = std::ceil(std::log2(m_Range));
+        bitSize += int(std::clamp(extra, -float(kMaxBitSize), float(kMaxBitSize)));
+    }
     // Shrinking may go below nothing: no bits then, every item decodes to
     // the start.
     bitSize = std::clamp(bitSize, 0, kMaxBitSize);
@@ -182,7 +193,7 @@ void PackedFloatVector::PackFloats(const float* data, int itemsPerChunk, size_t 
     {
         for (int i = 0; i < itemsPerChunk; ++i)
         {
-            const float x = std::clamp((item(chunk, i) - m_Start) * scale, 0.0f, 1.0f);
+            const float x = UnitClamp((item(chunk, i) - m_Start) * scale);
             const float scaled = maxScaled * x + 0.5f;
             // float(maxValue) may round above it (32 bits): keep in range.
             const uint32_t q = scaled >= maxScaled ? maxValue : uint32_t(scaled);
@@ -249,7 +260,7 @@ void PackedQuatVector::PackQuats(const float* quaternions, size_t count)
             if (c == largest)
                 continue;
             const uint32_t bits = QuatComponentBits(c, largest);
-            const float t = std::clamp((q[c] + 1.0f) * 0.5f, 0.0f, 1.0f);
+            const float t = UnitClamp((q[c] + 1.0f) * 0.5f);
             writer.Write(uint32_t(float(MaxValue(bits)) * t), bits);
         }
     }

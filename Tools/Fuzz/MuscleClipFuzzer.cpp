@@ -38,7 +38,8 @@ void Exercise(const ClipAndCurve& read)
     if (read.m_Curve.DecompressQuaternionCurve(curve) && curve.curve.GetKeyCount() > 0)
         KeepFloat(curve.curve.GetKey(curve.curve.GetKeyCount() - 1).value.w);
 
-    if (read.m_Clip.IsNull() || read.m_Clip->m_Clip.IsNull())
+    // Only a clip the check accepts is played, as its owner would.
+    if (read.m_Clip.IsNull() || !ValidateClipMuscleConstant(*read.m_Clip))
         return;
     const ClipMuscleConstant& constant = *read.m_Clip;
     const Clip& clip = *constant.m_Clip;

@@ -71,6 +71,13 @@ struct alignas(16) ClipMuscleConstant
 // True when the clip animates any of the seven root-motion curves.
 bool ClipHasMotionCurves(const ClipMuscleConstant& constant);
 
+// True when the stored counts that size a player's buffers are backed by
+// the data: one binding per curve, the dense samples of every frame and
+// curve, and humanoid indexes naming curves the clip has. Otherwise logs
+// one error and answers false; the owner then plays no muscle clip, as
+// sizing memory by such counts could ask for gigabytes.
+bool ValidateClipMuscleConstant(const ClipMuscleConstant& constant);
+
 template <class TransferFunction> void ClipMuscleConstant::Transfer(TransferFunction& transfer)
 {
     if constexpr (TransferFunction::kIsRemapper)

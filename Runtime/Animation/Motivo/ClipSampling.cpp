@@ -81,6 +81,10 @@ bool DenseFrames(const DenseClip& dense, float time, const float*& rowA, const f
     const int32_t last = dense.m_FrameCount - 1;
     const int32_t a = std::clamp(n, 0, last);
     const int32_t b = std::clamp(n == INT32_MAX ? 0 : n + 1, 0, last);
+    // One frame on both sides: its value, also where the fraction is
+    // infinite (an infinite time) and would turn the difference 0 into NaN.
+    if (a == b)
+        fraction = 0.0f;
     rowA = dense.m_SampleArray.data() + uint64_t(a) * dense.m_CurveCount;
     rowB = dense.m_SampleArray.data() + uint64_t(b) * dense.m_CurveCount;
     return true;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,9 @@ TEST(PackedFloatVector, QuantisesOverTheRangeOfItsValues)
         int bitSize;
         uint8_t expected;
     };
-    for (const Case& c : {Case{4.0f, 8, 10}, Case{0.5f, 8, 7}, Case{1.0e6f, 20, 32}, Case{0.001f, 2, 0}})
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const Case& c :
+         {Case{4.0f, 8, 10}, Case{0.5f, 8, 7}, Case{1.0e6f, 20, 32}, Case{0.001f, 2, 0}, Case{infinity, 8, 32}})
     {
         SCOPED_TRACE(c.high);
         PackedFloatVector adjusted;
@@ -100,6 +103,18 @@ TEST(PackedFloatVector, QuantisesOverTheRangeOfItsValues)
         adjusted.PackFloats(values, 1, 4, 2, c.bitSize, true);
         EXPECT_EQ(adjusted.m_BitSize, c.expected);
     }
+}
+
+// A NaN item has no place in the range: it is stored as the start.
+TEST(PackedFloatVector, ANaNItemIsStoredAsTheStart)
+{
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), 1.0f, 3.0f};
+    PackedFloatVector vector;
+    vector.PackFloats(values, 1, 4, 3, 8, false);
+    float decoded[3] = {};
+    ASSERT_TRUE(vector.UnpackFloats(decoded, 1, 4));
+    EXPECT_EQ(decoded[0], 1.0f);
+    EXPECT_EQ(decoded[2], 3.0f);
 }
 
 TEST(PackedFloatVector, PacksAndUnpacksOneComponentOfAnInterleavedArray)

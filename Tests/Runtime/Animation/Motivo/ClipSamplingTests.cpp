@@ -7,6 +7,8 @@
 #include "Runtime/Animation/Motivo/MuscleClipReaders.h"
 #include "Runtime/Core/Utilities/Crc32.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/MuscleClipFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,8 @@ TEST(ClipSampling, DenseFramesInterpolateAndClampToTheirRange)
         {1.0f, 4.0f, 5.0f, 40.0f},   // after the last frame
         {1.0f, 4.0f, 1.5f, 40.0f},   // at the last frame
         {1.0f, 4.0f, 0.5f, 10.0f},   // two frames before the start
+        {1.0f, 4.0f, kInfinity, 40.0f},
+        {1.0f, 4.0f, -kInfinity, 10.0f},
         {0.0f, 30.0f, 0.05f, 30.0f}, // f = 1.5
         {0.0f, 30.0f, 0.0f, 10.0f},
     };
@@ -252,6 +256,38 @@ TEST(ClipMuscleConstantFormat, StaticArraysAreWrittenFullAndEveryReaderReadsBack
         ASSERT_EQ(read->m_ValueArrayDelta.size(), 1u);
         EXPECT_EQ(read->m_ValueArrayDelta[0].m_Stop, 2.0f);
         EXPECT_TRUE(ClipHasMotionCurves(*read));
+    }
+}
+
+// Counts that size a player's buffers must be backed by the data; the
+// sample clip is, and each spoiled copy is refused with one error.
+TEST(ClipMuscleConstantFormat, CountsTheDataDoesNotBackAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(ClipMuscleConstant&);
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the sample", [](ClipMuscleConstant&) {}, true},
+        {"no curves record", [](ClipMuscleConstant& c) { c.m_Clip.Set(nullptr); }, false},
+        {"a streamed count of billions", [](ClipMuscleConstant& c) { c.m_Clip->m_StreamedClip.curveCount = 0xF0000000u; },
+         false},
+        {"dense frames without samples", [](ClipMuscleConstant& c) { c.m_Clip->m_DenseClip.m_FrameCount = 4; }, false},
+        {"a negative frame count", [](ClipMuscleConstant& c) { c.m_Clip->m_DenseClip.m_FrameCount = -3; }, false},
+        {"a humanoid index past the curves", [](ClipMuscleConstant& c) { c.m_IndexArray[20] = 5; }, false},
+        {"a humanoid index below -1", [](ClipMuscleConstant& c) { c.m_IndexArray[20] = -2; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ChainedAllocator blob;
+        ClipMuscleConstant* constant = Nuvra::Testing::MakeSampleMuscleClip(blob);
+        c.spoil(*constant);
+        LogCapture log;
+        EXPECT_EQ(ValidateClipMuscleConstant(*constant), c.valid);
+        EXPECT_EQ(TestLogEntries(log).size(), c.valid ? 0u : 1u);
     }
 }
 
