@@ -18,12 +18,11 @@
 
 namespace Nuvra
 {
-struct QuaternionCurve
+// A curve of one transform property; the clip list holding it says which.
+template <class T> struct TransformCurve
 {
-    static constexpr const char* kTypeName = "QuaternionCurve";
-
     EngineString path;
-    AnimationCurveQuat curve;
+    AnimationCurveTpl<T> curve;
     uint32_t hash = 0; // cached by the curve binder; not stored
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
@@ -33,31 +32,25 @@ struct QuaternionCurve
     }
 };
 
-struct Vector3Curve
+struct QuaternionCurve : TransformCurve<Quaternionf>
 {
-    static constexpr const char* kTypeName = "Vector3Curve";
-
-    EngineString path;
-    AnimationCurveVec3 curve;
-    uint32_t hash = 0;
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(curve, "curve");
-        transfer.Transfer(path, "path");
-    }
+    static constexpr const char* kTypeName = "QuaternionCurve";
 };
 
-struct FloatCurve
+struct Vector3Curve : TransformCurve<Vector3f>
 {
-    static constexpr const char* kTypeName = "FloatCurve";
+    static constexpr const char* kTypeName = "Vector3Curve";
+};
 
+// A curve of a named property of a component (of a script class when the
+// component is a script).
+template <class Keys> struct PropertyCurve
+{
     EngineString path;
     EngineString attribute;
     int32_t classID = 0;
-    PPtr<ScriptAsset> script; // the script class of a script component
-    AnimationCurve curve;
-    uint32_t hash = 0;
+    PPtr<ScriptAsset> script;
+    Keys curve{kMemAnimation};
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
@@ -67,6 +60,13 @@ struct FloatCurve
         transfer.Transfer(classID, "classID");
         transfer.Transfer(script, "script");
     }
+};
+
+struct FloatCurve : PropertyCurve<AnimationCurve>
+{
+    static constexpr const char* kTypeName = "FloatCurve";
+
+    uint32_t hash = 0;
 };
 
 struct PPtrKeyframe
@@ -83,23 +83,8 @@ struct PPtrKeyframe
     }
 };
 
-struct PPtrCurve
+struct PPtrCurve : PropertyCurve<dynamic_array<PPtrKeyframe>>
 {
     static constexpr const char* kTypeName = "PPtrCurve";
-
-    EngineString path;
-    EngineString attribute;
-    int32_t classID = 0;
-    PPtr<ScriptAsset> script;
-    dynamic_array<PPtrKeyframe> curve{kMemAnimation};
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(curve, "curve");
-        transfer.Transfer(attribute, "attribute");
-        transfer.Transfer(path, "path");
-        transfer.Transfer(classID, "classID");
-        transfer.Transfer(script, "script");
-    }
 };
 } // namespace Nuvra
