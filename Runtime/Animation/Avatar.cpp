@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Avatar.h"
 
 #include "Runtime/Animation/Motivo/ControllerConstant.h"
+#include "Runtime/Animation/Motivo/HumanCurveNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -27,6 +28,8 @@ void Avatar::InitializeClass()
     // The animation module's other blobs are read in the same files; their
     // old names are known as soon as the module is.
     Motivo::RegisterControllerFieldRenames();
+    // Clips bind their humanoid curves by name id from the first load on.
+    Motivo::InitializeHumanCurveNames();
 }
 
 void Avatar::CleanupBeforeDestroy()

@@ -108,22 +108,48 @@ void TypeTreeGenerator::Align()
     CurrentNode().m_MetaFlags |= kMetaAnyChildAligned;
 }
 
-void TypeTreeGenerator::AlignLastArrayElements()
+bool TypeTreeGenerator::FindLastArray(LastArrayNodes& nodes) const
 {
     if (m_Open.empty() || m_Open.back().m_LastChild < 0)
-        return;
+        return false;
     const TypeTreeIterator field(&m_Tree, static_cast<uint32_t>(m_Open.back().m_LastChild));
     const TypeTreeIterator array = field.FirstChild();
     if (array.IsNull() || array.GetNode().m_IsArray == 0)
-        return;
+        return false;
     const TypeTreeIterator element = array.LastChild();
     if (element.IsNull() || element == array.FirstChild())
-        return; // only "size": no element node
-    m_Tree.GetNode(element).m_MetaFlags |= kMetaAlignBytes;
+        return false; // only "size": no element node
+    nodes = LastArrayNodes{field, array, element};
+    return true;
+}
+
+void TypeTreeGenerator::AlignLastArrayElements()
+{
+    LastArrayNodes nodes;
+    if (!FindLastArray(nodes))
+        return;
+    m_Tree.GetNode(nodes.m_Element).m_MetaFlags |= kMetaAlignBytes;
     // The padding mark climbs as closing the nodes would have carried it.
-    m_Tree.GetNode(array).m_MetaFlags |= kMetaAnyChildAligned;
-    m_Tree.GetNode(field).m_MetaFlags |= kMetaAnyChildAligned;
+    m_Tree.GetNode(nodes.m_Array).m_MetaFlags |= kMetaAnyChildAligned;
+    m_Tree.GetNode(nodes.m_Field).m_MetaFlags |= kMetaAnyChildAligned;
     CurrentNode().m_MetaFlags |= kMetaAnyChildAligned;
+}
+
+void TypeTreeGenerator::AlignLastArray()
+{
+    LastArrayNodes nodes;
+    if (!FindLastArray(nodes))
+        return;
+    m_Tree.GetNode(nodes.m_Array).m_MetaFlags |= kMetaAlignBytes;
+    m_Tree.GetNode(nodes.m_Field).m_MetaFlags |= kMetaAnyChildAligned;
+    CurrentNode().m_MetaFlags |= kMetaAnyChildAligned;
+}
+
+void TypeTreeGenerator::AddLastArrayElementFlags(uint32_t metaFlags)
+{
+    LastArrayNodes nodes;
+    if (FindLastArray(nodes))
+        m_Tree.GetNode(nodes.m_Element).m_MetaFlags |= metaFlags & ~static_cast<uint32_t>(kMetaAnyChildAligned);
 }
 
 void TypeTreeGenerator::TransferTypeless(uint32_t& byteSize, const char* name, uint32_t metaFlags)

@@ -85,6 +85,12 @@ public:
     // aligned by themselves (strings, records ending in a 4-byte field) the
     // data holds no padding, so only the tree records it.
     void AlignLastArrayElements();
+    // Marks the "Array" node of the array field closed last as followed by
+    // alignment, for arrays whose padding belongs to the array itself.
+    void AlignLastArray();
+    // Adds meta flags to the element node of the array field closed last,
+    // and to it alone: the element's own children keep theirs.
+    void AddLastArrayElementFlags(uint32_t metaFlags);
 
     template <class T> void Transfer(T& data, const char* name, uint32_t metaFlags = kMetaNoFlags)
     {
@@ -103,6 +109,15 @@ public:
 private:
     template <class Element> void TransferElements(const char* name, const char* typeName, uint32_t metaFlags);
     void RecordByteOffset(TypeTreeIterator node, const void* address);
+    // The nodes of the array field closed last; false (nothing set) when the
+    // last closed node is not an array field or its array has no element.
+    struct LastArrayNodes
+    {
+        TypeTreeIterator m_Field;
+        TypeTreeIterator m_Array;
+        TypeTreeIterator m_Element;
+    };
+    bool FindLastArray(LastArrayNodes& nodes) const;
     TypeTreeNode& CurrentNode() { return m_Tree.GetNode(m_Open.back().m_Node); }
 
     // An open node and the child of it closed last (-1: none yet).

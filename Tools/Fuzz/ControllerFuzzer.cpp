@@ -1,12 +1,13 @@
 // Fuzz target: read the input as a controller blob through the stream
 // reader, the byte-swapped reader and the guided reader (over a seed
 // controller's type tree, in both byte orders), then check it. A controller
-// the check accepts gets its per-animator records and has every stored
-// index followed into its array, so a gap in the check shows as an access
-// out of bounds.
+// the check accepts gets its per-animator records (input, memory and
+// workspace) and has every stored index followed into its array, so a gap
+// in the check shows as an access out of bounds.
 
 #include "Runtime/Animation/Motivo/ChainedAllocator.h"
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
+#include "Runtime/Animation/Motivo/ControllerWorkspace.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Support/ControllerFixtures.h"
@@ -92,6 +93,7 @@ void Exercise(const ControllerConstant& constant)
     memory::MotivoAllocator allocator(kMemAnimation);
     ControllerInput* input = CreateControllerInput(constant, allocator);
     ControllerMemory* memory = CreateControllerMemory(constant, allocator);
+    ControllerWorkspace* workspace = CreateControllerWorkspace(constant, allocator);
     if (!constant.m_Values.IsNull())
     {
         // Every parameter through its index into the memory's values.
@@ -106,6 +108,7 @@ void Exercise(const ControllerConstant& constant)
                 KeepFloat(values.m_QuaternionValues[value.m_Index].w);
         }
     }
+    DestroyControllerWorkspace(workspace, allocator);
     DestroyControllerMemory(memory, allocator);
     DestroyControllerInput(input, allocator);
 }

@@ -42,6 +42,7 @@
 #include "Tools/Fuzz/ParticleSystemSeeds.h"
 #include "Tools/Fuzz/ClipSeeds.h"
 #include "Tools/Fuzz/ControllerSeeds.h"
+#include "Tools/Fuzz/MuscleClipSeeds.h"
 #include "Tools/Fuzz/MotivoBlobSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
@@ -580,6 +581,19 @@ int main(int argc, char** argv)
     }
     failures += controllerCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d controller blobs in %s\n", controllerCount, controllerFolder.c_str());
+
+    // Muscle clips with a compressed rotation curve: a default one and the sample.
+    const std::filesystem::path muscleClipFolder = std::filesystem::path(argv[1]) / "muscle-clip";
+    std::filesystem::create_directories(muscleClipFolder, error);
+    int muscleClipCount = 0;
+    for (const std::vector<uint8_t>& clip : MakeMuscleClipSeeds())
+    {
+        std::ofstream file(muscleClipFolder / ("muscle-clip-" + std::to_string(muscleClipCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
+        muscleClipCount += file ? 1 : 0;
+    }
+    failures += muscleClipCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d muscle clips in %s\n", muscleClipCount, muscleClipFolder.c_str());
 
     // Stored avatars: humanoid and generic rigs, current and oldest layout.
     const std::filesystem::path avatarFolder = std::filesystem::path(argv[1]) / "avatar";

@@ -60,6 +60,9 @@ struct MotionNeighborList
 struct Blend2dDataConstant
 {
     static constexpr const char* kTypeName = "Blend2dDataConstant";
+    // Stored trees flag each "Vector2f" element node as a vector type; its
+    // two float children stay plain.
+    static constexpr uint32_t kMetaVectorElement = 0x200000;
 
     BlobArray<Vector2f> m_ChildPositionArray;
     BlobArray<float> m_ChildMagnitudeArray;
@@ -72,11 +75,19 @@ struct Blend2dDataConstant
         if constexpr (!TransferFunction::kIsRemapper)
         {
             transfer.Transfer(m_ChildPositionArray, "m_ChildPositionArray");
+            MarkVectorElements(transfer);
             transfer.Transfer(m_ChildMagnitudeArray, "m_ChildMagnitudeArray");
             transfer.Transfer(m_ChildPairVectorArray, "m_ChildPairVectorArray");
+            MarkVectorElements(transfer);
             transfer.Transfer(m_ChildPairAvgMagInvArray, "m_ChildPairAvgMagInvArray");
             transfer.Transfer(m_ChildNeighborListArray, "m_ChildNeighborListArray");
         }
+    }
+
+    template <class TransferFunction> static void MarkVectorElements(TransferFunction& transfer)
+    {
+        if constexpr (TransferFunction::kIsTypeTreeGenerator)
+            transfer.AddLastArrayElementFlags(kMetaVectorElement);
     }
 };
 

@@ -6,26 +6,13 @@
 
 namespace Nuvra::Motivo
 {
-namespace
-{
-template <class T> T* ZeroedArray(uint32_t count, memory::Allocator& allocator)
-{
-    if (count == 0)
-        return nullptr;
-    const uint64_t size = uint64_t(count) * sizeof(T);
-    void* memory = allocator.Allocate(size, alignof(T));
-    std::memset(memory, 0, size);
-    return static_cast<T*>(memory);
-}
-} // namespace
-
 ControllerMemory* CreateControllerMemory(const ControllerConstant& constant, memory::Allocator& allocator)
 {
     ControllerMemory* memory = NewBlobRecord<ControllerMemory>(allocator);
     memory->m_StateMachineCount = constant.m_StateMachineArray.m_Count;
     memory->m_LayerCount = constant.m_LayerArray.m_Count;
-    memory->m_StateMachineMemory.Set(ZeroedArray<OffsetPtr<StateMachineMemory>>(memory->m_StateMachineCount, allocator));
-    memory->m_LayerWeights.Set(ZeroedArray<float>(memory->m_LayerCount, allocator));
+    memory->m_StateMachineMemory.Set(memory::NewZeroedArray<OffsetPtr<StateMachineMemory>>(memory->m_StateMachineCount, allocator));
+    memory->m_LayerWeights.Set(memory::NewZeroedArray<float>(memory->m_LayerCount, allocator));
 
     // A controller without a value description has no parameters.
     ValueArrayConstant noValues;
@@ -57,7 +44,7 @@ void DestroyControllerMemory(ControllerMemory* memory, memory::Allocator& alloca
 ControllerInput* CreateControllerInput(const ControllerConstant& constant, memory::Allocator& allocator)
 {
     ControllerInput* input = NewBlobRecord<ControllerInput>(allocator);
-    input->m_GotoStateRequests.Set(ZeroedArray<GotoStateRequest>(constant.m_LayerArray.m_Count, allocator));
+    input->m_GotoStateRequests.Set(memory::NewZeroedArray<GotoStateRequest>(constant.m_LayerArray.m_Count, allocator));
     return input;
 }
 

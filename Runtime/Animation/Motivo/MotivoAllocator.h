@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/BlobAllocator.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Nuvra::Motivo::memory
 {
@@ -32,4 +33,15 @@ public:
 
     MemLabel m_Label;
 };
+
+// count zero-filled elements of a plain type from the allocator, aligned
+// for T; null for none, as the per-instance records keep empty arrays.
+template <class T> T* NewZeroedArray(uint64_t count, Allocator& allocator)
+{
+    if (count == 0)
+        return nullptr;
+    void* memory = allocator.Allocate(count * sizeof(T), alignof(T));
+    std::memset(memory, 0, count * sizeof(T));
+    return static_cast<T*>(memory);
+}
 } // namespace Nuvra::Motivo::memory

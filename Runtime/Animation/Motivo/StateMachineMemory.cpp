@@ -9,13 +9,7 @@ StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constan
     StateMachineMemory* memory = NewBlobRecord<StateMachineMemory>(allocator);
     memory->m_CurrentStateIndex = constant.m_DefaultState;
     memory->m_MotionSetCount = constant.m_MotionSetCount;
-    if (constant.m_MotionSetCount > 0)
-    {
-        const uint64_t size = uint64_t(constant.m_MotionSetCount) * sizeof(float);
-        void* weights = allocator.Allocate(size, alignof(float));
-        std::memset(weights, 0, size);
-        memory->m_MotionSetAutoWeightArray.Set(static_cast<float*>(weights));
-    }
+    memory->m_MotionSetAutoWeightArray.Set(memory::NewZeroedArray<float>(constant.m_MotionSetCount, allocator));
     return memory;
 }
 

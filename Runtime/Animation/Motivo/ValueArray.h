@@ -86,7 +86,10 @@ template <class TransferFunction> void ValueArray::Transfer(TransferFunction& tr
         BlobArrayRef<bool> bools(m_BoolCount, m_BoolValues);
         transfer.Transfer(bools, "m_BoolValues");
         // The bytes of the bools are padded so the counts after them stay
-        // 4-byte aligned.
+        // 4-byte aligned. Stored trees mark the padding on the array and on
+        // the field; both fall on the same byte, so the stream pads once.
+        if constexpr (TransferFunction::kIsTypeTreeGenerator)
+            transfer.AlignLastArray();
         transfer.Align();
         BlobArrayRef<int32_t> ints(m_IntCount, m_IntValues);
         transfer.Transfer(ints, "m_IntValues");

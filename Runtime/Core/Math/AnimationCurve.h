@@ -107,6 +107,14 @@ public:
     // stored CurveWrapMode.
     void SetPreInfinity(int mode);
     void SetPostInfinity(int mode);
+    // Both wrap modes in the stored numbering, as a stored form other than
+    // the curve's own keeps them.
+    void SetStoredWrapModes(int32_t preInfinity, int32_t postInfinity)
+    {
+        m_PreInfinity = preInfinity;
+        m_PostInfinity = postInfinity;
+        ResetCaches();
+    }
     int GetPreInfinity() const { return m_PreInfinity; }
     int GetPostInfinity() const { return m_PostInfinity; }
     int GetRotationOrder() const { return m_RotationOrder; }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Nuvra::Motivo::Testing
@@ -143,6 +144,23 @@ TEST(BlendTreeFormat, TwoDimensionalPairDataReadsBackAndAPerInstanceTreeIsReleas
     tree.m_NodeArray[0].Set(node);
     const dynamic_array<uint8_t> bytes = WriteBlob(tree, allocator);
     const TypeTree storedTree = GenerateTree(tree, BlendTreeConstant::kTypeName);
+    // Only the "Vector2f" element nodes carry the vector flag; their floats,
+    // the arrays around them and the float arrays do not.
+    const auto flagsAt = [&](const char* path) {
+        const TypeTreeIterator node = FindChildByPath(storedTree.Root(), path);
+        EXPECT_FALSE(node.IsNull()) << path;
+        return node.IsNull() ? 0xFFFFFFFFu : node.GetNode().m_MetaFlags;
+    };
+    const std::string data2d = "m_NodeArray.Array.data.data.m_Blend2dData.data.";
+    for (const char* field : {"m_ChildPositionArray", "m_ChildPairVectorArray"})
+    {
+        const std::string array = data2d + field + ".Array";
+        EXPECT_EQ(flagsAt((array + ".data").c_str()), 0x200000u) << field;
+        EXPECT_EQ(flagsAt((array + ".data.x").c_str()), 0u) << field;
+        EXPECT_EQ(flagsAt((array + ".data.y").c_str()), 0u) << field;
+        EXPECT_EQ(flagsAt(array.c_str()), 0u) << field;
+    }
+    EXPECT_EQ(flagsAt((data2d + "m_ChildMagnitudeArray.Array.data").c_str()), 0u);
 
     for (bool guided : {false, true})
     {

@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/Motivo/ChainedAllocator.h"
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
+#include "Runtime/Animation/Motivo/ControllerWorkspace.h"
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Runtime/Core/Memory/MemLabel.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
@@ -20,7 +21,9 @@ namespace
 using memory::ChainedAllocator;
 using memory::MotivoAllocator;
 
+using Nuvra::Testing::FillArray;
 using Nuvra::Testing::FillRecords;
+using Nuvra::Testing::MakeSampleController;
 
 TEST(ControllerMemory, AnEmptyControllerLeavesEveryOptionalArrayOut)
 {
@@ -32,6 +35,15 @@ TEST(ControllerMemory, AnEmptyControllerLeavesEveryOptionalArrayOut)
     CountingAllocator allocator;
     ControllerInput* input = CreateControllerInput(constant, allocator);
     ControllerMemory* memory = CreateControllerMemory(constant, allocator);
+    ControllerWorkspace* workspace = CreateControllerWorkspace(constant, allocator);
+    EXPECT_EQ(workspace->m_StateMachineCount, 0u);
+    EXPECT_EQ(workspace->m_StateMachineOutputs, nullptr);
+    EXPECT_EQ(workspace->m_StateMachineWorkspaces, nullptr);
+    EXPECT_EQ(workspace->m_MotionSetTimingWeights, nullptr);
+    EXPECT_EQ(workspace->m_ConsumedTriggers, nullptr);
+    EXPECT_EQ(workspace->m_AnyIKOnFeet, 0);
+    DestroyControllerWorkspace(workspace, allocator);
+    DestroyControllerWorkspace(nullptr, allocator);
     EXPECT_EQ(input->m_TimeScale, 1.0f);
     EXPECT_TRUE(input->m_GotoStateRequests.IsNull());
     EXPECT_EQ(memory->m_StateMachineCount, 0u);
@@ -112,6 +124,67 @@ TEST(ControllerMemory, StartsAtTheDefaultStatesWeightsAndValues)
     EXPECT_EQ(FindStateIndex(machine, 61), -1);
     EXPECT_EQ(FindParameterIndex(values, 8), 1);
     EXPECT_EQ(FindParameterIndex(nullptr, 8), -1);
+}
+
+// The sample controller's one state machine (two motion sets) gets a second
+// state whose tree of five nodes plays in motion set 1, so the buffers must
+// be sized by the largest tree over every state and motion set.
+TEST(ControllerWorkspace, SizesEachStateMachinesBuffersByItsLargestTreeAndReleasesThemAll)
+{
+    ChainedAllocator blob;
+    ControllerConstant& constant = *MakeSampleController(blob);
+    StateMachineConstant& machine = *constant.m_StateMachineArray[0];
+    StateConstant& second = *machine.m_StateConstantArray[1];
+    FillArray(second.m_BlendTreeConstantIndexArray, {-1, 0}, blob);
+    FillRecords(second.m_BlendTreeConstantArray, 1, blob);
+    FillRecords(second.m_BlendTreeConstantArray[0]->m_NodeArray, 5, blob);
+    EXPECT_EQ(GetMaxBlendTreeNodeCount(machine), 5u);
+    // Two more parameters: a trigger has a consumed flag, an int has none.
+    ValueArrayConstant* values = CreateValueArrayConstant(kFloatValueType, 5, blob);
+    for (uint32_t i = 0; i < 3; ++i)
+        values->m_ValueArray[i] = constant.m_Values->m_ValueArray[i];
+    values->m_ValueArray[3] = ValueConstant{14, 0, kTriggerValueType, 1};
+    values->m_ValueArray[4] = ValueConstant{15, 0, kIntValueType, 0};
+    constant.m_Values.Set(values);
+
+    CountingAllocator allocator;
+    ControllerWorkspace* workspace = CreateControllerWorkspace(constant, allocator);
+    ASSERT_EQ(workspace->m_StateMachineCount, 1u);
+    EXPECT_EQ(workspace->m_AnyIKOnFeet, 0);
+    ASSERT_NE(workspace->m_MotionSetTimingWeights, nullptr);
+    EXPECT_EQ(workspace->m_MotionSetTimingWeights[1], 0.0f);
+    ASSERT_NE(workspace->m_ConsumedTriggers, nullptr);
+    EXPECT_EQ(workspace->m_ConsumedTriggers[1], 0);
+
+    const StateMachineOutput& output = *workspace->m_StateMachineOutputs[0];
+    EXPECT_FALSE(output.m_IKOnFeet || output.m_Interrupted);
+    EXPECT_EQ(uint32_t(output.m_ExitCode), 128u);
+    EXPECT_EQ(uint32_t(output.m_EnterCode), 128u);
+
+    const StateMachineWorkspace& buffers = *workspace->m_StateMachineWorkspaces[0];
+    ASSERT_EQ(buffers.m_MotionSetCount, 2u);
+    for (uint32_t set = 0; set < 2; ++set)
+    {
+        SCOPED_TRACE(set);
+        EXPECT_EQ(buffers.m_BlendTreeInputs[set]->m_Values, nullptr);
+        const BlendTreeWorkspace& scratch = *buffers.m_BlendTreeWorkspaces[set];
+        EXPECT_EQ(scratch.m_NodeCount, 5u);
+        EXPECT_EQ(scratch.m_NodeWeights[4] + scratch.m_ChildWeights[4] + float(scratch.m_ChildScratch[4]), 0.0f);
+        const BlendTreeOutput& leaves = *buffers.m_BlendTreeOutputs[set];
+        ASSERT_EQ(leaves.m_Capacity, 5u);
+        EXPECT_EQ(leaves.m_Duration, 0.0f);
+        const BlendTreeLeafOutput& last = leaves.m_Leaves[4];
+        EXPECT_EQ(last.m_Weight, 0.0f);
+        EXPECT_EQ(last.m_ClipIndex, 0u);
+        EXPECT_EQ(last.m_TimeFactor, 1.0f);
+        EXPECT_FALSE(last.m_Mirror);
+        EXPECT_EQ(last.m_CycleOffset, 0.0f);
+    }
+
+    // Every buffer of every motion set goes back with the workspace.
+    EXPECT_GT(allocator.m_Live, 10);
+    DestroyControllerWorkspace(workspace, allocator);
+    EXPECT_EQ(allocator.m_Live, 0);
 }
 
 TEST(ControllerMemory, BlendTreesAreFoundPerMotionSet)

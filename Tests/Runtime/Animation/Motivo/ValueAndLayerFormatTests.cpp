@@ -105,6 +105,13 @@ TEST(ValueArrayFormat, BoolsArePaddedAndEveryKindReadsBack)
               (std::vector<int32_t>{0, 0, 0, 0xABCD, 0, 0, 0, 1, int32_t(FloatBits(0.5f)), 1, 42}));
 
     const TypeTree tree = GenerateTree(stored, ValuesAndLayer<LayerConstant>::kTypeName);
+    // The bools' padding is marked on their array and on the field; the int
+    // array after them carries no mark.
+    const TypeTreeIterator bools = FindChildByPath(tree.Root(), "m_DefaultValues.data.m_BoolValues");
+    ASSERT_FALSE(bools.IsNull());
+    EXPECT_EQ(bools.GetNode().m_MetaFlags, 0xC000u);
+    EXPECT_EQ(bools.FirstChild().GetNode().m_MetaFlags, 0x4000u);
+    EXPECT_EQ(FindChildByPath(tree.Root(), "m_DefaultValues.data.m_IntValues.Array").GetNode().m_MetaFlags, 0u);
     for (bool guided : {false, true})
     {
         SCOPED_TRACE(guided ? "guided" : "stream");
