@@ -3,10 +3,13 @@
 
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Core/Jobs/BlockRange.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -176,9 +179,14 @@ TEST_F(CullingGroupTest, BandIndexCountsThresholdsBelowDistanceSquaredLessRadius
     EXPECT_EQ(m_Sink.m_Batches[1].m_Events[0].m_Index, 3);
 }
 
-TEST_F(CullingGroupTest, SpheresSplitOverJobsMatchABruteForceTest)
+// Sphere slices dealt over the jobs (a group split between two, an empty
+// group between others) give every sphere the state a direct test gives.
+using CullingGroupThreaded = CullingGroupTest;
+
+TEST_F(CullingGroupThreaded, SpheresSplitOverJobsMatchABruteForceTest)
 {
-    // Groups of 300, 0 and 700 spheres along a line crossing the view.
+    ASSERT_FALSE(JobQueueExists());
+    // Groups of 300, 0 and 700 spheres along lines crossing the view.
     std::vector<Sphere> first(300), empty, second(700);
     for (size_t i = 0; i < first.size(); ++i)
         first[i] = Sphere(Vector3f(static_cast<float>(i) * 0.5f - 75.0f, 0.0f, -50.0f), 0.5f);
@@ -187,24 +195,38 @@ TEST_F(CullingGroupTest, SpheresSplitOverJobsMatchABruteForceTest)
     CullingGroup& a = MakeGroup(first);
     MakeGroup(empty);
     CullingGroup& c = MakeGroup(second);
-
     const SceneCullingParameters params = MakeViewParameters();
-    const int32_t jobs = EvaluateCullingGroups(GetCullingGroups(), params, kCamera);
-    EXPECT_GE(jobs, 1);
-    for (auto [group, spheres] : {std::pair{&a, &first}, std::pair{&c, &second}})
+
+    for (int workers : {0, 2, 8})
     {
-        int visible = 0;
-        for (size_t i = 0; i < spheres->size(); ++i)
+        SCOPED_TRACE(workers);
+        if (workers > 0)
+            CreateJobQueue("Nuvra Job System", "Worker Thread", workers);
+        // Every state starts wrong one way or the other: a stale right answer
+        // proves nothing (without bands only bit 7 is written).
+        const uint8_t stale = workers == 2 ? kCullingGroupVisibleBit : 0;
+        for (CullingGroup* group : {&a, &c})
+            std::fill(group->GetStates(), group->GetStates() + group->GetSphereCount(), stale);
+        const int32_t jobs = EvaluateCullingGroups(GetCullingGroups(), params, kCamera);
+        EXPECT_EQ(jobs, CalculateJobCountWithMinIterations(1000, 256, workers));
+        for (auto [group, spheres] : {std::pair{&a, &first}, std::pair{&c, &second}})
         {
-            const bool inside = IntersectSpherePlaneBoundsOptimized((*spheres)[i], params.m_PackedPlanes,
-                                                                    params.m_PackedPlaneCount);
-            EXPECT_EQ(group->GetState(static_cast<int32_t>(i)), inside ? kCullingGroupVisibleBit : 0) << i;
-            visible += inside ? 1 : 0;
+            int visible = 0;
+            for (size_t i = 0; i < spheres->size(); ++i)
+            {
+                const bool inside = IntersectSpherePlaneBoundsOptimized((*spheres)[i], params.m_PackedPlanes,
+                                                                        params.m_PackedPlaneCount);
+                EXPECT_EQ(group->GetState(static_cast<int32_t>(i)), inside ? kCullingGroupVisibleBit : 0) << i;
+                visible += inside ? 1 : 0;
+            }
+            // The line crosses the view: some spheres are seen, some not.
+            EXPECT_GT(visible, 0);
+            EXPECT_LT(visible, static_cast<int>(spheres->size()));
         }
-        // The line crosses the view: some spheres are seen, some not.
-        EXPECT_GT(visible, 0);
-        EXPECT_LT(visible, static_cast<int>(spheres->size()));
+        if (workers > 0)
+            DestroyJobQueue();
     }
+    EXPECT_EQ(CalculateJobCountWithMinIterations(1000, 256, 8), 4);
 }
 
 TEST_F(CullingGroupTest, CountsBeyondTheScriptArrayAreRefused)
