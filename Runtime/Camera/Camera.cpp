@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
@@ -224,6 +225,7 @@ void Camera::RemoveFromManager()
 void Camera::CleanupBeforeDestroy()
 {
     m_RenderLoop->Release();
+    RemoveCameraFromLODManagers(GetInstanceID());
     Super::CleanupBeforeDestroy();
 }
 

@@ -4,6 +4,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
 #include "Runtime/Meshes/BillboardParams.h"
@@ -127,12 +129,22 @@ void Camera::StandardCull(CullResults& results, uint32_t cullFlags)
     params.m_LightCull.m_NearClip = m_NearClip;
     params.m_LightCull.m_FarClip = m_FarClip;
 
+    // Script culling groups see this camera's planes before the renderers do.
+    EvaluateCullingGroups(GetCullingGroups(), params, GetInstanceID());
+
     // Renderers with pending changes join the scene, then its bounds refresh.
     PrepareRendering();
     RendererScene& scene = GetRendererScene();
     scene.ApplyPendingBoundsUpdates();
     SetRendererSceneList(params, scene);
     SetIntermediateRendererList(params, kCullCameraIntermediate, *m_IntermediateRenderers);
+    LODCameraParameters lodCamera;
+    lodCamera.m_Orthographic = m_Orthographic;
+    lodCamera.m_OrthographicSize = m_OrthographicSize;
+    lodCamera.m_FieldOfView = m_FieldOfView;
+    lodCamera.m_Position = position;
+    EvaluateLODManagersForCamera(lodCamera, GetInstanceID(), GetTimeManagerInterface().GetDeltaTime(),
+                                 params.m_LODData);
     CullScene(params, results);
     results.m_Culled = true;
     m_IsCulling = false;

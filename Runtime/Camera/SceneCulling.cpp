@@ -1,6 +1,7 @@
 #include "Runtime/Camera/SceneCulling.h"
 
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -101,8 +102,7 @@ void AssembleVisibleChunk(void* userData, unsigned chunk)
     {
         const SceneNode& node = nodes[indices[position]];
         visible[position].m_Renderer = node.m_Renderer;
-        // No level-of-detail groups exist yet: nothing fades.
-        visible[position].m_LODFade = 0.0f;
+        visible[position].m_LODFade = GetNodeLODFade(node, *job.m_Params);
         const bool wants = node.m_WantsWillRenderObject != 0;
         if (wants || (job.m_AnyTypeCallbacks && TypeHasCallbacks(job, *node.m_Renderer)))
             collected[count++] = (position << 1) | (wants ? 1 : 0);
@@ -189,11 +189,41 @@ void SetIntermediateRendererList(SceneCullingParameters& params, CullingListSlot
     params.m_Lists[slot] = {renderers.GetBounds(), renderers.GetNodes(), static_cast<int32_t>(renderers.GetCount())};
 }
 
+namespace
+{
+// The level-of-detail data of a node's group, null when the node names a
+// manager slot or group this cull has no data for: such a node is treated
+// as being in no group rather than read past the arrays.
+const LODDataArray* FindNodeLODData(const SceneNode& node, const SceneCullingParameters& params)
+{
+    if (node.m_DetailLevelManagerIndex >= kLODManagerSlotCount)
+        return nullptr;
+    const LODDataArray& data = params.m_LODData[node.m_DetailLevelManagerIndex];
+    if (data.m_Masks == nullptr || node.m_DetailLevelGroupIndex >= data.m_Count)
+        return nullptr;
+    return &data;
+}
+} // namespace
+
 bool PassesCullingFilter(const SceneNode& node, const SceneCullingParameters& params)
 {
-    // Level-of-detail groups are not built yet: every mask is 0 and passes.
-    return ((1u << (node.m_Layer & 31u)) & params.m_CullingMask) != 0 && node.m_Renderer != nullptr &&
-           !node.m_PendingRemoval;
+    if (((1u << (node.m_Layer & 31u)) & params.m_CullingMask) == 0 || node.m_Renderer == nullptr ||
+        node.m_PendingRemoval)
+        return false;
+    if (node.m_DetailLevelMask == 0)
+        return true;
+    const LODDataArray* data = FindNodeLODData(node, params);
+    return data == nullptr || (data->m_Masks[node.m_DetailLevelGroupIndex] & node.m_DetailLevelMask) != 0;
+}
+
+float GetNodeLODFade(const SceneNode& node, const SceneCullingParameters& params)
+{
+    if (node.m_DetailLevelMask == 0)
+        return 0.0f;
+    const LODDataArray* data = FindNodeLODData(node, params);
+    return data != nullptr ? LODManager::ComputeLODFade(node.m_DetailLevelGroupIndex, node.m_DetailLevelMask,
+                                                        data->m_Masks, data->m_Fades)
+                           : 0.0f;
 }
 
 bool PassesLayerCullDistance(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& params)

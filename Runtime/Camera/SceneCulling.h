@@ -18,6 +18,7 @@
 // callback record) run on the main thread, the scripts with the scene locked.
 
 #include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/LODData.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Culling.h"
@@ -91,6 +92,9 @@ struct SceneCullingParameters
     int32_t m_LayerCullMode = kLayerCullSpherical;
     Vector3f m_Position;
     RendererCullList m_Lists[kCullListCount];
+    // Per level-of-detail manager slot, the levels each group shows this
+    // camera and its fade (no groups until the camera evaluates them).
+    LODDataArray m_LODData[kLODManagerSlotCount];
     bool m_Forward = true;
     bool m_ComputeLights = false;
     int32_t m_RenderPath = 1;
@@ -162,6 +166,8 @@ void SetIntermediateRendererList(SceneCullingParameters& params, CullingListSlot
                                  const IntermediateRenderers& renderers);
 
 bool PassesCullingFilter(const SceneNode& node, const SceneCullingParameters& params);
+// The fade of a visible node: 0 outside level-of-detail groups.
+float GetNodeLODFade(const SceneNode& node, const SceneCullingParameters& params);
 bool PassesLayerCullDistance(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& params);
 void FilterSceneNodes(const SceneCullingParameters& params, const SceneNode* nodes, int32_t first, int32_t end,
                       IndexList& out);

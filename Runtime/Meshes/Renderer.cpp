@@ -217,9 +217,23 @@ void Renderer::UpdateSceneNode()
     node.m_WantsWillRenderObject =
         gameObject != nullptr && (gameObject->GetSupportedMessages() & kSupportsOnWillRenderObject) != 0 ? 1 : 0;
     node.m_Layer = GetLayer();
-    // Level-of-detail groups do not exist yet: every renderer is outside one.
-    node.m_DetailLevelGroupIndex = 0;
-    node.m_DetailLevelMask = 0;
+    node.m_DetailLevelManagerIndex = m_LODManagerIndex;
+    node.m_DetailLevelGroupIndex = m_LODGroupIndex;
+    node.m_DetailLevelMask = m_LODMask;
+}
+
+void Renderer::SetLODGroup(uint16_t manager, uint16_t group, uint32_t levelMask)
+{
+    m_LODManagerIndex = manager;
+    m_LODGroupIndex = group;
+    m_LODMask = levelMask;
+    if (IsInScene())
+    {
+        SceneNode& node = GetRendererScene().GetNode(m_SceneHandle);
+        node.m_DetailLevelManagerIndex = manager;
+        node.m_DetailLevelGroupIndex = group;
+        node.m_DetailLevelMask = levelMask;
+    }
 }
 
 void Renderer::SetRenderable(bool renderable)

@@ -82,6 +82,11 @@ public:
     void BoundsChanged();
     void TransformChanged();
     void UpdateSceneNode();
+    // Joins level-of-detail group `group` of manager slot `manager` at the
+    // levels of `levelMask` (bit i: level i; 0: in no group). The scene node
+    // takes it at once when the renderer is in the scene.
+    void SetLODGroup(uint16_t manager, uint16_t group, uint32_t levelMask);
+    uint32_t GetLODMask() const { return m_LODMask; }
     // The static-batch root (or the identity transform) for a statically
     // batched renderer, else the game object's transform.
     Transform& GetRenderingTransform() const;
@@ -125,6 +130,9 @@ private:
     int32_t m_SortingLayerID = 0;
     int16_t m_SortingOrder = 0;
     int16_t m_SortingLayer = 0;
+    uint16_t m_LODManagerIndex = 0;
+    uint16_t m_LODGroupIndex = 0;
+    uint32_t m_LODMask = 0;
 };
 
 // Settles the scene membership of every queued renderer; includeDeferred

@@ -4,10 +4,13 @@
 
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySeams.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -120,6 +123,16 @@ void CallOnRenderObject(Behaviour& behaviour)
         script->CallOnRenderObject();
 }
 
+// A quality level's LOD bias and maximum level reach the engine's manager.
+class LODManagerQualityServices final : public QualityLODServices
+{
+public:
+    bool HasLODManager() override { return true; }
+    void SetLODBias(float bias) override { GetLODManager().SetLODBias(bias); }
+    void SetMaximumLODLevel(int32_t level) override { GetLODManager().SetMaximumLODLevel(level); }
+};
+
+LODManagerQualityServices s_LODServices;
 CameraScriptModules s_ScriptModules;
 ScreenDisplaySource s_Displays;
 PlayerCameraSettings s_Settings;
@@ -184,6 +197,13 @@ void CameraLoopNeighbours::WaitForScreenshotWriter()
     Nuvra::WaitForScreenshotWriter();
 }
 
+void CameraLoopNeighbours::StartShaderSystem()
+{
+    // The managers may be missing (a data folder without them): nothing to warm.
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmupPreloadedShaders();
+}
+
 void InstallCameraPlayerServices()
 {
     SetCameraDisplaySource(&s_Displays);
@@ -195,6 +215,7 @@ void InstallCameraPlayerServices()
         s_ScriptModules.m_Replaced = SetScriptComponentModules(&s_ScriptModules);
     }
     SetRenderObjectScriptInvoker(&CallOnRenderObject);
+    SetQualityLODServices(&s_LODServices);
     // A host that installed loop neighbours of its own (a tracing test, a
     // tool) keeps them.
     if (PlayerLoopNeighbours* previous = SetPlayerLoopNeighbours(&s_Neighbours); previous != nullptr)
@@ -203,6 +224,8 @@ void InstallCameraPlayerServices()
 
 void RemoveCameraPlayerServices()
 {
+    if (&GetQualityLODServices() == &s_LODServices)
+        SetQualityLODServices(nullptr);
     SetRenderObjectScriptInvoker(nullptr);
     if (&GetScriptComponentModules() == &s_ScriptModules)
         SetScriptComponentModules(s_ScriptModules.m_Replaced);

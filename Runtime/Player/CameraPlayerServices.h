@@ -2,8 +2,10 @@
 // The player's side of the cameras: display 0 is the screen manager's
 // screen, renders read the player's rendering path and the quality level's
 // antialiasing, each camera refreshes the shader time values from the game
-// time, a screen size change resets the cameras' aspects, and the player
-// loop's render steps run the renderer scene and the camera render manager.
+// time, a screen size change resets the cameras' aspects, a quality level's
+// LOD bias and maximum level reach the level-of-detail manager, and the
+// player loop's render steps run the renderer scene and the camera render
+// manager.
 //
 //   InstallCameraPlayerServices();     // engine start-up, before the first frame
 //   ...
@@ -33,8 +35,9 @@ public:
 PlayerDisplayList* SetPlayerDisplayList(PlayerDisplayList* displays);
 
 // The player loop's rendering steps over the renderer scene and the cameras,
-// and its display questions over the installed display list; everything
-// else answers as the null neighbours do.
+// its display questions over the installed display list, and the shader
+// warm-up at the end of start-up; everything else answers as the null
+// neighbours do.
 class CameraLoopNeighbours : public PlayerLoopNeighbours
 {
 public:
@@ -47,6 +50,8 @@ public:
     void PrepareCameraFrame() override;
     void RenderDisplayCameras(int32_t display) override;
     void WaitForScreenshotWriter() override;
+    // The graphics settings' preloaded variant collections are warmed up.
+    void StartShaderSystem() override;
 };
 
 void InstallCameraPlayerServices();

@@ -3,11 +3,13 @@
 // global managers: the shaders of the deferred shading, deferred
 // reflections and legacy deferred passes, the shaders and variant
 // collections a build always carries, and whether screen-space shadows are
-// used. This is its stored form; the render loops' accessors, shader
-// validation and warm-up come with the cameras.
+// used. The render loops read the deferred shaders through the accessor and
+// validate them against the passes they need; graphics start-up warms up the
+// preloaded variant collections.
 //
 //   GraphicsSettings* settings = GetGraphicsSettingsPtr();   // null before loading
 //   const BuiltinShaderSettings& deferred = settings->GetBuiltinShaderSettings(kBuiltinShaderDeferred);
+//   settings->ValidateCustomRenderShader(deferred, m_DeferredMaterial, 2);   // the loop's own cache
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/ClassTable.h"
@@ -18,6 +20,8 @@
 
 namespace Nuvra
 {
+class Material;
+
 // Shaders and variant collections live with the shader code; the settings
 // only keep references to them.
 struct ShaderReferenceTarget
@@ -83,6 +87,15 @@ public:
     BuiltinShaderSettings& GetBuiltinShaderSettings(int32_t type);
     // Modes back to 1 and no screen-space shadows; references and lists stay.
     void ResetWithCallbacks() override;
+    // Gives the cached material the setting's shader (making the material
+    // when there is none) when the shader's active subshader has at least
+    // minimumPasses passes; a shader with fewer is refused with an error
+    // each time and the cache is left as it was. No shader: nothing.
+    void ValidateCustomRenderShader(const BuiltinShaderSettings& setting, Material*& cachedMaterial,
+                                    int32_t minimumPasses) const;
+    // Warms up every preloaded collection that resolves; null references
+    // are skipped, and a collection listed twice warms up once.
+    void WarmupPreloadedShaders();
 
     BuiltinShaderSettings m_Deferred;
     BuiltinShaderSettings m_DeferredReflections;

@@ -1,6 +1,7 @@
 #include "Tools/RenderDemo/FirstFrameScene.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
@@ -187,6 +188,32 @@ std::vector<MeshRenderer*> FirstFrameScene::AddCubeGrid(int32_t count)
     return renderers;
 }
 
+std::vector<MeshRenderer*> FirstFrameScene::AddLODGroup()
+{
+    LODManager& manager = GetLODManager();
+    LODGroupRecord record;
+    record.m_ReferencePoint = kLODGroupPosition;
+    record.m_LevelCount = 3;
+    record.m_UpperBounds[0] = 8.0f;
+    record.m_UpperBounds[1] = 16.0f;
+    record.m_UpperBounds[2] = 32.0f;
+    record.m_CullingBound = 48.0f;
+    const int32_t group = manager.AddGroup(record);
+    m_AddedLODGroup = true;
+    std::vector<MeshRenderer*> renderers;
+    for (int level = 0; level < 3; ++level)
+    {
+        const int32_t id = AddObject("LOD level", m_CubeMesh, MakeMaterial(kLODLevelColours[level], false),
+                                     kLODGroupPosition);
+        MeshRenderer* renderer = PPtr<GameObject>::FromInstanceID(id)->QueryComponent<MeshRenderer>();
+        renderer->SetLODGroup(static_cast<uint16_t>(manager.GetPoolIndex()), static_cast<uint16_t>(group),
+                              1u << level);
+        renderers.push_back(renderer);
+    }
+    UpdateRenderers(true);
+    return renderers;
+}
+
 RenderTexture* FirstFrameScene::AddRenderToTextureView(int32_t side, int32_t antiAliasing)
 {
     RenderTexture* target = Produce<RenderTexture>(ClassIDs::RenderTexture);
@@ -274,6 +301,11 @@ void FirstFrameScene::Destroy()
     m_ScreenCamera = 0;
     m_Opaque = nullptr;
     UpdateRenderers(true);
+    if (m_AddedLODGroup)
+    {
+        GetLODManager().ClearGroups();
+        m_AddedLODGroup = false;
+    }
     if (m_Built)
     {
         Shader::ReleaseDefaultShader();

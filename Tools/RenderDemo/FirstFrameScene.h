@@ -51,6 +51,8 @@ public:
     // The layer only the screen camera of the render-to-texture view sees.
     static constexpr uint32_t kScreenLayer = 9;
     static constexpr float kScreenDistance = 1.2f;
+    static constexpr RGBA8Colour kLODLevelColours[3] = {{40, 200, 60, 255}, {230, 210, 40, 255}, {210, 50, 40, 255}};
+    static constexpr Vector3f kLODGroupPosition{50.0f, 0.0f, 0.0f};
 
     FirstFrameScene() = default;
     ~FirstFrameScene() { Destroy(); }
@@ -71,6 +73,12 @@ public:
     // lies kScreenDistance in front of it.
     RenderTexture* AddRenderToTextureView(int32_t side, int32_t antiAliasing);
     Camera* GetScreenCamera() const;
+    // A level-of-detail group of the engine's manager at kLODGroupPosition:
+    // three cubes in one place, one per level (kLODLevelColours), shown
+    // below 8, 16 and 32 (twice the camera's half-view tangent times the
+    // distance: about 7, 14 and 28 units at 60 degrees), culled from 48.
+    // Answers the renderers by level; Destroy removes the group.
+    std::vector<MeshRenderer*> AddLODGroup();
     const Vector3f& GetScreenCameraPosition() const { return m_ScreenCameraPosition; }
 
     // Turns the opaque cube about the vertical axis.
@@ -103,5 +111,6 @@ private:
     Object* m_QuadMesh = nullptr;
     int32_t m_ScreenCamera = 0;
     Vector3f m_ScreenCameraPosition{100.0f, 0.0f, 0.0f};
+    bool m_AddedLODGroup = false;
 };
 } // namespace Nuvra

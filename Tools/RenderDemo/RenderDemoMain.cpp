@@ -3,11 +3,16 @@
 // frames. With -cubes N the scene gets N more small cubes, and each frame is
 // rendered once without batching and once with it: the PNG shows the
 // batched frame and the draw-call counts of both are printed beside it.
+// With -scene lod the camera looks at a three-level level-of-detail group
+// from a farther place each frame (4, 10, 20 and 45 units, then again), so
+// the frames show the finest level, the middle one, the coarsest and none.
 //
-//   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>] [-cubes N]
+//   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
+//                     [-scene first|texture|lod] [-cubes N]
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -15,6 +20,8 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/Image.h"
@@ -61,7 +68,8 @@ struct Options
     int32_t m_Frames = 1;
     int32_t m_Width = 256;
     int32_t m_Height = 256;
-    // "texture": the cube drawn into a render texture, seen on a quad.
+    // "texture": the cube drawn into a render texture, seen on a quad;
+    // "lod": a level-of-detail group seen from farther away each frame.
     std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
     int32_t m_Cubes = 0;
@@ -70,7 +78,7 @@ struct Options
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture] [-cubes N]\n",
+                         "[-shaders <folder>] [-scene first|texture|lod] [-cubes N]\n",
                  message);
     return 2;
 }
@@ -149,6 +157,8 @@ int Run(const Options& options)
         }
         else if (options.m_Scene == "texture")
             scene.AddRenderToTextureView(128, 1);
+        else if (options.m_Scene == "lod")
+            scene.AddLODGroup();
         if (result == 0 && options.m_Cubes > 0)
             scene.AddCubeGrid(options.m_Cubes);
         DemoCameraSettings settings;
@@ -162,6 +172,11 @@ int Run(const Options& options)
         for (int32_t frame = 0; result == 0 && frame < options.m_Frames; ++frame)
         {
             scene.TurnCube(15.0f * static_cast<float>(frame));
+            static constexpr float kLODDistances[] = {4.0f, 10.0f, 20.0f, 45.0f};
+            const float lodDistance = kLODDistances[frame % 4];
+            if (options.m_Scene == "lod")
+                scene.GetCamera().GetGameObject().GetTransform().SetPosition(
+                    FirstFrameScene::kLODGroupPosition - Vector3f(0.0f, 0.0f, lodDistance));
             int32_t unbatched = -1;
             if (options.m_Cubes > 0)
             {
@@ -180,6 +195,8 @@ int Run(const Options& options)
             }
             else if (unbatched >= 0)
                 std::printf("%s draw calls: %d batched, %d unbatched\n", path.c_str(), batched, unbatched);
+            else if (options.m_Scene == "lod")
+                std::printf("%s camera %g units from the group\n", path.c_str(), lodDistance);
             else
                 std::printf("%s\n", path.c_str());
         }
@@ -237,8 +254,8 @@ int main(int argc, char** argv)
         else if (flag == "-scene")
         {
             options.m_Scene = value;
-            if (options.m_Scene != "first" && options.m_Scene != "texture")
-                return Usage("nuvra-render-demo: -scene is first or texture");
+            if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "lod")
+                return Usage("nuvra-render-demo: -scene is first, texture or lod");
         }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());

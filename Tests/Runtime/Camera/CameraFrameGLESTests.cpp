@@ -6,6 +6,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -171,6 +174,46 @@ TEST_P(CameraFrameRender, TheFirstFrameShowsTheCubeThroughTheBlendedQuad)
     EXPECT_TRUE(Near(Pixel(pixels, x, y), Opaque(FirstFrameScene::kClearColour))) << x << "," << y;
     EXPECT_TRUE(Near(Pixel(pixels, 0, 0), Opaque(FirstFrameScene::kClearColour)));
     EXPECT_TRUE(Near(Pixel(pixels, kSize - 1, kSize - 1), Opaque(FirstFrameScene::kClearColour)));
+}
+
+TEST_P(CameraFrameRender, ALevelOfDetailGroupShowsTheLevelOfTheCamerasDistance)
+{
+    // The manager answers again only when the clock moved past a millisecond.
+    ManualPlayerClock clock;
+    clock.SetSeconds(1.0);
+    PlayerClock* previousClock = SetPlayerClock(&clock);
+    m_Scene.AddLODGroup();
+    struct Step
+    {
+        float distance;
+        int32_t draws;
+        RGBA8 centre;
+    };
+    const Step steps[] = {
+        {4.0f, 1, Opaque(FirstFrameScene::kLODLevelColours[0])},
+        {10.0f, 1, Opaque(FirstFrameScene::kLODLevelColours[1])},
+        {20.0f, 1, Opaque(FirstFrameScene::kLODLevelColours[2])},
+        {45.0f, 0, Opaque(FirstFrameScene::kClearColour)},
+        {4.0f, 1, Opaque(FirstFrameScene::kLODLevelColours[0])},
+    };
+    GfxDevice& device = *m_Device->Get();
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.distance);
+        clock.Advance(0.1);
+        m_Scene.GetCamera().GetGameObject().GetTransform().SetPosition(FirstFrameScene::kLODGroupPosition -
+                                                                       Vector3f(0.0f, 0.0f, step.distance));
+        device.GetFrameStats().Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, step.draws);
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        EXPECT_TRUE(Near(Pixel(pixels, kSize / 2, kSize / 2), step.centre));
+        if (step.distance == 10.0f)
+        {
+            EXPECT_TRUE(WriteRenderPNG(pixels, kSize, kSize));
+        }
+    }
+    SetPlayerClock(previousClock);
 }
 
 TEST_P(CameraFrameRender, TwoCamerasCompositeInDepthOrder)

@@ -3,6 +3,7 @@
 // which the manager renders cameras.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -534,6 +535,42 @@ TEST_F(CameraTest, ACameraDisabledInPreCullSendsItButIsNotRenderedUnlessForced)
     EXPECT_FALSE(skipped.m_Culled);
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(quiet.Entries().empty());
+}
+
+// A camera's cull evaluates the culling groups first: the group targeting
+// it hears of its sphere, the other group only loses visibility.
+TEST_F(CameraTest, ACameraCullEvaluatesTheCullingGroups)
+{
+    struct CountingSink final : CullingGroupEventSink
+    {
+        void SendEvents(CullingGroup& group, const CullingGroupEvent* events, int32_t count) override
+        {
+            m_Batches.emplace_back(&group, count);
+        }
+        std::vector<std::pair<CullingGroup*, int32_t>> m_Batches;
+    } sink;
+    CullingGroupEventSink* previous = SetCullingGroupEventSink(&sink);
+    Camera& camera = MakeCamera("Main");
+    // Large enough to meet the view whichever way the camera looks.
+    const Sphere everywhere(Vector3f(0, 0, 0), 50.0f);
+    CullingGroup* mine = CreateCullingGroup();
+    mine->SetTargetCamera(camera.GetInstanceID());
+    mine->SetBoundingSpheres(&everywhere, 1, 1);
+    CullingGroup* other = CreateCullingGroup();
+    other->SetTargetCamera(camera.GetInstanceID() + 2);
+    other->SetBoundingSpheres(&everywhere, 1, 1);
+
+    CullResults results;
+    camera.StandardCull(results);
+    ASSERT_EQ(sink.m_Batches.size(), 2u);
+    EXPECT_EQ(sink.m_Batches[0], std::make_pair(mine, 1));
+    EXPECT_EQ(sink.m_Batches[1], std::make_pair(mine, 0));
+    EXPECT_EQ(mine->GetState(0), kCullingGroupVisibleBit);
+    EXPECT_EQ(other->GetState(0), 0);
+
+    DestroyCullingGroup(mine);
+    DestroyCullingGroup(other);
+    SetCullingGroupEventSink(previous);
 }
 
 TEST_F(CameraTest, ACameraDrawsItsIntermediateRenderersInItsNextRenderOnly)

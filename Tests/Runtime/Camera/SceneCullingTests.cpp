@@ -2,9 +2,11 @@
 // the plane and layer-distance tests, list order across chunk jobs, and
 // what scripts may do while a cull's messages run.
 
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
 
@@ -175,6 +177,74 @@ TEST_F(SceneCullingTest, ARendererDisabledByOnWillRenderObjectStaysInThisCull)
     scene.ApplyDeferredRemovals();
     ASSERT_EQ(scene.GetNodeCount(), 1u);
     EXPECT_EQ(other.GetSceneHandle(), 0);
+}
+
+TEST_F(SceneCullingTest, HiddenDetailLevelsAreCulledAndVisibleOnesCarryTheirFade)
+{
+    ManualPlayerClock clock;
+    PlayerClock* previousClock = SetPlayerClock(&clock);
+    clock.SetSeconds(1.0);
+    // Groups of three levels (bounds 10, 20, 40 at v = 2 x distance), each
+    // level one renderer at the group's point; level 1 fades by percentage.
+    // Group 4 lies behind the camera, its renderers outside the view.
+    LODManager manager;
+    Mesh& cube = MakeCube();
+    std::vector<MeshRenderer*> renderers;
+    for (int g = 0; g < 5; ++g)
+    {
+        LODGroupRecord record;
+        record.m_ReferencePoint = g < 4 ? Vector3f(0.0f, 0.0f, -3.0f - 5.0f * g) : Vector3f(0.0f, 0.0f, 8.0f);
+        record.m_LevelCount = 3;
+        record.m_UpperBounds[0] = 10.0f;
+        record.m_UpperBounds[1] = 20.0f;
+        record.m_UpperBounds[2] = 40.0f;
+        record.m_CullingBound = 80.0f;
+        record.m_FadeWords[1] = kLODFadePercentage;
+        const int32_t group = manager.AddGroup(record);
+        for (int level = 0; level < 3; ++level)
+        {
+            MeshRenderer& renderer = MakeRenderer("Level", &cube, record.m_ReferencePoint);
+            renderer.SetLODGroup(static_cast<uint16_t>(manager.GetPoolIndex()), static_cast<uint16_t>(group),
+                                 1u << level);
+            renderers.push_back(&renderer);
+        }
+    }
+    // A renderer naming a group the data does not hold stays as if in none.
+    MeshRenderer& stray = MakeRenderer("Stray", &cube, Vector3f(0.0f, 0.0f, -5.0f));
+    stray.SetLODGroup(static_cast<uint16_t>(manager.GetPoolIndex()), 999, 1);
+
+    SceneCullingParameters params = MakeViewParameters();
+    LODCameraParameters camera;
+    camera.m_FieldOfView = 90.0f;
+    const LODDataArray data = manager.EvaluateForCamera(camera, 1, 0.02f);
+    params.m_LODData[manager.GetPoolIndex()] = data;
+    CullResults results;
+    const std::vector<int32_t> visible = Cull(params, results);
+
+    // The same tests one renderer at a time, with the masks applied.
+    const RendererScene& scene = GetRendererScene();
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < static_cast<int32_t>(scene.GetNodeCount()); ++i)
+    {
+        const SceneNode& node = scene.GetNodes()[i];
+        const bool levelShown = node.m_DetailLevelMask == 0 || node.m_DetailLevelGroupIndex >= data.m_Count ||
+                                (data.m_Masks[node.m_DetailLevelGroupIndex] & node.m_DetailLevelMask) != 0;
+        if (levelShown && IntersectAABBPlaneBounds(scene.GetBounds()[i], params.m_CullingPlanes, kFrustumPlaneCount))
+            expected.push_back(i);
+    }
+    EXPECT_EQ(visible, expected);
+    // Groups at v = 6, 16, 26, 36: one level each, the behind group none.
+    EXPECT_EQ(visible.size(), 5u);
+    for (const VisibleNode& node : results.m_VisibleNodes)
+    {
+        const auto it = std::find(renderers.begin(), renderers.end(), node.m_Renderer);
+        if (it == renderers.end())
+            continue;
+        const int index = static_cast<int>(it - renderers.begin());
+        // Level 1 of group 1 is at v = 16: a percentage fade of 0.6, negative.
+        EXPECT_NEAR(node.m_LODFade, index == 4 ? -0.6f : 0.0f, 1e-5f) << index;
+    }
+    SetPlayerClock(previousClock);
 }
 
 TEST_F(SceneCullingTest, IntermediateRenderersAreCulledAfterTheSceneAndFreedWhenCleared)

@@ -1,7 +1,19 @@
-// The graphics settings' stored form: a round trip, older data without the
-// reflections setting, and the user reset.
+// The graphics settings: the stored form (a round trip, older data without
+// the reflections setting, the user reset), custom render-path shader
+// validation and the warm-up of the preloaded variant collections.
 
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderVariantCollection.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
 #include "Tests/Runtime/Player/PlayerTestSupport.h"
@@ -9,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -112,6 +126,114 @@ TEST_F(GraphicsSettingsTest, TheUserResetRestoresModesAndKeepsShaders)
     EXPECT_EQ(m_Settings->m_LegacyDeferred.m_Mode, 1);
     EXPECT_EQ(m_Settings->m_AlwaysIncludedShaders.size(), 1u);
     EXPECT_FALSE(m_Settings->m_ShaderSettings.useScreenSpaceShadows);
+}
+// Grab passes need no programs, which these tests cannot build; they are
+// kept on a device with render textures.
+Shader* MakeShaderWithPasses(int passes)
+{
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GetGraphicsCaps().hasRenderTextures = true;
+    GetGraphicsCaps().npotRenderTextureSupport = 1;
+    std::string text = "Shader \"T/Passes" + std::to_string(passes) + "\" { SubShader {";
+    for (int i = 0; i < passes; ++i)
+        text += " GrabPass { }";
+    text += " } }";
+    Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(shader);
+    EXPECT_TRUE(shader->SetScriptText(EngineString(text.c_str())));
+    GetGraphicsCaps() = saved;
+    return shader;
+}
+
+TEST_F(GraphicsSettingsTest, CustomRenderShadersNeedTheirPasses)
+{
+    Shader* onePass = MakeShaderWithPasses(1);
+    Shader* twoPasses = MakeShaderWithPasses(2);
+    Shader* threePasses = MakeShaderWithPasses(3);
+    m_Settings->m_LegacyDeferred.m_Shader = ShaderReference::FromInstanceID(onePass->GetInstanceID());
+    const BuiltinShaderSettings& legacy = m_Settings->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred);
+
+    // Too few passes: refused every time it is asked, the cache untouched.
+    LogCapture log;
+    Material* cached = nullptr;
+    m_Settings->ValidateCustomRenderShader(legacy, cached, 2);
+    m_Settings->ValidateCustomRenderShader(legacy, cached, 2);
+    EXPECT_EQ(cached, nullptr);
+    auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].m_Message, "This custom render path shader needs to have at least 2 passes.");
+    EXPECT_EQ(entries[0].m_InstanceID, onePass->GetInstanceID());
+
+    // Enough passes: a material is made, then given the next shader.
+    m_Settings->m_LegacyDeferred.m_Shader = ShaderReference::FromInstanceID(twoPasses->GetInstanceID());
+    m_Settings->ValidateCustomRenderShader(legacy, cached, 2);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->GetShader(), twoPasses);
+    EXPECT_EQ(cached->GetHideFlags(), 61u);
+    Material* made = cached;
+    m_Settings->m_LegacyDeferred.m_Shader = ShaderReference::FromInstanceID(threePasses->GetInstanceID());
+    m_Settings->ValidateCustomRenderShader(legacy, cached, 2);
+    EXPECT_EQ(cached, made);
+    EXPECT_EQ(cached->GetShader(), threePasses);
+
+    // A refused shader leaves the material it had; no shader does nothing.
+    m_Settings->m_LegacyDeferred.m_Shader = ShaderReference::FromInstanceID(onePass->GetInstanceID());
+    m_Settings->ValidateCustomRenderShader(legacy, cached, 2);
+    EXPECT_EQ(cached->GetShader(), threePasses);
+    log.Clear();
+    m_Settings->ValidateCustomRenderShader(m_Settings->m_DeferredReflections, cached, 1);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(cached->GetShader(), threePasses);
+
+    DestroySingleObject(cached);
+    for (Shader* shader : {onePass, twoPasses, threePasses})
+        DestroySingleObject(shader);
+}
+
+// Collections by instance ID, as a host that stores them would offer them.
+class CollectionTable final : public ShaderVariantCollectionLookup
+{
+public:
+    CollectionTable() { m_Previous = SetShaderVariantCollectionLookup(this); }
+    ~CollectionTable() override { SetShaderVariantCollectionLookup(m_Previous); }
+    ShaderVariantCollection* FindCollection(int32_t instanceID) override
+    {
+        ++m_Lookups;
+        return instanceID == 45 ? &m_Collection : nullptr;
+    }
+
+    ShaderVariantCollection m_Collection;
+    int m_Lookups = 0;
+
+private:
+    ShaderVariantCollectionLookup* m_Previous;
+};
+
+TEST_F(GraphicsSettingsTest, APreloadedCollectionListedTwiceWarmsUpOnce)
+{
+    Shader* shader = MakeShaderWithPasses(1);
+    CollectionTable table;
+    table.m_Collection.Add(PPtr<Shader>::FromInstanceID(shader->GetInstanceID()), ShaderKeywordSet(), 0);
+    for (int32_t id : {45, 0, 99, 45})
+        m_Settings->m_PreloadedShaders.push_back(ShaderVariantCollectionReference::FromInstanceID(id));
+
+    RecordingGfxDevice* device = CreateRecordingGfxDevice();
+    SetGfxDevice(device);
+    device->SetRecording(true);
+    // Start-up's last step reaches the settings through the manager table.
+    SetManagerInTable(kGraphicsSettingsIndex, m_Settings);
+    CameraLoopNeighbours().StartShaderSystem();
+    SetManagerInTable(kGraphicsSettingsIndex, nullptr);
+    const std::vector<std::string> calls = device->GetRecordedCalls();
+    SetGfxDevice(nullptr);
+    NUVRA_DELETE(device, kMemGfxDevice);
+
+    // The null reference is never looked up; the unknown one finds nothing.
+    EXPECT_EQ(table.m_Lookups, 3);
+    EXPECT_TRUE(table.m_Collection.IsWarmedUp());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "BeginFrame"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "EndFrame"), 1);
+    DestroySingleObject(shader);
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -6,8 +6,10 @@
 // clears the renderer scene's intermediate renderers.
 
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/CameraPlayerServices.h"
+#include "Runtime/Player/QualitySeams.h"
 #include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Tests/Runtime/Meshes/IntermediateRendererTestSupport.h"
 #include "Tests/Runtime/Player/Bindings/PlayerBindingsTestSupport.h"
@@ -86,6 +88,23 @@ TEST_F(CameraRenderObjectTest, RemovingTheServicesRestoresTheModules)
     GetCameraRenderManager().RunRenderObjectScripts();
     EXPECT_TRUE(Events().empty());
     InstallCameraPlayerServices();
+}
+
+// A quality level's LOD settings reach the engine's manager while the
+// services are installed, and nothing once they are removed.
+TEST_F(CameraRenderObjectTest, QualityLevelsReachTheLevelOfDetailManager)
+{
+    LODManager& manager = GetLODManager();
+    ASSERT_TRUE(GetQualityLODServices().HasLODManager());
+    GetQualityLODServices().SetLODBias(2.5f);
+    GetQualityLODServices().SetMaximumLODLevel(1);
+    EXPECT_EQ(manager.GetLODBias(), 2.5f);
+    EXPECT_EQ(manager.GetMaximumLODLevel(), 1);
+    RemoveCameraPlayerServices();
+    EXPECT_FALSE(GetQualityLODServices().HasLODManager());
+    InstallCameraPlayerServices();
+    manager.SetLODBias(1.0f);
+    manager.SetMaximumLODLevel(0);
 }
 
 TEST_F(CameraRenderObjectTest, TheFrameEndClearsTheScenesIntermediateRenderers)
