@@ -1,6 +1,7 @@
 #include "Tools/DataWriter/ScriptComponents.h"
 
 #include "Content/Sample/Scripts/SampleScripts.h"
+#include "Game/GameClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -89,6 +90,7 @@ void StartScriptSupport()
 {
     NuvraEngine::RegisterScriptingApiClasses();
     Game::RegisterSampleScripts();
+    Game::RegisterGameClasses();
     RegisterWaypathClasses();
     RegisterVideoClasses();
     StartScriptingRuntime("", "", 0, nullptr);
