@@ -4,9 +4,10 @@
 //   nuvra-game [-strict] [-headless] [-frames N] [-pngframes 30,60 [-out folder]]
 //              [-replay file] [-audiowav file] [-gles2] [-landscape]
 //
-// With "-strict" every error, assert or exception entry of the log counts
-// (but the start-up class gaps listed in "startup-class-gaps.txt" beside the
-// program) and the run exits 3 when one occurred.
+// With "-strict" every error, assert or exception entry of the log counts,
+// and a script component whose class is missing (but not the start-up class
+// gaps listed in "startup-class-gaps.txt" beside the program); the run
+// exits 3 when one occurred.
 
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"

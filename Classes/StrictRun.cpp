@@ -4,6 +4,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace Nuvra
@@ -14,6 +15,11 @@ namespace
 // is a leaf (nothing logs or takes another lock while holding it).
 Mutex s_Lock;
 StrictRun* s_Active = nullptr;
+
+// A script component whose class the program lacks (a misspelt or removed
+// script in content) is only a warning to the engine, which runs on without
+// the component; to a strict run it is the content error it is.
+constexpr const char* kMissingScriptWarning = "The referenced script on this Behaviour";
 
 bool StartsWith(const std::string& text, const char* prefix)
 {
@@ -65,9 +71,16 @@ void StrictRun::Start()
     m_Started = true;
 }
 
+bool IsContentWarning(const char* message)
+{
+    return message != nullptr && std::strncmp(message, kMissingScriptWarning, std::strlen(kMissingScriptWarning)) == 0;
+}
+
 void StrictRun::OnLogMessage(const char* message, const char*, LogType type, bool)
 {
-    if (type != kLogTypeError && type != kLogTypeAssert && type != kLogTypeException)
+    const bool counts = type == kLogTypeError || type == kLogTypeAssert || type == kLogTypeException ||
+                        (type == kLogTypeWarning && IsContentWarning(message));
+    if (!counts)
         return;
     ScopedMutexLock lock(s_Lock);
     if (s_Active != nullptr)

@@ -1,8 +1,9 @@
 #pragma once
 // The strict run of a player program: every error, assert and exception
-// entry of the engine's log is counted, except the start-up look-ups of
-// engine classes not built yet that a known list names, so a smoke run
-// fails on anything new (a game class missing above all).
+// entry of the engine's log is counted, and the warning of a script
+// component whose class is missing, except the start-up look-ups of engine
+// classes not built yet that a known list names, so a smoke run fails on
+// anything new (a game class missing above all).
 //
 //   StrictRun strict(LoadStartupGaps(bundle + "/startup-class-gaps.txt"));
 //   strict.Start();                 // registers with the log callbacks
@@ -25,6 +26,9 @@ std::set<std::string> LoadStartupGaps(const std::string& path);
 // "Unable to find type" or "Unable to find method" line naming the engine's
 // image or the core library's.
 bool IsForgivableStartupGap(const std::string& message);
+// Whether a warning is a content error a strict run counts: a script
+// component whose class the program lacks.
+bool IsContentWarning(const char* message);
 
 class StrictRun
 {

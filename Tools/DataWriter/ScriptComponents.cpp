@@ -10,6 +10,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
@@ -95,6 +96,9 @@ void StartScriptSupport()
     RegisterVideoClasses();
     StartScriptingRuntime("", "", 0, nullptr);
     OpenScriptAssemblies(kScriptImages, std::size(kScriptImages));
+    // Script fields that hold engine objects are read back through managed
+    // wrappers, which need the engine class to managed class tables.
+    BuildScriptingClassTables();
     s_ToolManager = static_cast<ScriptAssemblyManager*>(
         ProduceObject(ClassIDs::ScriptAssemblyManager, 0, kMemBaseObject, kCreateObjectDefault));
     s_ToolManager->ResetToDefaults();
