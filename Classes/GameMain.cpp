@@ -9,10 +9,10 @@
 // gaps listed in "startup-class-gaps.txt" beside the program); the run
 // exits 3 when one occurred.
 
+#include "Classes/GameProgramClasses.h"
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"
 #include "Classes/StrictRun.h"
-#include "Game/GameClasses.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,15 +29,15 @@ std::unique_ptr<Nuvra::StrictRun> s_Strict;
 std::string s_GapsPath;
 
 // After the runtime has started (the log callbacks are in place), with the
-// game's classes.
-void RegisterGameProgramClasses()
+// game program's classes.
+void StartStrictRunAndRegisterClasses()
 {
     if (s_Strict == nullptr && !s_GapsPath.empty())
     {
         s_Strict = std::make_unique<Nuvra::StrictRun>(Nuvra::LoadStartupGaps(s_GapsPath));
         s_Strict->Start();
     }
-    Game::RegisterGameClasses();
+    Nuvra::RegisterGameProgramClasses();
 }
 
 // The strict verdict: after the run returns, or when a script's quit ends
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     if (!s_GapsPath.empty())
         std::atexit(&FinishStrictRunAtExit);
     const int code = Nuvra::RunPlayerProgram(static_cast<int>(arguments.size()) - 1, arguments.data(),
-                                             &RegisterGameProgramClasses);
+                                             &StartStrictRunAndRegisterClasses);
     if (FinishStrictRun() > 0)
         return kStrictFailureExitCode;
     return code;

@@ -2,6 +2,7 @@
 
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Game/GameClasses.h"
+#include "Platform/Kite/RegisterKiteClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -92,6 +93,8 @@ void StartScriptSupport()
     NuvraEngine::RegisterScriptingApiClasses();
     Game::RegisterSampleScripts();
     Game::RegisterGameClasses();
+    // The UI toolkit's components, which the game program carries.
+    RegisterKiteClasses();
     RegisterWaypathClasses();
     RegisterVideoClasses();
     StartScriptingRuntime("", "", 0, nullptr);

@@ -1,5 +1,6 @@
 #include "Tests/Support/Game/GameArena.h"
 
+#include "Classes/GameProgramClasses.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/PlayerModules.h"
@@ -8,7 +9,6 @@
 #include "Classes/ShellEngine.h"
 #include "Classes/ShellInfo.h"
 #include "Classes/ShellInit.h"
-#include "Game/GameClasses.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -69,7 +69,7 @@ void RecordLogEntry(const char* message, const char*, Nuvra::LogType type, bool)
 void RegisterArenaClasses()
 {
     Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&RecordLogEntry);
-    Game::RegisterGameClasses();
+    Nuvra::RegisterGameProgramClasses();
     if (s_TestClasses != nullptr)
         s_TestClasses();
 }
