@@ -1,8 +1,9 @@
 // The game's class registration: its classes are found by name in the
-// content image with their fields, the sample's and the game's lists share
-// the image without a name between them, and a second class of a taken
-// name is refused with an error naming it.
+// content image with their fields, every list of that image (the sample's,
+// the game's, the kits') shares it without a name between them, and a
+// second class of a taken name is refused with an error naming it.
 
+#include "Classes/GameProgramClasses.h"
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/GameClasses.h"
@@ -13,6 +14,8 @@
 #include "Platform/Vorpex/ScriptingField.h"
 #include "Platform/Vorpex/ScriptingImage.h"
 #include "Platform/Vorpex/ScriptingType.h"
+#include "Platform/Video/RegisterVideoClasses.h"
+#include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -71,12 +74,17 @@ TEST(GameClasses, FirstClassIsFoundByNameWithItsFieldsInOrder)
     }
 }
 
-TEST(GameClasses, SampleAndGameShareTheContentImageWithoutACommonName)
+TEST(GameClasses, EveryListOfTheContentImageRegistersWithoutACommonName)
 {
+    // The sample's and the game program's lists (the game's and the kits'
+    // it carries) with the kits every player program registers, as the
+    // data writer holds them all at once.
     Nuvra::LogCapture log;
     NuvraEngine::RegisterScriptingApiClasses();
     Game::RegisterSampleScripts();
-    RegisterGameClasses();
+    Nuvra::RegisterGameProgramClasses();
+    Nuvra::RegisterWaypathClasses();
+    Nuvra::RegisterVideoClasses();
     for (const Nuvra::LogCapture::Entry& entry : log.Entries())
         EXPECT_EQ(entry.m_Message.find("registered twice"), std::string::npos) << entry.m_Message;
 
@@ -92,8 +100,8 @@ TEST(GameClasses, SampleAndGameShareTheContentImageWithoutACommonName)
                 << klass->FullName();
         }
     }
-    EXPECT_EQ(names.count("Game.ContentProbe"), 1u);
-    EXPECT_EQ(names.count("Game.Spinner"), 1u);
+    for (const char* name : {"Game.ContentProbe", "Game.Spinner", "Kite.ToolkitWidget", "Social.GameCenterPlugin"})
+        EXPECT_EQ(names.count(name), 1u) << name;
 }
 
 TEST(GameClasses, ASecondClassOfATakenNameIsRefusedWithAnErrorNamingIt)

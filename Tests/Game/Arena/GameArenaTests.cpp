@@ -16,9 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Game::Testing
@@ -32,24 +30,20 @@ using Nuvra::Vorpex::NewString;
 class GameArenaTests : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Bundle = new std::string(std::filesystem::temp_directory_path() /
-                                   ("nuvra-game-arena-" + std::to_string(getpid())));
-        s_Built = WriteArenaBundle(NUVRA_GAME_TEST_CONTENT, *s_Bundle);
-    }
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_TEST_CONTENT, "arena"); }
     static void TearDownTestSuite()
     {
-        std::filesystem::remove_all(*s_Bundle);
         delete s_Bundle;
         s_Bundle = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_Built) << "the data writer could not build the arena content"; }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the arena content"; }
 
-    static ArenaRun Run(GameArena::Scenario scenario) { return GameArena::Run(*s_Bundle, scenario, &RegisterArenaScripts); }
+    static ArenaRun Run(GameArena::Scenario scenario)
+    {
+        return GameArena::Run(s_Bundle->GetPath(), scenario, &RegisterArenaScripts);
+    }
 
-    inline static std::string* s_Bundle = nullptr;
-    inline static bool s_Built = false;
+    inline static ArenaBundle* s_Bundle = nullptr;
 };
 
 std::string Text(System::String* text)

@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Game::Testing
@@ -19,22 +17,15 @@ namespace
 class GameNamesTests : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Bundle = new std::string(std::filesystem::temp_directory_path() /
-                                   ("nuvra-game-names-" + std::to_string(getpid())));
-        s_Built = WriteArenaBundle(NUVRA_GAME_CONTENT, *s_Bundle);
-    }
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "names"); }
     static void TearDownTestSuite()
     {
-        std::filesystem::remove_all(*s_Bundle);
         delete s_Bundle;
         s_Bundle = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_Built) << "the data writer could not build the game's content"; }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
 
-    inline static std::string* s_Bundle = nullptr;
-    inline static bool s_Built = false;
+    inline static ArenaBundle* s_Bundle = nullptr;
 };
 
 void RecordMissing(const char* list, const RoleTexts& texts)
@@ -45,27 +36,33 @@ void RecordMissing(const char* list, const RoleTexts& texts)
 
 void CheckRoleTexts(GameArena&)
 {
-    RoleTexts texts = GameRoleTexts();
+    const RoleTexts texts = GameRoleTexts();
     RecordMissing("game", texts);
     // The check of the check: the game's lists, each with one text more
     // that the content does not hold.
-    RoleTexts withTag = texts;
-    withTag.m_Tags.push_back("Lantern");
-    RecordMissing("extra tag", withTag);
-    RoleTexts withLayer = texts;
-    withLayer.m_Layers.push_back("Lanterns");
-    RecordMissing("extra layer", withLayer);
-    RoleTexts withScene = texts;
-    withScene.m_Scenes.push_back("Crypt");
-    RecordMissing("extra scene", withScene);
-    RoleTexts withObject = texts;
-    withObject.m_Objects.push_back("Lantern Keeper");
-    RecordMissing("extra object", withObject);
+    struct Extra
+    {
+        const char* m_List;
+        std::vector<std::string> RoleTexts::*m_Role;
+        const char* m_Text;
+    };
+    const Extra extras[] = {
+        {"extra tag", &RoleTexts::m_Tags, "Lantern"},
+        {"extra layer", &RoleTexts::m_Layers, "Lanterns"},
+        {"extra scene", &RoleTexts::m_Scenes, "Crypt"},
+        {"extra object", &RoleTexts::m_Objects, "Lantern Keeper"},
+    };
+    for (const Extra& extra : extras)
+    {
+        RoleTexts withExtra = texts;
+        (withExtra.*extra.m_Role).push_back(extra.m_Text);
+        RecordMissing(extra.m_List, withExtra);
+    }
 }
 
 TEST_F(GameNamesTests, EveryRoleTextExistsAndTheCheckReportsOneThatDoesNot)
 {
-    const ArenaRun run = GameArena::Run(*s_Bundle, &CheckRoleTexts);
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &CheckRoleTexts);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "0 extra tag: tag Lantern",

@@ -109,10 +109,13 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     const std::string bundle = Folder("game-smoke");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
     const std::string frames = bundle + "/frames";
-    const ProgramRun run = RunGame(bundle, "-strict -frames 300 -pngframes 1 -out '" + frames + "'");
+    // With the game's replay of a focus loss and return.
+    const ProgramRun run = RunGame(bundle, "-strict -frames 300 -pngframes 1 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/FocusChange.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Running headless (no display)"));
     EXPECT_TRUE(run.Printed("Initialize engine version: 5.6.7f1"));
+    EXPECT_TRUE(run.Printed("-> applicationWillResignActive()"));
     EXPECT_TRUE(run.Printed("-> applicationWillTerminate()"));
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
 

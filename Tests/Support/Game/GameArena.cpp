@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,5 +228,17 @@ bool WriteArenaBundle(const std::string& content, const std::string& bundle)
     const std::string command =
         std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + content + "' '" + bundle + "/Data' > /dev/null";
     return std::system(command.c_str()) == 0;
+}
+
+ArenaBundle::ArenaBundle(const std::string& content, const char* name)
+    : m_Path(std::filesystem::temp_directory_path() / ("nuvra-game-" + std::string(name) + "-" + std::to_string(getpid())))
+{
+    m_Built = WriteArenaBundle(content, m_Path);
+}
+
+ArenaBundle::~ArenaBundle()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
 }
 } // namespace Game::Testing

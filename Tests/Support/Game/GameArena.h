@@ -73,4 +73,24 @@ private:
 // data writer program; false (with the tool's output on standard error)
 // when it fails.
 bool WriteArenaBundle(const std::string& content, const std::string& bundle);
+
+// A bundle folder of a suite's own below the temporary folder, its Data
+// folder written from a content folder when made, removed with it.
+//
+//   static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "names"); }
+class ArenaBundle
+{
+public:
+    ArenaBundle(const std::string& content, const char* name);
+    ~ArenaBundle();
+    ArenaBundle(const ArenaBundle&) = delete;
+    ArenaBundle& operator=(const ArenaBundle&) = delete;
+
+    const std::string& GetPath() const { return m_Path; }
+    bool IsBuilt() const { return m_Built; }
+
+private:
+    std::string m_Path;
+    bool m_Built = false;
+};
 } // namespace Game::Testing
