@@ -89,6 +89,8 @@ TEST_F(GameArenaTests, ArenaSceneLoadsTheFirstGameClassWithItsStoredValues)
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+constexpr int64_t kSpaceKeyCode = 32;
+
 // Managed references kept across frames live in static data.
 GameObject* s_Watched = nullptr;
 
@@ -103,10 +105,20 @@ void RunTracedScenario(GameArena& arena)
         return;
     recorder->watched = s_Watched;
     recorder->watchEvery = 10;
-    arena.StepFrames(120);
+    // The space key goes down before frame 30 and up before frame 31.
+    arena.StepFrames(30);
+    Nuvra::ReplayEvent key;
+    key.m_Kind = Nuvra::ReplayEventKind::kKey;
+    key.m_Input.m_Index = kSpaceKeyCode;
+    key.m_Input.m_Wired = true;
+    arena.Feed(key);
+    arena.StepFrames(1);
+    key.m_Input.m_Wired = false;
+    arena.Feed(key);
+    arena.StepFrames(89);
 }
 
-TEST_F(GameArenaTests, TheSameScenarioGivesTheSameTraceAndFramesOfExactlyASixtiethOfASecond)
+TEST_F(GameArenaTests, TheSameScenarioGivesTheSameTraceWithFramesOfASixtiethOfASecondAndFedInput)
 {
     const ArenaRun first = Run(&RunTracedScenario);
     const ArenaRun second = Run(&RunTracedScenario);
@@ -121,6 +133,9 @@ TEST_F(GameArenaTests, TheSameScenarioGivesTheSameTraceAndFramesOfExactlyASixtie
                              [&](const std::string& line) { return line.find(text) != std::string::npos; });
     };
     EXPECT_EQ(count(" update dt="), 120);
+    // The fed key reaches scripts in the frame it was fed before, once.
+    EXPECT_EQ(count(" space down"), 1);
+    EXPECT_EQ(count("30 space down"), 1);
     EXPECT_GE(count(" dt exact"), 119);
     for (int frame = 1; frame < 120; ++frame)
         EXPECT_NE(std::find(first.m_Trace.begin(), first.m_Trace.end(), std::to_string(frame) + " dt exact"),

@@ -4,6 +4,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/Game/GameTrace.h"
@@ -23,6 +24,8 @@ void TraceRecorder::Update()
     GetGameTrace().Record(line);
     if (deltaTime == 1.0f / 60.0f)
         GetGameTrace().Record("dt exact");
+    if (NuvraEngine::Input::GetKeyDown(NuvraEngine::KeyCode::Space))
+        GetGameTrace().Record("space down");
     NuvraEngine::Obj<NuvraEngine::GameObject> body(watched);
     if (body && watchEvery > 0 && GetGameTrace().GetFrame() % watchEvery == 0)
     {

@@ -18,8 +18,9 @@ class GameObject;
 namespace Game::Testing
 {
 // Each frame: "update dt=<Time.deltaTime> time=<Time.time>" with every
-// digit, and "dt exact" when the frame lasted exactly 1/60 s; each fixed
-// step "fixed"; `watched`'s height every `watchEvery` frames.
+// digit, "dt exact" when the frame lasted exactly 1/60 s and "space down"
+// in the frame the space key went down; each fixed step "fixed";
+// `watched`'s height every `watchEvery` frames.
 class TraceRecorder : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(TraceRecorder, NuvraEngine::ScriptBehaviour)
