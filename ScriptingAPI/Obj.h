@@ -22,6 +22,9 @@
 
 namespace NuvraEngine
 {
+// Raises System.NullReferenceException: a member reached through a null Obj.
+[[noreturn]] void RaiseNullObjReference();
+
 template <class T>
 class Obj
 {
@@ -38,7 +41,16 @@ public:
 
     // The wrapper, whether its native object lives or not.
     T* Get() const { return m_Wrapper; }
-    T* operator->() const { return m_Wrapper; }
+    // Checked: through a null reference it raises System.NullReferenceException
+    // (which the engine logs before going on) rather than calling through a
+    // null pointer. A destroyed object's wrapper is still there; the engine
+    // calls made through it raise the exception themselves.
+    T* operator->() const
+    {
+        if (m_Wrapper == nullptr)
+            RaiseNullObjReference();
+        return m_Wrapper;
+    }
 
     // Alive: a reference whose native object still exists.
     explicit operator bool() const { return IsAlive(m_Wrapper); }

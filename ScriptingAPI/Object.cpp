@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Object.h"
+#include "ScriptingAPI/Obj.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
 #include "Platform/Vorpex/ManagedArray.h"
@@ -14,6 +15,11 @@
 
 namespace NuvraEngine
 {
+void RaiseNullObjReference()
+{
+    Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
+}
+
 namespace
 {
 using Nuvra::Vorpex::InstanceInternalCall;

@@ -103,8 +103,21 @@ void ClassRegistry::AddInternalClass(ScriptingClass* klass)
     GetState().m_Classes.push_back(klass);
     // Generic instances and array classes are reached through their
     // definition or element class, never by name.
-    if (!klass->m_IsGenericInstance && !klass->IsArray())
-        klass->m_Image->AddClass(klass);
+    if (klass->m_IsGenericInstance || klass->IsArray())
+        return;
+    // A second class of a name its image already holds would be shadowed
+    // silently (look-ups answer the first), so content naming it would get
+    // the other class: it is refused, loudly. Its record still serves the
+    // C++ code that made it.
+    const ScriptingClass* existing = klass->m_Image->FindClass(klass->m_Namespace.c_str(), klass->m_Name.c_str());
+    if (existing != nullptr && existing->FullName() == klass->FullName())
+    {
+        ErrorString(FormatString("Managed class '%s' is registered twice in '%s': the second registration is refused",
+                                 klass->FullName().c_str(), klass->m_Image->GetName())
+                        .c_str());
+        return;
+    }
+    klass->m_Image->AddClass(klass);
 }
 
 const std::vector<ScriptingClass*>& ClassRegistry::GetClasses()

@@ -15,6 +15,12 @@
 
 #include <cstdint>
 
+namespace Nuvra::Vorpex
+{
+// Raises System.ArgumentOutOfRangeException for a list index outside the list.
+[[noreturn]] void RaiseListIndexOutOfRange();
+} // namespace Nuvra::Vorpex
+
 namespace System::Collections::Generic
 {
 template <class T>
@@ -31,8 +37,19 @@ class List : public Object
     }
 
     int32_t GetCount() const { return m_Size; }
-    T& operator[](int32_t index) { return (*m_Items)[index]; }
-    const T& operator[](int32_t index) const { return (*m_Items)[index]; }
+    // Checked: an index outside 0 .. Count - 1 raises
+    // System.ArgumentOutOfRangeException instead of reading past the
+    // elements (the array may be larger than the list, or reused).
+    T& operator[](int32_t index)
+    {
+        CheckIndex(index);
+        return (*m_Items)[index];
+    }
+    const T& operator[](int32_t index) const
+    {
+        CheckIndex(index);
+        return (*m_Items)[index];
+    }
 
     void Add(const T& item)
     {
@@ -55,6 +72,11 @@ class List : public Object
     int32_t m_Version;
 
 private:
+    void CheckIndex(int32_t index) const
+    {
+        if (index < 0 || index >= m_Size)
+            Nuvra::Vorpex::RaiseListIndexOutOfRange();
+    }
     void Grow()
     {
         const int32_t capacity = m_Items == nullptr ? 0 : m_Items->GetLength();

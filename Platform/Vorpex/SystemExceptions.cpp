@@ -1,5 +1,6 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 
+#include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ScriptingImage.h"
 
 namespace Nuvra::Vorpex
@@ -8,6 +9,7 @@ void RegisterSystemExceptionClasses()
 {
     System::NullReferenceException::VorpexClass();
     System::ArgumentException::VorpexClass();
+    System::ArgumentOutOfRangeException::VorpexClass();
     System::IndexOutOfRangeException::VorpexClass();
     System::InvalidOperationException::VorpexClass();
     System::InvalidCastException::VorpexClass();
@@ -15,6 +17,12 @@ void RegisterSystemExceptionClasses()
     System::MissingMemberException::VorpexClass();
     System::MissingMethodException::VorpexClass();
     System::Security::SecurityException::VorpexClass();
+}
+
+void RaiseListIndexOutOfRange()
+{
+    RaiseException(System::ArgumentOutOfRangeException::VorpexClass(),
+                   "Index was out of range. Must be non-negative and less than the size of the collection.");
 }
 } // namespace Nuvra::Vorpex
 
@@ -27,6 +35,10 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(ArgumentException, "System", "ArgumentException", kCoreLibraryImageName, kExceptionFlags)
     VORPEX_FIELD(m_ParamName, kFieldPrivate)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException", kCoreLibraryImageName,
+                   kExceptionFlags)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(IndexOutOfRangeException, "System", "IndexOutOfRangeException", kCoreLibraryImageName,

@@ -23,6 +23,11 @@ class ArgumentException : public SystemException
     String* m_ParamName;
 };
 
+class ArgumentOutOfRangeException : public ArgumentException
+{
+    VORPEX_CLASS(ArgumentOutOfRangeException, ArgumentException)
+};
+
 class IndexOutOfRangeException : public SystemException
 {
     VORPEX_CLASS(IndexOutOfRangeException, SystemException)

@@ -109,7 +109,10 @@ bool ApplyReference(const TypeTree& tree, Value& value, const std::string& targe
     int32_t classID = -1;
     if (!resolver.Resolve(json, instanceID, classID, error))
         return false;
-    const int32_t baseClassID = ClassIDFromName(targetClass.c_str());
+    // A script field names its managed type after a "$" (PPtr<$GameObject>);
+    // an engine class's managed type holds the engine object of that class.
+    const bool managedField = !targetClass.empty() && targetClass[0] == '$';
+    const int32_t baseClassID = ClassIDFromName(targetClass.c_str() + (managedField ? 1 : 0));
     if (baseClassID < 0 || !IsDerivedFrom(classID, baseClassID))
     {
         error = std::string("refers to a ") + GetClassName(classID) + " where the field holds " + targetClass;

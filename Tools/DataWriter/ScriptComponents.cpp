@@ -1,6 +1,8 @@
 #include "Tools/DataWriter/ScriptComponents.h"
 
 #include "Content/Sample/Scripts/SampleScripts.h"
+#include "Game/GameClasses.h"
+#include "Platform/Kite/RegisterKiteClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptAsset.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
@@ -89,10 +92,16 @@ void StartScriptSupport()
 {
     NuvraEngine::RegisterScriptingApiClasses();
     Game::RegisterSampleScripts();
+    Game::RegisterGameClasses();
+    // The UI toolkit's components, which the game program carries.
+    RegisterKiteClasses();
     RegisterWaypathClasses();
     RegisterVideoClasses();
     StartScriptingRuntime("", "", 0, nullptr);
     OpenScriptAssemblies(kScriptImages, std::size(kScriptImages));
+    // Script fields that hold engine objects are read back through managed
+    // wrappers, which need the engine class to managed class tables.
+    BuildScriptingClassTables();
     s_ToolManager = static_cast<ScriptAssemblyManager*>(
         ProduceObject(ClassIDs::ScriptAssemblyManager, 0, kMemBaseObject, kCreateObjectDefault));
     s_ToolManager->ResetToDefaults();

@@ -1,0 +1,83 @@
+// nuvra-game: the player program over the game's classes, on the Data
+// folder beside it.
+//
+//   nuvra-game [-strict] [-headless] [-frames N] [-pngframes 30,60 [-out folder]]
+//              [-replay file] [-audiowav file] [-gles2] [-landscape]
+//
+// With "-strict" every error, assert or exception entry of the log counts,
+// and a script component whose class is missing (but not the start-up class
+// gaps listed in "startup-class-gaps.txt" beside the program); the run
+// exits 3 when one occurred.
+
+#include "Classes/GameProgramClasses.h"
+#include "Classes/PlayerProgram.h"
+#include "Classes/ShellInit.h"
+#include "Classes/StrictRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kStrictFailureExitCode = 3;
+constexpr const char* kStartupGapsFileName = "startup-class-gaps.txt";
+
+std::unique_ptr<Nuvra::StrictRun> s_Strict;
+std::string s_GapsPath;
+
+// After the runtime has started (the log callbacks are in place), with the
+// game program's classes.
+void StartStrictRunAndRegisterClasses()
+{
+    if (s_Strict == nullptr && !s_GapsPath.empty())
+    {
+        s_Strict = std::make_unique<Nuvra::StrictRun>(Nuvra::LoadStartupGaps(s_GapsPath));
+        s_Strict->Start();
+    }
+    Nuvra::RegisterGameProgramClasses();
+}
+
+// The strict verdict: after the run returns, or when a script's quit ends
+// the process on its own path.
+int FinishStrictRun()
+{
+    if (s_Strict == nullptr)
+        return 0;
+    const int counted = s_Strict->Finish();
+    s_Strict.reset();
+    return counted;
+}
+
+void FinishStrictRunAtExit()
+{
+    if (FinishStrictRun() > 0)
+    {
+        std::fflush(nullptr);
+        std::_Exit(kStrictFailureExitCode);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // "-strict" is the game program's own switch; the shell sees the rest.
+    std::vector<char*> arguments;
+    for (int index = 0; index < argc; ++index)
+    {
+        if (index > 0 && std::strcmp(argv[index], "-strict") == 0)
+            s_GapsPath = Nuvra::ShellBundlePath(argv[0]) + "/" + kStartupGapsFileName;
+        else
+            arguments.push_back(argv[index]);
+    }
+    arguments.push_back(nullptr);
+    if (!s_GapsPath.empty())
+        std::atexit(&FinishStrictRunAtExit);
+    const int code = Nuvra::RunPlayerProgram(static_cast<int>(arguments.size()) - 1, arguments.data(),
+                                             &StartStrictRunAndRegisterClasses);
+    if (FinishStrictRun() > 0)
+        return kStrictFailureExitCode;
+    return code;
+}

@@ -1,0 +1,216 @@
+// The game's player program end to end, headless and strict, on a bundle
+// folder of the test's own (the program, the start-up gap list and a Data
+// folder written from the game's content): a clean run exits 0 and shows the
+// game's clear colour; a content error, or a start-up gap the list does not
+// name, fails the run with exit code 3; a listed gap that no longer occurs
+// is printed without failing it. It renders through Mesa.
+
+#include "Tests/Support/Game/GameArena.h"
+#include "Tests/Support/PngFileReading.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+struct ProgramRun
+{
+    int m_ExitCode = -1;
+    std::vector<std::string> m_Lines;
+    bool Printed(const std::string& line) const
+    {
+        for (const std::string& printed : m_Lines)
+            if (printed == line)
+                return true;
+        return false;
+    }
+};
+
+ProgramRun RunGame(const std::string& bundle, const std::string& arguments)
+{
+    ProgramRun result;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    const std::string command = "'" + bundle + "/nuvra-game' " + arguments + " 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr)
+        return result;
+    std::string line;
+    for (int character = std::fgetc(output); character != EOF; character = std::fgetc(output))
+    {
+        if (character != '\n')
+        {
+            line += static_cast<char>(character);
+            continue;
+        }
+        result.m_Lines.push_back(line);
+        line.clear();
+    }
+    const int status = pclose(output);
+    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A bundle folder: the program (its own folder is the bundle), the gap list
+// and a Data folder written from `content`.
+bool MakeBundle(const std::string& bundle, const std::string& content)
+{
+    std::error_code code;
+    fs::remove_all(bundle, code);
+    fs::create_directories(bundle);
+    const fs::path program = NUVRA_GAME_PROGRAM;
+    fs::create_hard_link(program, fs::path(bundle) / "nuvra-game", code);
+    if (code)
+        fs::copy_file(program, fs::path(bundle) / "nuvra-game", code);
+    if (code)
+        return false;
+    fs::copy_file(program.parent_path() / "startup-class-gaps.txt", fs::path(bundle) / "startup-class-gaps.txt", code);
+    return !code && WriteArenaBundle(content, bundle);
+}
+
+std::string TestFolder(const char* name)
+{
+    return std::string(NUVRA_GAME_TEST_ROOT) + "/" + name + "-" + std::to_string(getpid());
+}
+
+class GameSmokeRender : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (const std::string& folder : m_Folders)
+            fs::remove_all(folder);
+    }
+    std::string Folder(const char* name)
+    {
+        m_Folders.push_back(TestFolder(name));
+        return m_Folders.back();
+    }
+    std::vector<std::string> m_Folders;
+};
+
+TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
+{
+    const std::string bundle = Folder("game-smoke");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    // With the game's replay of a focus loss and return.
+    const ProgramRun run = RunGame(bundle, "-strict -frames 300 -pngframes 1 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/FocusChange.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Running headless (no display)"));
+    EXPECT_TRUE(run.Printed("Initialize engine version: 5.6.7f1"));
+    EXPECT_TRUE(run.Printed("-> applicationWillResignActive()"));
+    EXPECT_TRUE(run.Printed("-> applicationWillTerminate()"));
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+
+    // The main scene's camera clears to the game's own colour, corner to corner.
+    Nuvra::Testing::DecodedPNG png;
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_1.png", png));
+    // Landscape, as the player settings ask.
+    EXPECT_GT(png.m_Width, png.m_Height);
+    const uint8_t colour[3] = {92, 28, 46};
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{png.m_Width - 1, png.m_Height - 1},
+                               std::pair{png.m_Width / 2, png.m_Height / 2}})
+    {
+        const uint8_t* pixel = png.At(x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(pixel[channel], colour[channel], 2) << x << "," << y << " channel " << channel;
+    }
+}
+
+// The built level with one script name changed after the data writer's own
+// check: the program meets a script class it lacks.
+void MisspellScript(const std::string& bundle)
+{
+    const std::string level = bundle + "/Data/level0";
+    std::ifstream in(level, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t at = bytes.find("ContentProbe");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 12, "ContentProbf");
+    std::ofstream(level, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void AppendToGapList(const std::string& bundle, const std::string& line)
+{
+    std::ofstream(bundle + "/startup-class-gaps.txt", std::ios::app) << line << "\n";
+}
+
+// Drops the first listed gap line from the bundle's list; answers it.
+std::string DropFirstGap(const std::string& bundle)
+{
+    std::ifstream in(bundle + "/startup-class-gaps.txt");
+    std::vector<std::string> lines;
+    std::string dropped;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (dropped.empty() && !line.empty() && line[0] != '#')
+            dropped = line;
+        else
+            lines.push_back(line);
+    }
+    in.close();
+    std::ofstream out(bundle + "/startup-class-gaps.txt", std::ios::trunc);
+    for (const std::string& line : lines)
+        out << line << "\n";
+    return dropped;
+}
+
+TEST_F(GameSmokeRender, StrictRunCountsContentErrorsAndUnlistedGapsAndNamesGapsThatAreGone)
+{
+    // Content with a script component: the test content's arena holds the
+    // game's first class.
+    const std::string bundle = Folder("game-strict");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_TEST_CONTENT));
+    const std::string pristine = Folder("game-strict-pristine");
+    fs::copy(bundle, pristine, fs::copy_options::recursive);
+    const auto reset = [&] {
+        fs::remove_all(bundle);
+        fs::copy(pristine, bundle, fs::copy_options::recursive);
+    };
+
+    const ProgramRun clean = RunGame(bundle, "-strict -frames 30");
+    EXPECT_EQ(clean.m_ExitCode, 0);
+    EXPECT_TRUE(clean.Printed("Strict run: 0 error or exception entries counted"));
+
+    MisspellScript(bundle);
+    const ProgramRun misspelt = RunGame(bundle, "-strict -frames 30");
+    EXPECT_EQ(misspelt.m_ExitCode, 3);
+    EXPECT_TRUE(misspelt.Printed("Strict run: counted entry: The referenced script on this Behaviour (Game Object "
+                                 "'Probe') is missing!"));
+    // Without -strict the engine runs on past the missing script.
+    EXPECT_EQ(RunGame(bundle, "-frames 30").m_ExitCode, 0);
+
+    reset();
+    const std::string gone = "Unable to find type [NuvraEngine.dll]NuvraEngine.LongBuilt";
+    AppendToGapList(bundle, gone);
+    const ProgramRun listedGone = RunGame(bundle, "-strict -frames 30");
+    EXPECT_EQ(listedGone.m_ExitCode, 0);
+    EXPECT_TRUE(listedGone.Printed("Strict run: listed start-up gap no longer logged: " + gone));
+
+    reset();
+    const std::string unlisted = DropFirstGap(bundle);
+    ASSERT_FALSE(unlisted.empty());
+    const ProgramRun unlistedRun = RunGame(bundle, "-strict -frames 30");
+    EXPECT_EQ(unlistedRun.m_ExitCode, 3);
+    EXPECT_TRUE(unlistedRun.Printed("Strict run: counted entry: " + unlisted));
+}
+} // namespace
+} // namespace Game::Testing

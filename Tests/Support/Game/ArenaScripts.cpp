@@ -1,0 +1,74 @@
+#include "Tests/Support/Game/ArenaScripts.h"
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Input.h"
+#include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+#include "Tests/Support/Game/GameTrace.h"
+
+#include <cstdio>
+
+namespace Game::Testing
+{
+using NuvraEngine::Time;
+
+void TraceRecorder::Update()
+{
+    char line[96];
+    const float deltaTime = Time::get_deltaTime();
+    std::snprintf(line, sizeof(line), "update dt=%.9g time=%.9g", static_cast<double>(deltaTime),
+                  static_cast<double>(Time::get_time()));
+    GetGameTrace().Record(line);
+    if (deltaTime == 1.0f / 60.0f)
+        GetGameTrace().Record("dt exact");
+    if (NuvraEngine::Input::GetKeyDown(NuvraEngine::KeyCode::Space))
+        GetGameTrace().Record("space down");
+    NuvraEngine::Obj<NuvraEngine::GameObject> body(watched);
+    if (body && watchEvery > 0 && GetGameTrace().GetFrame() % watchEvery == 0)
+    {
+        std::snprintf(line, sizeof(line), "height %.9g",
+                      static_cast<double>(body->get_transform()->get_position().y));
+        GetGameTrace().Record(line);
+    }
+}
+
+void TraceRecorder::FixedUpdate()
+{
+    GetGameTrace().Record("fixed");
+}
+
+void FaultingReader::Update()
+{
+    GetGameTrace().Record("reader update");
+    if (mode == 0)
+        NuvraEngine::Obj<NuvraEngine::GameObject>(victim)->get_transform();
+    else
+        static_cast<void>((*items)[items->GetCount()]);
+    GetGameTrace().Record("reader survived");
+}
+
+void RegisterArenaScripts()
+{
+    TraceRecorder::VorpexClass();
+    FaultingReader::VorpexClass();
+}
+} // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::TraceRecorder, "Game", "ArenaTraceRecorder", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(watched, kFieldPublic)
+    VORPEX_FIELD(watchEvery, kFieldPublic)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(FixedUpdate)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::Testing::FaultingReader, "Game", "ArenaFaultingReader", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(mode, kFieldPublic)
+    VORPEX_FIELD(victim, kFieldPublic)
+    VORPEX_FIELD(items, kFieldPublic)
+    VORPEX_METHOD(Update)
+VORPEX_END_CLASS()

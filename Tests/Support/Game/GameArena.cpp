@@ -1,0 +1,244 @@
+#include "Tests/Support/Game/GameArena.h"
+
+#include "Classes/GameProgramClasses.h"
+#include "Classes/Headless/HeadlessPlatform.h"
+#include "Classes/NuvraAppController.h"
+#include "Classes/PlayerModules.h"
+#include "Classes/PlayerProgram.h"
+#include "Classes/PlayerSeams.h"
+#include "Classes/ShellEngine.h"
+#include "Classes/ShellInfo.h"
+#include "Classes/ShellInit.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Game::Testing
+{
+namespace
+{
+constexpr float kArenaFramesPerSecond = 60.0f;
+
+// The child's run: set before it starts the shell, read by the shell's
+// application run (the shell takes a plain function).
+GameArena::Scenario s_Scenario = nullptr;
+GameArena::ClassRegistration s_TestClasses = nullptr;
+std::string s_Bundle;
+GameTrace s_Trace;
+// Log entries in arrival order; only the main thread steps frames, and the
+// child's log callback appends under the lock below.
+std::vector<std::string> s_Log;
+Nuvra::Mutex s_LogLock; // leaf: nothing logs while holding it
+int s_ChildExitCode = 0;
+
+const char* KindOf(Nuvra::LogType type)
+{
+    switch (type)
+    {
+    case Nuvra::kLogTypeError:
+        return "error";
+    case Nuvra::kLogTypeAssert:
+        return "assert";
+    case Nuvra::kLogTypeException:
+        return "exception";
+    default:
+        return nullptr;
+    }
+}
+
+void RecordLogEntry(const char* message, const char*, Nuvra::LogType type, bool)
+{
+    const char* kind = KindOf(type);
+    if (kind == nullptr)
+        return;
+    std::string text = message != nullptr ? message : "";
+    if (const size_t end = text.find('\n'); end != std::string::npos)
+        text.resize(end);
+    Nuvra::ScopedMutexLock lock(s_LogLock);
+    s_Log.push_back(std::to_string(s_Trace.GetFrame()) + " " + kind + " " + text);
+}
+
+void RegisterArenaClasses()
+{
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Register(&RecordLogEntry);
+    Nuvra::RegisterGameProgramClasses();
+    if (s_TestClasses != nullptr)
+        s_TestClasses();
+}
+
+int RunArenaApplication(int, char**)
+{
+    using namespace Nuvra;
+    PreparePlayerProgram(&RegisterArenaClasses);
+    // No rendering: the shell finds no context, and the engine runs over
+    // the device that records the calls it is given.
+    HeadlessConfig config;
+    if (!HasGfxDevice())
+        SetGfxDevice(CreateRecordingGfxDevice());
+    GetShellInfo().LoadFromBundle(s_Bundle);
+    {
+        HeadlessPlatform platform(config, InstallHeadlessClock());
+        EngineEntryPointsShellEngine engine;
+        NuvraAppController controller(engine, platform, s_Bundle);
+        controller.applicationDidFinishLaunching();
+        controller.applicationDidBecomeActive();
+        platform.GetRunLoop().RunPending();
+        // Frames of 1/60 s: the shell's answer to a target frame rate of 60
+        // (the player's default is 30).
+        controller.callbackFramerateChange(kArenaFramesPerSecond);
+        GameArena arena(platform);
+        s_Trace.SetFrame(0);
+        if (platform.GetDisplayLink() == nullptr)
+            arena.Expect(false, "the engine started and made its display link");
+        else
+            s_Scenario(arena);
+        s_ChildExitCode = arena.GetFailures() == 0 ? 0 : 2;
+        controller.applicationWillTerminate();
+    }
+    RemovePlayerSeams();
+    return s_ChildExitCode;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t written = 0;
+    while (written < text.size())
+    {
+        const ssize_t count = write(fd, text.data() + written, text.size() - written);
+        if (count <= 0)
+            return false;
+        written += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+[[noreturn]] void RunChild(int fd)
+{
+    SetPlayerStaticModules(&Nuvra::RegisterPlayerModules);
+    const char* program = "nuvra-game-arena";
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    const int code = Nuvra::ShellMain(1, argv, &RunArenaApplication);
+    Nuvra::GetGlobalCallbacks().m_LogMessage.Unregister(&RecordLogEntry);
+    // Trace lines start with "T ", log lines with "L ".
+    std::string report;
+    for (const std::string& line : s_Trace.GetLines())
+        report += "T " + line + "\n";
+    {
+        Nuvra::ScopedMutexLock lock(s_LogLock);
+        for (const std::string& line : s_Log)
+            report += "L " + line + "\n";
+    }
+    WriteAll(fd, report);
+    close(fd);
+    std::fflush(nullptr);
+    // The child ends here: the test binary's own clean-up belongs to the parent.
+    _exit(code);
+}
+} // namespace
+
+GameTrace& GetGameTrace()
+{
+    return s_Trace;
+}
+
+void GameArena::StepFrames(int count)
+{
+    for (int step = 0; step < count; ++step)
+    {
+        s_Trace.SetFrame(m_Frame);
+        if (Nuvra::VirtualDisplayLink* link = m_Platform.GetDisplayLink())
+            link->Tick();
+        m_Platform.GetRunLoop().RunPending();
+        ++m_Frame;
+    }
+    s_Trace.SetFrame(m_Frame);
+}
+
+void GameArena::Feed(const Nuvra::ReplayEvent& event)
+{
+    m_Platform.GetInput().Dispatch(event);
+}
+
+void GameArena::Expect(bool condition, const char* what)
+{
+    if (condition)
+        return;
+    ++m_Failures;
+    ErrorString((std::string("Arena check failed: ") + what).c_str());
+}
+
+ArenaRun GameArena::Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses)
+{
+    ArenaRun result;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return result;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return result;
+    }
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        s_Scenario = scenario;
+        s_TestClasses = testClasses;
+        s_Bundle = bundle;
+        RunChild(pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;)
+        report.append(buffer, static_cast<size_t>(count));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    size_t start = 0;
+    while (start < report.size())
+    {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos)
+            end = report.size();
+        const std::string line = report.substr(start, end - start);
+        if (line.rfind("T ", 0) == 0)
+            result.m_Trace.push_back(line.substr(2));
+        else if (line.rfind("L ", 0) == 0)
+            result.m_Log.push_back(line.substr(2));
+        start = end + 1;
+    }
+    return result;
+}
+
+bool WriteArenaBundle(const std::string& content, const std::string& bundle)
+{
+    const std::string command =
+        std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + content + "' '" + bundle + "/Data' > /dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+ArenaBundle::ArenaBundle(const std::string& content, const char* name)
+    : m_Path(std::filesystem::temp_directory_path() / ("nuvra-game-" + std::string(name) + "-" + std::to_string(getpid())))
+{
+    m_Built = WriteArenaBundle(content, m_Path);
+}
+
+ArenaBundle::~ArenaBundle()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
+}
+} // namespace Game::Testing

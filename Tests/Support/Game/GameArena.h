@@ -1,0 +1,96 @@
+#pragma once
+// The headless arena game tests run in: the engine started in-process
+// through the shell's entry points with the headless backend (virtual
+// clock, no rendering: the engine's stand-in device records), on a Data
+// folder the data writer wrote, stepped a whole frame of 1/60 s at a time.
+// Start-up happens once per process, so each run is a child process; what
+// the scenario leaves in the trace and the log comes back to the test.
+//
+//   void Scenario(GameArena& arena) { arena.StepFrames(120); }
+//   const ArenaRun run = GameArena::Run(bundle, &Scenario);
+//   EXPECT_EQ(run.m_ExitCode, 0);
+//   EXPECT_EQ(run.m_Trace, expected);
+//
+// Managed references a scenario keeps across frames live in static data,
+// where the collector sees them.
+
+#include "Classes/Headless/ReplayFile.h"
+#include "Tests/Support/Game/GameTrace.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+class HeadlessPlatform;
+}
+
+namespace Game::Testing
+{
+struct ArenaRun
+{
+    // 0 when the scenario ran to its end; 2 when an arena check failed
+    // (the log says which); anything else: the child crashed or exited.
+    int m_ExitCode = -1;
+    // The trace, one "<frame> <name>" line each.
+    std::vector<std::string> m_Trace;
+    // Error, assert and exception entries of the log, "<frame> <kind> <message>"
+    // (frame -1: during start-up), the message's first line only.
+    std::vector<std::string> m_Log;
+};
+
+class GameArena
+{
+public:
+    using Scenario = void (*)(GameArena& arena);
+    // The test binary's own script classes, registered after the game's.
+    using ClassRegistration = void (*)();
+
+    // Starts the engine on "<bundle>/Data" in a child process, runs the
+    // scenario, ends the engine and answers what the child reported.
+    static ArenaRun Run(const std::string& bundle, Scenario scenario, ClassRegistration testClasses = nullptr);
+
+    // Whole frames of 1/60 s on the virtual clock (the display link's ticks).
+    void StepFrames(int count);
+    // An input event (touch, controller, key) delivered before the next frame.
+    void Feed(const Nuvra::ReplayEvent& event);
+    // Frames stepped so far.
+    int64_t GetFrame() const { return m_Frame; }
+    // A check inside the child: a failure is logged and ends the run with 2.
+    void Expect(bool condition, const char* what);
+
+    explicit GameArena(Nuvra::HeadlessPlatform& platform) : m_Platform(platform) {}
+    int GetFailures() const { return m_Failures; }
+
+private:
+    Nuvra::HeadlessPlatform& m_Platform;
+    int64_t m_Frame = 0;
+    int m_Failures = 0;
+};
+
+// Writes a Data folder from a content folder into "<bundle>/Data" with the
+// data writer program; false (with the tool's output on standard error)
+// when it fails.
+bool WriteArenaBundle(const std::string& content, const std::string& bundle);
+
+// A bundle folder of a suite's own below the temporary folder, its Data
+// folder written from a content folder when made, removed with it.
+//
+//   static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "names"); }
+class ArenaBundle
+{
+public:
+    ArenaBundle(const std::string& content, const char* name);
+    ~ArenaBundle();
+    ArenaBundle(const ArenaBundle&) = delete;
+    ArenaBundle& operator=(const ArenaBundle&) = delete;
+
+    const std::string& GetPath() const { return m_Path; }
+    bool IsBuilt() const { return m_Built; }
+
+private:
+    std::string m_Path;
+    bool m_Built = false;
+};
+} // namespace Game::Testing
