@@ -176,10 +176,11 @@ bool AudioClip::InitScriptFed(int32_t frames, int32_t channels, int32_t frequenc
     m_Length = static_cast<float>(frames) / static_cast<float>(frequency);
     m_Resource = StreamedResource();
     m_PreloadAudioData = true;
-    // The buffers are made here, on the main thread, so that the kit
-    // thread never allocates them.
+    // The buffers and the scripting cache are made here, on the main
+    // thread, so that the kit thread never makes them.
     if (AudioManager* manager = AudioManager::GetRunning(); manager && !manager->IsAudioDisabled())
         manager->GetScriptBufferManager();
+    GetAudioScriptingCache();
     return ReloadSound();
 }
 
@@ -221,6 +222,9 @@ AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* 
         if (cache.m_InvokePCMReaderCallback == nullptr)
             return;
         System::ArrayOf<float>* array = buffers.GetPCMReadBuffer(n);
+        // The standing array still holds the last read (of any clip): a
+        // reader that writes nothing must give silence, not those samples.
+        std::memset(array->GetData(), 0, sizeof(float) * static_cast<size_t>(n));
         ScriptingInvocation invocation(cache.m_InvokePCMReaderCallback);
         invocation.m_Object = managed;
         invocation.m_ContextInstanceId = instanceID;
@@ -228,7 +232,7 @@ AudioKit::Result AudioClip::ScriptPCMReadCallback(AudioKit::Sound* sound, void* 
         ScriptingObjectPtr exception = nullptr;
         invocation.Invoke(exception);
         if (exception == nullptr)
-            std::memcpy(data, array->GetData(), bytes);
+            std::memcpy(data, array->GetData(), sizeof(float) * static_cast<size_t>(n));
     });
     if (!ran)
     {

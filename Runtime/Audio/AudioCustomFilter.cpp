@@ -4,6 +4,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptClassCache.h"
@@ -106,9 +107,10 @@ void AudioCustomFilter::Init()
         else
             m_DSP->setBypass(true);
     }
-    // The buffers are made here, on the main thread, so that the mixer
-    // thread never allocates them.
+    // The buffers and the scripting cache are made here, on the main
+    // thread, so that the mixer thread never makes them.
     manager->GetScriptBufferManager();
+    GetAudioScriptingCache();
     m_Domain = ScriptingCurrentDomain();
 }
 

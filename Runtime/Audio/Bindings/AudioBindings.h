@@ -33,10 +33,11 @@ struct AudioScriptingCache
     // No webcam exists here; looked up silently and left null.
     ScriptingClassPtr m_WebCamDevice = nullptr;
 };
-// Built on first request; a missing method is logged once per build and
-// stays null. Null while the script classes are cleared. Any thread: the
-// mixer thread reads it under the script buffer mutexes, which the clear
-// takes.
+// Built when the script classes load, or on the first request on the main
+// thread before they ever did; a missing method is logged once per build
+// and stays null. Null once they are cleared, until their next load. Any
+// thread: the mixer thread reads it under the script buffer mutexes, which
+// the clear takes.
 const AudioScriptingCache* GetAudioScriptingCache();
 
 // The static "InvokeOnAudioConfigurationChanged" (deviceWasChanged); an

@@ -4,6 +4,7 @@
 
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/Bindings/AudioBindings.h"
+#include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 
@@ -20,21 +21,37 @@ AudioScriptingCache s_Cache;
 // marked available again).
 AudioScriptingCache* s_CachePointer = nullptr;
 bool s_CallbacksRegistered = false;
+// Once the script classes were loaded and cleared, only their next load
+// builds the cache again: a request after the runtime's clean-up must not
+// look up classes in a runtime that is gone.
+bool s_EverBuilt = false;
 
 void BuildAudioScriptingCache()
 {
     AudioScriptingCache cache;
     uint8_t flag = 0;
-    cache.m_InvokePCMReaderCallback =
-        FindScriptingMethod(kApiImage, kApiNamespace, "AudioClip", "InvokePCMReaderCallback_Internal", &flag);
-    cache.m_InvokePCMSetPositionCallback =
-        FindScriptingMethod(kApiImage, kApiNamespace, "AudioClip", "InvokePCMSetPositionCallback_Internal", &flag);
-    cache.m_InvokeOnAudioConfigurationChanged =
-        FindScriptingMethod(kApiImage, kApiNamespace, "AudioSettings", "InvokeOnAudioConfigurationChanged", &flag);
+    // A missing class is silent (no runtime, or an image without audio); a
+    // class without its method is an image that does not match the engine,
+    // which the look-up reports.
+    const bool haveClip = FindScriptingClass(kApiImage, kApiNamespace, "AudioClip") != nullptr;
+    if (haveClip)
+    {
+        cache.m_InvokePCMReaderCallback =
+            FindScriptingMethod(kApiImage, kApiNamespace, "AudioClip", "InvokePCMReaderCallback_Internal", &flag);
+        cache.m_InvokePCMSetPositionCallback = FindScriptingMethod(kApiImage, kApiNamespace, "AudioClip",
+                                                                   "InvokePCMSetPositionCallback_Internal", &flag);
+    }
+    const bool haveSettings = FindScriptingClass(kApiImage, kApiNamespace, "AudioSettings") != nullptr;
+    if (haveSettings)
+        cache.m_InvokeOnAudioConfigurationChanged = FindScriptingMethod(
+            kApiImage, kApiNamespace, "AudioSettings", "InvokeOnAudioConfigurationChanged", &flag);
     cache.m_WebCamDevice = FindScriptingClass(kApiImage, kApiNamespace, "WebCamDevice");
     s_Cache = cache;
     s_CachePointer = &s_Cache;
-    SetAudioScriptsAvailable(true);
+    s_EverBuilt = true;
+    // Managed code is entered from the mixer thread only over loaded script
+    // classes.
+    SetAudioScriptsAvailable(haveClip || haveSettings);
 }
 
 void ReleaseAudioScriptingCache()
@@ -56,6 +73,11 @@ void RegisterCacheCallbacksOnce()
 
 const AudioScriptingCache* GetAudioScriptingCache()
 {
+    if (s_CachePointer == nullptr && !s_EverBuilt && IsMainThread())
+    {
+        RegisterCacheCallbacksOnce();
+        BuildAudioScriptingCache();
+    }
     return s_CachePointer;
 }
 
