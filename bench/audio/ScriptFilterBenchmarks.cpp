@@ -6,11 +6,17 @@
 //     (on the main thread, as the pumped outputs mix);
 //   ScriptFilter1024/PlainLoop: the same copy in and out around a native
 //     no-op filter called through a function pointer.
+// The standing managed array is sized for the widest channel layout the kit
+// takes (8 input channels), so a stereo block of 1024 frames gets a fresh
+// array every call. ScriptFilterStanding/Engine and /PlainLoop run the same
+// pair over 4096 stereo frames, the standing array's length, to show the
+// path without that allocation.
 // The manager writes into a scratch WAV file, never a sound device.
 
 #include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -73,7 +79,7 @@ __attribute__((noinline)) void NoOpFilter(float* data, int, int)
     benchmark::DoNotOptimize(data);
 }
 
-void ScriptFilterEngine(benchmark::State& state)
+template <unsigned int frames> void ScriptFilterEngine(benchmark::State& state)
 {
     StartScriptsOnce();
     const std::string wav = "/tmp/nuvra-bench-filter-" + std::to_string(getpid()) + ".wav";
@@ -81,6 +87,8 @@ void ScriptFilterEngine(benchmark::State& state)
     SetupCommandLine(3, arguments);
     auto* manager =
         static_cast<AudioManager*>(ProduceObject(ClassIDs::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
+    // Blocks of 1024 frames: the script's stereo block is the standing array.
+    manager->GetSettings().m_DSPBufferSize = kFrames;
     manager->AwakeAfterLoad();
     SetAudioModule(new AudioModule());
     GameObject* gameObject = CreateGameObjectWithTransform("Filter");
@@ -89,14 +97,15 @@ void ScriptFilterEngine(benchmark::State& state)
     void* dsp = script != nullptr ? script->GetAudioFilterDSP() : nullptr;
     if (dsp == nullptr)
         state.SkipWithError("no filter DSP");
-    std::vector<float> in(kFrames * kChannels, 0.25f);
+    std::vector<float> in(frames * kChannels, 0.25f);
     std::vector<float> out(in.size());
     AudioKit::DSPState dspState;
     dspState.instance = static_cast<AudioKit::DSP*>(dsp);
+    state.counters["standing"] = manager->GetScriptBufferManager().GetDSPBufferLength();
     const uint64_t skipped = AudioCustomFilter::GetSkippedCallCount();
     for (auto _ : state)
     {
-        AudioCustomFilter::ProcessOnMixerThread(&dspState, in.data(), out.data(), kFrames, kChannels, kChannels);
+        AudioCustomFilter::ProcessOnMixerThread(&dspState, in.data(), out.data(), frames, kChannels, kChannels);
         benchmark::DoNotOptimize(out.data());
     }
     if (AudioCustomFilter::GetSkippedCallCount() != skipped || out[0] != 0.25f)
@@ -108,9 +117,9 @@ void ScriptFilterEngine(benchmark::State& state)
     std::remove(wav.c_str());
 }
 
-void ScriptFilterPlain(benchmark::State& state)
+template <unsigned int frames> void ScriptFilterPlain(benchmark::State& state)
 {
-    std::vector<float> in(kFrames * kChannels, 0.25f);
+    std::vector<float> in(frames * kChannels, 0.25f);
     std::vector<float> out(in.size());
     std::vector<float> scratch(in.size());
     volatile NativeFilter filter = &NoOpFilter;
@@ -125,5 +134,7 @@ void ScriptFilterPlain(benchmark::State& state)
 } // namespace
 } // namespace Nuvra
 
-BENCHMARK(Nuvra::ScriptFilterEngine)->Name("ScriptFilter1024/Engine");
-BENCHMARK(Nuvra::ScriptFilterPlain)->Name("ScriptFilter1024/PlainLoop");
+BENCHMARK(Nuvra::ScriptFilterEngine<1024>)->Name("ScriptFilter1024/Engine");
+BENCHMARK(Nuvra::ScriptFilterPlain<1024>)->Name("ScriptFilter1024/PlainLoop");
+BENCHMARK(Nuvra::ScriptFilterEngine<4096>)->Name("ScriptFilterStanding/Engine");
+BENCHMARK(Nuvra::ScriptFilterPlain<4096>)->Name("ScriptFilterStanding/PlainLoop");

@@ -1,11 +1,8 @@
 #include "Tests/Runtime/Audio/Bindings/AudioBindingsTestSupport.h"
 
-#include "Platform/AudioKit/SoundContainer.h"
-#include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Audio/RegisterAudioClasses.h"
-#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
@@ -18,12 +15,12 @@
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
+#include "Tests/Runtime/Audio/AudioClipFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/ScriptingTestRuntime.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -140,28 +137,14 @@ AudioManager& AudioBindingsTest::StartAudio(const AudioSettings& settings)
 
 AudioClip& AudioBindingsTest::MakeClip(uint32_t frames, float level)
 {
-    AudioKit::SoundContainerWriter writer;
-    std::vector<int16_t> samples(frames, static_cast<int16_t>(std::lround(level * 32767.0f)));
-    writer.AddPCM16(samples.data(), frames, 1, 48000);
-    std::vector<uint8_t> bytes;
-    writer.Finish(bytes);
-    const std::string path = GetAudioFileRoots().back() + "/nuvra-bindings-clip-" + std::to_string(getpid()) + "-" +
-                             std::to_string(m_Files.size()) + ".nvsc";
-    AudioKit::Test::WriteFile(path, bytes);
-    m_Files.push_back(path);
-
     SampleClip::Description description;
     description.m_Frequency = 48000;
     description.m_Channels = 1;
     description.m_BitsPerSample = 16;
     description.m_Length = static_cast<float>(frames) / 48000.0f;
-    description.m_Resource.m_Source = path.c_str();
-    description.m_Resource.m_Size = bytes.size();
-    auto* clip = static_cast<AudioClip*>(ProduceObject(ClassIDs::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
-    clip->SetDescription(description);
-    clip->AwakeAfterLoad(kAwakeDefault);
-    m_Objects.push_back(clip->GetInstanceID());
-    return *clip;
+    AudioClip& clip = ProduceConstantClip(description, frames, level, m_Files);
+    m_Objects.push_back(clip.GetInstanceID());
+    return clip;
 }
 
 AudioClip& AudioBindingsTest::MakeRuntimeClip()
@@ -185,15 +168,12 @@ AudioSource& AudioBindingsTest::AddSource(AudioClip* clip, GameObject* gameObjec
 
 void AudioBindingsTest::AudioFrame()
 {
-    m_Manager->Update();
-    if (SoundManager* sounds = m_Manager->GetSoundManager())
-        sounds->Update();
+    RunAudioFrame(*m_Manager);
 }
 
 AudioKit::Test::MixedAudio AudioBindingsTest::Mix(unsigned int blocks)
 {
-    EXPECT_EQ(AudioKit::kResultOK, m_Manager->GetFMODSystem()->mixBlocks(blocks));
-    return AudioKit::Test::ReadWavFloat(m_WavPath);
+    return MixAndRead(*m_Manager, m_WavPath, blocks);
 }
 
 unsigned int AudioBindingsTest::Block() const

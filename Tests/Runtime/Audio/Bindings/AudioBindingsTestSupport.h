@@ -13,6 +13,7 @@
 //   }
 
 #include "Platform/AudioKit/AudioKit.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -69,6 +70,14 @@ private:
     bool m_Release = false;
     std::vector<std::thread> m_Threads;
 };
+
+// A callback of the delegate class over a static one-parameter method of
+// the test class.
+template <class Delegate> Delegate* NewStaticCallback(ScriptingClassPtr klass, const char* method)
+{
+    return static_cast<Delegate*>(
+        Vorpex::NewDelegate(Delegate::VorpexClass(), nullptr, ScriptingClassFindMethod(klass, method, 1)));
+}
 
 // Entries whose message is exactly the text.
 int CountLog(const LogCapture& log, const std::string& text, int32_t instanceID = -1);

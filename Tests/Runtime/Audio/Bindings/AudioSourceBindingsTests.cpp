@@ -55,8 +55,7 @@ VORPEX_END_CLASS()
 
 template <class Delegate> Delegate* NewHandler(const char* method)
 {
-    return static_cast<Delegate*>(Vorpex::NewDelegate(
-        Delegate::VorpexClass(), nullptr, ScriptingClassFindMethod(AudioListeners::VorpexClass(), method, 1)));
+    return NewStaticCallback<Delegate>(AudioListeners::VorpexClass(), method);
 }
 
 // Runs the managed call; the name of the exception it raised, or "".

@@ -63,8 +63,7 @@ VORPEX_END_CLASS()
 
 template <class Delegate> Delegate* NewCallback(const char* method)
 {
-    return static_cast<Delegate*>(Vorpex::NewDelegate(
-        Delegate::VorpexClass(), nullptr, ScriptingClassFindMethod(SineGenerator::VorpexClass(), method, 1)));
+    return NewStaticCallback<Delegate>(SineGenerator::VorpexClass(), method);
 }
 
 class ScriptFedClipTest : public AudioBindingsTest
