@@ -27,6 +27,8 @@ std::atomic<uint64_t> s_SkippedCalls{0};
 // mixer thread under the DSP mutex (the mutex orders them); atomic because
 // the clip reader reads it under the PCM mutex only.
 std::atomic<bool> s_ScriptsAvailable{false};
+// Set while this thread runs a script filter (it then holds the DSP mutex).
+thread_local bool s_InFilterCallback = false;
 
 // The managed half of one block: the thread is attached and the DSP mutex
 // held. The output stays as the kit had it when the script raised or the
@@ -121,6 +123,19 @@ void AudioCustomFilter::Cleanup()
     if (m_PlayingSource != nullptr)
         m_PlayingSource->Stop(true);
     m_PlayingSource = nullptr;
+    // The kit frees the unit only after the mixer let go of it, but this
+    // filter may be deleted next: the unit stops pointing here first, then
+    // a call already past that point is waited for (it holds the DSP mutex
+    // and checks the pointer again under it). A filter callback on this
+    // very thread (the pumped outputs mix on the main thread) is not waited
+    // for: it is this call's caller.
+    m_DSP->setUserData(nullptr);
+    if (!s_InFilterCallback)
+        if (AudioManager* manager = AudioManager::GetRunning())
+            if (AudioScriptBufferManager* buffers = manager->GetExistingScriptBufferManager())
+            {
+                ScopedMutexLock wait(buffers->GetDSPMutex());
+            }
     const int result = m_DSP->release();
     if (result != AudioKit::kResultOK)
         LogAudioCallFailure(kSourcePath, kReleaseLine, "m_DSP->release()", result);
@@ -146,9 +161,18 @@ AudioKit::Result AudioCustomFilter::ProcessOnMixerThread(AudioKit::DSPState* sta
     if (state == nullptr || state->instance == nullptr || state->instance->getUserData(&userData) != 0 ||
         userData == nullptr)
         return AudioKit::kResultOK;
+    AudioManager* manager = AudioManager::GetRunning();
+    AudioScriptBufferManager* buffers = manager != nullptr ? manager->GetExistingScriptBufferManager() : nullptr;
+    if (buffers == nullptr)
+        return AudioKit::kResultOK;
+    ScopedMutexLock lock(buffers->GetDSPMutex());
+    // Again under the mutex: a filter being cleaned up has cleared it and
+    // waits for this mutex before it may go away.
+    if (state->instance->getUserData(&userData) != 0 || userData == nullptr)
+        return AudioKit::kResultOK;
     auto& filter = *static_cast<AudioCustomFilter*>(userData);
-    // The enabled flag is read without a lock: a change reaches the mixer
-    // one block late at worst.
+    // The enabled flag is read without its own lock: a change reaches the
+    // mixer one block late at worst.
     if (filter.m_Behaviour == nullptr || !filter.m_Behaviour->GetEnabled())
         return AudioKit::kResultOK;
 
@@ -157,14 +181,6 @@ AudioKit::Result AudioCustomFilter::ProcessOnMixerThread(AudioKit::DSPState* sta
         std::memcpy(output, input, sizeof(float) * static_cast<size_t>(n));
         s_SkippedCalls.fetch_add(1, std::memory_order_relaxed);
     };
-    AudioManager* manager = AudioManager::GetRunning();
-    AudioScriptBufferManager* buffers = manager != nullptr ? manager->GetExistingScriptBufferManager() : nullptr;
-    if (buffers == nullptr)
-    {
-        passThrough();
-        return AudioKit::kResultOK;
-    }
-    ScopedMutexLock lock(buffers->GetDSPMutex());
     // Never into a runtime that is going away, and never from a thread it
     // does not know: without a free foreign-thread slot the block passes.
     if (!AreAudioScriptsAvailable())
@@ -178,7 +194,9 @@ AudioKit::Result AudioCustomFilter::ProcessOnMixerThread(AudioKit::DSPState* sta
         passThrough();
         return AudioKit::kResultOK;
     }
+    s_InFilterCallback = true;
     RunScriptFilter(filter, *buffers, input, output, n, inChannels);
+    s_InFilterCallback = false;
     if (attach)
         DetachCurrentThreadFromScripting();
     return AudioKit::kResultOK;
