@@ -5,6 +5,7 @@
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/InternalCalls.h"
 #include "Platform/Vorpex/ManagedException.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "ScriptingAPI/Audio/AudioClasses.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,15 @@ TEST(AudioBindingsCompleteness, EveryCallOfTheAudioClassesIsRegistered)
         for (const std::string& name : found->second)
             EXPECT_TRUE(Vorpex::IsInternalCallRegistered(name.c_str())) << "not registered: " << name;
     }
+}
+
+TEST(AudioModuleFormats, OnlyKnownDownloadTypesOtherThanOggVorbisCouldPlay)
+{
+    AudioModule module;
+    for (const auto& [extension, supported] : std::vector<std::pair<const char*, bool>>{
+             {"wav", true}, {"WAV", true}, {"mp3", true}, {"xm", true}, {"ogg", false}, {"bin", false}, {"", false}})
+        EXPECT_EQ(module.IsStreamableFormat(extension), supported) << extension;
+    EXPECT_FALSE(module.IsStreamableFormat(nullptr));
 }
 
 TEST_F(AudioSourceBindingsTest, PlayStartsAtOnceOrAfterTheDelayInSamplesAtTheStandardRate)

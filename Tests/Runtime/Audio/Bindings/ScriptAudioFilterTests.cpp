@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Scripting/ScriptingClassLookup.h"
 #include "Tests/Runtime/Audio/Bindings/AudioBindingsTestSupport.h"
@@ -227,6 +228,28 @@ TEST_F(ScriptAudioFilterTest, ReleasingAFilterASourcePlaysStopsTheSourceAndItsOn
     DestroyObjectChecked(script, false);
     EXPECT_TRUE(source.GetMainChannel().IsNull());
     EXPECT_TRUE(source.GetOneShotChannels().empty());
+}
+
+TEST_F(ScriptAudioFilterTest, AListenersFilterIsNotPlayedByASourceBesideIt)
+{
+    m_GameObject->AddComponentByName("AudioListener", nullptr);
+    AudioSource& source = AddSource();
+    ScriptBehaviour* script = AddScript(HalvingFilter::VorpexClass());
+    AudioCustomFilter* filter = FilterOf(*script);
+    ASSERT_NE(filter, nullptr);
+    // The listener takes the new component's filter into its chain.
+    m_GameObject->SendMessageAny(kOnDidAddComponent, MessageData());
+    ASSERT_NE(filter->m_Listener, nullptr);
+    LogCapture log;
+    source.Play();
+    EXPECT_EQ(1, CountLog(log,
+                          "GameObject has both an AudioSource and an AudioListener attached. While built-in filters "
+                          "like lowpass are instantiated separately, the custom script DSP filter components may only "
+                          "be used by either the AudioSource or AudioListener at a time. In this case it was attached "
+                          "to the AudioListener first, so it remains connected to this.",
+                          source.GetInstanceID()));
+    EXPECT_TRUE(source.GetMainChannel().IsNull());
+    EXPECT_EQ(filter->m_PlayingSource, nullptr);
 }
 
 TEST_F(ScriptAudioFilterTest, AfterTheModuleIsGoneScriptFiltersFindNothing)
