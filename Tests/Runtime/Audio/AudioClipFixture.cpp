@@ -3,6 +3,8 @@
 #include "Platform/AudioKit/SoundContainer.h"
 #include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,16 @@
 
 namespace Nuvra
 {
+SampleClip::Description DescribePCM16Clip(int channels, uint32_t frames)
+{
+    SampleClip::Description description;
+    description.m_Frequency = 48000;
+    description.m_Channels = channels;
+    description.m_BitsPerSample = 16;
+    description.m_Length = static_cast<float>(frames) / 48000.0f;
+    return description;
+}
+
 AudioClip& ProduceConstantClip(const SampleClip::Description& described, uint32_t frames, float level,
                                std::vector<std::string>& files)
 {
@@ -35,6 +47,19 @@ AudioClip& ProduceConstantClip(const SampleClip::Description& described, uint32_
     auto* clip = static_cast<AudioClip*>(ProduceObject(ClassIDs::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
     clip->SetDescription(description);
     return *clip;
+}
+
+void DestroyRecordedObjects(std::vector<int32_t>& instanceIDs)
+{
+    for (int32_t id : instanceIDs)
+        if (Object* object = ResolveInstanceId(id))
+        {
+            if (object->GetClassID() == ClassIDs::GameObject)
+                DestroyObjectChecked(object, true);
+            else
+                DestroySingleObject(object);
+        }
+    instanceIDs.clear();
 }
 
 void RunAudioFrame(AudioManager& manager)

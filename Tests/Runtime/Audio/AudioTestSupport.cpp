@@ -137,15 +137,7 @@ void AudioSceneTest::SetUp()
 
 void AudioSceneTest::TearDown()
 {
-    for (int32_t id : m_Objects)
-        if (Object* object = ResolveInstanceId(id))
-        {
-            if (object->GetClassID() == ClassIDs::GameObject)
-                DestroyObjectChecked(object, true);
-            else
-                DestroySingleObject(object);
-        }
-    m_Objects.clear();
+    DestroyRecordedObjects(m_Objects);
     AudioManagerTest::TearDown();
     for (const std::string& file : m_Files)
         std::remove(file.c_str());
@@ -170,12 +162,7 @@ GameObject& AudioSceneTest::Make(const char* name, std::initializer_list<const c
 
 SampleClip::Description AudioSceneTest::Describe(int channels, uint32_t frames)
 {
-    SampleClip::Description description;
-    description.m_Frequency = 48000;
-    description.m_Channels = channels;
-    description.m_BitsPerSample = 16;
-    description.m_Length = static_cast<float>(frames) / 48000.0f;
-    return description;
+    return DescribePCM16Clip(channels, frames);
 }
 
 AudioClip& AudioSceneTest::MakeClip(const SampleClip::Description& described, uint32_t frames, float level)

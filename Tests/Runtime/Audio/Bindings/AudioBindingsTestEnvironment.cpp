@@ -102,15 +102,7 @@ void AudioBindingsTest::SetUp()
 
 void AudioBindingsTest::TearDown()
 {
-    for (int32_t id : m_Objects)
-        if (Object* object = ResolveInstanceId(id))
-        {
-            if (object->GetClassID() == ClassIDs::GameObject)
-                DestroyObjectChecked(object, true);
-            else
-                DestroySingleObject(object);
-        }
-    m_Objects.clear();
+    DestroyRecordedObjects(m_Objects);
     ScriptFrameTest::TearDown();
     if (m_Manager != nullptr)
         DestroySingleObject(m_Manager);
@@ -137,12 +129,7 @@ AudioManager& AudioBindingsTest::StartAudio(const AudioSettings& settings)
 
 AudioClip& AudioBindingsTest::MakeClip(uint32_t frames, float level)
 {
-    SampleClip::Description description;
-    description.m_Frequency = 48000;
-    description.m_Channels = 1;
-    description.m_BitsPerSample = 16;
-    description.m_Length = static_cast<float>(frames) / 48000.0f;
-    AudioClip& clip = ProduceConstantClip(description, frames, level, m_Files);
+    AudioClip& clip = ProduceConstantClip(DescribePCM16Clip(1, frames), frames, level, m_Files);
     m_Objects.push_back(clip.GetInstanceID());
     return clip;
 }
