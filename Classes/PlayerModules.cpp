@@ -7,6 +7,7 @@
 #include "Runtime/Assets/Bindings/AssetsBindings.h"
 #include "Runtime/Assets/RegisterAssetsClasses.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Audio/RegisterAudioClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
@@ -79,6 +80,7 @@ void InstallPlayerModuleBindings()
     InstallPhysicsBindings();
     InstallPhysics2DBindings();
     InstallAssetsBindings();
+    InstallAudioBindings();
     InstallTextBindings();
     InstallLightingBindings();
     InstallGraphicsBindings();

@@ -1,6 +1,7 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include "ScriptingAPI/AttributeHelperEngine.h"
+#include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -87,6 +88,7 @@ void RegisterScriptingApiClasses()
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();
+    RegisterAudioApiClasses();
     Experimental::Director::Playable::VorpexClass();
     Experimental::Director::FrameData::VorpexClass();
 }

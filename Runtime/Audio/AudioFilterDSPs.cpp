@@ -1,5 +1,6 @@
 #include "Runtime/Audio/AudioFilterDSPs.h"
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 
@@ -18,5 +19,17 @@ bool GetFilterDSPs(GameObject& gameObject, bool create, std::vector<AudioKit::DS
             out.push_back(static_cast<AudioKit::DSP*>(dsp));
     }
     return out.size() > before;
+}
+
+void CleanupScriptFilters(GameObject& gameObject)
+{
+    std::vector<AudioKit::DSP*> dsps;
+    GetFilterDSPs(gameObject, false, dsps);
+    for (AudioKit::DSP* dsp : dsps)
+    {
+        void* filter = nullptr;
+        if (dsp->getUserData(&filter) == AudioKit::kResultOK && filter != nullptr)
+            static_cast<AudioCustomFilter*>(filter)->Cleanup();
+    }
 }
 } // namespace Nuvra

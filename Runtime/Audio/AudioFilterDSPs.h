@@ -13,4 +13,6 @@ class GameObject;
 
 // Appends the units in component order; true when at least one was found.
 bool GetFilterDSPs(GameObject& gameObject, bool create, std::vector<AudioKit::DSP*>& out);
+// Every script filter of the game object that has a DSP releases it.
+void CleanupScriptFilters(GameObject& gameObject);
 } // namespace Nuvra

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioListener.h"
 
 #include "Runtime/Audio/AudioCallCheck.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilterDSPs.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -114,6 +115,11 @@ void AudioListener::ApplyFilters()
     {
         NUVRA_AUDIO_CALL_CHECK(kSourcePath, dsp->remove());
         NUVRA_AUDIO_CALL_CHECK(kSourcePath, GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0));
+        // The filter remembers the listener that holds it, so that a source
+        // on the same game object leaves it there.
+        void* filter = nullptr;
+        if (dsp->getUserData(&filter) == kResultOK && filter)
+            static_cast<AudioCustomFilter*>(filter)->m_Listener = this;
     }
 }
 

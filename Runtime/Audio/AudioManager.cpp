@@ -3,7 +3,9 @@
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioScriptBufferManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -470,6 +472,10 @@ void AudioManager::CleanupBeforeDestroy()
     if (m_MasterDefinition)
         m_MasterDefinition->Release();
     m_MasterDefinition = nullptr;
+    // The kit is closed: no mixer thread uses the script buffers any more.
+    if (m_ScriptBufferManager)
+        NUVRA_DELETE(m_ScriptBufferManager, kMemAudio);
+    m_ScriptBufferManager = nullptr;
     Super::CleanupBeforeDestroy();
 }
 
@@ -836,14 +842,27 @@ void AudioManager::NotifyConfigurationChanged()
     if (!m_ConfigurationChanged)
         return;
     m_ConfigurationChanged = false;
+    const bool deviceWasChanged = m_DeviceWasChanged;
     m_DeviceWasChanged = false;
+    if (m_ScriptBufferManager)
+        m_ScriptBufferManager->Init();
     if (m_ConfigurationChangedDepth++ < 2)
+    {
         GetGlobalCallbacks().m_AudioConfigurationChanged.Invoke();
+        InvokeOnAudioConfigurationChangedInScripts(deviceWasChanged);
+    }
     else
         ErrorString("It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls "
                     "have been aborted after two recursions. Use the deviceWasChanged argument to only call "
                     "AudioSettings.SetConfiguration in response to device changes.");
     --m_ConfigurationChangedDepth;
 }
+AudioScriptBufferManager& AudioManager::GetScriptBufferManager()
+{
+    if (!m_ScriptBufferManager)
+        m_ScriptBufferManager = NUVRA_NEW(AudioScriptBufferManager, kMemAudio)();
+    return *m_ScriptBufferManager;
+}
+
 NUVRA_IMPLEMENT_OBJECT_CLASS(AudioManager)
 } // namespace Nuvra

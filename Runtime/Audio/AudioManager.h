@@ -68,6 +68,7 @@ public:
 
 class SoundManager;
 class AudioListener;
+class AudioScriptBufferManager;
 class GameObject;
 
 class AudioManager : public GlobalGameManager
@@ -172,7 +173,13 @@ public:
     AudioPluginDSP* GetSpatializerDefinition();
     bool HasSpatializerPlugin() const { return !m_Settings.m_SpatializerPlugin.empty(); }
 
+    // Native configuration callbacks, then scripts' (at most two levels
+    // deep); the script buffers are made again for the new configuration.
     void NotifyConfigurationChanged();
+    // The managed arrays of script filters and script-fed clips, made on
+    // first use (main thread); the existing one or null on any thread.
+    AudioScriptBufferManager& GetScriptBufferManager();
+    AudioScriptBufferManager* GetExistingScriptBufferManager() const { return m_ScriptBufferManager; }
     // The kit's system callback (device-list changes and others).
     static AudioKit::Result SystemCallback(AudioKit::System* system, int type, void* data1, void* data2);
     bool IsResetRequested() const { return m_ResetRequested; }
@@ -213,6 +220,7 @@ private:
     AudioKit::DSP* m_MasterDSP = nullptr;
     AudioPluginDSP* m_MasterDefinition = nullptr;
     SoundManager* m_SoundManager = nullptr;
+    AudioScriptBufferManager* m_ScriptBufferManager = nullptr;
     std::vector<AudioPluginDSP*> m_EffectDefinitions;
     AudioKit::Guid m_CurrentDeviceGUID;
     AudioKit::Guid m_PreferredDeviceGUID;

@@ -1,8 +1,11 @@
 #include "Runtime/Audio/AudioModule.h"
 
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 
 namespace Nuvra
 {
@@ -50,6 +53,37 @@ void AudioModule::Update()
         if (SoundManager* sounds = manager->GetSoundManager())
             sounds->Update();
     }
+}
+
+bool AudioModule::IsStreamableFormat(const char* extension)
+{
+    return AudioClip::IsFormatSupported(extension);
+}
+
+AudioKit::DSP* AudioModule::GetOrCreateFilterDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetOrCreateDSP() : nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateCustomFilter(ScriptBehaviour* behaviour)
+{
+    return NUVRA_NEW(AudioCustomFilter, kMemNewDelete)(behaviour);
+}
+
+void AudioModule::DestroyCustomFilter(AudioCustomFilter* filter)
+{
+    if (filter != nullptr)
+        NUVRA_DELETE(filter, kMemNewDelete);
+}
+
+AudioKit::DSP* AudioModule::GetFilterDSP(AudioCustomFilter* filter)
+{
+    return filter != nullptr ? filter->GetDSP() : nullptr;
+}
+
+int AudioModule::SetFilterBypass(AudioKit::DSP* dsp, bool bypass)
+{
+    return dsp != nullptr ? dsp->setBypass(bypass) : AudioKit::kResultInvalidParam;
 }
 
 void AudioModule::ApplySettings(int)

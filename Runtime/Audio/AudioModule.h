@@ -21,15 +21,16 @@ public:
     void SceneChangeMediaRegistry() override {}
     void MediaRegistryNotifyFirst() override {}
     void MediaRegistryNotifySecond() override {}
-    // Run-time clips and script filters are not built yet: these keep their
-    // slots and answer null, false or 0.
+    // No script entry point makes a clip from a download here, so this
+    // keeps its slot and answers null.
     AudioClip* CreateStreamedClip(void*, bool, bool, int) override { return nullptr; }
-    bool IsStreamableFormat(const char*) override { return false; }
-    AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter*) override { return nullptr; }
-    AudioCustomFilter* CreateCustomFilter(ScriptBehaviour*) override { return nullptr; }
-    void DestroyCustomFilter(AudioCustomFilter*) override {}
-    AudioKit::DSP* GetFilterDSP(AudioCustomFilter*) override { return nullptr; }
-    int SetFilterBypass(AudioKit::DSP*, bool) override { return 0; }
+    bool IsStreamableFormat(const char* extension) override;
+    // Script filters: made, asked and deleted by the script-component glue.
+    AudioKit::DSP* GetOrCreateFilterDSP(AudioCustomFilter* filter) override;
+    AudioCustomFilter* CreateCustomFilter(ScriptBehaviour* behaviour) override;
+    void DestroyCustomFilter(AudioCustomFilter* filter) override;
+    AudioKit::DSP* GetFilterDSP(AudioCustomFilter* filter) override;
+    int SetFilterBypass(AudioKit::DSP* dsp, bool bypass) override;
     void ApplySettings(int mode) override;
     bool SetOutputDevice(const AudioKit::Guid* guid) override;
     void SetPreferredOutputDevice(const AudioKit::Guid* guid) override;

@@ -5,8 +5,11 @@
 
 #include "Runtime/Audio/AudioCallCheck.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilterDSPs.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -247,16 +250,8 @@ void AudioSource::Play(double time)
             return;
         main->m_Source = this;
     }
-    else
-    {
-        // Without a clip the first script filter of the game object would
-        // play. The filter query answers no DSP until script filters are
-        // built, so nothing plays and nothing is said, as for a game object
-        // without a filter.
-        std::vector<DSP*> filters;
-        GetFilterDSPs(filters, true);
+    else if (!PlayFirstFilter(*manager))
         return;
-    }
 
     SoundChannelInstance* main = m_Channel.Get();
     if (!main)
@@ -267,6 +262,58 @@ void AudioSource::Play(double time)
     m_Paused = false;
     main->SetPositionPCM(0);
     manager->ScheduleSource(this, time);
+}
+
+bool AudioSource::PlayFirstFilter(AudioManager& manager)
+{
+    // Without a clip the first script filter of the game object plays as
+    // the source's channel.
+    std::vector<DSP*> filters;
+    GetFilterDSPs(filters, true);
+    if (filters.empty())
+        return false;
+    DSP* dsp = filters.front();
+    void* userData = nullptr;
+    dsp->getUserData(&userData);
+    auto* filter = static_cast<AudioCustomFilter*>(userData);
+    if (!filter)
+        return false;
+    if (filter->m_Listener)
+    {
+        NUVRA_LOG_AT("GameObject has both an AudioSource and an AudioListener attached. While built-in filters like "
+                     "lowpass are instantiated separately, the custom script DSP filter components may only be used "
+                     "by either the AudioSource or AudioListener at a time. In this case it was attached to the "
+                     "AudioListener first, so it remains connected to this.",
+                     kLogModeWarning, GetInstanceID());
+        return false;
+    }
+    filter->m_PlayingSource = this;
+    m_PlayingDSP = dsp;
+    NUVRA_SOURCE_CHECK(m_PlayingDSP->remove());
+    System* system = manager.GetFMODSystem();
+    Channel* channel = nullptr;
+    const int result = system ? system->playDSP(kChannelFree, dsp, true, &channel) : kResultInvalidHandle;
+    if (result == kResultChannelAlloc)
+    {
+        NUVRA_LOG_AT("Ran out of virtual channels. Sound will not be played.", kLogModeWarning, GetInstanceID());
+        return false;
+    }
+    if (result != kResultOK)
+    {
+        NUVRA_LOG_AT(FormatString("Sound could not be played. FMOD Error: %s", ErrorText(result)).c_str(),
+                     kLogModeError, GetInstanceID());
+        return false;
+    }
+    constexpr uint32_t kFilterChannelMode = 0x52;
+    NUVRA_SOURCE_CHECK(channel->setMode(kFilterChannelMode));
+    int rate = 0;
+    system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    NUVRA_SOURCE_CHECK(channel->setFrequency(static_cast<float>(rate)));
+    m_Channel = SoundChannel::Create(SoundHandle(), true);
+    SoundChannelInstance* main = m_Channel.Get();
+    main->SetFMODChannel(channel);
+    main->m_Source = this;
+    return true;
 }
 
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
@@ -344,6 +391,15 @@ void AudioSource::Stop(bool stopOneShots)
                     RemoveChannel(channel);
                 }
             }
+    }
+    if (m_PlayingDSP)
+    {
+        NUVRA_SOURCE_CHECK(m_PlayingDSP->remove());
+        void* filter = nullptr;
+        NUVRA_SOURCE_CHECK(m_PlayingDSP->getUserData((void**)&filter));
+        if (filter)
+            static_cast<AudioCustomFilter*>(filter)->m_PlayingSource = nullptr;
+        m_PlayingDSP = nullptr;
     }
     if (m_OneShots.IsEmpty())
     {
@@ -426,6 +482,10 @@ void AudioSource::SetScheduledStart(uint64_t dspTick)
 void AudioSource::ReleaseKitResources()
 {
     Stop(true);
+    // The script filters of the game object let go of their DSPs; the next
+    // play makes them again, bypassed.
+    if (GameObject* gameObject = GetGameObjectPtr())
+        CleanupScriptFilters(*gameObject);
     m_SpatializerData = nullptr;
     if (m_SpatializerDSP)
         m_SpatializerDSP->release();

@@ -167,6 +167,9 @@ private:
         SoundChannel m_Channel;
     };
     template <class F> void ForEachWrapper(F&& function);
+    // Plays the game object's first script filter as the main channel; false
+    // (after any warning) when nothing plays.
+    bool PlayFirstFilter(AudioManager& manager);
     // The value of a distance curve at the distance (first key when it has
     // exactly one, or when MaxDistance is not above 0; the default for a
     // curve without keys).

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Core/Logging/StackTraceProvider.h"
 #include "Runtime/Scripting/ScriptComponentServicesBridge.h"
+#include "Runtime/Scripting/ScriptingClassLookup.h"
 #include "Runtime/Scripting/ScriptingLivenessBridge.h"
 #include "Runtime/Scripting/ScriptingClassSearch.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -68,6 +69,10 @@ bool StartScriptingRuntimeForDataFolder(const char* dataFolder)
 void CleanupScriptingRuntime()
 {
     SetStackTraceProvider(nullptr);
+    // The caches of managed classes and methods go before the runtime does,
+    // so that nothing (a module's callback on another thread included)
+    // reaches into it through them any more.
+    ReleaseScriptingClassCaches();
     RemoveScriptingLiveness();
     RemoveScriptComponentServices();
     RemoveObjectScriptingBridge();

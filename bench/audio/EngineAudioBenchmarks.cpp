@@ -16,6 +16,7 @@
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Audio/RegisterAudioClasses.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Platform/AudioKit/SoundContainer.h"
@@ -27,6 +28,8 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/RegisterScriptingClasses.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <benchmark/benchmark.h>
 
@@ -227,7 +230,12 @@ void SoundManagerPlain(benchmark::State& state)
 void SetUpEngineAudioBenchmarks()
 {
     RegisterEngineClasses();
+    RegisterScriptingClasses();
     RegisterAudioClasses();
+    // The script filter benchmark's managed classes and the audio bindings,
+    // before its runtime starts.
+    NuvraEngine::RegisterScriptingApiClasses();
+    InstallAudioBindings();
     GetClassRegistry().InitializeClasses();
     InitializeManagerTableClassIDs();
     GameObject::InitializeClass();

@@ -1,5 +1,6 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 
+#include "Content/Sample/Scripts/ChimeOnTouch.h"
 #include "Content/Sample/Scripts/CollisionReporter.h"
 #include "Content/Sample/Scripts/PlayableDriver.h"
 #include "Content/Sample/Scripts/SamplePlayable.h"
@@ -15,5 +16,6 @@ void RegisterSampleScripts()
     SamplePlayable::VorpexClass();
     PlayableDriver::VorpexClass();
     SparkWatcher::VorpexClass();
+    ChimeOnTouch::VorpexClass();
 }
 } // namespace Game

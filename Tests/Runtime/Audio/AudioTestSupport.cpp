@@ -1,5 +1,7 @@
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
 
+#include "Tests/Runtime/Audio/AudioClipFixture.h"
+
 #include "Platform/AudioKit/SoundContainer.h"
 #include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -135,15 +137,7 @@ void AudioSceneTest::SetUp()
 
 void AudioSceneTest::TearDown()
 {
-    for (int32_t id : m_Objects)
-        if (Object* object = ResolveInstanceId(id))
-        {
-            if (object->GetClassID() == ClassIDs::GameObject)
-                DestroyObjectChecked(object, true);
-            else
-                DestroySingleObject(object);
-        }
-    m_Objects.clear();
+    DestroyRecordedObjects(m_Objects);
     AudioManagerTest::TearDown();
     for (const std::string& file : m_Files)
         std::remove(file.c_str());
@@ -168,50 +162,23 @@ GameObject& AudioSceneTest::Make(const char* name, std::initializer_list<const c
 
 SampleClip::Description AudioSceneTest::Describe(int channels, uint32_t frames)
 {
-    SampleClip::Description description;
-    description.m_Frequency = 48000;
-    description.m_Channels = channels;
-    description.m_BitsPerSample = 16;
-    description.m_Length = static_cast<float>(frames) / 48000.0f;
-    return description;
+    return DescribePCM16Clip(channels, frames);
 }
 
 AudioClip& AudioSceneTest::MakeClip(const SampleClip::Description& described, uint32_t frames, float level)
 {
-    AudioKit::SoundContainerWriter writer;
-    const int channels = described.m_Channels > 0 ? described.m_Channels : 1;
-    std::vector<int16_t> samples(size_t(frames) * channels, static_cast<int16_t>(std::lround(level * 32767.0f)));
-    writer.AddPCM16(samples.data(), frames, channels, described.m_Frequency > 0 ? described.m_Frequency : 48000);
-    std::vector<uint8_t> bytes;
-    writer.Finish(bytes);
-    const std::string path = GetAudioFileRoots().back() + "/nuvra-clip-" + std::to_string(getpid()) + "-" +
-                             std::to_string(m_Files.size()) + ".nvsc";
-    AudioKit::Test::WriteFile(path, bytes);
-    m_Files.push_back(path);
-
-    SampleClip::Description description = described;
-    if (description.m_Resource.m_Source.empty())
-    {
-        description.m_Resource.m_Source = path.c_str();
-        description.m_Resource.m_Offset = 0;
-        description.m_Resource.m_Size = bytes.size();
-    }
-    auto* clip = static_cast<AudioClip*>(ProduceObject(ClassIDs::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
-    clip->SetDescription(description);
-    m_Objects.push_back(clip->GetInstanceID());
-    return *clip;
+    AudioClip& clip = ProduceConstantClip(described, frames, level, m_Files);
+    m_Objects.push_back(clip.GetInstanceID());
+    return clip;
 }
 
 void AudioSceneTest::Frame()
 {
-    m_Manager->Update();
-    if (SoundManager* sounds = m_Manager->GetSoundManager())
-        sounds->Update();
+    RunAudioFrame(*m_Manager);
 }
 
 AudioKit::Test::MixedAudio AudioSceneTest::Mix(unsigned int blocks)
 {
-    EXPECT_EQ(AudioKit::kResultOK, m_Manager->GetFMODSystem()->mixBlocks(blocks));
-    return AudioKit::Test::ReadWavFloat(m_WavPath);
+    return MixAndRead(*m_Manager, m_WavPath, blocks);
 }
 } // namespace Nuvra

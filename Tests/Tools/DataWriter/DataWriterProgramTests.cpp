@@ -45,7 +45,7 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The scene's objects (with the chime's source, the camera's listener
     // and the sparks' system), its script components and the script assets
     // of their classes.
-    EXPECT_NE(built.m_Output.find("level0: 45 objects\n"), std::string::npos) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("level0: 47 objects\n"), std::string::npos) << built.m_Output;
     // The preload list and the chime's clip, whose sound lies beside them.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
