@@ -18,8 +18,10 @@ using namespace Nuvra::Joyline;
 
 namespace
 {
+// The kit once this frame is evaluated; null while it is not ready.
 KitState* ReadyKit()
 {
+    JoylineKit::EnsureEvaluated();
     KitState& kit = GetKitState();
     return kit.IsReady() ? &kit : nullptr;
 }
@@ -214,7 +216,6 @@ void CustomController::ReadCallbacks()
 int32_t ControllerManager::get_joystickCount() const
 {
     KitState* kit = ReadyKit();
-    JoylineKit::EnsureEvaluated();
     return kit != nullptr ? static_cast<int32_t>(kit->GetJoysticks().size()) : 0;
 }
 
@@ -247,21 +248,18 @@ JoystickController* ControllerManager::GetJoystick(int32_t id) const
 bool ControllerManager::IsJoystickAssigned(int32_t joystickId) const
 {
     KitState* kit = ReadyKit();
-    JoylineKit::EnsureEvaluated();
     return kit != nullptr && kit->OwnerOfJoystick(joystickId) != nullptr;
 }
 
 JoystickController* ControllerManager::get_lastActiveJoystick() const
 {
     KitState* kit = ReadyKit();
-    JoylineKit::EnsureEvaluated();
     return kit != nullptr ? GetJoystick(kit->GetLastActiveJoystickId()) : nullptr;
 }
 
 KitController* ControllerManager::get_lastActiveController() const
 {
     KitState* kit = ReadyKit();
-    JoylineKit::EnsureEvaluated();
     if (kit == nullptr)
         return nullptr;
     const ControllerRef& last = kit->GetLastActiveController();

@@ -18,15 +18,9 @@ namespace
 {
 // The player's record once this frame is evaluated; null while the kit is
 // not ready.
-PlayerRecord* EvaluatedPlayer(int32_t playerId)
-{
-    JoylineKit::EnsureEvaluated();
-    KitState& kit = GetKitState();
-    return kit.IsReady() ? kit.FindPlayer(playerId) : nullptr;
-}
-
 PlayerRecord* Player(int32_t playerId)
 {
+    JoylineKit::EnsureEvaluated();
     KitState& kit = GetKitState();
     return kit.IsReady() ? kit.FindPlayer(playerId) : nullptr;
 }
@@ -38,7 +32,7 @@ std::string Text(System::String* text)
 
 const ActionState* Action(int32_t playerId, System::String* actionName)
 {
-    const PlayerRecord* player = EvaluatedPlayer(playerId);
+    const PlayerRecord* player = Player(playerId);
     return player != nullptr && actionName != nullptr ? GetKitState().GetActionState(*player, Text(actionName))
                                                       : nullptr;
 }
@@ -125,7 +119,7 @@ bool KitPlayer::GetButtonUp(System::String* actionName) const
 
 bool KitPlayer::IsActiveThisFrame() const
 {
-    const PlayerRecord* player = EvaluatedPlayer(playerId);
+    const PlayerRecord* player = Player(playerId);
     return player != nullptr && player->m_Active;
 }
 
@@ -153,7 +147,6 @@ bool PlayerControllers::get_hasKeyboard() const
 
 int32_t PlayerControllers::get_joystickCount() const
 {
-    JoylineKit::EnsureEvaluated();
     const PlayerRecord* player = Player(playerId);
     if (player == nullptr)
         return 0;
