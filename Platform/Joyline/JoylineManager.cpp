@@ -4,6 +4,7 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -20,7 +21,10 @@ void JoylineManager::Awake()
     }
     NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
     running = this;
-    System::String* text = NuvraEngine::Object::op_Implicit(inputData) ? inputData->get_text() : nullptr;
+    NuvraEngine::TextAsset* data = inputData;
+    if (!NuvraEngine::Object::op_Implicit(data) && inputDataResource != nullptr)
+        data = NuvraEngine::Resources::Load<NuvraEngine::TextAsset>(inputDataResource);
+    System::String* text = NuvraEngine::Object::op_Implicit(data) ? data->get_text() : nullptr;
     if (text == nullptr)
         WarningString("Input kit: the manager has no input data; the kit starts without actions");
     JoylineKit::Start(text);
@@ -44,6 +48,7 @@ void JoylineManager::OnDestroy()
 VORPEX_BEGIN_CLASS(Joyline::JoylineManager, "Joyline", "JoylineManager", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(inputData, kFieldPublic)
+    VORPEX_FIELD(inputDataResource, kFieldPublic)
     VORPEX_FIELD(running, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)

@@ -1,6 +1,7 @@
 #include "Tools/DataWriter/ScriptComponents.h"
 
 #include "Content/Sample/Scripts/SampleScripts.h"
+#include "Platform/Joyline/RegisterJoylineClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -91,6 +92,7 @@ void StartScriptSupport()
     Game::RegisterSampleScripts();
     RegisterWaypathClasses();
     RegisterVideoClasses();
+    RegisterJoylineClasses();
     StartScriptingRuntime("", "", 0, nullptr);
     OpenScriptAssemblies(kScriptImages, std::size(kScriptImages));
     s_ToolManager = static_cast<ScriptAssemblyManager*>(
