@@ -4,9 +4,7 @@
 #include "Tools/DataWriter/ContentProject.h"
 #include "Tools/DataWriter/DerivedData.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
 namespace Nuvra::DataWriter
 {
@@ -15,30 +13,6 @@ namespace
 constexpr std::uintmax_t kMaxTextFileSize = 1024 * 1024;
 
 std::string s_ContentRoot;
-
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error)
-{
-    std::error_code code;
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (code)
-    {
-        error = "cannot be read (" + code.message() + ")";
-        return false;
-    }
-    if (size > kMaxTextFileSize)
-    {
-        error = "is larger than 1 MB";
-        return false;
-    }
-    std::ifstream stream(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (!stream.good() && !stream.eof())
-    {
-        error = "cannot be read";
-        return false;
-    }
-    return true;
-}
 
 bool DeriveTextAsset(DerivationContext& context, std::string& error)
 {
@@ -65,7 +39,7 @@ bool DeriveTextAsset(DerivationContext& context, std::string& error)
         return false;
     }
     std::string text;
-    if (!ReadTextFile(resolved, text, message))
+    if (!ReadContentFile(resolved, kMaxTextFileSize, "is larger than 1 MB", text, message))
     {
         error = "the text file \"" + source + "\" " + message;
         return false;

@@ -6,16 +6,15 @@
 #include "Classes/Desktop/DesktopPlatform.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NuvraAppController.h"
-#include "Classes/ShellEngine.h"
 #include "Classes/ShellFlags.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
-#include "Runtime/Platform/Keyboard.h"
 #include "Runtime/Platform/TouchTracking.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/ScreenManagerIPhone.h"
 #include "ScriptingAPI/Platform/Input.h"
+#include "Tests/Classes/InputStepsShellEngine.h"
 #include "Tests/Platform/Joyline/JoylineTestFixture.h"
 
 #include <SDL.h>
@@ -38,41 +37,20 @@ int32_t ShellFrame()
     return s_ShellFrame;
 }
 
-// The engine's input steps as the entry points run them, around a frame
-// in which a script step runs with the frame's input.
-class KitShellEngine final : public ShellEngine
+// A frame in which a script step runs with the frame's input.
+class KitShellEngine final : public Testing::InputStepsShellEngine
 {
 public:
-    void InitApplicationNoGraphics(const char*) override {}
-    int32_t SelectRenderingAPI(int32_t, int32_t*) override { return 0; }
-    void SetRenderingAPI(int32_t) override {}
-    void InitApplicationGraphics() override { InitInputState(); }
-    void LoadApplication() override {}
-    int32_t DisplayLinkFrameRate() override { return 30; }
-    void SetFocus(bool) override {}
-    bool IsPaused() override { return false; }
-    void SetPause(bool) override {}
-    void WillResignActive() override {}
-    void DidBecomeActive() override {}
-    void DeliverDeferredEvents() override { EngineDeliverDeferredEvents(); }
-    void UpdateInputs() override { PublishTouches(); }
-    bool PlayerLoop() override
+    std::function<void()> m_Script;
+
+private:
+    void Frame() override
     {
         ++s_ShellFrame;
         if (m_Script)
             m_Script();
         GetInputManager().ResetInputAfterFrame();
-        return true;
     }
-    void Cleanup() override {}
-    void FinishRendering() override {}
-    int32_t AppInBackgroundBehavior() override { return 0; }
-    int32_t ReportViewResize(int32_t, int32_t, int32_t orientation) override { return orientation == 0 ? 1 : orientation; }
-    bool IsAutorotating() override { return false; }
-    int32_t GetTargetOrientation() override { return 1; }
-    bool IsOrientationAllowed(int32_t) override { return true; }
-
-    std::function<void()> m_Script;
 };
 
 class JoylineEngineSource : public JoylineTest
