@@ -2,9 +2,11 @@
 
 #include "Platform/Joyline/KitState.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <limits>
@@ -49,6 +51,22 @@ void SetFrameSource(int32_t (*frameSource)())
 
 namespace
 {
+// Game code run by the evaluation: an exception it raises is logged and
+// the evaluation goes on, so one faulty handler leaves the frame's input
+// whole for every other reader.
+template <class Call>
+void RunGameCode(Call call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Vorpex::ManagedException& raised)
+    {
+        LogManagedException(raised.GetException(), 0, "");
+    }
+}
+
 void Raise(::Joyline::ControllerStatusHandler* handler, int32_t type, int32_t id, const std::string& name)
 {
     if (handler == nullptr)
@@ -57,7 +75,7 @@ void Raise(::Joyline::ControllerStatusHandler* handler, int32_t type, int32_t id
     args->controllerType = type;
     args->controllerId = id;
     args->name = Vorpex::NewString(name.c_str());
-    handler->Invoke(args);
+    RunGameCode([&] { handler->Invoke(args); });
 }
 
 void Evaluate()
@@ -85,10 +103,13 @@ void Evaluate()
     }
     if (!kit.IsReady())
         return;
-    if (JoylineKit::inputSourceUpdate != nullptr)
-        JoylineKit::inputSourceUpdate->Invoke();
+    if (::Joyline::InputSourceUpdateHandler* update = JoylineKit::inputSourceUpdate)
+        RunGameCode([update] { update->Invoke(); });
     for (int32_t i = 0; JoylineKit::customControllers != nullptr && i < JoylineKit::customControllers->GetLength(); ++i)
-        (*JoylineKit::customControllers)[i]->ReadCallbacks();
+    {
+        ::Joyline::CustomController* custom = (*JoylineKit::customControllers)[i];
+        RunGameCode([custom] { custom->ReadCallbacks(); });
+    }
     if (kit.IsReady())
         kit.EvaluateActions(source);
 }

@@ -326,6 +326,21 @@ TEST_F(JoylineHotPlug, ConnectedAboutToDisconnectAndDisconnectedComeOnceInOrderT
     EXPECT_GT(JoylineKit::get_controllers()->GetJoystickAt(0)->get_id(), id);
 }
 
+TEST_F(JoylineHotPlug, AHandlerThatRaisesIsLoggedAndTheFramesInputStaysWhole)
+{
+    StartKit(kTestKitData);
+    JoylineKit::add_ControllerConnected(
+        static_cast<ControllerStatusHandler*>(Hook(ControllerStatusHandler::VorpexClass(), "Fail", 1)));
+    const uint64_t pad = m_Source.Connect("Pad", 6, 10);
+    m_Source.SetButton(pad, kButtonA, true);
+    LogCapture log;
+    NextFrame();
+    EXPECT_TRUE(Player0()->GetButtonDown(Name("Fire"))) << "the pad that came with the event is read";
+    ASSERT_EQ(log.Entries().size(), 1u) << "the exception, logged once";
+    EXPECT_NE(log.Entries().at(0).m_Message.find("InvalidOperationException: a faulty handler"), std::string::npos)
+        << log.Entries().at(0).m_Message;
+}
+
 TEST_F(JoylineHotPlug, AJoystickRemovedMidFrameReadsNeutral)
 {
     StartKit(kTestKitData);

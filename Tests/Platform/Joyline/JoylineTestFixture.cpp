@@ -4,6 +4,8 @@
 #include "Platform/Joyline/JoylineManager.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -54,6 +56,12 @@ float KitHooks::AxisAt(int32_t index)
 {
     return index >= 0 && static_cast<size_t>(index) < s_Axes.size() ? s_Axes[static_cast<size_t>(index)] : 0.0f;
 }
+void KitHooks::Fail(Joyline::ControllerStatusEventArgs*)
+{
+    Nuvra::Vorpex::RaiseException(
+        Nuvra::ScriptingClassFromName(Nuvra::ScriptingCoreLibraryImage(), "System", "InvalidOperationException"),
+        "a faulty handler");
+}
 } // namespace JoylineTests
 
 VORPEX_BEGIN_CLASS(JoylineTests::KitHooks, "JoylineTests", "KitHooks", NuvraEngine::kGameScriptImageName,
@@ -63,6 +71,7 @@ VORPEX_BEGIN_CLASS(JoylineTests::KitHooks, "JoylineTests", "KitHooks", NuvraEngi
     VORPEX_METHOD(OnDisconnected)
     VORPEX_METHOD(FeedTouch)
     VORPEX_METHOD(AxisAt)
+    VORPEX_METHOD(Fail)
 VORPEX_END_CLASS()
 
 namespace Nuvra::JoylineTests

@@ -38,6 +38,8 @@ class KitHooks : public System::Object
     static void FeedTouch();
     // s_Axes[index], 0 past its end.
     static float AxisAt(int32_t index);
+    // Raises System.InvalidOperationException, as a faulty game handler would.
+    static void Fail(Joyline::ControllerStatusEventArgs* args);
 
     static std::vector<std::string> s_Heard;
     static std::vector<float> s_Axes;
