@@ -43,7 +43,13 @@ bool GenericElement(const std::string& name, int32_t& elementType, int32_t& inde
     auto [stop, error] = std::from_chars(number.data(), end, index);
     return error == std::errc() && stop == end && index >= 0;
 }
+constexpr const char* kMouseAxisInputNames[kMouseAxisCount] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel"};
 } // namespace
+
+const char* MouseAxisInputName(int32_t axis)
+{
+    return axis >= 0 && axis < kMouseAxisCount ? kMouseAxisInputNames[axis] : nullptr;
+}
 
 int32_t TemplateAxisElement(int32_t axis)
 {

@@ -14,6 +14,10 @@ namespace Nuvra::Joyline
 bool ElementFromName(int32_t controllerType, const std::string& name, int32_t& elementType, int32_t& index);
 std::string ElementName(int32_t controllerType, int32_t elementType, int32_t index);
 
+// The input manager's axis of a mouse axis ("Mouse X", "Mouse Y",
+// "Mouse ScrollWheel"); null past them.
+const char* MouseAxisInputName(int32_t axis);
+
 // The engine controller's element behind a joystick axis or button of the
 // template layout (-1 past it): six axes (sticks, triggers), ten buttons.
 constexpr int32_t kTemplateAxisCount = 6;

@@ -113,8 +113,7 @@ float KitController::GetAxis(int32_t index) const
     }
     if (type == kControllerMouse && index >= 0 && index < kMouseAxisCount)
     {
-        static constexpr const char* kNames[kMouseAxisCount] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel"};
-        return NuvraEngine::Input::GetAxis(Nuvra::Vorpex::NewString(kNames[index]));
+        return NuvraEngine::Input::GetAxis(Nuvra::Vorpex::NewString(MouseAxisInputName(index)));
     }
     return 0.0f;
 }

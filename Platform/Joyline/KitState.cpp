@@ -1,7 +1,8 @@
 #include "Platform/Joyline/KitState.h"
 
-#include "ScriptingAPI/Platform/Input.h"
+#include "Platform/Joyline/ElementNames.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Platform/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@ namespace Nuvra::Joyline
 {
 namespace
 {
-// The mouse's three axes as the input manager's default axes name them.
-constexpr const char* kMouseAxisNames[kMouseAxisCount] = {"Mouse X", "Mouse Y", "Mouse ScrollWheel"};
 
 // Length of the valid UTF-8 sequence at text[at], 0 when it is not one.
 size_t ValidSequenceLength(const std::string& text, size_t at)
@@ -429,7 +428,7 @@ float KitState::ReadElement(const ControllerRef& controller, const ElementMapRec
     case kControllerMouse:
         if (axis && index >= 0 && index < kMouseAxisCount)
         {
-            raw = std::clamp(NuvraEngine::Input::GetAxis(Vorpex::NewString(kMouseAxisNames[index])), -1.0f, 1.0f);
+            raw = std::clamp(NuvraEngine::Input::GetAxis(Vorpex::NewString(MouseAxisInputName(index))), -1.0f, 1.0f);
             wentActive |= raw != 0.0f;
         }
         else if (!axis && index >= 0 && index < kMouseButtonCount)
