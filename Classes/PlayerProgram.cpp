@@ -5,6 +5,7 @@
 #include "Classes/PlayerModules.h"
 #include "Classes/PlayerSeams.h"
 #include "Classes/ShellInit.h"
+#include "Platform/Joyline/RegisterJoylineClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -47,6 +48,8 @@ void PreparePlayerProgram(ContentClassRegistration registerContentClasses)
     RegisterWaypathClasses();
     // The video player's managed classes, in the content image.
     RegisterVideoClasses();
+    // The input kit's managed classes, in the content image.
+    RegisterJoylineClasses();
     InstallPlayerSeams();
 }
 

@@ -148,6 +148,11 @@ GameControllerSource* SetGameControllerSource(GameControllerSource* source)
     return previous;
 }
 
+GameControllerSource* GetGameControllerSource()
+{
+    return s_Source;
+}
+
 void PollGameControllers()
 {
     LookUpAnyJoystickKeys();

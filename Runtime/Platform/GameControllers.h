@@ -80,6 +80,8 @@ private:
 
 // Null: no controllers.
 GameControllerSource* SetGameControllerSource(GameControllerSource* source);
+// The installed source, or null.
+GameControllerSource* GetGameControllerSource();
 
 void PollGameControllers();
 int32_t GetControllerCount();

@@ -7,7 +7,6 @@
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/ShellFlags.h"
-#include "Classes/ShellEngine.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Platform/GameControllers.h"
 #include "Runtime/Platform/Keyboard.h"
 #include "Runtime/Platform/TouchTracking.h"
+#include "Tests/Classes/InputStepsShellEngine.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/ScreenManager.h"
@@ -63,25 +63,10 @@ std::string Format(const char* format, float a, float b, float c = 0, float d = 
     return text;
 }
 
-// The engine's input steps as the entry points run them, around a frame
-// that records what the scripts would see.
-class InputOnlyShellEngine final : public ShellEngine
+// A frame that records what the scripts would see.
+class InputOnlyShellEngine final : public InputStepsShellEngine
 {
-public:
-    void InitApplicationNoGraphics(const char*) override {}
-    int32_t SelectRenderingAPI(int32_t, int32_t*) override { return 0; }
-    void SetRenderingAPI(int32_t) override {}
-    void InitApplicationGraphics() override { InitInputState(); }
-    void LoadApplication() override {}
-    int32_t DisplayLinkFrameRate() override { return 30; }
-    void SetFocus(bool) override {}
-    bool IsPaused() override { return false; }
-    void SetPause(bool) override {}
-    void WillResignActive() override {}
-    void DidBecomeActive() override {}
-    void DeliverDeferredEvents() override { EngineDeliverDeferredEvents(); }
-    void UpdateInputs() override { PublishTouches(); }
-    bool PlayerLoop() override
+    void Frame() override
     {
         FrameInput frame;
         Touch touch;
@@ -118,16 +103,9 @@ public:
         frame.m_ScrollAxis = input.GetAxis("Mouse ScrollWheel");
         input.ResetInputAfterFrame();
         m_Frames.push_back(frame);
-        return true;
     }
-    void Cleanup() override {}
-    void FinishRendering() override {}
-    int32_t AppInBackgroundBehavior() override { return 0; }
-    int32_t ReportViewResize(int32_t, int32_t, int32_t orientation) override { return orientation == 0 ? 1 : orientation; }
-    bool IsAutorotating() override { return false; }
-    int32_t GetTargetOrientation() override { return 1; }
-    bool IsOrientationAllowed(int32_t) override { return true; }
 
+public:
     std::vector<FrameInput> m_Frames;
 };
 

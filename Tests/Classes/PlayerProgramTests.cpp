@@ -231,6 +231,21 @@ TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouchAndTheSp
     EXPECT_NEAR(std::fmod(angles[0] - angles[1] + 360.0, 360.0), 45.0, 0.05);
 }
 
+TEST_F(PlayerProgramRender, TheSampleReplaysControllerReversesTheSpinnerThroughTheInputKit)
+{
+    // The replay connects a pad at frame 200 and presses its A button at
+    // 230: the scene's input kit binds that button to "Reverse".
+    const RunResult run = RunPlayer("-frames 260 -replay '" + std::string(NUVRA_SAMPLE_REPLAY) + "'");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_EQ(Find(run.m_Lines, "Input kit"), -1) << "the kit started on its data without a complaint";
+    const int key = Find(run.m_Lines, "Spinner reversed by key at frame ");
+    ASSERT_GE(key, 0);
+    const int pad = Find(run.m_Lines, "Spinner reversed by controller at frame ", key + 1);
+    ASSERT_GT(pad, key);
+    EXPECT_NE(run.m_Lines[pad].find(": 45.0 degrees a second"), std::string::npos) << run.m_Lines[pad];
+    EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", pad + 1), -1) << "the button's release reverses nothing";
+}
+
 TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)
 {
     const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-end-" + std::to_string(getpid()));

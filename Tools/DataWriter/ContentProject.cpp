@@ -24,31 +24,7 @@ constexpr int kMaxNestingDepth = 1024;
 
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error)
 {
-    std::error_code code;
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (code)
-    {
-        error = "cannot be read (" + code.message() + ")";
-        return false;
-    }
-    if (size > kMaxDocumentSize)
-    {
-        error = "is larger than a content document may be";
-        return false;
-    }
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-    {
-        error = "cannot be opened";
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (stream.bad())
-    {
-        error = "cannot be read";
-        return false;
-    }
-    return true;
+    return ReadContentFile(path, kMaxDocumentSize, "is larger than a content document may be", text, error);
 }
 
 bool ParseJson(const std::string& text, json& parsed, std::string& error)
@@ -105,6 +81,36 @@ bool CheckKeys(const json& object, std::initializer_list<const char*> allowed, s
     return true;
 }
 } // namespace
+
+bool ReadContentFile(const std::string& path, std::uintmax_t maxSize, const char* tooLarge, std::string& text,
+                     std::string& error)
+{
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (code)
+    {
+        error = "cannot be read (" + code.message() + ")";
+        return false;
+    }
+    if (size > maxSize)
+    {
+        error = tooLarge;
+        return false;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+    {
+        error = "cannot be opened";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (stream.bad())
+    {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
 
 bool CheckContentPath(const std::string& path, std::string& error)
 {

@@ -107,6 +107,10 @@ bool CheckContentPath(const std::string& path, std::string& error);
 // Checks the path and joins it to the root; it must still lie under the root
 // once links are followed. False with a message otherwise.
 bool ResolveContentPath(const std::string& root, const std::string& path, std::string& resolved, std::string& error);
+// A file's whole text; false with a message ("cannot be read (...)", the
+// tooLarge text past maxSize bytes) otherwise.
+bool ReadContentFile(const std::string& path, std::uintmax_t maxSize, const char* tooLarge, std::string& text,
+                     std::string& error);
 // The Resources key of a content path: the part after its first "Resources"
 // folder without ".json", in ASCII lower case; empty when the path is no
 // ".json" document inside a Resources folder.

@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
+#include "Tools/DataWriter/TextAssetDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
 
 #include <fstream>
@@ -133,5 +134,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
     RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
     RegisterAudioClipDerivation(contentRoot);
+    RegisterTextAssetDerivation(contentRoot);
 }
 } // namespace Nuvra::DataWriter

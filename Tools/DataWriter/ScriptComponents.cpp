@@ -3,6 +3,7 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Game/GameClasses.h"
 #include "Platform/Kite/RegisterKiteClasses.h"
+#include "Platform/Joyline/RegisterJoylineClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
@@ -97,6 +98,7 @@ void StartScriptSupport()
     RegisterKiteClasses();
     RegisterWaypathClasses();
     RegisterVideoClasses();
+    RegisterJoylineClasses();
     StartScriptingRuntime("", "", 0, nullptr);
     OpenScriptAssemblies(kScriptImages, std::size(kScriptImages));
     // Script fields that hold engine objects are read back through managed

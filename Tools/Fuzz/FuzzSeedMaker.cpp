@@ -482,6 +482,28 @@ int main(int argc, char** argv)
     failures += replayCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d replay files in %s\n", replayCount, replayFolder.c_str());
 
+    // The input kit's texts: a first byte of 0 reads a stored map, 1 kit data.
+    const std::filesystem::path joylineFolder = std::filesystem::path(argv[1]) / "joyline-text";
+    std::filesystem::create_directories(joylineFolder, error);
+    const std::string joylineTexts[] = {
+        std::string(1, '\0') + "map 2 0 0\nbind 0 0 0 0 0 0 1\nbind 1 1 8 0 1 0 1\n",
+        std::string(1, '\0') + "map 0 1 0\nbind 1 1 32 0 0 0 1\nbind 0 1 276 2 1 1 0\n",
+        std::string(1, '\0') + "map 20 0 0\nbind 0 0 1 1 0 0 1\n",
+        std::string(1, '\1') + ("actionCategory 0 Default\nmapCategory 0 1 Default\nlayout 0 Default\n"
+                                 "player 1 Second\naction 0 axis 0 Move \"Move sideways\"\ncustom 0 2 4 Touch\n"
+                                 "map keyboard 0 0\nbind Move \"left shift\" full negative invert\n"
+                                 "map custom 0 0 Touch\nbind Move \"axis 1\"\n"),
+    };
+    int joylineCount = 0;
+    for (const std::string& text : joylineTexts)
+    {
+        std::ofstream file(joylineFolder / ("joyline-" + std::to_string(joylineCount) + ".txt"), std::ios::binary);
+        file << text;
+        joylineCount += file ? 1 : 0;
+    }
+    failures += joylineCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d input kit texts in %s\n", joylineCount, joylineFolder.c_str());
+
     // Font data: the first bytes of installed font files (whole ones are
     // larger than an input may be), so that the table directory parses and
     // the tables it points at run past the end; and fonts made in code.

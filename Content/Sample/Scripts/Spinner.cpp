@@ -1,5 +1,6 @@
 #include "Content/Sample/Scripts/Spinner.h"
 
+#include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -29,7 +30,12 @@ const char* Spinner::ReverseRequest()
         if (Input::GetTouch(index).get_phase() == NuvraEngine::TouchPhase::Began)
             return "touch";
     }
-    return Input::GetKeyDown(NuvraEngine::KeyCode::Space) ? "key" : nullptr;
+    if (Input::GetKeyDown(NuvraEngine::KeyCode::Space))
+        return "key";
+    // A game controller's button, through the input kit's "Reverse" action
+    // while the scene runs the kit.
+    Joyline::KitPlayer* player = Joyline::JoylineKit::GetPlayer(0);
+    return player != nullptr && player->GetButtonDown(Nuvra::Vorpex::NewString("Reverse")) ? "controller" : nullptr;
 }
 
 void Spinner::Update()

@@ -2,8 +2,9 @@
 // The sample's script component: it turns its transform about the up axis
 // every frame; every `logEvery`-th frame it logs the frame count, the game
 // time, its turn and how many steps its start coroutine has taken; the
-// coroutine steps every half second of game time. A touch that begins, or
-// the space key going down, reverses the turn (once per frame) and logs it.
+// coroutine steps every half second of game time. A touch that begins, the
+// space key going down, or the input kit's "Reverse" action pressed on a
+// game controller reverses the turn (once per frame) and logs it.
 // On start it logs what the graphics calls give a script: the built-in clear
 // shader found by name and a temporary render texture drawn into and read
 // back.
@@ -20,7 +21,7 @@ class Spinner : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(Spinner, NuvraEngine::ScriptBehaviour)
 public:
     void Update();
-    // The cause of a reversal this frame ("touch" or "key"), or null.
+    // The cause of a reversal this frame ("touch", "key" or "controller"), or null.
     static const char* ReverseRequest();
     // A Start that returns an enumerator runs as a coroutine.
     System::Collections::IEnumerator* Start()

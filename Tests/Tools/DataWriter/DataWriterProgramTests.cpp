@@ -37,24 +37,27 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     const std::string destination = output.Path("Data");
     const ProgramRun built = RunDataWriter(std::string("'") + NUVRA_SAMPLE_CONTENT_DIR + "' '" + destination + "'");
     EXPECT_EQ(built.m_ExitCode, 0) << built.m_Output;
-    // The sample's fifteen global managers: the seven start-up managers, tags,
+    // The sample's sixteen global managers: the seven start-up managers, tags,
     // delayed calls, the script assembly manager, 3D and 2D physics, audio,
-    // the network manager, and the shader name map the writer derives.
-    EXPECT_NE(built.m_Output.find("globalgamemanagers: 15 objects\n"), std::string::npos) << built.m_Output;
+    // the network manager, the shader name map the writer derives and the
+    // Resources catalogue (of the input kit's data).
+    EXPECT_NE(built.m_Output.find("globalgamemanagers: 16 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
-    // The scene's objects (with the chime's source, the camera's listener
-    // and the sparks' system), its script components and the script assets
-    // of their classes.
-    EXPECT_NE(built.m_Output.find("level0: 47 objects\n"), std::string::npos) << built.m_Output;
+    // The scene's objects (with the chime's source and script, the camera's
+    // listener, the sparks' system and the input kit's manager), its script
+    // components and the script assets of their classes.
+    EXPECT_NE(built.m_Output.find("level0: 51 objects\n"), std::string::npos) << built.m_Output;
     // The preload list and the chime's clip, whose sound lies beside them.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
+    // The input kit's data, a Resources asset with its text from its file.
+    EXPECT_NE(built.m_Output.find("resources.assets: 1 objects\n"), std::string::npos);
     // The built-in resources: the engine's error, clear and text shaders and
     // the GUI's rectangle, text and blit shaders, packed, and the default
     // font with its glyph texture and text material.
     EXPECT_NE(built.m_Output.find("nuvra default resources: 9 objects\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
-    EXPECT_EQ(files.size(), 6u);
+    EXPECT_EQ(files.size(), 7u);
 
     // Bad content: the error on the log, exit code 1, the folder as it was.
     ContentFolder content;

@@ -21,7 +21,8 @@ namespace
 using nlohmann::json;
 
 const char* const kDataFileNames[] = {"globalgamemanagers", "globalgamemanagers.assets", "level0",
-                                      "sharedassets0.assets", "level1", "sharedassets1.assets"};
+                                      "sharedassets0.assets", "level1", "sharedassets1.assets",
+                                      "resources.assets"};
 } // namespace
 
 void ContentFolder::Write(const std::string& relativePath, const std::string& text) const

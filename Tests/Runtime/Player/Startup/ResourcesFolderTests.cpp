@@ -77,7 +77,8 @@ void CheckResourcesLoad(const std::string& bundle)
     dynamic_array<int32_t> all(kMemTempAlloc);
     ClassIDResourceFilter anything(ClassIDs::Object);
     resources->LoadAll("", anything, all);
-    checks.Expect(all.size() == 3, "the catalogue holds the three top-level assets and nothing else");
+    // The sample's own Resources asset (its input kit data) and the three here.
+    checks.Expect(all.size() == 4, "the catalogue holds the four top-level assets and nothing else");
 
     // The game object's dependencies are derived: its components, never itself.
     bool heroListed = false;

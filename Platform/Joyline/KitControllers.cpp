@@ -1,0 +1,294 @@
+#include "Platform/Joyline/KitControllers.h"
+
+#include "Platform/Joyline/ElementNames.h"
+#include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/KitState.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Platform/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Joyline
+{
+using namespace Nuvra::Joyline;
+
+namespace
+{
+// The kit once this frame is evaluated; null while it is not ready.
+KitState* ReadyKit()
+{
+    JoylineKit::EnsureEvaluated();
+    KitState& kit = GetKitState();
+    return kit.IsReady() ? &kit : nullptr;
+}
+
+template <class Values>
+auto ValueAt(const Values& values, int32_t index) -> typename Values::value_type
+{
+    return index >= 0 && static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)]
+                                                                    : typename Values::value_type{};
+}
+} // namespace
+
+KitController* KitController::Make(int32_t type, int32_t id)
+{
+    if (type == kControllerCustom)
+        return JoylineKit::GetCustomController(id);
+    KitController* controller = type == kControllerJoystick ? Nuvra::Vorpex::New<JoystickController>()
+                                                            : Nuvra::Vorpex::New<KitController>();
+    controller->type = type;
+    controller->id = id;
+    return controller;
+}
+
+bool KitController::get_isConnected() const
+{
+    const KitState* kit = ReadyKit();
+    return kit != nullptr && kit->Exists({type, id});
+}
+
+System::String* KitController::get_name() const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr || !kit->Exists({type, id}))
+        return nullptr;
+    if (type == kControllerJoystick)
+        return Nuvra::Vorpex::NewString(kit->FindJoystick(id)->m_Name.c_str());
+    if (type == kControllerCustom)
+        return Nuvra::Vorpex::NewString(kit->FindCustom(id)->m_Tag.c_str());
+    return Nuvra::Vorpex::NewString(type == kControllerKeyboard ? "Keyboard" : "Mouse");
+}
+
+int32_t KitController::get_axisCount() const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr)
+        return 0;
+    switch (type)
+    {
+    case kControllerMouse: return kMouseAxisCount;
+    case kControllerJoystick: return kit->FindJoystick(id) ? kit->FindJoystick(id)->m_AxisCount : 0;
+    case kControllerCustom: return kit->FindCustom(id) ? kit->FindCustom(id)->m_AxisCount : 0;
+    default: return 0;
+    }
+}
+
+int32_t KitController::get_buttonCount() const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr)
+        return 0;
+    switch (type)
+    {
+    case kControllerKeyboard: return kLastKeyCode + 1;
+    case kControllerMouse: return kMouseButtonCount;
+    case kControllerJoystick: return kit->FindJoystick(id) ? kit->FindJoystick(id)->m_ButtonCount : 0;
+    case kControllerCustom: return kit->FindCustom(id) ? kit->FindCustom(id)->m_ButtonCount : 0;
+    default: return 0;
+    }
+}
+
+float KitController::GetAxis(int32_t index) const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr)
+        return 0.0f;
+    if (type == kControllerJoystick)
+    {
+        // Read from the device now: a pad pulled out mid-frame reads rest.
+        const JoystickRecord* joystick = kit->FindJoystick(id);
+        if (joystick == nullptr || index < 0 || index >= joystick->m_AxisCount)
+            return 0.0f;
+        const float value = CurrentDeviceSource()->GetAxis(joystick->m_Key, index);
+        return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    }
+    if (type == kControllerCustom)
+    {
+        const CustomRecord* custom = kit->FindCustom(id);
+        return custom != nullptr ? ValueAt(custom->m_Axes, index) : 0.0f;
+    }
+    if (type == kControllerMouse && index >= 0 && index < kMouseAxisCount)
+    {
+        return NuvraEngine::Input::GetAxis(Nuvra::Vorpex::NewString(MouseAxisInputName(index)));
+    }
+    return 0.0f;
+}
+
+bool KitController::GetButton(int32_t index) const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr)
+        return false;
+    switch (type)
+    {
+    case kControllerKeyboard: return index >= kFirstKeyCode && index <= kLastKeyCode && NuvraEngine::Input::GetKeyInt(index);
+    case kControllerMouse: return index >= 0 && index < kMouseButtonCount && NuvraEngine::Input::GetMouseButton(index);
+    case kControllerJoystick:
+    {
+        const JoystickRecord* joystick = kit->FindJoystick(id);
+        return joystick != nullptr && index >= 0 && index < joystick->m_ButtonCount &&
+               CurrentDeviceSource()->GetButton(joystick->m_Key, index);
+    }
+    case kControllerCustom:
+    {
+        const CustomRecord* custom = kit->FindCustom(id);
+        return custom != nullptr && ValueAt(custom->m_Buttons, index) != 0;
+    }
+    default: return false;
+    }
+}
+
+System::String* KitController::GetElementName(int32_t elementType, int32_t index) const
+{
+    return Nuvra::Vorpex::NewString(ElementName(type, elementType, index).c_str());
+}
+
+System::ArrayOf<uint8_t>* JoystickController::get_hardwareIdentifier() const
+{
+    KitState* kit = ReadyKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    if (joystick == nullptr)
+        return nullptr;
+    auto* bytes = Nuvra::Vorpex::NewArray<uint8_t>(kHardwareIdentifierBytes);
+    for (int32_t i = 0; i < kHardwareIdentifierBytes; ++i)
+        (*bytes)[i] = joystick->m_HardwareIdentifier[static_cast<size_t>(i)];
+    return bytes;
+}
+
+float JoystickController::get_deadZone() const
+{
+    KitState* kit = ReadyKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    return joystick != nullptr ? joystick->m_DeadZone : 0.0f;
+}
+
+void JoystickController::set_deadZone(float value)
+{
+    KitState* kit = ReadyKit();
+    if (JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr)
+        joystick->m_DeadZone = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : kDefaultJoystickDeadZone;
+}
+
+System::String* CustomController::get_tag() const
+{
+    KitState* kit = ReadyKit();
+    const CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
+    return custom != nullptr ? Nuvra::Vorpex::NewString(custom->m_Tag.c_str()) : nullptr;
+}
+
+bool CustomController::SetAxisValue(int32_t index, float value)
+{
+    KitState* kit = ReadyKit();
+    CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
+    if (custom == nullptr || index < 0 || index >= custom->m_AxisCount)
+        return false;
+    custom->m_Axes[static_cast<size_t>(index)] = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    return true;
+}
+
+bool CustomController::SetButtonValue(int32_t index, bool value)
+{
+    KitState* kit = ReadyKit();
+    CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
+    if (custom == nullptr || index < 0 || index >= custom->m_ButtonCount)
+        return false;
+    custom->m_Buttons[static_cast<size_t>(index)] = value ? 1 : 0;
+    return true;
+}
+
+void CustomController::ReadCallbacks()
+{
+    KitState* kit = ReadyKit();
+    CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
+    if (custom == nullptr)
+        return;
+    for (int32_t i = 0; axisCallback != nullptr && i < custom->m_AxisCount; ++i)
+        SetAxisValue(i, axisCallback->Invoke(i));
+    for (int32_t i = 0; buttonCallback != nullptr && i < custom->m_ButtonCount; ++i)
+        SetButtonValue(i, buttonCallback->Invoke(i));
+}
+
+int32_t ControllerManager::get_joystickCount() const
+{
+    KitState* kit = ReadyKit();
+    return kit != nullptr ? static_cast<int32_t>(kit->GetJoysticks().size()) : 0;
+}
+
+System::ArrayOf<JoystickController*>* ControllerManager::get_joysticks() const
+{
+    const int32_t count = get_joystickCount();
+    auto* joysticks = Nuvra::Vorpex::NewArray<JoystickController*>(count);
+    for (int32_t i = 0; i < count; ++i)
+        (*joysticks)[i] = GetJoystickAt(i);
+    return joysticks;
+}
+
+JoystickController* ControllerManager::GetJoystickAt(int32_t index) const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr || index < 0 || index >= static_cast<int32_t>(kit->GetJoysticks().size()))
+        return nullptr;
+    return static_cast<JoystickController*>(
+        KitController::Make(kControllerJoystick, kit->GetJoysticks()[static_cast<size_t>(index)].m_Id));
+}
+
+JoystickController* ControllerManager::GetJoystick(int32_t id) const
+{
+    KitState* kit = ReadyKit();
+    return kit != nullptr && kit->FindJoystick(id) != nullptr
+               ? static_cast<JoystickController*>(KitController::Make(kControllerJoystick, id))
+               : nullptr;
+}
+
+bool ControllerManager::IsJoystickAssigned(int32_t joystickId) const
+{
+    KitState* kit = ReadyKit();
+    return kit != nullptr && kit->OwnerOfJoystick(joystickId) != nullptr;
+}
+
+JoystickController* ControllerManager::get_lastActiveJoystick() const
+{
+    KitState* kit = ReadyKit();
+    return kit != nullptr ? GetJoystick(kit->GetLastActiveJoystickId()) : nullptr;
+}
+
+KitController* ControllerManager::get_lastActiveController() const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr)
+        return nullptr;
+    const ControllerRef& last = kit->GetLastActiveController();
+    return GetController(last.m_Type, last.m_Id);
+}
+
+KitController* ControllerManager::GetController(int32_t controllerType, int32_t controllerId) const
+{
+    KitState* kit = ReadyKit();
+    return kit != nullptr && kit->Exists({controllerType, controllerId}) ? KitController::Make(controllerType, controllerId)
+                                                                         : nullptr;
+}
+} // namespace Joyline
+
+VORPEX_BEGIN_CLASS(Joyline::KitController, "Joyline", "Controller", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(type, kFieldPrivate)
+    VORPEX_FIELD(id, kFieldPrivate)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Joyline::JoystickController, "Joyline", "Joystick", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Joyline::CustomController, "Joyline", "CustomController", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+    VORPEX_FIELD(axisCallback, kFieldPrivate)
+    VORPEX_FIELD(buttonCallback, kFieldPrivate)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Joyline::ControllerManager, "Joyline", "ControllerManager", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
