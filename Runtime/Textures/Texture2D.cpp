@@ -619,6 +619,18 @@ void Texture2D::FillAsyncUploadRequest(AsyncUploadRequest& request)
     }
 }
 
+void Texture2D::SetStreamedData(const StreamingInfo& streamData)
+{
+    m_StreamData = streamData;
+    if (m_TexData == nullptr)
+        return;
+    SharedTextureData* shape =
+        SharedTextureData::Create(GetPixelLabel(), m_TexData->m_Width, m_TexData->m_Height, m_TexData->m_Format,
+                                  m_TexData->m_ImageSize, m_TexData->m_ImageCount, m_TexData->m_MipCount, false, false);
+    ReleasePixels();
+    m_TexData = shape;
+}
+
 void Texture2D::QueueStreamedUpload()
 {
     AsyncUploadManager& manager = GetAsyncUploadManager();
@@ -983,7 +995,10 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
         RemoveDeviceTextures();
         ReleasePixels();
         uint8_t* destination = nullptr;
-        if (!valid)
+        // A texture written without pixels stores zeros throughout (format
+        // 0 too): nothing is wrong with it, it just has nothing to keep.
+        const bool empty = width == 0 && height == 0 && imageSize == 0 && imageCount == 0 && byteCount == 0;
+        if (!valid && !empty)
         {
             ErrorStringObject(
                 FormatString("Texture '%s' has invalid stored data (%dx%d, format %d, %d mip levels, "
@@ -991,6 +1006,9 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
                              GetName(), width, height, format, mipCount, imageSize, imageCount, byteCount)
                     .c_str(),
                 GetInstanceID());
+        }
+        if (!valid)
+        {
             m_Width = m_Height = 0;
             m_Format = IsValidTextureFormat(format) ? format : -1;
             m_GLWidth = m_GLHeight = 0;

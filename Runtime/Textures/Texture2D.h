@@ -94,6 +94,9 @@ public:
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     uint32_t GetCreationFlags() const { return m_CreationFlags; }
     const StreamingInfo& GetStreamData() const { return m_StreamData; }
+    // The pixels' bytes now lie in another file (the data writer's streamed
+    // output): the texture keeps their sizes, and writes no bytes of its own.
+    void SetStreamedData(const StreamingInfo& streamData);
     // Gives the texture its own pixel storage (copy-on-write).
     void MakePixelsUnique() { Texture::MakePixelsUnique(); }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
+#include "Tools/DataWriter/TextureDerivation.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -133,5 +134,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
     RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
     RegisterAudioClipDerivation(contentRoot);
+    RegisterTextureDerivation(contentRoot);
 }
 } // namespace Nuvra::DataWriter

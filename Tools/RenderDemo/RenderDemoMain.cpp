@@ -3,8 +3,12 @@
 // frames. With -cubes N the scene gets N more small cubes, and each frame is
 // rendered once without batching and once with it: the PNG shows the
 // batched frame and the draw-call counts of both are printed beside it.
+// With -scene textures it renders the texture showcase instead: a cube map
+// on a sphere beside a PVRTC texture, which llvmpipe cannot sample, so it
+// goes up decoded on the CPU.
 //
-//   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>] [-cubes N]
+//   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
+//                     [-scene first|texture|textures] [-cubes N]
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/CameraDisplays.h"
@@ -20,6 +24,7 @@
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
+#include "Tools/RenderDemo/TextureShowcaseScene.h"
 
 #include <GLES3/gl3.h>
 
@@ -61,7 +66,8 @@ struct Options
     int32_t m_Frames = 1;
     int32_t m_Width = 256;
     int32_t m_Height = 256;
-    // "texture": the cube drawn into a render texture, seen on a quad.
+    // "texture": the cube drawn into a render texture, seen on a quad;
+    // "textures": the texture showcase.
     std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
     int32_t m_Cubes = 0;
@@ -70,7 +76,7 @@ struct Options
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture] [-cubes N]\n",
+                         "[-shaders <folder>] [-scene first|texture|textures] [-cubes N]\n",
                  message);
     return 2;
 }
@@ -98,12 +104,9 @@ bool WritePNG(const EGLContextGlue& glue, int32_t width, int32_t height, const s
     bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     pixelStore(GL_PACK_ALIGNMENT, 1);
     readPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL reads bottom row first; images are stored top row first.
-    std::vector<uint8_t> topDown(pixels.size());
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(topDown.data() + rowBytes * static_cast<size_t>(height - 1 - y),
-                    pixels.data() + rowBytes * static_cast<size_t>(y), rowBytes);
-    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32, topDown.data());
+    // GL reads bottom row first, as images are stored; the encoder writes
+    // the file top row first.
+    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32, pixels.data());
     dynamic_array<uint8_t> png(kMemTempAlloc);
     if (!EncodeImageToPNG(image, png))
         return false;
@@ -141,15 +144,17 @@ int Run(const Options& options)
     {
         PrepareRenderDemoClasses();
         FirstFrameScene scene;
+        TextureShowcaseScene showcase;
+        const bool showcaseScene = options.m_Scene == "textures";
         std::string error;
-        if (!scene.Build(options.m_Shaders, error))
+        if (showcaseScene ? !showcase.Build(options.m_Shaders, error) : !scene.Build(options.m_Shaders, error))
         {
             std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
             result = 1;
         }
         else if (options.m_Scene == "texture")
             scene.AddRenderToTextureView(128, 1);
-        if (result == 0 && options.m_Cubes > 0)
+        if (result == 0 && options.m_Cubes > 0 && !showcaseScene)
             scene.AddCubeGrid(options.m_Cubes);
         DemoCameraSettings settings;
         CameraSettingsSource* previousSettings = SetCameraSettingsSource(&settings);
@@ -161,9 +166,10 @@ int Run(const Options& options)
         };
         for (int32_t frame = 0; result == 0 && frame < options.m_Frames; ++frame)
         {
-            scene.TurnCube(15.0f * static_cast<float>(frame));
+            if (!showcaseScene)
+                scene.TurnCube(15.0f * static_cast<float>(frame));
             int32_t unbatched = -1;
-            if (options.m_Cubes > 0)
+            if (options.m_Cubes > 0 && !showcaseScene)
             {
                 settings.m_Batching = false;
                 unbatched = renderFrame();
@@ -185,6 +191,7 @@ int Run(const Options& options)
         }
         SetCameraSettingsSource(previousSettings);
         scene.Destroy();
+        showcase.Destroy();
         GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
         if (HasGfxDevice() && &GetGfxDevice() == device)
             SetGfxDevice(nullptr);
@@ -237,8 +244,8 @@ int main(int argc, char** argv)
         else if (flag == "-scene")
         {
             options.m_Scene = value;
-            if (options.m_Scene != "first" && options.m_Scene != "texture")
-                return Usage("nuvra-render-demo: -scene is first or texture");
+            if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "textures")
+                return Usage("nuvra-render-demo: -scene is first, texture or textures");
         }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());
