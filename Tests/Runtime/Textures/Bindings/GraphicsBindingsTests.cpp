@@ -28,6 +28,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -273,6 +274,162 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesReadTheActiveTargetClippedAndRefuseWh
     const RaisedException invalid = CatchManaged([] { NuvraEngine::Texture2D::New(-4, 64); });
     EXPECT_EQ(invalid.m_ClassName, "NuvraException");
     EXPECT_EQ(invalid.m_Message, "Failed to create texture because of invalid parameters.");
+}
+
+// The texture classes' calls, by class, are all served.
+TEST(GraphicsBindingsCompleteness, EveryTextureCallIsRegistered)
+{
+    const auto listed = ScriptingTests::ReadListedInternalCallNames();
+    for (const auto& [name, count] : {std::pair<const char*, size_t>{"NuvraEngine.Texture", 7},
+                                      {"NuvraEngine.Texture2D", 11}, {"NuvraEngine.Texture3D", 3}})
+    {
+        const auto entry = listed.find(name);
+        ASSERT_NE(entry, listed.end()) << name;
+        EXPECT_EQ(entry->second.size(), count) << name;
+        for (const std::string& call : entry->second)
+            EXPECT_TRUE(Vorpex::IsInternalCallRegistered(call.c_str())) << "not registered: " << call;
+    }
+}
+
+NuvraEngine::Color ColorAt(System::ArrayOf<NuvraEngine::Color>* colors, int32_t index)
+{
+    return (*colors)[index];
+}
+
+bool SameColor(const NuvraEngine::Color& a, const NuvraEngine::Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST_F(GraphicsBindingsTest, ScriptTexturesAreFilledAndReadBackPixelByPixelAndBlockByBlock)
+{
+    // A script's 2 x 2 texture: readable ARGB32 with mipmaps.
+    NuvraEngine::Texture2D* small = NuvraEngine::Texture2D::New(2, 2);
+    Texture2D& native = NativeOf<Texture2D>(small);
+    EXPECT_TRUE(native.IsReadable());
+    EXPECT_EQ(small->get_format(), 5);
+    EXPECT_TRUE(native.HasMipMap());
+    const NuvraEngine::Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    small->SetPixel(1, 0, red);
+    System::ArrayOf<NuvraEngine::Color>* all = small->GetPixels();
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->GetLength(), 4);
+    EXPECT_TRUE(SameColor(ColorAt(all, 1), red));
+    small->Apply();
+    EXPECT_TRUE(native.IsReadable()) << "Apply() keeps the pixels";
+
+    // The whole-level forms size their block by the mip level, never below 1.
+    NuvraEngine::Texture2D* large = NuvraEngine::Texture2D::New(256, 256);
+    NativeOf<Texture2D>(large);
+    System::ArrayOf<NuvraEngine::Color>* one = Vorpex::NewArray<NuvraEngine::Color>(1);
+    (*one)[0] = NuvraEngine::Color(0.0f, 1.0f, 0.0f, 1.0f);
+    LogCapture log;
+    large->SetPixels(one, 8);
+    System::ArrayOf<NuvraEngine::Color>* top = large->GetPixels(8);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->GetLength(), 1);
+    EXPECT_TRUE(SameColor(ColorAt(top, 0), (*one)[0]));
+    EXPECT_TRUE(Messages(log).empty());
+
+    // An array shorter than its block is refused, never read past its end.
+    System::ArrayOf<NuvraEngine::Color>* three = Vorpex::NewArray<NuvraEngine::Color>(3);
+    small->SetPixels(0, 0, 2, 2, three, 0);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Array size must be at least width*height"});
+    EXPECT_TRUE(SameColor(ColorAt(small->GetPixels(), 1), red)) << "the pixels stay";
+}
+
+TEST_F(GraphicsBindingsTest, ABlockOutsideTheMipLevelIsRefusedBeforeAnyArrayIsMade)
+{
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(8, 4);
+    NativeOf<Texture2D>(texture);
+    const struct
+    {
+        int32_t x, y, width, height, mip;
+    } outside[] = {
+        {-1, 0, 1, 1, 0}, {0, 0, -3, 2, 0}, {6, 0, 3, 1, 0},          // left of, negative, past the right
+        {1, 0, 4, 2, 1},  {0, 0, 65536, 65536, 0},                    // past level 1 (4 x 2); a huge product
+        {0, 0, 2147483647, 2, 0},
+    };
+    for (const auto& c : outside)
+    {
+        LogCapture log;
+        EXPECT_EQ(texture->GetPixels(c.x, c.y, c.width, c.height, c.mip), nullptr)
+            << c.x << "," << c.y << " " << c.width << "x" << c.height << " mip " << c.mip;
+        EXPECT_EQ(Messages(log), std::vector<std::string>{"Trying to read pixels out of bounds"});
+    }
+    LogCapture log;
+    EXPECT_EQ(texture->GetPixels(0, 0, 1, 1, 9), nullptr);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Invalid mip level"});
+    ASSERT_NE(texture->GetPixels(4, 2, 4, 2, 0), nullptr);
+    EXPECT_EQ(texture->GetPixels(4, 2, 4, 2, 0)->GetLength(), 8);
+
+    // Not readable: refused before any array is made, whatever the block.
+    texture->Apply(false, true);
+    const RaisedException raised = CatchManaged([&] { texture->GetPixels(0, 0, 65536, 65536, 0); });
+    EXPECT_EQ(raised.m_ClassName, "NuvraException");
+    EXPECT_EQ(raised.m_Message, "Texture '' is not readable, the texture memory can not be accessed from scripts. "
+                                "You can make the texture readable in the Texture Import Settings.");
+}
+
+TEST_F(GraphicsBindingsTest, TextureSettingsImagesAndSizesFromScripts)
+{
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(4, 4);
+    Texture2D& native = NativeOf<Texture2D>(texture);
+
+    // The sampler settings go to the device only when a value changes.
+    m_Scope.m_Device.ClearRecordedCalls();
+    texture->set_filterMode(native.GetSettings().m_FilterMode);
+    texture->set_wrapMode(native.GetSettings().m_WrapMode);
+    EXPECT_TRUE(m_Scope.m_Device.Calls("SetTextureParams").empty());
+    texture->set_filterMode(0);
+    texture->set_anisoLevel(4);
+    EXPECT_EQ(native.GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(native.GetSettings().m_Aniso, 4);
+    EXPECT_EQ(m_Scope.m_Device.Calls("SetTextureParams").size(), 2u);
+
+    // Only a render texture's size can be set.
+    const RaisedException sized = CatchManaged([&] { texture->set_width(8); });
+    EXPECT_TRUE(sized.m_WasRaised);
+    EXPECT_EQ(texture->get_width(), 4);
+
+    // Bytes that are no image give the 8 x 8 placeholder, and still true.
+    System::ArrayOf<uint8_t>* bytes = Vorpex::NewArray<uint8_t>(3);
+    EXPECT_TRUE(texture->LoadImage(bytes));
+    EXPECT_EQ(texture->get_width(), 8);
+    EXPECT_EQ(texture->get_height(), 8);
+    EXPECT_EQ(texture->get_format(), 3);
+
+    // Resizing keeps the format; a compressed one is refused.
+    EXPECT_TRUE(texture->Resize(16, 2));
+    EXPECT_EQ(texture->get_width(), 16);
+    EXPECT_EQ(texture->get_format(), 3);
+    LogCapture log;
+    EXPECT_FALSE(texture->Resize(4, 4, kTexFormatDXT1, false));
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Can't resize to a compressed texture format"});
+}
+
+TEST_F(GraphicsBindingsTest, ScriptVolumeTexturesAreMadeFilledAndRefused)
+{
+    GetGraphicsCaps().has3DTextures = true; // the scope puts the capabilities back
+    NuvraEngine::Texture3D* volume = NuvraEngine::Texture3D::New(4, 4, 4, kTexFormatRGBA32, false);
+    Texture3D& native = NativeOf<Texture3D>(volume);
+    EXPECT_EQ(volume->get_width(), 4);
+    System::ArrayOf<NuvraEngine::Color>* colors = Vorpex::NewArray<NuvraEngine::Color>(64);
+    for (int32_t i = 0; i < 64; ++i)
+        (*colors)[i] = NuvraEngine::Color(i / 64.0f, 0.0f, 0.0f, 1.0f);
+    volume->SetPixels(colors);
+    m_Scope.m_Device.m_Uploads.clear();
+    volume->Apply();
+    ASSERT_EQ(m_Scope.m_Device.m_Uploads.size(), 1u);
+    EXPECT_EQ(m_Scope.m_Device.m_Uploads[0].texture, native.GetTextureID());
+    ASSERT_EQ(m_Scope.m_Device.m_Uploads[0].bytes.size(), 64u * 4u);
+    EXPECT_NEAR(m_Scope.m_Device.m_Uploads[0].bytes[4 * 63], 63 / 64.0f * 255.0f, 1.0f) << "the last texel's red";
+
+    LogCapture log;
+    const RaisedException raised = CatchManaged([] { NuvraEngine::Texture3D::New(12, 16, 16, kTexFormatRGBA32, false); });
+    EXPECT_EQ(raised.m_ClassName, "NuvraException");
+    EXPECT_EQ(raised.m_Message, "Failed to create texture because of invalid parameters.");
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Texture3D has non-power of two size"});
 }
 
 TEST_F(GraphicsBindingsTest, ShaderFindGoesThroughTheNameMapWithItsOldNames)
