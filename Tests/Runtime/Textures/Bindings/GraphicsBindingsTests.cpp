@@ -25,7 +25,10 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
@@ -276,12 +279,13 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesReadTheActiveTargetClippedAndRefuseWh
     EXPECT_EQ(invalid.m_Message, "Failed to create texture because of invalid parameters.");
 }
 
-// The texture classes' calls, by class, are all served.
+// The texture classes' and the shader's calls, by class, are all served.
 TEST(GraphicsBindingsCompleteness, EveryTextureCallIsRegistered)
 {
     const auto listed = ScriptingTests::ReadListedInternalCallNames();
     for (const auto& [name, count] : {std::pair<const char*, size_t>{"NuvraEngine.Texture", 7},
-                                      {"NuvraEngine.Texture2D", 11}, {"NuvraEngine.Texture3D", 3}})
+                                      {"NuvraEngine.Texture2D", 11}, {"NuvraEngine.Texture3D", 3},
+                                      {"NuvraEngine.Shader", 6}})
     {
         const auto entry = listed.find(name);
         ASSERT_NE(entry, listed.end()) << name;
@@ -450,6 +454,39 @@ TEST_F(GraphicsBindingsTest, ShaderFindGoesThroughTheNameMapWithItsOldNames)
     EXPECT_EQ(GetCachedNativePointer(found), shader);
     EXPECT_EQ(NuvraEngine::Shader::Find(Vorpex::NewString("diffuse")), nullptr);
     SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
+TEST_F(GraphicsBindingsTest, ShaderPropertyIDsGlobalKeywordsAndTheMaximumLOD)
+{
+    // One name, one ID; null and the empty name have none.
+    const int32_t id = NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_SwatchTint"));
+    EXPECT_GE(id, 0);
+    EXPECT_EQ(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_SwatchTint")), id);
+    EXPECT_EQ(GetShaderPropertyId("_SwatchTint"), id);
+    EXPECT_NE(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_OtherTint")), id);
+    EXPECT_EQ(NuvraEngine::Shader::PropertyToID(nullptr), -1);
+    EXPECT_EQ(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("")), -1);
+
+    // A global keyword is on for every material until turned off.
+    const int keyword = ShaderKeywordMap::Create("SWATCH_GLOW");
+    ASSERT_NE(keyword, kInvalidShaderKeyword);
+    NuvraEngine::Shader::EnableKeyword(Vorpex::NewString("SWATCH_GLOW"));
+    EXPECT_TRUE(GlobalShaderState::Get().m_Keywords.IsEnabled(keyword));
+    NuvraEngine::Shader::DisableKeyword(Vorpex::NewString("SWATCH_GLOW"));
+    EXPECT_FALSE(GlobalShaderState::Get().m_Keywords.IsEnabled(keyword));
+
+    const int32_t previousLOD = Shader::GetGlobalMaximumLOD();
+    NuvraEngine::Shader::set_globalMaximumLOD(300);
+    EXPECT_EQ(Shader::GetGlobalMaximumLOD(), 300);
+    Shader::SetGlobalMaximumLOD(previousLOD);
+
+    // A shader with no program this device runs shows the placeholder.
+    Shader* empty = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(empty);
+    m_Objects.push_back(empty->GetInstanceID());
+    empty->ResetToDefaults();
+    auto* managed = static_cast<NuvraEngine::Shader*>(GetOrCreateScriptingWrapper(empty));
+    EXPECT_FALSE(managed->get_isSupported());
 }
 
 TEST_F(GraphicsBindingsTest, ADestroyedRenderTextureRaisesAnEmptyNullReferenceAndNamesNoBuffer)
