@@ -25,6 +25,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -83,6 +84,7 @@ void RegisterScriptingApiClasses()
     RegisterNetworkApiClasses();
     RegisterTextureApiClasses();
     RegisterGraphicsApiClasses();
+    RegisterMaterialApiClasses();
     RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();

@@ -33,10 +33,13 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "Runtime/Shaders/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Scripting/InternalCallNameList.h"
+#include "Tests/Runtime/Shaders/VornishTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/ScriptingTestRuntime.h"
@@ -279,8 +282,8 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesReadTheActiveTargetClippedAndRefuseWh
     EXPECT_EQ(invalid.m_Message, "Failed to create texture because of invalid parameters.");
 }
 
-// The texture classes' and the shader's calls, by class, are all served.
-TEST(GraphicsBindingsCompleteness, EveryTextureCallIsRegistered)
+// The texture classes', the shader's and the material's calls are served.
+TEST(GraphicsBindingsCompleteness, EveryTextureShaderAndMaterialCallIsRegistered)
 {
     const auto listed = ScriptingTests::ReadListedInternalCallNames();
     for (const auto& [name, count] : {std::pair<const char*, size_t>{"NuvraEngine.Texture", 7},
@@ -292,6 +295,15 @@ TEST(GraphicsBindingsCompleteness, EveryTextureCallIsRegistered)
         EXPECT_EQ(entry->second.size(), count) << name;
         for (const std::string& call : entry->second)
             EXPECT_TRUE(Vorpex::IsInternalCallRegistered(call.c_str())) << "not registered: " << call;
+    }
+    // Every material call but SetBuffer, whose compute buffers scripts cannot make yet.
+    const auto material = listed.find("NuvraEngine.Material");
+    ASSERT_NE(material, listed.end());
+    EXPECT_EQ(material->second.size(), 23u);
+    for (const std::string& call : material->second)
+    {
+        const bool served = call == "NuvraEngine.Material::SetBuffer" || Vorpex::IsInternalCallRegistered(call.c_str());
+        EXPECT_TRUE(served) << "not registered: " << call;
     }
 }
 
@@ -487,6 +499,151 @@ TEST_F(GraphicsBindingsTest, ShaderPropertyIDsGlobalKeywordsAndTheMaximumLOD)
     empty->ResetToDefaults();
     auto* managed = static_cast<NuvraEngine::Shader*>(GetOrCreateScriptingWrapper(empty));
     EXPECT_FALSE(managed->get_isSupported());
+}
+
+// A shader in the transparent queue with a tint, a main texture and a
+// float, and two passes of a vertex and a fragment program.
+const char* const kSwatchShader =
+    "Shader \"Test/Swatch\" { Properties { _Color (\"Tint\", Color) = (1, 1, 1, 1)"
+    " _MainTex (\"Base\", 2D) = \"white\" {} _Glow (\"Glow\", Float) = 0 }"
+    " SubShader { Tags { \"Queue\"=\"Transparent\" }"
+    " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+    " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } }"
+    " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+    " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }";
+
+// Materials over that shader on an OpenGL ES 3 recording device whose
+// programs are the test factory's.
+class MaterialBindingsTest : public ::testing::Test
+{
+protected:
+    MaterialBindingsTest() : m_Device(kGfxRendererOpenGLES3x, 2), m_Factory(kGpuProgramFamilyGLSL)
+    {
+        GetGraphicsCaps().rendererTags = {"gles3 "};
+        m_Shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(m_Shader);
+        m_Objects.push_back(m_Shader->GetInstanceID());
+        EXPECT_TRUE(Testing::SetVertexFragmentBlob(*m_Shader));
+        EXPECT_TRUE(m_Shader->SetScriptText(kSwatchShader));
+        m_Managed = static_cast<NuvraEngine::Shader*>(GetOrCreateScriptingWrapper(m_Shader));
+    }
+    ~MaterialBindingsTest() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (Object* object = ResolveInstanceId(*it))
+                DestroySingleObject(object);
+    }
+
+    template <class Native, class Managed> Native& NativeOf(Managed* managed)
+    {
+        Native* native = static_cast<Native*>(GetCachedNativePointer(managed));
+        m_Objects.push_back(native->GetInstanceID());
+        return *native;
+    }
+
+    Testing::ScopedKindDevice m_Device;
+    Testing::ScopedProgramFactory m_Factory;
+    Shader* m_Shader = nullptr;
+    NuvraEngine::Shader* m_Managed = nullptr;
+    std::vector<int32_t> m_Objects;
+};
+
+TEST_F(MaterialBindingsTest, MaterialsFromScriptsByNameAndByID)
+{
+    using NuvraEngine::Color;
+    NuvraEngine::Material* swatch = NuvraEngine::Material::New(m_Managed);
+    Material& native = NativeOf<Material>(swatch);
+    EXPECT_STREQ(native.GetName(), "Test/Swatch");
+    EXPECT_EQ(swatch->get_shader(), m_Managed);
+    EXPECT_EQ(swatch->get_passCount(), 2);
+
+    // A vector set by name reads back as a colour; the ID form sees it too.
+    swatch->SetVector(Vorpex::NewString("_Color"), NuvraEngine::Vector4(1, 2, 3, 4));
+    const Color byName = swatch->GetColor(Vorpex::NewString("_Color"));
+    EXPECT_TRUE(byName.r == 1 && byName.g == 2 && byName.b == 3 && byName.a == 4);
+    const Color main = swatch->get_color();
+    EXPECT_EQ(main.a, 4.0f);
+    swatch->SetFloat(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_Glow")), 0.5f);
+    EXPECT_EQ(native.GetFloat(GetShaderPropertyId("_Glow")), 0.5f);
+    EXPECT_TRUE(swatch->HasProperty(Vorpex::NewString("_Glow")));
+    EXPECT_FALSE(swatch->HasProperty(Vorpex::NewString("_Missing")));
+
+    // Offset and scale each keep the other half.
+    swatch->SetTextureScale(Vorpex::NewString("_MainTex"), NuvraEngine::Vector2(2, 3));
+    swatch->SetTextureOffset(Vorpex::NewString("_MainTex"), NuvraEngine::Vector2(0.25f, 0.5f));
+    swatch->SetTextureScale(Vorpex::NewString("_MainTex"), NuvraEngine::Vector2(4, 5));
+    const NuvraEngine::Vector2 scale = swatch->get_mainTextureScale();
+    const NuvraEngine::Vector2 offset = swatch->get_mainTextureOffset();
+    EXPECT_TRUE(scale.x == 4 && scale.y == 5) << scale.x << "," << scale.y;
+    EXPECT_TRUE(offset.x == 0.25f && offset.y == 0.5f) << offset.x << "," << offset.y;
+
+    // A texture by ID, and back as the managed texture over it.
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(2, 2);
+    NativeOf<Texture2D>(texture);
+    swatch->set_mainTexture(texture);
+    EXPECT_EQ(swatch->get_mainTexture(), static_cast<NuvraEngine::Texture*>(texture));
+
+    // What the material lacks reads as nothing, without a message.
+    LogCapture log;
+    const Color missing = swatch->GetColor(Vorpex::NewString("_Missing"));
+    EXPECT_TRUE(missing.r == 0 && missing.g == 0 && missing.b == 0 && missing.a == 0);
+    EXPECT_EQ(swatch->GetTexture(Vorpex::NewString("_Missing")), nullptr);
+    const NuvraEngine::Vector2 missingScale = swatch->GetTextureScale(Vorpex::NewString("_Missing"));
+    const NuvraEngine::Vector2 missingOffset = swatch->GetTextureOffset(Vorpex::NewString("_Missing"));
+    EXPECT_TRUE(missingScale.x == 1 && missingScale.y == 1 && missingOffset.x == 0 && missingOffset.y == 0);
+    EXPECT_TRUE(Messages(log).empty());
+
+    // The render queue: the material's own, else (-1) the shader's.
+    swatch->set_renderQueue(2450);
+    EXPECT_EQ(swatch->get_renderQueue(), 2450);
+    swatch->set_renderQueue(-1);
+    EXPECT_EQ(swatch->get_renderQueue(), 3000);
+
+    // A copy keeps the source's name and values.
+    NuvraEngine::Material* copy = NuvraEngine::Material::New(swatch);
+    Material& copied = NativeOf<Material>(copy);
+    EXPECT_STREQ(copied.GetName(), "Test/Swatch");
+    EXPECT_EQ(copy->GetColor(Vorpex::NewString("_Color")).b, 3.0f);
+    EXPECT_EQ(copy->get_shader(), swatch->get_shader());
+}
+
+TEST_F(MaterialBindingsTest, MaterialPassesCopiesAndKeywordsRefuseWhatIsNotThere)
+{
+    NuvraEngine::Material* swatch = NuvraEngine::Material::New(m_Managed);
+    Material& native = NativeOf<Material>(swatch);
+    native.SetName("Swatch");
+    EXPECT_TRUE(swatch->SetPass(1));
+    const int32_t count = swatch->get_passCount();
+    for (const int32_t pass : {-1, count})
+    {
+        LogCapture log;
+        EXPECT_FALSE(swatch->SetPass(pass));
+        EXPECT_EQ(Messages(log), std::vector<std::string>{"Trying to access pass " + std::to_string(pass) +
+                                                          ", but material 'Swatch' subshader (0) has only " +
+                                                          std::to_string(count) + " valid passes."});
+    }
+    LogCapture log;
+    swatch->CopyPropertiesFromMaterial(nullptr);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Trying to copy properties from null material."});
+
+    swatch->EnableKeyword(Vorpex::NewString("SWATCH_SPARKLE"));
+    System::ArrayOf<System::String*>* keywords = swatch->get_shaderKeywords();
+    ASSERT_NE(keywords, nullptr);
+    ASSERT_EQ(keywords->GetLength(), 1);
+    EXPECT_STREQ(Vorpex::StringToUtf8((*keywords)[0]).c_str(), "SWATCH_SPARKLE");
+
+    // From shader text: a new shader and a material named like it.
+    NuvraEngine::Material* fromText = NuvraEngine::Material::New(Vorpex::NewString(kSwatchShader));
+    Material& madeFromText = NativeOf<Material>(fromText);
+    m_Objects.push_back(madeFromText.GetShader()->GetInstanceID());
+    EXPECT_NE(madeFromText.GetShader(), m_Shader);
+    EXPECT_STREQ(madeFromText.GetName(), "Test/Swatch");
+
+    // Made from no shader: raised after the managed object exists, which stays unbound.
+    NuvraEngine::Material* unbound = nullptr;
+    const RaisedException raised = CatchManaged([&] { unbound = NuvraEngine::Material::New(static_cast<NuvraEngine::Shader*>(nullptr)); });
+    EXPECT_EQ(raised.m_ClassName, "NullReferenceException");
+    EXPECT_EQ(unbound, nullptr);
 }
 
 TEST_F(GraphicsBindingsTest, ADestroyedRenderTextureRaisesAnEmptyNullReferenceAndNamesNoBuffer)
