@@ -210,16 +210,9 @@ bool TextureShowcaseScene::Build(const std::string& shadersFolder, std::string& 
     return true;
 }
 
-int32_t TextureShowcaseScene::AddObject(const char* name, Object* mesh, Object* material, const Vector3f& position)
+void TextureShowcaseScene::AddObject(const char* name, Object* mesh, Object* material, const Vector3f& position)
 {
-    GameObject* gameObject = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
-    m_GameObjects.push_back(gameObject->GetInstanceID());
-    gameObject->GetTransform().SetPosition(position);
-    gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(static_cast<Mesh*>(mesh));
-    MeshRenderer& renderer = *gameObject->QueryComponent<MeshRenderer>();
-    renderer.SetMaterialCount(1);
-    renderer.SetMaterialAt(material->GetInstanceID(), 0);
-    return gameObject->GetInstanceID();
+    m_GameObjects.push_back(AddMeshObject(name, mesh, material, position));
 }
 
 Camera& TextureShowcaseScene::GetCamera() const

@@ -55,7 +55,7 @@ public:
 
 private:
     Shader* PackShader(const std::string& shadersFolder, const char* file, std::string& error);
-    int32_t AddObject(const char* name, Object* mesh, Object* material, const Vector3f& position);
+    void AddObject(const char* name, Object* mesh, Object* material, const Vector3f& position);
 
     InterimBuiltinShaders m_Builtins;
     BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
