@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -84,6 +85,7 @@ void RegisterScriptingApiClasses()
     RegisterNetworkApiClasses();
     RegisterTextureApiClasses();
     RegisterGraphicsApiClasses();
+    RegisterMaterialApiClasses();
     RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();

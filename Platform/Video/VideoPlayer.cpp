@@ -51,11 +51,12 @@ void VideoEndHandler::Invoke(VideoPlayer* player)
     DynamicInvoke(arguments);
 }
 
-NuvraEngine::Object* VideoClipPlayer::get_CurrentTexture()
+NuvraEngine::Texture2D* VideoClipPlayer::get_CurrentTexture()
 {
     ClipPlayback* playback = PlaybackOf(this);
     Nuvra::Texture2D* texture = playback != nullptr ? playback->GetTexture() : nullptr;
-    return static_cast<NuvraEngine::Object*>(Nuvra::GetOrCreateScriptingWrapper(texture));
+    // The wrapper of a native Texture2D is of the managed Texture2D class.
+    return static_cast<NuvraEngine::Texture2D*>(Nuvra::GetOrCreateScriptingWrapper(texture));
 }
 
 bool VideoClipPlayer::get_VerticalFlip()

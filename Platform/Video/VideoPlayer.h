@@ -16,6 +16,7 @@
 
 #include "Platform/Vorpex/Delegate.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 
 namespace Video
 {
@@ -32,8 +33,8 @@ class VideoClipPlayer : public System::Object
 {
     VORPEX_CLASS(VideoClipPlayer, System::Object)
 
-    // The engine texture of the frame shown; null while there is none.
-    NuvraEngine::Object* get_CurrentTexture();
+    // The texture of the frame shown; null while there is none.
+    NuvraEngine::Texture2D* get_CurrentTexture();
     // True: the texture's rows run top-down, so whoever shows it flips it.
     bool get_VerticalFlip();
     // A player whose component was never destroyed (so never released it)

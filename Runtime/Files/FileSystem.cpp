@@ -132,6 +132,26 @@ EngineString FileSystem::ToAbsolutePath(const char* path)
     return m_LocalHandler->ToAbsolutePath(path);
 }
 
+EngineString FileSystem::ResolvePath(const char* path)
+{
+    if (path == nullptr)
+        return EngineString();
+    if (IsClaimedByRegisteredHandler(path))
+        return EngineString(path);
+    return m_LocalHandler->ToAbsolutePath(path);
+}
+
+bool FileSystem::IsClaimedByRegisteredHandler(const char* path)
+{
+    ScopedMutexLock lock(m_RegistrationMutex);
+    for (size_t i = m_RegisteredHandlers.size(); i > 0; --i)
+    {
+        if (m_RegisteredHandlers[i - 1]->HandlesPath(path))
+            return true;
+    }
+    return false;
+}
+
 bool FileSystem::IsAbsolutePath(const char* path)
 {
     return IsAbsolutePathForRegisteredHandler(path) || m_LocalHandler->IsAbsolutePath(path);

@@ -47,6 +47,11 @@ public:
     bool Enumerate(const char* path, dynamic_array<DirectoryEntryInfo>& out, bool recursive, uint32_t filter);
     EngineString ToAbsolutePath(const char* path);
     bool IsAbsolutePath(const char* path);
+    // A path that a registered handler claims (an archive's, the memory
+    // file system's) as it is; any other as the local disk makes it absolute.
+    EngineString ResolvePath(const char* path);
+    // Whether a registered handler, not the local disk, serves the path.
+    bool IsClaimedByRegisteredHandler(const char* path);
 
     LocalFileSystemHandler* GetLocalHandler() { return m_LocalHandler; }
 

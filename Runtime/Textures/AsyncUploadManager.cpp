@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/SharedTextureData.h"
 #include "Runtime/Textures/Texture2D.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ constexpr int32_t kPrePooledRecords = 32;
 constexpr int32_t kWaitSliceMs = 2;
 constexpr uint32_t kMegabyte = 1u << 20;
 constexpr uint32_t kShadowSamplingNone = 2;
+// The usage mode whose main texture is the padded copy at the data's scale.
+constexpr int32_t kUsageModeUnscaledPadding = 6;
 
 class ProcessFileReader final : public AsyncUploadFileReader
 {
@@ -32,6 +35,25 @@ uint32_t NextPowerOfTwoAtLeast(uint32_t value)
     while (size < value && size < (1u << 31))
         size <<= 1;
     return size;
+}
+// Whether an image chain of this shape fits in the bytes given for it; the
+// conversion walks levels by their computed offsets.
+bool ChainFits(int32_t width, int32_t height, TextureFormat format, int32_t mipCount, int32_t imageCount,
+               uint64_t imageBytes)
+{
+    if (width <= 0 || height <= 0 || mipCount < 1 || mipCount > 32 || imageCount < 1 || !IsValidTextureFormat(format))
+        return false;
+    return CalculateMipMapOffset(width, height, format, mipCount) <= imageBytes;
+}
+
+void ReleaseOutputs(AsyncUploadRequest& request)
+{
+    for (AsyncUploadOutput* output : {&request.m_OutputA, &request.m_OutputB})
+    {
+        if (output->m_Pixels != nullptr)
+            output->m_Pixels->Release(kMemTexture);
+        output->m_Pixels = nullptr;
+    }
 }
 } // namespace
 
@@ -110,6 +132,7 @@ void AsyncUploadManager::Finish(AsyncUploadRequest& request)
         Release(request.m_Reserved);
     request.m_Reserved = 0;
     request.m_Destination = nullptr;
+    ReleaseOutputs(request);
     // A pooled record keeps no strings: the pool outlives the engine's allocators.
     EngineString().swap(request.m_Path);
     EngineString().swap(request.m_Name);
@@ -140,10 +163,56 @@ void AsyncUploadManager::PollSlots()
         EngineString().swap(slot.m_Read.m_Path);
         slot.m_Read.m_Status.store(kAsyncReadNotQueued, std::memory_order_relaxed);
         if (status == kAsyncReadDone)
+        {
+            // Made here, on the updating thread: a conversion that fails
+            // leaves no images, and the upload then fails.
+            if (request->m_Settings & kAsyncSettingsConvertedImages)
+                PrepareConvertedImages(*request);
             m_Ready.push_back(request);
+        }
         else
             Fail(*request);
     }
+}
+
+bool AsyncUploadManager::PrepareConvertedImages(AsyncUploadRequest& request)
+{
+    const int32_t usage = static_cast<int32_t>((request.m_Settings >> kAsyncSettingsUsageShift) & 0xF);
+    const bool padded = usage == kUsageModeUnscaledPadding;
+    const AsyncUploadOutput& a = request.m_OutputA;
+    const AsyncUploadOutput& b = request.m_OutputB;
+    // The source needs its first level whole; the conversion reads no
+    // level whose bytes are not there.
+    if (!ChainFits(request.m_Width, request.m_Height, request.m_Format, 1, request.m_ImageCount,
+                   request.m_DataSize) ||
+        !ChainFits(b.m_Width, b.m_Height, b.m_Format, b.m_MipCount, b.m_ImageCount, b.m_Size) ||
+        b.m_ImageCount != request.m_ImageCount || b.m_Format != request.m_Format ||
+        (!padded && (!ChainFits(a.m_Width, a.m_Height, a.m_Format, a.m_MipCount, a.m_ImageCount, a.m_Size) ||
+                     a.m_ImageCount != request.m_ImageCount || a.m_Width != b.m_Width || a.m_Height != b.m_Height ||
+                     IsCompressedFormat(a.m_Format))))
+        return false;
+    // The read bytes, seen in place as the texture's pixels would be.
+    SharedTextureData* source =
+        SharedTextureData::Create(kMemTexture, request.m_Width, request.m_Height, request.m_Format,
+                                  static_cast<int32_t>(request.m_DataSize), request.m_ImageCount,
+                                  request.m_MipCount, false, false);
+    source->m_Data.assign_external(request.m_Destination, request.m_Destination + request.GetTotalBytes());
+    auto make = [](AsyncUploadOutput& output)
+    {
+        output.m_Pixels = SharedTextureData::Create(kMemTexture, output.m_Width, output.m_Height, output.m_Format,
+                                                    static_cast<int32_t>(output.m_Size), output.m_ImageCount,
+                                                    output.m_MipCount, true, true);
+    };
+    make(request.m_OutputB);
+    if (!padded)
+        make(request.m_OutputA);
+    const bool filled =
+        FillDeviceSizedImages(*source, std::min(request.m_OutputB.m_MipCount, request.m_MipCount),
+                              request.m_OutputA.m_Pixels, *request.m_OutputB.m_Pixels);
+    source->Release(kMemTexture);
+    if (!filled)
+        ReleaseOutputs(request);
+    return filled;
 }
 
 bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRequest& request)
@@ -154,19 +223,40 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRequest& request)
     const int32_t aniso = static_cast<int32_t>((settings >> kAsyncSettingsAnisoShift) & 0x3F);
     const int32_t colorSpace = static_cast<int32_t>((settings >> kAsyncSettingsColorSpaceShift) & 0x3);
     const int32_t usage = static_cast<int32_t>((settings >> kAsyncSettingsUsageShift) & 0xF);
+    auto upload2D = [&](TextureID texture, const uint8_t* pixels, uint64_t bytes, int32_t width, int32_t height,
+                        int32_t mipCount, TextureFormat format)
+    {
+        UploadMipChain(texture, pixels, bytes, width, height, mipCount, format, request.m_UploadFlags, usage,
+                       colorSpace, GetMasterTextureLimit());
+        device.SetTextureParams(texture, kTexDim2D, filter, wrap, aniso, request.m_MipBias, colorSpace != 0,
+                                kShadowSamplingNone);
+    };
+    auto uploadOutput = [&](TextureID texture, AsyncUploadOutput& output)
+    {
+        if (output.m_Pixels == nullptr)
+            return false;
+        upload2D(texture, output.m_Pixels->GetData(), uint64_t(output.m_Size) * uint64_t(output.m_ImageCount),
+                 output.m_Width, output.m_Height, output.m_MipCount, output.m_Format);
+        return true;
+    };
+    const bool second = (settings & kAsyncSettingsSecondTexture) != 0;
     switch (request.GetDimension())
     {
     case kTexDim2D:
-        // Converted images (sizes the device cannot take as they are) are
-        // not prepared here: such a request fails instead of uploading
-        // bytes of the wrong shape.
         if (settings & kAsyncSettingsConvertedImages)
-            return false;
-        UploadMipChain(request.m_TextureID, request.m_Destination, request.GetTotalBytes(), request.m_Width,
-                       request.m_Height, request.m_MipCount, request.m_Format, request.m_UploadFlags, usage,
-                       colorSpace, GetMasterTextureLimit());
-        device.SetTextureParams(request.m_TextureID, kTexDim2D, filter, wrap, aniso, request.m_MipBias,
-                                colorSpace != 0, kShadowSamplingNone);
+        {
+            // The padded mode shows the data's-format copy; the others the
+            // scaled one, with the padded copy as the unscaled texture.
+            if (usage == kUsageModeUnscaledPadding)
+                return uploadOutput(request.m_TextureID, request.m_OutputB);
+            return uploadOutput(request.m_TextureID, request.m_OutputA) &&
+                   (!second || uploadOutput(request.m_SecondTextureID, request.m_OutputB));
+        }
+        upload2D(request.m_TextureID, request.m_Destination, request.GetTotalBytes(), request.m_Width,
+                 request.m_Height, request.m_MipCount, request.m_Format);
+        if (second)
+            upload2D(request.m_SecondTextureID, request.m_Destination, request.GetTotalBytes(), request.m_Width,
+                     request.m_Height, request.m_MipCount, request.m_Format);
         return true;
     case kTexDimCube:
         device.UploadTextureCube(request.m_TextureID, request.m_Destination, request.GetTotalBytes(),

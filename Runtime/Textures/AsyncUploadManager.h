@@ -49,9 +49,27 @@ enum : uint32_t
     kAsyncSettingsCPUMips = 1u << 31,
 };
 
+class SharedTextureData;
+
+// A device-sized image a request's pixels are converted into before upload
+// (pixels the device cannot take at their own size).
+struct AsyncUploadOutput
+{
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    TextureFormat m_Format = 0;
+    uint32_t m_Size = 0; // one image's bytes, every level
+    int32_t m_ImageCount = 0;
+    int32_t m_MipCount = 1;
+    // Made when the read is done, released when the request finishes.
+    SharedTextureData* m_Pixels = nullptr;
+};
+
 struct AsyncUploadRequest
 {
     TextureID m_TextureID = 0;
+    // The unscaled upload's texture (settings bit 30).
+    TextureID m_SecondTextureID = 0;
     EngineString m_Path;
     EngineString m_Name;
     uint64_t m_Offset = 0;
@@ -67,6 +85,11 @@ struct AsyncUploadRequest
     // Set when the request is refused before any read: it finishes through
     // the failure path at the next update.
     bool m_Invalid = false;
+
+    // With kAsyncSettingsConvertedImages: A scaled to the device size (RGBA32
+    // for compressed data), B the data's format padded to it.
+    AsyncUploadOutput m_OutputA;
+    AsyncUploadOutput m_OutputB;
 
     // Managed by the manager.
     uint8_t* m_Destination = nullptr;
@@ -138,6 +161,7 @@ private:
     void FreeRing();
     void Finish(AsyncUploadRequest& request);
     void Fail(AsyncUploadRequest& request);
+    bool PrepareConvertedImages(AsyncUploadRequest& request);
     bool Upload(GfxDevice& device, AsyncUploadRequest& request);
 
     // Counts of reads issued and requests finished since the ring was last

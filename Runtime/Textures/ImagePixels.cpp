@@ -452,6 +452,17 @@ bool GetImagePixels(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeig
 bool GetImagePixels32(const uint8_t* pixels, int32_t imageWidth, int32_t imageHeight, TextureFormat format,
                       int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight, ColorRGBA32* colors)
 {
+    // RGBA32 rows are already 32-bit colours: copied a row at a time.
+    static_assert(sizeof(ColorRGBA32) == 4);
+    if (format == kTexFormatRGBA32 && pixels != nullptr)
+    {
+        if (!CheckReadBlock(imageWidth, imageHeight, x, y, blockWidth, blockHeight))
+            return false;
+        for (int32_t row = 0; row < blockHeight; ++row)
+            std::memcpy(colors + size_t(row) * blockWidth, pixels + (size_t(y + row) * imageWidth + x) * 4,
+                        size_t(blockWidth) * 4);
+        return true;
+    }
     return ReadBlock(pixels, imageWidth, imageHeight, format, x, y, blockWidth, blockHeight, colors,
                      UnpackColor32);
 }

@@ -7,9 +7,13 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Files/PathUtilities.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Textures/AsyncUploadManager.h"
+#include "Runtime/Textures/StreamedUploadSettings.h"
 #include "Runtime/Textures/BlitPixels.h"
 #include "Runtime/Textures/TextureDecompression.h"
 
@@ -31,8 +35,30 @@ constexpr uint32_t kUploadFlagFull = 3;
 constexpr uint32_t kUploadFlagUpdate = 1;
 constexpr uint32_t kUploadFlagCreation = 4;
 constexpr uint32_t kUploadFlagReadable = 16;
-// The ring size a load that waits for its streamed pixels asks for.
-constexpr int32_t kStreamedUploadBufferMB = 4;
+
+// Where a streamed-data path of a data file reads from. The path comes
+// from the file, so it may name only files of the data: a file a handler
+// serves (an archive's, a memory file), or a name inside the data folder (a
+// remapped file name, else relative to the current directory, which the
+// player sets to the data folder). Absolute disk paths, the home folder and
+// ".." are refused, so a crafted file cannot point reads at other files.
+bool ResolveStreamedDataPath(const char* stored, EngineString& resolved)
+{
+    FileSystem* fileSystem = GetFileSystem();
+    if (fileSystem == nullptr || stored == nullptr || stored[0] == '\0' || std::strchr(stored, '\\') != nullptr ||
+        PathHasParentComponent(stored))
+        return false;
+    if (fileSystem->IsClaimedByRegisteredHandler(stored))
+    {
+        resolved = stored;
+        return true;
+    }
+    if (stored[0] == '/' || stored[0] == '~')
+        return false;
+    PersistentManager* manager = GetPersistentManagerPtr();
+    resolved = manager != nullptr ? manager->RemapToAbsolutePath(stored) : fileSystem->ResolvePath(stored);
+    return !resolved.empty();
+}
 
 bool IsPowerOfTwoSide(int32_t v)
 {
@@ -109,6 +135,19 @@ bool DecodeCompressedLevel(const SharedTextureData& data, int32_t image, int32_t
 int32_t FullMipCount(int32_t width, int32_t height)
 {
     return static_cast<int32_t>(CalculateMipMapCount3D(width, height, 1));
+}
+
+// The levels whose bytes lie within one image. A chain made for a larger
+// device size counts more levels than the data's own sides have bytes for;
+// those levels are never read (they would be the padding behind the image).
+int32_t StoredLevelCount(const SharedTextureData& pixels)
+{
+    int32_t count = std::max(pixels.m_MipCount, 1);
+    while (count > 1 &&
+           CalculateMipMapOffset(pixels.m_Width, pixels.m_Height, pixels.m_Format, count) >
+               static_cast<uint32_t>(std::max(pixels.m_ImageSize, 0)))
+        --count;
+    return count;
 }
 } // namespace
 
@@ -330,30 +369,24 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     return true;
 }
 
-bool Texture2D::ExtractImage(ImageRef& target, int blitMode, bool pickMip, int32_t image)
+bool ExtractTextureLevel(const SharedTextureData& pixels, ImageRef& target, int blitMode, bool pickMip, int32_t image)
 {
-    if (!HasCPUPixels())
-    {
-        ErrorStringObject("Texture is not accessible.", GetInstanceID());
-        return false;
-    }
     int32_t level = 0;
     if (pickMip)
-        level = std::min(
-            MipLevelForSize(m_TexData->m_Width, m_TexData->m_Height, target.GetWidth(), target.GetHeight()),
-            m_TexData->m_MipCount - 1);
+        level = std::min(MipLevelForSize(pixels.m_Width, pixels.m_Height, target.GetWidth(), target.GetHeight()),
+                         StoredLevelCount(pixels) - 1);
     level = std::max(level, 0);
     ImageRef source;
     OwnedImage decoded;
-    if (IsCompressedFormat(m_TexData->m_Format))
+    if (IsCompressedFormat(pixels.m_Format))
     {
         // Compressed levels are decoded into RGBA32 first, at whole blocks.
-        if (!DecodeCompressedLevel(*m_TexData, image, level, decoded))
+        if (!DecodeCompressedLevel(pixels, image, level, decoded))
             return false;
-        source = ImageRef(std::max(1, m_TexData->m_Width >> level), std::max(1, m_TexData->m_Height >> level),
+        source = ImageRef(std::max(1, pixels.m_Width >> level), std::max(1, pixels.m_Height >> level),
                           decoded.GetRowBytes(), kTexFormatRGBA32, decoded.GetImageData());
     }
-    else if (!m_TexData->GetImageReference(source, image, level))
+    else if (!pixels.GetImageReference(source, image, level))
         return false;
     if (blitMode != 0)
     {
@@ -364,6 +397,47 @@ bool Texture2D::ExtractImage(ImageRef& target, int blitMode, bool pickMip, int32
     PadImageEdges(target, std::min(source.GetWidth(), target.GetWidth()),
                   std::min(source.GetHeight(), target.GetHeight()));
     return true;
+}
+
+bool FillDeviceSizedImages(const SharedTextureData& source, int32_t levels, SharedTextureData* scaled,
+                           SharedTextureData& unscaled)
+{
+    const TextureFormat format = source.m_Format;
+    const bool compressed = IsCompressedFormat(format);
+    const int32_t w = unscaled.m_Width;
+    const int32_t h = unscaled.m_Height;
+    bool filled = true;
+    for (int32_t image = 0; image < source.m_ImageCount; ++image)
+        for (int32_t level = 0; level < levels; ++level)
+        {
+            ImageRef target;
+            if (scaled != nullptr && scaled->GetImageReference(target, image, level))
+                filled = ExtractTextureLevel(source, target, 2, true, image) && filled;
+            if (compressed)
+            {
+                const int32_t src = std::min(level, StoredLevelCount(source) - 1);
+                const uint8_t* from = source.GetData() + size_t(image) * source.m_ImageSize +
+                                      CalculateMipMapOffset(source.m_Width, source.m_Height, format, src);
+                uint8_t* to = unscaled.GetData() + size_t(image) * unscaled.m_ImageSize +
+                              CalculateMipMapOffset(w, h, format, level);
+                PadCompressedImage(format, from, std::max(1, source.m_Width >> src),
+                                   std::max(1, source.m_Height >> src), to, std::max(1, w >> level),
+                                   std::max(1, h >> level), true);
+            }
+            else if (unscaled.GetImageReference(target, image, level))
+                filled = ExtractTextureLevel(source, target, 0, true, image) && filled;
+        }
+    return filled;
+}
+
+bool Texture2D::ExtractImage(ImageRef& target, int blitMode, bool pickMip, int32_t image)
+{
+    if (!HasCPUPixels())
+    {
+        ErrorStringObject("Texture is not accessible.", GetInstanceID());
+        return false;
+    }
+    return ExtractTextureLevel(*m_TexData, target, blitMode, pickMip, image);
 }
 
 void Texture2D::UploadBuffer(SharedTextureData* pixels, TextureID id, uint32_t uploadFlags)
@@ -419,31 +493,10 @@ void Texture2D::UploadTexture(bool fullUpload)
             return SharedTextureData::Create(kMemTexture, w, h, f, static_cast<int32_t>(size),
                                              m_TexData->m_ImageCount, levels, true, true);
         };
-        const bool compressed = IsCompressedFormat(format);
         unscaledBuffer = makeBuffer(format);
         if (m_UsageMode != kUsageModeUnscaledPadding)
-            mainBuffer = makeBuffer(compressed ? kTexFormatRGBA32 : format);
-        for (int32_t image = 0; image < m_TexData->m_ImageCount; ++image)
-            for (int32_t level = 0; level < std::min(levels, m_MipCount); ++level)
-            {
-                ImageRef target;
-                if (mainBuffer != nullptr && mainBuffer->GetImageReference(target, image, level))
-                    ExtractImage(target, 2, true, image);
-                if (compressed)
-                {
-                    const int32_t src = std::min(level, m_TexData->m_MipCount - 1);
-                    const uint8_t* from =
-                        m_TexData->GetData() + size_t(image) * m_TexData->m_ImageSize +
-                        CalculateMipMapOffset(m_TexData->m_Width, m_TexData->m_Height, format, src);
-                    uint8_t* to = unscaledBuffer->GetData() + size_t(image) * unscaledBuffer->m_ImageSize +
-                                  CalculateMipMapOffset(w, h, format, level);
-                    PadCompressedImage(format, from, std::max(1, m_TexData->m_Width >> src),
-                                       std::max(1, m_TexData->m_Height >> src), to, std::max(1, w >> level),
-                                       std::max(1, h >> level), true);
-                }
-                else if (unscaledBuffer->GetImageReference(target, image, level))
-                    ExtractImage(target, 0, true, image);
-            }
+            mainBuffer = makeBuffer(IsCompressedFormat(format) ? kTexFormatRGBA32 : format);
+        FillDeviceSizedImages(*m_TexData, std::min(levels, m_MipCount), mainBuffer, *unscaledBuffer);
         if (m_UsageMode == kUsageModeUnscaledPadding)
         {
             mainBuffer = unscaledBuffer;
@@ -485,7 +538,8 @@ void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
     constexpr uint32_t kAwakeModeDontUpload = 0x20;
-    if (static_cast<uint32_t>(mode) & kAwakeModeDontUpload)
+    // Without a device (a tool loading its output back) nothing goes up.
+    if ((static_cast<uint32_t>(mode) & kAwakeModeDontUpload) || !HasGfxDevice())
         return;
     // Pixels stored outside the object go up through the asynchronous
     // upload, which this load waits for; the texture keeps no CPU pixels.
@@ -495,8 +549,10 @@ void Texture2D::AwakeAfterLoad(AwakeFromLoadMode mode)
             return;
         QueueStreamedUpload();
         TextureIdMapInsert(m_TexID, this);
+        if (m_UnscaledUploaded)
+            TextureIdMapInsert(m_UnscaledTexID, this);
         GetGfxDevice().WaitForAsyncUpload(m_AsyncUploadHandle.m_Request, m_AsyncUploadHandle.m_Counter,
-                                          kStreamedUploadBufferMB);
+                                          GetStreamedUploadSettings().GetUploadBufferSizeMB());
         m_TextureUploaded = true;
         ReleasePixels();
         return;
@@ -516,17 +572,63 @@ void Texture2D::FillAsyncUploadRequest(AsyncUploadRequest& request)
     const int32_t block = GetFormatBlockSize(data.m_Format);
     const bool blockMultiple = data.m_Width % block == 0 && data.m_Height % block == 0;
     const bool powerOfTwo = IsPowerOfTwoSide(data.m_Width) && IsPowerOfTwoSide(data.m_Height);
+    const bool mips = HasMipMap();
+    int32_t uploadMips = request.m_MipCount;
     if (blockMultiple && (powerOfTwo || HasNonPowerOfTwoSupport()))
     {
         m_TexelSizeX = 1.0f / static_cast<float>(std::max(data.m_Width, 1));
         m_TexelSizeY = 1.0f / static_cast<float>(std::max(data.m_Height, 1));
     }
     else
+    {
+        // The device cannot take the pixels at their own size: they are
+        // converted to the device size once read, as an upload from CPU
+        // pixels would do.
         request.m_Settings |= kAsyncSettingsConvertedImages;
+        const int32_t width = GetDeviceTextureSize(data.m_Width, mips, data.m_Format);
+        const int32_t height = GetDeviceTextureSize(data.m_Height, mips, data.m_Format);
+        uploadMips = mips ? FullMipCount(width, height) : 1;
+        auto describe = [&](AsyncUploadOutput& output, TextureFormat format)
+        {
+            output.m_Width = width;
+            output.m_Height = height;
+            output.m_Format = format;
+            output.m_Size = mips ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
+            output.m_ImageCount = data.m_ImageCount;
+            output.m_MipCount = uploadMips;
+        };
+        describe(request.m_OutputA, IsCompressedFormat(data.m_Format) ? kTexFormatRGBA32 : data.m_Format);
+        describe(request.m_OutputB, data.m_Format);
+        if (m_UsageMode == kUsageModeUnscaledPadding)
+        {
+            m_GLWidth = width;
+            m_GLHeight = height;
+            RefreshDeviceSize();
+        }
+    }
     request.m_Settings = (request.m_Settings & ~kAsyncSettingsMipCountMask) |
-                         (static_cast<uint32_t>(request.m_MipCount) & kAsyncSettingsMipCountMask);
+                         (static_cast<uint32_t>(uploadMips) & kAsyncSettingsMipCountMask);
     if (data.m_MipCount > 1)
         request.m_Settings |= kAsyncSettingsCPUMips;
+    // A texture shown scaled keeps its pixels at their own scale beside it.
+    if ((data.m_Width != m_GLWidth || data.m_Height != m_GLHeight) && m_UsageMode != kUsageModeUnscaledPadding)
+    {
+        request.m_Settings |= kAsyncSettingsSecondTexture;
+        m_UnscaledUploaded = true;
+        request.m_SecondTextureID = GetUnscaledTextureID();
+    }
+}
+
+void Texture2D::SetStreamedData(const StreamingInfo& streamData)
+{
+    m_StreamData = streamData;
+    if (m_TexData == nullptr)
+        return;
+    SharedTextureData* shape =
+        SharedTextureData::Create(GetPixelLabel(), m_TexData->m_Width, m_TexData->m_Height, m_TexData->m_Format,
+                                  m_TexData->m_ImageSize, m_TexData->m_ImageCount, m_TexData->m_MipCount, false, false);
+    ReleasePixels();
+    m_TexData = shape;
 }
 
 void Texture2D::QueueStreamedUpload()
@@ -537,7 +639,15 @@ void Texture2D::QueueStreamedUpload()
     if ((m_CreationFlags & kUploadFlag4) && GetClassID() == Texture2D::kClassID)
         request.m_UploadFlags |= kUploadFlagCreation;
     request.m_Format = m_TexData->m_Format;
-    request.m_Path = m_StreamData.path;
+    const bool pathAllowed = ResolveStreamedDataPath(m_StreamData.path.c_str(), request.m_Path);
+    if (!pathAllowed)
+    {
+        ErrorStringObject(FormatString("Texture '%s' names streamed data outside the data folder (%s); it is not read",
+                                       GetName(), m_StreamData.path.c_str())
+                              .c_str(),
+                          GetInstanceID());
+        request.m_Path = m_StreamData.path;
+    }
     request.m_Name = GetName();
     request.m_Offset = m_StreamData.offset;
     request.m_TextureID = m_TexID;
@@ -552,7 +662,7 @@ void Texture2D::QueueStreamedUpload()
     request.m_MipBias = m_TextureSettings.m_MipBias;
     // The file's own size field must be the chain's size; any other value
     // would have the read run past the destination or leave it short.
-    request.m_Invalid = uint64_t(m_StreamData.size) != request.GetTotalBytes();
+    request.m_Invalid = !pathAllowed || uint64_t(m_StreamData.size) != request.GetTotalBytes();
     m_AsyncUploadHandle = manager.QueueRequest(request);
 }
 
@@ -852,7 +962,8 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
 
     uint32_t byteCount = 0;
     if constexpr (TransferFunction::kIsWriting)
-        byteCount = m_TexData != nullptr
+        // Pixels kept in a streamed-data file have no bytes here.
+        byteCount = m_TexData != nullptr && m_TexData->HasPixels()
                         ? static_cast<uint32_t>(m_TexData->m_ImageSize) * m_TexData->m_ImageCount
                         : 0;
     transfer.TransferTypeless(byteCount, "image data", kMetaFlagHidden);
@@ -884,7 +995,10 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
         RemoveDeviceTextures();
         ReleasePixels();
         uint8_t* destination = nullptr;
-        if (!valid)
+        // A texture written without pixels stores zeros throughout (format
+        // 0 too): nothing is wrong with it, it just has nothing to keep.
+        const bool empty = width == 0 && height == 0 && imageSize == 0 && imageCount == 0 && byteCount == 0;
+        if (!valid && !empty)
         {
             ErrorStringObject(
                 FormatString("Texture '%s' has invalid stored data (%dx%d, format %d, %d mip levels, "
@@ -892,6 +1006,9 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
                              GetName(), width, height, format, mipCount, imageSize, imageCount, byteCount)
                     .c_str(),
                 GetInstanceID());
+        }
+        if (!valid)
+        {
             m_Width = m_Height = 0;
             m_Format = IsValidTextureFormat(format) ? format : -1;
             m_GLWidth = m_GLHeight = 0;

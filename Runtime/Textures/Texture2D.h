@@ -94,6 +94,9 @@ public:
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     uint32_t GetCreationFlags() const { return m_CreationFlags; }
     const StreamingInfo& GetStreamData() const { return m_StreamData; }
+    // The pixels' bytes now lie in another file (the data writer's streamed
+    // output): the texture keeps their sizes, and writes no bytes of its own.
+    void SetStreamedData(const StreamingInfo& streamData);
     // Gives the texture its own pixel storage (copy-on-write).
     void MakePixelsUnique() { Texture::MakePixelsUnique(); }
 
@@ -131,6 +134,18 @@ private:
 
 // One side of the device texture for a data side.
 int32_t GetDeviceTextureSize(int32_t size, bool hasMipMap, TextureFormat format);
+
+// Copies one level of a texture's pixels into a target of any size: the
+// level that best fits the target (with pickMip), compressed levels decoded
+// first; blitMode 0 copies and repeats the last column and row over the rest.
+bool ExtractTextureLevel(const SharedTextureData& pixels, ImageRef& target, int blitMode, bool pickMip,
+                         int32_t image);
+// Fills the first levels of device-sized buffers from pixels the device
+// cannot take at their own size: the scaled buffer (may be null) by bilinear
+// scaling, the unscaled one by copying into its top-left and padding
+// (compressed blocks padded with zeros). False when a level did not decode.
+bool FillDeviceSizedImages(const SharedTextureData& source, int32_t levels, SharedTextureData* scaled,
+                           SharedTextureData& unscaled);
 
 // Uploads a mip chain under an ID, skipping the master limit's levels and
 // levels larger than the device allows; a chain that never fits becomes a

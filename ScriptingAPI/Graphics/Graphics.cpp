@@ -7,12 +7,33 @@ namespace NuvraEngine
 {
 namespace
 {
+using Nuvra::Vorpex::InstanceInternalCall;
 using Nuvra::Vorpex::InternalCall;
 } // namespace
 
 Shader* Shader::Find(System::String* name)
 {
     return InternalCall<"NuvraEngine.Shader::Find", Shader*(System::String*)>::Invoke(name);
+}
+bool Shader::get_isSupported()
+{
+    return InstanceInternalCall<"NuvraEngine.Shader::get_isSupported", bool(Shader*)>::Invoke(this);
+}
+void Shader::EnableKeyword(System::String* keyword)
+{
+    InternalCall<"NuvraEngine.Shader::EnableKeyword", void(System::String*)>::Invoke(keyword);
+}
+void Shader::DisableKeyword(System::String* keyword)
+{
+    InternalCall<"NuvraEngine.Shader::DisableKeyword", void(System::String*)>::Invoke(keyword);
+}
+void Shader::set_globalMaximumLOD(int32_t lod)
+{
+    InternalCall<"NuvraEngine.Shader::set_globalMaximumLOD", void(int32_t)>::Invoke(lod);
+}
+int32_t Shader::PropertyToID(System::String* name)
+{
+    return InternalCall<"NuvraEngine.Shader::PropertyToID", int32_t(System::String*)>::Invoke(name);
 }
 
 void Graphics::SetRenderTarget(RenderTexture* texture) { SetRenderTarget(texture, 0, -1); }

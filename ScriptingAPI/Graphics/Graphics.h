@@ -27,6 +27,15 @@ class Shader : public Object
 
     // Null when no shader has the name.
     static Shader* Find(System::String* name);
+    // False for a shader this device cannot run (it shows the placeholder).
+    bool get_isSupported();
+    // Global keywords: on or off for every material.
+    static void EnableKeyword(System::String* keyword);
+    static void DisableKeyword(System::String* keyword);
+    // The maximum LOD of shaders that set none of their own.
+    static void set_globalMaximumLOD(int32_t lod);
+    // The process-wide ID of a property name; -1 for null.
+    static int32_t PropertyToID(System::String* name);
 };
 VORPEX_MANAGED_NAME(Shader, "NuvraEngine.Shader")
 

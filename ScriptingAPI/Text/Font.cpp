@@ -1,5 +1,7 @@
 #include "ScriptingAPI/Text/Font.h"
 
+#include "ScriptingAPI/Graphics/Material.h"
+
 #include "Platform/Vorpex/InternalCallSlot.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/SystemExceptions.h"
@@ -47,9 +49,9 @@ void Font::InvokeTextureRebuilt_Internal(Font* font)
         font->m_TextureChangedCallback->Invoke();
 }
 
-Object* Font::get_material()
+Material* Font::get_material()
 {
-    return InstanceInternalCall<"NuvraEngine.Font::get_material", Object*(Font*)>::Invoke(this);
+    return InstanceInternalCall<"NuvraEngine.Font::get_material", Material*(Font*)>::Invoke(this);
 }
 
 bool Font::HasCharacter(char16_t c)
@@ -86,9 +88,9 @@ void GUIText::set_text(System::String* value)
     InstanceInternalCall<"NuvraEngine.GUIText::set_text", void(GUIText*, System::String*)>::Invoke(this, value);
 }
 
-Object* GUIText::get_material()
+Material* GUIText::get_material()
 {
-    return InstanceInternalCall<"NuvraEngine.GUIText::get_material", Object*(GUIText*)>::Invoke(this);
+    return InstanceInternalCall<"NuvraEngine.GUIText::get_material", Material*(GUIText*)>::Invoke(this);
 }
 
 void TextMesh::set_text(System::String* value)

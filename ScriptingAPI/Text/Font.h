@@ -26,6 +26,7 @@
 
 namespace NuvraEngine
 {
+class Material;
 // Style bits of a glyph request; values other than these pass through.
 enum class FontStyle : int32_t
 {
@@ -101,8 +102,8 @@ class Font : public Object
     static void InvokeTextureRebuilt_Internal(Font* font);
 
     // --- Internal calls -----------------------------------------------------
-    // The font's material (a plain engine object here), null when it has none.
-    Object* get_material();
+    // The font's material, null when it has none.
+    Material* get_material();
     // Whether the font can give the character at its own size, normal style.
     bool HasCharacter(char16_t c);
     // The family names, in order; empty for a font without names.
@@ -155,7 +156,7 @@ class GUIText : public GUIElement
     void set_text(System::String* value);
     // The text's own instance of its material (or of the built-in font
     // material), made on first access and kept by the text.
-    Object* get_material();
+    Material* get_material();
 };
 VORPEX_MANAGED_NAME(GUIText, "NuvraEngine.GUIText")
 

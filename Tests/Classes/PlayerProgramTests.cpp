@@ -99,6 +99,8 @@ TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
     EXPECT_GT(Find(run.m_Lines, "Graphics: Shader.Find found Hidden/InternalClear; temporary render texture created, "
                                 "read back 64x32"),
               engine);
+    // A script's texture filled pixel by pixel reads back as written.
+    EXPECT_GT(Find(run.m_Lines, "Graphics: 2x2 texture reads back (1,0,0,1) (0,1,0,1) (0,0,1,1) (1,1,1,1)"), engine);
 
     // The sample's script logs every 30th of the 300 frames; game time
     // follows the virtual clock, one second per 30 frames, the transform

@@ -92,6 +92,13 @@ std::string ResourceFileNameOf(const std::string& fileName)
     return stem + ".resource";
 }
 
+// The streamed-pixels file beside a written file: "sharedassets0.assets" ->
+// "sharedassets0.assets.resS", "level0" -> "level0.resS".
+std::string StreamedPixelsFileNameOf(const std::string& fileName)
+{
+    return fileName + ".resS";
+}
+
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
 {
     std::ifstream stream(path, std::ios::binary);
@@ -161,7 +168,8 @@ private:
     int32_t m_ResourceManagerRecord = -1;
     std::vector<ResourceEntry> m_ResourceEntries;
     // Streamed bytes the derivations stored, by the file they sit beside.
-    std::map<int32_t, std::vector<uint8_t>> m_ResourceBytes;
+    // By file name: resource files and streamed-pixels files.
+    std::map<std::string, std::vector<uint8_t>> m_ResourceBytes;
     // References into the built-in resources file: its path, the named
     // shaders for the name map and each reference's path ID there.
     std::string m_BuiltinResourcesPath;
@@ -599,17 +607,22 @@ bool Build::Derive()
             pathID = m_Records[static_cast<size_t>(found->second)].m_PathID;
             return true;
         };
-        const int32_t fileIndex = record.m_File;
-        context.m_StoreResource = [this, fileIndex](const std::vector<uint8_t>& bytes, std::string& fileName, uint64_t& offset)
+        const std::string& ownerName = m_Files[static_cast<size_t>(record.m_File)].m_Name;
+        auto storeIn = [this](const std::string& name)
         {
-            std::vector<uint8_t>& stored = m_ResourceBytes[fileIndex];
-            // Each piece starts on a 16-byte boundary, as readers that map
-            // the file may expect of sample data.
-            stored.resize((stored.size() + 15) & ~size_t(15));
-            offset = stored.size();
-            stored.insert(stored.end(), bytes.begin(), bytes.end());
-            fileName = ResourceFileNameOf(m_Files[static_cast<size_t>(fileIndex)].m_Name);
+            return [this, name](const std::vector<uint8_t>& bytes, std::string& fileName, uint64_t& offset)
+            {
+                std::vector<uint8_t>& stored = m_ResourceBytes[name];
+                // Each piece starts on a 16-byte boundary, as readers that map
+                // the file may expect of sample data.
+                stored.resize((stored.size() + 15) & ~size_t(15));
+                offset = stored.size();
+                stored.insert(stored.end(), bytes.begin(), bytes.end());
+                fileName = name;
+            };
         };
+        context.m_StoreResource = storeIn(ResourceFileNameOf(ownerName));
+        context.m_StoreStreamedPixels = storeIn(StreamedPixelsFileNameOf(ownerName));
         std::string error;
         if (!derivation(context, error) || !ReadStoredValue(record, error))
         {
@@ -712,9 +725,8 @@ bool Build::WriteFiles(const std::string& folder)
 
 bool Build::WriteResourceFiles(const std::string& folder)
 {
-    for (const auto& [fileIndex, bytes] : m_ResourceBytes)
+    for (const auto& [name, bytes] : m_ResourceBytes)
     {
-        const std::string name = ResourceFileNameOf(m_Files[static_cast<size_t>(fileIndex)].m_Name);
         const std::string path = (fs::path(folder) / name).string();
         std::ofstream stream(path, std::ios::binary | std::ios::trunc);
         stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -800,9 +812,8 @@ bool Build::PackArchive(const std::string& folder)
                  writer.AddNode(file.m_Name.c_str(), kArchiveNodeSerializedFile, offset, bytes.size());
         offset += bytes.size();
     }
-    for (const auto& [fileIndex, bytes] : m_ResourceBytes)
+    for (const auto& [name, bytes] : m_ResourceBytes)
     {
-        const std::string name = ResourceFileNameOf(m_Files[static_cast<size_t>(fileIndex)].m_Name);
         packed = packed && writer.AddData(bytes.data(), bytes.size()) && writer.AddNode(name.c_str(), 0, offset, bytes.size());
         offset += bytes.size();
     }
@@ -817,7 +828,7 @@ bool Build::PackArchive(const std::string& folder)
     for (const OutputFile& file : m_Files)
         fs::remove(fs::path(folder) / file.m_Name, code);
     for (const auto& entry : m_ResourceBytes)
-        fs::remove(fs::path(folder) / ResourceFileNameOf(m_Files[static_cast<size_t>(entry.first)].m_Name), code);
+        fs::remove(fs::path(folder) / entry.first, code);
     return true;
 }
 

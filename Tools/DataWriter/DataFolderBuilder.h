@@ -31,8 +31,9 @@
 // derivation. Derived data (DerivedData.h) is computed after every object
 // holds its document's values; bytes a derivation stores for streaming (an
 // audio clip's sound) go to a resource file beside the object's file
-// ("sharedassets0.resource" for "sharedassets0.assets"), listed in the
-// result's files with no objects.
+// ("sharedassets0.resource" for "sharedassets0.assets"), a texture's
+// streamed pixels to the ".resS" file beside it ("sharedassets0.assets.resS"),
+// both listed in the result's files with no objects.
 //
 // Output goes to a folder beside the destination; every file is then opened
 // with the engine's reader and every object loaded through the persistent

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         {
             for (const Nuvra::DataWriter::BuiltFile& file : result.m_Files)
             {
-                if (file.m_Name.ends_with(".resource"))
+                if (file.m_Name.ends_with(".resource") || file.m_Name.ends_with(".resS"))
                     Nuvra::PrintConsole("%s: streamed data\n", file.m_Name.c_str());
                 else
                     Nuvra::PrintConsole("%s: %zu objects\n", file.m_Name.c_str(), file.m_ObjectCount);

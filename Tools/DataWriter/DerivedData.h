@@ -52,6 +52,9 @@ struct DerivationContext
     // (streamed data such as sounds) and tells the file's name, as a Data
     // folder name, and where in it the bytes start.
     std::function<void(const std::vector<uint8_t>& bytes, std::string& fileName, uint64_t& offset)> m_StoreResource;
+    // The same for a texture's streamed pixels, into the ".resS" file beside
+    // the object's file ("sharedassets0.assets.resS").
+    std::function<void(const std::vector<uint8_t>& bytes, std::string& fileName, uint64_t& offset)> m_StoreStreamedPixels;
     // The built-in resources file's shaders as instance IDs of references
     // into that file, with their names; null without that file.
     const std::vector<std::pair<int32_t, std::string>>* m_BuiltinShaders = nullptr;

@@ -10,6 +10,7 @@
 #include "Tools/DataWriter/AudioClipDerivation.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
+#include "Tools/DataWriter/TextureDerivation.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -135,5 +136,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
     RegisterAudioClipDerivation(contentRoot);
     RegisterTextAssetDerivation(contentRoot);
+    RegisterTextureDerivation(contentRoot);
 }
 } // namespace Nuvra::DataWriter

@@ -160,16 +160,22 @@ Material* FirstFrameScene::MakeMaterial(const RGBA8Colour& texel, bool transpare
     return material;
 }
 
-int32_t FirstFrameScene::AddObject(const char* name, Object* mesh, Material* material, const Vector3f& position)
+int32_t AddMeshObject(const char* name, Object* mesh, Object* material, const Vector3f& position)
 {
     GameObject* gameObject = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
-    m_GameObjects.push_back(gameObject->GetInstanceID());
     gameObject->GetTransform().SetPosition(position);
     gameObject->QueryComponent<MeshFilter>()->SetSharedMesh(static_cast<Mesh*>(mesh));
     MeshRenderer& renderer = *gameObject->QueryComponent<MeshRenderer>();
     renderer.SetMaterialCount(1);
     renderer.SetMaterialAt(material->GetInstanceID(), 0);
     return gameObject->GetInstanceID();
+}
+
+int32_t FirstFrameScene::AddObject(const char* name, Object* mesh, Material* material, const Vector3f& position)
+{
+    const int32_t id = AddMeshObject(name, mesh, material, position);
+    m_GameObjects.push_back(id);
+    return id;
 }
 
 std::vector<MeshRenderer*> FirstFrameScene::AddCubeGrid(int32_t count)

@@ -34,6 +34,10 @@ class RenderTexture;
 // Class registration and the message table the scene's components need.
 void PrepareRenderDemoClasses();
 
+// A game object drawing the mesh with the material at the position; answers
+// its instance ID.
+int32_t AddMeshObject(const char* name, Object* mesh, Object* material, const Vector3f& position);
+
 struct RGBA8Colour
 {
     uint8_t r, g, b, a;

@@ -6,9 +6,12 @@
 // With -scene lod the camera looks at a three-level level-of-detail group
 // from a farther place each frame (4, 10, 20 and 45 units, then again), so
 // the frames show the finest level, the middle one, the coarsest and none.
+// With -scene textures it renders the texture showcase instead: a cube map
+// on a sphere beside a PVRTC texture, which llvmpipe cannot sample, so it
+// goes up decoded on the CPU.
 //
 //   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
-//                     [-scene first|texture|lod] [-cubes N]
+//                     [-scene first|texture|lod|textures] [-cubes N]
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/CameraDisplays.h"
@@ -27,6 +30,7 @@
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
+#include "Tools/RenderDemo/TextureShowcaseScene.h"
 
 #include <GLES3/gl3.h>
 
@@ -70,6 +74,7 @@ struct Options
     int32_t m_Height = 256;
     // "texture": the cube drawn into a render texture, seen on a quad;
     // "lod": a level-of-detail group seen from farther away each frame.
+    // "textures": the texture showcase.
     std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
     int32_t m_Cubes = 0;
@@ -78,7 +83,7 @@ struct Options
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture|lod] [-cubes N]\n",
+                         "[-shaders <folder>] [-scene first|texture|lod|textures] [-cubes N]\n",
                  message);
     return 2;
 }
@@ -106,12 +111,9 @@ bool WritePNG(const EGLContextGlue& glue, int32_t width, int32_t height, const s
     bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     pixelStore(GL_PACK_ALIGNMENT, 1);
     readPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL reads bottom row first; images are stored top row first.
-    std::vector<uint8_t> topDown(pixels.size());
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(topDown.data() + rowBytes * static_cast<size_t>(height - 1 - y),
-                    pixels.data() + rowBytes * static_cast<size_t>(y), rowBytes);
-    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32, topDown.data());
+    // GL reads bottom row first, as images are stored; the encoder writes
+    // the file top row first.
+    const ImageRef image(width, height, static_cast<int32_t>(rowBytes), kTexFormatRGBA32, pixels.data());
     dynamic_array<uint8_t> png(kMemTempAlloc);
     if (!EncodeImageToPNG(image, png))
         return false;
@@ -149,8 +151,10 @@ int Run(const Options& options)
     {
         PrepareRenderDemoClasses();
         FirstFrameScene scene;
+        TextureShowcaseScene showcase;
+        const bool showcaseScene = options.m_Scene == "textures";
         std::string error;
-        if (!scene.Build(options.m_Shaders, error))
+        if (showcaseScene ? !showcase.Build(options.m_Shaders, error) : !scene.Build(options.m_Shaders, error))
         {
             std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
             result = 1;
@@ -159,7 +163,7 @@ int Run(const Options& options)
             scene.AddRenderToTextureView(128, 1);
         else if (options.m_Scene == "lod")
             scene.AddLODGroup();
-        if (result == 0 && options.m_Cubes > 0)
+        if (result == 0 && options.m_Cubes > 0 && !showcaseScene)
             scene.AddCubeGrid(options.m_Cubes);
         DemoCameraSettings settings;
         CameraSettingsSource* previousSettings = SetCameraSettingsSource(&settings);
@@ -171,14 +175,15 @@ int Run(const Options& options)
         };
         for (int32_t frame = 0; result == 0 && frame < options.m_Frames; ++frame)
         {
-            scene.TurnCube(15.0f * static_cast<float>(frame));
+            if (!showcaseScene)
+                scene.TurnCube(15.0f * static_cast<float>(frame));
             static constexpr float kLODDistances[] = {4.0f, 10.0f, 20.0f, 45.0f};
             const float lodDistance = kLODDistances[frame % 4];
             if (options.m_Scene == "lod")
                 scene.GetCamera().GetGameObject().GetTransform().SetPosition(
                     FirstFrameScene::kLODGroupPosition - Vector3f(0.0f, 0.0f, lodDistance));
             int32_t unbatched = -1;
-            if (options.m_Cubes > 0)
+            if (options.m_Cubes > 0 && !showcaseScene)
             {
                 settings.m_Batching = false;
                 unbatched = renderFrame();
@@ -202,6 +207,7 @@ int Run(const Options& options)
         }
         SetCameraSettingsSource(previousSettings);
         scene.Destroy();
+        showcase.Destroy();
         GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
         if (HasGfxDevice() && &GetGfxDevice() == device)
             SetGfxDevice(nullptr);
@@ -254,8 +260,9 @@ int main(int argc, char** argv)
         else if (flag == "-scene")
         {
             options.m_Scene = value;
-            if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "lod")
-                return Usage("nuvra-render-demo: -scene is first, texture or lod");
+            if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "lod" &&
+                options.m_Scene != "textures")
+                return Usage("nuvra-render-demo: -scene is first, texture, lod or textures");
         }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());

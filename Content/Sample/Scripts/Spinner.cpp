@@ -2,6 +2,7 @@
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
@@ -84,6 +85,20 @@ void Spinner::ReportGraphics()
     std::snprintf(line, sizeof(line), "Graphics: Shader.Find found %s; temporary render texture %s, read back %dx%d",
                   NuvraEngine::Object::op_Implicit(clear) ? "Hidden/InternalClear" : "nothing",
                   created ? "created" : "not created", width, height);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+
+    // A small texture filled pixel by pixel and read back as a whole.
+    NuvraEngine::Texture2D* swatch = NuvraEngine::Texture2D::New(2, 2);
+    const NuvraEngine::Color colors[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    for (int32_t i = 0; i < 4; ++i)
+        swatch->SetPixel(i % 2, i / 2, colors[i]);
+    swatch->Apply();
+    System::ArrayOf<NuvraEngine::Color>* pixels = swatch->GetPixels();
+    int written = std::snprintf(line, sizeof(line), "Graphics: 2x2 texture reads back");
+    for (int32_t i = 0; pixels != nullptr && i < pixels->GetLength() && written > 0 && written < int(sizeof(line)); ++i)
+        written += std::snprintf(line + written, sizeof(line) - size_t(written), " (%g,%g,%g,%g)", (*pixels)[i].r,
+                                 (*pixels)[i].g, (*pixels)[i].b, (*pixels)[i].a);
+    NuvraEngine::Object::Destroy(swatch);
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
 

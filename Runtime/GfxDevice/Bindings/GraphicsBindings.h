@@ -1,6 +1,7 @@
 #pragma once
 // The internal-call bindings of the graphics classes: the natives of
-// NuvraEngine.Texture, Texture2D, RenderTexture, Shader and Graphics.
+// NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material and
+// Graphics.
 //
 //   InstallGraphicsBindings();      // before the scripting runtime starts
 //
@@ -12,5 +13,6 @@ namespace Nuvra
 void InstallGraphicsBindings();
 void RegisterTextureBindings();
 void RegisterShaderBindings();
+void RegisterMaterialBindings();
 void RegisterRenderTargetBindings();
 } // namespace Nuvra

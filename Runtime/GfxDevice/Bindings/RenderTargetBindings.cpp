@@ -44,6 +44,7 @@ void InstallGraphicsBindings()
         return;
     AddInternalCallRegistrar(&RegisterTextureBindings);
     AddInternalCallRegistrar(&RegisterShaderBindings);
+    AddInternalCallRegistrar(&RegisterMaterialBindings);
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
     s_Installed = true;
 }

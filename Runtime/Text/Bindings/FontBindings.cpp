@@ -8,6 +8,7 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/Font.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Text/Font.h"
 
 namespace Nuvra
@@ -21,10 +22,10 @@ NuvraEngine::Rect ToManaged(const FontRect& rect)
     return NuvraEngine::Rect(rect.x, rect.y, rect.width, rect.height);
 }
 
-NuvraEngine::Object* Font_get_material(ManagedFont* self)
+NuvraEngine::Material* Font_get_material(ManagedFont* self)
 {
     Object* material = NativeReceiver<Font>(self).m_DefaultMaterial;
-    return static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(material));
+    return static_cast<NuvraEngine::Material*>(GetOrCreateScriptingWrapper(material));
 }
 
 bool Font_HasCharacter(ManagedFont* self, char16_t c)

@@ -11,6 +11,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUIText.h"
 #include "Runtime/Text/TextMesh.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Text/Font.h"
 
 namespace Nuvra
@@ -31,7 +32,7 @@ void GUIText_set_text(ManagedGUIText* self, System::String* value)
     text.SetText(ToEngineString(value).c_str());
 }
 
-NuvraEngine::Object* GUIText_get_material(ManagedGUIText* self)
+NuvraEngine::Material* GUIText_get_material(ManagedGUIText* self)
 {
     GUIText& text = NativeReceiver<GUIText>(self);
     Material* material = text.GetMaterial();
@@ -41,7 +42,7 @@ NuvraEngine::Object* GUIText_get_material(ManagedGUIText* self)
     Material* instance = Material::GetInstantiated(material, text.GetInstanceID());
     if (instance != material)
         text.SetMaterial(instance);
-    return static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(instance));
+    return static_cast<NuvraEngine::Material*>(GetOrCreateScriptingWrapper(instance));
 }
 void TextMesh_set_text(NuvraEngine::TextMesh* self, System::String* value)
 {

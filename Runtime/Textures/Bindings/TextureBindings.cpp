@@ -1,9 +1,13 @@
-// Native bodies of NuvraEngine.Texture, Texture2D and RenderTexture. Each
+// Native bodies of NuvraEngine.Texture, Texture2D, Texture3D and RenderTexture. Each
 // instance call fetches the native texture first: a null or destroyed
 // receiver raises NullReferenceException with an empty message before
 // anything runs. The static render-texture calls take null as "none".
 
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/Bindings/BindingReceivers.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
@@ -11,8 +15,12 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
+#include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "ScriptingAPI/Graphics/Texture.h"
+
+#include <algorithm>
 
 namespace Nuvra
 {
@@ -20,6 +28,8 @@ namespace
 {
 using ManagedTexture = NuvraEngine::Texture;
 using ManagedTexture2D = NuvraEngine::Texture2D;
+using ManagedTexture3D = NuvraEngine::Texture3D;
+using ColorArray = System::ArrayOf<NuvraEngine::Color>;
 using ManagedRenderTexture = NuvraEngine::RenderTexture;
 using NuvraEngine::RenderBuffer;
 
@@ -56,6 +66,34 @@ void Texture_INTERNAL_get_texelSize(ManagedTexture* self, NuvraEngine::Vector2& 
     const Texture& texture = NativeReceiver<Texture>(self);
     value.x = texture.GetTexelSizeX();
     value.y = texture.GetTexelSizeY();
+}
+
+// The sampler settings change only when a value does; then they are applied.
+template <int32_t TextureSettings::*kField> void Texture_SetSetting(ManagedTexture* self, int32_t value)
+{
+    Texture& texture = NativeReceiver<Texture>(self);
+    if (texture.GetSettings().*kField == value)
+        return;
+    texture.GetSettingsForWrite().*kField = value;
+    texture.ApplySettings();
+}
+
+void* Texture_GetNativeTexturePtr(ManagedTexture* self)
+{
+    const Texture& texture = NativeReceiver<Texture>(self);
+    return HasGfxDevice() ? GetGfxDevice().GetNativeTexturePointer(texture.GetTextureID()) : nullptr;
+}
+
+// Script colours and engine colours share one layout: four floats.
+static_assert(sizeof(NuvraEngine::Color) == sizeof(ColorRGBA));
+
+const ColorRGBA* ColorsOf(ColorArray* colors)
+{
+    return colors != nullptr ? reinterpret_cast<const ColorRGBA*>(colors->GetData()) : nullptr;
+}
+int32_t CountOf(ColorArray* colors)
+{
+    return colors != nullptr ? colors->GetLength() : 0;
 }
 
 // Texture2D
@@ -103,6 +141,112 @@ void Texture2D_Apply(ManagedTexture2D* self, bool updateMipmaps, bool makeNoLong
 int32_t Texture2D_get_format(ManagedTexture2D* self)
 {
     return static_cast<int32_t>(NativeReceiver<Texture2D>(self).GetFormat());
+}
+
+void Texture2D_UpdateExternalTexture(ManagedTexture2D* self, void* nativeTexture)
+{
+    Texture2D& texture = NativeReceiver<Texture2D>(self);
+    if (HasGfxDevice())
+        GetGfxDevice().RegisterNativeTexture(texture.GetTextureID(), nativeTexture);
+}
+
+void Texture2D_INTERNAL_CALL_SetPixel(ManagedTexture2D* self, int32_t x, int32_t y, NuvraEngine::Color& color)
+{
+    Texture2D& texture = NativeReceiver<Texture2D>(self);
+    RequireReadable(texture);
+    texture.SetPixel(0, x, y, ColorRGBA(color.r, color.g, color.b, color.a));
+}
+
+// The colour count is the array's own length: a short array is refused by
+// the texture ("Array size must be at least width*height"), never read past.
+void Texture2D_SetPixels(ManagedTexture2D* self, int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                         ColorArray* colors, int32_t miplevel)
+{
+    Texture2D& texture = NativeReceiver<Texture2D>(self);
+    RequireReadable(texture);
+    texture.SetPixels(x, y, blockWidth, blockHeight, CountOf(colors), ColorsOf(colors), miplevel, 0);
+}
+
+// The block is checked against the mip level before the array is made, so
+// a negative, outlying or overflowing block never sizes an allocation.
+ColorArray* Texture2D_GetPixels(ManagedTexture2D* self, int32_t x, int32_t y, int32_t blockWidth,
+                                int32_t blockHeight, int32_t miplevel)
+{
+    Texture2D& texture = NativeReceiver<Texture2D>(self);
+    RequireReadable(texture);
+    if (blockWidth == 0 || blockHeight == 0)
+        return Vorpex::NewArray<NuvraEngine::Color>(0);
+    if (miplevel < 0 || miplevel >= std::max(texture.GetMipmapCount(), 1))
+    {
+        ErrorStringObject("Invalid mip level", texture.GetInstanceID());
+        return nullptr;
+    }
+    const int64_t levelWidth = std::max(texture.GetDataWidth() >> miplevel, 1);
+    const int64_t levelHeight = std::max(texture.GetDataHeight() >> miplevel, 1);
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || int64_t(x) + blockWidth > levelWidth ||
+        int64_t(y) + blockHeight > levelHeight)
+    {
+        ErrorStringObject("Trying to read pixels out of bounds", texture.GetInstanceID());
+        return nullptr;
+    }
+    ColorArray* colors = Vorpex::NewArray<NuvraEngine::Color>(blockWidth * blockHeight);
+    texture.GetPixels(x, y, blockWidth, blockHeight, miplevel, reinterpret_cast<ColorRGBA*>(colors->GetData()), 0);
+    return colors;
+}
+
+bool Texture2D_LoadImage(ManagedTexture2D* self, System::ArrayOf<uint8_t>* data, bool markNonReadable)
+{
+    Texture2D& texture = NativeReceiver<Texture2D>(self);
+    // A texture in a DXT format asks for compressed pixels again.
+    const TextureFormat format = texture.GetFormat();
+    const bool compress = format == kTexFormatDXT1 || format == kTexFormatDXT3 || format == kTexFormatDXT5;
+    const uint8_t* bytes = data != nullptr ? data->GetData() : nullptr;
+    const size_t size = data != nullptr ? static_cast<size_t>(data->GetLength()) : 0;
+    return LoadImageIntoTextureAndApply(texture, bytes, size, compress, markNonReadable);
+}
+
+bool Texture2D_Resize(ManagedTexture2D* self, int32_t width, int32_t height, int32_t format, bool hasMipMap)
+{
+    return NativeReceiver<Texture2D>(self).Resize(width, height, static_cast<TextureFormat>(format), hasMipMap);
+}
+
+bool Texture2D_Internal_ResizeWH(ManagedTexture2D* self, int32_t width, int32_t height)
+{
+    Texture2D& texture = NativeReceiver<Texture2D>(self);
+    RequireReadable(texture);
+    return texture.Resize(width, height, texture.GetFormat(), texture.HasMipMap());
+}
+
+// Texture3D
+
+void Texture3D_Internal_Create(ManagedTexture3D* mono, int32_t width, int32_t height, int32_t depth, int32_t format,
+                               bool mipmap)
+{
+    Texture3D* texture = static_cast<Texture3D*>(Texture3D::Produce(kMemBaseObject, kCreateObjectDefault));
+    if (texture == nullptr)
+        RaiseNuvraException("Failed to create texture because of invalid parameters.");
+    RegisterRuntimeObject(texture);
+    texture->ResetToDefaults();
+    // A refused texture goes at once, as a refused 2D one does: nothing is
+    // left that no script can reach.
+    if (!texture->Init(width, height, depth, static_cast<TextureFormat>(format), mipmap))
+    {
+        DestroySingleObject(texture);
+        RaiseNuvraException("Failed to create texture because of invalid parameters.");
+    }
+    if (mono != nullptr)
+        BindScriptingWrapper(mono, texture);
+    texture->AwakeAfterLoad(kAwakeDefault);
+}
+
+void Texture3D_SetPixels(ManagedTexture3D* self, ColorArray* colors, int32_t miplevel)
+{
+    NativeReceiver<Texture3D>(self).SetPixels(CountOf(colors), ColorsOf(colors), miplevel);
+}
+
+void Texture3D_Apply(ManagedTexture3D* self, bool updateMipmaps)
+{
+    NativeReceiver<Texture3D>(self).Apply(updateMipmaps);
 }
 
 // RenderTexture
@@ -202,11 +346,26 @@ void RegisterTextureBindings()
     RegisterInternalCall("NuvraEngine.Texture::Internal_GetWidth", &Texture_Internal_GetWidth);
     RegisterInternalCall("NuvraEngine.Texture::Internal_GetHeight", &Texture_Internal_GetHeight);
     RegisterInternalCall("NuvraEngine.Texture::INTERNAL_get_texelSize", &Texture_INTERNAL_get_texelSize);
+    RegisterInternalCall("NuvraEngine.Texture::set_filterMode", &Texture_SetSetting<&TextureSettings::m_FilterMode>);
+    RegisterInternalCall("NuvraEngine.Texture::set_anisoLevel", &Texture_SetSetting<&TextureSettings::m_Aniso>);
+    RegisterInternalCall("NuvraEngine.Texture::set_wrapMode", &Texture_SetSetting<&TextureSettings::m_WrapMode>);
+    RegisterInternalCall("NuvraEngine.Texture::GetNativeTexturePtr", &Texture_GetNativeTexturePtr);
 
     RegisterInternalCall("NuvraEngine.Texture2D::Internal_Create", &Texture2D_Internal_Create);
     RegisterInternalCall("NuvraEngine.Texture2D::INTERNAL_CALL_ReadPixels", &Texture2D_INTERNAL_CALL_ReadPixels);
     RegisterInternalCall("NuvraEngine.Texture2D::Apply", &Texture2D_Apply);
     RegisterInternalCall("NuvraEngine.Texture2D::get_format", &Texture2D_get_format);
+    RegisterInternalCall("NuvraEngine.Texture2D::UpdateExternalTexture", &Texture2D_UpdateExternalTexture);
+    RegisterInternalCall("NuvraEngine.Texture2D::INTERNAL_CALL_SetPixel", &Texture2D_INTERNAL_CALL_SetPixel);
+    RegisterInternalCall("NuvraEngine.Texture2D::SetPixels", &Texture2D_SetPixels);
+    RegisterInternalCall("NuvraEngine.Texture2D::GetPixels", &Texture2D_GetPixels);
+    RegisterInternalCall("NuvraEngine.Texture2D::LoadImage", &Texture2D_LoadImage);
+    RegisterInternalCall("NuvraEngine.Texture2D::Resize", &Texture2D_Resize);
+    RegisterInternalCall("NuvraEngine.Texture2D::Internal_ResizeWH", &Texture2D_Internal_ResizeWH);
+
+    RegisterInternalCall("NuvraEngine.Texture3D::Internal_Create", &Texture3D_Internal_Create);
+    RegisterInternalCall("NuvraEngine.Texture3D::SetPixels", &Texture3D_SetPixels);
+    RegisterInternalCall("NuvraEngine.Texture3D::Apply", &Texture3D_Apply);
 
     RegisterInternalCall("NuvraEngine.RenderTexture::Internal_CreateRenderTexture",
                          &RenderTexture_Internal_CreateRenderTexture);

@@ -99,6 +99,33 @@ TEST(FileSystemResolution, LaterRegistrationWinsAndUnregisteringRemovesEveryOccu
     EXPECT_STREQ(ServingName("x:/a"), "Local");
 }
 
+TEST(FileSystemResolution, ResolvePathKeepsWhatAHandlerClaimsAndMakesTheRestAbsolute)
+{
+    const EngineString previous = SetCurrentDirectory("/data/player");
+    FileSystem fileSystem;
+    // Before the memory file system is registered the disk serves its paths.
+    EXPECT_EQ(std::string(fileSystem.ResolvePath("mem:/x").c_str()), "/data/player/mem:/x");
+    EXPECT_FALSE(fileSystem.IsClaimedByRegisteredHandler("mem:/x"));
+    fileSystem.AcquireMemoryFileSystem();
+    const struct
+    {
+        const char* path;
+        const char* resolved;
+        bool claimed;
+    } cases[] = {
+        {"mem:/x", "mem:/x", true},
+        {"/a/mem:/x", "/a/mem:/x", true}, // claimed anywhere in the text, kept whole
+        {"level0.resS", "/data/player/level0.resS", false},
+        {"/tmp/x", "/tmp/x", false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(std::string(fileSystem.ResolvePath(c.path).c_str()), c.resolved) << c.path;
+        EXPECT_EQ(fileSystem.IsClaimedByRegisteredHandler(c.path), c.claimed) << c.path;
+    }
+    SetCurrentDirectory(previous.c_str());
+}
+
 TEST(FileSystemResolution, FirstAcquireRegistersTheOwnMemoryFileSystemOnce)
 {
     // A file system of its own: the binary's global one stays as the other

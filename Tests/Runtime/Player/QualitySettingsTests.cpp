@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Player/QualitySeams.h"
 #include "Runtime/Player/QualityTextureOptions.h"
+#include "Runtime/Textures/StreamedUploadSettings.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -311,6 +312,10 @@ TEST_F(QualitySettingsTest, TexturesFollowTheLevelsLimitAndFiltering)
     ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGBA32, Texture2D::kMipMaps, 1, -1, nullptr));
     texture->Apply(false, false);
     m_Quality->ResetToDefaults();
+    m_Quality->GetLevels()[0].asyncUploadBufferSize = 16;
+    m_Quality->GetLevels()[3].asyncUploadBufferSize = 32;
+    Object* previousQuality = GetManagerFromTable(kQualitySettingsIndex);
+    SetManagerInTable(kQualitySettingsIndex, m_Quality);
 
     // Fastest: texture limit 1 and no anisotropic filtering; the texture is
     // uploaded again without its top level.
@@ -324,17 +329,22 @@ TEST_F(QualitySettingsTest, TexturesFollowTheLevelsLimitAndFiltering)
             uploads.push_back(call);
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_NE(uploads[0].find(" 32 32 4 6"), std::string::npos) << uploads[0];
+    // A load waiting for streamed pixels sizes its ring by the current level.
+    EXPECT_EQ(GetStreamedUploadSettings().GetUploadBufferSizeMB(), 16);
 
     // Good: full size, filtering per texture.
     m_Quality->SetCurrentQuality(3, false);
     EXPECT_EQ(GetMasterTextureLimit(), 0);
     EXPECT_EQ(GetAnisotropicFiltering(), 1);
+    EXPECT_EQ(GetStreamedUploadSettings().GetUploadBufferSizeMB(), 32);
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
 
     DestroySingleObject(texture);
     SetGfxDevice(nullptr);
     RemoveQualityTextureOptions();
     EXPECT_NE(&GetQualityTextureServices(), static_cast<QualityTextureServices*>(&m_Targets))
         << "removing the options leaves the null services, not the test's";
+    EXPECT_EQ(GetStreamedUploadSettings().GetUploadBufferSizeMB(), 4);
 }
 
 TEST_F(QualitySettingsTest, VRDeviceHearsOfRebuildsWhenSupported)

@@ -142,14 +142,14 @@ TEST(ScriptingWrappers, AScriptComponentWithoutItsInstanceGetsNoWrapper)
 
 TEST(ScriptingWrappers, AClassWithoutAManagedClassIsWrappedAsItsNearestBase)
 {
-    StandInCubemap* cubemap = ProduceStandIn<StandInCubemap>();     // base Texture2D
-    StandInTexture3D* volume = ProduceStandIn<StandInTexture3D>(); // base Texture
+    StandInCubemap* cubemap = ProduceStandIn<StandInCubemap>();     // no managed class: its base Texture2D's
+    StandInTexture3D* volume = ProduceStandIn<StandInTexture3D>(); // a managed class of its own
     ScriptingObjectPtr cubemapWrapper = GetOrCreateScriptingWrapper(cubemap);
     ScriptingObjectPtr volumeWrapper = GetOrCreateScriptingWrapper(volume);
     ASSERT_NE(cubemapWrapper, nullptr);
     ASSERT_NE(volumeWrapper, nullptr);
     EXPECT_EQ(ScriptingObjectClass(cubemapWrapper), ManagedTexture2D::VorpexClass());
-    EXPECT_EQ(ScriptingObjectClass(volumeWrapper), ManagedTexture::VorpexClass());
+    EXPECT_EQ(ScriptingObjectClass(volumeWrapper), NuvraEngine::Texture3D::VorpexClass());
     DestroySingleObject(cubemap);
     DestroySingleObject(volume);
 }

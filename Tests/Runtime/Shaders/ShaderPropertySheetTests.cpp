@@ -62,8 +62,9 @@ TEST_F(ShaderPropertySheetTest, EntriesGroupByKindWhileValuesKeepTheirOrder)
     EXPECT_EQ(m_Sheet.FindFloat(m_B), 20);
     EXPECT_EQ(m_Sheet.FindMatrix(m_MainTex), 24);
     EXPECT_EQ(m_Sheet.GetFloatAt(1), 2.0f);
-    // The same id may live in two kinds.
+    // The same id may live in two kinds; a lookup sees only its own kind.
     EXPECT_EQ(m_Sheet.FindFloat(m_MainTex), -1);
+    EXPECT_EQ(m_Sheet.FindFloat(m_Color), -1);
     EXPECT_TRUE(m_Sheet.HasProperty(m_MainTex));
 }
 

@@ -145,6 +145,24 @@ TEST(ImagePixels, BlockWritesCheckInOrderAndWriteNothingOnFailure)
     EXPECT_EQ(read[3].GetUInt32(), ColorRGBA32(255, 0, 0, 255).GetUInt32());
 }
 
+// RGBA32 blocks are copied a row at a time: each row from its own place, and
+// a block outside the image is refused as for any other format.
+TEST(ImagePixels, RGBA32BlocksReadRowByRow)
+{
+    std::vector<uint8_t> pixels(4 * 3 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i);
+    std::vector<ColorRGBA32> read(4);
+    ASSERT_TRUE(GetImagePixels32(pixels.data(), 4, 3, kTexFormatRGBA32, 1, 1, 2, 2, read.data()));
+    // Pixel (1, 1) starts at byte (1 * 4 + 1) * 4 = 20, pixel (2, 2) at 40.
+    EXPECT_EQ(read[0].GetUInt32(), ColorRGBA32(20, 21, 22, 23).GetUInt32());
+    EXPECT_EQ(read[1].GetUInt32(), ColorRGBA32(24, 25, 26, 27).GetUInt32());
+    EXPECT_EQ(read[3].GetUInt32(), ColorRGBA32(40, 41, 42, 43).GetUInt32());
+    LogCapture log;
+    EXPECT_FALSE(GetImagePixels32(pixels.data(), 4, 3, kTexFormatRGBA32, 3, 0, 2, 1, read.data()));
+    EXPECT_FALSE(Messages(log).empty());
+}
+
 TEST(ImagePixels, PackedFormatsReadAndWrite)
 {
     uint8_t pixel[2] = {0xC4, 0xF8}; // ARGB4444 0xF8C4

@@ -1,4 +1,5 @@
 #include "Runtime/Files/AsyncReadManager.h"
+#include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
@@ -241,8 +242,14 @@ TEST(Texture2DStreamed, PixelsInTheResourceFileArriveThroughTheAsynchronousUploa
     const bool ownReader = GetAsyncReadManager() == nullptr;
     if (ownReader)
         CreateAsyncReadManager();
+    // The data folder is the current directory, as in the player.
+    std::string folder = testing::TempDir();
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    const EngineString previousDirectory = SetCurrentDirectory(folder.c_str());
     // The pixels of a 4 x 2 RGB565 texture, 16 bytes into a resource file.
-    const std::string path = testing::TempDir() + "streamed-texture.resS";
+    const std::string name = "streamed-texture.resS";
+    const std::string path = folder + "/" + name;
     std::vector<uint8_t> file(16, 0xEE);
     std::vector<uint8_t> pixels(4 * 2 * 2);
     for (size_t i = 0; i < pixels.size(); ++i)
@@ -255,19 +262,31 @@ TEST(Texture2DStreamed, PixelsInTheResourceFileArriveThroughTheAsynchronousUploa
 
     struct Case
     {
+        std::string stored;
         uint32_t offset, size;
         bool arrives;
+        std::string printed; // the path a failure names
     };
-    // In range; a size that is not the image's; a range past the file's end.
-    const Case cases[] = {{16, 16, true}, {16, 12, false}, {24, 16, false}};
+    const std::string climbing = "../" + folder.substr(folder.rfind('/') + 1) + "/" + name;
+    const Case cases[] = {
+        {name, 16, 16, true, ""},
+        // A size that is not the image's; a range past the file's end.
+        {name, 16, 12, false, path},
+        {name, 24, 16, false, path},
+        // The same file named from outside the data folder: a data file
+        // must not point reads at other files of the disk.
+        {path, 16, 16, false, path},
+        {climbing, 16, 16, false, climbing},
+        {"~/" + name, 16, 16, false, "~/" + name},
+    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE("offset " + std::to_string(c.offset) + " size " + std::to_string(c.size));
+        SCOPED_TRACE(c.stored + " offset " + std::to_string(c.offset) + " size " + std::to_string(c.size));
         StoredTexture2D stored;
         stored.m_ImageSize = 16;
         stored.m_StreamData.offset = c.offset;
         stored.m_StreamData.size = c.size;
-        stored.m_StreamData.path = path.c_str();
+        stored.m_StreamData.path = c.stored.c_str();
         const StoredData bytes = StoreWithTree(stored, "Texture2D");
         Texture2D* texture = scope.Make("Streamed");
         ASSERT_TRUE(ReadPlain<BinaryStreamReader>(bytes.m_Bytes, *texture, kTransferNoFlags));
@@ -285,12 +304,111 @@ TEST(Texture2DStreamed, PixelsInTheResourceFileArriveThroughTheAsynchronousUploa
         else
         {
             EXPECT_TRUE(scope.m_Device.m_Uploads.empty());
-            EXPECT_EQ(console.Text(), "async texture load: failed to load Stored from " + path + "\n");
+            // Printed once with the path the file gave; the load goes on.
+            EXPECT_NE(console.Text().find("async texture load: failed to load Stored from " + c.printed + "\n"),
+                      std::string::npos)
+                << console.Text();
         }
     }
+    SetCurrentDirectory(previousDirectory.c_str());
     if (ownReader)
         DestroyAsyncReadManager();
     std::remove(path.c_str());
+}
+
+// Pixels the device cannot take at their own size (not powers of two where
+// it needs them, not whole blocks) reach it exactly as an upload from CPU
+// pixels would send them: scaled to the device size, and padded beside it
+// as the unscaled texture (or, in usage mode 6, as the texture itself).
+TEST(Texture2DStreamed, ConvertedPixelsGoUpAsFromCPUPixels)
+{
+    const bool ownReader = GetAsyncReadManager() == nullptr;
+    if (ownReader)
+        CreateAsyncReadManager();
+    std::string folder = testing::TempDir();
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    const EngineString previousDirectory = SetCurrentDirectory(folder.c_str());
+    const std::string name = "converted-texture.resS";
+
+    struct Case
+    {
+        const char* what;
+        TextureFormat format;
+        int32_t side;
+        bool mips;
+        int32_t usage;
+        int32_t npot;
+        size_t uploads;
+    };
+    const Case cases[] = {
+        {"6 x 6 RGBA32, no non-power-of-two sizes", kTexFormatRGBA32, 6, false, 0, 0, 2},
+        {"the same in usage mode 6", kTexFormatRGBA32, 6, false, 6, 0, 1},
+        {"12 x 12 RGB24 with mips, restricted sizes", kTexFormatRGB24, 12, true, 0, 1, 2},
+        {"12 x 12 ETC, no non-power-of-two sizes", kTexFormatETC_RGB4, 12, false, 0, 0, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TextureTestScope scope(c.npot);
+        Texture2D* fromMemory = scope.Make("Memory");
+        const uint32_t flags = c.mips ? uint32_t(Texture2D::kMipMaps) : 0u;
+        ASSERT_TRUE(fromMemory->InitTexture(c.side, c.side, c.format, flags, 1, -1, nullptr));
+        fromMemory->SetUsageMode(c.usage);
+        const SharedTextureData& data = *fromMemory->GetSharedTextureData();
+        std::vector<uint8_t> pixels(size_t(data.m_ImageSize));
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uint8_t(i * 37 + 5);
+        std::memcpy(const_cast<SharedTextureData&>(data).GetData(), pixels.data(), pixels.size());
+
+        StoredTexture2D stored;
+        stored.m_Name = "Streamed";
+        stored.m_Width = stored.m_Height = c.side;
+        stored.m_Format = c.format;
+        stored.m_ImageSize = data.m_ImageSize;
+        stored.m_MipCount = data.m_MipCount;
+        stored.m_LightmapFormat = c.usage;
+        stored.m_StreamData.offset = 0;
+        stored.m_StreamData.size = static_cast<uint32_t>(pixels.size());
+        stored.m_StreamData.path = name.c_str();
+        FILE* out = std::fopen((folder + "/" + name).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(pixels.data(), 1, pixels.size(), out), pixels.size());
+        std::fclose(out);
+
+        fromMemory->Apply(false, false);
+        const std::vector<CapturingDevice::Upload> expected = scope.m_Device.m_Uploads;
+        ASSERT_EQ(expected.size(), c.uploads);
+        scope.m_Device.m_Uploads.clear();
+
+        Texture2D* streamed = scope.Make("Streamed");
+        const StoredData bytes = StoreWithTree(stored, "Texture2D");
+        ASSERT_TRUE(ReadPlain<BinaryStreamReader>(bytes.m_Bytes, *streamed, kTransferNoFlags));
+        ConsoleCapture console;
+        streamed->AwakeAfterLoad(kAwakeLoadedFromFile);
+        EXPECT_EQ(console.Text(), "");
+        const std::vector<CapturingDevice::Upload>& got = scope.m_Device.m_Uploads;
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+        {
+            SCOPED_TRACE("upload " + std::to_string(i));
+            EXPECT_EQ(got[i].texture, i == 0 ? streamed->GetTextureID() : streamed->GetUnscaledTextureID());
+            EXPECT_EQ(got[i].width, expected[i].width);
+            EXPECT_EQ(got[i].height, expected[i].height);
+            EXPECT_EQ(got[i].format, expected[i].format);
+            EXPECT_EQ(got[i].mipCount, expected[i].mipCount);
+            EXPECT_EQ(got[i].bytes, expected[i].bytes);
+        }
+        EXPECT_EQ(streamed->GetGLWidth(), fromMemory->GetGLWidth());
+        if (c.uploads == 2)
+        {
+            EXPECT_NE(streamed->GetUnscaledTextureID(), streamed->GetTextureID());
+        }
+    }
+    SetCurrentDirectory(previousDirectory.c_str());
+    if (ownReader)
+        DestroyAsyncReadManager();
+    std::remove((folder + "/" + name).c_str());
 }
 } // namespace
 } // namespace Nuvra

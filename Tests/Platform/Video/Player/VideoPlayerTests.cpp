@@ -22,6 +22,7 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
@@ -424,6 +425,12 @@ TEST_F(VideoComponent, HandlerRemovingItselfInsideTheEndIsGoneAndTheOtherStillRu
     EXPECT_TRUE(s_Heard.empty());
     // Paced by the component's clock: one second in, frame 15 shows.
     EXPECT_EQ(CounterOf(static_cast<ClipPlayback*>(player->m_Playback)->GetTexture()), 15);
+    // Scripts see the frame as a managed texture over that native one.
+    NuvraEngine::Texture2D* shown = player->get_CurrentTexture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetScriptingClass(), NuvraEngine::Texture2D::VorpexClass());
+    EXPECT_EQ(Nuvra::GetCachedNativePointer(shown),
+              static_cast<void*>(static_cast<ClipPlayback*>(player->m_Playback)->GetTexture()));
     FrameAt(2.0);
     EXPECT_EQ(s_Heard, (std::vector<std::string>{"once", "other"}));
 

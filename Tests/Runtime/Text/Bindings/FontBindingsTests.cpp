@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/FontTextureServices.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Text/TextTestSupport.h"
@@ -177,8 +178,9 @@ TEST_F(FontBindingsTest, TheMaterialIsTheWrapperOfTheDefaultMaterialOrNull)
     auto* material =
         static_cast<Material*>(ProduceObject(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     font->m_DefaultMaterial = PPtr<Object>(material);
-    NuvraEngine::Object* wrapper = Wrap(*font)->get_material();
+    NuvraEngine::Material* wrapper = Wrap(*font)->get_material();
     ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetScriptingClass(), NuvraEngine::Material::VorpexClass()) << "a managed Material";
     EXPECT_EQ(wrapper, GetOrCreateScriptingWrapper(material));
     EXPECT_EQ(Wrap(*font)->get_material(), wrapper);
     DestroySingleObject(material);

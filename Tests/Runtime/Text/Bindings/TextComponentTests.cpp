@@ -28,6 +28,7 @@
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Text/Font.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -388,8 +389,8 @@ TEST_F(TextComponentTest, ScriptsGetOneMaterialInstanceThatTheTextThenDrawsWith)
 {
     GUIText& label = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     NuvraEngine::GUIText* wrapper = Wrap(label);
-    NuvraEngine::Object* first = wrapper->get_material();
-    NuvraEngine::Object* second = wrapper->get_material();
+    NuvraEngine::Material* first = wrapper->get_material();
+    NuvraEngine::Material* second = wrapper->get_material();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     auto* instance = static_cast<Material*>(GetCachedNativePointer(first));
@@ -421,7 +422,7 @@ TEST_F(TextComponentTest, WithoutAnyMaterialScriptsGetAnInstanceOfTheBuiltinFont
     GUIText& other = MakeText("Hi", Vector3f(0.5f, 0.5f, 0.0f));
     other.m_Font = PPtr<Font>(bare.get());
     LogCapture quiet;
-    NuvraEngine::Object* fallback = Wrap(other)->get_material();
+    NuvraEngine::Material* fallback = Wrap(other)->get_material();
     EXPECT_NE(fallback, nullptr);
     if (auto* made = static_cast<Material*>(GetCachedNativePointer(fallback)))
         DestroySingleObject(made);

@@ -25,14 +25,21 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "Runtime/Shaders/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
 #include "Tests/Runtime/Scripting/InternalCallNameList.h"
+#include "Tests/Runtime/Shaders/VornishTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/ScriptingTestRuntime.h"
@@ -275,6 +282,172 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesReadTheActiveTargetClippedAndRefuseWh
     EXPECT_EQ(invalid.m_Message, "Failed to create texture because of invalid parameters.");
 }
 
+// The texture classes', the shader's and the material's calls are served.
+TEST(GraphicsBindingsCompleteness, EveryTextureShaderAndMaterialCallIsRegistered)
+{
+    const auto listed = ScriptingTests::ReadListedInternalCallNames();
+    for (const auto& [name, count] : {std::pair<const char*, size_t>{"NuvraEngine.Texture", 7},
+                                      {"NuvraEngine.Texture2D", 11}, {"NuvraEngine.Texture3D", 3},
+                                      {"NuvraEngine.Shader", 6}})
+    {
+        const auto entry = listed.find(name);
+        ASSERT_NE(entry, listed.end()) << name;
+        EXPECT_EQ(entry->second.size(), count) << name;
+        for (const std::string& call : entry->second)
+            EXPECT_TRUE(Vorpex::IsInternalCallRegistered(call.c_str())) << "not registered: " << call;
+    }
+    // Every material call but SetBuffer, whose compute buffers scripts cannot make yet.
+    const auto material = listed.find("NuvraEngine.Material");
+    ASSERT_NE(material, listed.end());
+    EXPECT_EQ(material->second.size(), 23u);
+    for (const std::string& call : material->second)
+    {
+        const bool served = call == "NuvraEngine.Material::SetBuffer" || Vorpex::IsInternalCallRegistered(call.c_str());
+        EXPECT_TRUE(served) << "not registered: " << call;
+    }
+}
+
+NuvraEngine::Color ColorAt(System::ArrayOf<NuvraEngine::Color>* colors, int32_t index)
+{
+    return (*colors)[index];
+}
+
+bool SameColor(const NuvraEngine::Color& a, const NuvraEngine::Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST_F(GraphicsBindingsTest, ScriptTexturesAreFilledAndReadBackPixelByPixelAndBlockByBlock)
+{
+    // A script's 2 x 2 texture: readable ARGB32 with mipmaps.
+    NuvraEngine::Texture2D* small = NuvraEngine::Texture2D::New(2, 2);
+    Texture2D& native = NativeOf<Texture2D>(small);
+    EXPECT_TRUE(native.IsReadable());
+    EXPECT_EQ(small->get_format(), 5);
+    EXPECT_TRUE(native.HasMipMap());
+    const NuvraEngine::Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    small->SetPixel(1, 0, red);
+    System::ArrayOf<NuvraEngine::Color>* all = small->GetPixels();
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->GetLength(), 4);
+    EXPECT_TRUE(SameColor(ColorAt(all, 1), red));
+    small->Apply();
+    EXPECT_TRUE(native.IsReadable()) << "Apply() keeps the pixels";
+
+    // The whole-level forms size their block by the mip level, never below 1.
+    NuvraEngine::Texture2D* large = NuvraEngine::Texture2D::New(256, 256);
+    NativeOf<Texture2D>(large);
+    System::ArrayOf<NuvraEngine::Color>* one = Vorpex::NewArray<NuvraEngine::Color>(1);
+    (*one)[0] = NuvraEngine::Color(0.0f, 1.0f, 0.0f, 1.0f);
+    LogCapture log;
+    large->SetPixels(one, 8);
+    System::ArrayOf<NuvraEngine::Color>* top = large->GetPixels(8);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->GetLength(), 1);
+    EXPECT_TRUE(SameColor(ColorAt(top, 0), (*one)[0]));
+    EXPECT_TRUE(Messages(log).empty());
+
+    // An array shorter than its block is refused, never read past its end.
+    System::ArrayOf<NuvraEngine::Color>* three = Vorpex::NewArray<NuvraEngine::Color>(3);
+    small->SetPixels(0, 0, 2, 2, three, 0);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Array size must be at least width*height"});
+    EXPECT_TRUE(SameColor(ColorAt(small->GetPixels(), 1), red)) << "the pixels stay";
+}
+
+TEST_F(GraphicsBindingsTest, ABlockOutsideTheMipLevelIsRefusedBeforeAnyArrayIsMade)
+{
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(8, 4);
+    NativeOf<Texture2D>(texture);
+    const struct
+    {
+        int32_t x, y, width, height, mip;
+    } outside[] = {
+        {-1, 0, 1, 1, 0}, {0, 0, -3, 2, 0}, {6, 0, 3, 1, 0},          // left of, negative, past the right
+        {1, 0, 4, 2, 1},  {0, 0, 65536, 65536, 0},                    // past level 1 (4 x 2); a huge product
+        {0, 0, 2147483647, 2, 0},
+    };
+    for (const auto& c : outside)
+    {
+        LogCapture log;
+        EXPECT_EQ(texture->GetPixels(c.x, c.y, c.width, c.height, c.mip), nullptr)
+            << c.x << "," << c.y << " " << c.width << "x" << c.height << " mip " << c.mip;
+        EXPECT_EQ(Messages(log), std::vector<std::string>{"Trying to read pixels out of bounds"});
+    }
+    LogCapture log;
+    EXPECT_EQ(texture->GetPixels(0, 0, 1, 1, 9), nullptr);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Invalid mip level"});
+    ASSERT_NE(texture->GetPixels(4, 2, 4, 2, 0), nullptr);
+    EXPECT_EQ(texture->GetPixels(4, 2, 4, 2, 0)->GetLength(), 8);
+
+    // Not readable: refused before any array is made, whatever the block.
+    texture->Apply(false, true);
+    const RaisedException raised = CatchManaged([&] { texture->GetPixels(0, 0, 65536, 65536, 0); });
+    EXPECT_EQ(raised.m_ClassName, "NuvraException");
+    EXPECT_EQ(raised.m_Message, "Texture '' is not readable, the texture memory can not be accessed from scripts. "
+                                "You can make the texture readable in the Texture Import Settings.");
+}
+
+TEST_F(GraphicsBindingsTest, TextureSettingsImagesAndSizesFromScripts)
+{
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(4, 4);
+    Texture2D& native = NativeOf<Texture2D>(texture);
+
+    // The sampler settings go to the device only when a value changes.
+    m_Scope.m_Device.ClearRecordedCalls();
+    texture->set_filterMode(native.GetSettings().m_FilterMode);
+    texture->set_wrapMode(native.GetSettings().m_WrapMode);
+    EXPECT_TRUE(m_Scope.m_Device.Calls("SetTextureParams").empty());
+    texture->set_filterMode(0);
+    texture->set_anisoLevel(4);
+    EXPECT_EQ(native.GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(native.GetSettings().m_Aniso, 4);
+    EXPECT_EQ(m_Scope.m_Device.Calls("SetTextureParams").size(), 2u);
+
+    // Only a render texture's size can be set.
+    const RaisedException sized = CatchManaged([&] { texture->set_width(8); });
+    EXPECT_TRUE(sized.m_WasRaised);
+    EXPECT_EQ(texture->get_width(), 4);
+
+    // Bytes that are no image give the 8 x 8 placeholder, and still true.
+    System::ArrayOf<uint8_t>* bytes = Vorpex::NewArray<uint8_t>(3);
+    EXPECT_TRUE(texture->LoadImage(bytes));
+    EXPECT_EQ(texture->get_width(), 8);
+    EXPECT_EQ(texture->get_height(), 8);
+    EXPECT_EQ(texture->get_format(), 3);
+
+    // Resizing keeps the format; a compressed one is refused.
+    EXPECT_TRUE(texture->Resize(16, 2));
+    EXPECT_EQ(texture->get_width(), 16);
+    EXPECT_EQ(texture->get_format(), 3);
+    LogCapture log;
+    EXPECT_FALSE(texture->Resize(4, 4, kTexFormatDXT1, false));
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Can't resize to a compressed texture format"});
+}
+
+TEST_F(GraphicsBindingsTest, ScriptVolumeTexturesAreMadeFilledAndRefused)
+{
+    GetGraphicsCaps().has3DTextures = true; // the scope puts the capabilities back
+    NuvraEngine::Texture3D* volume = NuvraEngine::Texture3D::New(4, 4, 4, kTexFormatRGBA32, false);
+    Texture3D& native = NativeOf<Texture3D>(volume);
+    EXPECT_EQ(volume->get_width(), 4);
+    System::ArrayOf<NuvraEngine::Color>* colors = Vorpex::NewArray<NuvraEngine::Color>(64);
+    for (int32_t i = 0; i < 64; ++i)
+        (*colors)[i] = NuvraEngine::Color(i / 64.0f, 0.0f, 0.0f, 1.0f);
+    volume->SetPixels(colors);
+    m_Scope.m_Device.m_Uploads.clear();
+    volume->Apply();
+    ASSERT_EQ(m_Scope.m_Device.m_Uploads.size(), 1u);
+    EXPECT_EQ(m_Scope.m_Device.m_Uploads[0].texture, native.GetTextureID());
+    ASSERT_EQ(m_Scope.m_Device.m_Uploads[0].bytes.size(), 64u * 4u);
+    EXPECT_NEAR(m_Scope.m_Device.m_Uploads[0].bytes[4 * 63], 63 / 64.0f * 255.0f, 1.0f) << "the last texel's red";
+
+    LogCapture log;
+    const RaisedException raised = CatchManaged([] { NuvraEngine::Texture3D::New(12, 16, 16, kTexFormatRGBA32, false); });
+    EXPECT_EQ(raised.m_ClassName, "NuvraException");
+    EXPECT_EQ(raised.m_Message, "Failed to create texture because of invalid parameters.");
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Texture3D has non-power of two size"});
+}
+
 TEST_F(GraphicsBindingsTest, ShaderFindGoesThroughTheNameMapWithItsOldNames)
 {
     EXPECT_EQ(NuvraEngine::Shader::Find(Vorpex::NewString("Legacy Shaders/Diffuse")), nullptr); // no map loaded
@@ -293,6 +466,184 @@ TEST_F(GraphicsBindingsTest, ShaderFindGoesThroughTheNameMapWithItsOldNames)
     EXPECT_EQ(GetCachedNativePointer(found), shader);
     EXPECT_EQ(NuvraEngine::Shader::Find(Vorpex::NewString("diffuse")), nullptr);
     SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
+TEST_F(GraphicsBindingsTest, ShaderPropertyIDsGlobalKeywordsAndTheMaximumLOD)
+{
+    // One name, one ID; null and the empty name have none.
+    const int32_t id = NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_SwatchTint"));
+    EXPECT_GE(id, 0);
+    EXPECT_EQ(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_SwatchTint")), id);
+    EXPECT_EQ(GetShaderPropertyId("_SwatchTint"), id);
+    EXPECT_NE(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_OtherTint")), id);
+    EXPECT_EQ(NuvraEngine::Shader::PropertyToID(nullptr), -1);
+    EXPECT_EQ(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("")), -1);
+
+    // A global keyword is on for every material until turned off.
+    const int keyword = ShaderKeywordMap::Create("SWATCH_GLOW");
+    ASSERT_NE(keyword, kInvalidShaderKeyword);
+    NuvraEngine::Shader::EnableKeyword(Vorpex::NewString("SWATCH_GLOW"));
+    EXPECT_TRUE(GlobalShaderState::Get().m_Keywords.IsEnabled(keyword));
+    NuvraEngine::Shader::DisableKeyword(Vorpex::NewString("SWATCH_GLOW"));
+    EXPECT_FALSE(GlobalShaderState::Get().m_Keywords.IsEnabled(keyword));
+
+    const int32_t previousLOD = Shader::GetGlobalMaximumLOD();
+    NuvraEngine::Shader::set_globalMaximumLOD(300);
+    EXPECT_EQ(Shader::GetGlobalMaximumLOD(), 300);
+    Shader::SetGlobalMaximumLOD(previousLOD);
+
+    // A shader with no program this device runs shows the placeholder.
+    Shader* empty = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(empty);
+    m_Objects.push_back(empty->GetInstanceID());
+    empty->ResetToDefaults();
+    auto* managed = static_cast<NuvraEngine::Shader*>(GetOrCreateScriptingWrapper(empty));
+    EXPECT_FALSE(managed->get_isSupported());
+}
+
+// A shader in the transparent queue with a tint, a main texture and a
+// float, and two passes of a vertex and a fragment program.
+const char* const kSwatchShader =
+    "Shader \"Test/Swatch\" { Properties { _Color (\"Tint\", Color) = (1, 1, 1, 1)"
+    " _MainTex (\"Base\", 2D) = \"white\" {} _Glow (\"Glow\", Float) = 0 }"
+    " SubShader { Tags { \"Queue\"=\"Transparent\" }"
+    " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+    " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } }"
+    " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+    " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }";
+
+// Materials over that shader on an OpenGL ES 3 recording device whose
+// programs are the test factory's.
+class MaterialBindingsTest : public ::testing::Test
+{
+protected:
+    MaterialBindingsTest() : m_Device(kGfxRendererOpenGLES3x, 2), m_Factory(kGpuProgramFamilyGLSL)
+    {
+        GetGraphicsCaps().rendererTags = {"gles3 "};
+        m_Shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(m_Shader);
+        m_Objects.push_back(m_Shader->GetInstanceID());
+        EXPECT_TRUE(Testing::SetVertexFragmentBlob(*m_Shader));
+        EXPECT_TRUE(m_Shader->SetScriptText(kSwatchShader));
+        m_Managed = static_cast<NuvraEngine::Shader*>(GetOrCreateScriptingWrapper(m_Shader));
+    }
+    ~MaterialBindingsTest() override
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            if (Object* object = ResolveInstanceId(*it))
+                DestroySingleObject(object);
+    }
+
+    template <class Native, class Managed> Native& NativeOf(Managed* managed)
+    {
+        Native* native = static_cast<Native*>(GetCachedNativePointer(managed));
+        m_Objects.push_back(native->GetInstanceID());
+        return *native;
+    }
+
+    Testing::ScopedKindDevice m_Device;
+    Testing::ScopedProgramFactory m_Factory;
+    Shader* m_Shader = nullptr;
+    NuvraEngine::Shader* m_Managed = nullptr;
+    std::vector<int32_t> m_Objects;
+};
+
+TEST_F(MaterialBindingsTest, MaterialsFromScriptsByNameAndByID)
+{
+    using NuvraEngine::Color;
+    NuvraEngine::Material* swatch = NuvraEngine::Material::New(m_Managed);
+    Material& native = NativeOf<Material>(swatch);
+    EXPECT_STREQ(native.GetName(), "Test/Swatch");
+    EXPECT_EQ(swatch->get_shader(), m_Managed);
+    EXPECT_EQ(swatch->get_passCount(), 2);
+
+    // A vector set by name reads back as a colour; the ID form sees it too.
+    swatch->SetVector(Vorpex::NewString("_Color"), NuvraEngine::Vector4(1, 2, 3, 4));
+    const Color byName = swatch->GetColor(Vorpex::NewString("_Color"));
+    EXPECT_TRUE(byName.r == 1 && byName.g == 2 && byName.b == 3 && byName.a == 4);
+    const Color main = swatch->get_color();
+    EXPECT_EQ(main.a, 4.0f);
+    swatch->SetFloat(NuvraEngine::Shader::PropertyToID(Vorpex::NewString("_Glow")), 0.5f);
+    EXPECT_EQ(native.GetFloat(GetShaderPropertyId("_Glow")), 0.5f);
+    EXPECT_TRUE(swatch->HasProperty(Vorpex::NewString("_Glow")));
+    EXPECT_FALSE(swatch->HasProperty(Vorpex::NewString("_Missing")));
+
+    // Offset and scale each keep the other half.
+    swatch->SetTextureScale(Vorpex::NewString("_MainTex"), NuvraEngine::Vector2(2, 3));
+    swatch->SetTextureOffset(Vorpex::NewString("_MainTex"), NuvraEngine::Vector2(0.25f, 0.5f));
+    swatch->SetTextureScale(Vorpex::NewString("_MainTex"), NuvraEngine::Vector2(4, 5));
+    const NuvraEngine::Vector2 scale = swatch->get_mainTextureScale();
+    const NuvraEngine::Vector2 offset = swatch->get_mainTextureOffset();
+    EXPECT_TRUE(scale.x == 4 && scale.y == 5) << scale.x << "," << scale.y;
+    EXPECT_TRUE(offset.x == 0.25f && offset.y == 0.5f) << offset.x << "," << offset.y;
+
+    // A texture by ID, and back as the managed texture over it.
+    NuvraEngine::Texture2D* texture = NuvraEngine::Texture2D::New(2, 2);
+    NativeOf<Texture2D>(texture);
+    swatch->set_mainTexture(texture);
+    EXPECT_EQ(swatch->get_mainTexture(), static_cast<NuvraEngine::Texture*>(texture));
+
+    // What the material lacks reads as nothing, without a message.
+    LogCapture log;
+    const Color missing = swatch->GetColor(Vorpex::NewString("_Missing"));
+    EXPECT_TRUE(missing.r == 0 && missing.g == 0 && missing.b == 0 && missing.a == 0);
+    EXPECT_EQ(swatch->GetTexture(Vorpex::NewString("_Missing")), nullptr);
+    const NuvraEngine::Vector2 missingScale = swatch->GetTextureScale(Vorpex::NewString("_Missing"));
+    const NuvraEngine::Vector2 missingOffset = swatch->GetTextureOffset(Vorpex::NewString("_Missing"));
+    EXPECT_TRUE(missingScale.x == 1 && missingScale.y == 1 && missingOffset.x == 0 && missingOffset.y == 0);
+    EXPECT_TRUE(Messages(log).empty());
+
+    // The render queue: the material's own, else (-1) the shader's.
+    swatch->set_renderQueue(2450);
+    EXPECT_EQ(swatch->get_renderQueue(), 2450);
+    swatch->set_renderQueue(-1);
+    EXPECT_EQ(swatch->get_renderQueue(), 3000);
+
+    // A copy keeps the source's name and values.
+    NuvraEngine::Material* copy = NuvraEngine::Material::New(swatch);
+    Material& copied = NativeOf<Material>(copy);
+    EXPECT_STREQ(copied.GetName(), "Test/Swatch");
+    EXPECT_EQ(copy->GetColor(Vorpex::NewString("_Color")).b, 3.0f);
+    EXPECT_EQ(copy->get_shader(), swatch->get_shader());
+}
+
+TEST_F(MaterialBindingsTest, MaterialPassesCopiesAndKeywordsRefuseWhatIsNotThere)
+{
+    NuvraEngine::Material* swatch = NuvraEngine::Material::New(m_Managed);
+    Material& native = NativeOf<Material>(swatch);
+    native.SetName("Swatch");
+    EXPECT_TRUE(swatch->SetPass(1));
+    const int32_t count = swatch->get_passCount();
+    for (const int32_t pass : {-1, count})
+    {
+        LogCapture log;
+        EXPECT_FALSE(swatch->SetPass(pass));
+        EXPECT_EQ(Messages(log), std::vector<std::string>{"Trying to access pass " + std::to_string(pass) +
+                                                          ", but material 'Swatch' subshader (0) has only " +
+                                                          std::to_string(count) + " valid passes."});
+    }
+    LogCapture log;
+    swatch->CopyPropertiesFromMaterial(nullptr);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Trying to copy properties from null material."});
+
+    swatch->EnableKeyword(Vorpex::NewString("SWATCH_SPARKLE"));
+    System::ArrayOf<System::String*>* keywords = swatch->get_shaderKeywords();
+    ASSERT_NE(keywords, nullptr);
+    ASSERT_EQ(keywords->GetLength(), 1);
+    EXPECT_STREQ(Vorpex::StringToUtf8((*keywords)[0]).c_str(), "SWATCH_SPARKLE");
+
+    // From shader text: a new shader and a material named like it.
+    NuvraEngine::Material* fromText = NuvraEngine::Material::New(Vorpex::NewString(kSwatchShader));
+    Material& madeFromText = NativeOf<Material>(fromText);
+    m_Objects.push_back(madeFromText.GetShader()->GetInstanceID());
+    EXPECT_NE(madeFromText.GetShader(), m_Shader);
+    EXPECT_STREQ(madeFromText.GetName(), "Test/Swatch");
+
+    // Made from no shader: raised after the managed object exists, which stays unbound.
+    NuvraEngine::Material* unbound = nullptr;
+    const RaisedException raised = CatchManaged([&] { unbound = NuvraEngine::Material::New(static_cast<NuvraEngine::Shader*>(nullptr)); });
+    EXPECT_EQ(raised.m_ClassName, "NullReferenceException");
+    EXPECT_EQ(unbound, nullptr);
 }
 
 TEST_F(GraphicsBindingsTest, ADestroyedRenderTextureRaisesAnEmptyNullReferenceAndNamesNoBuffer)
