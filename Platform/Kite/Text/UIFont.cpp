@@ -6,6 +6,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Graphics/Material.h"
 
 #include <string>
 

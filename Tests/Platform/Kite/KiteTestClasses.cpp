@@ -1,6 +1,7 @@
 #include "Tests/Platform/Kite/KiteTestClasses.h"
 
 #include "Platform/Kite/Text/KiteText.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -30,7 +31,9 @@ void QuadWidget::OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteL
 
 NuvraEngine::Object* TextWidget::get_material()
 {
-    return NuvraEngine::Object::op_Implicit(font) ? font->get_material() : nullptr;
+    if (!NuvraEngine::Object::op_Implicit(font))
+        return nullptr;
+    return font->get_material();
 }
 
 void TextWidget::OnFill(Kite::KiteList<NuvraEngine::Vector3>* verts, Kite::KiteList<NuvraEngine::Vector2>* uvs,
