@@ -298,13 +298,22 @@ TEST_F(SubEmitterTest, ACollisionSubEmitterBurstsAtEveryCollision)
     sparks.GetEmissionModule().m_BurstCount = 1;
     sparks.GetEmissionModule().burstMinCount[0] = sparks.GetEmissionModule().burstMaxCount[0] = 5;
     parent.GetSubModule().subEmitterCollision = &sparks;
-    GameObject& ground = MakeObject("Ground");
+    // The particle leaves downwards at 2 and bounces between a ground at
+    // y = 0 and a ceiling at y = 2 (no gravity: no physics module here).
+    const float quarter = 1.5707964f;
     TransformOf(parent).SetPosition(Vector3f(0.0f, 1.0f, 0.0f));
+    TransformOf(parent).SetRotation(EulerToQuaternion(Vector3f(quarter, 0.0f, 0.0f), kRotationOrderZXY));
+    parent.GetInitialModule().startSpeed.SetScalar(2.0f);
+    parent.GetInitialModule().startSize.SetScalar(0.0f);
+    parent.GetSettings().moveWithTransform = false;
+    GameObject& ground = MakeObject("Ground");
+    GameObject& ceiling = MakeObject("Ceiling");
+    ceiling.QueryTransform()->SetPosition(Vector3f(0.0f, 2.0f, 0.0f));
+    ceiling.QueryTransform()->SetRotation(EulerToQuaternion(Vector3f(2.0f * quarter, 0.0f, 0.0f), kRotationOrderZXY));
     CollisionModule& collision = parent.GetCollisionModule();
     collision.enabled = true;
     collision.planes[0] = ground.QueryTransform();
-    parent.GetInitialModule().gravityModifier = 1.0f;
-    parent.GetInitialModule().startSize.SetScalar(0.0f);
+    collision.planes[1] = ceiling.QueryTransform();
 
     int bounces = 0;
     float lastVy = 0.0f;
@@ -313,7 +322,7 @@ TEST_F(SubEmitterTest, ACollisionSubEmitterBurstsAtEveryCollision)
         parent.UpdateNow(false, false, 0, 0.02f);
         ASSERT_EQ(parent.GetParticleCount(), 1u);
         const float vy = parent.GetParticles().velocity[0].y;
-        if (lastVy < 0.0f && vy > 0.0f)
+        if (lastVy * vy < 0.0f)
             ++bounces;
         lastVy = vy;
     }
