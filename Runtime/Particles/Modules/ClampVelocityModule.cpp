@@ -81,13 +81,17 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings, const P
         }
         return;
     }
+    const bool constant = magnitude.minMaxState == kMinMaxScalar;
     for (size_t i = first; i < end; ++i)
     {
-        const float t = particles.age[i] * kAgeToUnit;
-        const float w = ParticleStreamUnit(particles.randomSeed[i], kStreamLimitVelocity);
+        // A constant limit needs no weight from the particle's stream.
+        const float limit =
+            constant ? magnitude.scalar
+                     : magnitude.Evaluate(particles.age[i] * kAgeToUnit,
+                                          ParticleStreamUnit(particles.randomSeed[i], kStreamLimitVelocity));
         const Vector3f v = velocity[i] + animated[i];
         const float s = Magnitude(v);
-        const float limited = Limit(s, magnitude.Evaluate(t, w), d);
+        const float limited = Limit(s, limit, d);
         const Vector3f direction = s > kMinSpeed ? v * (1.0f / s) : Vector3f();
         velocity[i] = direction * limited - animated[i];
     }

@@ -41,6 +41,13 @@ void InheritVelocityModule::Update(const ParticleSystemSettings& settings, const
     // A stored mode that is neither initial nor current inherits nothing.
     if (m_Mode != kCurrent)
         return;
+    if (curveState == kMinMaxScalar)
+    {
+        const Vector3f add = state.emitterVelocity * m_Curve.scalar;
+        for (size_t i = first; i < end; ++i)
+            animated[i] += add;
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         const float w = ParticleStreamUnit(particles.randomSeed[i], kStreamInheritVelocity);

@@ -30,6 +30,26 @@ void AddAngularVelocity(ParticleStorage& particles, size_t first, size_t end, fl
     if (!particles.HasAngularVelocity())
         return;
     const bool threeD = particles.Has3DRotation();
+    const bool constant = axes.z->minMaxState == kMinMaxScalar &&
+                          (!threeD || (axes.x->minMaxState == kMinMaxScalar && axes.y->minMaxState == kMinMaxScalar));
+    if (constant)
+    {
+        // Constants need neither a weight nor a time: the sign alone.
+        const float z = axes.z->scalar;
+        const float x = axes.x->scalar;
+        const float y = axes.y->scalar;
+        for (size_t i = first; i < end; ++i)
+        {
+            const float sign = ParticleStreamUnit(particles.randomSeed[i], kStreamRotationSign) > p ? 1.0f : -1.0f;
+            particles.angularVelocity[i] += sign * z;
+            if (threeD)
+            {
+                particles.angularVelocityX[i] += sign * x;
+                particles.angularVelocityY[i] += sign * y;
+            }
+        }
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         const uint32_t seed = particles.randomSeed[i];
