@@ -741,18 +741,17 @@ void ParticleSystem::TakeSubEmitterSnapshots()
     ParticleUpdateState& state = *m_State;
     for (dynamic_array<SubEmitterSnapshot>& list : state.subEmitters)
         list.clear();
-    ParticleSystem* found[SubModule::kMaxPerKind];
-    const int births = m_SubModule->GatherBirth(found);
+    ParticleSystem* found[kSubEmitterKindCount][SubModule::kMaxPerKind];
+    const int counts[kSubEmitterKindCount] = {m_SubModule->GatherBirth(found[kSubEmitterBirth]),
+                                              m_SubModule->GatherCollision(found[kSubEmitterCollision]),
+                                              m_SubModule->GatherDeath(found[kSubEmitterDeath])};
     for (ParticleStorage* storage : {m_Particles, &m_PendingParticles})
-        storage->SetEmitAccumulatorCount(births);
-    int (SubModule::*gather[kSubEmitterKindCount])(ParticleSystem**) const = {
-        &SubModule::GatherBirth, &SubModule::GatherCollision, &SubModule::GatherDeath};
+        storage->SetEmitAccumulatorCount(counts[kSubEmitterBirth]);
     for (int kind = 0; kind < kSubEmitterKindCount; ++kind)
     {
-        const int n = (m_SubModule->*gather[kind])(found);
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < counts[kind]; ++k)
         {
-            ParticleSystem& target = *found[k];
+            ParticleSystem& target = *found[kind][k];
             SubEmitterSnapshot snapshot;
             // A system naming itself would feed its own emission from inside
             // its emission, without end: it keeps its slot (so the other
