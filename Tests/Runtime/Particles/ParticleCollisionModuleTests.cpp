@@ -330,6 +330,34 @@ TEST_F(SubEmitterTest, ACollisionSubEmitterBurstsAtEveryCollision)
     EXPECT_EQ(Count(sparks), 10u);
 }
 
+TEST_F(SubEmitterTest, BothDeathSubEmittersFireAtTheDyingParticle)
+{
+    ParticleSystem& parent = Parent(0.25f);
+    TransformOf(parent).SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    ParticleSystem* children[2] = {&Child("First"), &Child("Second")};
+    for (int k = 0; k < 2; ++k)
+    {
+        EmissionModule& emission = children[k]->GetEmissionModule();
+        emission.m_BurstCount = 1;
+        emission.burstMinCount[0] = emission.burstMaxCount[0] = static_cast<uint16_t>(k + 1);
+    }
+    parent.GetSubModule().subEmitterDeath = children[0];
+    parent.GetSubModule().subEmitterDeath1 = children[1];
+    for (int frame = 0; frame < 10; ++frame)
+        parent.UpdateNow(false, false, 0, 0.05f);
+    EXPECT_EQ(parent.GetParticleCount(), 0u);
+    ASSERT_EQ(Count(*children[0]), 1u);
+    ASSERT_EQ(Count(*children[1]), 2u);
+    // Born where the parent particle died.
+    const ParticleStorage& born = children[0]->GetPendingParticles().GetCount() > 0
+                                      ? children[0]->GetPendingParticles()
+                                      : children[0]->GetParticles();
+    const Vector3f world = children[0]->GetSettings().moveWithTransform
+                               ? TransformOf(*children[0]).GetPosition() + born.position[0]
+                               : born.position[0];
+    EXPECT_NEAR(world.x, 3.0f, 1e-4f);
+}
+
 TEST_F(SubEmitterTest, BirthSlotsCompactIntoAccumulatorsAndASelfReferenceDoesNotRecurse)
 {
     ParticleSystem& parent = Parent(1.0f);
