@@ -53,6 +53,14 @@ MinMaxAABB TransformBoxLinear(const MinMaxAABB& box, const Matrix4x4f& m)
     return out;
 }
 
+MinMaxAABB DisplacementBox(const std::pair<float, float>& x, const std::pair<float, float>& y,
+                           const std::pair<float, float>& z, float scale, bool inWorldSpace,
+                           const Matrix4x4f& worldToLocal)
+{
+    const MinMaxAABB box(Vector3f(x.first, y.first, z.first) * scale, Vector3f(x.second, y.second, z.second) * scale);
+    return inWorldSpace ? TransformBoxLinear(box, worldToLocal) : box;
+}
+
 void GetParticleWorldState(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
                            const ParticleStorage& particles, size_t index, Vector3f& position, Vector3f& velocity)
 {

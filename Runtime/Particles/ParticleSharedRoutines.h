@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace Nuvra
 {
@@ -54,6 +55,12 @@ SpaceConversion SelectSpaceConversion(bool simulatesInWorld, bool moduleInWorld,
 // The box around the eight corners of box turned by m's rotation and scale
 // (its translation ignored): displacement boxes are offsets, not places.
 MinMaxAABB TransformBoxLinear(const MinMaxAABB& box, const Matrix4x4f& m);
+// The displacement box of the velocity and force modules: per axis the
+// range of an integral times scale; values given in world space turn into
+// simulation space by worldToLocal.
+MinMaxAABB DisplacementBox(const std::pair<float, float>& x, const std::pair<float, float>& y,
+                           const std::pair<float, float>& z, float scale, bool inWorldSpace,
+                           const Matrix4x4f& worldToLocal);
 
 // A particle's world position and its velocity plus animated velocity.
 void GetParticleWorldState(const ParticleSystemSettings& settings, const ParticleUpdateState& state,

@@ -100,12 +100,7 @@ void ForceModule::StartParticles(const ParticleSystemSettings& settings, const P
 
 void ForceModule::GetDisplacementBounds(MinMaxAABB& box, const Matrix4x4f& worldToLocal, float lifetime) const
 {
-    const ValueRange rx = x.GetDoubleIntegralRange();
-    const ValueRange ry = y.GetDoubleIntegralRange();
-    const ValueRange rz = z.GetDoubleIntegralRange();
-    const float t2 = lifetime * lifetime;
-    box = MinMaxAABB(Vector3f(rx.first, ry.first, rz.first) * t2, Vector3f(rx.second, ry.second, rz.second) * t2);
-    if (inWorldSpace)
-        box = TransformBoxLinear(box, worldToLocal);
+    box = DisplacementBox(x.GetDoubleIntegralRange(), y.GetDoubleIntegralRange(), z.GetDoubleIntegralRange(),
+                          lifetime * lifetime, inWorldSpace, worldToLocal);
 }
 } // namespace Nuvra

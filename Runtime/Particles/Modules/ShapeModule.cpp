@@ -61,6 +61,15 @@ Vector3f ConeDirection(float s, float c, float r, float phi)
     return Vector3f(s * r * std::cos(phi), s * r * std::sin(phi), c);
 }
 
+// The cone bases' random direction: a tilt through a disc point drawn
+// apart from the particle's place.
+Vector3f RandomConeDirection(XorshiftRandom& random, float s, float c)
+{
+    const float phi = FullTurn(random);
+    const float r = DiscRadiusFactor(random);
+    return ConeDirection(s, c, r, phi);
+}
+
 // b + length·u·d/|d|, b alone when d is too short.
 Vector3f AlongDirection(const Vector3f& base, const Vector3f& d, float distance)
 {
@@ -194,13 +203,7 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemSettings&, const Particl
             const float phi = FullTurn(random);
             const float r = DiscRadiusFactor(random);
             p = Vector3f(R * r * std::cos(phi), R * r * std::sin(phi), 0.0f);
-            d = ConeDirection(s, c, r, phi);
-            if (randomDirection)
-            {
-                const float phi2 = FullTurn(random);
-                const float r2 = DiscRadiusFactor(random);
-                d = ConeDirection(s, c, r2, phi2);
-            }
+            d = randomDirection ? RandomConeDirection(random, s, c) : ConeDirection(s, c, r, phi);
             generic = false;
             break;
         }
@@ -218,13 +221,7 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemSettings&, const Particl
         {
             const Vector3f e = RimPoint(FullTurn(random));
             p = e * R;
-            d = Vector3f(s * e.x, s * e.y, c);
-            if (randomDirection)
-            {
-                const float phi2 = FullTurn(random);
-                const float r2 = DiscRadiusFactor(random);
-                d = ConeDirection(s, c, r2, phi2);
-            }
+            d = randomDirection ? RandomConeDirection(random, s, c) : Vector3f(s * e.x, s * e.y, c);
             generic = false;
             break;
         }

@@ -104,12 +104,7 @@ void VelocityModule::StartParticles(const ParticleSystemSettings& settings, cons
 
 void VelocityModule::GetDisplacementBounds(MinMaxAABB& box, const Matrix4x4f& worldToLocal, float lifetime) const
 {
-    const ValueRange rx = x.GetIntegralRange();
-    const ValueRange ry = y.GetIntegralRange();
-    const ValueRange rz = z.GetIntegralRange();
-    box = MinMaxAABB(Vector3f(rx.first, ry.first, rz.first) * lifetime,
-                     Vector3f(rx.second, ry.second, rz.second) * lifetime);
-    if (inWorldSpace)
-        box = TransformBoxLinear(box, worldToLocal);
+    box = DisplacementBox(x.GetIntegralRange(), y.GetIntegralRange(), z.GetIntegralRange(), lifetime, inWorldSpace,
+                          worldToLocal);
 }
 } // namespace Nuvra

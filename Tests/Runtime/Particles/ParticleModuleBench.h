@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/MinMaxAABB.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleStorage.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
@@ -62,6 +63,18 @@ struct ModuleBench
     ParticleUpdateState state;
     ParticleStorage particles;
 };
+
+// A curve over life from a to b (two keys, linear).
+inline MinMaxCurve Ramp(float a, float b)
+{
+    MinMaxCurve curve;
+    curve.minMaxState = kMinMaxCurve;
+    AnimationCurve::Keyframe keys[2] = {AnimationCurve::Keyframe(0.0f, a), AnimationCurve::Keyframe(1.0f, b)};
+    keys[0].outSlope = keys[1].inSlope = b - a;
+    curve.maxCurve.Assign(keys, keys + 2);
+    curve.SetScalar(1.0f);
+    return curve;
+}
 
 inline void ExpectVectorNear(const Vector3f& a, const Vector3f& b, float eps)
 {

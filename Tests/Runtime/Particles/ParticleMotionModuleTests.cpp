@@ -33,18 +33,6 @@ MinMaxCurve TwoConstants(float low, float high)
     return curve;
 }
 
-// A curve over life from a to b (two keys, linear).
-MinMaxCurve Ramp(float a, float b)
-{
-    MinMaxCurve curve;
-    curve.minMaxState = kMinMaxCurve;
-    AnimationCurve::Keyframe keys[2] = {AnimationCurve::Keyframe(0.0f, a), AnimationCurve::Keyframe(1.0f, b)};
-    keys[0].outSlope = keys[1].inSlope = b - a;
-    curve.maxCurve.Assign(keys, keys + 2);
-    curve.SetScalar(1.0f);
-    return curve;
-}
-
 TEST(ForceModule, ARandomForceIsFixedPerParticleUnlessRandomizedPerFrame)
 {
     for (bool perFrame : {false, true})

@@ -20,17 +20,6 @@ namespace Nuvra::Testing
 {
 namespace
 {
-MinMaxCurve Ramp(float a, float b)
-{
-    MinMaxCurve curve;
-    curve.minMaxState = kMinMaxCurve;
-    AnimationCurve::Keyframe keys[2] = {AnimationCurve::Keyframe(0.0f, a), AnimationCurve::Keyframe(1.0f, b)};
-    keys[0].outSlope = keys[1].inSlope = b - a;
-    curve.maxCurve.Assign(keys, keys + 2);
-    curve.SetScalar(1.0f);
-    return curve;
-}
-
 // The eight render modules of a fresh system, all off.
 struct RenderModules
 {
