@@ -32,6 +32,8 @@ uint32_t PackColor(const ColorRGBA32& c)
            (static_cast<uint32_t>(c.a) << 24);
 }
 
+} // namespace
+
 // P towards Q by f/256, two channels per multiply.
 uint32_t LerpPacked(uint32_t p32, uint32_t q32, uint32_t f)
 {
@@ -42,6 +44,9 @@ uint32_t LerpPacked(uint32_t p32, uint32_t q32, uint32_t f)
     const uint32_t greenAlpha = 0xFF00FF00u & (h + f * (((q32 >> 8) & kMask) - (h >> 8)));
     return redBlue | greenAlpha;
 }
+
+namespace
+{
 
 uint32_t GradientTime(float t)
 {

@@ -24,6 +24,10 @@ enum MinMaxGradientState : int16_t
     kMinMaxGradientTwoGradients = 3,
 };
 
+// Packed colour p towards q by f/256 (f in 0..256), per channel, as the
+// gradients blend their keys.
+uint32_t LerpPacked(uint32_t p, uint32_t q, uint32_t f);
+
 struct MinMaxGradient
 {
     static constexpr const char* kTypeName = "MinMaxGradient";

@@ -1,5 +1,6 @@
 #include "Runtime/Particles/ParticleSharedRoutines.h"
 
+#include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Particles/ParticleStorage.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
@@ -41,6 +42,23 @@ SpaceConversion SelectSpaceConversion(bool simulatesInWorld, bool moduleInWorld,
         conversion.inverse = localToWorld;
     }
     return conversion;
+}
+
+MinMaxAABB TransformBoxLinear(const MinMaxAABB& box, const Matrix4x4f& m)
+{
+    Matrix4x4f linear = m;
+    linear.m_Data[12] = linear.m_Data[13] = linear.m_Data[14] = 0.0f;
+    MinMaxAABB out;
+    TransformMinMaxAABBSlow(box, linear, out);
+    return out;
+}
+
+MinMaxAABB DisplacementBox(const std::pair<float, float>& x, const std::pair<float, float>& y,
+                           const std::pair<float, float>& z, float scale, bool inWorldSpace,
+                           const Matrix4x4f& worldToLocal)
+{
+    const MinMaxAABB box(Vector3f(x.first, y.first, z.first) * scale, Vector3f(x.second, y.second, z.second) * scale);
+    return inWorldSpace ? TransformBoxLinear(box, worldToLocal) : box;
 }
 
 void GetParticleWorldState(const ParticleSystemSettings& settings, const ParticleUpdateState& state,

@@ -9,9 +9,11 @@
 //   if (c.needed) force = c.matrix.MultiplyVector3(force);
 
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/MinMaxAABB.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace Nuvra
 {
@@ -27,6 +29,17 @@ struct SpeedRemap
     float offset;
 };
 SpeedRemap GetSpeedRangeRemap(float low, float high);
+// The curve time of a speed: speed × scale + offset clamped to 0..1. A range
+// broken past the stored clamps (NaN, or a width a script set to 0) gives a
+// NaN or infinite remap; such a time reads as 0 so that no NaN reaches a
+// curve and from there the particles.
+inline float SpeedRangeTime(float speed, const SpeedRemap& remap)
+{
+    const float t = speed * remap.scale + remap.offset;
+    if (!(t > 0.0f))
+        return 0.0f;
+    return t < 1.0f ? t : 1.0f;
+}
 
 struct SpaceConversion
 {
@@ -38,6 +51,16 @@ struct SpaceConversion
 // system simulates in world space, else worldToLocal.
 SpaceConversion SelectSpaceConversion(bool simulatesInWorld, bool moduleInWorld, const Matrix4x4f& localToWorld,
                                       const Matrix4x4f& worldToLocal);
+
+// The box around the eight corners of box turned by m's rotation and scale
+// (its translation ignored): displacement boxes are offsets, not places.
+MinMaxAABB TransformBoxLinear(const MinMaxAABB& box, const Matrix4x4f& m);
+// The displacement box of the velocity and force modules: per axis the
+// range of an integral times scale; values given in world space turn into
+// simulation space by worldToLocal.
+MinMaxAABB DisplacementBox(const std::pair<float, float>& x, const std::pair<float, float>& y,
+                           const std::pair<float, float>& z, float scale, bool inWorldSpace,
+                           const Matrix4x4f& worldToLocal);
 
 // A particle's world position and its velocity plus animated velocity.
 void GetParticleWorldState(const ParticleSystemSettings& settings, const ParticleUpdateState& state,

@@ -201,6 +201,11 @@ public:
     // Copies the completed collision events of one game object for scripts.
     int GetCollisionEvents(int32_t gameObjectInstanceID, void* output, int capacity) const;
     const ParticleRenderSnapshot& GetRenderSnapshot() const { return m_RenderSnapshot; }
+    // The drawn colours, sizes and (when frames is given) texture-sheet
+    // frames of particles [first, end): the stored values with the render
+    // modules applied; the stored particles are not changed. Render jobs.
+    static void EvaluateRenderValues(const ParticleStorage& storage, ParticleSharedModules& modules,
+                                     ColorRGBA32* colors, float* sizes, float* frames, size_t first, size_t end);
 
     // --- The frame update of all systems (ParticleUpdateJobs.cpp) ----------
     static void ScheduleUpdates();
@@ -238,6 +243,9 @@ private:
     // The per-step module pass over [first, end) with step h.
     void RunModulePass(ParticleStorage& storage, size_t first, size_t end, float h);
     void FreeSubEmitterData();
+    // The birth, collision and death snapshots of this update (sub-emitter
+    // module enabled), with the accumulators for the birth ones.
+    void TakeSubEmitterSnapshots();
 
     ParticleStorage* m_Particles = nullptr; // shared, counted
     ParticleStorage m_PendingParticles;

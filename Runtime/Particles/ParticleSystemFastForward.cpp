@@ -160,6 +160,12 @@ void ParticleSystem::Simulate(bool restart, float t)
     state.playing = false;
     state.restartOnPlay = false;
     LeaveUpdateList();
+    // A synchronous simulation delivers its collisions at once.
+    if (m_CollisionModule->enabled && m_CollisionModule->collisionMessages)
+    {
+        m_Particles->collisionEvents.Swap();
+        m_Particles->collisionEvents.SendCollisionMessages(*this);
+    }
 }
 
 void ParticleSystem::RendererBecameVisible()

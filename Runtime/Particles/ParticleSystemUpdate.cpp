@@ -18,15 +18,18 @@
 #include "Runtime/Particles/Modules/RotationModules.h"
 #include "Runtime/Particles/Modules/SizeModules.h"
 #include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
 #include "Runtime/Particles/ParticleClock.h"
 #include "Runtime/Particles/ParticleRendererView.h"
+#include "Runtime/Particles/ParticleSharedModules.h"
 #include "Runtime/Particles/ParticleSharedRoutines.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemSettings.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Nuvra
@@ -166,6 +169,12 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float frameTime)
     GetInitialModule().TakeWorldGravity(state);
     m_UpdateNow = ParticleGameTime();
     MergePendingParticles();
+    if (m_SubModule->enabled)
+        TakeSubEmitterSnapshots();
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->AllocateWindSources(state);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->PreparePlanes(*m_Settings, state);
 
     size_t snapshots = 0;
     for (const dynamic_array<SubEmitterSnapshot>& list : state.subEmitters)
@@ -224,6 +233,11 @@ void ParticleSystem::UpdateParticles(ParticleStorage& storage, bool fixedStep, b
         state.emitterVelocity = settings.moveWithTransform
                                     ? Vector3f()
                                     : (state.localToWorld.GetPosition() - state.previousPosition) * (1.0f / frameTime);
+
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->CaptureWindSources(settings, state);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->PlanesToLocalSpace(settings, state);
 
     const float scaled = std::max(settings.speed, 0.0f) * frameTime;
     const float h = GetStepLength(fixedStep, scaled);
@@ -310,10 +324,28 @@ void ParticleSystem::StepSimulation(ParticleStorage& storage, size_t first, bool
 
 void ParticleSystem::RunModulePass(ParticleStorage& storage, size_t first, size_t end, float h)
 {
-    // The rotation, velocity, force and clamp modules join this pass in
-    // their order after the initial module once their step operations exist.
-    const bool rotationActive = GetRotationModule().enabled || GetRotationBySpeedModule().enabled;
-    GetInitialModule().Update(*m_Settings, *m_State, storage, first, end, rotationActive, h);
+    const ParticleSystemSettings& settings = *m_Settings;
+    const ParticleUpdateState& state = *m_State;
+    InitialModule& initial = GetInitialModule();
+    RotationModule& rotation = GetRotationModule();
+    RotationBySpeedModule& rotationBySpeed = GetRotationBySpeedModule();
+    const bool rotationActive = rotation.enabled || rotationBySpeed.enabled;
+    const float p = initial.randomizeRotationDirection;
+    initial.Update(settings, state, storage, first, end, rotationActive, h);
+    if (rotation.enabled)
+        rotation.Update(settings, state, storage, first, end, p);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(settings, state, storage, first, end);
+    if (m_InheritVelocityModule->enabled)
+        m_InheritVelocityModule->Update(settings, state, storage, first, end);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(settings, state, storage, first, end, h);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(settings, state, storage, first, end, h);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(settings, state, storage, first, end, h);
+    if (rotationBySpeed.enabled)
+        rotationBySpeed.Update(settings, state, storage, first, end, p);
 }
 
 bool ParticleSystem::OnlyInitialModuleSteps() const
@@ -329,6 +361,10 @@ void ParticleSystem::AdvanceParticles(ParticleStorage& storage, size_t first, fl
     {
         RunModulePass(storage, first, storage.GetCount(), h);
         AgeAndIntegrate<false>(*this, storage, first, h, Vector3f());
+        if (m_SubModule->enabled)
+            SubModule::UpdateBirth(*m_Settings, *m_State, storage, first, storage.GetCount(), h);
+        if (m_CollisionModule->enabled)
+            m_CollisionModule->Update(*m_Settings, *m_State, storage, first, h);
         return;
     }
     // The common case in one pass: the initial module's step (gravity, the
@@ -375,7 +411,8 @@ void ParticleSystem::StartParticles(float interval, float carry, const Vector3f&
     const ParticleSystemSettings& settings = *m_Settings;
     InitialModule& initial = GetInitialModule();
     initial.StartParticles(settings, *m_State, storage, matrix, first, time);
-    // Shape placement joins here once the shape module places particles.
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.PlaceNewParticles(settings, *m_State, storage, matrix, first);
 
     const float t = time / settings.lengthInSec;
     for (size_t i = first; i < storage.GetCount(); ++i)
@@ -404,6 +441,8 @@ void ParticleSystem::StartParticles(float interval, float carry, const Vector3f&
             continue;
         }
         Integrate(storage, i, i + 1, o);
+        if (m_SubModule->enabled)
+            SubModule::UpdateBirth(settings, *m_State, storage, i, i + 1, o);
         ++i;
     }
     storage.Resize(count);
@@ -491,6 +530,12 @@ void ParticleSystem::RebuildFromBatches(ParticleStorage& storage)
             state.emissionBatches.pop_back();
             continue;
         }
+        if (m_ShapeModule.enabled)
+        {
+            Matrix4x4f identity;
+            identity.SetIdentity();
+            m_ShapeModule.PlaceNewParticles(settings, state, storage, identity, before);
+        }
         const float t = batch.time / settings.lengthInSec;
         for (size_t j = 0; j < appended; ++j)
         {
@@ -506,6 +551,12 @@ void ParticleSystem::RebuildFromBatches(ParticleStorage& storage)
         }
         ++b;
     }
+    if (GetRotationModule().enabled)
+        GetRotationModule().StartParticles(state, storage, initial.randomizeRotationDirection);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->StartParticles(settings, state, storage);
+    if (m_ForceModule->enabled)
+        m_ForceModule->StartParticles(settings, state, storage);
 }
 
 void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
@@ -524,6 +575,8 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
         const float z1 = lmax * speed.second;
         box.m_Min = Vector3f(0.0f, 0.0f, std::min({0.0f, z0, z1}));
         box.m_Max = Vector3f(0.0f, 0.0f, std::max({0.0f, z0, z1}));
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.ExpandBounds(box, state.shapeScale, z0, z1);
         const Vector3f g = initial.GetGravity(*m_Settings, state);
         const float half = 0.5f * lmax * lmax;
         const float drop[3] = {half * g.x, half * g.y, half * g.z};
@@ -531,6 +584,18 @@ void ParticleSystem::UpdateBounds(const ParticleStorage& storage)
         float* highs[3] = {&box.m_Max.x, &box.m_Max.y, &box.m_Max.z};
         for (int axis = 0; axis < 3; ++axis)
             *(drop[axis] > 0.0f ? highs[axis] : lows[axis]) += drop[axis];
+        for (bool velocityBox : {true, false})
+        {
+            MinMaxAABB moved;
+            if (velocityBox && m_VelocityModule->enabled)
+                m_VelocityModule->GetDisplacementBounds(moved, state.worldToLocal, lmax);
+            else if (!velocityBox && m_ForceModule->enabled)
+                m_ForceModule->GetDisplacementBounds(moved, state.worldToLocal, lmax);
+            else
+                continue;
+            box.m_Min += moved.m_Min;
+            box.m_Max += moved.m_Max;
+        }
     }
     else if (storage.GetCount() == 0)
         box = MinMaxAABB(Vector3f(), Vector3f());
@@ -594,6 +659,9 @@ void ParticleSystem::FinishUpdate()
     ProcessSubEmitterCommands();
     FreeSubEmitterData();
     MergePendingParticles();
+    if (m_CollisionModule->enabled)
+        CollisionModule::FreePlanes(*m_State);
+    ExternalForcesModule::FreeWindSources(*m_State);
     if (Renderer* renderer = GetRenderer())
         GetParticleRendererView().SetWorldBounds(*renderer, GetWorldBounds());
     if (m_State->transformChanged)
@@ -666,5 +734,72 @@ void ParticleSystem::EmitFromCommand(ParticleSystem& target, const SubEmitterCom
     if (s > kMinFrameTime)
         for (float age = command.age; s <= age; age -= s)
             target.AdvanceParticles(storage, first, s);
+}
+
+void ParticleSystem::TakeSubEmitterSnapshots()
+{
+    ParticleUpdateState& state = *m_State;
+    for (dynamic_array<SubEmitterSnapshot>& list : state.subEmitters)
+        list.clear();
+    ParticleSystem* found[kSubEmitterKindCount][SubModule::kMaxPerKind];
+    const int counts[kSubEmitterKindCount] = {m_SubModule->GatherBirth(found[kSubEmitterBirth]),
+                                              m_SubModule->GatherCollision(found[kSubEmitterCollision]),
+                                              m_SubModule->GatherDeath(found[kSubEmitterDeath])};
+    for (ParticleStorage* storage : {m_Particles, &m_PendingParticles})
+        storage->SetEmitAccumulatorCount(counts[kSubEmitterBirth]);
+    for (int kind = 0; kind < kSubEmitterKindCount; ++kind)
+    {
+        for (int k = 0; k < counts[kind]; ++k)
+        {
+            ParticleSystem& target = *found[kind][k];
+            SubEmitterSnapshot snapshot;
+            // A system naming itself would feed its own emission from inside
+            // its emission, without end: it keeps its slot (so the other
+            // sub-emitter's index and accumulator stay) but emits nothing.
+            if (&target != this)
+            {
+                target.EnsureChannels();
+                ParticleUpdateState& targetState = *target.m_State;
+                targetState.stopEmitting = true;
+                targetState.proceduralSuspended = true;
+                targetState.isSubEmitterTarget = true;
+                snapshot.target = &target;
+            }
+            snapshot.emission = target.m_EmissionModule;
+            if (kind == kSubEmitterBirth)
+            {
+                const ParticleSystemSettings& targetSettings = *target.m_Settings;
+                snapshot.startLifetime = target.GetInitialModule().startLifetime.scalar;
+                snapshot.startDelay = target.DrawStartDelay();
+                snapshot.cycleLength = targetSettings.looping ? FLT_MAX : targetSettings.lengthInSec;
+            }
+            state.subEmitters[kind].push_back(snapshot);
+        }
+    }
+}
+
+void ParticleSystem::EvaluateRenderValues(const ParticleStorage& storage, ParticleSharedModules& modules,
+                                          ColorRGBA32* colors, float* sizes, float* frames, size_t first, size_t end)
+{
+    for (size_t i = first; i < end; ++i)
+    {
+        colors[i] = storage.color[i];
+        sizes[i] = storage.size[i];
+    }
+    if (modules.color->enabled)
+        modules.color->Update(storage, colors, first, end);
+    if (modules.colorBySpeed->enabled)
+        modules.colorBySpeed->Update(storage, colors, first, end);
+    if (modules.size->enabled)
+        modules.size->MultiplySizes(storage, sizes, first, end);
+    if (modules.sizeBySpeed->enabled)
+        modules.sizeBySpeed->MultiplySizes(storage, sizes, first, end);
+    if (frames == nullptr)
+        return;
+    if (modules.uv->enabled)
+        modules.uv->ComputeFrames(storage, frames, first, end);
+    else
+        for (size_t i = first; i < end; ++i)
+            frames[i] = 0.0f;
 }
 } // namespace Nuvra

@@ -192,12 +192,16 @@ void ParticleSystem::ScheduleUpdates()
     JobDescription* updateJobs = jobs + count;
     int collisionCount = 0;
     int updateCount = 0;
+    dynamic_array<ParticleSystem*> worldCollisions(kMemTempAlloc);
     for (size_t k = 0; k < count; ++k)
     {
         ParticleSystem* system = list.GetSystem(k);
         system->m_JobTimeStep = dt;
         const JobDescription job{&UpdateJob, system};
-        if (system->m_CollisionModule->enabled)
+        const CollisionModule& collision = *system->m_CollisionModule;
+        if (collision.enabled && collision.type == CollisionModule::kWorld)
+            worldCollisions.push_back(system);
+        else if (collision.enabled)
             collisionJobs[collisionCount++] = job;
         else
             updateJobs[updateCount++] = job;
@@ -208,7 +212,12 @@ void ParticleSystem::ScheduleUpdates()
         ScheduleDifferentJobs(list.collisionFence, collisionJobs, collisionCount);
     if (updateCount > 0)
         ScheduleDifferentJobs(list.updateFence, updateJobs, updateCount);
-    // World collisions are joined at once; the rest runs on into the frame.
+    // World collisions ask the physics worlds, which answer on the main
+    // thread only: those systems update here, while the jobs run, and are
+    // done before the frame goes on like the joined collision jobs.
+    for (ParticleSystem* system : worldCollisions)
+        UpdateJob(system);
+    // Plane collisions are joined at once; the rest runs on into the frame.
     WaitForJobFence(list.collisionFence);
 }
 

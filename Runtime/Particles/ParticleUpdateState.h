@@ -7,6 +7,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Particles/Modules/EmissionModule.h"
 
 #include <cstdint>
@@ -50,6 +51,20 @@ struct SubEmitterCommand
     float time = 0.0f;
     float age = 0.0f;
 };
+// One wind source as an update sees it: taken on the main thread before
+// the update, its pulsing strength worked out when the update starts.
+struct WindSourceSnapshot
+{
+    Vector3f position;
+    Vector3f direction;
+    int32_t mode = 0;
+    float radius = 0.0f;
+    float strength = 0.0f;
+    float mainStrength = 0.0f;
+    float pulseMagnitude = 0.0f;
+    float pulseFrequency = 0.0f;
+};
+
 // Particles born together over a step: particle k of n has age
 // ageOffset + (k + indexOffset) × spacing for k below spreadCount, else
 // ageOffset.
@@ -109,5 +124,10 @@ struct ParticleUpdateState
         dynamic_array<SubEmitterSnapshot>(kMemDynamicArray)};
     dynamic_array<SubEmitterCommand> subEmitterCommands{kMemTempAlloc};
     size_t subEmitterCommandCapacity = 0;
+    dynamic_array<WindSourceSnapshot> windSources{kMemTempAlloc};
+    float windTime = 0.0f; // the pulses' time, taken with the sources
+    // The collision planes (normal, distance): world space from the
+    // preparation, simulation space after the update's pre-step.
+    dynamic_array<Vector4f> collisionPlanes{kMemTempAlloc};
 };
 } // namespace Nuvra

@@ -92,6 +92,15 @@ inline float ParticleStreamUnit(uint32_t particleSeed, int32_t offset)
     return stream.GetFloat();
 }
 
+// The first n unit values of a particle's stream for one use (the per-axis
+// weights of the vector modules).
+inline void ParticleStreamUnits(uint32_t particleSeed, int32_t offset, float* out, int n)
+{
+    XorshiftRandom stream = ParticleRandomStream(particleSeed, offset);
+    for (int k = 0; k < n; ++k)
+        out[k] = stream.GetFloat();
+}
+
 // The process-wide automatic seed: every generator of a system whose seed is
 // 0 takes the next value (the first call gives 1), so two such systems
 // differ. Main thread only: systems reseed on wake-up and restarts.

@@ -252,6 +252,12 @@ void Physics2DManager::DynamicUpdate()
     DynamicUpdate(clock.GetActiveTime(), clock.GetFixedTime(), clock.GetFixedDeltaTime());
 }
 
+int Physics2DManager::CircleCastBatch(const dynamic_array<CircleCastRequest2D>& requests,
+                                      dynamic_array<CircleCastResult2D>& results, uint32_t layerMask, int limit) const
+{
+    return Nuvra::CircleCastBatch(requests, results, layerMask, limit);
+}
+
 void Physics2DManager::FixedUpdate(float dt)
 {
     b2World* world = GetPhysics2DWorld();

@@ -71,6 +71,8 @@ public:
 
     void FixedUpdate() override;
     void DynamicUpdate() override;
+    int CircleCastBatch(const dynamic_array<CircleCastRequest2D>& requests, dynamic_array<CircleCastResult2D>& results,
+                        uint32_t layerMask, int limit) const override;
     // True when the 3D ray meets a 2D collider; the nearest in the ray's depth order.
     bool GetRayIntersection(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, RaycastHit2D& hit,
                             float distance) const;

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 
 #include <box2d/b2_world_callbacks.h>
 
@@ -51,22 +52,9 @@ Collider2D* OverlapCircle(const Vector2f& centre, float radius, uint32_t layerMa
 int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, uint32_t layerMask, RaycastHit2D* results,
                        int capacity, float distance);
 
-// The particle system's 2D collision test: one circle cast per request.
-struct CircleCastRequest2D
-{
-    int32_t m_Index = 0;
-    Vector3f m_Start;
-    Vector3f m_End;
-    float m_Radius = 0.0f;
-};
-struct CircleCastResult2D
-{
-    int32_t m_Index = 0;
-    Vector3f m_Position; // hit centre pushed out by the polygon skin, at the request's end z
-    Vector3f m_Normal;
-    int32_t m_ColliderID = 0;
-    int32_t m_BodyID = 0; // the attached Rigidbody2D's, else the collider's again
-};
+// The particle system's 2D collision test: one circle cast per request
+// (CircleCastRequest2D and CircleCastResult2D live with the module
+// interface, which the particle system reaches without linking this).
 // Results are written one per hit, in request order; writing the result of
 // index limit ends the batch. Returns the number written.
 int CircleCastBatch(const dynamic_array<CircleCastRequest2D>& requests, dynamic_array<CircleCastResult2D>& results,

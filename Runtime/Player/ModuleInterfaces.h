@@ -44,6 +44,23 @@ class IEnlighten
 public:
     virtual ~IEnlighten() = default;
 };
+template <class T> class dynamic_array;
+// The particle system's 2D collision test: one circle cast per request.
+struct CircleCastRequest2D
+{
+    int32_t m_Index = 0;
+    Vector3f m_Start;
+    Vector3f m_End;
+    float m_Radius = 0.0f;
+};
+struct CircleCastResult2D
+{
+    int32_t m_Index = 0;
+    Vector3f m_Position; // hit centre pushed out by the polygon skin, at the request's end z
+    Vector3f m_Normal;
+    int32_t m_ColliderID = 0;
+    int32_t m_BodyID = 0; // the attached Rigidbody2D's, else the collider's again
+};
 class IPhysics2D
 {
 public:
@@ -51,6 +68,14 @@ public:
     // One world step (the fixed-step hook) and the per-frame interpolation.
     virtual void FixedUpdate() {}
     virtual void DynamicUpdate() {}
+    // One circle cast per request against the 2D world; results one per
+    // hit in request order, the result of index limit ending the batch.
+    // Answers the number written (none without a world).
+    virtual int CircleCastBatch(const dynamic_array<CircleCastRequest2D>& requests,
+                                dynamic_array<CircleCastResult2D>& results, uint32_t layerMask, int limit) const
+    {
+        return 0;
+    }
 };
 class Component;
 class Mesh;

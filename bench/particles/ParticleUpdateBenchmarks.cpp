@@ -31,6 +31,10 @@
 
 namespace Nuvra
 {
+// The module benchmarks (ParticleModuleBenchmarks.cpp), in this binary for
+// its class registration.
+void RegisterModuleBenchmarks();
+
 namespace
 {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -223,6 +227,7 @@ int main(int argc, char** argv)
     Nuvra::SetPhysicsModule(&Nuvra::s_Physics);
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread", -1);
     Nuvra::RegisterBenchmarks();
+    Nuvra::RegisterModuleBenchmarks();
     const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"PlainLoop"});
     std::printf("job system: %d worker threads and the main thread\n", Nuvra::GetJobQueueThreadCount());
     Nuvra::DestroyJobQueue();

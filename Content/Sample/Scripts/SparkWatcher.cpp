@@ -2,6 +2,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -29,11 +30,26 @@ void SparkWatcher::Update()
     std::snprintf(line, sizeof(line), "Sparks frame %d playing %s", frame, system->get_isPlaying() ? "yes" : "no");
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
+
+void SparkWatcher::OnParticleCollision(NuvraEngine::GameObject* other)
+{
+    if (reported)
+        return;
+    reported = true;
+    const Nuvra::EngineString hit =
+        other != nullptr ? Nuvra::Vorpex::StringToUtf8(other->get_name()) : Nuvra::EngineString("nothing");
+    char line[160];
+    std::snprintf(line, sizeof(line), "OnParticleCollision: Sparks hit %s at frame %d", hit.c_str(),
+                  NuvraEngine::Time::get_frameCount());
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::SparkWatcher, "Game", "SparkWatcher", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(logEvery, kFieldPublic)
     VORPEX_FIELD(stopAtFrame, kFieldPublic)
+    VORPEX_FIELD(reported, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnParticleCollision)
 VORPEX_END_CLASS()

@@ -6,8 +6,15 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+#include <cstddef>
+
 namespace Nuvra
 {
+class ParticleStorage;
+struct MinMaxAABB;
+struct Matrix4x4f;
+struct ParticleSystemSettings;
+struct ParticleUpdateState;
 class ClampVelocityModule : public ParticleSystemModule
 {
 public:
@@ -15,6 +22,9 @@ public:
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     void Validate();
+    // Limits the total velocity of [first, end) for a step of dt.
+    void Update(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
+                ParticleStorage& particles, size_t first, size_t end, float dt);
 
     MinMaxCurve x;
     MinMaxCurve y;

@@ -16,7 +16,21 @@
 
 namespace Nuvra
 {
+class ParticleStorage;
 struct ParticleSystemSettings;
+struct ParticleUpdateState;
+
+// One particle's collision of a step: the plane (normal, distance; no
+// collision while the distance is the largest float), whether it is exact
+// (a query of this step rather than the cache) and the collider and body.
+struct ParticleCollisionRecord
+{
+    Vector3f normal;
+    float distance;
+    bool exact;
+    int32_t colliderID;
+    int32_t bodyID;
+};
 
 // A layer mask as stored: one "m_Bits" word.
 struct BitField
@@ -58,6 +72,17 @@ public:
     // The stored settings from a fresh module; generator and cache stay.
     void ResetToDefaults();
 
+    // Main thread, before the update (planes type): the resolving plane
+    // transforms as world planes in the state, in order plane0..plane5.
+    void PreparePlanes(const ParticleSystemSettings& settings, ParticleUpdateState& state) const;
+    // Start of the update, local simulation: the planes into local space.
+    void PlanesToLocalSpace(const ParticleSystemSettings& settings, ParticleUpdateState& state) const;
+    // Post-update: the planes go.
+    static void FreePlanes(ParticleUpdateState& state);
+    // The step for particles from first to the end, after they moved by dt.
+    void Update(const ParticleSystemSettings& settings, ParticleUpdateState& state, ParticleStorage& particles,
+                size_t first, float dt);
+
     int32_t type = kPlanes;
     int32_t collisionMode = 0; // 0 3D physics, 1 2D physics
     PPtr<Transform> planes[kMaxPlanes];
@@ -80,5 +105,17 @@ public:
 
 private:
     template <class TransferFunction> void TransferSettings(TransferFunction& transfer);
+    // Fills records[i - first]; answers false when nothing was found or
+    // looked up (no physics of the chosen kind, no planes).
+    bool FindPlaneCollisions(const ParticleUpdateState& state, const ParticleStorage& particles, size_t first,
+                             float dt, ParticleCollisionRecord* records) const;
+    bool FindWorldCollisions(const ParticleSystemSettings& settings, ParticleUpdateState& state,
+                             const ParticleStorage& particles, size_t first, float dt,
+                             ParticleCollisionRecord* records);
+    void ResolveCollisions(const ParticleSystemSettings& settings, ParticleUpdateState& state,
+                           ParticleStorage& particles, size_t first, float dt, ParticleCollisionRecord* records);
+    void Respond(const ParticleSystemSettings& settings, ParticleUpdateState& state, ParticleStorage& particles,
+                 size_t i, const Vector3f& contact, const Vector3f& normal, int32_t colliderID, int32_t bodyID,
+                 const Vector3f& v);
 };
 } // namespace Nuvra

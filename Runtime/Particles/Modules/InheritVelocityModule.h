@@ -6,10 +6,16 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvra
 {
+class ParticleStorage;
+struct MinMaxAABB;
+struct Matrix4x4f;
+struct ParticleSystemSettings;
+struct ParticleUpdateState;
 class InheritVelocityModule : public ParticleSystemModule
 {
 public:
@@ -21,6 +27,12 @@ public:
     };
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // The per-step part: the emitter velocity (current, or at birth for
+    // curves over life) times the curve into the animated velocity of
+    // [first, end). World simulation only.
+    void Update(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
+                ParticleStorage& particles, size_t first, size_t end);
 
     int32_t m_Mode = kInitial;
     MinMaxCurve m_Curve;

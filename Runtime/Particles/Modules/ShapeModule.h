@@ -18,8 +18,12 @@
 namespace Nuvra
 {
 class Mesh;
+class ParticleStorage;
 class ParticleSystem;
+struct Matrix4x4f;
+struct MinMaxAABB;
 struct ParticleSystemSettings;
+struct ParticleUpdateState;
 
 enum ShapeType : int32_t
 {
@@ -77,6 +81,18 @@ public:
     // mesh resolves).
     void ForgetMesh() { m_ResolvedMesh = nullptr; }
 
+    // Places every particle from first to the end of the storage: a point
+    // and a direction of the shape, scaled by the state's shape scale and
+    // turned by the emission matrix (identity in local simulation). The
+    // mesh types leave the particles as the initial module made them until
+    // a mesh can be sampled.
+    void PlaceNewParticles(const ParticleSystemSettings& settings, const ParticleUpdateState& state,
+                           ParticleStorage& particles, const Matrix4x4f& emission, size_t first);
+    // A box holding every start point and every point reachable along a
+    // shape direction within travel (t0, t1): the distances a particle can
+    // cover at the slowest and fastest start speed.
+    void ExpandBounds(MinMaxAABB& box, const Vector3f& shapeScale, float t0, float t1) const;
+
     int32_t type = kShapeConeBase;
     float radius = 1.0f;
     float angle = 25.0f;
@@ -103,5 +119,11 @@ public:
     bool m_UseMeshMaterialIndex = false;
     bool m_UseMeshColors = true;
     bool randomDirection = false;
+
+private:
+    // The step every shape shares: the generic random direction when asked,
+    // the scaled and turned point and direction, the rotation axis.
+    void PlaceParticle(const ParticleUpdateState& state, ParticleStorage& particles, const Matrix4x4f& emission,
+                       size_t i, Vector3f p, Vector3f d, bool randomize);
 };
 } // namespace Nuvra

@@ -7,14 +7,19 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+#include <cstddef>
+
 namespace Nuvra
 {
+class ParticleStorage;
 class SizeModule : public ParticleSystemModule
 {
 public:
     static constexpr const char* kTypeName = "SizeModule";
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // sizes[i] × max(curve at particle i's age, 0) for [first, end).
+    void MultiplySizes(const ParticleStorage& particles, float* sizes, size_t first, size_t end);
 
     MinMaxCurve curve;
 };
@@ -27,6 +32,8 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     // range.x becomes min(x, y − 0.001).
     void Validate();
+    // sizes[i] × max(curve at particle i's remapped speed, 0) for [first, end).
+    void MultiplySizes(const ParticleStorage& particles, float* sizes, size_t first, size_t end);
 
     MinMaxCurve curve;
     Vector2f range{0.0f, 1.0f};

@@ -5,10 +5,12 @@
 #include "Runtime/Particles/MinMaxCurve.h"
 #include "Runtime/Particles/ParticleSystemModule.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvra
 {
+class ParticleStorage;
 class UVModule : public ParticleSystemModule
 {
 public:
@@ -21,6 +23,9 @@ public:
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
     void Validate();
+    // frames[i] in [0, 1): particle i's place in the whole animation, for
+    // [first, end).
+    void ComputeFrames(const ParticleStorage& particles, float* frames, size_t first, size_t end);
 
     MinMaxCurve frameOverTime;
     int32_t tilesX = 1;

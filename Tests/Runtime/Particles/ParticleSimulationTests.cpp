@@ -20,9 +20,11 @@ namespace Nuvra::Testing
 namespace
 {
 // A started, playing system of constant start values: speed 1 along the
-// emitter's Z, lifetime `lifetime`, `rate` per second, no start delay.
+// emitter's Z from its origin (no shape), lifetime `lifetime`, `rate` per
+// second, no start delay.
 ParticleSystem& Configure(ParticleSystem& system, float rate, float lifetime)
 {
+    system.GetShapeModule().enabled = false;
     ParticleSystemSettings& settings = system.GetSettings();
     settings.randomSeed = 7;
     settings.startDelay.SetScalar(0.0f);
