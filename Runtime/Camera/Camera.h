@@ -16,6 +16,7 @@
 // are not built: every camera renders into the back buffer of its display.
 // Main thread only.
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -66,8 +67,10 @@ enum CameraRenderFlags : uint32_t
     kRenderFlagExplicitRender = 1 << 0,
     kRenderFlagSetRenderTarget = 1 << 1,
     kRenderFlagPrepareImageFilters = 1 << 2,
+    kRenderFlagRenderToFinalFilterTarget = 1 << 4,
     kRenderFlagDontSendMessages = 1 << 5,
     kRenderFlagKeepIntermediateRenderers = 1 << 6,
+    kRenderFlagNoTargetCopyToFilters = 1 << 7,
 };
 
 // The view, projection and position a render uses.
@@ -239,6 +242,18 @@ public:
     // while no skybox material exists.
     void Clear();
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    // The OnRenderImage chain of the behaviours on this camera's game object.
+    ImageFilters& GetImageFilters();
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const Behaviour* object, ImageFilterCallback callback);
+    // The camera draws its scene into an intermediate texture: opaque filters exist.
+    bool GetNeedsIntermediate() const;
+    // The camera draws straight into the back buffer and the filters copy
+    // the picture from there (set by each render's set-up).
+    bool GetRendersIntoBackBufferFirst() const { return m_RendersIntoBackBufferFirst; }
+    // The texture this render draws into now (null: the back buffer or the target buffers).
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
     // Renderers drawn by this camera's next render only: cleared after it
     // (unless the render keeps them) and when the camera is disabled.
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
@@ -305,6 +320,8 @@ private:
     int32_t m_TargetColorCount = 1;
     RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
     bool m_UsingHDR = false;
+    bool m_RendersIntoBackBufferFirst = false;
+    RenderTexture* m_CurrentTargetTexture = nullptr;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     std::unique_ptr<RenderLoop> m_RenderLoop;

@@ -2,6 +2,7 @@
 
 #include "Runtime/Player/ModuleInterfaces.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace Nuvra
 {
@@ -75,8 +77,15 @@ public:
     }
 };
 
+// The filter call of a script component's OnRenderImage.
+void CallOnRenderImage(Behaviour& owner, RenderTexture* source, RenderTexture* destination)
+{
+    static_cast<ScriptBehaviour&>(owner).RenderImageFilter(source, destination);
+}
+
 // Script components with "OnRenderObject" join the camera render manager's
-// list; every other module request goes to the modules installed before.
+// list and those with "OnRenderImage" their camera's filter list; every
+// other module request goes to the modules installed before.
 class CameraScriptModules final : public ScriptComponentModules
 {
 public:
@@ -89,10 +98,14 @@ public:
     }
     void AddImageFilter(Component& camera, ScriptBehaviour& behaviour, bool transformsToLDR, bool opaque) override
     {
+        if (auto* owner = dynamic_cast<Camera*>(&camera))
+            owner->AddImageFilter(ImageFilter{&behaviour, &CallOnRenderImage, transformsToLDR, opaque});
         m_Next->AddImageFilter(camera, behaviour, transformsToLDR, opaque);
     }
     void RemoveImageFilter(Component& camera, ScriptBehaviour& behaviour) override
     {
+        if (auto* owner = dynamic_cast<Camera*>(&camera))
+            owner->RemoveImageFilter(&behaviour, &CallOnRenderImage);
         m_Next->RemoveImageFilter(camera, behaviour);
     }
     bool HasAudioModule() override { return m_Next->HasAudioModule(); }
