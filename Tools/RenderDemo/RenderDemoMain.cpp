@@ -3,14 +3,19 @@
 // frames. With -cubes N the scene gets N more small cubes, and each frame is
 // rendered once without batching and once with it: the PNG shows the
 // batched frame and the draw-call counts of both are printed beside it.
+// With -scene filters the camera's picture goes through a chain of two
+// image filters (inverted, then blurred) before it reaches the PNG.
 //
 //   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>] [-cubes N]
+//       [-scene first|texture|filters]
 
 #include "Classes/GLES/EGLContextGlue.h"
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -19,6 +24,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageFileLoading.h"
+#include "Tools/RenderDemo/DemoImageFilters.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
 
 #include <GLES3/gl3.h>
@@ -61,7 +67,8 @@ struct Options
     int32_t m_Frames = 1;
     int32_t m_Width = 256;
     int32_t m_Height = 256;
-    // "texture": the cube drawn into a render texture, seen on a quad.
+    // "texture": the cube drawn into a render texture, seen on a quad;
+    // "filters": the picture inverted and blurred by two image filters.
     std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
     int32_t m_Cubes = 0;
@@ -70,7 +77,7 @@ struct Options
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture] [-cubes N]\n",
+                         "[-shaders <folder>] [-scene first|texture|filters] [-cubes N]\n",
                  message);
     return 2;
 }
@@ -149,6 +156,21 @@ int Run(const Options& options)
         }
         else if (options.m_Scene == "texture")
             scene.AddRenderToTextureView(128, 1);
+        // Image filters borrow their textures from the temporary pool.
+        const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
+        if (ownPool)
+            CreateTemporaryRenderTexturePool();
+        DemoImageFilters filters;
+        if (result == 0 && options.m_Scene == "filters")
+        {
+            if (!filters.Build(error))
+            {
+                std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
+                result = 1;
+            }
+            else
+                filters.AddTo(scene.GetCamera(), {DemoImageFilters::kInvert, DemoImageFilters::kBlur});
+        }
         if (result == 0 && options.m_Cubes > 0)
             scene.AddCubeGrid(options.m_Cubes);
         DemoCameraSettings settings;
@@ -184,7 +206,14 @@ int Run(const Options& options)
                 std::printf("%s\n", path.c_str());
         }
         SetCameraSettingsSource(previousSettings);
+        filters.Destroy();
         scene.Destroy();
+        ReleaseBlitCopyMaterial();
+        if (ownPool)
+        {
+            TrimTemporaryRenderTextures(-1);
+            DestroyTemporaryRenderTexturePool();
+        }
         GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
         if (HasGfxDevice() && &GetGfxDevice() == device)
             SetGfxDevice(nullptr);
@@ -237,8 +266,8 @@ int main(int argc, char** argv)
         else if (flag == "-scene")
         {
             options.m_Scene = value;
-            if (options.m_Scene != "first" && options.m_Scene != "texture")
-                return Usage("nuvra-render-demo: -scene is first or texture");
+            if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "filters")
+                return Usage("nuvra-render-demo: -scene is first, texture or filters");
         }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());
