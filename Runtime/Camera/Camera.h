@@ -35,6 +35,8 @@ namespace Nuvra
 class IntermediateRenderers;
 class RenderLoop;
 class RenderTexture;
+class Shader;
+class Texture;
 
 enum CameraClearFlags : uint32_t
 {
@@ -67,6 +69,7 @@ enum CameraRenderFlags : uint32_t
     kRenderFlagExplicitRender = 1 << 0,
     kRenderFlagSetRenderTarget = 1 << 1,
     kRenderFlagPrepareImageFilters = 1 << 2,
+    kRenderFlagDontSaveRenderState = 1 << 3,
     kRenderFlagRenderToFinalFilterTarget = 1 << 4,
     kRenderFlagDontSendMessages = 1 << 5,
     kRenderFlagKeepIntermediateRenderers = 1 << 6,
@@ -251,6 +254,21 @@ public:
     // The camera draws straight into the back buffer and the filters copy
     // the picture from there (set by each render's set-up).
     bool GetRendersIntoBackBufferFirst() const { return m_RendersIntoBackBufferFirst; }
+    // ---- depth textures, standalone and cube-map renders (CameraStandaloneRendering.cpp) ----
+    // The textures this render drew its depth (bit 0 of the mode) and its
+    // depth and normals (bit 1) into; null outside a render.
+    RenderTexture* GetDepthTexture() const;
+    RenderTexture* GetDepthNormalsTexture() const;
+    // One render outside the display pass, every material drawn with the
+    // sub-shader of shader its tag selects; the device state is kept.
+    void RenderWithShader(Shader* shader, const char* replacementTag);
+    // flags: CameraRenderFlags; bit 3 leaves the device state unsaved.
+    void StandaloneRender(uint32_t renderFlags, Shader* replacementShader, const char* replacementTag);
+    // The faces of faceMask (bit i: face i, +X, -X, +Y, -Y, +Z, -Z) rendered
+    // from the camera's position into a readable ARGB32 or RGB24 cube
+    // texture or a cube render texture; false with an error for anything else.
+    bool RenderToCubemap(Texture* target, int32_t faceMask);
+
     // The texture this render draws into now (null: the back buffer or the target buffers).
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
@@ -264,6 +282,10 @@ protected:
     void RemoveFromManager() override;
 
 private:
+    void UpdateDepthTextures(const CullResults& results);
+    void RenderDepthTexture(const CullResults& results);
+    void RenderDepthNormalsTexture(const CullResults& results);
+    void ReleaseDepthTextures();
     void SetDirty();
     void SetProjectionDirty();
     Matrix4x4f BuildProjection(float nearPlane, float farPlane) const;
@@ -322,6 +344,11 @@ private:
     bool m_UsingHDR = false;
     bool m_RendersIntoBackBufferFirst = false;
     RenderTexture* m_CurrentTargetTexture = nullptr;
+    HeldRenderTexture m_DepthTexture;
+    HeldRenderTexture m_DepthNormalsTexture;
+    // The replacement of the standalone render in progress (none: the materials' own).
+    Shader* m_ReplacementShader = nullptr;
+    int32_t m_ReplacementTag = -1;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     std::unique_ptr<RenderLoop> m_RenderLoop;

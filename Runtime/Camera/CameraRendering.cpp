@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -324,12 +325,22 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
         GetObjectScriptingBridge().FireCameraEvent(*this, 1);
     }
     const CameraRenderingParams ownParams = params != nullptr ? *params : GetRenderingParams();
-    // Soft particles need a depth texture; none is rendered yet.
+    // Soft particles follow a quality switch cameras do not read yet: off.
     GlobalShaderState::Get().m_Keywords.Disable(GetSoftParticlesKeyword());
+    UpdateDepthTextures(results);
     SetupRender(ownParams, renderFlags | kRenderFlagPrepareImageFilters);
 
     if (IsValidToRender())
-        DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
+    {
+        if (m_ReplacementShader != nullptr)
+        {
+            // Every visible renderer with the replacement's sub-shaders, no loop.
+            ClearNoSkybox(false);
+            RenderReplacementForNodes(results.m_VisibleNodes, ReplacementInfo{m_ReplacementShader, m_ReplacementTag});
+        }
+        else
+            DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
+    }
     if (sendMessages)
     {
         SendMessageToGameObject(kOnPostRender, MessageData{});
@@ -340,12 +351,14 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();
     if (explicitOrEnabled)
     {
-        GetCameraRenderManager().RunRenderObjectScripts();
+        if (m_ReplacementShader == nullptr)
+            GetCameraRenderManager().RunRenderObjectScripts();
         RenderImageFilters(*m_RenderLoop, GetTargetTexture(), false);
     }
     m_CurrentTargetTexture = GetTargetTexture();
     // What grab passes took for this camera goes back to the pool.
     ReleaseGrabPassTextures();
+    ReleaseDepthTextures();
     m_IsRendering = false;
     results.m_Culled = false;
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
