@@ -98,6 +98,8 @@ public:
     Camera(MemLabel label, ObjectCreationMode mode);
     // Registers the old field name, the transform-changed handler and the keywords.
     static void InitializeClass();
+    // Engine clean-up: the blit's cached copy material is forgotten.
+    static void CleanupClass();
     static int GetHDRKeyword();
     static int GetGammaKeyword();
     static int GetSoftParticlesKeyword();

@@ -144,6 +144,11 @@ RenderTexture* TakeDepthTarget(int32_t depthFormat, int32_t colorFormat, const c
 }
 } // namespace
 
+void Camera::CleanupClass()
+{
+    ReleaseBlitCopyMaterial();
+}
+
 RenderTexture* Camera::GetDepthTexture() const
 {
     return m_DepthTexture.Get();
