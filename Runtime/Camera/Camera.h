@@ -98,7 +98,7 @@ public:
     Camera(MemLabel label, ObjectCreationMode mode);
     // Registers the old field name, the transform-changed handler and the keywords.
     static void InitializeClass();
-    // Engine clean-up: the blit's cached copy material is forgotten.
+    // Engine clean-up: the blit's and the cube filters' cached materials are forgotten.
     static void CleanupClass();
     static int GetHDRKeyword();
     static int GetGammaKeyword();

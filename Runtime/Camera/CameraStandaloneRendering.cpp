@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/CubemapFiltering.h"
 #include "Runtime/Camera/DepthPass.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -147,6 +148,7 @@ RenderTexture* TakeDepthTarget(int32_t depthFormat, int32_t colorFormat, const c
 void Camera::CleanupClass()
 {
     ReleaseBlitCopyMaterial();
+    ReleaseCubemapFilterMaterials();
 }
 
 RenderTexture* Camera::GetDepthTexture() const

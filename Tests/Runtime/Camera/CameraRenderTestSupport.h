@@ -106,6 +106,7 @@ protected:
         caps.hasRenderTextures = true;
         caps.hasRenderToCubemap = true;
         caps.hasDepthTextures = true;
+        caps.hasMipMappedRenderTextures = true;
         caps.npotRenderTextureSupport = 2;
         caps.maxRenderTextureSize = 1024;
         for (int format = 0; format < kRenderTextureFormatCount; ++format)
@@ -183,14 +184,20 @@ protected:
         m_Objects.push_back(shader);
         return shader;
     }
-    // The copy shader in the shader name map, as built data puts it there.
-    void InstallCopyShader()
+    // A shader in the shader name map, as built data puts it there.
+    Shader* AddToNameMap(const char* name, const char* text)
     {
-        m_Mapper = static_cast<ScriptMapper*>(ScriptMapper::Produce(kMemBaseObject, kCreateObjectDefault));
-        RegisterRuntimeObject(m_Mapper);
-        SetManagerInTable(kScriptMapperIndex, m_Mapper);
-        m_Mapper->AddShader(PPtr<Shader>(MakeShader(kCopyShaderText)), "Hidden/BlitCopy");
+        if (m_Mapper == nullptr)
+        {
+            m_Mapper = static_cast<ScriptMapper*>(ScriptMapper::Produce(kMemBaseObject, kCreateObjectDefault));
+            RegisterRuntimeObject(m_Mapper);
+            SetManagerInTable(kScriptMapperIndex, m_Mapper);
+        }
+        Shader* shader = MakeShader(text);
+        m_Mapper->AddShader(PPtr<Shader>(shader), name);
+        return shader;
     }
+    void InstallCopyShader() { AddToNameMap("Hidden/BlitCopy", kCopyShaderText); }
     RenderTexture* MakeTexture(int32_t width, int32_t height)
     {
         RenderTexture* texture =
