@@ -153,6 +153,12 @@ bool DemoImageFilters::Build(std::string& error)
     return true;
 }
 
+Material* DemoImageFilters::GetMaterial(Effect effect) const
+{
+    const size_t at = static_cast<size_t>(effect) * 2 + 1;
+    return at < m_Objects.size() ? static_cast<Material*>(ResolveInstanceId(m_Objects[at])) : nullptr;
+}
+
 void DemoImageFilters::AddTo(Camera& camera, std::initializer_list<Effect> effects)
 {
     for (Effect effect : effects)
@@ -162,14 +168,24 @@ void DemoImageFilters::AddTo(Camera& camera, std::initializer_list<Effect> effec
         m_GameObjects.push_back(holder->GetInstanceID());
         Camera* owner = holder->QueryComponent<Camera>();
         owner->SetEnabled(false);
-        Material* material = static_cast<Material*>(ResolveInstanceId(m_Objects[effect * 2 + 1]));
+        Material* material = GetMaterial(effect);
         s_MaterialOfOwner[owner->GetInstanceID()] = material;
         camera.AddImageFilter(ImageFilter{owner, &RunEffect, false, false});
+        m_Filtered.emplace_back(camera.GetInstanceID(), owner->GetInstanceID());
     }
 }
 
-void DemoImageFilters::Destroy()
+void DemoImageFilters::RemoveFilters()
 {
+    // The cameras forget the filters before their owners go.
+    for (const auto& [cameraID, ownerID] : m_Filtered)
+    {
+        auto* camera = dynamic_cast<Camera*>(ResolveInstanceId(cameraID));
+        auto* owner = dynamic_cast<Behaviour*>(ResolveInstanceId(ownerID));
+        if (camera != nullptr && owner != nullptr)
+            camera->RemoveImageFilter(owner, &RunEffect);
+    }
+    m_Filtered.clear();
     for (int32_t id : m_GameObjects)
     {
         if (auto* holder = static_cast<GameObject*>(ResolveInstanceId(id)))
@@ -179,6 +195,11 @@ void DemoImageFilters::Destroy()
         }
     }
     m_GameObjects.clear();
+}
+
+void DemoImageFilters::Destroy()
+{
+    RemoveFilters();
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
         if (Object* object = ResolveInstanceId(*it))
             DestroySingleObject(object);

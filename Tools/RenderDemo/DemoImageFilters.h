@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
@@ -40,13 +41,20 @@ public:
 
     // Packs the three shaders and makes their materials; false with a message.
     bool Build(std::string& error);
-    // Adds one filter per effect, in the order given, to the camera's final chain.
+    // The material drawing an effect (null before Build).
+    Material* GetMaterial(Effect effect) const;
+    // Adds one filter per effect, in the order given, to the camera's final
+    // chain; Destroy takes them off again.
     void AddTo(Camera& camera, std::initializer_list<Effect> effects);
+    // Takes every filter off its camera; the materials stay.
+    void RemoveFilters();
     void Destroy();
 
 private:
     std::vector<int32_t> m_Objects;
     std::vector<int32_t> m_GameObjects;
+    // (camera, owner) instance IDs of every filter added.
+    std::vector<std::pair<int32_t, int32_t>> m_Filtered;
 };
 
 // What the filters do to one 8-bit pixel (the blur aside): the expected
