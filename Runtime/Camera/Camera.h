@@ -271,6 +271,16 @@ public:
     // texture or a cube render texture; false with an error for anything else.
     bool RenderToCubemap(Texture* target, int32_t faceMask);
 
+    // ---- stereo (CameraStereoRendering.cpp) ----
+    // A VR device renders in stereo and the camera targets an eye.
+    bool IsStereoEnabled() const;
+    // One culling serves both eyes: the device covers both, or mirror mode.
+    bool UsesSingleStereoCull() const;
+    void SetTargetEye(int32_t eye) { m_TargetEye = eye; }
+    // Culls once or per eye and renders each eye the target eye names.
+    void RenderStereo(uint32_t renderFlags);
+    bool IsRenderingStereo() const { return m_RenderingStereo; }
+
     // The texture this render draws into now (null: the back buffer or the target buffers).
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
@@ -349,6 +359,7 @@ private:
     HeldRenderTexture m_DepthTexture;
     HeldRenderTexture m_DepthNormalsTexture;
     // The replacement of the standalone render in progress (none: the materials' own).
+    bool m_RenderingStereo = false;
     Shader* m_ReplacementShader = nullptr;
     int32_t m_ReplacementTag = -1;
     bool m_IsRendering = false;

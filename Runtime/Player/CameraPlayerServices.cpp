@@ -5,12 +5,15 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/CameraVRSource.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
+#include "Runtime/Player/VR/VRDevice.h"
+#include "Runtime/Player/VR/VRModule.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/ScreenSeams.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
@@ -64,6 +67,83 @@ public:
     {
         QualitySettings* quality = GetQualitySettingsPtr();
         return quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition;
+    }
+};
+
+// Cameras ask the current VR device (the null device answers no stereo).
+class PlayerCameraVR final : public CameraVRSource
+{
+public:
+    bool HasDevice() override { return GetCurrentVRDevice() != nullptr; }
+    bool IsStereoRendering() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr && device->IsStereoRendering();
+    }
+    void SetupCamera(Camera& camera) override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->SetupCamera(camera);
+    }
+    void OnCameraRendered() override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->OnCameraRendered();
+    }
+    void SetStereoTarget(int32_t eye) override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->SetStereoTarget(eye);
+    }
+    void AfterEyeRender() override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->AfterCameraRender();
+    }
+    Matrix4x4f GetEyeViewMatrix(int32_t eye) override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetEyeViewMatrix(eye) : CameraVRSource::GetEyeViewMatrix(eye);
+    }
+    Matrix4x4f GetEyeProjectionMatrix(int32_t eye) override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetEyeProjectionMatrix(eye) : CameraVRSource::GetEyeProjectionMatrix(eye);
+    }
+    bool GetCullingParameters(Camera& camera, Matrix4x4f& view, Matrix4x4f& projection) override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        VRCullingParameters parameters;
+        if (device == nullptr || !device->GetCullingParameters(camera, parameters))
+            return false;
+        view = parameters.m_WorldToCamera;
+        projection = parameters.m_Projection;
+        return true;
+    }
+    bool OverridesFieldOfView() override { return Ask(&VRDevice::OverridesFieldOfView); }
+    float GetFieldOfView() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetFieldOfView() : CameraVRSource::GetFieldOfView();
+    }
+    bool OverridesAspect() override { return Ask(&VRDevice::OverridesAspect); }
+    float GetAspect() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetAspect() : CameraVRSource::GetAspect();
+    }
+    bool OverridesStereoSeparation() override { return Ask(&VRDevice::OverridesStereoSeparation); }
+    float GetStereoSeparation() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetStereoSeparation() : CameraVRSource::GetStereoSeparation();
+    }
+
+private:
+    static bool Ask(bool (VRDevice::*query)())
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr && (device->*query)();
     }
 };
 
@@ -137,6 +217,7 @@ CameraScriptModules s_ScriptModules;
 ScreenDisplaySource s_Displays;
 PlayerCameraSettings s_Settings;
 CameraAspects s_Aspects;
+PlayerCameraVR s_VR;
 CameraLoopNeighbours s_Neighbours;
 } // namespace
 
@@ -201,6 +282,7 @@ void InstallCameraPlayerServices()
 {
     SetCameraDisplaySource(&s_Displays);
     SetCameraSettingsSource(&s_Settings);
+    SetCameraVRSource(&s_VR);
     SetScreenCameraServices(&s_Aspects);
     if (&GetScriptComponentModules() != &s_ScriptModules)
     {
@@ -225,6 +307,8 @@ void RemoveCameraPlayerServices()
         SetScreenCameraServices(nullptr);
     if (&GetCameraSettingsSource() == &s_Settings)
         SetCameraSettingsSource(nullptr);
+    if (&GetCameraVRSource() == &s_VR)
+        SetCameraVRSource(nullptr);
     if (&GetCameraDisplaySource() == &s_Displays)
         SetCameraDisplaySource(nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/CameraVRSource.h"
 #include "Runtime/Camera/DepthPass.h"
 #include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -325,6 +326,126 @@ TEST_F(StandaloneRenderTest, CubemapTargetsThatCannotTakeTheFacesAreRefused)
         EXPECT_EQ(HandedOut(), 0u);
     }
     EXPECT_EQ(m_Camera->GetFieldOfView(), 60.0f);
+}
+} // namespace
+} // namespace Nuvra
+
+namespace Nuvra
+{
+namespace
+{
+using namespace Testing;
+
+// A stereo device: each eye's view is the camera moved by +-0.5 in x.
+class FakeStereoVR final : public CameraVRSource
+{
+public:
+    bool HasDevice() override { return true; }
+    bool IsStereoRendering() override { return true; }
+    void SetStereoTarget(int32_t eye) override { m_Targets.push_back(eye); }
+    void OnCameraRendered() override { ++m_CamerasRendered; }
+    Matrix4x4f GetEyeViewMatrix(int32_t eye) override
+    {
+        Matrix4x4f view;
+        view.SetTranslate(Vector3f(eye == 0 ? 0.5f : -0.5f, 0.0f, 0.0f));
+        return view;
+    }
+    Matrix4x4f GetEyeProjectionMatrix(int32_t) override
+    {
+        Matrix4x4f projection;
+        projection.SetPerspective(60.0f, 1.0f, 0.3f, 100.0f);
+        return projection;
+    }
+    bool GetCullingParameters(Camera&, Matrix4x4f& view, Matrix4x4f& projection) override
+    {
+        if (!m_CombinedCulling)
+            return false;
+        view = GetEyeViewMatrix(0);
+        projection = GetEyeProjectionMatrix(0);
+        return true;
+    }
+
+    bool m_CombinedCulling = false;
+    std::vector<int32_t> m_Targets;
+    int32_t m_CamerasRendered = 0;
+};
+
+int32_t s_Culls = 0;
+std::vector<float>* s_EyeViewX = nullptr;
+void CountCull(Object&, int32_t, const MessageData&)
+{
+    ++s_Culls;
+}
+void RecordEyeView(Object&, int32_t, const MessageData&)
+{
+    if (s_EyeViewX != nullptr)
+        s_EyeViewX->push_back(GetGfxDevice().GetViewMatrix().Get(0, 3));
+}
+
+class StereoRenderTest : public CameraRenderTest
+{
+protected:
+    void RegisterTestHandlers() override
+    {
+        CameraRenderTest::RegisterTestHandlers();
+        RegisterMessageHandler(ClassIDs::Camera, kOnPreCull, &CountCull, kMessageParameterNone);
+        RegisterMessageHandler(ClassIDs::Camera, kOnPostRender, &RecordEyeView, kMessageParameterNone);
+    }
+    void SetUp() override
+    {
+        CameraRenderTest::SetUp();
+        m_Previous = SetCameraVRSource(&m_VR);
+        s_EyeViewX = &m_EyeViewX;
+    }
+    void TearDown() override
+    {
+        s_EyeViewX = nullptr;
+        SetCameraVRSource(m_Previous);
+        CameraRenderTest::TearDown();
+    }
+
+    FakeStereoVR m_VR;
+    CameraVRSource* m_Previous = nullptr;
+    std::vector<float> m_EyeViewX;
+};
+
+TEST_F(StereoRenderTest, EyesFollowTheTargetEyeAndMirrorModeWithOneOrTwoCullings)
+{
+    struct Case
+    {
+        int32_t m_TargetEye;
+        bool m_Mirror;
+        bool m_Combined;
+        std::vector<float> m_Views; // each rendered eye's view translation
+        int32_t m_Culls;
+    };
+    const Case cases[] = {
+        {3, false, false, {0.5f, -0.5f}, 2},
+        {3, false, true, {0.5f, -0.5f}, 1},
+        {2, false, false, {-0.5f}, 1},
+        {1, false, false, {0.5f}, 1},
+        {3, true, false, {0.5f}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        m_Camera->SetTargetEye(c.m_TargetEye);
+        m_Camera->SetStereoMirrorMode(c.m_Mirror);
+        m_VR.m_CombinedCulling = c.m_Combined;
+        m_VR.m_CamerasRendered = 0;
+        m_EyeViewX.clear();
+        s_Culls = 0;
+        ASSERT_TRUE(m_Camera->IsStereoEnabled());
+        RenderFrame();
+        EXPECT_EQ(m_EyeViewX, c.m_Views) << c.m_TargetEye << " mirror " << c.m_Mirror;
+        EXPECT_EQ(s_Culls, c.m_Culls) << c.m_TargetEye << " mirror " << c.m_Mirror;
+        EXPECT_EQ(m_VR.m_CamerasRendered, 1);
+        // The camera's own view follows its transform again afterwards.
+        EXPECT_TRUE(m_Camera->IsImplicitWorldToCamera());
+        EXPECT_FALSE(m_Camera->IsRenderingStereo());
+    }
+    // Target eye 0 renders in mono.
+    m_Camera->SetTargetEye(0);
+    EXPECT_FALSE(m_Camera->IsStereoEnabled());
 }
 } // namespace
 } // namespace Nuvra
