@@ -123,6 +123,8 @@ void Camera::RenderStereo(uint32_t renderFlags)
     }
 
     vr.SetStereoTarget(0);
+    // An eye texture the device made the target is not the camera's own.
+    SetTargetTexture(nullptr);
     vr.OnCameraRendered();
     m_NormalizedViewPortRect = viewport;
     if (m_ImplicitAspect)

@@ -175,8 +175,9 @@ void CreateDevice(int32_t kind)
     VRDevice* device = nullptr;
     if (kind == kVRDeviceStereo)
         device = NUVRA_NEW(VRDeviceStereo, kMemVR)();
-    // The split device is not built; it and the kinds this platform lacks
-    // give the null device, silently.
+    else if (kind == kVRDeviceSplit)
+        device = NUVRA_NEW(VRDeviceSplit, kMemVR)();
+    // The kinds this platform lacks give the null device, silently.
     if (device == nullptr)
     {
         InstallDevice(NUVRA_NEW(VRDeviceNull, kMemVR)());

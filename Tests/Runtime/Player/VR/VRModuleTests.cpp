@@ -145,10 +145,10 @@ TEST_F(VRModuleTest, TheKindComesFromTheSettingsThePreferenceAndTheCommandLine)
     }
 }
 
-TEST_F(VRModuleTest, OnlyTheStereoKindMakesADeviceWithMessageAndFrameHooks)
+TEST_F(VRModuleTest, OnlyTheStereoAndSplitKindsMakeADeviceWithMessageAndFrameHooks)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    for (const int32_t kind : {0, 2, 3, 4, 5, 9})
+    for (const int32_t kind : {0, 3, 4, 5, 9})
     {
         ConsoleCapture console;
         VRDeviceFactory::CreateDevice(kind);
@@ -158,6 +158,18 @@ TEST_F(VRModuleTest, OnlyTheStereoKindMakesADeviceWithMessageAndFrameHooks)
         EXPECT_EQ(console.Text(), "") << kind;
         EXPECT_EQ(hooks.fixedStepVR, nullptr);
         EXPECT_EQ(hooks.endOfFrameVR, nullptr);
+    }
+
+    {
+        // The split device: enabled, with no eye textures outside a camera's render.
+        ConsoleCapture console;
+        VRDeviceFactory::CreateDevice(kVRDeviceSplit);
+        EXPECT_EQ(console.Text(), "[VRDevice] Successfully created device split.\n");
+        ASSERT_NE(GetCurrentVRDevice(), nullptr);
+        EXPECT_EQ(GetCurrentVRDevice()->GetDeviceKind(), kVRDeviceSplit);
+        EXPECT_TRUE(GetCurrentVRDevice()->GetEnabled());
+        EXPECT_NE(hooks.endOfFrameVR, nullptr);
+        hooks.endOfFrameVR();
     }
 
     ConsoleCapture console;
