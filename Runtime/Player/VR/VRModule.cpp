@@ -162,6 +162,9 @@ int32_t ChooseDeviceKind()
 {
     if (NativeTestsRequested())
         return kVRDeviceNone;
+    // "-vrdevice <name>" picks a device by its kind name, for showing one off.
+    if (HasCommandLineOption("vrdevice"))
+        return GetVRDeviceKindFromName(GetCommandLineOptionValue("vrdevice").c_str());
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     const char* name = settings != nullptr && settings->virtualRealitySupported ? "oculus" : "none";
     if (settings != nullptr && settings->m_Stereoscopic3D && GetPreferenceInt(kStereoPreference, 1) != 0)

@@ -143,6 +143,13 @@ TEST_F(VRModuleTest, TheKindComesFromTheSettingsThePreferenceAndTheCommandLine)
         EXPECT_EQ(VRDeviceFactory::ChooseDeviceKind(), c.m_Kind)
             << c.m_Supported << c.m_Stereoscopic << " " << c.m_Preference << " " << c.m_NativeTests;
     }
+    // "-vrdevice" names the kind outright; an unknown name is no VR.
+    for (const auto& [name, kind] : {std::pair{"split", kVRDeviceSplit}, std::pair{"Stereo", kVRDeviceStereo},
+                                     std::pair{"nonsense", kVRDeviceNone}})
+    {
+        CommandLineScope commandLine({"player", "-vrdevice", name});
+        EXPECT_EQ(VRDeviceFactory::ChooseDeviceKind(), kind) << name;
+    }
 }
 
 TEST_F(VRModuleTest, OnlyTheStereoAndSplitKindsMakeADeviceWithMessageAndFrameHooks)
