@@ -133,7 +133,8 @@ private:
     SavedGlobalTexture m_DepthTexture, m_DepthNormalsTexture;
 };
 
-RenderTexture* TakeDepthTarget(int32_t depthFormat, int32_t colorFormat, const char* name)
+// A camera-sized, point-filtered temporary, made active and cleared; null when none is had.
+RenderTexture* TakeDepthTarget(int32_t depthFormat, int32_t colorFormat, const char* name, const ColorRGBA& clear)
 {
     RenderTexture* texture =
         RenderTextureTempPool::GetTempBuffer(-1, -1, depthFormat, colorFormat, 0, kReadWriteLinear, 1);
@@ -141,7 +142,18 @@ RenderTexture* TakeDepthTarget(int32_t depthFormat, int32_t colorFormat, const c
         return nullptr;
     texture->SetName(name);
     texture->SetFilterMode(kFilterPoint);
+    RenderTexture::SetActive(texture);
+    ClearRenderTarget(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, clear, 1.0f, 0);
     return texture;
+}
+
+// The rendered texture as the global texture and the "last" one beside it.
+void PublishDepthTarget(RenderTexture& texture, int32_t id, const char* lastName)
+{
+    GetGfxDevice().SetInvertedWinding(false);
+    ShaderPropertySheet& globals = GlobalShaderState::Get().GetProperties();
+    globals.SetTexture(id, &texture);
+    globals.SetTexture(GetShaderPropertyId(lastName), &texture);
 }
 } // namespace
 
@@ -187,19 +199,14 @@ void Camera::RenderDepthTexture(const CullResults& results)
     m_DepthTexture.Set(nullptr);
     if (!GetGraphicsCaps().hasDepthTextures)
         return;
-    RenderTexture* texture = TakeDepthTarget(kDepthFormat24, kRTFormatDepth, "Camera DepthTexture");
+    RenderTexture* texture =
+        TakeDepthTarget(kDepthFormat24, kRTFormatDepth, "Camera DepthTexture", ColorRGBA(1, 1, 1, 1));
     if (texture == nullptr)
         return;
     m_DepthTexture.Set(texture);
-    RenderTexture::SetActive(texture);
-    ClearRenderTarget(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBA(1, 1, 1, 1), 1.0f, 0);
     SetupRender(GetRenderingParams(), 0);
     RenderDepthForNodes(results.m_VisibleNodes, ReplacementInfo{m_ReplacementShader, m_ReplacementTag});
-    GfxDevice& device = GetGfxDevice();
-    device.SetInvertedWinding(false);
-    ShaderPropertySheet& globals = GlobalShaderState::Get().GetProperties();
-    globals.SetTexture(DepthTextureId(), texture);
-    globals.SetTexture(GetShaderPropertyId("_LastCameraDepthTexture"), texture);
+    PublishDepthTarget(*texture, DepthTextureId(), "_LastCameraDepthTexture");
 }
 
 void Camera::RenderDepthNormalsTexture(const CullResults& results)
@@ -211,18 +218,14 @@ void Camera::RenderDepthNormalsTexture(const CullResults& results)
         return;
     RenderTextureTempPool::ReleaseTempBuffer(m_DepthNormalsTexture.Get());
     m_DepthNormalsTexture.Set(nullptr);
-    RenderTexture* texture = TakeDepthTarget(kDepthFormat16, kRTFormatDefault, "Camera DepthNormalsTexture");
+    RenderTexture* texture = TakeDepthTarget(kDepthFormat16, kRTFormatDefault, "Camera DepthNormalsTexture",
+                                             ColorRGBA(0.5f, 0.5f, 1, 1));
     if (texture == nullptr)
         return;
     m_DepthNormalsTexture.Set(texture);
-    RenderTexture::SetActive(texture);
-    ClearRenderTarget(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBA(0.5f, 0.5f, 1, 1), 1.0f, 0);
     SetupRender(GetRenderingParams(), 0);
     RenderReplacementForNodes(results.m_VisibleNodes, ReplacementInfo{shader, ReplacementTagID("RenderType")});
-    GetGfxDevice().SetInvertedWinding(false);
-    ShaderPropertySheet& globals = GlobalShaderState::Get().GetProperties();
-    globals.SetTexture(DepthNormalsTextureId(), texture);
-    globals.SetTexture(GetShaderPropertyId("_LastCameraDepthNormalsTexture"), texture);
+    PublishDepthTarget(*texture, DepthNormalsTextureId(), "_LastCameraDepthNormalsTexture");
 }
 
 void Camera::RenderWithShader(Shader* shader, const char* replacementTag)

@@ -17,7 +17,6 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/VornishShader.h"
 
-#include <unordered_map>
 
 namespace Nuvra
 {
@@ -52,15 +51,13 @@ void DepthPass::Prepare(const dynamic_array<VisibleNode>& nodes, const Matrix4x4
     m_View = view;
     m_Entries.clear();
     m_Entries.reserve(nodes.size() / 2);
-    std::unordered_map<const BaseRenderer*, int32_t> nodeOfRenderer;
+    PassNodeMap nodeMap(m_Nodes);
     for (const VisibleNode& visible : nodes)
     {
         BaseRenderer& renderer = *visible.m_Renderer;
         if (renderer.GetCastShadows() == kShadowsOnlyMode)
             continue;
-        const Vector3f centre = visible.m_WorldAABB.m_Center;
-        const float viewZ = view.Get(2, 0) * centre.x + view.Get(2, 1) * centre.y + view.Get(2, 2) * centre.z +
-                            view.Get(2, 3);
+        const float viewZ = ViewDepth(view, visible.m_WorldAABB.m_Center);
         for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
         {
             Material* material = renderer.GetMaterial(slot).Dereference();
@@ -73,18 +70,7 @@ void DepthPass::Prepare(const dynamic_array<VisibleNode>& nodes, const Matrix4x4
             int passIndex = 0;
             if (shader == nullptr || shader->GetShadowCasterPassOfSubShader(subShader, passIndex) == nullptr)
                 continue;
-            auto found = nodeOfRenderer.find(&renderer);
-            int32_t index = found != nodeOfRenderer.end() ? found->second : -1;
-            if (found == nodeOfRenderer.end())
-            {
-                index = renderer.AddAsRenderNode(m_Nodes, -1, -1, info.m_Tag);
-                nodeOfRenderer.emplace(&renderer, index);
-                if (index < 0)
-                    continue;
-                RenderNode& node = m_Nodes.GetNode(static_cast<size_t>(index));
-                node.m_WorldMatrix = visible.m_WorldMatrix;
-                node.m_TransformType = visible.m_TransformType;
-            }
+            const int32_t index = nodeMap.NodeOf(visible, info.m_Tag);
             if (index < 0)
                 continue;
             DepthPassEntry entry;

@@ -17,7 +17,6 @@
 #include "Runtime/Shaders/VornishShader.h"
 
 #include <cstring>
-#include <unordered_map>
 
 namespace Nuvra
 {
@@ -62,6 +61,28 @@ int32_t SelectReplacementSubShader(const Material& material, const ReplacementIn
     return info.m_Shader->FindSubShaderWithTag(info.m_Tag, value);
 }
 
+int32_t PassNodeMap::NodeOf(const VisibleNode& visible, int32_t materialKey)
+{
+    BaseRenderer& renderer = *visible.m_Renderer;
+    const auto found = m_Nodes.find(&renderer);
+    if (found != m_Nodes.end())
+        return found->second;
+    const int32_t index = renderer.AddAsRenderNode(m_Queue, -1, -1, materialKey);
+    m_Nodes.emplace(&renderer, index);
+    if (index >= 0)
+    {
+        RenderNode& node = m_Queue.GetNode(static_cast<size_t>(index));
+        node.m_WorldMatrix = visible.m_WorldMatrix;
+        node.m_TransformType = visible.m_TransformType;
+    }
+    return index;
+}
+
+float ViewDepth(const Matrix4x4f& view, const Vector3f& centre)
+{
+    return view.Get(2, 0) * centre.x + view.Get(2, 1) * centre.y + view.Get(2, 2) * centre.z + view.Get(2, 3);
+}
+
 uint32_t PackRenderPassKey(int32_t subShader, int32_t staticBatchIndex, float distance, int32_t materialInstanceID)
 {
     uint32_t bits = 0;
@@ -76,13 +97,11 @@ void ReplacementPass::Prepare(const dynamic_array<VisibleNode>& nodes, const Mat
     m_View = view;
     m_Entries.clear();
     m_Entries.reserve(nodes.size() / 4);
-    std::unordered_map<const BaseRenderer*, int32_t> nodeOfRenderer;
+    PassNodeMap nodeMap(m_Nodes);
     for (const VisibleNode& visible : nodes)
     {
         BaseRenderer& renderer = *visible.m_Renderer;
-        const Vector3f centre = visible.m_WorldAABB.m_Center;
-        const float viewZ = view.Get(2, 0) * centre.x + view.Get(2, 1) * centre.y + view.Get(2, 2) * centre.z +
-                            view.Get(2, 3);
+        const float viewZ = ViewDepth(view, visible.m_WorldAABB.m_Center);
         for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
         {
             Material* material = renderer.GetMaterial(slot).Dereference();
@@ -97,18 +116,7 @@ void ReplacementPass::Prepare(const dynamic_array<VisibleNode>& nodes, const Mat
             const int32_t subShader = SelectReplacementSubShader(*material, info);
             if (subShader < 0)
                 continue;
-            auto found = nodeOfRenderer.find(&renderer);
-            int32_t index = found != nodeOfRenderer.end() ? found->second : -1;
-            if (found == nodeOfRenderer.end())
-            {
-                index = renderer.AddAsRenderNode(m_Nodes, -1, -1, tagValue);
-                nodeOfRenderer.emplace(&renderer, index);
-                if (index < 0)
-                    continue;
-                RenderNode& node = m_Nodes.GetNode(static_cast<size_t>(index));
-                node.m_WorldMatrix = visible.m_WorldMatrix;
-                node.m_TransformType = visible.m_TransformType;
-            }
+            const int32_t index = nodeMap.NodeOf(visible, tagValue);
             if (index < 0)
                 continue;
             RenderPassEntry entry;

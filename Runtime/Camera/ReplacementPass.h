@@ -17,9 +17,11 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace Nuvra
 {
+class BaseRenderer;
 class Material;
 class Shader;
 
@@ -40,6 +42,22 @@ int32_t SelectReplacementSubShader(const Material& material, const ReplacementIn
 // Bits from the top: sub-shader (5), static batch index (8), the top 10
 // bits of the distance's pattern, material instance ID bits 1-5, four zeros.
 uint32_t PackRenderPassKey(int32_t subShader, int32_t staticBatchIndex, float distance, int32_t materialInstanceID);
+
+// The nodes a pass has made, by renderer: each renderer adds itself once.
+class PassNodeMap
+{
+public:
+    explicit PassNodeMap(RenderNodeQueue& queue) : m_Queue(queue) {}
+    // The renderer's node (made with materialKey and the visible node's
+    // matrix on first use); -1 when the renderer refuses.
+    int32_t NodeOf(const VisibleNode& visible, int32_t materialKey);
+
+private:
+    RenderNodeQueue& m_Queue;
+    std::unordered_map<const BaseRenderer*, int32_t> m_Nodes;
+};
+// The view-space depth of a bounds centre.
+float ViewDepth(const Matrix4x4f& view, const Vector3f& centre);
 
 struct RenderPassEntry
 {
