@@ -72,6 +72,7 @@ RenderTexture* HeldRenderTexture::Get() const
     return ResolveInstanceId(m_InstanceID) == m_Texture ? m_Texture : nullptr;
 }
 
+// Only ever given live textures: Get checks them again later.
 void HeldRenderTexture::Set(RenderTexture* texture)
 {
     m_Texture = texture;
@@ -219,6 +220,9 @@ void ImageFilters::DoRender(RenderTexture* destination, bool intermediateRequest
         }
 
         RenderTexture* source = current.Get();
+        // Held before the call: the filter may destroy what it writes.
+        HeldRenderTexture written;
+        written.Set(target);
         RenderSurfaceHandle color = nullptr, depth = nullptr;
         state.m_InsideFilter = true;
         if (GetBlitTargetSurfaces(target, color, depth) && filter.m_Object != nullptr && filter.m_Callback != nullptr)
@@ -234,8 +238,6 @@ void ImageFilters::DoRender(RenderTexture* destination, bool intermediateRequest
         state.m_InsideFilter = false;
 
         // What the filter destroyed is gone: never released, never read again.
-        HeldRenderTexture written;
-        written.Set(target);
         source = current.Get();
         if (filter.m_TransformsToLDR && hdr && source != nullptr && !chainHDR)
         {
