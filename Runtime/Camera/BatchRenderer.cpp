@@ -1,6 +1,7 @@
 #include "Runtime/Camera/BatchRenderer.h"
 
 #include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 
@@ -29,10 +30,51 @@ BatchRenderer::~BatchRenderer()
     Flush();
 }
 
-void BatchRenderer::DrawOne(const PendingDraw& draw, const ChannelAssigns& channels)
+void BatchRenderer::DrawOne(const PendingDraw& draw, const ChannelAssigns& channels) const
 {
+    if (draw.m_NodeIndex >= 0 && m_CurrentQueue != nullptr)
+    {
+        const ::Nuvra::RenderNode& node = m_CurrentQueue->GetNode(static_cast<size_t>(draw.m_NodeIndex));
+        if (node.m_DrawCallback != nullptr)
+            node.m_DrawCallback(node, *m_CurrentQueue, channels, draw.m_SubMeshIndex);
+        return;
+    }
     GetGfxDevice().SetWorldMatrixAndType(draw.m_WorldMatrix, draw.m_TransformType);
     draw.m_Renderer->Render(draw.m_SubMeshIndex, channels);
+}
+
+void BatchRenderer::Add(const RenderNodeQueue& queue, int32_t nodeIndex, int32_t subMeshIndex,
+                        const Vornish::Pass* pass, const ChannelAssigns& channels)
+{
+    const ::Nuvra::RenderNode& node = queue.GetNode(static_cast<size_t>(nodeIndex));
+    const bool batchable = (node.m_Flags & kRenderNodeCanRenderMultiple) != 0;
+    const uint8_t key = node.m_RendererType;
+    if (pass != m_CurrentPass || !batchable || key != m_CurrentKey || &queue != m_CurrentQueue)
+    {
+        Flush();
+        m_CurrentPass = pass;
+        m_CurrentKey = key;
+        m_CurrentQueue = &queue;
+    }
+    m_CurrentChannels = channels;
+    PendingDraw draw;
+    draw.m_WorldMatrix = node.m_WorldMatrix;
+    draw.m_Renderer = node.m_Renderer;
+    draw.m_NodeIndex = nodeIndex;
+    draw.m_SubMeshIndex = subMeshIndex;
+    draw.m_TransformType = static_cast<uint32_t>(node.m_TransformType);
+    if (!batchable)
+        DrawOne(draw, channels);
+    else
+        m_Pending.push_back(draw);
+}
+
+void BatchRenderer::RenderNode(const RenderNodeQueue& queue, int32_t nodeIndex, int32_t subMeshIndex,
+                               const ChannelAssigns& channels)
+{
+    const ::Nuvra::RenderNode& node = queue.GetNode(static_cast<size_t>(nodeIndex));
+    if (node.m_DrawCallback != nullptr)
+        node.m_DrawCallback(node, queue, channels, subMeshIndex);
 }
 
 void BatchRenderer::AddRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
@@ -41,11 +83,12 @@ void BatchRenderer::AddRenderer(BaseRenderer& renderer, const Matrix4x4f& worldM
 {
     const bool batchable = renderer.CanRenderMultiple();
     const uint8_t key = static_cast<uint8_t>(renderer.GetRendererType());
-    if (pass != m_CurrentPass || !batchable || key != m_CurrentKey)
+    if (pass != m_CurrentPass || !batchable || key != m_CurrentKey || m_CurrentQueue != nullptr)
     {
         Flush();
         m_CurrentPass = pass;
         m_CurrentKey = key;
+        m_CurrentQueue = nullptr;
     }
     // The pass may be re-applied with other values under the same pointer;
     // the channels are the latest applied ones either way.
@@ -78,8 +121,12 @@ void BatchRenderer::Flush()
 {
     if (m_Pending.empty())
         return;
-    if (m_Pending.size() == 1)
-        DrawOne(m_Pending[0], m_CurrentChannels);
+    // Nodes carry only their own draw: a node batch draws node by node.
+    if (m_Pending.size() == 1 || m_Pending[0].m_NodeIndex >= 0)
+    {
+        for (const PendingDraw& draw : m_Pending)
+            DrawOne(draw, m_CurrentChannels);
+    }
     else
         m_Pending[0].m_Renderer->RenderMultiple(m_Pending.data(), m_Pending.size(), m_CurrentChannels,
                                                 m_DynamicBatching, m_StaticBatching);

@@ -23,6 +23,7 @@
 
 namespace Nuvra
 {
+class RenderNodeQueue;
 namespace Vornish
 {
 class Pass;
@@ -49,6 +50,13 @@ public:
     // Draws at once, leaving the pending list alone.
     void RenderRenderer(BaseRenderer& renderer, const Matrix4x4f& worldMatrix, uint32_t transformType,
                         int32_t subMeshIndex, const ChannelAssigns& channels);
+    // A node of queue under the pass just applied: waits with the pending
+    // draws of the same pass, queue and batch key when the node can batch.
+    void Add(const RenderNodeQueue& queue, int32_t nodeIndex, int32_t subMeshIndex, const Vornish::Pass* pass,
+             const ChannelAssigns& channels);
+    // Draws a node at once, leaving the pending list alone.
+    void RenderNode(const RenderNodeQueue& queue, int32_t nodeIndex, int32_t subMeshIndex,
+                    const ChannelAssigns& channels);
     // Draws the pending list: one draw alone, several through the first
     // renderer's batched draw; then empties it.
     void Flush();
@@ -59,10 +67,12 @@ public:
     void SetStaticBatching(bool allowed) { m_StaticBatching = allowed; }
 
 private:
-    static void DrawOne(const PendingDraw& draw, const ChannelAssigns& channels);
+    void DrawOne(const PendingDraw& draw, const ChannelAssigns& channels) const;
 
     dynamic_array<PendingDraw> m_Pending{kMemRenderer};
     const Vornish::Pass* m_CurrentPass = nullptr;
+    // The node queue the pending node draws come from.
+    const RenderNodeQueue* m_CurrentQueue = nullptr;
     ChannelAssigns m_CurrentChannels;
     uint8_t m_CurrentKey = 0;
     bool m_DynamicBatching = true;

@@ -16,6 +16,7 @@
 // are not built: every camera renders into the back buffer of its display.
 // Main thread only.
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -34,6 +35,8 @@ namespace Nuvra
 class IntermediateRenderers;
 class RenderLoop;
 class RenderTexture;
+class Shader;
+class Texture;
 
 enum CameraClearFlags : uint32_t
 {
@@ -66,8 +69,11 @@ enum CameraRenderFlags : uint32_t
     kRenderFlagExplicitRender = 1 << 0,
     kRenderFlagSetRenderTarget = 1 << 1,
     kRenderFlagPrepareImageFilters = 1 << 2,
+    kRenderFlagDontSaveRenderState = 1 << 3,
+    kRenderFlagRenderToFinalFilterTarget = 1 << 4,
     kRenderFlagDontSendMessages = 1 << 5,
     kRenderFlagKeepIntermediateRenderers = 1 << 6,
+    kRenderFlagNoTargetCopyToFilters = 1 << 7,
 };
 
 // The view, projection and position a render uses.
@@ -92,6 +98,8 @@ public:
     Camera(MemLabel label, ObjectCreationMode mode);
     // Registers the old field name, the transform-changed handler and the keywords.
     static void InitializeClass();
+    // Engine clean-up: the blit's and the cube filters' cached materials are forgotten.
+    static void CleanupClass();
     static int GetHDRKeyword();
     static int GetGammaKeyword();
     static int GetSoftParticlesKeyword();
@@ -239,6 +247,43 @@ public:
     // while no skybox material exists.
     void Clear();
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
+    // The OnRenderImage chain of the behaviours on this camera's game object.
+    ImageFilters& GetImageFilters();
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const Behaviour* object, ImageFilterCallback callback);
+    // The camera draws its scene into an intermediate texture: opaque filters exist.
+    bool GetNeedsIntermediate() const;
+    // The camera draws straight into the back buffer and the filters copy
+    // the picture from there (set by each render's set-up).
+    bool GetRendersIntoBackBufferFirst() const { return m_RendersIntoBackBufferFirst; }
+    // ---- depth textures, standalone and cube-map renders (CameraStandaloneRendering.cpp) ----
+    // The textures this render drew its depth (bit 0 of the mode) and its
+    // depth and normals (bit 1) into; null outside a render.
+    RenderTexture* GetDepthTexture() const;
+    RenderTexture* GetDepthNormalsTexture() const;
+    // One render outside the display pass, every material drawn with the
+    // sub-shader of shader its tag selects; the device state is kept.
+    void RenderWithShader(Shader* shader, const char* replacementTag);
+    // flags: CameraRenderFlags; bit 3 leaves the device state unsaved.
+    void StandaloneRender(uint32_t renderFlags, Shader* replacementShader, const char* replacementTag);
+    // The faces of faceMask (bit i: face i, +X, -X, +Y, -Y, +Z, -Z) rendered
+    // from the camera's position into a readable ARGB32 or RGB24 cube
+    // texture or a cube render texture; false with an error for anything else.
+    bool RenderToCubemap(Texture* target, int32_t faceMask);
+
+    // ---- stereo (CameraStereoRendering.cpp) ----
+    // A VR device renders in stereo and the camera targets an eye.
+    bool IsStereoEnabled() const;
+    // One culling serves both eyes: the device covers both, or mirror mode.
+    bool UsesSingleStereoCull() const;
+    void SetTargetEye(int32_t eye) { m_TargetEye = eye; }
+    // Culls once or per eye and renders each eye the target eye names.
+    void RenderStereo(uint32_t renderFlags);
+    bool IsRenderingStereo() const { return m_RenderingStereo; }
+
+    // The texture this render draws into now (null: the back buffer or the target buffers).
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
     // Renderers drawn by this camera's next render only: cleared after it
     // (unless the render keeps them) and when the camera is disabled.
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
@@ -249,6 +294,10 @@ protected:
     void RemoveFromManager() override;
 
 private:
+    void UpdateDepthTextures(const CullResults& results);
+    void RenderDepthTexture(const CullResults& results);
+    void RenderDepthNormalsTexture(const CullResults& results);
+    void ReleaseDepthTextures();
     void SetDirty();
     void SetProjectionDirty();
     Matrix4x4f BuildProjection(float nearPlane, float farPlane) const;
@@ -305,6 +354,14 @@ private:
     int32_t m_TargetColorCount = 1;
     RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
     bool m_UsingHDR = false;
+    bool m_RendersIntoBackBufferFirst = false;
+    RenderTexture* m_CurrentTargetTexture = nullptr;
+    HeldRenderTexture m_DepthTexture;
+    HeldRenderTexture m_DepthNormalsTexture;
+    // The replacement of the standalone render in progress (none: the materials' own).
+    bool m_RenderingStereo = false;
+    Shader* m_ReplacementShader = nullptr;
+    int32_t m_ReplacementTag = -1;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     std::unique_ptr<RenderLoop> m_RenderLoop;

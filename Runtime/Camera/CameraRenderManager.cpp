@@ -197,6 +197,11 @@ void CameraRenderManager::SetCurrentCamera(Camera* camera)
 void CameraRenderManager::RenderOne(Camera& camera)
 {
     CullResults results;
+    if (camera.IsAddedToManager() && camera.IsStereoEnabled())
+    {
+        camera.RenderStereo(kRenderFlagSetRenderTarget);
+        return;
+    }
     if (camera.IsAddedToManager())
     {
         camera.StandardCull(results);

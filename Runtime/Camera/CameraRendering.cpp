@@ -2,12 +2,14 @@
 // steps with their script messages, the built-in camera values and the clears.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/ReplacementPass.h"
 #include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -16,6 +18,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
@@ -73,8 +76,11 @@ bool Camera::CalculateUsesHDR() const
     const bool deferred = path == kRenderPathLegacyDeferred || path == kRenderPathDeferred;
     if (!deferred && GetCameraSettingsSource().GetQualityAntiAliasing() != 0)
         return false;
-    // HDR renders into a floating-point render texture; none can be made yet.
-    return false;
+    // HDR renders into the device's floating-point render-texture format.
+    if (!HasGfxDevice() || !GetGraphicsCaps().hasRenderTextures)
+        return false;
+    const int32_t format = GetGfxDevice().GetDefaultHDRRenderTextureFormat();
+    return format >= 0 && format < kRenderTextureFormatCount && GetGraphicsCaps().renderTextureFormatSupported[format];
 }
 
 CameraRenderingParams Camera::GetRenderingParams() const
@@ -201,6 +207,31 @@ void Camera::SetupShaderParams(const CameraRenderingParams& params)
     SetBuiltinMatrix(values, "nuvra_CameraInvProjection", inverseProjection);
 }
 
+ImageFilters& Camera::GetImageFilters()
+{
+    return m_RenderLoop->m_ImageFilters;
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    GetImageFilters().AddImageFilter(filter);
+}
+
+void Camera::RemoveImageFilter(const Behaviour* object, ImageFilterCallback callback)
+{
+    GetImageFilters().RemoveImageFilter(object, callback);
+}
+
+bool Camera::GetNeedsIntermediate() const
+{
+    const int32_t path = CalculateRenderingPath();
+    if (path == kRenderPathLegacyDeferred || path == kRenderPathDeferred)
+        return true;
+    if (GetCameraSettingsSource().GetQualityAntiAliasing() >= 2 && GetGraphicsCaps().hasMultisampleRenderbuffers)
+        return false;
+    return m_RenderLoop->m_ImageFilters.HasOpaqueFilters();
+}
+
 void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFlags)
 {
     GfxDevice& device = GetGfxDevice();
@@ -215,10 +246,46 @@ void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFla
     else
         keywords.Enable(GetGammaKeyword());
 
+    // Which target the scene is drawn into: the image filters' first
+    // temporary when filters run, else the camera's own target.
+    const int32_t qualityAA = GetCameraSettingsSource().GetQualityAntiAliasing();
+    const bool multisampleTargets = GetGraphicsCaps().hasMultisampleRenderbuffers;
+    RenderTexture* targetTexture = GetTargetTexture();
+    const bool needsIntermediate = GetNeedsIntermediate();
+    m_RendersIntoBackBufferFirst =
+        !needsIntermediate && targetTexture == nullptr &&
+        (m_TargetColorBuffers[0] == nullptr || m_TargetColorBuffers[0] == device.GetBackBufferColorSurface()) &&
+        ((qualityAA >= 2 && multisampleTargets) ||
+         (m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor));
+    ImageFilters& filters = GetImageFilters();
+    if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
+    {
+        const int32_t targetAA =
+            targetTexture != nullptr && multisampleTargets ? targetTexture->GetAntiAliasing() : 1;
+        filters.Prepare(needsIntermediate, m_UsingHDR, targetAA);
+    }
+    m_CurrentTargetTexture = targetTexture;
+    if (!m_RendersIntoBackBufferFirst)
+    {
+        RenderTexture* filterTarget = (renderFlags & kRenderFlagRenderToFinalFilterTarget) != 0
+                                          ? filters.GetFinalChainSource(needsIntermediate, false)
+                                          : filters.GetFirstTemporary();
+        if (filterTarget != nullptr)
+        {
+            if (filterTarget == filters.GetFirstTemporary() && targetTexture != nullptr &&
+                (renderFlags & kRenderFlagNoTargetCopyToFilters) == 0 &&
+                (m_ClearFlags == kCameraClearDepthOnly || m_ClearFlags == kCameraClearNothing))
+                Blit(targetTexture, filterTarget);
+            m_CurrentTargetTexture = filterTarget;
+        }
+    }
+
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {
-        // Target buffers first, then the target texture, else the display.
-        if (m_TargetColorBuffers[0] != nullptr)
+        // The current texture first, then the target buffers, else the display.
+        if (m_CurrentTargetTexture != nullptr)
+            RenderTexture::SetActive(m_CurrentTargetTexture, 0, -1, kRTSetActiveKeepViewport);
+        else if (m_TargetColorBuffers[0] != nullptr)
         {
             RenderTargetSetup buffers;
             // Entries left unset draw into the back buffer's surfaces.
@@ -229,8 +296,6 @@ void Camera::SetupRender(const CameraRenderingParams& params, uint32_t renderFla
             buffers.m_ColorCount = m_TargetColorCount;
             RenderTexture::SetActive(buffers, kRTSetActiveKeepViewport);
         }
-        else if (RenderTexture* target = GetTargetTexture())
-            RenderTexture::SetActive(target, 0, -1, kRTSetActiveKeepViewport);
         else if (device.GetBackBufferColorSurface() != nullptr)
         {
             // Through the active-target switch, so that a multisampled
@@ -272,12 +337,22 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
         GetObjectScriptingBridge().FireCameraEvent(*this, 1);
     }
     const CameraRenderingParams ownParams = params != nullptr ? *params : GetRenderingParams();
-    // Soft particles need a depth texture; none is rendered yet.
+    // Soft particles follow a quality switch cameras do not read yet: off.
     GlobalShaderState::Get().m_Keywords.Disable(GetSoftParticlesKeyword());
+    UpdateDepthTextures(results);
     SetupRender(ownParams, renderFlags | kRenderFlagPrepareImageFilters);
 
     if (IsValidToRender())
-        DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
+    {
+        if (m_ReplacementShader != nullptr)
+        {
+            // Every visible renderer with the replacement's sub-shaders, no loop.
+            ClearNoSkybox(false);
+            RenderReplacementForNodes(results.m_VisibleNodes, ReplacementInfo{m_ReplacementShader, m_ReplacementTag});
+        }
+        else
+            DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
+    }
     if (sendMessages)
     {
         SendMessageToGameObject(kOnPostRender, MessageData{});
@@ -287,9 +362,15 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
 
     const bool explicitOrEnabled = (renderFlags & kRenderFlagExplicitRender) != 0 || IsAddedToManager();
     if (explicitOrEnabled)
-        GetCameraRenderManager().RunRenderObjectScripts();
+    {
+        if (m_ReplacementShader == nullptr)
+            GetCameraRenderManager().RunRenderObjectScripts();
+        RenderImageFilters(*m_RenderLoop, GetTargetTexture(), false);
+    }
+    m_CurrentTargetTexture = GetTargetTexture();
     // What grab passes took for this camera goes back to the pool.
     ReleaseGrabPassTextures();
+    ReleaseDepthTextures();
     m_IsRendering = false;
     results.m_Culled = false;
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)

@@ -53,12 +53,16 @@ bool DrawStateKeyDiffers(const DrawStateKey& a, const DrawStateKey& b)
         a.m_CustomPropertiesHash != b.m_CustomPropertiesHash || a.m_SubShaderIndex != b.m_SubShaderIndex ||
         a.m_LightmapIndices != b.m_LightmapIndices)
         return true;
-    const float f = a.m_LODFade, g = b.m_LODFade;
+    return !LODFadesMatch(a.m_LODFade, b.m_LODFade);
+}
+
+bool LODFadesMatch(float f, float g)
+{
     if (SignClass(f) != SignClass(g))
-        return true;
+        return false;
     if (f < 0.0f)
-        return std::fabs(f - g) > 1e-6f;
-    return std::floor(16.0f * f) != std::floor(16.0f * g);
+        return std::fabs(f - g) <= 1e-6f;
+    return std::floor(16.0f * f) == std::floor(16.0f * g);
 }
 
 void ResetLightmapScaleOffset(LightmapScaleOffsetState& state)

@@ -38,6 +38,9 @@ DrawStateKey MakeDrawStateKey(const RenderObjectData& object);
 // Cross-fade (positive) LOD values match within one 1/16 step, percentage
 // (negative) ones within 1e-6; zero matches only zero.
 bool DrawStateKeyDiffers(const DrawStateKey& a, const DrawStateKey& b);
+// Two LOD fades draw alike: both zero, both negative within 1e-6, or both
+// positive in the same 1/16 step.
+bool LODFadesMatch(float a, float b);
 
 struct LightmapScaleOffsetState
 {

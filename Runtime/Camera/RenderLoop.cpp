@@ -439,6 +439,7 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     loop.m_LastQueue = kOpaqueQueueLast + 1;
     RenderForwardShadingLoop(loop, loop.m_OpaqueQueue, true, true, vertexLit);
     // A skybox needs the lighting's render settings; none exists yet.
+    RenderImageFilters(loop, loop.m_Camera.GetTargetTexture(), true);
     loop.m_FirstQueue = kOpaqueQueueLast + 1;
     loop.m_LastQueue = 5000;
     RenderForwardShadingLoop(loop, loop.m_TransparentQueue, false, false, vertexLit);

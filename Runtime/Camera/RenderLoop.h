@@ -14,6 +14,7 @@
 // through a BatchRenderer. Main thread only; the sort jobs only read the
 // queue.
 
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -92,6 +93,7 @@ public:
     RenderObjectQueue m_TransparentQueue{kMemRenderer};
     // How many jobs the last pass-record sort used.
     int32_t m_LastSortJobs = 0;
+    ImageFilters m_ImageFilters;
 };
 
 // The render objects of the visible renderers, into the loop's two queues.

@@ -40,7 +40,7 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(MeshFilter::kClassID, &MeshFilter::RegisterClass,
                                           &MeshFilter::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
-                                          nullptr);
+                                          &Camera::CleanupClass);
     registry.SetClassRegistrationCallback(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr,
                                           nullptr);
     InstallTextureQueries();

@@ -2,8 +2,10 @@
 
 #include "Runtime/Player/ModuleInterfaces.h"
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/CameraVRSource.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -13,11 +15,14 @@
 #include "Runtime/Player/QualitySeams.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/Screenshot/ScreenshotCapture.h"
+#include "Runtime/Player/VR/VRDevice.h"
+#include "Runtime/Player/VR/VRModule.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Player/ScreenSeams.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptComponentModules.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 namespace Nuvra
 {
@@ -68,6 +73,83 @@ public:
     }
 };
 
+// Cameras ask the current VR device (the null device answers no stereo).
+class PlayerCameraVR final : public CameraVRSource
+{
+public:
+    bool HasDevice() override { return GetCurrentVRDevice() != nullptr; }
+    bool IsStereoRendering() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr && device->IsStereoRendering();
+    }
+    void SetupCamera(Camera& camera) override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->SetupCamera(camera);
+    }
+    void OnCameraRendered() override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->OnCameraRendered();
+    }
+    void SetStereoTarget(int32_t eye) override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->SetStereoTarget(eye);
+    }
+    void AfterEyeRender() override
+    {
+        if (VRDevice* device = GetCurrentVRDevice())
+            device->AfterCameraRender();
+    }
+    Matrix4x4f GetEyeViewMatrix(int32_t eye) override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetEyeViewMatrix(eye) : CameraVRSource::GetEyeViewMatrix(eye);
+    }
+    Matrix4x4f GetEyeProjectionMatrix(int32_t eye) override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetEyeProjectionMatrix(eye) : CameraVRSource::GetEyeProjectionMatrix(eye);
+    }
+    bool GetCullingParameters(Camera& camera, Matrix4x4f& view, Matrix4x4f& projection) override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        VRCullingParameters parameters;
+        if (device == nullptr || !device->GetCullingParameters(camera, parameters))
+            return false;
+        view = parameters.m_WorldToCamera;
+        projection = parameters.m_Projection;
+        return true;
+    }
+    bool OverridesFieldOfView() override { return Ask(&VRDevice::OverridesFieldOfView); }
+    float GetFieldOfView() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetFieldOfView() : CameraVRSource::GetFieldOfView();
+    }
+    bool OverridesAspect() override { return Ask(&VRDevice::OverridesAspect); }
+    float GetAspect() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetAspect() : CameraVRSource::GetAspect();
+    }
+    bool OverridesStereoSeparation() override { return Ask(&VRDevice::OverridesStereoSeparation); }
+    float GetStereoSeparation() override
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr ? device->GetStereoSeparation() : CameraVRSource::GetStereoSeparation();
+    }
+
+private:
+    static bool Ask(bool (VRDevice::*query)())
+    {
+        VRDevice* device = GetCurrentVRDevice();
+        return device != nullptr && (device->*query)();
+    }
+};
+
 class CameraAspects final : public ScreenCameraServices
 {
 public:
@@ -78,8 +160,15 @@ public:
     }
 };
 
+// The filter call of a script component's OnRenderImage.
+void CallOnRenderImage(Behaviour& owner, RenderTexture* source, RenderTexture* destination)
+{
+    static_cast<ScriptBehaviour&>(owner).RenderImageFilter(source, destination);
+}
+
 // Script components with "OnRenderObject" join the camera render manager's
-// list; every other module request goes to the modules installed before.
+// list and those with "OnRenderImage" their camera's filter list; every
+// other module request goes to the modules installed before.
 class CameraScriptModules final : public ScriptComponentModules
 {
 public:
@@ -92,10 +181,14 @@ public:
     }
     void AddImageFilter(Component& camera, ScriptBehaviour& behaviour, bool transformsToLDR, bool opaque) override
     {
+        if (auto* owner = dynamic_cast<Camera*>(&camera))
+            owner->AddImageFilter(ImageFilter{&behaviour, &CallOnRenderImage, transformsToLDR, opaque});
         m_Next->AddImageFilter(camera, behaviour, transformsToLDR, opaque);
     }
     void RemoveImageFilter(Component& camera, ScriptBehaviour& behaviour) override
     {
+        if (auto* owner = dynamic_cast<Camera*>(&camera))
+            owner->RemoveImageFilter(&behaviour, &CallOnRenderImage);
         m_Next->RemoveImageFilter(camera, behaviour);
     }
     bool HasAudioModule() override { return m_Next->HasAudioModule(); }
@@ -137,6 +230,7 @@ CameraScriptModules s_ScriptModules;
 ScreenDisplaySource s_Displays;
 PlayerCameraSettings s_Settings;
 CameraAspects s_Aspects;
+PlayerCameraVR s_VR;
 CameraLoopNeighbours s_Neighbours;
 } // namespace
 
@@ -208,6 +302,7 @@ void InstallCameraPlayerServices()
 {
     SetCameraDisplaySource(&s_Displays);
     SetCameraSettingsSource(&s_Settings);
+    SetCameraVRSource(&s_VR);
     SetScreenCameraServices(&s_Aspects);
     if (&GetScriptComponentModules() != &s_ScriptModules)
     {
@@ -235,6 +330,8 @@ void RemoveCameraPlayerServices()
         SetScreenCameraServices(nullptr);
     if (&GetCameraSettingsSource() == &s_Settings)
         SetCameraSettingsSource(nullptr);
+    if (&GetCameraVRSource() == &s_VR)
+        SetCameraVRSource(nullptr);
     if (&GetCameraDisplaySource() == &s_Displays)
         SetCameraDisplaySource(nullptr);
 }

@@ -8,17 +8,20 @@
 // the frames show the finest level, the middle one, the coarsest and none.
 // With -scene textures it renders the texture showcase instead: a cube map
 // on a sphere beside a PVRTC texture, which llvmpipe cannot sample, so it
-// goes up decoded on the CPU.
+// goes up decoded on the CPU. With -scene filters the camera's picture goes through a chain of two
+// image filters (inverted, then blurred) before it reaches the PNG.
 //
 //   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
-//                     [-scene first|texture|lod|textures] [-cubes N]
+//                     [-scene first|texture|lod|textures|filters] [-cubes N]
 
 #include "Classes/GLES/EGLContextGlue.h"
+#include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -29,6 +32,7 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageFileLoading.h"
+#include "Tools/RenderDemo/DemoImageFilters.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
 #include "Tools/RenderDemo/TextureShowcaseScene.h"
 
@@ -75,6 +79,7 @@ struct Options
     // "texture": the cube drawn into a render texture, seen on a quad;
     // "lod": a level-of-detail group seen from farther away each frame.
     // "textures": the texture showcase.
+    // "filters": the picture inverted and blurred by two image filters.
     std::string m_Scene = "first";
     std::string m_Shaders = NUVRA_DEMO_SHADERS;
     int32_t m_Cubes = 0;
@@ -83,7 +88,7 @@ struct Options
 int Usage(const char* message)
 {
     std::fprintf(stderr, "%s\nusage: nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] "
-                         "[-shaders <folder>] [-scene first|texture|lod|textures] [-cubes N]\n",
+                         "[-shaders <folder>] [-scene first|texture|lod|textures|filters] [-cubes N]\n",
                  message);
     return 2;
 }
@@ -163,6 +168,21 @@ int Run(const Options& options)
             scene.AddRenderToTextureView(128, 1);
         else if (options.m_Scene == "lod")
             scene.AddLODGroup();
+        // Image filters borrow their textures from the temporary pool.
+        const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
+        if (ownPool)
+            CreateTemporaryRenderTexturePool();
+        DemoImageFilters filters;
+        if (result == 0 && options.m_Scene == "filters")
+        {
+            if (!filters.Build(error))
+            {
+                std::fprintf(stderr, "nuvra-render-demo: %s\n", error.c_str());
+                result = 1;
+            }
+            else
+                filters.AddTo(scene.GetCamera(), {DemoImageFilters::kInvert, DemoImageFilters::kBlur});
+        }
         if (result == 0 && options.m_Cubes > 0 && !showcaseScene)
             scene.AddCubeGrid(options.m_Cubes);
         DemoCameraSettings settings;
@@ -206,8 +226,15 @@ int Run(const Options& options)
                 std::printf("%s\n", path.c_str());
         }
         SetCameraSettingsSource(previousSettings);
+        filters.Destroy();
         scene.Destroy();
         showcase.Destroy();
+        ReleaseBlitCopyMaterial();
+        if (ownPool)
+        {
+            TrimTemporaryRenderTextures(-1);
+            DestroyTemporaryRenderTexturePool();
+        }
         GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();
         if (HasGfxDevice() && &GetGfxDevice() == device)
             SetGfxDevice(nullptr);
@@ -261,8 +288,8 @@ int main(int argc, char** argv)
         {
             options.m_Scene = value;
             if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "lod" &&
-                options.m_Scene != "textures")
-                return Usage("nuvra-render-demo: -scene is first, texture, lod or textures");
+                options.m_Scene != "textures" && options.m_Scene != "filters")
+                return Usage("nuvra-render-demo: -scene is first, texture, lod, textures or filters");
         }
         else
             return Usage(("nuvra-render-demo: unknown option " + flag).c_str());

@@ -2,6 +2,11 @@
 // software rasteriser: the camera render manager's cull, queues, sort and
 // draws, against the same 1,000 draws issued through the device in a plain
 // loop (world matrix, pass, mesh). CPU time of the calling thread.
+// Then the same frame into a 256 x 256 render texture through a chain of
+// three image filters (each one material blit), against the frame without
+// filters followed by the same three blits between textures made once: the
+// chain's own bookkeeping (temporaries, surfaces, blit state) is the
+// difference.
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/Camera.h"
@@ -17,6 +22,13 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/VornishProgram.h"
+#include "Runtime/Camera/Blit.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTextureTempPool.h"
+#include "Tools/RenderDemo/DemoImageFilters.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
 
 #include <benchmark/benchmark.h>
@@ -146,13 +158,108 @@ void PlainDeviceLoop(benchmark::State& state)
     state.counters["draws"] = draws;
 }
 
+// The filtered frame's target and the filters' materials, made once.
+struct FilterBench
+{
+    static constexpr int32_t kSide = 256;
+    RenderTexture* m_Target = nullptr;
+    RenderTexture* m_Spare[2] = {};
+    DemoImageFilters m_Filters;
+    bool m_Ready = false;
+
+    FilterBench()
+    {
+        if (GetTemporaryRenderTexturePool() == nullptr)
+            CreateTemporaryRenderTexturePool();
+        std::string error;
+        m_Ready = m_Filters.Build(error);
+        m_Target = Make();
+        m_Spare[0] = Make();
+        m_Spare[1] = Make();
+    }
+    ~FilterBench()
+    {
+        RenderTexture::SetActive(nullptr);
+        m_Filters.Destroy();
+        for (RenderTexture* texture : {m_Target, m_Spare[0], m_Spare[1]})
+            DestroySingleObject(texture);
+        TrimTemporaryRenderTextures(-1);
+    }
+    static RenderTexture* Make()
+    {
+        auto* texture = static_cast<RenderTexture*>(RenderTexture::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(texture);
+        texture->ResetToDefaults();
+        texture->AwakeAfterLoad(kAwakeDefault);
+        texture->SetWidth(kSide);
+        texture->SetHeight(kSide);
+        texture->Create();
+        return texture;
+    }
+};
+std::unique_ptr<FilterBench> s_Filters;
+
+FilterBench* GetFilterBench(benchmark::State& state, FrameBench*& frame)
+{
+    frame = GetBench(state);
+    if (frame == nullptr)
+        return nullptr;
+    if (!s_Filters)
+        s_Filters = std::make_unique<FilterBench>();
+    if (!s_Filters->m_Ready)
+    {
+        state.SkipWithError("the filter shaders did not load");
+        return nullptr;
+    }
+    return s_Filters.get();
+}
+
+void FilterChain(benchmark::State& state)
+{
+    FrameBench* frame = nullptr;
+    FilterBench* filters = GetFilterBench(state, frame);
+    if (filters == nullptr)
+        return;
+    Camera& camera = frame->m_Scene->GetCamera();
+    camera.SetTargetTexture(filters->m_Target);
+    filters->m_Filters.AddTo(camera, {DemoImageFilters::kInvert, DemoImageFilters::kGrey, DemoImageFilters::kInvert});
+    for (auto _ : state)
+        GetCameraRenderManager().RenderOffscreenCameras();
+    filters->m_Filters.RemoveFilters();
+    camera.SetTargetTexture(nullptr);
+}
+
+void FrameAndPlainBlits(benchmark::State& state)
+{
+    FrameBench* frame = nullptr;
+    FilterBench* filters = GetFilterBench(state, frame);
+    if (filters == nullptr)
+        return;
+    Camera& camera = frame->m_Scene->GetCamera();
+    camera.SetTargetTexture(filters->m_Spare[0]);
+    Material* invert = filters->m_Filters.GetMaterial(DemoImageFilters::kInvert);
+    Material* grey = filters->m_Filters.GetMaterial(DemoImageFilters::kGrey);
+    const Vector2f one(1, 1), zero(0, 0);
+    for (auto _ : state)
+    {
+        GetCameraRenderManager().RenderOffscreenCameras();
+        Blit(filters->m_Spare[0], filters->m_Spare[1], invert, 0, true, -1, one, zero);
+        Blit(filters->m_Spare[1], filters->m_Spare[0], grey, 0, true, -1, one, zero);
+        Blit(filters->m_Spare[0], filters->m_Target, invert, 0, true, -1, one, zero);
+    }
+    camera.SetTargetTexture(nullptr);
+}
+
 BENCHMARK(CameraFrame)->Name("Frame1000Cubes/CameraFrame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainDeviceLoop)->Name("Frame1000Cubes/PlainLoop")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FilterChain)->Name("Filtered256/FilterChain")->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameAndPlainBlits)->Name("Filtered256/PlainBlits")->Unit(benchmark::kMicrosecond);
 } // namespace
 
 // Before the runtime's clean-up: the scene, the device and the context go.
 void ReleaseCameraFrameBenchmark()
 {
+    s_Filters.reset();
     s_Bench.reset();
 }
 } // namespace Nuvra

@@ -192,7 +192,8 @@ int main(int argc, char** argv)
     Nuvra::RuntimeInitialize(argc, argv);
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread", processors > 1 ? processors - 1 : 1);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop", "StdSort", "PlainLoop", "NoGroups"});
+    const int result =
+        Nuvra::RunBenchmarksWithRatios(argc, argv, {"SingleLoop", "StdSort", "PlainLoop", "NoGroups", "PlainBlits"});
     Nuvra::ReleaseCameraFrameBenchmark();
     Nuvra::DestroyJobQueue();
     Nuvra::RuntimeCleanup();

@@ -1,12 +1,20 @@
 #include "Runtime/Player/VR/VRDevice.h"
 
+#include "Runtime/Camera/Blit.h"
+#include "Runtime/Camera/ProjectionUtilities.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTextureTempPool.h"
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Threads/Thread.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/Transform.h"
@@ -220,5 +228,98 @@ bool VRDeviceStereo::GetEnabled()
 {
     const ScreenManager* screen = GetScreenManagerPtr();
     return screen != nullptr && screen->IsStereoscopic();
+}
+} // namespace Nuvra
+
+namespace Nuvra
+{
+VRDeviceSplit::~VRDeviceSplit()
+{
+    ReleaseEyeTextures();
+}
+
+void VRDeviceSplit::ReleaseEyeTextures()
+{
+    for (RenderTexture*& texture : m_EyeTextures)
+    {
+        RenderTextureTempPool::ReleaseTempBuffer(texture);
+        texture = nullptr;
+    }
+}
+
+void VRDeviceSplit::SetupCameraForEyes()
+{
+    VRDeviceStereo::SetupCameraForEyes();
+    if (m_Camera == nullptr || m_EyeTextures[0] != nullptr)
+        return;
+    // The first camera of the frame takes both eye textures.
+    const ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
+    const int32_t format = m_Camera->CalculateUsesHDR() ? kRTFormatDefaultHDR : kRTFormatDefault;
+    // The pool's default read-write setting reads and writes sRGB in linear colour space.
+    const int32_t readWrite = 0;
+    for (RenderTexture*& texture : m_EyeTextures)
+        texture = RenderTextureTempPool::GetTempBuffer(screen->GetWidth(), screen->GetHeight(), kDepthFormat24,
+                                                       format, 0, readWrite, 1);
+}
+
+void VRDeviceSplit::SetStereoTarget(int32_t eye)
+{
+    RenderTexture* texture = m_EyeTextures[eye == 0 ? 0 : 1];
+    if (m_Camera == nullptr || texture == nullptr)
+        return;
+    texture->Create();
+    m_Camera->SetTargetTexture(texture);
+}
+
+void VRDeviceSplit::FinishCameraForEyes()
+{
+    if (m_Camera != nullptr && m_Camera->GetStereoMirrorMode() && m_EyeTextures[0] != nullptr &&
+        m_EyeTextures[1] != nullptr)
+        Blit(m_EyeTextures[0], m_EyeTextures[1]);
+}
+
+void VRDeviceSplit::OnEndOfFrame()
+{
+    if (m_EyeTextures[0] == nullptr || !HasGfxDevice())
+    {
+        ReleaseEyeTextures();
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    Material* copy = GetBlitCopyMaterial();
+    if (copy != nullptr)
+    {
+        const bool sRGBWrite = device.GetSRGBWrite();
+        device.SetSRGBWrite(false);
+        RenderTexture::SetActive(nullptr);
+        DeviceMatricesScope keep(device);
+        SetupFullscreenOrthoProjection(false, device, -1.0f, 100.0f);
+        const int32_t mainTex = GetShaderPropertyId("_MainTex");
+        for (int32_t eye = 0; eye < 2; ++eye)
+        {
+            copy->SetTexture(mainTex, m_EyeTextures[eye]);
+            const float left = eye == 0 ? 0.0f : 0.5f;
+            for (int32_t pass = 0; pass < copy->GetPassCount(); ++pass)
+            {
+                if (copy->SetPass(pass, GlobalShaderState::Get(), 0) == nullptr)
+                    continue;
+                device.ImmediateBegin(kPrimitiveQuads, nullptr);
+                device.ImmediateTexCoordAll(0, 0, 0);
+                device.ImmediateVertex(left, 0, 0.1f);
+                device.ImmediateTexCoordAll(0, 1, 0);
+                device.ImmediateVertex(left, 1, 0.1f);
+                device.ImmediateTexCoordAll(1, 1, 0);
+                device.ImmediateVertex(left + 0.5f, 1, 0.1f);
+                device.ImmediateTexCoordAll(1, 0, 0);
+                device.ImmediateVertex(left + 0.5f, 0, 0.1f);
+                device.ImmediateEnd();
+            }
+        }
+        copy->SetTexture(mainTex, nullptr);
+        device.SetSRGBWrite(sRGBWrite);
+    }
+    ReleaseEyeTextures();
 }
 } // namespace Nuvra

@@ -10,7 +10,8 @@
 //   0 "none"   VRDeviceNull    (no VR: disabled, never stereo)
 //   1 "stereo" VRDeviceStereo  (two eye matrices; enabled when the screen
 //                               manager has stereo output, never on this platform)
-//   2 "split"  not built: nothing chooses or requests it here
+//   2 "split"  VRDeviceSplit   (two eye images from the temporary pool,
+//                               drawn side by side at the end of the frame)
 //   3 "oculus", 4 "morpheus", 5 "hololens": not on this platform (the null device)
 //
 //   VRDevice* device = GetCurrentVRDevice();   // VRModule.h
@@ -33,6 +34,7 @@
 namespace Nuvra
 {
 class Camera;
+class RenderTexture;
 
 enum VRDeviceKind : int32_t
 {
@@ -226,5 +228,30 @@ protected:
 
     Matrix4x4f m_EyeView[2];
     Matrix4x4f m_EyeProjection[2];
+};
+
+// Two eyes rendered into temporary textures of the screen's size, drawn
+// into the left and right halves of the back buffer at the end of the frame.
+class VRDeviceSplit final : public VRDeviceStereo
+{
+public:
+    ~VRDeviceSplit() override;
+    // The eye's texture becomes the camera's target.
+    void SetStereoTarget(int32_t eye) override;
+    bool GetEnabled() override { return m_Enabled; }
+    int32_t GetDeviceKind() override { return kVRDeviceSplit; }
+    // Draws both eyes side by side and returns their textures to the pool.
+    void OnEndOfFrame() override;
+    RenderTexture* GetEyeTexture(int32_t eye) const { return m_EyeTextures[eye == 0 ? 0 : 1]; }
+
+protected:
+    void SetupCameraForEyes() override;
+    // Mirror mode: the left eye is copied into the right one.
+    void FinishCameraForEyes() override;
+
+private:
+    void ReleaseEyeTextures();
+
+    RenderTexture* m_EyeTextures[2] = {};
 };
 } // namespace Nuvra

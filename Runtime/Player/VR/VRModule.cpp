@@ -162,6 +162,9 @@ int32_t ChooseDeviceKind()
 {
     if (NativeTestsRequested())
         return kVRDeviceNone;
+    // "-vrdevice <name>" picks a device by its kind name, for showing one off.
+    if (HasCommandLineOption("vrdevice"))
+        return GetVRDeviceKindFromName(GetCommandLineOptionValue("vrdevice").c_str());
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     const char* name = settings != nullptr && settings->virtualRealitySupported ? "oculus" : "none";
     if (settings != nullptr && settings->m_Stereoscopic3D && GetPreferenceInt(kStereoPreference, 1) != 0)
@@ -175,8 +178,9 @@ void CreateDevice(int32_t kind)
     VRDevice* device = nullptr;
     if (kind == kVRDeviceStereo)
         device = NUVRA_NEW(VRDeviceStereo, kMemVR)();
-    // The split device is not built; it and the kinds this platform lacks
-    // give the null device, silently.
+    else if (kind == kVRDeviceSplit)
+        device = NUVRA_NEW(VRDeviceSplit, kMemVR)();
+    // The kinds this platform lacks give the null device, silently.
     if (device == nullptr)
     {
         InstallDevice(NUVRA_NEW(VRDeviceNull, kMemVR)());

@@ -55,7 +55,7 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The built-in resources: the engine's error, clear and text shaders and
     // the GUI's rectangle, text and blit shaders, packed, and the default
     // font with its glyph texture and text material.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 9 objects\n"), std::string::npos) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 11 objects\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
     EXPECT_EQ(files.size(), 7u);
 

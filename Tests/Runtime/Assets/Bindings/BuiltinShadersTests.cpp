@@ -24,7 +24,7 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     std::string error;
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", path, error, &rows)) << error;
-    EXPECT_EQ(rows, 6u) << "error, clear, text and the three GUI shaders";
+    EXPECT_EQ(rows, 8u) << "error, clear, text, the three GUI shaders, the blit copy and the depth-normals shader";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
@@ -40,7 +40,8 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     EXPECT_EQ(clearShader->GetInstanceID(), registry.GetResourceInstanceID(ClassIDs::Shader, "Internal-Clear.shader"));
     EXPECT_EQ(errorShader->GetHideFlags() & 61u, 61u) << "the written flags survive the read";
     for (const char* gui : {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
-                            "Internal-GUITextureBlit.shader"})
+                            "Internal-GUITextureBlit.shader", "Internal-BlitCopy.shader",
+                            "Camera-DepthNormalTexture.shader"})
         EXPECT_NE(registry.GetResource(ClassIDs::Shader, gui), nullptr) << gui;
 
     SetBuiltinResourceQuery(previous);
@@ -57,7 +58,7 @@ TEST(BuiltinShaders, TheDefaultFontIsWrittenWithItsFaceTextureAndMaterial)
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, path, error, &rows))
         << error;
-    EXPECT_EQ(rows, 9u) << "the six shaders, then the font, its texture and its material";
+    EXPECT_EQ(rows, 11u) << "the eight shaders, then the font, its texture and its material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());

@@ -143,12 +143,19 @@ TEST_F(VRModuleTest, TheKindComesFromTheSettingsThePreferenceAndTheCommandLine)
         EXPECT_EQ(VRDeviceFactory::ChooseDeviceKind(), c.m_Kind)
             << c.m_Supported << c.m_Stereoscopic << " " << c.m_Preference << " " << c.m_NativeTests;
     }
+    // "-vrdevice" names the kind outright; an unknown name is no VR.
+    for (const auto& [name, kind] : {std::pair{"split", kVRDeviceSplit}, std::pair{"Stereo", kVRDeviceStereo},
+                                     std::pair{"nonsense", kVRDeviceNone}})
+    {
+        CommandLineScope commandLine({"player", "-vrdevice", name});
+        EXPECT_EQ(VRDeviceFactory::ChooseDeviceKind(), kind) << name;
+    }
 }
 
-TEST_F(VRModuleTest, OnlyTheStereoKindMakesADeviceWithMessageAndFrameHooks)
+TEST_F(VRModuleTest, OnlyTheStereoAndSplitKindsMakeADeviceWithMessageAndFrameHooks)
 {
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    for (const int32_t kind : {0, 2, 3, 4, 5, 9})
+    for (const int32_t kind : {0, 3, 4, 5, 9})
     {
         ConsoleCapture console;
         VRDeviceFactory::CreateDevice(kind);
@@ -158,6 +165,18 @@ TEST_F(VRModuleTest, OnlyTheStereoKindMakesADeviceWithMessageAndFrameHooks)
         EXPECT_EQ(console.Text(), "") << kind;
         EXPECT_EQ(hooks.fixedStepVR, nullptr);
         EXPECT_EQ(hooks.endOfFrameVR, nullptr);
+    }
+
+    {
+        // The split device: enabled, with no eye textures outside a camera's render.
+        ConsoleCapture console;
+        VRDeviceFactory::CreateDevice(kVRDeviceSplit);
+        EXPECT_EQ(console.Text(), "[VRDevice] Successfully created device split.\n");
+        ASSERT_NE(GetCurrentVRDevice(), nullptr);
+        EXPECT_EQ(GetCurrentVRDevice()->GetDeviceKind(), kVRDeviceSplit);
+        EXPECT_TRUE(GetCurrentVRDevice()->GetEnabled());
+        EXPECT_NE(hooks.endOfFrameVR, nullptr);
+        hooks.endOfFrameVR();
     }
 
     ConsoleCapture console;
