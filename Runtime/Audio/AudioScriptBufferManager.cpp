@@ -9,12 +9,29 @@ namespace Nuvra
 {
 namespace
 {
-System::ArrayOf<float>* StandingOrNew(uint32_t handle, int32_t length, int32_t n)
+System::ArrayOf<float>* Held(uint32_t handle, int32_t length, int32_t n)
 {
     if (handle != 0 && n == length)
-        if (ScriptingObjectPtr standing = ScriptingGCHandleTarget(handle))
-            return static_cast<System::ArrayOf<float>*>(standing);
-    return Vorpex::NewArray<float>(n);
+        if (ScriptingObjectPtr held = ScriptingGCHandleTarget(handle))
+            return static_cast<System::ArrayOf<float>*>(held);
+    return nullptr;
+}
+
+// The standing array, else the kept array of another length, else a new
+// array of n that is kept in its place.
+System::ArrayOf<float>* StandingOrKept(uint32_t standingHandle, int32_t standingLength, uint32_t& otherHandle,
+                                       int32_t& otherLength, int32_t n)
+{
+    if (System::ArrayOf<float>* standing = Held(standingHandle, standingLength, n))
+        return standing;
+    if (System::ArrayOf<float>* kept = Held(otherHandle, otherLength, n))
+        return kept;
+    System::ArrayOf<float>* made = Vorpex::NewArray<float>(n);
+    if (otherHandle != 0)
+        ScriptingGCHandleFree(otherHandle);
+    otherHandle = ScriptingGCHandleNewPinned(made);
+    otherLength = n;
+    return made;
 }
 } // namespace
 
@@ -34,10 +51,18 @@ void AudioScriptBufferManager::FreeHandles()
         ScriptingGCHandleFree(m_PCMBufferHandle);
     if (m_DSPBufferHandle != 0)
         ScriptingGCHandleFree(m_DSPBufferHandle);
+    if (m_PCMOtherHandle != 0)
+        ScriptingGCHandleFree(m_PCMOtherHandle);
+    if (m_DSPOtherHandle != 0)
+        ScriptingGCHandleFree(m_DSPOtherHandle);
     m_PCMBufferHandle = 0;
     m_DSPBufferHandle = 0;
+    m_PCMOtherHandle = 0;
+    m_DSPOtherHandle = 0;
     m_PCMBufferLength = 0;
     m_DSPBufferLength = 0;
+    m_PCMOtherLength = 0;
+    m_DSPOtherLength = 0;
 }
 
 void AudioScriptBufferManager::Init()
@@ -70,11 +95,11 @@ void AudioScriptBufferManager::Init()
 
 System::ArrayOf<float>* AudioScriptBufferManager::GetDSPReadBuffer(int32_t n)
 {
-    return StandingOrNew(m_DSPBufferHandle, m_DSPBufferLength, n);
+    return StandingOrKept(m_DSPBufferHandle, m_DSPBufferLength, m_DSPOtherHandle, m_DSPOtherLength, n);
 }
 
 System::ArrayOf<float>* AudioScriptBufferManager::GetPCMReadBuffer(int32_t n)
 {
-    return StandingOrNew(m_PCMBufferHandle, m_PCMBufferLength, n);
+    return StandingOrKept(m_PCMBufferHandle, m_PCMBufferLength, m_PCMOtherHandle, m_PCMOtherLength, n);
 }
 } // namespace Nuvra

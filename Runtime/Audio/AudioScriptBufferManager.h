@@ -33,8 +33,11 @@ public:
     // (Re)allocates both standing arrays from the kit's block length and
     // channel counts; nothing with audio disabled.
     void Init();
-    // The standing array when n is its length, else a new array of n.
-    // The caller holds the matching mutex.
+    // The standing array when n is its length; else an array of n kept
+    // for the next block of that length (a source with fewer channels than
+    // the most the kit mixes asks the same length every block), so no
+    // block of a steady source allocates. The caller holds the matching
+    // mutex.
     System::ArrayOf<float>* GetDSPReadBuffer(int32_t n);
     System::ArrayOf<float>* GetPCMReadBuffer(int32_t n);
 
@@ -49,6 +52,11 @@ private:
     int32_t m_PCMBufferLength = 0;
     uint32_t m_DSPBufferHandle = 0;
     int32_t m_DSPBufferLength = 0;
+    // The last arrays of another length than the standing ones.
+    uint32_t m_PCMOtherHandle = 0;
+    int32_t m_PCMOtherLength = 0;
+    uint32_t m_DSPOtherHandle = 0;
+    int32_t m_DSPOtherLength = 0;
     // Guards the DSP array; taken before m_PCMMutex.
     Mutex m_DSPMutex;
     // Guards the PCM array.

@@ -159,6 +159,11 @@ TEST_F(ScriptAudioFilterTest, TheScriptGetsTheInputChannelsAndExactlyTheBlock)
         ScopedMutexLock lock(buffers.GetDSPMutex());
         EXPECT_EQ(g_Filter.m_Array == buffers.GetDSPReadBuffer(standing), c.m_Standing) << c.m_Channels;
     }
+    // A steady source of another length gets one array, kept from block to block.
+    Process(*filter, std::vector<float>(10, 0.8f), 2);
+    const void* first = g_Filter.m_Array;
+    Process(*filter, std::vector<float>(10, 0.8f), 2);
+    EXPECT_EQ(g_Filter.m_Array, first);
 
     // A disabled component's callback writes nothing and calls no script.
     script->SetEnabled(false);
