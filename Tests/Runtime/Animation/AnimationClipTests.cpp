@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/MuscleClipFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,27 @@ protected:
         EXPECT_FALSE(reader.GetCachedReader().HasError());
         reader.GetCachedReader().Close();
         EXPECT_TRUE(log.Entries().empty());
+        return clip;
+    }
+
+    // Reads a clip's own data through its own layout, as a file is read.
+    AnimationClip* ReadGuided(AnimationClip& source)
+    {
+        TypeTree tree;
+        TypeTreeGenerator generator(tree, kTransferNoFlags);
+        generator.BeginNode("Base", "AnimationClip", &source, kMetaNoFlags);
+        source.TransferTypeTree(generator);
+        generator.EndNode();
+        const dynamic_array<uint8_t> bytes = WriteClip(source, kTransferNoFlags);
+        AnimationClip* clip = NewClip();
+        MemoryCacheReader input(bytes);
+        TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, tree.Root(), 0, bytes.size());
+        reader.GetCachedReader().Open(&input, 0, bytes.size());
+        EXPECT_NE(reader.BeginTransfer("Base", "AnimationClip", nullptr, 0), TypeTreeGuidedReader::kFieldAbsent);
+        clip->TransferGuidedRead(reader);
+        reader.EndTransfer();
+        EXPECT_FALSE(reader.GetCachedReader().HasError());
+        reader.GetCachedReader().Close();
         return clip;
     }
 
@@ -427,6 +449,47 @@ TEST_F(AnimationClipAsset, OlderDataIsConvertedOnLoad)
     human.m_FloatCurves.push_back(AnimatorCurve("MotionQ.w"));
     human.m_FloatCurves.push_back(AnimatorCurve(Motivo::GetHumanCurveName(Motivo::kMuscleCurveStart)));
     EXPECT_EQ(ReadOld(human)->GetFloatCurves()[0].attribute, "MotionQ.w");
+}
+TEST_F(AnimationClipAsset, AMuscleClipLoadsWithItsBindingsAndABadOneIsDropped)
+{
+    AnimationClip* clip = NewClip();
+    clip->SetMuscleClip(MakeSampleMuscleClip(clip->GetClipAllocator()), 4096);
+    clip->GetEvents().emplace_back().time = 0.25f;
+    clip->GetEvents()[0].functionName = "OnStep";
+
+    AnimationClip* streamed = NewClip();
+    ReadStream(WriteClip(*clip, kTransferNoFlags), *streamed);
+    ASSERT_NE(streamed->GetMuscleClip(), nullptr);
+    EXPECT_FLOAT_EQ(streamed->GetLength(), 0.75f);
+    EXPECT_TRUE(streamed->GetBindingConstant().genericBindings.empty());
+    ASSERT_EQ(streamed->GetEvents().size(), 1u);
+    EXPECT_EQ(streamed->GetEvents()[0].functionName, "OnStep");
+
+    // The guided read rebuilds one animator binding per curve of the
+    // sample's float value array.
+    AnimationClip* guided = ReadGuided(*clip);
+    ASSERT_NE(guided->GetMuscleClip(), nullptr);
+    const uint32_t curves = Motivo::GetClipCurveCount(*guided->GetMuscleClip()->m_Clip);
+    ASSERT_EQ(guided->GetBindingConstant().genericBindings.size(), curves);
+    for (const GenericBinding& binding : guided->GetBindingConstant().genericBindings)
+        EXPECT_EQ(binding.classID, ClassIDs::Animator);
+    EXPECT_TRUE(guided->IsHumanMotion());
+    ASSERT_EQ(guided->GetEvents().size(), 1u);
+
+    // A humanoid index naming a curve the clip lacks would send a player
+    // past its buffers: the muscle clip goes, with an error.
+    AnimationClip* bad = NewClip();
+    Motivo::ClipMuscleConstant* constant = MakeSampleMuscleClip(bad->GetClipAllocator());
+    constant->m_IndexArray[Motivo::kMuscleCurveStart] = 1000;
+    bad->SetMuscleClip(constant, 4096);
+    bad->GetEvents().emplace_back().time = 0.5f;
+    AnimationClip* loaded = NewClip();
+    LogCapture log;
+    ReadStream(WriteClip(*bad, kTransferNoFlags), *loaded);
+    EXPECT_EQ(loaded->GetMuscleClip(), nullptr);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    // The fields after it are still read.
+    EXPECT_EQ(loaded->GetEvents().size(), 1u);
 }
 } // namespace
 } // namespace Nuvra::Testing
