@@ -245,8 +245,7 @@ void AnimationClip::FireAnimationEvents(EventSink sink, void* context, bool reve
         {
             if (time >= fromTime)
                 continue;
-            fire(i);
-            if (time <= toTime)
+            if (time < toTime || !fire(i) || time == toTime)
                 break;
         }
     }

@@ -264,6 +264,7 @@ TEST_F(AnimationClipAsset, EventsBetweenTwoTimesFireInPlayingOrder)
         {"forward: the end fires, the start not", false, 0.2f, 0.5f, {0.5f}},
         {"forward past the end", false, 0.8f, 0.1f, {0.9f, 0.05f}},
         {"backward: the end fires, the start not", true, 0.5f, 0.1f, {0.2f, 0.1f}},
+        {"backward, ending between events", true, 0.5f, 0.15f, {0.2f}},
         {"backward past the start", true, 0.1f, 0.8f, {0.05f, 0.9f}},
         {"no step", false, 0.5f, 0.5f, {}},
     };
