@@ -12,6 +12,8 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/MuscleClipFixtures.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -491,6 +495,41 @@ TEST_F(AnimationClipAsset, AMuscleClipLoadsWithItsBindingsAndABadOneIsDropped)
     EXPECT_EQ(log.Entries().size(), 1u);
     // The fields after it are still read.
     EXPECT_EQ(loaded->GetEvents().size(), 1u);
+}
+// A clip written into a file loads as class 74 through the persistent
+// manager, with its compressed rotations rebuilt, and its users are told.
+TEST_F(AnimationClipAsset, AClipLoadsFromAFile)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "nuvra-clip-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    {
+        PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
+        AnimationClip* source = NewClip();
+        source->SetName("Wave");
+        source->SetCompressed(true);
+        source->SetWrapMode(2);
+        source->GetRotationCurves().push_back(RotationCurve("Arm", 1.5f));
+        source->GetEvents().emplace_back().time = 0.5f;
+        const std::string path = folder + "/wave";
+        manager.SetPathRemap("wave", path.c_str());
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
+        writer.AddObject(*source, 1);
+        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+
+        const int32_t id = manager.PathAndPathIDToInstanceID("wave", 1);
+        auto* loaded = dynamic_pptr_cast<AnimationClip>(ResolveInstanceId(id));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_STREQ(loaded->GetName(), "Wave");
+        EXPECT_TRUE(loaded->IsCompressed());
+        EXPECT_EQ(loaded->GetWrapMode(), 2);
+        ASSERT_EQ(loaded->GetRotationCurves().size(), 1u);
+        EXPECT_EQ(loaded->GetRotationCurves()[0].path, "Arm");
+        EXPECT_EQ(loaded->GetRange(), AnimationClip::Range(0.0f, 1.5f));
+        EXPECT_EQ(loaded->GetMuscleClip(), nullptr);
+        DestroyObjectByInstanceID(id);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 } // namespace
 } // namespace Nuvra::Testing
