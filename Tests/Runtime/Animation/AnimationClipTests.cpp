@@ -159,21 +159,10 @@ protected:
         m_Made.push_back(clip);
         return clip;
     }
-    // Reads the old layout's data the way a file of that layout is read.
-    AnimationClip* ReadOld(OldClipLayout& old)
+    // Reads data stored with the given layout, as a file of that layout is
+    // read; the read must log nothing.
+    AnimationClip* ReadGuided(const TypeTree& tree, const dynamic_array<uint8_t>& bytes)
     {
-        TypeTree tree;
-        TypeTreeGenerator generator(tree, kTransferNoFlags);
-        generator.BeginNode("Base", "AnimationClip", &old, kMetaNoFlags);
-        old.Transfer(generator);
-        generator.EndNode();
-        dynamic_array<uint8_t> bytes(kMemSerialization);
-        MemoryCacheWriter provider(bytes);
-        BinaryStreamWriter writer;
-        writer.GetCachedWriter().Open(&provider);
-        old.Transfer(writer);
-        writer.GetCachedWriter().Finish();
-
         LogCapture log;
         AnimationClip* clip = NewClip();
         MemoryCacheReader input(bytes);
@@ -187,8 +176,21 @@ protected:
         EXPECT_TRUE(log.Entries().empty());
         return clip;
     }
-
-    // Reads a clip's own data through its own layout, as a file is read.
+    AnimationClip* ReadOld(OldClipLayout& old)
+    {
+        TypeTree tree;
+        TypeTreeGenerator generator(tree, kTransferNoFlags);
+        generator.BeginNode("Base", "AnimationClip", &old, kMetaNoFlags);
+        old.Transfer(generator);
+        generator.EndNode();
+        dynamic_array<uint8_t> bytes(kMemSerialization);
+        MemoryCacheWriter provider(bytes);
+        BinaryStreamWriter writer;
+        writer.GetCachedWriter().Open(&provider);
+        old.Transfer(writer);
+        writer.GetCachedWriter().Finish();
+        return ReadGuided(tree, bytes);
+    }
     AnimationClip* ReadGuided(AnimationClip& source)
     {
         TypeTree tree;
@@ -196,17 +198,7 @@ protected:
         generator.BeginNode("Base", "AnimationClip", &source, kMetaNoFlags);
         source.TransferTypeTree(generator);
         generator.EndNode();
-        const dynamic_array<uint8_t> bytes = WriteClip(source, kTransferNoFlags);
-        AnimationClip* clip = NewClip();
-        MemoryCacheReader input(bytes);
-        TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, tree.Root(), 0, bytes.size());
-        reader.GetCachedReader().Open(&input, 0, bytes.size());
-        EXPECT_NE(reader.BeginTransfer("Base", "AnimationClip", nullptr, 0), TypeTreeGuidedReader::kFieldAbsent);
-        clip->TransferGuidedRead(reader);
-        reader.EndTransfer();
-        EXPECT_FALSE(reader.GetCachedReader().HasError());
-        reader.GetCachedReader().Close();
-        return clip;
+        return ReadGuided(tree, WriteClip(source, kTransferNoFlags));
     }
 
     std::vector<Object*> m_Made;
