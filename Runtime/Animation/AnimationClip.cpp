@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationClip.h"
 
+#include "Runtime/Animation/AnimationEventDispatch.h"
 #include "Runtime/Animation/Motivo/HumanCurveNames.h"
 #include "Runtime/Animation/Motivo/NameIdTable.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -263,6 +264,24 @@ void AnimationClip::FireAnimationEvents(EventSink sink, void* context, bool reve
                 fire(i);
         }
     }
+}
+
+void AnimationClip::FireAnimationEvents(Component& target, const AnimatorStateInfo* stateInfo,
+                                        const AnimatorClipInfo* clipInfo, bool reverse, float fromTime, float toTime)
+{
+    struct Sending
+    {
+        Component& m_Target;
+        const AnimatorStateInfo* m_StateInfo;
+        const AnimatorClipInfo* m_ClipInfo;
+    } sending{target, stateInfo, clipInfo};
+    FireAnimationEvents(
+        [](AnimationEvent& event, void* context)
+        {
+            auto& to = *static_cast<Sending*>(context);
+            FireAnimationEvent(event, to.m_Target, nullptr, to.m_StateInfo, to.m_ClipInfo);
+        },
+        &sending, reverse, fromTime, toTime);
 }
 
 void AnimationClip::ClearCurves()

@@ -30,6 +30,7 @@
 namespace Nuvra
 {
 class AnimationState;
+class Component;
 
 class AnimationClip : public Motion
 {
@@ -92,6 +93,10 @@ public:
     // Calls sink for each event passed between two clip times, in playing
     // order, including a wrap past the clip's end (forward) or start.
     void FireAnimationEvents(EventSink sink, void* context, bool reverse, float fromTime, float toTime);
+    // The same walk, each event dispatched to the target's script
+    // components as an animator sends it.
+    void FireAnimationEvents(Component& target, const AnimatorStateInfo* stateInfo, const AnimatorClipInfo* clipInfo,
+                             bool reverse, float fromTime, float toTime);
 
     // Empties the six curve lists (the events stay) and releases the muscle clip.
     void ClearCurves();
