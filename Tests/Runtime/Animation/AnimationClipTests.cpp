@@ -12,7 +12,9 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -404,6 +406,41 @@ TEST_F(AnimationClipAsset, AGenericBindingTakesTwentyFourBytes)
     ASSERT_EQ(back->GetBindingConstant().genericBindings.size(), 1u);
     EXPECT_EQ(back->GetBindingConstant().genericBindings[0].path, 7u);
     EXPECT_EQ(back->GetBindingConstant().genericBindings[0].isPPtrCurve, 1u);
+}
+
+// Records the references it is shown and moves each by 1000.
+class MoveReferences : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        if (instanceID == 0)
+            return 0;
+        m_Seen.push_back(instanceID);
+        return instanceID + 1000;
+    }
+    std::vector<int32_t> m_Seen;
+};
+
+TEST_F(AnimationClipAsset, RemappingVisitsEveryReferenceInOrder)
+{
+    AnimationClip* clip = NewClip();
+    clip->GetFloatCurves().push_back(AnimatorCurve("Speed"));
+    clip->GetFloatCurves()[0].script = PPtr<ScriptAsset>::FromInstanceID(11);
+    PPtrCurve& swap = clip->GetPPtrCurves().emplace_back();
+    swap.curve.push_back(PPtrKeyframe{0.0f, PPtr<Object>::FromInstanceID(21)});
+    swap.script = PPtr<ScriptAsset>::FromInstanceID(22);
+    clip->GetBindingConstant().genericBindings.emplace_back().script = PPtr<Object>::FromInstanceID(31);
+    clip->GetBindingConstant().pptrCurveMapping.push_back(PPtr<Object>::FromInstanceID(41));
+    clip->GetEvents().emplace_back().objectReferenceParameter = PPtr<Object>::FromInstanceID(51);
+
+    MoveReferences functor;
+    ReferenceRemapper remapper(kTransferNoFlags, true);
+    remapper.SetGenerateIDFunctor(&functor);
+    clip->TransferRemap(remapper);
+    EXPECT_EQ(functor.m_Seen, (std::vector<int32_t>{11, 21, 22, 31, 41, 51}));
+    EXPECT_EQ(clip->GetEvents()[0].objectReferenceParameter.GetInstanceID(), 1051);
+    EXPECT_EQ(clip->GetBindingConstant().pptrCurveMapping[0].GetInstanceID(), 1041);
 }
 
 TEST_F(AnimationClipAsset, OlderDataIsConvertedOnLoad)
