@@ -449,9 +449,7 @@ template <class TransferFunction> void AnimationClip::TransferMuscleClip(Transfe
     {
         if (m_MuscleClip == nullptr)
         {
-            if (m_MuscleClipSize <= kMaxReservedMuscleClipSize)
-                m_ClipAllocator.Reserve(m_MuscleClipSize);
-            else
+            if (!m_ClipAllocator.ReserveStoredSize(m_MuscleClipSize, kMaxReservedMuscleClipSize))
                 NUVRA_LOG_AT("Muscle clip size is implausibly large; the clip is read block by block",
                              kLogModeWarning, GetInstanceID());
             m_MuscleClip = NewBlobRecord<Motivo::ClipMuscleConstant>(m_ClipAllocator);
