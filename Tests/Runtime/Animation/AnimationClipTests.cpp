@@ -339,10 +339,24 @@ TEST_F(AnimationClipAsset, UsersHearOfChangesAndOfDeletion)
     clip->SetName("Walk");
     EXPECT_TRUE(user->m_Messages.empty());
     clip->SetName("Run");
+    // The legacy players' callback hears of the load and of the end, with
+    // the clip's own list of playing states.
+    static std::vector<std::pair<AnimationClip*, IntrusiveList<AnimationState>*>> s_Changes;
+    s_Changes.clear();
+    AnimationClip::SetClipChangedCallback([](AnimationClip* changed, IntrusiveList<AnimationState>& states)
+                                          { s_Changes.emplace_back(changed, &states); });
     clip->AwakeAfterLoad(kAwakeLoadedFromFile);
+    IntrusiveList<AnimationState>* states = &clip->GetAnimationStates();
     m_Made.erase(std::find(m_Made.begin(), m_Made.end(), clip));
     DestroySingleObject(clip);
+    AnimationClip::SetClipChangedCallback(nullptr);
     EXPECT_EQ(user->m_Messages, (std::vector<std::string>{"modified", "modified", "deleted"}));
+    ASSERT_EQ(s_Changes.size(), 2u);
+    EXPECT_EQ(s_Changes[0].first, clip);
+    EXPECT_EQ(s_Changes[0].second, states);
+    EXPECT_EQ(s_Changes[1].first, nullptr);
+    // Deleting the clip unlinked the user both ways.
+    EXPECT_EQ(user->m_Motions.GetEntryCount(), 0u);
     DestroySingleObject(user);
 }
 
