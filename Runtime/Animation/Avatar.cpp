@@ -64,9 +64,7 @@ bool Avatar::IsHuman() const
 
 void Avatar::CreateDefaultConstant()
 {
-    if (m_AvatarSize <= kMaxReservedAvatarSize)
-        m_Allocator.Reserve(m_AvatarSize);
-    else
+    if (!m_Allocator.ReserveStoredSize(m_AvatarSize, kMaxReservedAvatarSize))
         WarningString("Avatar blob size is implausibly large; the blob is read block by block");
     m_Avatar = NewBlobRecord<Motivo::AvatarConstant>(m_Allocator);
 }

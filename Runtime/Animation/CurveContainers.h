@@ -15,6 +15,7 @@
 #include "Runtime/Scripting/ScriptAsset.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace Nuvra
 {
@@ -22,12 +23,12 @@ namespace Nuvra
 template <class T> struct TransformCurve
 {
     EngineString path;
-    AnimationCurveTpl<T> curve;
+    AnimationCurveTpl<T> curve{kMemAnimation};
     uint32_t hash = 0; // cached by the curve binder; not stored
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(curve, "curve");
+        transfer.TransferWithTypeName(curve, "curve", "AnimationCurve");
         transfer.Transfer(path, "path");
     }
 };
@@ -54,7 +55,10 @@ template <class Keys> struct PropertyCurve
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(curve, "curve");
+        if constexpr (std::is_same_v<Keys, AnimationCurve>)
+            transfer.TransferWithTypeName(curve, "curve", "AnimationCurve");
+        else
+            transfer.Transfer(curve, "curve");
         transfer.Transfer(attribute, "attribute");
         transfer.Transfer(path, "path");
         transfer.Transfer(classID, "classID");

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -8,6 +9,9 @@ namespace Nuvra
 {
 void RegisterAnimationClasses(ClassRegistry& registry)
 {
+    registry.SetClassRegistrationCallback(Motion::kClassID, &Motion::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(AnimationClip::kClassID, &AnimationClip::RegisterClass,
+                                          &AnimationClip::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
                                           nullptr);
     // The player's class start-up makes the DirectorManager and fills the

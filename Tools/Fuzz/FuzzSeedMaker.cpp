@@ -26,6 +26,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Core/Platform/Linux/UserDefaults.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Textures/Cubemap.h"
@@ -43,6 +44,7 @@
 #include "Tools/Fuzz/ClipSeeds.h"
 #include "Tools/Fuzz/ControllerSeeds.h"
 #include "Tools/Fuzz/MuscleClipSeeds.h"
+#include "Tools/Fuzz/AnimationClipSeeds.h"
 #include "Tools/Fuzz/MotivoBlobSeeds.h"
 #include "Tools/Fuzz/SoundSeeds.h"
 #include "Tools/Fuzz/VornishSeeds.h"
@@ -323,7 +325,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: nuvra_fuzz_seeds <folder>\n");
         return 2;
     }
-    StartFuzzRuntime(argc, argv, [] { RegisterParticlesClasses(); });
+    StartFuzzRuntime(argc, argv,
+                     []
+                     {
+                         RegisterParticlesClasses();
+                         RegisterAnimationClasses();
+                     });
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "serialized-file";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -616,6 +623,20 @@ int main(int argc, char** argv)
     }
     failures += muscleClipCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d muscle clips in %s\n", muscleClipCount, muscleClipFolder.c_str());
+
+    // Stored animation clips: empty, compressed, and one with every list.
+    const std::filesystem::path animationClipFolder = std::filesystem::path(argv[1]) / "animation-clip";
+    std::filesystem::create_directories(animationClipFolder, error);
+    int animationClipCount = 0;
+    for (const std::vector<uint8_t>& clip : MakeAnimationClipSeeds())
+    {
+        std::ofstream file(animationClipFolder / ("animation-clip-" + std::to_string(animationClipCount)),
+                           std::ios::binary);
+        file.write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
+        animationClipCount += file ? 1 : 0;
+    }
+    failures += animationClipCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d animation clips in %s\n", animationClipCount, animationClipFolder.c_str());
 
     // Stored avatars: humanoid and generic rigs, current and oldest layout.
     const std::filesystem::path avatarFolder = std::filesystem::path(argv[1]) / "avatar";

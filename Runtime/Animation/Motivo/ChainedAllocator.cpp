@@ -65,6 +65,14 @@ void ChainedAllocator::Reserve(uint64_t size)
         AppendBlock(size > m_BlockSize ? size : m_BlockSize);
 }
 
+bool ChainedAllocator::ReserveStoredSize(uint64_t size, uint64_t maxSize)
+{
+    if (size > maxSize)
+        return false;
+    Reserve(size);
+    return true;
+}
+
 void ChainedAllocator::Reset()
 {
     Block* block = m_Head;

@@ -38,6 +38,10 @@ public:
     // Appends a block of at least size bytes (exactly size as the first
     // block) and moves the cursor to it; 0 does nothing.
     void Reserve(uint64_t size);
+    // Reserves one block of a stored blob's size before the blob is read;
+    // false, reserving nothing, when the size is beyond maxSize and so not
+    // trusted (the blob then reads block by block).
+    bool ReserveStoredSize(uint64_t size, uint64_t maxSize);
     // Frees every block; the block size is kept.
     void Reset();
 

@@ -1,0 +1,194 @@
+#include "Runtime/Animation/AnimationEventDispatch.h"
+
+#include "Platform/Vorpex/MetadataFlags.h"
+#include "Platform/Vorpex/ScriptingServices.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Scripting/Coroutine.h"
+#include "Runtime/Scripting/ManagedExceptionLog.h"
+#include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "ScriptingAPI/Object.h"
+
+namespace Nuvra
+{
+namespace
+{
+// The one argument of a call, kept alive on the dispatcher's stack.
+struct EventArgument
+{
+    union
+    {
+        float m_Float;
+        int32_t m_Int;
+    } m_Value;
+    ScriptingObjectPtr m_Reference = nullptr;
+    void* m_Passed = nullptr;
+};
+
+void LogBadSignature(const AnimationEvent& event, ScriptBehaviour& script)
+{
+    ErrorStringObject(FormatString("Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 "
+                                   "parameters and the parameter can only be: string, float, int, enum, Object and "
+                                   "AnimationEvent.",
+                                   event.functionName.c_str(), script.GetScriptClassName().c_str())
+                          .c_str(),
+                      script.GetInstanceID());
+}
+
+// The argument for the method's one parameter; false when the parameter
+// cannot take anything of the event.
+bool PrepareArgument(const AnimationEvent& event, ScriptingMethodPtr method, EventArgument& argument)
+{
+    ScriptingTypePtr type = ScriptingMethodParameterType(method, 0);
+    if (type == nullptr)
+        return false;
+    const int code = ScriptingTypeCode(type);
+    ScriptingClassPtr parameterClass = ScriptingTypeClass(type);
+    if (code == Vorpex::kTypeCodeSingle)
+    {
+        argument.m_Value.m_Float = event.floatParameter;
+        argument.m_Passed = &argument.m_Value;
+        return true;
+    }
+    if (code == Vorpex::kTypeCodeInt32)
+    {
+        argument.m_Value.m_Int = event.intParameter;
+        argument.m_Passed = &argument.m_Value;
+        return true;
+    }
+    if (code == Vorpex::kTypeCodeString)
+    {
+        argument.m_Reference = ScriptingStringNew(event.data.c_str());
+        argument.m_Passed = &argument.m_Reference;
+        return true;
+    }
+    ScriptingClassPtr objectClass = NuvraEngine::Object::VorpexClass();
+    const bool takesEngineObject =
+        parameterClass != nullptr && (parameterClass == objectClass || ScriptingClassIsSubclassOf(parameterClass, objectClass));
+    if (takesEngineObject)
+    {
+        Object* target = event.objectReferenceParameter.Dereference();
+        if (target == nullptr)
+        {
+            argument.m_Reference = nullptr;
+            argument.m_Passed = &argument.m_Reference;
+            return true;
+        }
+        // A script component is passed as its script instance, so its
+        // script class decides; an engine object by its managed class.
+        ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(target);
+        ScriptingClassPtr targetClass = wrapper != nullptr ? ScriptingObjectClass(wrapper) : nullptr;
+        if (targetClass != nullptr &&
+            (targetClass == parameterClass || ScriptingClassIsSubclassOf(targetClass, parameterClass)))
+        {
+            argument.m_Reference = wrapper;
+            argument.m_Passed = &argument.m_Reference;
+            return true;
+        }
+    }
+    if (parameterClass != nullptr && ScriptingClassIsEnum(parameterClass))
+    {
+        argument.m_Value.m_Int = event.intParameter;
+        argument.m_Passed = &argument.m_Value;
+        return true;
+    }
+    return false;
+}
+
+// Clears the event's run-time fields however the call ends.
+class EventSenderScope
+{
+public:
+    EventSenderScope(AnimationEvent& event, AnimationState* state, const AnimatorStateInfo* stateInfo,
+                     const AnimatorClipInfo* clipInfo)
+        : m_Event(event)
+    {
+        m_Event.stateSender = state;
+        m_Event.animatorStateInfo = stateInfo;
+        m_Event.animatorClipInfo = clipInfo;
+    }
+    ~EventSenderScope()
+    {
+        m_Event.stateSender = nullptr;
+        m_Event.animatorStateInfo = nullptr;
+        m_Event.animatorClipInfo = nullptr;
+    }
+    EventSenderScope(const EventSenderScope&) = delete;
+    EventSenderScope& operator=(const EventSenderScope&) = delete;
+
+private:
+    AnimationEvent& m_Event;
+};
+
+// Forbids immediate destruction for the scope, restoring the setting of
+// the caller (events can fire from inside other guarded callbacks).
+class ImmediateDestroyGuard
+{
+public:
+    ImmediateDestroyGuard() : m_Previous(IsImmediateDestroyForbidden()) { SetImmediateDestroyForbidden(true); }
+    ~ImmediateDestroyGuard() { SetImmediateDestroyForbidden(m_Previous); }
+    ImmediateDestroyGuard(const ImmediateDestroyGuard&) = delete;
+    ImmediateDestroyGuard& operator=(const ImmediateDestroyGuard&) = delete;
+
+private:
+    bool m_Previous;
+};
+
+void CallOnScript(AnimationEvent& event, ScriptBehaviour& script, ScriptingMethodPtr method)
+{
+    EventArgument argument;
+    const int parameterCount = ScriptingMethodParameterCount(method);
+    if (parameterCount > 1 || (parameterCount == 1 && !PrepareArgument(event, method, argument)))
+    {
+        LogBadSignature(event, script);
+        return;
+    }
+    ScriptingObjectPtr instance = script.GetInstance();
+    void* arguments[1] = {argument.m_Passed};
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingObjectPtr result = nullptr;
+    {
+        ImmediateDestroyGuard guard;
+        result = ScriptingMethodInvoke(method, instance, parameterCount == 1 ? arguments : nullptr, &exception);
+    }
+    if (exception != nullptr)
+    {
+        LogManagedException(exception, script.GetInstanceID(), "");
+        return;
+    }
+    if (result != nullptr && IsScriptInstanceAlive(instance))
+        StartCoroutineIfEnumerator(script, method, result);
+}
+} // namespace
+
+bool FireAnimationEvent(AnimationEvent& event, Component& sender, AnimationState* state,
+                        const AnimatorStateInfo* stateInfo, const AnimatorClipInfo* clipInfo)
+{
+    GameObject* gameObject = sender.GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+        return false;
+    const int32_t gameObjectID = gameObject->GetInstanceID();
+    EventSenderScope sending(event, state, stateInfo, clipInfo);
+    // The count is read again each step: a called function may add or
+    // remove components.
+    for (int i = 0; FindInObjectIDMap(gameObjectID) != nullptr && i < gameObject->GetComponentCount(); ++i)
+    {
+        if (gameObject->GetComponentClassIDAtIndex(i) != ClassIDs::ScriptBehaviour)
+            continue;
+        auto& script = static_cast<ScriptBehaviour&>(gameObject->GetComponentAtIndex(i));
+        // A component an earlier function of this dispatch destroyed has no
+        // live instance any more and is skipped.
+        if (script.GetInstance() == nullptr || !IsScriptInstanceAlive(script.GetInstance()))
+            continue;
+        ScriptingMethodPtr method = script.FindMethod(event.functionName.c_str());
+        if (method == nullptr)
+            continue;
+        CallOnScript(event, script, method);
+    }
+    return true;
+}
+} // namespace Nuvra

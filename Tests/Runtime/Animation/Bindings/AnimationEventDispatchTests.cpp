@@ -1,0 +1,271 @@
+// Animation events dispatched to the script components of a game object:
+// the one argument each parameter class receives, the signatures that are
+// refused with an error, exceptions, the order of components, an inactive
+// sender, a function that tries to destroy at once, and a clip's walk
+// between two times handing its events to the dispatch.
+
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/SystemExceptions.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEventDispatch.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Objects/TextAsset.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptingClassTables.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/TextAsset.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+#include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Nuvra::ScriptingTests
+{
+// What the script fixture reopens after each test: the engine image.
+void OpenDefaultScriptAssemblies()
+{
+    const char* names[] = {NuvraEngine::kEngineImageName};
+    OpenScriptAssemblies(names, 1);
+}
+
+void RefreshEngineClassCache()
+{
+    LogCapture quietLog;
+    ConsoleCapture quietConsole;
+    ReleaseCommonScriptingClasses();
+    GetCommonScriptingClasses();
+}
+} // namespace Nuvra::ScriptingTests
+
+namespace Nuvra::Testing
+{
+namespace
+{
+std::string Text(System::String* text)
+{
+    return text != nullptr ? std::string(ScriptingStringToUtf8(text).c_str()) : std::string("null");
+}
+} // namespace
+
+// One function per argument kind; each records what it received.
+class EventProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(EventProbe, NuvraEngine::ScriptBehaviour)
+    void OnNone() { ScriptingTests::Record("first none"); }
+    void OnFloat(float value) { ScriptingTests::Record("first float " + std::to_string(value)); }
+    void OnInt(int32_t value) { ScriptingTests::Record("first int " + std::to_string(value)); }
+    void OnText(System::String* value) { ScriptingTests::Record("first text " + Text(value)); }
+    void OnOption(NuvraEngine::SendMessageOptions value)
+    {
+        ScriptingTests::Record("first option " + std::to_string(static_cast<int32_t>(value)));
+    }
+    void OnObject(NuvraEngine::Object* value)
+    {
+        ScriptingTests::Record(std::string("first object ") + (value != nullptr ? "set" : "null"));
+    }
+    void OnComponent(NuvraEngine::Component*) { ScriptingTests::Record("first component"); }
+    void OnTwo(int32_t, int32_t) { ScriptingTests::Record("first two"); }
+    void OnThrow()
+    {
+        ScriptingTests::Record("first throw");
+        Vorpex::RaiseException(System::InvalidOperationException::VorpexClass(), "event failed");
+    }
+    void OnVanish()
+    {
+        ScriptingTests::Record("first vanish");
+        // What the scripting DestroyImmediate comes down to.
+        DestroyObjectChecked(static_cast<::Nuvra::Object*>(get_gameObject()->m_NativeObject), false);
+    }
+};
+
+// A second receiver of the shared functions.
+class SecondEventProbe : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(SecondEventProbe, NuvraEngine::ScriptBehaviour)
+    void OnNone() { ScriptingTests::Record("second none"); }
+    void OnThrow() { ScriptingTests::Record("second throw"); }
+    void OnVanish() { ScriptingTests::Record("second vanish"); }
+};
+} // namespace Nuvra::Testing
+
+VORPEX_BEGIN_CLASS(Nuvra::Testing::EventProbe, "AnimationTests", "EventProbe", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(OnNone)
+    VORPEX_METHOD(OnFloat)
+    VORPEX_METHOD(OnInt)
+    VORPEX_METHOD(OnText)
+    VORPEX_METHOD(OnOption)
+    VORPEX_METHOD(OnObject)
+    VORPEX_METHOD(OnComponent)
+    VORPEX_METHOD(OnTwo)
+    VORPEX_METHOD(OnThrow)
+    VORPEX_METHOD(OnVanish)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(Nuvra::Testing::SecondEventProbe, "AnimationTests", "SecondEventProbe",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_METHOD(OnNone)
+    VORPEX_METHOD(OnThrow)
+    VORPEX_METHOD(OnVanish)
+VORPEX_END_CLASS()
+
+namespace Nuvra::Testing
+{
+namespace
+{
+using ScriptingTests::Events;
+
+class AnimationEventDispatch : public ScriptingTests::ScriptFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptFrameTest::SetUp();
+        // Engine objects get their managed wrappers through the tables.
+        BuildScriptingClassTables();
+        AddScript(EventProbe::VorpexClass());
+        AddScript(SecondEventProbe::VorpexClass());
+        m_GameObject->SetActive(true);
+        Events().clear();
+    }
+    void TearDown() override
+    {
+        for (Object* object : m_Made)
+            DestroySingleObject(object);
+        ScriptFrameTest::TearDown();
+    }
+
+    // Fires the event from the game object's transform.
+    bool Fire(AnimationEvent& event)
+    {
+        return FireAnimationEvent(event, *m_GameObject->QueryTransform(), nullptr, nullptr, nullptr);
+    }
+    static AnimationEvent Event(const char* function)
+    {
+        AnimationEvent event;
+        event.functionName = function;
+        event.floatParameter = 0.5f;
+        event.intParameter = 2;
+        event.data = "left";
+        return event;
+    }
+
+    std::vector<Object*> m_Made;
+};
+
+const char* const kRefused =
+    "Failed to call AnimationEvent %s of class EventProbe.\nThe function must have either 0 or 1 parameters and the "
+    "parameter can only be: string, float, int, enum, Object and AnimationEvent.";
+
+TEST_F(AnimationEventDispatch, EachParameterClassGetsItsArgument)
+{
+    auto* text = static_cast<TextAsset*>(
+        RegisterRuntimeObject(ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault)));
+    m_Made.push_back(text);
+    struct Case
+    {
+        const char* m_Function;
+        bool m_WithObject;
+        std::vector<std::string> m_Calls;
+    };
+    const Case cases[] = {
+        {"OnNone", false, {"setup first none", "setup second none"}},
+        {"OnFloat", false, {"setup first float 0.500000"}},
+        {"OnInt", false, {"setup first int 2"}},
+        {"OnText", false, {"setup first text left"}},
+        {"OnOption", false, {"setup first option 2"}},
+        {"OnObject", false, {"setup first object null"}},
+        {"OnObject", true, {"setup first object set"}},
+        {"Missing", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Function);
+        Events().clear();
+        LogCapture log;
+        AnimationEvent event = Event(c.m_Function);
+        if (c.m_WithObject)
+            event.objectReferenceParameter = PPtr<Object>(text);
+        EXPECT_TRUE(Fire(event));
+        EXPECT_EQ(Events(), c.m_Calls);
+        EXPECT_TRUE(log.Entries().empty());
+    }
+}
+
+TEST_F(AnimationEventDispatch, SignaturesThatTakeNothingOfTheEventAreRefused)
+{
+    auto* text = static_cast<TextAsset*>(
+        RegisterRuntimeObject(ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault)));
+    m_Made.push_back(text);
+    for (const char* function : {"OnComponent", "OnTwo"})
+    {
+        SCOPED_TRACE(function);
+        Events().clear();
+        LogCapture log;
+        AnimationEvent event = Event(function);
+        // An object that is not of the parameter's class is not passed.
+        event.objectReferenceParameter = PPtr<Object>(text);
+        EXPECT_TRUE(Fire(event));
+        EXPECT_TRUE(Events().empty());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        char expected[512];
+        std::snprintf(expected, sizeof(expected), kRefused, function);
+        EXPECT_EQ(log.Entries()[0].m_Message, expected);
+    }
+}
+
+TEST_F(AnimationEventDispatch, AnExceptionIsLoggedAndTheNextComponentStillRuns)
+{
+    LogCapture log;
+    AnimationEvent event = Event("OnThrow");
+    EXPECT_TRUE(Fire(event));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"setup first throw", "setup second throw"}));
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].m_Message.find("event failed"), std::string::npos);
+}
+
+TEST_F(AnimationEventDispatch, AFunctionCannotDestroyAtOnceAndTheOthersStillRun)
+{
+    LogCapture log;
+    AnimationEvent event = Event("OnVanish");
+    EXPECT_TRUE(Fire(event));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"setup first vanish", "setup second vanish"}));
+    EXPECT_NE(FindInObjectIDMap(m_GameObjectID), nullptr);
+    EXPECT_FALSE(log.Entries().empty());
+    // The setting of the caller comes back.
+    EXPECT_FALSE(IsImmediateDestroyForbidden());
+}
+
+TEST_F(AnimationEventDispatch, AnInactiveSenderCallsNothing)
+{
+    m_GameObject->SetActive(false);
+    AnimationEvent event = Event("OnNone");
+    EXPECT_FALSE(Fire(event));
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(AnimationEventDispatch, AClipHandsTheEventsOfAStepToTheDispatch)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        RegisterRuntimeObject(ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault)));
+    m_Made.push_back(clip);
+    for (const auto& [time, function] : {std::pair{0.2f, "OnInt"}, std::pair{0.5f, "OnFloat"}})
+    {
+        AnimationEvent& event = clip->GetEvents().emplace_back(Event(function));
+        event.time = time;
+    }
+    clip->FireAnimationEvents(*m_GameObject->QueryTransform(), nullptr, nullptr, false, 0.2f, 0.5f);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"setup first float 0.500000"}));
+    EXPECT_EQ(clip->GetEvents()[1].stateSender, nullptr);
+}
+} // namespace
+} // namespace Nuvra::Testing
