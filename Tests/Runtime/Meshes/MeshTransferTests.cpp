@@ -100,8 +100,8 @@ void MakeRichMesh(Mesh& mesh)
     mesh.SetSubMeshCount(2);
     const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
     const uint32_t tip[3] = {2, 4, 3};
-    ASSERT_TRUE(mesh.SetIndices(quad, 6, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit));
-    ASSERT_TRUE(mesh.SetIndices(tip, 3, 1, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+    ASSERT_TRUE(mesh.SetIndices(quad, 6, 0, kMeshTopologyTriangles, 0));
+    ASSERT_TRUE(mesh.SetIndices(tip, 3, 1, kMeshTopologyTriangles, 0));
     SharedMeshData& shared = mesh.GetWritableSharedMeshData();
     Matrix4x4f pose;
     pose.SetIdentity();
