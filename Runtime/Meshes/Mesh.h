@@ -156,6 +156,11 @@ public:
     int32_t GetInstanceOwner() const { return m_InstanceOwner; }
     int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     BlendShapeData& GetBlendShapeData() { return m_BlendShapes; }
+    // One name hash per bind pose (skinned meshes), and the root bone's.
+    dynamic_array<uint32_t>& GetBoneNameHashes() { return m_BoneNameHashes; }
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     // Taken when the mesh finishes loading; 0 before.
     uint32_t GetMeshIndex() const { return m_MeshIndex; }
 
