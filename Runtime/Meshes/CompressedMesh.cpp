@@ -20,7 +20,7 @@ constexpr MeshCompressionBits kCompressionBits[4] = {
 constexpr uint32_t kWeightScale = 31;
 // The index buffer a stored record may ask for: a bit size of 0 lets any
 // count of zero indices take no bytes at all.
-constexpr uint32_t kMaxStoredIndexCount = 1u << 26;
+constexpr uint32_t kMaxStoredIndexCount = 1u << 24;
 
 void AppendWeights(const BoneInfluence& skin, dynamic_array<uint32_t>& weights, dynamic_array<uint32_t>& bones)
 {
@@ -264,6 +264,9 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
 
     dynamic_array<uint32_t> weights(kMemTempAlloc);
     dynamic_array<uint32_t> bones(kMemTempAlloc);
+    // At most three stored weights and four bone indices per vertex: a
+    // larger count (free to claim with a bit size of 0) is never unpacked.
+    valid = valid && m_Weights.m_NumItems <= 3 * uint64_t(n) && m_BoneIndices.m_NumItems <= 4 * uint64_t(n);
     if (valid && m_Weights.m_NumItems != 0)
     {
         weights.resize_uninitialized(m_Weights.m_NumItems);

@@ -190,6 +190,8 @@ struct StoredChannelInfo
 // Stored records of the oldest data knew six channels: the sixth was the
 // tangent, and the two texture coordinates after the second did not exist.
 constexpr size_t kOldChannelRecordCount = 6;
+// Far above any stored mesh, far below where 32-bit layout sizes wrap.
+constexpr uint64_t kMaxStoredVertexBytes = uint64_t(1) << 30;
 } // namespace
 
 uint32_t GetChannelFormatSize(uint8_t format)
@@ -575,6 +577,18 @@ template <class TransferFunction> void VertexData::Transfer(TransferFunction& tr
         for (ChannelInfo& info : m_Channels)
             info = ChannelInfo{};
         m_CurrentChannels = 0;
+        // The layout's size is computed in 32 bits: a stored vertex count
+        // whose vertices would pass that is dropped before it can wrap the
+        // size into one the stored bytes seem to cover.
+        const uint32_t vertexSize = ComputeVertexSize(present != 0 ? present : currentChannels,
+                                                      present != 0 ? formats : kDefaultChannelFormats, nullptr);
+        if (uint64_t(vertexCount) * vertexSize > kMaxStoredVertexBytes)
+        {
+            ErrorString("Stored vertex data is smaller than its layout; the vertices are dropped");
+            vertexCount = 0;
+            present = 0;
+            currentChannels = 0;
+        }
         if (present != 0)
             ComputeLayout(vertexCount, present, ~present, layout, formats);
         else
