@@ -16,14 +16,6 @@ namespace Nuvra
 {
 namespace
 {
-std::vector<std::string> Messages(const LogCapture& log)
-{
-    std::vector<std::string> messages;
-    for (const LogCapture::Entry& entry : log.Entries())
-        messages.push_back(entry.m_Message);
-    return messages;
-}
-
 std::vector<uint32_t> Triangles(const Mesh& mesh, int32_t subMesh)
 {
     dynamic_array<uint32_t> triangles(kMemTempAlloc);
@@ -116,7 +108,7 @@ TEST_F(CombineMeshesTest, UnusableInputsAreSkippedAndTheTargetAmongThemStopsTheC
         const CombineInstanceRecord inputs[3] = {none, badSubMesh, Input(*a, Vector3f(0, 0, 0))};
         LogCapture log;
         CombineMeshes(inputs, 3, *target, false, true);
-        EXPECT_EQ(Messages(log),
+        EXPECT_EQ(LogMessages(log),
                   (std::vector<std::string>{"Combine mesh instance 0 is null.", "Submesh index 3 is invalid for mesh Quad."}));
         EXPECT_EQ(target->GetSubMeshCount(), 1u);
         EXPECT_EQ(target->GetVertexCount(), 4u);
@@ -127,7 +119,7 @@ TEST_F(CombineMeshesTest, UnusableInputsAreSkippedAndTheTargetAmongThemStopsTheC
         const CombineInstanceRecord inputs[3] = {none, Input(*target, Vector3f(0, 0, 0)), Input(*a, Vector3f(0, 0, 0))};
         LogCapture log;
         CombineMeshes(inputs, 3, *target, true, true);
-        EXPECT_EQ(Messages(log), (std::vector<std::string>{
+        EXPECT_EQ(LogMessages(log), (std::vector<std::string>{
                                      "Combine mesh instance 0 is null.",
                                      "Cannot combine into a mesh that is also in the CombineInstances input: Target"}));
         dynamic_array<Vector3f> positions(kMemTempAlloc);
@@ -149,8 +141,8 @@ TEST_F(CombineMeshesTest, AResultPastSixteenBitIndicesLeavesTheTargetAlone)
     const CombineInstanceRecord inputs[2] = {Input(*big, Vector3f(0, 0, 0)), Input(*big, Vector3f(1, 0, 0))};
     LogCapture log;
     CombineMeshes(inputs, 2, *target, true, true);
-    ASSERT_EQ(Messages(log).size(), 1u);
-    EXPECT_NE(Messages(log)[0].find("Target"), std::string::npos);
+    ASSERT_EQ(LogMessages(log).size(), 1u);
+    EXPECT_NE(LogMessages(log)[0].find("Target"), std::string::npos);
     EXPECT_EQ(target->GetVertexCount(), 4u);
 }
 } // namespace

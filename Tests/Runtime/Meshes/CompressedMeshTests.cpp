@@ -25,14 +25,6 @@ void PackPositions(CompressedMesh& record, uint32_t vertexCount)
     record.m_Vertices.PackFloats(positions.data(), 3, 3 * sizeof(float), int(vertexCount), 16, false);
 }
 
-std::vector<std::string> Errors(const LogCapture& log)
-{
-    std::vector<std::string> messages;
-    for (const LogCapture::Entry& entry : log.Entries())
-        messages.push_back(entry.m_Message);
-    return messages;
-}
-
 class CompressedMeshTest : public ::testing::Test
 {
 protected:
@@ -65,11 +57,11 @@ TEST_F(CompressedMeshTest, CountsThatDoNotAgreeLeaveTheMeshAlone)
         if (c.accepted)
         {
             EXPECT_EQ(mesh->GetVertexCount(), 3u);
-            EXPECT_TRUE(Errors(log).empty());
+            EXPECT_TRUE(LogMessages(log).empty());
         }
         else
         {
-            EXPECT_EQ(Errors(log), std::vector<std::string>{"Corrupt compressed mesh"});
+            EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Corrupt compressed mesh"});
             EXPECT_EQ(mesh->GetVertexCount(), 2u);
         }
     }
@@ -253,7 +245,7 @@ TEST_F(CompressedMeshTest, StoredStreamsThatOverreachAreRejected)
         ScopedMesh mesh;
         LogCapture log;
         EXPECT_FALSE(record.Decompress(*mesh));
-        EXPECT_EQ(Errors(log), std::vector<std::string>{"Corrupt compressed mesh"});
+        EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Corrupt compressed mesh"});
         EXPECT_EQ(mesh->GetVertexCount(), 0u);
         EXPECT_EQ(mesh->GetSharedMeshData().GetIndexCount(), 0u);
     }
