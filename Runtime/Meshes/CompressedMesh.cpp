@@ -343,7 +343,10 @@ bool CompressedMesh::Decompress(Mesh& mesh) const
             colors.resize_uninitialized(n);
             m_FloatColors.UnpackFloats(&colors[0].r, 4, sizeof(ColorRGBA));
             StrideIterator<ColorRGBA32> out = data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
-            const auto byte = [](float value) { return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            // A stored range of NaN or infinity decodes to values no clamp
+            // tames: they become 0.
+            const auto byte = [](float value)
+            { return uint8_t((value > 0.0f ? std::min(value, 1.0f) : 0.0f) * 255.0f + 0.5f); };
             for (uint32_t v = 0; v < n; ++v, ++out)
                 *out = ColorRGBA32(byte(colors[v].r), byte(colors[v].g), byte(colors[v].b), byte(colors[v].a));
             mesh.SwizzleColorsIfNeeded();

@@ -261,10 +261,13 @@ VertexData::~VertexData()
     FreeBlock();
 }
 
-void VertexData::AllocateBlock(uint32_t size)
+void VertexData::AllocateBlock(uint32_t size, bool zeroPayload)
 {
     m_Data = static_cast<uint8_t*>(NUVRA_MALLOC_ALIGNED(kMemVertexData, size + kBlockPadding, kBlockAlignment));
-    std::memset(m_Data, 0, size + kBlockPadding);
+    if (zeroPayload)
+        std::memset(m_Data, 0, size + kBlockPadding);
+    else
+        std::memset(m_Data + size, 0, kBlockPadding);
     m_OwnsData = true;
 }
 
@@ -608,7 +611,12 @@ template <class TransferFunction> void VertexData::Transfer(TransferFunction& tr
         uint8_t* destination = nullptr;
         if (dataSize > 0)
         {
-            AllocateBlock(dataSize);
+            // Readers that fill every byte they are given (zeros past a
+            // corrupt source) spare the block its first pass.
+            bool fills = false;
+            if constexpr (requires { TransferFunction::kTypelessDataFillsDestination; })
+                fills = TransferFunction::kTypelessDataFillsDestination;
+            AllocateBlock(dataSize, !fills);
             destination = m_Data;
         }
         transfer.TransferTypelessData(dataSize, destination);

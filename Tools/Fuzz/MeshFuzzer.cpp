@@ -29,7 +29,10 @@ void Exercise(Mesh& mesh)
     mesh.AwakeAfterLoad(kAwakeLoadedFromFile);
     const SharedMeshData& shared = mesh.GetSharedMeshData();
     const uint32_t vertexCount = mesh.GetVertexCount();
-    for (uint32_t s = 0; s < mesh.GetSubMeshCount(); ++s)
+    // A mesh that is not readable lets its indices go after the upload,
+    // which the check ran before: only the kept ones can be checked here.
+    const bool indicesKept = mesh.IsReadable() || !shared.m_IndexBuffer.empty();
+    for (uint32_t s = 0; s < mesh.GetSubMeshCount() && indicesKept; ++s)
     {
         const SubMesh& subMesh = mesh.GetSubMesh(s);
         if (subMesh.invalid)
