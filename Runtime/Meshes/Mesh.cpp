@@ -1,6 +1,11 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshIntermediateRenderer.h"
 
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Meshes/CompressedMesh.h"
+#include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TransferSwapsBytes.h"
+
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
 #include "Runtime/Core/Containers/VersionedIndexAllocator.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -147,16 +152,187 @@ void Mesh::CleanupBeforeDestroy()
 void Mesh::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
+    // Loaded ranges and indices come from a file: checked here, before any
+    // upload or draw, with or without a device.
+    ValidateSubMeshes();
     UploadMeshData(!m_IsReadable);
     if (m_MeshIndex == 0)
         m_MeshIndex = s_MeshIndexAllocator.Get()->Allocate();
 }
 
-// The stored field list is the mesh serialization's; a mesh made by code
-// stores its name only.
 template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(kMeshVersion);
+    UnshareMeshData();
+    SharedMeshData& shared = *m_SharedData;
+
+    if constexpr (TransferFunction::kIsRemapper)
+    {
+        // A mesh references no objects; only its vertex data is walked.
+        transfer.PushMetaFlags(kMetaReferenceField);
+        transfer.Transfer(shared.m_VertexData, "m_VertexData");
+        transfer.PopMetaFlags();
+        return;
+    }
+    else
+    {
+        const bool deviceOrder = (m_StateBits & kColorsInDeviceOrder) != 0;
+        if (deviceOrder)
+            UnswizzleColors();
+
+        transfer.Transfer(shared.m_SubMeshes, "m_SubMeshes");
+        transfer.Transfer(m_BlendShapes, "m_Shapes");
+        transfer.Transfer(shared.m_Bindposes, "m_BindPose");
+        transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes");
+        transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash");
+        transfer.Transfer(m_MeshCompression, "m_MeshCompression");
+        transfer.Transfer(m_IsReadable, "m_IsReadable");
+        transfer.Transfer(m_KeepVertices, "m_KeepVertices");
+        transfer.Transfer(m_KeepIndices, "m_KeepIndices");
+        transfer.Align();
+
+        const bool swapped = TransferSwapsBytes(transfer);
+        const bool uncompressed = m_MeshCompression == 0 || (transfer.GetFlags() & kTransferCopyLiveObjects) != 0;
+        CompressedMesh compressed;
+        if (uncompressed)
+        {
+            TransferGeometry(transfer, shared.m_IndexBuffer, shared.m_Skin, shared.m_VertexData, swapped);
+            transfer.Transfer(compressed, "m_CompressedMesh");
+        }
+        else
+        {
+            dynamic_array<uint8_t> indexBuffer(kMemTempAlloc);
+            dynamic_array<BoneInfluence> skin(kMemTempAlloc);
+            VertexData vertexData;
+            TransferGeometry(transfer, indexBuffer, skin, vertexData, false);
+            if constexpr (TransferFunction::kIsWriting)
+                compressed.Compress(*this, GetMeshCompressionBits(m_MeshCompression));
+            transfer.Transfer(compressed, "m_CompressedMesh");
+            if constexpr (TransferFunction::kIsReading)
+            {
+                bool stored = true;
+                if constexpr (TransferFunction::kIsGuidedReader)
+                    stored = transfer.LastFieldWasRead();
+                if (stored)
+                    compressed.Decompress(*this);
+            }
+        }
+
+        if (deviceOrder)
+            SwizzleColorsIfNeeded();
+
+        transfer.Transfer(m_LocalAABB, "m_LocalAABB");
+        transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
+
+        // The cooked collision bytes are handed to physics on reading and
+        // never kept: a write stores them empty.
+        dynamic_array<uint8_t> bakedConvex(kMemTempAlloc);
+        dynamic_array<uint8_t> bakedTriangles(kMemTempAlloc);
+        transfer.Transfer(bakedConvex, "m_BakedConvexCollisionMesh");
+        transfer.Align();
+        transfer.Transfer(bakedTriangles, "m_BakedTriangleCollisionMesh");
+        transfer.Align();
+        if constexpr (TransferFunction::kIsReading)
+        {
+            if (!bakedConvex.empty())
+                m_CollisionData.SetBakedConvexMesh(bakedConvex.data(), static_cast<uint32_t>(bakedConvex.size()));
+            if (!bakedTriangles.empty())
+                m_CollisionData.SetBakedTriangleMesh(bakedTriangles.data(),
+                                                     static_cast<uint32_t>(bakedTriangles.size()));
+            m_StateBits |= kVerticesDirty | kIndicesDirty;
+        }
+    }
+}
+
+template <class TransferFunction>
+void Mesh::TransferGeometry(TransferFunction& transfer, dynamic_array<uint8_t>& indexBuffer,
+                            dynamic_array<BoneInfluence>& skin, VertexData& vertexData, bool swapped)
+{
+    transfer.Transfer(indexBuffer, "m_IndexBuffer");
+    transfer.Align();
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // The index buffer is stored as bytes: the reader cannot know they
+        // are 16-bit values.
+        if (swapped)
+            for (size_t i = 0; i + 1 < indexBuffer.size(); i += 2)
+                std::swap(indexBuffer[i], indexBuffer[i + 1]);
+    }
+    transfer.Transfer(skin, "m_Skin");
+
+    if constexpr (TransferFunction::kIsGuidedReader)
+    {
+        if (transfer.IsStoredVersionAtMost(5))
+        {
+            // Old arrays of a compressed mesh are as empty as the new ones.
+            if (&vertexData == &m_SharedData->m_VertexData)
+                TransferOldVertexArrays(transfer);
+            transfer.Align();
+            return;
+        }
+    }
+    transfer.Transfer(vertexData, "m_VertexData");
+    if constexpr (TransferFunction::kIsReading)
+    {
+        bool read = true;
+        if constexpr (TransferFunction::kIsGuidedReader)
+            read = transfer.LastFieldWasRead();
+        if (swapped && read)
+            vertexData.SwapEndianness();
+    }
+    transfer.Align();
+}
+
+template <class TransferFunction> void Mesh::TransferOldVertexArrays(TransferFunction& transfer)
+{
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    dynamic_array<Vector2f> uv0(kMemTempAlloc);
+    dynamic_array<Vector2f> uv1(kMemTempAlloc);
+    dynamic_array<Vector4f> tangents(kMemTempAlloc);
+    dynamic_array<Vector3f> normals(kMemTempAlloc);
+    dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
+    transfer.Transfer(positions, "m_Vertices");
+    transfer.Transfer(uv0, "m_UV");
+    transfer.Transfer(uv1, "m_UV1");
+    transfer.Transfer(tangents, "m_Tangents");
+    transfer.Transfer(normals, "m_Normals");
+    transfer.Transfer(colors, "m_Colors");
+
+    const uint32_t n = std::min<uint32_t>(static_cast<uint32_t>(positions.size()), kMaxVertexCount);
+    uint32_t mask = 0;
+    if (n > 0)
+        mask |= VertexChannelMask(kShaderChannelVertex);
+    if (!normals.empty())
+        mask |= VertexChannelMask(kShaderChannelNormal);
+    if (!colors.empty())
+        mask |= VertexChannelMask(kShaderChannelColor);
+    if (!uv0.empty())
+        mask |= VertexChannelMask(kShaderChannelTexCoord0);
+    if (!uv1.empty())
+        mask |= VertexChannelMask(kShaderChannelTexCoord1);
+    if (!tangents.empty())
+        mask |= VertexChannelMask(kShaderChannelTangent);
+    if (GetVertexCount() != n || GetVertexData().GetChannelMask() != mask)
+        ResizeVertices(n, mask, ~mask, kDefaultChannelFormats);
+
+    const VertexData& data = GetVertexData();
+    const auto copy = [&](int32_t channel, const auto& source)
+    {
+        using Element = std::decay_t<decltype(source[0])>;
+        if ((mask & VertexChannelMask(channel)) == 0)
+            return;
+        StrideIterator<Element> out = data.MakeStrideIterator<Element>(channel);
+        const size_t count = std::min<size_t>(n, source.size());
+        for (size_t v = 0; v < count; ++v, ++out)
+            *out = source[v];
+    };
+    copy(kShaderChannelVertex, positions);
+    copy(kShaderChannelNormal, normals);
+    copy(kShaderChannelColor, colors);
+    copy(kShaderChannelTexCoord0, uv0);
+    copy(kShaderChannelTexCoord1, uv1);
+    copy(kShaderChannelTangent, tangents);
 }
 
 // --- Sharing and messages ----------------------------------------------------------

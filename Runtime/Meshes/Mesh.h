@@ -43,6 +43,8 @@ public:
         kIndices16Bit = 1 << 0,
         kMarkCollisionDirty = 1 << 2,
     };
+    // Version of the stored field list.
+    static constexpr int kMeshVersion = 8;
     // The highest vertex count a mesh takes (16-bit indices).
     static constexpr uint32_t kMaxVertexCount = 65535;
 
@@ -141,6 +143,9 @@ public:
     void SetLocalAABB(const AABB& bounds) { m_LocalAABB = bounds; }
     uint8_t GetStateBits() const { return m_StateBits; }
     bool IsReadable() const { return m_IsReadable; }
+    // 0: stored as plain arrays; 1-3: quantised, coarser with each level.
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
@@ -151,6 +156,11 @@ public:
     int32_t GetInstanceOwner() const { return m_InstanceOwner; }
     int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
     BlendShapeData& GetBlendShapeData() { return m_BlendShapes; }
+    // One name hash per bind pose (skinned meshes), and the root bone's.
+    dynamic_array<uint32_t>& GetBoneNameHashes() { return m_BoneNameHashes; }
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     // Taken when the mesh finishes loading; 0 before.
     uint32_t GetMeshIndex() const { return m_MeshIndex; }
 
@@ -198,6 +208,10 @@ private:
                       const char* name);
     void GetAttribute(int32_t channel, uint8_t format, uint8_t dimension, void* out) const;
     void ValidateSubMeshes();
+    template <class TransferFunction>
+    void TransferGeometry(TransferFunction& transfer, dynamic_array<uint8_t>& indexBuffer,
+                          dynamic_array<BoneInfluence>& skin, VertexData& vertexData, bool swapped);
+    template <class TransferFunction> void TransferOldVertexArrays(TransferFunction& transfer);
     void UploadVertices();
     void UploadIndices();
 

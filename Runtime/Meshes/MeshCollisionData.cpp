@@ -53,6 +53,22 @@ PhysicsKit::ConvexMesh* MeshCollisionData::GetConvexMesh(Mesh& mesh)
     return m_ConvexMesh;
 }
 
+void MeshCollisionData::SetBakedConvexMesh(const void* bytes, uint32_t size)
+{
+    void* made = s_Cooking.Get().CreateMeshFromBakedData(true, bytes, size);
+    if (m_ConvexMesh != nullptr)
+        s_Cooking.Get().ReleaseConvexMesh(m_ConvexMesh);
+    m_ConvexMesh = static_cast<PhysicsKit::ConvexMesh*>(made);
+}
+
+void MeshCollisionData::SetBakedTriangleMesh(const void* bytes, uint32_t size)
+{
+    void* made = s_Cooking.Get().CreateMeshFromBakedData(false, bytes, size);
+    if (m_TriangleMesh != nullptr)
+        s_Cooking.Get().ReleaseTriangleMesh(m_TriangleMesh);
+    m_TriangleMesh = static_cast<PhysicsKit::TriangleMesh*>(made);
+}
+
 void MeshCollisionData::Prepare(Mesh& mesh, int32_t usageFlags)
 {
     if ((usageFlags & kPrepareTriangles) != 0)

@@ -28,6 +28,9 @@ public:
     virtual void* CookMesh(Mesh& mesh, bool convex) { return nullptr; }
     virtual void ReleaseTriangleMesh(PhysicsKit::TriangleMesh* mesh) {}
     virtual void ReleaseConvexMesh(PhysicsKit::ConvexMesh* mesh) {}
+    // A kit mesh from collision bytes cooked earlier and stored with the
+    // mesh; null for bytes that are not this module's.
+    virtual void* CreateMeshFromBakedData(bool convex, const void* bytes, uint32_t size) { return nullptr; }
 };
 // Installs the physics module's cooking (null: none); answers the previous one.
 MeshCollisionCooking* SetMeshCollisionCooking(MeshCollisionCooking* cooking);
@@ -58,6 +61,13 @@ public:
     // Puts a handle read from baked bytes in place (loading).
     void SetBakedConvexMesh(PhysicsKit::ConvexMesh* mesh) { m_ConvexMesh = mesh; }
     void SetBakedTriangleMesh(PhysicsKit::TriangleMesh* mesh) { m_TriangleMesh = mesh; }
+    // Hands stored baked bytes to the physics module (none installed: the
+    // bytes are dropped) and keeps the kit mesh it makes, replacing any
+    // earlier one.
+    void SetBakedConvexMesh(const void* bytes, uint32_t size);
+    void SetBakedTriangleMesh(const void* bytes, uint32_t size);
+    bool HasConvexMesh() const { return m_ConvexMesh != nullptr; }
+    bool HasTriangleMesh() const { return m_TriangleMesh != nullptr; }
 
 private:
     void* m_Reserved[2];

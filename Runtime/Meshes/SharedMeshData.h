@@ -13,10 +13,12 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Utilities/InternedString.h"
 #include "Runtime/Core/Utilities/ThreadSharedObject.h"
 #include "Runtime/Meshes/VertexData.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Nuvra
 {
@@ -48,6 +50,32 @@ struct SubMesh
     // Set by the upload's check when the range or an index lies outside the
     // mesh's data: the sub-mesh is then never drawn.
     bool invalid = false;
+
+    static constexpr const char* kTypeName = "SubMesh";
+    static constexpr int kTransferVersion = 2;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(kTransferVersion);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        if constexpr (TransferFunction::kIsGuidedReader)
+        {
+            // The first stored form knew only lists and strips.
+            if (transfer.IsStoredVersionAtMost(1))
+            {
+                uint32_t isTriStrip = 0;
+                transfer.Transfer(isTriStrip, "isTriStrip");
+                topology = isTriStrip != 0 ? kMeshTopologyTriangleStrip : kMeshTopologyTriangles;
+            }
+            else
+                transfer.Transfer(topology, "topology");
+        }
+        else
+            transfer.Transfer(topology, "topology");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
 };
 
 // The range a sub-mesh is drawn with: strips (when replaceStrips) and
@@ -56,8 +84,22 @@ SubMesh GetSubMeshRangeForDraw(const SubMesh& subMesh, bool replaceStrips);
 
 struct BoneInfluence
 {
+    static constexpr const char* kTypeName = "BoneInfluence";
+
     float weight[4] = {0, 0, 0, 0};
     int32_t boneIndex[4] = {0, 0, 0, 0};
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(weight[0], "weight[0]");
+        transfer.Transfer(weight[1], "weight[1]");
+        transfer.Transfer(weight[2], "weight[2]");
+        transfer.Transfer(weight[3], "weight[3]");
+        transfer.Transfer(boneIndex[0], "boneIndex[0]");
+        transfer.Transfer(boneIndex[1], "boneIndex[1]");
+        transfer.Transfer(boneIndex[2], "boneIndex[2]");
+        transfer.Transfer(boneIndex[3], "boneIndex[3]");
+    }
 };
 static_assert(sizeof(BoneInfluence) == 32);
 
@@ -70,35 +112,83 @@ static_assert(sizeof(TwoBoneInfluence) == 16);
 
 struct BlendShapeVertex
 {
+    static constexpr const char* kTypeName = "BlendShapeVertex";
+
     Vector3f vertex;
     Vector3f normal;
     Vector3f tangent;
     uint32_t index = 0;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(vertex, "vertex");
+        transfer.Transfer(normal, "normal");
+        transfer.Transfer(tangent, "tangent");
+        transfer.Transfer(index, "index");
+    }
 };
 static_assert(sizeof(BlendShapeVertex) == 40);
 
 struct MeshBlendShape
 {
+    static constexpr const char* kTypeName = "MeshBlendShape";
+
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     bool hasNormals = false;
     bool hasTangents = false;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(hasNormals, "hasNormals");
+        transfer.Transfer(hasTangents, "hasTangents");
+        transfer.Align();
+    }
 };
 
 struct MeshBlendShapeChannel
 {
-    const char* name = nullptr;
+    static constexpr const char* kTypeName = "MeshBlendShapeChannel";
+
+    // Shared by every mesh that names the same channel.
+    InternedString name;
     uint32_t nameHash = 0;
     int32_t frameIndex = 0;
     int32_t frameCount = 0;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        std::string text;
+        if constexpr (!TransferFunction::kIsReading)
+            text = name.c_str();
+        transfer.Transfer(text, "name");
+        transfer.Align();
+        if constexpr (TransferFunction::kIsReading)
+            name.Assign(text.c_str(), kMemString);
+        transfer.Transfer(nameHash, "nameHash");
+        transfer.Transfer(frameIndex, "frameIndex");
+        transfer.Transfer(frameCount, "frameCount");
+    }
 };
 
 struct BlendShapeData
 {
+    static constexpr const char* kTypeName = "BlendShapeData";
+
     dynamic_array<BlendShapeVertex> vertices{kMemDynamicArray};
     dynamic_array<MeshBlendShape> shapes{kMemDynamicArray};
     dynamic_array<MeshBlendShapeChannel> channels{kMemNewDelete};
     dynamic_array<float> fullWeights{kMemDynamicArray};
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(vertices, "vertices");
+        transfer.Transfer(shapes, "shapes");
+        transfer.Transfer(channels, "channels");
+        transfer.Transfer(fullWeights, "fullWeights");
+    }
 
     void Clear()
     {

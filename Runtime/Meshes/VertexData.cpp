@@ -190,6 +190,8 @@ struct StoredChannelInfo
 // Stored records of the oldest data knew six channels: the sixth was the
 // tangent, and the two texture coordinates after the second did not exist.
 constexpr size_t kOldChannelRecordCount = 6;
+// Far above any stored mesh, far below where 32-bit layout sizes wrap.
+constexpr uint64_t kMaxStoredVertexBytes = uint64_t(1) << 30;
 } // namespace
 
 uint32_t GetChannelFormatSize(uint8_t format)
@@ -259,10 +261,13 @@ VertexData::~VertexData()
     FreeBlock();
 }
 
-void VertexData::AllocateBlock(uint32_t size)
+void VertexData::AllocateBlock(uint32_t size, bool zeroPayload)
 {
     m_Data = static_cast<uint8_t*>(NUVRA_MALLOC_ALIGNED(kMemVertexData, size + kBlockPadding, kBlockAlignment));
-    std::memset(m_Data, 0, size + kBlockPadding);
+    if (zeroPayload)
+        std::memset(m_Data, 0, size + kBlockPadding);
+    else
+        std::memset(m_Data + size, 0, kBlockPadding);
     m_OwnsData = true;
 }
 
@@ -575,6 +580,18 @@ template <class TransferFunction> void VertexData::Transfer(TransferFunction& tr
         for (ChannelInfo& info : m_Channels)
             info = ChannelInfo{};
         m_CurrentChannels = 0;
+        // The layout's size is computed in 32 bits: a stored vertex count
+        // whose vertices would pass that is dropped before it can wrap the
+        // size into one the stored bytes seem to cover.
+        const uint32_t vertexSize = ComputeVertexSize(present != 0 ? present : currentChannels,
+                                                      present != 0 ? formats : kDefaultChannelFormats, nullptr);
+        if (uint64_t(vertexCount) * vertexSize > kMaxStoredVertexBytes)
+        {
+            ErrorString("Stored vertex data is smaller than its layout; the vertices are dropped");
+            vertexCount = 0;
+            present = 0;
+            currentChannels = 0;
+        }
         if (present != 0)
             ComputeLayout(vertexCount, present, ~present, layout, formats);
         else
@@ -594,7 +611,12 @@ template <class TransferFunction> void VertexData::Transfer(TransferFunction& tr
         uint8_t* destination = nullptr;
         if (dataSize > 0)
         {
-            AllocateBlock(dataSize);
+            // Readers that fill every byte they are given (zeros past a
+            // corrupt source) spare the block its first pass.
+            bool fills = false;
+            if constexpr (requires { TransferFunction::kTypelessDataFillsDestination; })
+                fills = TransferFunction::kTypelessDataFillsDestination;
+            AllocateBlock(dataSize, !fills);
             destination = m_Data;
         }
         transfer.TransferTypelessData(dataSize, destination);

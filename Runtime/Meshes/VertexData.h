@@ -185,7 +185,9 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
-    void AllocateBlock(uint32_t size);
+    // A zeroed block of size bytes plus padding; with zeroPayload false
+    // only the padding is zeroed (the caller writes every payload byte).
+    void AllocateBlock(uint32_t size, bool zeroPayload = true);
 
     ChannelInfo m_Channels[kShaderChannelCount] = {};
     VertexStream m_Streams[kMaxVertexStreams] = {};

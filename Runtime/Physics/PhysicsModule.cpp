@@ -157,6 +157,11 @@ public:
         if (IPhysics* physics = GetPhysicsModule())
             physics->ReleaseConvexMesh(mesh);
     }
+    void* CreateMeshFromBakedData(bool convex, const void* bytes, uint32_t size) override
+    {
+        IPhysics* physics = GetPhysicsModule();
+        return physics != nullptr ? physics->CreateMeshFromBakedData(convex, bytes, size) : nullptr;
+    }
 };
 ModuleCooking s_ModuleCooking;
 

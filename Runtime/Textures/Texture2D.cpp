@@ -12,6 +12,7 @@
 #include "Runtime/Objects/PersistentManagerInterface.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TransferSwapsBytes.h"
 #include "Runtime/Textures/AsyncUploadManager.h"
 #include "Runtime/Textures/StreamedUploadSettings.h"
 #include "Runtime/Textures/BlitPixels.h"
@@ -86,16 +87,6 @@ int32_t Log2Ceil(int32_t v)
 int32_t MipLevelForSize(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight)
 {
     return std::max({0, Log2Ceil(srcWidth) - Log2Ceil(dstWidth), Log2Ceil(srcHeight) - Log2Ceil(dstHeight)});
-}
-
-template <class TransferFunction> bool TransferSwapsBytes(TransferFunction& transfer)
-{
-    if constexpr (requires { transfer.SwapsBytes(); })
-        return transfer.SwapsBytes();
-    else if constexpr (requires { TransferFunction::kSwapsBytes; })
-        return TransferFunction::kSwapsBytes;
-    else
-        return false;
 }
 
 void SwapPixelBytes(uint8_t* data, size_t size, TextureFormat format)

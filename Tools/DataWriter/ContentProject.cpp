@@ -346,10 +346,10 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
         return false;
     }
     std::string unknown;
-    if (!CheckKeys(object, {"id", "class", "name", "fields", "components", "children", "script"}, unknown))
+    if (!CheckKeys(object, {"id", "class", "name", "fields", "geometry", "components", "children", "script"}, unknown))
     {
         error = MakeError(path, name, unknown, "is no object key (\"id\", \"class\", \"name\", \"fields\", "
-                                               "\"components\", \"children\", \"script\")");
+                                               "\"geometry\", \"components\", \"children\", \"script\")");
         return false;
     }
     if (m_IDs.count({document, name}) != 0)
@@ -414,6 +414,8 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
     const auto nameValue = object.find("name");
     entry.m_Name = nameValue != object.end() ? &*nameValue : nullptr;
     entry.m_Fields = fields != object.end() ? &*fields : nullptr;
+    const auto geometry = object.find("geometry");
+    entry.m_Geometry = geometry != object.end() ? &*geometry : nullptr;
     if (isScriptComponent)
         entry.m_Script = script->get<std::string>();
     entry.m_GameObject = gameObject;

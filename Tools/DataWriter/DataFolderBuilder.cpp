@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Tools/DataWriter/ContentProject.h"
 #include "Tools/DataWriter/DerivedData.h"
+#include "Tools/DataWriter/ObjectBuilders.h"
 #include "Tools/DataWriter/FieldApplier.h"
 
 #include <algorithm>
@@ -550,6 +551,16 @@ bool Build::ApplyContent(int32_t recordIndex)
     const ContentObject& content = m_Project.GetObjects()[static_cast<size_t>(record.m_Content)];
     m_CurrentDocument = content.m_Document;
     std::string error;
+    if (content.m_Geometry != nullptr)
+    {
+        const ObjectBuilder builder = FindObjectBuilder(record.m_ClassID);
+        if (builder == nullptr)
+            return Fail(record.m_Content, "geometry",
+                        std::string(GetClassName(record.m_ClassID)) + " is not built from geometry");
+        std::string path = "geometry";
+        if (!builder(*record.m_Object, *content.m_Geometry, path, error))
+            return Fail(record.m_Content, path, error);
+    }
     if (!ReadStoredValue(record, error))
         return Fail(record.m_Content, "", std::string("the stored form of ") + GetClassName(record.m_ClassID) + " cannot be decoded: " + error);
 

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
+#include "Tools/DataWriter/MeshGeometry.h"
 
 namespace Nuvra::DataWriter
 {
@@ -15,5 +16,6 @@ void RegisterDataWriterClasses()
     RegisterScriptingClasses();
     RegisterPlayerClasses();
     RegisterPlayerModuleClasses();
+    RegisterMeshGeometryBuilder();
 }
 } // namespace Nuvra::DataWriter

@@ -38,6 +38,7 @@
 #include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 #include "Tools/Fuzz/AvatarSeeds.h"
+#include "Tools/Fuzz/MeshSeeds.h"
 #include "Tools/Fuzz/BankSeeds.h"
 #include "Tools/Fuzz/ImageSeeds.h"
 #include "Tools/Fuzz/ParticleSystemSeeds.h"
@@ -650,6 +651,19 @@ int main(int argc, char** argv)
     }
     failures += avatarCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d avatars in %s\n", avatarCount, avatarFolder.c_str());
+
+    // Stored meshes: plain and at each compression level, with and without skin.
+    const std::filesystem::path meshFolder = std::filesystem::path(argv[1]) / "mesh";
+    std::filesystem::create_directories(meshFolder, error);
+    int meshCount = 0;
+    for (const std::vector<uint8_t>& mesh : MakeMeshSeeds())
+    {
+        std::ofstream file(meshFolder / ("mesh-" + std::to_string(meshCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(mesh.data()), static_cast<std::streamsize>(mesh.size()));
+        meshCount += file ? 1 : 0;
+    }
+    failures += meshCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d meshes in %s\n", meshCount, meshFolder.c_str());
 
     // Video clips: pattern clips with and without difference frames.
     const std::filesystem::path clipFolder = std::filesystem::path(argv[1]) / "clip-file";

@@ -8,6 +8,10 @@
 // - DynamicBatch500: the batch transform and index append of 500 meshes of
 //   24 vertices (position, normal, texture coordinate) into one array,
 //   against a scalar loop doing the same transforms and copies.
+// - ReadMesh65000: a stored mesh of 65,000 vertices (position, normal,
+//   texture coordinate, colour) and 64,998 triangle indices read through
+//   MemoryCacheReader, plain and compressed at level 2, against memcpy of
+//   the same vertex and index bytes.
 // - CubeFrame500: 500 small cubes submitted through the device on a 16 x 16
 //   pbuffer, dynamically batched into one chunk against one DrawBuffers per
 //   cube with its own world matrix (no program bound: the engine's side of
@@ -27,6 +31,9 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/GpuProgramParameters.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -436,6 +443,96 @@ BENCHMARK(BatchThroughKernels)->Name("DynamicBatch500/Kernels")->Unit(benchmark:
 BENCHMARK(BatchScalarLoop)->Name("DynamicBatch500/Scalar")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CubeFrameBatched)->Name("CubeFrame500/Batched")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CubeFrameUnbatched)->Name("CubeFrame500/Unbatched")->Unit(benchmark::kMicrosecond);
+
+// The stored forms of one 65,000-vertex mesh, written once.
+struct StoredMeshes
+{
+    dynamic_array<uint8_t> plain{kMemSerialization};
+    dynamic_array<uint8_t> compressed{kMemSerialization};
+    std::vector<uint8_t> vertexBytes, indexBytes;
+    Mesh* target = nullptr;
+};
+
+StoredMeshes& GetStoredMeshes()
+{
+    static StoredMeshes stored = []
+    {
+        StoredMeshes s;
+        MeshScene& scene = GetScene();
+        Mesh* mesh = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        mesh->SetVertices(scene.positions.data(), kVertexCount);
+        mesh->SetNormals(scene.normals.data(), kVertexCount);
+        mesh->SetUV(0, scene.uvs.data(), 2, kVertexCount);
+        mesh->SetColors(scene.colors.data(), kVertexCount);
+        std::vector<uint32_t> indices(kVertexCount - 2);
+        for (uint32_t i = 0; i < indices.size(); ++i)
+            indices[i] = i;
+        mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTopologyTriangles, 0);
+        const VertexData& data = mesh->GetVertexData();
+        s.vertexBytes.assign(data.GetDataPtr(), data.GetDataPtr() + data.GetDataSize());
+        const auto& indexBuffer = mesh->GetSharedMeshData().m_IndexBuffer;
+        s.indexBytes.assign(indexBuffer.begin(), indexBuffer.end());
+        for (uint8_t level : {uint8_t(0), uint8_t(2)})
+        {
+            mesh->SetMeshCompression(level);
+            dynamic_array<uint8_t>& bytes = level == 0 ? s.plain : s.compressed;
+            MemoryCacheWriter provider(bytes);
+            BinaryStreamWriter writer;
+            writer.GetCachedWriter().Open(&provider);
+            mesh->VirtualTransferWrite(writer);
+            writer.GetCachedWriter().Finish();
+        }
+        DestroySingleObject(mesh);
+        s.target = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        return s;
+    }();
+    return stored;
+}
+
+void ReadStoredMesh(benchmark::State& state, bool compressed)
+{
+    StoredMeshes& stored = GetStoredMeshes();
+    const dynamic_array<uint8_t>& bytes = compressed ? stored.compressed : stored.plain;
+    for (auto _ : state)
+    {
+        MemoryCacheReader provider(bytes);
+        BinaryStreamReader reader(kTransferNoFlags, kMemSerialization);
+        reader.GetCachedReader().Open(&provider, 0, bytes.size());
+        stored.target->VirtualTransferRead(reader);
+        reader.GetCachedReader().Close();
+        benchmark::DoNotOptimize(stored.target->GetVertexData().GetDataPtr());
+    }
+    if (stored.target->GetVertexCount() != kVertexCount)
+        state.SkipWithError("the stored mesh did not read back");
+}
+
+void ReadMeshPlain(benchmark::State& state)
+{
+    ReadStoredMesh(state, false);
+}
+
+void ReadMeshCompressed(benchmark::State& state)
+{
+    ReadStoredMesh(state, true);
+}
+
+void ReadMeshMemcpy(benchmark::State& state)
+{
+    StoredMeshes& stored = GetStoredMeshes();
+    std::vector<uint8_t> vertices(stored.vertexBytes.size()), indices(stored.indexBytes.size());
+    for (auto _ : state)
+    {
+        std::memcpy(vertices.data(), stored.vertexBytes.data(), vertices.size());
+        std::memcpy(indices.data(), stored.indexBytes.data(), indices.size());
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(ReadMeshPlain)->Name("ReadMesh65000/Plain")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadMeshCompressed)->Name("ReadMesh65000/Compressed")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadMeshMemcpy)->Name("ReadMesh65000/Memcpy")->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace Nuvra
 
@@ -445,7 +542,7 @@ int main(int argc, char** argv)
     // at every frame (the rasteriser's and the upload's big blocks).
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL", "Scalar", "Unbatched"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL", "Scalar", "Unbatched", "Memcpy"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -4,6 +4,10 @@
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/Object.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <string>
+#include <vector>
 
 namespace Nuvra
 {
@@ -25,4 +29,13 @@ public:
 private:
     Mesh* m_Mesh;
 };
+
+// The texts a capture recorded, in order.
+inline std::vector<std::string> LogMessages(const LogCapture& log)
+{
+    std::vector<std::string> messages;
+    for (const LogCapture::Entry& entry : log.Entries())
+        messages.push_back(entry.m_Message);
+    return messages;
+}
 } // namespace Nuvra

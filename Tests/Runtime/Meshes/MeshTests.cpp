@@ -21,14 +21,6 @@ namespace Nuvra
 {
 namespace
 {
-std::vector<std::string> Messages(const LogCapture& log)
-{
-    std::vector<std::string> messages;
-    for (const LogCapture::Entry& entry : log.Entries())
-        messages.push_back(entry.m_Message);
-    return messages;
-}
-
 std::vector<uint32_t> ToVector(const dynamic_array<uint32_t>& values)
 {
     return std::vector<uint32_t>(values.begin(), values.end());
@@ -139,7 +131,7 @@ TEST_F(MeshTest, VertexCountLimitAndTooFewVerticesForTheIndices)
     EXPECT_TRUE(log.Entries().empty());
 
     mesh->SetVertices(many.data(), 65536);
-    EXPECT_EQ(Messages(log),
+    EXPECT_EQ(LogMessages(log),
               std::vector<std::string>{"Mesh.vertices is too large. A mesh may not have more than 65000 vertices."});
     EXPECT_EQ(mesh->GetVertexCount(), 65535u);
 
@@ -148,7 +140,7 @@ TEST_F(MeshTest, VertexCountLimitAndTooFewVerticesForTheIndices)
     log.Clear();
     const Vector3f three[3] = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
     quad->SetVertices(three, 3);
-    EXPECT_EQ(Messages(log), std::vector<std::string>{"Mesh.vertices is too small. The supplied vertex array has less "
+    EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Mesh.vertices is too small. The supplied vertex array has less "
                                                       "vertices than are referenced by the triangles array."});
     dynamic_array<Vector3f> kept;
     quad->GetVertices(kept);
@@ -205,7 +197,7 @@ TEST_F(MeshTest, SetIndicesChecks)
         EXPECT_EQ(accepted, c.message == nullptr);
         if (c.message != nullptr)
         {
-            EXPECT_EQ(Messages(log), std::vector<std::string>{c.message});
+            EXPECT_EQ(LogMessages(log), std::vector<std::string>{c.message});
             EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 6u);
         }
     }
@@ -234,11 +226,11 @@ TEST_F(MeshTest, GetTrianglesConvertsStripsAndQuadsAndRefusesLinesAndPoints)
     LogCapture log;
     mesh->GetTriangles(triangles, 3);
     EXPECT_TRUE(triangles.empty());
-    EXPECT_EQ(Messages(log),
+    EXPECT_EQ(LogMessages(log),
               std::vector<std::string>{"Failed getting triangles. Submesh topology is lines or points."});
     log.Clear();
     mesh->GetTriangles(triangles, 4);
-    EXPECT_EQ(Messages(log), std::vector<std::string>{"Failed getting triangles. Submesh index is out of bounds."});
+    EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Failed getting triangles. Submesh index is out of bounds."});
     EXPECT_EQ(mesh->GetPrimitiveCount(), 2u + 2u + 3u + 4u);
 }
 
@@ -284,7 +276,7 @@ TEST_F(MeshTest, AttributesCopyInAndOutWithConversion)
     LogCapture log;
     const Vector3f threeNormals[3] = {};
     mesh->SetNormals(threeNormals, 3);
-    EXPECT_EQ(Messages(log), std::vector<std::string>{"Mesh.normals is out of bounds. The supplied array needs to be "
+    EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Mesh.normals is out of bounds. The supplied array needs to be "
                                                       "the same size as the Mesh.vertices array."});
     EXPECT_FALSE(mesh->GetVertexData().HasChannel(kShaderChannelNormal));
 

@@ -371,18 +371,24 @@ TEST(VertexDataTransfer, UnknownRecordCountLeavesNoChannelsButReadsTheBytes)
 
 TEST(VertexDataTransfer, StoredBytesShorterThanTheLayoutDropTheVertices)
 {
-    // Guards the block against a stored size smaller than its channels need.
-    StoredVertexData stored;
-    stored.m_CurrentChannels = kPosition;
-    stored.m_VertexCount = 1000;
-    stored.m_Channels.resize(8);
-    stored.m_Channels[0] = {0, 0, kChannelFormatFloat32, 3};
-    stored.m_Data.resize(24);
-    ReadThroughEveryBackend(stored, [](VertexData& read, const LogCapture& log) {
-        EXPECT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(read.GetVertexCount(), 0u);
-        EXPECT_EQ(read.GetChannelMask(), 0u);
-    });
+    // Guards the block against a stored size smaller than its channels need,
+    // also when the count makes the layout's 32-bit size wrap to exactly
+    // the stored 24 bytes (0x40000002 vertices of 12 bytes).
+    for (uint32_t vertexCount : {1000u, 0x40000002u})
+    {
+        SCOPED_TRACE(vertexCount);
+        StoredVertexData stored;
+        stored.m_CurrentChannels = kPosition;
+        stored.m_VertexCount = vertexCount;
+        stored.m_Channels.resize(8);
+        stored.m_Channels[0] = {0, 0, kChannelFormatFloat32, 3};
+        stored.m_Data.resize(24);
+        ReadThroughEveryBackend(stored, [](VertexData& read, const LogCapture& log) {
+            EXPECT_EQ(log.Entries().size(), 1u);
+            EXPECT_EQ(read.GetVertexCount(), 0u);
+            EXPECT_EQ(read.GetChannelMask(), 0u);
+        });
+    }
 }
 } // namespace
 } // namespace Nuvra

@@ -1,0 +1,391 @@
+#include "Runtime/Meshes/CompressedMesh.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Meshes/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr MeshCompressionBits kCompressionBits[4] = {
+    {-1, -1, -1, -1},
+    {20, 8, 16, 8},
+    {16, 8, 10, 6},
+    {10, 6, 8, 4},
+};
+// Weights are stored in 31ths of the whole.
+constexpr uint32_t kWeightScale = 31;
+// The index buffer a stored record may ask for: a bit size of 0 lets any
+// count of zero indices take no bytes at all.
+constexpr uint32_t kMaxStoredIndexCount = 1u << 24;
+
+void AppendWeights(const BoneInfluence& skin, dynamic_array<uint32_t>& weights, dynamic_array<uint32_t>& bones)
+{
+    int last = 0;
+    for (int slot = 3; slot >= 1; --slot)
+        if (skin.weight[slot] != 0.0f)
+        {
+            last = slot;
+            break;
+        }
+    uint32_t sum = 0;
+    size_t lastStored = weights.size();
+    bool stored = false;
+    for (int slot = 0; slot < 3 && slot <= last && sum <= kWeightScale - 1; ++slot)
+    {
+        const float scaled = skin.weight[slot] * float(kWeightScale);
+        const uint32_t q = scaled > 0.0f ? std::min(uint32_t(scaled), kWeightScale) : 0u;
+        lastStored = weights.size();
+        stored = true;
+        weights.push_back(q);
+        bones.push_back(uint32_t(skin.boneIndex[slot]));
+        sum += q;
+    }
+    if (sum > kWeightScale - 1)
+        return;
+    if (last == 3)
+        bones.push_back(uint32_t(skin.boneIndex[3]));
+    else if (stored)
+        weights[lastStored] += kWeightScale - sum;
+}
+
+// The vertex count the weight walk covers and the bone indices it takes;
+// false when it would leave the mesh's vertices or run out of indices.
+bool WeightWalkFits(const dynamic_array<uint32_t>& weights, size_t boneCount, uint32_t vertexCount)
+{
+    uint32_t vertex = 0, slot = 0, sum = 0;
+    size_t bone = 0;
+    for (uint32_t item : weights)
+    {
+        if (vertex >= vertexCount || bone >= boneCount)
+            return false;
+        sum += item;
+        ++bone;
+        if (sum >= kWeightScale)
+        {
+            ++vertex;
+            slot = sum = 0;
+        }
+        else if (slot == 2)
+        {
+            if (bone >= boneCount)
+                return false;
+            ++bone;
+            ++vertex;
+            slot = sum = 0;
+        }
+        else
+            ++slot;
+    }
+    return true;
+}
+
+// A normal or tangent from its stored x and y and the sign of z.
+Vector3f RebuildDirection(float x, float y, bool positiveZ)
+{
+    const float s = 1.0f - x * x - y * y;
+    Vector3f result;
+    if (s >= 0.0f)
+        result = Vector3f(x, y, std::sqrt(s));
+    else
+    {
+        // Quantisation pushed the point off the unit disc: put it back on the rim.
+        const float length = std::sqrt(x * x + y * y);
+        result = Vector3f(x / length, y / length, 0.0f);
+    }
+    if (!positiveZ)
+        result.z = -result.z;
+    return result;
+}
+} // namespace
+
+MeshCompressionBits GetMeshCompressionBits(int32_t level)
+{
+    return kCompressionBits[std::clamp(level, 0, 3)];
+}
+
+void CompressedMesh::Compress(const Mesh& mesh, const MeshCompressionBits& bits)
+{
+    const SharedMeshData& shared = mesh.GetSharedMeshData();
+    const VertexData& data = shared.m_VertexData;
+    const uint32_t n = mesh.GetVertexCount();
+
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    mesh.GetVertices(positions);
+    m_Vertices.PackFloats(positions.empty() ? nullptr : &positions[0].x, 3, sizeof(Vector3f), int(positions.size()),
+                          bits.positions, false);
+
+    m_Triangles.PackInts(shared.GetIndices(), shared.GetIndexCount());
+
+    m_UVInfo = 0;
+    dynamic_array<float> uvs(kMemTempAlloc);
+    dynamic_array<float> channel(kMemTempAlloc);
+    for (int32_t set = 0; set < 4; ++set)
+    {
+        const uint32_t dimension = data.GetChannel(kShaderChannelTexCoord0 + set).m_Dimension;
+        if (dimension == 0 || !data.HasChannel(kShaderChannelTexCoord0 + set))
+            continue;
+        m_UVInfo |= ((dimension - 1) | 4u) << (set * 4);
+        mesh.GetUV(set, channel, int32_t(dimension));
+        for (float value : channel)
+            uvs.push_back(value);
+    }
+    if (!uvs.empty())
+    {
+        // The level's bits are for coordinates within one unit; wider ranges
+        // get more, narrower fewer, but never none while values differ.
+        const auto [low, high] = std::minmax_element(uvs.begin(), uvs.end());
+        const float range = *high - *low;
+        int32_t bitSize = bits.uvs;
+        if (range > 0.0f)
+            bitSize = std::clamp(bits.uvs + int32_t(std::ceil(std::clamp(std::log2(range), -32.0f, 32.0f))), 1,
+                                 PackedFloatVector::kMaxBitSize);
+        m_UV.PackFloats(uvs.data(), int(uvs.size()), 0, 1, bitSize, false);
+    }
+
+    if (data.HasChannel(kShaderChannelNormal) && n > 0)
+    {
+        dynamic_array<Vector3f> normals(kMemTempAlloc);
+        mesh.GetNormals(normals);
+        dynamic_array<float> xy(kMemTempAlloc);
+        dynamic_array<uint32_t> signs(kMemTempAlloc);
+        for (const Vector3f& normal : normals)
+        {
+            xy.push_back(normal.x);
+            xy.push_back(normal.y);
+            signs.push_back(normal.z > 0.0f ? 1u : 0u);
+        }
+        m_Normals.PackFloats(xy.data(), 2, 2 * sizeof(float), int(normals.size()), bits.normals, false);
+        m_NormalSigns.PackInts(signs.data(), signs.size());
+    }
+
+    // Tangents are packed from their stored floats; other formats are not
+    // produced by anything that writes meshes.
+    StrideIterator<Vector4f> tangent = mesh.GetChannelBegin<Vector4f>(kShaderChannelTangent, kChannelFormatFloat32, 4);
+    if (tangent.GetPointer() != nullptr && n > 0)
+    {
+        dynamic_array<float> xy(kMemTempAlloc);
+        dynamic_array<uint32_t> signs(kMemTempAlloc);
+        for (uint32_t v = 0; v < n; ++v, ++tangent)
+        {
+            xy.push_back(tangent->x);
+            xy.push_back(tangent->y);
+            signs.push_back(tangent->z > 0.0f ? 1u : 0u);
+            signs.push_back(tangent->w > 0.0f ? 1u : 0u);
+        }
+        m_Tangents.PackFloats(xy.data(), 2, 2 * sizeof(float), int(n), bits.normals, false);
+        m_TangentSigns.PackInts(signs.data(), signs.size());
+    }
+
+    if (data.HasChannel(kShaderChannelColor) && n > 0)
+    {
+        dynamic_array<ColorRGBA> colors(kMemTempAlloc);
+        mesh.GetColors(colors);
+        m_FloatColors.PackFloats(&colors[0].r, 4, sizeof(ColorRGBA), int(colors.size()), bits.colors, false);
+    }
+
+    if (!shared.m_Skin.empty())
+    {
+        dynamic_array<uint32_t> weights(kMemTempAlloc);
+        dynamic_array<uint32_t> bones(kMemTempAlloc);
+        for (const BoneInfluence& skin : shared.m_Skin)
+            AppendWeights(skin, weights, bones);
+        m_Weights.PackInts(weights.data(), weights.size());
+        m_BoneIndices.PackInts(bones.data(), bones.size());
+    }
+}
+
+bool CompressedMesh::IsValid() const
+{
+    if (m_Vertices.m_NumItems % 3 != 0)
+        return false;
+    const uint64_t n = m_Vertices.m_NumItems / 3;
+    if (m_Normals.m_NumItems != 0 && (m_Normals.m_NumItems != 2 * n || m_NormalSigns.m_NumItems != n))
+        return false;
+    if (m_Tangents.m_NumItems != 0 && (m_Tangents.m_NumItems != 2 * n || m_TangentSigns.m_NumItems != 2 * n))
+        return false;
+    return m_FloatColors.m_NumItems == 0 || m_FloatColors.m_NumItems == 4 * n;
+}
+
+bool CompressedMesh::Decompress(Mesh& mesh) const
+{
+    const uint32_t n = m_Vertices.m_NumItems / 3;
+    bool valid = IsValid() && n <= Mesh::kMaxVertexCount && m_Triangles.m_NumItems <= kMaxStoredIndexCount &&
+                 m_Vertices.IsConsistent() && m_UV.IsConsistent() && m_Normals.IsConsistent() &&
+                 m_NormalSigns.IsConsistent() && m_Tangents.IsConsistent() && m_TangentSigns.IsConsistent() &&
+                 m_FloatColors.IsConsistent() && m_Weights.IsConsistent() && m_BoneIndices.IsConsistent() &&
+                 m_Triangles.IsConsistent();
+
+    // The channels and formats, and the texture coordinates they take.
+    ChannelFormatTable formats = kDefaultChannelFormats;
+    uint32_t mask = 0;
+    if (m_Vertices.m_NumItems != 0)
+        mask |= VertexChannelMask(kShaderChannelVertex);
+    if (m_Normals.m_NumItems != 0)
+        mask |= VertexChannelMask(kShaderChannelNormal);
+    uint64_t uvItems = 0;
+    if (m_UVInfo != 0)
+    {
+        for (int32_t set = 0; set < 4; ++set)
+        {
+            const uint32_t group = (m_UVInfo >> (set * 4)) & 0xF;
+            if ((group & 4) == 0)
+                continue;
+            const uint8_t dimension = uint8_t((group & 3) + 1);
+            mask |= VertexChannelMask(kShaderChannelTexCoord0 + set);
+            formats.channels[kShaderChannelTexCoord0 + set] = ChannelFormatEntry{kChannelFormatFloat32, dimension};
+            uvItems += uint64_t(n) * dimension;
+        }
+    }
+    else if (m_UV.m_NumItems != 0)
+    {
+        mask |= VertexChannelMask(kShaderChannelTexCoord0);
+        uvItems = 2 * uint64_t(n);
+        if (m_UV.m_NumItems == 4 * uint64_t(n))
+        {
+            mask |= VertexChannelMask(kShaderChannelTexCoord1);
+            uvItems *= 2;
+        }
+    }
+    valid = valid && uvItems <= m_UV.m_NumItems;
+    if (m_Tangents.m_NumItems != 0)
+        mask |= VertexChannelMask(kShaderChannelTangent);
+    const bool floatColors =
+        m_FloatColors.m_Start < 0.0f || m_FloatColors.m_Start + m_FloatColors.m_Range > 1.0f;
+    if (m_FloatColors.m_NumItems != 0)
+    {
+        mask |= VertexChannelMask(kShaderChannelColor);
+        if (floatColors)
+            formats.channels[kShaderChannelColor] = ChannelFormatEntry{kChannelFormatFloat32, 4};
+    }
+
+    dynamic_array<uint32_t> weights(kMemTempAlloc);
+    dynamic_array<uint32_t> bones(kMemTempAlloc);
+    // At most three stored weights and four bone indices per vertex: a
+    // larger count (free to claim with a bit size of 0) is never unpacked.
+    valid = valid && m_Weights.m_NumItems <= 3 * uint64_t(n) && m_BoneIndices.m_NumItems <= 4 * uint64_t(n);
+    if (valid && m_Weights.m_NumItems != 0)
+    {
+        weights.resize_uninitialized(m_Weights.m_NumItems);
+        bones.resize_uninitialized(m_BoneIndices.m_NumItems);
+        valid = m_Weights.UnpackInts(weights.data()) && m_BoneIndices.UnpackInts(bones.data()) &&
+                WeightWalkFits(weights, bones.size(), n);
+    }
+    if (!valid)
+    {
+        ErrorString("Corrupt compressed mesh");
+        return false;
+    }
+
+    SharedMeshData& shared = mesh.GetWritableSharedMeshData();
+    shared.m_IndexBuffer.resize_uninitialized(size_t(m_Triangles.m_NumItems) * 2);
+    m_Triangles.UnpackInts(shared.GetIndices());
+
+    mesh.ResizeVertices(n, mask, ~mask, formats);
+    mesh.UnswizzleColors();
+    const VertexData& data = mesh.GetVertexData();
+    if (n > 0 && (mask & VertexChannelMask(kShaderChannelVertex)) != 0)
+    {
+        StrideIterator<float> out = data.MakeStrideIterator<float>(kShaderChannelVertex);
+        m_Vertices.UnpackFloats(&*out, 3, out.GetStride());
+    }
+    int32_t uvStart = 0;
+    for (int32_t set = 0; set < 4 && n > 0; ++set)
+    {
+        const int32_t channel = kShaderChannelTexCoord0 + set;
+        if ((mask & VertexChannelMask(channel)) == 0)
+            continue;
+        const int32_t dimension = formats.channels[channel].dimension;
+        StrideIterator<float> out = data.MakeStrideIterator<float>(channel);
+        m_UV.UnpackFloats(&*out, dimension, out.GetStride(), uvStart, int(n));
+        uvStart += int32_t(n) * dimension;
+    }
+    if (n > 0 && m_Normals.m_NumItems != 0)
+    {
+        dynamic_array<float> xy(kMemTempAlloc);
+        dynamic_array<uint32_t> signs(kMemTempAlloc);
+        xy.resize_uninitialized(size_t(n) * 2);
+        signs.resize_uninitialized(n);
+        m_Normals.UnpackFloats(xy.data(), 2, 2 * sizeof(float));
+        m_NormalSigns.UnpackInts(signs.data());
+        StrideIterator<Vector3f> out = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+        for (uint32_t v = 0; v < n; ++v, ++out)
+            *out = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[v] != 0);
+    }
+    if (n > 0 && m_Tangents.m_NumItems != 0)
+    {
+        dynamic_array<float> xy(kMemTempAlloc);
+        dynamic_array<uint32_t> signs(kMemTempAlloc);
+        xy.resize_uninitialized(size_t(n) * 2);
+        signs.resize_uninitialized(size_t(n) * 2);
+        m_Tangents.UnpackFloats(xy.data(), 2, 2 * sizeof(float));
+        m_TangentSigns.UnpackInts(signs.data());
+        StrideIterator<Vector4f> out = data.MakeStrideIterator<Vector4f>(kShaderChannelTangent);
+        for (uint32_t v = 0; v < n; ++v, ++out)
+        {
+            const Vector3f direction = RebuildDirection(xy[v * 2], xy[v * 2 + 1], signs[v * 2] != 0);
+            *out = Vector4f(direction.x, direction.y, direction.z, signs[v * 2 + 1] != 0 ? 1.0f : -1.0f);
+        }
+    }
+    if (n > 0 && m_FloatColors.m_NumItems != 0)
+    {
+        if (floatColors)
+        {
+            StrideIterator<float> out = data.MakeStrideIterator<float>(kShaderChannelColor);
+            m_FloatColors.UnpackFloats(&*out, 4, out.GetStride());
+        }
+        else
+        {
+            dynamic_array<ColorRGBA> colors(kMemTempAlloc);
+            colors.resize_uninitialized(n);
+            m_FloatColors.UnpackFloats(&colors[0].r, 4, sizeof(ColorRGBA));
+            StrideIterator<ColorRGBA32> out = data.MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
+            // A stored range of NaN or infinity decodes to values no clamp
+            // tames: they become 0.
+            const auto byte = [](float value)
+            { return uint8_t((value > 0.0f ? std::min(value, 1.0f) : 0.0f) * 255.0f + 0.5f); };
+            for (uint32_t v = 0; v < n; ++v, ++out)
+                *out = ColorRGBA32(byte(colors[v].r), byte(colors[v].g), byte(colors[v].b), byte(colors[v].a));
+            mesh.SwizzleColorsIfNeeded();
+        }
+    }
+    if (!weights.empty())
+    {
+        shared.m_Skin.clear();
+        shared.m_Skin.resize(n);
+        uint32_t vertex = 0, slot = 0, sum = 0;
+        size_t bone = 0;
+        for (uint32_t item : weights)
+        {
+            BoneInfluence& skin = shared.m_Skin[vertex];
+            skin.weight[slot] = float(double(item) / double(kWeightScale));
+            skin.boneIndex[slot] = int32_t(bones[bone++]);
+            sum += item;
+            if (sum >= kWeightScale)
+            {
+                for (uint32_t rest = slot + 1; rest < 4; ++rest)
+                {
+                    skin.weight[rest] = 0.0f;
+                    skin.boneIndex[rest] = 0;
+                }
+                ++vertex;
+                slot = sum = 0;
+            }
+            else if (slot == 2)
+            {
+                skin.weight[3] = float(double(kWeightScale - sum) / double(kWeightScale));
+                skin.boneIndex[3] = int32_t(bones[bone++]);
+                ++vertex;
+                slot = sum = 0;
+            }
+            else
+                ++slot;
+        }
+    }
+    mesh.SetChannelsDirty(mask, true);
+    return true;
+}
+} // namespace Nuvra

@@ -1,0 +1,278 @@
+// Compressed meshes: the count checks, the weight quantisation and its
+// walk, colour and texture-coordinate layouts, normals pushed off the unit
+// disc, and stored records that do not hold together.
+
+#include "Runtime/Meshes/CompressedMesh.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Tests/Runtime/Meshes/MeshTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+void PackPositions(CompressedMesh& record, uint32_t vertexCount)
+{
+    std::vector<float> positions(size_t(vertexCount) * 3);
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = float(i);
+    record.m_Vertices.PackFloats(positions.data(), 3, 3 * sizeof(float), int(vertexCount), 16, false);
+}
+
+class CompressedMeshTest : public ::testing::Test
+{
+protected:
+    ConsoleCapture m_Console;
+};
+
+TEST_F(CompressedMeshTest, CountsThatDoNotAgreeLeaveTheMeshAlone)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t normalSigns;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"two signs for three normals", 2, false}, Case{"one sign each", 3, true}})
+    {
+        SCOPED_TRACE(c.name);
+        CompressedMesh record;
+        PackPositions(record, 3);
+        const float normals[6] = {0, 0, 0, 0, 0, 0};
+        record.m_Normals.PackFloats(normals, 2, 2 * sizeof(float), 3, 8, false);
+        std::vector<uint32_t> signs(c.normalSigns, 1);
+        record.m_NormalSigns.PackInts(signs.data(), signs.size());
+
+        ScopedMesh mesh;
+        const Vector3f before[2] = {{5, 5, 5}, {6, 6, 6}};
+        mesh->SetVertices(before, 2);
+        LogCapture log;
+        EXPECT_EQ(record.Decompress(*mesh), c.accepted);
+        if (c.accepted)
+        {
+            EXPECT_EQ(mesh->GetVertexCount(), 3u);
+            EXPECT_TRUE(LogMessages(log).empty());
+        }
+        else
+        {
+            EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Corrupt compressed mesh"});
+            EXPECT_EQ(mesh->GetVertexCount(), 2u);
+        }
+    }
+}
+
+TEST_F(CompressedMeshTest, WeightsAreStoredInThirtyFirsts)
+{
+    struct Case
+    {
+        BoneInfluence influence;
+        std::vector<uint32_t> storedWeights;
+        std::vector<uint32_t> storedBones;
+        float decoded[4];
+    };
+    const Case cases[] = {
+        {{{1, 0, 0, 0}, {7, 0, 0, 0}}, {31}, {7}, {1, 0, 0, 0}},
+        {{{0.5f, 0.5f, 0, 0}, {1, 2, 0, 0}}, {15, 16}, {1, 2}, {15.0f / 31, 16.0f / 31, 0, 0}},
+        {{{0.4f, 0.3f, 0.2f, 0.1f}, {1, 2, 3, 4}}, {12, 9, 6}, {1, 2, 3, 4}, {12.0f / 31, 9.0f / 31, 6.0f / 31, 4.0f / 31}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.storedWeights.size());
+        ScopedMesh mesh;
+        const Vector3f position(0, 0, 0);
+        mesh->SetVertices(&position, 1);
+        mesh->GetWritableSharedMeshData().m_Skin.push_back(c.influence);
+        CompressedMesh record;
+        record.Compress(*mesh, GetMeshCompressionBits(1));
+        std::vector<uint32_t> weights(record.m_Weights.m_NumItems);
+        std::vector<uint32_t> bones(record.m_BoneIndices.m_NumItems);
+        ASSERT_TRUE(record.m_Weights.UnpackInts(weights.data()));
+        ASSERT_TRUE(record.m_BoneIndices.UnpackInts(bones.data()));
+        EXPECT_EQ(weights, c.storedWeights);
+        EXPECT_EQ(bones, c.storedBones);
+
+        ScopedMesh decoded;
+        ASSERT_TRUE(record.Decompress(*decoded));
+        ASSERT_EQ(decoded->GetSharedMeshData().m_Skin.size(), 1u);
+        const BoneInfluence& skin = decoded->GetSharedMeshData().m_Skin[0];
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            EXPECT_FLOAT_EQ(skin.weight[slot], c.decoded[slot]) << slot;
+            if (c.decoded[slot] != 0.0f)
+            {
+                EXPECT_EQ(skin.boneIndex[slot], c.influence.boneIndex[slot]) << slot;
+            }
+        }
+    }
+}
+
+TEST_F(CompressedMeshTest, ColourRangeChoosesTheColourFormat)
+{
+    for (float start : {0.0f, -0.5f})
+    {
+        SCOPED_TRACE(start);
+        CompressedMesh record;
+        PackPositions(record, 2);
+        const float colors[8] = {start, 1, 0.5f, 1, 1, 0, 0.25f, 0};
+        record.m_FloatColors.PackFloats(colors, 4, 4 * sizeof(float), 2, 8, false);
+        ASSERT_EQ(record.m_FloatColors.m_Start, start);
+        ScopedMesh mesh;
+        ASSERT_TRUE(record.Decompress(*mesh));
+        const ChannelInfo& color = mesh->GetVertexData().GetChannel(kShaderChannelColor);
+        EXPECT_EQ(color.m_Format, start < 0 ? kChannelFormatFloat32 : kChannelFormatUNorm8);
+        dynamic_array<ColorRGBA> decoded(kMemTempAlloc);
+        mesh->GetColors(decoded);
+        ASSERT_EQ(decoded.size(), 2u);
+        EXPECT_NEAR(decoded[0].r, start, 0.01f);
+        EXPECT_NEAR(decoded[1].b, 0.25f, 0.01f);
+    }
+}
+
+TEST_F(CompressedMeshTest, TextureCoordinateLayouts)
+{
+    // Declared layout: one channel of three components.
+    {
+        CompressedMesh record;
+        PackPositions(record, 2);
+        const float uvs[6] = {0, 0.5f, 1, 0.25f, 0.75f, 0};
+        record.m_UV.PackFloats(uvs, 6, 0, 1, 16, false);
+        record.m_UVInfo = 0x0006;
+        ScopedMesh mesh;
+        ASSERT_TRUE(record.Decompress(*mesh));
+        EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelTexCoord0).m_Dimension, 3);
+        EXPECT_FALSE(mesh->GetVertexData().HasChannel(kShaderChannelTexCoord1));
+        dynamic_array<float> out(kMemTempAlloc);
+        mesh->GetUV(0, out, 3);
+        ASSERT_EQ(out.size(), 6u);
+        EXPECT_NEAR(out[3], 0.25f, 1e-4f);
+    }
+    // Older records without a layout: 4n items are two sets of pairs.
+    {
+        CompressedMesh record;
+        PackPositions(record, 2);
+        const float uvs[8] = {0, 0, 1, 1, 0.5f, 0.5f, 0.25f, 0.75f};
+        record.m_UV.PackFloats(uvs, 8, 0, 1, 16, false);
+        ScopedMesh mesh;
+        ASSERT_TRUE(record.Decompress(*mesh));
+        EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelTexCoord0).m_Dimension, 2);
+        EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelTexCoord1).m_Dimension, 2);
+        dynamic_array<float> second(kMemTempAlloc);
+        mesh->GetUV(1, second, 2);
+        ASSERT_EQ(second.size(), 4u);
+        EXPECT_NEAR(second[3], 0.75f, 1e-4f);
+    }
+}
+
+TEST_F(CompressedMeshTest, NormalsOffTheUnitDiscComeBackOnItsRim)
+{
+    CompressedMesh record;
+    PackPositions(record, 2);
+    const float normals[4] = {0.9f, 0.9f, -0.6f, 0.8f};
+    record.m_Normals.PackFloats(normals, 2, 2 * sizeof(float), 2, 8, false);
+    const uint32_t signs[2] = {1, 0};
+    record.m_NormalSigns.PackInts(signs, 2);
+    ScopedMesh mesh;
+    ASSERT_TRUE(record.Decompress(*mesh));
+    dynamic_array<Vector3f> decoded(kMemTempAlloc);
+    mesh->GetNormals(decoded);
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_NEAR(decoded[0].x, std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(decoded[0].y, std::sqrt(0.5f), 1e-4f);
+    EXPECT_EQ(decoded[0].z, 0.0f);
+    EXPECT_FALSE(std::signbit(decoded[0].z));
+    // Quantisation moves (-0.6, 0.8) just off the rim: length 1, z -0.
+    EXPECT_NEAR(std::sqrt(decoded[1].x * decoded[1].x + decoded[1].y * decoded[1].y + decoded[1].z * decoded[1].z),
+                1.0f, 1e-4f);
+    EXPECT_LE(decoded[1].z, 0.0f);
+}
+
+TEST_F(CompressedMeshTest, StoredStreamsThatOverreachAreRejected)
+{
+    struct Case
+    {
+        const char* name;
+        void (*spoil)(CompressedMesh&);
+    };
+    const Case cases[] = {
+        {"weights for more vertices than positions",
+         [](CompressedMesh& r)
+         {
+             const uint32_t weights[3] = {31, 31, 31};
+             const uint32_t bones[3] = {0, 1, 2};
+             r.m_Weights.PackInts(weights, 3);
+             r.m_BoneIndices.PackInts(bones, 3);
+         }},
+        {"too few bone indices",
+         [](CompressedMesh& r)
+         {
+             const uint32_t weights[2] = {10, 10};
+             const uint32_t bones[1] = {0};
+             r.m_Weights.PackInts(weights, 2);
+             r.m_BoneIndices.PackInts(bones, 1);
+         }},
+        {"a fourth bone index missing",
+         [](CompressedMesh& r)
+         {
+             const uint32_t weights[3] = {10, 10, 10};
+             const uint32_t bones[3] = {0, 1, 2};
+             r.m_Weights.PackInts(weights, 3);
+             r.m_BoneIndices.PackInts(bones, 3);
+         }},
+        {"more index items than bytes", [](CompressedMesh& r) { r.m_Triangles.m_NumItems = 1000; }},
+        {"more texture coordinates asked than stored",
+         [](CompressedMesh& r)
+         {
+             const float uvs[2] = {0, 1};
+             r.m_UV.PackFloats(uvs, 2, 0, 1, 8, false);
+             r.m_UVInfo = 0x0007;
+         }},
+        {"a float bit size past 32", [](CompressedMesh& r) { r.m_Vertices.m_BitSize = 40; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CompressedMesh record;
+        PackPositions(record, 2);
+        const uint16_t indices[3] = {0, 1, 1};
+        record.m_Triangles.PackInts(indices, 3);
+        c.spoil(record);
+        ScopedMesh mesh;
+        LogCapture log;
+        EXPECT_FALSE(record.Decompress(*mesh));
+        EXPECT_EQ(LogMessages(log), std::vector<std::string>{"Corrupt compressed mesh"});
+        EXPECT_EQ(mesh->GetVertexCount(), 0u);
+        EXPECT_EQ(mesh->GetSharedMeshData().GetIndexCount(), 0u);
+    }
+}
+
+TEST_F(CompressedMeshTest, LevelsAboveHighAndNarrowCoordinatesKeepUsableBitSizes)
+{
+    const MeshCompressionBits high = GetMeshCompressionBits(3);
+    const MeshCompressionBits beyond = GetMeshCompressionBits(9);
+    EXPECT_EQ(beyond.positions, high.positions);
+    EXPECT_EQ(beyond.uvs, high.uvs);
+
+    // A range of 2^-20 would take the eight bits of High below zero.
+    ScopedMesh mesh;
+    const Vector3f positions[2] = {{0, 0, 0}, {1, 0, 0}};
+    mesh->SetVertices(positions, 2);
+    const float uvs[4] = {0.5f, 0.5f, 0.5f + std::ldexp(1.0f, -20), 0.5f};
+    mesh->SetUV(0, uvs, 2, 2);
+    CompressedMesh record;
+    record.Compress(*mesh, beyond);
+    EXPECT_GE(record.m_UV.m_BitSize, 1);
+    ScopedMesh decoded;
+    ASSERT_TRUE(record.Decompress(*decoded));
+    dynamic_array<float> out(kMemTempAlloc);
+    decoded->GetUV(0, out, 2);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_GT(out[2], out[0]);
+}
+} // namespace
+} // namespace Nuvra
