@@ -31,6 +31,7 @@ void KiteRenderTest::TearDown()
     DeleteKiteEngineDrawBackend(m_Engine);
     if (GameObject* camera = PPtr<GameObject>::FromInstanceID(m_Camera).Dereference())
         DestroyGameObjectHierarchy(*camera);
+    DestroyDeviceObjects();
     SetBuiltinResourceQuery(m_PreviousBuiltins);
     m_Builtins.Unload();
     m_Device.reset();

@@ -26,6 +26,9 @@ protected:
     KiteRenderTest(int32_t width, int32_t height) : m_Width(width), m_Height(height), m_Context{width, height, 3} {}
     void SetUp() override;
     void TearDown() override;
+    // Engine objects a test made that hold device resources (shaders,
+    // textures): destroyed after the scene, while the device still exists.
+    virtual void DestroyDeviceObjects() {}
 
     // Clears to the colour (bytes), black by default.
     void MakeCamera(uint8_t red = 0, uint8_t green = 0, uint8_t blue = 0);

@@ -79,9 +79,18 @@ protected:
         KiteRenderTest::TearDown();
         SetFontServices(m_PreviousServices);
         Testing::ResetFaceState();
+    }
+
+    void DestroyDeviceObjects() override
+    {
+        m_Font->m_Texture = PPtr<Object>();
+        m_Font->m_DefaultMaterial = PPtr<Object>();
         DestroySingleObject(m_Material);
         DestroySingleObject(m_Texture);
         DestroySingleObject(m_Shader);
+        m_Material = nullptr;
+        m_Texture = nullptr;
+        m_Shader = nullptr;
     }
 
     Testing::ScopedFont m_Font{Font::kDynamicConvertCase};
