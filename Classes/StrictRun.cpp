@@ -76,11 +76,25 @@ bool IsContentWarning(const char* message)
     return message != nullptr && std::strncmp(message, kMissingScriptWarning, std::strlen(kMissingScriptWarning)) == 0;
 }
 
+// Under the address sanitizer every heap block lies above 16 GB (its own
+// memory layout), so the allocator's report of such addresses says nothing
+// about the game and is not counted there.
+static bool IsSanitizerLayoutReport(const char* message)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr const char kRegionReport[] = "Using memoryadresses from more that 16GB of memory";
+    return message != nullptr && std::strncmp(message, kRegionReport, sizeof(kRegionReport) - 1) == 0;
+#else
+    (void)message;
+    return false;
+#endif
+}
+
 void StrictRun::OnLogMessage(const char* message, const char*, LogType type, bool)
 {
     const bool counts = type == kLogTypeError || type == kLogTypeAssert || type == kLogTypeException ||
                         (type == kLogTypeWarning && IsContentWarning(message));
-    if (!counts)
+    if (!counts || IsSanitizerLayoutReport(message))
         return;
     ScopedMutexLock lock(s_Lock);
     if (s_Active != nullptr)
