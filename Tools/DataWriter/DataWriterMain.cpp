@@ -13,8 +13,6 @@
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/RuntimeInitialize.h"
 #include "Tools/ClipWriter/ClipSources.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
@@ -69,8 +67,7 @@ int main(int argc, char** argv)
     // The classes the player links, so every start-up manager and every
     // component the player runs can be written.
     Nuvra::DataWriter::RegisterDataWriterClasses();
-    Nuvra::GetClassRegistry().InitializeClasses();
-    Nuvra::InitializeManagerTableClassIDs();
+    Nuvra::DataWriter::InitializeDataWriterClasses();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);
     Nuvra::DataWriter::StartScriptSupport();
 
