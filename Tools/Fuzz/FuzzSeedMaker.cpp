@@ -512,6 +512,26 @@ int main(int argc, char** argv)
     failures += joylineCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d input kit texts in %s\n", joylineCount, joylineFolder.c_str());
 
+    // The save store's JSON documents, as UTF-16 code units (low byte first).
+    const std::filesystem::path jsonFolder = std::filesystem::path(argv[1]) / "json-document";
+    std::filesystem::create_directories(jsonFolder, error);
+    const std::string jsonTexts[] = {
+        R"({"a":1,"b":[true,null,"x"]})",
+        R"({"stats":{"kills":12,"best":0.333333333333333,"seen":[1E-05,1E+15,-3.25]},"name":"a\u0022b\u005Cc"})",
+        R"(  {"a":[1,2,],"a":{"k":[]},"s":"\u0041\u00e9"}tail)",
+        R"({"n":-1.5e3,"m":007,"o":{"p":{"q":[[],[{}]]}}})",
+    };
+    int jsonCount = 0;
+    for (const std::string& text : jsonTexts)
+    {
+        std::ofstream file(jsonFolder / ("json-" + std::to_string(jsonCount) + ".json16"), std::ios::binary);
+        for (const char c : text)
+            file << c << '\0';
+        jsonCount += file ? 1 : 0;
+    }
+    failures += jsonCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d JSON documents in %s\n", jsonCount, jsonFolder.c_str());
+
     // Font data: the first bytes of installed font files (whole ones are
     // larger than an input may be), so that the table directory parses and
     // the tables it points at run past the end; and fonts made in code.
