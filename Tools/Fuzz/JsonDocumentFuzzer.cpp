@@ -6,18 +6,12 @@
 // The input's bytes are taken two at a time as UTF-16 code units, so lone
 // surrogates and every escape form are reachable.
 
-#include "Game/GameClasses.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
-#include "Runtime/Player/Bindings/PlayerBindings.h"
-#include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
-#include "Runtime/Scripting/RegisterScriptingClasses.h"
-#include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
-#include "Tests/Support/ScriptingTestRuntime.h"
+#include "Tests/Support/Game/GameLibraryRuntime.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,14 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Only the program's name: the rest are the fuzzer's options.
     Nuvra::RuntimeInitialize(*argc > 0 ? 1 : 0, *argv);
-    Nuvra::RegisterEngineClasses();
-    Nuvra::RegisterScriptingClasses();
-    Nuvra::RegisterPlayerClasses();
-    Nuvra::Testing::FinishTestClassRegistration();
-    NuvraEngine::RegisterScriptingApiClasses();
-    Game::RegisterGameClasses();
-    Nuvra::InstallPlayerBindings();
-    Nuvra::Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName});
+    Game::Testing::StartGameLibraryRuntime();
     return 0;
 }
 

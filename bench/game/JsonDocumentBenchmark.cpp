@@ -3,19 +3,13 @@
 // stat objects) written to text and parsed back, against nlohmann-json doing
 // the same with the same document.
 
-#include "Game/GameClasses.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
-#include "Runtime/Player/Bindings/PlayerBindings.h"
-#include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
-#include "Runtime/Scripting/RegisterScriptingClasses.h"
-#include "ScriptingAPI/ScriptingApiClasses.h"
-#include "Tests/Support/ScriptingTestRuntime.h"
+#include "Tests/Support/Game/GameLibraryRuntime.h"
 #include "bench/Support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -67,14 +61,7 @@ void StartRuntime()
 {
     if (s_Document != nullptr)
         return;
-    Nuvra::RegisterEngineClasses();
-    Nuvra::RegisterScriptingClasses();
-    Nuvra::RegisterPlayerClasses();
-    Nuvra::Testing::FinishTestClassRegistration();
-    NuvraEngine::RegisterScriptingApiClasses();
-    Game::RegisterGameClasses();
-    Nuvra::InstallPlayerBindings();
-    Nuvra::Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName, NuvraEngine::kGameScriptImageName});
+    Game::Testing::StartGameLibraryRuntime();
     s_Document = MakeDocument();
     s_Text = s_Document->ToString();
 }

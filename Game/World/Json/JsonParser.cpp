@@ -19,6 +19,7 @@
 #include "Platform/Vorpex/GCVector.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/Core/Utilities/Word.h"
 
 #include <string>
 #include <string_view>
@@ -66,13 +67,7 @@ bool IsDecimalDigit(char16_t c)
 
 int HexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    return c < 0x80 ? Nuvra::HexDigitValue(static_cast<char>(c)) : -1;
 }
 
 class Parser
