@@ -13,6 +13,7 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/AnimatorClipInfo.h"
 #include "Runtime/Animation/AnimatorStateInfo.h"
+#include "Runtime/Animation/Bindings/AnimationScriptingClasses.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
+#include "Runtime/Scripting/ScriptingClassLookup.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "ScriptingAPI/Animation/AnimationEvent.h"
 #include "ScriptingAPI/Component.h"
@@ -405,6 +407,23 @@ TEST_F(AnimationEventDispatch, AManagedEventKeepsItsDefaultsAndGuardsItsSenderGe
     EXPECT_EQ(static_cast<uint32_t>(event->GetHash()), h * 33u + 0x3F800000u);
     event->set_functionName(nullptr);
     EXPECT_THROW(event->GetHash(), Vorpex::ManagedException);
+}
+
+TEST_F(AnimationEventDispatch, TheClassCacheComesBackAfterTheScriptClassesReload)
+{
+    const AnimationScriptingClasses& classes = GetAnimationScriptingClasses();
+    EXPECT_EQ(classes.m_AnimationEvent, NuvraEngine::AnimationEvent::VorpexClass());
+    EXPECT_EQ(classes.m_AnimationState, NuvraEngine::AnimationState::VorpexClass());
+    EXPECT_EQ(classes.m_AnimatorClipInfo, NuvraEngine::AnimatorClipInfo::VorpexClass());
+    EXPECT_EQ(classes.m_AnimatorStateInfo, NuvraEngine::AnimatorStateInfo::VorpexClass());
+    // Released with the script classes, found again on the next use: an
+    // event function still gets its event.
+    ReleaseScriptingClassCaches();
+    EXPECT_EQ(GetAnimationScriptingClasses().m_AnimationEvent, NuvraEngine::AnimationEvent::VorpexClass());
+    AnimationEvent event = Event("OnEvent");
+    EXPECT_TRUE(Fire(event));
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("setup first t=0 fn=OnEvent", 0), 0u) << Events()[0];
 }
 } // namespace
 } // namespace Nuvra::Testing
