@@ -109,7 +109,10 @@ TEST_F(AnimationClipBuild, AnAnimatorClipGetsAMuscleClipThatSamplesAsItsKeys)
 
         const Motivo::ClipMuscleConstant* muscle = clip->GetMuscleClip();
         ASSERT_NE(muscle, nullptr);
+        // The stored size is what the read takes: the blob lands in the one
+        // block reserved for it.
         EXPECT_GT(clip->GetMuscleClipSize(), 0u);
+        EXPECT_EQ(clip->GetClipAllocator().GetBlockCount(), 1u);
         EXPECT_FLOAT_EQ(muscle->m_StartTime, 0.0f);
         EXPECT_FLOAT_EQ(muscle->m_StopTime, 1.0f);
         const Motivo::Clip& curves = *muscle->m_Clip;
