@@ -10,7 +10,6 @@
 #include "Runtime/Animation/Motivo/MotivoAllocator.h"
 #include "Runtime/Core/Utilities/Crc32.h"
 #include "Runtime/Objects/Object.h"
-#include "Runtime/Objects/ObjectIDMap.h"
 #include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
 #include "Tools/DataWriter/AnimationClipDerivation.h"
 
@@ -165,7 +164,7 @@ TEST_F(AnimationClipBuild, AnAnimatorClipGetsAMuscleClipThatSamplesAsItsKeys)
 TEST_F(AnimationClipBuild, ASteppedKeyHoldsItsValueUntilTheNextKey)
 {
     auto* clip = static_cast<AnimationClip*>(
-        RegisterRuntimeObject(ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault)));
+        ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
     FloatCurve& curve = clip->GetFloatCurves().emplace_back();
     curve.attribute = "Speed";
     curve.classID = ClassIDs::Animator;

@@ -198,7 +198,7 @@ const char* const kRefused =
 TEST_F(AnimationEventDispatch, EachParameterClassGetsItsArgument)
 {
     auto* text = static_cast<TextAsset*>(
-        RegisterRuntimeObject(ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault)));
+        ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault));
     m_Made.push_back(text);
     struct Case
     {
@@ -233,7 +233,7 @@ TEST_F(AnimationEventDispatch, EachParameterClassGetsItsArgument)
 TEST_F(AnimationEventDispatch, SignaturesThatTakeNothingOfTheEventAreRefused)
 {
     auto* text = static_cast<TextAsset*>(
-        RegisterRuntimeObject(ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault)));
+        ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault));
     m_Made.push_back(text);
     for (const char* function : {"OnComponent", "OnTwo"})
     {
@@ -285,7 +285,7 @@ TEST_F(AnimationEventDispatch, AnInactiveSenderCallsNothing)
 TEST_F(AnimationEventDispatch, AClipHandsTheEventsOfAStepToTheDispatch)
 {
     auto* clip = static_cast<AnimationClip*>(
-        RegisterRuntimeObject(ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault)));
+        ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
     m_Made.push_back(clip);
     for (const auto& [time, function] : {std::pair{0.2f, "OnInt"}, std::pair{0.5f, "OnFloat"}})
     {
@@ -300,7 +300,7 @@ TEST_F(AnimationEventDispatch, AClipHandsTheEventsOfAStepToTheDispatch)
 TEST_F(AnimationEventDispatch, AnEventParameterGetsTheEventAndWhoFiredIt)
 {
     auto* text = static_cast<TextAsset*>(
-        RegisterRuntimeObject(ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault)));
+        ProduceObject(ClassIDs::TextAsset, 0, kMemBaseObject, kCreateObjectDefault));
     m_Made.push_back(text);
     AnimationState state;
     AnimatorStateInfo stateInfo;
