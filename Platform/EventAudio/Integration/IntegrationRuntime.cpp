@@ -109,12 +109,10 @@ void IntegrationRuntime::LoadBanks(const std::string& bankFolder)
         const std::string bankPath = bankFolder + "/" + name;
         Bank* bank = nullptr;
         const Result result = m_System->loadBankFile(bankPath.c_str(), &bank);
-        if (result != AudioKit::kResultOK)
-        {
-            LogFailure("bank " + bankPath + " did not load", result);
-            continue;
-        }
-        m_Banks.push_back(bank);
+        // A bank that does not load is reported by the kit itself, once;
+        // the system goes on with the others.
+        if (result == AudioKit::kResultOK)
+            m_Banks.push_back(bank);
     }
 }
 
