@@ -1,7 +1,7 @@
 #include "Tools/BankBuilder/BankDescription.h"
 
 #include "Platform/EventAudio/BankWriter.h"
-#include "Platform/EventAudio/Integration/IntegrationRuntime.h"
+#include "Platform/EventAudio/BankList.h"
 
 #include <nlohmann/json.hpp>
 
@@ -162,7 +162,7 @@ std::vector<int16_t> Synthesise(const json& sound, Context& context, size_t line
         !ReadNumber(sound, "endFrequency", endFrequency, 1.0f, float(kMaxFrequency), context, line) ||
         !ReadNumber(sound, "seconds", seconds, 0.001f, float(kMaxSoundSeconds), context, line) ||
         !ReadNumber(sound, "level", level, 0.0f, 1.0f, context, line) ||
-        !ReadNumber(sound, "seed", seed, 0.0f, 4294967295.0f, context, line))
+        !ReadNumber(sound, "seed", seed, 0.0f, 16777216.0f, context, line))
         return {};
     if (kind != "tone" && kind != "noise" && kind != "sweep")
     {
@@ -244,6 +244,7 @@ bool ReadParameter(const json& entry, EventAudio::BankWriter::Parameter& paramet
 struct Registry
 {
     UniqueTexts m_EventPaths, m_EventIDs, m_BusPaths, m_BusIDs, m_VCAPaths, m_VCAIDs, m_BankNames, m_BankIDs;
+    double m_SoundSeconds = 0.0;
 };
 
 // A path that must be unique across the description.
@@ -306,6 +307,10 @@ bool ReadEvent(const json& entry, EventAudio::BankWriter& writer, Registry& regi
         const std::vector<int16_t> samples = Synthesise(sound, context, line);
         if (samples.empty())
             return false;
+        registry.m_SoundSeconds += double(samples.size()) / kSynthesisRate;
+        if (registry.m_SoundSeconds > kMaxTotalSoundSeconds)
+            return context.Fail(line, "the description's sounds last more than " +
+                                          std::to_string(int(kMaxTotalSoundSeconds)) + " seconds in all");
         const uint32_t index = writer.AddSoundPCM16(samples.data(), uint32_t(samples.size()), 1, kSynthesisRate);
         if (i == 0)
             event.m_FirstSound = index;
@@ -417,10 +422,9 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::st
 }
 } // namespace
 
-bool BuildBanks(const std::string& description, const std::string& folder, std::vector<std::string>& files,
-                std::string& error)
+bool EncodeBanks(const std::string& description, std::vector<EncodedBank>& banks, std::string& error)
 {
-    files.clear();
+    banks.clear();
     const LineFinder lines(description);
     Context context{lines, error};
     json document;
@@ -435,29 +439,41 @@ bool BuildBanks(const std::string& description, const std::string& folder, std::
     if (!document.is_object() || !document.contains("banks") || !document["banks"].is_array())
         return context.Fail(0, "the description needs a \"banks\" list");
 
-    // Everything is checked and encoded before the first file is written,
-    // so a bad description leaves the folder as it was.
     Registry registry;
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> banks;
     for (const json& bank : document["banks"])
     {
         EventAudio::BankWriter writer;
         std::string name;
         if (!ReadBank(bank, writer, name, registry, context))
+        {
+            banks.clear();
             return false;
-        banks.emplace_back(name + ".bank", std::vector<uint8_t>());
-        writer.Finish(banks.back().second);
+        }
+        banks.push_back(EncodedBank{name + ".bank", {}});
+        writer.Finish(banks.back().m_Bytes);
     }
+    return true;
+}
+
+bool BuildBanks(const std::string& description, const std::string& folder, std::vector<std::string>& files,
+                std::string& error)
+{
+    files.clear();
+    // Everything is checked and encoded before the first file is written,
+    // so a bad description leaves the folder as it was.
+    std::vector<EncodedBank> banks;
+    if (!EncodeBanks(description, banks, error))
+        return false;
 
     std::error_code code;
     fs::create_directories(folder, code);
     std::string list;
-    for (const auto& [file, bytes] : banks)
+    for (const EncodedBank& bank : banks)
     {
-        if (!WriteBytes(fs::path(folder) / file, bytes, error))
+        if (!WriteBytes(fs::path(folder) / bank.m_FileName, bank.m_Bytes, error))
             return false;
-        files.push_back(file);
-        list += file + "\n";
+        files.push_back(bank.m_FileName);
+        list += bank.m_FileName + "\n";
     }
     if (!WriteBytes(fs::path(folder) / EventAudio::kBankListName, std::vector<uint8_t>(list.begin(), list.end()),
                     error))

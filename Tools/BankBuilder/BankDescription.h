@@ -32,6 +32,7 @@
 // file, one a line, in description order (the master bank first).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,20 @@ namespace Nuvra::BankTools
 {
 constexpr const char* kBankDescriptionPath = "Audio/banks.json";
 constexpr int kSynthesisRate = 48000;
-// Longest synthesised sound.
+// Longest synthesised sound, and the most sound a whole description may
+// ask for (about 55 MB of samples).
 constexpr double kMaxSoundSeconds = 30.0;
+constexpr double kMaxTotalSoundSeconds = 600.0;
 
+struct EncodedBank
+{
+    std::string m_FileName; // "<name>.bank"
+    std::vector<uint8_t> m_Bytes;
+};
+
+// Checks the whole description and encodes its banks, in order, without
+// writing anything; on failure `banks` is empty.
+bool EncodeBanks(const std::string& description, std::vector<EncodedBank>& banks, std::string& error);
 // Builds every bank of the description into `folder` (made when missing)
 // and the bank list beside them; answers the files written, in order.
 bool BuildBanks(const std::string& description, const std::string& folder, std::vector<std::string>& files,

@@ -4,14 +4,12 @@
 #include "Runtime/Files/FileOperations.h"
 
 #include <string_view>
+#include <vector>
 
 namespace Nuvra::EventAudio
 {
 namespace
 {
-// Longest bank list read: far beyond any real list, small enough that a
-// stray file in its place cannot make us hold much.
-constexpr size_t kMaxBankListBytes = 64 * 1024;
 // Own low-level system when the engine's audio is disabled.
 constexpr int kOwnLowLevelChannels = 64;
 
@@ -20,22 +18,6 @@ void LogFailure(const std::string& what, Result result)
     ErrorString(("Event audio: " + what + " (" + AudioKit::ErrorText(result) + ")").c_str());
 }
 } // namespace
-
-bool IsPlainRelativePath(const std::string& path)
-{
-    if (path.empty() || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= path.size())
-    {
-        const size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view part(path.data() + start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 bool IntegrationRuntime::Start(AudioKit::System* lowLevel, const char* bankFolder)
 {
@@ -84,34 +66,18 @@ void IntegrationRuntime::LoadBanks(const std::string& bankFolder)
         ErrorString(("Event audio: no bank list at " + listPath + "; no events can play").c_str());
         return;
     }
-    const std::string list(text.c_str(), text.size());
-    size_t start = 0;
-    int lineNumber = 0;
-    while (start < list.size())
+    std::vector<std::string> names;
+    std::vector<std::string> refused;
+    ParseBankList(std::string_view(text.c_str(), text.size()), names, refused);
+    for (const std::string& reason : refused)
+        ErrorString(("Event audio: " + listPath + " " + reason).c_str());
+    for (const std::string& name : names)
     {
-        size_t end = list.find('\n', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string name = list.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (!name.empty() && name.back() == '\r')
-            name.pop_back();
-        if (name.empty())
-            continue;
-        if (!IsPlainRelativePath(name))
-        {
-            ErrorString(("Event audio: " + listPath + " line " + std::to_string(lineNumber) +
-                         ": bank name is not a plain relative path")
-                            .c_str());
-            continue;
-        }
         const std::string bankPath = bankFolder + "/" + name;
         Bank* bank = nullptr;
-        const Result result = m_System->loadBankFile(bankPath.c_str(), &bank);
         // A bank that does not load is reported by the kit itself, once;
         // the system goes on with the others.
-        if (result == AudioKit::kResultOK)
+        if (m_System->loadBankFile(bankPath.c_str(), &bank) == AudioKit::kResultOK)
             m_Banks.push_back(bank);
     }
 }

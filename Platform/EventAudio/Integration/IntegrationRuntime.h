@@ -19,6 +19,7 @@
 // load; events of a missing bank are simply not found.
 // Main thread only.
 
+#include "Platform/EventAudio/BankList.h"
 #include "Platform/EventAudio/EventAudio.h"
 
 #include <cstdint>
@@ -27,9 +28,6 @@
 
 namespace Nuvra::EventAudio
 {
-// The list of bank files in the streaming-assets folder, one file name a
-// line, relative to that folder.
-constexpr const char* kBankListName = "EventAudioBanks.txt";
 // Instance slots of the game's system.
 constexpr int kMaxEventInstances = 512;
 
@@ -71,8 +69,4 @@ private:
     uint32_t m_Serial = 0;
 };
 
-// True when the text is a plain relative path: "/"-separated parts, none
-// empty, "." or "..", no backslash. Bank names come from a file in the Data
-// folder and must not reach outside it.
-bool IsPlainRelativePath(const std::string& path);
 } // namespace Nuvra::EventAudio

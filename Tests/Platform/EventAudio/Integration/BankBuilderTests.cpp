@@ -2,7 +2,7 @@
 // of the offending text and writes nothing. (The banks of a good
 // description are loaded and played by the runtime manager's tests.)
 
-#include "Platform/EventAudio/Integration/IntegrationRuntime.h"
+#include "Platform/EventAudio/BankList.h"
 #include "Tools/BankBuilder/BankDescription.h"
 
 #include <gtest/gtest.h>
