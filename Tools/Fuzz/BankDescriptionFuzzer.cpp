@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<BankTools::EncodedBank> banks;
     std::string error;
     const bool built = BankTools::EncodeBanks(std::string(text), banks, error);
-    if (built == error.empty() && !built)
+    if (!built && error.empty())
     {
         std::fprintf(stderr, "a refused description without a reason\n");
         std::abort();
