@@ -26,6 +26,28 @@ template <class Native> Native* NativeOf(void* native, uint32_t serial)
     return SystemOf(serial) != nullptr ? static_cast<Native*>(native) : nullptr;
 }
 
+// VCAs and buses: group faders of the system that made them.
+template <class Native> int32_t GetFader(void* native, uint32_t serial, float& level)
+{
+    Native* fader = NativeOf<Native>(native, serial);
+    return fader != nullptr ? fader->getFaderLevel(&level) : kResultInvalidHandle;
+}
+
+template <class Native> int32_t SetFader(void* native, uint32_t serial, float level)
+{
+    Native* fader = NativeOf<Native>(native, serial);
+    return fader != nullptr ? fader->setFaderLevel(level) : kResultInvalidHandle;
+}
+
+Nuvra::AudioKit::System* LowLevelOf(uint32_t serial)
+{
+    Nuvra::EventAudio::System* system = SystemOf(serial);
+    Nuvra::AudioKit::System* lowLevel = nullptr;
+    if (system == nullptr || system->getLowLevelSystem(&lowLevel) != kResultOK)
+        return nullptr;
+    return lowLevel;
+}
+
 // Null names are refused here: the kit takes C strings.
 bool ToUtf8(System::String* text, Nuvra::EngineString& out)
 {
@@ -179,14 +201,12 @@ bool VCA::isValid()
 
 int32_t VCA::getFaderLevel(float& level)
 {
-    auto* vca = NativeOf<Nuvra::EventAudio::VCA>(m_Native, m_Serial);
-    return vca != nullptr ? vca->getFaderLevel(&level) : kResultInvalidHandle;
+    return GetFader<Nuvra::EventAudio::VCA>(m_Native, m_Serial, level);
 }
 
 int32_t VCA::setFaderLevel(float level)
 {
-    auto* vca = NativeOf<Nuvra::EventAudio::VCA>(m_Native, m_Serial);
-    return vca != nullptr ? vca->setFaderLevel(level) : kResultInvalidHandle;
+    return SetFader<Nuvra::EventAudio::VCA>(m_Native, m_Serial, level);
 }
 
 bool Bus::isValid()
@@ -196,32 +216,24 @@ bool Bus::isValid()
 
 int32_t Bus::getFaderLevel(float& level)
 {
-    auto* bus = NativeOf<Nuvra::EventAudio::Bus>(m_Native, m_Serial);
-    return bus != nullptr ? bus->getFaderLevel(&level) : kResultInvalidHandle;
+    return GetFader<Nuvra::EventAudio::Bus>(m_Native, m_Serial, level);
 }
 
 int32_t Bus::setFaderLevel(float level)
 {
-    auto* bus = NativeOf<Nuvra::EventAudio::Bus>(m_Native, m_Serial);
-    return bus != nullptr ? bus->setFaderLevel(level) : kResultInvalidHandle;
+    return SetFader<Nuvra::EventAudio::Bus>(m_Native, m_Serial, level);
 }
 
 int32_t LowLevelSystem::mixerSuspend()
 {
-    Nuvra::EventAudio::System* system = SystemOf(m_Serial);
-    Nuvra::AudioKit::System* lowLevel = nullptr;
-    if (system == nullptr || system->getLowLevelSystem(&lowLevel) != kResultOK)
-        return kResultInvalidHandle;
-    return lowLevel->mixerSuspend();
+    Nuvra::AudioKit::System* lowLevel = LowLevelOf(m_Serial);
+    return lowLevel != nullptr ? lowLevel->mixerSuspend() : kResultInvalidHandle;
 }
 
 int32_t LowLevelSystem::mixerResume()
 {
-    Nuvra::EventAudio::System* system = SystemOf(m_Serial);
-    Nuvra::AudioKit::System* lowLevel = nullptr;
-    if (system == nullptr || system->getLowLevelSystem(&lowLevel) != kResultOK)
-        return kResultInvalidHandle;
-    return lowLevel->mixerResume();
+    Nuvra::AudioKit::System* lowLevel = LowLevelOf(m_Serial);
+    return lowLevel != nullptr ? lowLevel->mixerResume() : kResultInvalidHandle;
 }
 
 bool StudioSystem::isValid()
