@@ -2,6 +2,8 @@
 
 #include "Platform/Joyline/ElementNames.h"
 #include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/KitCalibration.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Platform/Joyline/KitState.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -145,6 +147,98 @@ bool KitController::GetButton(int32_t index) const
 System::String* KitController::GetElementName(int32_t elementType, int32_t index) const
 {
     return Nuvra::Vorpex::NewString(ElementName(type, elementType, index).c_str());
+}
+
+System::String* KitController::get_typeName() const
+{
+    return Nuvra::Vorpex::NewString(ControllerTypeName(type));
+}
+
+System::String* KitController::get_hardwareIdentifierText() const
+{
+    KitState* kit = ReadyKit();
+    return kit != nullptr && kit->Exists({type, id}) ? Nuvra::Vorpex::NewString(kit->HardwareText({type, id}).c_str())
+                                                     : nullptr;
+}
+
+System::String* JoystickController::get_hardwareTypeGuid() const
+{
+    KitState* kit = ReadyKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    return joystick != nullptr ? Nuvra::Vorpex::NewString(HardwareIdentifierText(joystick->m_HardwareIdentifier).c_str())
+                               : nullptr;
+}
+
+CalibrationMap* JoystickController::get_calibrationMap() const
+{
+    KitState* kit = ReadyKit();
+    if (kit == nullptr || kit->FindJoystick(id) == nullptr)
+        return nullptr;
+    auto* map = Nuvra::Vorpex::New<CalibrationMap>();
+    map->joystickId = id;
+    return map;
+}
+
+float JoystickController::GetAxisRaw(int32_t index) const
+{
+    return GetAxis(index);
+}
+
+float JoystickController::GetAxisCalibrated(int32_t index) const
+{
+    KitState* kit = ReadyKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    if (joystick == nullptr || index < 0 || index >= joystick->m_AxisCount)
+        return 0.0f;
+    return joystick->m_Calibration[static_cast<size_t>(index)].Apply(GetAxis(index));
+}
+
+int32_t JoystickController::GetCalibrationIndex(int32_t axisIndex) const
+{
+    KitState* kit = ReadyKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    return joystick != nullptr && axisIndex >= 0 && axisIndex < joystick->m_AxisCount ? axisIndex : -1;
+}
+
+CalibrationSaveRecord* JoystickController::GetCalibrationSaveRecord() const
+{
+    KitState* kit = ReadyKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    if (joystick == nullptr)
+        return nullptr;
+    const std::string text = WriteCalibrationText(joystick->m_Calibration);
+    const std::string guid = HardwareIdentifierText(joystick->m_HardwareIdentifier);
+    const std::string name = joystick->m_Name;
+    auto* record = Nuvra::Vorpex::New<CalibrationSaveRecord>();
+    record->controllerTypeName = Nuvra::Vorpex::NewString(ControllerTypeName(kControllerJoystick));
+    record->hardwareIdentifierText = Nuvra::Vorpex::NewString(name.c_str());
+    record->hardwareTypeGuid = Nuvra::Vorpex::NewString(guid.c_str());
+    record->text = Nuvra::Vorpex::NewString(text.c_str());
+    return record;
+}
+
+bool JoystickController::ImportCalibrationText(System::String* text)
+{
+    KitState* kit = ReadyKit();
+    JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    if (joystick == nullptr || text == nullptr)
+        return false;
+    std::string error;
+    std::vector<std::string> warnings;
+    const bool read =
+        ReadCalibrationText(Nuvra::Vorpex::StringToUtf8(text).c_str(), joystick->m_Calibration, error, warnings);
+    if (!read)
+        ErrorString(("Input kit: cannot import a joystick calibration: " + error).c_str());
+    for (const std::string& warning : warnings)
+        WarningString(("Input kit: " + warning).c_str());
+    return read;
+}
+
+bool JoystickController::get_isIdentified() const
+{
+    KitState* kit = ReadyKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    return joystick != nullptr && joystick->m_Identified;
 }
 
 System::ArrayOf<uint8_t>* JoystickController::get_hardwareIdentifier() const
