@@ -159,6 +159,8 @@ JOYLINE_ELEMENT_GETTER(int32_t, get_axisContribution, binding->m_Pole, 0)
 JOYLINE_ELEMENT_GETTER(bool, get_invert, binding->m_Invert, false)
 JOYLINE_ELEMENT_GETTER(bool, get_enabled, binding->m_Enabled, false)
 JOYLINE_ELEMENT_GETTER(int32_t, get_modifierFlags, binding->m_ModifierFlags, 0)
+JOYLINE_ELEMENT_GETTER(int32_t, get_axisType,
+                       binding->m_ElementType != kElementAxis ? 0 : binding->m_AxisRange == kAxisRangeFull ? 1 : 2, 0)
 #undef JOYLINE_ELEMENT_GETTER
 
 void ActionElementMap::set_invert(bool value)

@@ -80,6 +80,8 @@ class ActionElementMap : public System::Object
     System::String* get_elementIdentifierName() const;
     int32_t get_axisRange() const;        // 0 full, 1 positive, 2 negative
     int32_t get_axisContribution() const; // 0 positive, 1 negative
+    // 1 a whole axis, 2 one half of it (a split axis); 0 for a button.
+    int32_t get_axisType() const;
     bool get_invert() const;
     void set_invert(bool value);
     // The modifiers a keyboard binding needs held (flags of ElementPolling.h).

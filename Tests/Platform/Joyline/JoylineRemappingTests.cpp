@@ -282,6 +282,22 @@ TEST_F(JoylineRemapAssignment, IdMinusOneCreatesAnExistingIdReplacesAndFaultyAss
     ASSERT_GE(created, 0);
     EXPECT_EQ(map->get_elementMapCount(), before + 1);
     EXPECT_NE(created, ElementMapIdOf(map, kDash)) << "a second binding of Dash";
+    // A binding made switched off (a screen's toggle) stays off; a split
+    // axis reads as one.
+    ElementAssignment* off = ElementAssignment::Make(2, 0, kRightStickY, 2, 0, 0, kMoveHorizontal, 1, false, -1);
+    off->enabled = false;
+    const int32_t offId = map->ReplaceOrCreateElementMap(off);
+    ASSERT_GE(offId, 0);
+    ActionElementMap* offBinding = ActionElementMap::Make(0, map->get_id(), offId);
+    EXPECT_FALSE(offBinding->get_enabled());
+    EXPECT_EQ(offBinding->get_axisType(), 2);
+    EXPECT_EQ(offBinding->get_axisContribution(), 1);
+    EXPECT_EQ(map->GetFirstElementMapWithAction(kMoveHorizontal)->get_axisType(), 1);
+    EXPECT_EQ(map->GetFirstElementMapWithAction(kFire)->get_axisType(), 0);
+    m_Source.SetAxis(m_Pad, kRightStickY, -1.0f);
+    NextFrame();
+    EXPECT_EQ(Player0()->GetAxis(Name("MoveHorizontal")), 0.0f);
+    ASSERT_TRUE(map->DeleteElementMap(offId));
 
     const int32_t fireId = ElementMapIdOf(map, kFire);
     EXPECT_EQ(map->ReplaceOrCreateElementMap(ElementAssignment::Make(2, 1, 4, 1, 0, 0, kFire, 0, true, fireId)), fireId);
