@@ -46,13 +46,8 @@ bool ReadBehaviorText(const std::string& text, InputBehaviorRecord& behavior, st
     std::vector<std::string> tokens;
     bool headerRead = false;
     int32_t lineNumber = 0;
-    for (size_t start = 0; start < text.size();)
+    for (const std::string& line : SplitLines(text))
     {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
         ++lineNumber;
         const std::string where = "behaviour text line " + std::to_string(lineNumber) + ": ";
         if (!SplitTokens(line, tokens))

@@ -375,6 +375,20 @@ void JoylineKit::EnsureEvaluated()
     Evaluate();
 }
 
+} // namespace Joyline
+
+namespace Nuvra::Joyline
+{
+KitState* EvaluatedKit()
+{
+    ::Joyline::JoylineKit::EnsureEvaluated();
+    KitState& kit = GetKitState();
+    return kit.IsReady() ? &kit : nullptr;
+}
+} // namespace Nuvra::Joyline
+
+namespace Joyline
+{
 CustomController* JoylineKit::GetCustomController(int32_t id)
 {
     for (int32_t i = 0; customControllers != nullptr && i < customControllers->GetLength(); ++i)

@@ -23,6 +23,10 @@
 namespace Nuvra::Joyline
 {
 class JoylineDeviceSource;
+class KitState;
+
+// The kit's state once this frame is evaluated; null while it is not ready.
+KitState* EvaluatedKit();
 
 // Where joysticks come from; null restores the engine's game controllers.
 // Answers the previous source (null for the engine's).

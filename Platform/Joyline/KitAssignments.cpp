@@ -12,16 +12,6 @@ namespace Joyline
 {
 using namespace Nuvra::Joyline;
 
-namespace
-{
-KitState* ReadyKit()
-{
-    JoylineKit::EnsureEvaluated();
-    KitState& kit = GetKitState();
-    return kit.IsReady() ? &kit : nullptr;
-}
-} // namespace
-
 PollingInfo* PollingInfo::Make(const PollRecord& record)
 {
     auto* info = Nuvra::Vorpex::New<PollingInfo>();
@@ -38,7 +28,7 @@ PollingInfo* PollingInfo::Make(const PollRecord& record)
 
 System::ArrayOf<PollingInfo*>* KeyboardPoll::PollForAllKeys()
 {
-    const std::vector<PollRecord> down = ReadyKit() != nullptr ? PollKeyboard() : std::vector<PollRecord>();
+    const std::vector<PollRecord> down = EvaluatedKit() != nullptr ? PollKeyboard() : std::vector<PollRecord>();
     auto* keys = Nuvra::Vorpex::NewArray<PollingInfo*>(static_cast<int32_t>(down.size()));
     for (size_t i = 0; i < down.size(); ++i)
         (*keys)[static_cast<int32_t>(i)] = PollingInfo::Make(down[i]);
@@ -57,7 +47,7 @@ int32_t KeyboardPoll::GetModifierKeyFlag(int32_t keyCode)
 
 float KeyboardPoll::GetKeyTimePressed(int32_t keyCode)
 {
-    const KitState* kit = ReadyKit();
+    const KitState* kit = EvaluatedKit();
     return kit != nullptr ? kit->KeyHeldSeconds(keyCode, CurrentClock()) : 0.0f;
 }
 
@@ -134,13 +124,13 @@ ConflictQuery ConflictCheck::ToQuery() const
 
 bool ConflictChecker::DoesElementAssignmentConflict(ConflictCheck* check)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && check != nullptr && !FindConflicts(*kit, check->ToQuery()).empty();
 }
 
 System::ArrayOf<ConflictInfo*>* ConflictChecker::ElementAssignmentConflicts(ConflictCheck* check)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const std::vector<ConflictRecord> found =
         kit != nullptr && check != nullptr ? FindConflicts(*kit, check->ToQuery()) : std::vector<ConflictRecord>();
     auto* conflicts = Nuvra::Vorpex::NewArray<ConflictInfo*>(static_cast<int32_t>(found.size()));
@@ -159,7 +149,7 @@ System::ArrayOf<ConflictInfo*>* ConflictChecker::ElementAssignmentConflicts(Conf
 
 int32_t ConflictChecker::RemoveElementAssignmentConflicts(ConflictCheck* check)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && check != nullptr ? RemoveConflicts(*kit, check->ToQuery()) : 0;
 }
 } // namespace Joyline

@@ -16,16 +16,10 @@ using namespace Nuvra::Joyline;
 
 namespace
 {
-KitState* ReadyKit()
-{
-    JoylineKit::EnsureEvaluated();
-    KitState& kit = GetKitState();
-    return kit.IsReady() ? &kit : nullptr;
-}
 
 Nuvra::Joyline::AxisCalibration* FindAxis(int32_t joystickId, int32_t axis)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(joystickId) : nullptr;
     if (joystick == nullptr || axis < 0 || static_cast<size_t>(axis) >= joystick->m_Calibration.size())
         return nullptr;
@@ -34,7 +28,7 @@ Nuvra::Joyline::AxisCalibration* FindAxis(int32_t joystickId, int32_t axis)
 
 InputBehaviorRecord* FindBehavior(int32_t playerId, int32_t behaviorId)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     PlayerRecord* player = kit != nullptr ? kit->FindPlayer(playerId) : nullptr;
     if (player != nullptr)
         for (InputBehaviorRecord& behavior : player->m_Behaviors)
@@ -98,7 +92,7 @@ void CalibrationAxis::Reset()
 
 int32_t CalibrationMap::get_axisCount() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(joystickId) : nullptr;
     return joystick != nullptr ? static_cast<int32_t>(joystick->m_Calibration.size()) : 0;
 }
@@ -115,14 +109,14 @@ CalibrationAxis* CalibrationMap::GetAxis(int32_t index) const
 
 System::String* CalibrationMap::ToText() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(joystickId) : nullptr;
     return joystick != nullptr ? Managed(WriteCalibrationText(joystick->m_Calibration)) : nullptr;
 }
 
 ControllerMapSaveRecord* ControllerMapSaveRecord::Make(int32_t playerId, int32_t mapId)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     PlayerRecord* player = kit != nullptr ? kit->FindPlayer(playerId) : nullptr;
     const MapRecord* map = player != nullptr ? kit->FindMap(*player, mapId) : nullptr;
     const ControllerRef controller{map != nullptr ? map->m_ControllerType : -1, map != nullptr ? map->m_ControllerId : 0};

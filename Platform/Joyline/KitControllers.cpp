@@ -20,14 +20,6 @@ using namespace Nuvra::Joyline;
 
 namespace
 {
-// The kit once this frame is evaluated; null while it is not ready.
-KitState* ReadyKit()
-{
-    JoylineKit::EnsureEvaluated();
-    KitState& kit = GetKitState();
-    return kit.IsReady() ? &kit : nullptr;
-}
-
 template <class Values>
 auto ValueAt(const Values& values, int32_t index) -> typename Values::value_type
 {
@@ -49,13 +41,13 @@ KitController* KitController::Make(int32_t type, int32_t id)
 
 bool KitController::get_isConnected() const
 {
-    const KitState* kit = ReadyKit();
+    const KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->Exists({type, id});
 }
 
 System::String* KitController::get_name() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr || !kit->Exists({type, id}))
         return nullptr;
     if (type == kControllerJoystick)
@@ -67,7 +59,7 @@ System::String* KitController::get_name() const
 
 int32_t KitController::get_axisCount() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return 0;
     switch (type)
@@ -81,7 +73,7 @@ int32_t KitController::get_axisCount() const
 
 int32_t KitController::get_buttonCount() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return 0;
     switch (type)
@@ -96,7 +88,7 @@ int32_t KitController::get_buttonCount() const
 
 float KitController::GetAxis(int32_t index) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return 0.0f;
     if (type == kControllerJoystick)
@@ -122,7 +114,7 @@ float KitController::GetAxis(int32_t index) const
 
 bool KitController::GetButton(int32_t index) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return false;
     switch (type)
@@ -156,14 +148,14 @@ System::String* KitController::get_typeName() const
 
 System::String* KitController::get_hardwareIdentifierText() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->Exists({type, id}) ? Nuvra::Vorpex::NewString(kit->HardwareText({type, id}).c_str())
                                                      : nullptr;
 }
 
 System::String* JoystickController::get_hardwareTypeGuid() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     return joystick != nullptr ? Nuvra::Vorpex::NewString(HardwareIdentifierText(joystick->m_HardwareIdentifier).c_str())
                                : nullptr;
@@ -171,7 +163,7 @@ System::String* JoystickController::get_hardwareTypeGuid() const
 
 CalibrationMap* JoystickController::get_calibrationMap() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr || kit->FindJoystick(id) == nullptr)
         return nullptr;
     auto* map = Nuvra::Vorpex::New<CalibrationMap>();
@@ -186,7 +178,7 @@ float JoystickController::GetAxisRaw(int32_t index) const
 
 float JoystickController::GetAxisCalibrated(int32_t index) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     if (joystick == nullptr || index < 0 || index >= joystick->m_AxisCount)
         return 0.0f;
@@ -195,14 +187,14 @@ float JoystickController::GetAxisCalibrated(int32_t index) const
 
 int32_t JoystickController::GetCalibrationIndex(int32_t axisIndex) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     return joystick != nullptr && axisIndex >= 0 && axisIndex < joystick->m_AxisCount ? axisIndex : -1;
 }
 
 CalibrationSaveRecord* JoystickController::GetCalibrationSaveRecord() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     if (joystick == nullptr)
         return nullptr;
@@ -219,7 +211,7 @@ CalibrationSaveRecord* JoystickController::GetCalibrationSaveRecord() const
 
 bool JoystickController::ImportCalibrationText(System::String* text)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     if (joystick == nullptr || text == nullptr)
         return false;
@@ -236,14 +228,14 @@ bool JoystickController::ImportCalibrationText(System::String* text)
 
 bool JoystickController::get_isIdentified() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     return joystick != nullptr && joystick->m_Identified;
 }
 
 System::ArrayOf<uint8_t>* JoystickController::get_hardwareIdentifier() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     if (joystick == nullptr)
         return nullptr;
@@ -255,28 +247,28 @@ System::ArrayOf<uint8_t>* JoystickController::get_hardwareIdentifier() const
 
 float JoystickController::get_deadZone() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     return joystick != nullptr ? joystick->m_DeadZone : 0.0f;
 }
 
 void JoystickController::set_deadZone(float value)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr)
         joystick->m_DeadZone = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : kDefaultJoystickDeadZone;
 }
 
 System::String* CustomController::get_tag() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     return custom != nullptr ? Nuvra::Vorpex::NewString(custom->m_Tag.c_str()) : nullptr;
 }
 
 bool CustomController::SetAxisValue(int32_t index, float value)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     if (custom == nullptr || index < 0 || index >= custom->m_AxisCount)
         return false;
@@ -286,7 +278,7 @@ bool CustomController::SetAxisValue(int32_t index, float value)
 
 bool CustomController::SetButtonValue(int32_t index, bool value)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     if (custom == nullptr || index < 0 || index >= custom->m_ButtonCount)
         return false;
@@ -296,7 +288,7 @@ bool CustomController::SetButtonValue(int32_t index, bool value)
 
 void CustomController::ReadCallbacks()
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     if (custom == nullptr)
         return;
@@ -308,7 +300,7 @@ void CustomController::ReadCallbacks()
 
 int32_t ControllerManager::get_joystickCount() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr ? static_cast<int32_t>(kit->GetJoysticks().size()) : 0;
 }
 
@@ -323,7 +315,7 @@ System::ArrayOf<JoystickController*>* ControllerManager::get_joysticks() const
 
 JoystickController* ControllerManager::GetJoystickAt(int32_t index) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr || index < 0 || index >= static_cast<int32_t>(kit->GetJoysticks().size()))
         return nullptr;
     return static_cast<JoystickController*>(
@@ -332,7 +324,7 @@ JoystickController* ControllerManager::GetJoystickAt(int32_t index) const
 
 JoystickController* ControllerManager::GetJoystick(int32_t id) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->FindJoystick(id) != nullptr
                ? static_cast<JoystickController*>(KitController::Make(kControllerJoystick, id))
                : nullptr;
@@ -340,19 +332,19 @@ JoystickController* ControllerManager::GetJoystick(int32_t id) const
 
 bool ControllerManager::IsJoystickAssigned(int32_t joystickId) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->OwnerOfJoystick(joystickId) != nullptr;
 }
 
 JoystickController* ControllerManager::get_lastActiveJoystick() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr ? GetJoystick(kit->GetLastActiveJoystickId()) : nullptr;
 }
 
 KitController* ControllerManager::get_lastActiveController() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return nullptr;
     const ControllerRef& last = kit->GetLastActiveController();
@@ -361,7 +353,7 @@ KitController* ControllerManager::get_lastActiveController() const
 
 KitController* ControllerManager::GetController(int32_t controllerType, int32_t controllerId) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->Exists({controllerType, controllerId}) ? KitController::Make(controllerType, controllerId)
                                                                          : nullptr;
 }

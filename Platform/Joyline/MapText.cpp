@@ -91,13 +91,10 @@ bool ReadMapText(const std::string& text, const KitData& data, MapRecord& map, s
     std::string problem;
     bool headerRead = false;
     int32_t lineNumber = 0;
-    for (size_t start = 0; start < text.size() && problem.empty();)
+    for (const std::string& line : SplitLines(text))
     {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
+        if (!problem.empty())
+            break;
         ++lineNumber;
         if (!SplitTokens(line, tokens))
             problem = "unterminated quote";

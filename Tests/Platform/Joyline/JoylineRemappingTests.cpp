@@ -41,11 +41,6 @@ double ManualClock()
     return s_Clock;
 }
 
-std::string Utf8(System::String* text)
-{
-    return text != nullptr ? std::string(Vorpex::StringToUtf8(text).c_str()) : std::string("(null)");
-}
-
 size_t Count(const LogCapture& log, uint32_t mode)
 {
     size_t found = 0;
