@@ -12,7 +12,6 @@
 #include "Tests/Platform/Joyline/JoylineTestFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,6 +38,21 @@ double s_Clock = 0.0;
 double ManualClock()
 {
     return s_Clock;
+}
+
+// Hyphenated 8-4-4-4-12 lower-case hexadecimal text.
+bool IsGuidText(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
 }
 
 size_t Count(const LogCapture& log, uint32_t mode)
@@ -545,7 +559,7 @@ TEST_F(JoylineRemapSaveRecords, AJoystickRecordCarriesItsTypeIdentifierAndTheTex
     EXPECT_EQ(Utf8(record->get_controllerTypeName()), "joystick");
     EXPECT_EQ(Utf8(record->get_hardwareIdentifierText()), "Pad");
     const std::string guid = Utf8(record->get_joystickHardwareTypeGuid());
-    EXPECT_TRUE(std::regex_match(guid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << guid;
+    EXPECT_TRUE(IsGuidText(guid)) << guid;
     EXPECT_EQ(guid, Utf8(Pad()->get_hardwareTypeGuid()));
     EXPECT_EQ(maps->GetJoystickMapSaveRecords(m_PadId, true)->GetLength(), 1);
     EXPECT_EQ(Utf8(Player0()->GetSaveData(false)->GetMapSaveRecord(0)->get_hardwareIdentifierText()), "Keyboard");
