@@ -213,7 +213,9 @@ bool JoystickController::ImportCalibrationText(System::String* text)
 {
     KitState* kit = EvaluatedKit();
     JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
-    if (joystick == nullptr || text == nullptr)
+    // An empty text is what a preference never stored reads as: nothing to
+    // import, and nothing wrong.
+    if (joystick == nullptr || text == nullptr || text->GetLength() == 0)
         return false;
     std::string error;
     std::vector<std::string> warnings;

@@ -68,7 +68,8 @@ class JoystickController : public KitController
     int32_t GetCalibrationIndex(int32_t axisIndex) const;
     CalibrationSaveRecord* GetCalibrationSaveRecord() const;
     // Reads a stored calibration; false, with an error logged and the
-    // calibration unchanged, for a text that does not read. An axis whose
+    // calibration unchanged, for a text that does not read (false alone
+    // for an empty text: nothing was stored). An axis whose
     // values cannot be applied keeps its record (a warning each).
     bool ImportCalibrationText(System::String* text);
     // Identified by a press since identification was asked for.

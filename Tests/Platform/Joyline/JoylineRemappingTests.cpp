@@ -466,7 +466,7 @@ TEST_F(JoylineRemapCalibration, TextsRoundTripAndFaultyAxesKeepTheirCalibration)
         {"calibration 6\naxis 0 2 0 0 -1 1 0 1\n", false, 0},
         {"calibration 6\naxis 0 1 0 0 -1 1 0\n", false, 0},
         {"axis 0 1 0 0 -1 1 0 1\n", false, 0},
-        {"", false, 0},
+        {"\n", false, 0},
     };
     for (const Case& c : cases)
     {
@@ -476,6 +476,10 @@ TEST_F(JoylineRemapCalibration, TextsRoundTripAndFaultyAxesKeepTheirCalibration)
         EXPECT_EQ(Count(log, kLogModeError), c.m_Read ? 0u : 1u) << c.m_Text;
         EXPECT_EQ(Utf8(calibration->ToText()), text) << c.m_Text;
     }
+    // A preference never stored reads as the empty text: quietly nothing.
+    LogCapture quiet;
+    EXPECT_FALSE(Pad()->ImportCalibrationText(Name("")));
+    EXPECT_TRUE(quiet.Entries().empty());
     // A good axis beside a faulty one still comes in.
     ASSERT_TRUE(Pad()->ImportCalibrationText(Name("calibration 6\naxis 0 1 0 0 1 -1 0 1\naxis 1 1 0.25 0 -1 1 0 1\n")));
     EXPECT_FLOAT_EQ(calibration->GetAxis(1)->get_deadZone(), 0.25f);
