@@ -64,7 +64,7 @@ void Spinner::ReportInputRemapping()
     Joyline::PlayerSaveData* saved = player->GetSaveData(true);
     char line[320];
     std::snprintf(line, sizeof(line),
-                  "Input kit remapping: %s (type %s) binds Reverse to %s; moving it to %s conflicts with %d binding(s); "
+                  "Remapping services: %s (type %s) binds Reverse to %s; moving it to %s conflicts with %d binding(s); "
                   "it stores %d map record(s), %d input behaviour(s) and a calibration of %d axes",
                   Nuvra::Vorpex::StringToUtf8(pad->get_name()).c_str(),
                   Nuvra::Vorpex::StringToUtf8(pad->get_hardwareTypeGuid()).c_str(),
