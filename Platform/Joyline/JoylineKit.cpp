@@ -1,5 +1,6 @@
 #include "Platform/Joyline/JoylineKit.h"
 
+#include "Platform/Joyline/KitCalibration.h"
 #include "Platform/Joyline/KitState.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedException.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Nuvra::Joyline
@@ -17,6 +19,7 @@ namespace
 {
 JoylineDeviceSource* s_Source = nullptr;
 int32_t (*s_FrameSource)() = nullptr;
+double (*s_ClockSource)() = nullptr;
 // The frame of the last evaluation; the lowest value means none yet.
 int64_t s_EvaluatedFrame = std::numeric_limits<int64_t>::min();
 
@@ -47,6 +50,16 @@ JoylineDeviceSource* SetDeviceSource(JoylineDeviceSource* source)
 void SetFrameSource(int32_t (*frameSource)())
 {
     s_FrameSource = frameSource;
+}
+
+void SetClockSource(double (*clockSource)())
+{
+    s_ClockSource = clockSource;
+}
+
+double CurrentClock()
+{
+    return s_ClockSource != nullptr ? s_ClockSource() : static_cast<double>(NuvraEngine::Time::get_unscaledTime());
 }
 
 namespace
@@ -110,8 +123,10 @@ void Evaluate()
         ::Joyline::CustomController* custom = (*JoylineKit::customControllers)[i];
         RunGameCode([custom] { custom->ReadCallbacks(); });
     }
-    if (kit.IsReady())
-        kit.EvaluateActions(source);
+    if (!kit.IsReady())
+        return;
+    kit.TrackKeys(CurrentClock());
+    kit.EvaluateActions(source);
 }
 } // namespace
 } // namespace Nuvra::Joyline
@@ -188,6 +203,107 @@ KitAction* JoylineKit::GetActionById(int32_t id)
     return get_isReady() ? MakeAction(GetKitState().GetData().FindAction(id)) : nullptr;
 }
 
+namespace
+{
+MapCategory* MakeCategory(const NamedRecord& record)
+{
+    auto* category = Nuvra::Vorpex::New<MapCategory>();
+    category->id = record.m_Id;
+    category->name = Nuvra::Vorpex::NewString(record.m_Name.c_str());
+    category->userAssignable = record.m_UserAssignable;
+    return category;
+}
+} // namespace
+
+System::ArrayOf<MapCategory*>* JoylineKit::GetMapCategories()
+{
+    if (!get_isReady())
+        return nullptr;
+    const auto& records = GetKitState().GetData().m_MapCategories;
+    auto* categories = Nuvra::Vorpex::NewArray<MapCategory*>(static_cast<int32_t>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+        (*categories)[static_cast<int32_t>(i)] = MakeCategory(records[i]);
+    return categories;
+}
+
+MapCategory* JoylineKit::GetMapCategory(int32_t id)
+{
+    const NamedRecord* record = get_isReady() ? GetKitState().GetData().FindMapCategory(id) : nullptr;
+    return record != nullptr ? MakeCategory(*record) : nullptr;
+}
+
+System::ArrayOf<MapLayout*>* JoylineKit::GetMapLayouts(int32_t controllerType)
+{
+    if (!get_isReady() || !IsControllerType(controllerType))
+        return nullptr;
+    const auto& records = GetKitState().GetData().m_Layouts;
+    auto* layouts = Nuvra::Vorpex::NewArray<MapLayout*>(static_cast<int32_t>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        auto* layout = Nuvra::Vorpex::New<MapLayout>();
+        layout->id = records[i].m_Id;
+        layout->name = Nuvra::Vorpex::NewString(records[i].m_Name.c_str());
+        (*layouts)[static_cast<int32_t>(i)] = layout;
+    }
+    return layouts;
+}
+
+int32_t JoylineKit::GetActionCategoryId(System::String* name)
+{
+    if (!get_isReady() || name == nullptr)
+        return -1;
+    const std::string wanted = Nuvra::Vorpex::StringToUtf8(name).c_str();
+    for (const NamedRecord& category : GetKitState().GetData().m_ActionCategories)
+        if (category.m_Name == wanted)
+            return category.m_Id;
+    return -1;
+}
+
+System::ArrayOf<KitAction*>* JoylineKit::GetActionsInCategory(int32_t categoryId)
+{
+    if (!get_isReady())
+        return nullptr;
+    std::vector<int32_t> ids;
+    for (const ActionRecord& action : GetKitState().GetData().m_Actions)
+        if (action.m_CategoryId == categoryId)
+            ids.push_back(action.m_Id);
+    auto* actions = Nuvra::Vorpex::NewArray<KitAction*>(static_cast<int32_t>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i)
+        (*actions)[static_cast<int32_t>(i)] = GetActionById(ids[i]);
+    return actions;
+}
+
+System::ArrayOf<InputBehavior*>* JoylineKit::GetInputBehaviors(int32_t playerId)
+{
+    EnsureEvaluated();
+    const PlayerRecord* player = get_isReady() ? GetKitState().FindPlayer(playerId) : nullptr;
+    std::vector<int32_t> ids;
+    for (const InputBehaviorRecord& behavior : player != nullptr ? player->m_Behaviors : std::vector<InputBehaviorRecord>())
+        ids.push_back(behavior.m_Id);
+    auto* behaviors = Nuvra::Vorpex::NewArray<InputBehavior*>(static_cast<int32_t>(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        auto* behavior = Nuvra::Vorpex::New<InputBehavior>();
+        behavior->playerId = playerId;
+        behavior->behaviorId = ids[i];
+        (*behaviors)[static_cast<int32_t>(i)] = behavior;
+    }
+    return behaviors;
+}
+
+bool JoylineKit::get_identificationNeeded()
+{
+    EnsureEvaluated();
+    return get_isReady() && GetKitState().IdentificationNeeded();
+}
+
+bool JoylineKit::IdentifyJoystickFromPress(int32_t joystickId, float threshold, bool useCalibration)
+{
+    EnsureEvaluated();
+    return get_isReady() && std::isfinite(threshold) &&
+           GetKitState().IdentifyJoystickFromPress(joystickId, threshold, useCalibration, CurrentDeviceSource());
+}
+
 void JoylineKit::add_ControllerConnected(ControllerStatusHandler* handler) { Combine(controllerConnected, handler, true); }
 void JoylineKit::remove_ControllerConnected(ControllerStatusHandler* handler) { Combine(controllerConnected, handler, false); }
 void JoylineKit::add_ControllerPreDisconnect(ControllerStatusHandler* handler) { Combine(controllerPreDisconnect, handler, true); }
@@ -259,6 +375,20 @@ void JoylineKit::EnsureEvaluated()
     Evaluate();
 }
 
+} // namespace Joyline
+
+namespace Nuvra::Joyline
+{
+KitState* EvaluatedKit()
+{
+    ::Joyline::JoylineKit::EnsureEvaluated();
+    KitState& kit = GetKitState();
+    return kit.IsReady() ? &kit : nullptr;
+}
+} // namespace Nuvra::Joyline
+
+namespace Joyline
+{
 CustomController* JoylineKit::GetCustomController(int32_t id)
 {
     for (int32_t i = 0; customControllers != nullptr && i < customControllers->GetLength(); ++i)

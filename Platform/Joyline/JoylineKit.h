@@ -23,6 +23,10 @@
 namespace Nuvra::Joyline
 {
 class JoylineDeviceSource;
+class KitState;
+
+// The kit's state once this frame is evaluated; null while it is not ready.
+KitState* EvaluatedKit();
 
 // Where joysticks come from; null restores the engine's game controllers.
 // Answers the previous source (null for the engine's).
@@ -31,10 +35,18 @@ JoylineDeviceSource* CurrentDeviceSource();
 // The frame stamp the kit evaluates once per (the time manager's frame
 // count unless replaced; null restores it).
 void SetFrameSource(int32_t (*frameSource)());
+// The unscaled clock, in seconds, that key hold times are measured on (the
+// time manager's unscaled time unless replaced; null restores it).
+void SetClockSource(double (*clockSource)());
+double CurrentClock();
 } // namespace Nuvra::Joyline
 
 namespace Joyline
 {
+class InputBehavior;
+class MapCategory;
+class MapLayout;
+
 class JoylineKit : public System::Object
 {
     VORPEX_CLASS(JoylineKit, System::Object)
@@ -49,6 +61,22 @@ class JoylineKit : public System::Object
     // Null for a name or id the data lacks.
     static KitAction* GetAction(System::String* name);
     static KitAction* GetActionById(int32_t id);
+    // The data's map categories and layouts in data order (every layout
+    // serves every controller type); null or empty while not ready.
+    static System::ArrayOf<MapCategory*>* GetMapCategories();
+    static MapCategory* GetMapCategory(int32_t id);
+    static System::ArrayOf<MapLayout*>* GetMapLayouts(int32_t controllerType);
+    // The action category's id, -1 for a name the data lacks.
+    static int32_t GetActionCategoryId(System::String* name);
+    static System::ArrayOf<KitAction*>* GetActionsInCategory(int32_t categoryId);
+    // The player's input behaviours; empty for an unknown player.
+    static System::ArrayOf<InputBehavior*>* GetInputBehaviors(int32_t playerId);
+
+    // Joysticks that look alike must be told apart by a press.
+    static bool get_identificationNeeded();
+    // True, and the joystick identified, when one of its buttons is down or
+    // an axis reads at least the threshold now.
+    static bool IdentifyJoystickFromPress(int32_t joystickId, float threshold, bool useCalibration);
 
     static void add_ControllerConnected(ControllerStatusHandler* handler);
     static void remove_ControllerConnected(ControllerStatusHandler* handler);

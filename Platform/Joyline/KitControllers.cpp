@@ -2,6 +2,8 @@
 
 #include "Platform/Joyline/ElementNames.h"
 #include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/KitCalibration.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Platform/Joyline/KitState.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -18,14 +20,6 @@ using namespace Nuvra::Joyline;
 
 namespace
 {
-// The kit once this frame is evaluated; null while it is not ready.
-KitState* ReadyKit()
-{
-    JoylineKit::EnsureEvaluated();
-    KitState& kit = GetKitState();
-    return kit.IsReady() ? &kit : nullptr;
-}
-
 template <class Values>
 auto ValueAt(const Values& values, int32_t index) -> typename Values::value_type
 {
@@ -47,13 +41,13 @@ KitController* KitController::Make(int32_t type, int32_t id)
 
 bool KitController::get_isConnected() const
 {
-    const KitState* kit = ReadyKit();
+    const KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->Exists({type, id});
 }
 
 System::String* KitController::get_name() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr || !kit->Exists({type, id}))
         return nullptr;
     if (type == kControllerJoystick)
@@ -65,7 +59,7 @@ System::String* KitController::get_name() const
 
 int32_t KitController::get_axisCount() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return 0;
     switch (type)
@@ -79,7 +73,7 @@ int32_t KitController::get_axisCount() const
 
 int32_t KitController::get_buttonCount() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return 0;
     switch (type)
@@ -94,7 +88,7 @@ int32_t KitController::get_buttonCount() const
 
 float KitController::GetAxis(int32_t index) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return 0.0f;
     if (type == kControllerJoystick)
@@ -120,7 +114,7 @@ float KitController::GetAxis(int32_t index) const
 
 bool KitController::GetButton(int32_t index) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return false;
     switch (type)
@@ -147,9 +141,103 @@ System::String* KitController::GetElementName(int32_t elementType, int32_t index
     return Nuvra::Vorpex::NewString(ElementName(type, elementType, index).c_str());
 }
 
+System::String* KitController::get_typeName() const
+{
+    return Nuvra::Vorpex::NewString(ControllerTypeName(type));
+}
+
+System::String* KitController::get_hardwareIdentifierText() const
+{
+    KitState* kit = EvaluatedKit();
+    return kit != nullptr && kit->Exists({type, id}) ? Nuvra::Vorpex::NewString(kit->HardwareText({type, id}).c_str())
+                                                     : nullptr;
+}
+
+System::String* JoystickController::get_hardwareTypeGuid() const
+{
+    KitState* kit = EvaluatedKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    return joystick != nullptr ? Nuvra::Vorpex::NewString(HardwareIdentifierText(joystick->m_HardwareIdentifier).c_str())
+                               : nullptr;
+}
+
+CalibrationMap* JoystickController::get_calibrationMap() const
+{
+    KitState* kit = EvaluatedKit();
+    if (kit == nullptr || kit->FindJoystick(id) == nullptr)
+        return nullptr;
+    auto* map = Nuvra::Vorpex::New<CalibrationMap>();
+    map->joystickId = id;
+    return map;
+}
+
+float JoystickController::GetAxisRaw(int32_t index) const
+{
+    return GetAxis(index);
+}
+
+float JoystickController::GetAxisCalibrated(int32_t index) const
+{
+    KitState* kit = EvaluatedKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    if (joystick == nullptr || index < 0 || index >= joystick->m_AxisCount)
+        return 0.0f;
+    return joystick->m_Calibration[static_cast<size_t>(index)].Apply(GetAxis(index));
+}
+
+int32_t JoystickController::GetCalibrationIndex(int32_t axisIndex) const
+{
+    KitState* kit = EvaluatedKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    return joystick != nullptr && axisIndex >= 0 && axisIndex < joystick->m_AxisCount ? axisIndex : -1;
+}
+
+CalibrationSaveRecord* JoystickController::GetCalibrationSaveRecord() const
+{
+    KitState* kit = EvaluatedKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    if (joystick == nullptr)
+        return nullptr;
+    const std::string text = WriteCalibrationText(joystick->m_Calibration);
+    const std::string guid = HardwareIdentifierText(joystick->m_HardwareIdentifier);
+    const std::string name = joystick->m_Name;
+    auto* record = Nuvra::Vorpex::New<CalibrationSaveRecord>();
+    record->controllerTypeName = Nuvra::Vorpex::NewString(ControllerTypeName(kControllerJoystick));
+    record->hardwareIdentifierText = Nuvra::Vorpex::NewString(name.c_str());
+    record->hardwareTypeGuid = Nuvra::Vorpex::NewString(guid.c_str());
+    record->text = Nuvra::Vorpex::NewString(text.c_str());
+    return record;
+}
+
+bool JoystickController::ImportCalibrationText(System::String* text)
+{
+    KitState* kit = EvaluatedKit();
+    JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    // An empty text is what a preference never stored reads as: nothing to
+    // import, and nothing wrong.
+    if (joystick == nullptr || text == nullptr || text->GetLength() == 0)
+        return false;
+    std::string error;
+    std::vector<std::string> warnings;
+    const bool read =
+        ReadCalibrationText(Nuvra::Vorpex::StringToUtf8(text).c_str(), joystick->m_Calibration, error, warnings);
+    if (!read)
+        ErrorString(("Input kit: cannot import a joystick calibration: " + error).c_str());
+    for (const std::string& warning : warnings)
+        WarningString(("Input kit: " + warning).c_str());
+    return read;
+}
+
+bool JoystickController::get_isIdentified() const
+{
+    KitState* kit = EvaluatedKit();
+    const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
+    return joystick != nullptr && joystick->m_Identified;
+}
+
 System::ArrayOf<uint8_t>* JoystickController::get_hardwareIdentifier() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     if (joystick == nullptr)
         return nullptr;
@@ -161,28 +249,28 @@ System::ArrayOf<uint8_t>* JoystickController::get_hardwareIdentifier() const
 
 float JoystickController::get_deadZone() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr;
     return joystick != nullptr ? joystick->m_DeadZone : 0.0f;
 }
 
 void JoystickController::set_deadZone(float value)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (JoystickRecord* joystick = kit != nullptr ? kit->FindJoystick(id) : nullptr)
         joystick->m_DeadZone = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : kDefaultJoystickDeadZone;
 }
 
 System::String* CustomController::get_tag() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     const CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     return custom != nullptr ? Nuvra::Vorpex::NewString(custom->m_Tag.c_str()) : nullptr;
 }
 
 bool CustomController::SetAxisValue(int32_t index, float value)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     if (custom == nullptr || index < 0 || index >= custom->m_AxisCount)
         return false;
@@ -192,7 +280,7 @@ bool CustomController::SetAxisValue(int32_t index, float value)
 
 bool CustomController::SetButtonValue(int32_t index, bool value)
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     if (custom == nullptr || index < 0 || index >= custom->m_ButtonCount)
         return false;
@@ -202,7 +290,7 @@ bool CustomController::SetButtonValue(int32_t index, bool value)
 
 void CustomController::ReadCallbacks()
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     CustomRecord* custom = kit != nullptr ? kit->FindCustom(id) : nullptr;
     if (custom == nullptr)
         return;
@@ -214,7 +302,7 @@ void CustomController::ReadCallbacks()
 
 int32_t ControllerManager::get_joystickCount() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr ? static_cast<int32_t>(kit->GetJoysticks().size()) : 0;
 }
 
@@ -229,7 +317,7 @@ System::ArrayOf<JoystickController*>* ControllerManager::get_joysticks() const
 
 JoystickController* ControllerManager::GetJoystickAt(int32_t index) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr || index < 0 || index >= static_cast<int32_t>(kit->GetJoysticks().size()))
         return nullptr;
     return static_cast<JoystickController*>(
@@ -238,7 +326,7 @@ JoystickController* ControllerManager::GetJoystickAt(int32_t index) const
 
 JoystickController* ControllerManager::GetJoystick(int32_t id) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->FindJoystick(id) != nullptr
                ? static_cast<JoystickController*>(KitController::Make(kControllerJoystick, id))
                : nullptr;
@@ -246,19 +334,19 @@ JoystickController* ControllerManager::GetJoystick(int32_t id) const
 
 bool ControllerManager::IsJoystickAssigned(int32_t joystickId) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->OwnerOfJoystick(joystickId) != nullptr;
 }
 
 JoystickController* ControllerManager::get_lastActiveJoystick() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr ? GetJoystick(kit->GetLastActiveJoystickId()) : nullptr;
 }
 
 KitController* ControllerManager::get_lastActiveController() const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     if (kit == nullptr)
         return nullptr;
     const ControllerRef& last = kit->GetLastActiveController();
@@ -267,7 +355,7 @@ KitController* ControllerManager::get_lastActiveController() const
 
 KitController* ControllerManager::GetController(int32_t controllerType, int32_t controllerId) const
 {
-    KitState* kit = ReadyKit();
+    KitState* kit = EvaluatedKit();
     return kit != nullptr && kit->Exists({controllerType, controllerId}) ? KitController::Make(controllerType, controllerId)
                                                                          : nullptr;
 }

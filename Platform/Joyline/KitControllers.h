@@ -19,6 +19,9 @@
 
 namespace Joyline
 {
+class CalibrationMap;
+class CalibrationSaveRecord;
+
 class KitController : public System::Object
 {
     VORPEX_CLASS(KitController, System::Object)
@@ -38,6 +41,11 @@ class KitController : public System::Object
     bool GetButton(int32_t index) const;
     // The element's display name ("buttonA", "space", "axis 3").
     System::String* GetElementName(int32_t elementType, int32_t index) const;
+    // "keyboard", "mouse", "joystick", "custom".
+    System::String* get_typeName() const;
+    // What stored settings of the controller are filed under; null for a
+    // controller that is gone.
+    System::String* get_hardwareIdentifierText() const;
 
     int32_t type;
     int32_t id;
@@ -48,8 +56,24 @@ class JoystickController : public KitController
     VORPEX_CLASS(JoystickController, KitController)
     // 16 bytes, the same for every pad of one profile and vendor name.
     System::ArrayOf<uint8_t>* get_hardwareIdentifier() const;
+    // The identifier as hyphenated 8-4-4-4-12 lower-case hexadecimal text.
+    System::String* get_hardwareTypeGuid() const;
     float get_deadZone() const;
     void set_deadZone(float value);
+    CalibrationMap* get_calibrationMap() const;
+    // The device's reading now, and the same through the axis's calibration.
+    float GetAxisRaw(int32_t index) const;
+    float GetAxisCalibrated(int32_t index) const;
+    // The axis's record in the calibration map; -1 for no such axis.
+    int32_t GetCalibrationIndex(int32_t axisIndex) const;
+    CalibrationSaveRecord* GetCalibrationSaveRecord() const;
+    // Reads a stored calibration; false, with an error logged and the
+    // calibration unchanged, for a text that does not read (false alone
+    // for an empty text: nothing was stored). An axis whose
+    // values cannot be applied keeps its record (a warning each).
+    bool ImportCalibrationText(System::String* text);
+    // Identified by a press since identification was asked for.
+    bool get_isIdentified() const;
 };
 
 // Values the game feeds: set by index (in the input-source update event)

@@ -193,6 +193,20 @@ private:
 };
 } // namespace
 
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool SplitTokens(const std::string& line, std::vector<std::string>& tokens)
 {
     tokens.clear();
@@ -241,16 +255,10 @@ bool KitData::Parse(const std::string& text, std::string& error)
     DataReader reader(parsed);
     std::vector<std::string> tokens;
     int32_t lineNumber = 0;
-    size_t start = 0;
     std::string problem;
-    while (start <= text.size())
+    for (const std::string& line : SplitLines(text))
     {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
         ++lineNumber;
-        start = end + 1;
         if (!SplitTokens(line, tokens))
             problem = "unterminated quote";
         else if (tokens.empty() || tokens[0][0] == '#')

@@ -85,6 +85,8 @@ public:
 // Whitespace-separated tokens; a token in double quotes may hold spaces.
 // False for an unterminated quote.
 bool SplitTokens(const std::string& line, std::vector<std::string>& tokens);
+// The text's lines without their '\n' (a last line without one included).
+std::vector<std::string> SplitLines(const std::string& text);
 // A whole token as a decimal int; false for anything else.
 bool ParseInt(const std::string& token, int32_t& value);
 } // namespace Nuvra::Joyline

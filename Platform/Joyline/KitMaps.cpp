@@ -1,6 +1,10 @@
 #include "Platform/Joyline/KitMaps.h"
 
+#include "Platform/Joyline/ElementAssignment.h"
 #include "Platform/Joyline/ElementNames.h"
+#include "Platform/Joyline/KitAssignments.h"
+#include "Platform/Joyline/KitCalibration.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Platform/Joyline/KitState.h"
 #include "Platform/Joyline/MapText.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -104,6 +108,33 @@ System::String* ControllerMap::ToText() const
     return map != nullptr ? Nuvra::Vorpex::NewString(WriteMapText(*map).c_str()) : nullptr;
 }
 
+int32_t ControllerMap::ReplaceOrCreateElementMap(ElementAssignment* assignment)
+{
+    KitState& kit = GetKitState();
+    PlayerRecord* player = kit.IsReady() ? kit.FindPlayer(playerId) : nullptr;
+    if (player == nullptr || assignment == nullptr)
+        return -1;
+    std::string error;
+    const int32_t id = Nuvra::Joyline::ReplaceOrCreateElementMap(kit, *player, mapId, assignment->ToRecord(), error);
+    if (id < 0)
+        ErrorString(("Input kit: cannot assign the element: " + error).c_str());
+    return id;
+}
+
+bool ControllerMap::DeleteElementMap(int32_t elementMapId)
+{
+    MapRecord* map = FindMap(playerId, mapId);
+    if (map == nullptr)
+        return false;
+    for (auto it = map->m_ElementMaps.begin(); it != map->m_ElementMaps.end(); ++it)
+        if (it->m_Id == elementMapId)
+        {
+            map->m_ElementMaps.erase(it);
+            return true;
+        }
+    return false;
+}
+
 ActionElementMap* ActionElementMap::Make(int32_t playerId, int32_t mapId, int32_t elementMapId)
 {
     auto* elementMap = Nuvra::Vorpex::New<ActionElementMap>();
@@ -127,7 +158,16 @@ JOYLINE_ELEMENT_GETTER(int32_t, get_axisRange, binding->m_AxisRange, 0)
 JOYLINE_ELEMENT_GETTER(int32_t, get_axisContribution, binding->m_Pole, 0)
 JOYLINE_ELEMENT_GETTER(bool, get_invert, binding->m_Invert, false)
 JOYLINE_ELEMENT_GETTER(bool, get_enabled, binding->m_Enabled, false)
+JOYLINE_ELEMENT_GETTER(int32_t, get_modifierFlags, binding->m_ModifierFlags, 0)
+JOYLINE_ELEMENT_GETTER(int32_t, get_axisType,
+                       binding->m_ElementType != kElementAxis ? 0 : binding->m_AxisRange == kAxisRangeFull ? 1 : 2, 0)
 #undef JOYLINE_ELEMENT_GETTER
+
+void ActionElementMap::set_invert(bool value)
+{
+    if (ElementMapRecord* binding = FindElementMap(playerId, mapId, elementMapId))
+        binding->m_Invert = value;
+}
 
 void ActionElementMap::set_enabled(bool value)
 {
@@ -186,4 +226,6 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Joyline::PlayerSaveData, "Joyline", "PlayerSaveData", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSealed)
     VORPEX_FIELD(maps, kFieldPrivate)
+    VORPEX_FIELD(behaviors, kFieldPrivate)
+    VORPEX_FIELD(mapSaveRecords, kFieldPrivate)
 VORPEX_END_CLASS()

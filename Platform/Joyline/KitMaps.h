@@ -34,6 +34,9 @@ class KitAction : public System::Object
 };
 
 class ActionElementMap;
+class ControllerMapSaveRecord;
+class ElementAssignment;
+class InputBehavior;
 
 class ControllerMap : public System::Object
 {
@@ -53,6 +56,12 @@ class ControllerMap : public System::Object
     ActionElementMap* GetFirstElementMapWithAction(int32_t actionId) const;
     // The kit's text form; null for a map that is gone.
     System::String* ToText() const;
+    // Writes the assignment: a new element map for element map id -1, else
+    // the one with that id is replaced. Answers the element map's id, or -1
+    // with one error logged for values the map cannot hold.
+    int32_t ReplaceOrCreateElementMap(ElementAssignment* assignment);
+    // False when the map has no such element map.
+    bool DeleteElementMap(int32_t elementMapId);
 
     int32_t playerId;
     int32_t mapId;
@@ -71,7 +80,12 @@ class ActionElementMap : public System::Object
     System::String* get_elementIdentifierName() const;
     int32_t get_axisRange() const;        // 0 full, 1 positive, 2 negative
     int32_t get_axisContribution() const; // 0 positive, 1 negative
+    // 1 a whole axis, 2 one half of it (a split axis); 0 for a button.
+    int32_t get_axisType() const;
     bool get_invert() const;
+    void set_invert(bool value);
+    // The modifiers a keyboard binding needs held (flags of ElementPolling.h).
+    int32_t get_modifierFlags() const;
     // The key code of a keyboard binding, else 0.
     int32_t get_keyCode() const;
     bool get_enabled() const;
@@ -93,6 +107,20 @@ class PlayerSaveData : public System::Object
         return index >= 0 && index < get_mapCount() ? (*maps)[index] : nullptr;
     }
 
+    int32_t get_behaviorCount() const { return behaviors != nullptr ? behaviors->GetLength() : 0; }
+    InputBehavior* GetBehavior(int32_t index) const
+    {
+        return index >= 0 && index < get_behaviorCount() ? (*behaviors)[index] : nullptr;
+    }
+    int32_t get_mapSaveRecordCount() const { return mapSaveRecords != nullptr ? mapSaveRecords->GetLength() : 0; }
+    ControllerMapSaveRecord* GetMapSaveRecord(int32_t index) const
+    {
+        return index >= 0 && index < get_mapSaveRecordCount() ? (*mapSaveRecords)[index] : nullptr;
+    }
+
     System::ArrayOf<ControllerMap*>* maps;
+    System::ArrayOf<InputBehavior*>* behaviors;
+    // One per map whose controller the kit knows, in map order.
+    System::ArrayOf<ControllerMapSaveRecord*>* mapSaveRecords;
 };
 } // namespace Joyline

@@ -1,6 +1,9 @@
 #include "Platform/Joyline/KitPlayer.h"
 
+#include "Platform/Joyline/ElementPolling.h"
 #include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/KitAssignments.h"
+#include "Platform/Joyline/KitCalibration.h"
 #include "Platform/Joyline/KitState.h"
 #include "Platform/Joyline/MapText.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -63,6 +66,26 @@ ActionElementMap* FirstWithAction(int32_t playerId, const ControllerRef* control
     }
     return nullptr;
 }
+// The ids whose map's controller the kit still knows: maps of a joystick
+// that went away have nothing to file them under.
+std::vector<int32_t> KnownControllerMaps(const PlayerRecord& player, const std::vector<int32_t>& ids)
+{
+    std::vector<int32_t> known;
+    for (const MapRecord& map : player.m_Maps)
+        if (std::find(ids.begin(), ids.end(), map.m_Id) != ids.end() &&
+            GetKitState().Exists({map.m_ControllerType, map.m_ControllerId}))
+            known.push_back(map.m_Id);
+    return known;
+}
+
+// Made straight into the managed array, which the collector traces.
+System::ArrayOf<ControllerMapSaveRecord*>* SaveRecords(int32_t playerId, const std::vector<int32_t>& mapIds)
+{
+    auto* records = Nuvra::Vorpex::NewArray<ControllerMapSaveRecord*>(static_cast<int32_t>(mapIds.size()));
+    for (size_t i = 0; i < mapIds.size(); ++i)
+        (*records)[static_cast<int32_t>(i)] = ControllerMapSaveRecord::Make(playerId, mapIds[i]);
+    return records;
+}
 } // namespace
 
 KitPlayer* KitPlayer::Make(int32_t playerId)
@@ -121,6 +144,22 @@ bool KitPlayer::IsActiveThisFrame() const
 {
     const PlayerRecord* player = Player(playerId);
     return player != nullptr && player->m_Active;
+}
+
+PollingInfo* KitPlayer::PollControllerForFirstElementDown(int32_t controllerType, int32_t controllerId) const
+{
+    PlayerRecord* player = Player(playerId);
+    PollRecord none;
+    none.m_ControllerType = controllerType;
+    none.m_ControllerId = controllerId;
+    if (player == nullptr || !KitState::Owns(*player, {controllerType, controllerId}))
+        return PollingInfo::Make(none);
+    return PollingInfo::Make(PollFirstElement(GetKitState(), controllerType, controllerId));
+}
+
+PlayerSaveData* KitPlayer::GetSaveData(bool userAssignableOnly) const
+{
+    return maps != nullptr ? maps->GetSaveData(userAssignableOnly ? 1 : 0) : nullptr;
 }
 
 bool PlayerControllers::get_hasMouse() const
@@ -257,10 +296,22 @@ PlayerSaveData* PlayerMaps::GetSaveData(int32_t userAssignableOnly) const
     for (const MapRecord& map : player->m_Maps)
         if (userAssignableOnly != 1 || InUserCategory(map))
             ids.push_back(map.m_Id);
+    std::vector<int32_t> behaviorIds;
+    for (const InputBehaviorRecord& behavior : player->m_Behaviors)
+        behaviorIds.push_back(behavior.m_Id);
     auto* data = Nuvra::Vorpex::New<PlayerSaveData>();
     data->maps = Nuvra::Vorpex::NewArray<ControllerMap*>(static_cast<int32_t>(ids.size()));
     for (size_t i = 0; i < ids.size(); ++i)
         (*data->maps)[static_cast<int32_t>(i)] = ControllerMap::Make(playerId, ids[i]);
+    data->behaviors = Nuvra::Vorpex::NewArray<InputBehavior*>(static_cast<int32_t>(behaviorIds.size()));
+    for (size_t i = 0; i < behaviorIds.size(); ++i)
+    {
+        auto* behavior = Nuvra::Vorpex::New<InputBehavior>();
+        behavior->playerId = playerId;
+        behavior->behaviorId = behaviorIds[i];
+        (*data->behaviors)[static_cast<int32_t>(i)] = behavior;
+    }
+    data->mapSaveRecords = SaveRecords(playerId, KnownControllerMaps(*player, ids));
     return data;
 }
 
@@ -299,6 +350,47 @@ bool PlayerMaps::LoadMap(int32_t controllerType, int32_t controllerId, System::S
     map.m_ControllerId = controllerId;
     kit.AddMap(*player, std::move(map));
     return true;
+}
+
+int32_t PlayerMaps::AddMapsFromTexts(int32_t controllerType, int32_t controllerId,
+                                     System::ArrayOf<System::String*>* texts)
+{
+    int32_t loaded = 0;
+    for (int32_t i = 0; texts != nullptr && i < texts->GetLength(); ++i)
+        if ((*texts)[i] != nullptr && (*texts)[i]->GetLength() > 0)
+            loaded += LoadMap(controllerType, controllerId, (*texts)[i]) ? 1 : 0;
+    return loaded;
+}
+
+bool PlayerMaps::HasMapInCategory(int32_t controllerType, int32_t categoryId) const
+{
+    const PlayerRecord* player = Player(playerId);
+    return player != nullptr && std::any_of(player->m_Maps.begin(), player->m_Maps.end(), [&](const MapRecord& map) {
+               return map.m_ControllerType == controllerType && map.m_CategoryId == categoryId;
+           });
+}
+
+ControllerMap* PlayerMaps::GetFirstMapInCategory(int32_t controllerType, int32_t controllerId, int32_t categoryId) const
+{
+    if (const PlayerRecord* player = Player(playerId))
+        for (const MapRecord& map : player->m_Maps)
+            if (map.m_ControllerType == controllerType && map.m_ControllerId == controllerId &&
+                map.m_CategoryId == categoryId)
+                return ControllerMap::Make(playerId, map.m_Id);
+    return nullptr;
+}
+
+System::ArrayOf<ControllerMapSaveRecord*>* PlayerMaps::GetJoystickMapSaveRecords(int32_t joystickId,
+                                                                                 bool userAssignableOnly) const
+{
+    std::vector<int32_t> ids;
+    const PlayerRecord* player = Player(playerId);
+    if (player != nullptr)
+        for (const MapRecord& map : player->m_Maps)
+            if (map.m_ControllerType == kControllerJoystick && map.m_ControllerId == joystickId &&
+                (!userAssignableOnly || InUserCategory(map)))
+                ids.push_back(map.m_Id);
+    return SaveRecords(playerId, player != nullptr ? KnownControllerMaps(*player, ids) : ids);
 }
 
 void PlayerMaps::LoadDefaultMaps(int32_t controllerType, int32_t controllerId)

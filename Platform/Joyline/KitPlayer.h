@@ -17,6 +17,7 @@ namespace Joyline
 {
 class PlayerControllers;
 class PlayerMaps;
+class PollingInfo;
 
 class KitPlayer : public System::Object
 {
@@ -33,6 +34,11 @@ class KitPlayer : public System::Object
     bool GetButtonUp(System::String* actionName) const;
     // Whether any of its actions changed in this frame's evaluation.
     bool IsActiveThisFrame() const;
+    // The first element down now on a controller the player owns (no
+    // success for one it does not own).
+    PollingInfo* PollControllerForFirstElementDown(int32_t controllerType, int32_t controllerId) const;
+    // The maps and input behaviours the game stores (see PlayerMaps::GetSaveData).
+    PlayerSaveData* GetSaveData(bool userAssignableOnly) const;
     PlayerControllers* get_controllers() const { return controllers; }
     PlayerMaps* get_maps() const { return maps; }
 
@@ -81,6 +87,13 @@ class PlayerMaps : public System::Object
     // A map from its text for the controller; false with one error logged
     // (and nothing added) for a faulty text or one of another controller type.
     bool LoadMap(int32_t controllerType, int32_t controllerId, System::String* text);
+    // A map from each non-empty text (as LoadMap); answers how many loaded.
+    int32_t AddMapsFromTexts(int32_t controllerType, int32_t controllerId, System::ArrayOf<System::String*>* texts);
+    bool HasMapInCategory(int32_t controllerType, int32_t categoryId) const;
+    // The controller's first map of the category in map order, or null.
+    ControllerMap* GetFirstMapInCategory(int32_t controllerType, int32_t controllerId, int32_t categoryId) const;
+    // Save records of the player's maps of that joystick.
+    System::ArrayOf<ControllerMapSaveRecord*>* GetJoystickMapSaveRecords(int32_t joystickId, bool userAssignableOnly) const;
     // The kit data's default maps of the controller's type, added again.
     void LoadDefaultMaps(int32_t controllerType, int32_t controllerId);
     void SetAllMapsEnabled(bool enabled);

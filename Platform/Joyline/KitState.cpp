@@ -1,6 +1,7 @@
 #include "Platform/Joyline/KitState.h"
 
 #include "Platform/Joyline/ElementNames.h"
+#include "Platform/Joyline/ElementPolling.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Platform/Input.h"
 
@@ -88,6 +89,20 @@ std::array<uint8_t, kHardwareIdentifierBytes> HardwareIdentifier(const std::stri
     return identifier;
 }
 
+std::string HardwareIdentifierText(const std::array<uint8_t, kHardwareIdentifierBytes>& identifier)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < identifier.size(); ++i)
+    {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += kDigits[identifier[i] >> 4];
+        text += kDigits[identifier[i] & 0xF];
+    }
+    return text;
+}
+
 KitState& GetKitState()
 {
     static KitState state;
@@ -100,6 +115,7 @@ void KitState::MakePlayer(PlayerRecord& player, int32_t id, const std::string& n
     player.m_Id = id;
     player.m_Name = name;
     player.m_Actions.assign(m_Data.m_Actions.size(), ActionState());
+    player.m_Behaviors.assign(1, InputBehaviorRecord());
 }
 
 void KitState::Start(KitData data)
@@ -143,6 +159,7 @@ void KitState::Stop()
     m_Customs.clear();
     m_LastActiveJoystickId = -1;
     m_LastActiveController = ControllerRef();
+    m_KeyDownSince.fill(-1.0);
 }
 
 PlayerRecord* KitState::GetPlayerByIndex(int32_t index)
@@ -188,6 +205,19 @@ bool KitState::Exists(const ControllerRef& controller) const
     }
 }
 
+std::string KitState::HardwareText(const ControllerRef& controller)
+{
+    if (!Exists(controller))
+        return std::string();
+    switch (controller.m_Type)
+    {
+    case kControllerKeyboard: return "Keyboard";
+    case kControllerMouse: return "Mouse";
+    case kControllerJoystick: return FindJoystick(controller.m_Id)->m_Name;
+    default: return FindCustom(controller.m_Id)->m_Tag;
+    }
+}
+
 std::vector<JoystickChange> KitState::RefreshDevices(JoylineDeviceSource* source)
 {
     std::vector<JoystickChange> changes;
@@ -230,6 +260,7 @@ int32_t KitState::AddJoystick(const DeviceReport& report)
     joystick.m_ButtonCount = std::clamp(report.m_ButtonCount, 0, kMaxDeviceButtons);
     joystick.m_Axes.assign(static_cast<size_t>(joystick.m_AxisCount), 0.0f);
     joystick.m_Buttons.assign(static_cast<size_t>(joystick.m_ButtonCount), 0);
+    joystick.m_Calibration.assign(static_cast<size_t>(joystick.m_AxisCount), AxisCalibration());
     m_Joysticks.push_back(joystick);
     for (PlayerRecord& player : m_Players)
     {
@@ -368,6 +399,13 @@ MapRecord* KitState::FindMap(PlayerRecord& player, int32_t mapId)
     return nullptr;
 }
 
+int32_t KitState::AddElementMap(MapRecord& map, ElementMapRecord binding)
+{
+    binding.m_Id = m_NextElementMapId++;
+    map.m_ElementMaps.push_back(binding);
+    return binding.m_Id;
+}
+
 ElementMapRecord* KitState::FindElementMap(PlayerRecord& player, int32_t mapId, int32_t elementMapId)
 {
     MapRecord* map = FindMap(player, mapId);
@@ -387,7 +425,7 @@ void KitState::ReadJoysticks(JoylineDeviceSource* source)
         for (int32_t axis = 0; axis < joystick.m_AxisCount; ++axis)
         {
             float value = source != nullptr ? source->GetAxis(joystick.m_Key, axis) : 0.0f;
-            value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+            value = joystick.m_Calibration[static_cast<size_t>(axis)].Apply(value);
             if (std::fabs(value) < joystick.m_DeadZone)
                 value = 0.0f;
             // Use is a stick leaving its rest range, as a button going down.
@@ -410,7 +448,8 @@ void KitState::ReadJoysticks(JoylineDeviceSource* source)
     }
 }
 
-float KitState::ReadElement(const ControllerRef& controller, const ElementMapRecord& binding, bool& wentActive)
+float KitState::ReadElement(const PlayerRecord& player, const ControllerRef& controller,
+                            const ElementMapRecord& binding, bool& wentActive)
 {
     const bool axis = binding.m_ElementType == kElementAxis;
     const int32_t index = binding.m_ElementIndex;
@@ -419,7 +458,7 @@ float KitState::ReadElement(const ControllerRef& controller, const ElementMapRec
     switch (controller.m_Type)
     {
     case kControllerKeyboard:
-        if (!axis && index >= kFirstKeyCode && index <= kLastKeyCode)
+        if (!axis && index >= kFirstKeyCode && index <= kLastKeyCode && ModifiersHeld(binding.m_ModifierFlags))
         {
             pressed = NuvraEngine::Input::GetKeyInt(index);
             wentActive |= NuvraEngine::Input::GetKeyDownInt(index);
@@ -429,6 +468,7 @@ float KitState::ReadElement(const ControllerRef& controller, const ElementMapRec
         if (axis && index >= 0 && index < kMouseAxisCount)
         {
             raw = std::clamp(NuvraEngine::Input::GetAxis(Vorpex::NewString(MouseAxisInputName(index))), -1.0f, 1.0f);
+            raw = player.m_Behaviors.empty() ? raw : player.m_Behaviors.front().ShapeMouseAxis(index, raw);
             wentActive |= raw != 0.0f;
         }
         else if (!axis && index >= 0 && index < kMouseButtonCount)
@@ -442,6 +482,7 @@ float KitState::ReadElement(const ControllerRef& controller, const ElementMapRec
         {
             // Elements beyond what the device reports read as rest.
             raw = axis ? ValueAt(joystick->m_Axes, index) : 0.0f;
+            raw = player.m_Behaviors.empty() ? raw : player.m_Behaviors.front().ShapeJoystickAxis(raw);
             pressed = !axis && ValueAt(joystick->m_Buttons, index) != 0;
         }
         break;
@@ -478,7 +519,7 @@ void KitState::EvaluateActions(JoylineDeviceSource* source)
             {
                 if (!binding.m_Enabled)
                     continue;
-                const float value = ReadElement(controller, binding, wentActive);
+                const float value = ReadElement(player, controller, binding, wentActive);
                 for (size_t a = 0; a < m_Data.m_Actions.size(); ++a)
                 {
                     // Of several elements on one action the strongest wins.
@@ -500,6 +541,58 @@ void KitState::EvaluateActions(JoylineDeviceSource* source)
     for (PlayerRecord& player : m_Players)
         evaluate(player);
     evaluate(m_SystemPlayer);
+}
+
+void KitState::TrackKeys(double now)
+{
+    for (int32_t code = kFirstKeyCode; code <= kLastKeyCode; ++code)
+    {
+        double& since = m_KeyDownSince[static_cast<size_t>(code)];
+        if (!NuvraEngine::Input::GetKeyInt(code))
+            since = -1.0;
+        else if (since < 0.0)
+            since = now;
+    }
+}
+
+float KitState::KeyHeldSeconds(int32_t keyCode, double now) const
+{
+    if (keyCode < kFirstKeyCode || keyCode > kLastKeyCode)
+        return 0.0f;
+    const double since = m_KeyDownSince[static_cast<size_t>(keyCode)];
+    return since < 0.0 || now < since ? 0.0f : static_cast<float>(now - since);
+}
+
+bool KitState::IdentifyJoystickFromPress(int32_t id, float threshold, bool useCalibration, JoylineDeviceSource* source)
+{
+    JoystickRecord* joystick = FindJoystick(id);
+    if (joystick == nullptr || source == nullptr)
+        return false;
+    bool pressed = false;
+    for (int32_t button = 0; button < joystick->m_ButtonCount && !pressed; ++button)
+        pressed = source->GetButton(joystick->m_Key, button);
+    for (int32_t axis = 0; axis < joystick->m_AxisCount && !pressed; ++axis)
+    {
+        float value = source->GetAxis(joystick->m_Key, axis);
+        value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+        if (useCalibration)
+            value = joystick->m_Calibration[static_cast<size_t>(axis)].Apply(value);
+        pressed = std::fabs(value) >= threshold;
+    }
+    if (pressed)
+        joystick->m_Identified = true;
+    return pressed;
+}
+
+bool KitState::IdentificationNeeded() const
+{
+    for (size_t a = 0; a < m_Joysticks.size(); ++a)
+        for (size_t b = a + 1; b < m_Joysticks.size(); ++b)
+            if (m_Joysticks[a].m_Name == m_Joysticks[b].m_Name &&
+                m_Joysticks[a].m_HardwareIdentifier == m_Joysticks[b].m_HardwareIdentifier &&
+                (!m_Joysticks[a].m_Identified || !m_Joysticks[b].m_Identified))
+                return true;
+    return false;
 }
 
 const ActionState* KitState::GetActionState(const PlayerRecord& player, const std::string& actionName) const

@@ -14,6 +14,8 @@
 //
 // Main thread only.
 
+#include "Platform/Joyline/AxisCalibration.h"
+#include "Platform/Joyline/InputBehavior.h"
 #include "Platform/Joyline/JoylineDeviceSource.h"
 #include "Platform/Joyline/KitData.h"
 
@@ -35,8 +37,12 @@ struct JoystickRecord
     int32_t m_AxisCount = 0;
     int32_t m_ButtonCount = 0;
     float m_DeadZone = kDefaultJoystickDeadZone;
-    std::vector<float> m_Axes;
+    std::vector<float> m_Axes; // calibrated
     std::vector<uint8_t> m_Buttons;
+    // One record per axis, applied before actions read the axis.
+    std::vector<AxisCalibration> m_Calibration;
+    // Pressed on request while joysticks of one kind had to be told apart.
+    bool m_Identified = false;
 };
 
 struct CustomRecord
@@ -74,6 +80,8 @@ struct PlayerRecord
     std::vector<MapRecord> m_Maps;
     std::vector<ActionState> m_Actions; // per action of the data, in data order
     bool m_Active = false;
+    // The first shapes the player's mouse and joystick axes.
+    std::vector<InputBehaviorRecord> m_Behaviors;
 };
 
 // A device the last refresh found new (m_Key set) or gone (m_JoystickId set).
@@ -118,6 +126,10 @@ public:
     CustomRecord* FindCustom(int32_t id);
     // The controller of the player that belongs to it; null otherwise.
     bool Exists(const ControllerRef& controller) const;
+    // The text a stored setting of the controller is filed under: a
+    // joystick's name, a custom controller's tag, "Keyboard" or "Mouse";
+    // empty for a controller the kit does not know.
+    std::string HardwareText(const ControllerRef& controller);
 
     // --- Ownership --------------------------------------------------------
     // False when the controller does not exist. A joystick taken from other
@@ -137,6 +149,8 @@ public:
     // The default maps of the controller type (a custom controller's by its tag).
     void AddDefaultMaps(PlayerRecord& player, const ControllerRef& controller);
     MapRecord* FindMap(PlayerRecord& player, int32_t mapId);
+    // Gives the binding a new id and appends it; answers the id.
+    int32_t AddElementMap(MapRecord& map, ElementMapRecord binding);
     ElementMapRecord* FindElementMap(PlayerRecord& player, int32_t mapId, int32_t elementMapId);
 
     // --- Evaluation ---------------------------------------------------------
@@ -144,13 +158,28 @@ public:
     // the controllers they own; pressed and released against the previous.
     void EvaluateActions(JoylineDeviceSource* source);
     const ActionState* GetActionState(const PlayerRecord& player, const std::string& actionName) const;
+    // When each key went down, from the unscaled clock (once per evaluation).
+    void TrackKeys(double now);
+    // Seconds the key has been held at now; 0 for a key that is up.
+    float KeyHeldSeconds(int32_t keyCode, double now) const;
+
+    // --- Identification ---------------------------------------------------
+    // True, and the joystick marked identified, when one of its buttons is
+    // down or an axis reads at least the threshold (raw, or calibrated
+    // with useCalibration).
+    bool IdentifyJoystickFromPress(int32_t id, float threshold, bool useCalibration, JoylineDeviceSource* source);
+    // Two connected joysticks share a name and hardware identifier and one
+    // of them has not been identified yet.
+    bool IdentificationNeeded() const;
+
     // -1 when none yet.
     int32_t GetLastActiveJoystickId() const { return m_LastActiveJoystickId; }
     // The controller that produced input most recently (keyboard first).
     const ControllerRef& GetLastActiveController() const { return m_LastActiveController; }
 
 private:
-    float ReadElement(const ControllerRef& controller, const ElementMapRecord& binding, bool& wentActive);
+    float ReadElement(const PlayerRecord& player, const ControllerRef& controller, const ElementMapRecord& binding,
+                      bool& wentActive);
     void ReadJoysticks(JoylineDeviceSource* source);
     void MakePlayer(PlayerRecord& player, int32_t id, const std::string& name);
 
@@ -166,6 +195,8 @@ private:
     int32_t m_NextElementMapId = 1;
     int32_t m_LastActiveJoystickId = -1;
     ControllerRef m_LastActiveController;
+    // Per key code, the clock when it went down; negative while up.
+    std::array<double, kLastKeyCode + 1> m_KeyDownSince{};
 };
 
 KitState& GetKitState();
@@ -175,4 +206,6 @@ KitState& GetKitState();
 std::string BoundedDeviceName(const std::string& name);
 // 16 bytes of our own hash over the profile and the vendor name.
 std::array<uint8_t, kHardwareIdentifierBytes> HardwareIdentifier(const std::string& profile, const std::string& name);
+// The identifier as hyphenated 8-4-4-4-12 lower-case hexadecimal text.
+std::string HardwareIdentifierText(const std::array<uint8_t, kHardwareIdentifierBytes>& identifier);
 } // namespace Nuvra::Joyline

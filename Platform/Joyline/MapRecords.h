@@ -21,12 +21,15 @@ struct ElementMapRecord
     int32_t m_Pole = kPolePositive;
     bool m_Invert = false;
     bool m_Enabled = true;
+    // Keyboard only: the modifiers that must be held with the key.
+    int32_t m_ModifierFlags = 0;
 
     bool SameBinding(const ElementMapRecord& other) const
     {
         return m_ActionId == other.m_ActionId && m_ElementType == other.m_ElementType &&
                m_ElementIndex == other.m_ElementIndex && m_AxisRange == other.m_AxisRange &&
-               m_Pole == other.m_Pole && m_Invert == other.m_Invert && m_Enabled == other.m_Enabled;
+               m_Pole == other.m_Pole && m_Invert == other.m_Invert && m_Enabled == other.m_Enabled &&
+               m_ModifierFlags == other.m_ModifierFlags;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "Platform/Joyline/MapText.h"
 
+#include "Platform/Joyline/ElementPolling.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -30,11 +32,15 @@ bool ReadBinding(const std::vector<std::string>& tokens, const KitData& data, Ma
 {
     ElementMapRecord binding;
     int32_t invert = 0, enabled = 0;
-    if (tokens.size() != 8 || tokens[0] != "bind" || !ParseInt(tokens[1], binding.m_ActionId) ||
+    if ((tokens.size() != 8 && tokens.size() != 9) || tokens[0] != "bind" || !ParseInt(tokens[1], binding.m_ActionId) ||
         !ParseInt(tokens[2], binding.m_ElementType) || !ParseInt(tokens[3], binding.m_ElementIndex) ||
         !ParseInt(tokens[4], binding.m_AxisRange) || !ParseInt(tokens[5], binding.m_Pole) ||
         !ParseInt(tokens[6], invert) || !ParseInt(tokens[7], enabled))
         return problem = "expected \"bind\" and seven numbers", false;
+    if (tokens.size() == 9 &&
+        (!ParseInt(tokens[8], binding.m_ModifierFlags) || (binding.m_ModifierFlags & ~kModifierMask) != 0 ||
+         binding.m_ModifierFlags == 0 || map.m_ControllerType != kControllerKeyboard))
+        return problem = "modifier flags " + tokens[8] + " are not a keyboard binding's", false;
     if (data.FindAction(binding.m_ActionId) == nullptr)
         return problem = "unknown action id " + tokens[1], false;
     if (binding.m_ElementType != kElementAxis && binding.m_ElementType != kElementButton)
@@ -62,10 +68,13 @@ std::string WriteMapText(const MapRecord& map)
     std::string text = line;
     for (const ElementMapRecord& binding : map.m_ElementMaps)
     {
-        std::snprintf(line, sizeof(line), "bind %d %d %d %d %d %d %d\n", binding.m_ActionId, binding.m_ElementType,
+        std::snprintf(line, sizeof(line), "bind %d %d %d %d %d %d %d", binding.m_ActionId, binding.m_ElementType,
                       binding.m_ElementIndex, binding.m_AxisRange, binding.m_Pole, binding.m_Invert ? 1 : 0,
                       binding.m_Enabled ? 1 : 0);
         text += line;
+        if (binding.m_ModifierFlags != 0)
+            text += " " + std::to_string(binding.m_ModifierFlags);
+        text += "\n";
     }
     return text;
 }
@@ -82,13 +91,10 @@ bool ReadMapText(const std::string& text, const KitData& data, MapRecord& map, s
     std::string problem;
     bool headerRead = false;
     int32_t lineNumber = 0;
-    for (size_t start = 0; start < text.size() && problem.empty();)
+    for (const std::string& line : SplitLines(text))
     {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
+        if (!problem.empty())
+            break;
         ++lineNumber;
         if (!SplitTokens(line, tokens))
             problem = "unterminated quote";

@@ -4,7 +4,9 @@
 // per element map:
 //
 //   map <controller type> <category id> <layout id>
-//   bind <action id> <element type> <element index> <axis range> <pole> <invert 0|1> <enabled 0|1>
+//   bind <action id> <element type> <element index> <axis range> <pole> <invert 0|1> <enabled 0|1> [<modifier flags>]
+//
+// A keyboard binding held with modifiers carries their flags last.
 //
 // Texts come back from outside (preferences files), so reading checks
 // every line against the kit data and the element limits, and a faulty

@@ -1,6 +1,8 @@
 #include "Platform/Joyline/RegisterJoylineClasses.h"
 
 #include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/KitAssignments.h"
+#include "Platform/Joyline/KitCalibration.h"
 #include "Platform/Joyline/JoylineManager.h"
 
 namespace Nuvra
@@ -19,6 +21,19 @@ void RegisterJoylineClasses()
     ::Joyline::KitAction::VorpexClass();
     ::Joyline::ControllerMap::VorpexClass();
     ::Joyline::ActionElementMap::VorpexClass();
+    ::Joyline::PollingInfo::VorpexClass();
+    ::Joyline::KeyboardPoll::VorpexClass();
+    ::Joyline::ElementAssignment::VorpexClass();
+    ::Joyline::ConflictCheck::VorpexClass();
+    ::Joyline::ConflictInfo::VorpexClass();
+    ::Joyline::ConflictChecker::VorpexClass();
+    ::Joyline::CalibrationAxis::VorpexClass();
+    ::Joyline::CalibrationMap::VorpexClass();
+    ::Joyline::CalibrationSaveRecord::VorpexClass();
+    ::Joyline::ControllerMapSaveRecord::VorpexClass();
+    ::Joyline::InputBehavior::VorpexClass();
+    ::Joyline::MapCategory::VorpexClass();
+    ::Joyline::MapLayout::VorpexClass();
     ::Joyline::PlayerSaveData::VorpexClass();
     ::Joyline::KitPlayer::VorpexClass();
     ::Joyline::PlayerControllers::VorpexClass();

@@ -246,6 +246,13 @@ TEST_F(PlayerProgramRender, TheSampleReplaysControllerReversesTheSpinnerThroughT
     ASSERT_GT(pad, key);
     EXPECT_NE(run.m_Lines[pad].find(": 45.0 degrees a second"), std::string::npos) << run.m_Lines[pad];
     EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", pad + 1), -1) << "the button's release reverses nothing";
+    // The pad's arrival shows what a remapping screen finds for it.
+    const int remap = Find(run.m_Lines, "Remapping services: Sample Pad (type ");
+    ASSERT_GT(remap, key);
+    ASSERT_LT(remap, pad);
+    EXPECT_NE(run.m_Lines[remap].find("binds Reverse to buttonA; moving it to buttonB conflicts with 0 binding(s)"),
+              std::string::npos)
+        << run.m_Lines[remap];
 }
 
 TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)

@@ -521,7 +521,8 @@ int main(int argc, char** argv)
     failures += bankTextCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d sound texts in %s\n", bankTextCount, bankTextFolder.c_str());
 
-    // The input kit's texts: a first byte of 0 reads a stored map, 1 kit data.
+    // The input kit's texts: a first byte of 0 reads a stored map, 1 kit
+    // data, 2 a stored calibration, 3 a stored input behaviour.
     const std::filesystem::path joylineFolder = std::filesystem::path(argv[1]) / "joyline-text";
     std::filesystem::create_directories(joylineFolder, error);
     const std::string joylineTexts[] = {
@@ -532,6 +533,11 @@ int main(int argc, char** argv)
                                  "player 1 Second\naction 0 axis 0 Move \"Move sideways\"\ncustom 0 2 4 Touch\n"
                                  "map keyboard 0 0\nbind Move \"left shift\" full negative invert\n"
                                  "map custom 0 0 Touch\nbind Move \"axis 1\"\n"),
+        std::string(1, '\0') + "map 0 1 0\nbind 1 1 97 0 0 0 1 3\n",
+        std::string(1, '\2') + "calibration 6\naxis 0 1 0.2 0.1 -0.9 0.95 1 1.5\naxis 3 0 0 0 -1 1 0 1\n",
+        std::string(1, '\2') + "calibration 6\naxis 1 1 0 0 0.5 0.5 0 1\n",
+        std::string(1, '\3') + "behaviour 0 \"Default\"\nmouseXSensitivity 2\nmouseYSensitivity 0.5\n"
+                                "joystickSensitivity 1.25\njoystickDeadZone 0.1\n",
     };
     int joylineCount = 0;
     for (const std::string& text : joylineTexts)

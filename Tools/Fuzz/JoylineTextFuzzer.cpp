@@ -1,18 +1,24 @@
-// Fuzz target: the input kit's two text readers. The first byte picks one:
-// even, a stored controller map read against a fixed kit data; odd, the
-// kit data itself. Any input must end in a refusal or in a result within
+// Fuzz target: the input kit's text readers. The first byte's low two bits
+// pick one: 0, a stored controller map read against a fixed kit data; 1,
+// the kit data itself; 2, a joystick's stored calibration; 3, a stored
+// input behaviour. Any input must end in a refusal or in a result within
 // the kit's limits, never in a crash or undefined behaviour; a map that
-// was read must write back to a text that reads to the same map.
+// was read must write back to a text that reads to the same map, and a
+// calibration that was read must only hold axes that apply to a number.
 
+#include "Platform/Joyline/AxisCalibration.h"
+#include "Platform/Joyline/InputBehavior.h"
 #include "Platform/Joyline/KitData.h"
 #include "Platform/Joyline/MapText.h"
 #include "Runtime/Player/KeyNames.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -47,6 +53,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string error;
+    std::vector<std::string> warnings;
+    if ((data[0] & 3) == 2)
+    {
+        std::vector<AxisCalibration> axes(6);
+        if (!ReadCalibrationText(text, axes, error, warnings))
+            return error.empty() ? (Fail("calibration refused without a reason"), 0) : 0;
+        for (const AxisCalibration& axis : axes)
+        {
+            if (!axis.Problem().empty())
+                Fail("an axis that cannot be applied was kept");
+            for (float raw : {-1.0f, -0.5f, 0.0f, 0.25f, 1.0f})
+                if (!std::isfinite(axis.Apply(raw)) || std::fabs(axis.Apply(raw)) > 1.0f)
+                    Fail("a kept calibration reads outside -1..1");
+        }
+        return 0;
+    }
+    if ((data[0] & 3) == 3)
+    {
+        InputBehaviorRecord behavior;
+        if (!ReadBehaviorText(text, behavior, error, warnings))
+            return error.empty() ? (Fail("behaviour refused without a reason"), 0) : 0;
+        if (!(behavior.m_JoystickDeadZone >= 0.0f && behavior.m_JoystickDeadZone <= 1.0f) ||
+            !(behavior.m_MouseXSensitivity > 0.0f && behavior.m_MouseXSensitivity <= kMaxBehaviorSensitivity) ||
+            !(behavior.m_JoystickSensitivity > 0.0f && behavior.m_JoystickSensitivity <= kMaxBehaviorSensitivity))
+            Fail("a behaviour setting out of range was kept");
+        return 0;
+    }
     if ((data[0] & 1) != 0)
     {
         KitData parsed;

@@ -1,6 +1,8 @@
 #include "Content/Sample/Scripts/Spinner.h"
 
 #include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/KitAssignments.h"
+#include "Platform/Joyline/KitCalibration.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -21,6 +23,8 @@ namespace Game
 namespace
 {
 constexpr float kStepSeconds = 0.5f;
+// The B button in the kit's joystick element order.
+constexpr int32_t kPadButtonB = 7;
 }
 
 const char* Spinner::ReverseRequest()
@@ -39,8 +43,45 @@ const char* Spinner::ReverseRequest()
     return player != nullptr && player->GetButtonDown(Nuvra::Vorpex::NewString("Reverse")) ? "controller" : nullptr;
 }
 
+void Spinner::ReportInputRemapping()
+{
+    Joyline::KitPlayer* player = Joyline::JoylineKit::GetPlayer(0);
+    Joyline::KitAction* reverse = Joyline::JoylineKit::GetAction(Nuvra::Vorpex::NewString("Reverse"));
+    System::ArrayOf<Joyline::JoystickController*>* pads =
+        player != nullptr ? player->get_controllers()->get_joysticks() : nullptr;
+    if (reverse == nullptr || pads == nullptr || pads->GetLength() == 0)
+        return;
+    Joyline::JoystickController* pad = (*pads)[0];
+    Joyline::ControllerMap* map = player->get_maps()->GetFirstMapInCategory(2, pad->get_id(), 0);
+    Joyline::ActionElementMap* binding = map != nullptr ? map->GetFirstElementMapWithAction(reverse->get_id()) : nullptr;
+    if (binding == nullptr)
+        return;
+    // What a remapping screen checks before it moves Reverse to the pad's B button.
+    Joyline::ConflictCheck* check =
+        Joyline::ConflictCheck::Make(player->get_id(), 2, pad->get_id(), map->get_id(), 1, kPadButtonB, 1, 0, 0,
+                                     reverse->get_id(), binding->get_axisContribution(), false, binding->get_id());
+    System::ArrayOf<Joyline::ConflictInfo*>* conflicts = Joyline::ConflictChecker::ElementAssignmentConflicts(check);
+    Joyline::PlayerSaveData* saved = player->GetSaveData(true);
+    char line[320];
+    std::snprintf(line, sizeof(line),
+                  "Remapping services: %s (type %s) binds Reverse to %s; moving it to %s conflicts with %d binding(s); "
+                  "it stores %d map record(s), %d input behaviour(s) and a calibration of %d axes",
+                  Nuvra::Vorpex::StringToUtf8(pad->get_name()).c_str(),
+                  Nuvra::Vorpex::StringToUtf8(pad->get_hardwareTypeGuid()).c_str(),
+                  Nuvra::Vorpex::StringToUtf8(binding->get_elementIdentifierName()).c_str(),
+                  Nuvra::Vorpex::StringToUtf8(pad->GetElementName(1, kPadButtonB)).c_str(), conflicts->GetLength(),
+                  saved->get_mapSaveRecordCount(), saved->get_behaviorCount(),
+                  pad->get_calibrationMap()->get_axisCount());
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
+
 void Spinner::Update()
 {
+    Joyline::ControllerManager* controllers = Joyline::JoylineKit::get_controllers();
+    const int32_t joysticks = controllers != nullptr ? controllers->get_joystickCount() : 0;
+    if (joysticksSeen == 0 && joysticks > 0)
+        ReportInputRemapping();
+    joysticksSeen = joysticks;
     if (const char* cause = ReverseRequest())
     {
         degreesPerSecond = -degreesPerSecond;
@@ -116,6 +157,7 @@ VORPEX_BEGIN_CLASS(Game::Spinner, "Game", "Spinner", NuvraEngine::kGameScriptIma
     VORPEX_FIELD(degreesPerSecond, kFieldPublic)
     VORPEX_FIELD(logEvery, kFieldPublic)
     VORPEX_FIELD(stepsTaken, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(joysticksSeen, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(Start)
 VORPEX_END_CLASS()

@@ -7,7 +7,9 @@
 // game controller reverses the turn (once per frame) and logs it.
 // On start it logs what the graphics calls give a script: the built-in clear
 // shader found by name and a temporary render texture drawn into and read
-// back.
+// back. When the input kit's first joystick arrives it logs what a
+// remapping screen would find: the element "Reverse" is bound to, whether
+// moving it to another button conflicts, and what would be stored.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -30,10 +32,12 @@ public:
         return StepEveryHalfSecond();
     }
     static void ReportGraphics();
+    static void ReportInputRemapping();
     Nuvra::Vorpex::ManagedEnumerator StepEveryHalfSecond();
 
     float degreesPerSecond; // the turn about the up axis
     int32_t logEvery;       // frames between two log lines; 0 logs nothing
     int32_t stepsTaken;     // the coroutine's steps so far (not stored)
+    int32_t joysticksSeen;  // the kit's joystick count last frame (not stored)
 };
 } // namespace Game

@@ -23,11 +23,6 @@ using ::Joyline::JoylineKit;
 using ::Joyline::KitPlayer;
 using ::JoylineTests::KitHooks;
 
-std::string Utf8(System::String* text)
-{
-    return text != nullptr ? std::string(Vorpex::StringToUtf8(text).c_str()) : std::string("(null)");
-}
-
 size_t ErrorCount(const LogCapture& log)
 {
     size_t errors = 0;

@@ -192,6 +192,11 @@ void JoylineTest::NextFrame()
     ++s_Frame;
 }
 
+std::string Utf8(System::String* text)
+{
+    return text != nullptr ? std::string(Vorpex::StringToUtf8(text).c_str()) : std::string("(null)");
+}
+
 System::String* JoylineTest::Name(const char* text)
 {
     return Vorpex::NewString(text);

@@ -49,6 +49,9 @@ class KitHooks : public System::Object
 
 namespace Nuvra::JoylineTests
 {
+// The text, or "(null)".
+std::string Utf8(System::String* text);
+
 // Actions 0-3, a user-assignable category 0 and a fixed one 1, a second
 // player, a "Touch" custom controller (2 axes, 4 buttons) for player 0 and
 // default maps for the joystick, the keyboard and the custom controller.
