@@ -49,6 +49,7 @@ void RegisterKiteClasses()
     ::Kite::KiteText::VorpexClass();
     ::Kite::EventDelegateParameter::VorpexClass();
     ::Kite::EventDelegate::VorpexClass();
+    ::Kite::EventDelegate::List::VorpexClass();
     ::Kite::KiteTweener::VorpexClass();
     ::Kite::KiteTweenPosition::VorpexClass();
     ::Kite::KiteTweenRotation::VorpexClass();

@@ -1,6 +1,5 @@
 #include "Content/Sample/Scripts/MenuDemo.h"
 
-#include "Platform/Kite/Controls/KiteButton.h"
 #include "Platform/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -16,13 +15,6 @@ namespace Game
 {
 void MenuDemo::Start()
 {
-    Kite::KiteButton* button = GetComponent<Kite::KiteButton>();
-    if (button == nullptr)
-    {
-        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString("MenuDemo: no toolkit button on the menu"), this);
-        return;
-    }
-    Kite::EventDelegate::Add(button->onClick, this, Nuvra::Vorpex::NewString("OnMenuClicked"));
     if (Kite::KiteTweenScale* pulse = GetComponent<Kite::KiteTweenScale>())
     {
         pulse->ResetToBeginning();

@@ -1,10 +1,9 @@
 #pragma once
-// The sample's menu witness: its object carries a toolkit button and a
-// ping-pong scale tween on unscaled time. At start it binds its own
-// "OnMenuClicked" into the button's click list by name; every `logEvery`-th
-// frame it logs the tween's scale, and at frame `clickAtFrame` it sends the
-// button the click the event camera would, so the bound method logs that
-// it ran.
+// The sample's menu witness: its object carries a toolkit button, whose
+// click list (scene data) names this script's "OnMenuClicked", and a
+// ping-pong scale tween on unscaled time. Every `logEvery`-th frame it logs
+// the tween's scale, and at frame `clickAtFrame` it sends the button the
+// click the event camera would, so the bound method logs that it ran.
 
 #include "ScriptingAPI/Component.h"
 

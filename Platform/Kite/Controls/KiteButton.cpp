@@ -28,7 +28,7 @@ void KiteButton::ManagedConstructor()
     pressed = NuvraEngine::Color(0.72f, 0.72f, 0.72f, 1.0f);
     disabledColor = NuvraEngine::Color(0.5f, 0.5f, 0.5f, 1.0f);
     duration = 0.2f;
-    onClick = KiteList<EventDelegate*>::New();
+    onClick = EventDelegate::NewList();
 }
 
 ToolkitWidget* KiteButton::get_TargetWidget()

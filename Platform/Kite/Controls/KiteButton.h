@@ -10,7 +10,6 @@
 //   button->SetState(ButtonState::Disabled, true);   // the look only, at once
 
 #include "Platform/Kite/Events/EventDelegate.h"
-#include "Platform/Kite/KiteList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Color.h"
 
@@ -69,7 +68,7 @@ class KiteButton : public NuvraEngine::ScriptBehaviour
     NuvraEngine::Color pressed;
     NuvraEngine::Color disabledColor;
     float duration;
-    KiteList<EventDelegate*>* onClick;
+    EventDelegate::List* onClick;
 
     // Run time.
     NuvraEngine::Color defaultColor;

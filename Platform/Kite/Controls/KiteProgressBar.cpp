@@ -45,7 +45,7 @@ void KiteProgressBar::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
     rawValue = 1.0f;
-    onChange = KiteList<EventDelegate*>::New();
+    onChange = EventDelegate::NewList();
 }
 
 float KiteProgressBar::Snap(float value) const
@@ -222,7 +222,7 @@ VORPEX_BEGIN_CLASS(Kite::KiteProgressBar, "Kite", "KiteProgressBar", NuvraEngine
     VORPEX_FIELD(foregroundWidget, kFieldPublic)
     VORPEX_FIELD(backgroundWidget, kFieldPublic)
     VORPEX_FIELD(thumb, kFieldPublic)
-    VORPEX_FIELD(rawValue, kFieldPrivate)
+    VORPEX_FIELD(rawValue, kFieldPublic)
     VORPEX_FIELD(fillDirection, kFieldPublic)
     VORPEX_FIELD(numberOfSteps, kFieldPublic)
     VORPEX_FIELD(onChange, kFieldPublic)

@@ -11,7 +11,6 @@
 //   bar->set_Alpha(0.0f);    // foreground and background
 
 #include "Platform/Kite/Events/EventDelegate.h"
-#include "Platform/Kite/KiteList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/Platform/Input.h"
@@ -71,7 +70,7 @@ class KiteProgressBar : public NuvraEngine::ScriptBehaviour
     float rawValue;
     int32_t fillDirection;
     int32_t numberOfSteps;
-    KiteList<EventDelegate*>* onChange;
+    EventDelegate::List* onChange;
 
     // Run time: the foreground's full length when there is no background.
     int32_t fullLength;

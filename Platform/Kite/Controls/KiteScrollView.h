@@ -10,7 +10,6 @@
 //   view->Scroll(-1.0f);           // one wheel notch down
 //   view->RestrictWithinBounds(true);
 
-#include "Platform/Kite/KiteList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Geometry.h"
 #include "ScriptingAPI/Math/Vectors.h"

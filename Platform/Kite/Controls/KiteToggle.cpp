@@ -12,7 +12,7 @@ KiteList<KiteToggle*>* KiteToggle::list;
 void KiteToggle::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
-    onChange = KiteList<EventDelegate*>::New();
+    onChange = EventDelegate::NewList();
 }
 
 KiteList<KiteToggle*>* KiteToggle::get_List()

@@ -46,7 +46,7 @@ class KiteToggle : public NuvraEngine::ScriptBehaviour
     ToolkitWidget* activeSprite;
     bool startsActive;
     bool optionCanBeNone;
-    KiteList<EventDelegate*>* onChange;
+    EventDelegate::List* onChange;
 
     // Run time.
     bool isActive;

@@ -59,8 +59,8 @@ void ToolkitTextInput::ManagedConstructor()
     activeTextColor = NuvraEngine::Color::get_white();
     caretColor = NuvraEngine::Color(1.0f, 1.0f, 1.0f, 0.8f);
     selectionColor = NuvraEngine::Color(1.0f, 0.87f, 0.55f, 0.5f);
-    onSubmit = KiteList<EventDelegate*>::New();
-    onChange = KiteList<EventDelegate*>::New();
+    onSubmit = EventDelegate::NewList();
+    onChange = EventDelegate::NewList();
     caretGeometry = KiteList<NuvraEngine::Vector3>::New();
     selectionGeometry = KiteList<NuvraEngine::Vector3>::New();
 }

@@ -85,8 +85,8 @@ class ToolkitTextInput : public NuvraEngine::ScriptBehaviour
     NuvraEngine::Color caretColor;
     NuvraEngine::Color selectionColor;
     System::String* savedValue;
-    KiteList<EventDelegate*>* onSubmit;
-    KiteList<EventDelegate*>* onChange;
+    EventDelegate::List* onSubmit;
+    EventDelegate::List* onChange;
 
     // Run time.
     System::String* text;

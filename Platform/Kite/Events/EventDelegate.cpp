@@ -50,7 +50,7 @@ bool Fits(ScriptingClass* parameterClass, System::Object* value)
 }
 } // namespace
 
-EventDelegateParameter* EventDelegateParameter::New(System::Object* source, System::String* fieldName)
+EventDelegateParameter* EventDelegateParameter::New(NuvraEngine::Object* source, System::String* fieldName)
 {
     EventDelegateParameter* parameter = Nuvra::Vorpex::New<EventDelegateParameter>();
     parameter->obj = source;
@@ -205,11 +205,36 @@ bool EventDelegate::Execute()
     return true;
 }
 
+EventDelegate::List* EventDelegate::NewList()
+{
+    return Nuvra::Vorpex::New<List>();
+}
+
+int32_t EventDelegate::IndexOf(List* list, EventDelegate* entry)
+{
+    if (list == nullptr)
+        return -1;
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+        if ((*list)[i] == entry)
+            return i;
+    return -1;
+}
+
+void EventDelegate::RemoveAt(List* list, int32_t index)
+{
+    if (list == nullptr || index < 0 || index >= list->GetCount())
+        return;
+    for (int32_t i = index; i + 1 < list->m_Size; ++i)
+        (*list->m_Items)[i] = (*list->m_Items)[i + 1];
+    (*list->m_Items)[--list->m_Size] = nullptr;
+    ++list->m_Version;
+}
+
 EventDelegate* EventDelegate::Add(List* list, EventDelegate* entry, bool oneShot)
 {
     if (list == nullptr || entry == nullptr)
         return nullptr;
-    for (int32_t i = 0; i < list->get_Count(); ++i)
+    for (int32_t i = 0; i < list->GetCount(); ++i)
         if ((*list)[i] != nullptr && (*list)[i]->Matches(entry))
             return (*list)[i];
     entry->oneShot = oneShot;
@@ -240,11 +265,11 @@ bool EventDelegate::Remove(List* list, EventDelegate* entry)
 {
     if (list == nullptr || entry == nullptr)
         return false;
-    for (int32_t i = 0; i < list->get_Count(); ++i)
+    for (int32_t i = 0; i < list->GetCount(); ++i)
     {
         if ((*list)[i] == entry || ((*list)[i] != nullptr && (*list)[i]->Matches(entry)))
         {
-            list->RemoveAt(i);
+            RemoveAt(list, i);
             return true;
         }
     }
@@ -253,11 +278,11 @@ bool EventDelegate::Remove(List* list, EventDelegate* entry)
 
 void EventDelegate::ExecuteList(List* list)
 {
-    if (list == nullptr || list->get_Count() == 0)
+    if (list == nullptr || list->GetCount() == 0)
         return;
     // A copy on the managed heap: an entry may add to or remove from the
     // list it runs from, and the run must neither skip nor repeat one.
-    const int32_t count = list->get_Count();
+    const int32_t count = list->GetCount();
     System::ArrayOf<EventDelegate*>* snapshot = Nuvra::Vorpex::NewArray<EventDelegate*>(count);
     for (int32_t i = 0; i < count; ++i)
         (*snapshot)[i] = (*list)[i];
@@ -269,8 +294,7 @@ void EventDelegate::ExecuteList(List* list)
         entry->Execute();
         if (entry->oneShot)
         {
-            const int32_t at = list->IndexOf(entry);
-            list->RemoveAt(at);
+            RemoveAt(list, IndexOf(list, entry));
         }
     }
 }
@@ -279,7 +303,7 @@ bool EventDelegate::IsValidList(List* list)
 {
     if (list == nullptr)
         return false;
-    for (int32_t i = 0; i < list->get_Count(); ++i)
+    for (int32_t i = 0; i < list->GetCount(); ++i)
         if ((*list)[i] != nullptr && (*list)[i]->get_IsValid())
             return true;
     return false;
@@ -294,9 +318,9 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Kite::EventDelegate, "Kite", "EventDelegate", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(target, kFieldPrivate)
-    VORPEX_FIELD(methodName, kFieldPrivate)
-    VORPEX_FIELD(parameters, kFieldPrivate)
+    VORPEX_FIELD(target, kFieldPublic)
+    VORPEX_FIELD(methodName, kFieldPublic)
+    VORPEX_FIELD(parameters, kFieldPublic)
     VORPEX_FIELD(oneShot, kFieldPublic)
     VORPEX_FIELD(context, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD_EX("get_isValid", &Self::get_IsValid, kMethodPublic)

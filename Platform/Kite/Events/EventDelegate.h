@@ -11,8 +11,8 @@
 //   EventDelegate::Add(tween->onFinished, &OnShown, context, /*oneShot*/ true);
 //   EventDelegate::ExecuteList(button->onClick);   // in order; an exception is logged and the rest still run
 
-#include "Platform/Kite/KiteList.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedList.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -35,14 +35,14 @@ namespace Kite
 class EventDelegateParameter : public System::Object
 {
     VORPEX_CLASS(EventDelegateParameter, System::Object)
-    static EventDelegateParameter* New(System::Object* source, System::String* fieldName);
+    static EventDelegateParameter* New(NuvraEngine::Object* source, System::String* fieldName);
 
     // The value as the method receives it (a value field comes boxed); null
     // for a missing field, with `valid` false.
     System::Object* GetValue(bool& valid);
 
     // Serialized, in this order.
-    System::Object* obj;
+    NuvraEngine::Object* obj;
     System::String* field;
 };
 
@@ -52,7 +52,9 @@ using EventCallback = void (*)(System::Object* context);
 class EventDelegate : public System::Object
 {
     VORPEX_CLASS(EventDelegate, System::Object)
-    using List = KiteList<EventDelegate*>;
+    // The core library's list, so scene data can hold callback lists.
+    using List = System::Collections::Generic::List<EventDelegate*>;
+    static List* NewList();
 
     static EventDelegate* New(NuvraEngine::Object* target, System::String* methodName);
     static EventDelegate* New(EventCallback callback, System::Object* context);
@@ -74,6 +76,8 @@ class EventDelegate : public System::Object
     // The list then holds only this entry (none for null).
     static void Set(List* list, EventDelegate* entry);
     static bool Remove(List* list, EventDelegate* entry);
+    static int32_t IndexOf(List* list, EventDelegate* entry);
+    static void RemoveAt(List* list, int32_t index);
     // Runs the entries the list held when the call began, in order; an
     // entry that adds or removes entries changes the list for the next run
     // only. One-shot entries leave the list after running.

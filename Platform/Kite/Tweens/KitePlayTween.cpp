@@ -14,7 +14,7 @@ void KitePlayTween::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
     playDirection = static_cast<int32_t>(PlayTweenDirection::Forward);
-    onFinished = KiteList<EventDelegate*>::New();
+    onFinished = EventDelegate::NewList();
 }
 
 System::ArrayOf<KiteTweener*>* KitePlayTween::GetTweens()

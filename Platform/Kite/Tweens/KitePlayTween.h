@@ -11,7 +11,6 @@
 //   play->disableWhenFinished = static_cast<int32_t>(PlayTweenDisable::DisableAfterReverse);
 
 #include "Platform/Kite/Events/EventDelegate.h"
-#include "Platform/Kite/KiteList.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
@@ -85,7 +84,7 @@ class KitePlayTween : public NuvraEngine::ScriptBehaviour
     bool includeChildren;
     int32_t ifDisabledOnPlay;
     int32_t disableWhenFinished;
-    KiteList<EventDelegate*>* onFinished;
+    EventDelegate::List* onFinished;
 
     // Run time: tweens still running of the last play, and its direction.
     int32_t activeCount;

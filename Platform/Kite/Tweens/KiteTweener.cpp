@@ -23,7 +23,7 @@ void KiteTweener::ManagedConstructor()
     ScriptBehaviour::ManagedConstructor();
     duration = 1.0f;
     amountPerDelta = 1.0f;
-    onFinished = KiteList<EventDelegate*>::New();
+    onFinished = EventDelegate::NewList();
 }
 
 float KiteTweener::StepPerSecond() const

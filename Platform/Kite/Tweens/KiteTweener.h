@@ -14,7 +14,6 @@
 //   gameObject->SendMessage(NewString(KiteTweener::kPlayMessage));   // every tween on the object plays forward
 
 #include "Platform/Kite/Events/EventDelegate.h"
-#include "Platform/Kite/KiteList.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 
@@ -70,7 +69,7 @@ class KiteTweener : public NuvraEngine::ScriptBehaviour
     float delay;
     float duration;
     int32_t tweenGroup;
-    KiteList<EventDelegate*>* onFinished;
+    EventDelegate::List* onFinished;
 
     // Run time.
     bool started;

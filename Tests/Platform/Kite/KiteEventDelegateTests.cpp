@@ -51,7 +51,7 @@ void CountNative(System::Object*)
 TEST_F(KiteEventDelegateTest, AddKeepsOneEntryPerTargetAndMethod)
 {
     CallbackReceiver* a = Receiver("A");
-    List* list = List::New();
+    List* list = EventDelegate::NewList();
     EventDelegate* first = EventDelegate::Add(list, a, Vorpex::NewString("Count"));
     // Same target and method (another string object): the entry already there.
     EXPECT_EQ(EventDelegate::Add(list, a, Vorpex::NewString("Count")), first);
@@ -59,12 +59,12 @@ TEST_F(KiteEventDelegateTest, AddKeepsOneEntryPerTargetAndMethod)
     EventDelegate::Add(list, Receiver("B"), Vorpex::NewString("Count"));
     EventDelegate::Add(list, &CountNative, a);
     EventDelegate::Add(list, &CountNative, a);
-    EXPECT_EQ(list->get_Count(), 4);
+    EXPECT_EQ(list->GetCount(), 4);
 }
 
 TEST_F(KiteEventDelegateTest, AFailingEntryIsLoggedOnceAndTheRestStillRun)
 {
-    List* list = List::New();
+    List* list = EventDelegate::NewList();
     EventDelegate::Add(list, Bind(Receiver("A"), "Count"), false);
     EventDelegate::Add(list, Bind(Receiver("B"), "Fail"), false);
     EventDelegate::Add(list, Bind(Receiver("C"), "Count"), false);
@@ -72,12 +72,12 @@ TEST_F(KiteEventDelegateTest, AFailingEntryIsLoggedOnceAndTheRestStillRun)
     EventDelegate::ExecuteList(list);
     EXPECT_EQ(CallbackReceiver::s_Calls, (Calls{"A.Count", "B.Fail", "C.Count"}));
     EXPECT_EQ(Count(log, kLogTypeException), 1u);
-    EXPECT_EQ(list->get_Count(), 3);
+    EXPECT_EQ(list->GetCount(), 3);
 }
 
 TEST_F(KiteEventDelegateTest, OneShotEntriesRunOnceAndLeaveTheList)
 {
-    List* list = List::New();
+    List* list = EventDelegate::NewList();
     EventDelegate::Add(list, Receiver("Once"), Vorpex::NewString("Count"), true);
     EventDelegate::Add(list, Receiver("Always"), Vorpex::NewString("Count"));
     s_NativeCalls = 0;
@@ -86,14 +86,14 @@ TEST_F(KiteEventDelegateTest, OneShotEntriesRunOnceAndLeaveTheList)
     EventDelegate::ExecuteList(list);
     EXPECT_EQ(CallbackReceiver::s_Calls, (Calls{"Once.Count", "Always.Count", "Always.Count"}));
     EXPECT_EQ(s_NativeCalls, 1);
-    EXPECT_EQ(list->get_Count(), 1);
+    EXPECT_EQ(list->GetCount(), 1);
 }
 
 TEST_F(KiteEventDelegateTest, AListIsValidWhileOneTargetLives)
 {
     CallbackReceiver* a = Receiver("A");
     CallbackReceiver* b = Receiver("B");
-    List* list = List::New();
+    List* list = EventDelegate::NewList();
     EXPECT_FALSE(EventDelegate::IsValidList(list));
     EventDelegate::Add(list, a, Vorpex::NewString("Count"));
     EventDelegate::Add(list, b, Vorpex::NewString("Count"));
@@ -119,7 +119,7 @@ TEST_F(KiteEventDelegateTest, BoundParametersReachTheMethod)
     EventDelegate* text = Bind(a, "TakeText");
     text->parameters = Vorpex::NewArray<EventDelegateParameter*>(1);
     (*text->parameters)[0] = EventDelegateParameter::New(source, Vorpex::NewString("text"));
-    List* list = List::New();
+    List* list = EventDelegate::NewList();
     EventDelegate::Add(list, number, false);
     EventDelegate::Add(list, text, false);
     EventDelegate::ExecuteList(list);
@@ -158,7 +158,7 @@ TEST_F(KiteEventDelegateTest, BindingsThatDoNotFitLogOneErrorAndCallNothing)
             entry->parameters = Vorpex::NewArray<EventDelegateParameter*>(1);
             (*entry->parameters)[0] = EventDelegateParameter::New(a, Vorpex::NewString(c.field));
         }
-        List* list = List::New();
+        List* list = EventDelegate::NewList();
         EventDelegate::Add(list, entry, false);
         LogCapture log;
         EventDelegate::ExecuteList(list);
@@ -174,7 +174,7 @@ TEST_F(KiteEventDelegateTest, BindingsThatDoNotFitLogOneErrorAndCallNothing)
 TEST_F(KiteEventDelegateTest, AListChangedWhileItRunsRunsAsItStood)
 {
     CallbackReceiver* changer = Receiver("Changer");
-    List* list = List::New();
+    List* list = EventDelegate::NewList();
     changer->list = list;
     changer->extra = Bind(Receiver("Extra"), "Count");
     EventDelegate::Add(list, Bind(Receiver("First"), "Count"), false);

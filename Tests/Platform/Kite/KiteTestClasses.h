@@ -86,7 +86,7 @@ class CallbackReceiver : public NuvraEngine::ScriptBehaviour
 
     int32_t number;
     System::String* text;
-    Kite::KiteList<Kite::EventDelegate*>* list;
+    Kite::EventDelegate::List* list;
     Kite::EventDelegate* extra;
     Kite::EventDelegate* removed;
 
