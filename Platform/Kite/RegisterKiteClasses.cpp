@@ -65,6 +65,7 @@ void RegisterKiteClasses()
     ::Kite::KiteSlider::VorpexClass();
     ::Kite::KiteScrollBar::VorpexClass();
     ::Kite::KiteScrollView::VorpexClass();
+    ::Kite::KiteLayout::VorpexClass();
     ::Kite::KiteGrid::VorpexClass();
     ::Kite::KiteTable::VorpexClass();
     ::Kite::IKiteTextTarget::VorpexClass();

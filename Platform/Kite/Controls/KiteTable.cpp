@@ -1,6 +1,5 @@
 #include "Platform/Kite/Controls/KiteTable.h"
 
-#include "Platform/Kite/Controls/KiteGrid.h"
 #include "Platform/Kite/KiteTools.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -12,25 +11,10 @@
 
 namespace Kite
 {
-void KiteTable::ManagedConstructor()
-{
-    ScriptBehaviour::ManagedConstructor();
-    hideInactive = true;
-}
-
-void KiteTable::set_RepositionNow(bool value)
-{
-    if (!value)
-        return;
-    repositionNow = true;
-    set_enabled(true);
-}
-
 void KiteTable::Reposition()
 {
-    repositionNow = false;
-    System::ArrayOf<NuvraEngine::Transform*>* children =
-        GatherKiteChildren(get_transform(), hideInactive, static_cast<KiteSorting>(sorting));
+    KiteLayout::Reposition();
+    System::ArrayOf<NuvraEngine::Transform*>* children = GetChildList();
     const int32_t count = children->GetLength();
     if (count == 0)
         return;
@@ -69,29 +53,10 @@ void KiteTable::Reposition()
         y += rowHeight[row] + padding.y * 2.0f;
     }
 }
-
-void KiteTable::Start()
-{
-    Reposition();
-}
-
-void KiteTable::Update()
-{
-    if (repositionNow)
-        Reposition();
-}
 } // namespace Kite
 
 VORPEX_BEGIN_CLASS(Kite::KiteTable, "Kite", "KiteTable", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(columns, kFieldPublic)
     VORPEX_FIELD(direction, kFieldPublic)
-    VORPEX_FIELD(sorting, kFieldPublic)
-    VORPEX_FIELD(hideInactive, kFieldPublic)
     VORPEX_FIELD(padding, kFieldPublic)
-    VORPEX_FIELD(repositionNow, kFieldPublic)
-    VORPEX_METHOD(Start)
-    VORPEX_METHOD(Update)
-    VORPEX_METHOD(Reposition)
-    VORPEX_METHOD(get_RepositionNow)
-    VORPEX_METHOD(set_RepositionNow)
 VORPEX_END_CLASS()
