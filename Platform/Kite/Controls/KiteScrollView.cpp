@@ -1,6 +1,7 @@
 #include "Platform/Kite/Controls/KiteScrollView.h"
 
 #include "Platform/Kite/Controls/KiteProgressBar.h"
+#include "Platform/Kite/Events/EventDelegate.h"
 #include "Platform/Kite/KiteTools.h"
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -151,6 +152,7 @@ void KiteScrollView::UpdateScrollbars()
         return;
     const NuvraEngine::Bounds bounds = get_Bounds();
     const NuvraEngine::Vector4 clip = view->baseClipRegion;
+    updatingBars = true;
     auto place = [](KiteScrollBar* bar, float low, float high, float viewLow, float viewHigh, bool fromTop) {
         if (!IsLive(bar))
             return;
@@ -170,6 +172,17 @@ void KiteScrollView::UpdateScrollbars()
           false);
     place(verticalScrollBar, bounds.get_min().y, bounds.get_max().y, clip.y - clip.w * 0.5f, clip.y + clip.w * 0.5f,
           true);
+    updatingBars = false;
+}
+
+void KiteScrollView::OnBarChanged(System::Object* context)
+{
+    auto* view = static_cast<KiteScrollView*>(context);
+    if (view == nullptr || !IsLive(view) || view->updatingBars)
+        return;
+    const float x = IsLive(view->horizontalScrollBar) ? view->horizontalScrollBar->get_Value() : 0.0f;
+    const float y = IsLive(view->verticalScrollBar) ? view->verticalScrollBar->get_Value() : 0.0f;
+    view->SetDragAmount(x, y);
 }
 
 void KiteScrollView::SetDragAmount(float x, float y)
@@ -260,6 +273,10 @@ void KiteScrollView::LateUpdate()
 
 void KiteScrollView::Start()
 {
+    // A bar the player moves scrolls the content.
+    for (KiteScrollBar* bar : {horizontalScrollBar, verticalScrollBar})
+        if (IsLive(bar))
+            EventDelegate::Add(bar->onChange, &KiteScrollView::OnBarChanged, this);
     UpdateScrollbars();
 }
 } // namespace Kite
@@ -276,6 +293,7 @@ VORPEX_BEGIN_CLASS(Kite::KiteScrollView, "Kite", "KiteScrollView", NuvraEngine::
     VORPEX_FIELD(momentum, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(pressed, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(dragging, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(updatingBars, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Scroll)
     VORPEX_METHOD(OnPress)
     VORPEX_METHOD(OnDrag)

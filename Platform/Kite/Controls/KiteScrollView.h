@@ -78,8 +78,11 @@ class KiteScrollView : public NuvraEngine::ScriptBehaviour
     NuvraEngine::Vector3 momentum;
     bool pressed;
     bool dragging;
+    // The bars are being set from the content: their change lists must not move it back.
+    bool updatingBars;
 
 private:
+    static void OnBarChanged(System::Object* context);
     NuvraEngine::Vector3 AlongAxes(NuvraEngine::Vector3 value) const;
     void FadeBar(KiteScrollBar* bar, bool needed, float delta);
 };

@@ -356,6 +356,10 @@ TEST_F(KiteControlsTest, ScrollBarsFollowTheContentAndFadeWhenNotNeeded)
         Frame(0.1);
     EXPECT_FLOAT_EQ(bar->get_Alpha(), 1.0f);
     EXPECT_FLOAT_EQ(horizontal->get_Alpha(), 0.0f);
+    // The player moves the bar to its end: the content follows to its end.
+    bar->set_Value(1.0f);
+    EXPECT_EQ(viewObject->get_transform()->get_localPosition(), Vector3(0.0f, 300.0f, 0.0f));
+    EXPECT_FLOAT_EQ(bar->get_Value(), 1.0f);
 }
 } // namespace
 } // namespace Nuvra::KiteTests
