@@ -111,9 +111,10 @@ void KiteProgressBar::ForceUpdate()
     const float value = get_Value();
     if (IsLive(foregroundWidget))
     {
-        KiteSprite* sprite = NuvraEngine::ManagedAs<KiteSprite>(foregroundWidget);
-        if (foregroundWidget->GetScriptingClass()->DerivesFrom(KiteSprite::VorpexClass()) &&
-            sprite->type == KiteSprite::kFilled)
+        KiteSprite* sprite = foregroundWidget->GetScriptingClass()->DerivesFrom(KiteSprite::VorpexClass())
+                                 ? static_cast<KiteSprite*>(foregroundWidget)
+                                 : nullptr;
+        if (sprite != nullptr && sprite->type == KiteSprite::kFilled)
         {
             sprite->set_FillAmount(value);
         }

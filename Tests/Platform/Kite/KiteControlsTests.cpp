@@ -327,6 +327,46 @@ TEST_F(KiteControlsTest, ScrollMovesTheContentAndStaysInsideThePanel)
     EXPECT_EQ(panel->baseClipRegion, NuvraEngine::Vector4(0.0f, 0.0f, 100.0f, 100.0f));
 }
 
+TEST_F(KiteControlsTest, DraggedContentCarriesOnAndComesBackInside)
+{
+    NuvraEngine::GameObject* viewObject = MakeObject("View");
+    auto* panel = Add<::Kite::ToolkitPanel>(viewObject);
+    panel->baseClipRegion = NuvraEngine::Vector4(0.0f, 0.0f, 100.0f, 100.0f);
+    QuadWidget* list = AddQuad(viewObject, "List", 0, 100, 300);
+    list->set_Pivot(::Kite::Pivot::Top);
+    list->get_transform()->set_localPosition(Vector3(0.0f, 50.0f, 0.0f));
+    Add<::Kite::KiteScrollView>(viewObject);
+    auto y = [&] { return viewObject->get_transform()->get_localPosition().y; };
+    auto drag = [&](float dx, float dy) {
+        NuvraEngine::Vector2 delta(dx, dy);
+        viewObject->SendMessage(Vorpex::NewString("OnDrag"), Vorpex::BoxValue(Vorpex::ClassOf<NuvraEngine::Vector2>(), &delta));
+    };
+
+    // A vertical view moves only up and down, and only while pressed.
+    drag(0.0f, 20.0f);
+    EXPECT_EQ(y(), 0.0f);
+    viewObject->SendMessage(Vorpex::NewString("OnPress"), Boxed(true));
+    drag(5.0f, 20.0f);
+    EXPECT_EQ(viewObject->get_transform()->get_localPosition(), Vector3(0.0f, 20.0f, 0.0f));
+    // Released: it carries on a little and comes to rest.
+    viewObject->SendMessage(Vorpex::NewString("OnPress"), Boxed(false));
+    for (int i = 0; i < 20; ++i)
+        Frame(0.1);
+    const float rest = y();
+    EXPECT_GT(rest, 25.0f);
+    EXPECT_LT(rest, 40.0f);
+    Frame(0.1);
+    EXPECT_EQ(y(), rest);
+
+    // Dragged past the start: released, it is pulled back inside.
+    viewObject->SendMessage(Vorpex::NewString("OnPress"), Boxed(true));
+    drag(0.0f, -200.0f);
+    viewObject->SendMessage(Vorpex::NewString("OnPress"), Boxed(false));
+    for (int i = 0; i < 20; ++i)
+        Frame(0.1);
+    EXPECT_EQ(y(), 0.0f);
+}
+
 TEST_F(KiteControlsTest, ScrollBarsFollowTheContentAndFadeWhenNotNeeded)
 {
     NuvraEngine::GameObject* viewObject = MakeObject("View");
