@@ -7,6 +7,7 @@
 #include "Classes/ShellInit.h"
 #include "Platform/EventAudio/Integration/RegisterEventAudioIntegrationClasses.h"
 #include "Platform/Joyline/RegisterJoylineClasses.h"
+#include "Platform/Kite/RegisterKiteClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
@@ -43,6 +44,9 @@ void PreparePlayerProgram(ContentClassRegistration registerContentClasses)
     // The managed API's classes, so that look-ups by name find them, and the
     // content's script classes, in the image listed after the engine's.
     NuvraEngine::RegisterScriptingApiClasses();
+    // The UI toolkit's managed classes, in the content image, before the
+    // content's own, which may derive from them.
+    RegisterKiteClasses();
     if (registerContentClasses != nullptr)
         registerContentClasses();
     // The path-finding kit's managed classes, in the content image.

@@ -3,6 +3,7 @@
 #include "Content/Sample/Scripts/ChimeOnTouch.h"
 #include "Content/Sample/Scripts/CollisionReporter.h"
 #include "Content/Sample/Scripts/EventSoundKeys.h"
+#include "Content/Sample/Scripts/MenuDemo.h"
 #include "Content/Sample/Scripts/PlayableDriver.h"
 #include "Content/Sample/Scripts/SamplePlayable.h"
 #include "Content/Sample/Scripts/SparkWatcher.h"
@@ -19,5 +20,6 @@ void RegisterSampleScripts()
     SparkWatcher::VorpexClass();
     ChimeOnTouch::VorpexClass();
     EventSoundKeys::VorpexClass();
+    MenuDemo::VorpexClass();
 }
 } // namespace Game

@@ -4,6 +4,11 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/SystemExceptions.h"
+#include "Platform/Vorpex/ScriptingServices.h"
+#include "ScriptingAPI/Platform/Input.h"
+
+#include <algorithm>
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -12,6 +17,88 @@ namespace KiteTests
 std::vector<std::string> BroadcastReceiver::s_Heard;
 std::string BroadcastReceiver::s_ActOn;
 std::function<void()> BroadcastReceiver::s_Action;
+std::vector<std::string> CallbackReceiver::s_Calls;
+
+namespace
+{
+std::string NameOf(NuvraEngine::Component* component)
+{
+    return Nuvra::Vorpex::StringToUtf8(component->get_gameObject()->get_name()).c_str();
+}
+} // namespace
+
+void CallbackReceiver::Count()
+{
+    s_Calls.push_back(NameOf(this) + ".Count");
+}
+
+void CallbackReceiver::Fail()
+{
+    s_Calls.push_back(NameOf(this) + ".Fail");
+    Nuvra::Vorpex::RaiseException(
+        Nuvra::ScriptingClassFromName(Nuvra::ScriptingCoreLibraryImage(), "System", "InvalidOperationException"),
+        "callback failed");
+}
+
+void CallbackReceiver::TakeNumber(int32_t value)
+{
+    s_Calls.push_back(NameOf(this) + ".TakeNumber " + std::to_string(value));
+}
+
+void CallbackReceiver::TakeText(System::String* value)
+{
+    s_Calls.push_back(NameOf(this) + ".TakeText " + Nuvra::Vorpex::StringToUtf8(value).c_str());
+}
+
+void CallbackReceiver::ChangeList()
+{
+    s_Calls.push_back(NameOf(this) + ".ChangeList");
+    Kite::EventDelegate::Add(list, extra, false);
+    Kite::EventDelegate::Remove(list, removed);
+}
+
+int32_t TestLabel::GetCharacterAtPosition(NuvraEngine::Vector3 worldPosition, bool)
+{
+    const int32_t length = text != nullptr ? text->GetLength() : 0;
+    return std::clamp(static_cast<int32_t>(worldPosition.x / kAdvance), 0, length);
+}
+
+int32_t TestLabel::CharacterIndexForKey(int32_t currentIndex, int32_t key)
+{
+    const int32_t length = text != nullptr ? text->GetLength() : 0;
+    const int32_t lineStart = currentIndex / kLineLength * kLineLength;
+    switch (key)
+    {
+    case static_cast<int32_t>(NuvraEngine::KeyCode::UpArrow):
+        return std::max(0, currentIndex - kLineLength);
+    case static_cast<int32_t>(NuvraEngine::KeyCode::DownArrow):
+        return std::min(length, currentIndex + kLineLength);
+    case 278: // Home
+        return lineStart;
+    case 279: // End
+        return std::min(length, lineStart + kLineLength);
+    default:
+        return currentIndex;
+    }
+}
+
+void TestLabel::FillCaretAndSelection(int32_t start, int32_t end, Kite::KiteList<NuvraEngine::Vector3>* caret,
+                                      Kite::KiteList<NuvraEngine::Vector3>* highlight, NuvraEngine::Color,
+                                      NuvraEngine::Color)
+{
+    const float x = end * kAdvance;
+    caret->Add(NuvraEngine::Vector3(x, 0.0f, 0.0f));
+    caret->Add(NuvraEngine::Vector3(x, 10.0f, 0.0f));
+    caret->Add(NuvraEngine::Vector3(x + 1.0f, 10.0f, 0.0f));
+    caret->Add(NuvraEngine::Vector3(x + 1.0f, 0.0f, 0.0f));
+    if (highlight == nullptr || start == end)
+        return;
+    const float from = std::min(start, end) * kAdvance, to = std::max(start, end) * kAdvance;
+    highlight->Add(NuvraEngine::Vector3(from, 0.0f, 0.0f));
+    highlight->Add(NuvraEngine::Vector3(from, 10.0f, 0.0f));
+    highlight->Add(NuvraEngine::Vector3(to, 10.0f, 0.0f));
+    highlight->Add(NuvraEngine::Vector3(to, 0.0f, 0.0f));
+}
 
 void QuadWidget::ManagedConstructor()
 {
@@ -133,6 +220,25 @@ VORPEX_BEGIN_CLASS(KiteTests::BroadcastReceiver, "KiteTests", "BroadcastReceiver
     VORPEX_METHOD(OnKiteTest)
 VORPEX_END_CLASS()
 
+VORPEX_BEGIN_CLASS(KiteTests::CallbackReceiver, "KiteTests", "CallbackReceiver", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(number, kFieldPublic)
+    VORPEX_FIELD(text, kFieldPublic)
+    VORPEX_FIELD(list, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(extra, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(removed, kFieldPublic | kFieldNotSerialized)
+    VORPEX_METHOD(Count)
+    VORPEX_METHOD(Fail)
+    VORPEX_METHOD(TakeNumber)
+    VORPEX_METHOD(TakeText)
+    VORPEX_METHOD(ChangeList)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(KiteTests::TestLabel, "KiteTests", "TestLabel", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(text, kFieldPublic)
+    VORPEX_IMPLEMENTS(Kite::IKiteTextTarget)
+VORPEX_END_CLASS()
+
 namespace Nuvra::KiteTests
 {
 void RegisterKiteTestClasses()
@@ -141,5 +247,7 @@ void RegisterKiteTestClasses()
     ::KiteTests::TextWidget::VorpexClass();
     ::KiteTests::WidgetHooks::VorpexClass();
     ::KiteTests::BroadcastReceiver::VorpexClass();
+    ::KiteTests::CallbackReceiver::VorpexClass();
+    ::KiteTests::TestLabel::VorpexClass();
 }
 } // namespace Nuvra::KiteTests

@@ -3,6 +3,8 @@
 // `quads` copies of its rectangle in its colour (drawn with `texture`), and
 // a receiver that writes down every broadcast it hears and can act on it.
 
+#include "Platform/Kite/Controls/IKiteTextTarget.h"
+#include "Platform/Kite/Events/EventDelegate.h"
 #include "Platform/Kite/ToolkitWidget.h"
 #include "ScriptingAPI/Text/Font.h"
 
@@ -68,6 +70,49 @@ class BroadcastReceiver : public NuvraEngine::ScriptBehaviour
     // Runs once, at the first message heard by an object of this name.
     static std::string s_ActOn;
     static std::function<void()> s_Action;
+};
+
+// The target of callback lists: each method writes "<object>.<method>" down.
+class CallbackReceiver : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(CallbackReceiver, NuvraEngine::ScriptBehaviour)
+    void Count();
+    // Raises InvalidOperationException "callback failed".
+    void Fail();
+    void TakeNumber(int32_t value);
+    void TakeText(System::String* value);
+    // Adds `extra` and removes `removed` from `list` while the list runs.
+    void ChangeList();
+
+    int32_t number;
+    System::String* text;
+    Kite::EventDelegate::List* list;
+    Kite::EventDelegate* extra;
+    Kite::EventDelegate* removed;
+
+    static std::vector<std::string> s_Calls;
+};
+
+// A label stand-in for text inputs: lines of kLineLength characters, each
+// character kAdvance units wide; the caret and selection quads it fills
+// sit at those places.
+class TestLabel : public Kite::ToolkitWidget, public Kite::IKiteTextTarget
+{
+    VORPEX_CLASS(TestLabel, Kite::ToolkitWidget)
+    static constexpr int32_t kLineLength = 4;
+    static constexpr float kAdvance = 10.0f;
+
+    System::String* get_text() override { return text; }
+    void set_text(System::String* value) override { text = value; }
+    NuvraEngine::Color get_color() override { return get_Color(); }
+    void set_color(NuvraEngine::Color value) override { set_Color(value); }
+    int32_t GetCharacterAtPosition(NuvraEngine::Vector3 worldPosition, bool precise) override;
+    int32_t CharacterIndexForKey(int32_t currentIndex, int32_t key) override;
+    void FillCaretAndSelection(int32_t start, int32_t end, Kite::KiteList<NuvraEngine::Vector3>* caret,
+                               Kite::KiteList<NuvraEngine::Vector3>* highlight, NuvraEngine::Color caretColor,
+                               NuvraEngine::Color highlightColor) override;
+
+    System::String* text;
 };
 } // namespace KiteTests
 

@@ -2,11 +2,14 @@
 
 #include "Platform/Kite/KiteTools.h"
 #include "Platform/Kite/RegisterKiteClasses.h"
+#include "Platform/Kite/Controls/KiteToggle.h"
+#include "Platform/Kite/Controls/ToolkitKeyNavigation.h"
 #include "Platform/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DelayedCallManager.h"
@@ -22,6 +25,7 @@
 #include "Runtime/Player/Bindings/PlayerBindings.h"
 #include "Runtime/Player/ObjectModelInstanceIDLookup.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
@@ -86,6 +90,37 @@ void KiteTest::SetUp()
     m_Backend = std::make_unique<RecordingKiteDrawBackend>();
 }
 
+void KiteTest::StartFrames()
+{
+    m_Clock = std::make_unique<ManualPlayerClock>();
+    m_PreviousClock = SetPlayerClock(m_Clock.get());
+    m_Time = static_cast<TimeManager*>(ProduceObject(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Time->ResetToDefaults();
+    m_Time->AwakeAfterLoad(kAwakeLoadedFromFile);
+    m_Time->ResetTime(true);
+    SetManagerInTable(kTimeManagerIndex, m_Time);
+}
+
+void KiteTest::Frame(double seconds)
+{
+    if (m_Time == nullptr)
+        StartFrames();
+    m_Clock->Advance(seconds);
+    m_Time->Update();
+    // Start of behaviours without an update runs as a delayed call.
+    m_Calls->Update(kRunStartupFrame);
+    GetBehaviourManager().Update();
+    m_Calls->Update(kRunDynamicFrameRate);
+    GetLateBehaviourManager().Update();
+}
+
+void KiteTest::SetTimeScale(float scale)
+{
+    if (m_Time == nullptr)
+        StartFrames();
+    m_Time->SetTimeScale(scale);
+}
+
 void KiteTest::TearDown()
 {
     for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
@@ -95,7 +130,17 @@ void KiteTest::TearDown()
     // Panels and roots left behind by a failed test must not reach the next one.
     ::Kite::ToolkitPanel::get_List()->Clear();
     ::Kite::ToolkitRoot::get_List()->Clear();
+    ::Kite::KiteToggle::get_List()->Clear();
+    ::Kite::ToolkitKeyNavigation::get_List()->Clear();
     m_Backend.reset();
+    if (m_Time != nullptr)
+    {
+        SetManagerInTable(kTimeManagerIndex, nullptr);
+        DestroySingleObject(m_Time);
+        m_Time = nullptr;
+        SetPlayerClock(m_PreviousClock);
+        m_Clock.reset();
+    }
     SetManagerInTable(kDelayedCallManagerIndex, nullptr);
     DestroySingleObject(m_Calls);
     m_Calls = nullptr;

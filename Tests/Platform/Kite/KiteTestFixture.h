@@ -11,6 +11,7 @@
 
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Kite/ToolkitWidget.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Texture.h"
@@ -26,6 +27,7 @@ namespace Nuvra
 {
 class DelayedCallManager;
 class PhysicsManager;
+class TimeManager;
 }
 
 namespace Nuvra::KiteTests
@@ -53,9 +55,20 @@ protected:
     // A texture of that size in pixels (no pixels uploaded).
     NuvraEngine::Texture* MakeTexture(int32_t width, int32_t height);
 
+    // Frames as the player runs them, on a manual clock: the time manager
+    // counts the frame, then updates and late updates run. The first call
+    // installs the clock and the time manager (until the test ends).
+    void Frame(double seconds);
+    void SetTimeScale(float scale);
+
     std::unique_ptr<RecordingKiteDrawBackend> m_Backend;
 
 private:
+    void StartFrames();
+
+    std::unique_ptr<ManualPlayerClock> m_Clock;
+    PlayerClock* m_PreviousClock = nullptr;
+    TimeManager* m_Time = nullptr;
     PhysicsManager* m_Manager = nullptr;
     DelayedCallManager* m_Calls = nullptr;
     std::vector<int32_t> m_Objects;

@@ -1,0 +1,25 @@
+#pragma once
+// The sample's menu witness: its object carries a toolkit button, whose
+// click list (scene data) names this script's "OnMenuClicked", and a
+// ping-pong scale tween on unscaled time. Every `logEvery`-th frame it logs
+// the tween's scale, and at frame `clickAtFrame` it sends the button the
+// click the event camera would, so the bound method logs that it ran.
+
+#include "ScriptingAPI/Component.h"
+
+#include <cstdint>
+
+namespace Game
+{
+class MenuDemo : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(MenuDemo, NuvraEngine::ScriptBehaviour)
+public:
+    void Start();
+    void Update();
+    void OnMenuClicked();
+
+    int32_t logEvery;     // frames between two log lines; 0 logs nothing
+    int32_t clickAtFrame; // the frame the button is clicked; 0 never
+};
+} // namespace Game
