@@ -54,6 +54,11 @@ struct BoundProperty
     // The target's instance ID, so writers can tell that it still lives
     // before they touch it through m_TargetPtr.
     int32_t m_TargetInstanceID = 0;
+    // The object free count (ObjectFreeCount.h) when the target was last
+    // known alive; the writers look the target up again only when it moved.
+    mutable uint64_t m_VerifiedAtFreeCount = kNeverVerified;
+
+    static constexpr uint64_t kNeverVerified = ~uint64_t(0);
 };
 
 // No virtual destructor: the registering module owns and frees its binding

@@ -2,6 +2,7 @@
 
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Objects/ObjectFreeCount.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 
@@ -19,7 +20,21 @@ bool IsCustom(int32_t bindType)
 
 bool IsBoundTargetAlive(const BoundProperty& bound)
 {
-    return bound.m_TargetObject != nullptr && GetObjectIDMap().Find(bound.m_TargetInstanceID) == bound.m_TargetObject;
+    return IsBoundObjectAlive(bound.m_TargetObject, bound.m_TargetInstanceID, bound.m_VerifiedAtFreeCount);
+}
+
+bool IsBoundObjectAlive(const Object* target, int32_t instanceID, uint64_t& verifiedAtFreeCount)
+{
+    if (target == nullptr)
+        return false;
+    // Nothing freed since the last look: the target cannot have gone.
+    const uint64_t freed = GetObjectFreeCount();
+    if (verifiedAtFreeCount == freed)
+        return true;
+    if (GetObjectIDMap().Find(instanceID) != target)
+        return false;
+    verifiedAtFreeCount = freed;
+    return true;
 }
 
 float GetBoundFloatValue(const BoundProperty& bound)
@@ -44,20 +59,13 @@ float GetBoundFloatValue(const BoundProperty& bound)
     }
 }
 
-bool SetBoundFloatValue(const BoundProperty& bound, float value)
+bool SetBoundFloatValueChecked(const BoundProperty& bound, float value)
 {
     if (!IsBoundTargetAlive(bound))
         return false;
     switch (bound.m_BindType)
     {
-    case BoundProperty::kBindFloat:
-    {
-        float old;
-        std::memcpy(&old, bound.m_TargetPtr, sizeof(old));
-        std::memcpy(bound.m_TargetPtr, &value, sizeof(value));
-        // Compared as floats, so NaN never equals and always reports a change.
-        return old != value;
-    }
+    case BoundProperty::kBindFloat: return StoreBoundFloat(bound.m_TargetPtr, value);
     case BoundProperty::kBindBool:
     {
         uint8_t& stored = *static_cast<uint8_t*>(bound.m_TargetPtr);

@@ -10,7 +10,6 @@
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GenericBinding.h"
-#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -393,8 +392,8 @@ void BindLegacyCurves(TypeTreeCache& typeTreeCache, const LegacyBindingMap& map,
 bool SetLegacyFloatValue(LegacyBoundCurve& record, float value)
 {
     const uint32_t kind = record.m_TargetType & kLegacyKindMask;
-    if (kind == kLegacyUnresolved || record.m_TargetObject == nullptr ||
-        GetObjectIDMap().Find(record.m_TargetInstanceID) != record.m_TargetObject)
+    if (kind == kLegacyUnresolved ||
+        !IsBoundObjectAlive(record.m_TargetObject, record.m_TargetInstanceID, record.m_VerifiedAtFreeCount))
         return false;
     switch (kind)
     {

@@ -69,6 +69,8 @@ struct LegacyBoundCurve
     Object* m_TargetObject = nullptr;
     // Light properties bound through the generic binding.
     BoundProperty m_GenericTarget;
+    // The object free count when the target was last known alive.
+    uint64_t m_VerifiedAtFreeCount = BoundProperty::kNeverVerified;
 };
 
 // Type trees by class ID, generated from the first target bound under each

@@ -219,6 +219,8 @@ TEST_F(LegacyCurveBinding, RecordsOfDestroyedTargetsAreSkipped)
     Bind({Key("Child", 23, "m_ReceiveShadows"), Key("Child", 108, "m_Intensity")});
     ASSERT_EQ(m_Curves[0].m_TargetType, kLegacyBool);
     ASSERT_EQ(m_Curves[1].m_TargetType, kLegacyGenericProperty);
+    EXPECT_TRUE(SetLegacyFloatValue(m_Curves[0], 1.0f));
+    EXPECT_TRUE(SetLegacyFloatValue(m_Curves[1], 1.0f));
     DestroyObjectChecked(&ChildRenderer(), true);
     DestroyObjectChecked(&Fields(), true);
     EXPECT_FALSE(SetLegacyFloatValue(m_Curves[0], 1.0f));

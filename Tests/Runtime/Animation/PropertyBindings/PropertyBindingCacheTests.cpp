@@ -172,6 +172,8 @@ TEST_F(GenericPropertyBinding, ATargetDestroyedAfterBindingIsSkipped)
     BoundProperty active;
     ASSERT_EQ(BindFloat("Child", kLightClassID, "m_Intensity", intensity), kFloatValueTypeID);
     ASSERT_EQ(BindFloat("Child", ClassIDs::GameObject, "m_IsActive", active), kBoolValueTypeID);
+    // Written once while alive, so the record has seen its target.
+    EXPECT_TRUE(SetBoundFloatValue(intensity, 2.0f));
     DestroyObjectChecked(&Fields(), true);
 
     EXPECT_FALSE(IsBoundTargetAlive(intensity));
