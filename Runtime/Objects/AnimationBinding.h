@@ -54,6 +54,9 @@ struct BoundProperty
     // The target's instance ID, so writers can tell that it still lives
     // before they touch it through m_TargetPtr.
     int32_t m_TargetInstanceID = 0;
+    // For a script's reference field: the engine class its objects must be
+    // of (an object of another class would break the field's managed type).
+    int32_t m_ReferencedClassID = -1;
     // The object free count (ObjectFreeCount.h) when the target was last
     // known alive; the writers look the target up again only when it moved.
     mutable uint64_t m_VerifiedAtFreeCount = kNeverVerified;

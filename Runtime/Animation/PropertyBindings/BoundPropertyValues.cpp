@@ -1,5 +1,6 @@
 #include "Runtime/Animation/PropertyBindings/BoundPropertyValues.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectFreeCount.h"
@@ -105,6 +106,14 @@ bool SetBoundReferenceValue(const BoundProperty& bound, int32_t instanceID)
         return false;
     if (bound.m_BindType == BoundProperty::kBindManagedReference)
     {
+        // A clip's reference curve may name any object (or a damaged clip
+        // anything at all); only objects of the field's class may be stored.
+        if (instanceID != 0)
+        {
+            const Object* object = ResolveInstanceId(instanceID);
+            if (object == nullptr || !IsDerivedFrom(object->GetClassID(), bound.m_ReferencedClassID))
+                return false;
+        }
         ScriptingObjectPtr wrapper = InstanceIDToScriptingObject(instanceID);
         ScriptingObjectPtr stored;
         std::memcpy(&stored, bound.m_TargetPtr, sizeof(stored));

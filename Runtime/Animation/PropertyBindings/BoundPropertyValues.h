@@ -64,7 +64,8 @@ inline bool SetBoundFloatValue(const BoundProperty& bound, float value)
 }
 // The instance ID of the referenced object, 0 for none.
 int32_t GetBoundReferenceValue(const BoundProperty& bound);
-// True when a script's reference field changed.
+// True when a script's reference field changed. An object that is not of
+// the field's engine class is not stored.
 bool SetBoundReferenceValue(const BoundProperty& bound, int32_t instanceID);
 
 // Calls the object's AwakeAfterLoad with kAwakeFromAnimation.

@@ -67,6 +67,7 @@ int32_t BindToEntry(const PropertyLayout& layout, uint32_t attribute, uint8_t* b
     }
     else if (entry->m_BindType == BoundProperty::kBindManagedReference)
     {
+        bound.m_ReferencedClassID = entry->m_ReferencedClassID;
         return entry->m_ReferencedClassID;
     }
     Unbind(bound);

@@ -126,6 +126,9 @@ TEST_F(ScriptPropertyBinding, TopLevelEngineReferencesBindButScriptComponentsDoN
     EXPECT_NE(Instance().notes, nullptr);
     EXPECT_EQ(GetBoundReferenceValue(notes), text->GetInstanceID());
     EXPECT_FALSE(SetBoundReferenceValue(notes, text->GetInstanceID()));
+    // Regression: an object of another class was stored into the typed field.
+    EXPECT_FALSE(SetBoundReferenceValue(notes, m_GameObject->GetInstanceID()));
+    EXPECT_EQ(GetBoundReferenceValue(notes), text->GetInstanceID());
     EXPECT_TRUE(SetBoundReferenceValue(notes, 0));
     EXPECT_EQ(Instance().notes, nullptr);
     DestroySingleObject(text);
