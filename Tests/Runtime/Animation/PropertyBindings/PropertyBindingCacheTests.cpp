@@ -221,9 +221,10 @@ protected:
         GenericPropertyBinding::TearDown();
     }
 
-    // Free custom types, so the engine's bindings stay in place.
+    // A free custom type beside the renderer's own 21 and 22; 20 is the
+    // skinned mesh renderer's, which this binary does not register.
     static constexpr int32_t kRendererProbeType = 18;
-    static constexpr int32_t kSkinnedProbeType = 19;
+    static constexpr int32_t kSkinnedProbeType = 20;
     ProbeBinding m_OnRenderer;
     ProbeBinding m_OnSkinned;
 };
