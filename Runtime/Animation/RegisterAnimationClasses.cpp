@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Director/DirectorPlayer.h"
+#include "Runtime/Animation/PropertyBindings/PropertyBindingModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace Nuvra
@@ -22,6 +23,9 @@ void RegisterAnimationClasses(ClassRegistry& registry)
 
 void RegisterAnimationClasses()
 {
+    // Before any class initialisation, so renderers and script components
+    // find the binding registry when they register their bindings.
+    InstallPropertyBindingModule();
     RegisterAnimationClasses(GetClassRegistry());
 }
 } // namespace Nuvra

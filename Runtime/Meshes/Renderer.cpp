@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -95,11 +96,13 @@ void Renderer::InitializeClass()
 {
     RegisterMessageHandler(ClassIDs::Renderer, kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
     RegisterMessageHandler(ClassIDs::Renderer, kOnLayersChanged, &HandleLayersChanged, kMessageParameterNone);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
     s_IdentityTransformID = 0;
+    UnregisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupBeforeDestroy()

@@ -5,10 +5,12 @@
 #include "Runtime/Objects/DestroyMessages.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectEventCallbacks.h"
+#include "Runtime/Objects/ObjectFreeCount.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/PersistentManagerInterface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <iterator>
 
@@ -270,6 +272,8 @@ void PrepareObjectForDestruction(Object* object)
         --s_BeingDestroyedCount;
 }
 
+std::atomic<uint64_t> g_ObjectFreeCount{0};
+
 void DeleteObjectMemory(Object* object)
 {
     if (object == nullptr)
@@ -277,6 +281,7 @@ void DeleteObjectMemory(Object* object)
     const MemLabel label = object->GetMemoryLabel();
     object->~Object();
     LabelledFree(object, label);
+    g_ObjectFreeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void SetImmediateDestroyForbidden(bool forbidden)

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace Nuvra
@@ -137,6 +138,19 @@ void Transform::Transfer(TransferFunction& transfer)
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(Transform)
 
+namespace
+{
+// The silent setters also run on job threads (animation writes a hierarchy
+// from several jobs, one value kind per job), so two jobs may mark one
+// transform at once. The byte is ORed atomically; relaxed order suffices
+// because the jobs' fence orders every write before the main thread reads
+// the byte in SendPendingChanges.
+void MarkPendingFromAnyThread(uint8_t& pendingBits, uint32_t bits)
+{
+    std::atomic_ref<uint8_t>(pendingBits).fetch_or(static_cast<uint8_t>(bits), std::memory_order_relaxed);
+}
+} // namespace
+
 // --- Component hooks ------------------------------------------------------
 
 void Transform::ResetToDefaults()
@@ -233,7 +247,7 @@ void Transform::SetLocalPositionSilently(const Vector3f& position)
     if (SqrMagnitude(position - m_LocalPosition) <= kSilentChangeEpsilon * kSilentChangeEpsilon)
         return;
     m_LocalPosition = position;
-    AddPendingChangeBits(kTransformChangePosition);
+    MarkPendingFromAnyThread(m_PendingChangeBits, kTransformChangePosition);
 }
 
 void Transform::SetLocalRotationSilently(const Quaternionf& rotation)
@@ -245,7 +259,7 @@ void Transform::SetLocalRotationSilently(const Quaternionf& rotation)
     if (Dot(difference, difference) <= kLimit || Dot(sum, sum) <= kLimit)
         return;
     m_LocalRotation = rotation;
-    AddPendingChangeBits(kTransformChangeRotation);
+    MarkPendingFromAnyThread(m_PendingChangeBits, kTransformChangeRotation);
 }
 
 void Transform::SetLocalScaleSilently(const Vector3f& scale)
@@ -254,7 +268,7 @@ void Transform::SetLocalScaleSilently(const Vector3f& scale)
         return;
     m_LocalScale = scale;
     RecalculateTransformType();
-    AddPendingChangeBits(kTransformChangeScale);
+    MarkPendingFromAnyThread(m_PendingChangeBits, kTransformChangeScale);
 }
 
 void Transform::SendPendingChanges()

@@ -191,7 +191,7 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     const int result =
-        Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop", "cubic_loop", "lerp_loop"});
+        Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop", "cubic_loop", "lerp_loop", "direct_loop"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -1,14 +1,16 @@
 // The test binary registers what it links, as the player does at start-up:
-// the classes, their initialisation (message handlers, renamed stored
-// fields) and the message table; files load through the file system and
-// the asynchronous reader.
+// the classes (with a stand-in component for the property bindings), their
+// initialisation (message handlers, renamed stored fields) and the message
+// table; files load through the file system and the asynchronous reader.
 
 #include "Runtime/Animation/RegisterAnimationClasses.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Tests/Runtime/Animation/PropertyBindings/BindingTestComponent.h"
 #include "Tests/Support/FileReadingScope.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,12 @@ public:
     {
         RegisterEngineClasses();
         RegisterPlayerClasses();
+        // Renderers register their animation bindings at class start-up.
+        RegisterGraphicsClasses();
         RegisterAnimationClasses();
+        GetClassRegistry().SetClassRegistrationCallback(BindingTestComponent::kClassID,
+                                                        &BindingTestComponent::RegisterClass, nullptr, nullptr,
+                                                        nullptr);
         if (!HaveMessageHandler())
         {
             CreateMessageHandler();
