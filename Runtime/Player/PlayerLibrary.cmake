@@ -60,6 +60,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/ScreenBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/SystemInfoBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TextAssetBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/QualitySettingsBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TouchScreenKeyboardBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/VRSettingsBindings.cpp
