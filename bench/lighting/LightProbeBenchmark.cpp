@@ -157,10 +157,7 @@ void InterpolateBruteForce(benchmark::State& state)
 }
 
 BENCHMARK(InterpolateWithHints)->Name("ProbeInterpolation100k/Walk")->Unit(benchmark::kMillisecond);
-BENCHMARK(InterpolateBruteForce)
-    ->Name("ProbeInterpolation100k/BruteForce")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(InterpolateBruteForce)->Name("ProbeInterpolation100k/BruteForce")->Unit(benchmark::kMillisecond);
 } // namespace
 
 void ReleaseLightProbeBenchmark()
