@@ -65,24 +65,6 @@ protected:
     LightmapSettings* m_Settings = nullptr;
 };
 
-// Player settings asking for a colour space, or none at all.
-class FixedColorSpace : public ColorSpaceSource
-{
-public:
-    FixedColorSpace(bool loaded, int32_t space) : m_Loaded(loaded), m_Space(space)
-    {
-        m_Previous = SetColorSpaceSource(this);
-    }
-    ~FixedColorSpace() override { SetColorSpaceSource(m_Previous); }
-    bool HasPlayerSettings() const override { return m_Loaded; }
-    int32_t GetPlayerActiveColorSpace() const override { return m_Space; }
-    bool HasSRGBSupport() const override { return true; }
-
-private:
-    bool m_Loaded;
-    int32_t m_Space;
-    const ColorSpaceSource* m_Previous;
-};
 } // namespace
 
 TEST_F(LightmapSettingsTest, AppendingStopsAtTheLightmapLimitAndARefusedAppendChangesNothing)
@@ -225,19 +207,16 @@ TEST_F(LightmapSettingsTest, MissingLightmapTexturesBindTheBlackTexture)
 
 TEST_F(LightmapSettingsTest, RealtimeDecodeValuesFollowTheColourSpace)
 {
-    struct Case
+    // No player settings loaded: the active colour space is unknown (-1).
+    EXPECT_EQ(GetRealtimeLightmapDecodeValues().y, 1.0f);
     {
-        bool m_Loaded;
-        int32_t m_Space;
-        float m_Expected;
-    };
-    for (const Case& test : {Case{false, 0, 1.0f}, Case{true, 0, 0.45454547f}, Case{true, 1, 1.0f}})
-    {
-        FixedColorSpace space(test.m_Loaded, test.m_Space);
+        ScopedColorSpace gamma(kGammaColorSpace);
         const Vector4f decode = GetRealtimeLightmapDecodeValues();
         EXPECT_EQ(decode.x, 5.0f);
-        EXPECT_EQ(decode.y, test.m_Expected) << "loaded " << test.m_Loaded << " space " << test.m_Space;
+        EXPECT_EQ(decode.y, 0.45454547f);
     }
+    ScopedColorSpace linear(kLinearColorSpace);
+    EXPECT_EQ(GetRealtimeLightmapDecodeValues().y, 1.0f);
 }
 
 TEST_F(LightmapSettingsTest, TheActiveSceneChangeMovesTheCombinedDataButNotTheScenesOwnSettings)

@@ -69,20 +69,6 @@ protected:
     RenderSettings* m_Settings = nullptr;
 };
 
-class FixedColorSpace : public ColorSpaceSource
-{
-public:
-    explicit FixedColorSpace(int32_t space) : m_Space(space) { m_Previous = SetColorSpaceSource(this); }
-    ~FixedColorSpace() override { SetColorSpaceSource(m_Previous); }
-    bool HasPlayerSettings() const override { return true; }
-    int32_t GetPlayerActiveColorSpace() const override { return m_Space; }
-    bool HasSRGBSupport() const override { return true; }
-
-private:
-    int32_t m_Space;
-    const ColorSpaceSource* m_Previous;
-};
-
 // Render settings as older writers stored them: the ambient colours they
 // had, the mode, the intensity and the reflection intensity.
 struct StoredRenderSettings
@@ -184,7 +170,7 @@ TEST_F(RenderSettingsTest, OlderStoredAmbientDataReadsWithTheCurrentMeaning)
     for (const Case& test : {Case{kLinearColorSpace, converted}, Case{kGammaColorSpace, 0.5f}})
     {
         SCOPED_TRACE(test.m_Space);
-        FixedColorSpace space(test.m_Space);
+        ScopedColorSpace space(static_cast<ColorSpace>(test.m_Space));
         StoredRenderSettings five;
         five.m_Version = 5;
         five.m_WithColors = true;
@@ -247,7 +233,7 @@ TEST_F(RenderSettingsTest, TheFogColourIsLinearisedOnlyInLinearColourSpace)
     ScopedRecordingDevice device;
     for (int32_t space : {kGammaColorSpace, kLinearColorSpace})
     {
-        FixedColorSpace colour(space);
+        ScopedColorSpace colour(static_cast<ColorSpace>(space));
         m_Settings->SetFogColor(ColorRGBA(0.5f, 0.5f, 0.5f, 0.25f));
         const Vector4f fog = Vector("nuvra_FogColor");
         EXPECT_FLOAT_EQ(fog.x, space == kLinearColorSpace ? GammaToLinearSpace(0.5f) : 0.5f);
