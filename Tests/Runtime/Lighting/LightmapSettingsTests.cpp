@@ -8,6 +8,8 @@
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Objects/RuntimeScene.h"
+#include "Runtime/Objects/RuntimeSceneManager.h"
 #include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Tests/Runtime/Lighting/LightingTestFixture.h"
@@ -242,6 +244,55 @@ TEST_F(LightmapSettingsTest, TheActiveSceneChangeMovesTheCombinedDataButNotTheSc
     LightmapSettings::MoveCombinedData(*next, *next);
     EXPECT_EQ(next->GetLightmaps().size(), 3u);
     EXPECT_EQ(next->GetLightmapTextureIDCount(), 3u);
+}
+
+namespace
+{
+// Real scenes with their own level managers, and the scene callbacks the
+// player registers at start-up.
+class LightmapScenesTest : public LightmapSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        LightmapSettingsTest::SetUp();
+        SetManagerInTable(kLightmapSettingsIndex, nullptr);
+        DestroyRuntimeSceneManager();
+        CreateRuntimeSceneManager();
+        LightmapSettings::InitializeClass();
+    }
+    void TearDown() override
+    {
+        LightmapSettings::CleanupClass();
+        GetRuntimeSceneManager().UnloadAllScenes();
+        DestroyRuntimeSceneManager();
+        LightmapSettingsTest::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(LightmapScenesTest, TheCombinedLightmapsFollowTheActiveSceneAndLeaveWithTheirUnloadedScene)
+{
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    RuntimeScene* first = scenes.CreateAndActivateScene();
+    RuntimeScene* second = scenes.CreateScene();
+    LightmapSettings* current = GetLightmapSettings();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(current, first->GetLevelManager(kLightmapSettingsIndex));
+    // The second scene came additively: its three lightmaps follow the first's two.
+    current->AppendLightmaps(first->GetHandle(), Lightmaps(2));
+    current->AppendLightmaps(second->GetHandle(), Lightmaps(3));
+    Renderer* inSecond = MakeRenderer(3, 0xFFFF);
+
+    ASSERT_TRUE(scenes.SetActiveScene(second));
+    LightmapSettings* next = GetLightmapSettings();
+    ASSERT_EQ(next, second->GetLevelManager(kLightmapSettingsIndex));
+    EXPECT_EQ(next->GetLightmaps().size(), 5u);
+    EXPECT_EQ(next->GetLightmapTextureIDCount(), 5u);
+
+    ASSERT_TRUE(scenes.UnloadScene(first));
+    EXPECT_EQ(next->GetLightmaps().size(), 3u);
+    EXPECT_EQ(inSecond->GetLightmapIndex(), 1) << "the second scene's lightmaps moved down by two";
 }
 
 namespace
