@@ -10,6 +10,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualitySeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityTextureOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PassRequirements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualitySettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterPlayerClasses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenManager.cpp
