@@ -142,7 +142,7 @@ void RenderSettings::ResetToDefaults()
     m_SpotCookie.SetInstanceID(0);
     if (HasBuiltinResourceQuery())
     {
-        if (Object* cookie = GetBuiltinResourceQuery().GetResource(ClassIDs::Texture2D, kDefaultSpotCookieName))
+        if (Object* cookie = GetBuiltinResourceQuery().FindResource(ClassIDs::Texture2D, kDefaultSpotCookieName))
             m_SpotCookie.SetInstanceID(cookie->GetInstanceID());
     }
     m_HaloTexture.SetInstanceID(0);
@@ -177,7 +177,7 @@ void RenderSettings::Apply()
     if (static_cast<Texture2D*>(m_SpotCookie) == nullptr)
     {
         Object* cookie = HasBuiltinResourceQuery()
-                             ? GetBuiltinResourceQuery().GetResource(ClassIDs::Texture2D, kDefaultSpotCookieName)
+                             ? GetBuiltinResourceQuery().FindResource(ClassIDs::Texture2D, kDefaultSpotCookieName)
                              : nullptr;
         m_SpotCookie.SetInstanceID(cookie != nullptr ? cookie->GetInstanceID() : 0);
     }
