@@ -175,13 +175,20 @@ int32_t BuiltinResourceRegistry::GetResourceInstanceID(int32_t classID, const ch
     return found->m_InstanceID;
 }
 
-Object* BuiltinResourceRegistry::GetResource(int32_t classID, const char* name)
+Object* BuiltinResourceRegistry::FindResource(int32_t classID, const char* name)
 {
     if (!m_AllowAllNames && !IsRestrictedName(name))
         return nullptr;
     const int32_t instanceID = GetResourceInstanceID(classID, name);
     Object* object = instanceID != 0 ? ResolveInstanceId(instanceID) : nullptr;
-    if (object != nullptr && IsDerivedFrom(object->GetClassID(), classID))
+    return object != nullptr && IsDerivedFrom(object->GetClassID(), classID) ? object : nullptr;
+}
+
+Object* BuiltinResourceRegistry::GetResource(int32_t classID, const char* name)
+{
+    if (!m_AllowAllNames && !IsRestrictedName(name))
+        return nullptr;
+    if (Object* object = FindResource(classID, name))
         return object;
     const EngineString message =
         EngineString("The resource ") + name + " could not be loaded from the resource file!";

@@ -56,6 +56,7 @@ public:
     // The row's instance ID, 0 when there is none; never loads or logs.
     int32_t GetResourceInstanceID(int32_t classID, const char* name) const;
     Object* GetResource(int32_t classID, const char* name) override;
+    Object* FindResource(int32_t classID, const char* name) override;
     // Destroys the rows' live objects and empties the table.
     void UnloadAllResources();
 

@@ -130,6 +130,13 @@ public:
     const AABB& GetWorldAABB() const { return m_WorldAABB; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
+    const PPtr<Transform>& GetProbeAnchor() const { return m_ProbeAnchor; }
+    void SetProbeAnchorInstanceID(int32_t instanceID) { m_ProbeAnchor.SetInstanceID(instanceID); }
+    // Light-probe usage 2 lights the renderer with this one stored probe.
+    int32_t GetLightProbeIndex() const { return m_LightProbeIndex; }
+    void SetLightProbeIndex(int32_t index) { m_LightProbeIndex = index; }
+    // The cell the last probe interpolation ended in: the next walk starts there.
+    int32_t& GetLightProbeTetrahedronHint() { return m_LightProbeTetrahedronHint; }
     int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
     uint8_t GetCastShadows() const { return m_CastShadows; }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
@@ -171,5 +178,7 @@ protected:
     uint32_t m_SortingKey = kDefaultSortingKey;
     int32_t m_LightProbeUsage = 1;
     PPtr<Transform> m_ProbeAnchor;
+    int32_t m_LightProbeIndex = 0;
+    int32_t m_LightProbeTetrahedronHint = -1;
 };
 } // namespace Nuvra

@@ -161,4 +161,13 @@ void LoadedObjectQueue::Clear()
     for (dynamic_array<Entry>& bucket : m_Buckets)
         bucket = dynamic_array<Entry>(m_Label);
 }
+
+void LoadedObjectQueue::CollectObjects(dynamic_array<Object*>& out) const
+{
+    for (const dynamic_array<Entry>& bucket : m_Buckets)
+    {
+        for (const Entry& entry : bucket)
+            out.push_back(entry.m_Object);
+    }
+}
 } // namespace Nuvra

@@ -51,6 +51,8 @@ public:
     // The bucket of a class ID.
     static int GetBucketOfClass(int32_t classID);
     size_t GetBucketSize(int bucket) const { return m_Buckets[bucket].size(); }
+    // Appends every queued object, bucket by bucket, each in queue order.
+    void CollectObjects(dynamic_array<Object*>& out) const;
 
 private:
     struct Entry

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Serialize/StructTransferInstantiation.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 #include <algorithm>
@@ -70,6 +71,8 @@ template <class TransferFunction> void StoredHash128::Transfer(TransferFunction&
     std::memcpy(&m_Hash.m_Low, bytes, 8);
     std::memcpy(&m_Hash.m_High, bytes + 8, 8);
 }
+// Other classes store hashes in the same form.
+NUVRA_INSTANTIATE_STRUCT_TRANSFER(StoredHash128)
 
 BuildSettings::BuildSettings(MemLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode),

@@ -39,10 +39,15 @@ class IAnimation
 public:
     virtual ~IAnimation() = default;
 };
+// The realtime GI runtime: it loads a scene's GI data when the scene loads
+// and brings its systems in line with the combined scene mapping (an empty
+// data folder: only drop what the mapping no longer names).
 class IEnlighten
 {
 public:
     virtual ~IEnlighten() = default;
+    virtual void OnSceneLoaded(int32_t sceneHandle) {}
+    virtual void UpdateSceneGIData(const char* dataFolder) {}
 };
 template <class T> class dynamic_array;
 // The particle system's 2D collision test: one circle cast per request.

@@ -10,6 +10,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualitySeams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualityTextureOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PassRequirements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualitySettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterPlayerClasses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenManager.cpp
@@ -60,6 +61,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/ScreenBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/SystemInfoBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TextAssetBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/QualitySettingsBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TimeBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/TouchScreenKeyboardBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/VRSettingsBindings.cpp

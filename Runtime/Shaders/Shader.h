@@ -27,6 +27,9 @@ class BuiltinResourceQuery
 public:
     virtual ~BuiltinResourceQuery() = default;
     virtual Object* GetResource(int32_t classID, const char* name) = 0;
+    // The same for callers with a fallback of their own: a missing resource
+    // is not reported.
+    virtual Object* FindResource(int32_t classID, const char* name) { return GetResource(classID, name); }
 };
 BuiltinResourceQuery& GetBuiltinResourceQuery();
 // Installs a query (null: the one that finds nothing); answers the previous.

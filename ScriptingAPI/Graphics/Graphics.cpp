@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/QualitySettings.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -81,5 +82,6 @@ void RegisterGraphicsApiClasses()
 {
     Shader::VorpexClass();
     Graphics::VorpexClass();
+    QualitySettings::VorpexClass();
 }
 } // namespace NuvraEngine

@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Lighting/RenderSettings.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
 
@@ -46,6 +47,7 @@ VORPEX_END_CLASS()
 void RegisterLightingApiClasses()
 {
     Light::VorpexClass();
+    RenderSettings::VorpexClass();
     Nuvra::Vorpex::ClassOf<LightType>();
     Nuvra::Vorpex::ClassOf<LightShadows>();
     Nuvra::Vorpex::ClassOf<LightRenderMode>();

@@ -101,6 +101,14 @@ TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
               engine);
     // A script's texture filled pixel by pixel reads back as written.
     EXPECT_GT(Find(run.m_Lines, "Graphics: 2x2 texture reads back (1,0,0,1) (0,1,0,1) (0,0,1,1) (1,1,1,1)"), engine);
+    // The scene's render settings reach scripts, and a script's fog colour
+    // reaches them back.
+    const int fog = Find(run.m_Lines, "RenderSettings at start: fog mode 1 density 0.020 from 8.0 to 40.0 colour "
+                                      "(0.45, 0.50, 0.60)");
+    EXPECT_GT(fog, engine);
+    EXPECT_GT(Find(run.m_Lines, "RenderSettings tinted by script: fog mode 1 density 0.020 from 8.0 to 40.0 colour "
+                                "(0.60, 0.30, 0.20)", fog),
+              fog);
 
     // The sample's script logs every 30th of the 300 frames; game time
     // follows the virtual clock, one second per 30 frames, the transform

@@ -20,6 +20,7 @@
 // construct of the language; <folder>/subprogram-record gets a binary
 // sub-program record of every program type.
 
+#include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Files/Archive/ArchiveStorageWriter.h"
 #include "Runtime/Files/Compression/CompressionType.h"
 #include "Runtime/Files/FileOperations.h"
@@ -38,6 +39,7 @@
 #include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 #include "Tools/Fuzz/AvatarSeeds.h"
+#include "Tools/Fuzz/LightingDataSeeds.h"
 #include "Tools/Fuzz/MeshSeeds.h"
 #include "Tools/Fuzz/BankSeeds.h"
 #include "Tools/Fuzz/ImageSeeds.h"
@@ -331,6 +333,8 @@ int main(int argc, char** argv)
                      {
                          RegisterParticlesClasses();
                          RegisterAnimationClasses();
+                         GetClassRegistry().SetClassRegistrationCallback(
+                             LightProbes::kClassID, &LightProbes::RegisterClass, nullptr, nullptr, nullptr);
                      });
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "serialized-file";
     std::error_code error;
@@ -721,6 +725,19 @@ int main(int argc, char** argv)
     }
     failures += meshCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d meshes in %s\n", meshCount, meshFolder.c_str());
+
+    // Light-probe assets and a realtime GI scene mapping.
+    const std::filesystem::path lightingFolder = std::filesystem::path(argv[1]) / "lighting-data";
+    std::filesystem::create_directories(lightingFolder, error);
+    int lightingCount = 0;
+    for (const std::vector<uint8_t>& seed : MakeLightingDataSeeds())
+    {
+        std::ofstream file(lightingFolder / ("lighting-" + std::to_string(lightingCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+        lightingCount += file ? 1 : 0;
+    }
+    failures += lightingCount < 4 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d lighting data in %s\n", lightingCount, lightingFolder.c_str());
 
     // Video clips: pattern clips with and without difference frames.
     const std::filesystem::path clipFolder = std::filesystem::path(argv[1]) / "clip-file";

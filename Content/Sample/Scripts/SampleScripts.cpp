@@ -4,6 +4,7 @@
 #include "Content/Sample/Scripts/CollisionReporter.h"
 #include "Content/Sample/Scripts/EventSoundKeys.h"
 #include "Content/Sample/Scripts/MenuDemo.h"
+#include "Content/Sample/Scripts/FogReporter.h"
 #include "Content/Sample/Scripts/PlayableDriver.h"
 #include "Content/Sample/Scripts/SamplePlayable.h"
 #include "Content/Sample/Scripts/SparkWatcher.h"
@@ -21,5 +22,6 @@ void RegisterSampleScripts()
     ChimeOnTouch::VorpexClass();
     EventSoundKeys::VorpexClass();
     MenuDemo::VorpexClass();
+    FogReporter::VorpexClass();
 }
 } // namespace Game

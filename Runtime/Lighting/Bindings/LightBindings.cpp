@@ -89,6 +89,7 @@ void InstallLightingBindings()
     if (s_Installed)
         return;
     AddInternalCallRegistrar(&RegisterLightBindings);
+    AddInternalCallRegistrar(&RegisterRenderSettingsBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

@@ -1,6 +1,6 @@
 #pragma once
 // The internal-call bindings of the lighting module: the natives of
-// NuvraEngine.Light.
+// NuvraEngine.Light and NuvraEngine.RenderSettings.
 //
 //   InstallLightingBindings();      // before the scripting runtime starts
 //
@@ -11,4 +11,5 @@ namespace Nuvra
 // Adds the module's registrar to the bridge's list (once per process).
 void InstallLightingBindings();
 void RegisterLightBindings();
+void RegisterRenderSettingsBindings();
 } // namespace Nuvra

@@ -19,6 +19,7 @@ void RegisterPlayerBindings()
     RegisterDeviceServiceBindings();
     RegisterPlayerPrefsBindings();
     RegisterProfilerBindings();
+    RegisterQualitySettingsBindings();
     RegisterSceneBindings();
     RegisterSceneManagerBindings();
     RegisterScreenBindings();

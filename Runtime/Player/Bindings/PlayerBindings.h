@@ -29,6 +29,7 @@ void RegisterInputBindings();
 void RegisterDeviceServiceBindings();
 void RegisterPlayerPrefsBindings();
 void RegisterProfilerBindings();
+void RegisterQualitySettingsBindings();
 void RegisterSceneBindings();
 void RegisterSceneManagerBindings();
 void RegisterScreenBindings();

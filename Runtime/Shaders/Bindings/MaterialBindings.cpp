@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Player/PassRequirements.h"
 #include "Runtime/Scripting/Bindings/BindingReceivers.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
@@ -152,6 +153,10 @@ bool Material_SetPass(ManagedMaterial* self, int32_t pass)
                           material.GetInstanceID());
         return false;
     }
+    // A pass that requires soft vegetation is set only while the quality
+    // level has it on.
+    if (!PassRequirementsMet(material, pass))
+        return false;
     return material.SetPass(pass, GlobalShaderState::Get(), 0) != nullptr;
 }
 

@@ -84,6 +84,9 @@ TEST(ClassRegistry, EveryRowOfTheClassListIsRegisteredWithItsNameBaseAndKind)
     // The list leaves the asset bundle out; this engine registers it so
     // that stored bundle objects can be made from files.
     expected.push_back(ExpectedClass{142, "AssetBundle", 130, false});
+    // Nor does it list the light-probe asset, which scenes' lightmap settings
+    // reference and which is read from files like any asset.
+    expected.push_back(ExpectedClass{258, "LightProbes", 130, false});
     EXPECT_EQ(Registry().GetRegisteredClassCount(), expected.size());
     for (const ExpectedClass& row : expected)
     {

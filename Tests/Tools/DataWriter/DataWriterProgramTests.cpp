@@ -48,9 +48,10 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
     // The scene's objects (with the chime's source and script, the sound
     // test keys' script, the camera's listener, the sparks' system, the
-    // input kit's manager and the menu's toolkit button, tween and script),
-    // its script components and the script assets of their classes.
-    EXPECT_NE(built.m_Output.find("level0: 61 objects\n"), std::string::npos) << built.m_Output;
+    // input kit's manager, the menu's toolkit button, tween and script, the
+    // render settings and the fog reporter's game object), its script
+    // components and the script assets of their classes.
+    EXPECT_NE(built.m_Output.find("level0: 66 objects\n"), std::string::npos) << built.m_Output;
     // The preload list and the chime's clip, whose sound lies beside them.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);

@@ -25,6 +25,7 @@ TEST(PlayerBindingsCompleteness, EveryCallOfThePlayersClassesIsRegistered)
     };
     for (const Expected& expected : {Expected{"NuvraEngine.Time", 12}, Expected{"NuvraEngine.PlayerPrefs", 10},
                                      Expected{"NuvraEngine.Application", 13}, Expected{"NuvraEngine.Profiler", 1},
+                                     Expected{"NuvraEngine.QualitySettings", 3},
                                      Expected{"NuvraEngine.AsyncOperation", 7},
                                      Expected{"NuvraEngine.SceneManagement.SceneManager", 3},
                                      Expected{"NuvraEngine.SceneManagement.Scene", 1},

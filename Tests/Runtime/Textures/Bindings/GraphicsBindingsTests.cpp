@@ -17,6 +17,7 @@
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
 #include "Runtime/Player/ObjectModelInstanceIDLookup.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
@@ -605,6 +606,43 @@ TEST_F(MaterialBindingsTest, MaterialsFromScriptsByNameAndByID)
     EXPECT_STREQ(copied.GetName(), "Test/Swatch");
     EXPECT_EQ(copy->GetColor(Vorpex::NewString("_Color")).b, 3.0f);
     EXPECT_EQ(copy->get_shader(), swatch->get_shader());
+}
+
+TEST_F(MaterialBindingsTest, APassRequiringSoftVegetationIsSetOnlyWhileTheQualityLevelHasIt)
+{
+    // The second pass requires soft vegetation.
+    const char* const kVegetationShader =
+        "Shader \"Test/Grass\" { SubShader {"
+        " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+        " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } }"
+        " Pass { Tags { \"RequireOptions\"=\"SoftVegetation\" }"
+        " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+        " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }";
+    auto* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(shader);
+    m_Objects.push_back(shader->GetInstanceID());
+    ASSERT_TRUE(Testing::SetVertexFragmentBlob(*shader));
+    ASSERT_TRUE(shader->SetScriptText(kVegetationShader));
+    NuvraEngine::Material* grass =
+        NuvraEngine::Material::New(static_cast<NuvraEngine::Shader*>(GetOrCreateScriptingWrapper(shader)));
+    NativeOf<Material>(grass);
+    ASSERT_EQ(grass->get_passCount(), 2);
+
+    // No quality settings: soft vegetation is off.
+    EXPECT_TRUE(grass->SetPass(0));
+    EXPECT_FALSE(grass->SetPass(1));
+
+    auto* quality = static_cast<QualitySettings*>(
+        ProduceObject(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+    for (const bool soft : {false, true})
+    {
+        quality->GetLevels()[static_cast<size_t>(quality->GetCurrentIndex())].softVegetation = soft;
+        EXPECT_EQ(grass->SetPass(1), soft) << soft;
+    }
+    SetManagerInTable(kQualitySettingsIndex, nullptr);
 }
 
 TEST_F(MaterialBindingsTest, MaterialPassesCopiesAndKeywordsRefuseWhatIsNotThere)
