@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
+#include "ScriptingAPI/Graphics/ComputeBuffer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
@@ -87,6 +88,7 @@ void RegisterScriptingApiClasses()
     RegisterTextureApiClasses();
     RegisterGraphicsApiClasses();
     RegisterMaterialApiClasses();
+    RegisterComputeBufferApiClasses();
     RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
     RegisterAnimationApiClasses();

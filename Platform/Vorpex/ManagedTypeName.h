@@ -43,9 +43,11 @@ class Object;
 class String;
 class Type;
 class Exception;
+class Array;
 template <class T>
 class ArrayOf;
 VORPEX_MANAGED_NAME(Object, "System.Object")
+VORPEX_MANAGED_NAME(Array, "System.Array")
 VORPEX_MANAGED_NAME(String, "System.String")
 VORPEX_MANAGED_NAME(Type, "System.Type")
 VORPEX_MANAGED_NAME(Exception, "System.Exception")

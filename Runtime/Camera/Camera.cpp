@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/CameraVRSource.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
@@ -253,10 +254,33 @@ void Camera::SetFar(float value)
     SetProjectionDirty();
 }
 
+float Camera::GetFieldOfView() const
+{
+    if (m_VRFieldOfViewOverride)
+    {
+        CameraVRSource& vr = GetCameraVRSource();
+        if (vr.HasDevice() && vr.OverridesFieldOfView() && IsStereoEnabled())
+            m_FieldOfView = vr.GetFieldOfView();
+    }
+    return m_FieldOfView;
+}
+
 void Camera::SetFieldOfView(float degrees)
 {
     m_FieldOfView = degrees;
+    m_VRFieldOfViewOverride = false;
     SetProjectionDirty();
+}
+
+float Camera::GetAspect() const
+{
+    if (m_ImplicitAspect)
+    {
+        CameraVRSource& vr = GetCameraVRSource();
+        if (vr.HasDevice() && vr.OverridesAspect() && IsStereoEnabled())
+            return vr.GetAspect();
+    }
+    return m_Aspect;
 }
 
 void Camera::SetOrthographic(bool orthographic)
@@ -703,6 +727,7 @@ void Camera::CopyFrom(const Camera* other)
     m_DirtyWorldToClip = other->m_DirtyWorldToClip;
     m_ImplicitWorldToCamera = other->m_ImplicitWorldToCamera;
     m_ImplicitAspect = other->m_ImplicitAspect;
+    m_VRFieldOfViewOverride = other->m_VRFieldOfViewOverride;
     m_Orthographic = other->m_Orthographic;
     m_TargetTexture = other->m_TargetTexture;
     m_DepthTextureMode = other->m_DepthTextureMode;

@@ -121,9 +121,12 @@ public:
     float GetFar() const { return m_FarClip; }
     void SetNear(float value);
     void SetFar(float value);
-    // The stored value (no stereo device supplies its own).
-    float GetFieldOfView() const { return m_FieldOfView; }
+    // The stored value, or the VR device's own (stored as well) while the
+    // camera renders in stereo and the device supplies one.
+    float GetFieldOfView() const;
+    // A script's field of view wins over the VR device's for good.
     void SetFieldOfView(float degrees);
+    bool AllowsVRFieldOfView() const { return m_VRFieldOfViewOverride; }
     bool GetOrthographic() const { return m_Orthographic; }
     void SetOrthographic(bool orthographic);
     float GetOrthographicSize() const { return m_OrthographicSize; }
@@ -178,7 +181,9 @@ public:
     const Vector3f& GetVelocity() const { return m_Velocity; }
 
     // ---- aspect, rectangles, validity ----
-    float GetAspect() const { return m_Aspect; }
+    // The stored aspect, or the VR device's own while the aspect is implicit
+    // and the camera renders in stereo.
+    float GetAspect() const;
     void SetAspect(float aspect);
     // Pixel width over height of the pixel rectangle (1 for height 0); implicit again.
     void ResetAspect();
@@ -311,7 +316,8 @@ private:
     Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};
     float m_NearClip = 0.3f;
     float m_FarClip = 1000.0f;
-    float m_FieldOfView = 60.0f;
+    // Mutable: reading it under a VR device stores the device's value.
+    mutable float m_FieldOfView = 60.0f;
     bool m_Orthographic = false;
     float m_OrthographicSize = 5.0f;
     float m_Depth = 0.0f;
@@ -332,6 +338,7 @@ private:
     bool m_LayerCullSpherical = false;
     float m_Aspect = 1.0f;
     bool m_ImplicitAspect = true;
+    bool m_VRFieldOfViewOverride = true;
     int32_t m_TransparencySortMode = 0;
     int32_t m_OpaqueSortMode = 0;
     int32_t m_DepthTextureMode = 0;

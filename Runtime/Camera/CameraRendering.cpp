@@ -147,7 +147,7 @@ void Camera::StandardCull(CullResults& results, uint32_t cullFlags)
     LODCameraParameters lodCamera;
     lodCamera.m_Orthographic = m_Orthographic;
     lodCamera.m_OrthographicSize = m_OrthographicSize;
-    lodCamera.m_FieldOfView = m_FieldOfView;
+    lodCamera.m_FieldOfView = GetFieldOfView();
     lodCamera.m_Position = position;
     EvaluateLODManagersForCamera(lodCamera, GetInstanceID(), GetTimeManagerInterface().GetDeltaTime(),
                                  params.m_LODData);
@@ -200,7 +200,7 @@ void Camera::SetupShaderParams(const CameraRenderingParams& params)
     const bool orthographicMatrix =
         p.Get(3, 0) == 0.0f && p.Get(3, 1) == 0.0f && p.Get(3, 2) == 0.0f && p.Get(3, 3) == 1.0f;
     SetBuiltinVector(values, "nuvra_OrthoParams",
-                     Vector4f(m_OrthographicSize * m_Aspect, m_OrthographicSize, 0.0f, orthographicMatrix ? 1.0f : 0.0f));
+                     Vector4f(m_OrthographicSize * GetAspect(), m_OrthographicSize, 0.0f, orthographicMatrix ? 1.0f : 0.0f));
     SetBuiltinMatrix(values, "nuvra_CameraProjection", p);
     Matrix4x4f inverseProjection;
     InvertMatrix4x4Full(p, inverseProjection);

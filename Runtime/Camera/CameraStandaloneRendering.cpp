@@ -328,10 +328,12 @@ bool Camera::RenderToCubemap(Texture* target, int32_t faceMask)
     const float savedFieldOfView = m_FieldOfView;
     const float savedAspect = m_Aspect;
     const bool savedImplicitAspect = m_ImplicitAspect;
+    const bool savedVRFieldOfView = m_VRFieldOfViewOverride;
     RenderTexture* savedTarget = GetTargetTexture();
     m_FieldOfView = 90.0f;
     m_Aspect = 1.0f;
     m_ImplicitAspect = false;
+    m_VRFieldOfViewOverride = false;
     SetTargetTexture(faceTarget);
     SetProjectionDirty();
     if (CalculateRenderingPath() > kRenderPathForward)
@@ -368,6 +370,7 @@ bool Camera::RenderToCubemap(Texture* target, int32_t faceMask)
     m_FieldOfView = savedFieldOfView;
     m_Aspect = savedAspect;
     m_ImplicitAspect = savedImplicitAspect;
+    m_VRFieldOfViewOverride = savedVRFieldOfView;
     SetTargetTexture(savedTarget);
     ResetWorldToCameraMatrix();
     SetDirty();

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
+#include "Runtime/GfxDevice/GfxDeviceVR.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
@@ -676,9 +677,21 @@ void GfxDevice::DrawNullGeometryIndirect(GfxPrimitiveType, ComputeBufferID, uint
 
 void GfxDevice::SetStereoTarget(int32_t) {}
 // There is no VR device in this system: the hooks have nothing to pass to.
-void GfxDevice::ForwardToVRDeviceFirst(int32_t) {}
-void GfxDevice::ForwardToVRDeviceSecond(int32_t) {}
-void GfxDevice::ForwardToVRDeviceThird(int32_t) {}
+void GfxDevice::ForwardToVRDeviceFirst(int32_t value)
+{
+    if (GfxDeviceVRForwarder* forwarder = GetGfxDeviceVRForwarder())
+        forwarder->ForwardFirst(value);
+}
+void GfxDevice::ForwardToVRDeviceSecond(int32_t value)
+{
+    if (GfxDeviceVRForwarder* forwarder = GetGfxDeviceVRForwarder())
+        forwarder->ForwardSecond(value);
+}
+void GfxDevice::ForwardToVRDeviceThird(int32_t value)
+{
+    if (GfxDeviceVRForwarder* forwarder = GetGfxDeviceVRForwarder())
+        forwarder->ForwardThird(value);
+}
 
 bool GfxDevice::IsDeviceQuerySupported()
 {

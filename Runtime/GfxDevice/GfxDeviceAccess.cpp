@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Threads/ThreadIdentity.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceVR.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/NativeTextureMap.h"
@@ -88,6 +89,7 @@ void DestroyRealGfxDevice()
 {
     if (s_RealGfxDevice == nullptr)
         return;
+    GetGfxDeviceVREvents().m_DeviceShutdown.Invoke();
     NUVRA_DELETE(s_RealGfxDevice, kMemGfxDevice);
     s_RealGfxDevice = nullptr;
 }
@@ -144,6 +146,7 @@ GfxDevice* CreateGraphicsDevice(uint32_t flags)
     CreateNativeTextureMap();
     GetRenderTextureStartup().CreateRenderTextureGlobals();
     GetRenderTextureStartup().SetBackBufferActive();
+    GetGfxDeviceVREvents().m_DeviceInitialized.Invoke();
     return device;
 }
 } // namespace Nuvra

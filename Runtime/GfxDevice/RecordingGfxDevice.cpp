@@ -409,6 +409,27 @@ void RecordingGfxDevice::DeleteTexture(TextureID texture)
     Record("DeleteTexture %u", texture);
 }
 
+void RecordingGfxDevice::CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags)
+{
+    Record("CreateComputeBuffer %u %zu %zu %u", id, count, stride, flags);
+}
+
+void RecordingGfxDevice::DestroyComputeBuffer(ComputeBufferID id)
+{
+    Record("DestroyComputeBuffer %u", id);
+}
+
+void RecordingGfxDevice::SetComputeBufferData(ComputeBufferID id, const void*, size_t size)
+{
+    Record("SetComputeBufferData %u %zu", id, size);
+}
+
+void RecordingGfxDevice::CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination,
+                                                uint32_t destinationOffset)
+{
+    Record("CopyComputeBufferCount %u %u %u", source, destination, destinationOffset);
+}
+
 void RecordingGfxDevice::BeginFrame()
 {
     m_InsideFrame = 1;

@@ -71,6 +71,12 @@ void Material::SetVector(int32_t nameID, Vector4 vector)
     INTERNAL_CALL_SetColor(this, nameID, color);
 }
 
+void Material::SetBuffer(System::String* name, ComputeBuffer* buffer)
+{
+    InstanceInternalCall<"NuvraEngine.Material::SetBuffer", void(Material*, System::String*, ComputeBuffer*)>::Invoke(
+        this, name, buffer);
+}
+
 Texture* Material::get_mainTexture() { return GetTexture(Shader::PropertyToID(Name(kMainTextureName))); }
 void Material::set_mainTexture(Texture* texture) { SetTexture(Shader::PropertyToID(Name(kMainTextureName)), texture); }
 Texture* Material::GetTexture(System::String* name) { return GetTexture(Shader::PropertyToID(name)); }

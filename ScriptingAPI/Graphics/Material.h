@@ -11,6 +11,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedTypeName.h"
+#include "ScriptingAPI/Graphics/ComputeBuffer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Math/Color.h"
@@ -67,6 +68,9 @@ class Material : public Object
     void SetFloat(int32_t nameID, float value);
     bool HasProperty(System::String* name);
     bool HasProperty(int32_t nameID);
+    // Binds the buffer's device buffer (none for null or a released buffer);
+    // the internal call takes the name.
+    void SetBuffer(System::String* name, ComputeBuffer* buffer);
 
     int32_t get_passCount();
     // False with an error for a pass the shader does not have.

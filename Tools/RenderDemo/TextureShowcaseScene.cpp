@@ -191,6 +191,7 @@ bool TextureShowcaseScene::Build(const std::string& shadersFolder, std::string& 
 
     Material* cubeMaterial = Material::CreateFromShader(cubeShader, 0);
     m_Assets.push_back(cubeMaterial->GetInstanceID());
+    m_SphereMaterial = cubeMaterial->GetInstanceID();
     cubeMaterial->SetTexture(GetShaderPropertyId("_MainTex"), cube);
     Material* flatMaterial = Material::CreateFromShader(flatShader, 0);
     m_Assets.push_back(flatMaterial->GetInstanceID());
@@ -213,6 +214,11 @@ bool TextureShowcaseScene::Build(const std::string& shadersFolder, std::string& 
 void TextureShowcaseScene::AddObject(const char* name, Object* mesh, Object* material, const Vector3f& position)
 {
     m_GameObjects.push_back(AddMeshObject(name, mesh, material, position));
+}
+
+Material& TextureShowcaseScene::GetSphereMaterial() const
+{
+    return *PPtr<Material>::FromInstanceID(m_SphereMaterial);
 }
 
 Camera& TextureShowcaseScene::GetCamera() const

@@ -25,6 +25,7 @@
 namespace Nuvra
 {
 class Camera;
+class Material;
 class Shader;
 
 class TextureShowcaseScene
@@ -48,6 +49,8 @@ public:
     void Destroy();
 
     Camera& GetCamera() const;
+    // The sphere's material; its "_MainTex" is the cube map it shows.
+    Material& GetSphereMaterial() const;
     const Vector3f& GetSpherePosition() const { return m_SpherePosition; }
     const Vector3f& GetQuadPosition() const { return m_QuadPosition; }
     // The PVRTC texture's data, 4 bits per pixel, blocks in twiddled order.
@@ -63,6 +66,7 @@ private:
     std::vector<int32_t> m_GameObjects;
     std::vector<int32_t> m_Assets;
     int32_t m_Camera = 0;
+    int32_t m_SphereMaterial = 0;
     Vector3f m_SpherePosition{-1.2f, 0.0f, 5.0f};
     Vector3f m_QuadPosition{1.2f, 0.0f, 5.0f};
 };

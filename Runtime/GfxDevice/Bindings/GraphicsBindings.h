@@ -1,11 +1,18 @@
 #pragma once
 // The internal-call bindings of the graphics classes: the natives of
-// NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material and
-// Graphics.
+// NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material,
+// ComputeBuffer and Graphics.
 //
 //   InstallGraphicsBindings();      // before the scripting runtime starts
 //
 // Main thread only.
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+namespace NuvraEngine
+{
+class ComputeBuffer;
+}
 
 namespace Nuvra
 {
@@ -15,4 +22,8 @@ void RegisterTextureBindings();
 void RegisterShaderBindings();
 void RegisterMaterialBindings();
 void RegisterRenderTargetBindings();
+void RegisterComputeBufferBindings();
+// The device buffer a script's compute buffer holds; 0 for null, a released
+// buffer or one without device storage.
+ComputeBufferID ComputeBufferIDOf(NuvraEngine::ComputeBuffer* buffer);
 } // namespace Nuvra

@@ -46,6 +46,7 @@ void InstallGraphicsBindings()
     AddInternalCallRegistrar(&RegisterShaderBindings);
     AddInternalCallRegistrar(&RegisterMaterialBindings);
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
+    AddInternalCallRegistrar(&RegisterComputeBufferBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

@@ -11,6 +11,7 @@
 #include "Runtime/Files/Preferences.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GfxDeviceVR.h"
 #include "Runtime/Objects/PlayerPauseServices.h"
 #include "Runtime/Objects/PlayerPauseState.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -138,6 +139,28 @@ void DeviceAudioConfigurationChanged()
     if (s_Device != nullptr)
         s_Device->OnAudioConfigurationChanged();
 }
+
+// The graphics device's three one-argument events, to the device of the moment.
+class DeviceEventForwarder final : public GfxDeviceVRForwarder
+{
+public:
+    void ForwardFirst(int32_t value) override
+    {
+        if (s_Device != nullptr)
+            s_Device->OnGfxDeviceEventFirst(value);
+    }
+    void ForwardSecond(int32_t value) override
+    {
+        if (s_Device != nullptr)
+            s_Device->OnGfxDeviceEventSecond(value);
+    }
+    void ForwardThird(int32_t value) override
+    {
+        if (s_Device != nullptr)
+            s_Device->OnGfxDeviceEventThird(value);
+    }
+};
+DeviceEventForwarder s_DeviceEventForwarder;
 } // namespace
 
 VRDevice* GetCurrentVRDevice()
@@ -331,6 +354,12 @@ void InitializeVRModule()
     if (!callbacks.m_SceneIntegratingAfterAwake.Contains(&VRSceneLoaded))
         callbacks.m_SceneIntegratingAfterAwake.Register(&VRSceneLoaded);
     GetPlayerLoopHooks().frameBeginVR = &VRFrameBegin;
+    GfxDeviceVREvents& deviceEvents = GetGfxDeviceVREvents();
+    if (!deviceEvents.m_DeviceShutdown.Contains(&DeviceShutdown))
+        deviceEvents.m_DeviceShutdown.Register(&DeviceShutdown);
+    if (!deviceEvents.m_DeviceInitialized.Contains(&DeviceGraphicsInitialized))
+        deviceEvents.m_DeviceInitialized.Register(&DeviceGraphicsInitialized);
+    SetGfxDeviceVRForwarder(&s_DeviceEventForwarder);
 }
 
 void CleanupVRModule()
@@ -344,6 +373,10 @@ void CleanupVRModule()
     callbacks.m_SceneIntegratingAfterAwake.Unregister(&VRSceneLoaded);
     if (GetPlayerLoopHooks().frameBeginVR == &VRFrameBegin)
         GetPlayerLoopHooks().frameBeginVR = nullptr;
+    GetGfxDeviceVREvents().m_DeviceShutdown.Unregister(&DeviceShutdown);
+    GetGfxDeviceVREvents().m_DeviceInitialized.Unregister(&DeviceGraphicsInitialized);
+    if (GetGfxDeviceVRForwarder() == &s_DeviceEventForwarder)
+        SetGfxDeviceVRForwarder(nullptr);
     s_ChangePending = false;
     s_RefreshPending = false;
 }

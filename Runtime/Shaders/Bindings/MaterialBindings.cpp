@@ -1,6 +1,8 @@
 // Native bodies of NuvraEngine.Material: creation (from shader text, a
 // shader or another material), property values by ID (the texture scale
-// and offset by name), passes, the render queue, copying and keywords. Each
+// and offset and compute buffers by name), passes (refused when the
+// quality level lacks an option the pass requires; the pass set last is
+// kept for immediate drawing), the render queue, copying and keywords. Each
 // instance call fetches the native material first: a null or destroyed
 // receiver raises NullReferenceException with an empty message.
 
@@ -15,10 +17,12 @@
 #include "Runtime/Scripting/Bindings/BindingReceivers.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Shaders/Bindings/SetPassRecord.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/VornishShader.h"
 #include "Runtime/Textures/Texture.h"
 #include "ScriptingAPI/Graphics/Material.h"
 
@@ -29,6 +33,9 @@ namespace
 using ManagedMaterial = NuvraEngine::Material;
 using ManagedShader = NuvraEngine::Shader;
 using ManagedTexture = NuvraEngine::Texture;
+
+int32_t s_SetPassMaterialID = 0;
+Vornish::SubProgram* s_SetPassChannels = nullptr;
 
 // Script colours, vectors and matrices share the engine's layouts.
 static_assert(sizeof(NuvraEngine::Color) == sizeof(ColorRGBA));
@@ -130,6 +137,11 @@ void Material_SetFloat(ManagedMaterial* self, int32_t nameID, float value)
     NativeReceiver<Material>(self).SetFloat(nameID, value);
 }
 
+void Material_SetBuffer(ManagedMaterial* self, System::String* name, NuvraEngine::ComputeBuffer* buffer)
+{
+    NativeReceiver<Material>(self).SetBuffer(PropertyIDOf(name), ComputeBufferIDOf(buffer));
+}
+
 bool Material_HasProperty(ManagedMaterial* self, int32_t nameID)
 {
     return NativeReceiver<Material>(self).HasProperty(nameID);
@@ -157,7 +169,9 @@ bool Material_SetPass(ManagedMaterial* self, int32_t pass)
     // level has it on.
     if (!PassRequirementsMet(material, pass))
         return false;
-    return material.SetPass(pass, GlobalShaderState::Get(), 0) != nullptr;
+    s_SetPassMaterialID = material.GetInstanceID();
+    s_SetPassChannels = material.SetPass(pass, GlobalShaderState::Get(), 0);
+    return s_SetPassChannels != nullptr;
 }
 
 int32_t Material_get_renderQueue(ManagedMaterial* self)
@@ -198,6 +212,22 @@ System::ArrayOf<System::String*>* Material_get_shaderKeywords(ManagedMaterial* s
 }
 } // namespace
 
+int32_t GetSetPassMaterialID()
+{
+    return s_SetPassMaterialID;
+}
+
+Vornish::SubProgram* GetSetPassChannels()
+{
+    return s_SetPassChannels;
+}
+
+void ClearSetPassRecord()
+{
+    s_SetPassMaterialID = 0;
+    s_SetPassChannels = nullptr;
+}
+
 void RegisterMaterialBindings()
 {
     RegisterInternalCall("NuvraEngine.Material::Internal_CreateWithString", &Material_Internal_CreateWithString);
@@ -216,6 +246,7 @@ void RegisterMaterialBindings()
     RegisterInternalCall("NuvraEngine.Material::INTERNAL_CALL_SetMatrix", &Material_SetMatrix);
     RegisterInternalCall("NuvraEngine.Material::SetFloat", &Material_SetFloat);
     RegisterInternalCall("NuvraEngine.Material::HasProperty", &Material_HasProperty);
+    RegisterInternalCall("NuvraEngine.Material::SetBuffer", &Material_SetBuffer);
     RegisterInternalCall("NuvraEngine.Material::get_passCount", &Material_get_passCount);
     RegisterInternalCall("NuvraEngine.Material::SetPass", &Material_SetPass);
     RegisterInternalCall("NuvraEngine.Material::get_renderQueue", &Material_get_renderQueue);

@@ -364,7 +364,12 @@ public:
         projection = GetEyeProjectionMatrix(0);
         return true;
     }
+    bool OverridesFieldOfView() override { return m_Overrides; }
+    float GetFieldOfView() override { return 100.0f; }
+    bool OverridesAspect() override { return m_Overrides; }
+    float GetAspect() override { return 0.8f; }
 
+    bool m_Overrides = false;
     bool m_CombinedCulling = false;
     std::vector<int32_t> m_Targets;
     int32_t m_CamerasRendered = 0;
@@ -446,6 +451,33 @@ TEST_F(StereoRenderTest, EyesFollowTheTargetEyeAndMirrorModeWithOneOrTwoCullings
     // Target eye 0 renders in mono.
     m_Camera->SetTargetEye(0);
     EXPECT_FALSE(m_Camera->IsStereoEnabled());
+}
+
+TEST_F(StereoRenderTest, TheDevicesFieldOfViewAndAspectWinOnlyInStereoUntilTheScriptSetsThem)
+{
+    m_Camera->SetTargetEye(3);
+    m_Camera->ResetAspect();
+    const float ownAspect = m_Camera->GetAspect();
+    ASSERT_NE(ownAspect, 0.8f);
+    // A device that supplies neither leaves the camera's own.
+    EXPECT_EQ(m_Camera->GetFieldOfView(), 60.0f);
+
+    m_VR.m_Overrides = true;
+    EXPECT_EQ(m_Camera->GetFieldOfView(), 100.0f);
+    EXPECT_EQ(m_Camera->GetAspect(), 0.8f);
+
+    // In mono the device's aspect no longer applies; its field of view was stored.
+    m_Camera->SetTargetEye(0);
+    EXPECT_EQ(m_Camera->GetAspect(), ownAspect);
+    EXPECT_EQ(m_Camera->GetFieldOfView(), 100.0f);
+
+    // An explicit aspect and a script's field of view win for good.
+    m_Camera->SetTargetEye(3);
+    m_Camera->SetAspect(2.0f);
+    m_Camera->SetFieldOfView(45.0f);
+    EXPECT_EQ(m_Camera->GetAspect(), 2.0f);
+    EXPECT_EQ(m_Camera->GetFieldOfView(), 45.0f);
+    EXPECT_FALSE(m_Camera->AllowsVRFieldOfView());
 }
 } // namespace
 } // namespace Nuvra

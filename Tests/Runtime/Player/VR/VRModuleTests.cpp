@@ -10,6 +10,8 @@
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Files/Preferences.h"
+#include "Runtime/GfxDevice/GfxDeviceVR.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/PlayerPauseServices.h"
@@ -41,6 +43,18 @@ class FocusDevice final : public VRDeviceStereo
 public:
     bool HasFocus() override { return *m_Focus; }
     bool* m_Focus = nullptr;
+};
+
+// Records the graphics device's events as they reach it.
+class EventDevice final : public VRDeviceStereo
+{
+public:
+    void OnGfxDeviceEventFirst(int32_t value) override { m_Events.push_back("first " + std::to_string(value)); }
+    void OnGfxDeviceEventSecond(int32_t value) override { m_Events.push_back("second " + std::to_string(value)); }
+    void OnGfxDeviceEventThird(int32_t value) override { m_Events.push_back("third " + std::to_string(value)); }
+    void OnGraphicsInitialized() override { m_Events.push_back("initialized"); }
+    void OnShutdown() override { m_Events.push_back("shutdown"); }
+    std::vector<std::string> m_Events;
 };
 
 // Counts what the pause state asks of audio: one call per pause change.
@@ -328,6 +342,43 @@ TEST_F(VRModuleTest, TheModuleMakesTheNullDeviceSilentlyBeforeGraphics)
     EXPECT_EQ(GetPlayerLoopHooks().frameBeginVR, nullptr);
     GetGlobalCallbacks().m_BeforeGraphicsDeviceCreated.Invoke();
     EXPECT_EQ(GetCurrentVRDevice(), nullptr);
+}
+
+TEST_F(VRModuleTest, TheGraphicsDeviceReachesTheCurrentDeviceOnlyWhileTheModuleRuns)
+{
+    RecordingGfxDevice* gfx = CreateRecordingGfxDevice();
+    EventDevice* device = NUVRA_NEW(EventDevice, kMemVR)();
+    InstallVRDevice(device);
+
+    // Before the module runs the device layer has nowhere to send them.
+    gfx->ForwardToVRDeviceFirst(1);
+    GetGfxDeviceVREvents().m_DeviceInitialized.Invoke();
+    EXPECT_TRUE(device->m_Events.empty());
+
+    InitializeVRModule();
+    InitializeVRModule(); // a second initialisation registers nothing twice
+    gfx->ForwardToVRDeviceFirst(7);
+    gfx->ForwardToVRDeviceSecond(-2);
+    gfx->ForwardToVRDeviceThird(0);
+    GetGfxDeviceVREvents().m_DeviceInitialized.Invoke();
+    GetGfxDeviceVREvents().m_DeviceShutdown.Invoke();
+    EXPECT_EQ(device->m_Events,
+              (std::vector<std::string>{"first 7", "second -2", "third 0", "initialized", "shutdown"}));
+
+    // Without a device the events are dropped, not sent to a dead one.
+    InstallVRDevice(nullptr);
+    gfx->ForwardToVRDeviceFirst(3);
+    GetGfxDeviceVREvents().m_DeviceShutdown.Invoke();
+
+    // After clean-up a new device hears nothing from the graphics device.
+    CleanupVRModule();
+    EventDevice* later = NUVRA_NEW(EventDevice, kMemVR)();
+    InstallVRDevice(later);
+    gfx->ForwardToVRDeviceSecond(4);
+    GetGfxDeviceVREvents().m_DeviceInitialized.Invoke();
+    GetGfxDeviceVREvents().m_DeviceShutdown.Invoke();
+    EXPECT_TRUE(later->m_Events.empty());
+    NUVRA_DELETE(gfx, kMemGfxDevice);
 }
 } // namespace
 } // namespace Nuvra

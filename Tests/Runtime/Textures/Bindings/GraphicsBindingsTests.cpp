@@ -25,6 +25,7 @@
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Shaders/Bindings/SetPassRecord.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/Shader.h"
@@ -33,6 +34,11 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/GfxDevice/ComputeBuffer.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "ScriptingAPI/Graphics/ComputeBuffer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "Runtime/Shaders/Material.h"
@@ -47,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -297,14 +304,14 @@ TEST(GraphicsBindingsCompleteness, EveryTextureShaderAndMaterialCallIsRegistered
         for (const std::string& call : entry->second)
             EXPECT_TRUE(Vorpex::IsInternalCallRegistered(call.c_str())) << "not registered: " << call;
     }
-    // Every material call but SetBuffer, whose compute buffers scripts cannot make yet.
-    const auto material = listed.find("NuvraEngine.Material");
-    ASSERT_NE(material, listed.end());
-    EXPECT_EQ(material->second.size(), 23u);
-    for (const std::string& call : material->second)
+    for (const auto& [name, count] : {std::pair<const char*, size_t>{"NuvraEngine.Material", 23},
+                                      {"NuvraEngine.ComputeBuffer", 4}})
     {
-        const bool served = call == "NuvraEngine.Material::SetBuffer" || Vorpex::IsInternalCallRegistered(call.c_str());
-        EXPECT_TRUE(served) << "not registered: " << call;
+        const auto entry = listed.find(name);
+        ASSERT_NE(entry, listed.end()) << name;
+        EXPECT_EQ(entry->second.size(), count) << name;
+        for (const std::string& call : entry->second)
+            EXPECT_TRUE(Vorpex::IsInternalCallRegistered(call.c_str())) << "not registered: " << call;
     }
 }
 
@@ -684,6 +691,91 @@ TEST_F(MaterialBindingsTest, MaterialPassesCopiesAndKeywordsRefuseWhatIsNotThere
     EXPECT_EQ(unbound, nullptr);
 }
 
+// A second pass that asks the quality level for soft vegetation.
+const char* const kVegetationShader =
+    "Shader \"Test/Vegetation\" { SubShader {"
+    " Pass { Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+    " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } }"
+    " Pass { Tags { \"RequireOptions\"=\"SoftVegetation\" }"
+    " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
+    " Program \"fp\" { SubProgram \"gles3 \" { GpuProgramIndex 1 } } } } }";
+
+TEST_F(MaterialBindingsTest, PassesTheQualityLevelDoesNotGrantAreRefusedAndTheLastGoodPassIsKept)
+{
+    Shader* shader = static_cast<Shader*>(Shader::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(shader);
+    m_Objects.push_back(shader->GetInstanceID());
+    ASSERT_TRUE(Testing::SetVertexFragmentBlob(*shader));
+    ASSERT_TRUE(shader->SetScriptText(kVegetationShader));
+    auto* managedShader = static_cast<NuvraEngine::Shader*>(GetOrCreateScriptingWrapper(shader));
+    NuvraEngine::Material* first = NuvraEngine::Material::New(managedShader);
+    NuvraEngine::Material* second = NuvraEngine::Material::New(managedShader);
+    const int32_t firstID = NativeOf<Material>(first).GetInstanceID();
+    const int32_t secondID = NativeOf<Material>(second).GetInstanceID();
+    QualitySettings* const previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, nullptr);
+    ClearSetPassRecord();
+
+    // Without soft vegetation the second pass is refused without a message
+    // and is not remembered; the first pass is.
+    LogCapture log;
+    EXPECT_FALSE(first->SetPass(1));
+    EXPECT_EQ(GetSetPassMaterialID(), 0);
+    EXPECT_TRUE(first->SetPass(0));
+    EXPECT_EQ(GetSetPassMaterialID(), firstID);
+    EXPECT_NE(GetSetPassChannels(), nullptr);
+    EXPECT_FALSE(second->SetPass(1));
+    EXPECT_EQ(GetSetPassMaterialID(), firstID);
+    EXPECT_TRUE(Messages(log).empty());
+
+    // A quality level with soft vegetation grants it.
+    QualitySettings* quality =
+        static_cast<QualitySettings*>(ProduceObject(ClassIDs::QualitySettings, 0, kMemBaseObject, kCreateObjectDefault));
+    quality->ResetToDefaults();
+    quality->GetLevels()[quality->GetCurrentIndex()].softVegetation = true;
+    SetManagerInTable(kQualitySettingsIndex, quality);
+    EXPECT_TRUE(second->SetPass(1));
+    EXPECT_EQ(GetSetPassMaterialID(), secondID);
+    quality->GetLevels()[quality->GetCurrentIndex()].softVegetation = false;
+    EXPECT_FALSE(first->SetPass(1));
+    EXPECT_EQ(GetSetPassMaterialID(), secondID);
+
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
+    DestroySingleObject(quality);
+    ClearSetPassRecord();
+}
+
+// The keyword map is full: a further name is reported and ignored rather
+// than numbered 127, which would switch the 128th keyword on and off.
+TEST_F(GraphicsBindingsTest, AGlobalKeywordPastTheLimitLeavesTheLastKeywordAlone)
+{
+    for (int index = ShaderKeywordMap::GetCount(); index < kMaxShaderKeywords; ++index)
+        ASSERT_EQ(ShaderKeywordMap::Create(("SWATCH_FILL_" + std::to_string(index)).c_str()), index);
+    const std::string last = ShaderKeywordMap::GetName(kMaxShaderKeywords - 1);
+    ShaderKeywordSet& global = GlobalShaderState::Get().m_Keywords;
+    const ShaderKeywordSet saved = global;
+
+    LogCapture log;
+    NuvraEngine::Shader::EnableKeyword(Vorpex::NewString(last.c_str()));
+    NuvraEngine::Shader::DisableKeyword(Vorpex::NewString("SWATCH_TOO_MANY"));
+    EXPECT_TRUE(global.IsEnabled(kMaxShaderKeywords - 1));
+    NuvraEngine::Shader::DisableKeyword(Vorpex::NewString(last.c_str()));
+    NuvraEngine::Shader::EnableKeyword(Vorpex::NewString("SWATCH_TOO_MANY"));
+    EXPECT_FALSE(global.IsEnabled(kMaxShaderKeywords - 1));
+    EXPECT_EQ(ShaderKeywordMap::GetCount(), kMaxShaderKeywords);
+    const std::vector<std::string> messages = Messages(log);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].rfind("Maximum number (128) of shader keywords exceeded, keyword SWATCH_TOO_MANY will be "
+                                "ignored.",
+                                0),
+              0u);
+
+    // Later tests number their keywords afresh.
+    global = saved;
+    ShaderKeywordMap::Cleanup();
+    ShaderKeywordMap::Initialize();
+}
+
 TEST_F(GraphicsBindingsTest, ADestroyedRenderTextureRaisesAnEmptyNullReferenceAndNamesNoBuffer)
 {
     ManagedRenderTexture* managed = ManagedRenderTexture::New(16, 16, 0);
@@ -698,6 +790,148 @@ TEST_F(GraphicsBindingsTest, ADestroyedRenderTextureRaisesAnEmptyNullReferenceAn
     // Setting it active falls back to the back buffer.
     ManagedRenderTexture::set_active(managed);
     EXPECT_EQ(ManagedRenderTexture::get_active(), nullptr);
+}
+
+// Compute buffers on a device with compute support, whose uploads and
+// counter copies the recording device shows.
+class ComputeBufferBindingsTest : public MaterialBindingsTest
+{
+protected:
+    ComputeBufferBindingsTest()
+    {
+        m_HadCompute = GetGraphicsCaps().hasComputeShaders;
+        GetGraphicsCaps().hasComputeShaders = true;
+        m_Recorder = CreateRecordingGfxDevice();
+        m_Recorder->SetRecording(true);
+        m_PreviousDevice = &GetGfxDevice();
+        SetGfxDevice(m_Recorder);
+    }
+    ~ComputeBufferBindingsTest() override
+    {
+        SetGfxDevice(m_PreviousDevice);
+        NUVRA_DELETE(m_Recorder, kMemGfxDevice);
+        GetGraphicsCaps().hasComputeShaders = m_HadCompute;
+    }
+    std::vector<std::string> ComputeCalls()
+    {
+        std::vector<std::string> calls;
+        for (const std::string& call : m_Recorder->GetRecordedCalls())
+            if (call.find("ComputeBuffer") != std::string::npos)
+                calls.push_back(call);
+        m_Recorder->ClearRecordedCalls();
+        return calls;
+    }
+    static ComputeBufferID IDOf(NuvraEngine::ComputeBuffer* buffer)
+    {
+        return static_cast<ComputeBuffer*>(buffer->m_NativeHandle)->GetBufferID();
+    }
+
+    RecordingGfxDevice* m_Recorder = nullptr;
+    GfxDevice* m_PreviousDevice = nullptr;
+    bool m_HadCompute = false;
+};
+
+TEST_F(ComputeBufferBindingsTest, UploadsAreClampedToTheBufferInWholeStridesAndReleaseIsFinal)
+{
+    const size_t live = ComputeBuffer::GetLiveCount();
+    NuvraEngine::ComputeBuffer* buffer = NuvraEngine::ComputeBuffer::New(4, 8);
+    ASSERT_NE(buffer->m_NativeHandle, nullptr);
+    const ComputeBufferID id = IDOf(buffer);
+    EXPECT_EQ(ComputeCalls(), std::vector<std::string>{"CreateComputeBuffer " + std::to_string(id) + " 4 8 0"});
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), live + 1);
+
+    struct Case
+    {
+        int32_t m_Floats;
+        const char* m_Uploaded; // bytes, or null for no upload
+    };
+    // 4 x 8 = 32 bytes of buffer: 5 floats are 20 bytes, 16 in whole strides;
+    // 100 floats are cut to the buffer; 1 float is less than one stride.
+    for (const Case& c : {Case{5, "16"}, Case{100, "32"}, Case{1, nullptr}, Case{0, nullptr}})
+    {
+        buffer->SetData(Vorpex::NewArray<float>(c.m_Floats));
+        const std::vector<std::string> expected =
+            c.m_Uploaded != nullptr
+                ? std::vector<std::string>{"SetComputeBufferData " + std::to_string(id) + " " + c.m_Uploaded}
+                : std::vector<std::string>{};
+        EXPECT_EQ(ComputeCalls(), expected) << c.m_Floats << " floats";
+    }
+    const RaisedException noArray = CatchManaged([&] { buffer->SetData(nullptr); });
+    EXPECT_EQ(noArray.m_ClassName, "NullReferenceException");
+
+    // Release frees once; the handle is cleared, so later calls raise and
+    // a second release, a dispose and the finaliser free nothing again.
+    buffer->Release();
+    EXPECT_EQ(buffer->m_NativeHandle, nullptr);
+    EXPECT_EQ(ComputeCalls(), std::vector<std::string>{"DestroyComputeBuffer " + std::to_string(id)});
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), live);
+    const RaisedException released = CatchManaged([&] { buffer->SetData(Vorpex::NewArray<float>(4)); });
+    EXPECT_EQ(released.m_ClassName, "NullReferenceException");
+    EXPECT_EQ(released.m_Message, "GetRef");
+    buffer->Dispose();
+    buffer->Finalize();
+    EXPECT_TRUE(ComputeCalls().empty());
+    EXPECT_EQ(ComputeBuffer::GetLiveCount(), live);
+}
+
+TEST_F(ComputeBufferBindingsTest, CountersAreCopiedOnlyFromAppendAndCounterBuffersWithStorage)
+{
+    NuvraEngine::ComputeBuffer* plain = NuvraEngine::ComputeBuffer::New(8, 4, 0);
+    NuvraEngine::ComputeBuffer* append = NuvraEngine::ComputeBuffer::New(8, 4, 2);
+    NuvraEngine::ComputeBuffer* counter = NuvraEngine::ComputeBuffer::New(8, 4, 4);
+    NuvraEngine::ComputeBuffer* target = NuvraEngine::ComputeBuffer::New(4, 4, 0);
+    ComputeCalls();
+    NuvraEngine::ComputeBuffer::CopyCount(plain, target, 0);
+    NuvraEngine::ComputeBuffer::CopyCount(nullptr, target, 0);
+    NuvraEngine::ComputeBuffer::CopyCount(append, nullptr, 0);
+    EXPECT_TRUE(ComputeCalls().empty());
+    NuvraEngine::ComputeBuffer::CopyCount(append, target, 4);
+    NuvraEngine::ComputeBuffer::CopyCount(counter, target, 8);
+    const std::string to = " " + std::to_string(IDOf(target)) + " ";
+    EXPECT_EQ(ComputeCalls(), (std::vector<std::string>{"CopyComputeBufferCount " + std::to_string(IDOf(append)) + to + "4",
+                                                        "CopyComputeBufferCount " + std::to_string(IDOf(counter)) + to + "8"}));
+    for (NuvraEngine::ComputeBuffer* buffer : {plain, append, counter, target})
+        buffer->Release();
+
+    // Without compute support, or with a negative size, there is no device
+    // storage: nothing is made, uploaded or copied.
+    GetGraphicsCaps().hasComputeShaders = false;
+    NuvraEngine::ComputeBuffer* bare = NuvraEngine::ComputeBuffer::New(8, 4, 2);
+    GetGraphicsCaps().hasComputeShaders = true;
+    NuvraEngine::ComputeBuffer* negative = NuvraEngine::ComputeBuffer::New(-1, 4, 2);
+    ComputeCalls();
+    bare->SetData(Vorpex::NewArray<float>(8));
+    negative->SetData(Vorpex::NewArray<float>(8));
+    NuvraEngine::ComputeBuffer::CopyCount(bare, negative, 0);
+    EXPECT_TRUE(ComputeCalls().empty());
+    bare->Release();
+    negative->Release();
+}
+
+TEST_F(ComputeBufferBindingsTest, SetBufferBindsTheDeviceBufferByNameAndNoneForNullOrReleased)
+{
+    NuvraEngine::Material* swatch = NuvraEngine::Material::New(m_Managed);
+    Material& native = NativeOf<Material>(swatch);
+    NuvraEngine::ComputeBuffer* points = NuvraEngine::ComputeBuffer::New(16, 12);
+    const int32_t id = GetShaderPropertyId("_Points");
+    auto bound = [&]() -> int64_t {
+        const ShaderPropertySheet& sheet = native.GetSharedDataIfAny()->m_Properties;
+        const int32_t offset = sheet.FindBuffer(id);
+        if (offset < 0)
+            return -1;
+        uint32_t value = 0;
+        std::memcpy(&value, sheet.GetValueAt(offset), sizeof(value));
+        return value;
+    };
+    swatch->SetBuffer(Vorpex::NewString("_Points"), points);
+    EXPECT_EQ(bound(), static_cast<int64_t>(IDOf(points)));
+    EXPECT_NE(bound(), 0);
+    swatch->SetBuffer(Vorpex::NewString("_Points"), nullptr);
+    EXPECT_EQ(bound(), 0);
+    swatch->SetBuffer(Vorpex::NewString("_Points"), points);
+    points->Release();
+    swatch->SetBuffer(Vorpex::NewString("_Points"), points);
+    EXPECT_EQ(bound(), 0);
 }
 } // namespace
 } // namespace Nuvra::Testing
