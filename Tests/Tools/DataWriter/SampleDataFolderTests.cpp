@@ -171,7 +171,7 @@ TEST(DataFolderBuild, TheShaderNameMapFindsTheBuiltinShadersInTheirOwnFile)
     const BuildResult result = BuildDataFolder(options);
     ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
     const std::string builtinFile = output.Path("Data") + "/" + kBuiltinResourcesFileName;
-    ASSERT_TRUE(WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", builtinFile, error)) << error;
+    ASSERT_TRUE(WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", "", builtinFile, error)) << error;
 
     LoadedDataFolder loaded(output.Path("Data"));
     GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, builtinFile.c_str());
