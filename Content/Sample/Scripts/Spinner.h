@@ -7,7 +7,8 @@
 // game controller reverses the turn (once per frame) and logs it.
 // On start it logs what the graphics calls give a script: the built-in clear
 // shader found by name and a temporary render texture drawn into and read
-// back.
+// back; and it tints the textured cube it turns (its renderer's material,
+// loaded from Resources) through Material.SetColor.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -27,8 +28,10 @@ public:
     System::Collections::IEnumerator* Start()
     {
         ReportGraphics();
+        TintCrate();
         return StepEveryHalfSecond();
     }
+    static void TintCrate();
     static void ReportGraphics();
     Nuvra::Vorpex::ManagedEnumerator StepEveryHalfSecond();
 
