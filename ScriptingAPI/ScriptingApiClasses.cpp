@@ -27,6 +27,7 @@
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -86,6 +87,7 @@ void RegisterScriptingApiClasses()
     RegisterTextureApiClasses();
     RegisterGraphicsApiClasses();
     RegisterMaterialApiClasses();
+    RegisterMeshApiClasses();
     RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
     RegisterPhysics2DApiClasses();

@@ -1,7 +1,7 @@
 #pragma once
 // The internal-call bindings of the graphics classes: the natives of
-// NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material and
-// Graphics.
+// NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material,
+// Mesh and Graphics.
 //
 //   InstallGraphicsBindings();      // before the scripting runtime starts
 //
@@ -15,4 +15,5 @@ void RegisterTextureBindings();
 void RegisterShaderBindings();
 void RegisterMaterialBindings();
 void RegisterRenderTargetBindings();
+void RegisterMeshBindings();
 } // namespace Nuvra

@@ -46,6 +46,7 @@ void InstallGraphicsBindings()
     AddInternalCallRegistrar(&RegisterShaderBindings);
     AddInternalCallRegistrar(&RegisterMaterialBindings);
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
+    AddInternalCallRegistrar(&RegisterMeshBindings);
     s_Installed = true;
 }
 } // namespace Nuvra
