@@ -8,12 +8,10 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
-#include "Runtime/Shaders/VornishErrors.h"
-#include "Runtime/Shaders/VornishParseTree.h"
-#include "Runtime/Shaders/VornishParser.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/DataWriter/MeshGeometry.h"
+#include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/ShaderPacker/PackShaderFile.h"
 
 #include <nlohmann/json.hpp>
@@ -148,17 +146,13 @@ bool ListBuiltinShaders(const std::string& shaderFolder, std::vector<BuiltinShad
             error = std::string("built-in shader '") + row.m_Name + "': " + reason;
             return false;
         }
-        Vornish::ShaderErrors errors;
-        const std::string saved = Vornish::GetCurrentShaderName();
-        const std::unique_ptr<Vornish::ParserShader> tree =
-            Vornish::ParseShaderText(shaderData.m_Text.data(), shaderData.m_Text.size(), kGfxRendererNull, errors);
-        Vornish::SetCurrentShaderName(saved);
-        if (tree == nullptr || tree->m_Name.empty())
+        std::string name = ParsedShaderName(shaderData.m_Text);
+        if (name.empty())
         {
             error = std::string("built-in shader '") + row.m_Name + "' does not parse";
             return false;
         }
-        shaders.push_back(BuiltinShaderReference{row.m_ObjectIdentifier, tree->m_Name});
+        shaders.push_back(BuiltinShaderReference{row.m_ObjectIdentifier, std::move(name)});
     }
     return true;
 }

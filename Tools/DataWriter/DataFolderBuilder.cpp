@@ -582,14 +582,15 @@ bool Build::ApplyContent(int32_t recordIndex)
     const ContentObject& content = m_Project.GetObjects()[static_cast<size_t>(record.m_Content)];
     m_CurrentDocument = content.m_Document;
     std::string error;
-    if (content.m_Geometry != nullptr)
+    if (content.m_BuilderInput != nullptr)
     {
-        const ObjectBuilder builder = FindObjectBuilder(record.m_ClassID);
-        if (builder == nullptr)
-            return Fail(record.m_Content, "geometry",
-                        std::string(GetClassName(record.m_ClassID)) + " is not built from geometry");
-        std::string path = "geometry";
-        if (!builder(*record.m_Object, *content.m_Geometry, path, error))
+        const char* key = nullptr;
+        const ObjectBuilder builder = FindObjectBuilder(record.m_ClassID, &key);
+        if (builder == nullptr || std::string(key) != content.m_BuilderKey)
+            return Fail(record.m_Content, content.m_BuilderKey,
+                        std::string(GetClassName(record.m_ClassID)) + " is not built from " + content.m_BuilderKey);
+        std::string path = content.m_BuilderKey;
+        if (!builder(*record.m_Object, *content.m_BuilderInput, path, error))
             return Fail(record.m_Content, path, error);
     }
     if (!ReadStoredValue(record, error))

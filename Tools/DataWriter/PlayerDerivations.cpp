@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
+#include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
 #include "Tools/DataWriter/TextureDerivation.h"
@@ -137,5 +138,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterAudioClipDerivation(contentRoot);
     RegisterTextAssetDerivation(contentRoot);
     RegisterTextureDerivation(contentRoot);
+    RegisterShaderSourceBuilder(contentRoot);
 }
 } // namespace Nuvra::DataWriter
