@@ -36,20 +36,13 @@ protected:
     // A scene holding one texture that names the image as its streamed data.
     void WriteScene(const std::string& image)
     {
-        m_Content.Write("project.json", R"({"managers": [], "scenes": ["scenes/Main.json"]})");
         nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
             {"id": "tile", "class": "Texture2D", "name": "Tile", "fields": {"m_StreamData": {"path": ""}}}]})");
         scene["objects"][0]["fields"]["m_StreamData"]["path"] = image;
-        m_Content.Write("scenes/Main.json", scene.dump());
+        WriteOneSceneProject(m_Content, scene);
     }
 
-    BuildOptions Options()
-    {
-        BuildOptions options;
-        options.m_ContentRoot = m_Content.Root();
-        options.m_Destination = m_Output.Path("Data");
-        return options;
-    }
+    BuildOptions Options() const { return PlainBuildOptions(m_Content, m_Output); }
 
     ContentFolder m_Content;
     TemporaryFolder m_Output;
