@@ -5,6 +5,7 @@
 #include "Classes/PlayerModules.h"
 #include "Classes/PlayerSeams.h"
 #include "Classes/ShellInit.h"
+#include "Platform/EventAudio/Integration/RegisterEventAudioIntegrationClasses.h"
 #include "Platform/Joyline/RegisterJoylineClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
@@ -50,6 +51,8 @@ void PreparePlayerProgram(ContentClassRegistration registerContentClasses)
     RegisterVideoClasses();
     // The input kit's managed classes, in the content image.
     RegisterJoylineClasses();
+    // The game's event audio classes, in the content image.
+    RegisterEventAudioIntegrationClasses();
     InstallPlayerSeams();
 }
 

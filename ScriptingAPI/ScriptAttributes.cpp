@@ -1,5 +1,6 @@
 #include "ScriptingAPI/ScriptAttributes.h"
 
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -14,18 +15,6 @@ bool SameText(const System::String* a, const System::String* b)
 {
     return a->GetLength() == b->GetLength() &&
            std::memcmp(a->GetChars(), b->GetChars(), sizeof(char16_t) * static_cast<size_t>(a->GetLength())) == 0;
-}
-
-// A hash of the text's code units (FNV-1a), equal for equal texts.
-int32_t TextHash(const System::String* text)
-{
-    uint32_t hash = 2166136261u;
-    for (int32_t i = 0; i < text->GetLength(); ++i)
-    {
-        hash ^= text->GetChars()[i];
-        hash *= 16777619u;
-    }
-    return static_cast<int32_t>(hash);
 }
 
 // The root object's hash: its identity (the heap never moves objects).
@@ -120,7 +109,7 @@ int32_t Internal::DefaultParameterValueAttribute::GetHashCode()
     if (m_Value == nullptr)
         return IdentityHash(this);
     if (m_Value->GetScriptingClass() == System::String::VorpexClass())
-        return TextHash(static_cast<System::String*>(m_Value));
+        return Nuvra::Vorpex::StringHashCode(static_cast<System::String*>(m_Value));
     return IdentityHash(m_Value);
 }
 } // namespace NuvraEngine

@@ -1,5 +1,6 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include "ScriptingAPI/Animation/AnimationEvent.h"
 #include "ScriptingAPI/AttributeHelperEngine.h"
 #include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Component.h"
@@ -90,6 +91,7 @@ void RegisterScriptingApiClasses()
     RegisterMeshApiClasses();
     RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
+    RegisterAnimationApiClasses();
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();
     RegisterAudioApiClasses();

@@ -80,4 +80,14 @@ EngineString StringToUtf8(const System::String* text)
     NUVRA_FREE(kMemTempAlloc, buffer);
     return result;
 }
+int32_t StringHashCode(const System::String* text)
+{
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < text->GetLength(); ++i)
+    {
+        hash ^= text->GetChars()[i];
+        hash *= 16777619u;
+    }
+    return static_cast<int32_t>(hash);
+}
 } // namespace Nuvra::Vorpex

@@ -52,4 +52,8 @@ System::String* NewStringFromUtf16(const char16_t* units, size_t unitCount);
 // temporary buffer of four bytes per code unit; the empty engine string for
 // null and for a string that cannot be converted.
 EngineString StringToUtf8(const System::String* text);
+
+// The class library's hash of a text (FNV-1a over its code units): equal
+// texts hash alike. The text must not be null.
+int32_t StringHashCode(const System::String* text);
 } // namespace Nuvra::Vorpex

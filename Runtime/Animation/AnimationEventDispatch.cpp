@@ -1,7 +1,12 @@
 #include "Runtime/Animation/AnimationEventDispatch.h"
 
 #include "Platform/Vorpex/MetadataFlags.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingServices.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimatorClipInfo.h"
+#include "Runtime/Animation/AnimatorStateInfo.h"
+#include "Runtime/Animation/Bindings/AnimationScriptingClasses.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/Component.h"
@@ -11,7 +16,11 @@
 #include "Runtime/Scripting/ManagedExceptionLog.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "ScriptingAPI/Animation/AnimationEvent.h"
 #include "ScriptingAPI/Object.h"
+
+#include <cstddef>
+#include <cstring>
 
 namespace Nuvra
 {
@@ -28,6 +37,85 @@ struct EventArgument
     ScriptingObjectPtr m_Reference = nullptr;
     void* m_Passed = nullptr;
 };
+
+// The managed event's fields from m_Time on, laid out as the managed class
+// lays them out, so the engine writes them in one copy.
+struct ManagedEventBlock
+{
+    float m_Time;
+    ScriptingObjectPtr m_FunctionName;
+    ScriptingObjectPtr m_StringParameter;
+    ScriptingObjectPtr m_ObjectReferenceParameter;
+    float m_FloatParameter;
+    int32_t m_IntParameter;
+    int32_t m_MessageOptions;
+    int32_t m_Source;
+    ScriptingObjectPtr m_StateSender;
+    NuvraEngine::AnimatorStateInfo m_AnimatorStateInfo;
+    NuvraEngine::AnimatorClipInfo m_AnimatorClipInfo;
+};
+static_assert(offsetof(ManagedEventBlock, m_AnimatorClipInfo) + sizeof(NuvraEngine::AnimatorClipInfo) ==
+                  NuvraEngine::kAnimationEventBlockSize,
+              "the block covers the managed event's fields");
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(NuvraEngine::AnimationEvent, m_StateSender) - offsetof(NuvraEngine::AnimationEvent, m_Time) ==
+                  offsetof(ManagedEventBlock, m_StateSender),
+              "the block mirrors the managed event");
+#pragma GCC diagnostic pop
+static_assert(sizeof(AnimatorStateInfo) == sizeof(NuvraEngine::AnimatorStateInfo) &&
+                  sizeof(AnimatorClipInfo) == sizeof(NuvraEngine::AnimatorClipInfo),
+              "the records are copied as they are");
+
+// The object argument's managed object; null when it does not resolve.
+ScriptingObjectPtr ObjectArgumentOf(const AnimationEvent& event)
+{
+    Object* target = event.objectReferenceParameter.Dereference();
+    return target != nullptr ? GetOrCreateScriptingWrapper(target) : nullptr;
+}
+
+// A new managed event for a function that takes the event itself: made
+// without its constructor and filled from the native event and its
+// sender. Null when the scripting API has no such class.
+ScriptingObjectPtr BuildManagedEvent(const AnimationEvent& event)
+{
+    ScriptingClassPtr klass = GetAnimationScriptingClasses().m_AnimationEvent;
+    if (klass == nullptr)
+        return nullptr;
+    ManagedEventBlock block = {};
+    block.m_Time = event.time;
+    block.m_FunctionName = ScriptingStringNewWithLength(event.functionName.c_str(), event.functionName.size());
+    block.m_StringParameter = ScriptingStringNewWithLength(event.data.c_str(), event.data.size());
+    block.m_ObjectReferenceParameter = ObjectArgumentOf(event);
+    block.m_FloatParameter = event.floatParameter;
+    block.m_IntParameter = event.intParameter;
+    block.m_MessageOptions = event.messageOptions;
+    if (event.stateSender != nullptr)
+    {
+        block.m_Source = NuvraEngine::AnimationEvent::kFiredByLegacy;
+        block.m_StateSender = event.stateSender->GetOrCreateManagedWrapper();
+    }
+    else if (event.animatorStateInfo != nullptr || event.animatorClipInfo != nullptr)
+    {
+        block.m_Source = NuvraEngine::AnimationEvent::kFiredByAnimator;
+    }
+    if (event.animatorStateInfo != nullptr)
+        std::memcpy(&block.m_AnimatorStateInfo, event.animatorStateInfo, sizeof(block.m_AnimatorStateInfo));
+    if (event.animatorClipInfo != nullptr)
+    {
+        // A clip destroyed since the animator sampled it reads as 0.
+        const int32_t clipID = event.animatorClipInfo->m_ClipInstanceID;
+        block.m_AnimatorClipInfo.m_ClipInstanceId = FindInObjectIDMap(clipID) != nullptr ? clipID : 0;
+        block.m_AnimatorClipInfo.m_Weight = event.animatorClipInfo->m_Weight;
+    }
+    // Allocated last: the strings and wrappers above live on this stack
+    // frame, which the collector scans, until the copy below.
+    auto* managed = static_cast<NuvraEngine::AnimationEvent*>(Vorpex::AllocateObject(klass));
+    if (managed == nullptr)
+        return nullptr;
+    std::memcpy(&managed->m_Time, &block, NuvraEngine::kAnimationEventBlockSize);
+    return managed;
+}
 
 void LogBadSignature(const AnimationEvent& event, ScriptBehaviour& script)
 {
@@ -66,13 +154,21 @@ bool PrepareArgument(const AnimationEvent& event, ScriptingMethodPtr method, Eve
         argument.m_Passed = &argument.m_Reference;
         return true;
     }
+    ScriptingClassPtr eventClass = GetAnimationScriptingClasses().m_AnimationEvent;
+    if (eventClass != nullptr && parameterClass == eventClass)
+    {
+        argument.m_Reference = BuildManagedEvent(event);
+        if (argument.m_Reference == nullptr)
+            return false;
+        argument.m_Passed = &argument.m_Reference;
+        return true;
+    }
     ScriptingClassPtr objectClass = NuvraEngine::Object::VorpexClass();
     const bool takesEngineObject =
         parameterClass != nullptr && (parameterClass == objectClass || ScriptingClassIsSubclassOf(parameterClass, objectClass));
     if (takesEngineObject)
     {
-        Object* target = event.objectReferenceParameter.Dereference();
-        if (target == nullptr)
+        if (event.objectReferenceParameter.Dereference() == nullptr)
         {
             argument.m_Reference = nullptr;
             argument.m_Passed = &argument.m_Reference;
@@ -80,7 +176,7 @@ bool PrepareArgument(const AnimationEvent& event, ScriptingMethodPtr method, Eve
         }
         // A script component is passed as its script instance, so its
         // script class decides; an engine object by its managed class.
-        ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(target);
+        ScriptingObjectPtr wrapper = ObjectArgumentOf(event);
         ScriptingClassPtr targetClass = wrapper != nullptr ? ScriptingObjectClass(wrapper) : nullptr;
         if (targetClass != nullptr &&
             (targetClass == parameterClass || ScriptingClassIsSubclassOf(targetClass, parameterClass)))

@@ -7,8 +7,11 @@
 //
 // A function is called with no argument, or with one of: float (the float
 // argument), int (the int argument), string (the string argument), an enum
-// (the int argument) or an engine object class (the object argument, null
-// when it is gone; it must be of the parameter's class). Any other
+// (the int argument), an engine object class (the object argument, null
+// when it is gone; it must be of the parameter's class) or the managed
+// AnimationEvent (a new one holding the event, who fired it - source 1 with
+// the state's managed object for a legacy state, 2 with copies of the two
+// records for an animator - and those records). Any other
 // signature logs an error naming the function and the script class and is
 // not called. Objects cannot be destroyed immediately while a function
 // runs. Main thread only.

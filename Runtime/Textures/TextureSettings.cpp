@@ -40,6 +40,10 @@ int32_t TextureSettings::GetEffectiveAniso() const
 void TextureSettings::Apply(TextureID texture, TextureDimension dimension, bool hasMipMap, int32_t colorSpace,
                             int32_t shadowSamplingMode, bool nonPowerOfTwo) const
 {
+    // Tools read and write textures without a device; the settings are kept
+    // and reach the device when the texture is uploaded.
+    if (!HasGfxDevice())
+        return;
     int32_t wrap = m_WrapMode;
     if (nonPowerOfTwo && dimension == kTexDim2D && GetGraphicsCaps().npotSupport < 2)
         wrap = 1;

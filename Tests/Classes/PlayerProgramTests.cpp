@@ -484,6 +484,45 @@ TEST_F(PlayerRender, TheSampleDrawsItsTexturedCubeFromDataTintedByItsScript)
     EXPECT_EQ(untintedWhite, 0);
 }
 
+// The sample's sound test keys in its replay: "." starts the game's event
+// "event:/Music/Theme" (a looping tone from the sample's bank description)
+// and "," stops it with its quarter-second fade. The WAV sink holds the
+// tone from the start frame on and silence once the fade has ended.
+TEST_F(PlayerRender, TheSampleSoundKeysPlayAndStopAGameEventIntoTheWavSink)
+{
+    const RunResult run =
+        RunIn("", "-frames 300 -replay '" + std::string(NUVRA_SAMPLE_REPLAY) + "' -audiowav events.wav");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_EQ(Find(run.m_Lines, "[EventAudio]"), -1) << "every call of the sample succeeded";
+    const char* started = "Event sound event:/Music/Theme started at frame ";
+    const char* stopped = "Event sound event:/Music/Theme stopped at frame ";
+    const int startLine = Find(run.m_Lines, started);
+    const int stopLine = Find(run.m_Lines, stopped);
+    ASSERT_GE(startLine, 0);
+    ASSERT_GT(stopLine, startLine);
+    const int startFrame = std::atoi(run.m_Lines[startLine].c_str() + std::strlen(started));
+    const int stopFrame = std::atoi(run.m_Lines[stopLine].c_str() + std::strlen(stopped));
+    ASSERT_GT(stopFrame, startFrame + 10);
+
+    // The run's virtual time is 30 frames a second.
+    const AudioKit::Test::MixedAudio audio = AudioKit::Test::ReadWavFloat((m_Folder / "events.wav").string());
+    const WavShape mixed = ReadWavShape(m_Folder / "events.wav");
+    ASSERT_GT(mixed.m_Rate, 0u);
+    auto peak = [&](double fromSeconds, double toSeconds) {
+        float loudest = 0.0f;
+        const size_t end = std::min(audio.Frames(), static_cast<size_t>(toSeconds * mixed.m_Rate));
+        for (size_t frame = static_cast<size_t>(fromSeconds * mixed.m_Rate); frame < end; ++frame)
+            for (int channel = 0; channel < audio.m_Channels; ++channel)
+                loudest = std::max(loudest, std::fabs(audio.At(frame, channel)));
+        return loudest;
+    };
+    // Before the key only the chimes of the replay's touches sound (at a
+    // tenth of the theme's level); the theme's tone at 0.3 comes with it.
+    EXPECT_LT(peak(0.0, (startFrame - 10) / 30.0), 0.1f);
+    EXPECT_NEAR(peak((startFrame + 2) / 30.0, (stopFrame - 1) / 30.0), 0.3f, 0.02f) << "the theme plays";
+    EXPECT_EQ(peak(stopFrame / 30.0 + 0.3, 300 / 30.0), 0.0f) << "silent once the fade has ended";
+}
+
 TEST_F(PlayerRender, StartUpEndsWithoutEGLAndGLES2IsOurOption)
 {
     // No EGL vendor: neither OpenGL ES 3 nor 2 can be had.

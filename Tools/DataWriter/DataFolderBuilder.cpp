@@ -558,6 +558,10 @@ bool Build::FillLinks(Record& record, const ContentObject& content)
 
 bool Build::ReadBack(Record& record)
 {
+    const AuthoredForm* form = FindAuthoredForm(record.m_ClassID);
+    int32_t token = 0;
+    if (form != nullptr && form->m_ToAuthored != nullptr)
+        form->m_ToAuthored(record.m_Tree, record.m_Value, token);
     std::vector<uint8_t> encoded;
     EncodeValue(record.m_Tree, record.m_Value, encoded);
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
@@ -573,6 +577,13 @@ bool Build::ReadBack(Record& record)
     if (!ValuesEqual(record.m_Tree, expected, record.m_Value, difference))
         return Fail(record.m_Content, "fields." + difference,
                     std::string("the value does not survive reading it into ") + GetClassName(record.m_ClassID));
+    if (form != nullptr && form->m_ToStored != nullptr)
+    {
+        form->m_ToStored(*record.m_Object, token);
+        if (!ReadStoredValue(record, error))
+            return Fail(record.m_Content, "", std::string("the stored form of ") + GetClassName(record.m_ClassID) +
+                                                  " cannot be decoded: " + error);
+    }
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include "Classes/PlayerModules.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tools/DataWriter/MeshGeometry.h"
@@ -17,5 +20,12 @@ void RegisterDataWriterClasses()
     RegisterPlayerClasses();
     RegisterPlayerModuleClasses();
     RegisterMeshGeometryBuilder();
+}
+
+void InitializeDataWriterClasses()
+{
+    GetClassRegistry().InitializeClasses();
+    InitializeManagerTableClassIDs();
+    BuildKeyNameMap();
 }
 } // namespace Nuvra::DataWriter

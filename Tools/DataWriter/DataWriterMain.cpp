@@ -13,14 +13,14 @@
 #include "Runtime/Files/Archive/PlayerDataArchive.h"
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/RuntimeInitialize.h"
+#include "Tools/BankBuilder/BankDescription.h"
 #include "Tools/ClipWriter/ClipSources.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
 #include "Tools/DataWriter/DataFolderBuilder.h"
 #include "Tools/DataWriter/DataWriterClasses.h"
 #include "Tools/DataWriter/PlayerDerivations.h"
+#include "Tools/DataWriter/RawFolderCopy.h"
 #include "Tools/DataWriter/ScriptComponents.h"
 
 #include <cstdio>
@@ -69,8 +69,7 @@ int main(int argc, char** argv)
     // The classes the player links, so every start-up manager and every
     // component the player runs can be written.
     Nuvra::DataWriter::RegisterDataWriterClasses();
-    Nuvra::GetClassRegistry().InitializeClasses();
-    Nuvra::InitializeManagerTableClassIDs();
+    Nuvra::DataWriter::InitializeDataWriterClasses();
     Nuvra::DataWriter::RegisterPlayerDerivations(options.m_ContentRoot);
     Nuvra::DataWriter::StartScriptSupport();
 
@@ -124,6 +123,22 @@ int main(int argc, char** argv)
                 size_t clips = 0;
                 if (Nuvra::ClipTools::WritePlaceholderClips(options.m_ContentRoot, options.m_Destination, error, &clips))
                     Nuvra::PrintConsole("%s: %zu clips\n", Nuvra::ClipTools::kStreamingAssetsFolder, clips);
+                else
+                {
+                    ErrorString(error.c_str());
+                    exitCode = kExitBuildFailed;
+                }
+                size_t rawFiles = 0;
+                if (Nuvra::DataWriter::CopyRawFolder(options.m_ContentRoot, options.m_Destination, error, &rawFiles))
+                    Nuvra::PrintConsole("%s: %zu files copied\n", Nuvra::DataWriter::kRawFolderName, rawFiles);
+                else
+                {
+                    ErrorString(error.c_str());
+                    exitCode = kExitBuildFailed;
+                }
+                size_t banks = 0;
+                if (Nuvra::BankTools::WriteContentBanks(options.m_ContentRoot, options.m_Destination, error, &banks))
+                    Nuvra::PrintConsole("%s: %zu sound banks\n", Nuvra::DataWriter::kRawFolderName, banks);
                 else
                 {
                     ErrorString(error.c_str());

@@ -15,6 +15,12 @@ namespace Nuvra::DataWriter
 {
 namespace
 {
+std::map<int32_t, AuthoredForm>& GetAuthoredForms()
+{
+    static std::map<int32_t, AuthoredForm> s_Forms;
+    return s_Forms;
+}
+
 std::map<int32_t, Derivation>& GetDerivationTable()
 {
     static std::map<int32_t, Derivation> s_Table = {{ClassIDs::PreloadData, &DerivePreloadData}};
@@ -25,6 +31,20 @@ std::map<int32_t, Derivation>& GetDerivationTable()
 void RegisterDerivation(int32_t classID, Derivation derivation)
 {
     GetDerivationTable()[classID] = derivation;
+}
+
+void RegisterAuthoredForm(int32_t classID, const AuthoredForm& form)
+{
+    if (form.m_ToAuthored == nullptr && form.m_ToStored == nullptr)
+        GetAuthoredForms().erase(classID);
+    else
+        GetAuthoredForms()[classID] = form;
+}
+
+const AuthoredForm* FindAuthoredForm(int32_t classID)
+{
+    const auto found = GetAuthoredForms().find(classID);
+    return found != GetAuthoredForms().end() ? &found->second : nullptr;
 }
 
 Derivation FindDerivation(int32_t classID)

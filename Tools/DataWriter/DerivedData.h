@@ -26,6 +26,7 @@
 namespace Nuvra
 {
 class Object;
+class TypeTree;
 }
 
 namespace Nuvra::DataWriter
@@ -72,6 +73,25 @@ Derivation FindDerivation(int32_t classID);
 std::vector<PPtr<Object>> ListBuiltObjects(const InstanceIDSet& instanceIDs, DerivationContext& context, int32_t leftOutFile);
 
 bool DerivePreloadData(DerivationContext& context, std::string& error);
+
+// Classes whose stored form differs from what documents give (a compressed
+// clip stores its rotations compressed, lossily, while its document gives
+// them as keys): the read-back check reads and compares the document in its
+// authored form, then the object is turned into its stored form, which its
+// derivation completes.
+//   toAuthored: changes the document value before it is read; the token
+//     it sets is handed to toStored.
+//   toStored: changes the object after the check.
+struct Value;
+struct AuthoredForm
+{
+    void (*m_ToAuthored)(const TypeTree& tree, Value& value, int32_t& token) = nullptr;
+    void (*m_ToStored)(Object& object, int32_t token) = nullptr;
+};
+// Later registrations of a class replace earlier ones; an empty form removes it.
+void RegisterAuthoredForm(int32_t classID, const AuthoredForm& form);
+// The form of the class itself (not of its bases); null when none.
+const AuthoredForm* FindAuthoredForm(int32_t classID);
 
 // Script components: the build makes one ScriptAsset for each script class
 // its documents name ("Namespace.Class") and points every component of that

@@ -7,6 +7,7 @@
 #include "Runtime/Serialize/IDCollectorFunctor.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tools/DataWriter/AnimationClipDerivation.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
 #include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
@@ -135,6 +136,7 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterDerivation(BuildSettings::kClassID, &DeriveBuildSettings);
     RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
     RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
+    RegisterAnimationClipDerivation();
     RegisterAudioClipDerivation(contentRoot);
     RegisterTextAssetDerivation(contentRoot);
     RegisterTextureDerivation(contentRoot);

@@ -2,7 +2,8 @@
 // The player's derived manager fields: the build settings' scene list (the
 // project's scenes in build order) and version text (this engine's), and the
 // Resources catalogue (keys and dependency lists) of the Resources documents,
-// and the audio clips' sounds (AudioClipDerivation.h).
+// the audio clips' sounds (AudioClipDerivation.h) and the animation clips'
+// muscle clips and bindings (AnimationClipDerivation.h).
 // Registered by the data writer program, which builds with the player's classes.
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 #include "Game/GameClasses.h"
 #include "Platform/Kite/RegisterKiteClasses.h"
+#include "Platform/EventAudio/Integration/RegisterEventAudioIntegrationClasses.h"
 #include "Platform/Joyline/RegisterJoylineClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
@@ -99,6 +100,7 @@ void StartScriptSupport()
     RegisterWaypathClasses();
     RegisterVideoClasses();
     RegisterJoylineClasses();
+    RegisterEventAudioIntegrationClasses();
     StartScriptingRuntime("", "", 0, nullptr);
     OpenScriptAssemblies(kScriptImages, std::size(kScriptImages));
     // Script fields that hold engine objects are read back through managed

@@ -490,6 +490,37 @@ int main(int argc, char** argv)
     failures += replayCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d replay files in %s\n", replayCount, replayFolder.c_str());
 
+    // The game's sound texts: a first byte of 0 reads a bank list, others a
+    // bank description.
+    const std::filesystem::path bankTextFolder = std::filesystem::path(argv[1]) / "bank-description";
+    std::filesystem::create_directories(bankTextFolder, error);
+    const std::string bankTexts[] = {
+        std::string(1, '\0') + "Master.bank\nLevels/One.bank\r\n\n../Up.bank\n/abs.bank\n",
+        std::string(1, '\1') +
+            R"({"banks": [{"name": "Master", "id": "{00000000-0000-4000-8000-000000000001}", "master": true,
+  "buses": [{"path": "bus:/SFX", "id": "{00000000-0000-4000-8000-0000000000b2}", "volume": 0.5}],
+  "vcas": [{"path": "vca:/SFX", "id": "{00000000-0000-4000-8000-0000000000c2}",
+            "members": ["{00000000-0000-4000-8000-0000000000b2}"]}],
+  "events": [{"path": "event:/a", "id": "{00000000-0000-4000-8000-0000000000e1}",
+              "bus": "{00000000-0000-4000-8000-0000000000b2}", "loop": true, "is3D": true, "fadeOutMs": 10,
+              "sounds": [{"kind": "tone", "frequency": 440, "seconds": 0.01},
+                         {"kind": "sweep", "frequency": 100, "endFrequency": 900, "seconds": 0.01},
+                         {"kind": "noise", "seed": 3, "seconds": 0.01}],
+              "parameters": [{"name": "P", "minimum": 0, "maximum": 2, "default": 1, "target": "choice",
+                              "curve": [[0, 0], [2, 2]]}]}]}]})",
+        std::string(1, '\1') + R"({"banks": [{"name": "B", "id": "{1}", "events": [{"path": "event:/a"}]}]})",
+    };
+    int bankTextCount = 0;
+    for (const std::string& text : bankTexts)
+    {
+        std::ofstream file(bankTextFolder / ("bank-text-" + std::to_string(bankTextCount) + ".txt"),
+                           std::ios::binary);
+        file.write(text.data(), std::streamsize(text.size()));
+        bankTextCount += file ? 1 : 0;
+    }
+    failures += bankTextCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d sound texts in %s\n", bankTextCount, bankTextFolder.c_str());
+
     // The input kit's texts: a first byte of 0 reads a stored map, 1 kit data.
     const std::filesystem::path joylineFolder = std::filesystem::path(argv[1]) / "joyline-text";
     std::filesystem::create_directories(joylineFolder, error);
@@ -511,6 +542,26 @@ int main(int argc, char** argv)
     }
     failures += joylineCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d input kit texts in %s\n", joylineCount, joylineFolder.c_str());
+
+    // The save store's JSON documents, as UTF-16 code units (low byte first).
+    const std::filesystem::path jsonFolder = std::filesystem::path(argv[1]) / "json-document";
+    std::filesystem::create_directories(jsonFolder, error);
+    const std::string jsonTexts[] = {
+        R"({"a":1,"b":[true,null,"x"]})",
+        R"({"stats":{"kills":12,"best":0.333333333333333,"seen":[1E-05,1E+15,-3.25]},"name":"a\u0022b\u005Cc"})",
+        R"(  {"a":[1,2,],"a":{"k":[]},"s":"\u0041\u00e9"}tail)",
+        R"({"n":-1.5e3,"m":007,"o":{"p":{"q":[[],[{}]]}}})",
+    };
+    int jsonCount = 0;
+    for (const std::string& text : jsonTexts)
+    {
+        std::ofstream file(jsonFolder / ("json-" + std::to_string(jsonCount) + ".json16"), std::ios::binary);
+        for (const char c : text)
+            file << c << '\0';
+        jsonCount += file ? 1 : 0;
+    }
+    failures += jsonCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d JSON documents in %s\n", jsonCount, jsonFolder.c_str());
 
     // Font data: the first bytes of installed font files (whole ones are
     // larger than an input may be), so that the table directory parses and

@@ -2,6 +2,7 @@
 
 #include "Content/Sample/Scripts/ChimeOnTouch.h"
 #include "Content/Sample/Scripts/CollisionReporter.h"
+#include "Content/Sample/Scripts/EventSoundKeys.h"
 #include "Content/Sample/Scripts/PlayableDriver.h"
 #include "Content/Sample/Scripts/SamplePlayable.h"
 #include "Content/Sample/Scripts/SparkWatcher.h"
@@ -17,5 +18,6 @@ void RegisterSampleScripts()
     PlayableDriver::VorpexClass();
     SparkWatcher::VorpexClass();
     ChimeOnTouch::VorpexClass();
+    EventSoundKeys::VorpexClass();
 }
 } // namespace Game

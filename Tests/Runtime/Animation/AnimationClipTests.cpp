@@ -157,7 +157,7 @@ protected:
     AnimationClip* NewClip()
     {
         auto* clip = static_cast<AnimationClip*>(
-            RegisterRuntimeObject(ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault)));
+            ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
         m_Made.push_back(clip);
         return clip;
     }

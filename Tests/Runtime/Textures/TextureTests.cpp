@@ -34,6 +34,14 @@ TEST(TextureSettingsTest, SettingTheCurrentValueMakesNoDeviceCall)
     texture->SetFilterMode(2);
     texture->SetWrapMode(1);
     EXPECT_EQ(scope.m_Device.Calls("SetTextureParams").size(), 2u);
+
+    // Without a device (the data writer) a change is kept for the next upload.
+    SetGfxDevice(nullptr);
+    texture->SetFilterMode(0);
+    texture->SetWrapMode(0);
+    SetGfxDevice(&scope.m_Device);
+    EXPECT_EQ(texture->GetSettings().m_FilterMode, 0);
+    EXPECT_EQ(texture->GetSettings().m_WrapMode, 0);
 }
 
 TEST(TextureSettingsTest, EffectiveAnisotropyUnderEachMode)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -43,11 +46,11 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // Resources catalogue (of the input kit's data).
     EXPECT_NE(built.m_Output.find("globalgamemanagers: 16 objects\n"), std::string::npos) << built.m_Output;
     EXPECT_NE(built.m_Output.find("globalgamemanagers.assets: 1 objects\n"), std::string::npos);
-    // The scene's objects (with the chime's source and script, the camera's
-    // listener, the sparks' system and the input kit's manager), its script
-    // components and the script assets of their classes, and the spinner's
-    // mesh filter and renderer.
-    EXPECT_NE(built.m_Output.find("level0: 53 objects\n"), std::string::npos) << built.m_Output;
+    // The scene's objects (with the chime's source and script, the sound
+    // test keys' script, the camera's listener, the sparks' system and the
+    // input kit's manager), its script components and the script assets of
+    // their classes, and the spinner's mesh filter and renderer.
+    EXPECT_NE(built.m_Output.find("level0: 55 objects\n"), std::string::npos) << built.m_Output;
     // The preload list and the chime's clip, whose sound lies beside them.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
@@ -59,6 +62,8 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // table row, packed, the default font with its glyph texture and text
     // material, and the thirteen primitive meshes.
     EXPECT_NE(built.m_Output.find("nuvra default resources: 25 objects\n"), std::string::npos) << built.m_Output;
+    // The sound banks its description makes, in the streaming-assets folder.
+    EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
     EXPECT_EQ(files.size(), 8u);
 
@@ -74,6 +79,32 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     EXPECT_EQ(ReadFolder(destination), files);
 
     EXPECT_EQ(RunDataWriter("only-one-argument").m_ExitCode, 2);
+}
+
+TEST(DataWriterProgram, CopiesTheRawFolderAsItIsAndRefusesABadSoundDescription)
+{
+    TemporaryFolder output;
+    const std::string destination = output.Path("Data");
+    ContentFolder content;
+    content.Write("project.json", R"({"scenes": ["scenes/Main.scene.json"]})");
+    content.Write("scenes/Main.scene.json", R"({"objects": []})");
+    content.Write("Raw/Tables/drops.csv", "a,1\n");
+    // A link inside the folder is not followed out of it.
+    std::filesystem::create_symlink("/etc/hostname", content.Root() + "/Raw/Tables/outside.txt");
+    const ProgramRun built = RunDataWriter("'" + content.Root() + "' '" + destination + "'");
+    ASSERT_EQ(built.m_ExitCode, 0) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("Raw: 1 files copied\n"), std::string::npos) << built.m_Output;
+    std::ifstream copied(destination + "/Raw/Tables/drops.csv");
+    const std::string text((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "a,1\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(destination + "/Raw/Tables/outside.txt")));
+
+    // A sound description with a bad ID fails the build, naming its line.
+    content.Write("Audio/banks.json", "{\"banks\": [\n  {\"name\": \"M\", \"id\": \"{1234}\"}]}\n");
+    const ProgramRun failed = RunDataWriter("'" + content.Root() + "' '" + destination + "'");
+    EXPECT_EQ(failed.m_ExitCode, 1);
+    EXPECT_NE(failed.m_Output.find("Audio/banks.json: line 2: bad ID text \"{1234}\""), std::string::npos)
+        << failed.m_Output;
 }
 
 // A scene of two game objects, each with a script component of the class

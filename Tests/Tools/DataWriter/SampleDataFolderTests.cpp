@@ -6,6 +6,8 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Assets/BuiltinResourceRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -253,6 +255,43 @@ TEST(DataFolderBuild, ABuiltinReferenceNamesOneWrittenRowOfAFittingClass)
         EXPECT_NE(result.m_Error.m_Message.find(c.m_Error), std::string::npos)
             << c.m_Reference << ": " << result.m_Error.m_Message;
     }
+}
+
+// Stored axes name their keys; each name must reach the player as its code,
+// which needs the key table at build time as well.
+TEST(DataFolderBuild, CustomInputAxesReachThePlayerWithTheirKeys)
+{
+    TemporaryFolder output;
+    ContentFolder content;
+    BuildOptions options;
+    options.m_ContentRoot = SampleWithoutScripts(content);
+    options.m_Destination = output.Path("Data");
+    const std::string managersPath = options.m_ContentRoot + "/project/managers.json";
+    nlohmann::json managers = nlohmann::json::parse(std::ifstream(managersPath));
+    for (nlohmann::json& object : managers["objects"])
+    {
+        if (object["class"] != "InputManager")
+            continue;
+        object["fields"]["m_Axes"] = nlohmann::json::array(
+            {{{"m_Name", "Strafe"}, {"negativeButton", "left"}, {"positiveButton", "joystick 2 button 5"},
+              {"altNegativeButton", "a"}, {"altPositiveButton", ""}, {"gravity", 3}, {"sensitivity", 3}}});
+    }
+    content.Write("project/managers.json", managers.dump(2));
+    const BuildResult result = BuildDataFolder(options);
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+
+    LoadedDataFolder loaded(output.Path("Data"));
+    auto* input = dynamic_cast<InputManager*>(loaded.Load("globalgamemanagers", kInputManagerIndex + 1));
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->GetAxes().size(), 1u);
+    const InputAxis& axis = input->GetAxes()[0];
+    EXPECT_STREQ(axis.GetName().c_str(), "Strafe");
+    EXPECT_EQ(axis.m_NegativeButton, KeyNameToCode("left"));
+    EXPECT_EQ(axis.m_NegativeButton, 276);
+    EXPECT_STREQ(KeyCodeToName(axis.m_PositiveButton), "joystick 2 button 5");
+    EXPECT_EQ(axis.m_AltNegativeButton, KeyNameToCode("a"));
+    EXPECT_EQ(axis.m_AltPositiveButton, 0);
+    EXPECT_EQ(axis.m_Gravity, 3.0f);
 }
 
 TEST(DataFolderBuild, TheShaderNameMapFindsTheBuiltinShadersInTheirOwnFile)

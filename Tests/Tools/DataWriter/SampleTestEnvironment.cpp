@@ -2,8 +2,6 @@
 // data writer program registers. The file system and the asynchronous reader come from
 // the serialization tests' environment.
 
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/ManagerTable.h"
 #include "Tools/DataWriter/DataWriterClasses.h"
 #include "Tools/DataWriter/PlayerDerivations.h"
 
@@ -19,8 +17,7 @@ public:
     void SetUp() override
     {
         DataWriter::RegisterDataWriterClasses();
-        GetClassRegistry().InitializeClasses();
-        InitializeManagerTableClassIDs();
+        DataWriter::InitializeDataWriterClasses();
         // As the program derives them; the sample's copies share its project file.
         DataWriter::RegisterPlayerDerivations(NUVRA_SAMPLE_CONTENT_DIR);
     }
