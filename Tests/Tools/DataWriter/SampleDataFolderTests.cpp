@@ -277,7 +277,7 @@ TEST(DataFolderBuild, CustomInputAxesReachThePlayerWithTheirKeys)
               {"altNegativeButton", "a"}, {"altPositiveButton", ""}, {"gravity", 3}, {"sensitivity", 3}}});
     }
     content.Write("project/managers.json", managers.dump(2));
-    const BuildResult result = BuildDataFolder(options);
+    const BuildResult result = BuildWithBuiltins(options, output.Path("Data") + "/" + kBuiltinResourcesFileName);
     ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
 
     LoadedDataFolder loaded(output.Path("Data"));
