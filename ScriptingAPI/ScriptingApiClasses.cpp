@@ -29,6 +29,7 @@
 #include "ScriptingAPI/Graphics/ComputeBuffer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -89,6 +90,7 @@ void RegisterScriptingApiClasses()
     RegisterGraphicsApiClasses();
     RegisterMaterialApiClasses();
     RegisterComputeBufferApiClasses();
+    RegisterMeshApiClasses();
     RegisterLightingApiClasses();
     RegisterPhysicsApiClasses();
     RegisterAnimationApiClasses();

@@ -68,6 +68,7 @@ constexpr BuiltinResourceRow kBuiltinResourceTable[] = {
     {10404, "NuvraSplash-text.png", kTexture2D},
     {10753, "Sprites-Default.shader", kShader},
     {10754, "Sprites-Default.mat", kMaterial},
+    {10755, "Unlit-Texture.shader", kShader},
     {11000, "GameSkin/GameSkin.guiskin", kScriptBehaviour},
     {11001, "GameSkin/box.png", kTexture2D},
     {11002, "GameSkin/button active.png", kTexture2D},

@@ -576,7 +576,15 @@ template <class TransferFunction> void VertexData::Transfer(TransferFunction& tr
             layout.channelMasks[channel.m_Stream] |= VertexChannelMask(i);
             formats.channels[i] = ChannelFormatEntry{channel.m_Format, channel.m_Dimension};
         }
-        FreeBlock();
+        // A mesh read again (a reload, a copy through serialization) keeps
+        // the block it owns when the stored bytes fit: a fresh multi-megabyte
+        // block each time costs a page fault for every page it touches.
+        uint8_t* reusable = m_Data != nullptr && m_OwnsData ? m_Data : nullptr;
+        const uint32_t reusableSize = reusable != nullptr ? m_DataSize : 0;
+        if (reusable != nullptr)
+            m_Data = nullptr;
+        else
+            FreeBlock();
         for (ChannelInfo& info : m_Channels)
             info = ChannelInfo{};
         m_CurrentChannels = 0;
@@ -616,9 +624,22 @@ template <class TransferFunction> void VertexData::Transfer(TransferFunction& tr
             bool fills = false;
             if constexpr (requires { TransferFunction::kTypelessDataFillsDestination; })
                 fills = TransferFunction::kTypelessDataFillsDestination;
-            AllocateBlock(dataSize, !fills);
+            if (reusable != nullptr && dataSize <= reusableSize)
+            {
+                m_Data = std::exchange(reusable, nullptr);
+                m_OwnsData = true;
+                std::memset(m_Data + dataSize, 0, kBlockPadding);
+                if (!fills)
+                    std::memset(m_Data, 0, dataSize);
+            }
+            else
+            {
+                AllocateBlock(dataSize, !fills);
+            }
             destination = m_Data;
         }
+        if (reusable != nullptr)
+            NUVRA_FREE(kMemVertexData, reusable);
         transfer.TransferTypelessData(dataSize, destination);
     }
     else

@@ -62,30 +62,31 @@ bool DrawQuestionMark(Texture2D& texture)
 }
 } // namespace
 
-bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t byteCount, bool compress,
-                          bool markNonReadable)
+bool DecodeImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t byteCount, bool compress)
 {
     // A compressed texture was asked for, but nothing here compresses on the
     // CPU: the decoded 32-bit image is kept as it is rather than lost.
     const bool keepThirtyTwoBit = compress && GetGraphicsCaps().textureFormatSupported[kTexFormatDXT5];
     texture.MakePixelsUnique();
-    bool decoded = false;
-    if (bytes != nullptr && byteCount > 0)
+    if (bytes == nullptr || byteCount == 0)
+        return false;
+    if (bytes[0] == kJpegFirstByte)
     {
-        if (bytes[0] == kJpegFirstByte)
-        {
-            JpegDecoder decoder;
-            decoded = TryDecode(texture, decoder, bytes, byteCount,
-                                keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatRGB24);
-        }
-        else if (bytes[0] == kPngFirstByte)
-        {
-            PngDecoder decoder;
-            decoded = TryDecode(texture, decoder, bytes, byteCount,
-                                keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatARGB32);
-        }
+        JpegDecoder decoder;
+        return TryDecode(texture, decoder, bytes, byteCount, keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatRGB24);
     }
-    if (!decoded && !DrawQuestionMark(texture))
+    if (bytes[0] == kPngFirstByte)
+    {
+        PngDecoder decoder;
+        return TryDecode(texture, decoder, bytes, byteCount, keepThirtyTwoBit ? kTexFormatRGBA32 : kTexFormatARGB32);
+    }
+    return false;
+}
+
+bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t byteCount, bool compress,
+                          bool markNonReadable)
+{
+    if (!DecodeImageIntoTexture(texture, bytes, byteCount, compress) && !DrawQuestionMark(texture))
         return false;
     if (markNonReadable)
         texture.SetIsReadable(false);

@@ -17,6 +17,10 @@ namespace Nuvra
 {
 class Texture2D;
 
+// Only the decode: false, with the texture's pixels left unspecified, when
+// the bytes are no PNG or JPEG image or do not decode. Tools that must not
+// store a placeholder use this; a kept mip flag gets its chain allocated.
+bool DecodeImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t byteCount, bool compress);
 // The first byte picks the decoder: 0xFF JPEG (into RGB24), 0x89 PNG (into
 // ARGB32). Answers false only when the texture cannot hold the fallback.
 bool LoadImageIntoTexture(Texture2D& texture, const uint8_t* bytes, size_t byteCount, bool compress,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -449,6 +450,53 @@ TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLandAndItsC
     EXPECT_LT(first, mixed.m_Rate / 10) << "the chime starts with the scene";
     const double expected = static_cast<double>(clip.m_Frames) * mixed.m_Rate / clip.m_Rate;
     EXPECT_NEAR(static_cast<double>(last - first + 1), expected, 0.02 * expected);
+}
+
+// The first frame of content: the spinner's cube is the built-in cube mesh,
+// textured from the sample's PNG through a material on the built-in unlit
+// texture shader, all written by the data writer, and tinted by the script
+// through Material.SetColor. The texture's tinted colours appear where the
+// camera sees the cube and nowhere else; untinted white would mean the
+// script's colour never reached the draw.
+TEST_F(PlayerRender, TheSampleDrawsItsTexturedCubeFromDataTintedByItsScript)
+{
+    const RunResult run = RunIn("", "-frames 31 -pngframes 30 -out .");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_GE(Find(run.m_Lines, "Spinner tinted its crate (0.75, 1, 0.8, 1)"), 0);
+    EXPECT_EQ(Find(run.m_Lines, "The resource "), -1) << "a built-in resource failed to load";
+    DecodedPNG png;
+    ASSERT_TRUE(DecodePNGFile((m_Folder / "frame_30.png").string(), png));
+    const double scale = png.m_Width / 750.0;
+    // The texture's light squares (235, 235, 235) and red ones (190, 30, 30)
+    // times the tint (0.75, 1, 0.8).
+    const struct
+    {
+        const char* m_Name;
+        int m_Colour[3];
+        int m_Inside = 0;
+        int m_Outside = 0;
+    } expected[] = {{"tinted light squares", {176, 235, 188}}, {"tinted red squares", {142, 30, 24}}};
+    auto counts = std::to_array(expected);
+    int untintedWhite = 0;
+    for (int32_t y = 0; y < png.m_Height; ++y)
+        for (int32_t x = 0; x < png.m_Width; ++x)
+        {
+            const uint8_t* pixel = png.At(x, y);
+            // Rows count from the bottom; the cube stands below the middle.
+            const bool inCube = x > 220 * scale && x < 530 * scale && y > 450 * scale && y < 750 * scale;
+            for (auto& colour : counts)
+                if (std::abs(pixel[0] - colour.m_Colour[0]) <= 10 && std::abs(pixel[1] - colour.m_Colour[1]) <= 10 &&
+                    std::abs(pixel[2] - colour.m_Colour[2]) <= 10)
+                    ++(inCube ? colour.m_Inside : colour.m_Outside);
+            if (pixel[0] > 225 && pixel[1] > 225 && pixel[2] > 225)
+                ++untintedWhite;
+        }
+    for (const auto& colour : counts)
+    {
+        EXPECT_GT(colour.m_Inside, 2000 * scale * scale) << colour.m_Name;
+        EXPECT_EQ(colour.m_Outside, 0) << colour.m_Name;
+    }
+    EXPECT_EQ(untintedWhite, 0);
 }
 
 // The sample's sound test keys in its replay: "." starts the game's event

@@ -2,21 +2,24 @@
 
 #include "Runtime/Assets/BuiltinResourceRegistry.h"
 #include "Runtime/Files/FileOperations.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
-#include "Runtime/Shaders/VornishErrors.h"
-#include "Runtime/Shaders/VornishParseTree.h"
-#include "Runtime/Shaders/VornishParser.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Tools/DataWriter/MeshGeometry.h"
+#include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/ShaderPacker/PackShaderFile.h"
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Nuvra::DataWriter
@@ -40,6 +43,71 @@ const BuiltinResourceRow* FindRow(const BuiltinResourceRow* rows, size_t count, 
         if (rows[i].m_ClassID == classID && std::string(rows[i].m_Name) == name)
             return &rows[i];
     return nullptr;
+}
+
+// A mesh row's document: "Cube.fbx" -> "Cube.json"; a "New-" row falls
+// back to the plain name's. Empty when the folder has neither.
+std::string FindMeshDocument(const std::string& meshFolder, const char* rowName)
+{
+    std::string stem(rowName);
+    if (meshFolder.empty() || !stem.ends_with(".fbx"))
+        return {};
+    stem.resize(stem.size() - 4);
+    const std::string own = meshFolder + "/" + stem + ".json";
+    if (FileExists(own.c_str()))
+        return own;
+    constexpr std::string_view kSecondForm = "New-";
+    if (!stem.starts_with(kSecondForm))
+        return {};
+    const std::string plain = meshFolder + "/" + stem.substr(kSecondForm.size()) + ".json";
+    return FileExists(plain.c_str()) ? plain : std::string();
+}
+
+bool IsFontRow(const BuiltinResourceRow& row)
+{
+    return std::string(row.m_Name) == kDefaultFontRow &&
+           (row.m_ClassID == ClassIDs::Font || row.m_ClassID == ClassIDs::Texture2D ||
+            row.m_ClassID == ClassIDs::Material);
+}
+
+bool IsWrittenRow(const BuiltinResourceRow& row, const std::string& shaderFolder, const std::string& fontFile,
+                  const std::string& meshFolder)
+{
+    if (row.m_ClassID == ClassIDs::Shader)
+        return FileExists((shaderFolder + "/" + row.m_Name).c_str());
+    if (row.m_ClassID == ClassIDs::Mesh)
+        return !FindMeshDocument(meshFolder, row.m_Name).empty();
+    return !fontFile.empty() && IsFontRow(row);
+}
+
+// The mesh of a row from its document {"name": ..., "geometry": {...}},
+// built through the mesh operations as content meshes are.
+Mesh* BuildBuiltinMesh(const BuiltinResourceRow& row, const std::string& document, std::vector<Object*>& made,
+                       std::string& error)
+{
+    std::ifstream file(document, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const std::string where = std::string("built-in mesh '") + row.m_Name + "' (" + document + ")";
+    if (json.is_discarded() || !json.is_object() || !json.contains("geometry") ||
+        !json.value("name", nlohmann::json()).is_string())
+    {
+        error = where + ": expects a JSON object with a \"name\" text and \"geometry\"";
+        return nullptr;
+    }
+    Mesh* mesh = static_cast<Mesh*>(Mesh::Produce(kMemBaseObject, kCreateObjectDefault));
+    RegisterRuntimeObject(mesh);
+    made.push_back(mesh);
+    std::string path = "geometry";
+    std::string reason;
+    if (!BuildMeshGeometry(*mesh, json["geometry"], path, reason))
+    {
+        error = where + ": " + path + ": " + reason;
+        return nullptr;
+    }
+    mesh->SetName(json["name"].get_ref<const std::string&>().c_str());
+    mesh->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
+    return mesh;
 }
 
 bool ReadFaceFile(const std::string& fontFile, dynamic_array<char>& bytes, std::string& error)
@@ -78,23 +146,32 @@ bool ListBuiltinShaders(const std::string& shaderFolder, std::vector<BuiltinShad
             error = std::string("built-in shader '") + row.m_Name + "': " + reason;
             return false;
         }
-        Vornish::ShaderErrors errors;
-        const std::string saved = Vornish::GetCurrentShaderName();
-        const std::unique_ptr<Vornish::ParserShader> tree =
-            Vornish::ParseShaderText(shaderData.m_Text.data(), shaderData.m_Text.size(), kGfxRendererNull, errors);
-        Vornish::SetCurrentShaderName(saved);
-        if (tree == nullptr || tree->m_Name.empty())
+        std::string name = ParsedShaderName(shaderData.m_Text);
+        if (name.empty())
         {
             error = std::string("built-in shader '") + row.m_Name + "' does not parse";
             return false;
         }
-        shaders.push_back(BuiltinShaderReference{row.m_ObjectIdentifier, tree->m_Name});
+        shaders.push_back(BuiltinShaderReference{row.m_ObjectIdentifier, std::move(name)});
     }
     return true;
 }
 
-bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& fontFile, const std::string& path,
-                           std::string& error, size_t* rowCount)
+std::vector<BuiltinRowReference> ListBuiltinRows(const std::string& shaderFolder, const std::string& fontFile,
+                                                 const std::string& meshFolder)
+{
+    size_t count = 0;
+    const BuiltinResourceRow* rows = GetBuiltinResourceTable(count);
+    std::vector<BuiltinRowReference> written;
+    for (size_t i = 0; i < count; ++i)
+        if (IsWrittenRow(rows[i], shaderFolder, fontFile, meshFolder))
+            written.push_back(BuiltinRowReference{rows[i].m_ObjectIdentifier, rows[i].m_Name, rows[i].m_ClassID});
+    return written;
+}
+
+bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& fontFile,
+                           const std::string& meshFolder, const std::string& path, std::string& error,
+                           size_t* rowCount)
 {
     size_t count = 0;
     const BuiltinResourceRow* rows = GetBuiltinResourceTable(count);
@@ -172,6 +249,18 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& f
             font->m_DefaultMaterial = PPtr<Object>(material);
             writer.AddObject(*font, fontRow->m_ObjectIdentifier);
         }
+    }
+    // The primitive meshes.
+    for (size_t i = 0; i < count && packed; ++i)
+    {
+        const BuiltinResourceRow& row = rows[i];
+        const std::string document = row.m_ClassID == ClassIDs::Mesh ? FindMeshDocument(meshFolder, row.m_Name) : "";
+        if (document.empty())
+            continue;
+        Mesh* mesh = BuildBuiltinMesh(row, document, made, error);
+        packed = mesh != nullptr;
+        if (packed)
+            writer.AddObject(*mesh, row.m_ObjectIdentifier);
     }
     const bool written = packed && writer.WriteToFile(path.c_str());
     if (packed && !written)

@@ -346,10 +346,16 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
         return false;
     }
     std::string unknown;
-    if (!CheckKeys(object, {"id", "class", "name", "fields", "geometry", "components", "children", "script"}, unknown))
+    if (!CheckKeys(object, {"id", "class", "name", "fields", "geometry", "source", "components", "children", "script"},
+                   unknown))
     {
         error = MakeError(path, name, unknown, "is no object key (\"id\", \"class\", \"name\", \"fields\", "
-                                               "\"geometry\", \"components\", \"children\", \"script\")");
+                                               "\"geometry\", \"source\", \"components\", \"children\", \"script\")");
+        return false;
+    }
+    if (object.contains("geometry") && object.contains("source"))
+    {
+        error = MakeError(path, name, "source", "an object is built from \"geometry\" or from \"source\", not both");
         return false;
     }
     if (m_IDs.count({document, name}) != 0)
@@ -414,8 +420,14 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
     const auto nameValue = object.find("name");
     entry.m_Name = nameValue != object.end() ? &*nameValue : nullptr;
     entry.m_Fields = fields != object.end() ? &*fields : nullptr;
-    const auto geometry = object.find("geometry");
-    entry.m_Geometry = geometry != object.end() ? &*geometry : nullptr;
+    for (const char* key : {"geometry", "source"})
+    {
+        if (const auto input = object.find(key); input != object.end())
+        {
+            entry.m_BuilderInput = &*input;
+            entry.m_BuilderKey = key;
+        }
+    }
     if (isScriptComponent)
         entry.m_Script = script->get<std::string>();
     entry.m_GameObject = gameObject;

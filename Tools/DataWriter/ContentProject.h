@@ -58,7 +58,10 @@ struct ContentObject
     int32_t m_ClassID = -1;
     const nlohmann::json* m_Name = nullptr;   // null when absent
     const nlohmann::json* m_Fields = nullptr; // null when absent
-    const nlohmann::json* m_Geometry = nullptr; // classes with a builder (ObjectBuilders.h); null when absent
+    // Classes with a builder (ObjectBuilders.h): what the object gives under
+    // "geometry" or "source", and which of the two keys; null when absent.
+    const nlohmann::json* m_BuilderInput = nullptr;
+    const char* m_BuilderKey = nullptr;
     std::string m_Script;                     // script components: "Namespace.Class" of their script
     int32_t m_GameObject = -1;                // components: their game object's record
     std::vector<int32_t> m_Components;        // game objects: their component records

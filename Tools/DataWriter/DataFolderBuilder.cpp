@@ -121,6 +121,8 @@ public:
 
     bool Run(const BuildOptions& options);
     bool Resolve(const json& reference, int32_t& instanceID, int32_t& classID, std::string& error) override;
+    // {"builtin": "name"}: the one row of that name in the built-in resources file.
+    bool ResolveBuiltin(const json& name, int32_t& instanceID, int32_t& classID, std::string& error) const;
 
 private:
     bool Fail(int32_t content, std::string field, std::string message);
@@ -176,6 +178,8 @@ private:
     std::string m_BuiltinResourcesPath;
     std::vector<std::pair<int32_t, std::string>> m_BuiltinShaders;
     std::map<int32_t, int64_t> m_BuiltinPathIDOfInstanceID;
+    // The rows content may name, by row name: instance ID and class.
+    std::multimap<std::string, std::pair<int32_t, int32_t>> m_BuiltinRows;
 };
 
 bool Build::Fail(int32_t content, std::string field, std::string message)
@@ -401,6 +405,8 @@ bool Build::Resolve(const json& reference, int32_t& instanceID, int32_t& classID
 {
     int32_t document = m_CurrentDocument;
     std::string id;
+    if (const auto builtin = reference.find("builtin"); builtin != reference.end())
+        return ResolveBuiltin(*builtin, instanceID, classID, error);
     if (const auto local = reference.find("ref"); local != reference.end())
     {
         if (!local->is_string())
@@ -440,6 +446,31 @@ bool Build::Resolve(const json& reference, int32_t& instanceID, int32_t& classID
     const Record& target = m_Records[static_cast<size_t>(m_RecordOfContent[static_cast<size_t>(content)])];
     instanceID = target.m_Object->GetInstanceID();
     classID = target.m_ClassID;
+    return true;
+}
+
+bool Build::ResolveBuiltin(const json& name, int32_t& instanceID, int32_t& classID, std::string& error) const
+{
+    if (!name.is_string())
+    {
+        error = "expects {\"builtin\": \"name\"}";
+        return false;
+    }
+    const std::string& text = name.get_ref<const std::string&>();
+    const auto [first, last] = m_BuiltinRows.equal_range(text);
+    if (first == last)
+    {
+        error = m_BuiltinResourcesPath.empty() ? "names a built-in resource, but this build writes no built-in resources file"
+                                               : "\"" + text + "\" is no resource of the built-in resources file";
+        return false;
+    }
+    if (std::next(first) != last)
+    {
+        error = "\"" + text + "\" names several built-in resources";
+        return false;
+    }
+    instanceID = first->second.first;
+    classID = first->second.second;
     return true;
 }
 
@@ -562,14 +593,15 @@ bool Build::ApplyContent(int32_t recordIndex)
     const ContentObject& content = m_Project.GetObjects()[static_cast<size_t>(record.m_Content)];
     m_CurrentDocument = content.m_Document;
     std::string error;
-    if (content.m_Geometry != nullptr)
+    if (content.m_BuilderInput != nullptr)
     {
-        const ObjectBuilder builder = FindObjectBuilder(record.m_ClassID);
-        if (builder == nullptr)
-            return Fail(record.m_Content, "geometry",
-                        std::string(GetClassName(record.m_ClassID)) + " is not built from geometry");
-        std::string path = "geometry";
-        if (!builder(*record.m_Object, *content.m_Geometry, path, error))
+        const char* key = nullptr;
+        const ObjectBuilder builder = FindObjectBuilder(record.m_ClassID, &key);
+        if (builder == nullptr || std::string(key) != content.m_BuilderKey)
+            return Fail(record.m_Content, content.m_BuilderKey,
+                        std::string(GetClassName(record.m_ClassID)) + " is not built from " + content.m_BuilderKey);
+        std::string path = content.m_BuilderKey;
+        if (!builder(*record.m_Object, *content.m_BuilderInput, path, error))
             return Fail(record.m_Content, path, error);
     }
     if (!ReadStoredValue(record, error))
@@ -935,6 +967,13 @@ bool Build::Run(const BuildOptions& options)
                 manager.PathAndPathIDToInstanceID(m_BuiltinResourcesPath.c_str(), shader.m_ObjectIdentifier);
             m_BuiltinShaders.emplace_back(instanceID, shader.m_Name);
             m_BuiltinPathIDOfInstanceID[instanceID] = shader.m_ObjectIdentifier;
+        }
+        for (const BuiltinRowReference& row : options.m_BuiltinRows)
+        {
+            const int32_t instanceID =
+                manager.PathAndPathIDToInstanceID(m_BuiltinResourcesPath.c_str(), row.m_ObjectIdentifier);
+            m_BuiltinRows.emplace(row.m_Name, std::pair(instanceID, row.m_ClassID));
+            m_BuiltinPathIDOfInstanceID[instanceID] = row.m_ObjectIdentifier;
         }
     }
     for (size_t index = 0; index < m_Records.size(); ++index)

@@ -65,6 +65,14 @@ struct BuiltinShaderReference
     std::string m_Name;
 };
 
+// A row of the built-in resources table that the file beside the data holds.
+struct BuiltinRowReference
+{
+    int64_t m_ObjectIdentifier = 0;
+    std::string m_Name; // the row's name ("Cube.fbx", "Unlit-Texture.shader")
+    int32_t m_ClassID = -1;
+};
+
 struct BuildOptions
 {
     std::string m_ContentRoot;
@@ -75,6 +83,8 @@ struct BuildOptions
     // as references into that file. Empty: content shaders only.
     std::string m_BuiltinResourcesPath;
     std::vector<BuiltinShaderReference> m_BuiltinShaders;
+    // Every row that file holds: content names one as {"builtin": "name"}.
+    std::vector<BuiltinRowReference> m_BuiltinRows;
 };
 
 struct BuiltFile

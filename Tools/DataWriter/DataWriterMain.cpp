@@ -80,7 +80,11 @@ int main(int argc, char** argv)
     {
         std::string error;
         if (Nuvra::DataWriter::ListBuiltinShaders(NUVRA_SHADER_CONTENT, options.m_BuiltinShaders, error))
+        {
             options.m_BuiltinResourcesPath = Nuvra::BuiltinResourceRegistry::kResourceFilePath;
+            options.m_BuiltinRows = Nuvra::DataWriter::ListBuiltinRows(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE,
+                                                                       NUVRA_BUILTIN_MESH_CONTENT);
+        }
         else
         {
             ErrorString(error.c_str());
@@ -108,7 +112,8 @@ int main(int argc, char** argv)
                 const std::string path = options.m_Destination + "/" + Nuvra::DataWriter::kBuiltinResourcesFileName;
                 std::string error;
                 size_t rows = 0;
-                if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, path, error, &rows))
+                if (Nuvra::DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE,
+                                                             NUVRA_BUILTIN_MESH_CONTENT, path, error, &rows))
                     Nuvra::PrintConsole("%s: %zu objects\n", Nuvra::DataWriter::kBuiltinResourcesFileName, rows);
                 else
                 {

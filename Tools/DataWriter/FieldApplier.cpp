@@ -103,8 +103,10 @@ bool ApplyReference(const TypeTree& tree, Value& value, const std::string& targe
         SetReferenceInstanceID(tree, value, 0);
         return true;
     }
-    if (!json.is_object() || json.size() != 1 || (!json.contains("ref") && !json.contains("asset")))
-        return WrongKind(tree, value.m_Node, json, "{\"ref\": id}, {\"asset\": \"path#id\"} or null", error);
+    if (!json.is_object() || json.size() != 1 ||
+        (!json.contains("ref") && !json.contains("asset") && !json.contains("builtin")))
+        return WrongKind(tree, value.m_Node, json,
+                         "{\"ref\": id}, {\"asset\": \"path#id\"}, {\"builtin\": \"name\"} or null", error);
     int32_t instanceID = 0;
     int32_t classID = -1;
     if (!resolver.Resolve(json, instanceID, classID, error))

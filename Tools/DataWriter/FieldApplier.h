@@ -11,6 +11,7 @@
 //                   for a quaternion are Euler angles in degrees
 //   {"name": v}  -> records, field by field
 //   {"ref": "id"} / {"asset": "path#id"} / null -> object references
+//   {"builtin": "Unlit-Texture.shader"}         -> a row of the built-in resources file
 //
 // A mismatch stops at the first field with its path ("m_Children[2]").
 

@@ -210,6 +210,6 @@ bool BuildMeshGeometry(Object& object, const json& geometry, std::string& path, 
 
 void RegisterMeshGeometryBuilder()
 {
-    RegisterObjectBuilder(ClassIDs::Mesh, &BuildMeshGeometry);
+    RegisterObjectBuilder(ClassIDs::Mesh, &BuildMeshGeometry, kGeometryKey);
 }
 } // namespace Nuvra::DataWriter

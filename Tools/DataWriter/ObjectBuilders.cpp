@@ -6,25 +6,35 @@ namespace Nuvra::DataWriter
 {
 namespace
 {
-// Filled at start-up, before any build, on the one thread that builds.
-std::map<int32_t, ObjectBuilder>& Builders()
+struct BuilderEntry
 {
-    static std::map<int32_t, ObjectBuilder> builders;
+    ObjectBuilder m_Builder;
+    const char* m_Key;
+};
+
+// Filled at start-up, before any build, on the one thread that builds.
+std::map<int32_t, BuilderEntry>& Builders()
+{
+    static std::map<int32_t, BuilderEntry> builders;
     return builders;
 }
 } // namespace
 
-void RegisterObjectBuilder(int32_t classID, ObjectBuilder builder)
+void RegisterObjectBuilder(int32_t classID, ObjectBuilder builder, const char* key)
 {
     if (builder == nullptr)
         Builders().erase(classID);
     else
-        Builders()[classID] = builder;
+        Builders()[classID] = BuilderEntry{builder, key};
 }
 
-ObjectBuilder FindObjectBuilder(int32_t classID)
+ObjectBuilder FindObjectBuilder(int32_t classID, const char** key)
 {
     const auto found = Builders().find(classID);
-    return found != Builders().end() ? found->second : nullptr;
+    if (found == Builders().end())
+        return nullptr;
+    if (key != nullptr)
+        *key = found->second.m_Key;
+    return found->second.m_Builder;
 }
 } // namespace Nuvra::DataWriter

@@ -9,6 +9,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/DataWriter/AnimationClipDerivation.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
+#include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
 #include "Tools/DataWriter/TextureDerivation.h"
@@ -139,5 +140,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterAudioClipDerivation(contentRoot);
     RegisterTextAssetDerivation(contentRoot);
     RegisterTextureDerivation(contentRoot);
+    RegisterShaderSourceBuilder(contentRoot);
 }
 } // namespace Nuvra::DataWriter

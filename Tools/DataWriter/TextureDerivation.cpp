@@ -1,6 +1,6 @@
 #include "Tools/DataWriter/TextureDerivation.h"
 
-#include "Runtime/Textures/ImageDecoder.h"
+#include "Runtime/Textures/ImageFileLoading.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/DataWriter/ContentProject.h"
 #include "Tools/DataWriter/DerivedData.h"
@@ -45,35 +45,24 @@ bool ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
-// The image into the texture's level 0 as RGBA32, bottom row first as
-// textures keep their rows.
-bool DecodePng(const std::vector<uint8_t>& bytes, Texture2D& texture, std::string& error)
+// The image (PNG or JPEG) into the texture, uncompressed, with its full mip
+// chain built from level 0. A file that does not decode fails the build:
+// the player's question-mark stand-in must never be stored as content.
+bool DecodeImage(const std::vector<uint8_t>& bytes, Texture2D& texture, std::string& error)
 {
-    PngDecoder decoder;
-    MemorySource source;
-    SetMemorySource(decoder, source, bytes.data(), bytes.size());
-    if (decoder.HasFailed() || decoder.GetWidth() <= 0 || decoder.GetHeight() <= 0)
+    // The decoder re-initialises the texture at the image's size, with mips
+    // when it has them: 2x2 is the smallest size that has a second level.
+    if (!texture.InitTexture(2, 2, kTexFormatRGBA32, Texture2D::kMipMaps, 1, -1, nullptr))
     {
-        error = "is no PNG image";
+        error = "cannot be given pixels";
         return false;
     }
-    if (!texture.InitTexture(decoder.GetWidth(), decoder.GetHeight(), kTexFormatRGBA32, 0, 1, -1, nullptr))
+    if (!DecodeImageIntoTexture(texture, bytes.data(), bytes.size(), false))
     {
-        error = "is larger than a texture may be";
+        error = "is no PNG or JPEG image, or a damaged one";
         return false;
     }
-    ImageRef level0;
-    if (!texture.GetImageReference(level0, 0, 0))
-    {
-        error = "gives no pixels";
-        return false;
-    }
-    decoder.Decode(level0.GetImageData(), level0.GetRowBytes(), true, kTexFormatRGBA32);
-    if (decoder.HasFailed())
-    {
-        error = "is a damaged PNG image";
-        return false;
-    }
+    texture.RebuildMipMap();
     return true;
 }
 
@@ -99,7 +88,7 @@ bool DeriveTexture2D(DerivationContext& context, std::string& error)
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadImageFile(resolved, bytes, message) || !DecodePng(bytes, *texture, message))
+    if (!ReadImageFile(resolved, bytes, message) || !DecodeImage(bytes, *texture, message))
     {
         error = "the image file \"" + image + "\" " + message;
         return false;

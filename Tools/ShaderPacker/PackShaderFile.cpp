@@ -34,6 +34,13 @@ bool PackShaderFile(const std::string& folder, const std::string& name, PackedSh
     {
         if (sources.count(source) != 0)
             continue;
+        // Texts come from content: a marker names a file beside the text,
+        // never a path that could reach out of its folder.
+        if (source.empty() || source == "." || source == ".." || source.find_first_of("/\\") != std::string::npos)
+        {
+            error = "'" + name + "' names the program source '" + source + "', which is no file name of its folder";
+            return false;
+        }
         std::string code;
         if (!ReadFile(folder + "/" + source, code))
         {

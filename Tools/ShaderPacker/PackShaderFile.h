@@ -13,8 +13,8 @@
 namespace Nuvra::ShaderPacker
 {
 // Reads "<folder>/<name>" and every source its markers name from the same
-// folder, and packs them; false, with a message, when a file cannot be read
-// or the text does not pack.
+// folder, and packs them; false, with a message, when a file cannot be read,
+// a marker names anything but a plain file name, or the text does not pack.
 bool PackShaderFile(const std::string& folder, const std::string& name, PackedShader& packed,
                     std::string& error);
 } // namespace Nuvra::ShaderPacker

@@ -6,11 +6,13 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -25,6 +27,26 @@ namespace
 constexpr float kStepSeconds = 0.5f;
 // The B button in the kit's joystick element order.
 constexpr int32_t kPadButtonB = 7;
+// The material the spinner's renderer draws with, shared through the
+// Resources catalogue, and the tint its start gives it.
+constexpr const char* kCrateMaterial = "materials/crate";
+const NuvraEngine::Color kCrateTint{0.75f, 1.0f, 0.8f, 1.0f};
+}
+
+void Spinner::TintCrate()
+{
+    NuvraEngine::Material* crate = NuvraEngine::Resources::Load<NuvraEngine::Material>(Nuvra::Vorpex::NewString(kCrateMaterial));
+    if (!NuvraEngine::Object::op_Implicit(crate))
+    {
+        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString("Spinner found no crate material to tint"));
+        return;
+    }
+    crate->SetColor(Nuvra::Vorpex::NewString("_Color"), kCrateTint);
+    const NuvraEngine::Color tint = crate->GetColor(Nuvra::Vorpex::NewString("_Color"));
+    char line[120];
+    std::snprintf(line, sizeof(line), "Spinner tinted its crate (%g, %g, %g, %g)", static_cast<double>(tint.r),
+                  static_cast<double>(tint.g), static_cast<double>(tint.b), static_cast<double>(tint.a));
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
 
 const char* Spinner::ReverseRequest()

@@ -7,9 +7,11 @@
 // game controller reverses the turn (once per frame) and logs it.
 // On start it logs what the graphics calls give a script: the built-in clear
 // shader found by name and a temporary render texture drawn into and read
-// back. When the input kit's first joystick arrives it logs what a
-// remapping screen would find: the element "Reverse" is bound to, whether
-// moving it to another button conflicts, and what would be stored.
+// back; it tints the textured cube it turns (its renderer's material,
+// loaded from Resources) through Material.SetColor; and when the input
+// kit's first joystick arrives it logs what a remapping screen would find:
+// the element "Reverse" is bound to, whether moving it to another button
+// conflicts, and what would be stored.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -29,8 +31,10 @@ public:
     System::Collections::IEnumerator* Start()
     {
         ReportGraphics();
+        TintCrate();
         return StepEveryHalfSecond();
     }
+    static void TintCrate();
     static void ReportGraphics();
     static void ReportInputRemapping();
     Nuvra::Vorpex::ManagedEnumerator StepEveryHalfSecond();

@@ -1,7 +1,7 @@
 #pragma once
 // The internal-call bindings of the graphics classes: the natives of
 // NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material,
-// ComputeBuffer and Graphics.
+// ComputeBuffer, Mesh and Graphics.
 //
 //   InstallGraphicsBindings();      // before the scripting runtime starts
 //
@@ -26,4 +26,5 @@ void RegisterComputeBufferBindings();
 // The device buffer a script's compute buffer holds; 0 for null, a released
 // buffer or one without device storage.
 ComputeBufferID ComputeBufferIDOf(NuvraEngine::ComputeBuffer* buffer);
+void RegisterMeshBindings();
 } // namespace Nuvra

@@ -47,6 +47,7 @@ void InstallGraphicsBindings()
     AddInternalCallRegistrar(&RegisterMaterialBindings);
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
     AddInternalCallRegistrar(&RegisterComputeBufferBindings);
+    AddInternalCallRegistrar(&RegisterMeshBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

@@ -207,6 +207,42 @@ TEST_F(MeshTransferTest, PlainMeshRoundTripsThroughEveryReader)
     EXPECT_EQ(ToVector(Write(*swapped)), ToVector(bytes));
 }
 
+// Reading into a mesh that already owns a large enough vertex block reuses
+// it; whatever the block held before never shows through.
+TEST_F(MeshTransferTest, ReadingAgainReusesTheVertexBlockWithoutStaleBytes)
+{
+    ScopedMesh rich;
+    MakeRichMesh(*rich);
+    const dynamic_array<uint8_t> richBytes = Write(*rich);
+    ScopedMesh small;
+    const Vector3f triangle[3] = {{7, 7, 7}, {8, 8, 8}, {9, 9, 9}};
+    small->SetVertices(triangle, 3);
+    const uint32_t indices[3] = {0, 1, 2};
+    ASSERT_TRUE(small->SetIndices(indices, 3, 0, kMeshTopologyTriangles, 0));
+    const dynamic_array<uint8_t> smallBytes = Write(*small);
+
+    ScopedMesh target;
+    ASSERT_TRUE(Read<BinaryStreamReader>(richBytes, *target));
+    const uint8_t* block = target->GetVertexData().GetDataPtr();
+    ASSERT_TRUE(Read<BinaryStreamReader>(richBytes, *target));
+    EXPECT_EQ(target->GetVertexData().GetDataPtr(), block) << "the same size reads into the same block";
+    EXPECT_EQ(ToVector(Write(*target)), ToVector(richBytes));
+
+    // Smaller data into the bigger block, then bigger data again, through
+    // both readers (the guided one does not fill every byte it is given).
+    ASSERT_TRUE(Read<BinaryStreamReader>(smallBytes, *target));
+    EXPECT_EQ(target->GetVertexData().GetDataPtr(), block);
+    EXPECT_EQ(ToVector(Write(*target)), ToVector(smallBytes));
+    EXPECT_EQ(Positions(*target), Positions(*small));
+    ASSERT_TRUE(Read<BinaryStreamReader>(richBytes, *target));
+    EXPECT_EQ(ToVector(Write(*target)), ToVector(richBytes));
+    StoredData stored;
+    stored.m_Tree = GenerateTree(*small, "Mesh");
+    stored.m_Bytes = smallBytes;
+    ASSERT_TRUE(ReadGuided(stored, *target, "Mesh"));
+    EXPECT_EQ(ToVector(Write(*target)), ToVector(smallBytes));
+}
+
 TEST_F(MeshTransferTest, TheTypeTreeNamesTheCurrentVersions)
 {
     ScopedMesh mesh;

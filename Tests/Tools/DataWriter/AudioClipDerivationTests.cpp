@@ -32,14 +32,13 @@ protected:
     // source plays it.
     void WriteScene(const std::string& source)
     {
-        m_Content.Write("project.json", R"({"managers": [], "scenes": ["scenes/Main.json"]})");
         nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
             {"id": "speaker", "class": "GameObject", "name": "Speaker", "components": [
                 {"id": "speakerTransform", "class": "Transform"},
                 {"id": "speakerSource", "class": "AudioSource", "fields": {"m_audioClip": {"ref": "chime"}}}]},
             {"id": "chime", "class": "AudioClip", "name": "Chime", "fields": {"m_Resource": {"m_Source": ""}}}]})");
         scene["objects"][1]["fields"]["m_Resource"]["m_Source"] = source;
-        m_Content.Write("scenes/Main.json", scene.dump());
+        WriteOneSceneProject(m_Content, scene);
     }
     void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     {
@@ -47,13 +46,7 @@ protected:
     }
 
     // A plain folder build of the content into "Data".
-    BuildOptions Options()
-    {
-        BuildOptions options;
-        options.m_ContentRoot = m_Content.Root();
-        options.m_Destination = m_Output.Path("Data");
-        return options;
-    }
+    BuildOptions Options() const { return PlainBuildOptions(m_Content, m_Output); }
 
     ContentFolder m_Content;
     TemporaryFolder m_Output;

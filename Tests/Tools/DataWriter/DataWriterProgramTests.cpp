@@ -50,21 +50,24 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // test keys' script, the camera's listener, the sparks' system, the
     // input kit's manager, the menu's toolkit button, tween and script, the
     // render settings and the fog reporter's game object), its script
-    // components and the script assets of their classes.
-    EXPECT_NE(built.m_Output.find("level0: 66 objects\n"), std::string::npos) << built.m_Output;
+    // components and the script assets of their classes, and the spinner's
+    // mesh filter and renderer.
+    EXPECT_NE(built.m_Output.find("level0: 68 objects\n"), std::string::npos) << built.m_Output;
     // The preload list and the chime's clip, whose sound lies beside them.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
-    // The input kit's data, a Resources asset with its text from its file.
-    EXPECT_NE(built.m_Output.find("resources.assets: 1 objects\n"), std::string::npos);
-    // The built-in resources: the engine's error, clear and text shaders and
-    // the GUI's rectangle, text and blit shaders, packed, and the default
-    // font with its glyph texture and text material.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 11 objects\n"), std::string::npos) << built.m_Output;
+    // The input kit's data, a Resources asset with its text from its file,
+    // and the spinner's material with its texture, whose pixels lie beside.
+    EXPECT_NE(built.m_Output.find("resources.assets: 3 objects\n"), std::string::npos);
+    EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
+    // The built-in resources: the nine shaders of the shader folder with a
+    // table row, packed, the default font with its glyph texture and text
+    // material, and the thirteen primitive meshes.
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 25 objects\n"), std::string::npos) << built.m_Output;
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
-    EXPECT_EQ(files.size(), 7u);
+    EXPECT_EQ(files.size(), 8u);
 
     // Bad content: the error on the log, exit code 1, the folder as it was.
     ContentFolder content;

@@ -34,6 +34,20 @@ void ContentFolder::Write(const std::string& relativePath, const std::string& te
     ASSERT_TRUE(stream.good()) << path;
 }
 
+DataWriter::BuildOptions PlainBuildOptions(const ContentFolder& content, const TemporaryFolder& output)
+{
+    DataWriter::BuildOptions options;
+    options.m_ContentRoot = content.Root();
+    options.m_Destination = output.Path("Data");
+    return options;
+}
+
+void WriteOneSceneProject(const ContentFolder& content, const nlohmann::json& scene)
+{
+    content.Write("project.json", R"({"managers": [], "scenes": ["scenes/Main.json"]})");
+    content.Write("scenes/Main.json", scene.dump());
+}
+
 StandInProject::StandInProject()
 {
     m_Project = json::parse(R"({"managers": ["project/managers.json"], "scenes": ["scenes/Arena.scene.json"]})");

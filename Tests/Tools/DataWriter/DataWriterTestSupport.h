@@ -35,6 +35,11 @@ private:
     TemporaryFolder m_Folder;
 };
 
+// A plain folder build of the content into "<output>/Data".
+DataWriter::BuildOptions PlainBuildOptions(const ContentFolder& content, const TemporaryFolder& output);
+// A project without managers whose one scene, "scenes/Main.json", holds the scene document given.
+void WriteOneSceneProject(const ContentFolder& content, const nlohmann::json& scene);
+
 // The stand-in project: a managers document with the start-up managers, the
 // tag and delayed-call managers and two assets, and one scene with a small
 // hierarchy whose mesh filter references a mesh of the scene's shared assets,

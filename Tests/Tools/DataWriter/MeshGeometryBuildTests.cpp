@@ -22,23 +22,16 @@ protected:
     // A scene of one game object whose filter shows the mesh given.
     void WriteScene(const nlohmann::json& geometry)
     {
-        m_Content.Write("project.json", R"({"managers": [], "scenes": ["scenes/Main.json"]})");
         nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
             {"id": "shape", "class": "GameObject", "name": "Shape", "components": [
                 {"id": "shapeTransform", "class": "Transform"},
                 {"id": "shapeFilter", "class": "MeshFilter", "fields": {"m_Mesh": {"ref": "quad"}}}]},
             {"id": "quad", "class": "Mesh", "name": "Quad"}]})");
         scene["objects"][1]["geometry"] = geometry;
-        m_Content.Write("scenes/Main.json", scene.dump());
+        WriteOneSceneProject(m_Content, scene);
     }
 
-    BuildOptions Options()
-    {
-        BuildOptions options;
-        options.m_ContentRoot = m_Content.Root();
-        options.m_Destination = m_Output.Path("Data");
-        return options;
-    }
+    BuildOptions Options() const { return PlainBuildOptions(m_Content, m_Output); }
 
     static nlohmann::json Quad()
     {

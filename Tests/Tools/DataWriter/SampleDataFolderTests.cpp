@@ -2,6 +2,7 @@
 // binary that registers the classes the data writer program registers (the
 // sample holds cameras, text, physics bodies and the modules' managers).
 
+#include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
@@ -11,8 +12,11 @@
 #include "Runtime/Assets/BuiltinResourceRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tools/DataWriter/BuiltinResourcesWriter.h"
 #include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
 
@@ -50,7 +54,9 @@ struct ReferenceMatch
 };
 
 // A built reference and a loaded one are the same when they name the same
-// (file, path ID), or are both null.
+// (file, path ID), or are both null. A reference into the built-in
+// resources file is no built object: it must load as one into that file
+// (the test checks the rows it names itself).
 bool SameReference(int32_t built, int32_t loaded, void* userData)
 {
     auto* match = static_cast<ReferenceMatch*>(userData);
@@ -58,9 +64,28 @@ bool SameReference(int32_t built, int32_t loaded, void* userData)
         return built == loaded;
     std::string builtFile, loadedFile;
     int64_t builtPathID = 0, loadedPathID = 0;
-    return LocateBuilt(*match->m_Result, built, builtFile, builtPathID) &&
-           match->m_Loaded->Locate(loaded, loadedFile, loadedPathID) && builtFile == loadedFile &&
-           builtPathID == loadedPathID;
+    if (!match->m_Loaded->Locate(loaded, loadedFile, loadedPathID))
+        return false;
+    if (!LocateBuilt(*match->m_Result, built, builtFile, builtPathID))
+        return loadedFile == BuiltinResourceRegistry::kResourceFilePath;
+    return builtFile == loadedFile && builtPathID == loadedPathID;
+}
+
+// The build with the built-in resources file beside it, as the data writer
+// program makes it (without the default font, which the sample does not name).
+BuildResult BuildWithBuiltins(BuildOptions& options, const std::string& builtinFile)
+{
+    std::string error;
+    EXPECT_TRUE(ListBuiltinShaders(NUVRA_SHADER_CONTENT, options.m_BuiltinShaders, error)) << error;
+    options.m_BuiltinResourcesPath = BuiltinResourceRegistry::kResourceFilePath;
+    options.m_BuiltinRows = ListBuiltinRows(NUVRA_SHADER_CONTENT, "", NUVRA_BUILTIN_MESH_CONTENT);
+    BuildResult result = BuildDataFolder(options);
+    if (result.Succeeded())
+    {
+        EXPECT_TRUE(WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", NUVRA_BUILTIN_MESH_CONTENT, builtinFile, error))
+            << error;
+    }
+    return result;
 }
 
 // Drops the script assembly manager and script components from a document's
@@ -110,9 +135,11 @@ TEST(DataFolderBuild, EverySampleObjectLoadsBackAsItsDocumentSays)
     BuildOptions options;
     options.m_ContentRoot = SampleWithoutScripts(content);
     options.m_Destination = output.Path("Data");
-    const BuildResult result = BuildDataFolder(options);
+    const std::string builtinFile = output.Path("Data") + "/" + kBuiltinResourcesFileName;
+    const BuildResult result = BuildWithBuiltins(options, builtinFile);
     ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
     LoadedDataFolder loaded(output.Path("Data"));
+    GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, builtinFile.c_str());
 
     // Each object as loaded by the persistent manager holds what the build
     // gave it, references included (compared by the file and path ID they name).
@@ -158,6 +185,76 @@ TEST(DataFolderBuild, EverySampleObjectLoadsBackAsItsDocumentSays)
     EXPECT_EQ(tags.StringToTag("Pickup"), 20001);
     EXPECT_STREQ(tags.LayerToString(9), "Enemies");
     EXPECT_STREQ(tags.LayerToString(4), "Water");
+
+    // The spinner's cube: the built-in cube mesh, and a Resources material
+    // on the built-in unlit texture shader drawing the sample's PNG, decoded
+    // at its size with its mip chain.
+    auto& filter = *static_cast<MeshFilter*>(loaded.Load("level0", FindBuilt(result, "playerMesh").m_PathID));
+    std::string file;
+    int64_t pathID = 0;
+    ASSERT_TRUE(loaded.Locate(filter.GetSharedMeshID(), file, pathID));
+    EXPECT_EQ(file, BuiltinResourceRegistry::kResourceFilePath);
+    EXPECT_EQ(pathID, 10202) << "the row of Cube.fbx";
+    auto& material = *static_cast<Material*>(loaded.Load("resources.assets", FindBuilt(result, "crateMaterial").m_PathID));
+    ASSERT_TRUE(material.GetShader() != nullptr && loaded.Locate(material.GetShader()->GetInstanceID(), file, pathID));
+    EXPECT_EQ(pathID, 10755) << "the row of Unlit-Texture.shader";
+    auto* texture = dynamic_cast<Texture2D*>(material.GetTexture(GetShaderPropertyId("_MainTex")));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 64);
+    EXPECT_EQ(texture->GetMipmapCount(), 7);
+    GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, nullptr);
+}
+
+// Content names a row of the built-in resources file by its name; the name
+// must be one written row whose class fits the field.
+TEST(DataFolderBuild, ABuiltinReferenceNamesOneWrittenRowOfAFittingClass)
+{
+    const std::vector<BuiltinRowReference> rows = {{10202, "Cube.fbx", ClassIDs::Mesh},
+                                                   {10100, "Arial.ttf", ClassIDs::Material},
+                                                   {10102, "Arial.ttf", ClassIDs::Font},
+                                                   {10755, "Unlit-Texture.shader", ClassIDs::Shader}};
+    const struct
+    {
+        const char* m_Reference;
+        bool m_WithFile;
+        const char* m_Error; // null: builds
+    } cases[] = {
+        {R"({"builtin": "Cube.fbx"})", true, nullptr},
+        {R"({"builtin": "Sphere.fbx"})", true, "\"Sphere.fbx\" is no resource of the built-in resources file"},
+        {R"({"builtin": "Arial.ttf"})", true, "\"Arial.ttf\" names several built-in resources"},
+        {R"({"builtin": "Unlit-Texture.shader"})", true, "refers to a Shader where the field holds Mesh"},
+        {R"({"builtin": 5})", true, "expects {\"builtin\": \"name\"}"},
+        {R"({"builtin": "Cube.fbx"})", false, "this build writes no built-in resources file"},
+    };
+    for (const auto& c : cases)
+    {
+        ContentFolder content;
+        content.Write("project.json", R"({"scenes": ["scenes/Main.json"]})");
+        content.Write("scenes/Main.json", std::string(R"({"objects": [{"id": "box", "class": "GameObject",
+            "components": [{"id": "boxTransform", "class": "Transform"},
+                           {"id": "boxMesh", "class": "MeshFilter", "fields": {"m_Mesh": )") +
+                                              c.m_Reference + "}}]}]}");
+        TemporaryFolder output;
+        BuildOptions options;
+        options.m_ContentRoot = content.Root();
+        options.m_Destination = output.Path("Data");
+        if (c.m_WithFile)
+        {
+            options.m_BuiltinResourcesPath = BuiltinResourceRegistry::kResourceFilePath;
+            options.m_BuiltinRows = rows;
+        }
+        const BuildResult result = BuildDataFolder(options);
+        if (c.m_Error == nullptr)
+        {
+            EXPECT_TRUE(result.Succeeded()) << c.m_Reference << ": " << result.m_Error.Format();
+            continue;
+        }
+        ASSERT_FALSE(result.Succeeded()) << c.m_Reference;
+        EXPECT_EQ(result.m_Error.m_Object, "boxMesh") << c.m_Reference;
+        EXPECT_EQ(result.m_Error.m_Field, "fields.m_Mesh") << c.m_Reference;
+        EXPECT_NE(result.m_Error.m_Message.find(c.m_Error), std::string::npos)
+            << c.m_Reference << ": " << result.m_Error.m_Message;
+    }
 }
 
 // Stored axes name their keys; each name must reach the player as its code,
@@ -180,7 +277,7 @@ TEST(DataFolderBuild, CustomInputAxesReachThePlayerWithTheirKeys)
               {"altNegativeButton", "a"}, {"altPositiveButton", ""}, {"gravity", 3}, {"sensitivity", 3}}});
     }
     content.Write("project/managers.json", managers.dump(2));
-    const BuildResult result = BuildDataFolder(options);
+    const BuildResult result = BuildWithBuiltins(options, output.Path("Data") + "/" + kBuiltinResourcesFileName);
     ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
 
     LoadedDataFolder loaded(output.Path("Data"));
@@ -204,13 +301,9 @@ TEST(DataFolderBuild, TheShaderNameMapFindsTheBuiltinShadersInTheirOwnFile)
     BuildOptions options;
     options.m_ContentRoot = SampleWithoutScripts(content);
     options.m_Destination = output.Path("Data");
-    std::string error;
-    ASSERT_TRUE(ListBuiltinShaders(NUVRA_SHADER_CONTENT, options.m_BuiltinShaders, error)) << error;
-    options.m_BuiltinResourcesPath = BuiltinResourceRegistry::kResourceFilePath;
-    const BuildResult result = BuildDataFolder(options);
-    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
     const std::string builtinFile = output.Path("Data") + "/" + kBuiltinResourcesFileName;
-    ASSERT_TRUE(WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", builtinFile, error)) << error;
+    const BuildResult result = BuildWithBuiltins(options, builtinFile);
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
 
     LoadedDataFolder loaded(output.Path("Data"));
     GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, builtinFile.c_str());

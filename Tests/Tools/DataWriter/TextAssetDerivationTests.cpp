@@ -26,19 +26,12 @@ protected:
 
     void WriteScene(const nlohmann::json& fields)
     {
-        m_Content.Write("project.json", R"({"managers": [], "scenes": ["scenes/Main.json"]})");
         nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
             {"id": "data", "class": "TextAsset", "name": "InputData"}]})");
         scene["objects"][0]["fields"] = fields;
-        m_Content.Write("scenes/Main.json", scene.dump());
+        WriteOneSceneProject(m_Content, scene);
     }
-    BuildOptions Options()
-    {
-        BuildOptions options;
-        options.m_ContentRoot = m_Content.Root();
-        options.m_Destination = m_Output.Path("Data");
-        return options;
-    }
+    BuildOptions Options() const { return PlainBuildOptions(m_Content, m_Output); }
 
     ContentFolder m_Content;
     TemporaryFolder m_Output;

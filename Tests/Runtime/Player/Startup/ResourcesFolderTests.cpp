@@ -77,8 +77,9 @@ void CheckResourcesLoad(const std::string& bundle)
     dynamic_array<int32_t> all(kMemTempAlloc);
     ClassIDResourceFilter anything(ClassIDs::Object);
     resources->LoadAll("", anything, all);
-    // The sample's own Resources asset (its input kit data) and the three here.
-    checks.Expect(all.size() == 4, "the catalogue holds the four top-level assets and nothing else");
+    // The sample's own Resources assets (its input kit data, the spinner's
+    // material and its texture) and the three here.
+    checks.Expect(all.size() == 6, "the catalogue holds the six top-level assets and nothing else");
 
     // The game object's dependencies are derived: its components, never itself.
     bool heroListed = false;

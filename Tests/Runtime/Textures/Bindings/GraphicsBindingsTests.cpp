@@ -41,6 +41,9 @@
 #include "ScriptingAPI/Graphics/ComputeBuffer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Platform/Vorpex/ManagedArray.h"
 #include "Runtime/Shaders/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -313,6 +316,81 @@ TEST(GraphicsBindingsCompleteness, EveryTextureShaderAndMaterialCallIsRegistered
         for (const std::string& call : entry->second)
             EXPECT_TRUE(Vorpex::IsInternalCallRegistered(call.c_str())) << "not registered: " << call;
     }
+}
+
+// Script mesh combining goes through the engine's combiner: records are read
+// as scripts wrote them (instance ID, sub-mesh, matrix), a destroyed source
+// stores 0 and is reported by index, and the matrix moves the vertices.
+TEST_F(GraphicsBindingsTest, ScriptsCombineMeshesThroughTheEnginesCombiner)
+{
+    const Vector3f corners[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+    const uint16_t indices[6] = {0, 2, 1, 1, 2, 3};
+    Mesh* quads[2] = {};
+    for (Mesh*& quad : quads)
+    {
+        quad = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        quad->SetName("Quad");
+        quad->SetVertices(corners, 4);
+        ASSERT_TRUE(quad->SetIndices(indices, 6, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+    }
+    auto wrapperOf = [](Mesh* mesh) { return static_cast<NuvraEngine::Mesh*>(GetOrCreateScriptingWrapper(mesh)); };
+
+    // Two quads, the second moved 5 along x.
+    System::ArrayOf<NuvraEngine::CombineInstance>* parts = Vorpex::NewArray<NuvraEngine::CombineInstance>(2);
+    NuvraEngine::Matrix4x4 moved = NuvraEngine::Matrix4x4::get_identity();
+    moved.m03 = 5.0f;
+    (*parts)[0].set_mesh(wrapperOf(quads[0]));
+    (*parts)[0].set_transform(NuvraEngine::Matrix4x4::get_identity());
+    (*parts)[1].set_mesh(wrapperOf(quads[1]));
+    (*parts)[1].set_transform(moved);
+    EXPECT_EQ((*parts)[1].meshInstanceId, quads[1]->GetInstanceID());
+    NuvraEngine::Mesh* merged = NuvraEngine::Mesh::New();
+    ASSERT_TRUE(NuvraEngine::Object::op_Implicit(merged));
+    merged->CombineMeshes(parts);
+    EXPECT_EQ(merged->get_vertexCount(), 8);
+    EXPECT_EQ(merged->get_subMeshCount(), 1);
+    Mesh& native = NativeOf<Mesh>(merged);
+    dynamic_array<Vector3f> vertices(kMemTempAlloc);
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    native.GetVertices(vertices);
+    native.GetTriangles(triangles, 0);
+    ASSERT_EQ(vertices.size(), 8u);
+    EXPECT_EQ(vertices[7], Vector3f(6, 1, 0));
+    EXPECT_EQ(std::vector<uint32_t>(triangles.begin(), triangles.end()),
+              (std::vector<uint32_t>{0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7}));
+
+    // One sub-mesh per record without merging, the matrices left out.
+    NuvraEngine::Mesh* separate = NuvraEngine::Mesh::New();
+    separate->CombineMeshes(parts, false, false);
+    EXPECT_EQ(separate->get_subMeshCount(), 2);
+    dynamic_array<Vector3f> unmoved(kMemTempAlloc);
+    NativeOf<Mesh>(separate).GetVertices(unmoved);
+    ASSERT_EQ(unmoved.size(), 8u);
+    EXPECT_EQ(unmoved[7], Vector3f(1, 1, 0));
+
+    // A record whose mesh was destroyed before it was stored names no mesh.
+    NuvraEngine::Mesh* second = wrapperOf(quads[1]);
+    DestroySingleObject(quads[1]);
+    ASSERT_FALSE(NuvraEngine::Object::op_Implicit(second));
+    (*parts)[1].set_mesh(second);
+    EXPECT_EQ((*parts)[1].meshInstanceId, 0);
+    LogCapture log;
+    NuvraEngine::Mesh* single = NuvraEngine::Mesh::New();
+    single->CombineMeshes(parts);
+    EXPECT_EQ(Messages(log), std::vector<std::string>{"Combine mesh instance 1 is null."});
+    EXPECT_EQ(single->get_vertexCount(), 4);
+
+    // The target among its own sources stops the combine and keeps the target.
+    (*parts)[1].set_mesh(merged);
+    LogCapture self;
+    merged->CombineMeshes(parts);
+    EXPECT_EQ(merged->get_vertexCount(), 8);
+    ASSERT_FALSE(Messages(self).empty());
+    EXPECT_EQ(Messages(self).back(), "Cannot combine into a mesh that is also in the CombineInstances input: ");
+
+    DestroySingleObject(quads[0]);
+    for (NuvraEngine::Mesh* made : {merged, separate, single})
+        DestroySingleObject(&NativeOf<Mesh>(made));
 }
 
 NuvraEngine::Color ColorAt(System::ArrayOf<NuvraEngine::Color>* colors, int32_t index)
