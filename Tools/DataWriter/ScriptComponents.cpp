@@ -6,6 +6,8 @@
 #include "Platform/EventAudio/Integration/RegisterEventAudioIntegrationClasses.h"
 #include "Platform/Joyline/RegisterJoylineClasses.h"
 #include "Platform/Video/RegisterVideoClasses.h"
+#include "Platform/Vorpex/Finalization.h"
+#include "Platform/Vorpex/GarbageCollector.h"
 #include "Platform/Waypath/RegisterWaypathClasses.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -120,6 +122,11 @@ void StopScriptSupport()
     SetManagerInTable(kScriptAssemblyManagerIndex, nullptr);
     DestroySingleObject(s_ToolManager);
     s_ToolManager = nullptr;
+    // The build's check reads script components back, and their fields'
+    // curves and gradients hold engine memory until their finalisers run:
+    // run them before the runtime goes, as the player does between scenes.
+    Vorpex::CollectGarbage();
+    Vorpex::RunPendingFinalizers();
     CloseScriptAssemblies();
     CleanupScriptingRuntime();
 }
