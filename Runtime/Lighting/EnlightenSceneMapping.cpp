@@ -218,18 +218,23 @@ LightmapRemap EnlightenSceneMapping::RemoveScene(int32_t rangeIndex)
     EraseElements(m_SystemSceneRanges, static_cast<size_t>(rangeIndex), 1);
     EraseElements(m_SystemAtlases, static_cast<size_t>(f), static_cast<size_t>(m));
 
-    // Re-base what was behind the erased records.
+    // Re-base what was behind the erased records. Stored indices are
+    // whatever the file held, so the shift wraps rather than overflows; a
+    // bad index stays bad and is refused where it is used.
+    const auto shifted = [](int32_t value, size_t by) {
+        return static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(by));
+    };
     for (size_t i = rendererFirst; i < m_Renderers.size(); ++i)
-        m_Renderers[i].m_SystemId -= static_cast<int32_t>(n);
+        m_Renderers[i].m_SystemId = shifted(m_Renderers[i].m_SystemId, n);
     for (size_t i = static_cast<size_t>(a); i < m_Systems.size(); ++i)
     {
         m_Systems[i].m_RendererIndex -= static_cast<uint32_t>(r);
-        m_Systems[i].m_AtlasIndex -= static_cast<int32_t>(m);
+        m_Systems[i].m_AtlasIndex = shifted(m_Systems[i].m_AtlasIndex, m);
     }
     for (size_t i = static_cast<size_t>(rangeIndex); i < m_SystemSceneRanges.size(); ++i)
-        m_SystemSceneRanges[i].m_First -= static_cast<int32_t>(n);
+        m_SystemSceneRanges[i].m_First = shifted(m_SystemSceneRanges[i].m_First, n);
     for (size_t i = static_cast<size_t>(f); i < m_SystemAtlases.size(); ++i)
-        m_SystemAtlases[i].m_FirstSystemId -= static_cast<int32_t>(n);
+        m_SystemAtlases[i].m_FirstSystemId = shifted(m_SystemAtlases[i].m_FirstSystemId, n);
     for (size_t i = 0; i < m_TerrainChunks.size();)
     {
         EnlightenTerrainChunksInformation& chunks = m_TerrainChunks[i];

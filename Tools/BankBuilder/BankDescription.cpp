@@ -436,6 +436,11 @@ bool EncodeBanks(const std::string& description, std::vector<EncodedBank>& banks
     {
         return context.Fail(lines.LineOfOffset(failure.byte > 0 ? failure.byte - 1 : 0), "not valid JSON");
     }
+    catch (const json::exception&)
+    {
+        // A number too large for any type the reader holds.
+        return context.Fail(0, "not valid JSON (a number out of range)");
+    }
     if (!document.is_object() || !document.contains("banks") || !document["banks"].is_array())
         return context.Fail(0, "the description needs a \"banks\" list");
 
