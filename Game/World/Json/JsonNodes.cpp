@@ -191,12 +191,16 @@ void JsonObjectNode::RebuildIndex()
         capacity *= 2;
     index = Nuvra::Vorpex::NewArray<int32_t>(capacity);
     for (int32_t i = 0; i < count; ++i)
-    {
-        uint32_t slot = HashKey((*keys)[i]) & static_cast<uint32_t>(capacity - 1);
-        while ((*index)[static_cast<int32_t>(slot)] != 0)
-            slot = (slot + 1) & static_cast<uint32_t>(capacity - 1);
-        (*index)[static_cast<int32_t>(slot)] = i + 1;
-    }
+        IndexMember(i);
+}
+
+void JsonObjectNode::IndexMember(int32_t position)
+{
+    const uint32_t mask = static_cast<uint32_t>(index->GetLength() - 1);
+    uint32_t slot = HashKey((*keys)[position]) & mask;
+    while ((*index)[static_cast<int32_t>(slot)] != 0)
+        slot = (slot + 1) & mask;
+    (*index)[static_cast<int32_t>(slot)] = position + 1;
 }
 
 int32_t JsonObjectNode::Find(System::String* key)
@@ -292,13 +296,7 @@ void JsonObjectNode::Set(System::String* key, JsonValueNode* value)
     if (index != nullptr && index->GetLength() < get_Count() * 2)
         index = nullptr;
     else if (index != nullptr)
-    {
-        const uint32_t mask = static_cast<uint32_t>(index->GetLength() - 1);
-        uint32_t slot = HashKey(key) & mask;
-        while ((*index)[static_cast<int32_t>(slot)] != 0)
-            slot = (slot + 1) & mask;
-        (*index)[static_cast<int32_t>(slot)] = get_Count();
-    }
+        IndexMember(get_Count() - 1);
 }
 
 namespace

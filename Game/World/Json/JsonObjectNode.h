@@ -56,6 +56,8 @@ private:
     int32_t Find(System::String* key);
     JsonValueNode* Require(System::String* key, const char* suffix);
     void RebuildIndex();
+    // Enters the member at the position into the index.
+    void IndexMember(int32_t position);
 
     // Open addressing over member positions + 1 (0 is an empty slot); null
     // while the object is small or after a removal (rebuilt on demand).

@@ -65,11 +65,6 @@ bool IsDecimalDigit(char16_t c)
     return false;
 }
 
-int HexValue(char16_t c)
-{
-    return c < 0x80 ? Nuvra::HexDigitValue(static_cast<char>(c)) : -1;
-}
-
 class Parser
 {
 public:
@@ -135,10 +130,10 @@ System::String* Parser::ParseText(size_t& position) const
     {
         if (raw[i] == u'\\' && i + 5 < raw.size() && raw[i + 1] == u'u')
         {
-            const int a = HexValue(raw[i + 2]);
-            const int b = HexValue(raw[i + 3]);
-            const int c = HexValue(raw[i + 4]);
-            const int d = HexValue(raw[i + 5]);
+            const int a = Nuvra::HexDigitValue(raw[i + 2]);
+            const int b = Nuvra::HexDigitValue(raw[i + 3]);
+            const int c = Nuvra::HexDigitValue(raw[i + 4]);
+            const int d = Nuvra::HexDigitValue(raw[i + 5]);
             if (a >= 0 && b >= 0 && c >= 0 && d >= 0)
             {
                 decoded.push_back(static_cast<char16_t>((a << 12) | (b << 8) | (c << 4) | d));

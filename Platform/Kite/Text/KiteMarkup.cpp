@@ -1,27 +1,18 @@
 #include "Platform/Kite/Text/KiteMarkup.h"
 
+#include "Runtime/Core/Utilities/Word.h"
+
 namespace Kite
 {
 namespace
 {
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // The byte of two hex digits at offset; -1 when either is not one.
 int HexByte(std::u16string_view text, size_t offset)
 {
     if (offset + 2 > text.size())
         return -1;
-    const int high = HexValue(text[offset]);
-    const int low = HexValue(text[offset + 1]);
+    const int high = Nuvra::HexDigitValue(text[offset]);
+    const int low = Nuvra::HexDigitValue(text[offset + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 

@@ -70,6 +70,11 @@ uint32_t ParseVersionNumber(const char* text);
 
 // The value of a hex digit of either case, or -1.
 int HexDigitValue(char c);
+// The same for a UTF-16 code unit: units outside ASCII are no digit.
+inline int HexDigitValue(char16_t c)
+{
+    return c < 0x80 ? HexDigitValue(static_cast<char>(c)) : -1;
+}
 
 // Reads byteCount pairs of hex digits (either case) into out. False, with
 // out untouched, when the text is shorter than 2 * byteCount or holds
