@@ -11,6 +11,7 @@
 #include "Runtime/Audio/RegisterAudioClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
+#include "Runtime/IMGUI/Bindings/IMGUIBindings.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Lighting/Bindings/LightingBindings.h"
 #include "Runtime/Lighting/LightingModule.h"
@@ -86,5 +87,6 @@ void InstallPlayerModuleBindings()
     InstallGraphicsBindings();
     InstallAnimationBindings();
     InstallParticlesBindings();
+    InstallIMGUIBindings();
 }
 } // namespace Nuvra
