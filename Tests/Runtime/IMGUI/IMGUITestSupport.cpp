@@ -8,6 +8,7 @@
 #include "Runtime/IMGUI/Bindings/IMGUIBindings.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -78,6 +79,8 @@ public:
     {
         InstallIMGUIBindings();
         RegisterAllInternalCalls();
+        // Styles refer to fonts.
+        RegisterTextClasses();
     }
 };
 ::testing::Environment* const s_BindingsEnvironment =
