@@ -30,6 +30,7 @@
 #include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Text/TextRenderingModule.h"
+#include "ScriptingAPI/GUI/GUIApiClasses.h"
 
 namespace Nuvra
 {
@@ -74,6 +75,9 @@ void RegisterPlayerModuleClasses()
     RegisterLightingClasses();
     RegisterAnimationClasses();
     RegisterParticlesClasses();
+    // The managed GUI classes go with the GUI module: the lower libraries'
+    // tests keep stand-ins under the same names.
+    NuvraEngine::RegisterGUIApiClasses();
 }
 
 void InstallPlayerModuleBindings()

@@ -17,7 +17,6 @@
 #include "ScriptingAPI/ApiStrings.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Director/Playable.h"
-#include "ScriptingAPI/GUI/GUIApiClasses.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/FloatLimits.h"
@@ -98,7 +97,6 @@ void RegisterScriptingApiClasses()
     RegisterPhysics2DApiClasses();
     RegisterTextApiClasses();
     RegisterAudioApiClasses();
-    RegisterGUIApiClasses();
     Experimental::Director::Playable::VorpexClass();
     Experimental::Director::FrameData::VorpexClass();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Text/RegisterTextClasses.h"
+#include "ScriptingAPI/GUI/GUIApiClasses.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -77,6 +78,7 @@ class IMGUIBindingsEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        NuvraEngine::RegisterGUIApiClasses();
         InstallIMGUIBindings();
         RegisterAllInternalCalls();
         // Styles refer to fonts.
