@@ -63,7 +63,7 @@ void MenuDemo::OnGUI()
                 panel->SetPixel(x, y, NuvraEngine::Color(0.1f, 0.1f, 0.15f, 0.8f));
         panel->Apply();
         box->get_normal()->set_background(panel);
-        box->get_normal()->set_textColor(NuvraEngine::Color(1.0f, 0.85f, 0.3f, 1.0f));
+        box->get_normal()->set_textColor(NuvraEngine::Color(0.85f, 0.9f, 1.0f, 1.0f));
         label->get_normal()->set_textColor(NuvraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
     box->Draw(NuvraEngine::Rect(16.0f, 16.0f, 240.0f, 64.0f), Nuvra::Vorpex::NewString("Nuvra"), false, false,

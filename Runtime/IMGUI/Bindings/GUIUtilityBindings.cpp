@@ -75,16 +75,9 @@ void GUIUtility_set_systemCopyBuffer(System::String* value)
     SetSystemCopyBuffer(value != nullptr ? Vorpex::StringToUtf8(value).c_str() : nullptr);
 }
 
-// The built-in skin is looked up once: a build without it logs the miss
-// once, not at every GUI pass.
-bool s_DefaultSkinMissing = false;
-
 NuvraEngine::GUISkin* GUIUtility_Internal_GetDefaultSkin(int32_t)
 {
-    if (s_DefaultSkinMissing)
-        return nullptr;
     Object* skin = GetGUIDefaultSkin();
-    s_DefaultSkinMissing = skin == nullptr;
     ScriptingObjectPtr wrapper = skin != nullptr ? GetOrCreateScriptingWrapper(skin) : nullptr;
     // Only a skin answers as one: the built-in entry could hold another script.
     if (wrapper == nullptr || !wrapper->GetScriptingClass()->DerivesFrom(NuvraEngine::GUISkin::VorpexClass()))
