@@ -230,6 +230,38 @@ TEST_F(ManagedStyleTest, ASkinCachesItsStylesByNameInAnyCase)
     EXPECT_NE(log.Entries()[0].m_Message.find("nothing"), std::string::npos);
 }
 
+TEST_F(ManagedStyleTest, AStyleNameConvertsThroughTheCurrentSkinOrToTheErrorStyle)
+{
+    GUISkin* previous = GUISkin::s_Current;
+    GUISkin::s_Current = nullptr;
+    {
+        LogCapture log;
+        EXPECT_EQ(ManagedStyle::op_Implicit(Vorpex::NewString("label")), GUISkin::get_error());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].m_LogType, kLogTypeError);
+    }
+    GUISkin* skin = NuvraEngine::ScriptableObject::CreateInstance<GUISkin>();
+    skin->MakeCurrent();
+    EXPECT_EQ(ManagedStyle::op_Implicit(Vorpex::NewString("Label")), skin->get_label());
+    GUISkin::s_Current = previous;
+}
+
+TEST_F(ManagedStyleTest, AReadStyleGetsViewsOfAllEightStates)
+{
+    ManagedStyle* style = Vorpex::New<ManagedStyle>();
+    Record(style).m_States[GUIStyle::kOnFocused].m_TextColor = ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f);
+    style->InternalOnAfterDeserialize();
+    ManagedState* views[] = {style->m_Normal,   style->m_Hover,   style->m_Active,   style->m_Focused,
+                             style->m_OnNormal, style->m_OnHover, style->m_OnActive, style->m_OnFocused};
+    for (int index = 0; index < GUIStyle::kStateCount; ++index)
+    {
+        ASSERT_NE(views[index], nullptr) << index;
+        EXPECT_EQ(views[index]->m_SourceStyle, style) << index;
+        EXPECT_EQ(views[index]->m_NativeHandle, &Record(style).m_States[index]) << index;
+    }
+    EXPECT_EQ(style->get_onFocused(), views[GUIStyle::kOnFocused]);
+}
+
 TEST_F(ManagedStyleTest, SettingsFallBackToThePlatformFlashSpeed)
 {
     NuvraEngine::GUISettings* settings = Vorpex::New<NuvraEngine::GUISettings>();
