@@ -104,6 +104,13 @@ TEST_F(ManagedStyleTest, ANewStyleHasTheDefaultsAndItsStateAndOffsetViewsReachTh
     ManagedStyle* refused = static_cast<ManagedStyle*>(Vorpex::AllocateObject(ManagedStyle::VorpexClass()));
     EXPECT_EQ(CatchManaged([&] { refused->InitCopy(nullptr); }).m_Message, "GetRef");
     EXPECT_EQ(refused->m_NativeHandle, nullptr);
+
+    // Regression: slot indexes and record pointers from scripts are checked
+    // instead of reaching memory outside the record.
+    EXPECT_EQ(CatchManaged([&] { style->GetStyleStatePtr(8); }).m_ClassName, "IndexOutOfRangeException");
+    EXPECT_EQ(CatchManaged([&] { style->AssignRectOffset(-1, style->GetRectOffsetPtr(0)); }).m_ClassName,
+              "IndexOutOfRangeException");
+    EXPECT_EQ(CatchManaged([] { ManagedStyle::Internal_GetLineHeight(nullptr); }).m_Message, "GetRef");
 }
 
 TEST_F(ManagedStyleTest, PaddingIsAddedToAContentSizeUnlessASizeIsFixed)
