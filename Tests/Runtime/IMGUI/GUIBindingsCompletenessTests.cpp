@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 namespace Nuvra
@@ -23,6 +24,7 @@ TEST(IMGUIBindingsCompleteness, EveryListedCallOfTheGUIClassesIsRegistered)
     ASSERT_TRUE(file.good());
     std::map<std::string, int> listed;
     std::map<std::string, int> registered;
+    std::set<std::string> names;
     std::string line;
     while (std::getline(file, line))
     {
@@ -33,6 +35,7 @@ TEST(IMGUIBindingsCompleteness, EveryListedCallOfTheGUIClassesIsRegistered)
         if (expected.count(className) == 0)
             continue;
         ++listed[className];
+        names.insert(line);
         if (Vorpex::IsInternalCallRegistered(line.c_str()))
             ++registered[className];
         else
@@ -40,6 +43,16 @@ TEST(IMGUIBindingsCompleteness, EveryListedCallOfTheGUIClassesIsRegistered)
     }
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(registered, expected);
+    // A misspelt registration would never be called: every registered name
+    // of these classes is one the API uses.
+    for (const std::string& name : Vorpex::GetInternalCallNames())
+    {
+        const size_t separator = name.find("::");
+        if (separator != std::string::npos && expected.count(name.substr(0, separator)) != 0)
+        {
+            EXPECT_EQ(names.count(name), 1u) << "registered but not listed: " << name;
+        }
+    }
 }
 } // namespace
 } // namespace Nuvra
