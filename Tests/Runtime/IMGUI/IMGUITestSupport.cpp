@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "ScriptingAPI/GUI/GUIApiClasses.h"
+#include "ScriptingAPI/GUI/GUIUtility.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -198,6 +199,9 @@ void GUIPassTest::SetUp()
     GetGUIEventManager()->Clear();
     m_PreviousWindows = SetGUIWindows(&m_Windows);
     StartIMGUIModule();
+    // The passes' plain skin is made once and then kept; made here, it never
+    // shows in what a test counts.
+    NuvraEngine::GUIUtility::ApplySkin(nullptr);
 }
 
 void GUIPassTest::TearDown()
