@@ -38,7 +38,6 @@ Matrix4x4 TranslateAroundPivot(Vector2 pivot, Quaternion rotation, Vector3 scale
 
 int32_t GUIUtility::s_SkinMode = 0;
 int32_t GUIUtility::s_OriginalID = 0;
-GUISkin* GUIUtility::s_Skin = nullptr;
 GUISkin* GUIUtility::s_FallbackSkin = nullptr;
 
 // --- GUITargetAttribute ----------------------------------------------------
@@ -90,7 +89,6 @@ void GUIUtility::ApplySkin(GUISkin* skin)
             s_FallbackSkin = ScriptableObject::CreateInstance<GUISkin>();
         skin = s_FallbackSkin;
     }
-    s_Skin = skin;
     if (skin != nullptr)
         skin->MakeCurrent();
 }

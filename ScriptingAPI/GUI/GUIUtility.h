@@ -95,10 +95,9 @@ class GUIUtility : public System::Object
     static void RotateGUIAroundPoint(float angle, Vector2 pivotPoint);
     static void ScaleGUIAroundPoint(Vector2 scale, Vector2 pivotPoint);
 
-    // The skin of the pass: the given one, or the default skin for null; made
-    // current at once.
+    // Makes the skin of the pass current: the given one, or the default skin
+    // for null (what setting the GUI's skin does, for the pass's start).
     static void ApplySkin(GUISkin* skin);
-    static GUISkin* get_currentSkin() { return s_Skin; }
 
     // --- Internal calls -----------------------------------------------------
     static float Internal_GetPixelsPerPoint();
@@ -113,7 +112,6 @@ class GUIUtility : public System::Object
 
     static int32_t s_SkinMode;
     static int32_t s_OriginalID;
-    static GUISkin* s_Skin;
     // Stands in for a missing built-in skin asset, made once.
     static GUISkin* s_FallbackSkin;
 };

@@ -9,7 +9,6 @@
 #include "ScriptingAPI/GUI/Event.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
-#include "ScriptingAPI/GUI/GUIUtility.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -49,7 +48,7 @@ void MenuDemo::OnMenuClicked()
 void MenuDemo::OnGUI()
 {
     NuvraEngine::Event* current = NuvraEngine::Event::get_current();
-    NuvraEngine::GUISkin* skin = NuvraEngine::GUIUtility::get_currentSkin();
+    NuvraEngine::GUISkin* skin = NuvraEngine::GUISkin::s_Current;
     if (current == nullptr || skin == nullptr || current->get_type() != NuvraEngine::EventType::Repaint)
         return;
     NuvraEngine::GUIStyle* box = skin->get_box();
