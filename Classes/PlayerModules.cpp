@@ -11,6 +11,7 @@
 #include "Runtime/Audio/RegisterAudioClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
+#include "Runtime/IMGUI/Bindings/IMGUIBindings.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Lighting/Bindings/LightingBindings.h"
 #include "Runtime/Lighting/LightingModule.h"
@@ -29,6 +30,7 @@
 #include "Runtime/Text/Bindings/TextBindings.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "Runtime/Text/TextRenderingModule.h"
+#include "ScriptingAPI/GUI/GUIApiClasses.h"
 
 namespace Nuvra
 {
@@ -73,6 +75,9 @@ void RegisterPlayerModuleClasses()
     RegisterLightingClasses();
     RegisterAnimationClasses();
     RegisterParticlesClasses();
+    // The managed GUI classes go with the GUI module: the lower libraries'
+    // tests keep stand-ins under the same names.
+    NuvraEngine::RegisterGUIApiClasses();
 }
 
 void InstallPlayerModuleBindings()
@@ -86,5 +91,6 @@ void InstallPlayerModuleBindings()
     InstallGraphicsBindings();
     InstallAnimationBindings();
     InstallParticlesBindings();
+    InstallIMGUIBindings();
 }
 } // namespace Nuvra

@@ -294,7 +294,9 @@ Object* GetGUIDefaultSkin()
 {
     if (Object* skin = Resolve<Object>(s_Resources.m_DefaultSkin))
         return skin;
-    Object* skin = GetBuiltinResourceQuery().GetResource(kScriptBehaviourClassID, kDefaultSkinName);
+    // The managed GUI makes a plain skin of its own when there is none, so a
+    // missing one is not reported.
+    Object* skin = GetBuiltinResourceQuery().FindResource(kScriptBehaviourClassID, kDefaultSkinName);
     s_Resources.m_DefaultSkin = skin != nullptr ? skin->GetInstanceID() : 0;
     return skin;
 }

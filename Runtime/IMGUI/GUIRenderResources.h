@@ -64,7 +64,7 @@ void DrawGUITextMesh(Mesh& mesh, Font* font, Vector2f origin, const ColorRGBA& c
 
 // The built-in "Arial.ttf"; null (logged) when there is none.
 Font* GetGUIBuiltinFont();
-// The built-in game skin object; null when there is none.
+// The built-in game skin object; null (not logged) when there is none.
 Object* GetGUIDefaultSkin();
 // The font styles without a loadable font of their own use before the
 // built-in one (null: none).

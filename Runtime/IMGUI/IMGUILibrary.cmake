@@ -16,4 +16,15 @@ add_library(nuvra_imgui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/GUIWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IMGUIModuleObject.cpp
 )
+# The internal calls of the managed GUI classes.
+target_sources(nuvra_imgui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/EventBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIClipBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUISettingsBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIStyleBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIStyleStateBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIUtilityBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/IMGUIBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/RectOffsetBindings.cpp
+)
 target_link_libraries(nuvra_imgui PUBLIC nuvra_player nuvra_text)

@@ -6,6 +6,10 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/GUI/Event.h"
+#include "ScriptingAPI/GUI/GUISkin.h"
+#include "ScriptingAPI/GUI/GUIStyle.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -41,12 +45,47 @@ void MenuDemo::OnMenuClicked()
     std::snprintf(line, sizeof(line), "Menu button clicked at frame %d", NuvraEngine::Time::get_frameCount());
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
+void MenuDemo::OnGUI()
+{
+    NuvraEngine::Event* current = NuvraEngine::Event::get_current();
+    NuvraEngine::GUISkin* skin = NuvraEngine::GUISkin::s_Current;
+    if (current == nullptr || skin == nullptr || current->get_type() != NuvraEngine::EventType::Repaint)
+        return;
+    NuvraEngine::GUIStyle* box = skin->get_box();
+    NuvraEngine::GUIStyle* label = skin->get_label();
+    if (box->get_normal()->get_background() == nullptr)
+    {
+        // A plain skin draws no box; a translucent dark panel shows where it is.
+        NuvraEngine::Texture2D* panel = NuvraEngine::Texture2D::New(2, 2);
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 2; ++x)
+                panel->SetPixel(x, y, NuvraEngine::Color(0.1f, 0.1f, 0.15f, 0.8f));
+        panel->Apply();
+        box->get_normal()->set_background(panel);
+        box->get_normal()->set_textColor(NuvraEngine::Color(0.85f, 0.9f, 1.0f, 1.0f));
+        label->get_normal()->set_textColor(NuvraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    box->Draw(NuvraEngine::Rect(16.0f, 16.0f, 240.0f, 64.0f), Nuvra::Vorpex::NewString("Nuvra"), false, false,
+              false, false);
+    label->Draw(NuvraEngine::Rect(28.0f, 44.0f, 220.0f, 24.0f), Nuvra::Vorpex::NewString("Immediate-mode GUI"),
+                false, false, false, false);
+    if (guiDrawn)
+        return;
+    guiDrawn = true;
+    char line[160];
+    std::snprintf(line, sizeof(line), "Menu GUI drew a box and a label with skin styles '%s' and '%s' at frame %d",
+                  Nuvra::Vorpex::StringToUtf8(box->get_name()).c_str(),
+                  Nuvra::Vorpex::StringToUtf8(label->get_name()).c_str(), NuvraEngine::Time::get_frameCount());
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::MenuDemo, "Game", "MenuDemo", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(logEvery, kFieldPublic)
     VORPEX_FIELD(clickAtFrame, kFieldPublic)
+    VORPEX_FIELD(guiDrawn, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnMenuClicked)
+    VORPEX_METHOD(OnGUI)
 VORPEX_END_CLASS()

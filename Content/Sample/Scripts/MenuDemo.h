@@ -3,7 +3,10 @@
 // click list (scene data) names this script's "OnMenuClicked", and a
 // ping-pong scale tween on unscaled time. Every `logEvery`-th frame it logs
 // the tween's scale, and at frame `clickAtFrame` it sends the button the
-// click the event camera would, so the bound method logs that it ran.
+// click the event camera would, so the bound method logs that it ran. Its
+// OnGUI draws a box and a label with the skin of the GUI pass in every
+// repaint (the box gets a background of its own when the skin's has none)
+// and logs the first repaint it drew in.
 
 #include "ScriptingAPI/Component.h"
 
@@ -18,8 +21,10 @@ public:
     void Start();
     void Update();
     void OnMenuClicked();
+    void OnGUI();
 
     int32_t logEvery;     // frames between two log lines; 0 logs nothing
     int32_t clickAtFrame; // the frame the button is clicked; 0 never
+    bool guiDrawn;        // the first repaint was logged (not stored)
 };
 } // namespace Game

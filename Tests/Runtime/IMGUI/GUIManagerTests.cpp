@@ -11,6 +11,8 @@
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Tests/Runtime/IMGUI/IMGUITestSupport.h"
+#include "ScriptingAPI/GUI/Event.h"
+#include "ScriptingAPI/GUI/GUIUtility.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -144,10 +146,14 @@ TEST_F(GUIPassTest, OnGUIRunsTwicePerEventWithLayoutAndOnceWithout)
     ManagedCalls().clear();
     GUIManager::RepaintDisplay(0);
     EXPECT_EQ(Take(), (Calls{"2:7", "windows:8", "1:8", "end-windows:8", "windows:7", "1:7", "end-windows:7"}));
-    // Each call is framed by the managed GUI's begin and end, after the
-    // event was made the managed master event.
-    EXPECT_EQ(ManagedCalls(), (Calls{"master 0", "BeginGUI 0 0", "EndGUI 0", "BeginGUI 0 1", "EndGUI 1",
-                                     "BeginGUI 0 1", "EndGUI 1"}));
+    // Each call is framed by the managed GUI's begin and end: the end
+    // reselects the behaviour's layout, only the layout behaviour begins
+    // layout, and only its layout event runs the layout pass.
+    EXPECT_EQ(ManagedCalls(), (Calls{"select", "select", "begin", "layout", "select", "select", "begin", "select"}));
+    // The display's event is the managed master event's record.
+    NuvraEngine::Event* master = NuvraEngine::Event::get_current();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(GetCurrentGUIState().m_Event, master->m_NativeEvent);
 }
 
 TEST_F(GUIPassTest, MouseMovesNeverReachOnGUIAndTheRepaintCarriesTheLatestMouse)
@@ -255,33 +261,14 @@ TEST_F(GUIPassTest, TabInAFocusedWindowStaysAmongItsControls)
     EXPECT_NE(std::find(calls.begin(), calls.end(), "keyboard 900"), calls.end());
 }
 
-TEST_F(GUIPassTest, TheTargetDisplayMaskSelectsTheDisplaysABehaviourRunsOn)
+TEST_F(GUIPassTest, ABehaviourWithoutADisplayMaskRunsOnTheFirstDisplayOnly)
 {
-    Answers().m_TargetDisplays = 1; // display 0
+    // The managed GUI finds no display mask on OnGUI: the first display only.
     AddProbe(1);
-    Answers().m_TargetDisplays = 2 | 4; // displays 1 and 2
-    AddProbe(2);
-    Answers().m_TargetDisplays = -1; // none named: display 0
-    AddProbe(3);
-    Answers().m_TargetDisplaysThrows = true; // failed (logged by the invocation): display 0
-    {
-        LogCapture log;
-        AddProbe(4);
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(log.Entries()[0].m_LogType, kLogTypeException);
-    }
-    EXPECT_EQ(std::count(ManagedCalls().begin(), ManagedCalls().end(), "GetGUITargetAttrValue OnGUI"), 4);
-
     GUIManager::RepaintDisplay(1);
-    EXPECT_EQ(Take(), (Calls{"windows:8", "2:8", "end-windows:8", "windows:7", "2:7", "end-windows:7"}));
-    Queue(kGUIEventKeyDown, 1);
-    GUIManager::ProcessInputEvents();
-    Take();
+    EXPECT_EQ(Take(), Calls{"windows:7"});
     GUIManager::RepaintDisplay(0);
-    const Calls calls = Take();
-    for (const char* call : {"1:7", "3:7", "4:7"})
-        EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), "2:7"), calls.end());
+    EXPECT_EQ(Take(), (Calls{"windows:8", "1:8", "end-windows:8", "windows:7", "1:7", "end-windows:7"}));
 }
 
 TEST_F(GUIPassTest, WithoutLayoutBehavioursTheWindowsGetNoEventsAndAreNotDrawn)
@@ -313,15 +300,15 @@ TEST_F(GUIPassTest, AnExceptionInOnGUIIsOfferedToTheManagedGUIThenLoggedAndThePa
         EXPECT_EQ(log.Entries()[0].m_InstanceID, thrower->GetInstanceID());
         EXPECT_NE(log.Entries()[0].m_Message.find("boom"), std::string::npos);
     }
-    // The thrower's call ended through the managed recovery, not EndGUI; the
-    // next participant still got the event and used it.
-    EXPECT_NE(std::find(ManagedCalls().begin(), ManagedCalls().end(), "EndGUIFromException boom"),
-              ManagedCalls().end());
+    // The next participant still got the event and used it.
     EXPECT_EQ(GetGUIEventManager()->GetCount(), 0);
     EXPECT_EQ(GetCurrentGUIState().m_OnGUIDepth, 0);
 
-    // Accepted by the managed GUI: nothing is logged.
-    Answers().m_AcceptExceptions = true;
+    // The managed GUI's own way out is not logged.
+    SetProbeAction(1, [](GUIState& state, GUIProbe&) {
+        if (state.m_Event->GetType() == kGUIEventMouseDown)
+            Vorpex::RaiseException(NuvraEngine::GUIAbortException::VorpexClass(), "leaving");
+    });
     LogCapture log;
     Queue(kGUIEventMouseDown);
     GUIManager::ProcessInputEvents();
@@ -364,14 +351,14 @@ TEST_F(GUIPassTest, APendingAuthorizationDialogHasTheGUIToItself)
     GUIAuthorizationDialog* previous = SetGUIAuthorizationDialog(&dialog);
     AddProbe(1, false);
     AddProbe(2);
-    Answers().m_TargetDisplays = 4; // display 2 only: the dialog ignores the mask
     dialog.m_Behaviour = AddProbe(3);
     GUIManager::RepaintDisplay(0);
     EXPECT_EQ(Take(), (Calls{"windows:8", "3:8", "end-windows:8", "windows:7", "3:7", "end-windows:7"}));
-    // Without a request the behaviours have the GUI back.
+    // Without a request the behaviours, the dialog's among them, have the GUI back.
     dialog.m_Behaviour = nullptr;
     GUIManager::RepaintDisplay(0);
-    EXPECT_EQ(Take(), (Calls{"1:7", "windows:8", "2:8", "end-windows:8", "windows:7", "2:7", "end-windows:7"}));
+    EXPECT_EQ(Take(), (Calls{"1:7", "windows:8", "2:8", "3:8", "end-windows:8", "windows:7", "3:7", "2:7",
+                             "end-windows:7"}));
     SetGUIAuthorizationDialog(previous);
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Tests/Runtime/IMGUI/IMGUITestSupport.h"
+#include "ScriptingAPI/GUI/GUIUtility.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -389,10 +390,11 @@ TEST_F(GUIWindowsTest, AThrowingWindowFunctionIsLoggedAndTheWindowPassGoesOn)
         EXPECT_EQ(log.Entries()[0].m_LogType, kLogTypeException);
         EXPECT_NE(log.Entries()[0].m_Message.find("window broke"), std::string::npos);
     }
-    EXPECT_NE(std::find(ManagedCalls().begin(), ManagedCalls().end(), "EndGUIFromException window broke"),
-              ManagedCalls().end());
     // Taken by the managed GUI as its own way out: nothing is logged.
-    Answers().m_AcceptExceptions = true;
+    WindowActions()[2] = [](GUIState& state, int32_t) {
+        if (state.m_Event->GetType() == kGUIEventRepaint)
+            Vorpex::RaiseException(NuvraEngine::GUIAbortException::VorpexClass(), "leaving");
+    };
     LogCapture log;
     GUIManager::RepaintDisplay(0);
     EXPECT_TRUE(log.Entries().empty());

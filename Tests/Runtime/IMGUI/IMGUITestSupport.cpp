@@ -5,11 +5,18 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Vorpex/SystemExceptions.h"
+#include "Runtime/IMGUI/Bindings/IMGUIBindings.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
+#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "Runtime/Text/RegisterTextClasses.h"
+#include "ScriptingAPI/GUI/GUIApiClasses.h"
+#include "ScriptingAPI/GUI/GUIUtility.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 
@@ -25,50 +32,11 @@ std::map<int32_t, ProbeAction>& ProbeActions()
 
 void RecordCall(const std::string& call) { ManagedCalls().push_back(call); }
 
-// The managed GUI helpers, as the managed GUI will offer them.
-class ManagedGUIUtility : public System::Object
-{
-    VORPEX_CLASS(ManagedGUIUtility, System::Object)
-    static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t layoutType)
-    {
-        RecordCall("BeginGUI " + std::to_string(skinMode) + " " + std::to_string(layoutType) +
-                   (instanceID != 0 ? "" : " no instance"));
-    }
-    static void EndGUI(int32_t layoutType) { RecordCall("EndGUI " + std::to_string(layoutType)); }
-    static bool EndGUIFromException(System::Exception* exception)
-    {
-        RecordCall("EndGUIFromException " +
-                   std::string(exception != nullptr ? Vorpex::StringToUtf8(exception->GetMessage()).c_str() : "null"));
-        return Answers().m_AcceptExceptions;
-    }
-};
-class ManagedEvent : public System::Object
-{
-    VORPEX_CLASS(ManagedEvent, System::Object)
-    static void Internal_MakeMasterEventCurrent(int32_t display) { RecordCall("master " + std::to_string(display)); }
-};
 class ManagedSendMouseEvents : public System::Object
 {
     VORPEX_CLASS(ManagedSendMouseEvents, System::Object)
     static void SetMouseMoved() { RecordCall("SetMouseMoved"); }
 };
-class ManagedGUITargetAttribute : public System::Object
-{
-    VORPEX_CLASS(ManagedGUITargetAttribute, System::Object)
-    static int32_t GetGUITargetAttrValue(System::Object* type, System::String* method)
-    {
-        RecordCall("GetGUITargetAttrValue " + std::string(Vorpex::StringToUtf8(method).c_str()) +
-                   (type != nullptr ? "" : " no type"));
-        if (Answers().m_TargetDisplaysThrows)
-            Vorpex::RaiseException(System::InvalidOperationException::VorpexClass(), "no attribute");
-        return Answers().m_TargetDisplays;
-    }
-};
-class ManagedGUIStyle : public System::Object
-{
-    VORPEX_CLASS(ManagedGUIStyle, System::Object)
-};
-
 std::string WholeNumber(float value) { return std::to_string(static_cast<int>(value)); }
 
 // What a window function is: a callback taking the window's ID.
@@ -104,6 +72,23 @@ class ManagedGUI : public System::Object
     }
 };
 
+// The GUI's internal calls, registered before the scripting environment
+// starts the runtime and again here, whichever environment runs first.
+class IMGUIBindingsEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        NuvraEngine::RegisterGUIApiClasses();
+        InstallIMGUIBindings();
+        RegisterAllInternalCalls();
+        // Styles refer to fonts.
+        RegisterTextClasses();
+    }
+};
+::testing::Environment* const s_BindingsEnvironment =
+    ::testing::AddGlobalTestEnvironment(new IMGUIBindingsEnvironment);
+
 std::string LastWord(const std::string& text)
 {
     const size_t space = text.find(' ');
@@ -111,26 +96,10 @@ std::string LastWord(const std::string& text)
 }
 } // namespace
 
-VORPEX_BEGIN_CLASS(ManagedGUIUtility, "NuvraEngine", "GUIUtility", ScriptingTests::kTestImage,
-                   kTypeAttributePublic | kTypeAttributeAbstract)
-    VORPEX_METHOD(BeginGUI)
-    VORPEX_METHOD(EndGUI)
-    VORPEX_METHOD(EndGUIFromException)
-VORPEX_END_CLASS()
-VORPEX_BEGIN_CLASS(ManagedEvent, "NuvraEngine", "Event", ScriptingTests::kTestImage, kTypeAttributePublic)
-    VORPEX_METHOD(Internal_MakeMasterEventCurrent)
-VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(ManagedSendMouseEvents, "NuvraEngine", "SendMouseEvents", ScriptingTests::kTestImage,
                    kTypeAttributePublic)
     VORPEX_METHOD(SetMouseMoved)
 VORPEX_END_CLASS()
-VORPEX_BEGIN_CLASS(ManagedGUITargetAttribute, "NuvraEngine", "GUITargetAttribute", ScriptingTests::kTestImage,
-                   kTypeAttributePublic)
-    VORPEX_METHOD(GetGUITargetAttrValue)
-VORPEX_END_CLASS()
-VORPEX_BEGIN_CLASS(ManagedGUIStyle, "NuvraEngine", "GUIStyle", ScriptingTests::kTestImage, kTypeAttributePublic)
-VORPEX_END_CLASS()
-
 VORPEX_BEGIN_CLASS(WindowFunction, "Tests", "WindowFunction", ScriptingTests::kTestImage,
                    kTypeAttributePublic | kTypeAttributeSealed)
 VORPEX_END_CLASS()
@@ -152,11 +121,14 @@ Calls& ManagedCalls()
     return s_Calls;
 }
 
-ManagedGUIAnswers& Answers()
+void RecordingLayoutHooks::SelectIDList(int32_t, bool isWindow)
 {
-    static ManagedGUIAnswers s_Answers;
-    return s_Answers;
+    RecordCall(isWindow ? "select window" : "select");
 }
+
+void RecordingLayoutHooks::Begin(int32_t) { RecordCall("begin"); }
+void RecordingLayoutHooks::Layout() { RecordCall("layout"); }
+void RecordingLayoutHooks::LayoutFromEditorWindow() { RecordCall("layout view"); }
 
 void GUIProbe::OnGUI()
 {
@@ -219,18 +191,17 @@ void GUIPassTest::SetUp()
     ScriptFrameTest::SetUp();
     ManagedCalls().clear();
     ProbeActions().clear();
-    Answers() = ManagedGUIAnswers();
-    ManagedGUIUtility::VorpexClass();
-    ManagedEvent::VorpexClass();
     ManagedSendMouseEvents::VorpexClass();
-    ManagedGUITargetAttribute::VorpexClass();
-    ManagedGUIStyle::VorpexClass();
+    m_PreviousLayoutHooks = NuvraEngine::SetGUILayoutHooks(&m_LayoutHooks);
     // The engine's record of helper methods is built before these classes
     // existed; rebuilt now, it finds SendMouseEvents.SetMouseMoved.
     ScriptingTests::RefreshEngineClassCache();
     GetGUIEventManager()->Clear();
     m_PreviousWindows = SetGUIWindows(&m_Windows);
     StartIMGUIModule();
+    // The passes' plain skin is made once and then kept; made here, it never
+    // shows in what a test counts.
+    NuvraEngine::GUIUtility::ApplySkin(nullptr);
 }
 
 void GUIPassTest::TearDown()
@@ -244,6 +215,7 @@ void GUIPassTest::TearDown()
     m_ProbeObjectIDs.clear();
     StopIMGUIModule();
     SetGUIWindows(m_PreviousWindows);
+    NuvraEngine::SetGUILayoutHooks(m_PreviousLayoutHooks);
     GetGUIEventManager()->Clear();
     ScriptFrameTest::TearDown();
 }

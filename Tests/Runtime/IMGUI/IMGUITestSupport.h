@@ -1,6 +1,7 @@
 #pragma once
-// What the GUI pass tests stand on: the managed GUI helpers the pass calls by
-// name (test classes in namespace NuvraEngine until the managed GUI exists),
+// What the GUI pass tests stand on: the managed GUI's stand-ins for the
+// classes other work brings (SendMouseEvents, GUI's window call), layout
+// hooks that record what the managed GUI asks of automatic layout,
 // fakes of the window and drawing neighbours that record what they are
 // asked, a script with an OnGUI whose action each test sets, and a fixture
 // with the GUI module started over the script-frame fixture.
@@ -9,6 +10,7 @@
 #include "Runtime/IMGUI/GUINeighbours.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/GUI/GUILayoutHooks.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
 
 #include <functional>
@@ -20,17 +22,19 @@ namespace Nuvra::IMGUITests
 {
 using Calls = std::vector<std::string>;
 
-// Calls the managed GUI helpers received, in order ("BeginGUI 0 1", ...).
+// What the managed GUI's stand-ins and the layout hooks received, in order
+// ("select", "begin", "layout", "SetMouseMoved", "window 2 100x100", ...).
 Calls& ManagedCalls();
 
-// How the helpers answer.
-struct ManagedGUIAnswers
+// Layout hooks that record their calls into ManagedCalls().
+class RecordingLayoutHooks final : public NuvraEngine::GUILayoutHooks
 {
-    bool m_AcceptExceptions = false; // EndGUIFromException's result
-    int32_t m_TargetDisplays = -1;   // GetGUITargetAttrValue's result (-1: none named)
-    bool m_TargetDisplaysThrows = false;
+public:
+    void SelectIDList(int32_t instanceID, bool isWindow) override;
+    void Begin(int32_t instanceID) override;
+    void Layout() override;
+    void LayoutFromEditorWindow() override;
 };
-ManagedGUIAnswers& Answers();
 
 // A script with OnGUI; each instance is told apart by its tag, and runs the
 // action registered for its tag (after recording "<tag>:<event type>").
@@ -108,6 +112,8 @@ protected:
 
     RecordingWindows m_Windows;
     GUIWindows* m_PreviousWindows = nullptr;
+    RecordingLayoutHooks m_LayoutHooks;
+    NuvraEngine::GUILayoutHooks* m_PreviousLayoutHooks = nullptr;
     std::vector<int32_t> m_ProbeObjectIDs;
 };
 } // namespace Nuvra::IMGUITests

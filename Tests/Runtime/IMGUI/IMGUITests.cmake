@@ -9,10 +9,16 @@ target_sources(nuvra_imgui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GUIClipTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIManagedEventTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIManagedStyleTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIManagedUtilityTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIBindingsCompletenessTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/EngineStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
 )
+# The list of the API's internal calls, for the bindings' completeness.
+target_compile_definitions(nuvra_imgui_tests PRIVATE NUVRA_SCRIPTING_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/../Scripting")
 gtest_discover_tests(nuvra_imgui_tests
   NO_PRETTY_VALUES
   DISCOVERY_MODE PRE_TEST

@@ -1,0 +1,40 @@
+#include "Runtime/IMGUI/Bindings/IMGUIBindings.h"
+
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/SystemExceptions.h"
+#include "Runtime/IMGUI/Bindings/IMGUIBindingSupport.h"
+#include "Runtime/IMGUI/GUIState.h"
+#include "Runtime/Scripting/ScriptingRuntime.h"
+
+namespace Nuvra
+{
+namespace
+{
+bool s_Installed = false;
+} // namespace
+
+void RaiseGUIGetRef()
+{
+    Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), "GetRef");
+}
+
+GUIState* FindCurrentGUIState()
+{
+    // The manager sets the eight states together, so display 0 stands for all.
+    return GetGUIState(0) != nullptr ? &GetCurrentGUIState() : nullptr;
+}
+
+void InstallIMGUIBindings()
+{
+    if (s_Installed)
+        return;
+    AddInternalCallRegistrar(&RegisterEventBindings);
+    AddInternalCallRegistrar(&RegisterGUIUtilityBindings);
+    AddInternalCallRegistrar(&RegisterGUIClipBindings);
+    AddInternalCallRegistrar(&RegisterGUIStyleBindings);
+    AddInternalCallRegistrar(&RegisterGUIStyleStateBindings);
+    AddInternalCallRegistrar(&RegisterGUISettingsBindings);
+    AddInternalCallRegistrar(&RegisterRectOffsetBindings);
+    s_Installed = true;
+}
+} // namespace Nuvra
