@@ -18,9 +18,10 @@ void AnimatedChildReporter::LateUpdate()
     if (logEvery <= 0 || frame % logEvery != 0)
         return;
     const NuvraEngine::Vector3 position = get_transform()->get_localPosition();
-    char line[120];
-    std::snprintf(line, sizeof(line), "Animated child at frame %d: (%.3f, %.3f, %.3f)", frame,
-                  static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.z));
+    char line[160];
+    std::snprintf(line, sizeof(line), "Animated child at frame %d time %.3f: (%.3f, %.3f, %.3f)", frame,
+                  static_cast<double>(NuvraEngine::Time::get_time()), static_cast<double>(position.x),
+                  static_cast<double>(position.y), static_cast<double>(position.z));
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
 } // namespace Game
