@@ -8,10 +8,10 @@
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/Legacy/ScratchArray.h"
+#include "Runtime/Animation/PropertyBindings/BoundPropertyValues.h"
 #include "Runtime/Animation/PropertyBindings/LegacyBindingMap.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
-#include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
@@ -102,19 +102,19 @@ template <class Visit> void ForEachClipCurve(AnimationClip& clip, Visit&& visit)
         visit(KeyOf(curve), &curve.curve, kCurveFloat, curve.curve.GetKeyCount());
 }
 
-Vector3f SampleVector3(void* curve, float time)
+inline Vector3f SampleVector3(void* curve, float time)
 {
     return EvaluateAnimationCurve(*static_cast<AnimationCurveVec3*>(curve), time);
 }
 
-float SampleFloat(void* curve, float time)
+inline float SampleFloat(void* curve, float time)
 {
     return EvaluateAnimationCurve(*static_cast<AnimationCurve*>(curve), time);
 }
 
 // The rotation a curve of a rotation kind gives: quaternion curves as they
 // are, Euler curves converted from degrees.
-Quaternionf SampleRotation(void* curve, uint32_t kind, float time)
+inline Quaternionf SampleRotation(void* curve, uint32_t kind, float time)
 {
     if (kind == kLegacyLocalEuler)
         return EulerToQuaternion(SampleVector3(curve, time) * kDegreesToRadians, kRotationOrderZXY);
@@ -136,18 +136,29 @@ Quaternionf NormalizedOrIdentity(const Quaternionf& q)
     return length < kMinRotationLength ? Quaternionf::Identity() : q * (1.0f / length);
 }
 
+// Room for the per-group and per-state bookkeeping of one weight pass.
+struct WeightScratch
+{
+    float* m_GroupSums;
+    int32_t* m_GroupOf;
+    float* m_GroupScales;
+};
+
 // Layered weights over states in sorted order (higher layers first).
 // contributes[i] says whether state i takes part; weights[i] receives its
 // final weight. The top layer takes what it needs (scaled down past 1),
 // each lower layer what the ones above left, and the weights are then
 // normalised to add up to 1 (or all set to 0).
-void ComputeLayeredWeights(AnimationState* const* states, size_t count, const bool* contributes, float* weights)
+void ComputeLayeredWeights(AnimationState* const* states, size_t count, const bool* contributes, float* weights,
+                           const WeightScratch& scratch)
 {
     if (count == 0)
         return;
-    ScratchArray<float> groupSums(count);
-    ScratchArray<int32_t> groupOf(count);
+    float* groupSums = scratch.m_GroupSums;
+    int32_t* groupOf = scratch.m_GroupOf;
+    float* groupScales = scratch.m_GroupScales;
     int32_t group = 0;
+    groupSums[0] = 0.0f;
     int32_t previousLayer = states[0]->GetLayer();
     for (size_t i = 0; i < count; ++i)
     {
@@ -156,18 +167,18 @@ void ComputeLayeredWeights(AnimationState* const* states, size_t count, const bo
         {
             // A layer change is seen at every state, contributing or not.
             if (layer != previousLayer)
-                ++group;
+                groupSums[++group] = 0.0f;
             groupSums[group] += states[i]->GetWeight();
             groupOf[i] = group;
             weights[i] = states[i]->GetWeight();
         }
         else
         {
+            groupOf[i] = 0;
             weights[i] = 0.0f;
         }
         previousLayer = layer;
     }
-    ScratchArray<float> groupScales(static_cast<size_t>(group) + 1);
     float remaining = 1.0f;
     for (int32_t g = 0; g <= group; ++g)
     {
@@ -293,12 +304,12 @@ void Animation::SampleAndBlend()
 
 void Animation::ValidateBoundTargets()
 {
-    const ObjectIDMap& objects = GetObjectIDMap();
-    for (const LegacyBoundCurve& record : m_BoundCurves)
+    for (LegacyBoundCurve& record : m_BoundCurves)
     {
         if (KindOf(record) == kLegacyUnresolved)
             continue;
-        if (objects.Find(record.m_TargetInstanceID) != record.m_TargetObject)
+        // Looks the target up only when some object was freed since the last look.
+        if (!IsBoundObjectAlive(record.m_TargetObject, record.m_TargetInstanceID, record.m_VerifiedAtFreeCount))
         {
             ClearBoundCurves();
             return;
@@ -404,6 +415,18 @@ void Animation::BlendMasked()
     const size_t count = static_cast<size_t>(m_ActiveStateCount);
     float weights[kMaxActiveStates] = {};
     bool contributes[kMaxActiveStates] = {};
+    float groupSums[kMaxActiveStates];
+    int32_t groupOf[kMaxActiveStates];
+    float groupScales[kMaxActiveStates];
+    const WeightScratch scratch{groupSums, groupOf, groupScales};
+    // What each cached state samples from, read once for all targets.
+    void** tables[kMaxActiveStates];
+    float times[kMaxActiveStates];
+    for (size_t i = 0; i < count; ++i)
+    {
+        tables[i] = m_ActiveStates[i]->GetCurveTable();
+        times[i] = m_ActiveStates[i]->GetWrappedTime();
+    }
     uint32_t weightsMask = 0;
     bool weightsValid = false;
     AwakeNotice notice;
@@ -418,19 +441,59 @@ void Animation::BlendMasked()
         {
             for (size_t i = 0; i < count; ++i)
                 contributes[i] = (mask & (1u << i)) != 0;
-            ComputeLayeredWeights(m_ActiveStates, count, contributes, weights);
+            ComputeLayeredWeights(m_ActiveStates, count, contributes, weights, scratch);
             weightsMask = mask;
             weightsValid = true;
         }
-        BlendWriter{record, kind}.Write(count, [&](size_t i, void*& curve, float& time, float& weight) {
-            if ((mask & (1u << i)) == 0)
-                return false;
-            curve = m_ActiveStates[i]->GetCurveTable()[slot];
-            time = m_ActiveStates[i]->GetWrappedTime();
-            weight = weights[i];
-            return true;
-        });
-        notice.Note(record);
+        switch (kind)
+        {
+        case kLegacyLocalPosition:
+        case kLegacyLocalScale:
+        {
+            Vector3f value(0.0f, 0.0f, 0.0f);
+            for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
+            {
+                const int i = __builtin_ctz(bits);
+                value = value + SampleVector3(tables[i][slot], times[i]) * weights[i];
+            }
+            *static_cast<Vector3f*>(record.m_TargetPtr) = value;
+            if (kind == kLegacyLocalScale)
+                static_cast<Transform*>(record.m_TargetObject)->RecalculateTransformType();
+            break;
+        }
+        case kLegacyLocalRotation:
+        case kLegacyLocalEuler:
+        {
+            // Kept in four scalars: the sum stays in registers between samples.
+            float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
+            for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
+            {
+                const int i = __builtin_ctz(bits);
+                const Quaternionf q = SampleRotation(tables[i][slot], kind, times[i]);
+                // q and -q are one rotation: add it on the side of the sum.
+                const float dot = q.x * x + q.y * y + q.z * z + q.w * w;
+                const float factor = dot < 0.0f ? -weights[i] : weights[i];
+                x += q.x * factor;
+                y += q.y * factor;
+                z += q.z * factor;
+                w += q.w * factor;
+            }
+            *static_cast<Quaternionf*>(record.m_TargetPtr) = NormalizedOrIdentity(Quaternionf(x, y, z, w));
+            break;
+        }
+        default:
+        {
+            float value = 0.0f;
+            for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
+            {
+                const int i = __builtin_ctz(bits);
+                value += SampleFloat(tables[i][slot], times[i]) * weights[i];
+            }
+            SetLegacyFloatValue(record, value);
+            notice.Note(record);
+            break;
+        }
+        }
     }
     notice.Flush();
 }
@@ -440,6 +503,10 @@ void Animation::BlendGeneral()
     const size_t count = m_States.size();
     ScratchArray<float> weights(count);
     ScratchArray<bool> contributes(count);
+    ScratchArray<float> groupSums(count);
+    ScratchArray<int32_t> groupOf(count);
+    ScratchArray<float> groupScales(count);
+    const WeightScratch scratch{groupSums.data(), groupOf.data(), groupScales.data()};
     AwakeNotice notice;
     for (size_t slot = 0; slot < m_BoundCurves.size(); ++slot)
     {
@@ -455,7 +522,7 @@ void Animation::BlendGeneral()
                              state.GetCurveTable() != nullptr && state.GetCurveTable()[slot] != nullptr;
             any = any || contributes[i];
         }
-        ComputeLayeredWeights(m_States.data(), count, contributes.data(), weights.data());
+        ComputeLayeredWeights(m_States.data(), count, contributes.data(), weights.data(), scratch);
         bool takesPart = false;
         for (size_t i = 0; i < count; ++i)
             takesPart = takesPart || (contributes[i] && weights[i] > AnimationState::kMinBlendWeight);
