@@ -3,17 +3,21 @@
 // events and the next advance resyncs from the new time; a handler that
 // reverses the speed moves the time onto its event; a loop's wrap fires
 // the events past the stop and then those from the start; a once clip
-// fires an event lying exactly at its stop.
+// fires an event lying exactly at its stop; a handler that replaces the
+// very state firing through its component's AddClip.
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "ScriptingAPI/Animation/AnimationEvent.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Runtime/Scripting/ScriptFrameFixture.h"
 
@@ -31,6 +35,9 @@ Nuvra::AnimationState* Sender(NuvraEngine::AnimationEvent* event)
 {
     return static_cast<Nuvra::AnimationState*>(event->get_animationState()->m_NativeHandle);
 }
+
+// The clip a Replace handler puts in place of the one playing.
+AnimationClip* g_Replacement = nullptr;
 
 void RecordEvent(const char* what, NuvraEngine::AnimationEvent* event)
 {
@@ -55,6 +62,12 @@ public:
         RecordEvent("reverse", event);
         Sender(event)->SetSpeed(-1.0f);
     }
+    void Replace(NuvraEngine::AnimationEvent* event)
+    {
+        RecordEvent("replace", event);
+        auto* gameObject = static_cast<::Nuvra::GameObject*>(get_gameObject()->m_NativeObject);
+        gameObject->QueryComponent<::Nuvra::Animation>()->AddClip(g_Replacement, "Clip");
+    }
 };
 } // namespace Nuvra::Testing
 
@@ -63,6 +76,7 @@ VORPEX_BEGIN_CLASS(Nuvra::Testing::LegacyEventProbe, "AnimationTests", "LegacyEv
     VORPEX_METHOD(Mark)
     VORPEX_METHOD(Rewind)
     VORPEX_METHOD(Reverse)
+    VORPEX_METHOD(Replace)
 VORPEX_END_CLASS()
 
 namespace Nuvra::Testing
@@ -88,9 +102,17 @@ protected:
         m_State.Cleanup();
         if (m_Clip != nullptr)
             DestroySingleObject(m_Clip);
+        if (g_Replacement != nullptr)
+            DestroySingleObject(g_Replacement);
+        g_Replacement = nullptr;
         ScriptFrameTest::TearDown();
     }
 
+    static AnimationClip* NewClip()
+    {
+        return static_cast<AnimationClip*>(
+            ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    }
     // A 0..1 clip with the (time, function) events, played by m_State.
     void Play(int32_t wrapMode, std::initializer_list<std::pair<float, const char*>> events)
     {
@@ -108,6 +130,7 @@ protected:
             event.functionName = function;
             m_Clip->GetEvents().push_back(event);
         }
+        m_Clip->SetName("Clip");
         m_Clip->ClipWasModified(true);
         m_State.Init("Clip", m_Clip, wrapMode, false, 0.0);
         m_State.SetEnabled(true);
@@ -171,6 +194,33 @@ TEST_F(LegacyStateEvents, NoEventAheadFiresNothingBehindTheTime)
     // Past the stop to 0.1, then on to 0.3 past the first event.
     EXPECT_EQ(Advance(0.2), (Lines{}));
     EXPECT_EQ(Advance(0.2), (Lines{"setup mark 0.2"}));
+}
+
+// The state whose event is being handled is replaced by its component: it
+// is stopped and goes in the walk that ran it, never used after deletion,
+// and the new state plays the replacement.
+TEST_F(LegacyStateEvents, AHandlerReplacingTheFiringStateThroughAddClip)
+{
+    Play(AnimationState::kWrapLoop, {{0.5f, "Replace"}});
+    m_State.Cleanup();
+    g_Replacement = NewClip();
+    g_Replacement->SetLegacy(true);
+    g_Replacement->SetName("Clip");
+    auto* animation =
+        static_cast<Animation*>(m_GameObject->AddComponent(ClassIDs::Animation, nullptr, nullptr));
+    ASSERT_NE(animation, nullptr);
+    animation->AddClip(m_Clip, "Clip");
+    animation->Play("Clip", Animation::kPlayStopSameLayer);
+    const double start = animation->GetState("Clip")->GetLastGlobalTime();
+    animation->UpdateAnimation(start + 0.25);
+    Events().clear();
+    animation->UpdateAnimation(start + 0.75);
+    EXPECT_EQ(Events(), (Lines{"setup replace 0.5"}));
+    ASSERT_EQ(animation->GetStates().size(), 1u);
+    EXPECT_EQ(animation->GetState("Clip")->GetClip(), g_Replacement);
+    EXPECT_FALSE(animation->GetState("Clip")->IsEnabled());
+    animation->UpdateAnimation(start + 1.75);
+    EXPECT_EQ(animation->GetStates().size(), 1u);
 }
 } // namespace
 } // namespace Nuvra::Testing
