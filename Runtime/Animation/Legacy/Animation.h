@@ -185,5 +185,7 @@ private:
     dynamic_array<QueuedAnimation> m_Queue;
     // Nonzero while UpdateAnimation runs (event handlers call back in).
     int32_t m_UpdateDepth = 0;
+    // The object free count when every bound target was last found alive.
+    uint64_t m_BoundTargetsVerifiedAt = BoundProperty::kNeverVerified;
 };
 } // namespace Nuvra

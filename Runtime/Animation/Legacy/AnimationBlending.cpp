@@ -12,6 +12,7 @@
 #include "Runtime/Animation/PropertyBindings/LegacyBindingMap.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Objects/ObjectFreeCount.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
@@ -114,11 +115,19 @@ inline float SampleFloat(void* curve, float time)
 
 // The rotation a curve of a rotation kind gives: quaternion curves as they
 // are, Euler curves converted from degrees.
-inline Quaternionf SampleRotation(void* curve, uint32_t kind, float time)
+inline void SampleRotation(void* curve, uint32_t kind, float time, Quaternionf& out)
 {
     if (kind == kLegacyLocalEuler)
-        return EulerToQuaternion(SampleVector3(curve, time) * kDegreesToRadians, kRotationOrderZXY);
-    return EvaluateAnimationCurve(*static_cast<AnimationCurveQuat*>(curve), time);
+        out = EulerToQuaternion(SampleVector3(curve, time) * kDegreesToRadians, kRotationOrderZXY);
+    else
+        EvaluateAnimationCurve(*static_cast<AnimationCurveQuat*>(curve), time, out);
+}
+
+inline Quaternionf SampleRotation(void* curve, uint32_t kind, float time)
+{
+    Quaternionf q;
+    SampleRotation(curve, kind, time, q);
+    return q;
 }
 
 // The first key's value, as a rotation for the rotation kinds.
@@ -304,23 +313,28 @@ void Animation::SampleAndBlend()
 
 void Animation::ValidateBoundTargets()
 {
+    // Nothing freed since every target was last found alive: none can be gone.
+    const uint64_t freed = GetObjectFreeCount();
+    if (m_BoundTargetsVerifiedAt == freed)
+        return;
     for (LegacyBoundCurve& record : m_BoundCurves)
     {
         if (KindOf(record) == kLegacyUnresolved)
             continue;
-        // Looks the target up only when some object was freed since the last look.
         if (!IsBoundObjectAlive(record.m_TargetObject, record.m_TargetInstanceID, record.m_VerifiedAtFreeCount))
         {
             ClearBoundCurves();
             return;
         }
     }
+    m_BoundTargetsVerifiedAt = freed;
 }
 
 void Animation::ClearBoundCurves()
 {
     if (!m_BoundCurves.empty())
         m_BoundCurves = dynamic_array<LegacyBoundCurve>(kMemAnimation);
+    m_BoundTargetsVerifiedAt = BoundProperty::kNeverVerified;
     m_DirtyMask |= AnimationState::kDirtyBindings;
 }
 
@@ -367,6 +381,7 @@ void Animation::RebuildBindings()
         }
         m_BoundCurves.clear();
         BindLegacyCurves(*typeTrees, map, *root, m_BoundCurves, m_AnimatedTransforms, m_AnimatedTransformParts);
+        m_BoundTargetsVerifiedAt = BoundProperty::kNeverVerified;
         for (AnimationState* state : m_States)
             BindStateCurves(map, *state);
     }
@@ -469,7 +484,8 @@ void Animation::BlendMasked()
             for (uint32_t bits = mask; bits != 0; bits &= bits - 1)
             {
                 const int i = __builtin_ctz(bits);
-                const Quaternionf q = SampleRotation(tables[i][slot], kind, times[i]);
+                Quaternionf q;
+                SampleRotation(tables[i][slot], kind, times[i], q);
                 // q and -q are one rotation: add it on the side of the sum.
                 const float dot = q.x * x + q.y * y + q.z * z + q.w * w;
                 const float factor = dot < 0.0f ? -weights[i] : weights[i];

@@ -379,6 +379,11 @@ Quaternionf EvaluateAnimationCurve(AnimationCurveQuat& curve, float t)
     return EvaluateCurveCached(curve, t);
 }
 
+void EvaluateAnimationCurve(AnimationCurveQuat& curve, float t, Quaternionf& out)
+{
+    out = EvaluateCurveCached(curve, t);
+}
+
 template <class T>
 KeyframeTpl<T> SplitSegmentKey(const KeyframeTpl<T>& lhs, const KeyframeTpl<T>& rhs, float x)
 {

@@ -179,6 +179,9 @@ using AnimationCurveQuat = AnimationCurveTpl<Quaternionf>;
 float EvaluateAnimationCurve(AnimationCurve& curve, float t);
 Vector3f EvaluateAnimationCurve(AnimationCurveVec3& curve, float t);
 Quaternionf EvaluateAnimationCurve(AnimationCurveQuat& curve, float t);
+// The same into out: a caller that reads the components one by one then
+// loads them from one store, not from a value split over two registers.
+void EvaluateAnimationCurve(AnimationCurveQuat& curve, float t, Quaternionf& out);
 
 // The key at x on the Hermite segment lhs-rhs, its slopes both the
 // segment's slope there; outside the segment (by more than 0.00001 of it)
