@@ -210,5 +210,64 @@ TEST_F(LegacyAnimationBlending, ADestroyedTargetIsReboundBeforeTheNextWrite)
     ASSERT_EQ(Anim().GetAnimatedTransforms().size(), 1u);
     EXPECT_EQ(Anim().GetAnimatedTransforms()[0], &Leaf());
 }
+
+TEST_F(LegacyAnimationBlending, AStateWhoseClipIsDestroyedKeepsItsRangeAndNameAndSamplesNothing)
+{
+    AnimationClip* gone = MoveClip("Gone", "Child", Vector3f(0, 0, 0), Vector3f(0, 0, 4), 2.0f);
+    Anim().AddClip(gone, "Gone");
+    Anim().AddClip(HoldClip("Leafy", "Child/Leaf", Vector3f(0, 1, 0)), "Leafy");
+    Anim().BuildStatesIfNeeded();
+    Enable("Gone", 0, 1.0f);
+    Enable("Leafy", 0, 1.0f);
+    State("Gone").SetTime(1.0);
+    Anim().Sample();
+    ExpectNear(Child().GetLocalPosition(), Vector3f(0, 0, 2));
+
+    DestroySingleObject(gone);
+    Child().SetLocalPosition(Vector3f(5, 5, 5));
+    Leaf().SetLocalPosition(Vector3f(0, 0, 0));
+    AnimationState& state = State("Gone");
+    EXPECT_EQ(state.GetClip(), nullptr);
+    EXPECT_EQ(state.GetClipStop(), 2.0f);
+    EXPECT_FALSE(state.HasEvents());
+    Anim().Sample();
+    // The other state still plays; the child is no one's target any more.
+    ExpectNear(Child().GetLocalPosition(), Vector3f(5, 5, 5));
+    ExpectNear(Leaf().GetLocalPosition(), Vector3f(0, 1, 0));
+}
+
+TEST_F(LegacyAnimationBlending, EulerCurvesAndAdditiveRotations)
+{
+    // A base rotation of 90 degrees about y from an Euler curve, and an
+    // additive quaternion curve turning from identity to 90 degrees about x.
+    AnimationClip* base = NewClip("Base", AnimationState::kWrapLoop);
+    Vector3Curve euler;
+    euler.path = "Child";
+    AddLine(euler, Vector3f(0, 90, 0), Vector3f(0, 90, 0), 1.0f);
+    base->GetEulerCurves().push_back(euler);
+    base->ClipWasModified(true);
+    AnimationClip* tilt = NewClip("Tilt", AnimationState::kWrapClampForever);
+    QuaternionCurve turn;
+    turn.path = "Child";
+    const Quaternionf quarterX(0.7071068f, 0.0f, 0.0f, 0.7071068f);
+    turn.curve.AddKey(KeyframeQuat(0.0f, Quaternionf::Identity()));
+    turn.curve.AddKey(KeyframeQuat(1.0f, quarterX));
+    tilt->GetRotationCurves().push_back(turn);
+    tilt->ClipWasModified(true);
+    Anim().AddClip(base, "Base");
+    Anim().AddClip(tilt, "Tilt");
+    Anim().BuildStatesIfNeeded();
+    Enable("Base", 0, 1.0f);
+    Anim().Sample();
+    const Quaternionf quarterY = EulerToQuaternion(Vector3f(0, 1.5707964f, 0), kRotationOrderZXY);
+    EXPECT_NEAR(std::fabs(Dot(Child().GetLocalRotation(), quarterY)), 1.0f, kTolerance);
+
+    // Fully applied at its end, the additive turn follows the base rotation.
+    State("Tilt").SetBlendMode(AnimationState::kAdditive);
+    Enable("Tilt", 0, 1.0f);
+    State("Tilt").SetTime(1.0);
+    Anim().Sample();
+    EXPECT_NEAR(std::fabs(Dot(Child().GetLocalRotation(), quarterY * quarterX)), 1.0f, kTolerance);
+}
 } // namespace
 } // namespace Nuvra::Testing
