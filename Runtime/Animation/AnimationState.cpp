@@ -353,7 +353,9 @@ bool AnimationState::FireEvents(Component& owner, bool forward, float end, bool 
         AnimationClip* clip = m_Clip;
         const AnimationEvent* eventsBefore = clip->GetEvents().data();
         const size_t countBefore = clip->GetEvents().size();
-        FireAnimationEvent(event, owner, this, nullptr, nullptr);
+        // An inactive sender calls nothing and keeps its cursor on this event.
+        if (!FireAnimationEvent(event, owner, this, nullptr, nullptr))
+            return true;
         if (m_Clip != clip || m_Clip->GetEvents().data() != eventsBefore || m_Clip->GetEvents().size() != countBefore)
         {
             // The index no longer says where the time is.
