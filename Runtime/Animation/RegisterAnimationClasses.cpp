@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Director/DirectorPlayer.h"
+#include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingModule.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -19,6 +20,10 @@ void RegisterAnimationClasses(ClassRegistry& registry)
     // director's loop hooks; its clean-up undoes both.
     registry.SetClassRegistrationCallback(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass,
                                           &DirectorPlayer::InitializeClass, nullptr, &DirectorPlayer::CleanupClass);
+    // The legacy component's start-up makes the AnimationManager and fills
+    // the loop's animation hook; its clean-up undoes both.
+    registry.SetClassRegistrationCallback(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass,
+                                          nullptr, &Animation::CleanupClass);
 }
 
 void RegisterAnimationClasses()

@@ -145,6 +145,34 @@ TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
     EXPECT_GT(terminated, previous);
 }
 
+// The spinner's child plays its looping clip through the legacy Animation
+// component: after each logged frame's animation its height is the clip's
+// value at the game time (up by 0.5 a second for one second, then down).
+TEST_F(PlayerProgramRender, TheSampleAnimatesTheSpinnersChildFromItsClip)
+{
+    const RunResult run = RunPlayer("-frames 120");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    int previous = 0;
+    for (int frame = 30; frame <= 120; frame += 30)
+    {
+        const std::string start = "Animated child at frame " + std::to_string(frame) + " time ";
+        const int line = Find(run.m_Lines, start, previous);
+        ASSERT_GT(line, previous) << start;
+        double time = 0.0;
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        ASSERT_EQ(std::sscanf(run.m_Lines[line].c_str() + start.size(), "%lf: (%lf, %lf, %lf)", &time, &x, &y, &z), 4)
+            << run.m_Lines[line];
+        const double phase = std::fmod(time, 2.0);
+        const double expected = phase <= 1.0 ? 1.0 + 0.5 * phase : 1.5 - 0.5 * (phase - 1.0);
+        EXPECT_NEAR(y, expected, 2e-3) << run.m_Lines[line];
+        EXPECT_EQ(x, 0.0);
+        EXPECT_EQ(z, 0.0);
+        previous = line;
+    }
+}
+
 TEST_F(PlayerProgramRender, SameReplayGivesTheSameOutput)
 {
     const std::string replay = std::filesystem::temp_directory_path() / ("nuvra-replay-" + std::to_string(getpid()));

@@ -1,5 +1,6 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 
+#include "Content/Sample/Scripts/AnimatedChildReporter.h"
 #include "Content/Sample/Scripts/ChimeOnTouch.h"
 #include "Content/Sample/Scripts/CollisionReporter.h"
 #include "Content/Sample/Scripts/EventSoundKeys.h"
@@ -23,5 +24,6 @@ void RegisterSampleScripts()
     EventSoundKeys::VorpexClass();
     MenuDemo::VorpexClass();
     FogReporter::VorpexClass();
+    AnimatedChildReporter::VorpexClass();
 }
 } // namespace Game

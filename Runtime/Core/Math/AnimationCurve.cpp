@@ -318,16 +318,16 @@ template <class T> T AnimationCurveTpl<T>::EvaluateClamp(float t)
     return cache.Evaluate(t);
 }
 
-float EvaluateAnimationCurve(AnimationCurve& curve, float t)
+template <class T> T EvaluateCurveCached(AnimationCurveTpl<T>& curve, float t)
 {
     const int count = curve.GetKeyCount();
     if (count == 1)
         return curve.m_Curve[0].value;
-    AnimationCurve::Cache& cache = curve.m_EvaluationCache;
+    typename AnimationCurveTpl<T>::Cache& cache = curve.m_EvaluationCache;
     if (cache.Contains(t))
         return cache.Evaluate(t);
     if (count == 0)
-        return 0.0f;
+        return CurveValueTraits<T>::Zero();
 
     const float first = curve.m_Curve.front().time;
     const float last = curve.m_Curve.back().time;
@@ -362,6 +362,26 @@ float EvaluateAnimationCurve(AnimationCurve& curve, float t)
     curve.FindIndex(cache, t, lhs, rhs);
     curve.CalculateCacheData(cache, lhs, rhs, 0.0f);
     return cache.Evaluate(t);
+}
+
+float EvaluateAnimationCurve(AnimationCurve& curve, float t)
+{
+    return EvaluateCurveCached(curve, t);
+}
+
+Vector3f EvaluateAnimationCurve(AnimationCurveVec3& curve, float t)
+{
+    return EvaluateCurveCached(curve, t);
+}
+
+Quaternionf EvaluateAnimationCurve(AnimationCurveQuat& curve, float t)
+{
+    return EvaluateCurveCached(curve, t);
+}
+
+void EvaluateAnimationCurve(AnimationCurveQuat& curve, float t, Quaternionf& out)
+{
+    out = EvaluateCurveCached(curve, t);
 }
 
 template <class T>

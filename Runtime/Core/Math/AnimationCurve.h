@@ -158,7 +158,7 @@ public:
     int FindSegmentForSplit(float x) const;
 
 private:
-    friend float EvaluateAnimationCurve(AnimationCurveTpl<float>& curve, float t);
+    template <class U> friend U EvaluateCurveCached(AnimationCurveTpl<U>& curve, float t);
     void SetConstantCache(Cache& cache, float start, float end, const T& value) const;
 
     Cache m_EvaluationCache; // wrapped evaluation
@@ -173,10 +173,15 @@ using AnimationCurve = AnimationCurveTpl<float>;
 using AnimationCurveVec3 = AnimationCurveTpl<Vector3f>;
 using AnimationCurveQuat = AnimationCurveTpl<Quaternionf>;
 
-// Wrapped evaluation through the evaluation cache (float curves): repeat
-// before or after the keys stays on cached segments copied along in time;
-// 0 for a curve without keys.
+// Wrapped evaluation through the evaluation cache: repeat before or after
+// the keys stays on cached segments copied along in time; zero for a curve
+// without keys. Rotations come back as the cubic gives them, not normalised.
 float EvaluateAnimationCurve(AnimationCurve& curve, float t);
+Vector3f EvaluateAnimationCurve(AnimationCurveVec3& curve, float t);
+Quaternionf EvaluateAnimationCurve(AnimationCurveQuat& curve, float t);
+// The same into out: a caller that reads the components one by one then
+// loads them from one store, not from a value split over two registers.
+void EvaluateAnimationCurve(AnimationCurveQuat& curve, float t, Quaternionf& out);
 
 // The key at x on the Hermite segment lhs-rhs, its slopes both the
 // segment's slope there; outside the segment (by more than 0.00001 of it)

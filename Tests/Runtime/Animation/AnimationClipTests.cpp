@@ -4,6 +4,7 @@
 // the stored bindings, and older data read through its stored layout.
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 
 #include "Runtime/Animation/Motivo/HumanCurveNames.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -349,7 +350,8 @@ TEST_F(AnimationClipAsset, UsersHearOfChangesAndOfDeletion)
     IntrusiveList<AnimationState>* states = &clip->GetAnimationStates();
     m_Made.erase(std::find(m_Made.begin(), m_Made.end(), clip));
     DestroySingleObject(clip);
-    AnimationClip::SetClipChangedCallback(nullptr);
+    // Back to the one the legacy Animation class installed at start-up.
+    AnimationClip::SetClipChangedCallback(&AnimationState::OnLegacyClipChanged);
     EXPECT_EQ(user->m_Messages, (std::vector<std::string>{"modified", "modified", "deleted"}));
     ASSERT_EQ(s_Changes.size(), 2u);
     EXPECT_EQ(s_Changes[0].first, clip);

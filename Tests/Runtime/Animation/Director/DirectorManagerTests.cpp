@@ -68,7 +68,9 @@ protected:
         CleanupBehaviourManagers();
         InitializeBehaviourManagers();
         CreateDirectorManager();
-        // The loop's own animation hook marks where phases 3 and 4 must fall.
+        // The loop's own animation hook marks where phases 3 and 4 must fall;
+        // the one the animation module installed comes back afterwards.
+        m_PreviousAnimationHook = GetPlayerLoopHooks().animationUpdate;
         GetPlayerLoopHooks().animationUpdate = [] { g_DirectorTrace.push_back("animationUpdate"); };
         g_DirectorTrace.clear();
     }
@@ -78,7 +80,7 @@ protected:
             DestroySingleObject(player);
         m_Nodes.clear();
         DestroyDirectorManager();
-        GetPlayerLoopHooks().animationUpdate = nullptr;
+        GetPlayerLoopHooks().animationUpdate = m_PreviousAnimationHook;
         CleanupBehaviourManagers();
         SetManagerInTable(kDelayedCallManagerIndex, nullptr);
         DestroySingleObject(m_DelayedCalls);
@@ -106,6 +108,7 @@ protected:
 
     ManualPlayerClock m_Clock;
     PlayerClock* m_PreviousClock = nullptr;
+    PlayerLoopHooks::Hook m_PreviousAnimationHook = nullptr;
     TimeManager* m_Time = nullptr;
     DelayedCallManager* m_DelayedCalls = nullptr;
     // Declared after the players' list so that nodes go after the players.
