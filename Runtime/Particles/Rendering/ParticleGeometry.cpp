@@ -141,23 +141,31 @@ void SortParticles(const Matrix4x4f& particleToCamera, const Matrix4x4f& cameraT
             entries[i] = Entry{std::bit_cast<uint32_t>(key), static_cast<uint32_t>(i)};
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key > b.key; });
-
-    // destination[i]: where the particle now at i belongs; swapping along the
-    // cycles moves every particle once into place.
-    dynamic_array<uint32_t> destination(kMemTempJobAlloc);
-    destination.resize_uninitialized(n);
-    for (size_t k = 0; k < n; ++k)
-        destination[entries[k].index] = static_cast<uint32_t>(k);
-    for (size_t i = 0; i < n; ++i)
+    // Larger keys first: a radix sort over the inverted keys, four passes of
+    // eight bits.
+    dynamic_array<Entry> scratch(kMemTempJobAlloc);
+    scratch.resize_uninitialized(n);
+    for (Entry& entry : entries)
+        entry.key = ~entry.key;
+    Entry* from = entries.data();
+    Entry* to = scratch.data();
+    for (int shift = 0; shift < 32; shift += 8)
     {
-        while (destination[i] != i)
-        {
-            const uint32_t j = destination[i];
-            storage.Swap(i, j);
-            std::swap(destination[i], destination[j]);
-        }
+        uint32_t counts[257] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++counts[((from[i].key >> shift) & 0xFFu) + 1];
+        for (int b = 0; b < 256; ++b)
+            counts[b + 1] += counts[b];
+        for (size_t i = 0; i < n; ++i)
+            to[counts[(from[i].key >> shift) & 0xFFu]++] = from[i];
+        std::swap(from, to);
     }
+    // Four passes leave the result where it started.
+    dynamic_array<uint32_t> order(kMemTempJobAlloc);
+    order.resize_uninitialized(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = from[k].index;
+    storage.Reorder(order.data());
 }
 
 namespace

@@ -146,6 +146,11 @@ void GenerateQuads(const QuadContext& context, ParticleVertex* out)
     const bool hasFrames = constants.HasFrames() && arrays.frames != nullptr;
     const size_t n = storage.GetCount();
     const Basis& R = context.scaledBasis;
+    // A uniform rotation turns every quad alike: the basis and, without a
+    // pivot, the corner directions of the normals are the same for all.
+    const Basis uniformBasis = R * context.uniformRotation;
+    const Vector3f uniformCorner0 = UnitOrZero(uniformBasis * Vector3f(-1.0f, 1.0f, 0.0f)) * constants.cornerWeight;
+    const Vector3f uniformCorner1 = UnitOrZero(uniformBasis * Vector3f(1.0f, 1.0f, 0.0f)) * constants.cornerWeight;
 
     for (size_t i = 0; i < n; ++i, out += 4)
     {
@@ -169,17 +174,27 @@ void GenerateQuads(const QuadContext& context, ParticleVertex* out)
         Corners corners;
         if constexpr (Mode == kParticleRenderBillboard)
         {
-            const Basis q = constants.uniformRotation
-                                ? context.uniformRotation
-                                : BillboardRotation(ThreeD ? storage.rotationX[i] : 0.0f,
-                                                    ThreeD ? storage.rotationY[i] : 0.0f, storage.rotation[i], ThreeD);
-            const Basis rq = R * q;
+            const Basis rq = constants.uniformRotation
+                                 ? uniformBasis
+                                 : R * BillboardRotation(ThreeD ? storage.rotationX[i] : 0.0f,
+                                                         ThreeD ? storage.rotationY[i] : 0.0f, storage.rotation[i],
+                                                         ThreeD);
             const Vector3f t = Pivot ? pivot * size : Vector3f();
             const Vector3f local[4] = {Vector3f(-h, h, 0.0f) + t, Vector3f(h, h, 0.0f) + t, Vector3f(h, -h, 0.0f) + t,
                                        Vector3f(-h, -h, 0.0f) + t};
             for (int v = 0; v < 4; ++v)
                 corners.position[v] = centre + rq * local[v];
-            CornerNormals(corners, centre, constants.cornerWeight, constants.facing);
+            if (!Pivot && constants.uniformRotation)
+            {
+                const Vector3f u0 = h > 0.0f ? uniformCorner0 : Vector3f();
+                const Vector3f u1 = h > 0.0f ? uniformCorner1 : Vector3f();
+                corners.normal[0] = constants.facing + u0;
+                corners.normal[1] = constants.facing + u1;
+                corners.normal[2] = constants.facing - u0;
+                corners.normal[3] = constants.facing - u1;
+            }
+            else
+                CornerNormals(corners, centre, constants.cornerWeight, constants.facing);
         }
         else if constexpr (Mode == kParticleRenderHorizontal || Mode == kParticleRenderVertical)
         {
