@@ -166,6 +166,9 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float frameTime)
     // The channels the modules and the renderer need, enabled here on the
     // main thread: the update job never looks at the game object.
     EnsureChannels();
+    // A mesh shape samples its mesh's data under a reference held for the step.
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.AcquireMeshData();
     GetInitialModule().TakeWorldGravity(state);
     m_UpdateNow = ParticleGameTime();
     MergePendingParticles();
@@ -656,6 +659,7 @@ void ParticleSystem::FreeSubEmitterData()
 
 void ParticleSystem::FinishUpdate()
 {
+    m_ShapeModule.ReleaseMeshData();
     ProcessSubEmitterCommands();
     FreeSubEmitterData();
     MergePendingParticles();
