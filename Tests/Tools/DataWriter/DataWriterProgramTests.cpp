@@ -50,11 +50,12 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // test keys' script, the camera's listener, the sparks' system, the
     // input kit's manager, the menu's toolkit button, tween and script, the
     // render settings and the fog reporter's game object), its script
-    // components and the script assets of their classes, and the spinner's
-    // mesh filter and renderer.
-    EXPECT_NE(built.m_Output.find("level0: 68 objects\n"), std::string::npos) << built.m_Output;
-    // The preload list and the chime's clip, whose sound lies beside them.
-    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
+    // components and the script assets of their classes, the spinner's
+    // mesh filter and renderer, and the sparks' renderer.
+    EXPECT_NE(built.m_Output.find("level0: 69 objects\n"), std::string::npos) << built.m_Output;
+    // The preload list, the chime's clip, whose sound lies beside them, and
+    // the sparks' material.
+    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 3 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The input kit's data, a Resources asset with its text from its file,
     // and the spinner's material with its texture, whose pixels lie beside.
