@@ -87,8 +87,8 @@ protected:
         job.drawLayout = &written.table;
         WriteMeshParticles(job);
         job.arrays.Free();
+        // The job's copy holds the references the preparation took.
         ReleaseMeshLayout(job.meshLayout);
-        ReleaseMeshLayout(written.layout);
         return written;
     }
 
