@@ -176,7 +176,9 @@ void ParticleSystem::CleanupBeforeDestroy()
 {
     // No update job may still run on a system being destroyed.
     CompleteUpdates(true);
-    m_ShapeModule.ReleaseMeshData();
+    if (m_HoldsShapeMeshData)
+        m_ShapeModule.ReleaseMeshData();
+    m_HoldsShapeMeshData = false;
     m_ShapeModule.DetachFromMesh();
     m_ShapeModule.ForgetMesh();
     Super::CleanupBeforeDestroy();

@@ -269,6 +269,8 @@ private:
     // The shape module's link into its mesh's user list: the mesh's change
     // and delete messages reach this system.
     UserListNode m_ShapeMeshUser{this};
+    // The shape's mesh data is held from the preparation to the post-update.
+    bool m_HoldsShapeMeshData = false;
     // Chosen at the preparation, used by the update and the post-update.
     double m_UpdateNow = 0.0;
 };

@@ -78,6 +78,11 @@ void ShapeModule::DetachFromMesh()
 {
     if (m_MeshUser != nullptr)
         m_MeshUser->Clear();
+    // A system going away lets go of the data whoever still holds it.
+    m_MeshDataHolds = 0;
+    if (m_HeldMeshData != nullptr)
+        m_HeldMeshData->Release(kMemVertexData);
+    m_HeldMeshData = nullptr;
 }
 
 void ShapeModule::ResolveMeshSource()
@@ -175,10 +180,15 @@ void ShapeModule::BuildTriangleList()
               [](const EmitTriangle& a, const EmitTriangle& b) { return a.area > b.area; });
 }
 
-void ShapeModule::AcquireMeshData()
+bool ShapeModule::AcquireMeshData()
 {
-    if (!enabled || !IsMeshType(type) || m_HeldMeshData != nullptr)
-        return;
+    if (!enabled || !IsMeshType(type))
+        return false;
+    // The system's own step and a parent emitting into it as a sub-emitter
+    // may both hold the data; the last release lets it go.
+    ++m_MeshDataHolds;
+    if (m_HeldMeshData != nullptr)
+        return true;
     if (type != kShapeFromMesh)
     {
         const Object* renderer = type == kShapeFromMeshRenderer ? static_cast<const Object*>(m_MeshRenderer.Dereference())
@@ -193,10 +203,14 @@ void ShapeModule::AcquireMeshData()
         ResolveMeshSource();
     if (m_ResolvedMesh != nullptr)
         m_HeldMeshData = m_ResolvedMesh->AcquireSharedMeshData();
+    return true;
 }
 
 void ShapeModule::ReleaseMeshData()
 {
+    if (m_MeshDataHolds > 0 && --m_MeshDataHolds > 0)
+        return;
+    m_MeshDataHolds = 0;
     if (m_HeldMeshData != nullptr)
         m_HeldMeshData->Release(kMemVertexData);
     m_HeldMeshData = nullptr;

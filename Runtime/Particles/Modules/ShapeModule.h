@@ -90,11 +90,13 @@ public:
     // The triangles of the selected sub-meshes with their areas and colours,
     // largest first.
     void BuildTriangleList();
-    // Before a step: the mesh's vertex data held for the step (mesh types
-    // only). After it: released.
-    void AcquireMeshData();
+    // Before a step (and before a parent emits into this system as its
+    // sub-emitter): the mesh's vertex data held (mesh types only). Each
+    // acquisition that answers true is paired with one release; the last
+    // frees the data.
+    bool AcquireMeshData();
     void ReleaseMeshData();
-    // Leaves the mesh's user list.
+    // Leaves the mesh's user list and drops the held data (destruction).
     void DetachFromMesh();
     // The node through which the resolved mesh tells the owner it changed.
     void SetMeshUser(UserListNode* user) { m_MeshUser = user; }
@@ -145,6 +147,7 @@ private:
     bool SampleMesh(Vector3f& point, Vector3f& normal, ColorRGBA32& color);
 
     SharedMeshData* m_HeldMeshData = nullptr;
+    int32_t m_MeshDataHolds = 0;
     UserListNode* m_MeshUser = nullptr;
 
     // The step every shape shares: the generic random direction when asked,

@@ -251,6 +251,25 @@ TEST_F(MeshShapeTest, MeshRendererMaterialsTintTheParticles)
     }
 }
 
+TEST_F(MeshShapeTest, TheDataStaysHeldUntilTheLastHolderLetsGo)
+{
+    // The system's own step and a parent emitting into it both hold it.
+    ParticleSystem& system = MakeSystem("Held");
+    Mesh& mesh = MakeTriangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    ShapeModule& shape = ShapeOn(system, mesh, kPlacementTriangle);
+    EXPECT_TRUE(shape.AcquireMeshData());
+    shape.ReleaseMeshData();
+    EXPECT_TRUE(shape.HoldsMeshData());
+    // Still sampled: the particle moved off the origin onto the triangle.
+    const ParticleStorage& placed = Place(system, 1);
+    EXPECT_GT(placed.position[0].x + placed.position[0].y, 0.0f);
+    shape.ReleaseMeshData();
+    EXPECT_FALSE(shape.HoldsMeshData());
+    // A module that is not a mesh shape takes no hold.
+    shape.type = kShapeSphere;
+    EXPECT_FALSE(shape.AcquireMeshData());
+}
+
 TEST_F(MeshShapeTest, AnEditedMeshRebuildsTheTriangleList)
 {
     ParticleSystem& system = MakeSystem("Edited");
