@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/ParallelSort.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -430,6 +431,7 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     GfxDevice& device = GetGfxDevice();
     const bool wireframe = device.GetWireframe();
     loop.m_CullResults = &results;
+    PrepareRenderersByType(results, loop.m_Camera);
     BuildRenderObjectQueues(loop, results);
     device.SetSRGBWrite(GetActiveColorSpace() == kLinearColorSpace);
 
@@ -445,6 +447,18 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     RenderForwardShadingLoop(loop, loop.m_TransparentQueue, false, false, vertexLit);
     loop.m_CullResults = nullptr;
     device.SetWireframe(wireframe);
+}
+
+void PrepareRenderersByType(const CullResults& results, Camera& camera)
+{
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    for (int type = 0; type < kRendererTypeCallbackCount; ++type)
+    {
+        const dynamic_array<BaseRenderer*>& renderers = results.m_RendererTypeLists[type];
+        if (!renderers.empty() && callbacks.m_RendererTypeCallbacks[type].GetCount() != 0)
+            callbacks.m_RendererTypeCallbacks[type].Invoke(renderers.data(), static_cast<int>(renderers.size()),
+                                                           &camera);
+    }
 }
 
 void SetSHConstants(BuiltinShaderParamValues& values, ShaderPropertySheet* sheet, const float c[27])

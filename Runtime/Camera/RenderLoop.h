@@ -101,6 +101,10 @@ void BuildRenderObjectQueues(RenderLoop& loop, const CullResults& results);
 // Queues, then the forward loop over the opaque queue (which clears the
 // camera), then over the transparent one.
 void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& results);
+// Before drawing: each renderer type's prepare callbacks (renderer types
+// 0-10) get that type's visible renderers and the camera, so renderers that
+// build geometry per camera have it ready.
+void PrepareRenderersByType(const CullResults& results, Camera& camera);
 
 // The usable pass records of a queue; vertexLit draws only vertex-lit
 // subshaders and light modes 0-3. Picks each object's subshader.

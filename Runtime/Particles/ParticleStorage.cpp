@@ -4,6 +4,7 @@
 #include "Runtime/Particles/ParticleSharedModules.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace Nuvra
@@ -157,6 +158,20 @@ size_t ParticleStorage::AddParticles(size_t k, int32_t maxParticles)
 void ParticleStorage::Swap(size_t i, size_t j)
 {
     ForEachPresentChannel([i, j](auto& channel) { std::swap(channel[i], channel[j]); });
+}
+
+void ParticleStorage::Reorder(const uint32_t* order)
+{
+    const size_t n = GetCount();
+    ForEachPresentChannel([order, n](auto& channel) {
+        using Channel = std::remove_reference_t<decltype(channel)>;
+        Channel reordered(kMemTempJobAlloc);
+        reordered.resize_uninitialized(n);
+        for (size_t k = 0; k < n; ++k)
+            reordered[k] = channel[order[k]];
+        for (size_t k = 0; k < n; ++k)
+            channel[k] = reordered[k];
+    });
 }
 
 void ParticleStorage::CopyParticle(size_t i, size_t j)

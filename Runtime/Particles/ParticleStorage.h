@@ -101,6 +101,9 @@ public:
 
     // Exchanges particles i and j in every present channel.
     void Swap(size_t i, size_t j);
+    // Reorders every present channel so that particle k becomes the one at
+    // order[k] (a permutation of the count); one sequential pass per channel.
+    void Reorder(const uint32_t* order);
     // Copies particle j over particle i.
     void CopyParticle(size_t i, size_t j);
     // Copies every particle of source to [at, at + source count), growing

@@ -73,6 +73,13 @@ void HandleDidModifyMeshDelete(Object& receiver, int32_t, const MessageData&)
     static_cast<ParticleSystem&>(receiver).GetShapeModule().ForgetMesh();
 }
 
+// A mesh edited while a step may sample it: the step completes first.
+void HandleDidModifyMesh(Object& receiver, int32_t, const MessageData&)
+{
+    ParticleSystem::CompleteUpdates(true);
+    static_cast<ParticleSystem&>(receiver).GetShapeModule().BuildTriangleList();
+}
+
 // The module's settings from a fresh one, its generator kept.
 template <class Module> void ResetKeepingRandom(Module& module)
 {
@@ -97,6 +104,7 @@ ParticleSystem::ParticleSystem(MemLabel label, ObjectCreationMode mode) : Compon
     m_Particles = NUVRA_NEW(ParticleStorage, kMemNewDelete)();
     m_Particles->SetSharedModules(m_Shared);
     m_ShapeModule.SetOwner(this);
+    m_ShapeModule.SetMeshUser(&m_ShapeMeshUser);
 }
 
 ParticleSystem::~ParticleSystem()
@@ -123,6 +131,7 @@ void ParticleSystem::InitializeClass()
                            kMessageParameterInt);
     RegisterMessageHandler(ClassIDs::ParticleSystem, kOnDidModifyMeshDelete, &HandleDidModifyMeshDelete,
                            ClassIDs::Mesh);
+    RegisterMessageHandler(ClassIDs::ParticleSystem, kOnDidModifyMesh, &HandleDidModifyMesh, kMessageParameterNone);
 }
 
 InitialModule& ParticleSystem::GetInitialModule() const
@@ -167,6 +176,10 @@ void ParticleSystem::CleanupBeforeDestroy()
 {
     // No update job may still run on a system being destroyed.
     CompleteUpdates(true);
+    if (m_HoldsShapeMeshData)
+        m_ShapeModule.ReleaseMeshData();
+    m_HoldsShapeMeshData = false;
+    m_ShapeModule.DetachFromMesh();
     m_ShapeModule.ForgetMesh();
     Super::CleanupBeforeDestroy();
 }
@@ -245,6 +258,9 @@ void ParticleSystem::AwakeAfterLoad(AwakeFromLoadMode mode)
     m_ShapeModule.SetOwner(this);
     m_ShapeModule.ResetRandom(*m_Settings);
     m_CollisionModule->ResetRandom(*m_Settings);
+    if (m_ShapeModule.type == kShapeFromMesh || m_ShapeModule.type == kShapeFromMeshRenderer ||
+        m_ShapeModule.type == kShapeFromSkinnedMeshRenderer)
+        m_ShapeModule.ResolveMeshSource();
 
     if (!IsActive() || mode == kAwakeModulesOnly)
         return;

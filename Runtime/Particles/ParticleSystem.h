@@ -16,6 +16,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/UserList.h"
 #include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/ParticleStorage.h"
@@ -265,6 +266,11 @@ private:
     WorldCollisionBookkeeping m_WorldCollision;
     int32_t m_UpdateListIndex = -1;
     ParticleRenderSnapshot m_RenderSnapshot;
+    // The shape module's link into its mesh's user list: the mesh's change
+    // and delete messages reach this system.
+    UserListNode m_ShapeMeshUser{this};
+    // The shape's mesh data is held from the preparation to the post-update.
+    bool m_HoldsShapeMeshData = false;
     // Chosen at the preparation, used by the update and the post-update.
     double m_UpdateNow = 0.0;
 };

@@ -166,6 +166,9 @@ void ParticleSystem::PrepareUpdate(bool fixedStep, float frameTime)
     // The channels the modules and the renderer need, enabled here on the
     // main thread: the update job never looks at the game object.
     EnsureChannels();
+    // A mesh shape samples its mesh's data under a reference held for the step.
+    if (!m_HoldsShapeMeshData)
+        m_HoldsShapeMeshData = m_ShapeModule.AcquireMeshData();
     GetInitialModule().TakeWorldGravity(state);
     m_UpdateNow = ParticleGameTime();
     MergePendingParticles();
@@ -648,7 +651,12 @@ AABB ParticleSystem::GetWorldBounds() const
 void ParticleSystem::FreeSubEmitterData()
 {
     for (dynamic_array<SubEmitterSnapshot>& list : m_State->subEmitters)
+    {
+        for (SubEmitterSnapshot& snapshot : list)
+            if (snapshot.holdsMeshData)
+                snapshot.target->m_ShapeModule.ReleaseMeshData();
         list.clear();
+    }
     m_State->subEmitterCommands.clear();
     m_State->subEmitterCommands = dynamic_array<SubEmitterCommand>(kMemTempAlloc);
     m_State->subEmitterCommandCapacity = 0;
@@ -656,6 +664,9 @@ void ParticleSystem::FreeSubEmitterData()
 
 void ParticleSystem::FinishUpdate()
 {
+    if (m_HoldsShapeMeshData)
+        m_ShapeModule.ReleaseMeshData();
+    m_HoldsShapeMeshData = false;
     ProcessSubEmitterCommands();
     FreeSubEmitterData();
     MergePendingParticles();
@@ -739,8 +750,14 @@ void ParticleSystem::EmitFromCommand(ParticleSystem& target, const SubEmitterCom
 void ParticleSystem::TakeSubEmitterSnapshots()
 {
     ParticleUpdateState& state = *m_State;
+    // Snapshots of an update that never finished let their holds go first.
     for (dynamic_array<SubEmitterSnapshot>& list : state.subEmitters)
+    {
+        for (SubEmitterSnapshot& snapshot : list)
+            if (snapshot.holdsMeshData)
+                snapshot.target->m_ShapeModule.ReleaseMeshData();
         list.clear();
+    }
     ParticleSystem* found[kSubEmitterKindCount][SubModule::kMaxPerKind];
     const int counts[kSubEmitterKindCount] = {m_SubModule->GatherBirth(found[kSubEmitterBirth]),
                                               m_SubModule->GatherCollision(found[kSubEmitterCollision]),
@@ -764,6 +781,8 @@ void ParticleSystem::TakeSubEmitterSnapshots()
                 targetState.proceduralSuspended = true;
                 targetState.isSubEmitterTarget = true;
                 snapshot.target = &target;
+                // The commands after the update place particles on its mesh.
+                snapshot.holdsMeshData = target.m_ShapeModule.AcquireMeshData();
             }
             snapshot.emission = target.m_EmissionModule;
             if (kind == kSubEmitterBirth)

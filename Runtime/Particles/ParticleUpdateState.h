@@ -33,6 +33,7 @@ struct SubEmitterSnapshot
     float startDelay = 0.0f;    // birth only
     float cycleLength = 0.0f;   // birth only
     ParticleSystem* target = nullptr;
+    bool holdsMeshData = false; // the target's mesh shape data, held for the commands
 };
 
 // One deferred sub-emitter emission, carried out after the update on the

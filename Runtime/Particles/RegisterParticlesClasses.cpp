@@ -3,6 +3,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 
 namespace Nuvra
 {
@@ -10,6 +11,9 @@ void RegisterParticlesClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(ParticleSystem::kClassID, &ParticleSystem::RegisterClass,
                                           &ParticleSystem::InitializeClass, nullptr, &ParticleSystem::CleanupClass);
+    registry.SetClassRegistrationCallback(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass,
+                                          &ParticleSystemRenderer::InitializeClass, nullptr,
+                                          &ParticleSystemRenderer::CleanupClass);
     registry.SetClassRegistrationCallback(ParticleEmitter::kClassID, &ParticleEmitter::RegisterClass,
                                           &ParticleEmitter::InitializeClass, nullptr, &ParticleEmitter::CleanupClass);
 }

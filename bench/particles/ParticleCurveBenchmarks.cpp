@@ -127,5 +127,5 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     RegisterBenchmarks();
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"AnimationCurve"});
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"AnimationCurve", "PlainLoop", "memcpy"});
 }

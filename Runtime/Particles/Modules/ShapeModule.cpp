@@ -265,9 +265,23 @@ void ShapeModule::PlaceNewParticles(const ParticleSystemSettings&, const Particl
             d = Vector3f(0.0f, 1.0f, 0.0f);
             break;
         }
+        case kShapeFromMesh:
+        case kShapeFromMeshRenderer:
+        case kShapeFromSkinnedMeshRenderer:
+        {
+            ColorRGBA32 tint;
+            if (!SampleMesh(p, d, tint))
+                continue; // without a sampled mesh: as the initial module made them
+            PlaceParticle(state, particles, emission, i, p, d, generic);
+            ColorRGBA32& color = particles.color[i];
+            const auto multiply = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * (b + 1)) >> 8); };
+            color = ColorRGBA32(multiply(color.r, tint.r), multiply(color.g, tint.g), multiply(color.b, tint.b),
+                                multiply(color.a, tint.a));
+            continue;
+        }
         default:
-            // Mesh types without a sampled mesh (and any type a script set
-            // past the stored clamp): placed as the initial module made them.
+            // Any type a script set past the stored clamp: placed as the
+            // initial module made them.
             continue;
         }
         PlaceParticle(state, particles, emission, i, p, d, generic);

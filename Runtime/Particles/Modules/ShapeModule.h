@@ -19,6 +19,8 @@ namespace Nuvra
 {
 class Mesh;
 class ParticleStorage;
+class SharedMeshData;
+class UserListNode;
 class ParticleSystem;
 struct Matrix4x4f;
 struct MinMaxAABB;
@@ -81,6 +83,25 @@ public:
     // mesh resolves).
     void ForgetMesh() { m_ResolvedMesh = nullptr; }
 
+    // --- Mesh shapes (ShapeMeshEmission.cpp) ----------------------------------
+    // The mesh of the mesh, mesh-renderer or skinned-renderer type, its
+    // bounds, the user link and the triangle list. Main thread.
+    void ResolveMeshSource();
+    // The triangles of the selected sub-meshes with their areas and colours,
+    // largest first.
+    void BuildTriangleList();
+    // Before a step (and before a parent emits into this system as its
+    // sub-emitter): the mesh's vertex data held (mesh types only). Each
+    // acquisition that answers true is paired with one release; the last
+    // frees the data.
+    bool AcquireMeshData();
+    void ReleaseMeshData();
+    // Leaves the mesh's user list and drops the held data (destruction).
+    void DetachFromMesh();
+    // The node through which the resolved mesh tells the owner it changed.
+    void SetMeshUser(UserListNode* user) { m_MeshUser = user; }
+    bool HoldsMeshData() const { return m_HeldMeshData != nullptr; }
+
     // Places every particle from first to the end of the storage: a point
     // and a direction of the shape, scaled by the state's shape scale and
     // turned by the emission matrix (identity in local simulation). The
@@ -121,6 +142,14 @@ public:
     bool randomDirection = false;
 
 private:
+    // A point, normal and colour on the held mesh; false when there is
+    // nothing to sample.
+    bool SampleMesh(Vector3f& point, Vector3f& normal, ColorRGBA32& color);
+
+    SharedMeshData* m_HeldMeshData = nullptr;
+    int32_t m_MeshDataHolds = 0;
+    UserListNode* m_MeshUser = nullptr;
+
     // The step every shape shares: the generic random direction when asked,
     // the scaled and turned point and direction, the rotation axis.
     void PlaceParticle(const ParticleUpdateState& state, ParticleStorage& particles, const Matrix4x4f& emission,

@@ -1,6 +1,7 @@
 // Playback state without simulation: play, stop, deactivation, reset,
 // reparenting, and the lifetime of the storage shared with render jobs.
 
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/ColorModules.h"
 #include "Runtime/Particles/Modules/ForceModule.h"
@@ -152,12 +153,14 @@ TEST_F(ParticleSystemTest, ResetOverwritesSettingsButKeepsGeneratorsAndLinks)
     EXPECT_EQ(system.GetShapeModule().random.w, shapeRandom.w);
     EXPECT_EQ(system.GetShapeModule().GetOwner(), &system);
 
-    // No renderer class is registered here: adding one fails, as a plain line.
-    const std::vector<LogCapture::Entry> entries = log.Entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].m_Mode, static_cast<uint32_t>(kLogModeLog));
-    EXPECT_NE(entries[0].m_Message.find("Can't add component"), std::string::npos) << entries[0].m_Message;
-    EXPECT_EQ(system.GetRenderer(), nullptr);
+    // The reset adds the renderer the game object lacked, without a word;
+    // a second reset keeps that one.
+    EXPECT_TRUE(log.Entries().empty());
+    Renderer* renderer = system.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetClassID(), ClassIDs::ParticleSystemRenderer);
+    system.ResetWithCallbacks();
+    EXPECT_EQ(system.GetRenderer(), renderer);
 }
 
 TEST_F(ParticleSystemTest, ReparentingAppliesTheRootsPlayOnAwakeDownTheChain)

@@ -1,6 +1,6 @@
 // The particles test binary registers what it links, as the player does:
 // the engine's classes, the graphics and player libraries' and the particle
-// system. No renderer class 199 is registered: that is the renderer module's.
+// system with its renderer (class 199).
 
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"

@@ -50,14 +50,14 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // test keys' script, the camera's listener, the sparks' system, the
     // input kit's manager, the menu's toolkit button, tween and script, the
     // render settings and the fog reporter's game object), its script
-    // components and the script assets of their classes, and the spinner's
-    // mesh filter and renderer; the spinner's legacy-animated child with
-    // its transform, Animation component and reporter script (and that
-    // script's asset).
-    EXPECT_NE(built.m_Output.find("level0: 73 objects\n"), std::string::npos) << built.m_Output;
-    // The preload list and the chime's clip, whose sound lies beside them,
-    // and the animated child's clip.
-    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 3 objects\n"), std::string::npos);
+    // components and the script assets of their classes, the spinner's
+    // mesh filter and renderer, and the sparks' renderer; the spinner's
+    // legacy-animated child with its transform, Animation component and
+    // reporter script (and that script's asset).
+    EXPECT_NE(built.m_Output.find("level0: 74 objects\n"), std::string::npos) << built.m_Output;
+    // The preload list, the chime's clip, whose sound lies beside them, the
+    // sparks' material and the animated child's clip.
+    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 4 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The input kit's data, a Resources asset with its text from its file,
     // and the spinner's material with its texture, whose pixels lie beside.
