@@ -155,11 +155,15 @@ bool BindingValueOrder(const UnionEntry& a, const UnionEntry& b)
         {
             switch (attribute)
             {
-            case GenericBinding::kPosition: return 0;
+            case GenericBinding::kPosition:
+                return 0;
             case GenericBinding::kRotation:
-            case GenericBinding::kEulerRotation: return 1;
-            case GenericBinding::kScale: return 2;
-            default: return 3;
+            case GenericBinding::kEulerRotation:
+                return 1;
+            case GenericBinding::kScale:
+                return 2;
+            default:
+                return 3;
             }
         };
         if (rank(x.attribute) != rank(y.attribute))
@@ -207,7 +211,8 @@ void MergeClip(BindingUnion& bindings, const ClipSource& clip)
         float values[4];
         // A rotation held as a quaternion in one clip and as Euler angles in
         // another has no one constant value.
-        const bool sameForm = entry.m_State == kStateNotSeen || entry.m_Binding.attribute == binding.attribute;
+        const bool sameForm =
+            entry.m_State == kStateNotSeen || entry.m_Binding.attribute == binding.attribute;
         if (IsTransformBinding(binding) && sameForm && ReadConstant(*clip.m_Curves, s, n, values))
         {
             if (entry.m_State == kStateNotSeen)
@@ -215,7 +220,8 @@ void MergeClip(BindingUnion& bindings, const ClipSource& clip)
                 entry.m_State = kStateConstant;
                 std::memcpy(entry.m_Constant, values, n * sizeof(float));
             }
-            else if (entry.m_State == kStateConstant && std::memcmp(entry.m_Constant, values, n * sizeof(float)) != 0)
+            else if (entry.m_State == kStateConstant &&
+                     std::memcmp(entry.m_Constant, values, n * sizeof(float)) != 0)
             {
                 entry.m_State = kStateAnimated;
             }
@@ -275,17 +281,26 @@ void MapClipCurves(BindingUnion& bindings, const ClipSource& clip, const ValueCo
     {
         const uint32_t n = GetTransformValueCount(binding);
         const UnionEntry* entry = bindings.Find(binding);
-        const bool mapped = uint64_t(s) + n <= curveCount && s <= uint32_t(std::numeric_limits<int16_t>::max());
+        const bool mapped =
+            uint64_t(s) + n <= curveCount && s <= uint32_t(std::numeric_limits<int16_t>::max());
         if (entry != nullptr && mapped && entry->m_Index >= 0)
         {
             const int16_t curve = int16_t(s);
             const uint32_t index = uint32_t(entry->m_Index);
             switch (entry->m_Type)
             {
-            case kEntryFloat: record.m_FloatCurveIndices[index] = curve; break;
-            case kEntryReference: record.m_ReferenceCurveIndices[index] = curve; break;
-            case kEntryPosition: record.m_PositionCurveIndices[index] = curve; break;
-            case kEntryScale: record.m_ScaleCurveIndices[index] = curve; break;
+            case kEntryFloat:
+                record.m_FloatCurveIndices[index] = curve;
+                break;
+            case kEntryReference:
+                record.m_ReferenceCurveIndices[index] = curve;
+                break;
+            case kEntryPosition:
+                record.m_PositionCurveIndices[index] = curve;
+                break;
+            case kEntryScale:
+                record.m_ScaleCurveIndices[index] = curve;
+                break;
             case kEntryRotation:
                 if (binding.attribute == GenericBinding::kEulerRotation)
                 {
@@ -297,7 +312,8 @@ void MapClipCurves(BindingUnion& bindings, const ClipSource& clip, const ValueCo
                     record.m_QuaternionCurveIndices[index] = curve;
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         s += n;
@@ -317,12 +333,23 @@ void SetMaskFlag(ValueArrayMask& mask, const ValueConstant& value, bool flag)
 {
     switch (value.m_Type)
     {
-    case kFloatValueType: mask.m_FloatValues[value.m_Index] = flag; break;
-    case kIntValueType: mask.m_IntValues[value.m_Index] = flag; break;
-    case kPositionValueType: mask.m_PositionValues[value.m_Index] = flag; break;
-    case kQuaternionValueType: mask.m_QuaternionValues[value.m_Index] = flag; break;
-    case kScaleValueType: mask.m_ScaleValues[value.m_Index] = flag; break;
-    default: break;
+    case kFloatValueType:
+        mask.m_FloatValues[value.m_Index] = flag;
+        break;
+    case kIntValueType:
+        mask.m_IntValues[value.m_Index] = flag;
+        break;
+    case kPositionValueType:
+        mask.m_PositionValues[value.m_Index] = flag;
+        break;
+    case kQuaternionValueType:
+        mask.m_QuaternionValues[value.m_Index] = flag;
+        break;
+    case kScaleValueType:
+        mask.m_ScaleValues[value.m_Index] = flag;
+        break;
+    default:
+        break;
     }
 }
 
@@ -358,9 +385,12 @@ uint32_t GetTransformValueCount(const GenericBinding& binding)
     {
     case GenericBinding::kPosition:
     case GenericBinding::kScale:
-    case GenericBinding::kEulerRotation: return 3;
-    case GenericBinding::kRotation: return 4;
-    default: return 1;
+    case GenericBinding::kEulerRotation:
+        return 3;
+    case GenericBinding::kRotation:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -369,11 +399,13 @@ bool IsSameBinding(const GenericBinding& a, const GenericBinding& b)
     if (a.path != b.path || a.script.GetInstanceID() != b.script.GetInstanceID() || a.classID != b.classID ||
         a.isPPtrCurve != b.isPPtrCurve || FoldedAttribute(a.attribute) != FoldedAttribute(b.attribute))
         return false;
-    return (IsRotationAttribute(a.attribute) && IsRotationAttribute(b.attribute)) || a.customType == b.customType;
+    return (IsRotationAttribute(a.attribute) && IsRotationAttribute(b.attribute)) ||
+           a.customType == b.customType;
 }
 
-AnimationSetBindings* CreateAnimationSetBindings(const dynamic_array<AnimationClip*>& clips, uint32_t layerCount,
-                                                 const ValueArrayConstant* parameters, Allocator& allocator)
+AnimationSetBindings* CreateAnimationSetBindings(const dynamic_array<AnimationClip*>& clips,
+                                                 uint32_t layerCount, const ValueArrayConstant* parameters,
+                                                 Allocator& allocator)
 {
     const uint32_t clipCount = uint32_t(clips.size());
     const uint32_t parameterCount = parameters != nullptr ? parameters->m_ValueArray.size() : 0;
@@ -429,13 +461,23 @@ AnimationSetBindings* CreateAnimationSetBindings(const dynamic_array<AnimationCl
         {
             switch (binding.attribute)
             {
-            case GenericBinding::kPosition: entry.m_Type = kEntryPosition; entry.m_Index = int32_t(counts.m_Position++); break;
+            case GenericBinding::kPosition:
+                entry.m_Type = kEntryPosition;
+                entry.m_Index = int32_t(counts.m_Position++);
+                break;
             case GenericBinding::kRotation:
-            case GenericBinding::kEulerRotation: entry.m_Type = kEntryRotation; entry.m_Index = int32_t(counts.m_Rotation++); break;
-            case GenericBinding::kScale: entry.m_Type = kEntryScale; entry.m_Index = int32_t(counts.m_Scale++); break;
+            case GenericBinding::kEulerRotation:
+                entry.m_Type = kEntryRotation;
+                entry.m_Index = int32_t(counts.m_Rotation++);
+                break;
+            case GenericBinding::kScale:
+                entry.m_Type = kEntryScale;
+                entry.m_Index = int32_t(counts.m_Scale++);
+                break;
             // Transform curves of no known kind do not occur in clip data;
             // they get no slot.
-            default: continue;
+            default:
+                continue;
             }
             transformBindings.push_back(TransformCurveBinding{binding.path, binding.attribute});
             if (entry.m_State == kStateAnimated)
@@ -486,13 +528,16 @@ AnimationSetBindings* CreateAnimationSetBindings(const dynamic_array<AnimationCl
         switch (transform.m_Kind)
         {
         case GenericBinding::kPosition:
-            constant->m_ValueArray[v++] = ValueConstant{transform.m_PathHash, 0, kPositionValueType, running.m_Position++};
+            constant->m_ValueArray[v++] =
+                ValueConstant{transform.m_PathHash, 0, kPositionValueType, running.m_Position++};
             break;
         case GenericBinding::kScale:
-            constant->m_ValueArray[v++] = ValueConstant{transform.m_PathHash, 0, kScaleValueType, running.m_Scale++};
+            constant->m_ValueArray[v++] =
+                ValueConstant{transform.m_PathHash, 0, kScaleValueType, running.m_Scale++};
             break;
         default:
-            constant->m_ValueArray[v++] = ValueConstant{transform.m_PathHash, 0, kQuaternionValueType, running.m_Rotation++};
+            constant->m_ValueArray[v++] =
+                ValueConstant{transform.m_PathHash, 0, kQuaternionValueType, running.m_Rotation++};
             break;
         }
     }
@@ -509,7 +554,8 @@ AnimationSetBindings* CreateAnimationSetBindings(const dynamic_array<AnimationCl
     }
 
     const int32_t gravity = FindValueIndex(constant, GetNameId(kNameIdGravityWeight));
-    set->m_GravityWeightIndex = gravity >= 0 ? int32_t(constant->m_ValueArray[uint32_t(gravity)].m_Index) : -1;
+    set->m_GravityWeightIndex =
+        gravity >= 0 ? int32_t(constant->m_ValueArray[uint32_t(gravity)].m_Index) : -1;
 
     AnimationSetBindings* result = NewBlobRecord<AnimationSetBindings>(allocator);
     result->m_FloatBindingCount = floatBindings.size();
@@ -541,8 +587,8 @@ AnimationSetBindings* CreateAnimationSetBindingsForController(const ControllerCo
     resolved.reserve(clips.size());
     for (const PPtr<AnimationClip>& clip : clips)
         resolved.push_back(clip.Dereference());
-    AnimationSetBindings* bindings =
-        CreateAnimationSetBindings(resolved, controller->m_LayerArray.size(), controller->m_Values.Get(), allocator);
+    AnimationSetBindings* bindings = CreateAnimationSetBindings(resolved, controller->m_LayerArray.size(),
+                                                                controller->m_Values.Get(), allocator);
     BuildLayerMasks(*controller, *bindings->m_AnimationSet, allocator);
     return bindings;
 }

@@ -70,7 +70,8 @@ AnimationSetBindings* CreateAnimationSetBindingsForController(const Motivo::Cont
 AnimationSetBindings* CreateAnimationSetBindingsForClips(const dynamic_array<AnimationClip*>& clips,
                                                          Motivo::memory::Allocator& allocator);
 // parameters may be null.
-AnimationSetBindings* CreateAnimationSetBindings(const dynamic_array<AnimationClip*>& clips, uint32_t layerCount,
+AnimationSetBindings* CreateAnimationSetBindings(const dynamic_array<AnimationClip*>& clips,
+                                                 uint32_t layerCount,
                                                  const Motivo::ValueArrayConstant* parameters,
                                                  Motivo::memory::Allocator& allocator);
 void DestroyAnimationSetBindings(AnimationSetBindings* bindings, Motivo::memory::Allocator& allocator);

@@ -24,8 +24,10 @@ AnimatorController::~AnimatorController()
 
 void AnimatorController::InitializeClass()
 {
-    RegisterMessageHandler(ClassIDs::AnimatorController, kOnDidModifyMotion, &OnClipChanged, kMessageParameterNone);
-    RegisterMessageHandler(ClassIDs::AnimatorController, kOnDidDeleteMotion, &OnClipChanged, kMessageParameterNone);
+    RegisterMessageHandler(ClassIDs::AnimatorController, kOnDidModifyMotion, &OnClipChanged,
+                           kMessageParameterNone);
+    RegisterMessageHandler(ClassIDs::AnimatorController, kOnDidDeleteMotion, &OnClipChanged,
+                           kMessageParameterNone);
 }
 
 void AnimatorController::OnClipChanged(Object& receiver, int32_t, const MessageData&)
@@ -57,7 +59,8 @@ void AnimatorController::ReleaseData()
     m_StateMachineBehaviours = BehaviourList(kMemDynamicArray);
     m_StateMachineBehaviourVectorDescription.m_StateMachineBehaviourRanges.clear();
     m_StateMachineBehaviourVectorDescription.m_StateMachineBehaviourRanges.shrink_to_fit();
-    m_StateMachineBehaviourVectorDescription.m_StateMachineBehaviourIndices = dynamic_array<uint32_t>(kMemDynamicArray);
+    m_StateMachineBehaviourVectorDescription.m_StateMachineBehaviourIndices =
+        dynamic_array<uint32_t>(kMemDynamicArray);
 }
 
 void AnimatorController::CleanupBeforeDestroy()
@@ -94,7 +97,8 @@ const AnimationSetBindings* AnimatorController::GetAnimationSetBindings()
 
 void AnimatorController::BuildBindings()
 {
-    m_AnimationSetBindings = CreateAnimationSetBindingsForController(m_Controller, m_AnimationClips, m_Allocator);
+    m_AnimationSetBindings =
+        CreateAnimationSetBindingsForController(m_Controller, m_AnimationClips, m_Allocator);
     m_BindingsOutdated = false;
 }
 
@@ -164,7 +168,8 @@ template <class TransferFunction> void AnimatorController::Transfer(TransferFunc
             m_TOS.clear();
         transfer.Transfer(m_TOS, "m_TOS");
         transfer.Transfer(m_AnimationClips, "m_AnimationClips");
-        transfer.Transfer(m_StateMachineBehaviourVectorDescription, "m_StateMachineBehaviourVectorDescription");
+        transfer.Transfer(m_StateMachineBehaviourVectorDescription,
+                          "m_StateMachineBehaviourVectorDescription");
         transfer.Transfer(m_StateMachineBehaviours, "m_StateMachineBehaviours");
         transfer.Align();
     }

@@ -60,7 +60,10 @@ public:
     // is written or awakened.
     AnimationClipList& GetAnimationClipList() { return m_AnimationClips; }
     BehaviourList& GetStateMachineBehaviourList() { return m_StateMachineBehaviours; }
-    StateMachineBehaviourVectorDescription& GetDescription() { return m_StateMachineBehaviourVectorDescription; }
+    StateMachineBehaviourVectorDescription& GetDescription()
+    {
+        return m_StateMachineBehaviourVectorDescription;
+    }
     Motivo::TOSVector& GetTOS() { return m_TOS; }
     uint32_t GetControllerSize() const { return m_ControllerSize; }
     Motivo::memory::ChainedAllocator& GetBlobAllocator() { return m_Allocator; }

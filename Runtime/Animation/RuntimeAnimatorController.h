@@ -51,7 +51,8 @@ public:
     // The name of an ID of the blob; empty when unknown.
     virtual EngineString StringFromID(uint32_t id) const = 0;
     virtual const BehaviourList& GetStateMachineBehaviours() const = 0;
-    virtual const StateMachineBehaviourVectorDescription& GetStateMachineBehaviourVectorDescription() const = 0;
+    virtual const StateMachineBehaviourVectorDescription&
+    GetStateMachineBehaviourVectorDescription() const = 0;
     // A yes/no query of the controller; no controller here answers yes.
     virtual bool QueryFlag() const { return false; }
     // Links the controller with the user list of every clip of its list

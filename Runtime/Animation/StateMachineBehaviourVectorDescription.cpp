@@ -5,8 +5,8 @@
 namespace Nuvra
 {
 void CollectStateMachineBehaviours(const StateMachineBehaviourVectorDescription& description,
-                                   const dynamic_array<PPtr<ScriptBehaviour>>& behaviours, const StateKey& key,
-                                   dynamic_array<PPtr<ScriptBehaviour>>& out)
+                                   const dynamic_array<PPtr<ScriptBehaviour>>& behaviours,
+                                   const StateKey& key, dynamic_array<PPtr<ScriptBehaviour>>& out)
 {
     const StateRangeList& ranges = description.m_StateMachineBehaviourRanges;
     const auto found = std::lower_bound(ranges.begin(), ranges.end(), key,

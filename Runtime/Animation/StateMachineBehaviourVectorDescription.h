@@ -106,6 +106,6 @@ struct StateMachineBehaviourVectorDescription
 // is not listed; index entries past the index list or naming no behaviour
 // are skipped.
 void CollectStateMachineBehaviours(const StateMachineBehaviourVectorDescription& description,
-                                   const dynamic_array<PPtr<ScriptBehaviour>>& behaviours, const StateKey& key,
-                                   dynamic_array<PPtr<ScriptBehaviour>>& out);
+                                   const dynamic_array<PPtr<ScriptBehaviour>>& behaviours,
+                                   const StateKey& key, dynamic_array<PPtr<ScriptBehaviour>>& out);
 } // namespace Nuvra

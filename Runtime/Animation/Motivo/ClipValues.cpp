@@ -38,7 +38,8 @@ int32_t SelectReference(const AnimationSetClip& record, int32_t stride, float va
     if (entry >= record.m_ReferenceMappingCount)
         return 0;
     int32_t instanceID = 0;
-    std::memcpy(&instanceID, record.m_ReferenceMapping + uint64_t(entry) * uint32_t(stride), sizeof(instanceID));
+    std::memcpy(&instanceID, record.m_ReferenceMapping + uint64_t(entry) * uint32_t(stride),
+                sizeof(instanceID));
     return instanceID;
 }
 
@@ -48,8 +49,9 @@ float4 Vector3At(const float* curves, int32_t k, float w)
 }
 } // namespace
 
-void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, const AnimationSetClip& clipRecord,
-                        int32_t referenceStride, ValueArray& values, ValueArrayMask& mask, bool unboundMark)
+void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                        const AnimationSetClip& clipRecord, int32_t referenceStride, ValueArray& values,
+                        ValueArrayMask& mask, bool unboundMark)
 {
     const float* c = clipOutput.m_Values;
     const uint32_t curves = c != nullptr ? RecordCurveCount(clipRecord) : 0;
@@ -67,7 +69,8 @@ void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput
         if (q >= 0)
             values.m_QuaternionValues[i] = float4(c[q], c[q + 1], c[q + 2], c[q + 3]);
         else if (e >= 0)
-            values.m_QuaternionValues[i] = EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]);
+            values.m_QuaternionValues[i] =
+                EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]);
         else
             values.m_QuaternionValues[i] = defaults.m_QuaternionValues[i];
         mask.m_QuaternionValues[i] = q < 0 && e < 0 ? unboundMark : true;
@@ -87,7 +90,8 @@ void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput
     for (uint32_t i = 0; i < values.m_IntCount; ++i)
     {
         const int32_t k = CurveOf(clipRecord.m_ReferenceCurveIndices, i, 1, curves);
-        values.m_IntValues[i] = k < 0 ? defaults.m_IntValues[i] : SelectReference(clipRecord, referenceStride, c[k]);
+        values.m_IntValues[i] =
+            k < 0 ? defaults.m_IntValues[i] : SelectReference(clipRecord, referenceStride, c[k]);
         mask.m_IntValues[i] = k < 0 ? unboundMark : true;
     }
 }
@@ -124,7 +128,8 @@ float4 Vector3Of(const float* v, float w)
 } // namespace
 
 void GetClipStartStopValues(const ClipMuscleConstant& muscleConstant, const AnimationSetClip& clipRecord,
-                            const ValueArrayMask& mask, ValueArray& start, ValueArray& stop, ValueArray& reference)
+                            const ValueArrayMask& mask, ValueArray& start, ValueArray& stop,
+                            ValueArray& reference)
 {
     // The deltas run one per curve; no index may reach past them.
     const uint32_t curves = muscleConstant.m_ValueArrayDelta.size();
@@ -147,7 +152,8 @@ void GetClipStartStopValues(const ClipMuscleConstant& muscleConstant, const Anim
         if (q >= 0)
         {
             const CurveRun run = ReadRun(muscleConstant, q, 4);
-            start.m_QuaternionValues[i] = float4(run.m_Start[0], run.m_Start[1], run.m_Start[2], run.m_Start[3]);
+            start.m_QuaternionValues[i] =
+                float4(run.m_Start[0], run.m_Start[1], run.m_Start[2], run.m_Start[3]);
             stop.m_QuaternionValues[i] = float4(run.m_Stop[0], run.m_Stop[1], run.m_Stop[2], run.m_Stop[3]);
             reference.m_QuaternionValues[i] =
                 float4(run.m_Reference[0], run.m_Reference[1], run.m_Reference[2], run.m_Reference[3]);

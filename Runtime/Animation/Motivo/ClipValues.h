@@ -18,11 +18,13 @@ namespace Nuvra::Motivo
 {
 // values (and mask) are of the set's value constant; defaults too.
 // unboundMark goes to the mask of every value the clip does not animate.
-void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput, const AnimationSetClip& clipRecord,
-                        int32_t referenceStride, ValueArray& values, ValueArrayMask& mask, bool unboundMark);
+void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                        const AnimationSetClip& clipRecord, int32_t referenceStride, ValueArray& values,
+                        ValueArrayMask& mask, bool unboundMark);
 
 // Only values whose mask flag is set and that the clip animates are
 // written; the reference pose falls back on the start values.
 void GetClipStartStopValues(const ClipMuscleConstant& muscleConstant, const AnimationSetClip& clipRecord,
-                            const ValueArrayMask& mask, ValueArray& start, ValueArray& stop, ValueArray& reference);
+                            const ValueArrayMask& mask, ValueArray& start, ValueArray& stop,
+                            ValueArray& reference);
 } // namespace Nuvra::Motivo

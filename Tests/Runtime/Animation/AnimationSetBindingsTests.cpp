@@ -128,7 +128,8 @@ TEST_F(AnimationSetBindingsBuild, APositionIsConstantOnlyWhenEveryClipHoldsTheSa
         ASSERT_EQ(bindings->m_TransformBindingCount, 2u);
         EXPECT_EQ(bindings->m_TransformBindings[0].m_PathHash, c.m_Constant ? kSpine : kHips);
         EXPECT_EQ(bindings->m_AnimatedTransformCount, c.m_Constant ? 1u : 2u);
-        EXPECT_EQ(ConstantValues(*bindings), c.m_Constant ? std::vector<float>({1, 2, 3}) : std::vector<float>());
+        EXPECT_EQ(ConstantValues(*bindings),
+                  c.m_Constant ? std::vector<float>({1, 2, 3}) : std::vector<float>());
         DestroyAnimationSetBindings(bindings, m_Allocator);
     }
 }
@@ -166,13 +167,17 @@ TEST_F(AnimationSetBindingsBuild, ValuesComeFloatsThenReferencesThenTransformsIn
 {
     AnimatorClipSpec spec;
     spec.m_Dense = 12;
-    const GenericBinding muscle = [] {
+    const GenericBinding muscle = []
+    {
         GenericBinding binding = FloatBinding(ClassIDs::Animator, 99);
         binding.customType = 8;
         return binding;
     }();
-    spec.m_Bindings = {TransformBinding(kSpine, GenericBinding::kScale), ReferenceBinding(ClassIDs::SpriteRenderer, 3),
-                       FloatBinding(ClassIDs::Animator, 20), muscle, TransformBinding(kHips, GenericBinding::kPosition),
+    spec.m_Bindings = {TransformBinding(kSpine, GenericBinding::kScale),
+                       ReferenceBinding(ClassIDs::SpriteRenderer, 3),
+                       FloatBinding(ClassIDs::Animator, 20),
+                       muscle,
+                       TransformBinding(kHips, GenericBinding::kPosition),
                        FloatBinding(ClassIDs::MeshRenderer, 10)};
     AnimationSetBindings* bindings = Build({Clip(spec)});
 
@@ -210,7 +215,8 @@ TEST_F(AnimationSetBindingsBuild, ControllerClipsKeepTheirSlotsAndDriveTheirPara
 {
     AnimatorClipSpec spec;
     spec.m_Dense = 3;
-    spec.m_Bindings = {FloatBinding(ClassIDs::Animator, 12), FloatBinding(ClassIDs::Animator, GetNameId(kNameIdGravityWeight)),
+    spec.m_Bindings = {FloatBinding(ClassIDs::Animator, 12),
+                       FloatBinding(ClassIDs::Animator, GetNameId(kNameIdGravityWeight)),
                        FloatBinding(ClassIDs::Animator, 500)};
     AnimationClip* clip = Clip(spec);
     AnimatorClipSpec other;
@@ -221,8 +227,8 @@ TEST_F(AnimationSetBindingsBuild, ControllerClipsKeepTheirSlotsAndDriveTheirPara
 
     memory::ChainedAllocator blob;
     ControllerConstant* controller = MakeSampleController(blob);
-    AnimationSetBindings* bindings =
-        BuildForController(*controller, {0, withoutMuscleClip->GetInstanceID(), 987654, clip->GetInstanceID()});
+    AnimationSetBindings* bindings = BuildForController(
+        *controller, {0, withoutMuscleClip->GetInstanceID(), 987654, clip->GetInstanceID()});
 
     const AnimationSet& set = *bindings->m_AnimationSet;
     ASSERT_EQ(set.m_ClipCount, 4u);
@@ -243,8 +249,8 @@ TEST_F(AnimationSetBindingsBuild, ControllerClipsKeepTheirSlotsAndDriveTheirPara
     // Floats sort by attribute: 12, 500, then the hash of "GravityWeight".
     EXPECT_EQ(set.m_GravityWeightIndex, 2);
     DestroyAnimationSetBindings(bindings, m_Allocator);
-    EXPECT_EQ(CreateAnimationSetBindingsForController(nullptr, dynamic_array<PPtr<AnimationClip>>(kMemDynamicArray),
-                                                      m_Allocator),
+    EXPECT_EQ(CreateAnimationSetBindingsForController(
+                  nullptr, dynamic_array<PPtr<AnimationClip>>(kMemDynamicArray), m_Allocator),
               nullptr);
 }
 
@@ -252,8 +258,9 @@ TEST_F(AnimationSetBindingsBuild, AnEmptySkeletonMaskTakesEveryValueAndAMaskedLa
 {
     AnimatorClipSpec spec;
     spec.m_Dense = 10;
-    spec.m_Bindings = {FloatBinding(ClassIDs::Animator, 12), TransformBinding(kHips, GenericBinding::kPosition),
-                       TransformBinding(kSpine, GenericBinding::kPosition), TransformBinding(0, GenericBinding::kScale)};
+    spec.m_Bindings = {
+        FloatBinding(ClassIDs::Animator, 12), TransformBinding(kHips, GenericBinding::kPosition),
+        TransformBinding(kSpine, GenericBinding::kPosition), TransformBinding(0, GenericBinding::kScale)};
     AnimationClip* clip = Clip(spec);
 
     memory::ChainedAllocator blob;

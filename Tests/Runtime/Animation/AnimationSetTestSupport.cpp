@@ -6,22 +6,22 @@ using namespace Motivo;
 
 AnimationClip* MakeAnimatorClip(const AnimatorClipSpec& spec)
 {
-    auto* clip =
-        static_cast<AnimationClip*>(ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* clip = static_cast<AnimationClip*>(
+        ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
     memory::ChainedAllocator& allocator = clip->GetClipAllocator();
     ClipMuscleConstant* muscle = NewBlobRecord<ClipMuscleConstant>(allocator);
     Clip* curves = NewBlobRecord<Clip>(allocator);
     curves->m_StreamedClip.curveCount = spec.m_Streamed;
     curves->m_DenseClip.m_CurveCount = spec.m_Dense;
-    AllocateBlobArray(curves->m_ConstantClip.data.m_Count, curves->m_ConstantClip.data.m_Data, spec.m_Constants.size(),
-                      &allocator);
+    AllocateBlobArray(curves->m_ConstantClip.data.m_Count, curves->m_ConstantClip.data.m_Data,
+                      spec.m_Constants.size(), &allocator);
     for (size_t i = 0; i < spec.m_Constants.size(); ++i)
         curves->m_ConstantClip.data[i] = spec.m_Constants[i];
     muscle->m_Clip.Set(curves);
     for (const auto& [human, curve] : spec.m_HumanCurves)
         muscle->m_IndexArray[size_t(human)] = curve;
-    AllocateBlobArray(muscle->m_ValueArrayDelta.m_Count, muscle->m_ValueArrayDelta.m_Data, spec.m_Deltas.size(),
-                      &allocator);
+    AllocateBlobArray(muscle->m_ValueArrayDelta.m_Count, muscle->m_ValueArrayDelta.m_Data,
+                      spec.m_Deltas.size(), &allocator);
     for (size_t i = 0; i < spec.m_Deltas.size(); ++i)
         muscle->m_ValueArrayDelta[i] = ValueDelta{spec.m_Deltas[i].first, spec.m_Deltas[i].second};
     AllocateBlobArray(muscle->m_ValueArrayReferencePose.m_Count, muscle->m_ValueArrayReferencePose.m_Data,

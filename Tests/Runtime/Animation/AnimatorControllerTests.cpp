@@ -134,7 +134,8 @@ protected:
     {
         // Controllers first: they unlink from their clips and users.
         std::stable_partition(m_Made.begin(), m_Made.end(),
-                              [](Object* object) { return object->GetClassID() == ClassIDs::AnimatorController; });
+                              [](Object* object)
+                              { return object->GetClassID() == ClassIDs::AnimatorController; });
         for (Object* object : m_Made)
             DestroySingleObject(object);
     }
@@ -191,7 +192,8 @@ protected:
 
 TEST_F(AnimatorControllerAsset, TheClassesAreRegisteredAsTheirRowsSay)
 {
-    EXPECT_EQ(ProduceObject(ClassIDs::RuntimeAnimatorController, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
+    EXPECT_EQ(ProduceObject(ClassIDs::RuntimeAnimatorController, 0, kMemBaseObject, kCreateObjectDefault),
+              nullptr);
     AnimatorController* controller = NewController();
     EXPECT_EQ(controller->GetClassID(), 91);
     EXPECT_TRUE(IsDerivedFrom(91, 93));
@@ -375,7 +377,9 @@ TEST_F(AnimatorControllerAsset, DestroyingAControllerTellsEveryUserWhileItsDataE
 TEST_F(AnimatorControllerAsset, ACorruptBlobIsReplacedByAnEmptyOneAtTheAwakening)
 {
     AnimatorController* controller = NewSampleController({});
-    const_cast<ControllerConstant*>(controller->GetControllerConstant())->m_LayerArray[0]->m_StateMachineIndex = 5;
+    const_cast<ControllerConstant*>(controller->GetControllerConstant())
+        ->m_LayerArray[0]
+        ->m_StateMachineIndex = 5;
     LogCapture log;
     controller->AwakeAfterLoad(kAwakeLoadedFromFile);
     ASSERT_EQ(log.Entries().size(), 1u);
@@ -396,7 +400,8 @@ TEST_F(AnimatorControllerAsset, AStateFindsItsBehavioursThroughItsRange)
         stored.m_Behaviours.push_back(PPtr<ScriptBehaviour>::FromInstanceID(id));
     AnimatorController* controller = NewController();
     ASSERT_TRUE(Read(WriteStored(stored), *controller));
-    ASSERT_EQ(controller->GetStateMachineBehaviourVectorDescription().m_StateMachineBehaviourRanges.size(), 3u);
+    ASSERT_EQ(controller->GetStateMachineBehaviourVectorDescription().m_StateMachineBehaviourRanges.size(),
+              3u);
 
     struct Case
     {

@@ -24,14 +24,14 @@ TEST(AnimatorControllerBuild, AControllerOfTwoLayersOverOneClipIsStoredAndBindsT
     TemporaryFolder output;
     const json keys = json::array({{{"time", 0.0f}, {"value", 1.0f}, {"inSlope", 0}, {"outSlope", 0}},
                                    {{"time", 1.0f}, {"value", 3.0f}, {"inSlope", 0}, {"outSlope", 0}}});
-    const json clip = {{"id", "run"},
-                       {"class", "AnimationClip"},
-                       {"name", "Run"},
-                       {"fields",
-                        {{"m_FloatCurves", json::array({{{"path", ""},
-                                                         {"attribute", "Speed"},
-                                                         {"classID", 95},
-                                                         {"curve", {{"m_Curve", keys}}}}})}}}};
+    const json clip = {
+        {"id", "run"},
+        {"class", "AnimationClip"},
+        {"name", "Run"},
+        {"fields",
+         {{"m_FloatCurves",
+           json::array(
+               {{{"path", ""}, {"attribute", "Speed"}, {"classID", 95}, {"curve", {{"m_Curve", keys}}}}})}}}};
     const json layer = {{"data", {{"m_DefaultWeight", 1.0f}}}};
     const json controller = {
         {"id", "locomotion"},

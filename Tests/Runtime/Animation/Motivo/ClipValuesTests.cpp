@@ -42,9 +42,9 @@ protected:
     ClipValueFill()
     {
         m_Constant = CreateValueArrayConstant(kFloatValueType, 9, m_Allocator);
-        const uint32_t types[] = {kPositionValueType, kPositionValueType, kQuaternionValueType, kQuaternionValueType,
-                                  kScaleValueType,    kFloatValueType,    kIntValueType,        kIntValueType,
-                                  kIntValueType};
+        const uint32_t types[] = {kPositionValueType,   kPositionValueType, kQuaternionValueType,
+                                  kQuaternionValueType, kScaleValueType,    kFloatValueType,
+                                  kIntValueType,        kIntValueType,      kIntValueType};
         uint32_t next[16] = {};
         for (uint32_t i = 0; i < 9; ++i)
             m_Constant->m_ValueArray[i] = ValueConstant{i + 1, 0, types[i], next[types[i]]++};
@@ -162,7 +162,8 @@ TEST(EulerRotation, EveryOrderComposesAsTheEngineRotationOfThatOrderAndZeroIsThe
         {
             constexpr float kRadians = 3.14159265f / 180.0f;
             const Quaternionf expected = Nuvra::EulerToQuaternion(
-                Vector3f(degrees.x * kRadians, degrees.y * kRadians, degrees.z * kRadians), RotationOrder(order));
+                Vector3f(degrees.x * kRadians, degrees.y * kRadians, degrees.z * kRadians),
+                RotationOrder(order));
             const float4 actual = EulerToQuaternion(degrees, order);
             EXPECT_NEAR(actual.x, expected.x, kPolynomialTolerance);
             EXPECT_NEAR(actual.y, expected.y, kPolynomialTolerance);
