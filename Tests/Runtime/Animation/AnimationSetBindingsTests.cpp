@@ -87,6 +87,19 @@ TEST_F(AnimationSetBindingsBuild, QuaternionAndEulerCurvesOfOneTransformShareOne
     EXPECT_EQ(set.m_Clips[1].m_EulerCurveIndices[0], 1);
     EXPECT_EQ(set.m_Clips[1].m_EulerOrders[0], 4);
     DestroyAnimationSetBindings(bindings, m_Allocator);
+
+    // Held constant in both, as a quaternion and as angles: the two forms
+    // give no one constant, so the rotation is animated.
+    AnimatorClipSpec constantQuaternion = quaternion;
+    constantQuaternion.m_Dense = 0;
+    constantQuaternion.m_Constants = {0, 0, 0, 1};
+    AnimatorClipSpec constantEuler;
+    constantEuler.m_Constants = {0, 0, 0};
+    constantEuler.m_Bindings = {TransformBinding(kHips, GenericBinding::kEulerRotation, 14)};
+    AnimationSetBindings* constant = Build({Clip(constantQuaternion), Clip(constantEuler)});
+    EXPECT_EQ(constant->m_AnimatedTransformCount, 1u);
+    EXPECT_EQ(constant->m_ConstantValueCount, 0u);
+    DestroyAnimationSetBindings(constant, m_Allocator);
 }
 
 TEST_F(AnimationSetBindingsBuild, APositionIsConstantOnlyWhenEveryClipHoldsTheSameConstant)
