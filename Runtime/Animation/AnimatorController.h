@@ -69,6 +69,8 @@ public:
     Motivo::memory::ChainedAllocator& GetBlobAllocator() { return m_Allocator; }
     // Takes a blob built in GetBlobAllocator() as the controller's.
     void SetControllerConstant(Motivo::ControllerConstant* constant, uint32_t size);
+    // The blob size stored with the blob, for the reservation of a read.
+    void SetControllerSize(uint32_t size) { m_ControllerSize = size; }
 
 protected:
     ~AnimatorController() override;

@@ -13,10 +13,11 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Serialize/CopyBySerialization.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
-#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
+#include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/ControllerFixtures.h"
@@ -68,11 +69,7 @@ std::vector<uint8_t> Bytes(const dynamic_array<uint8_t>& bytes)
 dynamic_array<uint8_t> Write(Object& object)
 {
     dynamic_array<uint8_t> bytes(kMemSerialization);
-    MemoryCacheWriter provider(bytes);
-    BinaryStreamWriter writer;
-    writer.GetCachedWriter().Open(&provider);
-    object.TransferWrite(writer);
-    EXPECT_TRUE(writer.GetCachedWriter().Finish());
+    WriteObjectToBytes(object, bytes, kTransferNoFlags);
     return bytes;
 }
 
@@ -117,14 +114,7 @@ struct StoredController
 dynamic_array<uint8_t> WriteStored(StoredController& stored)
 {
     memory::ChainedAllocator allocator;
-    dynamic_array<uint8_t> bytes(kMemSerialization);
-    MemoryCacheWriter provider(bytes);
-    BinaryStreamWriter writer;
-    writer.SetBlobAllocator(&allocator);
-    writer.GetCachedWriter().Open(&provider);
-    stored.Transfer(writer);
-    EXPECT_TRUE(writer.GetCachedWriter().Finish());
-    return bytes;
+    return Motivo::Testing::WriteBlob(stored, allocator);
 }
 
 class AnimatorControllerAsset : public ::testing::Test

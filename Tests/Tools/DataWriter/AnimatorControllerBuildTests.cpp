@@ -1,10 +1,13 @@
 // An animator controller in content: its blob, names and clip list given
-// field by field are stored, and the loaded controller plays its clips.
+// field by field are stored with the blob's size, and the loaded controller
+// binds its clips.
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Core/Utilities/Crc32.h"
+#include "Runtime/Serialize/CopyBySerialization.h"
+#include "Runtime/Serialize/TransferFlags.h"
 #include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +61,21 @@ TEST(AnimatorControllerBuild, AControllerOfTwoLayersOverOneClipIsStoredAndBindsT
     ASSERT_NE(stored->GetControllerConstant(), nullptr);
     EXPECT_EQ(stored->GetControllerConstant()->m_LayerArray.size(), 2u);
     EXPECT_EQ(stored->StringFromID(7), EngineString("Base Layer"));
+    // The stored size is the blob's: a read fills one block of that size
+    // to the byte.
+    EXPECT_GT(stored->GetControllerSize(), 0u);
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    WriteObjectToBytes(*stored, bytes, kTransferNoFlags);
+    auto* copy = static_cast<AnimatorController*>(
+        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+    ReadObjectFromBytes(*copy, bytes, kTransferNoFlags);
+    EXPECT_EQ(copy->GetBlobAllocator().GetBlockCount(), 1u);
+    EXPECT_EQ(copy->GetBlobAllocator().GetTailCapacity(), stored->GetControllerSize());
+    Motivo::memory::ChainedAllocator& blocks = copy->GetBlobAllocator();
+    // Nothing is left in the block: one more byte opens a second one.
+    blocks.Allocate(1, 1);
+    EXPECT_EQ(blocks.GetBlockCount(), 2u);
+    DestroySingleObject(copy);
     ASSERT_EQ(stored->GetAnimationClips().size(), 1u);
     const AnimationSetBindings* bindings = stored->GetAnimationSetBindings();
     ASSERT_NE(bindings, nullptr);
