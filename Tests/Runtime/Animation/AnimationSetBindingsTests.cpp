@@ -36,9 +36,9 @@ protected:
         // Every test destroys what it built: nothing may be left behind.
         EXPECT_EQ(m_Allocator.m_Live, 0);
     }
-    AnimationClip* Clip(const AnimatorClipSpec& spec)
+    AnimationClip* Clip(const AnimatorClipRecipe& recipe)
     {
-        m_Made.push_back(MakeAnimatorClip(spec));
+        m_Made.push_back(MakeAnimatorClip(recipe));
         return m_Made.back();
     }
     AnimationSetBindings* Build(std::initializer_list<AnimationClip*> clips)
@@ -68,10 +68,10 @@ std::vector<float> ConstantValues(const AnimationSetBindings& bindings)
 
 TEST_F(AnimationSetBindingsBuild, QuaternionAndEulerCurvesOfOneTransformShareOneRotation)
 {
-    AnimatorClipSpec quaternion;
+    AnimatorClipRecipe quaternion;
     quaternion.m_Dense = 4;
     quaternion.m_Bindings = {TransformBinding(kHips, GenericBinding::kRotation)};
-    AnimatorClipSpec euler;
+    AnimatorClipRecipe euler;
     euler.m_Dense = 4;
     // A float first, so the Euler curves do not start at curve 0.
     euler.m_Bindings = {FloatBinding(ClassIDs::Animator, 5),
@@ -90,10 +90,10 @@ TEST_F(AnimationSetBindingsBuild, QuaternionAndEulerCurvesOfOneTransformShareOne
 
     // Held constant in both, as a quaternion and as angles: the two forms
     // give no one constant, so the rotation is animated.
-    AnimatorClipSpec constantQuaternion = quaternion;
+    AnimatorClipRecipe constantQuaternion = quaternion;
     constantQuaternion.m_Dense = 0;
     constantQuaternion.m_Constants = {0, 0, 0, 1};
-    AnimatorClipSpec constantEuler;
+    AnimatorClipRecipe constantEuler;
     constantEuler.m_Constants = {0, 0, 0};
     constantEuler.m_Bindings = {TransformBinding(kHips, GenericBinding::kEulerRotation, 14)};
     AnimationSetBindings* constant = Build({Clip(constantQuaternion), Clip(constantEuler)});
@@ -109,18 +109,18 @@ TEST_F(AnimationSetBindingsBuild, APositionIsConstantOnlyWhenEveryClipHoldsTheSa
     struct Case
     {
         const char* m_Name;
-        AnimatorClipSpec m_Second;
+        AnimatorClipRecipe m_Second;
         bool m_Constant;
     };
-    AnimatorClipSpec same;
+    AnimatorClipRecipe same;
     same.m_Constants = {1, 2, 3};
     same.m_Bindings = {TransformBinding(kHips, GenericBinding::kPosition)};
-    AnimatorClipSpec different = same;
+    AnimatorClipRecipe different = same;
     different.m_Constants = {1, 2, 4};
-    AnimatorClipSpec dense;
+    AnimatorClipRecipe dense;
     dense.m_Dense = 3;
     dense.m_Bindings = same.m_Bindings;
-    AnimatorClipSpec streamed = dense;
+    AnimatorClipRecipe streamed = dense;
     streamed.m_Dense = 0;
     streamed.m_Streamed = 3;
     const std::vector<Case> cases = {
@@ -132,7 +132,7 @@ TEST_F(AnimationSetBindingsBuild, APositionIsConstantOnlyWhenEveryClipHoldsTheSa
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        AnimatorClipSpec first = same;
+        AnimatorClipRecipe first = same;
         first.m_Dense = 3;
         first.m_Bindings = {TransformBinding(kSpine, GenericBinding::kPosition),
                             TransformBinding(kHips, GenericBinding::kPosition)};
@@ -151,12 +151,12 @@ TEST_F(AnimationSetBindingsBuild, CurvesPastTheLastAnimatedBindingAreNotEvaluate
 {
     // Curves: a float in the dense part, then a float and a position stored
     // as constants. The constant float is animated all the same.
-    AnimatorClipSpec spec;
-    spec.m_Dense = 1;
-    spec.m_Constants = {7, 0, 0, 0};
-    spec.m_Bindings = {FloatBinding(ClassIDs::Animator, 1), FloatBinding(ClassIDs::Animator, 2),
-                       TransformBinding(kHips, GenericBinding::kPosition)};
-    AnimationSetBindings* bindings = Build({Clip(spec)});
+    AnimatorClipRecipe recipe;
+    recipe.m_Dense = 1;
+    recipe.m_Constants = {7, 0, 0, 0};
+    recipe.m_Bindings = {FloatBinding(ClassIDs::Animator, 1), FloatBinding(ClassIDs::Animator, 2),
+                         TransformBinding(kHips, GenericBinding::kPosition)};
+    AnimationSetBindings* bindings = Build({Clip(recipe)});
 
     EXPECT_EQ(bindings->m_FloatBindingCount, 2u);
     EXPECT_EQ(bindings->m_AnimatedTransformCount, 0u);
@@ -166,7 +166,7 @@ TEST_F(AnimationSetBindingsBuild, CurvesPastTheLastAnimatedBindingAreNotEvaluate
     EXPECT_EQ(record.m_CurveCount, 2);
 
     // A humanoid curve on clip curve 40 is evaluated whatever the bindings.
-    AnimatorClipSpec human;
+    AnimatorClipRecipe human;
     human.m_Dense = 45;
     human.m_Bindings = {FloatBinding(ClassIDs::Animator, 1)};
     human.m_HumanCurves = {{kMuscleCurveStart, 40}};
@@ -178,21 +178,21 @@ TEST_F(AnimationSetBindingsBuild, CurvesPastTheLastAnimatedBindingAreNotEvaluate
 
 TEST_F(AnimationSetBindingsBuild, ValuesComeFloatsThenReferencesThenTransformsInTheirOrder)
 {
-    AnimatorClipSpec spec;
-    spec.m_Dense = 12;
+    AnimatorClipRecipe recipe;
+    recipe.m_Dense = 12;
     const GenericBinding muscle = []
     {
         GenericBinding binding = FloatBinding(ClassIDs::Animator, 99);
         binding.customType = 8;
         return binding;
     }();
-    spec.m_Bindings = {TransformBinding(kSpine, GenericBinding::kScale),
-                       ReferenceBinding(ClassIDs::SpriteRenderer, 3),
-                       FloatBinding(ClassIDs::Animator, 20),
-                       muscle,
-                       TransformBinding(kHips, GenericBinding::kPosition),
-                       FloatBinding(ClassIDs::MeshRenderer, 10)};
-    AnimationSetBindings* bindings = Build({Clip(spec)});
+    recipe.m_Bindings = {TransformBinding(kSpine, GenericBinding::kScale),
+                         ReferenceBinding(ClassIDs::SpriteRenderer, 3),
+                         FloatBinding(ClassIDs::Animator, 20),
+                         muscle,
+                         TransformBinding(kHips, GenericBinding::kPosition),
+                         FloatBinding(ClassIDs::MeshRenderer, 10)};
+    AnimationSetBindings* bindings = Build({Clip(recipe)});
 
     const ValueArrayConstant& values = *bindings->m_AnimationSet->m_ValueConstant;
     ASSERT_EQ(values.m_ValueArray.size(), 5u);
@@ -226,13 +226,13 @@ TEST_F(AnimationSetBindingsBuild, ValuesComeFloatsThenReferencesThenTransformsIn
 
 TEST_F(AnimationSetBindingsBuild, ControllerClipsKeepTheirSlotsAndDriveTheirParameters)
 {
-    AnimatorClipSpec spec;
-    spec.m_Dense = 3;
-    spec.m_Bindings = {FloatBinding(ClassIDs::Animator, 12),
-                       FloatBinding(ClassIDs::Animator, GetNameId(kNameIdGravityWeight)),
-                       FloatBinding(ClassIDs::Animator, 500)};
-    AnimationClip* clip = Clip(spec);
-    AnimatorClipSpec other;
+    AnimatorClipRecipe recipe;
+    recipe.m_Dense = 3;
+    recipe.m_Bindings = {FloatBinding(ClassIDs::Animator, 12),
+                         FloatBinding(ClassIDs::Animator, GetNameId(kNameIdGravityWeight)),
+                         FloatBinding(ClassIDs::Animator, 500)};
+    AnimationClip* clip = Clip(recipe);
+    AnimatorClipRecipe other;
     other.m_Dense = 1;
     other.m_Bindings = {FloatBinding(ClassIDs::Animator, 600)};
     AnimationClip* withoutMuscleClip = Clip(other);
@@ -269,12 +269,12 @@ TEST_F(AnimationSetBindingsBuild, ControllerClipsKeepTheirSlotsAndDriveTheirPara
 
 TEST_F(AnimationSetBindingsBuild, AnEmptySkeletonMaskTakesEveryValueAndAMaskedLayerEveryFloat)
 {
-    AnimatorClipSpec spec;
-    spec.m_Dense = 10;
-    spec.m_Bindings = {
+    AnimatorClipRecipe recipe;
+    recipe.m_Dense = 10;
+    recipe.m_Bindings = {
         FloatBinding(ClassIDs::Animator, 12), TransformBinding(kHips, GenericBinding::kPosition),
         TransformBinding(kSpine, GenericBinding::kPosition), TransformBinding(0, GenericBinding::kScale)};
-    AnimationClip* clip = Clip(spec);
+    AnimationClip* clip = Clip(recipe);
 
     memory::ChainedAllocator blob;
     ControllerConstant* controller = MakeSampleController(blob);

@@ -4,10 +4,10 @@
 // with the given values, and one stored binding per curve group; bindings
 // are made by the small helpers below.
 //
-//   AnimatorClipSpec spec;
-//   spec.m_Dense = 3;
-//   spec.m_Bindings = {Position(kHips)};
-//   AnimationClip* clip = MakeAnimatorClip(spec);   // destroyed by the caller
+//   AnimatorClipRecipe recipe;
+//   recipe.m_Dense = 3;
+//   recipe.m_Bindings = {Position(kHips)};
+//   AnimationClip* clip = MakeAnimatorClip(recipe);   // destroyed by the caller
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Objects/GenericBinding.h"
@@ -18,7 +18,7 @@
 
 namespace Nuvra::Testing
 {
-struct AnimatorClipSpec
+struct AnimatorClipRecipe
 {
     uint32_t m_Streamed = 0;
     uint32_t m_Dense = 0;
@@ -33,7 +33,7 @@ struct AnimatorClipSpec
     std::vector<int32_t> m_References;
 };
 
-AnimationClip* MakeAnimatorClip(const AnimatorClipSpec& spec);
+AnimationClip* MakeAnimatorClip(const AnimatorClipRecipe& recipe);
 
 GenericBinding TransformBinding(uint32_t path, uint32_t attribute, uint8_t customType = 0);
 GenericBinding FloatBinding(uint16_t classID, uint32_t attribute);

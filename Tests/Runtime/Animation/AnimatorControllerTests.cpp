@@ -149,10 +149,10 @@ protected:
     }
     AnimationClip* NewClip(std::vector<GenericBinding> bindings)
     {
-        AnimatorClipSpec spec;
-        spec.m_Dense = 8;
-        spec.m_Bindings = std::move(bindings);
-        AnimationClip* clip = MakeAnimatorClip(spec);
+        AnimatorClipRecipe recipe;
+        recipe.m_Dense = 8;
+        recipe.m_Bindings = std::move(bindings);
+        AnimationClip* clip = MakeAnimatorClip(recipe);
         m_Made.push_back(clip);
         return clip;
     }
