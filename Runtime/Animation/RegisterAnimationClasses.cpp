@@ -1,6 +1,7 @@
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Animation/Legacy/Animation.h"
@@ -16,6 +17,11 @@ void RegisterAnimationClasses(ClassRegistry& registry)
                                           &AnimationClip::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(Avatar::kClassID, &Avatar::RegisterClass, &Avatar::InitializeClass, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass,
+                                          nullptr, nullptr, nullptr);
+    // Its class start-up registers the handlers of the clip messages.
+    registry.SetClassRegistrationCallback(AnimatorController::kClassID, &AnimatorController::RegisterClass,
+                                          &AnimatorController::InitializeClass, nullptr, nullptr);
     // The player's class start-up makes the DirectorManager and fills the
     // director's loop hooks; its clean-up undoes both.
     registry.SetClassRegistrationCallback(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass,

@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Motivo/PathHash.h"
 #include "Runtime/Animation/Motivo/ValueArrayConstant.h"
 #include "Runtime/Objects/ClassTable.h"
+#include "Tools/DataWriter/BlobSizeCounter.h"
 #include "Tools/DataWriter/DerivedData.h"
 #include "Tools/DataWriter/ValueTree.h"
 
@@ -144,24 +145,6 @@ std::vector<uint32_t> StreamOf(const Baked& baked)
     words.push_back(0u);
     return words;
 }
-
-// Counts the bytes the blob takes, as a read that allocates in the same
-// order packs them, while the clip's own allocator serves them.
-class BlobSizeCounter final : public memory::Allocator
-{
-public:
-    explicit BlobSizeCounter(memory::Allocator& inner) : m_Inner(inner) {}
-    void* Allocate(uint64_t size, uint64_t alignment) override
-    {
-        m_Size = (m_Size + alignment - 1) / alignment * alignment + size;
-        return m_Inner.Allocate(size, alignment);
-    }
-    void Deallocate(void*) override {}
-    uint64_t m_Size = 0;
-
-private:
-    memory::Allocator& m_Inner;
-};
 
 template <class T> void FillBlob(BlobArray<T>& array, const std::vector<T>& values, memory::Allocator& allocator)
 {

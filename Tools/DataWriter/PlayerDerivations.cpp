@@ -8,6 +8,7 @@
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tools/DataWriter/AnimationClipDerivation.h"
+#include "Tools/DataWriter/AnimatorControllerDerivation.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
 #include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
@@ -137,6 +138,7 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterDerivation(ResourceManager::kClassID, &DeriveResourceManager);
     RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
     RegisterAnimationClipDerivation();
+    RegisterAnimatorControllerDerivation();
     RegisterAudioClipDerivation(contentRoot);
     RegisterTextAssetDerivation(contentRoot);
     RegisterTextureDerivation(contentRoot);

@@ -3,11 +3,16 @@
 // layout and over the oldest one that still converts (in both byte
 // orders), then ask the clip what players ask: its range and length, the
 // events passed forward and backward across the whole clip and across a
-// wrap, and whether it is a human motion. Any input must end in a clip
-// whose muscle clip (when it keeps one) passed its check, never a crash or
-// undefined behaviour.
+// wrap, and whether it is a human motion; then what an animator does with
+// it: the bindings of a set of the one clip, a sample into the set's memory
+// and the clip's values, start and stop values. Any input must end in a
+// clip whose muscle clip (when it keeps one) passed its check, never a
+// crash or undefined behaviour.
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Motivo/ClipValues.h"
+#include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -26,6 +31,32 @@ void CountEvent(AnimationEvent& event, void* context)
 {
     // Touches the event so a stale one would be seen by the sanitizers.
     *static_cast<size_t*>(context) += event.functionName.size() + 1;
+}
+
+void PlayInASet(AnimationClip& clip, float time)
+{
+    Motivo::memory::ChainedAllocator allocator;
+    dynamic_array<AnimationClip*> clips(kMemDynamicArray);
+    clips.push_back(&clip);
+    AnimationSetBindings* bindings = CreateAnimationSetBindingsForClips(clips, allocator);
+    const Motivo::AnimationSet& set = *bindings->m_AnimationSet;
+    Motivo::AnimationSetMemory* memory = Motivo::CreateAnimationSetMemory(set, true, allocator);
+    const Motivo::ValueArrayConstant& constant = *set.m_ValueConstant;
+    Motivo::ValueArray* defaults = Motivo::CreateValueArray(constant, allocator);
+    Motivo::ValueArray* values = Motivo::CreateValueArray(constant, allocator);
+    Motivo::ValueArrayMask* mask = Motivo::CreateValueArrayMask(constant, allocator);
+    const Motivo::AnimationSetClip& record = set.m_Clips[0];
+    if (record.m_Clip != nullptr && memory->m_ClipMemory[0] != nullptr)
+    {
+        Motivo::SampleClip(*record.m_Clip->m_Clip, time, *memory->m_ClipMemory[0], *memory->m_ClipOutput);
+        Motivo::ValueArrayFromClip(*defaults, *memory->m_ClipOutput, record, set.m_ReferenceStride, *values, *mask,
+                                   false);
+        Motivo::SetValueArrayMask(*mask, true);
+        Motivo::ValueArray* stop = Motivo::CreateValueArray(constant, allocator);
+        Motivo::ValueArray* reference = Motivo::CreateValueArray(constant, allocator);
+        Motivo::GetClipStartStopValues(*record.m_Clip, record, *mask, *values, *stop, *reference);
+    }
+    // The chained allocator frees everything at once.
 }
 
 void Exercise(AnimationClip& clip)
@@ -48,6 +79,7 @@ void Exercise(AnimationClip& clip)
             std::abort();
         }
     }
+    PlayInASet(clip, middle);
 }
 
 AnimationClip* NewClip()

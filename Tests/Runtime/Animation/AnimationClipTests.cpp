@@ -32,10 +32,11 @@
 
 namespace Nuvra::Testing
 {
-// An object that uses motions, as an animator controller does.
+// An object that uses motions, as an animator controller does. Stands in
+// for the Animator row: the real controller has handlers of its own.
 class MotionUser : public EditorExtension
 {
-    NUVRA_DECLARE_STAND_IN_CLASS(MotionUser, ClassIDs::AnimatorController, EditorExtension)
+    NUVRA_DECLARE_STAND_IN_CLASS(MotionUser, ClassIDs::Animator, EditorExtension)
 public:
     MotionUser(MemLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
 
@@ -325,10 +326,8 @@ TEST_F(AnimationClipAsset, OnlyMuscleAndGoalCurvesOnTheAnimatorMakeAHumanMotion)
 
 TEST_F(AnimationClipAsset, UsersHearOfChangesAndOfDeletion)
 {
-    RegisterMessageHandler(ClassIDs::AnimatorController, kOnDidModifyMotion, &OnMotionModified,
-                           kMessageParameterNone);
-    RegisterMessageHandler(ClassIDs::AnimatorController, kOnDidDeleteMotion, &OnMotionDeleted,
-                           kMessageParameterNone);
+    RegisterMessageHandler(ClassIDs::Animator, kOnDidModifyMotion, &OnMotionModified, kMessageParameterNone);
+    RegisterMessageHandler(ClassIDs::Animator, kOnDidDeleteMotion, &OnMotionDeleted, kMessageParameterNone);
     BuildMessageTable();
 
     AnimationClip* clip = NewClip();

@@ -1,0 +1,194 @@
+#include "Runtime/Animation/Motivo/ClipValues.h"
+
+#include "Runtime/Animation/Motivo/EulerQuaternion.h"
+
+#include <cstring>
+
+namespace Nuvra::Motivo
+{
+namespace
+{
+constexpr int16_t kNoCurve = -1;
+
+// The curve of value i when the record has one and its n floats lie within
+// the clip's curves; -1 otherwise.
+int32_t CurveOf(const int16_t* indices, uint32_t i, uint32_t n, uint32_t curveCount)
+{
+    if (indices == nullptr || indices[i] == kNoCurve || indices[i] < 0)
+        return -1;
+    const uint32_t k = uint32_t(indices[i]);
+    return uint64_t(k) + n <= curveCount ? int32_t(k) : -1;
+}
+
+uint32_t RecordCurveCount(const AnimationSetClip& record)
+{
+    if (record.m_Clip == nullptr || record.m_Clip->m_Clip.IsNull())
+        return 0;
+    return GetClipCurveCount(*record.m_Clip->m_Clip);
+}
+
+// The instance ID a reference curve's value selects: entry floor(value) of
+// the clip's table, or 0 (none) for a value outside the table.
+int32_t SelectReference(const AnimationSetClip& record, int32_t stride, float value)
+{
+    if (record.m_ReferenceMapping == nullptr || stride < int32_t(sizeof(int32_t)) || !(value >= 0.0f) ||
+        !(value < float(record.m_ReferenceMappingCount)))
+        return 0;
+    const uint32_t entry = uint32_t(value);
+    if (entry >= record.m_ReferenceMappingCount)
+        return 0;
+    int32_t instanceID = 0;
+    std::memcpy(&instanceID, record.m_ReferenceMapping + uint64_t(entry) * uint32_t(stride),
+                sizeof(instanceID));
+    return instanceID;
+}
+
+float4 Vector3At(const float* curves, int32_t k, float w)
+{
+    return float4(curves[k], curves[k + 1], curves[k + 2], w);
+}
+} // namespace
+
+void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
+                        const AnimationSetClip& clipRecord, int32_t referenceStride, ValueArray& values,
+                        ValueArrayMask& mask, bool unboundMark)
+{
+    const float* c = clipOutput.m_Values;
+    const uint32_t curves = c != nullptr ? RecordCurveCount(clipRecord) : 0;
+
+    for (uint32_t i = 0; i < values.m_PositionCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_PositionCurveIndices, i, 3, curves);
+        values.m_PositionValues[i] = k < 0 ? defaults.m_PositionValues[i] : Vector3At(c, k, 0.0f);
+        mask.m_PositionValues[i] = k < 0 ? unboundMark : true;
+    }
+    for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
+    {
+        const int32_t q = CurveOf(clipRecord.m_QuaternionCurveIndices, i, 4, curves);
+        const int32_t e = CurveOf(clipRecord.m_EulerCurveIndices, i, 3, curves);
+        if (q >= 0)
+            values.m_QuaternionValues[i] = float4(c[q], c[q + 1], c[q + 2], c[q + 3]);
+        else if (e >= 0)
+            values.m_QuaternionValues[i] =
+                EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]);
+        else
+            values.m_QuaternionValues[i] = defaults.m_QuaternionValues[i];
+        mask.m_QuaternionValues[i] = q < 0 && e < 0 ? unboundMark : true;
+    }
+    for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_ScaleCurveIndices, i, 3, curves);
+        values.m_ScaleValues[i] = k < 0 ? defaults.m_ScaleValues[i] : Vector3At(c, k, 1.0f);
+        mask.m_ScaleValues[i] = k < 0 ? unboundMark : true;
+    }
+    for (uint32_t i = 0; i < values.m_FloatCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_FloatCurveIndices, i, 1, curves);
+        values.m_FloatValues[i] = k < 0 ? defaults.m_FloatValues[i] : c[k];
+        mask.m_FloatValues[i] = k < 0 ? unboundMark : true;
+    }
+    for (uint32_t i = 0; i < values.m_IntCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_ReferenceCurveIndices, i, 1, curves);
+        values.m_IntValues[i] =
+            k < 0 ? defaults.m_IntValues[i] : SelectReference(clipRecord, referenceStride, c[k]);
+        mask.m_IntValues[i] = k < 0 ? unboundMark : true;
+    }
+}
+
+namespace
+{
+// The start, stop and reference pose of n consecutive curves from k.
+struct CurveRun
+{
+    float m_Start[4] = {};
+    float m_Stop[4] = {};
+    float m_Reference[4] = {};
+};
+
+CurveRun ReadRun(const ClipMuscleConstant& constant, int32_t k, uint32_t n)
+{
+    CurveRun run;
+    const ValueDelta* delta = constant.m_ValueArrayDelta.data();
+    const BlobArray<float>& pose = constant.m_ValueArrayReferencePose;
+    const bool hasReference = uint64_t(k) + n <= pose.size();
+    for (uint32_t j = 0; j < n; ++j)
+    {
+        run.m_Start[j] = delta[k + j].m_Start;
+        run.m_Stop[j] = delta[k + j].m_Stop;
+        run.m_Reference[j] = hasReference ? pose[k + j] : run.m_Start[j];
+    }
+    return run;
+}
+
+float4 Vector3Of(const float* v, float w)
+{
+    return float4(v[0], v[1], v[2], w);
+}
+} // namespace
+
+void GetClipStartStopValues(const ClipMuscleConstant& muscleConstant, const AnimationSetClip& clipRecord,
+                            const ValueArrayMask& mask, ValueArray& start, ValueArray& stop,
+                            ValueArray& reference)
+{
+    // The deltas run one per curve; no index may reach past them.
+    const uint32_t curves = muscleConstant.m_ValueArrayDelta.size();
+
+    for (uint32_t i = 0; i < start.m_PositionCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_PositionCurveIndices, i, 3, curves);
+        if (!mask.m_PositionValues[i] || k < 0)
+            continue;
+        const CurveRun run = ReadRun(muscleConstant, k, 3);
+        start.m_PositionValues[i] = Vector3Of(run.m_Start, 0.0f);
+        stop.m_PositionValues[i] = Vector3Of(run.m_Stop, 0.0f);
+        reference.m_PositionValues[i] = Vector3Of(run.m_Reference, 0.0f);
+    }
+    for (uint32_t i = 0; i < start.m_QuaternionCount; ++i)
+    {
+        if (!mask.m_QuaternionValues[i])
+            continue;
+        const int32_t q = CurveOf(clipRecord.m_QuaternionCurveIndices, i, 4, curves);
+        if (q >= 0)
+        {
+            const CurveRun run = ReadRun(muscleConstant, q, 4);
+            start.m_QuaternionValues[i] =
+                float4(run.m_Start[0], run.m_Start[1], run.m_Start[2], run.m_Start[3]);
+            stop.m_QuaternionValues[i] = float4(run.m_Stop[0], run.m_Stop[1], run.m_Stop[2], run.m_Stop[3]);
+            reference.m_QuaternionValues[i] =
+                float4(run.m_Reference[0], run.m_Reference[1], run.m_Reference[2], run.m_Reference[3]);
+            continue;
+        }
+        // A rotation fed by Euler curves only: its three angles converted
+        // as the sampled values are, never four curves read as a quaternion.
+        const int32_t e = CurveOf(clipRecord.m_EulerCurveIndices, i, 3, curves);
+        if (e < 0)
+            continue;
+        const int32_t order = clipRecord.m_EulerOrders[i];
+        const CurveRun run = ReadRun(muscleConstant, e, 3);
+        start.m_QuaternionValues[i] = EulerToQuaternion(Vector3Of(run.m_Start, 0.0f), order);
+        stop.m_QuaternionValues[i] = EulerToQuaternion(Vector3Of(run.m_Stop, 0.0f), order);
+        reference.m_QuaternionValues[i] = EulerToQuaternion(Vector3Of(run.m_Reference, 0.0f), order);
+    }
+    for (uint32_t i = 0; i < start.m_ScaleCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_ScaleCurveIndices, i, 3, curves);
+        if (!mask.m_ScaleValues[i] || k < 0)
+            continue;
+        const CurveRun run = ReadRun(muscleConstant, k, 3);
+        start.m_ScaleValues[i] = Vector3Of(run.m_Start, 1.0f);
+        stop.m_ScaleValues[i] = Vector3Of(run.m_Stop, 1.0f);
+        reference.m_ScaleValues[i] = Vector3Of(run.m_Reference, 1.0f);
+    }
+    for (uint32_t i = 0; i < start.m_FloatCount; ++i)
+    {
+        const int32_t k = CurveOf(clipRecord.m_FloatCurveIndices, i, 1, curves);
+        if (!mask.m_FloatValues[i] || k < 0)
+            continue;
+        const CurveRun run = ReadRun(muscleConstant, k, 1);
+        start.m_FloatValues[i] = run.m_Start[0];
+        stop.m_FloatValues[i] = run.m_Stop[0];
+        reference.m_FloatValues[i] = run.m_Reference[0];
+    }
+}
+} // namespace Nuvra::Motivo
