@@ -4,6 +4,7 @@
 
 #include "Platform/GIKit/KitBlocks.h"
 #include "Platform/GIKit/KitStream.h"
+#include "Platform/GIKit/KitUpdateManager.h"
 #include "Runtime/Files/FileAccessor.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Files/FileSystemTypes.h"
@@ -16,6 +17,7 @@
 #include "Tests/Runtime/Lighting/LightingTestFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/GraphicsFakes.h"
+#include "Tools/GIFixtureWriter/GIFixtureBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,80 @@ TEST_F(GIDataFilesTest, MissingAndUnreadableFilesLogUnlessQuiet)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Failed opening GI file: '11/11000000000000000000000000000000.vis'.\n");
     EXPECT_EQ(errors[1], "Failed reading from: '22/22000000000000000000000000000000.vis'.\n");
+}
+
+template <class Block, Block* (*Read)(GIKit::Stream&)> bool ReadBlock(GIKit::Stream& stream, void* destination)
+{
+    Block* block = Read(stream);
+    *static_cast<Block**>(destination) = block;
+    return block != nullptr;
+}
+
+bool ReadImage(GIKit::Stream& stream, void* destination)
+{
+    GIImage* image = CreateGIImage(0, 0);
+    if (!ReadGIImage(*image, stream))
+    {
+        DestroyGIImage(image);
+        return false;
+    }
+    *static_cast<GIImage**>(destination) = image;
+    return true;
+}
+
+// The fixture writer's scene, laid out by hash, loads block by block and
+// makes a system the kit accepts.
+TEST_F(GIDataFilesTest, TheFixtureScenesBlocksLoadIntoASystem)
+{
+    const GIFixtureDescription description;
+    const std::string folder = m_Folder / "GI/Fixture";
+    const Hash128 system{description.m_SystemGuid.m_A, description.m_SystemGuid.m_B};
+    const Hash128 probeSet{description.m_ProbeSetGuid.m_A, description.m_ProbeSetGuid.m_B};
+    for (const GIFixtureBlock& block : MakeGIFixtureBlocks(description).m_Blocks)
+        WriteFile(folder + "/" +
+                      GIDataFileName(block.m_OfProbeSet ? probeSet : system,
+                                     GIDataExtension(block.m_Tag.c_str(), -1).c_str())
+                          .c_str(),
+                  block.m_Bytes);
+
+    LogCapture log;
+    GIKit::InputWorkspace* workspace = nullptr;
+    GIKit::VisibilityData* visibility = nullptr;
+    GIKit::SystemCore* core = nullptr;
+    GIKit::ClusterAlbedoMaterialData* materials = nullptr;
+    GIKit::RGBXTexture* texture = nullptr;
+    GIKit::ProbeSetCore* probes = nullptr;
+    GIImage* texelMap = nullptr;
+    const char* f = folder.c_str();
+    EXPECT_TRUE(LoadGIDataItem(f, system, "iws.neo", 0,
+                               &ReadBlock<GIKit::InputWorkspace, &GIKit::ReadInputWorkspace>, &workspace));
+    EXPECT_TRUE(LoadGIDataItem(f, system, "vis", 0, &ReadVisibility, &visibility));
+    EXPECT_TRUE(LoadGIDataItem(f, system, "rsc.neo", 0, &ReadBlock<GIKit::SystemCore, &GIKit::ReadSystemCore>, &core));
+    EXPECT_TRUE(LoadGIDataItem(f, system, "caw", 0,
+                               &ReadBlock<GIKit::ClusterAlbedoMaterialData, &GIKit::ReadClusterAlbedoMaterialData>,
+                               &materials));
+    EXPECT_TRUE(LoadGIDataItem(f, system, "rgb", 0, &ReadBlock<GIKit::RGBXTexture, &GIKit::ReadRGBXTexture>, &texture));
+    EXPECT_TRUE(LoadGIDataItem(f, system, "ecm", 0, &ReadImage, &texelMap));
+    EXPECT_TRUE(LoadGIDataItem(f, probeSet, "rpc.neo", 0,
+                               &ReadBlock<GIKit::ProbeSetCore, &GIKit::ReadProbeSetCore>, &probes));
+    EXPECT_TRUE(Errors(log).empty());
+    ASSERT_TRUE(workspace && visibility && core && materials && texture && texelMap && probes);
+    EXPECT_EQ(texelMap->m_Width, 4);
+    EXPECT_EQ(probes->m_ProbeCount, 3u);
+
+    GIKit::UpdateManager manager{GIKit::UpdateManagerProperties{}};
+    GIKit::System* kitSystem = manager.AllocateSystem(core, workspace, visibility, 1);
+    ASSERT_NE(kitSystem, nullptr);
+    EXPECT_EQ(kitSystem->GetGuid(), description.m_SystemGuid);
+    manager.DestroySystem(kitSystem);
+
+    GIKit::Release(workspace);
+    GIKit::Release(visibility);
+    GIKit::Release(core);
+    GIKit::Release(materials);
+    GIKit::Release(texture);
+    GIKit::Release(probes);
+    DestroyGIImage(texelMap);
 }
 
 std::vector<uint8_t> ImageBytes(int32_t width, int32_t height, size_t texelsStored)
