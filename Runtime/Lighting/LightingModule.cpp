@@ -11,17 +11,27 @@ namespace
 {
 // Every module registers a hook in the registry's further list.
 void LightingModuleHook() {}
+
+// Realtime GI: the kit draws its memory from the engine while the module
+// runs; the meta-pass default material goes with the module.
+void StartLightingModule()
+{
+    InstallLightCuller();
+    InstallGIKitAllocator();
+}
+
+void StopLightingModule()
+{
+    ReleaseGIMetaPassMaterial();
+    RemoveGIKitAllocator();
+    RemoveLightCuller();
+}
 } // namespace
 
 void RegisterLightingModule(ModuleCallbackRegistry& registry)
 {
-    registry.m_Initialize.Register(&InstallLightCuller);
+    registry.m_Initialize.Register(&StartLightingModule);
     registry.m_ModuleHook.Register(&LightingModuleHook);
-    registry.m_Cleanup.Register(&RemoveLightCuller);
-    // Realtime GI: the kit draws its memory from the engine while the
-    // module runs; the meta-pass default material goes with the module.
-    registry.m_Initialize.Register(&InstallGIKitAllocator);
-    registry.m_Cleanup.Register(&ReleaseGIMetaPassMaterial);
-    registry.m_Cleanup.Register(&RemoveGIKitAllocator);
+    registry.m_Cleanup.Register(&StopLightingModule);
 }
 } // namespace Nuvra
