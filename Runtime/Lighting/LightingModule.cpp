@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/LightingModule.h"
 
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Lighting/GI/GIDebugDrawing.h"
 #include "Runtime/Lighting/GI/GIKitAllocator.h"
 #include "Runtime/Lighting/GI/GIMetaPass.h"
 #include "Runtime/Lighting/LightCulling.h"
@@ -13,7 +14,7 @@ namespace
 void LightingModuleHook() {}
 
 // Realtime GI: the kit draws its memory from the engine while the module
-// runs; the meta-pass default material goes with the module.
+// runs; the meta-pass and debug materials go with the module.
 void StartLightingModule()
 {
     InstallLightCuller();
@@ -23,6 +24,7 @@ void StartLightingModule()
 void StopLightingModule()
 {
     ReleaseGIMetaPassMaterial();
+    ReleaseGIDebugMaterials();
     RemoveGIKitAllocator();
     RemoveLightCuller();
 }

@@ -21,7 +21,6 @@ namespace Nuvra
 {
 namespace
 {
-constexpr uint32_t kGIObjectHideFlags = 61;
 constexpr std::string_view kArchivePrefix = "archive:/";
 constexpr int32_t kGIImageTexelSize = 4;
 constexpr int32_t kUsageRGBM = 2;

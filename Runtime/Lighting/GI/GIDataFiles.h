@@ -27,6 +27,10 @@ namespace GIKit
 class Stream;
 }
 
+// Hide flags of every object the GI code makes for its own use (textures,
+// the cube map, debug and meta-pass materials).
+constexpr uint32_t kGIObjectHideFlags = 61;
+
 // Bit 0 of the open and load flags: a missing file (or, for a load, an
 // unreadable one) is no error.
 constexpr uint32_t kGIDataQuiet = 1;

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Lighting/GI/GIDataFiles.h"
 #include "Runtime/Lighting/GI/GIInputHashes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -36,7 +37,6 @@ namespace Nuvra
 {
 namespace
 {
-constexpr uint32_t kGIObjectHideFlags = 61;
 constexpr float kMaxOutputValue = 0.97f;
 // Up to this many texels the two scratch images live on the stack.
 constexpr int32_t kStackScratchTexels = 124;
@@ -85,17 +85,6 @@ void SetGlobalProperties(uint32_t requestFlags, GITarget target)
                     GetActiveColorSpace() == kLinearColorSpace ? 1.0f : 0.0f);
 }
 
-void SetLightmapScaleOffsets(GfxDevice& device, const Vector4f& scaleOffset)
-{
-    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
-    for (const char* name : {"nuvra_LightmapST", "nuvra_DynamicLightmapST"})
-    {
-        const int index = FindBuiltinVector(name);
-        if (index >= 0)
-            values.m_Vectors[index] = scaleOffset;
-    }
-}
-
 bool IsRealtimeEmissive(const Material& material)
 {
     const uint32_t flags = material.GetLightmapFlags();
@@ -120,7 +109,7 @@ void DrawRenderers(GfxDevice& device, const dynamic_array<GIMetaRendererEntry>& 
         if (mesh == nullptr || slotCount <= 0)
             continue;
         Mesh* streams = renderer->GetAdditionalVertexStreamsMesh();
-        SetLightmapScaleOffsets(device, entry.m_ScaleOffset);
+        SetGILightmapScaleOffsets(entry.m_ScaleOffset);
         for (int32_t slot = 0; slot < slotCount; ++slot)
         {
             Material* material = renderer->GetMaterial(slot).Dereference();
@@ -166,13 +155,7 @@ bool RenderTarget(int32_t width, int32_t height, const dynamic_array<GIMetaRende
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedProjection = device.GetProjectionMatrix();
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(identity);
-    device.SetWorldMatrix(identity);
+    SetGIUnitSquareMatrices(device);
 
     DrawRenderers(device, renderers, requestFlags, target);
     // Again as wireframe: triangles thinner than a texel still cover the
@@ -367,6 +350,28 @@ bool RenderGIEmission(int32_t width, int32_t height, const dynamic_array<GIMetaR
         return false;
     return RenderAndPostProcess(width, height, renderers, output, downsampleCount, dilationCount, requestFlags,
                                 postProcess, charts, GITarget::kEmission);
+}
+
+void SetGIUnitSquareMatrices(GfxDevice& device)
+{
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
+}
+
+void SetGILightmapScaleOffsets(const Vector4f& scaleOffset)
+{
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    for (const char* name : {"nuvra_LightmapST", "nuvra_DynamicLightmapST"})
+    {
+        const int index = FindBuiltinVector(name);
+        if (index >= 0)
+            values.m_Vectors[index] = scaleOffset;
+    }
 }
 
 void ReleaseGIMetaPassMaterial()

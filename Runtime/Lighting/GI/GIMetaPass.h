@@ -17,6 +17,7 @@
 
 namespace Nuvra
 {
+class GfxDevice;
 class Material;
 
 struct GIMetaRendererEntry
@@ -56,6 +57,14 @@ bool RenderGIEmission(int32_t width, int32_t height, const dynamic_array<GIMetaR
 // dilationCount times, then halved downsampleCount times, into output.
 void PostProcessGIImage(const uint8_t* rgba, int32_t width, int32_t height, uint8_t* output, int32_t downsampleCount,
                         int32_t dilationCount, const GIChartMap* charts);
+
+// The unit square as the whole view: an orthographic projection of 0..1 in
+// x and y (−1..1 in depth), view and world the identity.
+void SetGIUnitSquareMatrices(GfxDevice& device);
+
+// Writes the scale-offset into the device's built-in "nuvra_LightmapST" and
+// "nuvra_DynamicLightmapST" vectors.
+void SetGILightmapScaleOffsets(const Vector4f& scaleOffset);
 
 // Frees the default meta-pass material (engine clean-up).
 void ReleaseGIMetaPassMaterial();

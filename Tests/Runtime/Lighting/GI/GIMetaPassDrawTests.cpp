@@ -8,6 +8,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/RecordingGfxDevice.h"
+#include "Runtime/Lighting/GI/GIDataFiles.h"
+#include "Runtime/Lighting/GI/GIDebugDrawing.h"
 #include "Runtime/Lighting/GI/GIMetaPass.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,8 +76,23 @@ public:
         return true;
     }
 
+    void ImmediateBegin(int32_t primitiveMode, const uint32_t* channels) override
+    {
+        m_Primitives.push_back(primitiveMode);
+    }
+    void ImmediateVertex(float x, float y, float z) override { m_Vertices.push_back(Vector3f(x, y, z)); }
+    void ImmediateEnd() override {}
+    void SetViewport(const RectInt& rect) override
+    {
+        RecordingGfxDevice::SetViewport(rect);
+        m_Viewports.push_back(rect);
+    }
+
     const GpuProgram* m_LastProgram = nullptr;
     std::vector<const GpuProgram*> m_Draws;
+    std::vector<int32_t> m_Primitives;
+    std::vector<Vector3f> m_Vertices;
+    std::vector<RectInt> m_Viewports;
 };
 
 constexpr const char* kPrograms = " Program \"vp\" { SubProgram \"gles3 \" { GpuProgramIndex 0 } }"
@@ -123,6 +141,7 @@ protected:
     void TearDown() override
     {
         ReleaseGIMetaPassMaterial();
+        ReleaseGIDebugMaterials();
         SetManagerInTable(kScriptMapperIndex, nullptr);
         std::vector<RenderTexture*> lent;
         for (const auto& [id, entry] : GetTemporaryRenderTexturePool()->m_HandedOut)
@@ -174,15 +193,21 @@ protected:
             renderer->SetMaterialAt(material->GetInstanceID(), slot++);
         return renderer->GetInstanceID();
     }
-    // The standard shader the default material is made from.
-    Material* ProvideStandardShader()
+    // A script mapper holding shaders of the given names.
+    ScriptMapper* ProvideShaders(std::initializer_list<const char*> names)
     {
         auto* mapper =
             static_cast<ScriptMapper*>(ProduceObject(ClassIDs::ScriptMapper, 0, kMemBaseObject, kCreateObjectDefault));
         m_Objects.push_back(mapper->GetInstanceID());
-        Shader* standard = MakeShader("Standard", true);
-        mapper->AddShader(PPtr<Shader>::FromInstanceID(standard->GetInstanceID()), "Standard");
+        for (const char* name : names)
+            mapper->AddShader(PPtr<Shader>::FromInstanceID(MakeShader(name, true)->GetInstanceID()), name);
         SetManagerInTable(kScriptMapperIndex, mapper);
+        return mapper;
+    }
+    // The standard shader the default material is made from.
+    Material* ProvideStandardShader()
+    {
+        Shader* standard = ProvideShaders({"Standard"})->FindShader("Standard");
         Material* sample = Material::CreateFromShader(standard, 0);
         m_Objects.push_back(sample->GetInstanceID());
         return sample;
@@ -270,6 +295,43 @@ TEST_F(GIMetaDrawTest, RenderersThatDoNotResolveAreSkipped)
     const int32_t renderer = MakeRenderer({own});
     const int32_t gameObject = static_cast<MeshRenderer*>(FindInObjectIDMap(renderer))->GetGameObject().GetInstanceID();
     EXPECT_EQ(Draw(false, {0x7ffffff0, gameObject, renderer}, kGIRequestAlbedo), (Draws{ownProgram, ownProgram}));
+}
+TEST_F(GIMetaDrawTest, DebugBoundsDrawTwelveEdgesOfTheSlightlyEnlargedBox)
+{
+    DrawGIDebugBounds(AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 2)));
+    EXPECT_TRUE(m_Device.m_Vertices.empty()) << "no \"Unlit/Color\" shader: nothing drawn";
+
+    ProvideShaders({"Unlit/Color"});
+    Matrix4x4f world;
+    world.SetScale(Vector3f(2, 2, 2));
+    m_Device.SetWorldMatrix(world);
+    DrawGIDebugBounds(AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 2)));
+    EXPECT_EQ(m_Device.m_Primitives, (std::vector<int32_t>{kPrimitiveLines}));
+    ASSERT_EQ(m_Device.m_Vertices.size(), 24u);
+    int32_t longEdges = 0;
+    for (size_t i = 0; i < 24; i += 2)
+    {
+        const Vector3f edge = m_Device.m_Vertices[i + 1] - m_Device.m_Vertices[i];
+        longEdges += std::fabs(Magnitude(edge) - 4.04f) < 1e-5f;
+    }
+    EXPECT_EQ(longEdges, 4) << "the four edges along z, 2 × 2 × 1.01 long";
+    EXPECT_FLOAT_EQ(m_Device.m_Vertices[0].x, 1.0f - 1.01f);
+    EXPECT_EQ(m_Device.GetWorldMatrix().Get(0, 0), 2.0f) << "world matrix restored";
+}
+
+TEST_F(GIMetaDrawTest, AnUnscaledDebugTextureFillsItsOwnSizeInsideAFrame)
+{
+    ProvideShaders({"Unlit/Color", "Hidden/GIDebug/TextureUV"});
+    Texture2D* texture = CreateGITexture(16, 8, 3, "Nuvra GI textype:3 (16x8)");
+    m_Objects.push_back(texture->GetInstanceID());
+    m_Device.SetViewport(RectInt{0, 0, 640, 480});
+    m_Device.m_Viewports.clear();
+    DrawGIDebugTexture(texture, 1, nullptr, 3, 0.0f);
+    ASSERT_EQ(m_Device.m_Viewports.size(), 3u);
+    EXPECT_EQ(m_Device.m_Viewports[0], (RectInt{4, 4, 18, 10}));
+    EXPECT_EQ(m_Device.m_Viewports[1], (RectInt{5, 5, 16, 8}));
+    EXPECT_EQ(m_Device.m_Viewports[2], (RectInt{0, 0, 640, 480})) << "restored";
+    EXPECT_EQ(m_Device.m_Primitives, (std::vector<int32_t>{kPrimitiveQuads, kPrimitiveQuads}));
 }
 } // namespace
 } // namespace Nuvra::Testing
