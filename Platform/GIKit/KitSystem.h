@@ -27,6 +27,7 @@ public:
     const Guid& GetGuid() const { return m_Core->m_SystemGuid; }
     const SystemCore& GetCore() const { return *m_Core; }
     const InputWorkspace& GetInputWorkspace() const { return *m_Workspace; }
+    const VisibilityData& GetVisibilityData() const { return *m_Visibility; }
     uint32_t GetOutputWidth() const { return m_Core->m_OutputWidth; }
     uint32_t GetOutputHeight() const { return m_Core->m_OutputHeight; }
 
@@ -62,6 +63,7 @@ public:
     }
 
     const Guid& GetGuid() const { return m_Guid; }
+    const ProbeSetCore& GetCore() const { return *m_Core; }
     uint32_t GetProbeCount() const { return m_Count; }
     const Float4* GetPositions() const { return m_Positions; }
     float* GetOutput() const { return m_Output; }
