@@ -10,6 +10,7 @@
 #include "Runtime/Files/FileSystemTypes.h"
 #include "Runtime/Files/MemoryFileSystem.h"
 #include "Runtime/Lighting/GI/GIDataFiles.h"
+#include "Runtime/Lighting/GI/NuvraGeoStream.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -237,6 +238,39 @@ TEST_F(GIDataFilesTest, TheFixtureScenesBlocksLoadIntoASystem)
     GIKit::Release(texture);
     GIKit::Release(probes);
     DestroyGIImage(texelMap);
+}
+
+// The GI stream's page window: reads inside a page, across a page edge and
+// past the end of the file.
+TEST_F(GIDataFilesTest, TheStreamReadsWithinAcrossAndPastItsPages)
+{
+    std::vector<uint8_t> bytes(5000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7 + 3);
+    const std::string path = m_Folder / "stream.bin";
+    WriteFile(path, bytes);
+    FileAccessor accessor;
+    ASSERT_TRUE(accessor.Open(path.c_str(), kFileOpenRead, 0));
+    NuvraGeoStream stream(accessor);
+    EXPECT_EQ(stream.GetRemaining(), 5000u);
+
+    uint8_t small[4];
+    EXPECT_EQ(stream.Read(small, 4, 1), 1u);
+    EXPECT_EQ(0, std::memcmp(small, bytes.data(), 4));
+    stream.SetPosition(4092);
+    uint8_t crossing[8];
+    EXPECT_EQ(stream.Read(crossing, 4, 2), 2u) << "a read over the page edge";
+    EXPECT_EQ(0, std::memcmp(crossing, bytes.data() + 4092, 8));
+    EXPECT_EQ(stream.GetPosition(), 4100u);
+    EXPECT_TRUE(stream.IsOk());
+
+    stream.SetPosition(4990);
+    uint8_t tail[16] = {};
+    EXPECT_EQ(stream.Read(tail, 4, 4), 2u) << "ten bytes left: two whole elements";
+    EXPECT_FALSE(stream.IsOk());
+    EXPECT_EQ(0, std::memcmp(tail, bytes.data() + 4990, 8));
+    EXPECT_FALSE(stream.IsEnd());
+    accessor.Close();
 }
 
 std::vector<uint8_t> ImageBytes(int32_t width, int32_t height, size_t texelsStored)
