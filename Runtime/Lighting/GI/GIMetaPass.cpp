@@ -323,7 +323,9 @@ void PostProcessGIImage(const uint8_t* rgba, int32_t width, int32_t height, uint
         std::swap(first, second);
     }
     int32_t w = width, h = height;
-    for (int32_t pass = 0; pass < downsampleCount && w > 1 && h > 1; ++pass)
+    // Halved exactly as often as asked, so the bytes written match the size
+    // the caller computed for its buffer (an odd side just loses its last texel).
+    for (int32_t pass = 0; pass < downsampleCount; ++pass)
         Downsample(first, w, h);
     std::memcpy(output, first, size_t(w) * h * 4);
     NUVRA_FREE(kMemTempAlloc, heap);

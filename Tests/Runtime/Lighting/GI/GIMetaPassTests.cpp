@@ -123,6 +123,11 @@ TEST(GIPostProcess, DownsamplingAveragesEachTwoByTwoBlockAndTruncates)
     EXPECT_EQ(out[0], (1 + 2 + 3 + 3) >> 2);
     EXPECT_EQ(out[3], (4 + 4 + 4 + 255) >> 2);
     EXPECT_EQ(out[4], 255 >> 2);
+
+    // Halving past one texel writes nothing beyond the zero-sized result.
+    std::vector<uint8_t> none(4, 0xee);
+    PostProcessGIImage(in.bytes.data(), 4, 2, none.data(), 2, 0, nullptr);
+    EXPECT_EQ(none, std::vector<uint8_t>(4, 0xee));
 }
 
 TEST(GIMetaRendering, AlbedoWithTheNullDeviceLogsAndLeavesTheOutputAlone)
