@@ -1,6 +1,9 @@
 #include "Runtime/Lighting/LightingModule.h"
 
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Lighting/GI/GIDebugDrawing.h"
+#include "Runtime/Lighting/GI/GIKitAllocator.h"
+#include "Runtime/Lighting/GI/GIMetaPass.h"
 #include "Runtime/Lighting/LightCulling.h"
 
 namespace Nuvra
@@ -9,12 +12,28 @@ namespace
 {
 // Every module registers a hook in the registry's further list.
 void LightingModuleHook() {}
+
+// Realtime GI: the kit draws its memory from the engine while the module
+// runs; the meta-pass and debug materials go with the module.
+void StartLightingModule()
+{
+    InstallLightCuller();
+    InstallGIKitAllocator();
+}
+
+void StopLightingModule()
+{
+    ReleaseGIMetaPassMaterial();
+    ReleaseGIDebugMaterials();
+    RemoveGIKitAllocator();
+    RemoveLightCuller();
+}
 } // namespace
 
 void RegisterLightingModule(ModuleCallbackRegistry& registry)
 {
-    registry.m_Initialize.Register(&InstallLightCuller);
+    registry.m_Initialize.Register(&StartLightingModule);
     registry.m_ModuleHook.Register(&LightingModuleHook);
-    registry.m_Cleanup.Register(&RemoveLightCuller);
+    registry.m_Cleanup.Register(&StopLightingModule);
 }
 } // namespace Nuvra

@@ -1,6 +1,7 @@
 #pragma once
 // The lighting module's start-up and clean-up: while it runs, camera
-// culling finds the listed lights through its light culler.
+// culling finds the listed lights through its light culler and the realtime
+// GI kit allocates through the engine.
 //
 //   RegisterLightingModule(registry);   // by the player's module list
 

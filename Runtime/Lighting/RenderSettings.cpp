@@ -285,6 +285,11 @@ Texture2D* RenderSettings::GetSpotCookie() const
     return m_SpotCookie;
 }
 
+Material* RenderSettings::GetSkyboxMaterial() const
+{
+    return m_SkyboxMaterial;
+}
+
 Light* RenderSettings::GetSun() const
 {
     if (Light* sun = m_Sun)

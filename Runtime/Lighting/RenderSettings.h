@@ -75,6 +75,8 @@ public:
     Texture2D* GetSpotCookie() const;
     // The sun light, else the main directional light, else null.
     Light* GetSun() const;
+    // Null when the reference does not resolve.
+    Material* GetSkyboxMaterial() const;
     int32_t GetFogModeInUse() const { return m_Fog ? m_FogMode : kFogDisabled; }
 
     void SetFogColor(const ColorRGBA& color);

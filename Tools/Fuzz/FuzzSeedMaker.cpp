@@ -39,6 +39,7 @@
 #include "Tests/Runtime/Text/MadeFont.h"
 #include "Tools/Fuzz/FuzzRuntime.h"
 #include "Tools/Fuzz/AvatarSeeds.h"
+#include "Tools/Fuzz/GIDataSeeds.h"
 #include "Tools/Fuzz/LightingDataSeeds.h"
 #include "Tools/Fuzz/MeshSeeds.h"
 #include "Tools/Fuzz/BankSeeds.h"
@@ -738,6 +739,19 @@ int main(int argc, char** argv)
     }
     failures += lightingCount < 4 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d lighting data in %s\n", lightingCount, lightingFolder.c_str());
+
+    // The realtime GI kit's blocks.
+    const std::filesystem::path giFolder = std::filesystem::path(argv[1]) / "gi-data";
+    std::filesystem::create_directories(giFolder, error);
+    int giCount = 0;
+    for (const std::vector<uint8_t>& seed : MakeGIDataSeeds())
+    {
+        std::ofstream file(giFolder / ("gi-" + std::to_string(giCount)), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+        giCount += file ? 1 : 0;
+    }
+    failures += giCount < 9 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d GI data blocks in %s\n", giCount, giFolder.c_str());
 
     // Video clips: pattern clips with and without difference frames.
     const std::filesystem::path clipFolder = std::filesystem::path(argv[1]) / "clip-file";
