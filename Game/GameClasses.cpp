@@ -2,12 +2,19 @@
 
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Core/ContentProbe.h"
+#include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Flow/LaunchConfig.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/PersistentRoot.h"
+#include "Game/Core/Support/NotificationRegistrar.h"
+#include "Game/Core/Support/ParticleClock.h"
+#include "Game/Core/Support/RandomIdlePlayer.h"
+#include "Game/Core/Support/SmallRecords.h"
+#include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
@@ -39,6 +46,18 @@ void RegisterGameClasses()
     EntityRegistry::VorpexClass();
     PersistentRoot::VorpexClass();
     DevConsole::VorpexClass();
+    DebugOverlay::LogEntry::VorpexClass();
+    DebugOverlay::VorpexClass();
+    ScreenLogList::VorpexClass();
+    UnscaledClock::VorpexClass();
+    ParticleClock::VorpexClass();
+    HintDisplay::VorpexClass();
+    FloatPair::VorpexClass();
+    IntPair::VorpexClass();
+    PrefabPoolKey::VorpexClass();
+    TokenHandler::VorpexClass();
+    NotificationRegistrar::VorpexClass();
+    RandomIdlePlayer::VorpexClass();
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     GameCamera::VorpexClass();
