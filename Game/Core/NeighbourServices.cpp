@@ -18,6 +18,7 @@
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
@@ -61,6 +62,16 @@ int32_t CharacterKindUtil::GetLastIndex()
     return s_LastCharacterIndex;
 }
 
+NuvraEngine::Transform* EnemyCharacter::GetRootTransform()
+{
+    if (cachedRoot != root || !NuvraEngine::Object::op_Implicit(cachedRootTransform))
+    {
+        cachedRoot = root;
+        cachedRootTransform = NuvraEngine::Obj<NuvraEngine::GameObject>(root)->get_transform();
+    }
+    return cachedRootTransform;
+}
+
 void EnemyCharacter::SetRegistered(bool add)
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
@@ -78,6 +89,8 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(bodyTransform, kFieldPublic)
     VORPEX_FIELD(radius, kFieldPublic)
     VORPEX_FIELD(isDead, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(get_Radius)
 VORPEX_END_CLASS()
 

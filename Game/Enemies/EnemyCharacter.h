@@ -25,10 +25,16 @@ public:
     NuvraEngine::Transform* get_BodyTransform() { return bodyTransform; }
     // Adds the enemy to the registry's live enemies (once) or removes it.
     void SetRegistered(bool add);
+    // The transform of `root`, kept while `root` stays the same object (a
+    // game object keeps its transform), so the registry's scans ask the
+    // engine once per enemy for the position only.
+    NuvraEngine::Transform* GetRootTransform();
 
     NuvraEngine::GameObject* root;
     NuvraEngine::Transform* bodyTransform;
     float radius;
     bool isDead;
+    NuvraEngine::GameObject* cachedRoot;
+    NuvraEngine::Transform* cachedRootTransform;
 };
 } // namespace Game

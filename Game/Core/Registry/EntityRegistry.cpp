@@ -49,7 +49,7 @@ Vector3 PositionOf(GameObject* object)
 // The enemy's root position: its first field's game object.
 Vector3 RootPositionOf(EnemyCharacter* enemy)
 {
-    return PositionOf(enemy->root);
+    return enemy->GetRootTransform()->get_position();
 }
 
 bool Within(const Vector3& position, float x, float z, float radiusSquared)
