@@ -10,6 +10,7 @@
 #include "Game/Core/Flow/LaunchConfig.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/PersistentRoot.h"
+#include "Game/Core/Support/MemberBinding.h"
 #include "Game/Core/Support/NotificationRegistrar.h"
 #include "Game/Core/Support/ParticleClock.h"
 #include "Game/Core/Support/RandomIdlePlayer.h"
@@ -58,6 +59,8 @@ void RegisterGameClasses()
     TokenHandler::VorpexClass();
     NotificationRegistrar::VorpexClass();
     RandomIdlePlayer::VorpexClass();
+    MemberReference::VorpexClass();
+    MemberBinding::VorpexClass();
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     GameCamera::VorpexClass();
