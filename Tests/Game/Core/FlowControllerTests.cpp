@@ -9,7 +9,9 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
+#include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Platform/Screen.h"
 
 namespace Game::Testing
 {
@@ -56,8 +58,14 @@ class FocusListener : public System::Object
 public:
     void OnFocus(bool focus) { Trace("focus %d", focus); }
     void OnAudioFocus(bool focus) { Trace("audio focus %d", focus); }
+    void OnScreen();
 };
 } // namespace Game::Testing
+
+void Game::Testing::FocusListener::OnScreen()
+{
+    Trace("screen %dx%d", NuvraEngine::Screen::get_width(), NuvraEngine::Screen::get_height());
+}
 
 VORPEX_BEGIN_CLASS(Game::Testing::TracedState, "Game", "TracedState", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
@@ -72,6 +80,7 @@ VORPEX_BEGIN_CLASS(Game::Testing::FocusListener, "Game", "FocusListener", NuvraE
                    kTypeAttributePublic)
     VORPEX_METHOD(OnFocus)
     VORPEX_METHOD(OnAudioFocus)
+    VORPEX_METHOD(OnScreen)
 VORPEX_END_CLASS()
 
 namespace Game::Testing
@@ -300,6 +309,36 @@ TEST_F(FlowControllerTests, OnlyAFocusChangeThatLastsToTheNextFrameRaisesFocusTh
     const ArenaRun run = RunFlow(&FocusFromFrameToFrame);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {"4 focus 0", "4 audio focus 0", "7 focus 1", "7 audio focus 1"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The screen the scenario turns: the engine's screen size answers these.
+int32_t s_Width = 1024, s_Height = 768;
+int32_t ScreenWidth() { return s_Width; }
+int32_t ScreenHeight() { return s_Height; }
+
+void ScreenTurns(GameArena& arena)
+{
+    FakeServices fakes;
+    Nuvra::RegisterInternalCall("NuvraEngine.Screen::get_width", &ScreenWidth);
+    Nuvra::RegisterInternalCall("NuvraEngine.Screen::get_height", &ScreenHeight);
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    GameFlowController* flow = GameFlowController::get_Instance();
+    FocusListener* listener = New<FocusListener>();
+    flow->add_ScreenSizeChanged(static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
+        FlowEvent::VorpexClass(), listener, FocusListener::VorpexClass()->FindMethod("OnScreen", 0, 0))));
+    arena.StepFrames(3);
+    // Turned: width and height swap.
+    s_Width = 768;
+    s_Height = 1024;
+    arena.StepFrames(3);
+}
+
+TEST_F(FlowControllerTests, StartRaisesTheScreenSizeOnceAndATurnThatSwapsWidthAndHeightRaisesItAgain)
+{
+    const ArenaRun run = RunFlow(&ScreenTurns);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"0 screen 1024x768", "3 screen 768x1024"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 
