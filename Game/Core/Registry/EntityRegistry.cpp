@@ -184,6 +184,11 @@ GameObject* EntityRegistry::GetCurrentRoomObject()
     return Alive(CurrentRoom) ? CurrentRoom->get_gameObject() : nullptr;
 }
 
+Room* EntityRegistry::GetCurrentRoomComponent()
+{
+    return Alive(CurrentRoom) ? CurrentRoom->get_gameObject()->GetComponent<Room>() : nullptr;
+}
+
 void EntityRegistry::AddEnemy(EnemyCharacter* enemy)
 {
     if (!ListContains(enemies, enemy))
@@ -378,6 +383,16 @@ void EntityRegistry::DestroyProjectiles()
 {
     DestroyAll(projectileObjects, false);
     DestroyAll(projectiles, true);
+}
+
+void EntityRegistry::DestroyIndicatedObjects()
+{
+    DestroyAll(indicatedObjects, false);
+}
+
+void EntityRegistry::ClearPickupLists()
+{
+    DestroyAll(limitedObjects, false);
 }
 
 bool EntityRegistry::RemoveIndicatedObject(GameObject* object)

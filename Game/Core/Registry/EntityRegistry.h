@@ -65,6 +65,14 @@ public:
     Room* get_CurrentRoom() { return CurrentRoom; }
     void set_CurrentRoom(Room* value) { CurrentRoom = value; }
     NuvraEngine::GameObject* GetCurrentRoomObject();
+    // The current room's Room component, none without a room.
+    Room* GetCurrentRoomComponent();
+    NuvraEngine::Object* get_RunScratchObject() { return RunScratchObject; }
+    void set_RunScratchObject(NuvraEngine::Object* value) { RunScratchObject = value; }
+    NuvraEngine::GameObject* get_AnchorObject() { return anchorObject; }
+    void set_AnchorObject(NuvraEngine::GameObject* value) { anchorObject = value; }
+    NuvraEngine::GameObject* get_SpawnedMarkerObject() { return spawnedMarkerObject; }
+    void set_SpawnedMarkerObject(NuvraEngine::GameObject* value) { spawnedMarkerObject = value; }
 
     // --- Enemies ------------------------------------------------------------------
     void AddEnemy(EnemyCharacter* enemy);
@@ -101,6 +109,8 @@ public:
     void AddIndicatedObject(NuvraEngine::GameObject* object) { indicatedObjects->Add(object); }
     bool RemoveIndicatedObject(NuvraEngine::GameObject* object);
     ObjectList* get_IndicatedObjects() { return indicatedObjects; }
+    // Destroys every indicated object (last first) and empties the list.
+    void DestroyIndicatedObjects();
     void AddDrop(NuvraEngine::GameObject* object);
     bool RemoveDrop(NuvraEngine::GameObject* object);
     // Appends the object once; answers how many are listed.
@@ -113,6 +123,8 @@ public:
     bool RemoveWorldObject(NuvraEngine::GameObject* object);
     void AddStatWorldObject(NuvraEngine::GameObject* object) { statWorldObjects->Add(object); }
     bool RemoveStatWorldObject(NuvraEngine::GameObject* object);
+    // Empties the limited objects, destroying them.
+    void ClearPickupLists();
     NuvraEngine::GameObject* FindNamedObject(System::String* name);
     // Empties every run list, destroying what they hold (last entry first).
     void ClearRunLists();

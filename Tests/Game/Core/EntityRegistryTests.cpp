@@ -190,7 +190,17 @@ void RoomsAndLimitedObjects(GameArena& arena)
     Trace("first take: %s, left %d", taken != nullptr ? "something" : "none", registry->limitedObjects->GetCount());
     taken = registry->TakeOldestLimitedObject();
     Trace("second take: %s, left %s", Utf8(taken->get_name()).c_str(), Names(registry->limitedObjects).c_str());
+    // Tearing the run down destroys what the run lists hold; the named
+    // objects found at start stay.
     arena.StepFrames(1);
+    const int32_t named = registry->namedObjects->GetCount();
+    registry->ClearRunLists();
+    arena.StepFrames(1);
+    Trace("cleared: rooms %d limited %d, r1 object %d, retired object %d, named kept %d",
+          registry->rooms->GetCount(), registry->limitedObjects->GetCount(),
+          static_cast<bool>(Obj<GameObject>(registry->FindRoomObject(1))),
+          static_cast<bool>(Obj<GameObject>(GameObject::Find(NewString("retired")))),
+          registry->namedObjects->GetCount() == named && named > 0);
 }
 
 TEST_F(EntityRegistryTests, RoomsShowOneAtATimeAndTheOldestLimitedObjectSkipsRetiredOnes)
@@ -201,6 +211,7 @@ TEST_F(EntityRegistryTests, RoomsShowOneAtATimeAndTheOldestLimitedObjectSkipsRet
     const std::vector<std::string> expected = {
         "0 show 2: off on off", "0 show 7: off off off", "0 find 2: r2", "0 count 4",
         "0 first take: none, left 3", "0 second take: fresh, left retired fresh again",
+        "2 cleared: rooms 0 limited 0, r1 object 0, retired object 0, named kept 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -6,6 +6,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Core/Flow/GameState.h"
+#include "Game/Core/Flow/LaunchConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
@@ -309,6 +310,51 @@ TEST_F(FlowControllerTests, OnlyAFocusChangeThatLastsToTheNextFrameRaisesFocusTh
     const ArenaRun run = RunFlow(&FocusFromFrameToFrame);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {"4 focus 0", "4 audio focus 0", "7 focus 1", "7 audio focus 1"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void LaunchGates(GameArena&)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    GameFlowController* flow = GameFlowController::get_Instance();
+    DevConsole* console = DevConsole::get_Instance();
+    const auto gates = [&](const char* step) {
+        const bool gate = flow->CheckFirstRunGate();
+        const bool intro = flow->IsIntroRun();
+        Trace("%s: gate %d intro %d stored difficulty %d", step, gate, intro, flow->difficulty);
+    };
+    // A normal launch: the first-run statistic decides, then the character.
+    gates("no runs yet");
+    fakes.m_Progression.m_StatValue = 2;
+    gates("runs done");
+    // A configured launch takes its record.
+    LaunchConfig* config = New<LaunchConfig>();
+    config->difficulty = 2;
+    config->firstRunGate = true;
+    config->introRun = false;
+    config->configValues = Nuvra::Vorpex::NewArray<int32_t>(4);
+    (*config->configValues)[3] = 44;
+    flow->launchConfig = config;
+    flow->launchMode = 2;
+    flow->ApplyLaunchConfig();
+    gates("configured");
+    Trace("console: saving %d achievements off %d unlock checks off %d; values %d %d %d", console->SaveProgress,
+          console->DisableAchievements, console->DisableUnlockChecks, flow->GetLaunchConfigValue(3),
+          flow->GetLaunchConfigValue(4), flow->GetLaunchConfigValue(-1));
+}
+
+TEST_F(FlowControllerTests, TheGatesFollowTheFirstRunStatisticOrTheConfiguredLaunchRecord)
+{
+    const ArenaRun run = RunFlow(&LaunchGates);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 no runs yet: gate 1 intro 1 stored difficulty 0",
+        "0 runs done: gate 0 intro 0 stored difficulty 1",
+        "0 configured: gate 1 intro 0 stored difficulty 2",
+        "0 console: saving 0 achievements off 1 unlock checks off 1; values 44 0 0",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 
