@@ -1,6 +1,27 @@
 #include "Game/GameClasses.h"
 
+#include "Game/Combat/LimitedObject.h"
 #include "Game/Core/ContentProbe.h"
+#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/Flow/GameState.h"
+#include "Game/Core/Flow/LaunchConfig.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Singletons/PersistentRoot.h"
+#include "Game/Core/Support/MemberBinding.h"
+#include "Game/Core/Support/NotificationRegistrar.h"
+#include "Game/Core/Support/ParticleClock.h"
+#include "Game/Core/Support/RandomIdlePlayer.h"
+#include "Game/Core/Support/SmallRecords.h"
+#include "Game/Core/Support/UnscaledClock.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Run/Room.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonLog.h"
 #include "Game/World/Json/JsonObjectNode.h"
@@ -15,5 +36,37 @@ void RegisterGameClasses()
     JsonValueNode::VorpexClass();
     JsonObjectNode::VorpexClass();
     JsonArrayNode::VorpexClass();
+    // The game core and the neighbours' classes it holds.
+    GameState::VorpexClass();
+    IdleState::VorpexClass();
+    RunState::VorpexClass();
+    FlowEvent::VorpexClass();
+    FocusEvent::VorpexClass();
+    LaunchConfig::VorpexClass();
+    GameFlowController::VorpexClass();
+    EntityRegistry::VorpexClass();
+    PersistentRoot::VorpexClass();
+    DevConsole::VorpexClass();
+    DebugOverlay::LogEntry::VorpexClass();
+    DebugOverlay::VorpexClass();
+    ScreenLogList::VorpexClass();
+    UnscaledClock::VorpexClass();
+    ParticleClock::VorpexClass();
+    HintDisplay::VorpexClass();
+    FloatPair::VorpexClass();
+    IntPair::VorpexClass();
+    PrefabPoolKey::VorpexClass();
+    TokenHandler::VorpexClass();
+    NotificationRegistrar::VorpexClass();
+    RandomIdlePlayer::VorpexClass();
+    MemberReference::VorpexClass();
+    MemberBinding::VorpexClass();
+    PlayerCharacter::VorpexClass();
+    InputController::VorpexClass();
+    GameCamera::VorpexClass();
+    EnemyCharacter::VorpexClass();
+    Room::VorpexClass();
+    LimitedObject::VorpexClass();
+    AchievementManager::VorpexClass();
 }
 } // namespace Game

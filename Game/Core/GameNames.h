@@ -16,6 +16,8 @@ inline constexpr const char* kMainScene = "Main";
 // Objects of the main scene found by name.
 inline constexpr const char* kMainCameraObject = "Main Camera";
 inline constexpr const char* kGameManagerObject = "Game Manager";
+// The object whose children the entity registry collects as named objects.
+inline constexpr const char* kNamedObjectRoot = "Named Objects";
 
 // Tags of the project's tag manager.
 inline constexpr const char* kEnemyTag = "Enemy";
@@ -30,7 +32,17 @@ inline constexpr const char* kWallsLayer = "Walls";
 
 // What the Data folder must hold, by role.
 inline constexpr const char* kScenes[] = {kMainScene};
-inline constexpr const char* kMainSceneObjects[] = {kMainCameraObject, kGameManagerObject};
+inline constexpr const char* kMainSceneObjects[] = {kMainCameraObject, kGameManagerObject, kNamedObjectRoot};
 inline constexpr const char* kTags[] = {kEnemyTag, kFloorTag, kWallTag};
 inline constexpr const char* kLayers[] = {kPlayersLayer, kEnemiesLayer, kFloorLayer, kWallsLayer};
+} // namespace Game::Names
+
+namespace Game::Names
+{
+// The object that holds the entity registry and the persistent root.
+inline constexpr const char* kRegistryObject = kGameManagerObject;
+// The camera object the registry finds the game camera on.
+inline constexpr const char* kCameraObject = kMainCameraObject;
+// The name of an object made for a locked singleton: prefix + type name.
+inline constexpr const char* kSingletonPrefix = "(singleton) ";
 } // namespace Game::Names

@@ -17,6 +17,8 @@ void RegisterSystemExceptionClasses()
     System::MissingMemberException::VorpexClass();
     System::MissingMethodException::VorpexClass();
     System::Security::SecurityException::VorpexClass();
+    System::NotImplementedException::VorpexClass();
+    System::Collections::Generic::KeyNotFoundException::VorpexClass();
 }
 
 void RaiseListIndexOutOfRange()
@@ -60,7 +62,17 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(MissingMethodException, "System", "MissingMethodException", kCoreLibraryImageName, kExceptionFlags)
 VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(NotImplementedException, "System", "NotImplementedException", kCoreLibraryImageName, kExceptionFlags)
+VORPEX_END_CLASS()
 } // namespace System
+
+namespace System::Collections::Generic
+{
+VORPEX_BEGIN_CLASS(KeyNotFoundException, "System.Collections.Generic", "KeyNotFoundException", kCoreLibraryImageName,
+                   System::kExceptionFlags)
+VORPEX_END_CLASS()
+} // namespace System::Collections::Generic
 
 namespace System::Security
 {

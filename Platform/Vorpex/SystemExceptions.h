@@ -57,7 +57,21 @@ class MissingMethodException : public MissingMemberException
 {
     VORPEX_CLASS(MissingMethodException, MissingMemberException)
 };
+
+class NotImplementedException : public SystemException
+{
+    VORPEX_CLASS(NotImplementedException, SystemException)
+};
 } // namespace System
+
+namespace System::Collections::Generic
+{
+// A keyed collection asked for a key it does not hold.
+class KeyNotFoundException : public SystemException
+{
+    VORPEX_CLASS(KeyNotFoundException, SystemException)
+};
+} // namespace System::Collections::Generic
 
 namespace System::Security
 {

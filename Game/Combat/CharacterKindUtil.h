@@ -1,0 +1,26 @@
+#pragma once
+// The playable characters' kinds: Volley (0), Overcharge (1), Companion (2)
+// and Leveling (3), closed by the end marker whose value is the number of
+// playable characters. Character indices run below GetLastIndex.
+
+#include <cstdint>
+
+namespace Game
+{
+enum class CharacterKind : int32_t
+{
+    Volley = 0,
+    Overcharge = 1,
+    Companion = 2,
+    Leveling = 3,
+    Last = 4,
+};
+
+class CharacterKindUtil
+{
+public:
+    // The number of enumeration values minus one, computed once (a cached 0
+    // counts as not computed yet).
+    static int32_t GetLastIndex();
+};
+} // namespace Game

@@ -1,0 +1,408 @@
+#include "Game/Core/Flow/GameFlowController.h"
+
+#include "Game/Combat/CharacterKindUtil.h"
+#include "Game/Combat/Localization.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Flow/FlowNames.h"
+#include "Game/Core/Flow/GameState.h"
+#include "Game/Core/Flow/LaunchConfig.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Singletons/PersistentManager.h"
+#include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Run/DataTableLoader.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "Platform/Vorpex/SystemExceptions.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/Screen.h"
+#include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace Game
+{
+namespace
+{
+using Nuvra::Vorpex::New;
+using Nuvra::Vorpex::NewString;
+
+constexpr float kDefaultBrightness = 0.5f;
+// The difficulty whose choice needs a per-character unlock.
+constexpr int32_t kLockedDifficulty = 2;
+constexpr int32_t kConfiguredLaunch = 2;
+constexpr int32_t kLaunchConfigValues = 4;
+
+// The cached empty handlers, made once; static storage, where the
+// collector sees them.
+FlowEvent* s_EmptyHandler = nullptr;
+FocusEvent* s_EmptyFocusHandler = nullptr;
+
+FlowEvent* EmptyHandler()
+{
+    if (s_EmptyHandler == nullptr)
+        s_EmptyHandler = static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
+            FlowEvent::VorpexClass(), nullptr,
+            GameFlowController::VorpexClass()->FindMethod("NoSubscriber", 0, Nuvra::Vorpex::kFindMethodStaticOnly)));
+    return s_EmptyHandler;
+}
+
+FocusEvent* EmptyFocusHandler()
+{
+    if (s_EmptyFocusHandler == nullptr)
+        s_EmptyFocusHandler = static_cast<FocusEvent*>(Nuvra::Vorpex::NewDelegate(
+            FocusEvent::VorpexClass(), nullptr,
+            GameFlowController::VorpexClass()->FindMethod("NoFocusSubscriber", 1,
+                                                          Nuvra::Vorpex::kFindMethodStaticOnly)));
+    return s_EmptyFocusHandler;
+}
+
+template <class Event>
+Event* Combined(Event* event, Event* handler)
+{
+    return static_cast<Event*>(System::Delegate::Combine(event, handler));
+}
+
+template <class Event>
+Event* Removed(Event* event, Event* handler)
+{
+    return static_cast<Event*>(System::Delegate::Remove(event, handler));
+}
+
+NuvraEngine::Vector2 ScreenSize()
+{
+    return NuvraEngine::Vector2(static_cast<float>(NuvraEngine::Screen::get_width()),
+                                static_cast<float>(NuvraEngine::Screen::get_height()));
+}
+
+// A configured launch without its record is a scene set-up fault.
+LaunchConfig* RequireConfig(LaunchConfig* config)
+{
+    if (config == nullptr)
+        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
+                                      "The flow controller has no launch configuration.");
+    return config;
+}
+
+bool DebugToggle(const char* key)
+{
+    if (!NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance())->SaveProgress)
+        return false;
+    return SaveStore::GetBool(NewString(key), false, false);
+}
+} // namespace
+
+void Raise(System::Delegate* event)
+{
+    if (event == nullptr)
+        return;
+    void* arguments[1] = {nullptr};
+    event->DynamicInvoke(arguments);
+}
+
+void Raise(System::Delegate* event, bool value)
+{
+    if (event == nullptr)
+        return;
+    void* arguments[1] = {&value};
+    event->DynamicInvoke(arguments);
+}
+
+void GameFlowController::ManagedConstructor()
+{
+    ScriptBehaviour::ManagedConstructor();
+    MenuReturned = EmptyHandler();
+    ScreenSizeChanged = EmptyHandler();
+    LanguageChanged = EmptyHandler();
+    FocusChanged = EmptyFocusHandler();
+    AudioFocusChanged = EmptyFocusHandler();
+    difficultyUnlocks = New<UnlockTable>();
+    characterUnlocks = New<UnlockTable>();
+    defaultBrightness = kDefaultBrightness;
+    lastFocus = true;
+    hasFocus = true;
+}
+
+void GameFlowController::Awake()
+{
+    if (!ClaimPersistentInstance(Instance, this))
+        return;
+    introEnabled = !introDisabled;
+}
+
+void GameFlowController::ApplyLaunchConfig()
+{
+    if (launchMode != kConfiguredLaunch || launchConfig == nullptr)
+        return;
+    difficulty = launchConfig->difficulty;
+    DevConsole* console = NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance()).operator->();
+    console->SaveProgress = false;
+    console->DisableAchievements = true;
+    console->DisableUnlockChecks = true;
+}
+
+void GameFlowController::Start()
+{
+    lastLanguage = Localization::GetLanguage();
+    lastScreenSize = ScreenSize();
+    Raise(ScreenSizeChanged);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    achievementManagerRef = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_AchievementManager();
+    StartupRoutine();
+}
+
+void GameFlowController::StartupRoutine()
+{
+    EnterIdleState();
+}
+
+void GameFlowController::Update()
+{
+    if (currentState != nullptr)
+        currentState->OnUpdate();
+    const NuvraEngine::Vector2 size = ScreenSize();
+    if (size.x != lastScreenSize.x || size.y != lastScreenSize.y)
+    {
+        lastScreenSize = size;
+        Raise(ScreenSizeChanged);
+    }
+    System::String* language = Localization::GetLanguage();
+    if (!TextEquals(language, lastLanguage))
+    {
+        lastLanguage = language;
+        Raise(LanguageChanged);
+    }
+    // Compared frame to frame: a loss and a gain inside one frame leave
+    // hasFocus as it was and raise nothing.
+    const bool previous = lastFocus;
+    lastFocus = hasFocus;
+    if (previous != lastFocus)
+    {
+        Raise(FocusChanged, hasFocus);
+        Raise(AudioFocusChanged, hasFocus);
+    }
+}
+
+void GameFlowController::SetState(GameState* next)
+{
+    if (currentState != nullptr)
+        currentState->OnExit();
+    currentState = next;
+    next->OnEnter();
+}
+
+void GameFlowController::EnterIdleState()
+{
+    SetState(New<IdleState>());
+}
+
+int32_t GameFlowController::get_Difficulty()
+{
+    if (gameMode != 0)
+        return 0;
+    if (difficulty == 0)
+        difficulty = 1;
+    return difficulty;
+}
+
+void GameFlowController::SetDifficulty(int32_t newDifficulty, int32_t characterIndex)
+{
+    if (unlockAllDifficulties)
+        AnalyticsReporter::SuppressReporting();
+    else if (newDifficulty == kLockedDifficulty && !IsDifficultyUnlocked(characterIndex))
+        return;
+    if (newDifficulty == get_Difficulty())
+        return;
+    difficulty = newDifficulty;
+    DataTableLoader::ReloadTables();
+}
+
+int32_t GameFlowController::GetDifficultyTier()
+{
+    if (gameMode != 0)
+        return 1;
+    get_Difficulty();
+    return 2;
+}
+
+void GameFlowController::InitDifficultyUnlocks()
+{
+    for (int32_t index = 0; index < CharacterKindUtil::GetLastIndex(); ++index)
+        UnlockDifficultyEntry(index);
+}
+
+void GameFlowController::UnlockDifficultyEntry(int32_t characterIndex)
+{
+    difficultyUnlocks->Set(characterIndex, 1);
+}
+
+void GameFlowController::SetCharacterFlags(int32_t forDifficulty, int32_t characterIndex)
+{
+    if (forDifficulty != kLockedDifficulty)
+        return;
+    if (characterIndex == -1)
+        InitDifficultyUnlocks();
+    else
+        UnlockDifficultyEntry(characterIndex);
+}
+
+void GameFlowController::SetDifficultyUnlocked(int32_t forDifficulty, int32_t characterIndex, int32_t value)
+{
+    if (forDifficulty == kLockedDifficulty)
+        difficultyUnlocks->Set(characterIndex, value);
+}
+
+bool GameFlowController::IsDifficultyUnlocked(int32_t characterIndex)
+{
+    if (characterIndex == -1)
+    {
+        for (int32_t position = 0; position < difficultyUnlocks->get_Count(); ++position)
+        {
+            if (difficultyUnlocks->GetValueAt(position) != 0)
+                return true;
+        }
+        return false;
+    }
+    return difficultyUnlocks->Get(characterIndex) != 0;
+}
+
+void GameFlowController::SetCharacterUnlocked(int32_t characterIndex, int32_t value)
+{
+    if (characterIndex != -1)
+    {
+        characterUnlocks->Set(characterIndex, value);
+        return;
+    }
+    for (int32_t index = 0; index < CharacterKindUtil::GetLastIndex(); ++index)
+        characterUnlocks->Set(index, value);
+}
+
+int32_t GameFlowController::IsCharacterUnlocked(int32_t characterIndex)
+{
+    return characterUnlocks->GetValueOrDefault(characterIndex, 0);
+}
+
+bool GameFlowController::CheckFirstRunGate()
+{
+    if (launchMode == kConfiguredLaunch)
+        return RequireConfig(launchConfig)->firstRunGate;
+    if (ProgressTracker::GetStatValue(NewString(FlowNames::kFirstRunStatistic), 0, -1) <= 0 || gameMode != 0)
+        return true;
+    if (difficulty == 0)
+        difficulty = 1;
+    return false;
+}
+
+bool GameFlowController::IsIntroRun()
+{
+    if (forceIntroRun)
+        return true;
+    if (launchMode == kConfiguredLaunch)
+        return RequireConfig(launchConfig)->introRun;
+    if (ProgressTracker::GetStatValue(NewString(FlowNames::kFirstRunStatistic), 0, -1) > 0)
+        return false;
+    return NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_SelectedCharacter() == 0;
+}
+
+bool GameFlowController::ShouldPlayIntro()
+{
+    return introEnabled && !IsDebugToggleB() && launchMode != kConfiguredLaunch;
+}
+
+bool GameFlowController::IsDebugToggleA()
+{
+    return DebugToggle(FlowNames::kDebugToggleAKey);
+}
+
+bool GameFlowController::IsDebugToggleB()
+{
+    return DebugToggle(FlowNames::kDebugToggleBKey);
+}
+
+int32_t GameFlowController::GetLaunchConfigValue(int32_t index)
+{
+    if (index < 0 || index >= kLaunchConfigValues || launchConfig == nullptr || launchConfig->configValues == nullptr ||
+        index >= launchConfig->configValues->GetLength())
+        return 0;
+    return (*launchConfig->configValues)[index];
+}
+
+void GameFlowController::add_ScreenSizeChanged(FlowEvent* handler) { ScreenSizeChanged = Combined(ScreenSizeChanged, handler); }
+void GameFlowController::remove_ScreenSizeChanged(FlowEvent* handler) { ScreenSizeChanged = Removed(ScreenSizeChanged, handler); }
+void GameFlowController::add_LanguageChanged(FlowEvent* handler) { LanguageChanged = Combined(LanguageChanged, handler); }
+void GameFlowController::remove_LanguageChanged(FlowEvent* handler) { LanguageChanged = Removed(LanguageChanged, handler); }
+void GameFlowController::add_FocusChanged(FocusEvent* handler) { FocusChanged = Combined(FocusChanged, handler); }
+void GameFlowController::remove_FocusChanged(FocusEvent* handler) { FocusChanged = Removed(FocusChanged, handler); }
+void GameFlowController::add_AudioFocusChanged(FocusEvent* handler) { AudioFocusChanged = Combined(AudioFocusChanged, handler); }
+void GameFlowController::remove_AudioFocusChanged(FocusEvent* handler) { AudioFocusChanged = Removed(AudioFocusChanged, handler); }
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::FlowEvent, "Game", "FlowEvent", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::FocusEvent, "Game", "FocusEvent", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSealed)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::LaunchConfig, "Game", "LaunchConfig", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(difficulty, kFieldPublic)
+    VORPEX_FIELD(valueA, kFieldPublic)
+    VORPEX_FIELD(valueB, kFieldPublic)
+    VORPEX_FIELD(valueC, kFieldPublic)
+    VORPEX_FIELD(valueD, kFieldPublic)
+    VORPEX_FIELD(characterUnlocked, kFieldPublic)
+    VORPEX_FIELD(configValues, kFieldPublic)
+    VORPEX_FIELD(firstRunGate, kFieldPublic)
+    VORPEX_FIELD(introRun, kFieldPublic)
+    VORPEX_FIELD(flagA, kFieldPublic)
+    VORPEX_FIELD(flagB, kFieldPublic)
+    VORPEX_FIELD(valueE, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(MenuReturned, kFieldPublic | kFieldNotSerialized)
+    VORPEX_FIELD(difficulty, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(difficultyUnlocks, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(unlockAllDifficulties, kFieldPublic)
+    VORPEX_FIELD(characterUnlocks, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(unlockAllCharacters, kFieldPublic)
+    VORPEX_FIELD(launchMode, kFieldPublic)
+    VORPEX_FIELD(launchConfig, kFieldPublic)
+    VORPEX_FIELD(currentState, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(suppressModeHint, kFieldPublic)
+    VORPEX_FIELD(introDisabled, kFieldPublic)
+    VORPEX_FIELD(introEnabled, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(forceIntroRun, kFieldPublic)
+    VORPEX_FIELD(forceModeHint, kFieldPublic)
+    VORPEX_FIELD(gameMode, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(infoNumber, kFieldPublic)
+    VORPEX_FIELD(defaultBrightness, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastScreenSize, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastLanguage, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastFocus, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hasFocus, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(runStartTime, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(gameOverRoutine, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(ScreenSizeChanged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(LanguageChanged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(FocusChanged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(AudioFocusChanged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(achievementManagerRef, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(pauseBlocked, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(inputBlocked, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(interludeDone, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(OnEnable)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnApplicationFocus)
+    VORPEX_METHOD(OnApplicationQuit)
+    VORPEX_METHOD_EX("NoSubscriber", &Self::NoSubscriber, kMethodPublic)
+    VORPEX_METHOD_EX("NoFocusSubscriber", &Self::NoFocusSubscriber, kMethodPublic)
+VORPEX_END_CLASS()

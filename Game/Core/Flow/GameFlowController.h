@@ -1,0 +1,163 @@
+#pragma once
+// GameFlowController: the top of the game's flow, one persistent component
+// per process. It holds the current flow state and switches it, the run's
+// statics (level, act, stage), the run's settings (difficulty, game mode,
+// launch mode, the per-character unlock tables), and raises the change
+// events the rest of the game listens to (screen size, language, focus).
+//
+//   GameFlowController* flow = GameFlowController::get_Instance();
+//   flow->SetState(Vorpex::New<IdleState>());   // old OnExit, then new OnEnter
+//   flow->add_FocusChanged(handler);
+//
+// Everything runs on the main thread, in engine messages and coroutines.
+
+#include "Game/Core/Flow/FlowEvents.h"
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class Coroutine;
+}
+
+namespace Game
+{
+class AchievementManager;
+class GameState;
+class LaunchConfig;
+
+class GameFlowController : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(GameFlowController, NuvraEngine::ScriptBehaviour)
+public:
+    using UnlockTable = OrderedMap<int32_t, int32_t>;
+
+    void ManagedConstructor() override;
+    void Awake();
+    void OnEnable() { ApplyLaunchConfig(); }
+    void Start();
+    void Update();
+    void OnApplicationFocus(bool focus) { hasFocus = focus; }
+    void OnApplicationQuit() { IsQuitting = true; }
+
+    static GameFlowController* get_Instance() { return Instance; }
+    GameState* get_CurrentState() { return currentState; }
+    // The old state's OnExit, then the new one's OnEnter; a switch asked
+    // for inside OnEnter nests (it exits the state being entered).
+    void SetState(GameState* next);
+    void EnterIdleState();
+    // The start-up routine's place: it enters the idle state until the
+    // start-up sequence takes over.
+    void StartupRoutine();
+    // In launch mode 2 with a record: its difficulty, and the console's
+    // progress saving off with achievements and unlock checks disabled.
+    void ApplyLaunchConfig();
+
+    // --- Difficulty and modes ---------------------------------------------------
+    // 0 outside game mode 0; else the stored difficulty, a stored 0 first
+    // becoming 1.
+    int32_t get_Difficulty();
+    void set_Difficulty(int32_t value) { difficulty = value; }
+    void SetDifficulty(int32_t newDifficulty, int32_t characterIndex);
+    int32_t GetDifficultyTier();
+    int32_t get_GameMode() { return gameMode; }
+    void set_GameMode(int32_t value) { gameMode = value; }
+
+    // --- Unlock tables --------------------------------------------------------------
+    void InitDifficultyUnlocks();
+    void UnlockDifficultyEntry(int32_t characterIndex);
+    void SetCharacterFlags(int32_t forDifficulty, int32_t characterIndex);
+    void SetDifficultyUnlocked(int32_t forDifficulty, int32_t characterIndex, int32_t value);
+    // -1 asks whether any character has it; an index without an entry
+    // raises KeyNotFoundException.
+    bool IsDifficultyUnlocked(int32_t characterIndex);
+    void SetCharacterUnlocked(int32_t characterIndex, int32_t value);
+    int32_t IsCharacterUnlocked(int32_t characterIndex);
+
+    // --- Gates ------------------------------------------------------------------------
+    bool CheckFirstRunGate();
+    bool IsIntroRun();
+    bool ShouldPlayIntro();
+    static bool IsDebugToggleA();
+    static bool IsDebugToggleB();
+    int32_t GetLaunchConfigValue(int32_t index);
+
+    // --- Events -------------------------------------------------------------------------
+    void add_ScreenSizeChanged(FlowEvent* handler);
+    void remove_ScreenSizeChanged(FlowEvent* handler);
+    void add_LanguageChanged(FlowEvent* handler);
+    void remove_LanguageChanged(FlowEvent* handler);
+    void add_FocusChanged(FocusEvent* handler);
+    void remove_FocusChanged(FocusEvent* handler);
+    void add_AudioFocusChanged(FocusEvent* handler);
+    void remove_AudioFocusChanged(FocusEvent* handler);
+
+    // --- Run statics --------------------------------------------------------------------
+    static int32_t get_CurrentLevel() { return CurrentLevel; }
+    static void set_CurrentLevel(int32_t value) { CurrentLevel = value; }
+    static int32_t get_SceneVariant() { return SceneVariant; }
+    static void set_SceneVariant(int32_t value) { SceneVariant = value; }
+    static int32_t get_StageIndex() { return StageIndex; }
+    static void set_StageIndex(int32_t value) { StageIndex = value; }
+    static int32_t get_DisplayLevel() { return DisplayLevel; }
+    static void set_DisplayLevel(int32_t value) { DisplayLevel = value; }
+    static bool get_RoomRebuilt() { return RoomRebuilt; }
+    static void set_RoomRebuilt(bool value) { RoomRebuilt = value; }
+    static bool get_RoomLabelFlag() { return RoomLabelFlag; }
+    static void set_RoomLabelFlag(bool value) { RoomLabelFlag = value; }
+    bool get_PauseBlocked() { return pauseBlocked; }
+    void set_PauseBlocked(bool value) { pauseBlocked = value; }
+    bool get_InputBlocked() { return inputBlocked; }
+    void set_InputBlocked(bool value) { inputBlocked = value; }
+    bool get_InterludeDone() { return interludeDone; }
+    void set_InterludeDone(bool value) { interludeDone = value; }
+
+    // The cached empty handlers the events start with.
+    static void NoSubscriber() {}
+    static void NoFocusSubscriber(bool) {}
+
+    FlowEvent* MenuReturned;
+    int32_t difficulty;
+    UnlockTable* difficultyUnlocks;
+    bool unlockAllDifficulties;
+    UnlockTable* characterUnlocks;
+    bool unlockAllCharacters;
+    int32_t launchMode;
+    LaunchConfig* launchConfig;
+    GameState* currentState;
+    bool suppressModeHint;
+    bool introDisabled;
+    bool introEnabled;
+    bool forceIntroRun;
+    bool forceModeHint;
+    int32_t gameMode;
+    int32_t infoNumber;
+    float defaultBrightness;
+    NuvraEngine::Vector2 lastScreenSize;
+    System::String* lastLanguage;
+    bool lastFocus;
+    bool hasFocus;
+    float runStartTime;
+    NuvraEngine::Coroutine* gameOverRoutine;
+    FlowEvent* ScreenSizeChanged;
+    FlowEvent* LanguageChanged;
+    FocusEvent* FocusChanged;
+    FocusEvent* AudioFocusChanged;
+    AchievementManager* achievementManagerRef;
+    bool pauseBlocked;
+    bool inputBlocked;
+    bool interludeDone;
+
+    static inline GameFlowController* Instance = nullptr;
+    static inline bool IsQuitting = false;
+    static inline int32_t CurrentLevel = 0;
+    static inline int32_t SceneVariant = 0;
+    static inline int32_t StageIndex = 0;
+    static inline int32_t DisplayLevel = 0;
+    static inline bool RoomRebuilt = false;
+    static inline bool RoomLabelFlag = false;
+};
+} // namespace Game

@@ -1,0 +1,50 @@
+#include "Game/Core/Flow/GameState.h"
+
+#include "Game/Core/Flow/FlowNames.h"
+#include "Game/UI/UiManager.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace Game
+{
+void GameState::OnEnter()
+{
+    if (panelName != nullptr && panelName->GetLength() > 0)
+        UiManager::GetOrCreatePanel(panelName);
+}
+
+void GameState::Describe(const char* name, const char* panel, int32_t tag, int32_t phase)
+{
+    stateName = Nuvra::Vorpex::NewString(name);
+    panelName = Nuvra::Vorpex::NewString(panel);
+    runTag = tag;
+    kind = phase;
+}
+
+void IdleState::ManagedConstructor()
+{
+    GameState::ManagedConstructor();
+    Describe(FlowNames::kIdleState, "", 0, 4);
+}
+
+RunState* RunState::NewBoot()
+{
+    RunState* state = Nuvra::Vorpex::New<RunState>();
+    state->Describe(FlowNames::kMenuState, "", 0, 4);
+    return state;
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::GameState, "Game", "GameState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(stateName, kFieldPublic)
+    VORPEX_FIELD(panelName, kFieldPublic)
+    VORPEX_FIELD(runTag, kFieldPublic)
+    VORPEX_FIELD(kind, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::IdleState, "Game", "IdleState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::RunState, "Game", "RunState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()

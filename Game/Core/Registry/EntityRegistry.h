@@ -1,0 +1,163 @@
+#pragma once
+// EntityRegistry: the persistent component through which the game finds
+// its live objects: enemies, rooms, projectiles, drops and other
+// registered objects, the player characters by index and the selected one,
+// the current room, the game camera and a few single-object slots. Its
+// queries are linear scans that answer a new list per call and compare
+// squared horizontal distances (height never matters).
+//
+//   EntityRegistry* registry = EntityRegistry::get_Instance();
+//   List<EnemyCharacter*>* near = registry->GetEnemiesInRadius(nullptr, x, y, z, 1.5f);
+//
+// Lists are pruned of destroyed entries where a query says so: the entry
+// is removed and the one that moves into its position is examined next.
+
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Progression/SaveStore.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+#include <cstdint>
+
+namespace Game
+{
+class AchievementManager;
+class EnemyCharacter;
+class GameCamera;
+class PlayerCharacter;
+class Room;
+
+class EntityRegistry : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(EntityRegistry, NuvraEngine::ScriptBehaviour)
+public:
+    template <class T>
+    using List = System::Collections::Generic::List<T>;
+    using ObjectList = List<NuvraEngine::GameObject*>;
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Start();
+    // The players' creation, run by whichever of the persistent root's
+    // wake-up and this registry's start asks first; the second ask does
+    // nothing, so a scene holding both spawns every player once.
+    void SpawnPlayers();
+
+    static EntityRegistry* get_Instance() { return Instance; }
+
+    // --- Players and camera ---------------------------------------------------
+    // The selected character; a missing entry raises KeyNotFoundException.
+    PlayerCharacter* GetPlayer();
+    NuvraEngine::GameObject* GetPlayerObject();
+    GameCamera* get_GameCamera();
+    NuvraEngine::GameObject* FindCameraObject();
+    NuvraEngine::GameObject* GetDecoyTarget();
+    void set_DecoyTarget(NuvraEngine::GameObject* value) { decoyTarget = value; }
+    void ClearDecoyTarget(NuvraEngine::GameObject* object);
+    // Whom enemies chase: the decoy when it is strictly nearer (always, for
+    // character 1), else the player.
+    NuvraEngine::GameObject* GetTargetNear(float x, float y, float z);
+    int32_t get_SelectedCharacter() { return selectedCharacter; }
+    void set_SelectedCharacter(int32_t value) { selectedCharacter = value; }
+    PlayerMap* get_Players() { return players; }
+    AchievementManager* get_AchievementManager() { return achievementManager; }
+    Room* get_CurrentRoom() { return CurrentRoom; }
+    void set_CurrentRoom(Room* value) { CurrentRoom = value; }
+    NuvraEngine::GameObject* GetCurrentRoomObject();
+    // The current room's Room component, none without a room.
+    Room* GetCurrentRoomComponent();
+    NuvraEngine::Object* get_RunScratchObject() { return RunScratchObject; }
+    void set_RunScratchObject(NuvraEngine::Object* value) { RunScratchObject = value; }
+    NuvraEngine::GameObject* get_AnchorObject() { return anchorObject; }
+    void set_AnchorObject(NuvraEngine::GameObject* value) { anchorObject = value; }
+    NuvraEngine::GameObject* get_SpawnedMarkerObject() { return spawnedMarkerObject; }
+    void set_SpawnedMarkerObject(NuvraEngine::GameObject* value) { spawnedMarkerObject = value; }
+
+    // --- Enemies ------------------------------------------------------------------
+    void AddEnemy(EnemyCharacter* enemy);
+    void RemoveEnemy(EnemyCharacter* enemy);
+    List<EnemyCharacter*>* GetEnemies() { return enemies; }
+    // Enemies with dx² + dz² < (radius + extra)², without `exclude`.
+    List<EnemyCharacter*>* GetEnemiesInRadius(EnemyCharacter* exclude, float x, float y, float z, float extra);
+    // Enemies with dx² + dz² < radius² (no enemy radius, no pruning).
+    List<EnemyCharacter*>* GetEnemiesNear(float x, float y, float z, float radius);
+
+    // --- Rooms --------------------------------------------------------------------
+    void AddRoom(Room* room);
+    Room* FindRoom(int32_t index);
+    NuvraEngine::GameObject* FindRoomObject(int32_t index);
+    // Activates the first room with the index and deactivates every other.
+    void ShowOnlyRoom(int32_t index);
+    void RemoveRoomObject(NuvraEngine::GameObject* gameObject);
+
+    // --- Projectiles ----------------------------------------------------------------
+    void AddProjectileObject(NuvraEngine::GameObject* object);
+    bool RemoveProjectile(NuvraEngine::GameObject* object);
+    void AddProjectile(NuvraEngine::Component* projectile);
+    List<NuvraEngine::Component*>* get_Projectiles() { return projectiles; }
+    NuvraEngine::GameObject* FindProjectileByName(System::String* name);
+    ObjectList* GetProjectileObjectsInRadius(float x, float y, float z, float radius);
+    List<NuvraEngine::Component*>* GetProjectilesInRadius(float x, float y, float z, float radius);
+    // Entries within maxDistance (1000 when it is 0 or less) whose
+    // horizontal direction lies within angle / 2 of the direction.
+    ObjectList* GetProjectileObjectsInCone(float x, float y, float z, float dirX, float dirY, float dirZ, float angle,
+                                           float maxDistance);
+    void DestroyProjectiles();
+
+    // --- Other lists ------------------------------------------------------------------
+    void AddIndicatedObject(NuvraEngine::GameObject* object) { indicatedObjects->Add(object); }
+    bool RemoveIndicatedObject(NuvraEngine::GameObject* object);
+    ObjectList* get_IndicatedObjects() { return indicatedObjects; }
+    // Destroys every indicated object (last first) and empties the list.
+    void DestroyIndicatedObjects();
+    void AddDrop(NuvraEngine::GameObject* object);
+    bool RemoveDrop(NuvraEngine::GameObject* object);
+    // Appends the object once; answers how many are listed.
+    int32_t AddLimitedObject(NuvraEngine::GameObject* object);
+    bool RemoveLimitedObject(NuvraEngine::GameObject* object);
+    // The oldest entry that has not retired, taken off the list; an entry
+    // without the limited-object component is dropped and ends the scan.
+    NuvraEngine::GameObject* TakeOldestLimitedObject();
+    void AddWorldObject(NuvraEngine::GameObject* object) { worldObjects->Add(object); }
+    bool RemoveWorldObject(NuvraEngine::GameObject* object);
+    void AddStatWorldObject(NuvraEngine::GameObject* object) { statWorldObjects->Add(object); }
+    bool RemoveStatWorldObject(NuvraEngine::GameObject* object);
+    // Empties the limited objects, destroying them.
+    void ClearPickupLists();
+    NuvraEngine::GameObject* FindNamedObject(System::String* name);
+    // Empties every run list, destroying what they hold (last entry first).
+    void ClearRunLists();
+
+    List<EnemyCharacter*>* enemies;
+    List<Room*>* rooms;
+    ObjectList* runObjects;
+    ObjectList* namedObjects;
+    ObjectList* drops;
+    ObjectList* projectileObjects;
+    List<NuvraEngine::Component*>* projectiles;
+    ObjectList* indicatedObjects;
+    ObjectList* limitedObjects;
+    ObjectList* worldObjects;
+    ObjectList* statWorldObjects;
+    GameCamera* gameCameraCache;
+    NuvraEngine::GameObject* sceneObjectA;
+    NuvraEngine::GameObject* cameraObjectCache;
+    NuvraEngine::GameObject* gameplayRootA;
+    NuvraEngine::GameObject* gameplayRootB;
+    NuvraEngine::GameObject* gameplayRootC;
+    NuvraEngine::GameObject* sceneObjectB;
+    NuvraEngine::GameObject* playerSpawnerObject;
+    int32_t selectedCharacter;
+    PlayerMap* players;
+    NuvraEngine::Object* RunScratchObject;
+    AchievementManager* achievementManager;
+    Room* CurrentRoom;
+    NuvraEngine::GameObject* decoyTarget;
+    NuvraEngine::GameObject* anchorObject;
+    NuvraEngine::GameObject* spawnedMarkerObject;
+    bool playersSpawned;
+
+    static inline EntityRegistry* Instance = nullptr;
+};
+} // namespace Game

@@ -1,0 +1,40 @@
+#pragma once
+// The enemy as the game core reaches it: the game object whose position
+// is the enemy's root (its first field), its body transform, its radius and
+// whether it died, and its registration in the entity registry. The enemy
+// systems grow this class.
+
+#include "ScriptingAPI/Component.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+class Transform;
+} // namespace NuvraEngine
+
+namespace Game
+{
+class EnemyCharacter : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(EnemyCharacter, NuvraEngine::ScriptBehaviour)
+public:
+    float get_Radius() { return radius; }
+    bool get_IsDead() { return isDead; }
+    NuvraEngine::Transform* get_BodyTransform() { return bodyTransform; }
+    // Adds the enemy to the registry's live enemies (once) or removes it.
+    void SetRegistered(bool add);
+    // The transform of `root`, kept while `root` stays the same object (a
+    // game object keeps its transform), so the registry's scans ask the
+    // engine once per enemy for the position only.
+    NuvraEngine::Transform* GetRootTransform();
+
+    NuvraEngine::GameObject* root;
+    NuvraEngine::Transform* bodyTransform;
+    float radius;
+    bool isDead;
+    NuvraEngine::GameObject* cachedRoot;
+    NuvraEngine::Transform* cachedRootTransform;
+};
+} // namespace Game

@@ -1,0 +1,27 @@
+#pragma once
+// The UI manager as the game core reaches it: the flow states open their
+// panel by name. The panels come with the UI manager; until then the
+// request goes to the UI services (no panel by default, recorded in tests).
+
+namespace System
+{
+class String;
+}
+
+namespace Game
+{
+class UiServices
+{
+public:
+    virtual ~UiServices() = default;
+    virtual void GetOrCreatePanel(System::String*) {}
+};
+UiServices& GetUiServices();
+UiServices* SetUiServices(UiServices* services);
+
+class UiManager
+{
+public:
+    static void GetOrCreatePanel(System::String* name) { GetUiServices().GetOrCreatePanel(name); }
+};
+} // namespace Game

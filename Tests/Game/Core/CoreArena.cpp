@@ -1,0 +1,59 @@
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Singletons/PersistentRoot.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace Game::Testing
+{
+NuvraEngine::GameObject* MakeCore(const CoreParts& parts)
+{
+    using Nuvra::Vorpex::NewString;
+    NuvraEngine::GameObject* core = NuvraEngine::GameObject::New(NewString(Names::kRegistryObject));
+    core->AddComponent<AchievementManager>();
+    DevConsole* console = core->AddComponent<DevConsole>();
+    console->SaveProgress = true;
+    console->TimeScale = 1.0f;
+    EntityRegistry* registry = core->AddComponent<EntityRegistry>();
+    registry->playerSpawnerObject = core;
+    if (parts.m_PersistentRoot)
+        core->AddComponent<PersistentRoot>();
+    if (parts.m_FlowController)
+        core->AddComponent<GameFlowController>();
+    // The registry collects its named objects from this root at start.
+    if (!NuvraEngine::Object::op_Implicit(NuvraEngine::GameObject::Find(NewString(Names::kNamedObjectRoot))))
+        NuvraEngine::GameObject::New(NewString(Names::kNamedObjectRoot));
+    return core;
+}
+
+void Trace(const char* format, ...)
+{
+    char line[4096];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof(line), format, arguments);
+    va_end(arguments);
+    GetGameTrace().Record(line);
+}
+
+std::vector<std::string> ScenarioLog(const ArenaRun& run)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : run.m_Log)
+    {
+        if (line.rfind("-1 ", 0) != 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Utf8(System::String* text)
+{
+    return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "<null>";
+}
+} // namespace Game::Testing

@@ -1,0 +1,58 @@
+#pragma once
+// What the game core's arena tests share: the arena bundle written once
+// per suite from the test content, the fakes of the core's neighbours, a
+// core made in the running scene (the registry object with its achievement
+// manager, registry, console and, when asked, persistent root and flow
+// controller), and a trace line formatted like printf.
+
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Tests/Support/Game/ArenaScripts.h"
+#include "Tests/Support/Game/FakeServices.h"
+#include "Tests/Support/Game/GameArena.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+class CoreArenaTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_TEST_CONTENT, "core"); }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the arena content"; }
+
+    static ArenaRun Run(GameArena::Scenario scenario, GameArena::ClassRegistration classes = &RegisterArenaScripts)
+    {
+        return GameArena::Run(s_Bundle->GetPath(), scenario, classes);
+    }
+
+    inline static ArenaBundle* s_Bundle = nullptr;
+};
+
+struct CoreParts
+{
+    bool m_PersistentRoot = false;
+    bool m_FlowController = false;
+};
+
+// The registry object "Game Manager" of the running scene, made fresh.
+NuvraEngine::GameObject* MakeCore(const CoreParts& parts);
+
+// One trace line, printf-formatted.
+void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Utf8(System::String* text);
+
+// The run's log entries from the scenario's frames on (start-up's own
+// look-up gaps left out).
+std::vector<std::string> ScenarioLog(const ArenaRun& run);
+} // namespace Game::Testing

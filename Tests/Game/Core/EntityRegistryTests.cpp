@@ -1,0 +1,324 @@
+// The entity registry's queries: pruning destroyed entries while it scans,
+// the strict horizontal radius, the excluded enemy, the cone's default
+// distance and its entry at the query's own position, whom enemies chase,
+// rooms shown one at a time, the oldest limited object, the camera found
+// again after a scene load; and the radius and cone queries against a
+// plain reference over random sets.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Combat/LimitedObject.h"
+#include "Game/Core/GameNames.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Run/Room.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/Application.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+using NuvraEngine::Vector3;
+
+class EntityRegistryTests : public CoreArenaTest
+{
+};
+
+GameObject* Place(const std::string& name, float x, float y, float z)
+{
+    GameObject* object = GameObject::New(NewString(name.c_str()));
+    object->get_transform()->set_position(Vector3(x, y, z));
+    return object;
+}
+
+EnemyCharacter* AddEnemy(EntityRegistry* registry, const std::string& name, float x, float y, float z, float radius)
+{
+    GameObject* object = Place(name, x, y, z);
+    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
+    enemy->root = object;
+    enemy->radius = radius;
+    enemy->SetRegistered(true);
+    return enemy;
+}
+
+template <class T>
+std::string Names(System::Collections::Generic::List<T*>* list)
+{
+    std::string names;
+    for (int32_t index = 0; index < list->GetCount(); ++index)
+    {
+        NuvraEngine::Object* entry = (*list)[index];
+        if constexpr (std::is_base_of_v<NuvraEngine::Component, T>)
+            entry = (*list)[index]->get_gameObject();
+        names += (names.empty() ? "" : " ") + Utf8(entry->get_name());
+    }
+    return names.empty() ? "-" : names;
+}
+
+void RadiusQueries(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    AddEnemy(registry, "a", 1, 0, 0, 0.5f);
+    EnemyCharacter* gone1 = AddEnemy(registry, "gone1", 0, 0, 0, 1);
+    EnemyCharacter* gone2 = AddEnemy(registry, "gone2", 0, 0, 0, 1);
+    AddEnemy(registry, "b", 0, 50, 1, 0.5f);  // far above: height never matters
+    AddEnemy(registry, "edge", 2.5f, 0, 0, 1); // exactly at radius + extra: left out
+    EnemyCharacter* c = AddEnemy(registry, "c", 0, 0, -1.5f, 0.5f);
+    NuvraEngine::Object::DestroyImmediate(gone1->get_gameObject());
+    NuvraEngine::Object::DestroyImmediate(gone2->get_gameObject());
+    Trace("near (0,0,0) +1.5: %s", Names(registry->GetEnemiesInRadius(nullptr, 0, 0, 0, 1.5f)).c_str());
+    Trace("pruned: %s", Names(registry->GetEnemies()).c_str());
+    Trace("without c: %s", Names(registry->GetEnemiesInRadius(c, 0, 0, 0, 1.5f)).c_str());
+    NuvraEngine::Object::DestroyImmediate(c->get_gameObject());
+    // A destroyed exclude removes nothing more (it was pruned as dead).
+    Trace("exclude gone: %s", Names(registry->GetEnemiesInRadius(c, 0, 0, 0, 1.5f)).c_str());
+    Trace("strict near radius 3: %s", Names(registry->GetEnemiesNear(0, 0, 0, 3)).c_str());
+    arena.StepFrames(1);
+}
+
+TEST_F(EntityRegistryTests, RadiusQueriesPruneTheDeadAreStrictAndHorizontalAndLeaveTheExcludedOut)
+{
+    const ArenaRun run = Run(&RadiusQueries);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 near (0,0,0) +1.5: a b c",       "0 pruned: a b edge c", "0 without c: a b",
+        "0 exclude gone: a b",              "0 strict near radius 3: a b edge",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void ConeAndTargets(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    registry->AddProjectileObject(Place("ahead", 0, 0, 900));
+    registry->AddProjectileObject(Place("beyond", 0, 0, 1001));
+    registry->AddProjectileObject(Place("side", 10, 0, 10));    // 45 degrees off
+    registry->AddProjectileObject(Place("here", 0, 5, 0));      // at the query's own position
+    registry->AddProjectileObject(Place("behind", 0, 0, -5));
+    Trace("cone 0: %s", Names(registry->GetProjectileObjectsInCone(0, 0, 0, 0, 0, 1, 60, 0)).c_str());
+    Trace("cone 91 short: %s", Names(registry->GetProjectileObjectsInCone(0, 0, 0, 0, 0, 1, 91, 20)).c_str());
+    Trace("cone narrow up: %s", Names(registry->GetProjectileObjectsInCone(0, 0, 0, 0, 1, 0, 1, 20)).c_str());
+    // Players are at the origin; the decoy is farther than the player.
+    registry->set_DecoyTarget(Place("decoy", 10, 0, 0));
+    GameObject* player = registry->GetPlayerObject();
+    player->get_transform()->set_position(Vector3(1, 0, 0));
+    for (int32_t character : {0, 1})
+    {
+        registry->set_SelectedCharacter(character);
+        registry->GetPlayerObject()->get_transform()->set_position(Vector3(1, 0, 0));
+        Trace("character %d chases %s", character, Utf8(registry->GetTargetNear(0, 0, 0)->get_name()).c_str());
+    }
+    registry->set_SelectedCharacter(0);
+    registry->ClearDecoyTarget(registry->GetDecoyTarget());
+    Trace("no decoy: %s", Utf8(registry->GetTargetNear(9, 0, 0)->get_name()).c_str());
+    arena.StepFrames(1);
+}
+
+TEST_F(EntityRegistryTests, TheConeUsesItsDefaultDistanceAndKeepsItsOwnPositionAndTheDecoyWinsForCharacterOne)
+{
+    const ArenaRun run = Run(&ConeAndTargets);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 cone 0: ahead here",
+        "0 cone 91 short: side here",
+        "0 cone narrow up: here",
+        "0 character 0 chases Player 0",
+        "0 character 1 chases decoy",
+        "0 no decoy: Player 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void RoomsAndLimitedObjects(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    const auto addRoom = [&](const char* name, int32_t index) {
+        Room* room = Place(name, 0, 0, 0)->AddComponent<Room>();
+        room->roomIndex = index;
+        registry->AddRoom(room);
+    };
+    addRoom("r1", 1);
+    addRoom("r2", 2);
+    addRoom("r2 again", 2);
+    const auto shown = [&](const char* step) {
+        std::string active;
+        for (const char* name : {"r1", "r2", "r2 again"})
+        {
+            // Find answers active objects only.
+            active += Obj<GameObject>(GameObject::Find(NewString(name))) ? " on" : " off";
+        }
+        Trace("%s:%s", step, active.c_str());
+    };
+    registry->ShowOnlyRoom(2);
+    shown("show 2");
+    registry->ShowOnlyRoom(7);
+    shown("show 7");
+    Trace("find 2: %s", Utf8(registry->FindRoomObject(2)->get_name()).c_str());
+    // The oldest limited object: a retired one is passed over; an entry
+    // without the component is dropped alone and ends the take.
+    const auto addLimited = [&](const char* name, bool withComponent, bool retired) {
+        GameObject* object = Place(name, 0, 0, 0);
+        if (withComponent)
+            object->AddComponent<LimitedObject>()->retired = retired;
+        return registry->AddLimitedObject(object);
+    };
+    addLimited("bare", false, false);
+    addLimited("retired", true, true);
+    addLimited("fresh", true, false);
+    Trace("count %d", addLimited("fresh again", true, false));
+    GameObject* taken = registry->TakeOldestLimitedObject();
+    Trace("first take: %s, left %d", taken != nullptr ? "something" : "none", registry->limitedObjects->GetCount());
+    taken = registry->TakeOldestLimitedObject();
+    Trace("second take: %s, left %s", Utf8(taken->get_name()).c_str(), Names(registry->limitedObjects).c_str());
+    // Tearing the run down destroys what the run lists hold; the named
+    // objects found at start stay.
+    arena.StepFrames(1);
+    const int32_t named = registry->namedObjects->GetCount();
+    registry->ClearRunLists();
+    arena.StepFrames(1);
+    Trace("cleared: rooms %d limited %d, r1 object %d, retired object %d, named kept %d",
+          registry->rooms->GetCount(), registry->limitedObjects->GetCount(),
+          static_cast<bool>(Obj<GameObject>(registry->FindRoomObject(1))),
+          static_cast<bool>(Obj<GameObject>(GameObject::Find(NewString("retired")))),
+          registry->namedObjects->GetCount() == named && named > 0);
+}
+
+TEST_F(EntityRegistryTests, RoomsShowOneAtATimeAndTheOldestLimitedObjectSkipsRetiredOnes)
+{
+    const ArenaRun run = Run(&RoomsAndLimitedObjects);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 show 2: off on off", "0 show 7: off off off", "0 find 2: r2", "0 count 4",
+        "0 first take: none, left 3", "0 second take: fresh, left retired fresh again",
+        "2 cleared: rooms 0 limited 0, r1 object 0, retired object 0, named kept 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void CameraAfterSceneLoad(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameObject* camera = GameObject::Find(NewString(Names::kCameraObject));
+    camera->AddComponent<GameCamera>();
+    GameCamera* first = registry->get_GameCamera();
+    Trace("camera %d", first != nullptr);
+    // The scene load destroys the camera object; the arena scene brings a
+    // new one, which gets its rig the way the scene would hold it.
+    NuvraEngine::Application::LoadLevelByName(NewString("Arena"));
+    arena.StepFrames(2);
+    GameObject* fresh = GameObject::Find(NewString(Names::kCameraObject));
+    fresh->AddComponent<GameCamera>();
+    GameCamera* again = registry->get_GameCamera();
+    Trace("old gone %d, found again %d, on the new object %d", !Obj<GameCamera>(first), again != nullptr,
+          again != nullptr && again->get_gameObject() == fresh);
+}
+
+TEST_F(EntityRegistryTests, TheCameraIsFoundAgainAfterASceneLoadDestroyedIt)
+{
+    const ArenaRun run = Run(&CameraAfterSceneLoad);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(run)) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {"1 camera 1", "3 old gone 1, found again 1, on the new object 1"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The reference the queries must agree with: the same tests over plain
+// arrays of positions.
+struct Point
+{
+    float x, y, z, radius;
+};
+
+void RandomSetsAgainstReference(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    int mismatches = 0, hits = 0;
+    for (uint32_t seed : {1u, 7u, 42u, 1234u, 99991u})
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> spread(-30.0f, 30.0f), size(0.2f, 2.0f), angle(5.0f, 180.0f);
+        registry->ClearRunLists();
+        std::vector<Point> points;
+        for (int index = 0; index < 60; ++index)
+        {
+            const Point point{spread(random), spread(random), spread(random), size(random)};
+            points.push_back(point);
+            AddEnemy(registry, std::to_string(index), point.x, point.y, point.z, point.radius);
+            registry->AddProjectileObject(Place(std::to_string(index), point.x, point.y, point.z));
+        }
+        for (int query = 0; query < 20; ++query)
+        {
+            const float qx = spread(random), qy = spread(random), qz = spread(random), extra = size(random) * 5;
+            std::string expected;
+            for (size_t index = 0; index < points.size(); ++index)
+            {
+                const float dx = points[index].x - qx, dz = points[index].z - qz;
+                const float reach = points[index].radius + extra;
+                if (dx * dx + dz * dz < reach * reach)
+                    expected += (expected.empty() ? "" : " ") + std::to_string(index);
+            }
+            const std::string got = Names(registry->GetEnemiesInRadius(nullptr, qx, qy, qz, extra));
+            mismatches += got != (expected.empty() ? "-" : expected);
+            hits += !expected.empty();
+            // The cone, with its own square root and arc cosine.
+            const Vector3 direction = Vector3(spread(random), 0, spread(random)).get_normalized();
+            const float cone = angle(random), limit = extra * 3;
+            expected.clear();
+            for (size_t index = 0; index < points.size(); ++index)
+            {
+                const double dx = points[index].x - qx, dz = points[index].z - qz, h = dx * dx + dz * dz;
+                if (double(limit) * limit < h)
+                    continue;
+                const double cosine = std::clamp((direction.x * dx + direction.z * dz) / std::sqrt(h), -1.0, 1.0);
+                if (std::acos(cosine) * 57.29578 <= cone / 2.0)
+                    expected += (expected.empty() ? "" : " ") + std::to_string(index);
+            }
+            const std::string gotCone =
+                Names(registry->GetProjectileObjectsInCone(qx, qy, qz, direction.x, 0, direction.z, cone, limit));
+            if (gotCone != (expected.empty() ? "-" : expected))
+            {
+                ++mismatches;
+                Trace("seed %u cone: %s against %s", seed, gotCone.c_str(), expected.c_str());
+            }
+        }
+    }
+    Trace("mismatches %d, queries with hits %d", mismatches, hits);
+    arena.Expect(hits > 20, "the random sets hit something");
+    arena.StepFrames(1);
+}
+
+TEST_F(EntityRegistryTests, RadiusAndConeQueriesAgreeWithAPlainReferenceOverRandomSets)
+{
+    const ArenaRun run = Run(&RandomSetsAgainstReference);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_FALSE(run.m_Trace.empty());
+    EXPECT_EQ(run.m_Trace.back().substr(0, 14), "0 mismatches 0") << ::testing::PrintToString(run.m_Trace);
+}
+} // namespace
+} // namespace Game::Testing

@@ -1,0 +1,128 @@
+#include "Tests/Support/Game/FakeServices.h"
+
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+#include <cstdio>
+
+namespace Game::Testing
+{
+namespace
+{
+std::string Utf8(System::String* text)
+{
+    return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "<null>";
+}
+} // namespace
+
+void FakeUi::GetOrCreatePanel(System::String* name)
+{
+    m_Panels.push_back(Utf8(name));
+}
+
+System::String* FakeCombat::GetLanguage()
+{
+    return Nuvra::Vorpex::NewString(m_Language.c_str());
+}
+
+bool FakeProgression::GetBool(System::String* key, bool fallback, bool)
+{
+    const auto found = m_Ints.find(Utf8(key));
+    return found != m_Ints.end() ? found->second == 1 : fallback;
+}
+
+void FakeProgression::SetIntChecked(System::String* key, int32_t value, bool)
+{
+    m_Ints[Utf8(key)] = value;
+}
+
+int32_t FakeProgression::GetInt(System::String* key, int32_t fallback, bool)
+{
+    const auto found = m_Ints.find(Utf8(key));
+    return found != m_Ints.end() ? found->second : fallback;
+}
+
+void FakeProgression::SetInt(System::String* key, int32_t value, bool)
+{
+    m_Ints[Utf8(key)] = value;
+}
+
+void FakeProgression::SpawnPlayers(AchievementManager*, PlayerMap* players)
+{
+    ++m_Spawns;
+    for (int32_t index = 0; index < m_CharactersToSpawn; ++index)
+    {
+        NuvraEngine::GameObject* body =
+            NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString(("Player " + std::to_string(index)).c_str()));
+        PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
+        player->characterIndex = index;
+        player->bodyTransform = body->get_transform();
+        players->Add(index, player);
+    }
+}
+
+void FakeNotifications::RegisterForNotifications(int32_t types, bool remote)
+{
+    m_Registrations.push_back(std::to_string(types) + (remote ? " remote" : " local"));
+}
+
+System::ArrayOf<uint8_t>* FakeNotifications::GetDeviceToken()
+{
+    if (m_Asked++ < m_TokenAfterFrames || m_Token.empty())
+        return nullptr;
+    System::ArrayOf<uint8_t>* token = Nuvra::Vorpex::NewArray<uint8_t>(static_cast<int32_t>(m_Token.size()));
+    for (size_t index = 0; index < m_Token.size(); ++index)
+        (*token)[static_cast<int32_t>(index)] = m_Token[index];
+    return token;
+}
+
+System::String* FakeLegacyAnimation::GetClipName(NuvraEngine::GameObject*, int32_t state)
+{
+    return Nuvra::Vorpex::NewString(m_Clips.at(static_cast<size_t>(state)).c_str());
+}
+
+void FakeLegacyAnimation::SetStateLayer(NuvraEngine::GameObject*, int32_t state, int32_t layer)
+{
+    m_Calls.push_back("layer " + m_Clips.at(static_cast<size_t>(state)) + " " + std::to_string(layer));
+}
+
+void FakeLegacyAnimation::Play(NuvraEngine::GameObject*, System::String* clip, int32_t mode)
+{
+    m_Calls.push_back("play " + Utf8(clip) + " " + std::to_string(mode));
+}
+
+void FakeLegacyAnimation::CrossFade(NuvraEngine::GameObject*, System::String* clip, float seconds, int32_t mode)
+{
+    char line[120];
+    std::snprintf(line, sizeof(line), "fade %s %g %d", Utf8(clip).c_str(), static_cast<double>(seconds), mode);
+    m_Calls.push_back(line);
+}
+
+FakeServices::FakeServices()
+{
+    SetRunServices(&m_Run);
+    SetAnalyticsServices(&m_Analytics);
+    SetUiServices(&m_Ui);
+    SetCombatServices(&m_Combat);
+    SetCameraRigHooks(&m_CameraRig);
+    SetProgressionServices(&m_Progression);
+    SetNotificationPort(&m_Notifications);
+    SetLegacyAnimationPort(&m_Animation);
+}
+
+FakeServices::~FakeServices()
+{
+    SetRunServices(nullptr);
+    SetAnalyticsServices(nullptr);
+    SetUiServices(nullptr);
+    SetCombatServices(nullptr);
+    SetCameraRigHooks(nullptr);
+    SetProgressionServices(nullptr);
+    SetNotificationPort(nullptr);
+    SetLegacyAnimationPort(nullptr);
+}
+} // namespace Game::Testing

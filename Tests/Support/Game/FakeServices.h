@@ -1,0 +1,117 @@
+#pragma once
+// Recording fakes of the game core's neighbours and engine ports, installed
+// together for one arena scenario (in the child, before the scenario makes
+// the objects that use them) and taken out at its end.
+//
+//   FakeServices fakes;                 // installs every fake
+//   fakes.m_Run.m_Reloads;              // how often the tables were reloaded
+
+#include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Combat/Localization.h"
+#include "Game/Core/EngineSeams/LegacyAnimationPort.h"
+#include "Game/Core/EngineSeams/NotificationPort.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Run/DataTableLoader.h"
+#include "Game/UI/UiManager.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+struct FakeRun : RunServices
+{
+    void ReloadTables() override { ++m_Reloads; }
+    int m_Reloads = 0;
+};
+
+struct FakeAnalytics : AnalyticsServices
+{
+    void SuppressReporting() override { ++m_Suppressions; }
+    int m_Suppressions = 0;
+};
+
+struct FakeUi : UiServices
+{
+    void GetOrCreatePanel(System::String* name) override;
+    std::vector<std::string> m_Panels;
+};
+
+struct FakeCombat : CombatServices
+{
+    System::String* GetLanguage() override;
+    std::string m_Language = "English";
+};
+
+struct FakeCameraRig : CameraRigHooks
+{
+    void ReapplyCurrentPreset(GameCamera*) override { ++m_Reapplied; }
+    int m_Reapplied = 0;
+};
+
+// An in-memory store: ints by key (bools as 0 and 1), and a spawn that
+// makes one player object per character index, counted.
+struct FakeProgression : ProgressionServices
+{
+    bool GetBool(System::String* key, bool fallback, bool direct) override;
+    void SetIntChecked(System::String* key, int32_t value, bool direct) override;
+    int32_t GetInt(System::String* key, int32_t fallback, bool direct) override;
+    void SetInt(System::String* key, int32_t value, bool direct) override;
+    void SpawnPlayers(AchievementManager* manager, PlayerMap* players) override;
+    int32_t GetStatValue(System::String*, int32_t, int32_t) override { return m_StatValue; }
+
+    std::map<std::string, int32_t> m_Ints;
+    int m_Spawns = 0;
+    int m_CharactersToSpawn = 4;
+    int32_t m_StatValue = 0;
+};
+
+// The token arrives once m_TokenAfterFrames calls of GetDeviceToken passed.
+struct FakeNotifications : NotificationPort
+{
+    void RegisterForNotifications(int32_t types, bool remote) override;
+    System::ArrayOf<uint8_t>* GetDeviceToken() override;
+    std::vector<std::string> m_Registrations;
+    std::vector<uint8_t> m_Token;
+    int m_TokenAfterFrames = 0;
+    int m_Asked = 0;
+};
+
+// One object's clips by name and length; records what was played.
+struct FakeLegacyAnimation : LegacyAnimationPort
+{
+    bool HasAnimation(NuvraEngine::GameObject*) override { return m_HasComponent; }
+    int32_t GetStateCount(NuvraEngine::GameObject*) override { return static_cast<int32_t>(m_Clips.size()); }
+    System::String* GetClipName(NuvraEngine::GameObject*, int32_t state) override;
+    float GetClipLength(NuvraEngine::GameObject*, System::String*) override { return m_ClipLength; }
+    void SetStateLayer(NuvraEngine::GameObject*, int32_t state, int32_t layer) override;
+    void Play(NuvraEngine::GameObject*, System::String* clip, int32_t mode) override;
+    void CrossFade(NuvraEngine::GameObject*, System::String* clip, float seconds, int32_t mode) override;
+
+    bool m_HasComponent = true;
+    std::vector<std::string> m_Clips;
+    float m_ClipLength = 1.0f;
+    std::vector<std::string> m_Calls;
+};
+
+class FakeServices
+{
+public:
+    FakeServices();
+    ~FakeServices();
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
+
+    FakeRun m_Run;
+    FakeAnalytics m_Analytics;
+    FakeUi m_Ui;
+    FakeCombat m_Combat;
+    FakeCameraRig m_CameraRig;
+    FakeProgression m_Progression;
+    FakeNotifications m_Notifications;
+    FakeLegacyAnimation m_Animation;
+};
+} // namespace Game::Testing
