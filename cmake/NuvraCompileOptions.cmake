@@ -34,8 +34,11 @@ elseif(NUVRA_FUZZ)
   # Corrupt input must end in a report, so undefined behaviour stops the run.
   # clang also warns of unused constants, which g++ (the build every
   # change is checked with) does not; the two builds keep one warning set.
+  # clang 14's function-type check cannot lay out the split parts of some
+  # coroutines ("Cannot represent a difference across sections"), and the
+  # game's routines are coroutines, so that one check is left out.
   target_compile_options(nuvra_compile_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined
     -Wno-unused-const-variable)
   target_link_options(nuvra_compile_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(nuvra_compile_options INTERFACE NUVRA_ADDRESS_SANITIZER=1)
