@@ -224,7 +224,7 @@ GameObject* EffectSpawner::Spawn(GameObject* prefab, Transform* parent, Vector3 
     const int32_t index = GetPoolIndex(prefab);
     GameObject* copy = SpawnFromPool(index, parent, position, rotation);
     if (lifetime > 0.0f)
-        StartCoroutine(DespawnRoutine(copy, effectQueues, false, lifetime));
+        StartReturn(copy, effectQueues, false, lifetime);
     return copy;
 }
 
@@ -257,17 +257,17 @@ GameObject* EffectSpawner::InstantiatePooled(GameObject* prefab, Vector3 positio
 
 void EffectSpawner::Despawn(GameObject* instance, bool quiet, float delay)
 {
-    StartCoroutine(DespawnRoutine(instance, effectQueues, quiet, delay));
+    StartReturn(instance, effectQueues, quiet, delay);
 }
 
 void EffectSpawner::DespawnDrop(GameObject* instance, bool quiet)
 {
-    StartCoroutine(DespawnRoutine(instance, dropQueues, quiet, 0.0f));
+    StartReturn(instance, dropQueues, quiet, 0.0f);
 }
 
 void EffectSpawner::DespawnProjectile(GameObject* instance, bool quiet)
 {
-    StartCoroutine(DespawnRoutine(instance, projectileQueues, quiet, 0.0f));
+    StartReturn(instance, projectileQueues, quiet, 0.0f);
 }
 
 EffectSpawner::EntryList* EffectSpawner::EntriesOf(QueueList* queues)
@@ -285,8 +285,23 @@ Nuvra::Vorpex::ManagedEnumerator EffectSpawner::DespawnRoutine(GameObject* insta
     // With quiet set and no delay this still waits: one frame.
     if (delay > 0.0f || quiet)
         co_yield NuvraEngine::WaitForSeconds::New(delay);
+    ReturnToPool(instance, queues, quiet);
+}
+
+void EffectSpawner::StartReturn(GameObject* instance, QueueList* queues, bool quiet, float delay)
+{
+    // A return with nothing to wait for ends within the call either way;
+    // made directly it costs no routine, which is most of a cycle's cost.
+    if (delay > 0.0f || quiet)
+        StartCoroutine(DespawnRoutine(instance, queues, quiet, delay));
+    else
+        ReturnToPool(instance, queues, quiet);
+}
+
+void EffectSpawner::ReturnToPool(GameObject* instance, QueueList* queues, bool quiet)
+{
     if (!Obj<GameObject>(instance))
-        co_return;
+        return;
     Obj<Collectible> marker = instance->GetComponent<Collectible>();
     if (!marker)
     {
@@ -295,21 +310,21 @@ Nuvra::Vorpex::ManagedEnumerator EffectSpawner::DespawnRoutine(GameObject* insta
             NewString(("EffectSpawner: \"" + NameOf(instance) + "\" has no Collectible; destroyed instead").c_str()),
             instance);
         NuvraEngine::Object::Destroy(instance);
-        co_return;
+        return;
     }
     // A second pending return of a copy already queued would hand the one
     // object to two later takers.
     if (marker->isFree)
-        co_return;
+        return;
     if (!quiet)
         marker->OnReturnedToPool();
     if (!marker->IsPooled)
     {
         NuvraEngine::Object::Destroy(instance);
-        co_return;
+        return;
     }
     if (!Obj<GameObject>(instance))
-        co_return;
+        return;
     // The copy goes back to its own entry's queue in the group the caller
     // named; when that group has no such entry (it was cleared away, or the
     // copy came from another group) it is destroyed rather than queued
@@ -318,7 +333,7 @@ Nuvra::Vorpex::ManagedEnumerator EffectSpawner::DespawnRoutine(GameObject* insta
     if (index < 0 || index >= queues->GetCount())
     {
         NuvraEngine::Object::Destroy(instance);
-        co_return;
+        return;
     }
     DeactivateObject(instance);
     marker->PoolIndex = index;
@@ -392,7 +407,7 @@ void EffectSpawner::Fill(EntryList* entries, int32_t level, int32_t group)
             GameObject* copy = group == kDropGroup         ? TakeDrop(index, nullptr, true, farAway, identity)
                                : group == kProjectileGroup ? TakeProjectile(index, nullptr, true, farAway, identity)
                                                            : SpawnFromPool(index, nullptr, farAway, identity);
-            StartCoroutine(DespawnRoutine(copy, queues, true, 0.0f));
+            StartReturn(copy, queues, true, 0.0f);
         }
     }
 }

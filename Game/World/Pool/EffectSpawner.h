@@ -107,6 +107,10 @@ public:
     static inline EffectSpawner* Instance = nullptr;
 
 private:
+    // DespawnRoutine, or the return at once when it would not wait.
+    void StartReturn(NuvraEngine::GameObject* instance, QueueList* queues, bool quiet, float delay);
+    // What a return does once its wait is over.
+    void ReturnToPool(NuvraEngine::GameObject* instance, QueueList* queues, bool quiet);
     EntryList* EntriesOf(QueueList* queues);
     void Fill(EntryList* entries, int32_t level, int32_t group);
 };
