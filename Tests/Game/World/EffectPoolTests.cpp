@@ -490,3 +490,47 @@ TEST_F(EffectPoolTests, ASecondSpawnerGoesQuietlyAndTheSwitchStopsOnlyEffects)
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The game's own main scene: its persistent spawner is the live instance,
+// with empty lists for the run generator to fill.
+class EffectPoolMainSceneTests : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "pool-main"); }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
+
+    inline static ArenaBundle* s_Bundle = nullptr;
+};
+
+void MainScenePool(GameArena& arena)
+{
+    arena.StepFrames(1);
+    Obj<EffectSpawner> pool = EffectSpawner::get_Instance();
+    if (!pool)
+    {
+        Trace("no spawner");
+        return;
+    }
+    Trace("spawner on %s: entries %d %d %d, queues %d %d %d", Utf8(pool->get_gameObject()->get_name()).c_str(),
+          pool->dropPools->GetCount(), pool->projectilePools->GetCount(), pool->effectPools->GetCount(),
+          pool->dropQueues->GetCount(), pool->projectileQueues->GetCount(), pool->effectQueues->GetCount());
+}
+
+TEST_F(EffectPoolMainSceneTests, TheMainSceneHoldsTheLiveSpawnerWithEmptyLists)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &MainScenePool);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"1 spawner on Effect Pool: entries 0 0 0, queues 0 0 0"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
