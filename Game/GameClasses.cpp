@@ -26,6 +26,9 @@
 #include "Game/World/Json/JsonLog.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Game/World/Json/JsonValueNode.h"
+#include "Game/World/Pool/Collectible.h"
+#include "Game/World/Pool/EffectSpawner.h"
+#include "Game/World/Pool/PoolEntry.h"
 
 namespace Game
 {
@@ -68,5 +71,9 @@ void RegisterGameClasses()
     Room::VorpexClass();
     LimitedObject::VorpexClass();
     AchievementManager::VorpexClass();
+    // The effect and prefab pool.
+    PoolEntry::VorpexClass();
+    Collectible::VorpexClass();
+    EffectSpawner::VorpexClass();
 }
 } // namespace Game

@@ -258,6 +258,7 @@ VORPEX_BEGIN_CLASS(Game::DebugOverlay::LogEntry, "", "LogEntry", NuvraEngine::kG
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::DebugOverlay, "Game", "DebugOverlay", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(effectsOff, kFieldPublic)
     VORPEX_FIELD(ForceWeakDevice, kFieldPublic)
     VORPEX_FIELD(ForceLowMemory, kFieldPublic)
     VORPEX_FIELD(WeakDevice, kFieldPrivate | kFieldNotSerialized)

@@ -62,6 +62,8 @@ public:
     // Decimal text; text that does not parse stores 0.
     void SetSettingChoiceText(System::String* text);
 
+    // Switched from a debug menu: while set, the effect spawner makes no effects.
+    bool effectsOff;
     bool ForceWeakDevice;
     bool ForceLowMemory;
     bool WeakDevice;

@@ -148,7 +148,9 @@ TEST_F(SingletonTests, ASecondControllerRemovesItselfAndTheFirstKeepsEveryFieldA
 {
     const ArenaRun run = Run(&SecondControllerRemovesItself);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    // The reloaded arena brings its effect spawner again; the second one removes itself.
+    const std::vector<std::string> log = {"1 error EffectSpawner: a second spawner on \"Effect Pool\" was removed"};
+    EXPECT_EQ(ScenarioLog(run), log);
     const std::vector<std::string> expected = {
         "4 core alive 1, copy alive 0, instance is first 1",
         "4 first: launch 1, difficulty 2, mode 1, character 3 1, state Idle",
