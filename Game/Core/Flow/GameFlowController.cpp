@@ -1,6 +1,10 @@
 #include "Game/Core/Flow/GameFlowController.h"
 
 #include "Game/Combat/CharacterKindUtil.h"
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Core/EngineSeams/AttributionPort.h"
+#include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/FlowNames.h"
@@ -9,14 +13,21 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/PersistentManager.h"
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Run/AmbientLightSettings.h"
 #include "Game/Run/DataTableLoader.h"
+#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/World/ReloadState.h"
+#include "Game/World/TrackLevelManager.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Vorpex/SystemExceptions.h"
+#include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Screen.h"
@@ -36,10 +47,22 @@ constexpr int32_t kLockedDifficulty = 2;
 constexpr int32_t kConfiguredLaunch = 2;
 constexpr int32_t kLaunchConfigValues = 4;
 
-// The cached empty handlers, made once; static storage, where the
-// collector sees them.
+// The cached handlers, made once; static storage, where the collector
+// sees them.
 FlowEvent* s_EmptyHandler = nullptr;
 FocusEvent* s_EmptyFocusHandler = nullptr;
+FlowEvent* s_BannerHandler = nullptr;
+
+constexpr int32_t kTitleLaunch = 0;
+constexpr int32_t kReloadedLaunch = 1;
+
+// A delegate over a static managed method of `owner`.
+template <class Event>
+Event* StaticHandler(Nuvra::Vorpex::ScriptingClass* owner, const char* method, int32_t arguments)
+{
+    return static_cast<Event*>(Nuvra::Vorpex::NewDelegate(
+        Event::VorpexClass(), nullptr, owner->FindMethod(method, arguments, Nuvra::Vorpex::kFindMethodStaticOnly)));
+}
 
 FlowEvent* EmptyHandler()
 {
@@ -93,6 +116,20 @@ bool DebugToggle(const char* key)
         return false;
     return SaveStore::GetBool(NewString(key), false, false);
 }
+// Waits a frame, asks the achievement service to sign the player in, waits
+// until it did, then keeps the completion banners on (now and whenever an
+// achievement is reported).
+Nuvra::Vorpex::ManagedEnumerator SignInToGameCenter()
+{
+    co_yield nullptr;
+    GetGameCenterPort().AuthenticateLocalPlayer();
+    while (!GetGameCenterPort().IsAuthenticated())
+        co_yield nullptr;
+    if (s_BannerHandler == nullptr)
+        s_BannerHandler = StaticHandler<FlowEvent>(GameFlowController::VorpexClass(), "ShowAchievementBanners", 0);
+    GetGameCenterPort().AddAchievementReported(s_BannerHandler);
+    GameFlowController::ShowAchievementBanners();
+}
 } // namespace
 
 void Raise(System::Delegate* event)
@@ -131,6 +168,24 @@ void GameFlowController::Awake()
     if (!ClaimPersistentInstance(Instance, this))
         return;
     introEnabled = !introDisabled;
+    const bool handheld = NuvraEngine::Application::get_isMobilePlatform();
+    if (handheld)
+        InitAttribution();
+    GameUtil::InitLayers();
+    if (handheld)
+        StartCoroutine(SignInToGameCenter());
+}
+
+void GameFlowController::InitAttribution()
+{
+    AttributionPort& attribution = GetAttributionPort();
+    attribution.Configure(attributionDeveloperKey, attributionAppId);
+    attribution.ReportLaunch();
+}
+
+void GameFlowController::ShowAchievementBanners()
+{
+    GetGameCenterPort().ShowCompletionBanners(true);
 }
 
 void GameFlowController::ApplyLaunchConfig()
@@ -146,8 +201,12 @@ void GameFlowController::ApplyLaunchConfig()
 
 void GameFlowController::Start()
 {
+    add_AudioFocusChanged(StaticHandler<FocusEvent>(GameAudioManager::VorpexClass(), "HandleAudioFocus", 1));
     lastLanguage = Localization::GetLanguage();
     lastScreenSize = ScreenSize();
+    add_ScreenSizeChanged(StaticHandler<FlowEvent>(GameFlowController::VorpexClass(), "RefreshScreenMetrics", 0));
+    add_ScreenSizeChanged(
+        StaticHandler<FlowEvent>(TargetIndicatorManager::VorpexClass(), "HandleScreenSizeChanged", 0));
     Raise(ScreenSizeChanged);
     NuvraEngine::Time::set_timeScale(1.0f);
     achievementManagerRef = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_AchievementManager();
@@ -197,6 +256,40 @@ void GameFlowController::SetState(GameState* next)
 void GameFlowController::EnterIdleState()
 {
     SetState(New<IdleState>());
+}
+
+void GameFlowController::GoToMenu(int32_t reloadFlag)
+{
+    AchievementManager::ApplyPlayerState(false);
+    if (launchMode == kTitleLaunch)
+        SetState(New<TitleState>());
+    else if (launchMode == kReloadedLaunch || launchMode == kConfiguredLaunch)
+        SetState(ReloadState::New(reloadFlag != 0));
+}
+
+void GameFlowController::ApplyStoredSettings()
+{
+    if (!NuvraEngine::Application::get_isPlaying())
+        return;
+    GameAudioManager::set_MusicVolume(
+        SaveStore::GetFloat(NewString(FlowNames::kMusicVolumeKey), GameAudioManager::get_MusicVolume()));
+    GameAudioManager::set_EffectsVolume(
+        SaveStore::GetFloat(NewString(FlowNames::kEffectsVolumeKey), GameAudioManager::get_EffectsVolume()));
+    AmbientLightSettings::SetBrightness(SaveStore::GetFloat(NewString(FlowNames::kBrightnessKey), defaultBrightness));
+    // The mute flags live in the player preferences themselves.
+    GameAudioManager::set_MusicMuted(SaveStore::GetInt(NewString(FlowNames::kMusicMutedKey), 0, true) == 1);
+    GameAudioManager::set_EffectsMuted(SaveStore::GetInt(NewString(FlowNames::kEffectsMutedKey), 0, true) == 1);
+}
+
+void GameFlowController::RefreshProgressManagers()
+{
+    if (gameMode != 0)
+        return;
+    TrackLevelManager::RefreshLevels();
+    ProgressTracker::RefreshRunState();
+    NuvraEngine::Obj<AchievementManager>(
+        NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_AchievementManager())
+        ->RefreshState();
 }
 
 int32_t GameFlowController::get_Difficulty()
@@ -397,6 +490,8 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(pauseBlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(inputBlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(interludeDone, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
+    VORPEX_FIELD(attributionAppId, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)
@@ -405,4 +500,6 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_METHOD(OnApplicationQuit)
     VORPEX_METHOD_EX("NoSubscriber", &Self::NoSubscriber, kMethodPublic)
     VORPEX_METHOD_EX("NoFocusSubscriber", &Self::NoFocusSubscriber, kMethodPublic)
+    VORPEX_METHOD_EX("ShowAchievementBanners", &Self::ShowAchievementBanners, kMethodPublic)
+    VORPEX_METHOD_EX("RefreshScreenMetrics", &Game::ScreenTimeUtil::RefreshScreenMetrics, kMethodPublic)
 VORPEX_END_CLASS()
