@@ -2,6 +2,7 @@
 
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
@@ -79,5 +80,7 @@ void RegisterGameClasses()
     RoomData::VorpexClass();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
+    UpgradeSlotTable::VorpexClass();
+    UpgradeCollection::VorpexClass();
 }
 } // namespace Game

@@ -16,6 +16,8 @@ inline constexpr const char* kEffectsVolumeKey = "effectsVolume";
 inline constexpr const char* kBrightnessKey = "brightness";
 inline constexpr const char* kMusicMutedKey = "musicMuted";
 inline constexpr const char* kEffectsMutedKey = "effectsMuted";
+// The debug option the player's upgrade tables keep a copy of.
+inline constexpr const char* kDebugOptionKey = "debugOption";
 inline constexpr const char* kDebugToggleAKey = "debugToggleA";
 inline constexpr const char* kDebugToggleBKey = "debugToggleB";
 // The progress statistic that counts finished first runs.

@@ -3,6 +3,7 @@
 #include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Combat/Localization.h"
@@ -13,6 +14,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/PersistentManager.h"
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
@@ -101,13 +103,18 @@ NuvraEngine::Vector2 ScreenSize()
                                 static_cast<float>(NuvraEngine::Screen::get_height()));
 }
 
-// A configured launch without its record is a scene set-up fault.
+// A missing record is a set-up fault: the null-reference error, logged.
+template <class T>
+T* Require(T* record, const char* message)
+{
+    if (record == nullptr)
+        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), message);
+    return record;
+}
+
 LaunchConfig* RequireConfig(LaunchConfig* config)
 {
-    if (config == nullptr)
-        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
-                                      "The flow controller has no launch configuration.");
-    return config;
+    return Require(config, "The flow controller has no launch configuration.");
 }
 
 bool DebugToggle(const char* key)
@@ -279,6 +286,13 @@ void GameFlowController::ApplyStoredSettings()
     // The mute flags live in the player preferences themselves.
     GameAudioManager::set_MusicMuted(SaveStore::GetInt(NewString(FlowNames::kMusicMutedKey), 0, true) == 1);
     GameAudioManager::set_EffectsMuted(SaveStore::GetInt(NewString(FlowNames::kEffectsMutedKey), 0, true) == 1);
+    if (!NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance())->SaveProgress)
+        return;
+    const bool option = SaveStore::GetBool(NewString(FlowNames::kDebugOptionKey), false, false);
+    PlayerCharacter* player = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->GetPlayer();
+    NuvraEngine::Obj<PlayerCharacter> body(player);
+    Require(body->get_UpgradeSlots(), "The player has no upgrade slot table.")->debugOption = option;
+    Require(body->GetCharacterTuning(), "The player has no tuning collection.")->debugOption = option;
 }
 
 void GameFlowController::RefreshProgressManagers()

@@ -57,8 +57,9 @@ public:
     // player's active state is cleared first in every mode.
     void GoToMenu(int32_t reloadFlag);
     // The stored volumes, brightness and mute flags handed to the audio
-    // manager and the light settings; nothing while the player is not
-    // playing.
+    // manager and the light settings, and (while progress is saved) the
+    // stored debug option copied into the player's upgrade tables; nothing
+    // while the player is not playing.
     void ApplyStoredSettings();
     // Game mode 0 only: the track levels, then the progress tracker's and
     // the achievement manager's per-run state.

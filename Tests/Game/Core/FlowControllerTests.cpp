@@ -6,6 +6,8 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Player/PlayerCharacter.h"
 #include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Flow/LaunchConfig.h"
@@ -452,16 +454,20 @@ TEST_F(FlowControllerTests, GoToMenuEntersTheTitleInLaunchModeZeroTheMenuInOneAn
     EXPECT_EQ(run.m_Trace, expected);
 }
 
-void StoredSettings(GameArena&)
+void StoredSettings(GameArena& arena)
 {
     FakeServices fakes;
-    MakeCore({.m_FlowController = true});
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    arena.StepFrames(1);
     GameFlowController* flow = GameFlowController::get_Instance();
+    EntityRegistry::get_Instance()->set_SelectedCharacter(2);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
     const auto applied = [&](const char* step) {
         flow->ApplyStoredSettings();
-        Trace("%s: music %.2f effects %.2f brightness %.2f muted %d %d", step, fakes.m_Presentation.m_MusicVolume,
-              fakes.m_Presentation.m_EffectsVolume, fakes.m_Run.m_Brightness.back(),
-              fakes.m_Presentation.m_MusicMuted, fakes.m_Presentation.m_EffectsMuted);
+        Trace("%s: music %.2f effects %.2f brightness %.2f muted %d %d; debug option %d %d", step,
+              fakes.m_Presentation.m_MusicVolume, fakes.m_Presentation.m_EffectsVolume, fakes.m_Run.m_Brightness.back(),
+              fakes.m_Presentation.m_MusicMuted, fakes.m_Presentation.m_EffectsMuted,
+              player->get_UpgradeSlots()->debugOption, player->GetCharacterTuning()->debugOption);
     };
     // Nothing stored: the audio manager keeps its volumes, brightness 0.5.
     applied("nothing stored");
@@ -470,7 +476,12 @@ void StoredSettings(GameArena&)
     // Muted only by a stored 1.
     fakes.m_Progression.m_Ints["musicMuted"] = 1;
     fakes.m_Progression.m_Ints["effectsMuted"] = 2;
+    fakes.m_Progression.m_Ints["debugOption"] = 1;
     applied("stored");
+    // Without progress saving the player's copies stay as they are.
+    fakes.m_Progression.m_Ints["debugOption"] = 0;
+    DevConsole::get_Instance()->SaveProgress = false;
+    applied("not saving");
 }
 
 TEST_F(FlowControllerTests, StoredSettingsReachTheAudioManagerAndTheLightWithTheirDefaults)
@@ -478,8 +489,9 @@ TEST_F(FlowControllerTests, StoredSettingsReachTheAudioManagerAndTheLightWithThe
     const ArenaRun run = RunFlow(&StoredSettings);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "0 nothing stored: music 0.80 effects 0.60 brightness 0.50 muted 0 0",
-        "0 stored: music 0.25 effects 0.60 brightness 0.90 muted 1 0",
+        "1 nothing stored: music 0.80 effects 0.60 brightness 0.50 muted 0 0; debug option 0 0",
+        "1 stored: music 0.25 effects 0.60 brightness 0.90 muted 1 0; debug option 1 1",
+        "1 not saving: music 0.25 effects 0.60 brightness 0.90 muted 1 0; debug option 1 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

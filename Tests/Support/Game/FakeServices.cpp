@@ -1,9 +1,11 @@
 #include "Tests/Support/Game/FakeServices.h"
 
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -83,6 +85,8 @@ void FakeProgression::SpawnPlayers(AchievementManager*, PlayerMap* players)
         PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
         player->characterIndex = index;
         player->bodyTransform = body->get_transform();
+        player->upgradeSlots = Nuvra::Vorpex::New<UpgradeSlotTable>();
+        player->characterTuning = Nuvra::Vorpex::New<UpgradeCollection>();
         players->Add(index, player);
     }
 }
