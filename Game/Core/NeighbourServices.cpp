@@ -83,13 +83,10 @@ int32_t CharacterKindUtil::GetLastIndex()
     return s_LastCharacterIndex;
 }
 
-NuvraEngine::Transform* EnemyCharacter::GetRootTransform()
+NuvraEngine::Transform* EnemyCharacter::FindRootTransform()
 {
-    if (cachedRoot != root || !NuvraEngine::Object::op_Implicit(cachedRootTransform))
-    {
-        cachedRoot = root;
-        cachedRootTransform = NuvraEngine::Obj<NuvraEngine::GameObject>(root)->get_transform();
-    }
+    cachedRoot = root;
+    cachedRootTransform = NuvraEngine::Obj<NuvraEngine::GameObject>(root)->get_transform();
     return cachedRootTransform;
 }
 
