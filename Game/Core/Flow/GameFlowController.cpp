@@ -46,6 +46,9 @@ using Nuvra::Vorpex::NewString;
 constexpr float kDefaultBrightness = 0.5f;
 // The difficulty whose choice needs a per-character unlock.
 constexpr int32_t kLockedDifficulty = 2;
+// The launch modes: normal, after the title reloaded the menu, configured.
+constexpr int32_t kTitleLaunch = 0;
+constexpr int32_t kReloadedLaunch = 1;
 constexpr int32_t kConfiguredLaunch = 2;
 constexpr int32_t kLaunchConfigValues = 4;
 
@@ -54,9 +57,6 @@ constexpr int32_t kLaunchConfigValues = 4;
 FlowEvent* s_EmptyHandler = nullptr;
 FocusEvent* s_EmptyFocusHandler = nullptr;
 FlowEvent* s_BannerHandler = nullptr;
-
-constexpr int32_t kTitleLaunch = 0;
-constexpr int32_t kReloadedLaunch = 1;
 
 // A delegate over a static managed method of `owner`.
 template <class Event>
@@ -69,19 +69,14 @@ Event* StaticHandler(Nuvra::Vorpex::ScriptingClass* owner, const char* method, i
 FlowEvent* EmptyHandler()
 {
     if (s_EmptyHandler == nullptr)
-        s_EmptyHandler = static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
-            FlowEvent::VorpexClass(), nullptr,
-            GameFlowController::VorpexClass()->FindMethod("NoSubscriber", 0, Nuvra::Vorpex::kFindMethodStaticOnly)));
+        s_EmptyHandler = StaticHandler<FlowEvent>(GameFlowController::VorpexClass(), "NoSubscriber", 0);
     return s_EmptyHandler;
 }
 
 FocusEvent* EmptyFocusHandler()
 {
     if (s_EmptyFocusHandler == nullptr)
-        s_EmptyFocusHandler = static_cast<FocusEvent*>(Nuvra::Vorpex::NewDelegate(
-            FocusEvent::VorpexClass(), nullptr,
-            GameFlowController::VorpexClass()->FindMethod("NoFocusSubscriber", 1,
-                                                          Nuvra::Vorpex::kFindMethodStaticOnly)));
+        s_EmptyFocusHandler = StaticHandler<FocusEvent>(GameFlowController::VorpexClass(), "NoFocusSubscriber", 1);
     return s_EmptyFocusHandler;
 }
 
@@ -123,6 +118,7 @@ bool DebugToggle(const char* key)
         return false;
     return SaveStore::GetBool(NewString(key), false, false);
 }
+
 // Waits a frame, asks the achievement service to sign the player in, waits
 // until it did, then keeps the completion banners on (now and whenever an
 // achievement is reported).
