@@ -1,6 +1,8 @@
 #include "Game/GameClasses.h"
 
 #include "Game/Combat/LimitedObject.h"
+#include "Game/Combat/MarkerRecord.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
@@ -20,8 +22,11 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Run/Room.h"
+#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/World/ReloadState.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonLog.h"
 #include "Game/World/Json/JsonObjectNode.h"
@@ -71,6 +76,15 @@ void RegisterGameClasses()
     Room::VorpexClass();
     LimitedObject::VorpexClass();
     AchievementManager::VorpexClass();
+    TitleState::VorpexClass();
+    ReloadState::VorpexClass();
+    GameAudioManager::VorpexClass();
+    TargetIndicatorManager::VorpexClass();
+    RoomData::VorpexClass();
+    MarkerRecord::VorpexClass();
+    AreaRecord::VorpexClass();
+    UpgradeSlotTable::VorpexClass();
+    UpgradeCollection::VorpexClass();
     // The effect and prefab pool.
     PoolEntry::VorpexClass();
     Collectible::VorpexClass();

@@ -1,5 +1,6 @@
 #pragma once
-// ScreenTimeUtil's waits: console seconds (unscaled time × the console's
+// ScreenTimeUtil's screen metrics (the 1536-unit reference height) and its
+// waits: console seconds (unscaled time × the console's
 // TimeScale) run as a coroutine on the flow controller, so the wait
 // outlives the object that asked; the caller yields on the handle.
 //
@@ -15,6 +16,15 @@ namespace Game
 class ScreenTimeUtil
 {
 public:
+    // Screen pixels per reference unit: Screen.height / 1536.
+    static float GetPixelsPerUnit();
+    // The reference size (1536 × width / height, 1536), computed on first
+    // use and kept until the screen metrics are refreshed.
+    static float GetReferenceWidth();
+    // The flow controller's screen-size handler: the kept reference size
+    // follows a turned or resized screen.
+    static void RefreshScreenMetrics();
+
     // Ends on the first frame whose summed steps reach `seconds` (at once
     // for 0 or less); never while the console's TimeScale is 0.
     static NuvraEngine::Coroutine* WaitConsoleSeconds(float seconds);

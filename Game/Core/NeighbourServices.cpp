@@ -8,9 +8,14 @@
 #include "Game/Combat/Localization.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Core/EngineSeams/AttributionPort.h"
+#include "Game/Core/EngineSeams/GameCenterPort.h"
+#include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
+#include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/UiManager.h"
+#include "Game/World/TrackLevelManager.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -35,6 +40,14 @@ UiServices s_NullUi;
 constinit Nuvra::ServiceSlot<UiServices> s_Ui(s_NullUi);
 ProgressionServices s_NullProgression;
 constinit Nuvra::ServiceSlot<ProgressionServices> s_Progression(s_NullProgression);
+PresentationServices s_NullPresentation;
+constinit Nuvra::ServiceSlot<PresentationServices> s_Presentation(s_NullPresentation);
+WorldServices s_NullWorld;
+constinit Nuvra::ServiceSlot<WorldServices> s_World(s_NullWorld);
+AttributionPort s_NoAttribution;
+constinit Nuvra::ServiceSlot<AttributionPort> s_Attribution(s_NoAttribution);
+GameCenterPort s_NoGameCenter;
+constinit Nuvra::ServiceSlot<GameCenterPort> s_GameCenter(s_NoGameCenter);
 
 int32_t s_LastCharacterIndex = 0;
 } // namespace
@@ -49,6 +62,14 @@ UiServices& GetUiServices() { return s_Ui.Get(); }
 UiServices* SetUiServices(UiServices* services) { return s_Ui.Install(services); }
 ProgressionServices& GetProgressionServices() { return s_Progression.Get(); }
 ProgressionServices* SetProgressionServices(ProgressionServices* services) { return s_Progression.Install(services); }
+PresentationServices& GetPresentationServices() { return s_Presentation.Get(); }
+PresentationServices* SetPresentationServices(PresentationServices* services) { return s_Presentation.Install(services); }
+WorldServices& GetWorldServices() { return s_World.Get(); }
+WorldServices* SetWorldServices(WorldServices* services) { return s_World.Install(services); }
+AttributionPort& GetAttributionPort() { return s_Attribution.Get(); }
+AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attribution.Install(port); }
+GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
+GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
 System::String* CombatServices::GetLanguage()
 {
@@ -62,13 +83,10 @@ int32_t CharacterKindUtil::GetLastIndex()
     return s_LastCharacterIndex;
 }
 
-NuvraEngine::Transform* EnemyCharacter::GetRootTransform()
+NuvraEngine::Transform* EnemyCharacter::FindRootTransform()
 {
-    if (cachedRoot != root || !NuvraEngine::Object::op_Implicit(cachedRootTransform))
-    {
-        cachedRoot = root;
-        cachedRootTransform = NuvraEngine::Obj<NuvraEngine::GameObject>(root)->get_transform();
-    }
+    cachedRoot = root;
+    cachedRootTransform = NuvraEngine::Obj<NuvraEngine::GameObject>(root)->get_transform();
     return cachedRootTransform;
 }
 
@@ -96,6 +114,14 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(roomIndex, kFieldPublic)
+    VORPEX_FIELD(data, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(roomKind, kFieldPublic)
+    VORPEX_FIELD(roomIndex, kFieldPublic)
+    VORPEX_FIELD(completed, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LimitedObject, "Game", "LimitedObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -105,4 +131,14 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD_EX("HandleAudioFocus", &Self::HandleAudioFocus, kMethodPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TargetIndicatorManager, "Game", "TargetIndicatorManager", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD_EX("HandleScreenSizeChanged", &Self::HandleScreenSizeChanged, kMethodPublic)
 VORPEX_END_CLASS()

@@ -5,13 +5,13 @@
 // systems grow this class.
 
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Core/Transform.h"
 
 #include <cstdint>
 
 namespace NuvraEngine
 {
 class GameObject;
-class Transform;
 } // namespace NuvraEngine
 
 namespace Game
@@ -27,8 +27,15 @@ public:
     void SetRegistered(bool add);
     // The transform of `root`, kept while `root` stays the same object (a
     // game object keeps its transform), so the registry's scans ask the
-    // engine once per enemy for the position only.
-    NuvraEngine::Transform* GetRootTransform();
+    // engine once per enemy for the position only. The kept answer is
+    // checked here, in line with the scans; finding it again is not.
+    NuvraEngine::Transform* GetRootTransform()
+    {
+        if (cachedRoot == root && NuvraEngine::Object::op_Implicit(cachedRootTransform))
+            return cachedRootTransform;
+        return FindRootTransform();
+    }
+    NuvraEngine::Transform* FindRootTransform();
 
     NuvraEngine::GameObject* root;
     NuvraEngine::Transform* bodyTransform;

@@ -2,6 +2,8 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 
+#include "Game/Combat/UpgradeSlotTable.h"
+
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -29,6 +31,8 @@ CameraRigHooks* SetCameraRigHooks(CameraRigHooks* hooks)
 VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(characterIndex, kFieldPublic)
     VORPEX_FIELD(bodyTransform, kFieldPublic)
+    VORPEX_FIELD(upgradeSlots, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(characterTuning, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(get_TimeFactor)
     VORPEX_METHOD(get_BodyTransform)
 VORPEX_END_CLASS()
@@ -41,4 +45,13 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD(ReapplyCurrentPreset)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(debugOption, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::UpgradeCollection, "Game", "UpgradeCollection", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(debugOption, kFieldPublic)
 VORPEX_END_CLASS()

@@ -12,5 +12,7 @@ class AchievementManager : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(AchievementManager, NuvraEngine::ScriptBehaviour)
 public:
     void SpawnPlayers(PlayerMap* players) { GetProgressionServices().SpawnPlayers(this, players); }
+    void RefreshState() { GetProgressionServices().RefreshAchievementState(this); }
+    static void ApplyPlayerState(bool apply) { GetProgressionServices().ApplyPlayerState(apply); }
 };
 } // namespace Game

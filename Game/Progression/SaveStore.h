@@ -32,6 +32,13 @@ public:
     virtual void SpawnPlayers(AchievementManager*, PlayerMap*) {}
     // A progress statistic by identifier, category and character (-1: any).
     virtual int32_t GetStatValue(System::String*, int32_t, int32_t) { return 0; }
+    virtual float GetFloat(System::String*, float fallback) { return fallback; }
+    // The progress tracker's and the achievement manager's per-run state
+    // brought up to date with the stored progress.
+    virtual void RefreshTrackerState() {}
+    virtual void RefreshAchievementState(AchievementManager*) {}
+    // false: the player's active state cleared before a flow switch.
+    virtual void ApplyPlayerState(bool) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);
@@ -43,6 +50,7 @@ public:
     {
         return GetProgressionServices().GetStatValue(statistic, category, character);
     }
+    static void RefreshRunState() { GetProgressionServices().RefreshTrackerState(); }
 };
 
 class SaveStore
@@ -64,5 +72,6 @@ public:
     {
         GetProgressionServices().SetInt(key, value, direct);
     }
+    static float GetFloat(System::String* key, float fallback) { return GetProgressionServices().GetFloat(key, fallback); }
 };
 } // namespace Game

@@ -11,6 +11,7 @@ class RunServices
 public:
     virtual ~RunServices() = default;
     virtual void ReloadTables() {}
+    virtual void SetBrightness(float) {}
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

@@ -1,7 +1,8 @@
 #pragma once
-// The room as the game core reaches it: its index on the floor. The room
-// systems grow this class.
+// The room as the game core reaches it: its index on the floor and its
+// record. The room systems grow this class.
 
+#include "Game/Run/RoomData.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
@@ -13,7 +14,9 @@ class Room : public NuvraEngine::ScriptBehaviour
     VORPEX_CLASS(Room, NuvraEngine::ScriptBehaviour)
 public:
     int32_t get_RoomIndex() { return roomIndex; }
+    RoomData* get_Data() { return data; }
 
     int32_t roomIndex;
+    RoomData* data;
 };
 } // namespace Game

@@ -15,6 +15,8 @@ class UiServices
 public:
     virtual ~UiServices() = default;
     virtual void GetOrCreatePanel(System::String*) {}
+    // The target indicators re-placed after the screen size changed.
+    virtual void RefreshIndicators() {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);

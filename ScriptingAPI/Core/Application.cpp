@@ -197,6 +197,7 @@ VORPEX_BEGIN_CLASS(Application, "NuvraEngine", "Application", kEngineImageName,
     VORPEX_METHOD_EX("SetLogCallbackDefined", &Self::SetLogCallbackDefined, kMethodPrivate)
     VORPEX_METHOD_EX("get_internetReachability", &Self::get_internetReachability, kMethodPublic)
     VORPEX_METHOD_EX("get_isHandheldPlatform", &Self::get_isHandheldPlatform, kMethodPublic)
+    VORPEX_METHOD_EX("get_isMobilePlatform", &Self::get_isMobilePlatform, kMethodPublic)
     VORPEX_METHOD_EX("get_currentSceneName", &Self::get_currentSceneName, kMethodPublic)
     VORPEX_METHOD_EX("add_logMessageReceived", &Self::add_logMessageReceived, kMethodPublic)
     VORPEX_METHOD_EX("remove_logMessageReceived", &Self::remove_logMessageReceived, kMethodPublic)

@@ -74,6 +74,8 @@ class Application : public System::Object
     // --- Managed members --------------------------------------------------
     // True for the platform codes 8, 11 and 18 to 23.
     static bool get_isHandheldPlatform();
+    // The same platform set under the name game code asks by.
+    static bool get_isMobilePlatform() { return get_isHandheldPlatform(); }
     static System::String* get_currentSceneName();
     static void LoadLevelByIndex(int32_t index);
     static void LoadLevelByName(System::String* name);

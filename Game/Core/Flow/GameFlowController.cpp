@@ -1,6 +1,11 @@
 #include "Game/Core/Flow/GameFlowController.h"
 
 #include "Game/Combat/CharacterKindUtil.h"
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/EngineSeams/AttributionPort.h"
+#include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/FlowNames.h"
@@ -9,14 +14,22 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/PersistentManager.h"
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Run/AmbientLightSettings.h"
 #include "Game/Run/DataTableLoader.h"
+#include "Game/UI/TargetIndicatorManager.h"
+#include "Game/World/ReloadState.h"
+#include "Game/World/TrackLevelManager.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Vorpex/SystemExceptions.h"
+#include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Screen.h"
@@ -33,30 +46,37 @@ using Nuvra::Vorpex::NewString;
 constexpr float kDefaultBrightness = 0.5f;
 // The difficulty whose choice needs a per-character unlock.
 constexpr int32_t kLockedDifficulty = 2;
+// The launch modes: normal, after the title reloaded the menu, configured.
+constexpr int32_t kTitleLaunch = 0;
+constexpr int32_t kReloadedLaunch = 1;
 constexpr int32_t kConfiguredLaunch = 2;
 constexpr int32_t kLaunchConfigValues = 4;
 
-// The cached empty handlers, made once; static storage, where the
-// collector sees them.
+// The cached handlers, made once; static storage, where the collector
+// sees them.
 FlowEvent* s_EmptyHandler = nullptr;
 FocusEvent* s_EmptyFocusHandler = nullptr;
+FlowEvent* s_BannerHandler = nullptr;
+
+// A delegate over a static managed method of `owner`.
+template <class Event>
+Event* StaticHandler(Nuvra::Vorpex::ScriptingClass* owner, const char* method, int32_t arguments)
+{
+    return static_cast<Event*>(Nuvra::Vorpex::NewDelegate(
+        Event::VorpexClass(), nullptr, owner->FindMethod(method, arguments, Nuvra::Vorpex::kFindMethodStaticOnly)));
+}
 
 FlowEvent* EmptyHandler()
 {
     if (s_EmptyHandler == nullptr)
-        s_EmptyHandler = static_cast<FlowEvent*>(Nuvra::Vorpex::NewDelegate(
-            FlowEvent::VorpexClass(), nullptr,
-            GameFlowController::VorpexClass()->FindMethod("NoSubscriber", 0, Nuvra::Vorpex::kFindMethodStaticOnly)));
+        s_EmptyHandler = StaticHandler<FlowEvent>(GameFlowController::VorpexClass(), "NoSubscriber", 0);
     return s_EmptyHandler;
 }
 
 FocusEvent* EmptyFocusHandler()
 {
     if (s_EmptyFocusHandler == nullptr)
-        s_EmptyFocusHandler = static_cast<FocusEvent*>(Nuvra::Vorpex::NewDelegate(
-            FocusEvent::VorpexClass(), nullptr,
-            GameFlowController::VorpexClass()->FindMethod("NoFocusSubscriber", 1,
-                                                          Nuvra::Vorpex::kFindMethodStaticOnly)));
+        s_EmptyFocusHandler = StaticHandler<FocusEvent>(GameFlowController::VorpexClass(), "NoFocusSubscriber", 1);
     return s_EmptyFocusHandler;
 }
 
@@ -78,13 +98,18 @@ NuvraEngine::Vector2 ScreenSize()
                                 static_cast<float>(NuvraEngine::Screen::get_height()));
 }
 
-// A configured launch without its record is a scene set-up fault.
+// A missing record is a set-up fault: the null-reference error, logged.
+template <class T>
+T* Require(T* record, const char* message)
+{
+    if (record == nullptr)
+        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), message);
+    return record;
+}
+
 LaunchConfig* RequireConfig(LaunchConfig* config)
 {
-    if (config == nullptr)
-        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
-                                      "The flow controller has no launch configuration.");
-    return config;
+    return Require(config, "The flow controller has no launch configuration.");
 }
 
 bool DebugToggle(const char* key)
@@ -92,6 +117,21 @@ bool DebugToggle(const char* key)
     if (!NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance())->SaveProgress)
         return false;
     return SaveStore::GetBool(NewString(key), false, false);
+}
+
+// Waits a frame, asks the achievement service to sign the player in, waits
+// until it did, then keeps the completion banners on (now and whenever an
+// achievement is reported).
+Nuvra::Vorpex::ManagedEnumerator SignInToGameCenter()
+{
+    co_yield nullptr;
+    GetGameCenterPort().AuthenticateLocalPlayer();
+    while (!GetGameCenterPort().IsAuthenticated())
+        co_yield nullptr;
+    if (s_BannerHandler == nullptr)
+        s_BannerHandler = StaticHandler<FlowEvent>(GameFlowController::VorpexClass(), "ShowAchievementBanners", 0);
+    GetGameCenterPort().AddAchievementReported(s_BannerHandler);
+    GameFlowController::ShowAchievementBanners();
 }
 } // namespace
 
@@ -131,6 +171,24 @@ void GameFlowController::Awake()
     if (!ClaimPersistentInstance(Instance, this))
         return;
     introEnabled = !introDisabled;
+    const bool handheld = NuvraEngine::Application::get_isMobilePlatform();
+    if (handheld)
+        InitAttribution();
+    GameUtil::InitLayers();
+    if (handheld)
+        StartCoroutine(SignInToGameCenter());
+}
+
+void GameFlowController::InitAttribution()
+{
+    AttributionPort& attribution = GetAttributionPort();
+    attribution.Configure(attributionDeveloperKey, attributionAppId);
+    attribution.ReportLaunch();
+}
+
+void GameFlowController::ShowAchievementBanners()
+{
+    GetGameCenterPort().ShowCompletionBanners(true);
 }
 
 void GameFlowController::ApplyLaunchConfig()
@@ -146,8 +204,12 @@ void GameFlowController::ApplyLaunchConfig()
 
 void GameFlowController::Start()
 {
+    add_AudioFocusChanged(StaticHandler<FocusEvent>(GameAudioManager::VorpexClass(), "HandleAudioFocus", 1));
     lastLanguage = Localization::GetLanguage();
     lastScreenSize = ScreenSize();
+    add_ScreenSizeChanged(StaticHandler<FlowEvent>(GameFlowController::VorpexClass(), "RefreshScreenMetrics", 0));
+    add_ScreenSizeChanged(
+        StaticHandler<FlowEvent>(TargetIndicatorManager::VorpexClass(), "HandleScreenSizeChanged", 0));
     Raise(ScreenSizeChanged);
     NuvraEngine::Time::set_timeScale(1.0f);
     achievementManagerRef = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_AchievementManager();
@@ -197,6 +259,47 @@ void GameFlowController::SetState(GameState* next)
 void GameFlowController::EnterIdleState()
 {
     SetState(New<IdleState>());
+}
+
+void GameFlowController::GoToMenu(int32_t reloadFlag)
+{
+    AchievementManager::ApplyPlayerState(false);
+    if (launchMode == kTitleLaunch)
+        SetState(New<TitleState>());
+    else if (launchMode == kReloadedLaunch || launchMode == kConfiguredLaunch)
+        SetState(ReloadState::New(reloadFlag != 0));
+}
+
+void GameFlowController::ApplyStoredSettings()
+{
+    if (!NuvraEngine::Application::get_isPlaying())
+        return;
+    GameAudioManager::set_MusicVolume(
+        SaveStore::GetFloat(NewString(FlowNames::kMusicVolumeKey), GameAudioManager::get_MusicVolume()));
+    GameAudioManager::set_EffectsVolume(
+        SaveStore::GetFloat(NewString(FlowNames::kEffectsVolumeKey), GameAudioManager::get_EffectsVolume()));
+    AmbientLightSettings::SetBrightness(SaveStore::GetFloat(NewString(FlowNames::kBrightnessKey), defaultBrightness));
+    // The mute flags live in the player preferences themselves.
+    GameAudioManager::set_MusicMuted(SaveStore::GetInt(NewString(FlowNames::kMusicMutedKey), 0, true) == 1);
+    GameAudioManager::set_EffectsMuted(SaveStore::GetInt(NewString(FlowNames::kEffectsMutedKey), 0, true) == 1);
+    if (!NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance())->SaveProgress)
+        return;
+    const bool option = SaveStore::GetBool(NewString(FlowNames::kDebugOptionKey), false, false);
+    PlayerCharacter* player = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->GetPlayer();
+    NuvraEngine::Obj<PlayerCharacter> body(player);
+    Require(body->get_UpgradeSlots(), "The player has no upgrade slot table.")->debugOption = option;
+    Require(body->GetCharacterTuning(), "The player has no tuning collection.")->debugOption = option;
+}
+
+void GameFlowController::RefreshProgressManagers()
+{
+    if (gameMode != 0)
+        return;
+    TrackLevelManager::RefreshLevels();
+    ProgressTracker::RefreshRunState();
+    NuvraEngine::Obj<AchievementManager>(
+        NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_AchievementManager())
+        ->RefreshState();
 }
 
 int32_t GameFlowController::get_Difficulty()
@@ -397,6 +500,8 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(pauseBlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(inputBlocked, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(interludeDone, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
+    VORPEX_FIELD(attributionAppId, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)
@@ -405,4 +510,6 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_METHOD(OnApplicationQuit)
     VORPEX_METHOD_EX("NoSubscriber", &Self::NoSubscriber, kMethodPublic)
     VORPEX_METHOD_EX("NoFocusSubscriber", &Self::NoFocusSubscriber, kMethodPublic)
+    VORPEX_METHOD_EX("ShowAchievementBanners", &Self::ShowAchievementBanners, kMethodPublic)
+    VORPEX_METHOD_EX("RefreshScreenMetrics", &Game::ScreenTimeUtil::RefreshScreenMetrics, kMethodPublic)
 VORPEX_END_CLASS()

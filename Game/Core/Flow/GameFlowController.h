@@ -48,7 +48,22 @@ public:
     // The old state's OnExit, then the new one's OnEnter; a switch asked
     // for inside OnEnter nests (it exits the state being entered).
     void SetState(GameState* next);
+    // Handheld platforms only: the attribution client's settings and the
+    // launch report.
+    void InitAttribution();
     void EnterIdleState();
+    // Launch mode 0: the title; 1 and 2: the menu state (reloading the main
+    // scene when reloadFlag is not 0); any other mode switches nothing. The
+    // player's active state is cleared first in every mode.
+    void GoToMenu(int32_t reloadFlag);
+    // The stored volumes, brightness and mute flags handed to the audio
+    // manager and the light settings, and (while progress is saved) the
+    // stored debug option copied into the player's upgrade tables; nothing
+    // while the player is not playing.
+    void ApplyStoredSettings();
+    // Game mode 0 only: the track levels, then the progress tracker's and
+    // the achievement manager's per-run state.
+    void RefreshProgressManagers();
     // The start-up routine's place: it enters the idle state until the
     // start-up sequence takes over.
     void StartupRoutine();
@@ -118,6 +133,9 @@ public:
     // The cached empty handlers the events start with.
     static void NoSubscriber() {}
     static void NoFocusSubscriber(bool) {}
+    // The handler of the achievement service's report event: completion
+    // banners on.
+    static void ShowAchievementBanners();
 
     FlowEvent* MenuReturned;
     int32_t difficulty;
@@ -150,6 +168,9 @@ public:
     bool pauseBlocked;
     bool inputBlocked;
     bool interludeDone;
+    // The attribution client's settings, handed over on handheld platforms.
+    System::String* attributionDeveloperKey;
+    System::String* attributionAppId;
 
     static inline GameFlowController* Instance = nullptr;
     static inline bool IsQuitting = false;

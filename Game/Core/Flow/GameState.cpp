@@ -28,6 +28,12 @@ void IdleState::ManagedConstructor()
     Describe(FlowNames::kIdleState, "", 0, 4);
 }
 
+void TitleState::ManagedConstructor()
+{
+    GameState::ManagedConstructor();
+    Describe(FlowNames::kTitleState, FlowNames::kTitlePanel, 0, 4);
+}
+
 RunState* RunState::NewBoot()
 {
     RunState* state = Nuvra::Vorpex::New<RunState>();
@@ -44,6 +50,9 @@ VORPEX_BEGIN_CLASS(Game::GameState, "Game", "GameState", NuvraEngine::kGameScrip
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::IdleState, "Game", "IdleState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::TitleState, "Game", "TitleState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::RunState, "Game", "RunState", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

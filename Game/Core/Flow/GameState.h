@@ -43,6 +43,15 @@ public:
     void ManagedConstructor() override;
 };
 
+// The title screen's state: the title panel, kind 4. Its run start and
+// menu reload come with the title flow.
+class TitleState : public GameState
+{
+    VORPEX_CLASS(TitleState, GameState)
+public:
+    void ManagedConstructor() override;
+};
+
 // The run's state. Only its boot form is built here: the menu's name, no
 // panel, kind 4.
 class RunState : public GameState

@@ -1,6 +1,9 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 
 #include "Game/Combat/LimitedObject.h"
+#include "Game/Combat/MarkerRecord.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/PersistentManager.h"
 #include "Game/Core/Support/ListEdits.h"
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Game
 {
@@ -35,6 +39,10 @@ using Nuvra::Vorpex::New;
 constexpr float kDegreesPerRadian = 57.29578f;
 // The cone query's distance limit when the caller gives none.
 constexpr float kDefaultConeDistance = 1000.0f;
+// The level whose limited objects carry navigation markers, and the text
+// that marks a forced room as one that does.
+constexpr int32_t kMarkerLevel = 2;
+constexpr std::u16string_view kMarkerRoomText = u"Marker";
 
 bool Alive(Object* object)
 {
@@ -80,6 +88,33 @@ void DestroyAll(System::Collections::Generic::List<T*>* list, bool destroyGameOb
     list->Clear();
 }
 
+void DestroyMarkerRecords(System::Collections::Generic::List<MarkerRecord*>* records)
+{
+    for (int32_t index = records->GetCount() - 1; index >= 0; --index)
+    {
+        MarkerRecord* record = (*records)[index];
+        if (record != nullptr)
+            record->DestroyObjects();
+    }
+    records->Clear();
+}
+
+// Level 2, or the console forcing level 2 or a room named as a marker room.
+bool UsesMarkers()
+{
+    if (GameFlowController::get_CurrentLevel() == kMarkerLevel)
+        return true;
+    DevConsole* console = DevConsole::get_Instance();
+    if (!Alive(console))
+        return false;
+    if (console->ForceLevel && console->ForcedLevel == kMarkerLevel)
+        return true;
+    System::String* room = console->ForcedRoomName;
+    return console->ForceRoom && room != nullptr &&
+           std::u16string_view(room->GetChars(), static_cast<size_t>(room->GetLength())).find(kMarkerRoomText) !=
+               std::u16string_view::npos;
+}
+
 template <class T>
 System::Collections::Generic::List<T>* NewList()
 {
@@ -101,6 +136,8 @@ void EntityRegistry::ManagedConstructor()
     limitedObjects = NewList<GameObject*>();
     worldObjects = NewList<GameObject*>();
     statWorldObjects = NewList<GameObject*>();
+    areaRecords = NewList<AreaRecord*>();
+    markerRecords = NewList<MarkerRecord*>();
 }
 
 void EntityRegistry::Awake()
@@ -284,6 +321,23 @@ void EntityRegistry::RemoveRoomObject(GameObject* gameObject)
     }
 }
 
+void EntityRegistry::RemoveRoomByIndex(int32_t index)
+{
+    for (int32_t at = 0; at < rooms->GetCount(); ++at)
+    {
+        Room* room = (*rooms)[at];
+        if (!Alive(room))
+            continue;
+        RoomData* data = room->get_Data();
+        if (data != nullptr && data->roomIndex == index)
+        {
+            Object::Destroy(room->get_gameObject());
+            ListRemoveAt(rooms, at);
+            return;
+        }
+    }
+}
+
 void EntityRegistry::AddProjectileObject(GameObject* object)
 {
     projectileObjects->Add(object);
@@ -393,6 +447,37 @@ void EntityRegistry::DestroyIndicatedObjects()
 void EntityRegistry::ClearPickupLists()
 {
     DestroyAll(limitedObjects, false);
+    DestroyMarkerRecords(markerRecords);
+}
+
+void EntityRegistry::PruneMarkerRecords()
+{
+    for (int32_t index = 0; index < markerRecords->GetCount();)
+    {
+        MarkerRecord* record = (*markerRecords)[index];
+        if (record == nullptr || (!record->IsTargetAlive() && !record->IsMarkerAlive()))
+        {
+            ListRemoveAt(markerRecords, index);
+            continue;
+        }
+        ++index;
+    }
+}
+
+MarkerRecord* EntityRegistry::FindMarkerRecord(NuvraEngine::Component* component)
+{
+    for (int32_t at = 0; at < markerRecords->GetCount(); ++at)
+    {
+        MarkerRecord* record = (*markerRecords)[at];
+        if (record != nullptr && record->target == component)
+            return record;
+    }
+    return nullptr;
+}
+
+bool EntityRegistry::RemoveAreaRecord(AreaRecord* record)
+{
+    return ListRemove(areaRecords, record);
 }
 
 bool EntityRegistry::RemoveIndicatedObject(GameObject* object)
@@ -415,6 +500,12 @@ int32_t EntityRegistry::AddLimitedObject(GameObject* object)
 {
     if (!ListContains(limitedObjects, object))
         limitedObjects->Add(object);
+    if (UsesMarkers())
+    {
+        LimitedObject* limited = Obj<GameObject>(object)->GetComponent<LimitedObject>();
+        if (Alive(limited) && limited->IsEligible())
+            markerRecords->Add(MarkerRecord::New(limited));
+    }
     return limitedObjects->GetCount();
 }
 
@@ -475,8 +566,48 @@ void EntityRegistry::ClearRunLists()
     DestroyAll(worldObjects, false);
     DestroyAll(statWorldObjects, false);
     DestroyAll(limitedObjects, false);
+    DestroyMarkerRecords(markerRecords);
+}
+
+MarkerRecord* MarkerRecord::New(NuvraEngine::Component* followed)
+{
+    MarkerRecord* record = Nuvra::Vorpex::New<MarkerRecord>();
+    record->target = followed;
+    return record;
+}
+
+bool MarkerRecord::IsTargetAlive()
+{
+    return Alive(target);
+}
+
+bool MarkerRecord::IsMarkerAlive()
+{
+    return Alive(marker);
+}
+
+void MarkerRecord::DestroyObjects()
+{
+    if (Alive(marker))
+        NuvraEngine::Object::Destroy(marker->get_gameObject());
+    if (Alive(secondObject))
+        NuvraEngine::Object::Destroy(secondObject->get_gameObject());
 }
 } // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::MarkerRecord, "Game", "MarkerRecord", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(marker, kFieldPublic)
+    VORPEX_FIELD(target, kFieldPublic)
+    VORPEX_FIELD(secondObject, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::AreaRecord, "Game", "AreaRecord", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(x, kFieldPublic)
+    VORPEX_FIELD(y, kFieldPublic)
+    VORPEX_FIELD(width, kFieldPublic)
+    VORPEX_FIELD(height, kFieldPublic)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(enemies, kFieldPrivate | kFieldNotSerialized)
@@ -490,6 +621,8 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(limitedObjects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(worldObjects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(statWorldObjects, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(areaRecords, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(markerRecords, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(gameCameraCache, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sceneObjectA, kFieldPublic)
     VORPEX_FIELD(cameraObjectCache, kFieldPrivate | kFieldNotSerialized)
@@ -505,6 +638,8 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(CurrentRoom, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(decoyTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(anchorObject, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(upgradeWidgetA, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(upgradeWidgetB, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(spawnedMarkerObject, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(playersSpawned, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)

@@ -12,6 +12,7 @@
 // Lists are pruned of destroyed entries where a query says so: the entry
 // is removed and the one that moves into its position is examined next.
 
+#include "Game/Combat/MarkerRecord.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Progression/SaveStore.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -73,6 +74,12 @@ public:
     void set_AnchorObject(NuvraEngine::GameObject* value) { anchorObject = value; }
     NuvraEngine::GameObject* get_SpawnedMarkerObject() { return spawnedMarkerObject; }
     void set_SpawnedMarkerObject(NuvraEngine::GameObject* value) { spawnedMarkerObject = value; }
+    // The toolkit widgets of the upgrade slots, each registering itself by
+    // its kind (0: A, 1: B).
+    NuvraEngine::ScriptBehaviour* get_UpgradeWidgetA() { return upgradeWidgetA; }
+    void set_UpgradeWidgetA(NuvraEngine::ScriptBehaviour* value) { upgradeWidgetA = value; }
+    NuvraEngine::ScriptBehaviour* get_UpgradeWidgetB() { return upgradeWidgetB; }
+    void set_UpgradeWidgetB(NuvraEngine::ScriptBehaviour* value) { upgradeWidgetB = value; }
 
     // --- Enemies ------------------------------------------------------------------
     void AddEnemy(EnemyCharacter* enemy);
@@ -90,6 +97,8 @@ public:
     // Activates the first room with the index and deactivates every other.
     void ShowOnlyRoom(int32_t index);
     void RemoveRoomObject(NuvraEngine::GameObject* gameObject);
+    // As RemoveRoomObject, matching the index of the room's record.
+    void RemoveRoomByIndex(int32_t index);
 
     // --- Projectiles ----------------------------------------------------------------
     void AddProjectileObject(NuvraEngine::GameObject* object);
@@ -113,7 +122,9 @@ public:
     void DestroyIndicatedObjects();
     void AddDrop(NuvraEngine::GameObject* object);
     bool RemoveDrop(NuvraEngine::GameObject* object);
-    // Appends the object once; answers how many are listed.
+    // Appends the object once; on level 2 (or the console's forced level 2
+    // or marker room) an eligible object also gets a marker record.
+    // Answers how many are listed.
     int32_t AddLimitedObject(NuvraEngine::GameObject* object);
     bool RemoveLimitedObject(NuvraEngine::GameObject* object);
     // The oldest entry that has not retired, taken off the list; an entry
@@ -123,7 +134,17 @@ public:
     bool RemoveWorldObject(NuvraEngine::GameObject* object);
     void AddStatWorldObject(NuvraEngine::GameObject* object) { statWorldObjects->Add(object); }
     bool RemoveStatWorldObject(NuvraEngine::GameObject* object);
-    // Empties the limited objects, destroying them.
+    // Removes the records whose followed component and marker are both
+    // gone, examining the same position again after a removal.
+    void PruneMarkerRecords();
+    // The first record that follows the component, or none.
+    MarkerRecord* FindMarkerRecord(NuvraEngine::Component* component);
+    List<MarkerRecord*>* get_MarkerRecords() { return markerRecords; }
+    void AddAreaRecord(AreaRecord* record) { areaRecords->Add(record); }
+    bool RemoveAreaRecord(AreaRecord* record);
+    void ClearAreaRecords() { areaRecords->Clear(); }
+    // Empties the limited objects (destroying them) and the marker records
+    // (destroying their objects).
     void ClearPickupLists();
     NuvraEngine::GameObject* FindNamedObject(System::String* name);
     // Empties every run list, destroying what they hold (last entry first).
@@ -140,6 +161,8 @@ public:
     ObjectList* limitedObjects;
     ObjectList* worldObjects;
     ObjectList* statWorldObjects;
+    List<AreaRecord*>* areaRecords;
+    List<MarkerRecord*>* markerRecords;
     GameCamera* gameCameraCache;
     NuvraEngine::GameObject* sceneObjectA;
     NuvraEngine::GameObject* cameraObjectCache;
@@ -155,6 +178,8 @@ public:
     Room* CurrentRoom;
     NuvraEngine::GameObject* decoyTarget;
     NuvraEngine::GameObject* anchorObject;
+    NuvraEngine::ScriptBehaviour* upgradeWidgetA;
+    NuvraEngine::ScriptBehaviour* upgradeWidgetB;
     NuvraEngine::GameObject* spawnedMarkerObject;
     bool playersSpawned;
 

@@ -16,6 +16,7 @@
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
+#include "ScriptingAPI/Platform/Screen.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -116,6 +117,34 @@ System::String* IntPair::ToString() const
 {
     return NuvraEngine::FormatBoxed(kPairFormat, {Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &x),
                                                   Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &y)});
+}
+
+namespace
+{
+constexpr float kReferenceHeight = 1536.0f;
+// 0 until computed.
+float s_ReferenceWidth = 0.0f;
+} // namespace
+
+float ScreenTimeUtil::GetPixelsPerUnit()
+{
+    return static_cast<float>(NuvraEngine::Screen::get_height()) / kReferenceHeight;
+}
+
+float ScreenTimeUtil::GetReferenceWidth()
+{
+    if (s_ReferenceWidth == 0.0f)
+        RefreshScreenMetrics();
+    return s_ReferenceWidth;
+}
+
+void ScreenTimeUtil::RefreshScreenMetrics()
+{
+    const int32_t height = NuvraEngine::Screen::get_height();
+    // A screen without height (none yet) keeps the square reference.
+    s_ReferenceWidth = height > 0 ? kReferenceHeight * static_cast<float>(NuvraEngine::Screen::get_width()) /
+                                        static_cast<float>(height)
+                                  : kReferenceHeight;
 }
 
 NuvraEngine::Coroutine* ScreenTimeUtil::WaitConsoleSeconds(float seconds)

@@ -8,6 +8,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/LimitedObject.h"
+#include "Game/Combat/MarkerRecord.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
@@ -213,6 +214,124 @@ TEST_F(EntityRegistryTests, RoomsShowOneAtATimeAndTheOldestLimitedObjectSkipsRet
         "0 first take: none, left 3", "0 second take: fresh, left retired fresh again",
         "2 cleared: rooms 0 limited 0, r1 object 0, retired object 0, named kept 1",
     };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void MarkerRecords(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    DevConsole* console = DevConsole::get_Instance();
+    const auto addLimited = [&](const char* name, bool withComponent, bool eligible) {
+        GameObject* object = Place(name, 0, 0, 0);
+        if (withComponent)
+            object->AddComponent<LimitedObject>()->eligible = eligible;
+        registry->AddLimitedObject(object);
+        return object;
+    };
+    const auto records = [&](const char* step) {
+        std::string names;
+        for (int32_t index = 0; index < registry->markerRecords->GetCount(); ++index)
+        {
+            MarkerRecord* record = (*registry->markerRecords)[index];
+            names += " " + (record->IsTargetAlive() ? Utf8(record->target->get_gameObject()->get_name()) : "(gone)");
+        }
+        Trace("%s:%s", step, names.empty() ? " -" : names.c_str());
+    };
+    // Level 1 without a forced marker room: no records.
+    GameFlowController::set_CurrentLevel(1);
+    addLimited("level 1", true, true);
+    console->ForceRoom = true;
+    console->ForcedRoomName = NewString("Plain Hall");
+    addLimited("plain room", true, true);
+    records("level 1");
+    // A forced room named as a marker room, the forced level 2 and level 2
+    // itself each mark eligible objects; others and bare objects get none.
+    console->ForcedRoomName = NewString("Big Marker Hall");
+    GameObject* roomMarked = addLimited("marker room", true, true);
+    console->ForceRoom = false;
+    console->ForceLevel = true;
+    console->ForcedLevel = 2;
+    addLimited("forced 2", true, true);
+    console->ForceLevel = false;
+    GameFlowController::set_CurrentLevel(2);
+    GameObject* kept = addLimited("level 2", true, true);
+    addLimited("not eligible", true, false);
+    addLimited("bare", false, true);
+    GameObject* late = addLimited("late", true, true);
+    records("marked");
+    LimitedObject* keptComponent = kept->GetComponent<LimitedObject>();
+    MarkerRecord* found = registry->FindMarkerRecord(keptComponent);
+    Trace("find: %s, unknown %d", Utf8(found->target->get_gameObject()->get_name()).c_str(),
+          registry->FindMarkerRecord(roomMarked->get_transform()) != nullptr);
+    // Pruning: the two first records, whose objects are gone, go together;
+    // a gone object whose marker still stands keeps its record.
+    GameObject* markerObject = Place("marker", 0, 0, 0);
+    GameObject* secondObject = Place("second", 0, 0, 0);
+    registry->FindMarkerRecord(late->GetComponent<LimitedObject>())->marker = markerObject->get_transform();
+    found->secondObject = secondObject->get_transform();
+    for (const char* name : {"marker room", "forced 2", "late"})
+        NuvraEngine::Object::Destroy(GameObject::Find(NewString(name)));
+    arena.StepFrames(1);
+    registry->PruneMarkerRecords();
+    records("pruned");
+    // Tearing down destroys the records' marker and second objects.
+    registry->ClearPickupLists();
+    arena.StepFrames(1);
+    Trace("cleared: records %d, limited %d, marker %d, second %d", registry->markerRecords->GetCount(),
+          registry->limitedObjects->GetCount(), static_cast<bool>(Obj<GameObject>(GameObject::Find(NewString("marker")))),
+          static_cast<bool>(Obj<GameObject>(GameObject::Find(NewString("second")))));
+}
+
+TEST_F(EntityRegistryTests, EligibleLimitedObjectsGetMarkerRecordsOnTheMarkerLevelsWhichPruneAndTearDown)
+{
+    const ArenaRun run = Run(&MarkerRecords);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 level 1: -",
+        "0 marked: marker room forced 2 level 2 late",
+        "0 find: level 2, unknown 0",
+        "1 pruned: level 2 (gone)",
+        "2 cleared: records 0, limited 0, marker 0, second 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void RoomsByRecordIndex(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    const auto addRoom = [&](const char* name, int32_t roomIndex, int32_t dataIndex, bool withData) {
+        Room* room = Place(name, 0, 0, 0)->AddComponent<Room>();
+        room->roomIndex = roomIndex;
+        if (withData)
+        {
+            room->data = Nuvra::Vorpex::New<RoomData>();
+            room->data->roomIndex = dataIndex;
+        }
+        registry->AddRoom(room);
+    };
+    // The record's index decides, not the room's own; a room without a
+    // record never matches.
+    addRoom("no record", 4, 0, false);
+    addRoom("first 4", 1, 4, true);
+    addRoom("second 4", 4, 4, true);
+    registry->RemoveRoomByIndex(4);
+    registry->RemoveRoomByIndex(9);
+    arena.StepFrames(1);
+    Trace("left %s; first 4 object %d", Names(registry->rooms).c_str(),
+          static_cast<bool>(Obj<GameObject>(GameObject::Find(NewString("first 4")))));
+}
+
+TEST_F(EntityRegistryTests, RemoveRoomByIndexDestroysTheFirstRoomWhoseRecordHasTheIndex)
+{
+    const ArenaRun run = Run(&RoomsByRecordIndex);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {"1 left no record second 4; first 4 object 0"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 

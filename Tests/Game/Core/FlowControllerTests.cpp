@@ -5,12 +5,17 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Flow/LaunchConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
+#include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/Screen.h"
 
@@ -411,6 +416,182 @@ TEST_F(FlowControllerTests, TheDebugOptionsRoundTripThroughTheSaveStoreOnlyWhile
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {"0 fresh: 0 0", "0 stored A: 1 0", "0 intro: 1",
                                                "0 stored B, intro: 0", "0 not saving: 0 0"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void MenuByLaunchMode(GameArena&)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    GameFlowController* flow = GameFlowController::get_Instance();
+    flow->SetState(NewTraced("Before", ""));
+    for (int32_t mode : {3, 0, 1, 2})
+    {
+        flow->launchMode = mode;
+        flow->GoToMenu(0);
+        const GameState* state = flow->get_CurrentState();
+        Trace("mode %d: %s kind %d tag %d panel '%s'", mode, Utf8(state->stateName).c_str(), state->kind,
+              state->runTag, Utf8(state->panelName).c_str());
+    }
+    std::string calls;
+    for (const std::string& call : fakes.m_Progression.m_Calls)
+        calls += " " + call;
+    Trace("calls:%s", calls.c_str());
+}
+
+TEST_F(FlowControllerTests, GoToMenuEntersTheTitleInLaunchModeZeroTheMenuInOneAndTwoAndNothingElseOtherwise)
+{
+    const ArenaRun run = RunFlow(&MenuByLaunchMode);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 enter Before",
+        "0 mode 3: Before kind 4 tag 0 panel ''",
+        "0 exit Before",
+        "0 mode 0: Title kind 4 tag 0 panel 'Title Panel'",
+        "0 mode 1: Menu kind 4 tag 0 panel 'Main Menu Panel'",
+        "0 mode 2: Menu kind 4 tag 0 panel 'Main Menu Panel'",
+        "0 calls: player state off player state off player state off player state off",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void StoredSettings(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    arena.StepFrames(1);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    EntityRegistry::get_Instance()->set_SelectedCharacter(2);
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    const auto applied = [&](const char* step) {
+        flow->ApplyStoredSettings();
+        Trace("%s: music %.2f effects %.2f brightness %.2f muted %d %d; debug option %d %d", step,
+              fakes.m_Presentation.m_MusicVolume, fakes.m_Presentation.m_EffectsVolume, fakes.m_Run.m_Brightness.back(),
+              fakes.m_Presentation.m_MusicMuted, fakes.m_Presentation.m_EffectsMuted,
+              player->get_UpgradeSlots()->debugOption, player->GetCharacterTuning()->debugOption);
+    };
+    // Nothing stored: the audio manager keeps its volumes, brightness 0.5.
+    applied("nothing stored");
+    fakes.m_Progression.m_Floats["musicVolume"] = 0.25f;
+    fakes.m_Progression.m_Floats["brightness"] = 0.9f;
+    // Muted only by a stored 1.
+    fakes.m_Progression.m_Ints["musicMuted"] = 1;
+    fakes.m_Progression.m_Ints["effectsMuted"] = 2;
+    fakes.m_Progression.m_Ints["debugOption"] = 1;
+    applied("stored");
+    // Without progress saving the player's copies stay as they are.
+    fakes.m_Progression.m_Ints["debugOption"] = 0;
+    DevConsole::get_Instance()->SaveProgress = false;
+    applied("not saving");
+}
+
+TEST_F(FlowControllerTests, StoredSettingsReachTheAudioManagerAndTheLightWithTheirDefaults)
+{
+    const ArenaRun run = RunFlow(&StoredSettings);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 nothing stored: music 0.80 effects 0.60 brightness 0.50 muted 0 0; debug option 0 0",
+        "1 stored: music 0.25 effects 0.60 brightness 0.90 muted 1 0; debug option 1 1",
+        "1 not saving: music 0.25 effects 0.60 brightness 0.90 muted 1 0; debug option 1 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void ProgressRefresh(GameArena&)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    GameFlowController* flow = GameFlowController::get_Instance();
+    for (int32_t mode : {1, 2, 0})
+    {
+        flow->set_GameMode(mode);
+        flow->RefreshProgressManagers();
+        std::string calls;
+        for (const std::string& call : fakes.m_Progression.m_Calls)
+            calls += ", " + call;
+        Trace("mode %d: tracks %d%s", mode, fakes.m_World.m_TrackRefreshes, calls.c_str());
+    }
+}
+
+TEST_F(FlowControllerTests, ProgressManagersRefreshOnlyInGameModeZero)
+{
+    const ArenaRun run = RunFlow(&ProgressRefresh);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 mode 1: tracks 0",
+        "0 mode 2: tracks 0",
+        "0 mode 0: tracks 1, tracker refresh, achievements refresh",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void WakeAndStartOnAHandheld(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_GameCenter.m_AuthenticatedAfter = 2;
+    Nuvra::RegisterInternalCall("NuvraEngine.Screen::get_width", &ScreenWidth);
+    Nuvra::RegisterInternalCall("NuvraEngine.Screen::get_height", &ScreenHeight);
+    GameObject* core = MakeCore({.m_PersistentRoot = true});
+    // Its settings are in place before it wakes, as a scene gives them.
+    core->SetActive(false);
+    GameFlowController* flow = core->AddComponent<GameFlowController>();
+    flow->attributionDeveloperKey = NewString("key-1");
+    flow->attributionAppId = NewString("app-7");
+    core->SetActive(true);
+    Trace("handheld %d; layers floor %d walls %d players %d menu %d; base mask %d",
+          NuvraEngine::Application::get_isMobilePlatform(), GameUtil::get_Layer7(), GameUtil::get_Layer9(),
+          GameUtil::get_Layer16(), GameUtil::get_Layer0(), GameUtil::get_BaseMask());
+    const auto calls = [&](const char* step) {
+        std::string line;
+        for (const std::string& call : fakes.m_Attribution.m_Calls)
+            line += " " + call;
+        line += ";";
+        for (const std::string& call : fakes.m_GameCenter.m_Calls)
+            line += " " + call;
+        Trace("%s:%s", step, line.c_str());
+    };
+    calls("awake");
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        arena.StepFrames(1);
+        calls("frame");
+    }
+    // A reported achievement turns the banners on again.
+    fakes.m_GameCenter.m_Reported->DynamicInvoke(nullptr);
+    calls("reported");
+    Trace("indicator refreshes %d, reference width %.0f", fakes.m_Ui.m_IndicatorRefreshes,
+          ScreenTimeUtil::GetReferenceWidth());
+    s_Width = 768;
+    s_Height = 1024;
+    arena.StepFrames(1);
+    Trace("turned: indicator refreshes %d, reference width %.0f", fakes.m_Ui.m_IndicatorRefreshes,
+          ScreenTimeUtil::GetReferenceWidth());
+    flow->OnApplicationFocus(false);
+    arena.StepFrames(1);
+    Trace("audio manager: %s", fakes.m_Presentation.m_Calls.empty() ? "-" : fakes.m_Presentation.m_Calls[0].c_str());
+}
+
+TEST_F(FlowControllerTests, OnAHandheldTheWakeUpReportsTheLaunchAndSignsInAndStartSubscribesTheHandlers)
+{
+    const ArenaRun run = RunFlow(&WakeAndStartOnAHandheld);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    // The test content's layer table: Players 8, Floor 10, Walls 11; the
+    // four base layers are not in it (-1: bit 31 each, added four times
+    // the mask wraps to 0).
+    const std::vector<std::string> expected = {
+        "0 handheld 1; layers floor 10 walls 11 players 8 menu -1; base mask 0",
+        "0 awake: configure key-1 app-7 launch;",
+        "1 frame: configure key-1 app-7 launch; authenticate",
+        "2 frame: configure key-1 app-7 launch; authenticate",
+        "3 frame: configure key-1 app-7 launch; authenticate subscribed banners on",
+        "4 frame: configure key-1 app-7 launch; authenticate subscribed banners on",
+        "5 frame: configure key-1 app-7 launch; authenticate subscribed banners on",
+        "5 reported: configure key-1 app-7 launch; authenticate subscribed banners on banners on",
+        "5 indicator refreshes 1, reference width 2048",
+        "6 turned: indicator refreshes 2, reference width 1152",
+        "7 audio manager: focus 0",
+    };
     EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace

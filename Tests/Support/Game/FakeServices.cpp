@@ -1,9 +1,11 @@
 #include "Tests/Support/Game/FakeServices.h"
 
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -51,6 +53,28 @@ void FakeProgression::SetInt(System::String* key, int32_t value, bool)
     m_Ints[Utf8(key)] = value;
 }
 
+float FakeProgression::GetFloat(System::String* key, float fallback)
+{
+    const auto found = m_Floats.find(Utf8(key));
+    return found != m_Floats.end() ? found->second : fallback;
+}
+
+void FakeAttribution::Configure(System::String* developerKey, System::String* applicationId)
+{
+    m_Calls.push_back("configure " + Utf8(developerKey) + " " + Utf8(applicationId));
+}
+
+bool FakeGameCenter::IsAuthenticated()
+{
+    return m_Asked++ >= m_AuthenticatedAfter;
+}
+
+void FakeGameCenter::AddAchievementReported(System::Delegate* handler)
+{
+    m_Calls.push_back("subscribed");
+    m_Reported = handler;
+}
+
 void FakeProgression::SpawnPlayers(AchievementManager*, PlayerMap* players)
 {
     ++m_Spawns;
@@ -61,6 +85,8 @@ void FakeProgression::SpawnPlayers(AchievementManager*, PlayerMap* players)
         PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
         player->characterIndex = index;
         player->bodyTransform = body->get_transform();
+        player->upgradeSlots = Nuvra::Vorpex::New<UpgradeSlotTable>();
+        player->characterTuning = Nuvra::Vorpex::New<UpgradeCollection>();
         players->Add(index, player);
     }
 }
@@ -112,6 +138,10 @@ FakeServices::FakeServices()
     SetProgressionServices(&m_Progression);
     SetNotificationPort(&m_Notifications);
     SetLegacyAnimationPort(&m_Animation);
+    SetPresentationServices(&m_Presentation);
+    SetWorldServices(&m_World);
+    SetAttributionPort(&m_Attribution);
+    SetGameCenterPort(&m_GameCenter);
 }
 
 FakeServices::~FakeServices()
@@ -124,5 +154,9 @@ FakeServices::~FakeServices()
     SetProgressionServices(nullptr);
     SetNotificationPort(nullptr);
     SetLegacyAnimationPort(nullptr);
+    SetPresentationServices(nullptr);
+    SetWorldServices(nullptr);
+    SetAttributionPort(nullptr);
+    SetGameCenterPort(nullptr);
 }
 } // namespace Game::Testing

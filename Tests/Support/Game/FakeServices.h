@@ -8,12 +8,16 @@
 
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/Localization.h"
+#include "Game/Core/EngineSeams/AttributionPort.h"
+#include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Core/EngineSeams/LegacyAnimationPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/UiManager.h"
+#include "Game/World/TrackLevelManager.h"
 
 #include <cstdint>
 #include <map>
@@ -25,7 +29,9 @@ namespace Game::Testing
 struct FakeRun : RunServices
 {
     void ReloadTables() override { ++m_Reloads; }
+    void SetBrightness(float brightness) override { m_Brightness.push_back(brightness); }
     int m_Reloads = 0;
+    std::vector<float> m_Brightness;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -37,7 +43,9 @@ struct FakeAnalytics : AnalyticsServices
 struct FakeUi : UiServices
 {
     void GetOrCreatePanel(System::String* name) override;
+    void RefreshIndicators() override { ++m_IndicatorRefreshes; }
     std::vector<std::string> m_Panels;
+    int m_IndicatorRefreshes = 0;
 };
 
 struct FakeCombat : CombatServices
@@ -62,6 +70,13 @@ struct FakeProgression : ProgressionServices
     void SetInt(System::String* key, int32_t value, bool direct) override;
     void SpawnPlayers(AchievementManager* manager, PlayerMap* players) override;
     int32_t GetStatValue(System::String*, int32_t, int32_t) override { return m_StatValue; }
+    float GetFloat(System::String* key, float fallback) override;
+    void RefreshTrackerState() override { m_Calls.push_back("tracker refresh"); }
+    void RefreshAchievementState(AchievementManager*) override { m_Calls.push_back("achievements refresh"); }
+    void ApplyPlayerState(bool apply) override { m_Calls.push_back(apply ? "player state on" : "player state off"); }
+
+    std::map<std::string, float> m_Floats;
+    std::vector<std::string> m_Calls;
 
     std::map<std::string, int32_t> m_Ints;
     int m_Spawns = 0;
@@ -97,6 +112,51 @@ struct FakeLegacyAnimation : LegacyAnimationPort
     std::vector<std::string> m_Calls;
 };
 
+// The audio manager's volumes, mute flags and focus calls, recorded.
+struct FakePresentation : PresentationServices
+{
+    void OnAudioFocusChanged(bool focus) override { m_Calls.push_back(focus ? "focus 1" : "focus 0"); }
+    float GetMusicVolume() override { return m_MusicVolume; }
+    void SetMusicVolume(float value) override { m_MusicVolume = value; }
+    float GetEffectsVolume() override { return m_EffectsVolume; }
+    void SetEffectsVolume(float value) override { m_EffectsVolume = value; }
+    void SetMusicMuted(bool value) override { m_MusicMuted = value; }
+    void SetEffectsMuted(bool value) override { m_EffectsMuted = value; }
+
+    float m_MusicVolume = 0.8f;
+    float m_EffectsVolume = 0.6f;
+    bool m_MusicMuted = false;
+    bool m_EffectsMuted = false;
+    std::vector<std::string> m_Calls;
+};
+
+struct FakeWorld : WorldServices
+{
+    void RefreshTrackLevels() override { ++m_TrackRefreshes; }
+    int m_TrackRefreshes = 0;
+};
+
+struct FakeAttribution : AttributionPort
+{
+    void Configure(System::String* developerKey, System::String* applicationId) override;
+    void ReportLaunch() override { m_Calls.push_back("launch"); }
+    std::vector<std::string> m_Calls;
+};
+
+// Signs the player in once m_AuthenticatedAfter IsAuthenticated asks passed.
+struct FakeGameCenter : GameCenterPort
+{
+    void AuthenticateLocalPlayer() override { m_Calls.push_back("authenticate"); }
+    bool IsAuthenticated() override;
+    void AddAchievementReported(System::Delegate* handler) override;
+    void ShowCompletionBanners(bool show) override { m_Calls.push_back(show ? "banners on" : "banners off"); }
+
+    int m_AuthenticatedAfter = 0;
+    int m_Asked = 0;
+    System::Delegate* m_Reported = nullptr;
+    std::vector<std::string> m_Calls;
+};
+
 class FakeServices
 {
 public:
@@ -113,5 +173,9 @@ public:
     FakeProgression m_Progression;
     FakeNotifications m_Notifications;
     FakeLegacyAnimation m_Animation;
+    FakePresentation m_Presentation;
+    FakeWorld m_World;
+    FakeAttribution m_Attribution;
+    FakeGameCenter m_GameCenter;
 };
 } // namespace Game::Testing

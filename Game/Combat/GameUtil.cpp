@@ -1,0 +1,62 @@
+#include "Game/Combat/GameUtil.h"
+
+#include "Game/Core/GameNames.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Math/Geometry.h"
+
+namespace Game
+{
+namespace
+{
+// The layer names by role; the floor, wall and player layers are the
+// game's shared layer names.
+constexpr const char* kLayerNames[GameUtil::kLayerCount] = {
+    "Menu Pick",      // 0: screen-ray picking in menu screens
+    "Menu Pick Alt",  // 1: the second picking layer
+    "Base",           // 2: only inside the base mask
+    "Character Parts", // 3: colliders of a character's parts
+    "Player Pair",    // 4: toggled with the player's collision pairs
+    "Low Walls",      // 5: added to wall masks unless left out
+    "Obstacles",      // 6: paired with the walls
+    Names::kFloorLayer,
+    "Floor Probe",    // 8: the player's floor probe
+    Names::kWallsLayer,
+    "Collectibles",   // 10: dropped collectibles
+    "Dead Bodies",    // 11: ragdolls
+    "Collectible Mask", // 12: added to the base mask by collectibles
+    "Player Pair Alt", // 13: toggled with the player's collision pairs
+    "Enemy Projectiles", // 14: enemy projectiles, which some handlers destroy
+    "Launched",       // 15: launched projectiles
+    Names::kPlayersLayer,
+};
+
+int32_t Bit(int32_t layer)
+{
+    return static_cast<int32_t>(1u << (static_cast<uint32_t>(layer) & 31u));
+}
+} // namespace
+
+void GameUtil::InitLayers()
+{
+    for (int32_t index = 0; index < kLayerCount; ++index)
+        s_Layers[index] = NuvraEngine::LayerMask::NameToLayer(Nuvra::Vorpex::NewString(kLayerNames[index]));
+    // Added, not or-ed: equal to the union while the four layers differ.
+    s_BaseMask = static_cast<int32_t>(static_cast<uint32_t>(Bit(s_Layers[0])) + static_cast<uint32_t>(Bit(s_Layers[1])) +
+                                      static_cast<uint32_t>(Bit(s_Layers[3])) + static_cast<uint32_t>(Bit(s_Layers[2])));
+    s_Resolved = true;
+}
+
+int32_t GameUtil::GetLayer(int32_t index)
+{
+    if (!s_Resolved)
+        InitLayers();
+    return index >= 0 && index < kLayerCount ? s_Layers[index] : -1;
+}
+
+int32_t GameUtil::get_BaseMask()
+{
+    if (!s_Resolved)
+        InitLayers();
+    return s_BaseMask;
+}
+} // namespace Game

@@ -1,0 +1,47 @@
+#pragma once
+// GameUtil's physics layer table: 17 layer numbers resolved once from
+// their fixed names (a name the project's layer table lacks gives -1), and
+// the base mask built from four of them. The flow controller resolves the
+// table when it wakes; a getter asked before resolves it then.
+//
+//   Physics::Raycast(origin, down, hit, 50.0f, 1 << GameUtil::get_Layer7());
+
+#include <cstdint>
+
+namespace Game
+{
+class GameUtil
+{
+public:
+    static constexpr int32_t kLayerCount = 17;
+
+    // Resolves the names in order Layer0 ... Layer16, then the base mask.
+    static void InitLayers();
+    static int32_t GetLayer(int32_t index);
+    static int32_t get_Layer0() { return GetLayer(0); }
+    static int32_t get_Layer1() { return GetLayer(1); }
+    static int32_t get_Layer2() { return GetLayer(2); }
+    static int32_t get_Layer3() { return GetLayer(3); }
+    static int32_t get_Layer4() { return GetLayer(4); }
+    static int32_t get_Layer5() { return GetLayer(5); }
+    static int32_t get_Layer6() { return GetLayer(6); }
+    static int32_t get_Layer7() { return GetLayer(7); }
+    static int32_t get_Layer8() { return GetLayer(8); }
+    static int32_t get_Layer9() { return GetLayer(9); }
+    static int32_t get_Layer10() { return GetLayer(10); }
+    static int32_t get_Layer11() { return GetLayer(11); }
+    static int32_t get_Layer12() { return GetLayer(12); }
+    static int32_t get_Layer13() { return GetLayer(13); }
+    static int32_t get_Layer14() { return GetLayer(14); }
+    static int32_t get_Layer15() { return GetLayer(15); }
+    static int32_t get_Layer16() { return GetLayer(16); }
+    // (1 << Layer0) + (1 << Layer1) + (1 << Layer3) + (1 << Layer2), each
+    // shift taken modulo 32.
+    static int32_t get_BaseMask();
+
+private:
+    static inline bool s_Resolved = false;
+    static inline int32_t s_Layers[kLayerCount] = {};
+    static inline int32_t s_BaseMask = 0;
+};
+} // namespace Game

@@ -1,0 +1,43 @@
+#pragma once
+// The game's audio manager as the game core reaches it: its focus handler,
+// the music and effects volumes and their mute flags. The sound systems
+// come with the presentation; until then the calls go to the presentation
+// services (the volumes answer 1 and nothing is stored by default,
+// recorded in tests).
+//
+//   GameAudioManager::set_MusicVolume(0.4f);
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace Game
+{
+class PresentationServices
+{
+public:
+    virtual ~PresentationServices() = default;
+    virtual void OnAudioFocusChanged(bool) {}
+    virtual float GetMusicVolume() { return 1.0f; }
+    virtual void SetMusicVolume(float) {}
+    virtual float GetEffectsVolume() { return 1.0f; }
+    virtual void SetEffectsVolume(float) {}
+    virtual void SetMusicMuted(bool) {}
+    virtual void SetEffectsMuted(bool) {}
+};
+PresentationServices& GetPresentationServices();
+PresentationServices* SetPresentationServices(PresentationServices* services);
+
+class GameAudioManager : public System::Object
+{
+    VORPEX_CLASS(GameAudioManager, System::Object)
+public:
+    // Subscribed to the flow controller's AudioFocusChanged.
+    static void HandleAudioFocus(bool focus) { GetPresentationServices().OnAudioFocusChanged(focus); }
+    static float get_MusicVolume() { return GetPresentationServices().GetMusicVolume(); }
+    static void set_MusicVolume(float value) { GetPresentationServices().SetMusicVolume(value); }
+    static float get_EffectsVolume() { return GetPresentationServices().GetEffectsVolume(); }
+    static void set_EffectsVolume(float value) { GetPresentationServices().SetEffectsVolume(value); }
+    static void set_MusicMuted(bool value) { GetPresentationServices().SetMusicMuted(value); }
+    static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
+};
+} // namespace Game

@@ -1,0 +1,21 @@
+#pragma once
+// The per-room record as the game core reaches it: the room's kind and
+// index on the floor and its completed flag. The run generation grows
+// this class.
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <cstdint>
+
+namespace Game
+{
+class RoomData : public System::Object
+{
+    VORPEX_CLASS(RoomData, System::Object)
+public:
+    int32_t roomKind;
+    int32_t roomIndex;
+    bool completed;
+};
+} // namespace Game

@@ -1,0 +1,19 @@
+#pragma once
+// The target-indicator manager as the game core reaches it: its handler of
+// the flow controller's ScreenSizeChanged, which re-places the on-screen
+// indicators. The indicators come with the UI; until then the handler goes
+// to the UI services (nothing to re-place by default, counted in tests).
+
+#include "Game/UI/UiManager.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace Game
+{
+class TargetIndicatorManager : public System::Object
+{
+    VORPEX_CLASS(TargetIndicatorManager, System::Object)
+public:
+    static void HandleScreenSizeChanged() { GetUiServices().RefreshIndicators(); }
+};
+} // namespace Game

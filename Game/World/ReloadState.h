@@ -1,0 +1,19 @@
+#pragma once
+// The menu state the flow enters after a return from a run: the main-menu
+// panel, kind 4, with the menu's name. Made with `reload` it loads the
+// main scene again (unloading it first when it is the active scene). The
+// analytics switch of its enter hook comes with the run entry points.
+//
+//   flow->SetState(ReloadState::New(true));
+
+#include "Game/Core/Flow/GameState.h"
+
+namespace Game
+{
+class ReloadState : public GameState
+{
+    VORPEX_CLASS(ReloadState, GameState)
+public:
+    static ReloadState* New(bool reloadScene);
+};
+} // namespace Game
