@@ -21,6 +21,7 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/SaveStore.h"
 #include "Game/Run/Room.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonLog.h"
@@ -68,5 +69,9 @@ void RegisterGameClasses()
     Room::VorpexClass();
     LimitedObject::VorpexClass();
     AchievementManager::VorpexClass();
+    // The save store, and its answers in place of the progression stand-in.
+    SaveValue::VorpexClass();
+    SaveStore::VorpexClass();
+    SaveStore::InstallService();
 }
 } // namespace Game
