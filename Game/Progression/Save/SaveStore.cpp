@@ -37,6 +37,11 @@ void LogError(const std::string& message)
     NuvraEngine::Debug::LogError(NewString(message.c_str(), message.size()));
 }
 
+void LogInfo(const std::string& message)
+{
+    NuvraEngine::Debug::Log(NewString(message.c_str(), message.size()));
+}
+
 std::u16string Units(const System::String* text)
 {
     return text == nullptr ? std::u16string() : std::u16string(text->GetChars(), static_cast<size_t>(text->GetLength()));
@@ -371,6 +376,7 @@ void SaveStore::CheckVersion()
         data = New<Data>();
         SetEntry(versionKey, SaveValue::FromInt(kCurrentVersion));
         SetEntry(NewString(SaveKeys::kLanguageKey), SaveValue::FromText(GetLanguage()));
+        LogInfo("Save store: first start, data version " + std::to_string(kCurrentVersion));
         return;
     }
     if (version > kCurrentVersion)
@@ -382,7 +388,12 @@ void SaveStore::CheckVersion()
         return;
     }
     if (version == kCurrentVersion)
+    {
+        LogInfo("Save store: data version " + std::to_string(version) + " read, " +
+                std::to_string(data->keys->GetCount()) + " entries");
         return;
+    }
+    LogInfo("Save store: migrating data version " + std::to_string(version) + " to " + std::to_string(kCurrentVersion));
     MigrateFromPlayerPrefs();
     if (version < kOldestMigratedVersion)
     {
