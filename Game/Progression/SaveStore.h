@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace System
 {
@@ -164,6 +165,9 @@ public:
     // False (logged) when the file could not be replaced; the previous file
     // and the data in memory stay.
     bool WriteFile();
+
+    // The file's bytes for the data.
+    static std::vector<uint8_t> EncodeData(Data* data);
 
     static std::string GetSavePath();
     static std::string GetBackupPath();

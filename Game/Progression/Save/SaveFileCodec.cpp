@@ -15,54 +15,18 @@ constexpr size_t kChecksumBytes = 4;
 // Kind, key length, and the smallest value (four bytes for each kind).
 constexpr size_t kSmallestEntryBytes = 1 + 4 + 4;
 
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
 uint32_t GetU32(const uint8_t* at)
 {
     return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
            static_cast<uint32_t>(at[3]) << 24;
 }
 
-// UTF-8 of the code units: pairs as one four-byte sequence, a lone
-// surrogate as its own three-byte sequence, so any managed text comes back
-// unit for unit.
-void PutText(std::vector<uint8_t>& out, const std::u16string& text)
+void StoreU32(uint8_t* at, uint32_t value)
 {
-    const size_t lengthAt = out.size();
-    PutU32(out, 0);
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (code < 0x80)
-            out.push_back(static_cast<uint8_t>(code));
-        else if (code < 0x800)
-        {
-            out.push_back(static_cast<uint8_t>(0xC0 | code >> 6));
-            out.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-        }
-        else if (code < 0x10000)
-        {
-            out.push_back(static_cast<uint8_t>(0xE0 | code >> 12));
-            out.push_back(static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-        }
-        else
-        {
-            out.push_back(static_cast<uint8_t>(0xF0 | code >> 18));
-            out.push_back(static_cast<uint8_t>(0x80 | (code >> 12 & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F)));
-            out.push_back(static_cast<uint8_t>(0x80 | (code & 0x3F)));
-        }
-    }
-    const uint32_t length = static_cast<uint32_t>(out.size() - lengthAt - 4);
-    for (int byte = 0; byte < 4; ++byte)
-        out[lengthAt + static_cast<size_t>(byte)] = static_cast<uint8_t>(length >> (8 * byte));
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+    at[2] = static_cast<uint8_t>(value >> 16);
+    at[3] = static_cast<uint8_t>(value >> 24);
 }
 
 // Decodes what PutText writes and refuses everything else: truncated,
@@ -125,35 +89,114 @@ bool ReadText(const uint8_t*& at, const uint8_t* end, std::u16string& text)
 }
 } // namespace
 
+SaveFileWriter::SaveFileWriter(uint32_t entryCount)
+{
+    m_Bytes.reserve(kHeaderBytes + kChecksumBytes + static_cast<size_t>(entryCount) * 32);
+    m_Bytes.assign(kMagic, kMagic + sizeof(kMagic));
+    PutU32(kFormat);
+    PutU32(entryCount);
+}
+
+void SaveFileWriter::PutU32(uint32_t value)
+{
+    const size_t at = m_Bytes.size();
+    m_Bytes.resize(at + 4);
+    StoreU32(m_Bytes.data() + at, value);
+}
+
+// UTF-8 of the code units: pairs as one four-byte sequence, a lone
+// surrogate as its own three-byte sequence, so any managed text comes back
+// unit for unit.
+void SaveFileWriter::PutText(const char16_t* units, size_t count)
+{
+    // Room for the length and the longest encoding (three bytes a unit),
+    // trimmed to what was written.
+    const size_t lengthAt = m_Bytes.size();
+    m_Bytes.resize(lengthAt + 4 + count * 3);
+    uint8_t* out = m_Bytes.data() + lengthAt + 4;
+    uint8_t* const begin = out;
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint32_t code = units[i];
+        if (code < 0x80)
+        {
+            *out++ = static_cast<uint8_t>(code);
+            continue;
+        }
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (code < 0x800)
+        {
+            *out++ = static_cast<uint8_t>(0xC0 | code >> 6);
+            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
+        }
+        else if (code < 0x10000)
+        {
+            *out++ = static_cast<uint8_t>(0xE0 | code >> 12);
+            *out++ = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
+            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
+        }
+        else
+        {
+            *out++ = static_cast<uint8_t>(0xF0 | code >> 18);
+            *out++ = static_cast<uint8_t>(0x80 | (code >> 12 & 0x3F));
+            *out++ = static_cast<uint8_t>(0x80 | (code >> 6 & 0x3F));
+            *out++ = static_cast<uint8_t>(0x80 | (code & 0x3F));
+        }
+    }
+    const size_t length = static_cast<size_t>(out - begin);
+    StoreU32(m_Bytes.data() + lengthAt, static_cast<uint32_t>(length));
+    m_Bytes.resize(lengthAt + 4 + length);
+}
+
+void SaveFileWriter::AddInt(const char16_t* key, size_t keyLength, int32_t value)
+{
+    m_Bytes.push_back(static_cast<uint8_t>(SaveValueKind::Int));
+    PutText(key, keyLength);
+    PutU32(static_cast<uint32_t>(value));
+}
+
+void SaveFileWriter::AddFloat(const char16_t* key, size_t keyLength, float value)
+{
+    m_Bytes.push_back(static_cast<uint8_t>(SaveValueKind::Float));
+    PutText(key, keyLength);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    PutU32(bits);
+}
+
+void SaveFileWriter::AddText(const char16_t* key, size_t keyLength, const char16_t* text, size_t textLength)
+{
+    m_Bytes.push_back(static_cast<uint8_t>(SaveValueKind::Text));
+    PutText(key, keyLength);
+    PutText(text, textLength);
+}
+
+std::vector<uint8_t> SaveFileWriter::Finish()
+{
+    PutU32(static_cast<uint32_t>(crc32(0L, m_Bytes.data(), static_cast<uInt>(m_Bytes.size()))));
+    return std::move(m_Bytes);
+}
+
 std::vector<uint8_t> EncodeSaveFile(const std::vector<SaveFileEntry>& entries)
 {
-    std::vector<uint8_t> out(kMagic, kMagic + sizeof(kMagic));
-    PutU32(out, kFormat);
-    PutU32(out, static_cast<uint32_t>(entries.size()));
+    SaveFileWriter writer(static_cast<uint32_t>(entries.size()));
     for (const SaveFileEntry& entry : entries)
     {
-        out.push_back(static_cast<uint8_t>(entry.m_Kind));
-        PutText(out, entry.m_Key);
         switch (entry.m_Kind)
         {
         case SaveValueKind::Int:
-            PutU32(out, static_cast<uint32_t>(entry.m_Int));
+            writer.AddInt(entry.m_Key.data(), entry.m_Key.size(), entry.m_Int);
             break;
         case SaveValueKind::Float:
-        {
-            uint32_t bits;
-            std::memcpy(&bits, &entry.m_Float, sizeof(bits));
-            PutU32(out, bits);
+            writer.AddFloat(entry.m_Key.data(), entry.m_Key.size(), entry.m_Float);
             break;
-        }
         case SaveValueKind::Text:
-            PutText(out, entry.m_Text);
+            writer.AddText(entry.m_Key.data(), entry.m_Key.size(), entry.m_Text.data(), entry.m_Text.size());
             break;
         }
     }
-    const uint32_t checksum = static_cast<uint32_t>(crc32(0L, out.data(), static_cast<uInt>(out.size())));
-    PutU32(out, checksum);
-    return out;
+    return writer.Finish();
 }
 
 bool DecodeSaveFile(const uint8_t* bytes, size_t count, std::vector<SaveFileEntry>& entries, std::string& error)

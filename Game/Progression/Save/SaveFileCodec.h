@@ -38,6 +38,27 @@ struct SaveFileEntry
 // The largest save file read; more is a damaged or foreign file.
 inline constexpr size_t kMaxSaveFileBytes = 64u * 1024u * 1024u;
 
+// Writes the file's bytes entry by entry, straight from the caller's texts.
+//
+//   SaveFileWriter writer(count);
+//   writer.AddInt(key, keyLength, 9);
+//   std::vector<uint8_t> bytes = writer.Finish();
+class SaveFileWriter
+{
+public:
+    explicit SaveFileWriter(uint32_t entryCount);
+    void AddInt(const char16_t* key, size_t keyLength, int32_t value);
+    void AddFloat(const char16_t* key, size_t keyLength, float value);
+    void AddText(const char16_t* key, size_t keyLength, const char16_t* text, size_t textLength);
+    // The bytes with their checksum; the writer is empty afterwards.
+    std::vector<uint8_t> Finish();
+
+private:
+    void PutU32(uint32_t value);
+    void PutText(const char16_t* units, size_t count);
+    std::vector<uint8_t> m_Bytes;
+};
+
 std::vector<uint8_t> EncodeSaveFile(const std::vector<SaveFileEntry>& entries);
 // False with the reason (and no entries) when the bytes are not a save file.
 bool DecodeSaveFile(const uint8_t* bytes, size_t count, std::vector<SaveFileEntry>& entries, std::string& error);

@@ -57,27 +57,36 @@ bool IsNullOrEmpty(const System::String* text)
     return text == nullptr || text->GetLength() == 0;
 }
 
-std::vector<uint8_t> Encode(SaveStore::Data* data)
+} // namespace
+
+std::vector<uint8_t> SaveStore::EncodeData(Data* data)
 {
-    std::vector<SaveFileEntry> entries;
-    entries.reserve(static_cast<size_t>(data->keys->GetCount()));
-    for (int32_t i = 0; i < data->keys->GetCount(); ++i)
+    const int32_t count = data->keys->GetCount();
+    SaveFileWriter writer(static_cast<uint32_t>(count));
+    for (int32_t i = 0; i < count; ++i)
     {
+        const System::String* key = (*data->keys)[i];
         const SaveValue* value = (*data->values)[i];
-        SaveFileEntry entry;
-        entry.m_Key = Units((*data->keys)[i]);
-        entry.m_Kind = static_cast<SaveValueKind>(value->kind);
-        entry.m_Int = value->intValue;
-        entry.m_Float = value->floatValue;
-        entry.m_Text = Units(value->text);
-        entries.push_back(std::move(entry));
+        const size_t keyLength = static_cast<size_t>(key->GetLength());
+        if (value->kind == SaveValue::kInt)
+            writer.AddInt(key->GetChars(), keyLength, value->intValue);
+        else if (value->kind == SaveValue::kFloat)
+            writer.AddFloat(key->GetChars(), keyLength, value->floatValue);
+        else if (value->text != nullptr)
+            writer.AddText(key->GetChars(), keyLength, value->text->GetChars(), static_cast<size_t>(value->text->GetLength()));
+        else
+            // A text entry set to null reads back as the empty text.
+            writer.AddText(key->GetChars(), keyLength, nullptr, 0);
     }
-    return EncodeSaveFile(entries);
+    return writer.Finish();
 }
+
+namespace
+{
 
 bool WriteData(SaveStore::Data* data, const std::string& path, std::string& error)
 {
-    const std::vector<uint8_t> bytes = Encode(data);
+    const std::vector<uint8_t> bytes = SaveStore::EncodeData(data);
     return System::IO::File::WriteAllBytes(path, bytes.data(), bytes.size(), error);
 }
 
