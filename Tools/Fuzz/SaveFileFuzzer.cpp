@@ -5,6 +5,8 @@
 
 #include "Game/Progression/Save/SaveFileCodec.h"
 
+#include <zlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,9 +35,8 @@ bool Same(const std::vector<Game::SaveFileEntry>& a, const std::vector<Game::Sav
     }
     return true;
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void ReadAndRewrite(const uint8_t* data, size_t size)
 {
     std::vector<Game::SaveFileEntry> entries;
     std::string error;
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (error.empty() || !entries.empty())
             Fail("a refused file must give a reason and no entries");
-        return 0;
+        return;
     }
     const std::vector<uint8_t> written = Game::EncodeSaveFile(entries);
     std::vector<Game::SaveFileEntry> again;
@@ -51,5 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("entries that were read must write a readable file");
     if (!Same(entries, again))
         Fail("entries that were read must read back the same after writing");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ReadAndRewrite(data, size);
+    // Again with the checksum made to match, so the checks behind it are
+    // reached by mutated bytes too.
+    if (size >= 4)
+    {
+        std::vector<uint8_t> sealed(data, data + size);
+        const uint32_t checksum = static_cast<uint32_t>(crc32(0L, sealed.data(), static_cast<uInt>(size - 4)));
+        for (int i = 0; i < 4; ++i)
+            sealed[size - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(checksum >> (8 * i));
+        ReadAndRewrite(sealed.data(), sealed.size());
+    }
     return 0;
 }
