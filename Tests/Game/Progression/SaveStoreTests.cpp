@@ -177,9 +177,16 @@ TEST_F(SaveStoreTests, AccessorsReadOnlyTheirOwnKindAndDirectCallsReachOnlyThePr
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+int s_PreferenceSaves = 0;
+void CountPreferenceSave()
+{
+    ++s_PreferenceSaves;
+}
+
 void FirstStartAndWrites(GameArena&)
 {
     Clean();
+    Nuvra::RegisterInternalCall("NuvraEngine.PlayerPrefs::Save", &CountPreferenceSave);
     SaveStore* store = Wake();
     Trace("first start: %s; file %s", Entries(store).c_str(), FileEntries(SaveStore::GetSavePath()).c_str());
     SaveStore::SetInt(S("coins"), 3, false);
@@ -189,7 +196,12 @@ void FirstStartAndWrites(GameArena&)
     Trace("pause true: file %s", FileEntries(SaveStore::GetSavePath()).c_str());
     SaveStore::SetInt(S("coins"), 4, false);
     store->OnApplicationQuit();
-    Trace("quit: file %s", FileEntries(SaveStore::GetSavePath()).c_str());
+    Trace("quit: file %s; preferences saved %d times", FileEntries(SaveStore::GetSavePath()).c_str(),
+          s_PreferenceSaves);
+    SaveStore::SetInt(S("coins"), 5, false);
+    SaveStore::Save();
+    Trace("save: file %s; preferences saved %d times", FileEntries(SaveStore::GetSavePath()).c_str(),
+          s_PreferenceSaves);
 }
 
 // A file without a version entry, while the preferences hold 9: kept.
@@ -210,7 +222,8 @@ TEST_F(SaveStoreTests, AFirstStartHoldsVersionAndLanguageAndWritesOnlyOnASaveAPa
         "0 first start: dataVersion=9 language='en'; file none",
         "0 pause false: file none",
         "0 pause true: file dataVersion=9 language='en' coins=3",
-        "0 quit: file dataVersion=9 language='en' coins=4",
+        "0 quit: file dataVersion=9 language='en' coins=4; preferences saved 0 times",
+        "0 save: file dataVersion=9 language='en' coins=5; preferences saved 1 times",
     };
     EXPECT_EQ(run.m_Trace, expected);
 
