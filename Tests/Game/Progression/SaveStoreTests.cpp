@@ -16,6 +16,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 
 #include <filesystem>
@@ -231,6 +232,29 @@ TEST_F(SaveStoreTests, AFirstStartHoldsVersionAndLanguageAndWritesOnlyOnASaveAPa
     ASSERT_EQ(kept.m_ExitCode, 0) << ::testing::PrintToString(kept.m_Log);
     EXPECT_TRUE(ScenarioLog(kept).empty()) << ::testing::PrintToString(ScenarioLog(kept));
     EXPECT_EQ(kept.m_Trace, std::vector<std::string>{"0 no version entry: coins=12"});
+}
+
+void SecondStore(GameArena& arena)
+{
+    Clean();
+    SaveStore* first = Wake();
+    SaveStore::SetInt(S("coins"), 8, false);
+    NuvraEngine::GameObject* scene = NuvraEngine::GameObject::New(S("Later Scene"));
+    NuvraEngine::GameObject* copy = NuvraEngine::GameObject::New(S("Second Store"));
+    copy->get_transform()->set_parent(scene->get_transform());
+    copy->AddComponent<SaveStore>();
+    arena.StepFrames(1);
+    Trace("instance is first %d, its parent '%s', second alive %d, coins %d", SaveStore::get_Instance() == first,
+          Utf8(first->get_transform()->get_parent()->get_gameObject()->get_name()).c_str(),
+          NuvraEngine::Object::op_Implicit(copy), SaveStore::GetInt(S("coins"), -1, false));
+}
+
+TEST_F(SaveStoreTests, ASecondStoreHandsItsPlaceToTheFirstAndDestroysItself)
+{
+    const ArenaRun run = Run(&SecondStore);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"1 instance is first 1, its parent 'Later Scene', second alive 0, "
+                                                    "coins 8"});
 }
 
 // Older releases' preferences: an index of five keys, among them a direct
