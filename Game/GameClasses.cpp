@@ -24,6 +24,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/SaveStore.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/World/ReloadState.h"
@@ -89,5 +90,9 @@ void RegisterGameClasses()
     PoolEntry::VorpexClass();
     Collectible::VorpexClass();
     EffectSpawner::VorpexClass();
+    // The save store, and its answers in place of the progression stand-in.
+    SaveValue::VorpexClass();
+    SaveStore::VorpexClass();
+    SaveStore::InstallService();
 }
 } // namespace Game

@@ -1,11 +1,27 @@
 #pragma once
-// The save store and the progress tracker as the game core reaches them: stored bools and ints by
-// key, read and written directly through the player preferences when
-// `direct` is set; progress statistics by identifier. The store comes with progression; until then it answers
-// through the progression services (the defaults and no writes by default,
-// kept in memory in tests).
+// SaveStore: the game's memory between launches. One persistent component
+// holds a dictionary of int, float and text entries by key and writes it
+// whole as one file in the persistent data folder (only at the game's
+// checkpoints, on a pause and at quit). Every accessor also takes `direct`,
+// which goes to the player preferences instead (settings, input maps). On
+// wake-up the store reads its file, checks the data version and migrates
+// or resets older data.
+//
+//   SaveStore::SetInt(NewString("coins"), 40, false);     // in memory
+//   SaveStore::Save();                                    // preferences, then the file
+//   SaveStore::GetFloat(NewString("volume"), 1, true);    // the player preferences
+//
+// The four members the game core used before progression existed answer
+// through the progression services (so other areas' tests can fake them);
+// the store installs its own service at class registration. Reads and
+// writes without a live store answer defaults and keep nothing.
+
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace System
 {
@@ -15,6 +31,7 @@ class String;
 namespace Game
 {
 class AchievementManager;
+class JsonObjectNode;
 class PlayerCharacter;
 template <class K, class V>
 class OrderedMap;
@@ -32,13 +49,17 @@ public:
     virtual void SpawnPlayers(AchievementManager*, PlayerMap*) {}
     // A progress statistic by identifier, category and character (-1: any).
     virtual int32_t GetStatValue(System::String*, int32_t, int32_t) { return 0; }
-    virtual float GetFloat(System::String*, float fallback) { return fallback; }
+    virtual float GetFloat(System::String*, float fallback, bool) { return fallback; }
     // The progress tracker's and the achievement manager's per-run state
     // brought up to date with the stored progress.
     virtual void RefreshTrackerState() {}
     virtual void RefreshAchievementState(AchievementManager*) {}
     // false: the player's active state cleared before a flow switch.
     virtual void ApplyPlayerState(bool) {}
+    // Sets a per-character lifetime statistic (the store's reset).
+    virtual void SetCharacterStat(System::String*, int32_t, int32_t) {}
+    // The objective points the achievement manager holds for a character.
+    virtual int32_t GetObjectivePoints(int32_t) { return 0; }
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);
@@ -51,19 +72,51 @@ public:
         return GetProgressionServices().GetStatValue(statistic, category, character);
     }
     static void RefreshRunState() { GetProgressionServices().RefreshTrackerState(); }
+    static void SetCharacterStat(System::String* statistic, int32_t character, int32_t value)
+    {
+        GetProgressionServices().SetCharacterStat(statistic, character, value);
+    }
 };
 
-class SaveStore
+// One stored value: exactly one of the three kinds.
+class SaveValue : public System::Object
 {
+    VORPEX_CLASS(SaveValue, System::Object)
 public:
-    static bool GetBool(System::String* key, bool fallback, bool direct)
+    enum Kind : int32_t
     {
-        return GetProgressionServices().GetBool(key, fallback, direct);
-    }
-    static void SetIntChecked(System::String* key, int32_t value, bool direct)
-    {
-        GetProgressionServices().SetIntChecked(key, value, direct);
-    }
+        kInt = 0,
+        kFloat = 1,
+        kText = 2,
+    };
+    static SaveValue* FromInt(int32_t value);
+    static SaveValue* FromFloat(float value);
+    static SaveValue* FromText(System::String* value);
+
+    int32_t kind;
+    int32_t intValue;
+    float floatValue;
+    System::String* text;
+};
+
+class SaveStore : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(SaveStore, NuvraEngine::ScriptBehaviour)
+public:
+    using Data = OrderedMap<System::String*, SaveValue*>;
+
+    static constexpr int32_t kCurrentVersion = 9;
+    static constexpr int32_t kOldestMigratedVersion = 8;
+    static constexpr int32_t kLegacySentinel = -1111;
+    static constexpr float kLegacyFloatTolerance = 0.01f;
+
+    void ManagedConstructor() override;
+    void Awake();
+    void OnApplicationPause(bool pause);
+    void OnApplicationQuit();
+
+    static SaveStore* get_Instance() { return Instance; }
+
     static int32_t GetInt(System::String* key, int32_t fallback, bool direct)
     {
         return GetProgressionServices().GetInt(key, fallback, direct);
@@ -72,6 +125,77 @@ public:
     {
         GetProgressionServices().SetInt(key, value, direct);
     }
-    static float GetFloat(System::String* key, float fallback) { return GetProgressionServices().GetFloat(key, fallback); }
+    static void SetIntChecked(System::String* key, int32_t value, bool direct)
+    {
+        GetProgressionServices().SetIntChecked(key, value, direct);
+    }
+    static bool GetBool(System::String* key, bool fallback, bool direct)
+    {
+        return GetProgressionServices().GetBool(key, fallback, direct);
+    }
+    static void SetBool(System::String* key, bool value, bool direct);
+    static float GetFloat(System::String* key, float fallback, bool direct)
+    {
+        return GetProgressionServices().GetFloat(key, fallback, direct);
+    }
+    static void SetFloat(System::String* key, float value, bool direct);
+    // Absent: ""; an entry of another kind: null.
+    static System::String* GetString(System::String* key, bool direct);
+    static System::String* GetStringOrDefault(System::String* key, System::String* fallback, bool direct);
+    static void SetString(System::String* key, System::String* value, bool direct);
+    static System::String* GetLanguage();
+    static void SetJson(System::String* key, JsonObjectNode* node);
+    // Null for an absent or empty entry; an entry that does not parse resets
+    // the store (after keeping a copy), asks the application to quit and
+    // answers null.
+    static JsonObjectNode* GetJson(System::String* key);
+
+    // The player preferences, then the file.
+    static void Save();
+    // Keeps the listed keys (null: none), the version and the language.
+    static void ResetData(System::Collections::Generic::List<System::String*>* keep);
+    static bool TakeResetFlag();
+    // Failures (no file, no folder) are ignored.
+    static void DeleteFile();
+    // The player preferences and the file; the data in memory stays.
+    static void DeleteAll();
+
+    // The store's own implementations of the service members it answers.
+    static int32_t ReadInt(System::String* key, int32_t fallback, bool direct);
+    static void WriteInt(System::String* key, int32_t value, bool direct);
+    static bool ReadBool(System::String* key, bool fallback, bool direct);
+    static float ReadFloat(System::String* key, float fallback, bool direct);
+    // Installs them in the progression services' slot.
+    static void InstallService();
+
+    // Wake-up's steps, public for the game's tests.
+    void CheckVersion();
+    void LoadFile();
+    Data* ReadFile();
+    void MigrateFromPlayerPrefs();
+    static SaveValue* ReadLegacyValue(System::String* key);
+    // False (logged) when the file could not be replaced; the previous file
+    // and the data in memory stay.
+    bool WriteFile();
+
+    // The file's bytes for the data.
+    static std::vector<uint8_t> EncodeData(Data* data);
+
+    static std::string GetSavePath();
+    static std::string GetBackupPath();
+
+    Data* data;
+    bool resetFlag;
+
+private:
+    // A copy of the data as it is now under the backup name, before a path
+    // that discards it.
+    void BackUpData();
+    void SetEntry(System::String* key, SaveValue* value);
+    SaveValue* GetEntry(System::String* key);
+    // The instance while its object lives, else null.
+    static SaveStore* Live();
+
+    static inline SaveStore* Instance = nullptr;
 };
 } // namespace Game

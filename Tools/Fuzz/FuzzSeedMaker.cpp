@@ -27,6 +27,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Core/Platform/Linux/UserDefaults.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Game/Progression/Save/SaveFileCodec.h"
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Particles/RegisterParticlesClasses.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
@@ -573,6 +574,44 @@ int main(int argc, char** argv)
     }
     failures += jsonCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d JSON documents in %s\n", jsonCount, jsonFolder.c_str());
+
+    // Save files as the store writes them: its first start, every kind and
+    // texts with a quote, a pair and a lone surrogate.
+    const std::filesystem::path saveFolder = std::filesystem::path(argv[1]) / "save-file";
+    std::filesystem::create_directories(saveFolder, error);
+    const auto intEntry = [](const char16_t* key, int32_t value) {
+        Game::SaveFileEntry entry;
+        entry.m_Key = key;
+        entry.m_Int = value;
+        return entry;
+    };
+    Game::SaveFileEntry volume;
+    volume.m_Key = u"musicVolume";
+    volume.m_Kind = Game::SaveValueKind::Float;
+    volume.m_Float = 0.5f;
+    Game::SaveFileEntry name;
+    name.m_Key = u"name";
+    name.m_Kind = Game::SaveValueKind::Text;
+    name.m_Text = u"say \"hi\" \U0001F600 \xD800";
+    Game::SaveFileEntry language;
+    language.m_Key = u"language";
+    language.m_Kind = Game::SaveValueKind::Text;
+    language.m_Text = u"en";
+    const std::vector<std::vector<Game::SaveFileEntry>> saves = {
+        {},
+        {intEntry(u"dataVersion", 9), language},
+        {intEntry(u"dataVersion", 12), intEntry(u"coins", -1111), volume, name},
+    };
+    int saveCount = 0;
+    for (const std::vector<Game::SaveFileEntry>& save : saves)
+    {
+        const std::vector<uint8_t> bytes = Game::EncodeSaveFile(save);
+        std::ofstream file(saveFolder / ("save-" + std::to_string(saveCount) + ".sav"), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        saveCount += file ? 1 : 0;
+    }
+    failures += saveCount == 0 ? 1 : 0;
+    std::printf("nuvra_fuzz_seeds: %d save files in %s\n", saveCount, saveFolder.c_str());
 
     // Font data: the first bytes of installed font files (whole ones are
     // larger than an input may be), so that the table directory parses and

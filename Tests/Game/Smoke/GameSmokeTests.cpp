@@ -134,6 +134,31 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     }
 }
 
+TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWroteAtQuit)
+{
+    const std::string bundle = Folder("game-save");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string root = Folder("game-save-root");
+    const char* previous = std::getenv("NUVRA_APPLICATION_ROOT");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const ProgramRun first = RunGame(bundle, "-strict -frames 30");
+    const bool written = fs::exists(root + "/Documents/progress.sav");
+    const ProgramRun second = RunGame(bundle, "-strict -frames 30");
+    if (previous != nullptr)
+        setenv("NUVRA_APPLICATION_ROOT", saved.c_str(), 1);
+    else
+        unsetenv("NUVRA_APPLICATION_ROOT");
+
+    EXPECT_EQ(first.m_ExitCode, 0);
+    EXPECT_TRUE(first.Printed("Save store: first start, data version 9"));
+    EXPECT_TRUE(written);
+    // Version 9 from the file: no migration, and strict counted no error.
+    EXPECT_EQ(second.m_ExitCode, 0);
+    EXPECT_TRUE(second.Printed("Save store: data version 9 read, 2 entries"));
+    EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
+}
+
 // The built level with one script name changed after the data writer's own
 // check: the program meets a script class it lacks.
 void MisspellScript(const std::string& bundle)

@@ -53,7 +53,7 @@ void FakeProgression::SetInt(System::String* key, int32_t value, bool)
     m_Ints[Utf8(key)] = value;
 }
 
-float FakeProgression::GetFloat(System::String* key, float fallback)
+float FakeProgression::GetFloat(System::String* key, float fallback, bool direct)
 {
     const auto found = m_Floats.find(Utf8(key));
     return found != m_Floats.end() ? found->second : fallback;

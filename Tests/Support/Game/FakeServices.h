@@ -70,7 +70,7 @@ struct FakeProgression : ProgressionServices
     void SetInt(System::String* key, int32_t value, bool direct) override;
     void SpawnPlayers(AchievementManager* manager, PlayerMap* players) override;
     int32_t GetStatValue(System::String*, int32_t, int32_t) override { return m_StatValue; }
-    float GetFloat(System::String* key, float fallback) override;
+    float GetFloat(System::String* key, float fallback, bool direct) override;
     void RefreshTrackerState() override { m_Calls.push_back("tracker refresh"); }
     void RefreshAchievementState(AchievementManager*) override { m_Calls.push_back("achievements refresh"); }
     void ApplyPlayerState(bool apply) override { m_Calls.push_back(apply ? "player state on" : "player state off"); }

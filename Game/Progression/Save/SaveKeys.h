@@ -1,0 +1,58 @@
+#pragma once
+// The save store's fixed texts by role: its file names, its own keys, the
+// keys of older releases' index, the settings kept directly in the player
+// preferences and the keys a reset keeps.
+
+#include <cstddef>
+
+namespace Game::SaveKeys
+{
+// Appended to the persistent data path (which has no trailing separator).
+inline constexpr const char* kSaveFileName = "/progress.sav";
+// Where a file or the data is kept before a path that discards it.
+inline constexpr const char* kBackupFileName = "/progress-backup.sav";
+
+inline constexpr const char* kVersionKey = "dataVersion";
+inline constexpr const char* kLanguageKey = "language";
+inline constexpr const char* kDefaultLanguage = "en";
+
+// Older releases kept every value in the player preferences with a JSON
+// index of the key names: {"count": n, "key0": ..., "key<n-1>": ...}.
+inline constexpr const char* kLegacyIndexKey = "keyIndex";
+inline constexpr const char* kLegacyCountKey = "count";
+inline constexpr const char* kLegacyKeyPrefix = "key";
+
+// The achievement manager's saved ranks and points, rebuilt by a reset.
+inline constexpr const char* kCharacterRecordKey = "characterRecord";
+inline constexpr const char* kCharacterRecordEntries[8] = {"rank0",   "rank1",   "points0", "points1",
+                                                           "points2", "points3", "spent0",  "spent1"};
+// The lifetime statistic a reset sets per character from the objective points.
+inline constexpr const char* kObjectivePointsStatistic = "objectivePoints";
+inline constexpr int kResetCharacters = 4;
+
+inline constexpr const char* kTutorialDoneKey = "tutorialDone";
+inline constexpr const char* kSecondTutorialDoneKey = "secondTutorialDone";
+// The stored value of the lifetime statistic the game flow's first-run test reads.
+inline constexpr const char* kFirstRunsStoredKey = "lifetime.firstRunsDone";
+inline constexpr const char* kResetKeptKeys[3] = {kTutorialDoneKey, kSecondTutorialDoneKey, kFirstRunsStoredKey};
+
+// Settings the game keeps in the player preferences; a migration puts them
+// back there.
+inline constexpr const char* kDirectKeys[33] = {
+    "overlayQuality", "overlayFog",      "overlayAuto",      "overlaySecondary", "overlayExtra",
+    "overlayChoice",  "musicVolume",     "soundVolume",      "vibration",        "screenShake",
+    "aimAssist",      "autoFire",        "damageNumbers",    "showFrameRate",    "controlScheme",
+    "stickSize",      "stickOpacity",    "leftHanded",       "brightness",       "resolutionScale",
+    "frameRateCap",   "subtitles",       "colourBlindMode",  "cameraZoom",       "touchLayout",
+    "inputMapCount",  "inputMap0",       "inputMap1",        "inputMap2",        "inputMap3",
+    "inputMap4",      "inputMap5",       "inputMap6",
+};
+
+// Log texts.
+inline constexpr const char* kReadErrorPrefix = "The save file could not be read: ";
+inline constexpr const char* kWriteErrorPrefix = "The save file could not be written: ";
+inline constexpr const char* kNewerVersionError = "The saved data was written by a newer version of the game.";
+inline constexpr const char* kNewerVersionResetError = "The saved data was reset; a copy is kept beside it.";
+inline constexpr const char* kJsonErrorFormat = "The saved document \"%s\" could not be read.";
+inline constexpr const char* kJsonResetError = "The saved data was reset; a copy is kept beside it. The game will close.";
+} // namespace Game::SaveKeys

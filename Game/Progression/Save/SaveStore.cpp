@@ -1,0 +1,566 @@
+#include "Game/Progression/SaveStore.h"
+
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Core/Support/ListEdits.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Save/SaveFileCodec.h"
+#include "Game/Progression/Save/SaveKeys.h"
+#include "Game/World/Json/JsonObjectNode.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedException.h"
+#include "Platform/Vorpex/ManagedFile.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/Application.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace Game
+{
+namespace
+{
+using Nuvra::Vorpex::New;
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::PlayerPrefs;
+using StringList = System::Collections::Generic::List<System::String*>;
+
+void LogError(const std::string& message)
+{
+    NuvraEngine::Debug::LogError(NewString(message.c_str(), message.size()));
+}
+
+void LogInfo(const std::string& message)
+{
+    NuvraEngine::Debug::Log(NewString(message.c_str(), message.size()));
+}
+
+std::u16string Units(const System::String* text)
+{
+    return text == nullptr ? std::u16string() : std::u16string(text->GetChars(), static_cast<size_t>(text->GetLength()));
+}
+
+System::String* FromUnits(const std::u16string& units)
+{
+    return Nuvra::Vorpex::NewStringFromUtf16(units.data(), units.size());
+}
+
+bool IsNullOrEmpty(const System::String* text)
+{
+    return text == nullptr || text->GetLength() == 0;
+}
+
+} // namespace
+
+std::vector<uint8_t> SaveStore::EncodeData(Data* data)
+{
+    const int32_t count = data->keys->GetCount();
+    SaveFileWriter writer(static_cast<uint32_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const System::String* key = (*data->keys)[i];
+        const SaveValue* value = (*data->values)[i];
+        const size_t keyLength = static_cast<size_t>(key->GetLength());
+        if (value->kind == SaveValue::kInt)
+            writer.AddInt(key->GetChars(), keyLength, value->intValue);
+        else if (value->kind == SaveValue::kFloat)
+            writer.AddFloat(key->GetChars(), keyLength, value->floatValue);
+        else if (value->text != nullptr)
+            writer.AddText(key->GetChars(), keyLength, value->text->GetChars(), static_cast<size_t>(value->text->GetLength()));
+        else
+            // A text entry set to null reads back as the empty text.
+            writer.AddText(key->GetChars(), keyLength, nullptr, 0);
+    }
+    return writer.Finish();
+}
+
+namespace
+{
+
+bool WriteData(SaveStore::Data* data, const std::string& path, std::string& error)
+{
+    const std::vector<uint8_t> bytes = SaveStore::EncodeData(data);
+    return System::IO::File::WriteAllBytes(path, bytes.data(), bytes.size(), error);
+}
+
+// The store's answers for the game core's stored-value members.
+class SaveStoreService final : public ProgressionServices
+{
+public:
+    bool GetBool(System::String* key, bool fallback, bool direct) override
+    {
+        return SaveStore::ReadBool(key, fallback, direct);
+    }
+    void SetIntChecked(System::String* key, int32_t value, bool direct) override
+    {
+        SaveStore::WriteInt(key, value, direct);
+    }
+    int32_t GetInt(System::String* key, int32_t fallback, bool direct) override
+    {
+        return SaveStore::ReadInt(key, fallback, direct);
+    }
+    void SetInt(System::String* key, int32_t value, bool direct) override { SaveStore::WriteInt(key, value, direct); }
+    float GetFloat(System::String* key, float fallback, bool direct) override
+    {
+        return SaveStore::ReadFloat(key, fallback, direct);
+    }
+};
+SaveStoreService s_Service;
+} // namespace
+
+SaveValue* SaveValue::FromInt(int32_t value)
+{
+    SaveValue* made = New<SaveValue>();
+    made->kind = kInt;
+    made->intValue = value;
+    return made;
+}
+
+SaveValue* SaveValue::FromFloat(float value)
+{
+    SaveValue* made = New<SaveValue>();
+    made->kind = kFloat;
+    made->floatValue = value;
+    return made;
+}
+
+SaveValue* SaveValue::FromText(System::String* value)
+{
+    SaveValue* made = New<SaveValue>();
+    made->kind = kText;
+    made->text = value;
+    return made;
+}
+
+void SaveStore::ManagedConstructor()
+{
+    NuvraEngine::ScriptBehaviour::ManagedConstructor();
+    data = New<Data>();
+}
+
+SaveStore* SaveStore::Live()
+{
+    return NuvraEngine::Obj<SaveStore>(Instance) ? Instance : nullptr;
+}
+
+void SaveStore::InstallService()
+{
+    SetProgressionServices(&s_Service);
+}
+
+std::string SaveStore::GetSavePath()
+{
+    return std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
+           SaveKeys::kSaveFileName;
+}
+
+std::string SaveStore::GetBackupPath()
+{
+    return std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
+           SaveKeys::kBackupFileName;
+}
+
+void SaveStore::Awake()
+{
+    if (NuvraEngine::Obj<SaveStore>(Instance))
+    {
+        // A later scene's store hands its place in the hierarchy to the first.
+        Instance->get_transform()->set_parent(get_transform()->get_parent());
+        NuvraEngine::Object::Destroy(get_gameObject());
+        return;
+    }
+    Instance = this;
+    NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
+    CheckVersion();
+}
+
+void SaveStore::OnApplicationPause(bool pause)
+{
+    if (pause)
+        WriteFile();
+}
+
+void SaveStore::OnApplicationQuit()
+{
+    WriteFile();
+}
+
+SaveValue* SaveStore::GetEntry(System::String* key)
+{
+    return data->GetValueOrDefault(key, nullptr);
+}
+
+void SaveStore::SetEntry(System::String* key, SaveValue* value)
+{
+    data->Set(key, value);
+}
+
+int32_t SaveStore::ReadInt(System::String* key, int32_t fallback, bool direct)
+{
+    if (direct)
+        return PlayerPrefs::GetInt(key, fallback);
+    SaveStore* store = Live();
+    const SaveValue* value = store != nullptr ? store->GetEntry(key) : nullptr;
+    return value != nullptr && value->kind == SaveValue::kInt ? value->intValue : fallback;
+}
+
+void SaveStore::WriteInt(System::String* key, int32_t value, bool direct)
+{
+    if (direct)
+    {
+        PlayerPrefs::SetInt(key, value);
+        return;
+    }
+    if (SaveStore* store = Live())
+        store->SetEntry(key, SaveValue::FromInt(value));
+}
+
+bool SaveStore::ReadBool(System::String* key, bool fallback, bool direct)
+{
+    if (direct)
+        return PlayerPrefs::GetInt(key, fallback ? 1 : 0) == 1;
+    SaveStore* store = Live();
+    const SaveValue* value = store != nullptr ? store->GetEntry(key) : nullptr;
+    return value != nullptr && value->kind == SaveValue::kInt ? value->intValue == 1 : fallback;
+}
+
+void SaveStore::SetBool(System::String* key, bool value, bool direct)
+{
+    SetInt(key, value ? 1 : 0, direct);
+}
+
+float SaveStore::ReadFloat(System::String* key, float fallback, bool direct)
+{
+    if (direct)
+        return PlayerPrefs::GetFloat(key, fallback);
+    SaveStore* store = Live();
+    const SaveValue* value = store != nullptr ? store->GetEntry(key) : nullptr;
+    return value != nullptr && value->kind == SaveValue::kFloat ? value->floatValue : fallback;
+}
+
+void SaveStore::SetFloat(System::String* key, float value, bool direct)
+{
+    if (direct)
+    {
+        PlayerPrefs::SetFloat(key, value);
+        return;
+    }
+    if (SaveStore* store = Live())
+        store->SetEntry(key, SaveValue::FromFloat(value));
+}
+
+System::String* SaveStore::GetString(System::String* key, bool direct)
+{
+    if (direct)
+        return PlayerPrefs::GetString(key);
+    SaveStore* store = Live();
+    const SaveValue* value = store != nullptr ? store->GetEntry(key) : nullptr;
+    if (value == nullptr)
+        return NewString("");
+    return value->kind == SaveValue::kText ? value->text : nullptr;
+}
+
+System::String* SaveStore::GetStringOrDefault(System::String* key, System::String* fallback, bool direct)
+{
+    System::String* text = GetString(key, direct);
+    return IsNullOrEmpty(text) ? fallback : text;
+}
+
+void SaveStore::SetString(System::String* key, System::String* value, bool direct)
+{
+    if (direct)
+    {
+        PlayerPrefs::SetString(key, value);
+        return;
+    }
+    if (SaveStore* store = Live())
+        store->SetEntry(key, SaveValue::FromText(value));
+}
+
+System::String* SaveStore::GetLanguage()
+{
+    System::String* language = GetString(NewString(SaveKeys::kLanguageKey), false);
+    return IsNullOrEmpty(language) ? NewString(SaveKeys::kDefaultLanguage) : language;
+}
+
+void SaveStore::SetJson(System::String* key, JsonObjectNode* node)
+{
+    SetString(key, node != nullptr ? node->ToString() : nullptr, false);
+}
+
+JsonObjectNode* SaveStore::GetJson(System::String* key)
+{
+    SaveStore* store = Live();
+    const SaveValue* value = store != nullptr ? store->GetEntry(key) : nullptr;
+    if (value == nullptr || value->kind != SaveValue::kText || IsNullOrEmpty(value->text))
+        return nullptr;
+    try
+    {
+        return JsonObjectNode::Parse(value->text);
+    }
+    catch (const Nuvra::Vorpex::ManagedException&)
+    {
+        char line[512];
+        std::snprintf(line, sizeof(line), SaveKeys::kJsonErrorFormat,
+                      Nuvra::Vorpex::StringToUtf8(key).c_str());
+        LogError(line);
+        // The data in memory may hold more than the file: it is what is kept.
+        store->BackUpData();
+        ResetData(nullptr);
+        LogError(SaveKeys::kJsonResetError);
+        NuvraEngine::Application::Quit();
+        return nullptr;
+    }
+}
+
+void SaveStore::Save()
+{
+    PlayerPrefs::Save();
+    if (SaveStore* store = Live())
+        store->WriteFile();
+}
+
+bool SaveStore::WriteFile()
+{
+    std::string error;
+    if (WriteData(data, GetSavePath(), error))
+        return true;
+    LogError(SaveKeys::kWriteErrorPrefix + error);
+    return false;
+}
+
+void SaveStore::BackUpData()
+{
+    std::string error;
+    if (!WriteData(data, GetBackupPath(), error))
+        LogError(SaveKeys::kWriteErrorPrefix + error);
+}
+
+SaveStore::Data* SaveStore::ReadFile()
+{
+    const std::string path = GetSavePath();
+    Data* read = New<Data>();
+    if (!System::IO::File::Exists(path))
+        return read;
+    std::vector<uint8_t> bytes;
+    std::vector<SaveFileEntry> entries;
+    std::string error;
+    if (!System::IO::File::ReadAllBytes(path, kMaxSaveFileBytes, bytes, error) ||
+        !DecodeSaveFile(bytes.data(), bytes.size(), entries, error))
+    {
+        LogError(SaveKeys::kReadErrorPrefix + error);
+        // The next save would overwrite it: keep it where it can be recovered.
+        std::string moveError;
+        if (!System::IO::File::Move(path, GetBackupPath(), moveError))
+            LogError(SaveKeys::kReadErrorPrefix + moveError);
+        return read;
+    }
+    for (const SaveFileEntry& entry : entries)
+    {
+        SaveValue* value = entry.m_Kind == SaveValueKind::Int     ? SaveValue::FromInt(entry.m_Int)
+                           : entry.m_Kind == SaveValueKind::Float ? SaveValue::FromFloat(entry.m_Float)
+                                                                  : SaveValue::FromText(FromUnits(entry.m_Text));
+        read->Set(FromUnits(entry.m_Key), value);
+    }
+    return read;
+}
+
+void SaveStore::LoadFile()
+{
+    data = ReadFile();
+}
+
+void SaveStore::CheckVersion()
+{
+    LoadFile();
+    System::String* versionKey = NewString(SaveKeys::kVersionKey);
+    int32_t version = ReadInt(versionKey, 0, false);
+    if (version == 0)
+        version = PlayerPrefs::GetInt(versionKey, 0);
+    if (version == 0)
+    {
+        data = New<Data>();
+        SetEntry(versionKey, SaveValue::FromInt(kCurrentVersion));
+        SetEntry(NewString(SaveKeys::kLanguageKey), SaveValue::FromText(GetLanguage()));
+        LogInfo("Save store: first start, data version " + std::to_string(kCurrentVersion));
+        return;
+    }
+    if (version > kCurrentVersion)
+    {
+        LogError(SaveKeys::kNewerVersionError);
+        BackUpData();
+        ResetData(nullptr);
+        LogError(SaveKeys::kNewerVersionResetError);
+        return;
+    }
+    if (version == kCurrentVersion)
+    {
+        LogInfo("Save store: data version " + std::to_string(version) + " read, " +
+                std::to_string(data->keys->GetCount()) + " entries");
+        return;
+    }
+    LogInfo("Save store: migrating data version " + std::to_string(version) + " to " + std::to_string(kCurrentVersion));
+    MigrateFromPlayerPrefs();
+    if (version < kOldestMigratedVersion)
+    {
+        StringList* keep = New<StringList>();
+        for (const char* key : SaveKeys::kResetKeptKeys)
+            keep->Add(NewString(key));
+        ResetData(keep);
+    }
+}
+
+SaveValue* SaveStore::ReadLegacyValue(System::String* key)
+{
+    const int32_t asInt = PlayerPrefs::GetInt(key, kLegacySentinel);
+    if (asInt != kLegacySentinel)
+        return SaveValue::FromInt(asInt);
+    const float asFloat = PlayerPrefs::GetFloat(key, static_cast<float>(kLegacySentinel));
+    if (std::fabs(asFloat - static_cast<float>(kLegacySentinel)) > kLegacyFloatTolerance)
+        return SaveValue::FromFloat(asFloat);
+    System::String* asText = PlayerPrefs::GetString(key);
+    return IsNullOrEmpty(asText) ? nullptr : SaveValue::FromText(asText);
+}
+
+void SaveStore::MigrateFromPlayerPrefs()
+{
+    data = New<Data>();
+    Data* keep = New<Data>();
+    StringList* direct = New<StringList>();
+    for (const char* key : SaveKeys::kDirectKeys)
+        direct->Add(NewString(key));
+    StringList* legacyKeys = New<StringList>();
+
+    System::String* index = PlayerPrefs::GetString(NewString(SaveKeys::kLegacyIndexKey));
+    if (!IsNullOrEmpty(index))
+    {
+        // An index that does not parse is logged by the parser and read as
+        // empty: the preferences' values stay where they are found.
+        try
+        {
+            JsonObjectNode* names = JsonObjectNode::Parse(index);
+            const int32_t count = static_cast<int32_t>(names->GetNumber(NewString(SaveKeys::kLegacyCountKey)));
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const std::string name = SaveKeys::kLegacyKeyPrefix + std::to_string(i);
+                legacyKeys->Add(names->GetText(NewString(name.c_str())));
+            }
+        }
+        catch (const Nuvra::Vorpex::ManagedException&)
+        {
+        }
+    }
+
+    for (int32_t i = 0; i < legacyKeys->GetCount(); ++i)
+    {
+        System::String* key = (*legacyKeys)[i];
+        if (key == nullptr)
+            continue;
+        SaveValue* value = ReadLegacyValue(key);
+        if (value == nullptr)
+            continue;
+        for (int32_t d = 0; d < direct->GetCount(); ++d)
+        {
+            if (Units((*direct)[d]) == Units(key))
+            {
+                ListRemoveAt(direct, d);
+                keep->Set(key, value);
+                break;
+            }
+        }
+        SetEntry(key, value);
+    }
+
+    PlayerPrefs::DeleteAll();
+    for (int32_t i = 0; i < keep->keys->GetCount(); ++i)
+    {
+        System::String* key = (*keep->keys)[i];
+        const SaveValue* value = (*keep->values)[i];
+        if (value->kind == SaveValue::kInt)
+            PlayerPrefs::SetInt(key, value->intValue);
+        else if (value->kind == SaveValue::kFloat)
+            PlayerPrefs::SetFloat(key, value->floatValue);
+        else
+            PlayerPrefs::SetString(key, value->text);
+    }
+    SetEntry(NewString(SaveKeys::kVersionKey), SaveValue::FromInt(kCurrentVersion));
+    WriteFile();
+}
+
+void SaveStore::ResetData(StringList* keepList)
+{
+    SaveStore* store = Live();
+    if (store == nullptr)
+        return;
+    Data* fresh = New<Data>();
+    if (keepList != nullptr)
+    {
+        for (int32_t i = 0; i < keepList->GetCount(); ++i)
+        {
+            System::String* key = (*keepList)[i];
+            if (SaveValue* value = key != nullptr ? store->GetEntry(key) : nullptr)
+                fresh->Set(key, value);
+        }
+    }
+    System::String* language = GetLanguage();
+    fresh->Set(NewString(SaveKeys::kVersionKey), SaveValue::FromInt(kCurrentVersion));
+    fresh->Set(NewString(SaveKeys::kLanguageKey), SaveValue::FromText(language));
+    store->data = fresh;
+
+    if (GetBool(NewString(SaveKeys::kTutorialDoneKey), false, false))
+    {
+        JsonObjectNode* record = New<JsonObjectNode>();
+        for (int entry = 0; entry < 8; ++entry)
+            record->Set(NewString(SaveKeys::kCharacterRecordEntries[entry]), JsonValueNode::FromNumber(entry < 2 ? 1 : 0));
+        SetJson(NewString(SaveKeys::kCharacterRecordKey), record);
+        for (int32_t character = 0; character < SaveKeys::kResetCharacters; ++character)
+            ProgressTracker::SetCharacterStat(NewString(SaveKeys::kObjectivePointsStatistic), character,
+                                              GetProgressionServices().GetObjectivePoints(character));
+        store->resetFlag = true;
+    }
+    store->WriteFile();
+}
+
+bool SaveStore::TakeResetFlag()
+{
+    SaveStore* store = Live();
+    if (store == nullptr)
+        return false;
+    const bool raised = store->resetFlag;
+    store->resetFlag = false;
+    return raised;
+}
+
+void SaveStore::DeleteFile()
+{
+    System::IO::File::Delete(GetSavePath());
+}
+
+void SaveStore::DeleteAll()
+{
+    PlayerPrefs::DeleteAll();
+    DeleteFile();
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::SaveValue, "Game", "SaveValue", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(kind, kFieldPublic)
+    VORPEX_FIELD(intValue, kFieldPublic)
+    VORPEX_FIELD(floatValue, kFieldPublic)
+    VORPEX_FIELD(text, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::SaveStore, "Game", "SaveStore", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(data, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(resetFlag, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(OnApplicationPause)
+    VORPEX_METHOD(OnApplicationQuit)
+VORPEX_END_CLASS()

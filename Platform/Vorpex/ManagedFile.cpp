@@ -1,0 +1,154 @@
+#include "Platform/Vorpex/ManagedFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace System::IO
+{
+namespace
+{
+// Blocks small enough that a cancelled write stops soon after the request.
+constexpr size_t kWriteBlockBytes = 64 * 1024;
+
+std::string Describe(const char* what, const std::string& path)
+{
+    return std::string(what) + " '" + path + "': " + std::strerror(errno);
+}
+
+bool WriteWhole(int descriptor, const uint8_t* bytes, size_t count, const std::atomic<bool>* cancel, bool& cancelled)
+{
+    size_t written = 0;
+    while (written < count)
+    {
+        // Relaxed is enough: the flag only asks the writer to stop early;
+        // nothing else is published through it.
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed))
+        {
+            cancelled = true;
+            return false;
+        }
+        const size_t block = count - written < kWriteBlockBytes ? count - written : kWriteBlockBytes;
+        const ssize_t done = ::write(descriptor, bytes + written, block);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        written += static_cast<size_t>(done);
+    }
+    return true;
+}
+} // namespace
+
+bool File::Exists(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool File::ReadAllBytes(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, std::string& error)
+{
+    bytes.clear();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        error = Describe("Could not open", path);
+        return false;
+    }
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        error = "Not a readable file '" + path + "'";
+        ::close(descriptor);
+        return false;
+    }
+    if (static_cast<uint64_t>(status.st_size) > maxBytes)
+    {
+        error = "The file '" + path + "' holds " + std::to_string(status.st_size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " accepted";
+        ::close(descriptor);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(status.st_size));
+    size_t read = 0;
+    while (read < bytes.size())
+    {
+        const ssize_t done = ::read(descriptor, bytes.data() + read, bytes.size() - read);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+        {
+            error = Describe("Could not read", path);
+            ::close(descriptor);
+            bytes.clear();
+            return false;
+        }
+        if (done == 0)
+            break;
+        read += static_cast<size_t>(done);
+    }
+    // A file that shrank while it was read is read as what was there.
+    bytes.resize(read);
+    ::close(descriptor);
+    return true;
+}
+
+bool File::WriteAllBytes(const std::string& path, const uint8_t* bytes, size_t count, std::string& error,
+                         const std::atomic<bool>* cancel)
+{
+    const std::string temporary = path + ".tmp";
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+    {
+        error = Describe("Could not create", temporary);
+        return false;
+    }
+    bool cancelled = false;
+    bool complete = WriteWhole(descriptor, bytes, count, cancel, cancelled);
+    if (!complete && !cancelled)
+        error = Describe("Could not write", temporary);
+    // The data must be on the disk before the rename makes it the file.
+    if (complete && ::fsync(descriptor) != 0)
+    {
+        error = Describe("Could not flush", temporary);
+        complete = false;
+    }
+    if (::close(descriptor) != 0 && complete)
+    {
+        error = Describe("Could not close", temporary);
+        complete = false;
+    }
+    if (complete && ::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        error = Describe("Could not replace", path);
+        complete = false;
+    }
+    if (!complete)
+    {
+        if (cancelled)
+            error = "The write of '" + path + "' was cancelled";
+        ::unlink(temporary.c_str());
+    }
+    return complete;
+}
+
+bool File::Move(const std::string& from, const std::string& to, std::string& error)
+{
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    error = Describe("Could not move", from);
+    return false;
+}
+
+bool File::Delete(const std::string& path, std::string* error)
+{
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    if (error != nullptr)
+        *error = Describe("Could not delete", path);
+    return false;
+}
+} // namespace System::IO
