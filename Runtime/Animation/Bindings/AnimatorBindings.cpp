@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Bindings/AnimatorBindings.h"
 
+#include "Platform/Vorpex/UnicodeText.h"
 #include "Runtime/Animation/AnimatorStringHash.h"
 #include "Runtime/Animation/Bindings/AnimatorScripting.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -38,14 +39,36 @@ void ReportParameterResult(int32_t result, const EngineString& name, const Behav
     NUVRA_LOG_AT(FormatString(format, name.c_str()).c_str(), kLogModeWarning, animator.GetInstanceID());
 }
 
+// Parameter and state names are short and set every frame: those that fit
+// are converted on the stack, so hashing one allocates nothing.
+constexpr size_t kShortNameUnits = 64;
+
+int32_t HashOfName(System::String* name)
+{
+    if (name == nullptr || name->GetLength() <= 0)
+        return 0;
+    const size_t units = static_cast<size_t>(name->GetLength());
+    if (units > kShortNameUnits)
+    {
+        const EngineString text = ToEngineString(name);
+        return AnimatorStringToHash(text.c_str(), text.size());
+    }
+    char buffer[kShortNameUnits * Vorpex::kMaxUtf8BytesPerUtf16Unit];
+    size_t length = 0;
+    // What cannot be converted hashes as the empty text, as the engine string would read.
+    if (!Vorpex::ConvertUtf16ToUtf8Lenient(name->GetChars(), units, buffer, length))
+        return 0;
+    return AnimatorStringToHash(buffer, length);
+}
+
 // Hashes the name, calls the operation, reports what went wrong with the name.
 template <class Operation>
 void ByName(ManagedAnimator* self, System::String* name, Operation operation)
 {
     Behaviour& animator = AnimatorOf(self);
-    const EngineString text = ToEngineString(name);
-    const int32_t result = operation(animator, AnimatorStringToHash(text.c_str(), text.size()));
-    ReportParameterResult(result, text, animator);
+    const int32_t result = operation(animator, HashOfName(name));
+    if (result != kAnimatorSuccess)
+        ReportParameterResult(result, ToEngineString(name), animator);
 }
 
 bool Animator_GetBoolString(ManagedAnimator* self, System::String* name)
@@ -117,10 +140,7 @@ void Animator_Play(ManagedAnimator* self, int32_t stateHash, int32_t layer, floa
 
 int32_t Animator_StringToHash(System::String* name)
 {
-    if (name == nullptr)
-        return 0;
-    const EngineString text = ToEngineString(name);
-    return AnimatorStringToHash(text.c_str(), text.size());
+    return HashOfName(name);
 }
 
 void Animator_Update(ManagedAnimator* self, float deltaTime)
