@@ -9,6 +9,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Animation/AnimatorStringHash.h"
 #include "Runtime/Animation/Bindings/AnimationScriptingClasses.h"
+#include "Runtime/Animation/Bindings/BoneRecords.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
@@ -271,6 +272,48 @@ TEST(AnimatorTransitionInfo, EntryAndExitAreBitsOneAndTwo)
     EXPECT_TRUE(named.IsName(Text("Base Layer.Idle -> Base Layer.Run")));
     EXPECT_FALSE(named.IsName(Text("Sprint")));
     EXPECT_TRUE(named.IsUserName(Text("Sprint")));
+}
+
+TEST(BoneRecords, CrossToNativeFormWithTheirOwnTextsWhichTheCleanupFrees)
+{
+    NuvraEngine::HumanBone bone{};
+    bone.set_boneName(Text("mixamo:LeftUpLeg"));
+    bone.set_humanName(Text("LeftUpperLeg"));
+    bone.m_Limit.m_Min = NuvraEngine::Vector3(-90.0f, -30.0f, -10.0f);
+    bone.m_Limit.m_Center = NuvraEngine::Vector3(0.0f, 5.0f, 0.0f);
+    bone.m_Limit.m_AxisLength = 0.42f;
+    bone.m_Limit.m_UseDefaultValues = 1;
+    HumanBoneRecord human;
+    HumanBoneToNative(bone, human);
+    ASSERT_NE(human.m_BoneName, nullptr);
+    EXPECT_STREQ(human.m_BoneName, "mixamo:LeftUpLeg");
+    EXPECT_STREQ(human.m_HumanName, "LeftUpperLeg");
+    EXPECT_EQ(std::memcmp(&human.m_Limit, &bone.m_Limit, sizeof(human.m_Limit)), 0);
+    CleanupHumanBoneRecord(human);
+    EXPECT_EQ(human.m_BoneName, nullptr);
+    EXPECT_EQ(human.m_HumanName, nullptr);
+
+    NuvraEngine::SkeletonBone skeleton{};
+    skeleton.m_Name = Text("H\xC3\xBC" "fte");
+    skeleton.m_Position = NuvraEngine::Vector3(1.0f, 2.0f, 3.0f);
+    skeleton.m_Rotation.w = 1.0f;
+    skeleton.m_Scale = NuvraEngine::Vector3(1.0f, 1.0f, 2.0f);
+    skeleton.m_TransformModified = 1;
+    SkeletonBoneRecord record;
+    SkeletonBoneToNative(skeleton, record);
+    EXPECT_STREQ(record.m_Name, "H\xC3\xBC" "fte");
+    EXPECT_EQ(record.m_Position.z, 3.0f);
+    EXPECT_EQ(record.m_Rotation.w, 1.0f);
+    EXPECT_EQ(record.m_Scale.z, 2.0f);
+    EXPECT_EQ(record.m_TransformModified, 1);
+    CleanupSkeletonBoneRecord(record);
+    EXPECT_EQ(record.m_Name, nullptr);
+
+    // A record without names crosses with null texts.
+    HumanBoneRecord unnamed;
+    HumanBoneToNative(NuvraEngine::HumanBone{}, unnamed);
+    EXPECT_EQ(unnamed.m_BoneName, nullptr);
+    CleanupHumanBoneRecord(unnamed);
 }
 
 TEST(AnimationScriptingClassCache, FindsAllNineClassesWithoutReportingAny)
