@@ -97,10 +97,12 @@ VORPEX_BEGIN_CLASS(Animator, "NuvraEngine", "Animator", kEngineImageName, kTypeA
     VORPEX_METHOD(SetBool)
     VORPEX_METHOD(SetInteger)
     VORPEX_METHOD(SetTrigger)
-    VORPEX_METHOD_EX("Play", static_cast<void (Animator::*)(System::String*)>(&Self::PlayByName), kMethodPublic)
-    VORPEX_METHOD_EX("Play", static_cast<void (Animator::*)(System::String*, int32_t)>(&Self::PlayByName),
+    VORPEX_METHOD_EX("PlayByName", static_cast<void (Animator::*)(System::String*)>(&Self::PlayByName),
                      kMethodPublic)
-    VORPEX_METHOD_EX("Play", static_cast<void (Animator::*)(System::String*, int32_t, float)>(&Self::PlayByName),
+    VORPEX_METHOD_EX("PlayByName", static_cast<void (Animator::*)(System::String*, int32_t)>(&Self::PlayByName),
+                     kMethodPublic)
+    VORPEX_METHOD_EX("PlayByName",
+                     static_cast<void (Animator::*)(System::String*, int32_t, float)>(&Self::PlayByName),
                      kMethodPublic)
     VORPEX_METHOD_EX("Play", static_cast<void (Animator::*)(int32_t, int32_t, float)>(&Self::Play), kMethodPublic)
     VORPEX_METHOD(set_applyRootMotion)
