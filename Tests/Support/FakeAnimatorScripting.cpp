@@ -37,7 +37,8 @@ void FakeAnimatorScripting::SetLayerWeight(Behaviour& animator, int32_t layer, f
     Record(animator, "SetLayerWeight " + std::to_string(layer) + " " + Number(weight));
 }
 
-int32_t FakeAnimatorScripting::GetCurrentStateInfo(Behaviour& animator, int32_t layer, AnimatorStateInfo& info)
+int32_t FakeAnimatorScripting::GetCurrentStateInfo(Behaviour& animator, int32_t layer,
+                                                   AnimatorStateInfo& info)
 {
     Record(animator, "GetCurrentStateInfo " + std::to_string(layer));
     if (m_Layers.empty())
@@ -67,8 +68,9 @@ void FakeAnimatorScripting::SetSpeed(Behaviour& animator, float speed)
 void FakeAnimatorScripting::Play(Behaviour& animator, int32_t stateHash, int32_t layer, float normalizedTime,
                                  float transitionDuration, float transitionTime)
 {
-    Record(animator, "Play " + std::to_string(stateHash) + " " + std::to_string(layer) + " " + Number(normalizedTime) +
-                         " " + Number(transitionDuration) + " " + Number(transitionTime));
+    Record(animator, "Play " + std::to_string(stateHash) + " " + std::to_string(layer) + " " +
+                         Number(normalizedTime) + " " + Number(transitionDuration) + " " +
+                         Number(transitionTime));
 }
 
 int32_t FakeAnimatorScripting::Write(int32_t hash, ParameterType type, int32_t value)

@@ -49,8 +49,8 @@ public:
     int32_t GetCurrentStateInfo(Behaviour& animator, int32_t layer, AnimatorStateInfo& info) override;
     float GetSpeed(Behaviour& animator) override;
     void SetSpeed(Behaviour& animator, float speed) override;
-    void Play(Behaviour& animator, int32_t stateHash, int32_t layer, float normalizedTime, float transitionDuration,
-              float transitionTime) override;
+    void Play(Behaviour& animator, int32_t stateHash, int32_t layer, float normalizedTime,
+              float transitionDuration, float transitionTime) override;
     int32_t SetBool(Behaviour& animator, int32_t nameHash, bool value) override;
     int32_t SetInteger(Behaviour& animator, int32_t nameHash, int32_t value) override;
     int32_t SetTrigger(Behaviour& animator, int32_t nameHash) override;

@@ -34,8 +34,9 @@ namespace Nuvra
 namespace
 {
 // Eight names of 16 characters, cycled so no single name is all the cache sees.
-constexpr const char* kNames[] = {"GroundedOnLedge1", "IsCrouchingLow02", "WeaponDrawnNow03", "ClimbingWallUp04",
-                                  "SwimmingDeepIn05", "StunnedByBlast06", "AimingDownSite07", "SprintingFast008"};
+constexpr const char* kNames[] = {"GroundedOnLedge1", "IsCrouchingLow02", "WeaponDrawnNow03",
+                                  "ClimbingWallUp04", "SwimmingDeepIn05", "StunnedByBlast06",
+                                  "AimingDownSite07", "SprintingFast008"};
 constexpr int kNameCount = 8;
 
 // Answers success for every parameter and counts, as a cheap animator would.
@@ -88,7 +89,8 @@ struct AnimatorScene
         SetAnimatorScripting(&m_Animator);
         GameObject* gameObject = CreateGameObject("Animated", "Transform", "Animation", nullptr);
         m_Native = static_cast<Behaviour*>(&gameObject->GetComponentAtIndex(1));
-        m_Managed = static_cast<NuvraEngine::Animator*>(Vorpex::AllocateObject(NuvraEngine::Animator::VorpexClass()));
+        m_Managed =
+            static_cast<NuvraEngine::Animator*>(Vorpex::AllocateObject(NuvraEngine::Animator::VorpexClass()));
         BindScriptingWrapper(m_Managed, m_Native);
         for (int i = 0; i < kNameCount; ++i)
         {

@@ -31,10 +31,17 @@ void ReportParameterResult(int32_t result, const EngineString& name, const Behav
     const char* format = nullptr;
     switch (result)
     {
-    case kAnimatorParameterNotFound: format = "Parameter '%s' does not exist."; break;
-    case kAnimatorTypeMismatch: format = "Parameter type '%s' does not match."; break;
-    case kAnimatorParameterControlledByCurve: format = "Parameter '%s' is controlled by a curve."; break;
-    default: return; // success, or an animator without a controller
+    case kAnimatorParameterNotFound:
+        format = "Parameter '%s' does not exist.";
+        break;
+    case kAnimatorTypeMismatch:
+        format = "Parameter type '%s' does not match.";
+        break;
+    case kAnimatorParameterControlledByCurve:
+        format = "Parameter '%s' is controlled by a curve.";
+        break;
+    default:
+        return; // success, or an animator without a controller
     }
     NUVRA_LOG_AT(FormatString(format, name.c_str()).c_str(), kLogModeWarning, animator.GetInstanceID());
 }
@@ -62,8 +69,7 @@ int32_t HashOfName(System::String* name)
 }
 
 // Hashes the name, calls the operation, reports what went wrong with the name.
-template <class Operation>
-void ByName(ManagedAnimator* self, System::String* name, Operation operation)
+template <class Operation> void ByName(ManagedAnimator* self, System::String* name, Operation operation)
 {
     Behaviour& animator = AnimatorOf(self);
     const int32_t result = operation(animator, HashOfName(name));
@@ -74,30 +80,36 @@ void ByName(ManagedAnimator* self, System::String* name, Operation operation)
 bool Animator_GetBoolString(ManagedAnimator* self, System::String* name)
 {
     bool value = false;
-    ByName(self, name, [&](Behaviour& animator, int32_t hash) {
-        const int32_t result = GetAnimatorScripting().GetBool(animator, hash, value);
-        if (result != kAnimatorSuccess)
-            value = false;
-        return result;
-    });
+    ByName(self, name,
+           [&](Behaviour& animator, int32_t hash)
+           {
+               const int32_t result = GetAnimatorScripting().GetBool(animator, hash, value);
+               if (result != kAnimatorSuccess)
+                   value = false;
+               return result;
+           });
     return value;
 }
 
 void Animator_SetBoolString(ManagedAnimator* self, System::String* name, bool value)
 {
     ByName(self, name,
-           [&](Behaviour& animator, int32_t hash) { return GetAnimatorScripting().SetBool(animator, hash, value); });
+           [&](Behaviour& animator, int32_t hash)
+           { return GetAnimatorScripting().SetBool(animator, hash, value); });
 }
 
 void Animator_SetIntegerString(ManagedAnimator* self, System::String* name, int32_t value)
 {
     ByName(self, name,
-           [&](Behaviour& animator, int32_t hash) { return GetAnimatorScripting().SetInteger(animator, hash, value); });
+           [&](Behaviour& animator, int32_t hash)
+           { return GetAnimatorScripting().SetInteger(animator, hash, value); });
 }
 
 void Animator_SetTriggerString(ManagedAnimator* self, System::String* name)
 {
-    ByName(self, name, [](Behaviour& animator, int32_t hash) { return GetAnimatorScripting().SetTrigger(animator, hash); });
+    ByName(self, name,
+           [](Behaviour& animator, int32_t hash)
+           { return GetAnimatorScripting().SetTrigger(animator, hash); });
 }
 
 void Animator_set_applyRootMotion(ManagedAnimator* self, bool value)
@@ -129,8 +141,14 @@ ManagedStateInfo Animator_GetCurrentAnimatorStateInfo(ManagedAnimator* self, int
     return managed;
 }
 
-float Animator_get_speed(ManagedAnimator* self) { return GetAnimatorScripting().GetSpeed(AnimatorOf(self)); }
-void Animator_set_speed(ManagedAnimator* self, float value) { GetAnimatorScripting().SetSpeed(AnimatorOf(self), value); }
+float Animator_get_speed(ManagedAnimator* self)
+{
+    return GetAnimatorScripting().GetSpeed(AnimatorOf(self));
+}
+void Animator_set_speed(ManagedAnimator* self, float value)
+{
+    GetAnimatorScripting().SetSpeed(AnimatorOf(self), value);
+}
 
 void Animator_Play(ManagedAnimator* self, int32_t stateHash, int32_t layer, float normalizedTime)
 {

@@ -11,7 +11,10 @@ class NullAnimatorScripting final : public AnimatorScripting
 public:
     void SetApplyRootMotion(Behaviour&, bool) override {}
     void SetLayerWeight(Behaviour&, int32_t, float) override {}
-    int32_t GetCurrentStateInfo(Behaviour&, int32_t, AnimatorStateInfo&) override { return kAnimatorNoController; }
+    int32_t GetCurrentStateInfo(Behaviour&, int32_t, AnimatorStateInfo&) override
+    {
+        return kAnimatorNoController;
+    }
     float GetSpeed(Behaviour&) override { return 1.0f; }
     void SetSpeed(Behaviour&, float) override {}
     void Play(Behaviour&, int32_t, int32_t, float, float, float) override {}

@@ -47,8 +47,14 @@ float AnimationClip_get_length(ManagedClip* self)
 
 // --- Animation ----------------------------------------------------------------
 
-void Animation_INTERNAL_CALL_Sample(ManagedAnimation* self) { ComponentOf(self).Sample(); }
-bool Animation_get_isPlaying(ManagedAnimation* self) { return ComponentOf(self).get_isPlaying(); }
+void Animation_INTERNAL_CALL_Sample(ManagedAnimation* self)
+{
+    ComponentOf(self).Sample();
+}
+bool Animation_get_isPlaying(ManagedAnimation* self)
+{
+    return ComponentOf(self).get_isPlaying();
+}
 
 bool Animation_IsPlaying(ManagedAnimation* self, System::String* name)
 {
@@ -101,14 +107,29 @@ ManagedState* Animation_GetStateAtIndex(ManagedAnimation* self, int32_t index)
     return WrapperOf(animation.GetStateAtIndex(index));
 }
 
-int32_t Animation_GetStateCount(ManagedAnimation* self) { return ComponentOf(self).GetStateCount(); }
+int32_t Animation_GetStateCount(ManagedAnimation* self)
+{
+    return ComponentOf(self).GetStateCount();
+}
 
 // --- AnimationState -----------------------------------------------------------
 
-void AnimationState_set_enabled(ManagedState* self, bool value) { StateOf(self).SetEnabled(value); }
-void AnimationState_set_weight(ManagedState* self, float value) { StateOf(self).SetWeight(value); }
-float AnimationState_get_time(ManagedState* self) { return static_cast<float>(StateOf(self).GetTime()); }
-void AnimationState_set_time(ManagedState* self, float value) { StateOf(self).SetTime(value); }
+void AnimationState_set_enabled(ManagedState* self, bool value)
+{
+    StateOf(self).SetEnabled(value);
+}
+void AnimationState_set_weight(ManagedState* self, float value)
+{
+    StateOf(self).SetWeight(value);
+}
+float AnimationState_get_time(ManagedState* self)
+{
+    return static_cast<float>(StateOf(self).GetTime());
+}
+void AnimationState_set_time(ManagedState* self, float value)
+{
+    StateOf(self).SetTime(value);
+}
 
 void AnimationState_set_normalizedTime(ManagedState* self, float value)
 {
@@ -116,10 +137,22 @@ void AnimationState_set_normalizedTime(ManagedState* self, float value)
     state.SetTime(static_cast<double>(value) * static_cast<double>(state.GetLength()));
 }
 
-float AnimationState_get_speed(ManagedState* self) { return StateOf(self).GetSpeed(); }
-void AnimationState_set_speed(ManagedState* self, float value) { StateOf(self).SetSpeed(value); }
-float AnimationState_get_length(ManagedState* self) { return StateOf(self).GetLength(); }
-void AnimationState_set_layer(ManagedState* self, int32_t value) { StateOf(self).SetLayer(value); }
+float AnimationState_get_speed(ManagedState* self)
+{
+    return StateOf(self).GetSpeed();
+}
+void AnimationState_set_speed(ManagedState* self, float value)
+{
+    StateOf(self).SetSpeed(value);
+}
+float AnimationState_get_length(ManagedState* self)
+{
+    return StateOf(self).GetLength();
+}
+void AnimationState_set_layer(ManagedState* self, int32_t value)
+{
+    StateOf(self).SetLayer(value);
+}
 
 ManagedClip* AnimationState_get_clip(ManagedState* self)
 {

@@ -96,9 +96,11 @@ TEST(AnimatorStringHash, IsTheCrc32OfTheUtf8BytesAndZeroForNullAndEmpty)
         {"123456789", -873187034}, // the checksum's own check value, 0xCBF43926
         {"Idle", 2081823275},
         {"Base Layer.Idle", 1432961145},
-        {"\xC3\xA9", 235179326},                                    // é
-        {"Sprung \xC3\xBC" "ber die Kante", 195950700},             // ü in the middle
-        {"\xE8\xB7\xB3", -1587772861},                              // a three-byte character
+        {"\xC3\xA9", 235179326}, // é
+        {"Sprung \xC3\xBC"
+         "ber die Kante",
+         195950700},                   // ü in the middle
+        {"\xE8\xB7\xB3", -1587772861}, // a three-byte character
     };
     for (const auto& c : cases)
     {
@@ -125,14 +127,20 @@ TEST_F(AnimatorScripting, ParameterFailuresAreReportedWithTheName)
     } cases[] = {
         {"bool set", [&] { m_Animator->SetBool(Text("Grounded"), true); }, {}},
         {"trigger set", [&] { m_Animator->SetTrigger(Text("Jump")); }, {}},
-        {"unknown bool", [&] { m_Animator->SetBool(Text("Flying"), true); }, {"Parameter 'Flying' does not exist."}},
-        {"trigger on a bool", [&] { m_Animator->SetTrigger(Text("Grounded")); },
+        {"unknown bool",
+         [&] { m_Animator->SetBool(Text("Flying"), true); },
+         {"Parameter 'Flying' does not exist."}},
+        {"trigger on a bool",
+         [&] { m_Animator->SetTrigger(Text("Grounded")); },
          {"Parameter type 'Grounded' does not match."}},
-        {"int driven by a curve", [&] { m_Animator->SetInteger(Text("Speed"), 3); },
+        {"int driven by a curve",
+         [&] { m_Animator->SetInteger(Text("Speed"), 3); },
          {"Parameter 'Speed' is controlled by a curve."}},
-        {"bool on an int", [&] { m_Animator->SetBool(Text("Speed"), false); },
+        {"bool on an int",
+         [&] { m_Animator->SetBool(Text("Speed"), false); },
          {"Parameter type 'Speed' does not match."}},
-        {"unknown bool read", [&] { EXPECT_FALSE(m_Animator->GetBool(Text("Flying"))); },
+        {"unknown bool read",
+         [&] { EXPECT_FALSE(m_Animator->GetBool(Text("Flying"))); },
          {"Parameter 'Flying' does not exist."}},
     };
     for (const auto& c : cases)
@@ -225,8 +233,8 @@ TEST_F(AnimatorScripting, SettingsAndUpdatePassThrough)
     m_Animator->set_speed(1.5f);
     EXPECT_FLOAT_EQ(m_Animator->get_speed(), 1.5f);
     m_Animator->Update(0.25f);
-    EXPECT_EQ(fake.m_Calls, (Lines{"SetApplyRootMotion 1", "SetLayerWeight 1 0.75", "SetSpeed 1.5", "GetSpeed",
-                                   "Update 0.25"}));
+    EXPECT_EQ(fake.m_Calls, (Lines{"SetApplyRootMotion 1", "SetLayerWeight 1 0.75", "SetSpeed 1.5",
+                                   "GetSpeed", "Update 0.25"}));
 }
 
 TEST_F(AnimatorScripting, ADestroyedAnimatorRaisesAnEmptyNullReference)
@@ -294,14 +302,16 @@ TEST(BoneRecords, CrossToNativeFormWithTheirOwnTextsWhichTheCleanupFrees)
     EXPECT_EQ(human.m_HumanName, nullptr);
 
     NuvraEngine::SkeletonBone skeleton{};
-    skeleton.m_Name = Text("H\xC3\xBC" "fte");
+    skeleton.m_Name = Text("H\xC3\xBC"
+                           "fte");
     skeleton.m_Position = NuvraEngine::Vector3(1.0f, 2.0f, 3.0f);
     skeleton.m_Rotation.w = 1.0f;
     skeleton.m_Scale = NuvraEngine::Vector3(1.0f, 1.0f, 2.0f);
     skeleton.m_TransformModified = 1;
     SkeletonBoneRecord record;
     SkeletonBoneToNative(skeleton, record);
-    EXPECT_STREQ(record.m_Name, "H\xC3\xBC" "fte");
+    EXPECT_STREQ(record.m_Name, "H\xC3\xBC"
+                                "fte");
     EXPECT_EQ(record.m_Position.z, 3.0f);
     EXPECT_EQ(record.m_Rotation.w, 1.0f);
     EXPECT_EQ(record.m_Scale.z, 2.0f);
@@ -337,7 +347,8 @@ TEST(AnimationScriptingClassCache, FindsAllNineClassesWithoutReportingAny)
 
 TEST(AnimatorBindingsCompleteness, EveryCallOfTheAnimatorIsRegistered)
 {
-    const std::map<std::string, std::vector<std::string>> listed = ScriptingTests::ReadListedInternalCallNames();
+    const std::map<std::string, std::vector<std::string>> listed =
+        ScriptingTests::ReadListedInternalCallNames();
     const auto found = listed.find("NuvraEngine.Animator");
     ASSERT_NE(found, listed.end());
     EXPECT_EQ(found->second.size(), 12u);

@@ -53,7 +53,10 @@ protected:
         BuildScriptingClassTables();
     }
 
-    ManagedAnimation* Managed() { return static_cast<ManagedAnimation*>(GetOrCreateScriptingWrapper(&Anim())); }
+    ManagedAnimation* Managed()
+    {
+        return static_cast<ManagedAnimation*>(GetOrCreateScriptingWrapper(&Anim()));
+    }
     // Three 2-second clips on the root's animation, "A", "B", "C" in order.
     void AttachThree()
     {
@@ -80,7 +83,8 @@ TEST_F(LegacyAnimationScripting, EnumeratingYieldsTheStatesInOrderAndIndicesOuts
 
     for (int32_t index : {-1, 3})
     {
-        const ScriptingTests::RaisedException raised = CatchManaged([&] { animation->GetStateAtIndex(index); });
+        const ScriptingTests::RaisedException raised =
+            CatchManaged([&] { animation->GetStateAtIndex(index); });
         EXPECT_EQ(raised.m_ClassName, "NuvraException") << index;
         EXPECT_EQ(raised.m_Message, "Animation State out of bounds!") << index;
     }
@@ -250,7 +254,8 @@ TEST_F(LegacyAnimationScripting, AddClipWithTheClipsOwnNameAddsNoCopyAndANewName
     EXPECT_NE(Anim().GetState("Stroll")->GetClip(), clip);
     EXPECT_EQ(Anim().GetState("Walk")->GetClip(), clip);
 
-    const ScriptingTests::RaisedException raised = CatchManaged([&] { animation->AddClip(nullptr, Text("None")); });
+    const ScriptingTests::RaisedException raised =
+        CatchManaged([&] { animation->AddClip(nullptr, Text("None")); });
     EXPECT_EQ(raised.m_ClassName, "NullReferenceException");
     EXPECT_EQ(animation->GetStateCount(), 2);
 }
@@ -267,9 +272,11 @@ TEST_F(LegacyAnimationScripting, PlayWithoutANameStartsTheDefaultClip)
 
 TEST(LegacyAnimationBindingsCompleteness, EveryCallOfTheLegacyClassesIsRegistered)
 {
-    const std::map<std::string, std::vector<std::string>> listed = ScriptingTests::ReadListedInternalCallNames();
-    const std::pair<const char*, size_t> classes[] = {
-        {"NuvraEngine.Animation", 10u}, {"NuvraEngine.AnimationClip", 1u}, {"NuvraEngine.AnimationState", 11u}};
+    const std::map<std::string, std::vector<std::string>> listed =
+        ScriptingTests::ReadListedInternalCallNames();
+    const std::pair<const char*, size_t> classes[] = {{"NuvraEngine.Animation", 10u},
+                                                      {"NuvraEngine.AnimationClip", 1u},
+                                                      {"NuvraEngine.AnimationState", 11u}};
     for (const auto& [name, count] : classes)
     {
         const auto found = listed.find(name);
