@@ -1,6 +1,6 @@
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
-#include "ScriptingAPI/Animation/AnimationEvent.h"
+#include "ScriptingAPI/Animation/AnimationApiClasses.h"
 #include "ScriptingAPI/AttributeHelperEngine.h"
 #include "ScriptingAPI/Audio/AudioClasses.h"
 #include "ScriptingAPI/Component.h"

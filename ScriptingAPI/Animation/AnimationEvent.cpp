@@ -84,6 +84,8 @@ VORPEX_BEGIN_VALUE_TYPE(AnimatorStateInfo, "NuvraEngine", "AnimatorStateInfo", k
     VORPEX_METHOD(get_speedMultiplier)
     VORPEX_METHOD(get_tagHash)
     VORPEX_METHOD(get_loop)
+    VORPEX_METHOD(IsName)
+    VORPEX_METHOD(IsTag)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_VALUE_TYPE(AnimatorClipInfo, "NuvraEngine", "AnimatorClipInfo", kEngineImageName,
@@ -91,11 +93,6 @@ VORPEX_BEGIN_VALUE_TYPE(AnimatorClipInfo, "NuvraEngine", "AnimatorClipInfo", kEn
     VORPEX_FIELD(m_ClipInstanceId, kFieldPrivate)
     VORPEX_FIELD(m_Weight, kFieldPrivate)
     VORPEX_METHOD(get_weight)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(AnimationState, "NuvraEngine", "AnimationState", kEngineImageName,
-                   kTypeAttributePublic | kTypeAttributeSealed)
-    VORPEX_FIELD(m_NativeHandle, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(AnimationEvent, "NuvraEngine", "AnimationEvent", kEngineImageName,
@@ -135,11 +132,4 @@ VORPEX_BEGIN_CLASS(AnimationEvent, "NuvraEngine", "AnimationEvent", kEngineImage
     VORPEX_METHOD(GetHash)
 VORPEX_END_CLASS()
 
-void RegisterAnimationApiClasses()
-{
-    AnimatorStateInfo::VorpexClass();
-    AnimatorClipInfo::VorpexClass();
-    AnimationState::VorpexClass();
-    AnimationEvent::VorpexClass();
-}
 } // namespace NuvraEngine

@@ -11,12 +11,11 @@
 //
 // The engine allocates the event without running its constructor and
 // writes fields m_Time to m_AnimatorClipInfo as one 100-byte block, so
-// their order and widths are fixed (checked below). AnimationState is the
-// script face of one state of a legacy Animation component: it holds the
-// address of the engine's state, 0 once that state is gone.
+// their order and widths are fixed (checked below).
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Animation/AnimationState.h"
 #include "ScriptingAPI/Object.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -49,6 +48,9 @@ struct AnimatorStateInfo
     float get_speedMultiplier() const { return m_SpeedMultiplier; }
     int32_t get_tagHash() const { return m_TagHash; }
     bool get_loop() const { return m_Loop != 0; }
+    // The name's hash against the full path, the short name and the path.
+    bool IsName(System::String* name) const;
+    bool IsTag(System::String* tag) const;
 };
 VORPEX_MANAGED_NAME(AnimatorStateInfo, "NuvraEngine.AnimatorStateInfo")
 static_assert(sizeof(AnimatorStateInfo) == 36, "a state info is 36 bytes");
@@ -65,14 +67,6 @@ struct AnimatorClipInfo
 };
 VORPEX_MANAGED_NAME(AnimatorClipInfo, "NuvraEngine.AnimatorClipInfo")
 static_assert(sizeof(AnimatorClipInfo) == 8, "a clip info is 8 bytes");
-
-class AnimationState : public System::Object
-{
-    VORPEX_CLASS(AnimationState, System::Object)
-
-    void* m_NativeHandle;
-};
-VORPEX_MANAGED_NAME(AnimationState, "NuvraEngine.AnimationState")
 
 class AnimationEvent : public System::Object
 {
@@ -138,5 +132,4 @@ static_assert(offsetof(AnimationEvent, m_AnimatorClipInfo) + sizeof(AnimatorClip
               "the engine writes the event's fields as one 100-byte block");
 #pragma GCC diagnostic pop
 
-void RegisterAnimationApiClasses();
 } // namespace NuvraEngine

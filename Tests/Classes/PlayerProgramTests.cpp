@@ -169,7 +169,19 @@ TEST_F(PlayerProgramRender, TheSampleAnimatesTheSpinnersChildFromItsClip)
         EXPECT_NEAR(y, expected, 2e-3) << run.m_Lines[line];
         EXPECT_EQ(x, 0.0);
         EXPECT_EQ(z, 0.0);
-        previous = line;
+        // The same script then reads the component's one state through the
+        // managed Animation: the clip's state at the same time.
+        const std::string state = "Animation state Bob at frame " + std::to_string(frame) + ": time ";
+        const int stateLine = Find(run.m_Lines, state, line);
+        ASSERT_GT(stateLine, line) << state;
+        double stateTime = 0.0;
+        double length = 0.0;
+        ASSERT_EQ(std::sscanf(run.m_Lines[stateLine].c_str() + state.size(), "%lf of %lf", &stateTime, &length), 2)
+            << run.m_Lines[stateLine];
+        EXPECT_NEAR(stateTime, time, 1e-3) << run.m_Lines[stateLine];
+        EXPECT_EQ(length, 2.0);
+        EXPECT_NE(run.m_Lines[stateLine].find(", speed 1.00, playing yes"), std::string::npos) << run.m_Lines[stateLine];
+        previous = stateLine;
     }
 }
 

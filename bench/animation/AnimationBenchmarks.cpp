@@ -191,7 +191,8 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     const int result =
-        Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop", "cubic_loop", "lerp_loop", "direct_loop"});
+        Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop", "cubic_loop", "lerp_loop", "direct_loop",
+                                                  "precomputed_hash", "crc32"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Animation/Animation.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Vectors.h"
@@ -23,6 +24,27 @@ void AnimatedChildReporter::LateUpdate()
                   static_cast<double>(NuvraEngine::Time::get_time()), static_cast<double>(position.x),
                   static_cast<double>(position.y), static_cast<double>(position.z));
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+    LogAnimationStates(frame);
+}
+
+void AnimatedChildReporter::LogAnimationStates(int32_t frame)
+{
+    NuvraEngine::Animation* animation = GetComponent<NuvraEngine::Animation>();
+    if (animation == nullptr)
+        return;
+    const bool playing = animation->get_isPlaying();
+    NuvraEngine::Animation::Enumerator* states = animation->GetEnumerator();
+    while (states->MoveNext())
+    {
+        auto* state = static_cast<NuvraEngine::AnimationState*>(states->get_Current());
+        const Nuvra::EngineString name = Nuvra::Vorpex::StringToUtf8(state->get_name());
+        char line[200];
+        std::snprintf(line, sizeof(line), "Animation state %s at frame %d: time %.3f of %.3f, speed %.2f, playing %s",
+                      name.c_str(), frame, static_cast<double>(state->get_time()),
+                      static_cast<double>(state->get_length()), static_cast<double>(state->get_speed()),
+                      playing && animation->IsPlaying(state->get_name()) ? "yes" : "no");
+        NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+    }
 }
 } // namespace Game
 

@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 
+#include "Runtime/Animation/Bindings/AnimatorBindings.h"
+#include "Runtime/Animation/Bindings/LegacyAnimationBindings.h"
 #include "Runtime/Animation/Bindings/PlayableBindings.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 
@@ -13,5 +15,7 @@ void InstallAnimationBindings()
         return;
     s_Added = true;
     AddInternalCallRegistrar(&RegisterPlayableBindings);
+    AddInternalCallRegistrar(&RegisterLegacyAnimationBindings);
+    AddInternalCallRegistrar(&RegisterAnimatorBindings);
 }
 } // namespace Nuvra

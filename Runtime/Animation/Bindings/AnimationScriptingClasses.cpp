@@ -22,8 +22,14 @@ void BuildAnimationScriptingClasses()
         return;
     s_Classes->m_AnimationEvent = RequireScriptingClass(kApiImage, kApiNamespace, "AnimationEvent");
     s_Classes->m_AnimationState = FindScriptingClass(kApiImage, kApiNamespace, "AnimationState");
+    s_Classes->m_Animator = FindScriptingClass(kApiImage, kApiNamespace, "Animator");
     s_Classes->m_AnimatorClipInfo = FindScriptingClass(kApiImage, kApiNamespace, "AnimatorClipInfo");
     s_Classes->m_AnimatorStateInfo = RequireScriptingClass(kApiImage, kApiNamespace, "AnimatorStateInfo");
+    s_Classes->m_AnimatorTransitionInfo = RequireScriptingClass(kApiImage, kApiNamespace, "AnimatorTransitionInfo");
+    s_Classes->m_AnimatorControllerPlayable =
+        FindScriptingClass(kApiImage, "NuvraEngine.Experimental.Director", "AnimatorControllerPlayable");
+    s_Classes->m_HumanBone = RequireScriptingClass(kApiImage, kApiNamespace, "HumanBone");
+    s_Classes->m_SkeletonBone = RequireScriptingClass(kApiImage, kApiNamespace, "SkeletonBone");
 }
 
 void ReleaseAnimationScriptingClasses()

@@ -1,0 +1,187 @@
+#include "Runtime/Animation/Bindings/AnimatorBindings.h"
+
+#include "Platform/Vorpex/UnicodeText.h"
+#include "Runtime/Animation/AnimatorStringHash.h"
+#include "Runtime/Animation/Bindings/AnimatorScripting.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Scripting/Bindings/BindingReceivers.h"
+#include "Runtime/Scripting/ScriptingRuntime.h"
+#include "ScriptingAPI/Animation/Animator.h"
+
+#include <cstring>
+
+namespace Nuvra
+{
+namespace
+{
+using ManagedAnimator = NuvraEngine::Animator;
+using ManagedStateInfo = NuvraEngine::AnimatorStateInfo;
+
+static_assert(sizeof(ManagedStateInfo) == sizeof(AnimatorStateInfo), "the state record crosses as it is");
+
+Behaviour& AnimatorOf(ManagedAnimator* self)
+{
+    return NativeReceiver<Behaviour>(self);
+}
+
+void ReportParameterResult(int32_t result, const EngineString& name, const Behaviour& animator)
+{
+    const char* format = nullptr;
+    switch (result)
+    {
+    case kAnimatorParameterNotFound:
+        format = "Parameter '%s' does not exist.";
+        break;
+    case kAnimatorTypeMismatch:
+        format = "Parameter type '%s' does not match.";
+        break;
+    case kAnimatorParameterControlledByCurve:
+        format = "Parameter '%s' is controlled by a curve.";
+        break;
+    default:
+        return; // success, or an animator without a controller
+    }
+    NUVRA_LOG_AT(FormatString(format, name.c_str()).c_str(), kLogModeWarning, animator.GetInstanceID());
+}
+
+// Parameter and state names are short and set every frame: those that fit
+// are converted on the stack, so hashing one allocates nothing.
+constexpr size_t kShortNameUnits = 64;
+
+int32_t HashOfName(System::String* name)
+{
+    if (name == nullptr || name->GetLength() <= 0)
+        return 0;
+    const size_t units = static_cast<size_t>(name->GetLength());
+    if (units > kShortNameUnits)
+    {
+        const EngineString text = ToEngineString(name);
+        return AnimatorStringToHash(text.c_str(), text.size());
+    }
+    char buffer[kShortNameUnits * Vorpex::kMaxUtf8BytesPerUtf16Unit];
+    size_t length = 0;
+    // What cannot be converted hashes as the empty text, as the engine string would read.
+    if (!Vorpex::ConvertUtf16ToUtf8Lenient(name->GetChars(), units, buffer, length))
+        return 0;
+    return AnimatorStringToHash(buffer, length);
+}
+
+// Hashes the name, calls the operation, reports what went wrong with the name.
+template <class Operation> void ByName(ManagedAnimator* self, System::String* name, Operation operation)
+{
+    Behaviour& animator = AnimatorOf(self);
+    const int32_t result = operation(animator, HashOfName(name));
+    if (result != kAnimatorSuccess)
+        ReportParameterResult(result, ToEngineString(name), animator);
+}
+
+bool Animator_GetBoolString(ManagedAnimator* self, System::String* name)
+{
+    bool value = false;
+    ByName(self, name,
+           [&](Behaviour& animator, int32_t hash)
+           {
+               const int32_t result = GetAnimatorScripting().GetBool(animator, hash, value);
+               if (result != kAnimatorSuccess)
+                   value = false;
+               return result;
+           });
+    return value;
+}
+
+void Animator_SetBoolString(ManagedAnimator* self, System::String* name, bool value)
+{
+    ByName(self, name,
+           [&](Behaviour& animator, int32_t hash)
+           { return GetAnimatorScripting().SetBool(animator, hash, value); });
+}
+
+void Animator_SetIntegerString(ManagedAnimator* self, System::String* name, int32_t value)
+{
+    ByName(self, name,
+           [&](Behaviour& animator, int32_t hash)
+           { return GetAnimatorScripting().SetInteger(animator, hash, value); });
+}
+
+void Animator_SetTriggerString(ManagedAnimator* self, System::String* name)
+{
+    ByName(self, name,
+           [](Behaviour& animator, int32_t hash)
+           { return GetAnimatorScripting().SetTrigger(animator, hash); });
+}
+
+void Animator_set_applyRootMotion(ManagedAnimator* self, bool value)
+{
+    GetAnimatorScripting().SetApplyRootMotion(AnimatorOf(self), value);
+}
+
+void Animator_SetLayerWeight(ManagedAnimator* self, int32_t layer, float weight)
+{
+    GetAnimatorScripting().SetLayerWeight(AnimatorOf(self), layer, weight);
+}
+
+ManagedStateInfo Animator_GetCurrentAnimatorStateInfo(ManagedAnimator* self, int32_t layer)
+{
+    Behaviour& animator = AnimatorOf(self);
+    AnimatorStateInfo info;
+    const int32_t result = GetAnimatorScripting().GetCurrentStateInfo(animator, layer, info);
+    ManagedStateInfo managed;
+    if (result == kAnimatorSuccess)
+    {
+        std::memcpy(&managed, &info, sizeof(managed));
+        return managed;
+    }
+    // What a failed read may have left in the record does not reach the script.
+    std::memset(&managed, 0, sizeof(managed));
+    if (result == kAnimatorInvalidLayer)
+        NUVRA_LOG_AT(FormatString("Invalid Layer Index '%d'", layer).c_str(), kLogModeWarning,
+                     animator.GetInstanceID());
+    return managed;
+}
+
+float Animator_get_speed(ManagedAnimator* self)
+{
+    return GetAnimatorScripting().GetSpeed(AnimatorOf(self));
+}
+void Animator_set_speed(ManagedAnimator* self, float value)
+{
+    GetAnimatorScripting().SetSpeed(AnimatorOf(self), value);
+}
+
+void Animator_Play(ManagedAnimator* self, int32_t stateHash, int32_t layer, float normalizedTime)
+{
+    // A play request jumps: no transition, so duration and time are 0.
+    GetAnimatorScripting().Play(AnimatorOf(self), stateHash, layer, normalizedTime, 0.0f, 0.0f);
+}
+
+int32_t Animator_StringToHash(System::String* name)
+{
+    return HashOfName(name);
+}
+
+void Animator_Update(ManagedAnimator* self, float deltaTime)
+{
+    GetAnimatorScripting().Update(AnimatorOf(self), deltaTime);
+}
+} // namespace
+
+void RegisterAnimatorBindings()
+{
+#define NUVRA_ANIMATOR_CALL(name) "NuvraEngine.Animator::" #name, &Animator_##name
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(GetBoolString));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(SetBoolString));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(SetIntegerString));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(SetTriggerString));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(set_applyRootMotion));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(SetLayerWeight));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(GetCurrentAnimatorStateInfo));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(get_speed));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(set_speed));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(Play));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(StringToHash));
+    RegisterInternalCall(NUVRA_ANIMATOR_CALL(Update));
+#undef NUVRA_ANIMATOR_CALL
+}
+} // namespace Nuvra

@@ -1,0 +1,41 @@
+#include "Runtime/Animation/Bindings/AnimatorScripting.h"
+
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
+namespace Nuvra
+{
+namespace
+{
+class NullAnimatorScripting final : public AnimatorScripting
+{
+public:
+    void SetApplyRootMotion(Behaviour&, bool) override {}
+    void SetLayerWeight(Behaviour&, int32_t, float) override {}
+    int32_t GetCurrentStateInfo(Behaviour&, int32_t, AnimatorStateInfo&) override
+    {
+        return kAnimatorNoController;
+    }
+    float GetSpeed(Behaviour&) override { return 1.0f; }
+    void SetSpeed(Behaviour&, float) override {}
+    void Play(Behaviour&, int32_t, int32_t, float, float, float) override {}
+    int32_t SetBool(Behaviour&, int32_t, bool) override { return kAnimatorNoController; }
+    int32_t SetInteger(Behaviour&, int32_t, int32_t) override { return kAnimatorNoController; }
+    int32_t SetTrigger(Behaviour&, int32_t) override { return kAnimatorNoController; }
+    int32_t GetBool(Behaviour&, int32_t, bool&) override { return kAnimatorNoController; }
+    void Update(Behaviour&, float) override {}
+};
+
+NullAnimatorScripting s_NullAnimatorScripting;
+constinit ServiceSlot<AnimatorScripting> s_AnimatorScripting(s_NullAnimatorScripting);
+} // namespace
+
+AnimatorScripting& GetAnimatorScripting()
+{
+    return s_AnimatorScripting.Get();
+}
+
+AnimatorScripting* SetAnimatorScripting(AnimatorScripting* implementation)
+{
+    return s_AnimatorScripting.Install(implementation);
+}
+} // namespace Nuvra
