@@ -6,6 +6,7 @@
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/SpriteRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 
@@ -43,6 +45,9 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &Camera::CleanupClass);
     registry.SetClassRegistrationCallback(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr,
                                           nullptr);
+    registry.SetClassRegistrationCallback(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass,
+                                          &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass);
     InstallTextureQueries();
     InstallRenderTextureStartup();
     RegisterBillboardShaderProperties();

@@ -60,10 +60,10 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // and the spinner's material with its texture, whose pixels lie beside.
     EXPECT_NE(built.m_Output.find("resources.assets: 3 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
-    // The built-in resources: the nine shaders of the shader folder with a
-    // table row, packed, the default font with its glyph texture and text
-    // material, and the thirteen primitive meshes.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 25 objects\n"), std::string::npos) << built.m_Output;
+    // The built-in resources: the thirteen shaders of the shader folder with a
+    // table row, packed, the sprite material, the default font with its glyph
+    // texture and text material, and the thirteen primitive meshes.
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 30 objects\n"), std::string::npos) << built.m_Output;
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
