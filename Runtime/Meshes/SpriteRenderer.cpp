@@ -31,9 +31,6 @@ namespace Nuvra
 {
 namespace
 {
-int32_t s_MainTex = -1;
-int32_t s_AlphaTex = -1;
-int32_t s_MainTexTexelSize = -1;
 PPtr<Material> s_DefaultMaterial;
 bool s_DefaultMaterialLookedUp = false;
 constexpr const char* kExternalAlphaKeyword = "ETC1_EXTERNAL_ALPHA";
@@ -219,9 +216,6 @@ SpriteRenderer::~SpriteRenderer() = default;
 
 void SpriteRenderer::InitializeClass()
 {
-    InternShaderPropertyName(&s_MainTex, "_MainTex");
-    InternShaderPropertyName(&s_AlphaTex, "_AlphaTex");
-    InternShaderPropertyName(&s_MainTexTexelSize, "_MainTex_TexelSize");
     if (s_Binding == nullptr)
     {
         s_Binding = NUVRA_NEW(SpriteRendererAnimationBinding, kMemAnimation)();
@@ -298,12 +292,18 @@ void SpriteRenderer::UpdateSpriteProperties()
     Sprite* sprite = GetSprite();
     if (sprite == nullptr)
         return;
+    // Looked up here rather than kept: the name registry may be made again
+    // (a new device in tests, a restarted player), and ids kept from an
+    // earlier one would name other properties.
+    const int32_t mainTex = GetShaderPropertyId("_MainTex");
+    const int32_t alphaTex = GetShaderPropertyId("_AlphaTex");
+    const int32_t texelSize = GetShaderPropertyId("_MainTex_TexelSize");
     ShaderPropertySheet& sheet = GetCustomPropertiesForWrite();
     SpriteRenderData& data = sprite->GetRenderData();
     if (const Texture2D* texture = data.m_Texture.Dereference())
     {
-        sheet.SetTextureIdAndDimension(s_MainTex, texture->GetTextureID(), kTexDim2D);
-        sheet.SetVector(s_MainTexTexelSize,
+        sheet.SetTextureIdAndDimension(mainTex, texture->GetTextureID(), kTexDim2D);
+        sheet.SetVector(texelSize,
                         Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(),
                                  static_cast<float>(texture->GetDataWidth()),
                                  static_cast<float>(texture->GetDataHeight())),
@@ -311,12 +311,12 @@ void SpriteRenderer::UpdateSpriteProperties()
     }
     else
     {
-        sheet.SetTextureIdAndDimension(s_MainTex, 0, kTexDim2D);
-        sheet.SetVector(s_MainTexTexelSize, Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 0);
+        sheet.SetTextureIdAndDimension(mainTex, 0, kTexDim2D);
+        sheet.SetVector(texelSize, Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 0);
     }
     const Texture2D* alpha = data.m_AlphaTexture.Dereference();
     if (alpha != nullptr)
-        sheet.SetTextureIdAndDimension(s_AlphaTex, alpha->GetTextureID(), kTexDim2D);
+        sheet.SetTextureIdAndDimension(alphaTex, alpha->GetTextureID(), kTexDim2D);
     for (int32_t slot = 0; slot < GetMaterialCount(); ++slot)
     {
         Material* material = GetMaterial(slot);

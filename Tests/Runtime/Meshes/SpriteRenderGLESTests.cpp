@@ -1,0 +1,208 @@
+// Sprite renderers on Mesa's software rasteriser: 70 sprites cut from one
+// atlas, tinted and mirrored, written by two geometry jobs into one chunk
+// and drawn with one call through the built-in sprite shader. Each sprite's
+// left and right quarters are read back: the atlas cells have a different
+// colour in each half, so a mirror that did not happen, a wrong cell or a
+// lost tint shows.
+
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Meshes/SpriteRenderer.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/Sprite.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int32_t kColumns = 10;
+constexpr int32_t kRows = 7;
+constexpr int32_t kPixelsPerUnit = 10;
+constexpr int32_t kWidth = kColumns * kPixelsPerUnit;
+constexpr int32_t kHeight = kRows * kPixelsPerUnit;
+// The atlas: two cells of 2 x 2 texels, each half of a cell its own colour.
+const ColorRGBA kCellColors[2][2] = {{ColorRGBA(1, 0, 0, 1), ColorRGBA(0, 1, 0, 1)},
+                                     {ColorRGBA(0, 0, 1, 1), ColorRGBA(1, 1, 1, 1)}};
+const ColorRGBA kTints[3] = {ColorRGBA(1, 1, 1, 1), ColorRGBA(1, 0.5f, 1, 1), ColorRGBA(0.5f, 1, 0.5f, 1)};
+} // namespace
+
+// Ends in "Render": the sanitizer runs take it without the leak check.
+class SpriteBatchRender : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterGraphicsTestClassesOnce();
+        ASSERT_TRUE(m_Context.IsValid());
+        m_Device = std::make_unique<ScopedDeviceGLES>(3);
+        ASSERT_NE(m_Device->Get(), nullptr);
+        ASSERT_TRUE(m_Builtins.Load());
+        m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
+        ASSERT_NE(Shader::GetErrorShader(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (int32_t id : m_GameObjects)
+            if (GameObject* gameObject = PPtr<GameObject>::FromInstanceID(id).Dereference())
+                DestroyGameObjectHierarchy(*gameObject);
+        UpdateRenderers(true);
+        for (Object* object : m_Objects)
+            DestroySingleObject(object);
+        Shader::ReleaseDefaultShader();
+        SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Builtins.Unload();
+        m_Device.reset();
+    }
+
+    template <class T> T* Make(int32_t classID)
+    {
+        T* object = static_cast<T*>(ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(object);
+        m_Objects.insert(m_Objects.begin(), object);
+        return object;
+    }
+
+    Shader* LoadShader(const char* file)
+    {
+        ShaderPacker::PackedShader packed;
+        std::string error;
+        EXPECT_TRUE(ShaderPacker::PackShaderFile(NUVRA_CONTENT_SHADERS_DIR, file, packed, error)) << error;
+        Shader* shader = Make<Shader>(ClassIDs::Shader);
+        shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                                  packed.m_DecompressedSize);
+        shader->SetScriptText(packed.m_Text.c_str());
+        return shader;
+    }
+
+    GLESRenderContext m_Context{kWidth, kHeight, 3};
+    std::unique_ptr<ScopedDeviceGLES> m_Device;
+    InterimBuiltinShaders m_Builtins;
+    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
+    std::vector<Object*> m_Objects;
+    std::vector<int32_t> m_GameObjects;
+};
+
+TEST_F(SpriteBatchRender, SeventySpritesOfOneAtlasDrawInOneCall)
+{
+    Texture2D* atlas = Make<Texture2D>(ClassIDs::Texture2D);
+    ASSERT_TRUE(atlas->InitTexture(4, 2, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t y = 0; y < 2; ++y)
+            atlas->SetPixel(0, x, y, kCellColors[x / 2][x % 2]);
+    atlas->SetFilterMode(0);
+    atlas->SetWrapMode(1);
+    atlas->Apply(false, false);
+
+    // One sprite per cell: a unit quad whose positions map onto the cell
+    // through the coordinate transform (2 texels per unit, cell centre).
+    Sprite* cells[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        Sprite* sprite = Make<Sprite>(ClassIDs::Sprite);
+        sprite->SetRect(Rectf(2.0f * c, 0, 2, 2));
+        sprite->SetPixelsToUnits(2.0f);
+        SpriteRenderData& data = sprite->GetRenderData();
+        data.m_Texture = atlas;
+        data.m_TextureRect = Rectf(2.0f * c, 0, 2, 2);
+        data.m_UVTransform = Vector4f(2.0f, 2.0f * c + 1.0f, 2.0f, 1.0f);
+        SharedSpriteRenderData& geometry = data.GetGeometry();
+        for (int corner = 0; corner < 4; ++corner)
+            geometry.m_Vertices.push_back(
+                SpriteVertex{Vector3f(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, 0), Vector2f()});
+        for (uint16_t index : {0, 2, 1, 1, 2, 3})
+            geometry.m_Indices.push_back(index);
+        sprite->AwakeAfterLoad(kAwakeDefault);
+        ASSERT_FALSE(data.m_UVsOutOfDate);
+        cells[c] = sprite;
+    }
+
+    Shader* shader = LoadShader("Sprites-Default.shader");
+    ASSERT_TRUE(shader->IsSupported());
+    Material* material = Material::CreateFromShader(shader, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+
+    std::vector<PendingDraw> draws;
+    std::vector<SpriteRenderer*> renderers;
+    for (int k = 0; k < kColumns * kRows; ++k)
+    {
+        GameObject* gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+        m_GameObjects.push_back(gameObject->GetInstanceID());
+        gameObject->GetTransform().SetLocalPosition(Vector3f(k % kColumns + 0.5f, k / kColumns + 0.5f, 0));
+        gameObject->GetTransform().SetLocalScale(Vector3f(0.8f, 0.8f, 1));
+        auto* renderer = gameObject->QueryComponent<SpriteRenderer>();
+        renderer->SetMaterialAt(material->GetInstanceID(), 0);
+        renderer->SetSprite(cells[k % 2]->GetInstanceID());
+        renderer->SetColor(kTints[k % 3]);
+        renderer->SetFlipX((k / 2) % 2 == 1);
+        AABB bounds;
+        renderer->GetUpdatedBounds(bounds);
+        PendingDraw& draw = draws.emplace_back();
+        draw.m_WorldMatrix = renderer->GetWorldMatrix();
+        draw.m_Renderer = renderer;
+        renderers.push_back(renderer);
+    }
+
+    GfxDeviceGLES& device = *m_Device->Get();
+    device.SetViewport(RectInt{0, 0, kWidth, kHeight});
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+    device.SetProjectionMatrix(Matrix4x4f().SetOrtho(0, kColumns, 0, kRows, -1, 1));
+    device.SetViewMatrix(Matrix4x4f().SetIdentity());
+    Vornish::SubProgram* vertex = material->SetPass(0, GlobalShaderState::Get(), 0);
+    ASSERT_NE(vertex, nullptr);
+    const ChannelAssigns& channels = static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels();
+    device.ResetFrameStats();
+    renderers[0]->RenderMultiple(draws.data(), draws.size(), channels, false, false);
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, 1);
+
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+    auto pixel = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &pixels[(size_t(y) * kWidth + x) * 4];
+        return RGBA8{p[0], p[1], p[2], p[3]};
+    };
+    auto expect = [](const ColorRGBA& texel, const ColorRGBA& tint) {
+        auto byte = [](float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); };
+        return RGBA8{byte(texel.r * tint.r), byte(texel.g * tint.g), byte(texel.b * tint.b), 255};
+    };
+    int wrong = 0;
+    for (int k = 0; k < kColumns * kRows; ++k)
+    {
+        const int32_t cx = (k % kColumns) * kPixelsPerUnit + kPixelsPerUnit / 2;
+        const int32_t cy = (k / kColumns) * kPixelsPerUnit + kPixelsPerUnit / 2;
+        const bool flip = (k / 2) % 2 == 1;
+        const ColorRGBA* halves = kCellColors[k % 2];
+        for (int side = 0; side < 2; ++side)
+        {
+            const RGBA8 got = pixel(cx + (side == 0 ? -2 : 1), cy);
+            const RGBA8 want = expect(halves[flip ? 1 - side : side], kTints[k % 3]);
+            if (std::abs(got.r - want.r) > 3 || std::abs(got.g - want.g) > 3 || std::abs(got.b - want.b) > 3)
+            {
+                ++wrong;
+                ADD_FAILURE() << "sprite " << k << " side " << side << ": " << int(got.r) << " " << int(got.g)
+                              << " " << int(got.b) << " instead of " << int(want.r) << " " << int(want.g) << " "
+                              << int(want.b);
+            }
+        }
+        // Between the sprites the clear colour stays.
+        const RGBA8 gap = pixel(cx + kPixelsPerUnit / 2 - 1, cy);
+        EXPECT_EQ(gap.r + gap.g + gap.b, 0) << "sprite " << k;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+} // namespace Nuvra
