@@ -7,6 +7,7 @@
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/SpriteRenderer.h"
+#include "Runtime/Meshes/TrailRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -48,6 +49,8 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass,
                                           &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass);
+    registry.SetClassRegistrationCallback(TrailRenderer::kClassID, &TrailRenderer::RegisterClass,
+                                          &TrailRenderer::InitializeClass, nullptr, &TrailRenderer::CleanupClass);
     InstallTextureQueries();
     InstallRenderTextureStartup();
     RegisterBillboardShaderProperties();
