@@ -1,21 +1,29 @@
-// Sprite renderers on Mesa's software rasteriser: 70 sprites cut from one
-// atlas, tinted and mirrored, written by two geometry jobs into one chunk
-// and drawn with one call through the built-in sprite shader. Each sprite's
-// left and right quarters are read back: the atlas cells have a different
-// colour in each half, so a mirror that did not happen, a wrong cell or a
-// lost tint shows.
+// Sprite and trail renderers on Mesa's software rasteriser. 70 sprites cut
+// from one atlas, tinted and mirrored, written by two geometry jobs into
+// one chunk and drawn with one call through the built-in sprite shader;
+// each sprite's left and right quarters are read back: the atlas cells have
+// a different colour in each half, so a mirror that did not happen, a wrong
+// cell or a lost tint shows. A trail behind an object moving on a circle
+// for 30 frames of a manual clock, its strip checked where it must and
+// must not be, one PNG every fifth frame.
 
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Meshes/SpriteRenderer.h"
+#include "Runtime/Meshes/TrailRenderer.h"
+#include "Runtime/Objects/TimeManagerInterface.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/InterimBuiltinShaders.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -24,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Nuvra
@@ -49,6 +59,13 @@ protected:
     void SetUp() override
     {
         RegisterGraphicsTestClassesOnce();
+        // The renderers and the camera follow their transforms through messages.
+        GameObject::InitializeClass();
+        CreateMessageHandler();
+        Renderer::InitializeClass();
+        TrailRenderer::InitializeClass();
+        Camera::InitializeClass();
+        BuildMessageTable();
         ASSERT_TRUE(m_Context.IsValid());
         m_Device = std::make_unique<ScopedDeviceGLES>(3);
         ASSERT_NE(m_Device->Get(), nullptr);
@@ -204,5 +221,113 @@ TEST_F(SpriteBatchRender, SeventySpritesOfOneAtlasDrawInOneCall)
         EXPECT_EQ(gap.r + gap.g + gap.b, 0) << "sprite " << k;
     }
     EXPECT_EQ(wrong, 0);
+}
+
+namespace
+{
+class ManualFrameClock final : public TimeManagerInterface
+{
+public:
+    double GetFixedTime() const override { return m_Time; }
+    double GetFrameTime() const override { return m_Time; }
+    double GetActiveTime() const override { return m_Time; }
+    int32_t GetFrameCount() const override { return m_Frame; }
+    double m_Time = 0.0;
+    int32_t m_Frame = 0;
+};
+} // namespace
+
+TEST_F(SpriteBatchRender, ATrailFollowsAnObjectOverThirtyFrames)
+{
+    // The fixture's target, 100 x 70: 10 pixels per unit.
+    constexpr float kHalfWidth = kWidth / 20.0f;
+    constexpr float kHalfHeight = kHeight / 20.0f;
+    ManualFrameClock clock;
+    TimeManagerInterface* previousClock = SetTimeManagerInterface(&clock);
+
+    Shader* shader = LoadShader("Sprites-Default.shader");
+    Material* material = Material::CreateFromShader(shader, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    // The ribbon's colour alone: a white texture.
+    Texture2D* white = Make<Texture2D>(ClassIDs::Texture2D);
+    ASSERT_TRUE(white->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    white->SetPixel(0, 0, 0, ColorRGBA(1, 1, 1, 1));
+    white->Apply(false, false);
+    material->SetTexture(GetShaderPropertyId("_MainTex"), white);
+
+    GameObject* mover = CreateGameObject("Comet", "Transform", "TrailRenderer", nullptr);
+    m_GameObjects.push_back(mover->GetInstanceID());
+    auto* trail = mover->QueryComponent<TrailRenderer>();
+    trail->ResetToDefaults();
+    trail->SetMaterialCount(1);
+    trail->SetMaterialAt(material->GetInstanceID(), 0);
+    trail->SetTime(0.5f);
+    trail->SetWidths(0.8f, 0.0f);
+    trail->SetMinVertexDistance(0.05f);
+    trail->SetColor(0, ColorRGBA32(255, 0, 0, 255));
+    trail->SetColor(4, ColorRGBA32(0, 0, 255, 255));
+    GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    m_GameObjects.push_back(cameraObject->GetInstanceID());
+    cameraObject->GetTransform().SetPosition(Vector3f(0, 0, -10));
+    Camera* camera = cameraObject->QueryComponent<Camera>();
+
+    GfxDeviceGLES& device = *m_Device->Get();
+    constexpr float kRadius = 3.0f;
+    for (int frame = 1; frame <= 30; ++frame)
+    {
+        // The object goes once round the circle in a second, at 30 frames a second.
+        clock.m_Frame = frame;
+        clock.m_Time = frame / 30.0;
+        const float angle = static_cast<float>(frame) / 30.0f * 6.2831853f;
+        mover->GetTransform().SetPosition(Vector3f(kRadius * std::cos(angle), kRadius * std::sin(angle), 0));
+        UpdateRenderers(true);
+        DynamicVBOFrameTick();
+        device.BeginDynamicVBOFrame(static_cast<uint16_t>(frame & 1));
+
+        BaseRenderer* visible[] = {trail};
+        TrailRenderer::PrepareTrails(visible, 1, camera);
+        device.SetViewport(RectInt{0, 0, kWidth, kHeight});
+        device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        device.SetProjectionMatrix(Matrix4x4f().SetOrtho(-kHalfWidth, kHalfWidth, -kHalfHeight, kHalfHeight, 0.1f, 100));
+        device.SetViewMatrix(camera->GetWorldToCameraMatrix());
+        Vornish::SubProgram* vertex = material->SetPass(0, GlobalShaderState::Get(), 0);
+        ASSERT_NE(vertex, nullptr);
+        const ChannelAssigns& channels = static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels();
+        device.ResetFrameStats();
+        trail->Render(0, channels);
+        if (trail->GetPointCount() >= 2)
+        {
+            EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, 1) << frame;
+            EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_Vertices, 2 * trail->GetPointCount()) << frame;
+        }
+        if (frame % 5 != 0)
+            continue;
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+        // Screen position of a world point on the circle plane.
+        auto at = [&](float x, float y) {
+            const int32_t px = static_cast<int32_t>((x + kHalfWidth) * 10.0f);
+            const int32_t py = static_cast<int32_t>((y + kHalfHeight) * 10.0f);
+            const uint8_t* p = &pixels[(size_t(py) * kWidth + px) * 4];
+            return RGBA8{p[0], p[1], p[2], p[3]};
+        };
+        // A little behind the object the ribbon is drawn, red-ish near its head.
+        const float behind = angle - 0.35f;
+        const RGBA8 near = at(kRadius * std::cos(behind), kRadius * std::sin(behind));
+        EXPECT_GT(near.r, 100) << "frame " << frame;
+        // Half a circle behind, the points have long expired: nothing drawn.
+        const RGBA8 far = at(kRadius * std::cos(angle + 3.14159f), kRadius * std::sin(angle + 3.14159f));
+        EXPECT_EQ(far.r + far.g + far.b, 0) << "frame " << frame;
+        // The centre of the circle is never covered.
+        const RGBA8 centre = at(0, 0);
+        EXPECT_EQ(centre.r + centre.g + centre.b, 0) << "frame " << frame;
+        // Written as "<test name>.png": each fifth frame under its own name.
+        const std::string folder = GetRenderOutputFolder();
+        std::rename((folder + "/SpriteBatchRender.ATrailFollowsAnObjectOverThirtyFrames.png").c_str(),
+                    (folder + "/SpriteBatchRender.ATrailFollowsAnObjectOverThirtyFrames." + std::to_string(frame) +
+                     ".png")
+                        .c_str());
+    }
+    SetTimeManagerInterface(previousClock);
 }
 } // namespace Nuvra
