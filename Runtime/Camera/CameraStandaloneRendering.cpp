@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CubemapFiltering.h"
 #include "Runtime/Camera/DepthPass.h"
+#include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ReplacementPass.h"
@@ -161,6 +162,7 @@ void Camera::CleanupClass()
 {
     ReleaseBlitCopyMaterial();
     ReleaseCubemapFilterMaterials();
+    ReleaseSkyboxMeshes();
 }
 
 RenderTexture* Camera::GetDepthTexture() const
