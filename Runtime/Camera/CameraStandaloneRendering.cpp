@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CubemapFiltering.h"
 #include "Runtime/Camera/DepthPass.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
@@ -163,6 +164,7 @@ void Camera::CleanupClass()
     ReleaseBlitCopyMaterial();
     ReleaseCubemapFilterMaterials();
     ReleaseSkyboxMeshes();
+    ReleaseHaloManager();
 }
 
 RenderTexture* Camera::GetDepthTexture() const

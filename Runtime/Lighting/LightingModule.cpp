@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/LightHaloConnection.h"
 
 namespace Nuvra
 {
@@ -14,7 +15,9 @@ void LightingModuleHook() {}
 void RegisterLightingModule(ModuleCallbackRegistry& registry)
 {
     registry.m_Initialize.Register(&InstallLightCuller);
+    registry.m_Initialize.Register(&InstallLightHaloConnection);
     registry.m_ModuleHook.Register(&LightingModuleHook);
     registry.m_Cleanup.Register(&RemoveLightCuller);
+    registry.m_Cleanup.Register(&RemoveLightHaloConnection);
 }
 } // namespace Nuvra

@@ -10,6 +10,9 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/Meshes/SpriteRenderer.h"
 #include "Runtime/Meshes/TrailRenderer.h"
@@ -17,12 +20,14 @@
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/InterimBuiltinShaders.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Sprite.h"
@@ -329,5 +334,96 @@ TEST_F(SpriteBatchRender, ATrailFollowsAnObjectOverThirtyFrames)
                         .c_str());
     }
     SetTimeManagerInterface(previousClock);
+}
+
+TEST_F(SpriteBatchRender, HalosAtThreeDepthsDrawInOneCallAndFadeNearTheCamera)
+{
+    // The halo shader found by name, as the player's name map finds it.
+    Shader* shader = LoadShader("Internal-Halo.shader");
+    ASSERT_TRUE(shader->IsSupported());
+    ScriptMapper* mapper = Make<ScriptMapper>(ClassIDs::ScriptMapper);
+    mapper->AddShader(*shader);
+    SetManagerInTable(kScriptMapperIndex, mapper);
+
+    GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    m_GameObjects.push_back(cameraObject->GetInstanceID());
+    Camera* camera = cameraObject->QueryComponent<Camera>();
+    camera->SetCullingMask(~(1u << 5));
+    GetCameraRenderManager().SetCurrentCamera(camera);
+
+    HaloManager halos;
+    struct Placed
+    {
+        Vector3f position;
+        ColorRGBA32 color;
+        uint32_t layers;
+        float size;
+    };
+    const Placed placed[] = {
+        {Vector3f(-3, 0, 6), ColorRGBA32(255, 0, 0, 255), 1u, 1.0f},   // near
+        {Vector3f(0, 0, 12), ColorRGBA32(0, 255, 0, 255), 1u, 1.0f},   // middle
+        {Vector3f(6, 0, 24), ColorRGBA32(0, 0, 255, 255), 1u, 1.0f},   // far
+        {Vector3f(0, 2, 1.9f), ColorRGBA32(255, 255, 255, 255), 1u, 2.0f}, // nearer than its size
+        {Vector3f(0, -2, 8), ColorRGBA32(255, 255, 255, 255), 1u << 5, 1.0f}, // a layer the camera skips
+    };
+    for (const Placed& p : placed)
+        halos.UpdateHalo(halos.AddHalo(), p.position, p.color, p.layers, p.size);
+
+    GfxDeviceGLES& device = *m_Device->Get();
+    const Matrix4x4f projection = Matrix4x4f().SetPerspective(60.0f, float(kWidth) / kHeight, 0.3f, 100.0f);
+    auto render = [&]() {
+        device.SetViewport(RectInt{0, 0, kWidth, kHeight});
+        device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        device.SetProjectionMatrix(projection);
+        device.SetViewMatrix(camera->GetWorldToCameraMatrix());
+        device.ResetFrameStats();
+        CullResults results;
+        halos.RenderRenderable(results);
+    };
+    render();
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, 1);
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_Vertices, 3 * 21) << "three of the five are drawn";
+    EXPECT_EQ(halos.GetHalos().size(), 5u) << "the skipped ones keep their entries";
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+    auto centre = [&](const Vector3f& world) {
+        const Vector3f view = camera->GetWorldToCameraMatrix().MultiplyPoint3(world);
+        const float* m = projection.m_Data;
+        const float w = m[3] * view.x + m[7] * view.y + m[11] * view.z + m[15];
+        const float cx = (m[0] * view.x + m[4] * view.y + m[8] * view.z + m[12]) / w;
+        const float cy = (m[1] * view.x + m[5] * view.y + m[9] * view.z + m[13]) / w;
+        const int32_t x = static_cast<int32_t>((cx * 0.5f + 0.5f) * kWidth);
+        const int32_t y = static_cast<int32_t>((cy * 0.5f + 0.5f) * kHeight);
+        const uint8_t* p = &pixels[(size_t(y) * kWidth + x) * 4];
+        return RGBA8{p[0], p[1], p[2], p[3]};
+    };
+    // Each glows in its own colour at its centre (the glow falls off from
+    // the centre, which lies between pixel centres).
+    for (int i = 0; i < 3; ++i)
+    {
+        const RGBA8 got = centre(placed[i].position);
+        const uint8_t channels[3] = {got.r, got.g, got.b};
+        for (int c = 0; c < 3; ++c)
+        {
+            if (c == i)
+                EXPECT_GT(channels[c], 120) << "halo " << i;
+            else
+                EXPECT_EQ(channels[c], 0) << "halo " << i;
+        }
+    }
+    const RGBA8 skipped = centre(placed[4].position);
+    EXPECT_EQ(skipped.r + skipped.g + skipped.b, 0);
+
+    // 65 visible halos: two geometry jobs (64 and 1), one draw of 1365 vertices.
+    for (int i = 0; i < 62; ++i)
+        halos.UpdateHalo(halos.AddHalo(), Vector3f(-4.0f + i * 0.125f, 2.5f, 20), ColorRGBA32(80, 80, 80, 255), 1u,
+                         0.2f);
+    render();
+    EXPECT_EQ(halos.GetLastJobCount(), 2u);
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, 1);
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_Vertices, 1365);
+
+    GetCameraRenderManager().SetCurrentCamera(nullptr);
+    SetManagerInTable(kScriptMapperIndex, nullptr);
 }
 } // namespace Nuvra
