@@ -1,6 +1,9 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GUIElement.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
@@ -51,6 +54,11 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass);
     registry.SetClassRegistrationCallback(TrailRenderer::kClassID, &TrailRenderer::RegisterClass,
                                           &TrailRenderer::InitializeClass, nullptr, &TrailRenderer::CleanupClass);
+    registry.SetClassRegistrationCallback(GUIElement::kClassID, &GUIElement::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+    registry.SetClassRegistrationCallback(GUILayer::kClassID, &GUILayer::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(GUITexture::kClassID, &GUITexture::RegisterClass, nullptr, nullptr,
+                                          &GUITexture::CleanupClass);
     InstallTextureQueries();
     InstallRenderTextureStartup();
     RegisterBillboardShaderProperties();

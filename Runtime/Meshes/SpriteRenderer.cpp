@@ -85,12 +85,6 @@ SpriteRendererFitQuery s_FitQuery;
 SpriteRendererQuery* s_PreviousFitQuery = nullptr;
 bool s_FitQueryInstalled = false;
 
-uint8_t ToByte(float c)
-{
-    const float clamped = std::min(std::max(c, 0.0f), 1.0f);
-    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
-}
-
 int32_t KernelVariant(uint32_t channels)
 {
     if ((channels & VertexChannelMask(kShaderChannelTangent)) != 0)
@@ -180,7 +174,7 @@ ColorRGBA32 SpriteDrawColor(const ColorRGBA& color, bool linear)
         c.g = GammaToLinearSpace(c.g);
         c.b = GammaToLinearSpace(c.b);
     }
-    return ColorRGBA32(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    return ColorRGBA32::FromFloats(c.r, c.g, c.b, c.a);
 }
 
 uint32_t SpriteDrawChannels(uint32_t requested)
