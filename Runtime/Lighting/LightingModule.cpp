@@ -10,14 +10,25 @@ namespace
 {
 // Every module registers a hook in the registry's further list.
 void LightingModuleHook() {}
+
+// The light culler, and the halo manager as the place lights' halos go.
+void InitializeLighting()
+{
+    InstallLightCuller();
+    InstallLightHaloConnection();
+}
+
+void CleanupLighting()
+{
+    RemoveLightHaloConnection();
+    RemoveLightCuller();
+}
 } // namespace
 
 void RegisterLightingModule(ModuleCallbackRegistry& registry)
 {
-    registry.m_Initialize.Register(&InstallLightCuller);
-    registry.m_Initialize.Register(&InstallLightHaloConnection);
+    registry.m_Initialize.Register(&InitializeLighting);
     registry.m_ModuleHook.Register(&LightingModuleHook);
-    registry.m_Cleanup.Register(&RemoveLightCuller);
-    registry.m_Cleanup.Register(&RemoveLightHaloConnection);
+    registry.m_Cleanup.Register(&CleanupLighting);
 }
 } // namespace Nuvra

@@ -51,14 +51,17 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // input kit's manager, the menu's toolkit button, tween and script, the
     // render settings and the fog reporter's game object), its script
     // components and the script assets of their classes, and the spinner's
-    // mesh filter and renderer.
-    EXPECT_NE(built.m_Output.find("level0: 68 objects\n"), std::string::npos) << built.m_Output;
+    // mesh filter and renderer; the crate sprite's game object with its
+    // transform and sprite renderer, the badge's with its transform and
+    // screen texture, and the camera's GUI layer.
+    EXPECT_NE(built.m_Output.find("level0: 75 objects\n"), std::string::npos) << built.m_Output;
     // The preload list and the chime's clip, whose sound lies beside them.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 2 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The input kit's data, a Resources asset with its text from its file,
-    // and the spinner's material with its texture, whose pixels lie beside.
-    EXPECT_NE(built.m_Output.find("resources.assets: 3 objects\n"), std::string::npos);
+    // and the spinner's material with its texture, whose pixels lie beside,
+    // and the crate sprite cut from that texture.
+    EXPECT_NE(built.m_Output.find("resources.assets: 4 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
     // The built-in resources: the thirteen shaders of the shader folder with a
     // table row, packed, the sprite material, the default font with its glyph
