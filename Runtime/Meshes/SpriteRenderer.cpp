@@ -108,6 +108,18 @@ Matrix4x4f FlipMatrix(bool flipX, bool flipY)
     return flip;
 }
 
+// matrix times the flip scale: the flipped axes' columns negated.
+void ApplyFlips(Matrix4x4f& matrix, bool flipX, bool flipY)
+{
+    for (int row = 0; row < 4; ++row)
+    {
+        if (flipX)
+            matrix.m_Data[row] = -matrix.m_Data[row];
+        if (flipY)
+            matrix.m_Data[4 + row] = -matrix.m_Data[4 + row];
+    }
+}
+
 // Writes one sprite's vertices and its indices moved by firstVertex.
 void WriteSprite(const SharedSpriteRenderData& geometry, const Matrix4x4f& matrix, ColorRGBA32 color,
                  SpriteVertexKernel kernel, uint32_t stride, uint8_t* vertices, uint16_t* indices,
@@ -402,6 +414,9 @@ void SpriteRenderer::RenderMultiple(const PendingDraw* draws, size_t count, cons
 
     dynamic_array<SpriteJob> jobs(kMemTempAlloc);
     dynamic_array<GeometryJobData> headers(kMemTempAlloc);
+    // Runs mostly repeat one sprite: its reference is resolved once.
+    int32_t lastSpriteID = 0;
+    Sprite* lastSprite = nullptr;
     size_t next = 0;
     while (next < count)
     {
@@ -411,7 +426,12 @@ void SpriteRenderer::RenderMultiple(const PendingDraw* draws, size_t count, cons
         for (; next < count; ++next)
         {
             auto* renderer = static_cast<SpriteRenderer*>(draws[next].m_Renderer);
-            Sprite* sprite = renderer->GetSprite();
+            if (renderer->m_Sprite.GetInstanceID() != lastSpriteID || lastSprite == nullptr)
+            {
+                lastSpriteID = renderer->m_Sprite.GetInstanceID();
+                lastSprite = renderer->GetSprite();
+            }
+            Sprite* sprite = lastSprite;
             if (sprite == nullptr)
                 continue;
             const SharedSpriteRenderData& peek = sprite->GetRenderData().GetGeometry();
@@ -435,7 +455,8 @@ void SpriteRenderer::RenderMultiple(const PendingDraw* draws, size_t count, cons
             SpriteJob& job = jobs.back();
             SpriteJobItem& item = job.m_Items[job.m_Count++];
             item.m_Geometry = sprite->GetRenderData().AcquireGeometry();
-            item.m_Matrix = draws[next].m_WorldMatrix * FlipMatrix(renderer->m_FlipX, renderer->m_FlipY);
+            item.m_Matrix = draws[next].m_WorldMatrix;
+            ApplyFlips(item.m_Matrix, renderer->m_FlipX, renderer->m_FlipY);
             item.m_Color = SpriteDrawColor(renderer->m_Color, linear);
             job.m_VertexCount += vertices;
             job.m_IndexCount += indices;
