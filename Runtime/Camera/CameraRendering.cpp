@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
@@ -352,7 +353,11 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
             RenderReplacementForNodes(results.m_VisibleNodes, ReplacementInfo{m_ReplacementShader, m_ReplacementTag});
         }
         else
+        {
             DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
+            // Flares go over the scene, under the final image filters.
+            RenderCameraFlares(*this);
+        }
     }
     if (sendMessages)
     {

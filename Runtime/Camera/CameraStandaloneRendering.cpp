@@ -9,6 +9,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CubemapFiltering.h"
 #include "Runtime/Camera/DepthPass.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
@@ -165,6 +166,7 @@ void Camera::CleanupClass()
     ReleaseCubemapFilterMaterials();
     ReleaseSkyboxMeshes();
     ReleaseHaloManager();
+    ReleaseFlareManager();
 }
 
 RenderTexture* Camera::GetDepthTexture() const

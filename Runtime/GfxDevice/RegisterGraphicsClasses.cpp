@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
@@ -59,6 +60,8 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(GUILayer::kClassID, &GUILayer::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(GUITexture::kClassID, &GUITexture::RegisterClass, nullptr, nullptr,
                                           &GUITexture::CleanupClass);
+    registry.SetClassRegistrationCallback(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr,
+                                          nullptr);
     InstallTextureQueries();
     InstallRenderTextureStartup();
     RegisterBillboardShaderProperties();

@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Lighting/LightCulling.h"
-#include "Runtime/Lighting/LightHaloConnection.h"
+#include "Runtime/Lighting/LightEffectConnection.h"
 
 namespace Nuvra
 {
@@ -15,12 +15,12 @@ void LightingModuleHook() {}
 void InitializeLighting()
 {
     InstallLightCuller();
-    InstallLightHaloConnection();
+    InstallLightEffectConnection();
 }
 
 void CleanupLighting()
 {
-    RemoveLightHaloConnection();
+    RemoveLightEffectConnection();
     RemoveLightCuller();
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -424,6 +426,109 @@ TEST_F(SpriteBatchRender, HalosAtThreeDepthsDrawInOneCallAndFadeNearTheCamera)
     EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_Vertices, 1365);
 
     GetCameraRenderManager().SetCurrentCamera(nullptr);
+    SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
+namespace
+{
+class InjectedFlares final : public FlareAssetSource
+{
+public:
+    const FlareAssetData* GetFlareAsset(int32_t instanceID) override
+    {
+        const auto found = m_Assets.find(instanceID);
+        return found != m_Assets.end() ? &found->second : nullptr;
+    }
+    std::map<int32_t, FlareAssetData> m_Assets;
+};
+
+class TenthSecondClock final : public TimeManagerInterface
+{
+public:
+    double GetFixedTime() const override { return 0.0; }
+    double GetFrameTime() const override { return 0.0; }
+    double GetActiveTime() const override { return 0.0; }
+    int32_t GetFrameCount() const override { return 0; }
+    float GetDeltaTime() const override { return 0.1f; }
+};
+} // namespace
+
+TEST_F(SpriteBatchRender, ConsecutiveFlaresOfOneTextureAreOneDraw)
+{
+    Shader* shader = LoadShader("Internal-Flare.shader");
+    ASSERT_TRUE(shader->IsSupported());
+    ScriptMapper* mapper = Make<ScriptMapper>(ClassIDs::ScriptMapper);
+    mapper->AddShader(*shader);
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    TenthSecondClock clock;
+    TimeManagerInterface* previousClock = SetTimeManagerInterface(&clock);
+
+    Texture2D* textures[2];
+    for (Texture2D*& texture : textures)
+    {
+        texture = Make<Texture2D>(ClassIDs::Texture2D);
+        ASSERT_TRUE(texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, -1, nullptr));
+        texture->Apply(false, false);
+    }
+    // Injected assets 1 and 2 (two textures, 30 elements each) and 3 (40 elements).
+    InjectedFlares assets;
+    for (int32_t id : {1, 2, 3})
+    {
+        FlareAssetData& data = assets.m_Assets[id];
+        data.m_Texture = textures[id == 2 ? 1 : 0]->GetInstanceID();
+        data.m_TextureLayout = 2;
+        for (int e = 0; e < (id == 3 ? 40 : 30); ++e)
+        {
+            FlareElement element;
+            element.m_Position = e / 30.0f;
+            element.m_Size = 0.5f;
+            data.m_Elements.push_back(element);
+        }
+    }
+    FlareAssetSource* previousAssets = SetFlareAssetSource(&assets);
+
+    GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    m_GameObjects.push_back(cameraObject->GetInstanceID());
+    Camera* camera = cameraObject->QueryComponent<Camera>();
+    GetCameraRenderManager().SetCurrentCamera(camera);
+    GfxDeviceGLES& device = *m_Device->Get();
+    auto render = [&](FlareManager& flares) {
+        device.SetViewport(RectInt{0, 0, kWidth, kHeight});
+        device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0, 0, 1), 1.0f, 0);
+        device.SetProjectionMatrix(Matrix4x4f().SetPerspective(60.0f, float(kWidth) / kHeight, 0.3f, 100.0f));
+        device.ResetFrameStats();
+        flares.RenderFlares();
+    };
+    struct Case
+    {
+        int32_t assets[3];
+        uint32_t draws;
+        std::vector<uint32_t> jobs;
+    };
+    const Case cases[] = {
+        {{1, 1, 0}, 1, {60}},      // one texture: one draw, one job of 60
+        {{1, 2, 1}, 3, {60, 30}},  // the texture alternates; the third flare does not fit
+        {{1, 3, 0}, 1, {30, 40}},  // 40 elements do not fit after 30: a second job
+    };
+    for (const Case& c : cases)
+    {
+        FlareManager flares;
+        flares.AddCamera(*camera);
+        for (int i = 0; i < 3 && c.assets[i] != 0; ++i)
+            flares.UpdateFlare(flares.AddFlare(), c.assets[i], Vector3f(0.5f * i, 0.3f, 10), false,
+                               ColorRGBA(1, 0.8f, 0.6f, 1), 1u, 6u, 1.0f, 5.0f);
+        render(flares);
+        EXPECT_EQ(flares.GetLastDrawCount(), c.draws);
+        EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_DrawCalls, static_cast<int32_t>(c.draws));
+        EXPECT_EQ(std::vector<uint32_t>(flares.GetLastJobElements().begin(), flares.GetLastJobElements().end()),
+                  c.jobs);
+        flares.RemoveCamera(*camera);
+    }
+    EXPECT_TRUE(WriteRenderPNG(m_Context.ReadBackBuffer(), kWidth, kHeight));
+
+    GetCameraRenderManager().SetCurrentCamera(nullptr);
+    SetFlareAssetSource(previousAssets);
+    SetTimeManagerInterface(previousClock);
     SetManagerInTable(kScriptMapperIndex, nullptr);
 }
 } // namespace Nuvra

@@ -4,7 +4,7 @@
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightEffectEntries.h"
-#include "Runtime/Lighting/LightHaloConnection.h"
+#include "Runtime/Lighting/LightEffectConnection.h"
 #include "Tests/Runtime/Lighting/LightingTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace Nuvra::Testing
 TEST_F(LightingTest, ALightsHaloIsAnEntryOfTheHaloManagerWhileItIsDrawn)
 {
     SetLightHaloEntries(nullptr);
-    InstallLightHaloConnection();
+    InstallLightEffectConnection();
     Light& light = MakeLight("Lamp", Vector3f(1, 2, 3));
     light.SetDrawHalo(true);
     const dynamic_array<HaloEntry>& halos = GetHaloManager().GetHalos();
@@ -23,7 +23,7 @@ TEST_F(LightingTest, ALightsHaloIsAnEntryOfTheHaloManagerWhileItIsDrawn)
     EXPECT_EQ(halos[0].m_Position.z, 3.0f);
     light.SetDrawHalo(false);
     EXPECT_TRUE(GetHaloManager().GetHalos().empty());
-    RemoveLightHaloConnection();
+    RemoveLightEffectConnection();
     ReleaseHaloManager();
 }
 } // namespace Nuvra::Testing
