@@ -11,7 +11,9 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/DrawGUITexture.h"
 #include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -530,5 +532,78 @@ TEST_F(SpriteBatchRender, ConsecutiveFlaresOfOneTextureAreOneDraw)
     SetFlareAssetSource(previousAssets);
     SetTimeManagerInterface(previousClock);
     SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
+TEST_F(SpriteBatchRender, AScreenTextureWithBordersDrawsOverTheScene)
+{
+    // The GUI shader comes from the built-in resources, as DrawGUITexture finds it.
+    class GUIShaderQuery final : public BuiltinResourceQuery
+    {
+    public:
+        Object* GetResource(int32_t classID, const char* name) override
+        {
+            if (classID == ClassIDs::Shader && std::string(name) == "Internal-GUITexture.shader")
+                return m_Shader;
+            return m_Fallback->GetResource(classID, name);
+        }
+        Shader* m_Shader = nullptr;
+        BuiltinResourceQuery* m_Fallback = nullptr;
+    } query;
+    query.m_Shader = LoadShader("Internal-GUITexture.shader");
+    ASSERT_TRUE(query.m_Shader->IsSupported());
+    query.m_Fallback = &m_Builtins;
+    BuiltinResourceQuery* previousQuery = SetBuiltinResourceQuery(&query);
+
+    // A 16 x 16 frame: a 4-texel red border around white.
+    Texture2D* frame = Make<Texture2D>(ClassIDs::Texture2D);
+    ASSERT_TRUE(frame->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    for (int32_t x = 0; x < 16; ++x)
+        for (int32_t y = 0; y < 16; ++y)
+        {
+            const bool border = x < 4 || y < 4 || x >= 12 || y >= 12;
+            frame->SetPixel(0, x, y, border ? ColorRGBA(1, 0, 0, 1) : ColorRGBA(1, 1, 1, 1));
+        }
+    frame->SetFilterMode(0);
+    frame->Apply(false, false);
+
+    GameObject* badge = CreateGameObject("Badge", "Transform", "GUITexture", nullptr);
+    m_GameObjects.push_back(badge->GetInstanceID());
+    badge->GetTransform().SetPosition(Vector3f(0.5f, 0.5f, 0));
+    badge->GetTransform().SetLocalScale(Vector3f(0, 0, 1));
+    auto* texture = badge->QueryComponent<GUITexture>();
+    texture->SetTexture(frame);
+    texture->SetPixelInset(Rectf(-30, -20, 60, 40));
+    texture->SetBorders(4, 4, 4, 4);
+
+    GfxDeviceGLES& device = *m_Device->Get();
+    device.SetViewport(RectInt{0, 0, kWidth, kHeight});
+    // The "scene": a green clear.
+    device.Clear(kGfxClearColor | kGfxClearDepth, ColorRGBA(0, 0.5f, 0, 1), 1.0f, 0);
+    device.ResetFrameStats();
+    texture->RenderGUIElement(Rectf(0, 0, kWidth, kHeight));
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_Vertices, 16) << "borders draw the grid";
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* p = &pixels[(size_t(y) * kWidth + x) * 4];
+        return RGBA8{p[0], p[1], p[2], p[3]};
+    };
+    // The rectangle runs from (20, 15) to (80, 55): 4-pixel red borders at
+    // their own size, the white middle stretched, the scene around it.
+    const RGBA8 edge = at(21, 35), middle = at(50, 35), outside = at(10, 35), top = at(50, 53);
+    EXPECT_TRUE(edge.r > 240 && edge.g < 15) << int(edge.r) << " " << int(edge.g);
+    EXPECT_TRUE(top.r > 240 && top.g < 15) << int(top.r) << " " << int(top.g);
+    EXPECT_TRUE(middle.r > 240 && middle.g > 240 && middle.b > 240);
+    EXPECT_TRUE(outside.r < 10 && outside.g > 100) << "the scene stays around it";
+    // Without borders the same texture is the 4-vertex quad.
+    device.ResetFrameStats();
+    DrawGUITexture(Rectf(0, 0, 10, 10), frame, ColorRGBA32(255, 255, 255, 255), nullptr);
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_Vertices, 4);
+    device.ResetFrameStats();
+    DrawGUITexture(Rectf(0, 0, 10, 10), frame, 2, 0, 0, 0, ColorRGBA32(255, 255, 255, 255), nullptr);
+    EXPECT_EQ(device.GetFrameStats().GetDrawCounters().m_Vertices, 16);
+
+    SetBuiltinResourceQuery(previousQuery);
+    ReleaseGUITextureMaterial();
 }
 } // namespace Nuvra
