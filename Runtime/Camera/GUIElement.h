@@ -54,10 +54,11 @@ public:
     void ApplyPending();
     using ElementSet = std::set<int32_t, std::less<int32_t>, STLAllocator<int32_t, kMemRenderer>>;
     const ElementSet& GetElements() const { return m_Elements; }
+    // Forgets everything and gives the memory back (at shutdown).
     void Clear()
     {
-        m_Elements.clear();
-        m_Pending.clear();
+        m_Elements = ElementSet();
+        m_Pending = dynamic_array<Change>(kMemRenderer);
     }
 
 private:

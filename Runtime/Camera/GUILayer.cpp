@@ -36,6 +36,11 @@ GUILayer::GUILayer(MemLabel label, ObjectCreationMode mode) : Behaviour(label, m
 
 GUILayer::~GUILayer() = default;
 
+void GUILayer::CleanupClass()
+{
+    GetGUIElementRegistry().Clear();
+}
+
 void GUILayer::Render()
 {
     Camera* camera = GetGameObject().QueryComponent<Camera>();

@@ -21,6 +21,8 @@ class GUILayer : public Behaviour
     NUVRA_DECLARE_OBJECT_CLASS(GUILayer, Behaviour)
 public:
     GUILayer(MemLabel label, ObjectCreationMode mode);
+    // Empties the GUI element registry.
+    static void CleanupClass();
 
     // Applies the registry's pending changes, then draws the elements in
     // the camera's culling mask, smallest transform z first, with sRGB

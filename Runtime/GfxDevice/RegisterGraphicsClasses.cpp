@@ -57,7 +57,8 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &TrailRenderer::InitializeClass, nullptr, &TrailRenderer::CleanupClass);
     registry.SetClassRegistrationCallback(GUIElement::kClassID, &GUIElement::RegisterClass, nullptr, nullptr,
                                           nullptr);
-    registry.SetClassRegistrationCallback(GUILayer::kClassID, &GUILayer::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(GUILayer::kClassID, &GUILayer::RegisterClass, nullptr, nullptr,
+                                          &GUILayer::CleanupClass);
     registry.SetClassRegistrationCallback(GUITexture::kClassID, &GUITexture::RegisterClass, nullptr, nullptr,
                                           &GUITexture::CleanupClass);
     registry.SetClassRegistrationCallback(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr,
