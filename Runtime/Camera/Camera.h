@@ -135,6 +135,8 @@ public:
     // Stores the depth; an enabled camera takes its new place in the lists at once.
     void SetDepth(float depth);
     uint32_t GetCullingMask() const { return m_CullingMask; }
+    // The shader the camera renders every object with; null for none.
+    Shader* GetReplacementShader() const { return m_ReplacementShader; }
     void SetCullingMask(uint32_t mask) { m_CullingMask = mask; }
     uint32_t GetEventMask() const { return m_EventMask; }
     void SetEventMask(uint32_t mask) { m_EventMask = mask; }

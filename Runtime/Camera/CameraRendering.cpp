@@ -6,6 +6,8 @@
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RenderLoop.h"
@@ -351,7 +353,11 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
             RenderReplacementForNodes(results.m_VisibleNodes, ReplacementInfo{m_ReplacementShader, m_ReplacementTag});
         }
         else
+        {
             DoRenderLoop(*m_RenderLoop, CalculateRenderingPath(), results);
+            // Flares go over the scene, under the final image filters.
+            RenderCameraFlares(*this);
+        }
     }
     if (sendMessages)
     {
@@ -366,6 +372,8 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
         if (m_ReplacementShader == nullptr)
             GetCameraRenderManager().RunRenderObjectScripts();
         RenderImageFilters(*m_RenderLoop, GetTargetTexture(), false);
+        // The screen-space GUI goes over the filtered image.
+        RenderCameraGUILayer(*this);
     }
     m_CurrentTargetTexture = GetTargetTexture();
     // What grab passes took for this camera goes back to the pool.

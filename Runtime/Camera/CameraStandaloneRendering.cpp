@@ -9,6 +9,9 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CubemapFiltering.h"
 #include "Runtime/Camera/DepthPass.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/ReplacementPass.h"
@@ -161,6 +164,9 @@ void Camera::CleanupClass()
 {
     ReleaseBlitCopyMaterial();
     ReleaseCubemapFilterMaterials();
+    ReleaseSkyboxMeshes();
+    ReleaseHaloManager();
+    ReleaseFlareManager();
 }
 
 RenderTexture* Camera::GetDepthTexture() const

@@ -1,11 +1,17 @@
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/GUIElement.h"
+#include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Meshes/BillboardParams.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/SpriteRenderer.h"
+#include "Runtime/Meshes/TrailRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -13,6 +19,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 
@@ -42,6 +49,19 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
                                           &Camera::CleanupClass);
     registry.SetClassRegistrationCallback(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+    registry.SetClassRegistrationCallback(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass,
+                                          &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass);
+    registry.SetClassRegistrationCallback(TrailRenderer::kClassID, &TrailRenderer::RegisterClass,
+                                          &TrailRenderer::InitializeClass, nullptr, &TrailRenderer::CleanupClass);
+    registry.SetClassRegistrationCallback(GUIElement::kClassID, &GUIElement::RegisterClass, nullptr, nullptr,
+                                          nullptr);
+    registry.SetClassRegistrationCallback(GUILayer::kClassID, &GUILayer::RegisterClass, nullptr, nullptr,
+                                          &GUILayer::CleanupClass);
+    registry.SetClassRegistrationCallback(GUITexture::kClassID, &GUITexture::RegisterClass, nullptr, nullptr,
+                                          &GUITexture::CleanupClass);
+    registry.SetClassRegistrationCallback(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr,
                                           nullptr);
     InstallTextureQueries();
     InstallRenderTextureStartup();

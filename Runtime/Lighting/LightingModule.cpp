@@ -5,6 +5,7 @@
 #include "Runtime/Lighting/GI/GIKitAllocator.h"
 #include "Runtime/Lighting/GI/GIMetaPass.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/LightEffectConnection.h"
 
 namespace Nuvra
 {
@@ -13,11 +14,13 @@ namespace
 // Every module registers a hook in the registry's further list.
 void LightingModuleHook() {}
 
-// Realtime GI: the kit draws its memory from the engine while the module
-// runs; the meta-pass and debug materials go with the module.
+// The light culler; the halo manager as the place lights' halos go; and
+// realtime GI: the kit draws its memory from the engine while the module
+// runs, and the meta-pass and debug materials go with the module.
 void StartLightingModule()
 {
     InstallLightCuller();
+    InstallLightEffectConnection();
     InstallGIKitAllocator();
 }
 
@@ -26,6 +29,7 @@ void StopLightingModule()
     ReleaseGIMetaPassMaterial();
     ReleaseGIDebugMaterials();
     RemoveGIKitAllocator();
+    RemoveLightEffectConnection();
     RemoveLightCuller();
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CameraVRSource.h"
+#include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -28,6 +29,20 @@ namespace Nuvra
 {
 namespace
 {
+// Flare occlusion through the physics module's ray casts; while physics is
+// not running no flare is occluded.
+class PhysicsFlareOcclusion final : public FlareOcclusionSource
+{
+public:
+    bool IsBlocked(const Vector3f& origin, const Vector3f& direction, float distance, uint32_t layerMask) override
+    {
+        const IRaycast* raycast = GetPhysXRaycast();
+        RaycastHit hit;
+        return raycast != nullptr && raycast->Raycast(origin, direction, layerMask, 0, hit, distance);
+    }
+};
+PhysicsFlareOcclusion s_FlareOcclusion;
+
 PlayerDisplayList* s_DisplayList = nullptr;
 
 class ScreenDisplaySource final : public CameraDisplaySource
@@ -302,6 +317,7 @@ void InstallCameraPlayerServices()
 {
     SetCameraDisplaySource(&s_Displays);
     SetCameraSettingsSource(&s_Settings);
+    SetFlareOcclusionSource(&s_FlareOcclusion);
     SetCameraVRSource(&s_VR);
     SetScreenCameraServices(&s_Aspects);
     if (&GetScriptComponentModules() != &s_ScriptModules)
@@ -334,5 +350,7 @@ void RemoveCameraPlayerServices()
         SetCameraVRSource(nullptr);
     if (&GetCameraDisplaySource() == &s_Displays)
         SetCameraDisplaySource(nullptr);
+    if (&GetFlareOcclusionSource() == &s_FlareOcclusion)
+        SetFlareOcclusionSource(nullptr);
 }
 } // namespace Nuvra

@@ -17,7 +17,7 @@
 #include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Objects/PPtr.h"
-#include "Runtime/Text/GUIElement.h"
+#include "Runtime/Camera/GUIElement.h"
 
 #include <string>
 #include <utility>

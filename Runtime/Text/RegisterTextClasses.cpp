@@ -11,8 +11,6 @@ void RegisterTextClasses(ClassRegistry& registry)
 {
     registry.SetClassRegistrationCallback(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr,
                                           &Font::CleanupClass);
-    registry.SetClassRegistrationCallback(GUIElement::kClassID, &GUIElement::RegisterClass, nullptr, nullptr,
-                                          nullptr);
     registry.SetClassRegistrationCallback(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, nullptr);
     registry.SetClassRegistrationCallback(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitializeClass,
                                           nullptr, nullptr);

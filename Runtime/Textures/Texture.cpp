@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Shaders/ShaderTextureQueries.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Sprite.h"
 
 #include <map>
 
@@ -207,6 +208,9 @@ void ReloadAllTextures(bool unload, bool upload, bool forceUnload)
         if (upload)
             texture->UploadToGfxDevice();
     }
+    // Reloaded textures may have other device sizes: sprites recompute
+    // their coordinates on their next awake.
+    MarkAllSpritesDirty();
 }
 
 namespace

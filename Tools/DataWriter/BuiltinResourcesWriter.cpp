@@ -29,6 +29,9 @@ namespace
 // The built-in default font's rows share one name.
 constexpr const char* kDefaultFontRow = "Arial.ttf";
 constexpr const char* kTextShaderRow = "Font.shader";
+// The sprite renderer's default material and the shader it is made from.
+constexpr const char* kSpriteMaterialRow = "Sprites-Default.mat";
+constexpr const char* kSpriteShaderRow = "Sprites-Default.shader";
 // The face's size and metrics at it: a dynamic font rasterises from its own
 // face at any size, these are what text without a size asks for.
 constexpr int32_t kDefaultFontSize = 16;
@@ -77,6 +80,8 @@ bool IsWrittenRow(const BuiltinResourceRow& row, const std::string& shaderFolder
         return FileExists((shaderFolder + "/" + row.m_Name).c_str());
     if (row.m_ClassID == ClassIDs::Mesh)
         return !FindMeshDocument(meshFolder, row.m_Name).empty();
+    if (row.m_ClassID == ClassIDs::Material && std::string(row.m_Name) == kSpriteMaterialRow)
+        return FileExists((shaderFolder + "/" + kSpriteShaderRow).c_str());
     return !fontFile.empty() && IsFontRow(row);
 }
 
@@ -178,6 +183,7 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& f
     SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
     std::vector<Object*> made;
     Shader* fontShader = nullptr;
+    Shader* spriteShader = nullptr;
     bool packed = true;
     for (size_t i = 0; i < count && packed; ++i)
     {
@@ -202,6 +208,18 @@ bool WriteBuiltinResources(const std::string& shaderFolder, const std::string& f
         writer.AddObject(*shader, row.m_ObjectIdentifier);
         if (std::string(row.m_Name) == kTextShaderRow)
             fontShader = shader;
+        if (std::string(row.m_Name) == kSpriteShaderRow)
+            spriteShader = shader;
+    }
+    // The sprite renderer's default material, on the sprite shader.
+    const BuiltinResourceRow* spriteMaterialRow = FindRow(rows, count, ClassIDs::Material, kSpriteMaterialRow);
+    if (packed && spriteShader != nullptr && spriteMaterialRow != nullptr)
+    {
+        Material* material = Material::CreateFromShader(spriteShader, 0);
+        made.push_back(material);
+        material->SetName("Sprites-Default");
+        material->SetHideFlags(BuiltinResourceRegistry::kHideFlags);
+        writer.AddObject(*material, spriteMaterialRow->m_ObjectIdentifier);
     }
 
     // The default font: its face, the Alpha8 texture its glyphs are packed

@@ -16,6 +16,10 @@
 //   pbuffer, dynamically batched into one chunk against one DrawBuffers per
 //   cube with its own world matrix (no program bound: the engine's side of
 //   the frame).
+// - Sprites10000: 10,000 sprites of one atlas per frame through the sprite
+//   renderer (geometry jobs of 64 sprites into the dynamic buffer, one draw
+//   per 32767 vertices), against a plain loop filling one chunk with the
+//   same transformed, tinted quads and one draw, on the same 16 x 16 pbuffer.
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -27,7 +31,15 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SpriteRenderer.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RuntimeInitialize.h"
@@ -439,6 +451,133 @@ void CubeFrameUnbatched(benchmark::State& state)
     }
 }
 
+constexpr uint32_t kSpriteCount = 10000;
+
+struct SpriteScene
+{
+    Sprite* sprite = nullptr;
+    std::vector<PendingDraw> draws;
+    std::vector<ColorRGBA32> colors;
+};
+
+SpriteScene& GetSpriteScene()
+{
+    static SpriteScene scene = []
+    {
+        SpriteScene s;
+        s.sprite = static_cast<Sprite*>(ProduceObject(ClassIDs::Sprite, 0, kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(s.sprite);
+        s.sprite->SetRect(Rectf(0, 0, 16, 16));
+        SharedSpriteRenderData& geometry = s.sprite->GetRenderData().GetGeometry();
+        for (int corner = 0; corner < 4; ++corner)
+            geometry.m_Vertices.push_back(SpriteVertex{Vector3f(corner & 1 ? 0.05f : -0.05f, corner & 2 ? 0.05f : -0.05f, 0),
+                                                       Vector2f(corner & 1 ? 0.5f : 0.0f, corner & 2 ? 0.5f : 0.0f)});
+        for (uint16_t index : {0, 2, 1, 1, 2, 3})
+            geometry.m_Indices.push_back(index);
+        for (uint32_t i = 0; i < kSpriteCount; ++i)
+        {
+            GameObject* gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+            gameObject->GetTransform().SetPosition(Vector3f((i % 100) * 0.07f, (i / 100) * 0.07f, 0));
+            auto* renderer = gameObject->QueryComponent<SpriteRenderer>();
+            renderer->SetSprite(s.sprite->GetInstanceID());
+            renderer->SetColor(ColorRGBA((i % 7) / 7.0f, 0.5f, 1.0f, 1.0f));
+            renderer->SetFlipX((i & 1) != 0);
+            AABB bounds;
+            renderer->GetUpdatedBounds(bounds);
+            PendingDraw draw;
+            draw.m_WorldMatrix = renderer->GetWorldMatrix();
+            draw.m_Renderer = renderer;
+            s.draws.push_back(draw);
+            s.colors.push_back(SpriteDrawColor(renderer->GetColor(), false));
+        }
+        return s;
+    }();
+    return scene;
+}
+
+void SpritesThroughRenderer(benchmark::State& state)
+{
+    MeshScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    GfxDeviceGLES& device = *scene.device;
+    CubeBuffers& cube = GetCubeBuffers(device);
+    SpriteScene& sprites = GetSpriteScene();
+    ApplyCubeProgram(device, cube);
+    const ChannelAssigns channels;
+    uint16_t frame = 0;
+    for (auto _ : state)
+    {
+        device.BeginFrame();
+        DynamicVBOFrameTick();
+        device.BeginDynamicVBOFrame(frame++);
+        sprites.draws[0].m_Renderer->RenderMultiple(sprites.draws.data(), sprites.draws.size(), channels, false,
+                                                    false);
+        device.FinishRendering();
+        device.EndFrame();
+    }
+    state.counters["workers"] = static_cast<double>(GetJobQueueThreadCount());
+}
+
+void SpritesPlainLoop(benchmark::State& state)
+{
+    MeshScene& scene = GetScene();
+    if (!scene.valid)
+    {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    GfxDeviceGLES& device = *scene.device;
+    CubeBuffers& cube = GetCubeBuffers(device);
+    SpriteScene& sprites = GetSpriteScene();
+    ApplyCubeProgram(device, cube);
+    VertexChannelsLayout layout{};
+    const uint32_t stride = BuildSingleStreamChannels(0x0D, kDefaultChannelFormats, layout.m_Channels);
+    VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
+    const SharedSpriteRenderData& geometry = sprites.sprite->GetRenderData().GetGeometry();
+    uint16_t frame = 0;
+    for (auto _ : state)
+    {
+        device.BeginFrame();
+        DynamicVBOFrameTick();
+        device.BeginDynamicVBOFrame(frame++);
+        DynamicVBO& vbo = device.GetDynamicVBO();
+        DynamicVBOChunkHandle chunk;
+        if (vbo.GetChunk(stride, kSpriteCount * 4, kSpriteCount * 6, kPrimitiveTriangles, chunk))
+        {
+            auto* out = static_cast<uint8_t*>(chunk.m_VertexMemory);
+            auto* indices = static_cast<uint16_t*>(chunk.m_IndexMemory);
+            for (uint32_t i = 0; i < kSpriteCount; ++i)
+            {
+                const float* m = sprites.draws[i].m_WorldMatrix.m_Data;
+                const float flip = (i & 1) != 0 ? -1.0f : 1.0f;
+                const uint32_t color = sprites.colors[i].GetUInt32();
+                for (const SpriteVertex& v : geometry.m_Vertices)
+                {
+                    const float x = v.m_Position.x * flip, y = v.m_Position.y, z = v.m_Position.z;
+                    const float p[3] = {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                                        m[2] * x + m[6] * y + m[10] * z + m[14]};
+                    std::memcpy(out, p, 12);
+                    std::memcpy(out + 12, &color, 4);
+                    std::memcpy(out + 16, &v.m_TexCoord, 8);
+                    out += stride;
+                }
+                for (uint16_t index : geometry.m_Indices)
+                    *indices++ = static_cast<uint16_t>(index + i * 4);
+            }
+            vbo.ReleaseChunk(chunk, kSpriteCount * 4, kSpriteCount * 6);
+            vbo.DrawChunk(chunk, declaration, 0x0D, nullptr, 0);
+        }
+        device.FinishRendering();
+        device.EndFrame();
+    }
+}
+
+BENCHMARK(SpritesThroughRenderer)->Name("Sprites10000/SpriteRenderer")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SpritesPlainLoop)->Name("Sprites10000/PlainLoop")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BatchThroughKernels)->Name("DynamicBatch500/Kernels")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BatchScalarLoop)->Name("DynamicBatch500/Scalar")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CubeFrameBatched)->Name("CubeFrame500/Batched")->Unit(benchmark::kMicrosecond);
@@ -542,7 +681,7 @@ int main(int argc, char** argv)
     // at every frame (the rasteriser's and the upload's big blocks).
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     Nuvra::RuntimeInitialize(argc, argv);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL", "Scalar", "Unbatched", "Memcpy"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"RawGL", "Scalar", "Unbatched", "Memcpy", "PlainLoop"});
     Nuvra::RuntimeCleanup();
     return result;
 }

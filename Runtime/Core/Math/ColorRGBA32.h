@@ -34,6 +34,11 @@ struct ColorRGBA32
         return ColorRGBA32(static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
                            static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24));
     }
+    // Each channel clamped to 0..1, times 255, plus 0.5, truncated.
+    static constexpr ColorRGBA32 FromFloats(float inR, float inG, float inB, float inA)
+    {
+        return ColorRGBA32(ToByte(inR), ToByte(inG), ToByte(inB), ToByte(inA));
+    }
     constexpr uint32_t GetUInt32() const
     {
         return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
@@ -53,6 +58,11 @@ struct ColorRGBA32
     constexpr bool operator==(const ColorRGBA32& c) const { return GetUInt32() == c.GetUInt32(); }
 
 private:
+    static constexpr uint8_t ToByte(float c)
+    {
+        const float clamped = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
+        return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
+    }
     // Only the readers of data of the other byte order answer true.
     template <class Reader> static bool ReaderSwapsBytes(const Reader& reader)
     {

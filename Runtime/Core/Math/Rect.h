@@ -11,6 +11,9 @@ namespace Nuvra
 {
 struct Rectf
 {
+    static constexpr const char* kTypeName = "Rectf";
+    static constexpr int kTransferVersion = 2;
+
     float x = 0.0f;
     float y = 0.0f;
     float width = 0.0f;
@@ -27,6 +30,15 @@ struct Rectf
     constexpr Vector2f GetPosition() const { return Vector2f(x, y); }
     // x <= px < x + width and y <= py < y + height.
     constexpr bool Contains(const Vector2f& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(kTransferVersion);
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(width, "width");
+        transfer.Transfer(height, "height");
+    }
+
     constexpr bool operator==(const Rectf& r) const
     {
         return x == r.x && y == r.y && width == r.width && height == r.height;

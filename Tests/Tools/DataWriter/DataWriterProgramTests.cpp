@@ -53,20 +53,23 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // components and the script assets of their classes, the spinner's
     // mesh filter and renderer, and the sparks' renderer; the spinner's
     // legacy-animated child with its transform, Animation component and
-    // reporter script (and that script's asset).
-    EXPECT_NE(built.m_Output.find("level0: 74 objects\n"), std::string::npos) << built.m_Output;
+    // reporter script (and that script's asset); the crate sprite's game
+    // object with its transform and sprite renderer, the badge's with its
+    // transform and screen texture, and the camera's GUI layer.
+    EXPECT_NE(built.m_Output.find("level0: 81 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 4 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The input kit's data, a Resources asset with its text from its file,
-    // and the spinner's material with its texture, whose pixels lie beside.
-    EXPECT_NE(built.m_Output.find("resources.assets: 3 objects\n"), std::string::npos);
+    // and the spinner's material with its texture, whose pixels lie beside,
+    // and the crate sprite cut from that texture.
+    EXPECT_NE(built.m_Output.find("resources.assets: 4 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
-    // The built-in resources: the nine shaders of the shader folder with a
-    // table row, packed, the default font with its glyph texture and text
-    // material, and the thirteen primitive meshes.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 25 objects\n"), std::string::npos) << built.m_Output;
+    // The built-in resources: the thirteen shaders of the shader folder with a
+    // table row, packed, the sprite material, the default font with its glyph
+    // texture and text material, and the thirteen primitive meshes.
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 30 objects\n"), std::string::npos) << built.m_Output;
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
