@@ -144,8 +144,20 @@ void OnBoundObjectDestroyed(void* userData, Object* object, ObjectEventKind kind
     if (kind != kObjectEventDestroyed)
         return;
     ControllerBindings& bindings = *static_cast<ControllerBindings*>(userData);
-    for (auto [targets, count] : {std::pair{bindings.m_TransformTargets, bindings.m_TransformTargetCount},
-                                  std::pair{bindings.m_FloatTargets, bindings.m_FloatTargetCount},
+    // A transform target keeps its kind: the writers count value indices
+    // by kind over every target, so a record without one would shift the
+    // values of all later targets of that kind onto the wrong transforms.
+    for (uint64_t i = 0; i < bindings.m_TransformTargetCount; ++i)
+    {
+        BoundProperty& target = bindings.m_TransformTargets[i];
+        if (target.m_TargetObject == object)
+        {
+            const int32_t kind = target.m_BindType;
+            target = BoundProperty();
+            target.m_BindType = kind;
+        }
+    }
+    for (auto [targets, count] : {std::pair{bindings.m_FloatTargets, bindings.m_FloatTargetCount},
                                   std::pair{bindings.m_ReferenceTargets, bindings.m_ReferenceTargetCount}})
     {
         for (uint64_t i = 0; i < count; ++i)
