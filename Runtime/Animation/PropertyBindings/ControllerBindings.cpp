@@ -583,9 +583,11 @@ void SetGenericReferenceValues(const ControllerBindings& bindings, const ValueAr
     }
 }
 
-void SetTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skip)
+namespace
 {
-    const bool changeTested = bindings.m_HasRectTransform != 0;
+template <bool kChangeTested>
+void WriteTransformTargets(const ControllerBindings& bindings, const ValueArray& values, const Transform* skip)
+{
     KindCounters counters;
     for (uint64_t i = 0; i < bindings.m_TransformTargetCount; ++i)
     {
@@ -593,10 +595,19 @@ void SetTransformValues(const ControllerBindings& bindings, const ValueArray& va
         const uint32_t kind = uint32_t(target.m_BindType);
         const int32_t index = counters.Next(kind);
         Transform* transform = static_cast<Transform*>(target.m_TargetObject);
-        if (transform == nullptr || transform == skip)
+        if (transform == nullptr || transform == skip || index < 0)
             continue;
-        WriteTransform(changeTested, *transform, kind, values, index);
+        WriteTransform<kChangeTested>(*transform, kind, values, index);
     }
+}
+} // namespace
+
+void SetTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skip)
+{
+    if (bindings.m_HasRectTransform != 0)
+        WriteTransformTargets<true>(bindings, values, skip);
+    else
+        WriteTransformTargets<false>(bindings, values, skip);
 }
 
 bool HasRootTransformValues(const ControllerBindings& bindings, bool rootMotionApplied)
