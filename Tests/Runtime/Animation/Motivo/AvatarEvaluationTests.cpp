@@ -177,6 +177,35 @@ TEST(AvatarEvaluation, RecordsFollowTheAvatarAndTheBinding)
     }
 }
 
+TEST(AvatarEvaluation, NodeOutputCopyTakesValuesMotionAndMaskedPoses)
+{
+    FakeHumanEvaluation human;
+    Testing::CountingAllocator allocator;
+    ValueArrayConstant* constant = CreateValueArrayConstant(kFloatValueType, 2, allocator);
+    AnimationNodeOutput* source = CreateAnimationNodeOutput(*constant, true, true, false, allocator);
+    AnimationNodeOutput* destination = CreateAnimationNodeOutput(*constant, true, true, false, allocator);
+    source->m_Values->m_FloatValues[1] = 4.0f;
+    source->m_ValuesMask->m_FloatValues[1] = true;
+    source->m_Motion->m_Velocity = float4(1.0f, 2.0f, 3.0f, 0.0f);
+    source->m_Motion->m_MotionX.t = float4(5.0f, 0.0f, 0.0f, 0.0f);
+
+    CopyAnimationNodeOutput(*source, *destination, false, true, false, HumanPoseMask{1u, 0u, 0u});
+    EXPECT_EQ(destination->m_Values->m_FloatValues[1], 4.0f);
+    EXPECT_TRUE(destination->m_ValuesMask->m_FloatValues[1]);
+    // Humanoid with the root bit: the velocity; no root-motion flag: no motion transform.
+    EXPECT_EQ(destination->m_Motion->m_Velocity, source->m_Motion->m_Velocity);
+    EXPECT_EQ(destination->m_Motion->m_MotionX.t, float4());
+    EXPECT_TRUE(human.m_Calls.empty());
+
+    CopyAnimationNodeOutput(*source, *destination, true, true, true, FullHumanPoseMask());
+    EXPECT_EQ(destination->m_Motion->m_MotionX.t, source->m_Motion->m_MotionX.t);
+    EXPECT_EQ(human.m_Calls, (Strings{"HumanPoseMaskedCopy", "HumanPoseMaskedCopy"}));
+    DestroyAnimationNodeOutput(destination, allocator);
+    DestroyAnimationNodeOutput(source, allocator);
+    DestroyValueArrayConstant(constant, allocator);
+    EXPECT_EQ(allocator.m_Live, 0);
+}
+
 // Left goal at (-0.1, 0, 0), right at (0.1, 0, 0); the motion moves the
 // root by (1, 0, 0) in one second and the left foot's previous transform
 // sits where the moved left goal lands: the left foot stands, the right

@@ -95,8 +95,10 @@ AnimationSetBindings& HandBuiltSet::Build()
         else
             constant->m_ValueArray[v++] = ValueConstant{transform.m_PathHash, 0, kQuaternionValueType, rotations++};
     }
-    AnimationSet* set = CreateAnimationSet(0, 1, 0, m_Allocator);
+    AnimationSet* set = CreateAnimationSet(0, 1, uint32_t(m_ParameterLinks.size()), m_Allocator);
     set->m_ValueConstant = constant;
+    for (size_t i = 0; i < m_ParameterLinks.size(); ++i)
+        set->m_ParameterBindingIndices[i] = m_ParameterLinks[i];
 
     m_Set.m_FloatBindingCount = m_Floats.size();
     m_Set.m_FloatBindings = CopyOut(m_Floats, m_Allocator);

@@ -50,6 +50,8 @@ public:
     void AddConstantTransform(const char* path, uint32_t kind, std::vector<float> values);
     void AddFloat(const GenericBinding& binding);
     void AddReference(const GenericBinding& binding);
+    // Per controller parameter, the float binding that drives it (-1 none).
+    void SetParameterLinks(std::vector<int32_t> links) { m_ParameterLinks = std::move(links); }
     AnimationSetBindings& Build();
 
 private:
@@ -59,6 +61,7 @@ private:
     std::vector<float> m_Constants;
     std::vector<GenericBinding> m_Floats;
     std::vector<GenericBinding> m_References;
+    std::vector<int32_t> m_ParameterLinks;
     AnimationSetBindings m_Set;
 };
 } // namespace Nuvra::Testing

@@ -16,6 +16,7 @@
 #include "Tests/Runtime/Animation/PropertyBindings/AvatarBindingsTestSupport.h"
 #include "Tests/Runtime/Animation/PropertyBindings/BindingTestComponent.h"
 #include "Tests/Support/AvatarFixtures.h"
+#include "Tests/Support/ControllerFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,28 @@ TEST_F(ControllerBindingsTest, HumanBonesAreLeftToTheHumanoidPose)
     // Without a humanoid the same curve binds.
     AvatarConstant* generic = BuildGenericRig(m_Blob, m_TOS, 2, -1);
     EXPECT_EQ(Bind(set, m_Scene.Root(), false, generic).m_TransformTargets[0].m_TargetObject, &hips);
+}
+
+TEST_F(ControllerBindingsTest, ParameterDefaultsReplaceTheDefaultsOfTheValuesDrivingThem)
+{
+    // Parameters: bool 11 (true), float 12 (0.75), quaternion 13. Float
+    // binding 0 drives parameter 12, float binding 1 is linked to the bool,
+    // whose type differs: it keeps the scene's value.
+    ControllerConstant* controller = MakeSampleController(m_Blob);
+    controller->m_DefaultValues->m_FloatValues[0] = 0.75f;
+    m_Scene.Add("A", nullptr, "Transform", "Light");
+    HandBuiltSet built;
+    built.AddFloat(PropertyBinding("", ClassIDs::Animator, "Speed"));
+    built.AddFloat(PropertyBinding("A", ClassIDs::Light, "m_Intensity"));
+    built.SetParameterLinks({1, 0, -1});
+    AnimationSetBindings& set = built.Build();
+    m_Bindings = CreateControllerBindings(set, m_Scene.Root(), *m_NoAvatar, controller, false, m_Allocator);
+    const BindingValues& values = *m_Bindings->m_BindingValues;
+    EXPECT_EQ(values.m_DefaultValueArray->m_FloatValues[0], 0.75f);
+    EXPECT_EQ(values.m_DefaultValueArray->m_FloatValues[1], 1.0f); // the light's intensity
+    ASSERT_EQ(values.m_LayerCount, 2u);
+    EXPECT_EQ(values.m_LayerRootMotionMask[0], 1); // no skeleton masks
+    EXPECT_EQ(values.m_LayerRootMotionMask[1], 1);
 }
 
 TEST_F(ControllerBindingsTest, AnchoredPositionCurveMarksTheRectTransformMoved)
