@@ -85,7 +85,7 @@ TEST_F(AvatarTransformBindingsTest, HierarchyBindsHumanBonesFirstInPreOrder)
     Transform& hips = scene.Add("Hips");
     Transform& twin = scene.Add("Hips");
     Transform& spine = scene.Add("Spine", &hips);
-    Transform& prop = scene.Add("Prop");
+    scene.Add("Prop");
     hips.SetLocalPosition(Vector3f(0.0f, 1.0f, 0.0f));
     twin.SetLocalPosition(Vector3f(5.0f, 5.0f, 5.0f));
     spine.SetLocalRotation(Quaternionf(0.0f, 0.6f, 0.0f, 0.8f));
@@ -104,7 +104,6 @@ TEST_F(AvatarTransformBindingsTest, HierarchyBindsHumanBonesFirstInPreOrder)
     EXPECT_EQ(bindings->m_Transforms[2], &spine);
     EXPECT_EQ(bindings->m_Transforms[3], nullptr); // no chest in the scene
     EXPECT_EQ(bindings->m_Transforms[9], nullptr);
-    (void)prop;
     ASSERT_NE(bindings->m_BoundPose, nullptr);
     EXPECT_EQ(bindings->m_BoundPose->m_X[1].t, float4(0.0f, 1.0f, 0.0f, 0.0f));
     EXPECT_EQ(bindings->m_BoundPose->m_X[2].q, float4(0.0f, 0.6f, 0.0f, 0.8f));
@@ -139,12 +138,11 @@ TEST_F(AvatarTransformBindingsTest, HumanNodesOutsideTheSkeletonBindNothing)
     avatar->m_HumanSkeletonIndexArray[1] = -3;
     HierarchyBuilder scene;
     Transform& hips = scene.Add("Hips");
-    Transform& spine = scene.Add("Spine", &hips);
+    scene.Add("Spine", &hips);
     AvatarTransformBindings* bindings = CreateAvatarTransformBindings(scene.Root(), *avatar, m_Allocator);
     EXPECT_EQ(bindings->m_Transforms[0], nullptr); // the chain above a lost hips index is not marked
     EXPECT_EQ(bindings->m_Transforms[1], nullptr);
     EXPECT_EQ(bindings->m_Transforms[2], nullptr);
-    (void)spine;
     DestroyAvatarTransformBindings(bindings, m_Allocator);
 }
 

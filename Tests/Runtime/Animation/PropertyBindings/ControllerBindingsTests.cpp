@@ -130,7 +130,6 @@ TEST_F(ControllerBindingsTest, HumanBonesAreLeftToTheHumanoidPose)
     EXPECT_EQ(values.m_SkeletonBindings[9].m_PositionIndex, 1u);
     EXPECT_EQ(values.m_SkeletonBindings[1].m_PositionIndex, TransformBinding::kUnbound);
     EXPECT_EQ(values.m_DefaultValueArray->m_PositionValues[1], float4(0.0f, 0.5f, 0.0f, 0.0f));
-    (void)hips;
 
     // Without a humanoid the same curve binds.
     AvatarConstant* generic = BuildGenericRig(m_Blob, m_TOS, 2, -1);
