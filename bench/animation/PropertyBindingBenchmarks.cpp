@@ -5,9 +5,17 @@
 // the fields' addresses. 100 position/rotation/scale triples written through
 // bound transform records (the bound target's liveness check, then the
 // silent setters the legacy animation uses), beside the same setters
-// called in a plain loop.
+// called in a plain loop. A controller's 100 bound transforms (position,
+// rotation and scale each) written by SetTransformValues and dispatched
+// once, beside the transforms' own setters called in a plain loop with the
+// same values.
 
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Motivo/ChainedAllocator.h"
+#include "Runtime/Animation/Motivo/PathHash.h"
+#include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Runtime/Animation/PropertyBindings/BoundPropertyValues.h"
+#include "Runtime/Animation/PropertyBindings/ControllerBindings.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingCache.h"
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -48,6 +56,7 @@ public:
         PropertyBindingCache::Create();
 
         GameObject* root = CreateGameObject("Root", "Transform", nullptr);
+        m_Root = &root->GetTransform();
         for (int i = 0; i < kTransforms; ++i)
         {
             const std::string name = "Node" + std::to_string(i);
@@ -78,6 +87,7 @@ public:
     std::vector<BoundProperty> m_Floats;
     std::vector<BoundProperty> m_Triples;
     std::vector<Transform*> m_Transforms;
+    Transform* m_Root = nullptr;
 };
 
 BindingScene& Scene()
@@ -181,9 +191,126 @@ void TransformTriples_DirectSetters(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.m_Transforms.size() * 3));
 }
 
+// An animation set of a position, a rotation and a scale per child, bound
+// to the scene, and two frames of values.
+struct ControllerScene
+{
+    ControllerScene()
+    {
+        using namespace Motivo;
+        BindingScene& scene = Scene();
+        const uint32_t count = kTransforms * 3;
+        for (int i = 0; i < kTransforms; ++i)
+        {
+            const std::string name = "Node" + std::to_string(i);
+            const uint32_t path = PathHashFromState(AppendPathHash(kEmptyPathState, name.c_str()));
+            for (uint32_t kind : {GenericBinding::kPosition, GenericBinding::kRotation, GenericBinding::kScale})
+                m_Bindings.push_back(TransformCurveBinding{path, kind});
+        }
+        ValueArrayConstant* constant = CreateValueArrayConstant(kFloatValueType, count, m_Allocator);
+        uint32_t next[3] = {0, 0, 0};
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            const uint32_t kind = m_Bindings[v].m_Kind;
+            const uint32_t type = kind == GenericBinding::kPosition   ? kPositionValueType
+                                  : kind == GenericBinding::kRotation ? kQuaternionValueType
+                                                                      : kScaleValueType;
+            constant->m_ValueArray[v] = ValueConstant{m_Bindings[v].m_PathHash, 0, type, next[kind - 1]++};
+        }
+        m_AnimationSet = CreateAnimationSet(0, 1, 0, m_Allocator);
+        m_AnimationSet->m_ValueConstant = constant;
+        m_Set.m_AnimatedTransformCount = count;
+        m_Set.m_TransformBindingCount = count;
+        m_Set.m_TransformBindings = m_Bindings.data();
+        m_Set.m_AnimationSet = m_AnimationSet;
+        m_Avatar = NewBlobRecord<AvatarConstant>(m_Allocator);
+        m_Controller = CreateControllerBindings(m_Set, *scene.m_Root, *m_Avatar, nullptr, false, m_Allocator);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            m_Values[frame] = CreateValueArray(*constant, m_Allocator);
+            for (int i = 0; i < kTransforms; ++i)
+            {
+                const Vector3f p = PositionAt(i, frame);
+                const Quaternionf q = RotationAt(frame);
+                const Vector3f s = ScaleAt(frame);
+                m_Values[frame]->m_PositionValues[uint32_t(i)] = float4(p.x, p.y, p.z, 0.0f);
+                m_Values[frame]->m_QuaternionValues[uint32_t(i)] = float4(q.x, q.y, q.z, q.w);
+                m_Values[frame]->m_ScaleValues[uint32_t(i)] = float4(s.x, s.y, s.z, 1.0f);
+            }
+        }
+    }
+
+    Motivo::memory::ChainedAllocator m_Allocator;
+    std::vector<TransformCurveBinding> m_Bindings;
+    Motivo::AnimationSet* m_AnimationSet = nullptr;
+    AnimationSetBindings m_Set;
+    Motivo::AvatarConstant* m_Avatar = nullptr;
+    ControllerBindings* m_Controller = nullptr;
+    Motivo::ValueArray* m_Values[2] = {};
+};
+
+ControllerScene& Controller()
+{
+    static ControllerScene controller;
+    return controller;
+}
+
+// The writes alone; their change bits wait for the caller's dispatch.
+void ControllerTransforms_SetTransformValues(benchmark::State& state)
+{
+    ControllerScene& controller = Controller();
+    Transform& root = *Scene().m_Root;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        ++frame;
+        SetTransformValues(*controller.m_Controller, *controller.m_Values[frame & 1], &root);
+    }
+    root.SendPendingChanges();
+    state.SetItemsProcessed(state.iterations() * kTransforms * 3);
+}
+
+// The writes and the one dispatch that the setters' own notifications
+// stand for.
+void ControllerTransforms_SetTransformValuesAndDispatch(benchmark::State& state)
+{
+    ControllerScene& controller = Controller();
+    Transform& root = *Scene().m_Root;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        ++frame;
+        SetTransformValues(*controller.m_Controller, *controller.m_Values[frame & 1], &root);
+        root.SendPendingChanges();
+    }
+    state.SetItemsProcessed(state.iterations() * kTransforms * 3);
+}
+
+void ControllerTransforms_TransformSetters(benchmark::State& state)
+{
+    BindingScene& scene = Scene();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        ++frame;
+        for (size_t i = 0; i < scene.m_Transforms.size(); ++i)
+        {
+            Transform& transform = *scene.m_Transforms[i];
+            transform.SetLocalPosition(PositionAt(static_cast<int>(i), frame & 1));
+            transform.SetLocalRotation(RotationAt(frame & 1));
+            transform.SetLocalScale(ScaleAt(frame & 1));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTransforms * 3);
+}
+
 BENCHMARK(BoundFloats_SetBoundFloatValue)->Name("BoundFloatFields1000/bound_property");
 BENCHMARK(BoundFloats_DirectFields)->Name("BoundFloatFields1000/direct_loop");
 BENCHMARK(TransformTriples_BoundRecords)->Name("BoundTransformTriples100/bound_property");
 BENCHMARK(TransformTriples_DirectSetters)->Name("BoundTransformTriples100/direct_loop");
+BENCHMARK(ControllerTransforms_SetTransformValues)->Name("ControllerTransformValues100/set_transform_values");
+BENCHMARK(ControllerTransforms_SetTransformValuesAndDispatch)
+    ->Name("ControllerTransformValues100/set_transform_values_and_dispatch");
+BENCHMARK(ControllerTransforms_TransformSetters)->Name("ControllerTransformValues100/direct_loop");
 } // namespace
 } // namespace Nuvra

@@ -2,9 +2,6 @@
 
 #include "Runtime/Animation/Motivo/XformMath.h"
 
-#include <cmath>
-#include <xmmintrin.h>
-
 namespace Nuvra::Motivo
 {
 using MathSimd::Float4;
@@ -12,30 +9,15 @@ using MathSimd::Splat;
 
 namespace
 {
-const Float4 kIdentityRotation{0.0f, 0.0f, 0.0f, 1.0f};
-// Below this squared length the reciprocal square root is no longer a
-// number worth trusting.
-constexpr float kSmallestLengthSquared = 1e-30f;
-
 float Dot(Float4 a, Float4 b)
 {
     const Float4 product = a * b;
     return (product[0] + product[1]) + (product[2] + product[3]);
 }
 
-// A quaternion of no length has no direction: normalising it would give NaN
-// that every later pose inherits, so it becomes the identity rotation.
-// Otherwise the reciprocal length is the estimate refined by two Newton
-// steps, as QuaternionNormalize does.
 Float4 NormalizeOrIdentity(Float4 q)
 {
-    const float lengthSquared = Dot(q, q);
-    if (!(lengthSquared > kSmallestLengthSquared))
-        return kIdentityRotation;
-    float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(lengthSquared)));
-    estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
-    estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
-    return q * Splat(estimate);
+    return QuaternionNormalizeOrIdentity(q);
 }
 
 // b moved to the hemisphere of a.

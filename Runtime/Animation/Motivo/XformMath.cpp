@@ -48,6 +48,18 @@ Float4 QuaternionNormalize(Float4 q)
     return q * MathSimd::Splat(estimate);
 }
 
+Float4 QuaternionNormalizeOrIdentity(Float4 q)
+{
+    // Below this squared length the reciprocal square root is no longer a
+    // number worth trusting.
+    constexpr float kSmallestLengthSquared = 1e-30f;
+    const Float4 squares = q * q;
+    const float lengthSquared = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    if (!(lengthSquared > kSmallestLengthSquared))
+        return Float4{0.0f, 0.0f, 0.0f, 1.0f};
+    return QuaternionNormalize(q);
+}
+
 Float4 QuaternionMultiply(Float4 a, Float4 b)
 {
     const Float4 signsX{1.0f, -1.0f, 1.0f, -1.0f};

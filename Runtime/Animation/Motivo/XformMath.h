@@ -12,6 +12,11 @@ namespace Nuvra::Motivo
 // q scaled to unit length by a reciprocal square root estimate refined by
 // two Newton steps; a zero quaternion is not guarded.
 MathSimd::Float4 QuaternionNormalize(MathSimd::Float4 q);
+// As QuaternionNormalize, except that a quaternion of no length (a blend
+// of nothing, a cleared accumulator) has no direction: normalising it would
+// give NaN that every later pose and transform inherits, so it becomes the
+// identity rotation.
+MathSimd::Float4 QuaternionNormalizeOrIdentity(MathSimd::Float4 q);
 MathSimd::Float4 QuaternionMultiply(MathSimd::Float4 a, MathSimd::Float4 b);
 MathSimd::Float4 QuaternionConjugate(MathSimd::Float4 q);
 // v (x, y, z; w ignored) turned by the unit quaternion q; w of the result 0.

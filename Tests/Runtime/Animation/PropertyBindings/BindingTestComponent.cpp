@@ -1,5 +1,6 @@
 #include "Tests/Runtime/Animation/PropertyBindings/BindingTestComponent.h"
 
+#include "Runtime/Animation/PropertyBindings/BoundPropertyValues.h"
 #include "Runtime/Animation/PropertyBindings/PropertyLayout.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -18,4 +19,11 @@ template <class TransferFunction> void BindingTestComponent::Transfer(TransferFu
     transfer.Transfer(m_Shadows, "m_Shadows");
 }
 NUVRA_IMPLEMENT_OBJECT_CLASS(BindingTestComponent)
+
+void BindingTestComponent::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    if (int32_t(mode) == kAwakeFromAnimation)
+        s_AnimationAwakes.push_back(GetInstanceID());
+}
 } // namespace Nuvra::Testing

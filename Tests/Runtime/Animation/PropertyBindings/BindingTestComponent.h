@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ObjectDefines.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Nuvra::Testing
 {
@@ -29,6 +30,9 @@ public:
     // Joins no manager: nothing here updates.
     void AddToManager() override {}
     void RemoveFromManager() override {}
+    // Records the instance ID of every awake that animation asks for.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    static inline std::vector<int32_t> s_AnimationAwakes;
 
     float m_Intensity = 1.0f;
     bool m_Flag = false;
