@@ -56,6 +56,11 @@ if(TARGET nuvra_gles_test_support)
     ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESEnvironment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
+    # the text editor over the real text meshes, with a font of glyph records
+    ${CMAKE_CURRENT_LIST_DIR}/TextEditStateTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestSupport.cpp
   )
+  target_compile_definitions(nuvra_imgui_windows_gles_tests PRIVATE
+    NUVRA_DEJAVU_DIR="/usr/share/fonts/truetype/dejavu")
   nuvra_discover_render_tests(nuvra_imgui_windows_gles_tests)
 endif()
