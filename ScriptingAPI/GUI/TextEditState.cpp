@@ -1174,13 +1174,6 @@ void TextEditState::EnsureKeyBindings()
         BindAll(kGeneralBindings, std::size(kGeneralBindings));
 }
 
-int32_t TextEditState::FindBinding(Event* e)
-{
-    EnsureKeyBindings();
-    const auto found = s_KeyBindings->find(e);
-    return found == s_KeyBindings->end() ? -1 : static_cast<int32_t>(found->second);
-}
-
 VORPEX_BEGIN_CLASS(TextEditState, "NuvraEngine", "TextEditState", kEngineImageName, kTypeAttributePublic)
     VORPEX_FIELD(m_KeyboardOnScreen, kFieldPublic)
     VORPEX_FIELD(m_ControlId, kFieldPublic)

@@ -217,8 +217,6 @@ class TextEditState : public System::Object
     bool HandleKey(Event* e);
     static void BindKey(System::String* descriptor, EditOperation operation);
     static void EnsureKeyBindings();
-    // The operation bound to an event equal to e, or -1 (for tests and tools).
-    static int32_t FindBinding(Event* e);
 
     TouchScreenKeyboard* m_KeyboardOnScreen;
     int32_t m_ControlId;

@@ -465,8 +465,8 @@ TEST_F(TextEditTest, KeysFindTheirBindingWhateverTheLockStateAndKeepTheirModifie
     EXPECT_TRUE(untouched->HandleKey(Event::KeyboardEvent(Vorpex::NewString("^q"))));
     EXPECT_EQ(untouched->get_caretIndex(), 2);
     TextEditState::BindKey(Vorpex::NewString("^q"), EditOperation::MoveCaretToTextStart);
-    EXPECT_EQ(TextEditState::FindBinding(Event::KeyboardEvent(Vorpex::NewString("^q"))),
-              static_cast<int32_t>(EditOperation::MoveCaretToTextStart));
+    EXPECT_TRUE(untouched->HandleKey(Event::KeyboardEvent(Vorpex::NewString("^q"))));
+    EXPECT_EQ(untouched->get_caretIndex(), 0);
 }
 } // namespace
 } // namespace Nuvra::IMGUITests
