@@ -153,6 +153,7 @@ DesktopPlatform::DesktopPlatform(const DesktopConfig& config, const PlayerClock&
         m_Screen.m_Scale = static_cast<float>(pixelWidth) / m_Screen.m_Width;
     m_Presenter = std::make_unique<WindowPresenter>(m_Window);
     m_PreviousShellServices = SetScreenShellServices(this);
+    m_PreviousCopyBuffer = SetSystemCopyBufferStore(&m_CopyBuffer);
     OpenAccelerometer();
 }
 
@@ -161,7 +162,10 @@ DesktopPlatform::~DesktopPlatform()
     if (EGLContextGlue* glue = m_Offscreen.GetGlue(); glue != nullptr && glue->GetFrameSink() == m_Presenter.get())
         glue->SetFrameSink(m_Presenter->GetNext());
     if (m_Window != nullptr)
+    {
         SetScreenShellServices(m_PreviousShellServices);
+        SetSystemCopyBufferStore(m_PreviousCopyBuffer);
+    }
     for (const auto& [instance, controller] : m_Controllers)
         SDL_GameControllerClose(controller);
     if (m_Accelerometer != nullptr)

@@ -25,6 +25,7 @@
 // Escape Cancel). Keyboard keys are the input manager's key codes, as a
 // replay's key events are; the mouse wheel is its scroll delta.
 
+#include "Classes/Desktop/DesktopCopyBuffer.h"
 #include "Classes/Desktop/RealTimeDisplayLink.h"
 #include "Classes/Headless/HeadlessPlatform.h"
 #include "Classes/ShellPlatform.h"
@@ -143,6 +144,9 @@ private:
     ShellScreen m_Screen;
     SDL_Window* m_Window = nullptr;
     std::unique_ptr<WindowPresenter> m_Presenter;
+    // The desktop's clipboard as the system copy buffer while the window is open.
+    DesktopCopyBuffer m_CopyBuffer;
+    SystemCopyBufferStore* m_PreviousCopyBuffer = nullptr;
     std::unique_ptr<RealTimeDisplayLink> m_DisplayLink;
     NuvraAppController* m_Controller = nullptr;
     ScreenShellServices* m_PreviousShellServices = nullptr;

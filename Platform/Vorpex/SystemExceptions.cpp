@@ -10,6 +10,7 @@ void RegisterSystemExceptionClasses()
     System::NullReferenceException::VorpexClass();
     System::ArgumentException::VorpexClass();
     System::ArgumentOutOfRangeException::VorpexClass();
+    System::ArgumentNullException::VorpexClass();
     System::IndexOutOfRangeException::VorpexClass();
     System::InvalidOperationException::VorpexClass();
     System::InvalidCastException::VorpexClass();
@@ -41,6 +42,9 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException", kCoreLibraryImageName,
                    kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(ArgumentNullException, "System", "ArgumentNullException", kCoreLibraryImageName, kExceptionFlags)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(IndexOutOfRangeException, "System", "IndexOutOfRangeException", kCoreLibraryImageName,

@@ -28,6 +28,11 @@ class ArgumentOutOfRangeException : public ArgumentException
     VORPEX_CLASS(ArgumentOutOfRangeException, ArgumentException)
 };
 
+class ArgumentNullException : public ArgumentException
+{
+    VORPEX_CLASS(ArgumentNullException, ArgumentException)
+};
+
 class IndexOutOfRangeException : public SystemException
 {
     VORPEX_CLASS(IndexOutOfRangeException, SystemException)

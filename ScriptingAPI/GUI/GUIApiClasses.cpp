@@ -7,6 +7,7 @@
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
+#include "ScriptingAPI/GUI/TextEditState.h"
 
 namespace NuvraEngine
 {
@@ -19,5 +20,6 @@ void RegisterGUIApiClasses()
     RegisterGUIContentApiClasses();
     RegisterGUIStyleApiClasses();
     RegisterGUISkinApiClasses();
+    RegisterTextEditStateApiClasses();
 }
 } // namespace NuvraEngine

@@ -1,11 +1,13 @@
 // The desktop backend's window on SDL's dummy video driver: its events
 // drive the same life-cycle calls as replayed ones, a resize reaches the
 // root view and the screen manager, an orientation request turns the
-// window, closing it terminates, and the idle timer is the screen saver.
+// window, closing it terminates, the idle timer is the screen saver, and
+// the system copy buffer is the desktop's clipboard while the window is open.
 
 #include "Classes/Desktop/DesktopPlatform.h"
 #include "Classes/NuvraAppController.h"
 #include "Classes/ShellFlags.h"
+#include "Runtime/Core/Utilities/SystemCopyBuffer.h"
 #include "Tests/Classes/RecordingShellEngine.h"
 
 #include <SDL.h>
@@ -208,6 +210,23 @@ TEST_F(DesktopWindowTest, TheIdleTimerIsTheScreenSaverSwitch)
     EXPECT_FALSE(services.IsIdleTimerEnabled());
     services.SetIdleTimerEnabled(true);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+TEST_F(DesktopWindowTest, TheSystemCopyBufferIsTheClipboardWhileTheWindowIsOpen)
+{
+    SetSystemCopyBuffer("engine's own");
+    Open();
+    SetSystemCopyBuffer("copied in a text field");
+    char* clipboard = SDL_GetClipboardText();
+    EXPECT_STREQ(clipboard, "copied in a text field");
+    SDL_free(clipboard);
+    SDL_SetClipboardText("copied elsewhere");
+    EXPECT_EQ(GetSystemCopyBuffer(), "copied elsewhere");
+
+    // Closed, the engine's own text answers again.
+    m_Controller.reset();
+    m_Platform.reset();
+    EXPECT_EQ(GetSystemCopyBuffer(), "engine's own");
 }
 
 TEST_F(DesktopWindowTest, TheDisplayLinkPacesFramesByTheClock)

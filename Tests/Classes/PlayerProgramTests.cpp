@@ -102,6 +102,9 @@ TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
               engine);
     // A script's texture filled pixel by pixel reads back as written.
     EXPECT_GT(Find(run.m_Lines, "Graphics: 2x2 texture reads back (1,0,0,1) (0,1,0,1) (0,0,1,1) (1,1,1,1)"), engine);
+    // The menu's GUI pass edits a text through the editor's key bindings and
+    // the system copy buffer.
+    EXPECT_GT(Find(run.m_Lines, "Menu text editor copied 'menu' and pasted it: 'Nuvra menu menu'"), engine);
     // The scene's render settings reach scripts, and a script's fog colour
     // reaches them back.
     const int fog = Find(run.m_Lines, "RenderSettings at start: fog mode 1 density 0.020 from 8.0 to 40.0 colour "

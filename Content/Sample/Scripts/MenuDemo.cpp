@@ -9,11 +9,14 @@
 #include "ScriptingAPI/GUI/Event.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
+#include "ScriptingAPI/GUI/GUIUtility.h"
+#include "ScriptingAPI/GUI/TextEditState.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Game
 {
@@ -76,6 +79,31 @@ void MenuDemo::OnGUI()
     std::snprintf(line, sizeof(line), "Menu GUI drew a box and a label with skin styles '%s' and '%s' at frame %d",
                   Nuvra::Vorpex::StringToUtf8(box->get_name()).c_str(),
                   Nuvra::Vorpex::StringToUtf8(label->get_name()).c_str(), NuvraEngine::Time::get_frameCount());
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+    EditMenuTitle();
+}
+
+void MenuDemo::EditMenuTitle()
+{
+    // A bare editor driven by the default key bindings: a word back, select
+    // to the end, copy, then paste after a space. The desktop's clipboard
+    // gets back what it held before.
+    System::String* held = NuvraEngine::GUIUtility::get_systemCopyBuffer();
+    NuvraEngine::TextEditState* editor = Nuvra::Vorpex::New<NuvraEngine::TextEditState>();
+    editor->set_text(Nuvra::Vorpex::NewString("Nuvra menu"));
+    editor->MoveCaretToTextEnd();
+    auto key = [editor](const char* descriptor) {
+        return editor->HandleKey(NuvraEngine::Event::KeyboardEvent(Nuvra::Vorpex::NewString(descriptor)));
+    };
+    const bool handled = key("^left") && key("#end") && key("^c");
+    editor->MoveCaretToTextEnd();
+    editor->InsertCharacter(u' ');
+    const bool pasted = handled && key("^v");
+    const std::string copied = Nuvra::Vorpex::StringToUtf8(NuvraEngine::GUIUtility::get_systemCopyBuffer()).c_str();
+    NuvraEngine::GUIUtility::set_systemCopyBuffer(held);
+    char line[160];
+    std::snprintf(line, sizeof(line), "Menu text editor copied '%s' and %s: '%s'", copied.c_str(),
+                  pasted ? "pasted it" : "could not paste", Nuvra::Vorpex::StringToUtf8(editor->get_text()).c_str());
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
 } // namespace Game

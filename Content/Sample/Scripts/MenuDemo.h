@@ -6,7 +6,9 @@
 // click the event camera would, so the bound method logs that it ran. Its
 // OnGUI draws a box and a label with the skin of the GUI pass in every
 // repaint (the box gets a background of its own when the skin's has none)
-// and logs the first repaint it drew in.
+// and logs the first repaint it drew in; then it edits the menu's title with
+// a text editor through its key bindings and the system copy buffer, and
+// logs the result.
 
 #include "ScriptingAPI/Component.h"
 
@@ -22,6 +24,7 @@ public:
     void Update();
     void OnMenuClicked();
     void OnGUI();
+    void EditMenuTitle();
 
     int32_t logEvery;     // frames between two log lines; 0 logs nothing
     int32_t clickAtFrame; // the frame the button is clicked; 0 never

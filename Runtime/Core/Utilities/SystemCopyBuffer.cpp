@@ -1,23 +1,46 @@
 #include "Runtime/Core/Utilities/SystemCopyBuffer.h"
 
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+
 namespace Nuvra
 {
 namespace
 {
-EngineString& CopyBuffer()
+class EngineCopyBuffer final : public SystemCopyBufferStore
 {
-    static EngineString buffer;
+public:
+    EngineString Get() override { return m_Text; }
+    void Set(const char* text) override { m_Text = text; }
+
+private:
+    EngineString m_Text;
+};
+
+EngineCopyBuffer& OwnBuffer()
+{
+    static EngineCopyBuffer buffer;
     return buffer;
+}
+
+ServiceSlot<SystemCopyBufferStore>& Slot()
+{
+    static ServiceSlot<SystemCopyBufferStore> slot(OwnBuffer());
+    return slot;
 }
 } // namespace
 
 EngineString GetSystemCopyBuffer()
 {
-    return CopyBuffer();
+    return Slot().Get().Get();
 }
 
 void SetSystemCopyBuffer(const char* text)
 {
-    CopyBuffer() = text != nullptr ? text : "";
+    Slot().Get().Set(text != nullptr ? text : "");
+}
+
+SystemCopyBufferStore* SetSystemCopyBufferStore(SystemCopyBufferStore* store)
+{
+    return Slot().Install(store);
 }
 } // namespace Nuvra

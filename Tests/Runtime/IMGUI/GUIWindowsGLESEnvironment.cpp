@@ -6,6 +6,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Tests/Runtime/Scripting/EngineStandIns.h"
 
@@ -19,6 +20,8 @@ void RegisterEngineStandIns()
     RegisterEngineClasses();
     RegisterGraphicsClasses();
     RegisterScriptingClasses();
+    // The text editor's composition text lives in the input manager.
+    RegisterPlayerClasses();
     if (!HaveMessageHandler())
         CreateMessageHandler();
     GetClassRegistry().InitializeClasses();

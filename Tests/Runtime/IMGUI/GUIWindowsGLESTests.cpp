@@ -117,8 +117,8 @@ protected:
         m_Objects.clear();
         Shader::ReleaseDefaultShader();
         GUIPassTest::TearDown();
-        if (m_PreviousBuiltins != nullptr)
-            SetBuiltinResourceQuery(m_PreviousBuiltins);
+        // Null puts the fallback back: the query here dies with the test.
+        SetBuiltinResourceQuery(m_PreviousBuiltins);
         m_Builtins.Unload();
         m_Device.reset();
     }

@@ -56,6 +56,28 @@ if(TARGET nuvra_gles_test_support)
     ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESEnvironment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
+    # the text editor over the real text meshes, with a font of glyph records
+    ${CMAKE_CURRENT_LIST_DIR}/TextEditStateTests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../Text/TextTestSupport.cpp
   )
-  nuvra_discover_render_tests(nuvra_imgui_windows_gles_tests)
+  target_compile_definitions(nuvra_imgui_windows_gles_tests PRIVATE
+    NUVRA_DEJAVU_DIR="/usr/share/fonts/truetype/dejavu")
+  # The render cases as everywhere; the plain ones hold managed styles whose
+  # records only finalisers free, so they run without the leak check, as
+  # the other managed-runtime suites do.
+  gtest_discover_tests(nuvra_imgui_windows_gles_tests
+    TEST_FILTER "*Render.*:*Render/*"
+    TEST_LIST nuvra_imgui_windows_gles_tests_render
+    NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS render TIMEOUT 300)
+  gtest_discover_tests(nuvra_imgui_windows_gles_tests
+    TEST_FILTER "-*Render.*:*Render/*"
+    TEST_LIST nuvra_imgui_windows_gles_tests_plain
+    NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS unit TIMEOUT 300
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1")
 endif()
