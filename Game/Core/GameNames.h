@@ -70,7 +70,7 @@ inline constexpr const char* kAnalyticsDeliveredStatusTexts[] = {"200", "201", "
 // The status-line key of the response headers.
 inline constexpr const char* kAnalyticsStatusLineKey = "STATUS";
 // A transport error containing this stops the client (the key was not accepted).
-inline constexpr const char* kAnalyticsStopErrorText = "401";
+inline constexpr const char* kAnalyticsStopErrorText = "Unauthorized";
 // The client's scene objects.
 inline constexpr const char* kAnalyticsStartObject = "Analytics Start";
 inline constexpr const char* kAnalyticsPostStartObject = "Analytics Session";

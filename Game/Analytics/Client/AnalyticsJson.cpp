@@ -109,6 +109,8 @@ public:
 private:
     AnalyticsValue Fail()
     {
+        // The failing index names the offending character, not the blank before it.
+        SkipWhitespace();
         m_Success = false;
         return AnalyticsValue::Null();
     }

@@ -162,11 +162,11 @@ public:
     bool MoveNext(AnalyticsWait& wait) override
     {
         AnalyticsQueue::State& state = AnalyticsQueue::GetState();
-        if (m_State == 0 || m_State == 3)
-        {
-            if (state.stopped)
-                return false;
-        }
+        // A stopped client ends the routine on any resume: after a refusal
+        // `sending` stays set, and the short wait would otherwise poll for
+        // the rest of the run.
+        if (state.stopped)
+            return false;
         if (m_State != 2)
         {
             const AnalyticsSettings* settings = AnalyticsSdk::get_Settings();

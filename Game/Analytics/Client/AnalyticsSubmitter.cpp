@@ -97,7 +97,9 @@ public:
             m_Waited = true;
             if (!m_Request)
             {
-                Finish(std::string(), "the request could not be made", false);
+                if (!m_Silent)
+                    AnalyticsSdk::LogWarning("Analytics: the request could not be made.");
+                m_OnFailed(&m_Items);
                 return false;
             }
             m_Request->SetThreadPriority(0);
@@ -111,37 +113,12 @@ public:
             AnalyticsSdk::LogInfo("Analytics body: " + m_Body);
         }
         const std::string error = m_Request->GetError();
-        const bool serverAnswer = AnalyticsSubmitter::IsServerAnswer(*m_Request);
-        if (!error.empty() && !serverAnswer)
-        {
-            Finish(std::string(), error, true);
-            return false;
-        }
-        Finish(m_Request->GetText(), std::string(), false);
-        return false;
-    }
-
-private:
-    void Finish(const std::string& text, const std::string& error, bool raised)
-    {
-        if (raised || error.size() > 0)
-        {
-            if (!m_Silent)
-                AnalyticsSdk::LogWarning("Analytics: the request failed: " + error);
-            if (error.find(Names::kAnalyticsStopErrorText) != std::string::npos)
-                m_OnFailed(nullptr);
-            else
-                m_OnFailed(&m_Items);
-            return;
-        }
+        const std::string text = m_Request->GetText();
         const AnalyticsTablePtr answer = ParseAnswer(text);
-        if (HasAcceptedStatus(answer) || AnalyticsSubmitter::IsServerAnswer(*m_Request))
-        {
-            if (Logging(m_Silent))
-                AnalyticsSdk::LogInfo("Analytics answer: " + text);
-            m_OnResult(m_Items, true);
-            return;
-        }
+        // A refusal is read from the answer first, whatever the status: a
+        // collector that refuses the key says so with an error status, and
+        // that answer must stop the client, not count as a failed batch
+        // (nor, with a 2xx status line, as delivered).
         if (answer && ValueText(answer, Keys::Get(Keys::kMessage)) == Names::kAnalyticsRefusalMessage &&
             ValueText(answer, Names::kAnalyticsStatusKey) == Names::kAnalyticsRefusalStatus)
         {
@@ -149,13 +126,33 @@ private:
                 AnalyticsSdk::LogWarning("Analytics: the collector refused the game key (" + text +
                                          "); the client stops.");
             m_OnFailed(nullptr);
-            return;
+            return false;
+        }
+        const bool serverAnswer = AnalyticsSubmitter::IsServerAnswer(*m_Request);
+        if (!error.empty() && !serverAnswer)
+        {
+            if (!m_Silent)
+                AnalyticsSdk::LogWarning("Analytics: the request failed: " + error);
+            if (error.find(Names::kAnalyticsStopErrorText) != std::string::npos)
+                m_OnFailed(nullptr);
+            else
+                m_OnFailed(&m_Items);
+            return false;
+        }
+        if (HasAcceptedStatus(answer) || serverAnswer)
+        {
+            if (Logging(m_Silent))
+                AnalyticsSdk::LogInfo("Analytics answer: " + text);
+            m_OnResult(m_Items, true);
+            return false;
         }
         if (!m_Silent)
             AnalyticsSdk::LogWarning("Analytics: the collector did not accept the batch: " + text);
         m_OnFailed(&m_Items);
+        return false;
     }
 
+private:
     AnalyticsRequestPtr m_Request;
     AnalyticsSubmitter::ResultCallback m_OnResult;
     AnalyticsSubmitter::FailedCallback m_OnFailed;
