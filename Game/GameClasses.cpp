@@ -1,5 +1,6 @@
 #include "Game/GameClasses.h"
 
+#include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
@@ -68,5 +69,7 @@ void RegisterGameClasses()
     Room::VorpexClass();
     LimitedObject::VorpexClass();
     AchievementManager::VorpexClass();
+    // The analytics client's host component.
+    AnalyticsRunner::VorpexClass();
 }
 } // namespace Game

@@ -4,12 +4,13 @@
 // AnalyticsSdk::get_Settings, and the client's runtime state that lives
 // beside them (the online flag, the delivery counters).
 //
-// The game key and the secret are settings of the data; nothing in code
-// holds a key, and neither is ever logged.
+// The game key and the secret are settings of the data (the settings text
+// resource); nothing in code holds a key, and neither is ever logged.
 
 #include "Game/Analytics/Client/AnalyticsCategory.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,12 @@ public:
     int failed[kAnalyticsCategoryCount] = {};
 
     void set_CustomArea(std::string area) { customArea = std::move(area); }
+
+    // Settings from the resource's JSON object: a key per field, texts,
+    // bools and numbers of the field's kind; missing keys keep the
+    // defaults, unknown keys are ignored. Null with the reason for text
+    // that is no such object or a value of the wrong kind.
+    static std::shared_ptr<AnalyticsSettings> FromText(const std::string& text, std::string& error);
 
     std::vector<AnalyticsCheckMessage> GetCheckMessages() const;
     AnalyticsCheckMessage GetFirstCheckMessage() const;

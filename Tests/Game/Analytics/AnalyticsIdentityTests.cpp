@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace Game
 {
 namespace
@@ -133,6 +136,50 @@ TEST(AnalyticsSettingsTest, CheckMessagesInOrder)
     settings.secretKey = "s";
     settings.build = "1";
     EXPECT_EQ(settings.GetFirstCheckMessage().second, 0);
+}
+} // namespace
+} // namespace Game
+
+namespace Game
+{
+namespace
+{
+TEST(AnalyticsSettingsTest, FromTextReadsFieldsAndRefusesWrongKinds)
+{
+    std::string error;
+    const std::shared_ptr<AnalyticsSettings> settings = AnalyticsSettings::FromText(
+        R"({"gameKey":"k","secretKey":"s","useArchive":false,"maxArchiveSize":4096,"submitInterval":2.5,"other":1})",
+        error);
+    ASSERT_NE(settings, nullptr) << error;
+    EXPECT_EQ(settings->gameKey, "k");
+    EXPECT_EQ(settings->secretKey, "s");
+    EXPECT_FALSE(settings->useArchive);
+    EXPECT_EQ(settings->maxArchiveSize, 4096);
+    EXPECT_EQ(settings->submitInterval, 2.5f);
+    EXPECT_EQ(settings->build, AnalyticsSettings::kDefaultBuild);
+    EXPECT_TRUE(settings->infoLog);
+
+    for (const char* text : {"[]", "{\"gameKey\":1}", "{\"infoLog\":\"yes\"}", "{\"maxArchiveSize\":-1}",
+                             "{\"maxArchiveSize\":1.5}", "{\"submitInterval\":0}", "{\"build\":\"x\""})
+    {
+        SCOPED_TRACE(text);
+        error.clear();
+        EXPECT_EQ(AnalyticsSettings::FromText(text, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(AnalyticsSettingsTest, TheShippedSettingsPointAtAClosedLoopbackPort)
+{
+    std::ifstream file(NUVRA_GAME_CONTENT "/Resources/Analytics/AnalyticsSettings.txt");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    const std::shared_ptr<AnalyticsSettings> settings = AnalyticsSettings::FromText(text, error);
+    ASSERT_NE(settings, nullptr) << error;
+    EXPECT_EQ(settings->collectorHost.rfind("127.0.0.1:", 0), 0u);
+    EXPECT_TRUE(settings->useArchive);
+    EXPECT_FALSE(settings->gameKey.empty());
+    EXPECT_FALSE(settings->secretKey.empty());
 }
 } // namespace
 } // namespace Game
