@@ -21,6 +21,10 @@ void AnalyticsRunner::OnApplicationPause(bool paused)
 {
     AnalyticsSdk::get_Api()->deviceInfo.OnResume(paused);
 }
+void AnalyticsRunner::OnDestroy()
+{
+    AnalyticsSdk::get_Runner().Clear();
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::AnalyticsRunner, "Game", "AnalyticsRunner", NuvraEngine::kGameScriptImageName,
@@ -28,4 +32,5 @@ VORPEX_BEGIN_CLASS(Game::AnalyticsRunner, "Game", "AnalyticsRunner", NuvraEngine
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnApplicationPause)
+    VORPEX_METHOD(OnDestroy)
 VORPEX_END_CLASS()

@@ -18,6 +18,9 @@ public:
     void Awake();
     void Update();
     void OnApplicationPause(bool paused);
+    // The routines hold managed requests: they go with their host, while
+    // the managed runtime still runs (also at quit).
+    void OnDestroy();
 };
 
 // Installs the engine's answers as the client's platform (once).
