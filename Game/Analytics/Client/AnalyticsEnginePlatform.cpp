@@ -8,6 +8,7 @@
 #include "Platform/Vorpex/Digests.h"
 #include "Platform/Vorpex/GCHandle.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/NetworkInterfaces.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
@@ -104,6 +105,16 @@ public:
             std::ofstream(path, std::ios::trunc) << id;
         }
         return "VENDOR-" + id;
+    }
+    std::optional<std::vector<std::string>> GetHardwareAddresses() override
+    {
+        const std::optional<std::vector<Vorpex::NetworkInterfaceInfo>> interfaces = Vorpex::GetNetworkInterfaces();
+        if (!interfaces)
+            return std::nullopt;
+        std::vector<std::string> addresses;
+        for (const Vorpex::NetworkInterfaceInfo& info : *interfaces)
+            addresses.push_back(info.physicalAddress);
+        return addresses;
     }
     std::string GetDeviceUniqueIdentifier() override
     {

@@ -4,6 +4,7 @@
 #include "Game/Analytics/Client/AnalyticsParameterKeys.h"
 #include "Game/Analytics/Client/AnalyticsQueue.h"
 #include "Game/Analytics/Client/AnalyticsSdk.h"
+#include "Platform/Vorpex/NetworkInterfaces.h"
 #include "Tests/Support/Game/AnalyticsTestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -183,3 +184,25 @@ TEST(AnalyticsSettingsTest, TheShippedSettingsPointAtAClosedLoopbackPort)
 }
 } // namespace
 } // namespace Game
+
+namespace
+{
+TEST(NetworkInterfaces, LoopbackHasNoAddressAndOthersAreUpperCaseHex)
+{
+    const auto interfaces = Vorpex::GetNetworkInterfaces();
+    ASSERT_TRUE(interfaces.has_value());
+    bool sawLoopback = false;
+    for (const Vorpex::NetworkInterfaceInfo& info : *interfaces)
+    {
+        if (info.name == "lo")
+        {
+            sawLoopback = true;
+            EXPECT_EQ(info.physicalAddress, "");
+        }
+        for (const char c : info.physicalAddress)
+            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << info.physicalAddress;
+        EXPECT_EQ(info.physicalAddress.size() % 2, 0u);
+    }
+    EXPECT_TRUE(sawLoopback);
+}
+} // namespace

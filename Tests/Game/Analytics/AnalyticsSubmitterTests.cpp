@@ -224,6 +224,29 @@ TEST_F(AnalyticsSubmitterTest, OfflineBatchesAreArchivedReportedDeliveredAndNotS
     EXPECT_EQ(delivered, 1);
 }
 
+TEST_F(AnalyticsSubmitterTest, EventsDuringASlowAnswerWaitAndGoOutAfterIt)
+{
+    StartClient();
+    collector->SetMode(CollectorMode::Slow);
+    AnalyticsApi* api = AnalyticsSdk::get_Api();
+    api->designEvents.NewEvent("first");
+    ASSERT_TRUE(platform.StepUntil([&] { return collector->BatchCount() == 2; }));
+    ASSERT_TRUE(queue.sending);
+    // While the batch is out new events are held, and nothing more is sent.
+    api->designEvents.NewEvent("second");
+    for (int i = 0; i < 90; ++i)
+        platform.StepFrame();
+    EXPECT_EQ(queue.holdList.size(), 1u);
+    EXPECT_EQ(collector->BatchCount(), 2u);
+    EXPECT_TRUE(queue.sending);
+
+    collector->SetMode(CollectorMode::Accept);
+    collector->server.ReleaseStalled();
+    ASSERT_TRUE(platform.StepUntil([&] { return collector->BatchCount() == 3 && !queue.sending; }));
+    EXPECT_EQ(Field(BodyTables(collector->Batches()[2].body)[0], Keys::kEventId), "second");
+    EXPECT_TRUE(queue.holdList.empty());
+}
+
 TEST_F(AnalyticsSubmitterTest, ACollectorThatStopsAndReturnsGetsEveryEventOnce)
 {
     StartClient();

@@ -201,6 +201,10 @@ Nuvra::Testing::HttpResponse AnalyticsCollector::Answer(const std::string& route
             response.reason = "Bad Request";
             response.body = "{\"message\":\"unknown game key\",\"status\":\"refused\"}";
             break;
+        case CollectorMode::Slow:
+            response.body = "{\"status\":\"ok\"}";
+            response.stallAfterBytes = 0;
+            break;
         case CollectorMode::StatusTextError:
             response.status = 599; // no standard reason: the server's own is reported
             response.reason = "202 Accepted Later";

@@ -82,6 +82,8 @@ enum class CollectorMode
     Refuse,
     // An error status whose reason phrase begins with a delivered status text.
     StatusTextError,
+    // An accepted answer held back until the server's stalls are released.
+    Slow,
 };
 
 class AnalyticsCollector
