@@ -3,6 +3,7 @@
 #include "Platform/Vorpex/InternalCallSlot.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/NuvraException.h"
 #include "ScriptingAPI/Network/WWWText.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -10,6 +11,22 @@
 namespace NuvraEngine
 {
 using Nuvra::Vorpex::InstanceInternalCall;
+
+namespace
+{
+std::string Utf8Of(System::String* text)
+{
+    return text != nullptr ? std::string(Nuvra::Vorpex::StringToUtf8(text).c_str()) : std::string();
+}
+
+bool IsUtf8Name(const std::string& name)
+{
+    std::string lowered;
+    for (const char c : name)
+        lowered.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    return lowered == "utf-8" || lowered == "utf8";
+}
+} // namespace
 
 WWW* WWW::New(System::String* url)
 {
@@ -55,11 +72,22 @@ System::String* WWW::get_text()
     if (!get_isDone())
         Nuvra::Vorpex::RaiseException(
             NuvraException::New(Nuvra::Vorpex::NewString("WWW is not ready downloading yet")));
+    // The class library knows UTF-8 only: a response naming any other
+    // charset gets one plain log line and is decoded as UTF-8.
+    const WWWHeaderMap headers = ParseWWWResponseHeaders(Utf8Of(get_responseHeadersString()));
+    const auto contentType = headers.find("content-type");
+    if (contentType != headers.end())
+    {
+        const std::optional<std::string> charset = PickWWWCharsetName(contentType->second);
+        if (charset && !IsUtf8Name(*charset))
+        {
+            const std::string line = "Unsupported charset '" + *charset + "' in the response; the text is read as UTF-8.";
+            Debug::Log(Nuvra::Vorpex::NewString(line.c_str()));
+        }
+    }
     System::ArrayOf<uint8_t>* bytes = get_bytes();
     if (bytes == nullptr || bytes->GetLength() == 0)
         return Nuvra::Vorpex::NewString("");
-    // The class library decodes UTF-8 only; a response naming another
-    // charset is decoded as UTF-8 as well.
     return Nuvra::Vorpex::NewString(static_cast<const char*>(bytes->GetElementAddress(0, 1)),
                                     static_cast<size_t>(bytes->GetLength()));
 }

@@ -4,6 +4,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Network/WWW.h"
 #include "ScriptingAPI/Network/WWWText.h"
+#include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,33 @@ TEST(WWWScript, PostCarriesBodyAndHeaders)
     EXPECT_EQ(request.body, "abc");
     EXPECT_EQ(request.Header("X-Signature"), "abc");
     www->Dispose();
+}
+
+TEST(WWWScript, ACharsetOtherThanUtf8LogsOnceAndReadsUtf8)
+{
+    Testing::LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    struct Case
+    {
+        const char* contentType;
+        size_t lines;
+    };
+    for (const Case& c : {Case{"text/plain; charset=\"UTF-8\"", 0}, Case{"text/plain; charset=utf-8; x=1", 0},
+                          Case{"text/plain; charset=\"utf-8\"; x=1", 1}, Case{"text/plain; charset=klingon", 1},
+                          Case{"text/plain", 0}})
+    {
+        SCOPED_TRACE(c.contentType);
+        Testing::HttpResponse answer;
+        answer.body = "\xC3\xA9";
+        answer.headers = {{"Content-Type", c.contentType}};
+        server.SetResponse("/t", answer);
+        WWW* www = WWW::New(Vorpex::NewString(server.Url("/t").c_str()));
+        ASSERT_TRUE(WaitDone(www));
+        LogCapture log;
+        EXPECT_EQ(Text(www->get_text()), "\xC3\xA9");
+        EXPECT_EQ(log.Entries().size(), c.lines);
+        www->Dispose();
+    }
 }
 
 TEST(WWWScript, EscapeForUrl)
