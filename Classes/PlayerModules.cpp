@@ -16,6 +16,7 @@
 #include "Runtime/Lighting/Bindings/LightingBindings.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
+#include "Runtime/Network/Bindings/NetworkBindings.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Particles/Bindings/ParticlesBindings.h"
 #include "Runtime/Particles/ParticlesModule.h"
@@ -92,5 +93,6 @@ void InstallPlayerModuleBindings()
     InstallAnimationBindings();
     InstallParticlesBindings();
     InstallIMGUIBindings();
+    InstallNetworkBindings();
 }
 } // namespace Nuvra

@@ -1,5 +1,6 @@
 #include "Game/GameClasses.h"
 
+#include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/UpgradeSlotTable.h"
@@ -94,5 +95,7 @@ void RegisterGameClasses()
     SaveValue::VorpexClass();
     SaveStore::VorpexClass();
     SaveStore::InstallService();
+    // The analytics client's host component.
+    AnalyticsRunner::VorpexClass();
 }
 } // namespace Game

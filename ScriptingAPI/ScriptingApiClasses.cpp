@@ -26,6 +26,7 @@
 #include "ScriptingAPI/Math/Matrix4x4.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Network/NetworkClasses.h"
+#include "ScriptingAPI/Network/WWW.h"
 #include "ScriptingAPI/Graphics/ComputeBuffer.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
@@ -86,6 +87,7 @@ void RegisterScriptingApiClasses()
     RegisterPlayerServiceClasses();
     RegisterInputScreenClasses();
     RegisterNetworkApiClasses();
+    RegisterWWWApiClasses();
     RegisterTextureApiClasses();
     RegisterGraphicsApiClasses();
     RegisterMaterialApiClasses();

@@ -46,3 +46,33 @@ inline constexpr const char* kCameraObject = kMainCameraObject;
 // The name of an object made for a locked singleton: prefix + type name.
 inline constexpr const char* kSingletonPrefix = "(singleton) ";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The analytics collector: host, API version, routes per event category,
+// the reachability probe, the signature header and the answer texts.
+inline constexpr const char* kAnalyticsHost = "collector.nuvra.invalid";
+inline constexpr const char* kAnalyticsApiVersion = "v1";
+inline constexpr const char* kAnalyticsPathSeparator = "/";
+inline constexpr const char* kAnalyticsPlainScheme = "http://";
+inline constexpr const char* kAnalyticsSecureScheme = "https://";
+inline constexpr const char* kAnalyticsRoutes[] = {"user", "design", "purchase", "error"};
+inline constexpr const char* kAnalyticsProbePath = "/ping";
+inline constexpr const char* kAnalyticsSignatureHeader = "X-Signature";
+inline constexpr const char* kAnalyticsStatusKey = "status";
+inline constexpr const char* kAnalyticsAcceptedText = "ok";
+// A refusal: the message key holding this text and the status key the second.
+inline constexpr const char* kAnalyticsRefusalMessage = "unknown game key";
+inline constexpr const char* kAnalyticsRefusalStatus = "refused";
+// Transport error texts that begin with one of these still mean the
+// collector took the batch.
+inline constexpr const char* kAnalyticsDeliveredStatusTexts[] = {"200", "201", "202", "203", "204", "205"};
+// The status-line key of the response headers.
+inline constexpr const char* kAnalyticsStatusLineKey = "STATUS";
+// A transport error containing this stops the client (the key was not accepted).
+inline constexpr const char* kAnalyticsStopErrorText = "Unauthorized";
+// The client's scene objects.
+inline constexpr const char* kAnalyticsStartObject = "Analytics Start";
+inline constexpr const char* kAnalyticsPostStartObject = "Analytics Session";
+inline constexpr const char* kAnalyticsRunnerObject = "Analytics Runner";
+} // namespace Game::Names

@@ -613,6 +613,37 @@ int main(int argc, char** argv)
     failures += saveCount == 0 ? 1 : 0;
     std::printf("nuvra_fuzz_seeds: %d save files in %s\n", saveCount, saveFolder.c_str());
 
+    // The analytics client's collector answers and archive bodies, and the
+    // response-header texts the scripting API reads.
+    const struct
+    {
+        const char* folder;
+        std::vector<std::string> texts;
+    } textSeeds[] = {
+        {"analytics-json",
+         {R"([1, "a", true, null])", R"({"alpha":1,"beta":})", "fals", R"({"status":"ok"})",
+          R"([{"event_id":"a b  c","area":"Main"},{"message":"x\n\"y\u00e9"}])",
+          R"({"message":"unknown game key","status":"refused"})", "[[[[[[[[[[]]]]]]]]]]"}},
+        {"www-headers",
+         {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\nno separator here\rX-Id: 1\r\nx-id: 2\r\n",
+          "HTTP/1.1 404 Not Found\r\nContent-Type: text/html; charset=\"utf-16\"; format=flowed\r\n",
+          "Content-Type: text/html; CHARSET = 'latin1' \n"}},
+    };
+    for (const auto& seed : textSeeds)
+    {
+        const std::filesystem::path folder = std::filesystem::path(argv[1]) / seed.folder;
+        std::filesystem::create_directories(folder, error);
+        int count = 0;
+        for (const std::string& text : seed.texts)
+        {
+            std::ofstream file(folder / ("seed-" + std::to_string(count)), std::ios::binary);
+            file << text;
+            count += file ? 1 : 0;
+        }
+        failures += count == 0 ? 1 : 0;
+        std::printf("nuvra_fuzz_seeds: %d texts in %s\n", count, folder.c_str());
+    }
+
     // Font data: the first bytes of installed font files (whole ones are
     // larger than an input may be), so that the table directory parses and
     // the tables it points at run past the end; and fonts made in code.

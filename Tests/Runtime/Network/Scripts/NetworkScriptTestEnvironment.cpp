@@ -2,6 +2,7 @@
 // network layer's classes, the managed runtime with the engine API and the
 // test scripts' image open.
 
+#include "Runtime/Network/Bindings/NetworkBindings.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ManagerTable.h"
@@ -60,6 +61,7 @@ public:
 
         NuvraEngine::RegisterScriptingApiClasses();
         RegisterTestScripts();
+        InstallNetworkBindings();
         StartScriptingRuntimeForDataFolder("/nonexistent/Data");
         ScriptingTests::OpenDefaultScriptAssemblies();
         ScriptingTests::RefreshEngineClassCache();
