@@ -422,7 +422,6 @@ void SpriteRenderer::RenderMultiple(const PendingDraw* draws, size_t count, cons
     {
         jobs.clear();
         uint32_t drawVertices = 0;
-        uint32_t drawIndices = 0;
         for (; next < count; ++next)
         {
             auto* renderer = static_cast<SpriteRenderer*>(draws[next].m_Renderer);
@@ -461,7 +460,6 @@ void SpriteRenderer::RenderMultiple(const PendingDraw* draws, size_t count, cons
             job.m_VertexCount += vertices;
             job.m_IndexCount += indices;
             drawVertices += vertices;
-            drawIndices += indices;
         }
         if (jobs.empty())
             continue;
