@@ -24,6 +24,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
@@ -94,5 +95,9 @@ void RegisterGameClasses()
     SaveValue::VorpexClass();
     SaveStore::VorpexClass();
     SaveStore::InstallService();
+    UpgradeSaveRecord::VorpexClass();
+    RunStatEntry::VorpexClass();
+    RunObjectiveSlot::VorpexClass();
+    RunSnapshot::VorpexClass();
 }
 } // namespace Game
