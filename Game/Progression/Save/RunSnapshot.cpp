@@ -180,6 +180,12 @@ RunSnapshot* RunSnapshot::Capture()
     if (!CanCapture())
         return nullptr;
     RunSnapshot* snapshot = New<RunSnapshot>();
+    Fill(snapshot);
+    return snapshot;
+}
+
+void RunSnapshot::Fill(RunSnapshot* snapshot)
+{
     RunSnapshotContributors& contributors = GetRunSnapshotContributors();
     contributors.WriteGameFlow(snapshot);
     contributors.WritePlayer(snapshot);
@@ -191,7 +197,6 @@ RunSnapshot* RunSnapshot::Capture()
     contributors.WriteRunScreen(snapshot);
     contributors.WriteFloorCards(snapshot);
     contributors.SaveWalletBalance();
-    return snapshot;
 }
 
 void RunSnapshot::SetCardList(IntList* cards)

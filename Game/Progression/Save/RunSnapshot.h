@@ -103,6 +103,8 @@ public:
 
     // Null when CanCapture is false.
     static RunSnapshot* Capture();
+    // Asks every contributor, in capture order, to fill its block.
+    static void Fill(RunSnapshot* snapshot);
     // A level is loaded, the game mode is the normal run and the flow state
     // is neither a menu (kind 4) nor a run's end (kind 6).
     static bool CanCapture();
