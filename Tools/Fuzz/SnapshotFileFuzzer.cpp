@@ -9,6 +9,8 @@
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/Game/GameLibraryRuntime.h"
 
+#include <zlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,27 @@ void Fail(const char* what)
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
+
+void ReadAndRewrite(const uint8_t* data, size_t size)
+{
+    bool foreign = false;
+    std::string error;
+    Game::RunSnapshot* snapshot = Game::RunSnapshot::Decode(data, size, foreign, error);
+    if (snapshot == nullptr)
+    {
+        if (!foreign && error.empty())
+            Fail("a refused snapshot must give a reason");
+        return;
+    }
+    const std::vector<uint8_t> written = snapshot->Encode();
+    Game::RunSnapshot* again = Game::RunSnapshot::Decode(written.data(), written.size(), foreign, error);
+    if (again == nullptr)
+        Fail("a snapshot that was read does not read back from its own bytes");
+    if (again->Encode() != written)
+        Fail("a snapshot read back from its own bytes writes other bytes");
+    // The card list's text is outside data too.
+    again->GetCardList();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -36,22 +59,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Nuvra::ConsoleCapture s_Quiet;
-    bool foreign = false;
-    std::string error;
-    Game::RunSnapshot* snapshot = Game::RunSnapshot::Decode(data, size, foreign, error);
-    if (snapshot == nullptr)
+    ReadAndRewrite(data, size);
+    // Again with the checksum made to match, so mutations reach the checks
+    // behind it.
+    if (size >= 4)
     {
-        if (!foreign && error.empty())
-            Fail("a refused snapshot must give a reason");
-        return 0;
+        std::vector<uint8_t> sealed(data, data + size);
+        const uLong crc = crc32(0L, sealed.data(), static_cast<uInt>(size - 4));
+        for (int i = 0; i < 4; ++i)
+            sealed[size - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        ReadAndRewrite(sealed.data(), sealed.size());
     }
-    const std::vector<uint8_t> written = snapshot->Encode();
-    Game::RunSnapshot* again = Game::RunSnapshot::Decode(written.data(), written.size(), foreign, error);
-    if (again == nullptr)
-        Fail("a snapshot that was read does not read back from its own bytes");
-    if (again->Encode() != written)
-        Fail("a snapshot read back from its own bytes writes other bytes");
-    // The card list's text is outside data too.
-    again->GetCardList();
     return 0;
 }
