@@ -13,6 +13,7 @@
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedFile.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ManagedThread.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -27,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,32 +130,18 @@ SaveStoreService s_Service;
 class SnapshotWorker
 {
 public:
-    ~SnapshotWorker() { Join(); }
-
-    // Waits for the previous thread first, so two workers never race for
-    // the file.
     void Start(std::string path, bool write, std::vector<uint8_t> bytes)
     {
-        Join();
-        m_Cancel.store(false);
-        m_Started = true;
-        m_Thread = std::thread([this, path = std::move(path), write, bytes = std::move(bytes)] {
+        m_Thread.Start([this, path = std::move(path), write, bytes = std::move(bytes)](const std::atomic<bool>& cancel) {
             if (write)
-                Write(path, bytes);
+                Write(path, bytes, cancel);
             else
-                Delete(path);
+                Delete(path, cancel);
         });
     }
-
-    // A thread that already ended is not affected.
-    void Cancel() { m_Cancel.store(true); }
-    bool WasStarted() const { return m_Started; }
-
-    void Join()
-    {
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
+    void Cancel() { m_Thread.Cancel(); }
+    bool WasStarted() const { return m_Thread.WasStarted(); }
+    void Join() { m_Thread.Join(); }
 
     // The lines logged so far, as (error, text).
     std::vector<std::pair<bool, std::string>> TakeLog()
@@ -171,17 +157,16 @@ private:
         m_Log.emplace_back(error, std::move(text));
     }
 
-    void Write(const std::string& path, const std::vector<uint8_t>& bytes)
+    void Write(const std::string& path, const std::vector<uint8_t>& bytes, const std::atomic<bool>& cancel)
     {
         std::string error;
-        if (!System::IO::File::WriteAllBytes(path, bytes.data(), bytes.size(), error, &m_Cancel) &&
-            !m_Cancel.load())
+        if (!System::IO::File::WriteAllBytes(path, bytes.data(), bytes.size(), error, &cancel) && !cancel.load())
             Note(true, SaveKeys::kSnapshotWriteErrorPrefix + error);
     }
 
-    void Delete(const std::string& path)
+    void Delete(const std::string& path, const std::atomic<bool>& cancel)
     {
-        if (m_Cancel.load())
+        if (cancel.load())
         {
             Note(true, SaveKeys::kSnapshotDeleteStopped);
             return;
@@ -195,11 +180,10 @@ private:
             Note(true, SaveKeys::kSnapshotDeleteErrorPrefix + error);
     }
 
-    std::thread m_Thread;
-    std::atomic<bool> m_Cancel{false};
-    bool m_Started = false;
     std::mutex m_LogLock;
     std::vector<std::pair<bool, std::string>> m_Log;
+    // Last: joined on destruction before the log it writes to goes.
+    System::Threading::Thread m_Thread;
 };
 SnapshotWorker s_Worker;
 

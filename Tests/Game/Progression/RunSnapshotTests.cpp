@@ -3,7 +3,8 @@
 // bytes, the card list and upgrade look-ups on damaged or other input, the
 // frame each request's worker starts at (also at time scale 0), requests
 // that collapse, that wait frames, that are blocked by a loaded snapshot or
-// that delete the file, loading each kind of file, and the store's reset.
+// that delete the file, loading each kind of file, the store's reset, and
+// a quit before the worker's frame.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -353,6 +354,12 @@ void Loading(GameArena& arena)
     arena.StepFrames(20);
     SaveStore::WaitForWorker();
     Trace("after reset: %s", SnapshotFile().c_str());
+
+    // A quit before the worker's frame still writes the capture.
+    fakes.m_Snapshot.m_Stamp = 8;
+    SaveStore::ScheduleWrite();
+    SaveStore::get_Instance()->OnApplicationQuit();
+    Trace("quit with a pending request: %s", SnapshotFile().c_str());
 }
 
 TEST_F(RunSnapshotTests, LoadingReadsTheRecordIgnoresAnotherAndMovesAnUnreadableFileAside)
@@ -369,6 +376,7 @@ TEST_F(RunSnapshotTests, LoadingReadsTheRecordIgnoresAnotherAndMovesAnUnreadable
         "41 another record: 1, loaded 0",
         "41 damaged: 0, loaded 0, file none, backup kept 1",
         "61 after reset: none",
+        "61 quit with a pending request: level 8",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);
