@@ -25,6 +25,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
@@ -97,5 +98,9 @@ void RegisterGameClasses()
     SaveStore::InstallService();
     // The analytics client's host component.
     AnalyticsRunner::VorpexClass();
+    UpgradeSaveRecord::VorpexClass();
+    RunStatEntry::VorpexClass();
+    RunObjectiveSlot::VorpexClass();
+    RunSnapshot::VorpexClass();
 }
 } // namespace Game

@@ -16,6 +16,7 @@
 // the store installs its own service at class registration. Reads and
 // writes without a live store answer defaults and keep nothing.
 
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
@@ -28,10 +29,16 @@ namespace System
 class String;
 }
 
+namespace NuvraEngine
+{
+class Coroutine;
+}
+
 namespace Game
 {
 class AchievementManager;
 class JsonObjectNode;
+class RunSnapshot;
 class PlayerCharacter;
 template <class K, class V>
 class OrderedMap;
@@ -114,6 +121,10 @@ public:
     void Awake();
     void OnApplicationPause(bool pause);
     void OnApplicationQuit();
+    void OnDestroy();
+    // Passes on what a finished worker logged (the worker itself touches no
+    // managed object).
+    void Update();
 
     static SaveStore* get_Instance() { return Instance; }
 
@@ -184,8 +195,40 @@ public:
     static std::string GetSavePath();
     static std::string GetBackupPath();
 
+    // --- Suspended-run snapshot -----------------------------------------------------
+    // Captures the run now and writes it one frame later (0.25 console
+    // seconds and a frame once any worker had been started), on a worker
+    // thread; with nothing to capture, the file is deleted instead. Nothing
+    // happens while a loaded snapshot exists.
+    static void ScheduleWrite();
+    // ScheduleWrite after that many frames (cannot be stopped).
+    static void ScheduleWriteAfterFrames(int32_t frames);
+    // Forgets the loaded snapshot and, when the file exists, deletes it on a
+    // worker thread.
+    static void DeleteRunSnapshot();
+    // False without a file or for an unreadable one (logged, moved aside
+    // under the snapshot's backup name); true otherwise, with the loaded
+    // snapshot set when the file held one.
+    static bool LoadRunSnapshot();
+    static RunSnapshot* get_RunSnapshot();
+    static void set_RunSnapshot(RunSnapshot* snapshot);
+    // Stops the pending routine and cancels a started worker; true when
+    // either existed.
+    static bool StopWorker();
+    static void InitSnapshotPath();
+    static const std::string& get_SnapshotPath() { return SnapshotPath; }
+    static std::string GetSnapshotBackupPath();
+    // For tests: blocks until the last worker ended and passes on its log.
+    static void WaitForWorker();
+
+    Nuvra::Vorpex::ManagedEnumerator WriteSnapshotRoutine(bool wait);
+    Nuvra::Vorpex::ManagedEnumerator DeleteSnapshotRoutine(bool wait);
+    Nuvra::Vorpex::ManagedEnumerator WriteAfterFramesRoutine(int32_t frames);
+
     Data* data;
     bool resetFlag;
+    RunSnapshot* loadedSnapshot;
+    NuvraEngine::Coroutine* pendingRoutine;
 
 private:
     // A copy of the data as it is now under the backup name, before a path
@@ -196,6 +239,10 @@ private:
     // The instance while its object lives, else null.
     static SaveStore* Live();
 
+    // Starts the worker over the captured bytes (none: delete the file).
+    void StartWorker(bool write, std::vector<uint8_t> bytes);
+
     static inline SaveStore* Instance = nullptr;
+    static inline std::string SnapshotPath;
 };
 } // namespace Game

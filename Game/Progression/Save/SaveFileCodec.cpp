@@ -73,6 +73,8 @@ bool DecodeText(const uint8_t* bytes, size_t count, std::u16string& text)
     return true;
 }
 
+} // namespace
+
 // Reads a length and that many bytes of UTF-8 text within [at, end).
 bool ReadText(const uint8_t*& at, const uint8_t* end, std::u16string& text)
 {
@@ -87,7 +89,6 @@ bool ReadText(const uint8_t*& at, const uint8_t* end, std::u16string& text)
     at += length;
     return true;
 }
-} // namespace
 
 SaveFileWriter::SaveFileWriter(uint32_t entryCount)
 {
@@ -107,13 +108,13 @@ void SaveFileWriter::PutU32(uint32_t value)
 // UTF-8 of the code units: pairs as one four-byte sequence, a lone
 // surrogate as its own three-byte sequence, so any managed text comes back
 // unit for unit.
-void SaveFileWriter::PutText(const char16_t* units, size_t count)
+void AppendText(std::vector<uint8_t>& bytes, const char16_t* units, size_t count)
 {
     // Room for the length and the longest encoding (three bytes a unit),
     // trimmed to what was written.
-    const size_t lengthAt = m_Bytes.size();
-    m_Bytes.resize(lengthAt + 4 + count * 3);
-    uint8_t* out = m_Bytes.data() + lengthAt + 4;
+    const size_t lengthAt = bytes.size();
+    bytes.resize(lengthAt + 4 + count * 3);
+    uint8_t* out = bytes.data() + lengthAt + 4;
     uint8_t* const begin = out;
     for (size_t i = 0; i < count; ++i)
     {
@@ -145,8 +146,13 @@ void SaveFileWriter::PutText(const char16_t* units, size_t count)
         }
     }
     const size_t length = static_cast<size_t>(out - begin);
-    StoreU32(m_Bytes.data() + lengthAt, static_cast<uint32_t>(length));
-    m_Bytes.resize(lengthAt + 4 + length);
+    StoreU32(bytes.data() + lengthAt, static_cast<uint32_t>(length));
+    bytes.resize(lengthAt + 4 + length);
+}
+
+void SaveFileWriter::PutText(const char16_t* units, size_t count)
+{
+    AppendText(m_Bytes, units, count);
 }
 
 void SaveFileWriter::AddInt(const char16_t* key, size_t keyLength, int32_t value)

@@ -59,6 +59,14 @@ private:
     std::vector<uint8_t> m_Bytes;
 };
 
+// A length (u32) and the UTF-8 of the code units: pairs as one four-byte
+// sequence, a lone surrogate as its own three-byte sequence, so any managed
+// text comes back unit for unit.
+void AppendText(std::vector<uint8_t>& bytes, const char16_t* units, size_t count);
+// Reads what AppendText writes within [at, end) and moves past it; false
+// for a length past the end or anything but that UTF-8.
+bool ReadText(const uint8_t*& at, const uint8_t* end, std::u16string& text);
+
 std::vector<uint8_t> EncodeSaveFile(const std::vector<SaveFileEntry>& entries);
 // False with the reason (and no entries) when the bytes are not a save file.
 bool DecodeSaveFile(const uint8_t* bytes, size_t count, std::vector<SaveFileEntry>& entries, std::string& error);

@@ -11,6 +11,9 @@ namespace Game::SaveKeys
 inline constexpr const char* kSaveFileName = "/progress.sav";
 // Where a file or the data is kept before a path that discards it.
 inline constexpr const char* kBackupFileName = "/progress-backup.sav";
+// The suspended run's file, and where an unreadable one is moved.
+inline constexpr const char* kSnapshotFileName = "/run.snapshot";
+inline constexpr const char* kSnapshotBackupFileName = "/run-backup.snapshot";
 
 inline constexpr const char* kVersionKey = "dataVersion";
 inline constexpr const char* kLanguageKey = "language";
@@ -55,4 +58,9 @@ inline constexpr const char* kNewerVersionError = "The saved data was written by
 inline constexpr const char* kNewerVersionResetError = "The saved data was reset; a copy is kept beside it.";
 inline constexpr const char* kJsonErrorFormat = "The saved document \"%s\" could not be read.";
 inline constexpr const char* kJsonResetError = "The saved data was reset; a copy is kept beside it. The game will close.";
+inline constexpr const char* kSnapshotReadErrorPrefix = "The run snapshot could not be read: ";
+inline constexpr const char* kSnapshotWriteErrorPrefix = "The run snapshot could not be written: ";
+inline constexpr const char* kSnapshotDeleteErrorPrefix = "The run snapshot could not be deleted: ";
+inline constexpr const char* kSnapshotDeleteStopped = "The run snapshot's delete was stopped.";
+inline constexpr const char* kSnapshotDeleted = "Run snapshot deleted.";
 } // namespace Game::SaveKeys

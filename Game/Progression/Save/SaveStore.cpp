@@ -4,23 +4,31 @@
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Save/SaveFileCodec.h"
+#include "Game/Progression/Save/RecordCodec.h"
+#include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Save/SaveKeys.h"
+#include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedFile.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ManagedThread.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Game
@@ -113,6 +121,82 @@ public:
     }
 };
 SaveStoreService s_Service;
+
+// The snapshot's worker: one thread at a time, writing or deleting the
+// snapshot file and nothing else. Threads cannot be aborted, so a stop is a
+// flag the write checks between blocks; a stopped write removes its
+// temporary file and leaves the previous file whole. The worker keeps its
+// log lines for the main thread, which alone may make managed strings.
+class SnapshotWorker
+{
+public:
+    void Start(std::string path, bool write, std::vector<uint8_t> bytes)
+    {
+        m_Thread.Start([this, path = std::move(path), write, bytes = std::move(bytes)](const std::atomic<bool>& cancel) {
+            if (write)
+                Write(path, bytes, cancel);
+            else
+                Delete(path, cancel);
+        });
+    }
+    void Cancel() { m_Thread.Cancel(); }
+    bool WasStarted() const { return m_Thread.WasStarted(); }
+    void Join() { m_Thread.Join(); }
+
+    // The lines logged so far, as (error, text).
+    std::vector<std::pair<bool, std::string>> TakeLog()
+    {
+        std::lock_guard<std::mutex> lock(m_LogLock);
+        return std::exchange(m_Log, {});
+    }
+
+private:
+    void Note(bool error, std::string text)
+    {
+        std::lock_guard<std::mutex> lock(m_LogLock);
+        m_Log.emplace_back(error, std::move(text));
+    }
+
+    void Write(const std::string& path, const std::vector<uint8_t>& bytes, const std::atomic<bool>& cancel)
+    {
+        std::string error;
+        if (!System::IO::File::WriteAllBytes(path, bytes.data(), bytes.size(), error, &cancel) && !cancel.load())
+            Note(true, SaveKeys::kSnapshotWriteErrorPrefix + error);
+    }
+
+    void Delete(const std::string& path, const std::atomic<bool>& cancel)
+    {
+        if (cancel.load())
+        {
+            Note(true, SaveKeys::kSnapshotDeleteStopped);
+            return;
+        }
+        if (!System::IO::File::Exists(path))
+            return;
+        std::string error;
+        if (System::IO::File::Delete(path, &error))
+            Note(false, SaveKeys::kSnapshotDeleted);
+        else
+            Note(true, SaveKeys::kSnapshotDeleteErrorPrefix + error);
+    }
+
+    std::mutex m_LogLock;
+    std::vector<std::pair<bool, std::string>> m_Log;
+    // Last: joined on destruction before the log it writes to goes.
+    System::Threading::Thread m_Thread;
+};
+SnapshotWorker s_Worker;
+
+// The bytes a pending write captured, kept so a quit before the worker's
+// start still writes them.
+std::vector<uint8_t> s_PendingBytes;
+bool s_PendingWrite = false;
+
+void FlushWorkerLog()
+{
+    for (const auto& [error, text] : s_Worker.TakeLog())
+        error ? LogError(text) : LogInfo(text);
+}
 } // namespace
 
 SaveValue* SaveValue::FromInt(int32_t value)
@@ -178,6 +262,7 @@ void SaveStore::Awake()
     }
     Instance = this;
     NuvraEngine::Object::DontDestroyOnLoad(get_gameObject());
+    InitSnapshotPath();
     CheckVersion();
 }
 
@@ -190,6 +275,166 @@ void SaveStore::OnApplicationPause(bool pause)
 void SaveStore::OnApplicationQuit()
 {
     WriteFile();
+    // A capture still waiting for its worker is written now rather than lost.
+    if (pendingRoutine != nullptr)
+    {
+        const bool write = s_PendingWrite;
+        StopCoroutine(pendingRoutine);
+        pendingRoutine = nullptr;
+        StartWorker(write, std::move(s_PendingBytes));
+    }
+    WaitForWorker();
+}
+
+void SaveStore::OnDestroy()
+{
+    if (Instance == this)
+        WaitForWorker();
+}
+
+void SaveStore::Update()
+{
+    FlushWorkerLog();
+}
+
+void SaveStore::InitSnapshotPath()
+{
+    SnapshotPath = std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
+                   SaveKeys::kSnapshotFileName;
+}
+
+std::string SaveStore::GetSnapshotBackupPath()
+{
+    return std::string(Nuvra::Vorpex::StringToUtf8(NuvraEngine::Application::get_persistentDataPath()).c_str()) +
+           SaveKeys::kSnapshotBackupFileName;
+}
+
+RunSnapshot* SaveStore::get_RunSnapshot()
+{
+    SaveStore* store = Live();
+    return store != nullptr ? store->loadedSnapshot : nullptr;
+}
+
+void SaveStore::set_RunSnapshot(RunSnapshot* snapshot)
+{
+    if (SaveStore* store = Live())
+        store->loadedSnapshot = snapshot;
+}
+
+bool SaveStore::StopWorker()
+{
+    SaveStore* store = Live();
+    bool stopped = false;
+    if (store != nullptr && store->pendingRoutine != nullptr)
+    {
+        store->StopCoroutine(store->pendingRoutine);
+        store->pendingRoutine = nullptr;
+        stopped = true;
+    }
+    if (s_Worker.WasStarted())
+    {
+        s_Worker.Cancel();
+        stopped = true;
+    }
+    return stopped;
+}
+
+void SaveStore::StartWorker(bool write, std::vector<uint8_t> bytes)
+{
+    s_PendingWrite = false;
+    s_PendingBytes.clear();
+    s_Worker.Start(SnapshotPath, write, std::move(bytes));
+}
+
+void SaveStore::WaitForWorker()
+{
+    s_Worker.Join();
+    FlushWorkerLog();
+}
+
+void SaveStore::ScheduleWrite()
+{
+    SaveStore* store = Live();
+    if (store == nullptr || store->loadedSnapshot != nullptr)
+        return;
+    const bool wait = StopWorker();
+    store->pendingRoutine = store->StartCoroutine(store->WriteSnapshotRoutine(wait));
+}
+
+Nuvra::Vorpex::ManagedEnumerator SaveStore::WriteSnapshotRoutine(bool wait)
+{
+    // The state is taken at the request; only the file work waits.
+    RunSnapshot* captured = RunSnapshot::Capture();
+    s_PendingWrite = captured != nullptr;
+    s_PendingBytes = captured != nullptr ? captured->Encode() : std::vector<uint8_t>();
+    if (wait)
+        co_yield ScreenTimeUtil::WaitConsoleSeconds(0.25f);
+    co_yield nullptr;
+    StartWorker(s_PendingWrite, std::move(s_PendingBytes));
+    pendingRoutine = nullptr;
+}
+
+void SaveStore::ScheduleWriteAfterFrames(int32_t frames)
+{
+    if (SaveStore* store = Live())
+        store->StartCoroutine(store->WriteAfterFramesRoutine(frames));
+}
+
+Nuvra::Vorpex::ManagedEnumerator SaveStore::WriteAfterFramesRoutine(int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+        co_yield nullptr;
+    ScheduleWrite();
+}
+
+void SaveStore::DeleteRunSnapshot()
+{
+    SaveStore* store = Live();
+    if (store == nullptr)
+        return;
+    store->loadedSnapshot = nullptr;
+    if (!System::IO::File::Exists(SnapshotPath))
+        return;
+    const bool wait = StopWorker();
+    store->pendingRoutine = store->StartCoroutine(store->DeleteSnapshotRoutine(wait));
+}
+
+Nuvra::Vorpex::ManagedEnumerator SaveStore::DeleteSnapshotRoutine(bool wait)
+{
+    s_PendingWrite = false;
+    s_PendingBytes.clear();
+    if (wait)
+        co_yield ScreenTimeUtil::WaitConsoleSeconds(0.25f);
+    co_yield nullptr;
+    StartWorker(false, {});
+    pendingRoutine = nullptr;
+}
+
+bool SaveStore::LoadRunSnapshot()
+{
+    SaveStore* store = Live();
+    if (store == nullptr || !System::IO::File::Exists(SnapshotPath))
+        return false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool foreign = false;
+    RunSnapshot* snapshot = nullptr;
+    if (System::IO::File::ReadAllBytes(SnapshotPath, kMaxRecordFileBytes, bytes, error))
+        snapshot = RunSnapshot::Decode(bytes.data(), bytes.size(), foreign, error);
+    if (snapshot == nullptr && !foreign)
+    {
+        LogError(SaveKeys::kSnapshotReadErrorPrefix + error);
+        store->loadedSnapshot = nullptr;
+        // The run is given up, but its bytes are kept where they can be
+        // recovered; a file that cannot be moved is deleted as before.
+        std::string moveError;
+        if (!System::IO::File::Move(SnapshotPath, GetSnapshotBackupPath(), moveError))
+            LogError(SaveKeys::kSnapshotReadErrorPrefix + moveError);
+        DeleteRunSnapshot();
+        return false;
+    }
+    store->loadedSnapshot = snapshot;
+    return true;
 }
 
 SaveValue* SaveStore::GetEntry(System::String* key)
@@ -499,6 +744,7 @@ void SaveStore::ResetData(StringList* keepList)
     SaveStore* store = Live();
     if (store == nullptr)
         return;
+    DeleteRunSnapshot();
     Data* fresh = New<Data>();
     if (keepList != nullptr)
     {
@@ -560,7 +806,11 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::SaveStore, "Game", "SaveStore", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(data, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(resetFlag, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(loadedSnapshot, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(pendingRoutine, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnApplicationPause)
     VORPEX_METHOD(OnApplicationQuit)
+    VORPEX_METHOD(OnDestroy)
+    VORPEX_METHOD(Update)
 VORPEX_END_CLASS()

@@ -128,8 +128,102 @@ void FakeLegacyAnimation::CrossFade(NuvraEngine::GameObject*, System::String* cl
     m_Calls.push_back(line);
 }
 
+void FakeSnapshotContributors::WriteGameFlow(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("game flow");
+    snapshot->difficulty = 2;
+    snapshot->level = m_Stamp;
+    snapshot->stage = 1;
+    snapshot->betweenFloors = true;
+    snapshot->elapsed = 12.5f;
+}
+
+void FakeSnapshotContributors::WritePlayer(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("player");
+    snapshot->characterIndex = 3;
+    snapshot->playerSavedValue = 70;
+    snapshot->carriedTokens = 4;
+}
+
+void FakeSnapshotContributors::WriteCardState(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("card state");
+    snapshot->cardStateFirst = 11;
+    snapshot->cardStateSecond = 12;
+    snapshot->cardStateValue = 13;
+}
+
+void FakeSnapshotContributors::WriteScore(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("score");
+    snapshot->score = static_cast<float>(m_Stamp * 10);
+    snapshot->damagedThisFloor = true;
+}
+
+void FakeSnapshotContributors::WriteUpgrades(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("upgrades");
+    for (int32_t kind = 2; kind <= 4; ++kind)
+    {
+        UpgradeSaveRecord* record = Nuvra::Vorpex::New<UpgradeSaveRecord>();
+        record->sortKey = kind;
+        record->state = 1;
+        record->price = 100 + kind;
+        record->basePrice = 90;
+        record->rarity = -kind;
+        const std::string id = "upgrade" + std::to_string(kind);
+        snapshot->GetUpgradeRecords(kind)->Set(Nuvra::Vorpex::NewString(id.c_str()), record);
+    }
+    (*snapshot->poolFlags)[1] = 1;
+    snapshot->slotCode = 7;
+    snapshot->slotOwnedCodes->Add(5);
+    snapshot->slotOwnedCodes->Add(6);
+    snapshot->slotTexts->Add(Nuvra::Vorpex::NewString("fire \"lance\""));
+}
+
+void FakeSnapshotContributors::WriteProgress(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("progress");
+    RunStatEntry* stat = Nuvra::Vorpex::New<RunStatEntry>();
+    stat->category = 1;
+    stat->statistic = Nuvra::Vorpex::NewString("kills");
+    stat->value = 42;
+    snapshot->runStats->Add(stat);
+    snapshot->completedObjectives->Add(9);
+    snapshot->shownPoints = 300;
+    snapshot->shownRank = 2;
+}
+
+void FakeSnapshotContributors::WriteAchievements(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("achievements");
+    for (int32_t points : {10, 20, 30, 40})
+        snapshot->objectivePoints->Add(points);
+}
+
+void FakeSnapshotContributors::WriteRunScreen(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("run screen");
+    snapshot->objectiveSlot0->objectiveId = 8;
+    snapshot->objectiveSlot0->completion = 0.1;
+    snapshot->objectiveSlot1->failed = true;
+    snapshot->objectiveOffered->Set(8, true);
+    snapshot->objectiveSeed = 1234;
+}
+
+void FakeSnapshotContributors::WriteFloorCards(RunSnapshot* snapshot)
+{
+    m_Calls.push_back("floor cards");
+    RunSnapshot::IntList* cards = Nuvra::Vorpex::New<RunSnapshot::IntList>();
+    for (int32_t card : {3, 1, 2})
+        cards->Add(card);
+    snapshot->SetCardList(cards);
+}
+
 FakeServices::FakeServices()
 {
+    SetRunSnapshotContributors(&m_Snapshot);
     SetRunServices(&m_Run);
     SetAnalyticsServices(&m_Analytics);
     SetUiServices(&m_Ui);
@@ -146,6 +240,7 @@ FakeServices::FakeServices()
 
 FakeServices::~FakeServices()
 {
+    SetRunSnapshotContributors(nullptr);
     SetRunServices(nullptr);
     SetAnalyticsServices(nullptr);
     SetUiServices(nullptr);

@@ -14,6 +14,7 @@
 #include "Game/Core/EngineSeams/NotificationPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/UiManager.h"
@@ -82,6 +83,26 @@ struct FakeProgression : ProgressionServices
     int m_Spawns = 0;
     int m_CharactersToSpawn = 4;
     int32_t m_StatValue = 0;
+};
+
+// The snapshot's contributors: each records its call and fills its block
+// with known values, the game flow's level and the score from m_Stamp, so a
+// test sees which moment a capture took.
+struct FakeSnapshotContributors : RunSnapshotContributors
+{
+    void WriteGameFlow(RunSnapshot* snapshot) override;
+    void WritePlayer(RunSnapshot* snapshot) override;
+    void WriteCardState(RunSnapshot* snapshot) override;
+    void WriteScore(RunSnapshot* snapshot) override;
+    void WriteUpgrades(RunSnapshot* snapshot) override;
+    void WriteProgress(RunSnapshot* snapshot) override;
+    void WriteAchievements(RunSnapshot* snapshot) override;
+    void WriteRunScreen(RunSnapshot* snapshot) override;
+    void WriteFloorCards(RunSnapshot* snapshot) override;
+    void SaveWalletBalance() override { m_Calls.push_back("wallet"); }
+
+    int32_t m_Stamp = 0;
+    std::vector<std::string> m_Calls;
 };
 
 // The token arrives once m_TokenAfterFrames calls of GetDeviceToken passed.
@@ -177,5 +198,6 @@ public:
     FakeWorld m_World;
     FakeAttribution m_Attribution;
     FakeGameCenter m_GameCenter;
+    FakeSnapshotContributors m_Snapshot;
 };
 } // namespace Game::Testing
