@@ -52,7 +52,8 @@ void StartWithDevice(const std::string& bundle, int32_t kind, bool splashTexture
     SetPlayerClock(&s_Clock);
     SetConsolePrintHandler(PrintToStandardError);
     SetPlayerStaticModules(&RegisterModulesWithVR);
-    const char* const argv[] = {"nuvra-player"};
+    // The command line is kept by reference: it must outlive the start-up.
+    static const char* const argv[] = {"nuvra-player"};
     EngineInitRuntime(1, argv);
     EngineInitApplicationNoGraphics(bundle.c_str());
     InstallRecordingDevice();
@@ -116,6 +117,9 @@ TEST_F(PlayerStartupThreaded, VRSplashHoldsTheFirstSceneForItsTimeAndUntilItIsRe
             AsyncOperation* load = splash != nullptr ? splash->GetLoadOperation() : nullptr;
             checks.Expect(load != nullptr && !load->GetAllowSceneActivation(),
                           "the first frame starts the load with activation held back");
+            // The splash releases its reference when it finishes; the test keeps one.
+            if (load != nullptr)
+                load->AddRef();
             GameObject* quad = FindGameObject("Quad");
             checks.Expect(quad != nullptr && root != nullptr &&
                               quad->QueryComponent<Transform>()->GetParent() == root->QueryComponent<Transform>(),
@@ -153,7 +157,8 @@ TEST_F(PlayerStartupThreaded, VRSplashHoldsTheFirstSceneForItsTimeAndUntilItIsRe
             for (int frame = 0; frame < 20; ++frame)
                 EnginePlayerLoop();
             checks.Expect(load != nullptr && load->GetProgress() >= 0.9f, "the load became ready for activation");
-            checks.Expect(device->GetSplashScreen() == splash && splash->IsVisible() && root->IsActive(),
+            checks.Expect(device->GetSplashScreen() == splash && splash->IsVisible() && splash->GetRoot() == root &&
+                              root->IsActive(),
                           "ready before 4.5 seconds, the splash stays visible");
             checks.Expect(!FirstSceneLoaded(), "and the first scene waits");
 
@@ -170,6 +175,9 @@ TEST_F(PlayerStartupThreaded, VRSplashHoldsTheFirstSceneForItsTimeAndUntilItIsRe
             checks.Expect(FirstSceneLoaded(), "the first scene is loaded");
             checks.Expect(FindGameObject("SplashRootObject") == nullptr && FindGameObject("camera") == nullptr,
                           "activating the first scene replaced the splash's objects");
+            checks.Expect(load != nullptr && load->IsDone(), "the load is done");
+            if (load != nullptr)
+                AsyncOperation::Release(load);
             EngineCleanup();
             checks.Finish();
         },
