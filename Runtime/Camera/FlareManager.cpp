@@ -41,6 +41,8 @@ FlareAssetSource s_NullAssets;
 FlareOcclusionSource s_NullOcclusion;
 constinit ServiceSlot<FlareAssetSource> s_Assets(s_NullAssets);
 constinit ServiceSlot<FlareOcclusionSource> s_Occlusion(s_NullOcclusion);
+FlareFogSource s_NullFog;
+constinit ServiceSlot<FlareFogSource> s_Fog(s_NullFog);
 FlareManager* s_Manager = nullptr;
 
 uint8_t LinearByte(uint8_t c)
@@ -105,6 +107,22 @@ FlareOcclusionSource& GetFlareOcclusionSource()
 FlareOcclusionSource* SetFlareOcclusionSource(FlareOcclusionSource* source)
 {
     return s_Occlusion.Install(source);
+}
+
+FlareFogSource& GetFlareFogSource()
+{
+    return s_Fog.Get();
+}
+
+FlareFogSource* SetFlareFogSource(FlareFogSource* source)
+{
+    return s_Fog.Install(source);
+}
+
+float FlareBrightness(float fade, float brightness, bool useFog, float viewDepth)
+{
+    const float faded = fade * brightness;
+    return useFog ? faded * (1.0f - GetFlareFogSource().GetFogAmount(viewDepth)) : faded;
 }
 
 void GetFlareImageRect(int32_t layout, int32_t g, float hx, float hy, float out[4])
@@ -348,9 +366,8 @@ void FlareManager::RenderFlares()
         }
         else
             viewPosition = view.MultiplyPoint3(flare.m_Position);
-        // Fog is off for flares here: the render settings' fog is not known
-        // below the lighting module.
-        const float brightness = fades[slot] * flare.m_Brightness;
+        const float brightness =
+            FlareBrightness(fades[slot], flare.m_Brightness, asset->m_UseFog, std::fabs(viewPosition.z));
         const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(asset->m_Elements.size()), kMaxFlareElements);
         if (jobs.empty() || jobs.back().m_Count + count > kMaxFlareElements)
         {

@@ -77,6 +77,21 @@ public:
 FlareOcclusionSource& GetFlareOcclusionSource();
 FlareOcclusionSource* SetFlareOcclusionSource(FlareOcclusionSource* source);
 
+// How much of a colour the scene's fog takes at a view depth (0 none, 1
+// all); the lighting module answers from the render settings. The default
+// is fog off.
+class FlareFogSource
+{
+public:
+    virtual ~FlareFogSource() = default;
+    virtual float GetFogAmount(float viewDepth) { return 0.0f; }
+};
+FlareFogSource& GetFlareFogSource();
+FlareFogSource* SetFlareFogSource(FlareFogSource* source);
+// A flare's brightness at its fade and view depth: a flare asset that uses
+// fog loses what the fog takes.
+float FlareBrightness(float fade, float brightness, bool useFog, float viewDepth);
+
 struct FlareEntry
 {
     ColorRGBA m_Color{0.0f, 0.0f, 0.0f, 0.0f};

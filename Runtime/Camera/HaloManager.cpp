@@ -223,6 +223,11 @@ HaloManager& GetHaloManager()
     return *s_Manager;
 }
 
+HaloManager* GetHaloManagerIfCreated()
+{
+    return s_Manager;
+}
+
 void ReleaseHaloManager()
 {
     if (s_Manager == nullptr)

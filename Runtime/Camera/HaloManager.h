@@ -77,7 +77,11 @@ void BuildHaloStrip(const HaloEntry& halo, bool linear, HaloVertex out[kHaloStri
 ColorRGBA32 FadeHaloColor(ColorRGBA32 color, float z, float size);
 
 // The process-wide manager, registered with the camera render manager at
-// queue 3000 when first asked for; ReleaseHaloManager unregisters and frees it.
+// queue 3000. The graphics settings' class start-up makes it; a caller that
+// runs without that start-up (the graphics library on its own) makes it on
+// first use. ReleaseHaloManager unregisters and frees it.
 HaloManager& GetHaloManager();
+// Null while no manager exists.
+HaloManager* GetHaloManagerIfCreated();
 void ReleaseHaloManager();
 } // namespace Nuvra

@@ -49,7 +49,20 @@ public:
     }
 };
 
+// Flares that use fog fade with the scene's fog at their depth.
+class RenderSettingsFlareFog final : public FlareFogSource
+{
+public:
+    float GetFogAmount(float viewDepth) override
+    {
+        const RenderSettings* settings = GetRenderSettings();
+        return settings != nullptr ? settings->GetFogDensityFactor(viewDepth) : 0.0f;
+    }
+};
+
 HaloManagerEntries s_Entries;
+RenderSettingsFlareFog s_FlareFog;
+FlareFogSource* s_PreviousFog = nullptr;
 FlareManagerEntries s_FlareEntries;
 LightHaloEntries* s_Previous = nullptr;
 LightFlareEntries* s_PreviousFlares = nullptr;
@@ -62,6 +75,7 @@ void InstallLightEffectConnection()
         return;
     s_Previous = SetLightHaloEntries(&s_Entries);
     s_PreviousFlares = SetLightFlareEntries(&s_FlareEntries);
+    s_PreviousFog = SetFlareFogSource(&s_FlareFog);
     s_Installed = true;
 }
 
@@ -71,6 +85,8 @@ void RemoveLightEffectConnection()
         return;
     SetLightHaloEntries(s_Previous);
     SetLightFlareEntries(s_PreviousFlares);
+    SetFlareFogSource(s_PreviousFog);
+    s_PreviousFog = nullptr;
     s_Previous = nullptr;
     s_PreviousFlares = nullptr;
     s_Installed = false;

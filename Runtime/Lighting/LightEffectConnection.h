@@ -1,8 +1,8 @@
 #pragma once
 // Lights' halos and flares kept by the camera's halo and flare managers:
 // the lighting module installs these entries when it starts (the halo and
-// flare strengths and the flare fade speed come from the scene's render
-// settings) and takes them back at its clean-up.
+// flare strengths, the flare fade speed and the fog flares fade with come
+// from the scene's render settings) and takes them back at its clean-up.
 
 namespace Nuvra
 {

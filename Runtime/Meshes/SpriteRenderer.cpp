@@ -1,5 +1,6 @@
 #include "Runtime/Meshes/SpriteRenderer.h"
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
@@ -32,7 +33,17 @@ namespace Nuvra
 namespace
 {
 PPtr<Material> s_DefaultMaterial;
-bool s_DefaultMaterialLookedUp = false;
+
+// Built-in resources answer only once graphics have started, so the
+// default material is looked up at the end of the graphics start-up.
+void LookUpDefaultSpriteMaterial()
+{
+    if (!HasBuiltinResourceQuery())
+        return;
+    s_DefaultMaterial = PPtr<Material>();
+    if (Object* material = GetBuiltinResourceQuery().FindResource(ClassIDs::Material, "Sprites-Default.mat"))
+        s_DefaultMaterial = PPtr<Material>::FromInstanceID(material->GetInstanceID());
+}
 constexpr const char* kExternalAlphaKeyword = "ETC1_EXTERNAL_ALPHA";
 
 // Curves named "m_Sprite" swap a sprite renderer's sprite.
@@ -201,12 +212,6 @@ uint32_t SpriteDrawChannels(uint32_t requested)
 
 Material* GetDefaultSpriteMaterial()
 {
-    if (!s_DefaultMaterialLookedUp && HasBuiltinResourceQuery())
-    {
-        s_DefaultMaterialLookedUp = true;
-        s_DefaultMaterial = static_cast<Material*>(
-            GetBuiltinResourceQuery().FindResource(ClassIDs::Material, "Sprites-Default.mat"));
-    }
     return s_DefaultMaterial.Dereference();
 }
 
@@ -222,6 +227,9 @@ SpriteRenderer::~SpriteRenderer() = default;
 
 void SpriteRenderer::InitializeClass()
 {
+    auto& graphicsStarted = GetGlobalCallbacks().m_InitializeEngineGraphics;
+    if (!graphicsStarted.Contains(&LookUpDefaultSpriteMaterial))
+        graphicsStarted.Register(&LookUpDefaultSpriteMaterial);
     if (s_Binding == nullptr)
     {
         s_Binding = NUVRA_NEW(SpriteRendererAnimationBinding, kMemAnimation)();
@@ -249,8 +257,8 @@ void SpriteRenderer::CleanupClass()
         s_PreviousFitQuery = nullptr;
         s_FitQueryInstalled = false;
     }
+    GetGlobalCallbacks().m_InitializeEngineGraphics.Unregister(&LookUpDefaultSpriteMaterial);
     s_DefaultMaterial = PPtr<Material>();
-    s_DefaultMaterialLookedUp = false;
 }
 
 void SpriteRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)

@@ -75,6 +75,7 @@ private:
 ColorRGBA32 SpriteDrawColor(const ColorRGBA& color, bool linear);
 // The channels a sprite is drawn with for a pass's requested channels.
 uint32_t SpriteDrawChannels(uint32_t requested);
-// The built-in "Sprites-Default.mat" (null when it was not found).
+// The built-in "Sprites-Default.mat", looked up at the end of the graphics
+// start-up; null before that and when it was not found.
 Material* GetDefaultSpriteMaterial();
 } // namespace Nuvra

@@ -1,5 +1,7 @@
 #include "Runtime/Player/GraphicsSettings.h"
 
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -16,6 +18,17 @@ struct SerializeTraits<ShaderVariantCollectionReference> : ReferenceSerializeTra
 {
     static const char* GetTypeString() { return "PPtr<ShaderVariantCollection>"; }
 };
+
+void GraphicsSettings::InitializeClass()
+{
+    GetCameraRenderManager();
+    GetHaloManager();
+}
+
+void GraphicsSettings::CleanupClass()
+{
+    ReleaseHaloManager();
+}
 
 GraphicsSettings::GraphicsSettings(MemLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_AlwaysIncludedShaders(label), m_PreloadedShaders(label)

@@ -82,6 +82,11 @@ public:
 
     GraphicsSettings(MemLabel label, ObjectCreationMode mode);
 
+    // Class start-up: the camera render manager and the halo manager exist
+    // from here on; clean-up frees the halo manager.
+    static void InitializeClass();
+    static void CleanupClass();
+
     // The settings of built-in shader type 0, 1 or 2; any other type gives
     // the deferred shading settings.
     BuiltinShaderSettings& GetBuiltinShaderSettings(int32_t type);

@@ -31,6 +31,7 @@ target_sources(nuvra_player PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Screenshot/ScreenshotCapture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VR/VRDevice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VR/VRModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VR/VRSplashScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/AssetCatalogFileSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/EngineEntryPoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Platform/NativeMessageQueue.cpp

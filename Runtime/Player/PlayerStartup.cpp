@@ -42,6 +42,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderSystem.h"
 #include "Runtime/Shaders/ShaderTimeValues.h"
+#include "Runtime/Player/VR/VRModule.h"
 
 namespace Nuvra
 {
@@ -251,6 +252,12 @@ AsyncOperation* LoadFirstScene(bool asynchronous)
 AsyncOperation* LoadFirstSceneForPlayer()
 {
     GetRuntimeSceneManager().CreateAndActivateScene();
+    // A headset shows its splash instead; the splash loads the first scene.
+    if (VRDevice* device = GetCurrentVRDevice(); device != nullptr && device->ShouldShowSplashScreen())
+    {
+        device->ShowSplashScreen();
+        return nullptr;
+    }
     return LoadFirstScene(false);
 }
 

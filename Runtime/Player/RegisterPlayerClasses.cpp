@@ -25,8 +25,8 @@ void RegisterPlayerClasses(ClassRegistry& registry)
                                           &RuntimeInitializeOnLoadManager::RegisterClass,
                                           &RuntimeInitializeOnLoadManager::InitializeClass, nullptr,
                                           &RuntimeInitializeOnLoadManager::CleanupClass);
-    registry.SetClassRegistrationCallback(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, nullptr, nullptr,
-                                          nullptr);
+    registry.SetClassRegistrationCallback(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
+                                          &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
 }
 
 void RegisterPlayerClasses()

@@ -94,8 +94,10 @@ void VRDevice::SetupCamera(Camera& camera)
 
 void VRDevice::ShowSplashScreen()
 {
-    // The splash needs the built-in quad mesh and GUI texture shader; until
-    // it is built the first scene loads directly, and no splash is made.
+    if (m_SplashScreen != nullptr)
+        return;
+    m_SplashScreen = std::make_unique<VRSplashScreen>();
+    Start();
 }
 
 bool VRDevice::ShouldShowSplashScreen()

@@ -25,6 +25,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/VR/VRSplashScreen.h"
 
 #include <cstdint>
 #include <map>
@@ -73,12 +74,6 @@ struct VRCullingParameters
     Matrix4x4f m_Projection;
 };
 
-class VRSplashScreen
-{
-public:
-    virtual ~VRSplashScreen() = default;
-};
-
 class VRDevice : public IVRDevice
 {
 public:
@@ -115,6 +110,8 @@ public:
     // Whether a render surface flagged as an eye target belongs to this device.
     virtual bool IsEyeTargetSurface(RenderSurfaceHandle) { return false; }
     virtual int32_t GetEyeTextureHeight() { return 0; }
+    // Creates the splash screen (unless one exists) and starts the device;
+    // the splash loads the first scene behind itself.
     virtual void ShowSplashScreen();
     virtual Matrix4x4f GetEyeViewMatrix(int32_t eye) = 0;
     virtual Matrix4x4f GetEyeProjectionMatrix(int32_t eye) = 0;

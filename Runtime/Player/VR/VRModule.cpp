@@ -300,8 +300,7 @@ void VRFrameBegin()
         return;
     if (s_RefreshPending && GetPauseState() != kPauseStateBackground && s_Device->RefreshRenderTargets())
         s_RefreshPending = false;
-    // The splash screen is not built: a device never has one to advance.
-    if (s_Device->GetSplashScreen() != nullptr)
+    if (VRSplashScreen* splash = s_Device->GetSplashScreen(); splash != nullptr && !splash->Advance(*s_Device))
         s_Device->DestroySplashScreen();
 }
 

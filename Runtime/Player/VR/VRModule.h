@@ -3,7 +3,8 @@
 // before the graphics device exists, creates the device (VRDevice.h) and
 // keeps it in step with the player: every frame it pauses and resumes the
 // player when the device's focus changes, carries out requested device
-// changes and refreshes render targets after a quality change. Scripts
+// changes, refreshes render targets after a quality change and advances the
+// device's splash screen (VRSplashScreen.h) until it is finished. Scripts
 // read it through VR.VRSettings.enabled.
 //
 //   RegisterVRModule(registry);               // the program's module list

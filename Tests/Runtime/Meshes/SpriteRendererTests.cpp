@@ -2,6 +2,7 @@
 // sprites are cut into geometry jobs and draws, the external-alpha keyword,
 // the extra-material warning, the curve binding and the rectangle fit.
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/SpriteRendererQuery.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace Nuvra
@@ -248,6 +251,33 @@ TEST_F(SpriteRendererTest, ASecondMaterialSlotWarnsOncePerDrawAndDrawsNothing)
               "Sprite Object has more than 1 material attached to its SpriteRenderer. Use Debug Inspector to reset "
               "the SpriteRenderer's material list.");
     EXPECT_EQ(log.Entries()[0].m_Mode & 0x200u, 0x200u);
+}
+
+// The built-in resources answer once graphics have started: a renderer
+// made before that gets an empty slot, one made after the default material.
+TEST_F(SpriteRendererTest, TheDefaultMaterialIsLookedUpWhenGraphicsHaveStarted)
+{
+    class DefaultMaterialQuery final : public BuiltinResourceQuery
+    {
+    public:
+        Object* GetResource(int32_t classID, const char* name) override
+        {
+            return classID == ClassIDs::Material && std::strcmp(name, "Sprites-Default.mat") == 0 ? m_Material : nullptr;
+        }
+        Material* m_Material = nullptr;
+    };
+    DefaultMaterialQuery query;
+    query.m_Material = &MakeMaterial();
+    BuiltinResourceQuery* previous = SetBuiltinResourceQuery(&query);
+    Sprite& sprite = MakeSprite(16, 16);
+    SpriteRenderer& early = MakeRenderer(sprite);
+    GetGlobalCallbacks().m_InitializeEngineGraphics.Invoke();
+    SpriteRenderer& late = MakeRenderer(sprite);
+    SetBuiltinResourceQuery(previous);
+    ASSERT_EQ(early.GetMaterialCount(), 1);
+    EXPECT_EQ(early.GetMaterial(0).GetInstanceID(), 0);
+    ASSERT_EQ(late.GetMaterialCount(), 1);
+    EXPECT_EQ(late.GetMaterial(0).GetInstanceID(), query.m_Material->GetInstanceID());
 }
 
 TEST_F(SpriteRendererTest, TheSpriteCurveBindingSwapsTheSprite)

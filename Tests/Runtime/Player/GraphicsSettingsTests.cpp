@@ -2,6 +2,8 @@
 // the reflections setting, the user reset), custom render-path shader
 // validation and the warm-up of the preloaded variant collections.
 
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -37,6 +39,25 @@ protected:
 
     GraphicsSettings* m_Settings = nullptr;
 };
+
+// The class start-up makes the halo manager, drawn at queue 3000 by the
+// camera render manager; the clean-up takes it out again.
+TEST(GraphicsSettingsClass, StartUpMakesTheHaloManagerAndCleanUpFreesIt)
+{
+    ReleaseHaloManager();
+    ASSERT_EQ(GetHaloManagerIfCreated(), nullptr);
+    GraphicsSettings::InitializeClass();
+    HaloManager* halos = GetHaloManagerIfCreated();
+    ASSERT_NE(halos, nullptr);
+    const auto isHalos = [&](const auto& entry) { return entry.second == halos; };
+    const RenderablesByQueue& renderables = GetCameraRenderManager().GetRenderables();
+    const auto found = std::find_if(renderables.begin(), renderables.end(), isHalos);
+    ASSERT_NE(found, renderables.end());
+    EXPECT_EQ(found->first, 3000);
+    GraphicsSettings::CleanupClass();
+    EXPECT_EQ(GetHaloManagerIfCreated(), nullptr);
+    EXPECT_TRUE(std::none_of(renderables.begin(), renderables.end(), isHalos));
+}
 
 TEST_F(GraphicsSettingsTest, StoredFormRoundTrip)
 {
