@@ -156,7 +156,8 @@ void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const A
             EvaluateGenericRootMotion(*muscle, clipInput, *output.m_Motion, *m_Memory.m_ClipMemory);
     }
 
-    memory::MotivoAllocator temporary = TemporaryEvaluationAllocator();
+    TemporaryEvaluationAllocator scope(input);
+    memory::Allocator& temporary = scope;
     ClipOutput* sampled = CreateClipOutput(*curves, temporary);
     SampleClip(*curves, clipTime.m_Seconds, *m_Memory.m_ClipMemory, *sampled);
     const bool writeDefaults = m_WriteDefaultValues != 0 || input.m_CurrentValues == nullptr;

@@ -132,7 +132,8 @@ void AnimationLayerMixerPlayable::Evaluate(const EvaluationConstant& constant, c
     ResetNodeOutputMotion(constant, output);
     const bool motion = (constant.m_RootMotion || constant.m_Humanoid) && output.m_Motion != nullptr;
 
-    memory::MotivoAllocator temporary = TemporaryEvaluationAllocator();
+    TemporaryEvaluationAllocator scope(input);
+    memory::Allocator& temporary = scope;
     AnimationNodeOutput* shared = nullptr;
     for (int32_t i = 0; i < GetInputCount(); ++i)
     {

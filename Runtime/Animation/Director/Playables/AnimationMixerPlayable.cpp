@@ -47,7 +47,8 @@ void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const 
             human.HumanPoseClear(*output.m_HumanPoseExtra);
     }
 
-    memory::MotivoAllocator temporary = TemporaryEvaluationAllocator();
+    TemporaryEvaluationAllocator scope(input);
+    memory::Allocator& temporary = scope;
     ValueArrayWeight* weights = CreateValueArrayWeight(*constant.m_ValueConstant, temporary);
     AnimationNodeOutput* scratch = CreateAnimationNodeOutput(*constant.m_ValueConstant, motion, constant.m_Humanoid,
                                                              constant.m_NoExtraPose, temporary);

@@ -91,12 +91,21 @@ void AllocateTree(AnimationPlayable& root, const EvaluationConstant& constant);
 // ReleaseHandle over the tree, inputs before their parents.
 void DeallocateTree(AnimationPlayable& root);
 
-// Node outputs of one evaluation come from the evaluating thread's
-// temporary memory.
-inline Motivo::memory::MotivoAllocator TemporaryEvaluationAllocator()
+// The allocator of an evaluation's temporary records: the input's, else
+// the evaluating thread's temporary memory.
+class TemporaryEvaluationAllocator
 {
-    return Motivo::memory::MotivoAllocator(kMemTempAlloc);
-}
+public:
+    explicit TemporaryEvaluationAllocator(const AnimationEvaluationInput& input)
+        : m_Used(input.m_Temporary != nullptr ? *input.m_Temporary : m_Thread)
+    {
+    }
+    operator Motivo::memory::Allocator&() { return m_Used; }
+
+private:
+    Motivo::memory::MotivoAllocator m_Thread{kMemTempAlloc};
+    Motivo::memory::Allocator& m_Used;
+};
 // The output's motion and human poses reset, as an output nothing wrote.
 void ResetNodeOutputMotion(const EvaluationConstant& constant, Motivo::AnimationNodeOutput& output);
 } // namespace Nuvra

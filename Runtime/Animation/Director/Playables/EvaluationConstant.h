@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Motivo/AnimationSet.h"
 #include "Runtime/Animation/Motivo/AvatarEvaluation.h"
 #include "Runtime/Animation/Motivo/HumanPoseMask.h"
+#include "Runtime/Animation/Motivo/MotivoAllocator.h"
 
 #include <cstdint>
 
@@ -47,5 +48,8 @@ struct AnimationEvaluationInput
     const Motivo::HumanPoseMask* m_HumanMask = nullptr; // null: every bit
     // What a node that writes no defaults keeps; null: the defaults.
     const Motivo::ValueArray* m_CurrentValues = nullptr;
+    // Where the evaluation's temporary outputs come from; null: the
+    // evaluating thread's "TempAlloc" memory.
+    Motivo::memory::Allocator* m_Temporary = nullptr;
 };
 } // namespace Nuvra
