@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Director/Playables/AnimationClipPlayable.h"
 
+#include "Runtime/Animation/Director/Playables/RootMotionNode.h"
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Motivo/ClipMotion.h"
 #include "Runtime/Animation/Motivo/ClipValues.h"
@@ -167,19 +169,36 @@ void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const A
     DestroyClipOutput(sampled, temporary);
 
     const bool loopBlend = muscle->m_LoopTime && muscle->m_LoopBlend;
-    if (input.m_Additive || loopBlend)
-    {
-        ValueArray* start = CreateValueArray(*constant.m_ValueConstant, temporary);
-        ValueArray* stop = CreateValueArray(*constant.m_ValueConstant, temporary);
-        ValueArray* reference = CreateValueArray(*constant.m_ValueConstant, temporary);
+    const bool additiveOrLoop = input.m_Additive || loopBlend;
+    ValueArray* start = additiveOrLoop ? CreateValueArray(*constant.m_ValueConstant, temporary) : nullptr;
+    ValueArray* stop = additiveOrLoop ? CreateValueArray(*constant.m_ValueConstant, temporary) : nullptr;
+    ValueArray* reference = additiveOrLoop ? CreateValueArray(*constant.m_ValueConstant, temporary) : nullptr;
+    if (additiveOrLoop)
         GetClipStartStopValues(*muscle, *m_Memory.m_Bindings, *output.m_ValuesMask, *start, *stop, *reference);
-        if (motion && constant.m_Humanoid && input.m_Additive && output.m_HumanPose != nullptr)
+    if (motion && constant.m_Humanoid)
+    {
+        if (input.m_Additive && output.m_HumanPose != nullptr)
         {
             GetHumanEvaluation().ClipReferencePose(*muscle, *output.m_HumanPose, m_Mirror != 0);
             MotionOutputReset(*output.m_Motion);
         }
-        else if (motion && input.m_Additive)
+    }
+    else if (motion && constant.m_RootMotionNodeIndex >= 0)
+    {
+        if (input.m_Additive)
             MotionOutputReset(*output.m_Motion);
+        else
+        {
+            ExpressRootMotionNodeRelative(constant, *output.m_Values, output.m_Motion->m_MotionX, temporary);
+            if (loopBlend)
+            {
+                ExpressRootMotionNodeRelative(constant, *start, output.m_Motion->m_MotionStartX, temporary);
+                ExpressRootMotionNodeRelative(constant, *stop, output.m_Motion->m_MotionStopX, temporary);
+            }
+        }
+    }
+    if (additiveOrLoop)
+    {
         if (input.m_Additive)
             ValueArraySub(*reference, *output.m_Values, *output.m_ValuesMask);
         if (loopBlend)

@@ -19,7 +19,10 @@ class AnimationClip;
 namespace Motivo
 {
 struct Human;
-}
+struct Skeleton;
+struct SkeletonPose;
+struct TransformBinding;
+} // namespace Motivo
 
 struct EvaluationConstant
 {
@@ -37,6 +40,13 @@ struct EvaluationConstant
     bool m_NoExtraPose = false;
     // The avatar's human; its hands decide two bits of a layer's mask.
     const Motivo::Human* m_Human = nullptr;
+    // Generic root motion: the node whose transform the motion moves, on
+    // the avatar skeleton whose channels bind to values (-1: none).
+    int32_t m_RootMotionNodeIndex = -1;
+    const Motivo::Skeleton* m_Skeleton = nullptr;
+    const Motivo::SkeletonPose* m_DefaultPose = nullptr;
+    const Motivo::TransformBinding* m_SkeletonBindings = nullptr;
+    const int32_t* m_NodeToBinding = nullptr;
 };
 
 struct AnimationEvaluationInput

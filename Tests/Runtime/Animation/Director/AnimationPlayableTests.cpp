@@ -7,6 +7,10 @@
 #include "Runtime/Animation/Director/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimationPosePlayable.h"
+#include "Runtime/Animation/Director/Playables/RootMotionNode.h"
+#include "Runtime/Animation/Motivo/SkeletonValueArray.h"
+#include "Runtime/Animation/Motivo/ValueArrayConstant.h"
+#include "Runtime/Animation/Motivo/XformMath.h"
 #include "Runtime/Animation/Motivo/Human.h"
 #include "Runtime/Animation/Motivo/MotionOutput.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
@@ -525,6 +529,63 @@ TEST_F(AnimationPlayableTree, APosePlayableOutputsTheCapturedPose)
     pose->Evaluate(m_Constant, m_Input, *m_Output);
     EXPECT_EQ(Value(), 6.5f);
     DestroyAnimationNodeOutput(layer, m_Heap);
+}
+TEST(RootMotionNode, TheNodeIsReExpressedRelativeToTheMotion)
+{
+    memory::MotivoAllocator heap(kMemAnimation);
+    memory::ChainedAllocator blob;
+    // Two nodes; positions bound to values 0 and 1, rotations and scales
+    // from the default pose (the top turned a quarter about y).
+    Skeleton* skeleton = Motivo::Testing::MakeSkeleton(blob, {-1, 0}, {10, 11});
+    SkeletonPose* defaults = CreateSkeletonPose(*skeleton, heap);
+    defaults->m_X[0].q = float4(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
+    ValueArrayConstant* layout = CreateValueArrayConstant(kPositionValueType, 2, heap);
+    ValueArray* values = CreateValueArray(*layout, heap);
+    values->m_PositionValues[0] = float4(1.0f, 0.0f, 0.0f, 0.0f);
+    values->m_PositionValues[1] = float4(0.0f, 2.0f, 3.0f, 0.0f);
+    Motivo::TransformBinding bindings[2];
+    bindings[0].m_PositionIndex = 0;
+    bindings[1].m_PositionIndex = 1;
+    const int32_t nodeToBinding[2] = {0, 1};
+
+    xform top = defaults->m_X[0];
+    top.t = values->m_PositionValues[0];
+    xform child;
+    child.t = values->m_PositionValues[1];
+    const xform earlier = XformMul(top, child);
+    xform motion;
+    motion.t = float4(0.5f, 0.0f, -1.0f, 0.0f);
+    motion.q = float4(0.0f, std::sin(0.3f), 0.0f, std::cos(0.3f));
+
+    EvaluationConstant constant;
+    constant.m_Skeleton = skeleton;
+    constant.m_DefaultPose = defaults;
+    constant.m_SkeletonBindings = bindings;
+    constant.m_NodeToBinding = nodeToBinding;
+    constant.m_RootMotionNodeIndex = 1;
+    ExpressRootMotionNodeRelative(constant, *values, motion, heap);
+
+    // The top becomes the identity; the node, under the motion, lands where
+    // it was: motion composed with its new local gives the earlier global.
+    EXPECT_EQ(values->m_PositionValues[0], float4());
+    xform moved;
+    moved.t = values->m_PositionValues[1];
+    moved.q = defaults->m_X[1].q;
+    const xform relative = XformInvMul(motion, earlier);
+    EXPECT_NEAR(moved.t.x, relative.t.x, 1e-5f);
+    EXPECT_NEAR(moved.t.y, relative.t.y, 1e-5f);
+    EXPECT_NEAR(moved.t.z, relative.t.z, 1e-5f);
+    EXPECT_GT(std::fabs(relative.t.x - child.t.x) + std::fabs(relative.t.z - child.t.z), 0.5f);
+
+    // No node named: the values stay.
+    const float4 before = values->m_PositionValues[1];
+    constant.m_RootMotionNodeIndex = -1;
+    ExpressRootMotionNodeRelative(constant, *values, motion, heap);
+    EXPECT_EQ(values->m_PositionValues[1], before);
+
+    DestroyValueArray(values, heap);
+    DestroyValueArrayConstant(layout, heap);
+    DestroySkeletonPose(defaults, heap);
 }
 } // namespace
 } // namespace Nuvra::Testing
