@@ -483,6 +483,43 @@ TEST_F(AnimationPlayableTree, GravityWeightFromTheWrittenValueTheClipOrOne)
     }
 }
 
+TEST_F(AnimationPlayableTree, RootMotionVelocitiesAreScaledByTheStepUnlessBlendedLinearly)
+{
+    // One dense curve, 0 to 1 over the clip's second, drives MotionT.x.
+    AnimatorClipRecipe recipe;
+    recipe.m_Dense = 1;
+    recipe.m_Bindings = {FloatBinding(ClassIDs::Animator, 7)};
+    recipe.m_HumanCurves = {{0, 0}};
+    recipe.m_Deltas = {{0.0f, 1.0f}};
+    m_Clips.push_back(MakeAnimatorClip(recipe));
+    AnimationClip* clip = m_Clips.back();
+    DenseClip& dense = Muscle(clip).m_Clip->m_DenseClip;
+    dense.m_FrameCount = 2;
+    dense.m_SampleRate = 1.0f;
+    AllocateBlobArray(dense.m_SampleArray.m_Count, dense.m_SampleArray.m_Data, 2, &clip->GetClipAllocator());
+    dense.m_SampleArray[0] = 0.0f;
+    dense.m_SampleArray[1] = 1.0f;
+    Bind(true);
+    auto* node = Root<WatchedClipPlayable>();
+    node->m_Clip = clip;
+    AvatarInput avatar;
+    m_Input.m_AvatarInput = &avatar;
+    for (bool linear : {false, true})
+    {
+        SCOPED_TRACE(linear);
+        avatar.m_LinearVelocityBlending = linear;
+        node->m_PreviousClipTime = 0.2f;
+        node->m_ClipTime = 0.6f;
+        Run(*node);
+        const MotionOutput& motion = *m_Output->m_Motion;
+        EXPECT_NEAR(motion.m_DeltaTime, 0.4f, 1e-6f);
+        EXPECT_NEAR(motion.m_MotionX.t.x, 0.6f, 1e-6f);
+        // 0.4 over 0.4 s is 1 per second; scaled, the step's 0.4.
+        EXPECT_NEAR(motion.m_Velocity.x, linear ? 1.0f : 0.4f, 1e-5f);
+        EXPECT_NEAR(Value(), 0.6f, 1e-6f);
+    }
+}
+
 TEST_F(AnimationPlayableTree, TreesReleaseInputsFirstAndDestroyEveryNodeThroughTheAllocator)
 {
     Clip(1.0f);
