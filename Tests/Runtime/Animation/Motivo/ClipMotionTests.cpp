@@ -373,6 +373,13 @@ TEST(GenericRootMotion, LoopCrossingForwardAndBackward)
         EXPECT_NEAR(out.m_Velocity.x, c.velocityX, 1e-4f);
         EXPECT_NEAR(out.m_MotionStopX.t.x, 1.0f, 1e-6f);
     }
+    // A time a script set far out: the cycles saturate and the crossings
+    // compose at once, into finite numbers.
+    MotionOutput far;
+    EvaluateGenericRootMotion(clip.constant, Input(0.8f, 1e10f), far, *clip.memory);
+    EXPECT_TRUE(std::isfinite(far.m_Velocity.x));
+    EXPECT_GT(far.m_Velocity.x, 0.0f);
+
     // Not looping, times equal: no motion whatever the speed.
     clip.constant.m_LoopTime = false;
     MotionOutput out;
