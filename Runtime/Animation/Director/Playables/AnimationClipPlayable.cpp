@@ -80,9 +80,7 @@ void AnimationClipPlayable::AllocateMemory(const EvaluationConstant& constant)
             m_Memory.m_ClipMemory = CreateClipMemory(*curves, count, m_Allocator);
         }
         // Another thread may read the constant as soon as it sees the flag.
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-        m_Memory.m_Constant = curves != nullptr ? record.m_Clip : nullptr;
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        m_Memory.m_Constant.store(curves != nullptr ? record.m_Clip : nullptr, std::memory_order_seq_cst);
         break;
     }
     m_MemoryReady.store(1, std::memory_order_seq_cst);
@@ -91,7 +89,7 @@ void AnimationClipPlayable::AllocateMemory(const EvaluationConstant& constant)
 void AnimationClipPlayable::ReleaseBindings()
 {
     FreeClipMemory();
-    m_Memory.m_Constant = nullptr;
+    m_Memory.m_Constant.store(nullptr, std::memory_order_seq_cst);
     m_Memory.m_Bindings = nullptr;
     m_MemoryReady.store(0, std::memory_order_seq_cst);
 }
@@ -124,7 +122,7 @@ void AnimationClipPlayable::EvaluateNoClip(const EvaluationConstant& constant, c
 void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
                                      AnimationNodeOutput& output)
 {
-    const ClipMuscleConstant* muscle = m_Memory.m_Constant;
+    const ClipMuscleConstant* muscle = m_Memory.m_Constant.load(std::memory_order_seq_cst);
     const Clip* curves = muscle != nullptr ? muscle->m_Clip.Get() : nullptr;
     if (muscle == nullptr || curves == nullptr || m_Memory.m_ClipMemory == nullptr || m_Memory.m_Bindings == nullptr ||
         constant.m_DefaultValues == nullptr)
@@ -233,7 +231,7 @@ void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const A
 
 void AnimationClipPlayable::CollectEvents(dynamic_array<AnimationEventWindow>& windows, float weight)
 {
-    const ClipMuscleConstant* muscle = m_Memory.m_Constant;
+    const ClipMuscleConstant* muscle = m_Memory.m_Constant.load(std::memory_order_seq_cst);
     const bool flagged = (m_EventFlags & (kFirstFrame | kLimitToExit)) != 0;
     if (m_PlaybackStage != 0 && m_Clip != nullptr && muscle != nullptr && !m_Clip->GetEvents().empty() &&
         (weight > 0.0f || flagged))

@@ -10,6 +10,8 @@
 #include "Runtime/Animation/Director/Playables/AnimationPlayable.h"
 #include "Runtime/Animation/Motivo/ClipSampling.h"
 
+#include <atomic>
+
 namespace Nuvra
 {
 namespace Motivo
@@ -30,7 +32,9 @@ public:
     struct Memory
     {
         virtual ~Memory() = default;
-        const Motivo::ClipMuscleConstant* m_Constant = nullptr;
+        // Stored sequentially consistent, after the rest: a thread that sees
+        // it sees the bindings and clip memory too.
+        std::atomic<const Motivo::ClipMuscleConstant*> m_Constant{nullptr};
         const Motivo::AnimationSetClip* m_Bindings = nullptr;
         Motivo::ClipMemory* m_ClipMemory = nullptr;
     };
