@@ -17,6 +17,7 @@
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Support/FakeHumanEvaluation.h"
 
 #include <gtest/gtest.h>
 
@@ -518,6 +519,26 @@ TEST_F(AnimationPlayableTree, RootMotionVelocitiesAreScaledByTheStepUnlessBlende
         EXPECT_NEAR(motion.m_Velocity.x, linear ? 1.0f : 0.4f, 1e-5f);
         EXPECT_NEAR(Value(), 0.6f, 1e-6f);
     }
+}
+
+TEST_F(AnimationPlayableTree, HumanoidClipsGoThroughTheHumanEvaluation)
+{
+    AnimationClip* clip = Clip(1.0f);
+    Bind();
+    m_Constant.m_Humanoid = true;
+    DestroyAnimationNodeOutput(m_Output, m_Heap);
+    m_Output = CreateAnimationNodeOutput(*m_Constant.m_ValueConstant, true, true, false, m_Heap);
+    auto* node = Root<WatchedClipPlayable>();
+    node->m_Clip = clip;
+    node->m_Mirror = 1;
+    FakeHumanEvaluation human;
+    Run(*node);
+    EXPECT_EQ(human.m_Calls, (std::vector<std::string>{"EvaluateHumanClip", "HumanPoseCopy"}));
+    human.m_Calls.clear();
+    m_Input.m_Additive = true;
+    node->Evaluate(m_Constant, m_Input, *m_Output);
+    EXPECT_EQ(human.m_Calls,
+              (std::vector<std::string>{"EvaluateHumanClip", "ClipReferencePose(mirrored)", "HumanPoseCopy"}));
 }
 
 TEST_F(AnimationPlayableTree, TreesReleaseInputsFirstAndDestroyEveryNodeThroughTheAllocator)
