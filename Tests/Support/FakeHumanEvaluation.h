@@ -77,6 +77,15 @@ public:
         Record("HumanGoalHint(" + std::to_string(goal) + ")");
         return m_GoalHint;
     }
+    void EvaluateHumanClip(const Motivo::ClipMuscleConstant&, const Motivo::ClipMuscleInput&, Motivo::MotionOutput&,
+                           Motivo::HumanPose&, Motivo::ClipMemory&) override
+    {
+        Record("EvaluateHumanClip");
+    }
+    void ClipReferencePose(const Motivo::ClipMuscleConstant&, Motivo::HumanPose&, bool mirror) override
+    {
+        Record(mirror ? "ClipReferencePose(mirrored)" : "ClipReferencePose");
+    }
 
     std::vector<std::string> m_Calls;
     Motivo::float4 m_GoalHint;

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Motivo/HumanEvaluation.h"
 
+#include "Runtime/Animation/Motivo/MotionOutput.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 
 namespace Nuvra::Motivo
@@ -28,6 +29,14 @@ public:
     void HumanSolveIK(const Human&, HumanPose&, SkeletonPose&, SkeletonPose&, SkeletonPose&) override {}
     void HumanTwistDistribute(const Human&, SkeletonPose&, SkeletonPose&) override {}
     float4 HumanGoalHint(const Human&, const SkeletonPose&, int32_t) override { return float4(); }
+    // Without kernels a humanoid clip yields no motion; its pose keeps
+    // what its owner reset it to.
+    void EvaluateHumanClip(const ClipMuscleConstant&, const ClipMuscleInput&, MotionOutput& motion, HumanPose&,
+                           ClipMemory&) override
+    {
+        MotionOutputReset(motion);
+    }
+    void ClipReferencePose(const ClipMuscleConstant&, HumanPose&, bool) override {}
 };
 
 NullHumanEvaluation s_NullEvaluation;

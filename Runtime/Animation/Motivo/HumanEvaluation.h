@@ -20,8 +20,12 @@
 
 namespace Nuvra::Motivo
 {
+struct ClipMemory;
+struct ClipMuscleConstant;
+struct ClipMuscleInput;
 struct Human;
 struct HumanPose;
+struct MotionOutput;
 struct SkeletonPose;
 
 class HumanEvaluation
@@ -64,6 +68,15 @@ public:
     virtual void HumanTwistDistribute(const Human& human, SkeletonPose& pose, SkeletonPose& scratch) = 0;
     // The hint position of a goal taken from the global pose.
     virtual float4 HumanGoalHint(const Human& human, const SkeletonPose& global, int32_t goal) = 0;
+
+    // Clip operations.
+    // A humanoid clip's motion, root, goals and muscles at the input's
+    // times into motion and pose.
+    virtual void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipMuscleInput& input, MotionOutput& motion,
+                                   HumanPose& pose, ClipMemory& memory) = 0;
+    // pose made relative to the clip's reference pose (mirrored when
+    // asked), its goals back to the identity.
+    virtual void ClipReferencePose(const ClipMuscleConstant& clip, HumanPose& pose, bool mirror) = 0;
 };
 
 HumanEvaluation& GetHumanEvaluation();

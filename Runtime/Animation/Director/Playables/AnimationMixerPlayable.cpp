@@ -1,0 +1,87 @@
+#include "Runtime/Animation/Director/Playables/AnimationMixerPlayable.h"
+
+#include "Runtime/Animation/Motivo/HumanEvaluation.h"
+#include "Runtime/Animation/Motivo/MotionOutput.h"
+#include "Runtime/Animation/Motivo/ValueArrayBlend.h"
+#include "Runtime/Animation/Motivo/ValueArrayOperations.h"
+
+namespace Nuvra
+{
+using namespace Motivo;
+
+void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
+                                      AnimationNodeOutput& output)
+{
+    int32_t gathered = 0;
+    int32_t first = -1;
+    ForEachAnimationInput([&](AnimationPlayable&, int32_t index, float weight) {
+        if (weight > 0.0f)
+        {
+            if (gathered++ == 0)
+                first = index;
+        }
+    });
+    if (gathered == 0)
+    {
+        SetValueArrayMask(*output.m_ValuesMask, false);
+        ResetNodeOutputMotion(constant, output);
+        return;
+    }
+    if (gathered == 1 && GetInputWeight(first) == 1.0f)
+    {
+        GetAnimationInput(first)->Evaluate(constant, input, output);
+        return;
+    }
+
+    const bool motion = (constant.m_RootMotion || constant.m_Humanoid) && output.m_Motion != nullptr;
+    const HumanPoseMask mask = input.m_HumanMask != nullptr ? *input.m_HumanMask : FullHumanPoseMask();
+    HumanEvaluation& human = GetHumanEvaluation();
+    ClearValueArrayMask(*output.m_ValuesMask);
+    if (motion)
+        MotionOutputClear(*output.m_Motion);
+    if (constant.m_Humanoid)
+    {
+        if (output.m_HumanPose != nullptr)
+            human.HumanPoseClear(*output.m_HumanPose);
+        if (output.m_HumanPoseExtra != nullptr)
+            human.HumanPoseClear(*output.m_HumanPoseExtra);
+    }
+
+    TemporaryEvaluationAllocator scope(input);
+    memory::Allocator& temporary = scope;
+    ValueArrayWeight* weights = CreateValueArrayWeight(*constant.m_ValueConstant, temporary);
+    AnimationNodeOutput* scratch = CreateAnimationNodeOutput(*constant.m_ValueConstant, motion, constant.m_Humanoid,
+                                                             constant.m_NoExtraPose, temporary);
+    float total = 0.0f;
+    ForEachAnimationInput([&](AnimationPlayable& node, int32_t, float weight) {
+        if (!(weight > 0.0f))
+            return;
+        total += weight;
+        node.Evaluate(constant, input, *scratch);
+        ValueArrayBlendAccumulate(*output.m_Values, *weights, *output.m_ValuesMask, *scratch->m_Values,
+                                  *scratch->m_ValuesMask, weight);
+        if (motion && scratch->m_Motion != nullptr)
+            MotionOutputAddWeighted(*output.m_Motion, *scratch->m_Motion, constant.m_RootMotion, constant.m_Humanoid,
+                                    mask, weight);
+        if (constant.m_Humanoid)
+        {
+            if (output.m_HumanPose != nullptr && scratch->m_HumanPose != nullptr)
+                human.HumanPoseAccumulate(*output.m_HumanPose, *scratch->m_HumanPose, weight);
+            if (output.m_HumanPoseExtra != nullptr && scratch->m_HumanPoseExtra != nullptr)
+                human.HumanPoseAccumulate(*output.m_HumanPoseExtra, *scratch->m_HumanPoseExtra, weight);
+        }
+    });
+    ValueArrayBlendComplete(*output.m_Values, *output.m_ValuesMask, *weights, constant.m_DefaultValues);
+    if (motion)
+        MotionOutputNormalize(*output.m_Motion, constant.m_RootMotion, constant.m_Humanoid, mask, total);
+    if (constant.m_Humanoid)
+    {
+        if (output.m_HumanPose != nullptr)
+            human.HumanPoseBlendComplete(*output.m_HumanPose, total);
+        if (output.m_HumanPoseExtra != nullptr)
+            human.HumanPoseBlendComplete(*output.m_HumanPoseExtra, total);
+    }
+    DestroyAnimationNodeOutput(scratch, temporary);
+    DestroyValueArrayWeight(weights, temporary);
+}
+} // namespace Nuvra
