@@ -21,6 +21,9 @@ namespace Nuvra
 {
 namespace
 {
+// The level a player without quality settings starts at ("Good").
+constexpr int32_t kGoodQualityLevel = 3;
+
 class LitForwardLighting final : public ForwardLighting
 {
 public:
@@ -38,7 +41,10 @@ public:
         WaitForJobFence(fence);
 
         m_Settings = ForwardLightsSettings();
-        m_Settings.m_PixelLightCount = GetQualitySettings().GetCurrent().pixelLightCount;
+        // Without loaded quality settings the player's default level counts.
+        QualitySettings* quality = GetQualitySettingsPtr();
+        m_Settings.m_PixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount
+                                                          : QualitySettings::GetBuiltinLevel(kGoodQualityLevel).pixelLightCount;
         if (const RenderSettings* render = GetRenderSettings())
             std::memcpy(m_Settings.m_AmbientSH, render->GetAmbientProbeInUse().m_Coefficients,
                         sizeof(m_Settings.m_AmbientSH));
