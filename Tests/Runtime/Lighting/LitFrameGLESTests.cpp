@@ -9,6 +9,8 @@
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Lighting/ForwardLightingSetup.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightCulling.h"
@@ -200,7 +202,10 @@ TEST_P(LitFrameRender, TheMainSpotAndPointLightsLightTheFloorWhereTheyFall)
     UpdateRenderers(true);
 
     // Unlit by anything: the floor is black (no ambient, no lights).
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    stats.Reset();
     GetCameraRenderManager().RenderDisplayCameras(0);
+    const int32_t unlitDraws = stats.GetDrawCounters().m_DrawCalls;
     const std::vector<uint8_t> dark = m_Context.ReadBackBuffer();
     const Vector3f underSpot(-2.5f, 0.0f, -2.0f), underPoint(2.5f, 0.0f, -2.0f), open(-0.5f, 0.0f, -5.0f);
     EXPECT_LT(At(dark, camera, open).r, 8);
@@ -216,7 +221,12 @@ TEST_P(LitFrameRender, TheMainSpotAndPointLightsLightTheFloorWhereTheyFall)
                             ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
     point.SetRange(4.0f);
     point.SetIntensity(2.0f);
+    stats.Reset();
     GetCameraRenderManager().RenderDisplayCameras(0);
+    // One additive draw per object per per-pixel light: the floor takes the
+    // spot and the point light, the middle and right cubes the point light,
+    // the left cube stands outside the spot's cone.
+    EXPECT_EQ(stats.GetDrawCounters().m_DrawCalls - unlitDraws, 4);
     const std::vector<uint8_t> lit = m_Context.ReadBackBuffer();
     EXPECT_TRUE(WriteRenderPNG(lit, kSize, kSize));
 
