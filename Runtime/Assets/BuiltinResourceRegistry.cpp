@@ -69,6 +69,7 @@ constexpr BuiltinResourceRow kBuiltinResourceTable[] = {
     {10753, "Sprites-Default.shader", kShader},
     {10754, "Sprites-Default.mat", kMaterial},
     {10755, "Unlit-Texture.shader", kShader},
+    {10756, "Lit-Texture.shader", kShader},
     {11000, "GameSkin/GameSkin.guiskin", kScriptBehaviour},
     {11001, "GameSkin/box.png", kTexture2D},
     {11002, "GameSkin/button active.png", kTexture2D},

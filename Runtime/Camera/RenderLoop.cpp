@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/DrawState.h"
+#include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ParallelSort.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Math/ColorSpace.h"
@@ -115,9 +116,23 @@ bool IsForwardPassUsable(int32_t lightMode, bool vertexLit, bool lightmapped)
     if (vertexLit)
         return lightMode == kLightModeAlways || (lightMode == kLightModeVertex && !lightmapped) ||
                (lightMode == kLightModeVertexLM && lightmapped);
-    // No object has additional per-pixel lights until lights exist, so the
+    // Without forward lighting no object has per-pixel lights, so the
     // additive pass is never usable.
-    return lightMode == kLightModeAlways || lightMode == kLightModeForwardBase;
+    return lightMode == kLightModeAlways || lightMode == kLightModeForwardBase ||
+           (lightMode == kLightModeForwardAdd && GetForwardLighting().IsActive());
+}
+
+bool HasAdditivePass(const RenderObjectData& object)
+{
+    const Vornish::ParsedShader* parsed = object.m_Shader != nullptr ? object.m_Shader->GetParsedShader() : nullptr;
+    const int32_t subShader = object.m_SubShaderIndex & kNoSubShader;
+    if (parsed == nullptr || subShader >= parsed->GetSubShaderCount())
+        return false;
+    const Vornish::SubShader& sub = parsed->GetSubShader(subShader);
+    for (int pass = 0; pass < sub.GetPassCount(); ++pass)
+        if (sub.GetPass(pass).m_LightMode == Vornish::kLightModeForwardAdd)
+            return true;
+    return false;
 }
 
 uint32_t TopBits(float value)
@@ -347,14 +362,46 @@ void RenderForwardShadingLoop(RenderLoop& loop, RenderObjectQueue& queue, bool o
     DrawForwardPasses(loop, queue, records);
 }
 
+namespace
+{
+// One draw of the object's additive pass per per-pixel light, each with
+// that light's constants; nothing batches across them.
+void DrawAdditivePasses(RenderLoop& loop, ForwardLighting& lighting, const RenderObjectData& object,
+                        const ForwardPassRecord& record, int32_t nodeIndex, int32_t pixelLights, BatchRenderer& batch)
+{
+    batch.Flush();
+    const VisibleNode& node = *object.m_VisibleNode;
+    for (int32_t light = 0; light < pixelLights; ++light)
+    {
+        lighting.SetupAdditivePass(nodeIndex, light);
+        Vornish::SubProgram* vertex = object.m_Material->SetPass(
+            static_cast<int>(record.m_Flags & 0xFF), GlobalShaderState::Get(), object.m_SubShaderIndex & kNoSubShader);
+        if (vertex == nullptr)
+            return;
+        batch.AddRenderer(*node.m_Renderer, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType),
+                          object.m_SubMeshIndex, record.m_Pass, ChannelsOf(*vertex), kRenderItemNeverBatch);
+        batch.Flush();
+    }
+}
+} // namespace
+
 void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
                        const dynamic_array<ForwardPassRecord>& records)
 {
     GfxDevice& device = GetGfxDevice();
     BatchRenderer batch;
-    // No lights: the probe coefficients are zero for every object, written once.
+    // Unlit: the probe coefficients are zero for every object, written once.
     static const float kNoProbe[27] = {};
     SetSHConstants(device.GetBuiltinParamValues(), nullptr, kNoProbe);
+    ForwardLighting& lighting = GetForwardLighting();
+    const bool lit = lighting.IsActive() && loop.m_CullResults != nullptr;
+    // Per object, the per-pixel lights its additive passes draw (-1: not set up yet).
+    dynamic_array<int32_t> pixelLights(kMemTempAlloc);
+    if (lit)
+    {
+        pixelLights.resize(queue.size());
+        std::fill(pixelLights.begin(), pixelLights.end(), -1);
+    }
     LightmapScaleOffsetState lightmaps{batch};
     ResetLightmapScaleOffset(lightmaps);
     ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
@@ -385,6 +432,28 @@ void DrawForwardPasses(RenderLoop& loop, const RenderObjectQueue& queue,
         const DrawStateKey key = MakeDrawStateKey(object);
         const bool staticBatched = object.m_StaticBatchIndex != 0;
         bool stateChanged = !haveState || record.m_Pass != currentPass || DrawStateKeyDiffers(key, current);
+        const int32_t lightMode = static_cast<int32_t>((record.m_Flags >> 8) & 0xFF);
+        const int32_t nodeIndex = lit ? static_cast<int32_t>(&node - loop.m_CullResults->m_VisibleNodes.data()) : -1;
+        if (lit && lightMode == Vornish::kLightModeForwardAdd)
+        {
+            DrawAdditivePasses(loop, lighting, object, record, nodeIndex, pixelLights[record.m_ObjectIndex], batch);
+            haveState = false;
+            continue;
+        }
+        if (lit && lightMode != Vornish::kLightModeAlways)
+        {
+            // Each object's lights are its own: its base pass is applied with them.
+            batch.Flush();
+            stateChanged = true;
+            uint8_t flags = 0;
+            if ((object.m_LightmapIndices & 0xFFFF) < 0xFFFE)
+                flags |= kForwardObjectLightmapped;
+            if (lightMode == Vornish::kLightModeVertex || lightMode == Vornish::kLightModeVertexLM)
+                flags |= kForwardObjectVertexLit;
+            if (!HasAdditivePass(object))
+                flags |= kForwardObjectNoAddPass;
+            pixelLights[record.m_ObjectIndex] = lighting.SetupBasePass(nodeIndex, flags);
+        }
         if (stateChanged)
         {
             batch.Flush();
@@ -439,12 +508,17 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     const bool vertexLit = renderPath == kRenderPathVertexLit;
     loop.m_FirstQueue = 0;
     loop.m_LastQueue = kOpaqueQueueLast + 1;
+    // The cull results are the camera's own for this render; the light lists
+    // mark their nodes lit by off-screen lights.
+    ForwardLighting& lighting = GetForwardLighting();
+    lighting.BeginLoop(const_cast<CullResults&>(results), renderPath);
     RenderForwardShadingLoop(loop, loop.m_OpaqueQueue, true, true, vertexLit);
     // A skybox needs the lighting's render settings; none exists yet.
     RenderImageFilters(loop, loop.m_Camera.GetTargetTexture(), true);
     loop.m_FirstQueue = kOpaqueQueueLast + 1;
     loop.m_LastQueue = 5000;
     RenderForwardShadingLoop(loop, loop.m_TransparentQueue, false, false, vertexLit);
+    lighting.EndLoop();
     loop.m_CullResults = nullptr;
     device.SetWireframe(wireframe);
 }

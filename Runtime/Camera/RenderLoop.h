@@ -9,8 +9,10 @@
 //   RenderLoop& loop = camera.GetRenderLoop();
 //   DoRenderLoop(loop, camera.CalculateRenderingPath(), cullResults);
 //
-// No lights exist yet: every object is drawn unlit (light probes zero, no
-// shadows, no additional lights) and deferred paths draw forward; draws go
+// Objects are lit through the installed ForwardLighting (ForwardLighting.h):
+// its base pass with the object's SH, main and vertex lights, its additive
+// pass once per per-pixel light; without one every object is drawn unlit
+// (light probes zero). No shadows yet; deferred paths draw forward; draws go
 // through a BatchRenderer. Main thread only; the sort jobs only read the
 // queue.
 

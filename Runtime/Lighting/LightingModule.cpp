@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/LightingModule.h"
 
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Lighting/ForwardLightingSetup.h"
 #include "Runtime/Lighting/GI/GIDebugDrawing.h"
 #include "Runtime/Lighting/GI/GIKitAllocator.h"
 #include "Runtime/Lighting/GI/GIMetaPass.h"
@@ -14,12 +15,13 @@ namespace
 // Every module registers a hook in the registry's further list.
 void LightingModuleHook() {}
 
-// The light culler; the halo manager as the place lights' halos go; and
+// The light culler and the forward lighting; the halo manager as the place lights' halos go; and
 // realtime GI: the kit draws its memory from the engine while the module
 // runs, and the meta-pass and debug materials go with the module.
 void StartLightingModule()
 {
     InstallLightCuller();
+    InstallForwardLighting();
     InstallLightEffectConnection();
     InstallGIKitAllocator();
 }
@@ -30,6 +32,7 @@ void StopLightingModule()
     ReleaseGIDebugMaterials();
     RemoveGIKitAllocator();
     RemoveLightEffectConnection();
+    RemoveForwardLighting();
     RemoveLightCuller();
 }
 } // namespace

@@ -56,20 +56,23 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // reporter script (and that script's asset); the crate sprite's game
     // object with its transform and sprite renderer, the badge's with its
     // transform and screen texture, and the camera's GUI layer.
-    EXPECT_NE(built.m_Output.find("level0: 81 objects\n"), std::string::npos) << built.m_Output;
+    // The lit floor's game object, transform, mesh filter and renderer, and
+    // the sun's game object, transform and light: seven more.
+    EXPECT_NE(built.m_Output.find("level0: 88 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip.
     EXPECT_NE(built.m_Output.find("sharedassets0.assets: 4 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The input kit's data, a Resources asset with its text from its file,
     // and the spinner's material with its texture, whose pixels lie beside,
-    // and the crate sprite cut from that texture.
-    EXPECT_NE(built.m_Output.find("resources.assets: 4 objects\n"), std::string::npos);
+    // and the crate sprite cut from that texture; the floor's lit material
+    // and its texture.
+    EXPECT_NE(built.m_Output.find("resources.assets: 6 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
-    // The built-in resources: the thirteen shaders of the shader folder with a
+    // The built-in resources: the fourteen shaders of the shader folder with a
     // table row, packed, the sprite material, the default font with its glyph
     // texture and text material, and the thirteen primitive meshes.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 30 objects\n"), std::string::npos) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 31 objects\n"), std::string::npos) << built.m_Output;
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);

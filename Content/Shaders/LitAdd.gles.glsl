@@ -1,0 +1,66 @@
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp vec4 _MainTex_ST;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLD;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+    xlv_NORMAL = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+    xlv_WORLD = (_Object2World * _glesVertex).xyz;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _WorldSpaceCameraPos;
+uniform mediump vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 nuvra_FogStart;
+uniform highp vec4 nuvra_FogEnd;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_WORLD;
+// The engine's falloff: 1 / (25 x + 1), faded to 0 between 0.64 and 1.
+highp float Falloff(highp float x)
+{
+    highp float a = 1.0 / (25.0 * x + 1.0);
+    if (x >= 0.64)
+        a *= clamp(1.0 - (x - 0.64) / 0.36, 0.0, 1.0);
+    return a;
+}
+void main()
+{
+    mediump vec4 albedo = texture2D(_MainTex, xlv_TEXCOORD0) * _Color;
+    highp vec3 n = normalize(xlv_NORMAL);
+    highp vec3 towards = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+    if (_WorldSpaceLightPos0.w != 0.0)
+    {
+        towards = normalize(_WorldSpaceLightPos0.xyz - xlv_WORLD);
+        highp vec4 local = _LightMatrix0 * vec4(xlv_WORLD, 1.0);
+        atten = Falloff(dot(local.xyz, local.xyz));
+        // A spot's matrix projects: its last row is not (0, 0, 0, 1).
+        highp vec3 projective = vec3(_LightMatrix0[0][3], _LightMatrix0[1][3], _LightMatrix0[2][3]);
+        if (dot(projective, projective) > 0.0)
+        {
+            highp float radius = local.w > 0.0 ? length(local.xy / local.w) : 1.0;
+            atten *= 1.0 - smoothstep(0.4, 0.5, radius);
+        }
+    }
+    mediump vec3 colour = albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, towards)) * atten);
+    highp float distance = length(xlv_WORLD - _WorldSpaceCameraPos.xyz);
+    // No fog range (fog vectors never set) means no fog.
+    highp float range = nuvra_FogEnd.x - nuvra_FogStart.x;
+    highp float fog = range > 1e-4 ? clamp((nuvra_FogEnd.x - distance) / range, 0.0, 1.0) : 1.0;
+    gl_FragColor = vec4(colour * fog, 0.0);
+}
+#endif

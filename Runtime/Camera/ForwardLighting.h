@@ -1,0 +1,46 @@
+#pragma once
+// ForwardLighting: how the forward loop lights each object. The lighting
+// module installs its implementation at start-up; the null one lights
+// nothing (every object drawn unlit, probes zero), as before lights exist.
+//
+//   ForwardLighting& lighting = GetForwardLighting();
+//   lighting.BeginLoop(results, renderPath);                // per-object light lists
+//   const int adds = lighting.SetupBasePass(node, flags);   // constants of the base pass
+//   for (int i = 0; i < adds; ++i)
+//       lighting.SetupAdditivePass(node, i);                // before each additive draw
+//   lighting.EndLoop();
+//
+// Main thread only; the calls write the device's built-in values and the
+// global keywords, so a pass applied after them reads the object's lights.
+
+#include <cstdint>
+
+namespace Nuvra
+{
+struct CullResults;
+
+enum ForwardObjectFlags : uint8_t
+{
+    kForwardObjectLightmapped = 1 << 0,
+    kForwardObjectVertexLit = 1 << 1,
+    kForwardObjectNoAddPass = 1 << 2,
+};
+
+class ForwardLighting
+{
+public:
+    virtual ~ForwardLighting() = default;
+    // False for the null lighting: the loop keeps its unlit path.
+    virtual bool IsActive() const { return false; }
+    virtual void BeginLoop(CullResults& results, int32_t renderPath) {}
+    // The object's SH, main and vertex lights for the pass drawn next; the
+    // number of per-pixel lights its additive passes draw.
+    virtual int32_t SetupBasePass(int32_t visibleNodeIndex, uint8_t objectFlags) { return 0; }
+    virtual void SetupAdditivePass(int32_t visibleNodeIndex, int32_t pixelLight) {}
+    virtual void EndLoop() {}
+};
+
+ForwardLighting& GetForwardLighting();
+// Answers the previous one; null installs the null lighting again.
+ForwardLighting* SetForwardLighting(ForwardLighting* lighting);
+} // namespace Nuvra

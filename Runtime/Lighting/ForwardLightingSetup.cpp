@@ -1,0 +1,156 @@
+#include "Runtime/Lighting/ForwardLightingSetup.h"
+
+#include "Runtime/Camera/ForwardLighting.h"
+#include "Runtime/Camera/RenderLoop.h"
+#include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Lighting/ForwardLights.h"
+#include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Lighting/ObjectLightLists.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+
+#include <cstring>
+
+namespace Nuvra
+{
+namespace
+{
+// The level a player without quality settings starts at ("Good").
+constexpr int32_t kGoodQualityLevel = 3;
+
+class LitForwardLighting final : public ForwardLighting
+{
+public:
+    bool IsActive() const override { return true; }
+
+    void BeginLoop(CullResults& results, int32_t renderPath) override
+    {
+        m_Results = &results;
+        m_Buffer.clear();
+        m_Blocks.clear();
+        m_Blocks.resize(results.m_VisibleNodes.size());
+        for (BlockAt& at : m_Blocks)
+            at.m_Offset = -1;
+        JobFence fence = ScheduleObjectLightLists(results, renderPath, m_Lists);
+        WaitForJobFence(fence);
+
+        m_Settings = ForwardLightsSettings();
+        // Without loaded quality settings the player's default level counts.
+        QualitySettings* quality = GetQualitySettingsPtr();
+        m_Settings.m_PixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount
+                                                          : QualitySettings::GetBuiltinLevel(kGoodQualityLevel).pixelLightCount;
+        if (const RenderSettings* render = GetRenderSettings())
+            std::memcpy(m_Settings.m_AmbientSH, render->GetAmbientProbeInUse().m_Coefficients,
+                        sizeof(m_Settings.m_AmbientSH));
+        if (const LightmapSettings* lightmaps = GetLightmapSettings())
+        {
+            if (lightmaps->HasLightProbePositions())
+                m_Settings.m_Flags |= kForwardProbePositions;
+            if (lightmaps->HasLightProbeTetrahedra())
+                m_Settings.m_Flags |= kForwardProbeTetrahedra;
+        }
+    }
+
+    int32_t SetupBasePass(int32_t nodeIndex, uint8_t objectFlags) override
+    {
+        const ForwardLightsBlock* block = Block(nodeIndex, objectFlags);
+        if (block == nullptr)
+            return 0;
+        BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+        LightPassState state{values, GlobalShaderState::Get().m_Keywords, &GlobalShaderState::Get().GetProperties()};
+        SetSHConstants(values, nullptr, block->m_SH);
+        // The built-in lit shaders read the vertex lanes without keyword
+        // variants: an object without vertex lights must not see the last one's.
+        if (block->m_VertexLightCount == 0)
+            for (const char* name : {"nuvra_LightColor0", "nuvra_LightColor1", "nuvra_LightColor2", "nuvra_LightColor3"})
+                if (const int index = FindBuiltinVector(name); index >= 0)
+                    values.m_Vectors[index] = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        if ((objectFlags & kForwardObjectVertexLit) != 0)
+        {
+            SetupVertexLights(block->m_VertexLightCount, block->GetLights() + block->m_PixelLightCount,
+                              values.m_Matrices[kShaderMatView], state);
+            return 0;
+        }
+        SetupForwardBaseLights(*block, state);
+        return block->m_PixelLightCount;
+    }
+
+    void SetupAdditivePass(int32_t nodeIndex, int32_t pixelLight) override
+    {
+        const BlockAt& at = m_Blocks[nodeIndex];
+        if (at.m_Offset < 0)
+            return;
+        const ForwardLightsBlock& block = GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset));
+        if (pixelLight < 0 || pixelLight >= block.m_PixelLightCount)
+            return;
+        LightPassState state{GetGfxDevice().GetBuiltinParamValues(), GlobalShaderState::Get().m_Keywords,
+                             &GlobalShaderState::Get().GetProperties()};
+        const float multiplier = pixelLight == block.m_PixelLightCount - 1 ? block.m_LastPixelLightFade : 1.0f;
+        SetupLightForPass(GetActiveLightData(*block.GetLights()[pixelLight]), state, multiplier);
+    }
+
+    void EndLoop() override
+    {
+        m_Results = nullptr;
+        m_Buffer.clear();
+    }
+
+private:
+    struct BlockAt
+    {
+        int64_t m_Offset = -1;
+        uint8_t m_Flags = 0;
+    };
+
+    const ForwardLightsBlock* Block(int32_t nodeIndex, uint8_t objectFlags)
+    {
+        if (m_Results == nullptr || nodeIndex < 0 || size_t(nodeIndex) >= m_Blocks.size())
+            return nullptr;
+        BlockAt& at = m_Blocks[nodeIndex];
+        if (at.m_Offset < 0 || at.m_Flags != objectFlags)
+        {
+            ForwardLightsSettings settings = m_Settings;
+            settings.m_Flags |= objectFlags & (kForwardLightmapped | kForwardVertexLitOnly | kForwardNoAddPass);
+            const int32_t first = m_Lists.m_Offsets[nodeIndex];
+            const int32_t count = m_Lists.m_Offsets[nodeIndex + 1] - first;
+            const VisibleNode& node = m_Results->m_VisibleNodes[nodeIndex];
+            at.m_Offset = static_cast<int64_t>(AssignForwardLights(m_Buffer, m_Lists.m_Pairs.data() + first, count,
+                                                                   m_Results->m_ActiveLights, node,
+                                                                   node.m_LitByOffscreenLight, settings));
+            at.m_Flags = objectFlags;
+        }
+        return &GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset));
+    }
+
+    CullResults* m_Results = nullptr;
+    PerObjectLightLists m_Lists;
+    dynamic_array<uint8_t> m_Buffer{kMemRenderer};
+    dynamic_array<BlockAt> m_Blocks{kMemRenderer};
+    ForwardLightsSettings m_Settings;
+};
+
+LitForwardLighting* s_Lighting = nullptr;
+} // namespace
+
+void InstallForwardLighting()
+{
+    if (s_Lighting == nullptr)
+        s_Lighting = new LitForwardLighting();
+    SetForwardLighting(s_Lighting);
+}
+
+void RemoveForwardLighting()
+{
+    if (s_Lighting == nullptr)
+        return;
+    SetForwardLighting(nullptr);
+    delete s_Lighting;
+    s_Lighting = nullptr;
+}
+} // namespace Nuvra

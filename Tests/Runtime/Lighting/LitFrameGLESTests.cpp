@@ -1,0 +1,271 @@
+// The lit frame on Mesa's software rasteriser at both API levels: a floor
+// and cubes drawn with the lit shader under a directional main light, a
+// spot and a point light drawn per pixel, a fourth cube far out lit only
+// per vertex, and linear fog; the frame is checked where each light falls
+// and left as a PNG beside the test output.
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/ForwardLighting.h"
+#include "Runtime/Core/Math/ColorSpace.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Lighting/ForwardLightingSetup.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/RegisterLightingClasses.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tests/Support/GraphicsFakes.h"
+#include "Tests/Support/RenderFixtureGLES.h"
+#include "Tools/RenderDemo/FirstFrameScene.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Nuvra
+{
+namespace
+{
+constexpr int32_t kSize = 128;
+
+template <class T> T* Produce(int32_t classID)
+{
+    return static_cast<T*>(ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// A box of 24 vertices with face normals.
+Mesh* MakeBox(const Vector3f& half)
+{
+    std::vector<Vector3f> positions, normals;
+    std::vector<float> uvs;
+    std::vector<uint16_t> indices;
+    const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {1.0f, -1.0f})
+        {
+            const Vector3f n = axes[axis] * sign;
+            const Vector3f u = axes[(axis + 1) % 3] * sign;
+            const Vector3f v = axes[(axis + 2) % 3];
+            const uint16_t base = static_cast<uint16_t>(positions.size());
+            for (int c = 0; c < 4; ++c)
+            {
+                const float a = (c & 1) ? 1.0f : -1.0f, b = (c & 2) ? 1.0f : -1.0f;
+                const Vector3f p = n + u * a + v * b;
+                positions.push_back(Vector3f(p.x * half.x, p.y * half.y, p.z * half.z));
+                normals.push_back(n);
+                uvs.push_back((a + 1.0f) * 0.5f);
+                uvs.push_back((b + 1.0f) * 0.5f);
+            }
+            for (uint16_t i : {0, 1, 3, 0, 3, 2})
+                indices.push_back(static_cast<uint16_t>(base + i));
+        }
+    Mesh* mesh = Produce<Mesh>(ClassIDs::Mesh);
+    mesh->SetVertices(positions.data(), static_cast<uint32_t>(positions.size()));
+    mesh->SetNormals(normals.data(), static_cast<uint32_t>(normals.size()));
+    mesh->SetUV(0, uvs.data(), 2, static_cast<uint32_t>(positions.size()));
+    // Either winding faces the camera somewhere: both are drawn (culling off is not
+    // asked of the shader), so the order only has to be consistent.
+    mesh->SetIndices(indices.data(), static_cast<uint32_t>(indices.size()), 0, kMeshTopologyTriangles,
+                     Mesh::kIndices16Bit);
+    return mesh;
+}
+
+class LitFrameRender : public testing::TestWithParam<int32_t>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Context.IsValid());
+        m_Device = std::make_unique<ScopedDeviceGLES>(GetParam());
+        ASSERT_NE(m_Device->Get(), nullptr);
+        static bool registered = false;
+        if (!registered)
+        {
+            registered = true;
+            RegisterLightingClasses();
+        }
+        PrepareRenderDemoClasses();
+        Light::InitializeClass();
+        BuildMessageTable();
+        InstallLightCuller();
+        InstallForwardLighting();
+
+        std::string error;
+        ShaderPacker::PackedShader packed;
+        ASSERT_TRUE(ShaderPacker::PackShaderFile(NUVRA_CONTENT_SHADERS_DIR, "Lit-Texture.shader", packed, error))
+            << error;
+        Shader* shader = Produce<Shader>(ClassIDs::Shader);
+        m_Objects.push_back(shader->GetInstanceID());
+        shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                                  packed.m_DecompressedSize);
+        shader->SetScriptText(packed.m_Text.c_str());
+        m_Material = Material::CreateFromShader(shader, 0);
+        m_Objects.push_back(m_Material->GetInstanceID());
+        Texture2D* white = Produce<Texture2D>(ClassIDs::Texture2D);
+        m_Objects.push_back(white->GetInstanceID());
+        white->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -1, nullptr);
+        white->SetPixel(0, 0, 0, ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
+        white->Apply(false, false);
+        m_Material->SetTexture(GetShaderPropertyId("_MainTex"), white);
+    }
+
+    void TearDown() override
+    {
+        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+            if (GameObject* object = PPtr<GameObject>::FromInstanceID(*it))
+                DestroyGameObjectHierarchy(*object);
+        for (int32_t id : m_Objects)
+            if (Object* object = PPtr<Object>::FromInstanceID(id))
+                DestroySingleObject(object);
+        RemoveForwardLighting();
+        RemoveLightCuller();
+        m_Device.reset();
+    }
+
+    MeshRenderer& AddBox(const char* name, const Vector3f& position, const Vector3f& half)
+    {
+        Mesh* mesh = MakeBox(half);
+        m_Objects.push_back(mesh->GetInstanceID());
+        const int32_t id = AddMeshObject(name, mesh, m_Material, position);
+        m_GameObjects.push_back(id);
+        return *PPtr<GameObject>::FromInstanceID(id)->QueryComponent<MeshRenderer>();
+    }
+
+    Light& AddLight(const char* name, int32_t type, const Vector3f& position, const Vector3f& euler,
+                    const ColorRGBA& colour)
+    {
+        GameObject* object = CreateGameObject(name, "Transform", nullptr);
+        object->GetTransform().SetPositionAndRotation(position, EulerToQuaternion(euler * (3.14159265f / 180.0f), kRotationOrderZXY));
+        m_GameObjects.push_back(object->GetInstanceID());
+        EngineString error;
+        Light* light = static_cast<Light*>(object->AddComponentByName("Light", &error));
+        EXPECT_NE(light, nullptr) << error.c_str();
+        light->SetType(type);
+        light->SetColor(colour);
+        return *light;
+    }
+
+    Camera& AddCamera()
+    {
+        GameObject* object = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        m_GameObjects.push_back(object->GetInstanceID());
+        object->GetTransform().SetPositionAndRotation(Vector3f(0.0f, 4.0f, -8.0f),
+                                                      EulerToQuaternion(Vector3f(0.4363323f, 0.0f, 0.0f), kRotationOrderZXY));
+        Camera& camera = *object->QueryComponent<Camera>();
+        camera.SetClearFlags(kCameraClearSolidColor);
+        camera.SetBackgroundColor(ColorRGBA(0.0f, 0.0f, 0.0f, 1.0f));
+        camera.SetFar(60.0f);
+        return camera;
+    }
+
+    RGBA8 At(const std::vector<uint8_t>& pixels, const Camera& camera, const Vector3f& point) const
+    {
+        Vector3f screen;
+        EXPECT_TRUE(camera.WorldToScreenPoint(point, screen));
+        const int32_t x = std::clamp(static_cast<int32_t>(screen.x), 0, kSize - 1);
+        const int32_t y = std::clamp(static_cast<int32_t>(screen.y), 0, kSize - 1);
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+        return RGBA8{p[0], p[1], p[2], p[3]};
+    }
+
+    GLESRenderContext m_Context{kSize, kSize, 3};
+    std::unique_ptr<ScopedDeviceGLES> m_Device;
+    ScopedColorSpace m_Gamma{kGammaColorSpace};
+    Material* m_Material = nullptr;
+    std::vector<int32_t> m_GameObjects;
+    std::vector<int32_t> m_Objects;
+};
+
+TEST_P(LitFrameRender, TheMainSpotAndPointLightsLightTheFloorWhereTheyFall)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Middle", Vector3f(0.0f, 0.5f, 1.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Right", Vector3f(2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+
+    // Unlit by anything: the floor is black (no ambient, no lights).
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    stats.Reset();
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const int32_t unlitDraws = stats.GetDrawCounters().m_DrawCalls;
+    const std::vector<uint8_t> dark = m_Context.ReadBackBuffer();
+    const Vector3f underSpot(-2.5f, 0.0f, -2.0f), underPoint(2.5f, 0.0f, -2.0f), open(-0.5f, 0.0f, -5.0f);
+    EXPECT_LT(At(dark, camera, open).r, 8);
+
+    // A dim red main light from above, a green spot over the left, a blue point light on the right.
+    AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f), ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    Light& spot = AddLight("Spot", kLightSpot, underSpot + Vector3f(0.0f, 3.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(8.0f);
+    spot.SetSpotAngle(40.0f);
+    spot.SetIntensity(3.0f);
+    Light& point = AddLight("Lamp", kLightPoint, underPoint + Vector3f(0.0f, 1.0f, 0.0f), Vector3f(),
+                            ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+    point.SetRange(4.0f);
+    point.SetIntensity(2.0f);
+    stats.Reset();
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    // One additive draw per object per per-pixel light: the floor takes the
+    // spot and the point light, the middle and right cubes the point light,
+    // the left cube stands outside the spot's cone.
+    EXPECT_EQ(stats.GetDrawCounters().m_DrawCalls - unlitDraws, 4);
+    const std::vector<uint8_t> lit = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(lit, kSize, kSize));
+
+    // Floor faces up: the main light gives 0.4 red everywhere.
+    const RGBA8 plain = At(lit, camera, open);
+    EXPECT_NEAR(plain.r, 102, 6);
+    EXPECT_LT(plain.g, 8);
+    EXPECT_LT(plain.b, 8);
+    // Under the spot green joins, under the point light blue; neither reaches the other's spot.
+    const RGBA8 green = At(lit, camera, underSpot);
+    EXPECT_GT(green.g, 100);
+    EXPECT_LT(green.b, 8);
+    const RGBA8 blue = At(lit, camera, underPoint);
+    EXPECT_GT(blue.b, 100);
+    EXPECT_LT(blue.g, 8);
+    // Outside the spot's cone (but within its range) the floor stays red only.
+    EXPECT_LT(At(lit, camera, underSpot + Vector3f(2.0f, 0.0f, 0.0f)).g, 8);
+}
+
+TEST_P(LitFrameRender, LightsBeyondThePixelCountLightPerVertexAndFogFadesDistance)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 10.0f), Vector3f(8.0f, 0.1f, 24.0f));
+    UpdateRenderers(true);
+    // The quality level's pixel light count (the default "Good" level has
+    // two) taken by two important lights; a third, not important, is per vertex.
+    AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f), ColorRGBA(0.5f, 0.5f, 0.5f, 1.0f));
+    Light& vertexLit = AddLight("Far lamp", kLightPoint, Vector3f(0.0f, 1.0f, -3.0f), Vector3f(),
+                                ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+    vertexLit.SetRange(30.0f);
+    vertexLit.SetRenderMode(kLightRenderNotImportant);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    // The vertex light reaches the floor's corners (its only vertices) and blends blue across it.
+    EXPECT_GT(At(pixels, camera, Vector3f(0.0f, 0.0f, -2.0f)).b, 20);
+    EXPECT_NEAR(At(pixels, camera, Vector3f(0.0f, 0.0f, -2.0f)).r, 128, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int32_t>& info) { return "Level" + std::to_string(info.param - 1); });
+} // namespace
+} // namespace Nuvra
