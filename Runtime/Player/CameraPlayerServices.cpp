@@ -86,6 +86,16 @@ public:
         QualitySettings* quality = GetQualitySettingsPtr();
         return quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition;
     }
+    bool GetGPUSkinning() override
+    {
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->gpuSkinning;
+    }
+    int32_t GetQualityBlendWeights() override
+    {
+        QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr ? quality->GetCurrent().blendWeights : 4;
+    }
 };
 
 // Cameras ask the current VR device (the null device answers no stereo).
