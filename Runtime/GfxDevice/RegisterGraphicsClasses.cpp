@@ -48,7 +48,8 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
     registry.SetClassRegistrationCallback(MeshFilter::kClassID, &MeshFilter::RegisterClass,
                                           &MeshFilter::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass,
-                                          &SkinnedMeshRenderer::InitializeClass, nullptr, nullptr);
+                                          &SkinnedMeshRenderer::InitializeClass, nullptr,
+                                          &SkinnedMeshRenderer::CleanupClass);
     registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
                                           &Camera::CleanupClass);
     registry.SetClassRegistrationCallback(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr,

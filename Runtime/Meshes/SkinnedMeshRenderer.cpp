@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshDrawing.h"
+#include "Runtime/Meshes/Skinning/BlendShapeAnimationBinding.h"
 #include "Runtime/Meshes/TransformKernels.h"
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -114,6 +115,12 @@ void SkinnedMeshRenderer::InitializeClass()
     RegisterMessageHandler(ClassIDs::SkinnedMeshRenderer, kOnDidModifyMeshDelete, &HandleMeshDeleted,
                            ClassIDs::Mesh);
     RegisterAllowedFieldRename("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh");
+    RegisterBlendShapeAnimationBinding();
+}
+
+void SkinnedMeshRenderer::CleanupClass()
+{
+    UnregisterBlendShapeAnimationBinding();
 }
 
 void SkinnedMeshRenderer::CleanupBeforeDestroy()

@@ -39,6 +39,7 @@ public:
     SkinnedMeshRenderer(MemLabel label, ObjectCreationMode mode);
     // Visibility and mesh-deletion handlers, the stored-name rename.
     static void InitializeClass();
+    static void CleanupClass();
 
     void CleanupBeforeDestroy() override;
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;

@@ -3,7 +3,10 @@
 // skinning through the per-frame pass, and its field list.
 
 #include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Core/Utilities/Crc32.h"
+#include "Runtime/Meshes/Skinning/BlendShapeAnimationBinding.h"
 #include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
+#include "Runtime/Objects/GenericBinding.h"
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/Meshes/MeshTestSupport.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
@@ -86,6 +89,7 @@ protected:
         {
             MeshBlendShapeChannel channel;
             channel.name.Assign(name, kMemString);
+            channel.nameHash = Crc32(name, std::strlen(name));
             channel.frameIndex = int32_t(data.shapes.size());
             channel.frameCount = 1;
             MeshBlendShape shape;
@@ -290,6 +294,51 @@ TEST_F(SkinnedRendererTest, BadInfluencesAndMismatchedBoneNamesAreReported)
     EXPECT_EQ("Bones do not match bindpose.", messages[0]);
     EXPECT_FLOAT_EQ(-0.5f + 5.0f, SkinnedPosition(unbound, 0).z);
     EXPECT_FLOAT_EQ(-0.5f, SkinnedPosition(unbound, 1).z);
+}
+TEST_F(SkinnedRendererTest, BlendShapeCurvesBindByExactChannelName)
+{
+    Mesh& mesh = MakeCube();
+    AddChannels(mesh, {"Brow", "Jaw", "Lip"});
+    SkinnedMeshRenderer& renderer = MakeSkinned(&mesh);
+    BlendshapePropertyBinding binding;
+    struct Case
+    {
+        const char* attribute;
+        bool reference;
+        bool builds;
+        int32_t valueType;
+    } cases[] = {
+        {"blendShape.Jaw", false, true, kFloatValueTypeID},
+        {"blendShape.Nose", false, true, kUnboundValueTypeID},
+        {"BlendShape.Jaw", false, false, 0},
+        {"blendShapeJaw", false, false, 0},
+        {"blendShape.Jaw", true, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        GenericBinding generic;
+        ASSERT_EQ(c.builds, binding.BuildBindingFromAttribute(c.attribute, c.reference, generic));
+        if (!c.builds)
+            continue;
+        BoundProperty bound;
+        bound.m_TargetObject = &renderer;
+        EXPECT_EQ(c.valueType, binding.BindToTarget(renderer, generic, bound));
+        if (c.valueType != kFloatValueTypeID)
+            continue;
+        binding.SetFloatValue(bound, 42.0f);
+        EXPECT_EQ(42.0f, renderer.GetBlendShapeWeight(1));
+        EXPECT_EQ(42.0f, binding.GetFloatValue(bound));
+        EXPECT_EQ("m_BlendShapeWeights.Array.data[1]", binding.AttributeToPropertyPath(bound));
+    }
+
+    EXPECT_EQ("blendShape.Lip", binding.PropertyPathToAttribute(renderer, "m_BlendShapeWeights.Array.data[2]"));
+    EXPECT_EQ("", binding.PropertyPathToAttribute(renderer, "m_BlendShapeWeights.Array.data[3]"));
+    EXPECT_EQ("", binding.PropertyPathToAttribute(renderer, "m_BlendShapeWeights.Array.data[99999999999999]"));
+    EXPECT_EQ("", binding.PropertyPathToAttribute(renderer, "m_Materials.Array.data[0]"));
+    BoundProperty twelve;
+    twelve.m_TargetPtr = reinterpret_cast<void*>(uintptr_t(12));
+    EXPECT_EQ("m_BlendShapeWeights.Array.data[12]", binding.AttributeToPropertyPath(twelve));
 }
 } // namespace
 } // namespace Nuvra
