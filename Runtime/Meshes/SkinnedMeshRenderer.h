@@ -56,6 +56,7 @@ public:
     // --- Mesh, bones and settings ---------------------------------------------------
     void SetSharedMesh(int32_t meshInstanceID);
     Mesh* GetMesh() const;
+    int32_t GetMeshInstanceID() const { return m_Mesh.GetInstanceID(); }
     Mesh* GetCachedMesh() const { return m_CachedMesh; }
     void UpdateCachedMesh();
     void SetBones(const int32_t* transformInstanceIDs, size_t count);
