@@ -402,7 +402,10 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
         else
             m_AABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     }
-    if ((unskinnedType == 0 && skinned) || rootType == kTransformScaleNone)
+    // An unskinned mesh drawn through the full matrix places its box by the
+    // type measured from that matrix.
+    const uint32_t placeType = skinned || rootType == kTransformScaleNone ? rootType : unskinnedType;
+    if (placeType == kTransformScaleNone)
     {
         m_LocalAABB = m_AABB;
         TransformAABBByPositionRotation(m_AABB, position, rotation, m_WorldAABB);
