@@ -6,6 +6,7 @@
 #include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingModule.h"
+#include "Runtime/Animation/PropertyBindings/SkinnedRendererRootBone.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace Nuvra
@@ -37,6 +38,7 @@ void RegisterAnimationClasses()
     // Before any class initialisation, so renderers and script components
     // find the binding registry when they register their bindings.
     InstallPropertyBindingModule();
+    InstallSkinnedRendererRootBoneQuery();
     RegisterAnimationClasses(GetClassRegistry());
 }
 } // namespace Nuvra

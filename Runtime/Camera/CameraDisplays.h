@@ -40,6 +40,10 @@ public:
     virtual bool GetStaticBatching() { return true; }
     // The current quality level turns billboards towards the camera's position.
     virtual bool GetBillboardsFaceCameraPosition() { return false; }
+    // Skinning: the player settings' GPU skinning switch and the current
+    // quality level's bones per vertex (1, 2 or 4).
+    virtual bool GetGPUSkinning() { return false; }
+    virtual int32_t GetQualityBlendWeights() { return 4; }
 };
 
 CameraDisplaySource& GetCameraDisplaySource();

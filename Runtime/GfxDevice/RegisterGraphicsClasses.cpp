@@ -9,6 +9,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/SpriteRenderer.h"
 #include "Runtime/Meshes/TrailRenderer.h"
@@ -46,6 +47,9 @@ void RegisterGraphicsClasses(ClassRegistry& registry)
                                           &MeshRenderer::InitializeClass, nullptr, nullptr);
     registry.SetClassRegistrationCallback(MeshFilter::kClassID, &MeshFilter::RegisterClass,
                                           &MeshFilter::InitializeClass, nullptr, nullptr);
+    registry.SetClassRegistrationCallback(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass,
+                                          &SkinnedMeshRenderer::InitializeClass, nullptr,
+                                          &SkinnedMeshRenderer::CleanupClass);
     registry.SetClassRegistrationCallback(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass, nullptr,
                                           &Camera::CleanupClass);
     registry.SetClassRegistrationCallback(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr,

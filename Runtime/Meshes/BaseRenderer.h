@@ -30,6 +30,7 @@ class Transform;
 enum RendererType : uint8_t
 {
     kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
     kRendererSprite = 4,
     kRendererTrail = 6,
 };

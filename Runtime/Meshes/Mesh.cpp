@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace Nuvra
@@ -963,6 +964,109 @@ const void* Mesh::GetBoneWeights(int32_t bonesPerVertex)
     default:
         return nullptr;
     }
+}
+
+void Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
+{
+    UnshareMeshData();
+    dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
+    skin.clear();
+    if (weights != nullptr)
+        skin.assign(weights, weights + count);
+    ClearSkinCache();
+    SendModified();
+}
+
+void Mesh::SetBindposes(const Matrix4x4f* poses, uint32_t count)
+{
+    UnshareMeshData();
+    dynamic_array<Matrix4x4f>& bindposes = m_SharedData->m_Bindposes;
+    bindposes.clear();
+    if (poses != nullptr)
+        bindposes.assign(poses, poses + count);
+    ClearSkinCache();
+    SendModified();
+}
+
+bool Mesh::ValidateBoneWeights(int32_t boneCount)
+{
+    if (m_SharedData->m_Skin.empty())
+        return true;
+    if (m_MaxBoneIndex == -1)
+    {
+        int32_t largest = 0;
+        for (const BoneInfluence& influence : m_SharedData->m_Skin)
+            for (int32_t index : influence.boneIndex)
+                largest = index < 0 || largest < 0 ? -2 : std::max(largest, index);
+        m_MaxBoneIndex = largest;
+    }
+    return m_MaxBoneIndex != -2 && m_MaxBoneIndex < boneCount;
+}
+
+const dynamic_array<float>& Mesh::GetCachedBonesBounds()
+{
+    const dynamic_array<Matrix4x4f>& bindposes = m_SharedData->m_Bindposes;
+    if (m_CachedBonesBounds.size() == bindposes.size() * 6)
+        return m_CachedBonesBounds;
+    m_CachedBonesBounds.clear();
+    if (!ValidateBoneWeights(int32_t(bindposes.size())))
+    {
+        ErrorStringObject("Bone influences index is not within the number of bones.", GetInstanceID());
+        return m_CachedBonesBounds;
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    m_CachedBonesBounds.resize_uninitialized(bindposes.size() * 6);
+    for (size_t b = 0; b < bindposes.size(); ++b)
+    {
+        float* box = &m_CachedBonesBounds[b * 6];
+        box[0] = box[1] = box[2] = inf;
+        box[3] = box[4] = box[5] = -inf;
+    }
+    const dynamic_array<BoneInfluence>& skin = m_SharedData->m_Skin;
+    const uint32_t vertexCount = std::min<uint32_t>(GetVertexCount(), uint32_t(skin.size()));
+    if (vertexCount == 0 || !GetVertexData().HasChannel(kShaderChannelVertex))
+        return m_CachedBonesBounds;
+    const StrideIterator<Vector3f> positions = GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    // A vertex's box: its base position grown by every blend-shape offset of it,
+    // so the bounds hold the vertex whatever the shape weights are.
+    dynamic_array<Vector3f> minimum(kMemTempAlloc), maximum(kMemTempAlloc);
+    minimum.resize_uninitialized(vertexCount);
+    maximum.resize_uninitialized(vertexCount);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        minimum[v] = maximum[v] = positions[v];
+    const bool withShapes = !m_BlendShapes.vertices.empty();
+    for (const BlendShapeVertex& record : m_BlendShapes.vertices)
+    {
+        if (record.index >= vertexCount)
+            continue;
+        const Vector3f moved = positions[record.index] + record.vertex;
+        minimum[record.index] = Vector3f(std::min(minimum[record.index].x, moved.x),
+                                         std::min(minimum[record.index].y, moved.y),
+                                         std::min(minimum[record.index].z, moved.z));
+        maximum[record.index] = Vector3f(std::max(maximum[record.index].x, moved.x),
+                                         std::max(maximum[record.index].y, moved.y),
+                                         std::max(maximum[record.index].z, moved.z));
+    }
+    auto grow = [](float* box, const Vector3f& p) {
+        box[0] = std::min(box[0], p.x);
+        box[1] = std::min(box[1], p.y);
+        box[2] = std::min(box[2], p.z);
+        box[3] = std::max(box[3], p.x);
+        box[4] = std::max(box[4], p.y);
+        box[5] = std::max(box[5], p.z);
+    };
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        for (int k = 0; k < 4; ++k)
+        {
+            if (!(skin[v].weight[k] > 0.0f))
+                continue;
+            const Matrix4x4f& pose = bindposes[skin[v].boneIndex[k]];
+            float* box = &m_CachedBonesBounds[size_t(skin[v].boneIndex[k]) * 6];
+            grow(box, pose.MultiplyPoint3(minimum[v]));
+            if (withShapes)
+                grow(box, pose.MultiplyPoint3(maximum[v]));
+        }
+    return m_CachedBonesBounds;
 }
 
 // --- Per-filter instances -----------------------------------------------------------

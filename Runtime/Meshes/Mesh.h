@@ -124,6 +124,22 @@ public:
                              uint32_t options = 0);
     // 4, 2 or 1 bones per vertex; null without bone weights or for other counts.
     const void* GetBoneWeights(int32_t bonesPerVertex);
+    // --- Skin data ---------------------------------------------------------------------
+    // Bone weights (one record per vertex) and bind poses (one per bone);
+    // setting either drops the reduced forms and the per-bone bounds.
+    void SetBoneWeights(const BoneInfluence* weights, uint32_t count);
+    const dynamic_array<BoneInfluence>& GetBoneInfluences() const { return m_SharedData->m_Skin; }
+    bool HasBoneWeights() const { return !m_SharedData->m_Skin.empty(); }
+    void SetBindposes(const Matrix4x4f* poses, uint32_t count);
+    const dynamic_array<Matrix4x4f>& GetBindposes() const { return m_SharedData->m_Bindposes; }
+    uint32_t GetBindposeCount() const { return static_cast<uint32_t>(m_SharedData->m_Bindposes.size()); }
+    // True when every bone index of the weights is below boneCount; the
+    // largest index is found once per change of the weights.
+    bool ValidateBoneWeights(int32_t boneCount);
+    // One box per bind pose (min x, y, z, max x, y, z) of the vertices each
+    // bone carries, in that bone's bind-pose space; a bone that carries none
+    // keeps min +inf and max -inf. Empty when the weights name missing bones.
+    const dynamic_array<float>& GetCachedBonesBounds();
     // This mesh becomes source transformed by matrix (normals by its
     // inverse transpose); bounds are taken as they are.
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);

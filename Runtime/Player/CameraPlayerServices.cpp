@@ -9,6 +9,7 @@
 #include "Runtime/Camera/FlareManager.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -85,6 +86,16 @@ public:
     {
         QualitySettings* quality = GetQualitySettingsPtr();
         return quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition;
+    }
+    bool GetGPUSkinning() override
+    {
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->gpuSkinning;
+    }
+    int32_t GetQualityBlendWeights() override
+    {
+        QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr ? quality->GetCurrent().blendWeights : 4;
     }
 };
 
@@ -276,6 +287,11 @@ void CameraLoopNeighbours::RendererSceneEndOfFrame()
 {
     // Renderers queued for every camera of this frame were drawn by all of them.
     GetRendererScene().ClearIntermediateRenderers();
+}
+
+void CameraLoopNeighbours::UpdateSkinning()
+{
+    SkinVisibleRenderers();
 }
 
 void CameraLoopNeighbours::ClearCameraIntermediateRenderers()

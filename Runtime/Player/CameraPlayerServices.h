@@ -52,6 +52,8 @@ public:
     void WaitForScreenshotWriter() override;
     // The graphics settings' preloaded variant collections are warmed up.
     void StartShaderSystem() override;
+    // The visible skinned renderers are skinned before cameras render.
+    void UpdateSkinning() override;
 };
 
 void InstallCameraPlayerServices();

@@ -6,6 +6,7 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObjectUtility.h"
@@ -54,6 +55,7 @@ void PrepareRenderDemoClasses()
     Renderer::InitializeClass();
     MeshRenderer::InitializeClass();
     MeshFilter::InitializeClass();
+    SkinnedMeshRenderer::InitializeClass();
     Camera::InitializeClass();
     BuildMessageTable();
 }

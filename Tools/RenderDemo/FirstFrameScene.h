@@ -28,6 +28,7 @@ namespace Nuvra
 class Camera;
 class Material;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class Object;
 class RenderTexture;
 
@@ -87,6 +88,10 @@ public:
 
     // Turns the opaque cube about the vertical axis.
     void TurnCube(float degrees);
+    // A column on two bones at position (SkinnedCharacter.cpp); BendCharacter
+    // turns its upper bone about the view axis.
+    SkinnedMeshRenderer* AddSkinnedCharacter(const Vector3f& position);
+    void BendCharacter(float degrees);
     void Destroy();
 
     Camera& GetCamera() const;
@@ -104,6 +109,7 @@ private:
     bool m_Built = false;
     Object* m_Shader = nullptr;
     std::vector<int32_t> m_GameObjects;
+    int32_t m_CharacterBone = 0;
     std::vector<int32_t> m_Assets;
     Object* m_CubeMesh = nullptr;
     Material* m_Opaque = nullptr;

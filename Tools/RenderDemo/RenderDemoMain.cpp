@@ -12,7 +12,7 @@
 // image filters (inverted, then blurred) before it reaches the PNG.
 //
 //   nuvra-render-demo <output folder> [-level 1|2] [-frames N] [-size WxH] [-shaders <folder>]
-//                     [-scene first|texture|lod|textures|filters] [-cubes N]
+//                     [-scene first|texture|lod|textures|filters|skinned] [-cubes N]
 
 #include "Classes/GLES/EGLContextGlue.h"
 #include "Runtime/Camera/Blit.h"
@@ -33,6 +33,8 @@
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageFileLoading.h"
 #include "Tools/RenderDemo/DemoImageFilters.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
 #include "Tools/RenderDemo/FirstFrameScene.h"
 #include "Tools/RenderDemo/TextureShowcaseScene.h"
 
@@ -78,6 +80,7 @@ struct Options
     int32_t m_Height = 256;
     // "texture": the cube drawn into a render texture, seen on a quad;
     // "lod": a level-of-detail group seen from farther away each frame.
+    // "skinned": a two-bone column beside the cube, bent further each frame.
     // "textures": the texture showcase.
     // "filters": the picture inverted and blurred by two image filters.
     std::string m_Scene = "first";
@@ -168,6 +171,8 @@ int Run(const Options& options)
             scene.AddRenderToTextureView(128, 1);
         else if (options.m_Scene == "lod")
             scene.AddLODGroup();
+        else if (options.m_Scene == "skinned")
+            scene.AddSkinnedCharacter(Vector3f(-1.6f, -1.0f, 5.0f));
         // Image filters borrow their textures from the temporary pool.
         const bool ownPool = GetTemporaryRenderTexturePool() == nullptr;
         if (ownPool)
@@ -197,6 +202,13 @@ int Run(const Options& options)
         {
             if (!showcaseScene)
                 scene.TurnCube(15.0f * static_cast<float>(frame));
+            if (options.m_Scene == "skinned")
+            {
+                // As the player loop does: last frame's visibility, then the skinning pass.
+                scene.BendCharacter(9.0f * static_cast<float>(frame));
+                GetRendererScene().UpdateVisibilityAtFrameStart();
+                SkinVisibleRenderers();
+            }
             static constexpr float kLODDistances[] = {4.0f, 10.0f, 20.0f, 45.0f};
             const float lodDistance = kLODDistances[frame % 4];
             if (options.m_Scene == "lod")
@@ -288,6 +300,7 @@ int main(int argc, char** argv)
         {
             options.m_Scene = value;
             if (options.m_Scene != "first" && options.m_Scene != "texture" && options.m_Scene != "lod" &&
+                options.m_Scene != "skinned" &&
                 options.m_Scene != "textures" && options.m_Scene != "filters")
                 return Usage("nuvra-render-demo: -scene is first, texture, lod, textures or filters");
         }

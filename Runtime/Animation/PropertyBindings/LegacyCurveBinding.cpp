@@ -30,6 +30,7 @@ constexpr int32_t kTransformClassID = 4;
 constexpr int32_t kMaterialClassID = 21;
 constexpr int32_t kRendererClassID = 25;
 constexpr int32_t kLightClassID = 108;
+constexpr int32_t kSkinnedMeshRendererClassID = 137;
 
 TypeTreeCache* s_TypeTreeCache = nullptr;
 
@@ -319,8 +320,6 @@ bool ResolveLegacyTarget(TypeTreeCache& typeTreeCache, int32_t classID, Object& 
     }
     if (classID == kMaterialClassID)
         return ResolveMaterialAttribute(attribute, address, type);
-    // Blend-shape curves of skinned mesh renderers resolve once that
-    // renderer exists; until then they fall through to the field look-up.
     return ResolveField(typeTreeCache, classID, target, attribute, address, type);
 }
 
@@ -353,12 +352,13 @@ void BindLegacyCurves(TypeTreeCache& typeTreeCache, const LegacyBindingMap& map,
         void* address = nullptr;
         BoundProperty generic;
         Object* target = nullptr;
-        if (key.classID == kLightClassID)
+        // Lights and blend shapes are served by their modules' custom bindings.
+        if (key.classID == kLightClassID || key.classID == kSkinnedMeshRendererClassID)
         {
             if (cache == nullptr)
                 continue;
             GenericBinding binding;
-            cache->CreateGenericBinding(key.path, kLightClassID, key.script != nullptr ? key.script->GetInstanceID() : 0,
+            cache->CreateGenericBinding(key.path, key.classID, key.script != nullptr ? key.script->GetInstanceID() : 0,
                                         key.attribute, false, binding);
             if (cache->BindFloatProperty(binding, *transform, generic) == kUnboundValueTypeID)
                 continue;

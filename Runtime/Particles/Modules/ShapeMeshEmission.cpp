@@ -7,6 +7,7 @@
 
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/SharedMeshData.h"
 #include "Runtime/Meshes/TriangleListConversion.h"
 #include "Runtime/Objects/UserList.h"
@@ -94,14 +95,19 @@ void ShapeModule::ResolveMeshSource()
     {
         Renderer* renderer = type == kShapeFromMeshRenderer ? static_cast<Renderer*>(m_MeshRenderer.Dereference())
                                                             : m_SkinnedMeshRenderer.Dereference();
-        // Only the mesh renderer says which mesh it shows; a skinned
-        // renderer gives none until skinned renderers exist.
         if (auto* meshRenderer = dynamic_pptr_cast<MeshRenderer>(renderer))
         {
             mesh = PPtr<Mesh>::FromInstanceID(meshRenderer->GetSharedMeshID()).Dereference();
             AABB world;
             meshRenderer->GetUpdatedBounds(world); // refreshes the local box when out of date
             m_MeshBounds = meshRenderer->GetLocalAABB();
+        }
+        else if (auto* skinned = dynamic_pptr_cast<SkinnedMeshRenderer>(renderer))
+        {
+            // A skinned renderer emits from its mesh's own (bind-pose) vertices.
+            mesh = skinned->GetMesh();
+            if (mesh != nullptr)
+                m_MeshBounds = mesh->GetLocalAABB();
         }
     }
     else

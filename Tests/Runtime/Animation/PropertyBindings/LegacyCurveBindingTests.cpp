@@ -5,6 +5,9 @@
 // skip what no longer exists.
 
 #include "Runtime/Animation/PropertyBindings/LegacyCurveBinding.h"
+#include "Runtime/Core/Utilities/Crc32.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Tests/Runtime/Animation/PropertyBindings/PropertyBindingTestSupport.h"
@@ -145,6 +148,32 @@ TEST_F(LegacyCurveBinding, LightCurvesBindThroughTheGenericBinding)
     EXPECT_EQ(m_Curves[1].m_TargetType, kLegacyUnresolved);
     EXPECT_TRUE(SetLegacyFloatValue(m_Curves[0], 2.5f));
     EXPECT_EQ(Fields().m_Intensity, 2.5f);
+}
+
+TEST_F(LegacyCurveBinding, BlendShapeCurvesWriteTheRendererWeights)
+{
+    Mesh* mesh = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    for (const char* name : {"Brow", "Jaw"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name.Assign(name, kMemString);
+        channel.nameHash = Crc32(name, std::strlen(name));
+        mesh->GetBlendShapeData().channels.push_back(channel);
+    }
+    GameObject* face = CreateGameObject("Face", "Transform", "SkinnedMeshRenderer", nullptr);
+    face->GetTransform().SetParent(&Root());
+    SkinnedMeshRenderer& renderer = *face->QueryComponent<SkinnedMeshRenderer>();
+    renderer.SetSharedMesh(mesh->GetInstanceID());
+
+    Bind({Key("Face", 137, "blendShape.Jaw"), Key("Face", 137, "blendShape.Nose"), Key("Face", 137, "BlendShape.Jaw")});
+    EXPECT_EQ(m_Curves[0].m_TargetType, kLegacyGenericProperty);
+    EXPECT_EQ(m_Curves[0].m_TargetObject, &renderer);
+    EXPECT_EQ(m_Curves[1].m_TargetType, kLegacyUnresolved);
+    EXPECT_EQ(m_Curves[2].m_TargetType, kLegacyUnresolved);
+    EXPECT_TRUE(SetLegacyFloatValue(m_Curves[0], 65.0f));
+    EXPECT_EQ(renderer.GetBlendShapeWeight(1), 65.0f);
+    EXPECT_EQ(renderer.GetBlendShapeWeight(0), 0.0f);
+    DestroySingleObject(mesh);
 }
 
 TEST_F(LegacyCurveBinding, MaterialAttributesPackSlotPropertyAndComponent)

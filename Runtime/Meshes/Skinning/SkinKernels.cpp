@@ -1,0 +1,238 @@
+#include "Runtime/Meshes/Skinning/SkinKernels.h"
+
+#include "Runtime/Meshes/SharedMeshData.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Nuvra
+{
+int32_t NormalizeBonesPerVertex(int32_t bonesPerVertex)
+{
+    // A mesh keeps one-, two- and four-bone forms only; an unknown quality
+    // would otherwise run no kernel and leave the output unwritten.
+    return bonesPerVertex == 1 || bonesPerVertex == 2 ? bonesPerVertex : 4;
+}
+
+namespace
+{
+// The blended matrix of one vertex, in the kernels' order of additions:
+// first bone multiplied, each further bone multiplied and added.
+template <int Bones> void BlendMatrix(const Matrix4x4f* bones, const void* influences, uint32_t vertex, float* out)
+{
+    if constexpr (Bones == 1)
+    {
+        const int32_t index = static_cast<const int32_t*>(influences)[vertex];
+        std::memcpy(out, bones[index].m_Data, 64);
+    }
+    else if constexpr (Bones == 2)
+    {
+        const TwoBoneInfluence& in = static_cast<const TwoBoneInfluence*>(influences)[vertex];
+        const float* a = bones[in.boneIndex[0]].m_Data;
+        const float* b = bones[in.boneIndex[1]].m_Data;
+        for (int k = 0; k < 16; ++k)
+            out[k] = a[k] * in.weight[0] + b[k] * in.weight[1];
+    }
+    else
+    {
+        const BoneInfluence& in = static_cast<const BoneInfluence*>(influences)[vertex];
+        const float* a = bones[in.boneIndex[0]].m_Data;
+        const float* b = bones[in.boneIndex[1]].m_Data;
+        const float* c = bones[in.boneIndex[2]].m_Data;
+        const float* d = bones[in.boneIndex[3]].m_Data;
+        for (int k = 0; k < 16; ++k)
+            out[k] = ((a[k] * in.weight[0] + b[k] * in.weight[1]) + c[k] * in.weight[2]) + d[k] * in.weight[3];
+    }
+}
+
+void SkinPoint(const float* m, const float* p, float* out)
+{
+    for (int r = 0; r < 3; ++r)
+        out[r] = ((m[r] * p[0] + m[4 + r] * p[1]) + m[8 + r] * p[2]) + m[12 + r];
+}
+
+void SkinDirection(const float* m, const float* d, float* out)
+{
+    for (int r = 0; r < 3; ++r)
+        out[r] = (m[r] * d[0] + m[4 + r] * d[1]) + m[8 + r] * d[2];
+}
+
+// Reads and writes go through memcpy of exactly the channel's bytes, so a
+// vertex never touches its neighbours and strides need no alignment.
+template <int Bones, bool Normals, bool Tangents> void SkinLoop(const SkinVertexJob& job)
+{
+    for (uint32_t v = 0; v < job.vertexCount; ++v)
+    {
+        const uint8_t* in = job.input + size_t(v) * job.inputStride;
+        uint8_t* out = job.output + size_t(v) * job.outputStride;
+        float m[16];
+        BlendMatrix<Bones>(job.bones, job.influences, v, m);
+        float src[4], dst[4];
+        std::memcpy(src, in, 12);
+        SkinPoint(m, src, dst);
+        std::memcpy(out, dst, 12);
+        if constexpr (Normals)
+        {
+            std::memcpy(src, in + job.normalOffset, 12);
+            SkinDirection(m, src, dst);
+            std::memcpy(out + job.normalOffset, dst, 12);
+        }
+        if constexpr (Tangents)
+        {
+            std::memcpy(src, in + job.tangentOffset, 16);
+            SkinDirection(m, src, dst);
+            dst[3] = src[3];
+            std::memcpy(out + job.tangentOffset, dst, 16);
+        }
+    }
+}
+
+template <int Bones> void SkinGenericFor(const SkinVertexJob& job)
+{
+    if (job.normals && job.tangents)
+        SkinLoop<Bones, true, true>(job);
+    else if (job.normals)
+        SkinLoop<Bones, true, false>(job);
+    else if (job.tangents)
+        SkinLoop<Bones, false, true>(job); // the tangent is skinned whole, not left half written
+    else
+        SkinLoop<Bones, false, false>(job);
+}
+
+#if defined(__SSE2__)
+inline __m128 Load3(const uint8_t* p)
+{
+    float f[3];
+    std::memcpy(f, p, 12);
+    return _mm_set_ps(0.0f, f[2], f[1], f[0]);
+}
+
+inline void Store3(uint8_t* p, __m128 v)
+{
+    float f[4];
+    _mm_storeu_ps(f, v);
+    std::memcpy(p, f, 12);
+}
+
+// Blended columns: separate multiply and add (no fused form), so each lane
+// equals the portable loop's arithmetic bit for bit.
+template <int Bones> inline void BlendColumns(const Matrix4x4f* bones, const void* influences, uint32_t v, __m128 col[4])
+{
+    if constexpr (Bones == 1)
+    {
+        const float* a = bones[static_cast<const int32_t*>(influences)[v]].m_Data;
+        for (int c = 0; c < 4; ++c)
+            col[c] = _mm_loadu_ps(a + 4 * c);
+    }
+    else if constexpr (Bones == 2)
+    {
+        const TwoBoneInfluence& in = static_cast<const TwoBoneInfluence*>(influences)[v];
+        const float* a = bones[in.boneIndex[0]].m_Data;
+        const float* b = bones[in.boneIndex[1]].m_Data;
+        const __m128 w0 = _mm_set1_ps(in.weight[0]), w1 = _mm_set1_ps(in.weight[1]);
+        for (int c = 0; c < 4; ++c)
+            col[c] = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(a + 4 * c), w0), _mm_mul_ps(_mm_loadu_ps(b + 4 * c), w1));
+    }
+    else
+    {
+        const BoneInfluence& in = static_cast<const BoneInfluence*>(influences)[v];
+        const float* a = bones[in.boneIndex[0]].m_Data;
+        const float* b = bones[in.boneIndex[1]].m_Data;
+        const float* cc = bones[in.boneIndex[2]].m_Data;
+        const float* d = bones[in.boneIndex[3]].m_Data;
+        const __m128 w0 = _mm_set1_ps(in.weight[0]), w1 = _mm_set1_ps(in.weight[1]);
+        const __m128 w2 = _mm_set1_ps(in.weight[2]), w3 = _mm_set1_ps(in.weight[3]);
+        for (int c = 0; c < 4; ++c)
+        {
+            __m128 s = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(a + 4 * c), w0), _mm_mul_ps(_mm_loadu_ps(b + 4 * c), w1));
+            s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(cc + 4 * c), w2));
+            col[c] = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(d + 4 * c), w3));
+        }
+    }
+}
+
+inline __m128 Direction(const __m128 col[4], __m128 d)
+{
+    const __m128 x = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(col[0], x), _mm_mul_ps(col[1], y)), _mm_mul_ps(col[2], z));
+}
+
+template <int Bones, bool Normals, bool Tangents> void SkinKernel(const SkinVertexJob& job)
+{
+    constexpr uint32_t stride = Tangents ? 40 : Normals ? 24 : 12;
+    const uint8_t* in = job.input;
+    uint8_t* out = job.output;
+    for (uint32_t v = 0; v < job.vertexCount; ++v, in += stride, out += stride)
+    {
+        __m128 col[4];
+        BlendColumns<Bones>(job.bones, job.influences, v, col);
+        Store3(out, _mm_add_ps(Direction(col, Load3(in)), col[3]));
+        if constexpr (Normals)
+            Store3(out + 12, Direction(col, Load3(in + 12)));
+        if constexpr (Tangents)
+        {
+            float w;
+            std::memcpy(&w, in + 36, 4);
+            Store3(out + 24, Direction(col, Load3(in + 24)));
+            std::memcpy(out + 36, &w, 4);
+        }
+    }
+}
+
+template <int Bones> bool SkinKernelFor(const SkinVertexJob& job)
+{
+    if (job.normals && job.tangents)
+        SkinKernel<Bones, true, true>(job);
+    else if (job.normals)
+        SkinKernel<Bones, true, false>(job);
+    else
+        SkinKernel<Bones, false, false>(job);
+    return true;
+}
+#endif
+} // namespace
+
+bool SkinVerticesVectorized(const SkinVertexJob& job)
+{
+#if defined(__SSE2__)
+    if (job.tangents && !job.normals)
+        return false;
+    const uint32_t packed = job.tangents ? 40 : job.normals ? 24 : 12;
+    if (job.inputStride != packed || job.outputStride != packed ||
+        (job.normals && job.normalOffset != 12) || (job.tangents && job.tangentOffset != 24))
+        return false;
+    if (job.vertexCount == 0)
+        return true;
+    switch (NormalizeBonesPerVertex(job.bonesPerVertex))
+    {
+    case 1: return SkinKernelFor<1>(job);
+    case 2: return SkinKernelFor<2>(job);
+    default: return SkinKernelFor<4>(job);
+    }
+#else
+    (void)job;
+    return false;
+#endif
+}
+
+void SkinVerticesGeneric(const SkinVertexJob& job)
+{
+    switch (NormalizeBonesPerVertex(job.bonesPerVertex))
+    {
+    case 1: SkinGenericFor<1>(job); break;
+    case 2: SkinGenericFor<2>(job); break;
+    default: SkinGenericFor<4>(job); break;
+    }
+}
+
+void SkinVertices(const SkinVertexJob& job)
+{
+    if (!SkinVerticesVectorized(job))
+        SkinVerticesGeneric(job);
+}
+} // namespace Nuvra
