@@ -29,8 +29,9 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     std::string error;
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", "", path, error, &rows)) << error;
-    EXPECT_EQ(rows, 14u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the unlit "
-                            "texture shader, the sprite, screen texture, halo and flare shaders and the sprite material";
+    EXPECT_EQ(rows, 15u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the unlit "
+                            "and lit texture shaders, the sprite, screen texture, halo and flare shaders and the sprite "
+                            "material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
@@ -47,7 +48,7 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     EXPECT_EQ(errorShader->GetHideFlags() & 61u, 61u) << "the written flags survive the read";
     for (const char* gui : {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
                             "Internal-GUITextureBlit.shader", "Internal-BlitCopy.shader",
-                            "Camera-DepthNormalTexture.shader", "Unlit-Texture.shader", "Sprites-Default.shader",
+                            "Camera-DepthNormalTexture.shader", "Unlit-Texture.shader", "Lit-Texture.shader", "Sprites-Default.shader",
                             "Internal-GUITexture.shader", "Internal-Halo.shader", "Internal-Flare.shader"})
         EXPECT_NE(registry.GetResource(ClassIDs::Shader, gui), nullptr) << gui;
     // The sprite renderer's default material, on the sprite shader.
@@ -69,7 +70,7 @@ TEST(BuiltinShaders, TheDefaultFontIsWrittenWithItsFaceTextureAndMaterial)
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, "", path, error, &rows))
         << error;
-    EXPECT_EQ(rows, 17u) << "the thirteen shaders, the sprite material, then the font, its texture and its material";
+    EXPECT_EQ(rows, 18u) << "the fourteen shaders, the sprite material, then the font, its texture and its material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());

@@ -78,8 +78,9 @@ void CheckResourcesLoad(const std::string& bundle)
     ClassIDResourceFilter anything(ClassIDs::Object);
     resources->LoadAll("", anything, all);
     // The sample's own Resources assets (its input kit data, the spinner's
-    // material, its texture and the crate sprite) and the three here.
-    checks.Expect(all.size() == 7, "the catalogue holds the seven top-level assets and nothing else");
+    // material, its texture, the crate sprite, the floor's material and its
+    // texture) and the three here.
+    checks.Expect(all.size() == 9, "the catalogue holds the nine top-level assets and nothing else");
 
     // The game object's dependencies are derived: its components, never itself.
     bool heroListed = false;
