@@ -65,8 +65,14 @@ float Camera_get_orthographicSize(ManagedCamera* self) { return Native(self).Get
 void Camera_set_orthographicSize(ManagedCamera* self, float value) { Native(self).SetOrthographicSize(value); }
 bool Camera_get_orthographic(ManagedCamera* self) { return Native(self).GetOrthographic(); }
 void Camera_set_orthographic(ManagedCamera* self, bool value) { Native(self).SetOrthographic(value); }
-int32_t Camera_get_transparencySortMode(ManagedCamera* self) { return Native(self).GetTransparencySortMode(); }
-void Camera_set_transparencySortMode(ManagedCamera* self, int32_t value) { Native(self).SetTransparencySortMode(value); }
+NuvraEngine::TransparencySortMode Camera_get_transparencySortMode(ManagedCamera* self)
+{
+    return static_cast<NuvraEngine::TransparencySortMode>(Native(self).GetTransparencySortMode());
+}
+void Camera_set_transparencySortMode(ManagedCamera* self, NuvraEngine::TransparencySortMode value)
+{
+    Native(self).SetTransparencySortMode(static_cast<int32_t>(value));
+}
 float Camera_get_depth(ManagedCamera* self) { return Native(self).GetDepth(); }
 void Camera_set_depth(ManagedCamera* self, float value) { Native(self).SetDepth(value); }
 float Camera_get_aspect(ManagedCamera* self) { return Native(self).GetAspect(); }
@@ -121,10 +127,22 @@ void Camera_INTERNAL_get_projectionMatrix(ManagedCamera* self, NuvraEngine::Matr
 {
     CopyMatrix(Native(self).GetProjectionMatrix(), value);
 }
-int32_t Camera_get_clearFlags(ManagedCamera* self) { return static_cast<int32_t>(Native(self).GetClearFlags()); }
-void Camera_set_clearFlags(ManagedCamera* self, int32_t value) { Native(self).SetClearFlags(static_cast<uint32_t>(value)); }
-int32_t Camera_get_depthTextureMode(ManagedCamera* self) { return Native(self).GetDepthTextureMode(); }
-void Camera_set_depthTextureMode(ManagedCamera* self, int32_t value) { Native(self).SetDepthTextureMode(value); }
+NuvraEngine::CameraClearFlags Camera_get_clearFlags(ManagedCamera* self)
+{
+    return static_cast<NuvraEngine::CameraClearFlags>(Native(self).GetClearFlags());
+}
+void Camera_set_clearFlags(ManagedCamera* self, NuvraEngine::CameraClearFlags value)
+{
+    Native(self).SetClearFlags(static_cast<uint32_t>(value));
+}
+NuvraEngine::DepthTextureMode Camera_get_depthTextureMode(ManagedCamera* self)
+{
+    return static_cast<NuvraEngine::DepthTextureMode>(Native(self).GetDepthTextureMode());
+}
+void Camera_set_depthTextureMode(ManagedCamera* self, NuvraEngine::DepthTextureMode value)
+{
+    Native(self).SetDepthTextureMode(static_cast<int32_t>(value));
+}
 
 void Camera_WorldToScreenPoint(ManagedCamera* self, ManagedVector3& position, ManagedVector3& result)
 {
@@ -197,7 +215,8 @@ void Camera_CopyFrom(ManagedCamera* self, ManagedCamera* other)
 }
 
 NuvraEngine::GameObject* Camera_RaycastTry(ManagedCamera* self, NuvraEngine::Ray& ray, float distance,
-                                           int32_t /*layerMask*/, int32_t queryTriggerInteraction)
+                                           int32_t /*layerMask*/,
+                                           NuvraEngine::QueryTriggerInteraction queryTriggerInteraction)
 {
     const Camera& camera = Native(self);
     Vector3f direction;
@@ -207,7 +226,7 @@ NuvraEngine::GameObject* Camera_RaycastTry(ManagedCamera* self, NuvraEngine::Ray
     if (raycast == nullptr)
         return nullptr;
     RaycastHit hit;
-    if (!raycast->Raycast(ToVector(ray.m_Origin), direction, CameraPickMask(camera), queryTriggerInteraction, hit,
+    if (!raycast->Raycast(ToVector(ray.m_Origin), direction, CameraPickMask(camera), static_cast<int32_t>(queryTriggerInteraction), hit,
                           distance))
         return nullptr;
     return WrapperOf<NuvraEngine::GameObject>(raycast->GetHitGameObject(hit));
