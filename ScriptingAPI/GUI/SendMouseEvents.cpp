@@ -25,7 +25,31 @@ bool ClearsWholeView(CameraClearFlags flags)
     return flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor;
 }
 
-void SendTo(HitInfo& hit, const char* message) { hit.Send(Nuvra::Vorpex::NewString(message)); }
+// The message strings are made once and kept in static data, which the
+// collector scans: the dispatch runs every frame and sends "over" to every
+// hovered object.
+enum Message
+{
+    kPressed,
+    kDragged,
+    kClicked,
+    kReleased,
+    kEntered,
+    kOver,
+    kLeft,
+    kMessageCount
+};
+System::String* s_Messages[kMessageCount] = {};
+
+void SendTo(HitInfo& hit, Message message)
+{
+    static const char* const kTexts[kMessageCount] = {
+        kPointerPressedMessage, kPointerDraggedMessage, kPointerClickedMessage, kPointerReleasedMessage,
+        kPointerEnteredMessage, kPointerOverMessage,    kPointerLeftMessage};
+    if (s_Messages[message] == nullptr)
+        s_Messages[message] = Nuvra::Vorpex::NewString(kTexts[message]);
+    hit.Send(s_Messages[message]);
+}
 } // namespace
 
 bool SendMouseEvents::s_GuiTookMouse = false;
@@ -125,35 +149,35 @@ void SendMouseEvents::DispatchHitMessages(int32_t slot, HitInfo hit)
         if (HitInfo::op_Implicit(hit))
         {
             pressed = hit;
-            SendTo(pressed, kPointerPressedMessage);
+            SendTo(pressed, kPressed);
         }
     }
     else if (Input::GetMouseButton(0))
     {
         if (HitInfo::op_Implicit(pressed))
-            SendTo(pressed, kPointerDraggedMessage);
+            SendTo(pressed, kDragged);
     }
     else if (HitInfo::op_Implicit(pressed))
     {
         if (HitInfo::SameAs(hit, pressed))
-            SendTo(pressed, kPointerClickedMessage);
-        SendTo(pressed, kPointerReleasedMessage);
+            SendTo(pressed, kClicked);
+        SendTo(pressed, kReleased);
         pressed = HitInfo();
     }
 
     if (!HitInfo::SameAs(hit, previous))
     {
         if (HitInfo::op_Implicit(previous))
-            SendTo(previous, kPointerLeftMessage);
+            SendTo(previous, kLeft);
         if (HitInfo::op_Implicit(hit))
         {
-            SendTo(hit, kPointerEnteredMessage);
-            SendTo(hit, kPointerOverMessage);
+            SendTo(hit, kEntered);
+            SendTo(hit, kOver);
         }
     }
     else if (HitInfo::op_Implicit(hit))
     {
-        SendTo(hit, kPointerOverMessage);
+        SendTo(hit, kOver);
     }
     previous = hit;
 }
