@@ -1,5 +1,5 @@
 // Pointer messages to script components, frame by frame: hovering, pressing,
-// dragging off, the GUI taking the pointer,
+// dragging off, the GUI taking the pointer, cameras drawing into textures,
 // two cameras over one point, the event mask, rays parallel to the screen
 // and an object destroyed while hovered. The pointer and the primary
 // button go through the real input manager; 3D hits come from a fake
@@ -13,6 +13,7 @@
 #include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -351,6 +352,27 @@ TEST_F(MouseEventsTest, EventMaskZeroStillGivesGUIHitsButNoPhysicsPick)
     EXPECT_EQ(Frame("up", m_GameObject), (Lines{"Badge entered", "Badge over"}));
     EXPECT_TRUE(m_Raycast.m_Masks.empty()) << "no physics pick with event mask 0";
     EXPECT_EQ(GetCachedNativePointer(SendMouseEvents::s_FrameHits[0].camera), &camera);
+}
+
+TEST_F(MouseEventsTest, ACameraDrawingIntoATextureTakesPartOnlyWhenNotSkipped)
+{
+    Camera& camera = MakeCamera("Mirror");
+    RenderTexture* target = static_cast<RenderTexture*>(
+        ProduceObject(ClassIDs::RenderTexture, 0, kMemBaseObject, kCreateObjectDefault));
+    target->SetWidth(200);
+    target->SetHeight(100);
+    camera.SetTargetTexture(target);
+    GetCameraRenderManager().ApplyPendingChanges();
+    m_Input->SetMousePosition(100, 50);
+    m_Raycast.m_Hit = m_GameObject;
+
+    SendMouseEvents::DoSendMouseEvents(1);
+    EXPECT_TRUE(m_Raycast.m_Masks.empty()) << "skipped with argument 1";
+    SendMouseEvents::DoSendMouseEvents(0);
+    EXPECT_EQ(m_Raycast.m_Masks.size(), 1u) << "picked through with argument 0";
+    EXPECT_EQ(GetCachedNativePointer(SendMouseEvents::s_FrameHits[1].target), m_GameObject);
+    camera.SetTargetTexture(nullptr);
+    DestroySingleObject(target);
 }
 
 TEST_F(MouseEventsTest, ARayAlongTheScreenPicksWithoutALimitAndTheMaskIsCombined)
