@@ -10,6 +10,7 @@
 #include "Runtime/Audio/Bindings/AudioBindings.h"
 #include "Runtime/Audio/RegisterAudioClasses.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Camera/Bindings/CameraBindings.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/IMGUI/Bindings/IMGUIBindings.h"
 #include "Runtime/IMGUI/IMGUIModuleObject.h"
@@ -90,6 +91,7 @@ void InstallPlayerModuleBindings()
     InstallTextBindings();
     InstallLightingBindings();
     InstallGraphicsBindings();
+    InstallCameraBindings();
     InstallAnimationBindings();
     InstallParticlesBindings();
     InstallIMGUIBindings();

@@ -33,6 +33,9 @@
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/GUI/GUIElement.h"
+#include "ScriptingAPI/GUI/SendMouseEvents.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
 #include "ScriptingAPI/Platform/InputScreenClasses.h"
@@ -94,6 +97,9 @@ void RegisterScriptingApiClasses()
     RegisterComputeBufferApiClasses();
     RegisterMeshApiClasses();
     RegisterLightingApiClasses();
+    RegisterCameraApiClasses();
+    RegisterGUIElementApiClasses();
+    RegisterSendMouseEventsApiClasses();
     RegisterPhysicsApiClasses();
     RegisterAnimationApiClasses();
     RegisterPhysics2DApiClasses();

@@ -233,6 +233,13 @@ bool Physics2DManager::GetRayIntersection(const Vector3f& origin, const Vector3f
     return Nuvra::GetRayIntersection(origin, direction, layerMask, &hit, 1, distance) == 1;
 }
 
+GameObject* Physics2DManager::RaycastPick(const Vector3f& origin, const Vector3f& direction, float distance,
+                                          uint32_t layerMask) const
+{
+    RaycastHit2D hit;
+    return GetRayIntersection(origin, direction, layerMask, hit, distance) ? GetHitGameObject(hit.m_Collider) : nullptr;
+}
+
 GameObject* Physics2DManager::GetHitGameObject(Collider2D* collider) const
 {
     if (collider == nullptr)

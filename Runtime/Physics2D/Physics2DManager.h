@@ -79,6 +79,9 @@ public:
     // The game object of the collider's attached Rigidbody2D, else the
     // collider's own; null without a collider.
     GameObject* GetHitGameObject(Collider2D* collider) const;
+    // The camera's pointer pick: the ray intersection's hit game object.
+    GameObject* RaycastPick(const Vector3f& origin, const Vector3f& direction, float distance,
+                            uint32_t layerMask) const override;
 
     // The body joins the list of its current hierarchy depth (63 for deeper ones).
     void AddToDepthList(Rigidbody2D& body);

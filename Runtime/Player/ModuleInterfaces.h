@@ -66,6 +66,7 @@ struct CircleCastResult2D
     int32_t m_ColliderID = 0;
     int32_t m_BodyID = 0; // the attached Rigidbody2D's, else the collider's again
 };
+class GameObject;
 class IPhysics2D
 {
 public:
@@ -80,6 +81,13 @@ public:
                                 dynamic_array<CircleCastResult2D>& results, uint32_t layerMask, int limit) const
     {
         return 0;
+    }
+    // The game object of the nearest hit of a ray with a unit direction
+    // (the camera's pointer pick); null for none or without a world.
+    virtual GameObject* RaycastPick(const Vector3f& origin, const Vector3f& direction, float distance,
+                                    uint32_t layerMask) const
+    {
+        return nullptr;
     }
 };
 class Component;

@@ -137,10 +137,6 @@ VORPEX_BEGIN_CLASS(Font::TextureChangedHandler, "NuvraEngine", "TextureChangedHa
     VORPEX_METHOD(Invoke)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(GUIElement, "NuvraEngine", "GUIElement", kEngineImageName,
-                   kTypeAttributePublic | kTypeAttributeAbstract)
-VORPEX_END_CLASS()
-
 VORPEX_BEGIN_CLASS(GUIText, "NuvraEngine", "GUIText", kEngineImageName, kTypeAttributePublic | kTypeAttributeSealed)
 VORPEX_END_CLASS()
 

@@ -18,6 +18,7 @@
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedTypeName.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/GUI/GUIElement.h"
 #include "ScriptingAPI/Math/Geometry.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
@@ -138,13 +139,6 @@ class Font : public Object
 VORPEX_MANAGED_NAME(Font, "NuvraEngine.Font")
 VORPEX_MANAGED_NAME(Font::FontTextureChangedCallback, "NuvraEngine.Font/FontTextureChangedCallback")
 VORPEX_MANAGED_NAME(Font::TextureChangedHandler, "NuvraEngine.Font/TextureChangedHandler")
-
-// The base of the screen-space GUI components.
-class GUIElement : public Behaviour
-{
-    VORPEX_CLASS(GUIElement, Behaviour)
-};
-VORPEX_MANAGED_NAME(GUIElement, "NuvraEngine.GUIElement")
 
 // Screen text.
 class GUIText : public GUIElement

@@ -506,6 +506,8 @@ TEST_F(PlayerRender, TheSampleDrawsItsTexturedCubeFromDataTintedByItsScript)
     const RunResult run = RunIn("", "-frames 31 -pngframes 30 -out .");
     ASSERT_EQ(run.m_ExitCode, 0);
     EXPECT_GE(Find(run.m_Lines, "Spinner tinted its crate (0.75, 1, 0.8, 1)"), 0);
+    // The main camera (tagged) at (0, 1, -10) sees the spinner at (0, 0.5, -2).
+    EXPECT_GE(Find(run.m_Lines, "Spinner on screen at (375.0, 594.8) depth 8.00"), 0);
     EXPECT_EQ(Find(run.m_Lines, "The resource "), -1) << "a built-in resource failed to load";
     DecodedPNG png;
     ASSERT_TRUE(DecodePNGFile((m_Folder / "frame_30.png").string(), png));

@@ -11,6 +11,7 @@
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Texture.h"
@@ -46,6 +47,21 @@ void Spinner::TintCrate()
     char line[120];
     std::snprintf(line, sizeof(line), "Spinner tinted its crate (%g, %g, %g, %g)", static_cast<double>(tint.r),
                   static_cast<double>(tint.g), static_cast<double>(tint.b), static_cast<double>(tint.a));
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
+
+void Spinner::ReportOnScreen()
+{
+    NuvraEngine::Camera* view = NuvraEngine::Camera::get_main();
+    if (!NuvraEngine::Object::op_Implicit(view))
+    {
+        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString("Spinner found no main camera"));
+        return;
+    }
+    const NuvraEngine::Vector3 screen = view->WorldToScreenPoint(get_transform()->get_position());
+    char line[120];
+    std::snprintf(line, sizeof(line), "Spinner on screen at (%.1f, %.1f) depth %.2f", static_cast<double>(screen.x),
+                  static_cast<double>(screen.y), static_cast<double>(screen.z));
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
 

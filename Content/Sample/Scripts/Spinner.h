@@ -11,7 +11,8 @@
 // loaded from Resources) through Material.SetColor; and when the input
 // kit's first joystick arrives it logs what a remapping screen would find:
 // the element "Reverse" is bound to, whether moving it to another button
-// conflicts, and what would be stored.
+// conflicts, and what would be stored. It also logs once where the main
+// camera puts it on the screen.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -32,9 +33,12 @@ public:
     {
         ReportGraphics();
         TintCrate();
+        ReportOnScreen();
         return StepEveryHalfSecond();
     }
     static void TintCrate();
+    // Where the main camera shows the spinner, in pixels and depth.
+    void ReportOnScreen();
     static void ReportGraphics();
     static void ReportInputRemapping();
     Nuvra::Vorpex::ManagedEnumerator StepEveryHalfSecond();

@@ -11,6 +11,7 @@
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "Tests/Runtime/IMGUI/IMGUITestSupport.h"
+#include "ScriptingAPI/GUI/SendMouseEvents.h"
 #include "ScriptingAPI/GUI/Event.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -113,7 +114,7 @@ TEST_F(GUIPassTest, AWindowThatUsesTheEventStillLetsItsParticipantSeeItAsUsed)
     EXPECT_EQ(GetGUIEventManager()->GetCount(), 0); // used events leave the queue
     // A used mouse-down is the GUI's: scripts' mouse events hear of it.
     EXPECT_TRUE(GUIManager::Get()->GetMouseUsed());
-    EXPECT_EQ(std::count(ManagedCalls().begin(), ManagedCalls().end(), "SetMouseMoved"), 1);
+    EXPECT_TRUE(NuvraEngine::SendMouseEvents::s_GuiTookMouse);
     // A repaint starts afresh.
     GUIManager::RepaintDisplay(0);
     EXPECT_FALSE(GUIManager::Get()->GetMouseUsed());

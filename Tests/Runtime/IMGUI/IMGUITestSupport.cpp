@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Text/RegisterTextClasses.h"
+#include "ScriptingAPI/GUI/SendMouseEvents.h"
 #include "ScriptingAPI/GUI/GUIApiClasses.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
@@ -32,11 +33,6 @@ std::map<int32_t, ProbeAction>& ProbeActions()
 
 void RecordCall(const std::string& call) { ManagedCalls().push_back(call); }
 
-class ManagedSendMouseEvents : public System::Object
-{
-    VORPEX_CLASS(ManagedSendMouseEvents, System::Object)
-    static void SetMouseMoved() { RecordCall("SetMouseMoved"); }
-};
 std::string WholeNumber(float value) { return std::to_string(static_cast<int>(value)); }
 
 // What a window function is: a callback taking the window's ID.
@@ -96,10 +92,6 @@ std::string LastWord(const std::string& text)
 }
 } // namespace
 
-VORPEX_BEGIN_CLASS(ManagedSendMouseEvents, "NuvraEngine", "SendMouseEvents", ScriptingTests::kTestImage,
-                   kTypeAttributePublic)
-    VORPEX_METHOD(SetMouseMoved)
-VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(WindowFunction, "Tests", "WindowFunction", ScriptingTests::kTestImage,
                    kTypeAttributePublic | kTypeAttributeSealed)
 VORPEX_END_CLASS()
@@ -191,7 +183,8 @@ void GUIPassTest::SetUp()
     ScriptFrameTest::SetUp();
     ManagedCalls().clear();
     ProbeActions().clear();
-    ManagedSendMouseEvents::VorpexClass();
+    NuvraEngine::RegisterSendMouseEventsApiClasses();
+    NuvraEngine::SendMouseEvents::s_GuiTookMouse = false;
     m_PreviousLayoutHooks = NuvraEngine::SetGUILayoutHooks(&m_LayoutHooks);
     // The engine's record of helper methods is built before these classes
     // existed; rebuilt now, it finds SendMouseEvents.SetMouseMoved.

@@ -209,6 +209,10 @@ TEST_F(Physics2DTest, A3DRayMeetsTheCollidersInItsDepthOrder)
     RaycastHit2D nearest;
     EXPECT_TRUE(Manager().GetRayIntersection(Vector3f(0.1f, 0, -10), Vector3f(0, 0, 1), kAllLayers2D, nearest, kInf));
     EXPECT_EQ(Manager().GetHitGameObject(nearest.m_Collider), &front);
+    // The camera's pointer pick through the module interface: the same object, or none.
+    const IPhysics2D& module = Manager();
+    EXPECT_EQ(module.RaycastPick(Vector3f(0.1f, 0, -10), Vector3f(0, 0, 1), kInf, kAllLayers2D), &front);
+    EXPECT_EQ(module.RaycastPick(Vector3f(0.1f, 0, -10), Vector3f(0, 0, 1), 5.0f, kAllLayers2D), nullptr);
 }
 
 TEST_F(Physics2DTest, ACircleCastBatchWritesOneResultPerHitUpToTheLimit)

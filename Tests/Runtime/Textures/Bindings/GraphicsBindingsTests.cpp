@@ -5,6 +5,7 @@
 #include "Platform/Vorpex/InternalCalls.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/Camera/Bindings/CameraBindings.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
@@ -81,6 +82,7 @@ public:
 
         NuvraEngine::RegisterScriptingApiClasses();
         InstallGraphicsBindings();
+        InstallCameraBindings();
         Testing::StartTestScriptingRuntime({NuvraEngine::kEngineImageName});
     }
 
