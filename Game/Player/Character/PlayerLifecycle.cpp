@@ -64,6 +64,9 @@ void PlayerCharacter::Start()
     if (GameFlowController::get_Instance() == nullptr)
         return;
     started = true;
+    // The player may wake before the flow controller does.
+    if (input == nullptr)
+        input = InputController::get_Instance();
     baseMoveSpeed = moveSpeed;
     if (animator != nullptr)
         GetAnimatorPort().SetLayerWeight(animator, 1, 1.0f);
