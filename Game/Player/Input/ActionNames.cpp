@@ -5,11 +5,9 @@ namespace Game::ActionNames
 namespace
 {
 constexpr std::string_view kNames[kNoAction] = {
-    "Move Horizontal", "Move Vertical", "Aim Horizontal", "Aim Vertical", "Aim",
-    "Dash",            "Ability",       "Menu Confirm",   "Menu Back",    "Pause",
-    "Next Tab",        "Previous Tab",  "",               "Map",          "Menu Up",
-    "Menu Down",       "Cancel",        "Menu Left",      "Menu Right",   "Details",
-    "Skip",
+    "MoveHorizontal", "MoveVertical", "AimHorizontal", "AimVertical", "Aim",     "Dash",    "Ability",
+    "MenuConfirm",    "MenuBack",     "Pause",         "NextTab",     "PreviousTab", "",    "Map",
+    "MenuUp",         "MenuDown",     "Cancel",        "MenuLeft",    "MenuRight", "Details", "Skip",
 };
 } // namespace
 

@@ -42,8 +42,8 @@ const Vector3 kScreenRight(1.0f, 0.0f, -1.0f);
 constexpr const char* kHorizontalAxis = "Horizontal";
 constexpr const char* kVerticalAxis = "Vertical";
 // The kit's two menu-cursor axes (outside the indexed table).
-constexpr const char* kMenuCursorHorizontal = "Menu Cursor Horizontal";
-constexpr const char* kMenuCursorVertical = "Menu Cursor Vertical";
+constexpr const char* kMenuCursorHorizontal = "MenuCursorHorizontal";
+constexpr const char* kMenuCursorVertical = "MenuCursorVertical";
 // Stick and cursor speeds are given for a screen this many pixels high.
 constexpr float kReferenceHeight = 1536.0f;
 
