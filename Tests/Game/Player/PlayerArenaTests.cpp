@@ -217,5 +217,51 @@ TEST_F(CoreArenaTest, InputKeepsItsLockWhileThePlayerIsAwayAndAResetListsWhatItC
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+void AimTuningRamp(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(fakes);
+    (void)player;
+    arena.StepFrames(1);
+    InputController* input = InputController::get_Instance();
+    input->pointerMode = true;
+    input->secondaryAimMode = true;
+    input->tuningRampDelay = 0.06f;
+    // Without a ramp: the start tuning until the delay has passed, then the end.
+    input->tuningRampDuration = 0.0f;
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        arena.StepFrames(1);
+        const StickAim& aim = input->GetStickAim();
+        Trace("smoothing %.3f max %.1f", aim.m_Smoothing, aim.m_MaxSpeed);
+    }
+    // With a ramp of 0.05 s: from the end tuning back to the start.
+    input->aimModeTime = 0.0f;
+    input->tuningRampDuration = 0.05f;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        arena.StepFrames(1);
+        Trace("ramp smoothing %.3f", input->GetStickAim().m_Smoothing);
+    }
+    input->secondaryAimMode = false;
+    arena.StepFrames(1);
+    Trace("base smoothing %.3f", input->GetStickAim().m_Smoothing);
+}
+
+TEST_F(CoreArenaTest, SecondaryAimTuningWaitsForItsDelayWithoutARampAndBlendsBackWithOne)
+{
+    const ArenaRun run = Run(&AimTuningRamp);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Frames of 1/60 s: the delay of 0.06 s has passed by the fifth frame;
+    // with the ramp the blend factor runs 2 - (elapsed - 0.06) / 0.05.
+    const std::vector<std::string> expected = {
+        "2 smoothing 0.900 max 25.0", "3 smoothing 0.900 max 25.0", "4 smoothing 0.900 max 25.0",
+        "5 smoothing 0.900 max 25.0", "6 smoothing 0.500 max 50.0",
+        "7 ramp smoothing 0.500", "8 ramp smoothing 0.500", "9 ramp smoothing 0.500",
+        "10 ramp smoothing 0.500", "11 ramp smoothing 0.553", "12 ramp smoothing 0.687",
+        "13 ramp smoothing 0.820", "14 ramp smoothing 0.900", "15 base smoothing 0.980",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
 } // namespace
 } // namespace Game::Testing
