@@ -12,12 +12,18 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 
+#include "Classes/Headless/ReplayFile.h"
+#include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/JoylineManager.h"
 #include "Platform/Vorpex/Delegate.h"
+#include "Runtime/Player/InputManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +266,66 @@ TEST_F(CoreArenaTest, SecondaryAimTuningWaitsForItsDelayWithoutARampAndBlendsBac
         "7 ramp smoothing 0.500", "8 ramp smoothing 0.500", "9 ramp smoothing 0.500",
         "10 ramp smoothing 0.500", "11 ramp smoothing 0.553", "12 ramp smoothing 0.687",
         "13 ramp smoothing 0.820", "14 ramp smoothing 0.900", "15 base smoothing 0.980",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void FeedLine(GameArena& arena, const char* line)
+{
+    for (const Nuvra::ReplayEvent& event : Nuvra::ParseReplayText(line).m_Events)
+        arena.Feed(event);
+}
+
+void GamepadWalk(GameArena& arena)
+{
+    FakeServices fakes;
+    // The game's own kit data, as the main scene's manager loads it.
+    std::ifstream file(NUVRA_GAME_CONTENT "/Resources/Input/Game.joyline");
+    std::stringstream text;
+    text << file.rdbuf();
+    GameObject* kit = GameObject::New(NewString("Input Kit"));
+    kit->AddComponent<Joyline::JoylineManager>();
+    Joyline::JoylineKit::Stop();
+    Joyline::JoylineKit::Start(NewString(text.str().c_str()));
+    PlayerCharacter* player = MakePlayer(fakes);
+    arena.StepFrames(2);
+    InputController* input = InputController::get_Instance();
+    FeedLine(arena, R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Arena Pad"})");
+    arena.StepFrames(2);
+    Trace("joystick %d gamepad %d", input->get_ActiveJoystickId(), input->get_GamepadActive() ? 1 : 0);
+    FeedLine(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "leftStickX", "value": 1})");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        arena.StepFrames(1);
+        const Vector3 move = input->get_MoveDirection();
+        Trace("gamepad %d move %.2f %.2f %.2f reports %d", input->get_GamepadActive() ? 1 : 0, move.x, move.y,
+              move.z, fakes.m_Analytics.m_GamepadFlags);
+    }
+    // The mouse moves: the gamepad is out of use in that frame; the next
+    // stick input takes it back and reports again.
+    FeedLine(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "leftStickX", "value": 0})");
+    arena.StepFrames(1);
+    Nuvra::GetInputManager().SetMousePosition(100.0f, 120.0f);
+    arena.StepFrames(1);
+    Trace("mouse moved: gamepad %d reports %d", input->get_GamepadActive() ? 1 : 0, fakes.m_Analytics.m_GamepadFlags);
+    FeedLine(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "leftStickY", "value": 1})");
+    arena.StepFrames(2);
+    Trace("stick again: gamepad %d reports %d", input->get_GamepadActive() ? 1 : 0, fakes.m_Analytics.m_GamepadFlags);
+    (void)player;
+}
+
+TEST_F(CoreArenaTest, APadsStickMovesAlongTheScreensRightAndAMouseMoveHandsBackUntilTheNextStickInput)
+{
+    const ArenaRun run = Run(&GamepadWalk);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // The kit gives a new pad to player 0 as it connects, so the
+    // controller's assignment leaves it alone (no stored name, no id).
+    const std::vector<std::string> expected = {
+        "4 joystick -1 gamepad 0",
+        "5 gamepad 1 move 0.71 0.00 -0.71 reports 1",
+        "6 gamepad 1 move 0.71 0.00 -0.71 reports 1",
+        "7 gamepad 1 move 0.71 0.00 -0.71 reports 1",
+        "9 mouse moved: gamepad 0 reports 1",
+        "11 stick again: gamepad 1 reports 2",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
