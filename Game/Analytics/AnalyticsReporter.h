@@ -11,6 +11,8 @@ class AnalyticsServices
 public:
     virtual ~AnalyticsServices() = default;
     virtual void SuppressReporting() {}
+    // Whether play is on a gamepad, reported when a gamepad comes into use.
+    virtual void SetGamepadFlag(bool) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);
@@ -19,5 +21,6 @@ class AnalyticsReporter
 {
 public:
     static void SuppressReporting() { GetAnalyticsServices().SuppressReporting(); }
+    static void SetGamepadFlag(bool used) { GetAnalyticsServices().SetGamepadFlag(used); }
 };
 } // namespace Game

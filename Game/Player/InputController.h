@@ -1,9 +1,26 @@
 #pragma once
-// The input controller as the game core reaches it: the lock of the
-// player's controls, raised and cleared by flow code. The controller's
-// input handling grows this class.
+// The game's one input layer: keys, mouse, gamepad sticks and the input
+// kit turned into a movement vector, an on-screen aim cursor and a set of
+// lock and block flags. The player calls ProcessInput every frame; other
+// game code reads the results and raises and clears the locks.
+//
+//   Vector3 move = InputController::get_Instance()->get_MoveDirection();
 
+#include "Game/Player/Input/KeyAxisSmoother.h"
+#include "Game/Player/Input/StickAim.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include <cstdint>
+
+namespace System
+{
+class String;
+}
+namespace Joyline
+{
+class JoystickController;
+}
 
 namespace Game
 {
@@ -11,10 +28,125 @@ class InputController : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(InputController, NuvraEngine::ScriptBehaviour)
 public:
-    void LockControls() { controlsLocked = true; }
-    void UnlockControls() { controlsLocked = false; }
-    bool get_ControlsLocked() { return controlsLocked; }
+    void ManagedConstructor() override;
 
+    static InputController* get_Instance() { return Instance; }
+    static void set_Instance(InputController* value) { Instance = value; }
+    static System::String* GetActionName(int32_t index);
+    static bool IsUnnamedAction(int32_t index);
+
+    void Awake();
+    void Start();
+    void Update();
+    void ProcessInput(float playerTimeFactor);
+
+    // Locks and blocks.
+    bool IsInputAllowed();
+    void LockControls();
+    void UnlockControls();
+    void ResetControls(bool log);
+    void SetUiBlock(bool blocked, bool quiet);
+    void SetSecondaryActionBlocked(bool blocked, bool quiet);
+    void SetSecondaryControlsLocked(bool locked, bool quiet);
+    void SetSecondaryControlsHidden(bool hidden, bool quiet);
+    void SetTargetingBlocked(bool value) { targetingBlocked = value; }
+    bool get_ControlsLocked() { return controlsLocked; }
+    bool get_ActionsBlocked() { return actionsBlocked; }
+    bool AreSecondaryControlsUsable() { return !actionsBlocked && !secondaryControlsLocked; }
+
+    // The input kit.
+    void ConnectInputKit();
+    void AssignJoystick(Joyline::JoystickController* joystick);
+
+    // Aim tuning and the game UI's click.
+    void BlendAimTuning(float t);
+    void UpdateGameUiClick();
+
+    // Aim cursor and movement.
+    void ProcessPointerAndGamepad();
+    void UpdateMoveDirection();
+    void ReadKeyboardMove();
+    void ReadGamepadMove();
+    void UpdateAimCursor();
+    void MoveMenuCursor(NuvraEngine::Vector2 stick);
+    void MoveSlowMotionCursor(NuvraEngine::Vector2 stick);
+    NuvraEngine::Vector2 AimOffsetToScreen(NuvraEngine::Vector2 offset);
+    void RefreshStickCursor();
+    void CenterCursorForGamepad();
+    static NuvraEngine::Vector2 GetPlayerScreenPoint();
+    NuvraEngine::Vector3 GetPlayerAimGroundPoint();
+    NuvraEngine::Vector3 ScreenToGround(bool useAimHeight, float x, float y);
+    NuvraEngine::Vector3 CursorToGround(bool useAimHeight);
+    static float GetPlayerAimHeight();
+    static bool IsGameplayContext();
+    static bool IsMenuContext();
+
+    NuvraEngine::Vector3 get_MoveDirection() { return MoveDirection; }
+    void set_MoveDirection(NuvraEngine::Vector3 value) { MoveDirection = value; }
+    NuvraEngine::Vector3 get_AimDirection() { return AimDirection; }
+    NuvraEngine::Vector2 get_CursorPosition() { return cursorPosition; }
+    bool get_GamepadActive() { return gamepadActive; }
+    // Whether a held aim button enters an aim mode (the movement stops
+    // while a gamepad aims then).
+    bool AimHoldEnabled() { return holdToAimButtons || autoAimWithStick; }
+    int32_t get_ActiveJoystickId() { return ActiveJoystickId; }
+    float get_HoldTime() { return HoldTime; }
+    StickAim& GetStickAim() { return m_StickAim; }
+
+    bool logStateChanges;
+    float clickTimeLimit;
+    bool pointerMode;
+    bool gamepadActive;
+    bool targetingBlocked;
+    bool secondaryControlsLocked;
+    bool primaryActionBlocked;
+    bool secondaryActionBlocked;
+    bool actionsBlocked;
     bool controlsLocked;
+    float menuCursorSpeed;
+    float slowMotionCursorSpeed;
+    float minAimReachBase;
+    float aimReach;
+    float aimReachWhileAiming;
+    float minAimReachSkew;
+    bool stickAimInSlowMotion;
+    bool autoAimWithStick;
+    bool holdToAimButtons;
+    float currentAimReach;
+    NuvraEngine::Vector2 cursorPosition;
+    NuvraEngine::Vector3 lastMousePosition;
+    NuvraEngine::Vector2 stickCursorPosition;
+    float stickActivation;
+    float stickInnerZone;
+    float reachDecayBase;
+    float smoothingBase, smoothingStart, smoothingEnd;
+    float minSpeedBase, minSpeedStart, minSpeedEnd;
+    float maxSpeedBase, maxSpeedStart, maxSpeedEnd;
+    float tuningRampDelay;
+    float tuningRampDuration;
+    float releaseDrop;
+    float innerZoneHold;
+    bool gamepadUseReported;
+    float aimModeTime;
+    bool stickCursorStarted;
+    bool primaryAimHeld, primaryAimMode, secondaryAimHeld, secondaryAimMode;
+    float keyPressRate;
+    float keyReleaseRate;
+
+    NuvraEngine::Vector3 MoveDirection;
+    NuvraEngine::Vector3 AimDirection;
+    float HoldTime;
+    int32_t ActiveJoystickId;
+
+private:
+    void LogChange(const char* what, bool value, bool quiet);
+    void ClampCursor();
+    // The tuning values in use, mirrored into the stick aim each frame.
+    void SyncStickAim();
+
+    KeyAxisSmoother m_HorizontalKeys;
+    KeyAxisSmoother m_VerticalKeys;
+    StickAim m_StickAim;
+    static inline InputController* Instance = nullptr;
 };
 } // namespace Game

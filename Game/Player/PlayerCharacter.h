@@ -1,9 +1,12 @@
 #pragma once
-// The player character as the game core reaches it: its character index,
-// the transform of its body, its time factor and its upgrade tables. The character's own
-// systems (life cycle, movement, time scale) grow this class; until its
-// time scale exists the player's time runs with the game's (factor 1).
+// The player character: its character index, body, time scale and
+// movement, and the per-frame order of its work. Steps that belong to
+// systems not built yet (deadly countdowns, the dash start, firing and
+// facing, the upgrade hooks, fall death) run through PlayerFrameHooks,
+// empty by default.
 
+#include "Game/Player/Character/MovementStep.h"
+#include "Game/Player/Character/TimeScaleStep.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
@@ -11,28 +14,165 @@
 namespace NuvraEngine
 {
 class Transform;
+class CharacterController;
+class Component;
+class GameObject;
+}
+#include "Platform/Vorpex/ManagedArray.h"
+
+namespace System
+{
+class Delegate;
 }
 
 namespace Game
 {
 class UpgradeCollection;
 class UpgradeSlotTable;
+class InputController;
+class PlayerCharacter;
+
+// Where later systems plug into the player's frame; each returns whether
+// the frame's work stops there.
+class PlayerFrameHooks
+{
+public:
+    virtual ~PlayerFrameHooks() = default;
+    virtual bool AdvanceCountdowns(PlayerCharacter*) { return false; }
+    virtual void UpdateAbilityAim(PlayerCharacter*) {}
+    virtual void UpdateDashStart(PlayerCharacter*) {}
+    virtual void UpdateAimAndFire(PlayerCharacter*) {}
+    virtual void UpdateFacing(PlayerCharacter*) {}
+    virtual void UpdateUpgrades(PlayerCharacter*) {}
+    virtual void Die(PlayerCharacter*, bool /*forced*/) {}
+};
+PlayerFrameHooks& GetPlayerFrameHooks();
+PlayerFrameHooks* SetPlayerFrameHooks(PlayerFrameHooks* hooks);
 
 class PlayerCharacter : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(PlayerCharacter, NuvraEngine::ScriptBehaviour)
 public:
+    // The height at or below which the body has fallen out of the level.
+    static constexpr float kFallDeathHeight = -25.0f;
+
+    void ManagedConstructor() override;
+
     NuvraEngine::Transform* get_BodyTransform() { return bodyTransform; }
     void set_BodyTransform(NuvraEngine::Transform* value) { bodyTransform = value; }
-    float get_TimeFactor() { return 1.0f; }
+    float get_TimeFactor() { return timeFactor; }
+    float get_CurrentTimeScale() { return currentTimeScale; }
+    float get_MoveSpeed() { return moveSpeed; }
+    NuvraEngine::Vector3 get_MoveInput() { return m_Movement.m_MoveInput; }
+    NuvraEngine::Vector3 get_Velocity() { return m_Movement.m_Velocity; }
+    bool get_ControlsLocked() { return controlsLocked; }
+    bool get_IsGrabbed() { return isGrabbed; }
+    bool get_SlowMotionOn() { return slowMotionOn; }
+    static void set_ControlEnabled(bool value) { s_ControlEnabled = value; }
     // The upgrade slot table and the character's tuning collection, given
     // to the player by the upgrade systems (none before).
     UpgradeSlotTable* get_UpgradeSlots() { return upgradeSlots; }
     UpgradeCollection* GetCharacterTuning() { return characterTuning; }
 
+    // Engine callbacks.
+    void Awake();
+    void Start();
+    void OnEnable();
+    void Update();
+    void OnDisable();
+
+    void PrepareForPlay();
+    void SetControlsLocked(bool locked, bool force);
+
+    // Time scale.
+    void UpdateTimeScale();
+    void SetSlowMotion(bool on);
+    void SetAttackAnimatorSpeed(float speed);
+    void RestartTimeScale();
+    void RestartTimeScaleNow();
+
+    // Movement.
+    void ApplyMoveInput();
+    void Move(NuvraEngine::Vector3 direction);
+    bool CanMove();
+    void SetIcyFloor(bool on) { onIcyFloor = on; }
+    void RecomputeMoveSpeed();
+    void AddSpeedFactor(float factor);
+    void RemoveSpeedFactor(float factor);
+    void SetLockedSpeed(float speed);
+    void ReverseControlsFor(float seconds);
+    void StartPermanentReversal();
+    void EndPermanentReversal();
+    void EndReversal();
+    void Stun(float seconds);
+    void EndStun() { isStunned = false; }
+    void SetGrabbed(bool grabbed, NuvraEngine::ScriptBehaviour* by);
+    void ReleaseGrab();
+    void MoveWithRawInput();
+    void SnapToGround();
+    void ResetTransientState();
+    // The end of a timed reversal, called by name.
+    void EndTimedReversal();
+
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
     UpgradeSlotTable* upgradeSlots;
     UpgradeCollection* characterTuning;
+    InputController* input;
+    NuvraEngine::CharacterController* controller;
+    NuvraEngine::Component* animator;
+    NuvraEngine::GameObject* reversalEffectPrefab;
+    NuvraEngine::GameObject* reversalEffect;
+    NuvraEngine::GameObject* speedEffect;
+    // The active speed multipliers, the first speedFactorCount entries.
+    System::ArrayOf<float>* speedFactors;
+    int32_t speedFactorCount;
+    float groundHeight;
+    System::Delegate* onDamaged;
+    float moveSpeed;
+    float aimHeight;
+    float slideTime;
+    float baseMoveSpeed;
+    float timeScaleEaseRate;
+    float timeScaleEaseRateBusy;
+    float slowMotionScale;
+    float timeFactor;
+    float currentTimeScale;
+    float targetTimeScale;
+    float defaultMaxDeltaTime;
+    bool speedFrozen;
+    bool onIcyFloor;
+    bool controlsReversed;
+    bool keepReversal;
+    bool isDead;
+    bool isInvulnerable;
+    bool isStunned;
+    bool isGrabbed;
+    bool isBusy;
+    bool isDashing;
+    bool slowMotionOn;
+    bool slowMotionApplied;
+    bool aimingAbility;
+    bool aimingDash;
+    bool movementLocked;
+    bool externallyMoved;
+    bool controlsLocked;
+    bool started;
+    NuvraEngine::ScriptBehaviour* grabber;
+
+private:
+    void Enter();
+    MovementFrame MakeMovementFrame();
+    void MoveBody(const MovementFrame& frame);
+    void ShowReversalEffect();
+    void DestroyReversalEffect();
+
+    MovementState m_Movement;
+    float m_ReversalLeft = 0.0f;
+    float m_StunLeft = 0.0f;
+    // Frames until the entry step clears the lock: one frame after each
+    // preparation the player starts answering input.
+    int32_t m_EntryFrames = -1;
+    static inline bool s_ControlEnabled = true;
 };
 } // namespace Game

@@ -3,10 +3,16 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/EngineSeams/AnimatorPort.h"
+#include "Game/Core/EngineSeams/CameraPort.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
@@ -15,7 +21,31 @@ namespace
 {
 CameraRigHooks s_NoRigHooks;
 constinit Nuvra::ServiceSlot<CameraRigHooks> s_RigHooks(s_NoRigHooks);
+CameraPort s_NoCamera;
+constinit Nuvra::ServiceSlot<CameraPort> s_Camera(s_NoCamera);
+AnimatorPort s_NoAnimator;
+constinit Nuvra::ServiceSlot<AnimatorPort> s_Animator(s_NoAnimator);
 } // namespace
+
+CameraPort& GetCameraPort()
+{
+    return s_Camera.Get();
+}
+
+CameraPort* SetCameraPort(CameraPort* port)
+{
+    return s_Camera.Install(port);
+}
+
+AnimatorPort& GetAnimatorPort()
+{
+    return s_Animator.Get();
+}
+
+AnimatorPort* SetAnimatorPort(AnimatorPort* port)
+{
+    return s_Animator.Install(port);
+}
 
 CameraRigHooks& GetCameraRigHooks()
 {
@@ -33,14 +63,60 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(bodyTransform, kFieldPublic)
     VORPEX_FIELD(upgradeSlots, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(characterTuning, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(input, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(controller, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(animator, kFieldPublic)
+    VORPEX_FIELD(reversalEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(reversalEffect, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(speedEffect, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(speedFactors, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(onDamaged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(moveSpeed, kFieldPublic)
+    VORPEX_FIELD(aimHeight, kFieldPublic)
+    VORPEX_FIELD(slideTime, kFieldPublic)
+    VORPEX_FIELD(timeScaleEaseRate, kFieldPublic)
+    VORPEX_FIELD(timeScaleEaseRateBusy, kFieldPublic)
+    VORPEX_FIELD(slowMotionScale, kFieldPublic)
+    VORPEX_FIELD(grabber, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(OnEnable)
+    VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnDisable)
+    VORPEX_METHOD(EndStun)
+    VORPEX_METHOD(EndTimedReversal)
     VORPEX_METHOD(get_TimeFactor)
     VORPEX_METHOD(get_BodyTransform)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(logStateChanges, kFieldPublic)
+    VORPEX_FIELD(clickTimeLimit, kFieldPublic)
     VORPEX_FIELD(controlsLocked, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(menuCursorSpeed, kFieldPublic)
+    VORPEX_FIELD(slowMotionCursorSpeed, kFieldPublic)
+    VORPEX_FIELD(minAimReachBase, kFieldPublic)
+    VORPEX_FIELD(aimReach, kFieldPublic)
+    VORPEX_FIELD(aimReachWhileAiming, kFieldPublic)
+    VORPEX_FIELD(minAimReachSkew, kFieldPublic)
+    VORPEX_FIELD(stickAimInSlowMotion, kFieldPublic)
+    VORPEX_FIELD(autoAimWithStick, kFieldPublic)
+    VORPEX_FIELD(holdToAimButtons, kFieldPublic)
+    VORPEX_FIELD(stickActivation, kFieldPublic)
+    VORPEX_FIELD(stickInnerZone, kFieldPublic)
+    VORPEX_FIELD(reachDecayBase, kFieldPublic)
+    VORPEX_FIELD(tuningRampDelay, kFieldPublic)
+    VORPEX_FIELD(tuningRampDuration, kFieldPublic)
+    VORPEX_FIELD(releaseDrop, kFieldPublic)
+    VORPEX_FIELD(innerZoneHold, kFieldPublic)
+    VORPEX_FIELD(keyPressRate, kFieldPublic)
+    VORPEX_FIELD(keyReleaseRate, kFieldPublic)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(Start)
+    VORPEX_METHOD(Update)
     VORPEX_METHOD(LockControls)
     VORPEX_METHOD(UnlockControls)
+    VORPEX_METHOD(GetActionName)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -17,6 +17,11 @@ public:
     virtual void GetOrCreatePanel(System::String*) {}
     // The target indicators re-placed after the screen size changed.
     virtual void RefreshIndicators() {}
+    // The aspect of the UI layout root (0 until the UI root exists: the
+    // screen's own aspect) and the game UI's state with its click entry.
+    virtual float GetLayoutAspect() { return 0.0f; }
+    virtual int GetGameUiState() { return 0; }
+    virtual void RaisePointerClick(float) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);

@@ -25,6 +25,8 @@ public:
     virtual void OnExit() {}
     // Input code asks whether a scene is loading.
     virtual bool IsLoading() { return false; }
+    // Whether the player's controls answer while the state is current.
+    virtual bool AllowsPlayerInput() { return true; }
 
     // Sets all four fields, as every state's constructor does.
     void Describe(const char* name, const char* panel, int32_t tag, int32_t phase);

@@ -580,7 +580,7 @@ TEST_F(FlowControllerTests, OnAHandheldTheWakeUpReportsTheLaunchAndSignsInAndSta
     // four base layers are not in it (-1: bit 31 each, added four times
     // the mask wraps to 0).
     const std::vector<std::string> expected = {
-        "0 handheld 1; layers floor 10 walls 11 players 8 menu -1; base mask 0",
+        "0 handheld 1; layers floor 10 walls 11 players 8 menu 12; base mask 61440",
         "0 awake: configure key-1 app-7 launch;",
         "1 frame: configure key-1 app-7 launch; authenticate",
         "2 frame: configure key-1 app-7 launch; authenticate",

@@ -38,7 +38,9 @@ struct FakeRun : RunServices
 struct FakeAnalytics : AnalyticsServices
 {
     void SuppressReporting() override { ++m_Suppressions; }
+    void SetGamepadFlag(bool used) override { m_GamepadFlags += used ? 1 : 0; }
     int m_Suppressions = 0;
+    int m_GamepadFlags = 0;
 };
 
 struct FakeUi : UiServices

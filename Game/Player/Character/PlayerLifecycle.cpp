@@ -1,0 +1,204 @@
+// The player's life cycle: wake-up, start, preparation for play, the
+// per-frame order of its work and its own control lock.
+
+#include "Game/Player/PlayerCharacter.h"
+
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/EngineSeams/AnimatorPort.h"
+#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/Flow/GameState.h"
+#include "Game/Player/InputController.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <cstdio>
+
+namespace Game
+{
+using Nuvra::Vorpex::NewString;
+
+namespace
+{
+PlayerFrameHooks s_NoFrameHooks;
+constinit Nuvra::ServiceSlot<PlayerFrameHooks> s_FrameHooks(s_NoFrameHooks);
+} // namespace
+
+PlayerFrameHooks& GetPlayerFrameHooks()
+{
+    return s_FrameHooks.Get();
+}
+
+PlayerFrameHooks* SetPlayerFrameHooks(PlayerFrameHooks* hooks)
+{
+    return s_FrameHooks.Install(hooks);
+}
+
+void PlayerCharacter::ManagedConstructor()
+{
+    ScriptBehaviour::ManagedConstructor();
+    slideTime = 0.5f;
+    timeFactor = 1.0f;
+    currentTimeScale = 1.0f;
+    targetTimeScale = 1.0f;
+    controlsLocked = true;
+    speedFactors = Nuvra::Vorpex::NewArray<float>(4);
+}
+
+void PlayerCharacter::Awake()
+{
+    bodyTransform = get_transform();
+    defaultMaxDeltaTime = NuvraEngine::Time::get_maximumDeltaTime();
+    controller = GetComponent<NuvraEngine::CharacterController>();
+    if (GameFlowController::get_Instance() != nullptr)
+        input = InputController::get_Instance();
+}
+
+void PlayerCharacter::Start()
+{
+    if (GameFlowController::get_Instance() == nullptr)
+        return;
+    started = true;
+    // The player may wake before the flow controller does.
+    if (input == nullptr)
+        input = InputController::get_Instance();
+    baseMoveSpeed = moveSpeed;
+    if (animator != nullptr)
+        GetAnimatorPort().SetLayerWeight(animator, 1, 1.0f);
+    PrepareForPlay();
+}
+
+void PlayerCharacter::OnEnable()
+{
+    if (!started)
+        return;
+    DevConsole* console = DevConsole::get_Instance();
+    if (console != nullptr && console->TimeScale != 1.0f)
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "The console's time scale is %g: the game runs at that speed.",
+                      static_cast<double>(console->TimeScale));
+        NuvraEngine::Debug::LogWarning(NewString(line));
+        NuvraEngine::Time::set_timeScale(console->TimeScale);
+    }
+    PrepareForPlay();
+}
+
+void PlayerCharacter::OnDisable()
+{
+    if (!started)
+        return;
+    ResetTransientState();
+    RestartTimeScaleNow();
+    if (NuvraEngine::Object::op_Implicit(speedEffect))
+        NuvraEngine::Object::Destroy(speedEffect);
+    speedEffect = nullptr;
+    SetControlsLocked(true, true);
+}
+
+void PlayerCharacter::PrepareForPlay()
+{
+    isInvulnerable = false;
+    if (NuvraEngine::Object::op_Implicit(speedEffect))
+        NuvraEngine::Object::Destroy(speedEffect);
+    speedEffect = nullptr;
+    DestroyReversalEffect();
+    speedFactorCount = 0;
+    speedFrozen = false;
+    controlsReversed = false;
+    RecomputeMoveSpeed();
+    isStunned = false;
+    onIcyFloor = false;
+    // Earlier subscribers belong to the run before.
+    onDamaged = nullptr;
+    RestartTimeScale();
+    if (animator != nullptr)
+        GetAnimatorPort().SetSpeed(animator, 1.0f);
+    // The entry step runs one frame later: the player answers input from
+    // the frame after the preparation on.
+    m_EntryFrames = 1;
+}
+
+void PlayerCharacter::Enter()
+{
+    isDashing = false;
+    controlsLocked = false;
+    set_ControlEnabled(true);
+    if (input != nullptr)
+        input->ResetControls(false);
+    externallyMoved = false;
+}
+
+void PlayerCharacter::ResetTransientState()
+{
+    SetSlowMotion(false);
+    if (input != nullptr)
+        input->UnlockControls();
+    isDashing = false;
+    movementLocked = false;
+    set_ControlEnabled(true);
+    aimingDash = false;
+}
+
+void PlayerCharacter::SetControlsLocked(bool locked, bool force)
+{
+    if (input != nullptr && input->logStateChanges)
+    {
+        char line[64];
+        std::snprintf(line, sizeof line, "Player controls locked: %d -> %d", controlsLocked ? 1 : 0, locked ? 1 : 0);
+        NuvraEngine::Debug::Log(NewString(line));
+    }
+    if (controlsLocked == locked && !force)
+        return;
+    controlsLocked = locked;
+    if (input == nullptr)
+        return;
+    if (locked)
+        input->LockControls();
+    else
+        input->UnlockControls();
+}
+
+void PlayerCharacter::Update()
+{
+    if (m_EntryFrames >= 0 && m_EntryFrames-- == 0)
+        Enter();
+    PlayerFrameHooks& hooks = GetPlayerFrameHooks();
+    if (GameFlowController::get_Instance() == nullptr)
+    {
+        MoveWithRawInput();
+        return;
+    }
+    if (controlsLocked)
+        return;
+    UpdateTimeScale();
+    SnapToGround();
+    if (isDead || hooks.AdvanceCountdowns(this))
+        return;
+    if (input != nullptr)
+        input->ProcessInput(timeFactor);
+    if (isBusy || isStunned)
+        return;
+    if (aimingAbility)
+        hooks.UpdateAbilityAim(this);
+    else if (aimingDash)
+    {
+        hooks.UpdateDashStart(this);
+        if (isBusy)
+            return;
+    }
+    hooks.UpdateAimAndFire(this);
+    ApplyMoveInput();
+    hooks.UpdateFacing(this);
+    hooks.UpdateUpgrades(this);
+    if (get_transform()->get_position().y <= kFallDeathHeight)
+        hooks.Die(this, true);
+    // The developer panel on the right Control key (game state kind 0)
+    // comes with the UI manager's panels.
+}
+} // namespace Game

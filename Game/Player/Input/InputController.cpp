@@ -1,0 +1,342 @@
+// The input controller's life cycle, device modes, locks, the input kit's
+// joystick for player 0, the aim tuning blend and the game UI's click.
+
+#include "Game/Player/InputController.h"
+
+#include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/Flow/GameState.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/TextEquality.h"
+#include "Game/Core/Support/UnscaledClock.h"
+#include "Game/Player/Input/ActionNames.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/UI/UiManager.h"
+
+#include "Platform/Joyline/JoylineKit.h"
+#include "Platform/Joyline/JoylineTypes.h"
+#include "Platform/Joyline/KitControllers.h"
+#include "Platform/Joyline/KitPlayer.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Platform/Input.h"
+#include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace Game
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::Vector2;
+using NuvraEngine::Vector3;
+
+namespace
+{
+constexpr const char* kPreferredJoystickKey = "PreferredJoystick";
+
+void DebugLine(const std::string& text)
+{
+    NuvraEngine::Debug::Log(NewString(text.c_str()));
+}
+
+void AddScreenLine(const char* text)
+{
+    if (ScreenLogList* list = ScreenLogList::get_Instance())
+        list->AddEntry(NewString(text));
+}
+
+PlayerCharacter* FindLivePlayer()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (registry == nullptr || registry->get_Players() == nullptr)
+        return nullptr;
+    return registry->GetPlayer();
+}
+
+float Lerp01(float from, float to, float t)
+{
+    return from + (to - from) * std::clamp(t, 0.0f, 1.0f);
+}
+} // namespace
+
+void InputController::ManagedConstructor()
+{
+    ScriptBehaviour::ManagedConstructor();
+    clickTimeLimit = 0.5f;
+    menuCursorSpeed = 1600.0f;
+    slowMotionCursorSpeed = 1000.0f;
+    minAimReachBase = 1.66f;
+    aimReach = 7.0f;
+    aimReachWhileAiming = 12.0f;
+    minAimReachSkew = 1.0f;
+    currentAimReach = 7.0f;
+    stickActivation = 0.33f;
+    stickInnerZone = 0.1f;
+    reachDecayBase = 0.9f;
+    smoothingBase = 0.98f;
+    smoothingStart = 0.9f;
+    smoothingEnd = 0.5f;
+    minSpeedBase = 5.0f;
+    minSpeedStart = 5.0f;
+    minSpeedEnd = 5.0f;
+    maxSpeedBase = 25.0f;
+    maxSpeedStart = 25.0f;
+    maxSpeedEnd = 50.0f;
+    releaseDrop = 0.5f;
+    innerZoneHold = 0.4f;
+    keyPressRate = 5.0f;
+    keyReleaseRate = 5.0f;
+    HoldTime = -1.0f;
+    ActiveJoystickId = -1;
+}
+
+System::String* InputController::GetActionName(int32_t index)
+{
+    const std::string_view name = ActionNames::Get(index);
+    return NewString(name.data(), name.size());
+}
+
+bool InputController::IsUnnamedAction(int32_t index)
+{
+    return ActionNames::IsUnnamed(index);
+}
+
+void InputController::Awake()
+{
+    Instance = this;
+    ConnectInputKit();
+    currentAimReach = aimReach;
+    m_StickAim.m_Smoothing = smoothingBase;
+    m_StickAim.m_MinSpeed = minSpeedBase;
+    m_StickAim.m_MaxSpeed = maxSpeedBase;
+    HoldTime = -1.0f;
+}
+
+void InputController::Start()
+{
+    // Mouse-and-keyboard play is a developer switch; a gamepad takes over
+    // from the touch mode by its own activity.
+    pointerMode = false;
+}
+
+void InputController::ConnectInputKit()
+{
+    Joyline::ControllerManager* manager = Joyline::JoylineKit::get_controllers();
+    if (manager == nullptr || manager->get_joystickCount() < 1)
+        return;
+    Joyline::PlayerControllers* own = Joyline::JoylineKit::GetPlayer(0)->get_controllers();
+    System::String* preferred = NuvraEngine::PlayerPrefs::GetString(NewString(kPreferredJoystickKey));
+    Joyline::JoystickController* candidate = manager->GetJoystickAt(0);
+    for (int32_t index = 0; index < manager->get_joystickCount(); ++index)
+    {
+        Joyline::JoystickController* joystick = manager->GetJoystickAt(index);
+        own->RemoveController(Nuvra::Joyline::kControllerJoystick, joystick->get_id());
+        // The last joystick with the stored name wins.
+        if (TextEquals(joystick->get_name(), preferred))
+            candidate = joystick;
+    }
+    AssignJoystick(candidate);
+}
+
+void InputController::AssignJoystick(Joyline::JoystickController* joystick)
+{
+    Joyline::ControllerManager* manager = Joyline::JoylineKit::get_controllers();
+    if (joystick == nullptr || manager == nullptr || manager->IsJoystickAssigned(joystick->get_id()))
+        return;
+    Joyline::PlayerControllers* own = Joyline::JoylineKit::GetPlayer(0)->get_controllers();
+    for (int32_t index = 0; index < manager->get_joystickCount(); ++index)
+        own->RemoveController(Nuvra::Joyline::kControllerJoystick, manager->GetJoystickAt(index)->get_id());
+    own->AddController(Nuvra::Joyline::kControllerJoystick, joystick->get_id(), true);
+    ActiveJoystickId = joystick->get_id();
+    SaveStore::SetString(NewString(kPreferredJoystickKey), joystick->get_name(), true);
+}
+
+void InputController::Update()
+{
+    Joyline::ControllerManager* manager = Joyline::JoylineKit::get_controllers();
+    if (manager != nullptr)
+        AssignJoystick(manager->get_lastActiveJoystick());
+    if (pointerMode || gamepadActive)
+    {
+        if (secondaryAimMode)
+        {
+            const float elapsed = aimModeTime - tuningRampDelay;
+            const float t = tuningRampDuration < 0.01f ? (elapsed > 0.0f ? 2.0f : 1.0f)
+                                                       : Lerp01(2.0f, 1.0f, elapsed / tuningRampDuration);
+            BlendAimTuning(t);
+            aimModeTime += UnscaledClock::GetDeltaTime();
+        }
+        else if (primaryAimMode)
+            BlendAimTuning(1.0f);
+        else
+            BlendAimTuning(0.0f);
+        UpdateAimCursor();
+    }
+    const Vector3 mouse = NuvraEngine::Input::get_mousePosition();
+    bool gamepadInUse = false;
+    if (mouse != lastMousePosition)
+    {
+        lastMousePosition = mouse;
+        cursorPosition = Vector2(mouse.x, mouse.y);
+        gamepadActive = false;
+    }
+    else
+        gamepadInUse = gamepadActive;
+    if (!gamepadInUse)
+    {
+        // The cursor's look follows the aim modes once the camera's cursor
+        // controller exists.
+        Joyline::KitPlayer* player = Joyline::JoylineKit::get_isReady() ? Joyline::JoylineKit::GetPlayer(0) : nullptr;
+        if (player != nullptr && player->IsActiveThisFrame())
+            gamepadActive = true;
+        else
+        {
+            if (!gamepadActive)
+                gamepadUseReported = false;
+            return;
+        }
+    }
+    if (!gamepadUseReported)
+        AnalyticsReporter::SetGamepadFlag(true);
+    gamepadUseReported = true;
+}
+
+void InputController::ProcessInput(float playerTimeFactor)
+{
+    if (pointerMode || gamepadActive)
+    {
+        const float delta = NuvraEngine::Time::get_deltaTime();
+        using NuvraEngine::Input;
+        using NuvraEngine::KeyCode;
+        // The keyboard's bindings: either key of a pair holds it.
+        m_HorizontalKeys.m_PressRate = m_VerticalKeys.m_PressRate = keyPressRate;
+        m_HorizontalKeys.m_ReleaseRate = m_VerticalKeys.m_ReleaseRate = keyReleaseRate;
+        m_HorizontalKeys.Update(Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow),
+                                Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::LeftArrow), delta,
+                                playerTimeFactor);
+        m_VerticalKeys.Update(Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow),
+                              Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow), delta,
+                              playerTimeFactor);
+    }
+    if (!IsInputAllowed())
+        return;
+    if (pointerMode || gamepadActive)
+        ProcessPointerAndGamepad();
+    // The touch path comes with the on-screen controls.
+    UpdateGameUiClick();
+}
+
+bool InputController::IsInputAllowed()
+{
+    if (controlsLocked)
+        return false;
+    GameFlowController* flow = GameFlowController::get_Instance();
+    GameState* state = flow != nullptr ? flow->get_CurrentState() : nullptr;
+    return state != nullptr && state->AllowsPlayerInput();
+}
+
+void InputController::LockControls()
+{
+    if (logStateChanges)
+        DebugLine("Input controls locked");
+    controlsLocked = true;
+    // The on-screen control sets hide here once they exist.
+}
+
+void InputController::UnlockControls()
+{
+    if (logStateChanges)
+        DebugLine("Input controls unlocked");
+    PlayerCharacter* player = FindLivePlayer();
+    // The caller unlocks again once the player is back.
+    if (player == nullptr || !player->get_gameObject()->get_activeInHierarchy())
+        return;
+    controlsLocked = false;
+    SetSecondaryControlsHidden(false, true);
+}
+
+void InputController::ResetControls(bool log)
+{
+    if (log || logStateChanges)
+        DebugLine("Input controls reset");
+    if (log)
+    {
+        if (actionsBlocked)
+            AddScreenLine("Actions were blocked");
+        if (primaryActionBlocked)
+            AddScreenLine("The primary action was blocked");
+        if (secondaryActionBlocked)
+            AddScreenLine("The secondary action was blocked");
+        if (secondaryControlsLocked)
+            AddScreenLine("The secondary controls were locked");
+    }
+    controlsLocked = false;
+    SetSecondaryControlsHidden(false, true);
+    SetSecondaryControlsLocked(false, true);
+    primaryActionBlocked = false;
+    secondaryActionBlocked = false;
+}
+
+void InputController::LogChange(const char* what, bool value, bool quiet)
+{
+    if (logStateChanges && !quiet)
+        DebugLine(std::string(what) + (value ? " on" : " off"));
+}
+
+void InputController::SetUiBlock(bool blocked, bool quiet)
+{
+    LogChange("UI block", blocked, quiet);
+    primaryActionBlocked = blocked;
+}
+
+void InputController::SetSecondaryActionBlocked(bool blocked, bool quiet)
+{
+    LogChange("Secondary action block", blocked, quiet);
+    secondaryActionBlocked = blocked;
+}
+
+void InputController::SetSecondaryControlsLocked(bool locked, bool quiet)
+{
+    LogChange("Secondary controls lock", locked, quiet);
+    secondaryControlsLocked = locked;
+}
+
+void InputController::SetSecondaryControlsHidden(bool hidden, bool quiet)
+{
+    LogChange("Secondary controls hidden", hidden, quiet);
+    actionsBlocked = hidden;
+}
+
+void InputController::BlendAimTuning(float t)
+{
+    if (t < 0.9f)
+    {
+        m_StickAim.m_Smoothing = smoothingBase;
+        m_StickAim.m_MinSpeed = minSpeedBase;
+        m_StickAim.m_MaxSpeed = maxSpeedBase;
+        return;
+    }
+    m_StickAim.m_Smoothing = Lerp01(smoothingStart, smoothingEnd, t - 1.0f);
+    m_StickAim.m_MinSpeed = Lerp01(minSpeedStart, minSpeedEnd, t - 1.0f);
+    m_StickAim.m_MaxSpeed = Lerp01(maxSpeedStart, maxSpeedEnd, t - 1.0f);
+}
+
+void InputController::UpdateGameUiClick()
+{
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!pointerMode || flow == nullptr || flow->get_GameMode() != 1 || GetUiServices().GetGameUiState() != 2)
+        return;
+    if (NuvraEngine::Input::GetMouseButtonDown(0))
+        HoldTime = 0.0f;
+    else if (NuvraEngine::Input::GetMouseButton(0))
+        HoldTime += NuvraEngine::Time::get_deltaTime();
+    else if (NuvraEngine::Input::GetMouseButtonUp(0) && HoldTime < clickTimeLimit)
+        GetUiServices().RaisePointerClick(HoldTime);
+}
+} // namespace Game

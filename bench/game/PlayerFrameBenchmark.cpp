@@ -1,0 +1,115 @@
+// The player's per-frame arithmetic under keyboard input: the time-scale
+// step, both key axes, the movement vector, the stick aim and the
+// movement step, as the player and the input controller run them each
+// frame, against a plain loop doing the same vector arithmetic inline on
+// C++ structs, in the same binary.
+
+#include "Game/Player/Character/MovementStep.h"
+#include "Game/Player/Character/TimeScaleStep.h"
+#include "Game/Player/Input/KeyAxisSmoother.h"
+#include "Game/Player/Input/StickAim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using NuvraEngine::Vector2;
+using NuvraEngine::Vector3;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Keys held in a square walk: right, up, left, down, a second each.
+bool Held(int frame, int side)
+{
+    return (frame / 60) % 4 == side;
+}
+
+void Frame_Player(benchmark::State& state)
+{
+    Game::TimeScaleState time;
+    Game::KeyAxisSmoother horizontal, vertical;
+    Game::StickAim aim;
+    Game::MovementState movement;
+    Game::MovementFrame frame;
+    frame.m_MoveSpeed = 6.0f;
+    frame.m_DeltaTime = kFrame;
+    int tick = 0;
+    for (auto _ : state)
+    {
+        Game::TimeScaleFrame scale;
+        scale.m_UnscaledDelta = kFrame;
+        scale.m_Target = (tick / 120) % 2 == 0 ? 1.0f : 0.98f;
+        Game::StepTimeScale(time, scale);
+        horizontal.Update(Held(tick, 0), Held(tick, 2), kFrame, time.m_TimeFactor);
+        vertical.Update(Held(tick, 1), Held(tick, 3), kFrame, time.m_TimeFactor);
+        Vector3 move = Vector3(1.0f, 0.0f, 1.0f) * vertical.m_Value + Vector3(1.0f, 0.0f, -1.0f) * horizontal.m_Value;
+        if (move.get_magnitude() > 1.0f)
+            move = move / move.get_magnitude();
+        aim.Update(Vector2(0.0f, 0.0f), 0.0f, kFrame);
+        frame.m_TimeFactor = time.m_TimeFactor;
+        Game::StepMove(movement, frame, move);
+        benchmark::DoNotOptimize(movement.m_Velocity);
+        ++tick;
+    }
+}
+
+struct Plain
+{
+    float x = 0, y = 0, z = 0;
+};
+
+void Frame_PlainLoop(benchmark::State& state)
+{
+    float current = 1.0f, factor = 1.0f, h = 0.0f, v = 0.0f, slide = 0.0f;
+    Plain velocity, last, slideDirection;
+    bool moving = false;
+    int tick = 0;
+    const auto ease = [](float& value, bool plus, bool minus, float delta) {
+        const float target = (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f);
+        const float diff = target - value;
+        const float step = (diff < 0.0f ? -1.0f : 1.0f) * 5.0f * delta;
+        value = std::fabs(step) > std::fabs(diff) ? target : value + step;
+    };
+    for (auto _ : state)
+    {
+        const float target = (tick / 120) % 2 == 0 ? 1.0f : 0.98f;
+        if (current != target)
+        {
+            const float diff = target - current;
+            const float step = (diff > 0.0f ? 1.0f : -1000.0f) * kFrame;
+            current = std::fabs(diff) < std::fabs(step) ? target : current + step;
+            factor = 1.0f / current;
+        }
+        ease(h, Held(tick, 0), Held(tick, 2), kFrame * factor);
+        ease(v, Held(tick, 1), Held(tick, 3), kFrame * factor);
+        Plain move{v + h, 0.0f, v - h};
+        const float length = std::sqrt(move.x * move.x + move.z * move.z);
+        if (length > 1.0f)
+            move = {move.x / length, 0.0f, move.z / length};
+        const bool now = move.x * move.x + move.z * move.z >= 1e-10f;
+        if (moving && !now)
+        {
+            slideDirection = last;
+            slide = 0.5f * std::sqrt(last.x * last.x + last.z * last.z);
+        }
+        moving = now;
+        if (!now && slide > 0.0f)
+        {
+            slide = std::max(slide - kFrame * factor, 0.0f);
+            move = {slideDirection.x * slide / 0.5f, 0.0f, slideDirection.z * slide / 0.5f};
+        }
+        last = move;
+        velocity = {move.x * 5.1f, 0.0f, move.z * 5.1f};
+        benchmark::DoNotOptimize(velocity);
+        ++tick;
+    }
+}
+
+const bool s_Registered = [] {
+    benchmark::RegisterBenchmark("PlayerFrame/Player", &Frame_Player);
+    benchmark::RegisterBenchmark("PlayerFrame/PlainLoop", &Frame_PlainLoop);
+    return true;
+}();
+} // namespace
