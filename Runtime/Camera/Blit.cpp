@@ -225,17 +225,9 @@ void BlitMultiTap(Texture* source, RenderTexture* destination, Material* materia
 
 Material* GetBlitCopyMaterial()
 {
-    if (Object* cached = s_BlitCopyMaterial != 0 ? ResolveInstanceId(s_BlitCopyMaterial) : nullptr)
-        return static_cast<Material*>(cached);
-    ScriptMapper* mapper = GetScriptMapper();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
-    if (shader == nullptr)
-    {
+    Material* material = GetCachedShaderMaterial(s_BlitCopyMaterial, "Hidden/BlitCopy", kBlitMaterialHideFlags);
+    if (material == nullptr)
         ErrorString("Unable to use Blit. Shader is not yet initialized!");
-        return nullptr;
-    }
-    Material* material = Material::CreateFromShader(shader, kBlitMaterialHideFlags);
-    s_BlitCopyMaterial = material->GetInstanceID();
     return material;
 }
 

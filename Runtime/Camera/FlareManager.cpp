@@ -315,15 +315,7 @@ void FlareManager::UpdateOcclusion(Camera& camera)
 
 Material* FlareManager::GetMaterial()
 {
-    if (Object* cached = m_Material != 0 ? ResolveInstanceId(m_Material) : nullptr)
-        return static_cast<Material*>(cached);
-    ScriptMapper* mapper = GetScriptMapper();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Flare") : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = Material::CreateFromShader(shader, kFlareMaterialHideFlags);
-    m_Material = material->GetInstanceID();
-    return material;
+    return GetCachedShaderMaterial(m_Material, "Hidden/Internal-Flare", kFlareMaterialHideFlags);
 }
 
 void FlareManager::RenderFlares()

@@ -134,15 +134,7 @@ void HaloManager::DeleteHalo(int32_t handle)
 
 Material* HaloManager::GetMaterial()
 {
-    if (Object* cached = m_Material != 0 ? ResolveInstanceId(m_Material) : nullptr)
-        return static_cast<Material*>(cached);
-    ScriptMapper* mapper = GetScriptMapper();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Halo") : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = Material::CreateFromShader(shader, kHaloMaterialHideFlags);
-    m_Material = material->GetInstanceID();
-    return material;
+    return GetCachedShaderMaterial(m_Material, "Hidden/Internal-Halo", kHaloMaterialHideFlags);
 }
 
 void HaloManager::RenderRenderable(const CullResults&)

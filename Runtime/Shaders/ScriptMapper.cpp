@@ -3,6 +3,7 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/VornishParser.h"
 
@@ -246,4 +247,16 @@ Shader* FindShaderForParser(const std::string& name, std::vector<int32_t>& depen
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(ScriptMapper)
+Material* GetCachedShaderMaterial(int32_t& cachedMaterial, const char* shaderName, uint32_t hideFlags)
+{
+    if (Object* cached = cachedMaterial != 0 ? ResolveInstanceId(cachedMaterial) : nullptr)
+        return static_cast<Material*>(cached);
+    ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
+    if (shader == nullptr)
+        return nullptr;
+    Material* material = Material::CreateFromShader(shader, hideFlags);
+    cachedMaterial = material->GetInstanceID();
+    return material;
+}
 } // namespace Nuvra

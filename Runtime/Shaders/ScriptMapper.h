@@ -80,6 +80,12 @@ private:
 
 // Null while the global managers are not loaded.
 ScriptMapper* GetScriptMapper();
+// The engine's own material on a mapped shader ("Hidden/Internal-Halo"),
+// made on first use and kept by instance ID in cachedMaterial (0: none yet),
+// so a material someone destroyed is made again. Null while no shader of
+// that name is mapped.
+class Material;
+Material* GetCachedShaderMaterial(int32_t& cachedMaterial, const char* shaderName, uint32_t hideFlags);
 // The current name of a built-in shader's old name, null for none.
 const char* GetUpdatedShaderName(const char* name);
 
