@@ -136,6 +136,12 @@ void AssetBundleDownloadJob::Feed(const void* bytes, size_t length, bool final)
         m_AllDataReceived.store(true, std::memory_order_release);
 }
 
+void AssetBundleDownloadJob::Abandon(const char* reason)
+{
+    SetError(reason != nullptr ? EngineString(reason) : EngineString());
+    m_AllDataReceived.store(true, std::memory_order_release);
+}
+
 bool AssetBundleDownloadJob::IsDone() const
 {
     return IsFailed() || (m_AllDataReceived.load(std::memory_order_acquire) && IsIntegrated());

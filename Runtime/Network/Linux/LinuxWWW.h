@@ -44,13 +44,19 @@ public:
     explicit WWWDownloadBuffer(LinuxWWW& owner) : m_Owner(owner) {}
     size_t ReceiveData(const void* bytes, size_t length) override;
     void ReceiveContentLength(uint64_t length) override;
+    // The final block of a whole body goes to the job; a failed transfer's
+    // (OnAbort came first) abandons it instead.
     void CompleteContent() override;
+    void OnAbort() override { m_Abandoned.store(true, std::memory_order_relaxed); }
     uint64_t GetExpectedLength() const override { return m_Announced.load(std::memory_order_relaxed); }
 
 private:
     ~WWWDownloadBuffer() override = default;
     LinuxWWW& m_Owner;
     std::atomic<uint64_t> m_Announced{0};
+    // Relaxed: set and read under the transfer's lock, or once the
+    // connection no longer calls back.
+    std::atomic<bool> m_Abandoned{false};
 };
 
 class LinuxWWW final : public WWW
