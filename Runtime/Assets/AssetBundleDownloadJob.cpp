@@ -138,6 +138,9 @@ void AssetBundleDownloadJob::Feed(const void* bytes, size_t length, bool final)
 
 void AssetBundleDownloadJob::Abandon(const char* reason)
 {
+    // A job whose data all arrived keeps its outcome.
+    if (m_AllDataReceived.load(std::memory_order_acquire))
+        return;
     SetError(reason != nullptr ? EngineString(reason) : EngineString());
     m_AllDataReceived.store(true, std::memory_order_release);
 }

@@ -50,11 +50,17 @@ void WWWDownloadBuffer::ReceiveContentLength(uint64_t length)
 
 void WWWDownloadBuffer::CompleteContent()
 {
-    if (m_Abandoned.load(std::memory_order_relaxed))
-        m_Owner.AbandonDownloadJob();
-    else
+    if (!m_Abandoned.load(std::memory_order_relaxed))
         m_Owner.FeedDownloadJob(true);
     DownloadHandlerBuffer::CompleteContent();
+}
+
+void WWWDownloadBuffer::OnAbort()
+{
+    // Runs on the queue thread under the transfer's lock, or on the owner's
+    // once the connection was cancelled: either way no block is fed meanwhile.
+    m_Abandoned.store(true, std::memory_order_relaxed);
+    m_Owner.AbandonDownloadJob();
 }
 
 LinuxWWW::LinuxWWW(const char* url, const void* body, int64_t bodyLength, const WWWHeaders& headers, bool useCache,

@@ -44,10 +44,11 @@ public:
     explicit WWWDownloadBuffer(LinuxWWW& owner) : m_Owner(owner) {}
     size_t ReceiveData(const void* bytes, size_t length) override;
     void ReceiveContentLength(uint64_t length) override;
-    // The final block of a whole body goes to the job; a failed transfer's
-    // (OnAbort came first) abandons it instead.
+    // The final block of a whole body goes to the job; after OnAbort (a
+    // failed, cancelled or released transfer) it never does.
     void CompleteContent() override;
-    void OnAbort() override { m_Abandoned.store(true, std::memory_order_relaxed); }
+    // Abandons the job, which then fails and stores nothing.
+    void OnAbort() override;
     uint64_t GetExpectedLength() const override { return m_Announced.load(std::memory_order_relaxed); }
 
 private:

@@ -387,6 +387,18 @@ TEST_F(WWWTest, AFailedTransferAbandonsItsBundleJob)
     EXPECT_TRUE(job->IsFailed());
     EXPECT_FALSE(job->IsCached());
     EXPECT_EQ(job->GetErrorText(), "The download failed before the AssetBundle was complete.");
+
+    // A cancelled one is abandoned too: done at once, not waiting for a
+    // final feed that never comes.
+    HttpResponse stalled = Answer(cut.body + std::string(100, '\0'));
+    stalled.stallAfterBytes = cut.body.size();
+    server.SetResponse("/stalled-bundle", stalled);
+    Download running(server.Url("/stalled-bundle"));
+    ASSERT_TRUE(WaitFor([&] { return running->GetDownloadJob() != nullptr; }));
+    running->Cancel();
+    EXPECT_TRUE(running->IsDone());
+    EXPECT_EQ(running->GetDownloadJob()->GetErrorText(), "The download failed before the AssetBundle was complete.");
+    server.ReleaseStalled();
 }
 
 // Many downloads at once on both queues, read from this thread while their
