@@ -361,9 +361,14 @@ TEST_F(WebRequestTransferTest, AbortStopsTheBodyAndLaterStarts)
     WebRequestTransfer transfer;
     transfer.Start(server.Url("/slow").c_str(), WebRequestTransfer::kAnnounceCompletion, kWebMethodGet, "",
                    nullptr, nullptr, download.handler, &sink, false);
-    for (int i = 0; i < 2000 && download->GetDataLength() < 100; ++i)
+    // The queue thread appends under the transfer's lock: read under it too.
+    auto received = [&] {
+        auto lock = transfer.Lock();
+        return download->GetDataLength();
+    };
+    for (int i = 0; i < 2000 && received() < 100; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(download->GetDataLength(), 100u);
+    ASSERT_EQ(received(), 100u);
 
     transfer.Abort();
     EXPECT_TRUE(transfer.IsDone());
