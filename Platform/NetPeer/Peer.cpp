@@ -1,6 +1,8 @@
 #include "Platform/NetPeer/Peer.h"
 
 #include "Platform/NetPeer/StringCompressor.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/FormatString.h"
 
 #include <enet/enet.h>
 
@@ -38,6 +40,37 @@ enum InternalMessage : uint8_t
     kClockPing = 4,
     kClockPong = 5,
 };
+
+// The identifiers only this peer raises (connection outcomes, goodbyes,
+// NAT results, pings): arriving from the wire they are a sender pretending
+// to be the transport, and would end a player whose connection stays open
+// or make this side connect out.
+bool IsTransportIdentifier(uint8_t id)
+{
+    switch (id)
+    {
+    case ID_PING:
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+    case ID_CONNECTION_ATTEMPT_FAILED:
+    case ID_ALREADY_CONNECTED:
+    case ID_NEW_INCOMING_CONNECTION:
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+    case ID_RSA_PUBLIC_KEY_MISMATCH:
+    case ID_CONNECTION_BANNED:
+    case ID_INVALID_PASSWORD:
+    case ID_MODIFIED_PACKET:
+    case ID_PONG:
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::once_flag s_EnetInitialised;
 
@@ -112,6 +145,9 @@ struct Peer::Connection
     PeerGUID guid;
     int64_t clockDifferential = 0;
     State state = State::Connecting;
+    // When the transport connected (GetTimeMS): the handshake's deadline
+    // counts from here.
+    uint64_t handshakeStart = 0;
     bool outgoing = false;
     // The attempt's outcome was already reported (a refusal): its
     // disconnection produces nothing more.
@@ -289,8 +325,32 @@ void Peer::Service()
             break;
         }
     }
+    if (m_Host != nullptr)
+        ExpireHandshakes();
     if (m_Host != nullptr && m_OccasionalPing && GetTimeMS() - m_LastPingTime >= kOccasionalPingInterval)
         SendPings();
+}
+
+void Peer::ExpireHandshakes()
+{
+    const uint64_t now = GetTimeMS();
+    for (auto it = m_Connections.begin(); it != m_Connections.end();)
+    {
+        Connection& connection = **it;
+        if (connection.state != Connection::State::Handshaking || now - connection.handshakeStart < m_HandshakeTimeout)
+        {
+            ++it;
+            continue;
+        }
+        ErrorString(FormatString("Dropped the connection with %s: its handshake did not finish within %u ms",
+                                 connection.address.ToString().c_str(), m_HandshakeTimeout)
+                        .c_str());
+        // Our own attempt reports its outcome like any failed connect.
+        if (connection.outgoing)
+            QueuePacket(connection, ID_CONNECTION_ATTEMPT_FAILED);
+        enet_peer_disconnect_now(connection.peer, 0);
+        it = m_Connections.erase(it);
+    }
 }
 
 void Peer::HandleConnect(ENetPeer* peer)
@@ -300,6 +360,7 @@ void Peer::HandleConnect(ENetPeer* peer)
     {
         // Our attempt reached the other host: introduce ourselves.
         connection->state = Connection::State::Handshaking;
+        connection->handshakeStart = GetTimeMS();
         enet_peer_timeout(peer, 0, 0, 0);
         BitStream hello;
         hello.Write(static_cast<uint8_t>(kHello));
@@ -315,6 +376,7 @@ void Peer::HandleConnect(ENetPeer* peer)
     incoming->peer = peer;
     incoming->address = AddressOf(peer);
     incoming->state = Connection::State::Handshaking;
+    incoming->handshakeStart = GetTimeMS();
     Connection& added = *incoming;
     m_Connections.push_back(std::move(incoming));
     if (NumberOfConnections() >= m_MaxConnections)
@@ -439,6 +501,14 @@ void Peer::HandleMessage(Connection& connection, const uint8_t* data, size_t len
 {
     if (length == 0)
         return;
+    const uint8_t id = data[0] == ID_TIMESTAMP && length >= 10 ? data[9] : data[0];
+    if (IsTransportIdentifier(id))
+    {
+        ErrorString(FormatString("Refused message %d from %s: only the transport raises it", id,
+                                 connection.address.ToString().c_str())
+                        .c_str());
+        return;
+    }
     QueuePacket(connection, data, length);
     Packet* packet = m_Incoming.back();
     // Time stamps arrive in the sender's clock: moved into ours.
@@ -503,17 +573,19 @@ bool Peer::Send(const BitStream& stream, PacketPriority priority, PacketReliabil
                 broadcast);
 }
 
+uint32_t Peer::PacketFlags(PacketReliability reliability)
+{
+    if (reliability == RELIABLE || reliability == RELIABLE_ORDERED || reliability == RELIABLE_SEQUENCED)
+        return ENET_PACKET_FLAG_RELIABLE;
+    return reliability == UNRELIABLE ? ENET_PACKET_FLAG_UNSEQUENCED : 0;
+}
+
 bool Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketReliability reliability,
                 uint8_t orderingChannel, const SystemAddress& target, bool broadcast)
 {
     if (m_Host == nullptr || data == nullptr || length == 0)
         return false;
-    uint32_t flags = 0;
-    if (reliability == RELIABLE || reliability == RELIABLE_ORDERED || reliability == RELIABLE_SEQUENCED)
-        flags = ENET_PACKET_FLAG_RELIABLE;
-    else if (reliability == UNRELIABLE)
-        flags = ENET_PACKET_FLAG_UNSEQUENCED;
-    ENetPacket* packet = enet_packet_create(data, length, flags);
+    ENetPacket* packet = enet_packet_create(data, length, PacketFlags(reliability));
     if (packet == nullptr)
         return false;
     const uint8_t channel = orderingChannel % kOrderingChannels;
@@ -529,6 +601,37 @@ bool Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketReli
             sent = true;
         if (!broadcast)
             break;
+    }
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+    if (m_FlushHolds == 0)
+        enet_host_flush(m_Host);
+    return sent;
+}
+
+size_t Peer::Send(const uint8_t* data, uint32_t length, PacketPriority, PacketReliability reliability,
+                  uint8_t orderingChannel, std::span<const SystemAddress> targets, std::vector<bool>* reached)
+{
+    if (reached != nullptr)
+        reached->assign(targets.size(), false);
+    if (m_Host == nullptr || data == nullptr || length == 0 || targets.empty())
+        return 0;
+    // One packet for every target: ENet counts its references and frees it
+    // once the last connection has sent it.
+    ENetPacket* packet = enet_packet_create(data, length, PacketFlags(reliability));
+    if (packet == nullptr)
+        return 0;
+    const uint8_t channel = orderingChannel % kOrderingChannels;
+    size_t sent = 0;
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        Connection* connection = FindConnection(targets[i]);
+        if (connection == nullptr || connection->state != Connection::State::Connected ||
+            enet_peer_send(connection->peer, channel, packet) != 0)
+            continue;
+        ++sent;
+        if (reached != nullptr)
+            (*reached)[i] = true;
     }
     if (packet->referenceCount == 0)
         enet_packet_destroy(packet);
@@ -556,15 +659,11 @@ void Peer::RegisterAsRemoteProcedureCall(const char* name, RPCFunction function)
     m_RPCs[name] = function;
 }
 
-bool Peer::RPC(const char* name, const BitStream* parameters, PacketPriority priority, PacketReliability reliability,
-               uint8_t orderingChannel, const SystemAddress& target, bool broadcast, const uint64_t* includedTimestamp,
-               const BitStream* relayHeader)
+bool Peer::EncodeRPC(BitStream& message, const char* name, const BitStream* parameters,
+                     const uint64_t* includedTimestamp) const
 {
     if (name == nullptr)
         return false;
-    BitStream message;
-    if (relayHeader != nullptr)
-        message.Write(*relayHeader);
     if (includedTimestamp != nullptr)
     {
         message.Write(static_cast<uint8_t>(ID_TIMESTAMP));
@@ -576,7 +675,34 @@ bool Peer::RPC(const char* name, const BitStream* parameters, PacketPriority pri
     message.Write(bits);
     if (bits != 0)
         message.WriteBits(parameters->GetData(), bits, false);
+    return true;
+}
+
+bool Peer::RPC(const char* name, const BitStream* parameters, PacketPriority priority, PacketReliability reliability,
+               uint8_t orderingChannel, const SystemAddress& target, bool broadcast, const uint64_t* includedTimestamp,
+               const BitStream* relayHeader)
+{
+    BitStream message;
+    if (relayHeader != nullptr)
+        message.Write(*relayHeader);
+    if (!EncodeRPC(message, name, parameters, includedTimestamp))
+        return false;
     return Send(message, priority, reliability, orderingChannel, target, broadcast);
+}
+
+size_t Peer::RPC(const char* name, const BitStream* parameters, PacketPriority priority, PacketReliability reliability,
+                 uint8_t orderingChannel, std::span<const SystemAddress> targets, const uint64_t* includedTimestamp,
+                 std::vector<bool>* reached)
+{
+    BitStream message;
+    if (!EncodeRPC(message, name, parameters, includedTimestamp))
+    {
+        if (reached != nullptr)
+            reached->assign(targets.size(), false);
+        return 0;
+    }
+    return Send(message.GetData(), message.GetNumberOfBytesUsed(), priority, reliability, orderingChannel, targets,
+                reached);
 }
 
 const char* Peer::DispatchRPC(const uint8_t* data, uint32_t length, const SystemAddress& sender)

@@ -25,6 +25,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ public:
               const SystemAddress& target, bool broadcast);
     bool Send(const uint8_t* data, uint32_t length, PacketPriority priority, PacketReliability reliability,
               uint8_t orderingChannel, const SystemAddress& target, bool broadcast);
+    // Sends one shared packet to each of `targets`; answers how many were
+    // reached and, with `reached`, which (one flag per target).
+    size_t Send(const uint8_t* data, uint32_t length, PacketPriority priority, PacketReliability reliability,
+                uint8_t orderingChannel, std::span<const SystemAddress> targets, std::vector<bool>* reached = nullptr);
 
     // While held, sends queue their messages without flushing them to the
     // socket; the last release flushes once, so many small messages of one
@@ -118,6 +123,11 @@ public:
     bool RPC(const char* name, const BitStream* parameters, PacketPriority priority, PacketReliability reliability,
              uint8_t orderingChannel, const SystemAddress& target, bool broadcast, const uint64_t* includedTimestamp,
              const BitStream* relayHeader = nullptr);
+    // The same call encoded once and sent as one shared packet to each of
+    // `targets` (see the Send above for the answer).
+    size_t RPC(const char* name, const BitStream* parameters, PacketPriority priority, PacketReliability reliability,
+               uint8_t orderingChannel, std::span<const SystemAddress> targets, const uint64_t* includedTimestamp,
+               std::vector<bool>* reached = nullptr);
     // Runs the registered function of a received call message (identifier
     // 11, optionally behind a time stamp) as coming from `sender`. Null on
     // success, otherwise the reason, valid until the next dispatch.
@@ -144,6 +154,14 @@ public:
     void DisableSecurity() { m_SecurityEnabled = false; }
     bool IsSecurityEnabled() const { return m_SecurityEnabled; }
     void SetLoopbackOnly(bool loopbackOnly) { m_LoopbackOnly = loopbackOnly; }
+    // How long a connection may take from the transport's connect to the
+    // end of the handshake; one that takes longer is dropped with an error
+    // line, so half-open connections cannot hold every slot.
+    void SetHandshakeTimeout(uint32_t milliseconds) { m_HandshakeTimeout = milliseconds; }
+    uint32_t GetHandshakeTimeout() const { return m_HandshakeTimeout; }
+
+    // Ten seconds: far longer than a handshake takes on any real link.
+    static constexpr uint32_t kDefaultHandshakeTimeout = 10000;
 
     const std::string& GetLastError() const { return m_LastError; }
 
@@ -161,6 +179,10 @@ private:
     void QueuePacket(const Connection& connection, const uint8_t* data, size_t length);
     void QueuePacket(const Connection& connection, MessageID id);
     void SendPings();
+    void ExpireHandshakes();
+    bool EncodeRPC(BitStream& message, const char* name, const BitStream* parameters,
+                   const uint64_t* includedTimestamp) const;
+    static uint32_t PacketFlags(PacketReliability reliability);
     SystemAddress AddressOf(_ENetPeer* peer) const;
 
     _ENetHost* m_Host = nullptr;
@@ -174,6 +196,7 @@ private:
     PeerGUID m_Guid;
     uint16_t m_MaxConnections = 0;
     uint64_t m_LastPingTime = 0;
+    uint32_t m_HandshakeTimeout = kDefaultHandshakeTimeout;
     bool m_OccasionalPing = false;
     bool m_SecurityEnabled = false;
     bool m_LoopbackOnly = true;

@@ -136,6 +136,15 @@ void AssetBundleDownloadJob::Feed(const void* bytes, size_t length, bool final)
         m_AllDataReceived.store(true, std::memory_order_release);
 }
 
+void AssetBundleDownloadJob::Abandon(const char* reason)
+{
+    // A job whose data all arrived keeps its outcome.
+    if (m_AllDataReceived.load(std::memory_order_acquire))
+        return;
+    SetError(reason != nullptr ? EngineString(reason) : EngineString());
+    m_AllDataReceived.store(true, std::memory_order_release);
+}
+
 bool AssetBundleDownloadJob::IsDone() const
 {
     return IsFailed() || (m_AllDataReceived.load(std::memory_order_acquire) && IsIntegrated());

@@ -46,6 +46,11 @@ public:
     // Network thread. A refused block fails the job with the load's error;
     // later blocks still count and still reach the load.
     void Feed(const void* bytes, size_t length, bool final);
+    // Network thread (or the thread that cancelled it), in place of the
+    // final feed: the download failed or was cancelled, so the bytes fed are
+    // not a whole bundle. Fails the job with the text and nothing is stored
+    // in the cache; a job whose data all arrived is left as it is.
+    void Abandon(const char* reason);
     bool IsDone() const;
     bool IsFailed() const { return m_Failed.load(std::memory_order_acquire); }
     bool IsCached() const { return m_Cached.load(std::memory_order_acquire); }

@@ -12,6 +12,7 @@
 #include "Runtime/Files/Archive/ArchiveStorageReader.h"
 #include "Runtime/Files/AssetBundleFileSystem.h"
 #include "Runtime/Files/File.h"
+#include "Runtime/Files/FileOperations.h"
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/Object.h"
@@ -462,6 +463,13 @@ AssetBundleLoadFromStreamAsyncOperation::~AssetBundleLoadFromStreamAsyncOperatio
     NUVRA_DELETE(m_Converter, kMemFile);
     m_Converter = nullptr;
     CloseLockFile();
+    // A download that failed or was abandoned before its entry was stored
+    // leaves no temporary folder behind until the next start's clean-up.
+    if (m_FolderIsTemporary && !m_FolderPath.empty())
+    {
+        DeletePathRecursive(m_FolderPath.c_str());
+        m_FolderPath.clear();
+    }
 }
 
 float AssetBundleLoadFromStreamAsyncOperation::GetProgress() const

@@ -186,6 +186,9 @@ private:
     // A priority set from another thread reaches the converter's worker at the next feed.
     std::atomic<bool> m_PriorityChanged{false};
     File* m_LockFile = nullptr;
+    // The folder is the caching manager's temporary one, not yet moved into
+    // place: a load that ends without storing it removes it.
+    bool m_FolderIsTemporary = false;
     EngineString m_CacheKey;
     bool m_ConvertOnThread = false;
     bool m_CompressStorage = true;

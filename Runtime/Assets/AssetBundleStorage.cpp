@@ -107,6 +107,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::PrepareCacheFolder()
     }
     m_FolderPath = temporary;
     m_IsCacheEntry = true;
+    m_FolderIsTemporary = true;
     return true;
 }
 
@@ -174,6 +175,7 @@ bool AssetBundleLoadFromStreamAsyncOperation::StoreInCache()
     SetFileFlags(JoinPath(entry, kBundleDataFileName).c_str(), kFileFlagExcludeFromBackup,
                  kFileFlagExcludeFromBackup);
     cache.AddEntry(entry.c_str(), infoBytes + size);
+    m_FolderIsTemporary = false;
     m_FolderPath = entry;
     m_IsCacheEntry = true;
     return true;

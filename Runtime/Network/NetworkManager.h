@@ -215,6 +215,8 @@ private:
     friend class NetworkManagerTestAccess;
 
     void InitializeClient(const Net::SystemAddress& proxiedClient);
+    // True (with an error line) when the client already is a player.
+    bool RefuseRepeatedRegistration(const Net::SystemAddress& client);
     void ReceiveClientInit();
     void ReceiveStateUpdate(const Net::SystemAddress& sender);
     void RemovePlayer(const Net::SystemAddress& address);

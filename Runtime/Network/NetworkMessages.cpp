@@ -176,6 +176,12 @@ void NetworkManager::ProcessPacket(uint8_t messageID)
         break;
     case ID_REMOVE_RPCS:
     {
+        // Only a server keeps a buffer to remove from.
+        if (!IsServer())
+        {
+            NetworkError(FormatString("Unhandled message %d from %s", messageID, senderText.c_str()).c_str());
+            break;
+        }
         LoadPacketIntoStream();
         m_BitStream.IgnoreBytes(1);
         int32_t player = 0;
@@ -183,6 +189,16 @@ void NetworkManager::ProcessPacket(uint8_t messageID)
         uint32_t groups = 0;
         if (!m_BitStream.Read(player) || !ReadViewID(m_BitStream, viewID) || !m_BitStream.Read(groups))
             return LogTruncated(messageID, sender);
+        // A client may clear only the calls it left itself: any other player's
+        // (or every player's, -1) belong to them.
+        const int32_t senderPlayer = GetPlayerIndex(sender);
+        if (senderPlayer == kNoPlayerIndex || player != senderPlayer)
+        {
+            ErrorString(FormatString("Refused to remove the buffered RPCs of player %d for %s, which is player %d",
+                                     player, senderText.c_str(), senderPlayer)
+                            .c_str());
+            break;
+        }
         RemoveRPCs(player, viewID, groups);
         break;
     }
@@ -193,6 +209,8 @@ void NetworkManager::ProcessPacket(uint8_t messageID)
             NetworkError(FormatString("Unhandled message %d from %s", messageID, senderText.c_str()).c_str());
             break;
         }
+        if (RefuseRepeatedRegistration(sender))
+            break;
         LoadPacketIntoStream();
         m_BitStream.IgnoreBytes(1);
         InitializeClient(Net::kUnassignedSystemAddress);
@@ -354,6 +372,8 @@ void NetworkManager::HandleProxiedMessage()
         break;
     case ID_REQUEST_CLIENT_INIT:
     {
+        if (RefuseRepeatedRegistration(relayed))
+            break;
         m_BitStream.IgnoreBytes(1);
         int32_t proxyVersion = 0;
         if (!m_BitStream.Read(proxyVersion))
@@ -366,6 +386,19 @@ void NetworkManager::HandleProxiedMessage()
         NetworkError(FormatString("Unhandled relayed message %d from %s", inner, sender.ToString().c_str()).c_str());
         break;
     }
+}
+
+bool NetworkManager::RefuseRepeatedRegistration(const Net::SystemAddress& client)
+{
+    // A second registration would add a second player, scope slot and view-ID
+    // batches for one connection, and only the first leaves on disconnect.
+    const int32_t existing = GetPlayerIndex(client);
+    if (existing == kNoPlayerIndex)
+        return false;
+    ErrorString(FormatString("Dropped a repeated registration request from %s, already player %d",
+                             client.ToString().c_str(), existing)
+                    .c_str());
+    return true;
 }
 
 void NetworkManager::InitializeClient(const Net::SystemAddress& proxiedClient)

@@ -7,6 +7,8 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Network/NetworkManager.h"
 
+#include <vector>
+
 namespace Nuvra
 {
 namespace
@@ -37,16 +39,31 @@ bool NetworkManager::SendRPCTo(const NetworkPlayerEntry& player, const char* nam
 void NetworkManager::SendRPCToAll(const char* name, const Net::BitStream* parameters, Net::PacketPriority priority,
                                   const Net::SystemAddress& excluded, const uint64_t* timestamp, int32_t group)
 {
+    // Direct players share one encoded packet; a proxied player's copy
+    // carries its own relay header, so it goes on its own.
+    std::vector<Net::SystemAddress> direct;
+    direct.reserve(m_Players.size());
     for (const NetworkPlayerEntry& player : m_Players)
     {
         if (player.address == excluded || !MaySendGroup(player.address, group) || player.disconnecting)
             continue;
-        if (SendRPCTo(player, name, parameters, priority, timestamp))
+        if (!player.proxied)
+        {
+            direct.push_back(player.address);
             continue;
-        NetworkError(FormatString(player.proxied ? "Couldn't send RPC function '%s' through proxy\n"
-                                                 : "Couldn't send RPC function '%s'\n",
-                                  name)
-                         .c_str());
+        }
+        if (!SendRPCTo(player, name, parameters, priority, timestamp))
+            NetworkError(FormatString("Couldn't send RPC function '%s' through proxy\n", name).c_str());
+    }
+    if (direct.empty())
+        return;
+    std::vector<bool> reached;
+    if (m_Peer->RPC(name, parameters, priority, Net::RELIABLE_ORDERED, 0, direct, timestamp, &reached) == direct.size())
+        return;
+    for (bool sent : reached)
+    {
+        if (!sent)
+            NetworkError(FormatString("Couldn't send RPC function '%s'\n", name).c_str());
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -298,6 +299,23 @@ void LoopbackHttpServer::ServeConnection(int socket)
         m_Requests.push_back(std::move(request));
     }
 
+    if (response.silent)
+    {
+        HoldStalled(socket);
+        return;
+    }
+    if (response.interimEveryMs > 0)
+    {
+        HoldStalled(socket, response.interimEveryMs, "HTTP/1.1 102 Processing\r\n\r\n");
+        return;
+    }
+    if (!response.rawHead.empty())
+    {
+        if (SendAll(socket, response.rawHead) && !isHead)
+            SendBody(socket, response, response.body);
+        return;
+    }
+
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
     for (const auto& [key, value] : response.headers)
         head += key + ": " + value + "\r\n";
@@ -315,14 +333,31 @@ void LoopbackHttpServer::ServeConnection(int socket)
         if (!SendBody(socket, response, body.substr(0, response.stallAfterBytes)))
             return;
         body.remove_prefix(response.stallAfterBytes);
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        m_StallReleased.wait(lock, [this] { return m_Stopping || m_StallsReleased; });
-        if (m_Stopping)
+        if (!HoldStalled(socket))
             return;
     }
     if (!SendBody(socket, response, body))
         return;
     if (response.chunked)
         SendAll(socket, "0\r\n\r\n");
+}
+
+bool LoopbackHttpServer::HoldStalled(int socket, int everyMs, std::string_view interim)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    const auto released = [this] { return m_Stopping || m_StallsReleased; };
+    if (everyMs <= 0)
+        m_StallReleased.wait(lock, released);
+    while (!released())
+    {
+        if (m_StallReleased.wait_for(lock, std::chrono::milliseconds(everyMs), released))
+            break;
+        lock.unlock();
+        const bool sent = SendAll(socket, interim);
+        lock.lock();
+        if (!sent)
+            return false; // the client went away
+    }
+    return !m_Stopping;
 }
 } // namespace Nuvra::Testing

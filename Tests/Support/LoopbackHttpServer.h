@@ -41,6 +41,14 @@ struct HttpResponse
     // Send this many body bytes, then hold the connection until
     // ReleaseStalled or the server stops (a stalled download).
     size_t stallAfterBytes = static_cast<size_t>(-1);
+    // Stalled servers of other shapes, each held until ReleaseStalled or
+    // the server stops: silent answers nothing at all; interimEveryMs sends
+    // "102 Processing" interim answers at that pace and never a final one.
+    bool silent = false;
+    int interimEveryMs = 0;
+    // Sent verbatim in place of the status line and header block (a head
+    // no well-behaved server writes: bare CRs, impossible lengths).
+    std::string rawHead;
 };
 
 struct HttpRequest
@@ -78,6 +86,10 @@ public:
     void SetHandler(const std::string& target, Handler handler);
     // Lets every stalled response send the rest of its body.
     void ReleaseStalled();
+    // Holds the calling connection thread until ReleaseStalled or stop;
+    // false when the server stops. With `everyMs`, wakes at that pace and
+    // sends `interim` each time.
+    bool HoldStalled(int socket, int everyMs = 0, std::string_view interim = {});
 
     std::vector<HttpRequest> Requests() const;
     size_t RequestCount() const;

@@ -15,10 +15,18 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         if ((run.run_type != Run::RT_Iteration && !isMean) || run.error_occurred || run.iterations == 0)
             continue;
         std::string name = run.run_name.str();
-        // Cases measured in wall-clock time carry "/real_time" and compare by it.
-        const bool isWallClock = name.ends_with("/real_time");
-        if (isWallClock)
-            name.erase(name.size() - std::string("/real_time").size());
+        // Cases measured in wall-clock time carry "/real_time" and compare by
+        // it; cases that time only their own part carry "/manual_time", whose
+        // times the benchmark library keeps as real time.
+        bool isWallClock = false;
+        for (const std::string suffix : {"/real_time", "/manual_time"})
+        {
+            if (!isWallClock && name.ends_with(suffix))
+            {
+                name.erase(name.size() - suffix.size());
+                isWallClock = true;
+            }
+        }
         // Multi-threaded runs carry a "/threads:N" suffix; the thread count
         // is already part of their case name.
         const size_t threadsSuffix = name.rfind("/threads:");

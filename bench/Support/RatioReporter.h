@@ -4,7 +4,8 @@
 // named "<case>/<variant>"; in each case the variant whose name is one of the
 // references counts as 1.0 (cases may have different references). Ratios use
 // CPU time per iteration, averaged over repetitions, which stays steady on a
-// shared machine; threaded runs compare only with the same thread count.
+// shared machine (wall-clock or manual time for cases that ask for it);
+// threaded runs compare only with the same thread count.
 //
 //   int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv, {"glibc"}); }
 //

@@ -16,7 +16,9 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace Nuvra
 {
@@ -400,10 +402,195 @@ void RawChangedValues(benchmark::State& state)
     enet_host_destroy(server);
 }
 
+constexpr int kRelayClients = 64;
+constexpr int kRelayHz = 30;
+constexpr int kRelaySeconds = 10;
+constexpr int kRelayTicks = kRelayHz * kRelaySeconds;
+constexpr int kCallBytes = 32;
+
+// The server manager the relay function hands calls to, and what the
+// clients have received.
+NetworkManager* g_RelayServer = nullptr;
+int64_t g_Delivered = 0;
+int64_t g_Relayed = 0;
+
+// Server side: a call from a client goes on to every other player, every
+// second one also into the buffer (modes 1 and 5, as script RPCs to
+// "others" leave them).
+void RelayBenchCall(Net::RPCParameters* call)
+{
+    Net::BitStream parameters(call->input, (call->numberOfBitsOfData + 7) / 8, false);
+    int32_t mode = 0;
+    parameters.Read(mode);
+    parameters.ResetReadPosition();
+    g_RelayServer->RelayRPC("BenchCall", mode, NetworkViewID::Unassigned(), 0, call->remoteTimestamp, call->sender,
+                            parameters);
+    ++g_Relayed;
+}
+
+void CountBenchCall(Net::RPCParameters*)
+{
+    ++g_Delivered;
+}
+
+Net::BitStream BenchCallParameters(int32_t mode)
+{
+    Net::BitStream parameters;
+    parameters.Write(mode);
+    while (parameters.GetNumberOfBytesUsed() < kCallBytes)
+        parameters.Write(static_cast<uint8_t>(0x3C));
+    return parameters;
+}
+
+// A server and 64 clients on 127.0.0.1, all joined.
+struct RelayWorld
+{
+    NetworkManager* server = MakeManager();
+    std::vector<NetworkManager*> clients;
+
+    RelayWorld()
+    {
+        server->GetPeer().Startup(kRelayClients, 0);
+        NetworkManagerTestAccess::MakeServer(*server);
+        server->m_Sendrate = 0.0f;
+        server->RegisterRPC("BenchCall", &RelayBenchCall);
+        g_RelayServer = server;
+        for (int i = 0; i < kRelayClients; ++i)
+        {
+            NetworkManager* client = MakeManager();
+            client->GetPeer().Startup(2, 0);
+            client->GetPeer().Connect("127.0.0.1", server->GetPeer().GetInternalID().port, "", 12, 500);
+            client->RegisterRPC("BenchCall", &CountBenchCall);
+            clients.push_back(client);
+        }
+        auto joined = [&] {
+            if (server->GetPlayerCount() < kRelayClients)
+                return false;
+            for (NetworkManager* client : clients)
+                if (!client->IsClient())
+                    return false;
+            return true;
+        };
+        while (!joined())
+            PumpClients();
+    }
+    ~RelayWorld()
+    {
+        for (NetworkManager* client : clients)
+        {
+            client->Disconnect(0, true);
+            DestroySingleObject(client);
+        }
+        server->Disconnect(0, true);
+        DestroySingleObject(server);
+        g_RelayServer = nullptr;
+    }
+    void PumpClients()
+    {
+        server->NetworkUpdate();
+        for (NetworkManager* client : clients)
+            client->NetworkUpdate();
+    }
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+double SecondsSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// 64 clients each send one call per tick at 30 Hz for 10 s; the server
+// relays each to the 63 others (half of them buffered too). The time is the
+// server's own (its frame updates, where the relays run) per relayed call;
+// every call must arrive.
+void RelayedCalls(benchmark::State& state)
+{
+    RelayWorld world;
+    const Net::BitStream unbuffered = BenchCallParameters(1), buffered = BenchCallParameters(5);
+    for (auto _ : state)
+    {
+        g_Delivered = 0;
+        g_Relayed = 0;
+        world.server->ClearRPCBuffer();
+        double serverSeconds = 0.0;
+        int lateTicks = 0;
+        const auto start = SteadyClock::now();
+        const auto tickLength = std::chrono::microseconds(1000000 / kRelayHz);
+        for (int tick = 0; tick < kRelayTicks; ++tick)
+        {
+            const uint64_t now = Net::GetTimeMS();
+            for (int i = 0; i < kRelayClients; ++i)
+            {
+                NetworkManager& client = *world.clients[i];
+                client.GetPeer().RPC("BenchCall", (tick + i) % 2 == 0 ? &unbuffered : &buffered, Net::HIGH_PRIORITY,
+                                     Net::RELIABLE_ORDERED, 0, client.GetServerAddress(), false, &now);
+            }
+            // Every peer's frame until the tick is over.
+            const auto tickEnd = start + tickLength * (tick + 1);
+            if (SteadyClock::now() > tickEnd)
+                ++lateTicks;
+            do
+            {
+                const auto serverStart = SteadyClock::now();
+                world.server->NetworkUpdate();
+                serverSeconds += SecondsSince(serverStart);
+                for (NetworkManager* client : world.clients)
+                    client->NetworkUpdate();
+            } while (SteadyClock::now() < tickEnd);
+        }
+        // Whatever is still on its way gets a few seconds more.
+        const int64_t expected = int64_t{kRelayTicks} * kRelayClients * (kRelayClients - 1);
+        const auto drainStart = SteadyClock::now();
+        while (g_Delivered < expected && SecondsSince(drainStart) < 5.0)
+        {
+            const auto serverStart = SteadyClock::now();
+            world.server->NetworkUpdate();
+            serverSeconds += SecondsSince(serverStart);
+            for (NetworkManager* client : world.clients)
+                client->NetworkUpdate();
+        }
+        state.SetIterationTime(g_Relayed > 0 ? serverSeconds / static_cast<double>(g_Relayed) : 0.0);
+        state.counters["calls_relayed"] = static_cast<double>(g_Relayed);
+        state.counters["delivered_share"] = static_cast<double>(g_Delivered) / static_cast<double>(expected);
+        state.counters["late_ticks"] = lateTicks;
+        state.counters["drain_s"] = SecondsSince(drainStart);
+        state.counters["buffered"] = static_cast<double>(world.server->GetRPCBufferCount());
+        if (g_Delivered != expected)
+            state.SkipWithError("not every relayed call was delivered");
+    }
+}
+
+// The reference: one send of the same call from the server to one client,
+// timed alone (the clients take what arrives between batches).
+void SingleSend(benchmark::State& state)
+{
+    RelayWorld world;
+    const Net::BitStream parameters = BenchCallParameters(1);
+    const Net::SystemAddress target = world.server->GetPlayerAddress(1);
+    int sent = 0;
+    for (auto _ : state)
+    {
+        const uint64_t now = Net::GetTimeMS();
+        const auto start = SteadyClock::now();
+        world.server->GetPeer().RPC("BenchCall", &parameters, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, target,
+                                    false, &now);
+        state.SetIterationTime(SecondsSince(start));
+        if (++sent % kRelayClients == 0)
+            world.PumpClients();
+    }
+}
+
 BENCHMARK(RawChangedValues)->Name("StatePass1000Views/reference")->Unit(benchmark::kMicrosecond);
 BENCHMARK(ViewStatePass)->Name("StatePass1000Views/views")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawEnetMessages)->Name("Messages10000/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(ManagerMessages)->Name("Messages10000/manager")->Unit(benchmark::kMillisecond);
+BENCHMARK(SingleSend)->Name("RelayedRPC64Clients/reference")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayedCalls)
+    ->Name("RelayedRPC64Clients/relay")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpyFields)->Name("MixedFields/reference");
 BENCHMARK(BitStreamFields)->Name("MixedFields/bitstream");
 } // namespace

@@ -50,8 +50,17 @@ void WWWDownloadBuffer::ReceiveContentLength(uint64_t length)
 
 void WWWDownloadBuffer::CompleteContent()
 {
-    m_Owner.FeedDownloadJob(true);
+    if (!m_Abandoned.load(std::memory_order_relaxed))
+        m_Owner.FeedDownloadJob(true);
     DownloadHandlerBuffer::CompleteContent();
+}
+
+void WWWDownloadBuffer::OnAbort()
+{
+    // Runs on the queue thread under the transfer's lock, or on the owner's
+    // once the connection was cancelled: either way no block is fed meanwhile.
+    m_Abandoned.store(true, std::memory_order_relaxed);
+    m_Owner.AbandonDownloadJob();
 }
 
 LinuxWWW::LinuxWWW(const char* url, const void* body, int64_t bodyLength, const WWWHeaders& headers, bool useCache,
@@ -75,9 +84,10 @@ LinuxWWW::LinuxWWW(const char* url, const void* body, int64_t bodyLength, const 
 
 LinuxWWW::~LinuxWWW()
 {
-    // A download still running is waited for: its callbacks reach this
-    // object until the connection ends.
-    m_Transfer.FinishAndCancel();
+    // A download still running is cancelled, never waited for (a stalled
+    // server would hold the releasing thread): once the cancel returns no
+    // callback reaches this object.
+    m_Transfer.Abort();
     if (m_Upload != nullptr)
         m_Upload->Release();
     m_Download->Release();

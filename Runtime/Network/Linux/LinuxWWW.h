@@ -44,13 +44,20 @@ public:
     explicit WWWDownloadBuffer(LinuxWWW& owner) : m_Owner(owner) {}
     size_t ReceiveData(const void* bytes, size_t length) override;
     void ReceiveContentLength(uint64_t length) override;
+    // The final block of a whole body goes to the job; after OnAbort (a
+    // failed, cancelled or released transfer) it never does.
     void CompleteContent() override;
+    // Abandons the job, which then fails and stores nothing.
+    void OnAbort() override;
     uint64_t GetExpectedLength() const override { return m_Announced.load(std::memory_order_relaxed); }
 
 private:
     ~WWWDownloadBuffer() override = default;
     LinuxWWW& m_Owner;
     std::atomic<uint64_t> m_Announced{0};
+    // Relaxed: set and read under the transfer's lock, or once the
+    // connection no longer calls back.
+    std::atomic<bool> m_Abandoned{false};
 };
 
 class LinuxWWW final : public WWW

@@ -32,6 +32,8 @@ constexpr long kMaxRedirects = 20;
 
 // Set when the queues are torn down at exit: transfers still running stop.
 std::atomic<bool> g_ShuttingDown{false};
+// Relaxed: each transfer reads it once at its start; no other data hangs on it.
+std::atomic<long> g_StallSeconds{kWebConnectionDefaultStallSeconds};
 
 // A pool that grows to `maxThreads` threads as work waits, and joins them
 // when it is destroyed.
@@ -143,6 +145,38 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
+// A bare CR is no line break: dropped, it can neither end a field early nor
+// start a second one in what scripts read.
+std::string WithoutCarriageReturns(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            kept.push_back(c);
+    return kept;
+}
+
+// A Content-Length of decimal digits; false when it is not one or does not
+// fit in 64 bits.
+bool ParseContentLength(std::string_view digits, uint64_t& length)
+{
+    if (digits.empty())
+        return false;
+    uint64_t value = 0;
+    for (char c : digits)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    length = value;
+    return true;
+}
+
 std::string_view TrimBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -224,7 +258,10 @@ struct ResponseBlock
     std::string serverReason;
     std::string fields; // "Name: value\n" lines
     std::string location;
-    long long contentLength = -1;
+    uint64_t contentLength = 0;
+    bool hasContentLength = false;
+    // A Content-Length past 64 bits: the response cannot be read.
+    bool malformed = false;
     bool challenge = false;
     bool complete = false;
 };
@@ -264,6 +301,7 @@ struct WebTransfer
     uint64_t lastBytesSent = 0;
     int challengeCount = 0;
     bool authenticationCancelled = false;
+    bool malformedResponse = false;
     bool redirectReported = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -406,7 +444,7 @@ size_t WebTransfer::OnHeaderLine(std::string_view line)
         {
             block.status = std::strtol(std::string(statusLine.substr(space + 1, 3)).c_str(), nullptr, 10);
             if (statusLine.size() > space + 5)
-                block.serverReason = std::string(statusLine.substr(space + 5));
+                block.serverReason = WithoutCarriageReturns(statusLine.substr(space + 5));
         }
         return line.size();
     }
@@ -417,20 +455,30 @@ size_t WebTransfer::OnHeaderLine(std::string_view line)
     const size_t colon = field.find(':');
     if (line.front() == ' ' || line.front() == '\t' || colon == std::string_view::npos || colon == 0)
         return line.size();
-    const std::string_view name = field.substr(0, colon);
-    const std::string_view value = TrimBlanks(field.substr(colon + 1));
+    const std::string name = WithoutCarriageReturns(field.substr(0, colon));
+    const std::string value(TrimBlanks(WithoutCarriageReturns(field.substr(colon + 1))));
     block.fields.append(name).append(": ").append(value).append("\n");
     if (EqualsIgnoreCase(name, "Location"))
-        block.location = std::string(value);
+        block.location = value;
     else if (EqualsIgnoreCase(name, "WWW-Authenticate"))
         block.challenge = true;
     else if (EqualsIgnoreCase(name, "Content-Length"))
     {
-        char* end = nullptr;
-        const std::string digits(value);
-        const long long length = std::strtoll(digits.c_str(), &end, 10);
-        if (!digits.empty() && end != nullptr && *end == '\0' && length >= 0)
+        uint64_t length = 0;
+        if (ParseContentLength(value, length))
+        {
             block.contentLength = length;
+            block.hasContentLength = true;
+        }
+        else
+        {
+            // Digits only, but more than 64 bits hold: no length this side
+            // can keep, so no body it could trust.
+            bool digitsOnly = !value.empty();
+            for (char c : value)
+                digitsOnly = digitsOnly && c >= '0' && c <= '9';
+            block.malformed = block.malformed || digitsOnly;
+        }
     }
     return line.size();
 }
@@ -442,6 +490,11 @@ size_t WebTransfer::EndHeaderBlock(size_t keepGoing)
     // Interim answers (100 Continue) are not responses.
     if (block.status < 200)
         return keepGoing;
+    if (block.malformed)
+    {
+        malformedResponse = true;
+        return 0;
+    }
 
     if (block.status == 401 && block.challenge)
     {
@@ -499,7 +552,7 @@ bool WebTransfer::Dispatch(const ResponseBlock& response)
         });
 
     const bool redirectStatus = response.status >= 300 && response.status <= 399;
-    estimatedLength = (response.contentLength >= 1 && !redirectStatus) ? static_cast<uint64_t>(response.contentLength) : 0;
+    estimatedLength = response.hasContentLength && !redirectStatus ? response.contentLength : 0;
     const char* reason = ReasonPhrase(response.status);
     const std::string reasonText = reason != nullptr ? std::string(reason) : response.serverReason;
     const std::string text =
@@ -568,6 +621,12 @@ void WebTransfer::Run()
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        // A server that stops sending (before its answer, after its headers,
+        // or with interim answers only) ends the transfer instead of holding
+        // a queue thread for ever: below one byte a second for the stall
+        // time fails it. Header bytes do not count as progress.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, g_StallSeconds.load(std::memory_order_relaxed));
         if (!user.empty() || !password.empty())
         {
             curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
@@ -624,7 +683,15 @@ void WebTransfer::Run()
         Finish();
         return;
     }
-    if (authenticationCancelled)
+    if (malformedResponse)
+    {
+        Deliver([&] {
+            if (callbacks.onFail != nullptr)
+                callbacks.onFail(userData, kWebConnectionMalformedResponse,
+                                 "The response was malformed: its Content-Length does not fit in 64 bits.");
+        });
+    }
+    else if (authenticationCancelled)
     {
         Deliver([&] {
             if (callbacks.onFail != nullptr)
@@ -649,6 +716,16 @@ void WebTransfer::Run()
             callbacks.onFinishLoading(userData);
     });
     Finish();
+}
+
+void WebConnectionSetStallTimeout(long seconds)
+{
+    g_StallSeconds.store(seconds > 0 ? seconds : kWebConnectionDefaultStallSeconds, std::memory_order_relaxed);
+}
+
+long WebConnectionGetStallTimeout()
+{
+    return g_StallSeconds.load(std::memory_order_relaxed);
 }
 
 WebHeaderDictionary* WebHeaderDictionaryCreate(size_t capacity)

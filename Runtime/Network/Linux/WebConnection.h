@@ -31,6 +31,11 @@
 // - onReceiveData for each body block; onFinishLoading at the end;
 //   onSendBodyData as the request body goes out.
 // After WebConnectionCancel returns, no callback runs and none will start.
+//
+// A transfer whose server sends no body byte for the stall timeout (no
+// answer at all, headers then silence, interim answers without end) fails
+// with a negated libcurl result. A response whose Content-Length does not
+// fit in 64 bits fails as malformed (kWebConnectionMalformedResponse).
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +57,14 @@ inline constexpr const char* kWebConnectionWebQueueName = "Web Queue";
 
 // A server asked for credentials a second time, or when the URL had none.
 constexpr int kWebConnectionAuthenticationCancelled = -1012;
+// The response could not be read as HTTP (a length past 64 bits).
+constexpr int kWebConnectionMalformedResponse = -1017;
+
+// Seconds without a body byte after which a transfer fails; a minute, far
+// past any live server's pause. Read when a transfer starts.
+inline constexpr long kWebConnectionDefaultStallSeconds = 60;
+void WebConnectionSetStallTimeout(long seconds);
+long WebConnectionGetStallTimeout();
 
 struct WebHeaderDictionary;
 struct WebConnection;

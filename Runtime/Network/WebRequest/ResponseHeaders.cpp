@@ -13,9 +13,22 @@ unsigned char FoldAsciiCase(char c)
     return static_cast<unsigned char>(ToLowerASCII(c));
 }
 
+// Lines end at LF (a CR before it is part of the CRLF pair). A bare CR is
+// no break: it would let a value smuggle in a second field (a false
+// "Status", say), so it is dropped wherever it stands.
 bool IsLineBreak(char c)
 {
-    return c == '\n' || c == '\r';
+    return c == '\n';
+}
+
+EngineString WithoutCarriageReturns(std::string_view text)
+{
+    EngineString kept;
+    kept.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            kept.push_back(c);
+    return kept;
 }
 
 // The blanks the C library's isspace knows in the "C" locale.
@@ -76,27 +89,27 @@ void ResponseHeaders::Parse(HeaderMap& headers, std::string_view text)
         if (colon >= end)
             return;
 
-        while (lineStart < colon && IsLineBreak(text[lineStart]))
+        while (lineStart < colon && (IsLineBreak(text[lineStart]) || text[lineStart] == '\r'))
             ++lineStart;
-        const std::string_view key = text.substr(lineStart, colon - lineStart);
+        const EngineString key = WithoutCarriageReturns(text.substr(lineStart, colon - lineStart));
 
         size_t valueStart = colon + 1;
-        while (valueStart < end && IsBlankWithinLine(text[valueStart]))
+        while (valueStart < end && (IsBlankWithinLine(text[valueStart]) || text[valueStart] == '\r'))
             ++valueStart;
         size_t valueEnd = valueStart;
         while (valueEnd < end && !IsLineBreak(text[valueEnd]))
             ++valueEnd;
-        const std::string_view value = text.substr(valueStart, valueEnd - valueStart);
+        const EngineString value = WithoutCarriageReturns(text.substr(valueStart, valueEnd - valueStart));
 
         // A key already present keeps its first spelling and takes the new value.
         auto found = headers.find(key);
         if (found != headers.end())
-            found->second.assign(value.data(), value.size());
+            found->second = value;
         else
-            headers.emplace(EngineString(key), EngineString(value));
+            headers.emplace(key, value);
 
         lineStart = valueEnd;
-        while (lineStart < end && IsLineBreak(text[lineStart]))
+        while (lineStart < end && (IsLineBreak(text[lineStart]) || text[lineStart] == '\r'))
             ++lineStart;
     }
 }

@@ -113,6 +113,12 @@ void WWW::FeedDownloadJob(bool final)
     EndDataAccess();
 }
 
+void WWW::AbandonDownloadJob()
+{
+    if (AssetBundleDownloadJob* job = GetDownloadJob())
+        job->Abandon("The download failed before the AssetBundle was complete.");
+}
+
 uint64_t WWW::GetExpectedContentLength() const
 {
     const AssetBundleDownloadJob* job = GetDownloadJob();

@@ -101,6 +101,10 @@ public:
     // content is complete (final true): the first call looks for an archive
     // signature; with a job, hands it the bytes it has not seen yet.
     void FeedDownloadJob(bool final);
+    // In place of the final feed when the transfer failed or was cancelled
+    // (the feeding thread, or the canceller once feeding stopped): a job
+    // made meanwhile fails and stores nothing.
+    void AbandonDownloadJob();
     // The job's expected archive size; 0 without a job.
     uint64_t GetExpectedContentLength() const;
 

@@ -55,11 +55,21 @@ size_t DownloadHandlerBuffer::ReceiveData(const void* bytes, size_t length)
     if (length == 0)
         return 0;
     const size_t old = m_Bytes.size();
+    if (length > SIZE_MAX - old)
+        return 0;
+    const size_t needed = old + length;
     try
     {
-        if (m_Bytes.capacity() - old < length)
-            m_Bytes.reserve(std::max(m_Bytes.capacity() * 2, old + length));
-        m_Bytes.resize_uninitialized(old + length);
+        if (m_Bytes.capacity() < needed)
+        {
+            // Doubling, but not past an announced length that still holds:
+            // a body of that length ends in a buffer of exactly its size.
+            size_t room = std::max(m_Bytes.capacity() * 2, needed);
+            if (m_Announced >= needed && m_Announced < room)
+                room = static_cast<size_t>(m_Announced);
+            m_Bytes.reserve(room);
+        }
+        m_Bytes.resize_uninitialized(needed);
     }
     catch (const std::bad_alloc&)
     {
@@ -72,11 +82,13 @@ size_t DownloadHandlerBuffer::ReceiveData(const void* bytes, size_t length)
 
 void DownloadHandlerBuffer::ReceiveContentLength(uint64_t length)
 {
-    if (length > SIZE_MAX)
+    if (length <= m_Announced)
         return;
+    m_Announced = length;
+    const size_t first = static_cast<size_t>(std::min<uint64_t>(length, kInitialReserve));
     try
     {
-        m_Bytes.reserve(static_cast<size_t>(length));
+        m_Bytes.reserve(std::max(first, m_Bytes.capacity()));
     }
     catch (const std::bad_alloc&)
     {
@@ -87,9 +99,9 @@ float DownloadHandlerBuffer::GetProgress() const
 {
     if (IsDone())
         return 1.0f;
-    const size_t capacity = m_Bytes.capacity();
-    if (capacity == 0)
+    const uint64_t expected = GetExpectedLength();
+    if (expected == 0)
         return 0.5f;
-    return static_cast<float>(static_cast<double>(m_Bytes.size()) / static_cast<double>(capacity));
+    return static_cast<float>(static_cast<double>(m_Bytes.size()) / static_cast<double>(expected));
 }
 } // namespace Nuvra

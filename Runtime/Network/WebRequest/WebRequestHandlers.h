@@ -93,28 +93,37 @@ protected:
     std::atomic<bool> m_Done{false};
 };
 
-// The response body in one growable buffer, reserved for the announced
-// length so a body of known length is copied once.
+// The response body in one growable buffer. An announced length is taken
+// as a promise the server may break: the buffer reserves a first piece of
+// it and grows toward it as bytes arrive (never past it while it holds), so
+// a false length costs no memory and a true one only a few copies.
 class DownloadHandlerBuffer : public DownloadHandler
 {
 public:
     DownloadHandlerBuffer() : m_Bytes(kMemWebRequest) {}
 
+    // What an announced length reserves before any byte of it arrived.
+    static constexpr size_t kInitialReserve = 64 * 1024;
+
     // Appends the block. A block that cannot be stored is refused (0).
     size_t ReceiveData(const void* bytes, size_t length) override;
-    // Reserves room for the announced length; never shrinks. An announced
-    // length that cannot be reserved is ignored (the buffer grows instead).
+    // Keeps the announced length (the largest announced; never shrinks)
+    // and reserves up to kInitialReserve of it.
     void ReceiveContentLength(uint64_t length) override;
     const uint8_t* GetData() const override { return m_Bytes.data(); }
-    // The reserved room: the announced length once one came.
-    uint64_t GetExpectedLength() const override { return m_Bytes.capacity(); }
+    // The announced length, else the buffer's room.
+    uint64_t GetExpectedLength() const override { return m_Announced != 0 ? m_Announced : m_Bytes.capacity(); }
     uint64_t GetDataLength() const override { return m_Bytes.size(); }
     uint64_t GetTotalReceived() const { return m_TotalReceived; }
-    // 1 when done; else size over capacity; 0.5 when nothing is reserved.
+    // The room the buffer holds now (for memory accounting).
+    size_t GetReservedBytes() const { return m_Bytes.capacity(); }
+    // 1 when done; else size over the expected length; 0.5 when nothing is
+    // expected yet.
     float GetProgress() const override;
 
 private:
     uint64_t m_TotalReceived = 0;
+    uint64_t m_Announced = 0;
     dynamic_array<uint8_t> m_Bytes;
 };
 } // namespace Nuvra

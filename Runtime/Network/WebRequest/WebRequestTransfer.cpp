@@ -207,12 +207,31 @@ void WebRequestTransfer::OnReceiveData(const void* bytes, size_t length, uint64_
     if (followedRedirect || m_Download == nullptr)
         return;
     m_Download->ReceiveContentLength(static_cast<uint32_t>(expectedLength));
-    m_Download->ReceiveData(bytes, length);
+    if (m_Download->ReceiveData(bytes, length) == length)
+        return;
+    // A body with a hole is no body: the transfer fails here, and the
+    // connection stops (cancelling from its own callback returns at once and
+    // no later callback runs).
+    m_Failed = true;
+    m_ErrorText = "The download handler could not take the received data (out of memory).";
+    if (m_Sink != nullptr)
+        m_Sink->status.SetStatusCode(kWebRequestDownloadRefused);
+    FinishDownload();
+    WebConnectionCancel(m_Connection);
 }
 
 void WebRequestTransfer::OnFinishLoading()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    FinishDownload();
+}
+
+void WebRequestTransfer::FinishDownload()
+{
+    // A failed transfer's handler hears of it first, so that what it
+    // completes is known to be cut short.
+    if (m_Failed && m_Download != nullptr)
+        m_Download->OnAbort();
     if (m_AnnounceCompletion)
     {
         m_AnnounceCompletion = false;

@@ -47,6 +47,9 @@ enum WebMethod : int
 // The failure code of a transfer whose upload handler could not supply its
 // body (it is never sent).
 constexpr int kWebRequestUploadUnavailable = -1101;
+// The failure code of a transfer whose download handler could not take a
+// block (out of memory): the transfer stops there.
+constexpr int kWebRequestDownloadRefused = -1102;
 
 class WebRequestTransfer
 {
@@ -83,7 +86,9 @@ public:
 
     bool IsAborted() const;
     // True once a failure was reported (a connection failure, a status of
-    // 400 or more, or a body that could not be read).
+    // 400 or more, a body that could not be read, or a block the download
+    // handler could not take). A failed transfer's download handler is told
+    // OnAbort before it is completed, so nothing stores its body as whole.
     bool HasFailed() const;
     EngineString GetErrorText() const;
     // The lock the callbacks write under.
@@ -98,6 +103,9 @@ public:
     void OnSendBodyData(uint64_t totalBytesWritten);
 
 private:
+    // Under the lock: tells the download handler the end and detaches it.
+    void FinishDownload();
+
     mutable std::mutex m_Mutex;
     // Set by the owner in Start; the download handler is cleared by the
     // queue thread when the transfer finishes.

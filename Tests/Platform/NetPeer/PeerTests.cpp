@@ -347,3 +347,41 @@ TEST_F(Peers, HeldSendsLeaveOnlyAtTheLastRelease)
 }
 } // namespace
 } // namespace Nuvra::Net
+
+namespace Nuvra::Net
+{
+namespace
+{
+TEST_F(Peers, OneCallGoesToEveryListedTargetOnce)
+{
+    Peer& server = Add(4);
+    Peer& first = Add(1);
+    Peer& second = Add(1);
+    Peer& third = Add(1);
+    std::vector<SystemAddress> targets;
+    for (Peer* client : {&first, &second, &third})
+    {
+        ASSERT_TRUE(Connect(*client, server));
+        const auto incoming = WaitFor(server, ID_NEW_INCOMING_CONNECTION);
+        ASSERT_TRUE(incoming);
+        targets.push_back(incoming->from);
+    }
+    // The third is left out; an address with no connection is not reached.
+    targets.back() = SystemAddress{0x0100007F, 9, 0};
+
+    BitStream parameters;
+    parameters.Write(static_cast<int32_t>(7));
+    std::vector<bool> reached;
+    EXPECT_EQ(server.RPC("__Each", &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, targets, nullptr, &reached), 2u);
+    EXPECT_EQ(reached, (std::vector<bool>{true, true, false}));
+    for (Peer* client : {&first, &second})
+    {
+        const auto call = WaitFor(*client, ID_RPC);
+        ASSERT_TRUE(call);
+        EXPECT_FALSE(Arrives(*client, ID_RPC, 50)) << "once only";
+    }
+    EXPECT_FALSE(Arrives(third, ID_RPC, 50));
+    EXPECT_EQ(server.RPC("__Each", &parameters, HIGH_PRIORITY, RELIABLE_ORDERED, 0, {}, nullptr, &reached), 0u);
+}
+} // namespace
+} // namespace Nuvra::Net

@@ -101,6 +101,25 @@ TEST_F(AssetBundleCacheTest, AKeyedBundleReplacesTheEntryAndIsCommittedWithItsIn
     EXPECT_TRUE(std::filesystem::is_regular_file(Entry() + "/__data")) << "kept for a later run";
 }
 
+// Regression: a keyed download that ended without its final feed (a failed
+// transfer) left its temporary folder until the next start.
+TEST_F(AssetBundleCacheTest, AKeyedLoadThatNeverFinishesStoresNothingAndLeavesNoTemporaryFolder)
+{
+    const std::string archive = HeroesArchive();
+    std::string folder;
+    {
+        LoadHandle load;
+        load.m_Operation = NUVRA_NEW(AssetBundleLoadFromStreamAsyncOperation, kMemNewDelete)("test");
+        load->SetCacheKey(EngineString(Key().c_str()));
+        ASSERT_TRUE(load->FeedData(archive.data(), archive.size()));
+        folder = load->GetFolderPath().c_str();
+        ASSERT_FALSE(folder.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << "written into the temporary folder";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(std::filesystem::exists(Entry())) << "nothing stored in the cache";
+}
+
 TEST_F(AssetBundleCacheTest, AFullCacheKeepsTheBundleInMemoryWithAWarning)
 {
     TheCache().SetMaximumBytes(64);

@@ -3,6 +3,8 @@
 #include "Tests/Runtime/Network/NetworkTestFixture.h"
 #include "Tests/Support/ConsoleCapture.h"
 
+#include <enet/enet.h>
+
 #include <chrono>
 #include <thread>
 
@@ -218,6 +220,14 @@ TEST_F(NetworkProtocolTest, ProxiedClientsRegisterAndLeaveThroughRelayedMessages
     ASSERT_GE(init.size(), 8u);
     EXPECT_EQ(init[7], ID_CLIENT_INIT) << "the initialisation goes back through the relay header";
 
+    // A repeated registration through the relay adds no second player.
+    relay({ID_REQUEST_CLIENT_INIT}, {7, 1});
+    ASSERT_TRUE(PumpUntil([&] {
+        return Logged(log, "Dropped a repeated registration request from " + relayedClient.ToString() +
+                               ", already player 1");
+    }));
+    EXPECT_EQ(server.GetPlayerCount(), 1);
+
     relay({Net::ID_CONNECTION_LOST}, {});
     ASSERT_TRUE(PumpUntil([&] {
         return Logged(log, "Unhandled relayed message 20 from " + proxy->GetInternalID().ToString());
@@ -227,6 +237,129 @@ TEST_F(NetworkProtocolTest, ProxiedClientsRegisterAndLeaveThroughRelayedMessages
     relay({Net::ID_DISCONNECTION_NOTIFICATION}, {});
     ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 0; }));
     EXPECT_EQ(Messages().back(), (Message{"OnPlayerDisconnected", 1}));
+}
+
+// Regression: every repeated 131 made another player that never left.
+TEST_F(NetworkProtocolTest, ARepeatedRegistrationRequestAddsNoPlayer)
+{
+    NetworkManager& server = MakeServer();
+    RawPeer client;
+    const Net::SystemAddress serverAddress = ConnectRaw(client, server);
+    const std::string clientText = client->GetInternalID().ToString();
+    LogCapture log;
+    Net::BitStream request;
+    request.Write(static_cast<uint8_t>(ID_REQUEST_CLIENT_INIT));
+    request.Write(int32_t{1});
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(client->Send(request, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, serverAddress, false));
+    ASSERT_TRUE(PumpUntil([&] {
+        return CountLogged(log, "Dropped a repeated registration request from " + clientText + ", already player 1") == 2;
+    }));
+    EXPECT_EQ(server.GetPlayerCount(), 1);
+    EXPECT_EQ(Count("OnPlayerConnected"), 1u);
+    EXPECT_EQ(server.GetViewIDAllocator().GetBatchOwners(), (std::vector<int32_t>{1, 1}));
+
+    client->CloseConnection(serverAddress, true);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 0; }));
+    PumpFor(50);
+    EXPECT_EQ(server.GetPlayerCount(), 0);
+    EXPECT_EQ(NetworkManagerTestAccess::PlayerSlots(server), (std::vector<bool>{false}));
+}
+
+// Regression: one payload byte 19 removed a player whose connection stayed
+// open, and 74 made the server connect out to the sender.
+TEST_F(NetworkProtocolTest, TransportIdentifiersFromTheWireAreRefused)
+{
+    NetworkManager& server = MakeServer();
+    RawPeer client;
+    const Net::SystemAddress serverAddress = ConnectRaw(client, server);
+    Net::BitStream request;
+    request.Write(static_cast<uint8_t>(ID_REQUEST_CLIENT_INIT));
+    request.Write(int32_t{1});
+    ASSERT_TRUE(client->Send(request, Net::HIGH_PRIORITY, Net::RELIABLE_ORDERED, 0, serverAddress, false));
+    ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 1; }));
+
+    const std::string clientText = client->GetInternalID().ToString();
+    struct Case
+    {
+        std::vector<uint8_t> bytes;
+        int id;
+    };
+    const Case cases[] = {
+        {{Net::ID_DISCONNECTION_NOTIFICATION}, 19},
+        {{Net::ID_CONNECTION_LOST}, 20},
+        {{Net::ID_NEW_INCOMING_CONNECTION}, 17},
+        {{Net::ID_CONNECTION_REQUEST_ACCEPTED}, 14},
+        {{Net::ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}, 74},
+        {{Net::ID_PONG}, 28},
+        // Behind a time stamp the identifier sits at byte 9.
+        {{Net::ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1, Net::ID_CONNECTION_LOST}, 20},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        ASSERT_TRUE(client->Send(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), Net::HIGH_PRIORITY,
+                                 Net::RELIABLE_ORDERED, 0, serverAddress, false));
+        ASSERT_TRUE(PumpUntil([&] {
+            return Logged(log, "Refused message " + std::to_string(c.id) + " from " + clientText +
+                                   ": only the transport raises it");
+        })) << c.id;
+        EXPECT_EQ(server.GetPlayerCount(), 1) << c.id;
+        EXPECT_EQ(server.GetPeer().NumberOfConnections(), 1) << c.id;
+        EXPECT_FALSE(Logged(log, "Successfully performed NAT punchthrough to " + clientText + "\n")) << c.id;
+    }
+    EXPECT_EQ(Count("OnPlayerDisconnected"), 0u);
+}
+
+// Regression: connections that never said hello held their slots for ever
+// and locked real clients out.
+TEST_F(NetworkProtocolTest, UnfinishedHandshakesAreDroppedAtTheirDeadline)
+{
+    NetworkManager& server = MakeServer(1);
+    server.GetPeer().SetHandshakeTimeout(200);
+    // Bare transport hosts connect and then stay silent: five of them take
+    // every transport slot of a one-player server (the player's and the
+    // spares that answer "no free connections").
+    constexpr int kSilent = 5;
+    ENetAddress serverAddress{};
+    enet_address_set_host_ip(&serverAddress, "127.0.0.1");
+    serverAddress.port = server.GetPeer().GetInternalID().port;
+    std::vector<ENetHost*> silent;
+    std::vector<std::string> silentTexts;
+    for (int i = 0; i < kSilent; ++i)
+    {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        ENetHost* host = enet_host_create(&address, 1, 33, 0, 0);
+        ASSERT_NE(host, nullptr);
+        ASSERT_NE(enet_host_connect(host, &serverAddress, 33, 0), nullptr);
+        ENetAddress bound{};
+        enet_socket_get_address(host->socket, &bound);
+        silent.push_back(host);
+        silentTexts.push_back(Net::SystemAddress{bound.host, bound.port, 0}.ToString());
+    }
+
+    LogCapture log;
+    ENetEvent event;
+    const bool allDropped = PumpUntil([&] {
+        for (ENetHost* host : silent)
+            while (enet_host_service(host, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    enet_packet_destroy(event.packet);
+        size_t dropped = 0;
+        for (const std::string& text : silentTexts)
+            dropped += CountLogged(log, "Dropped the connection with " + text +
+                                            ": its handshake did not finish within 200 ms");
+        return dropped == silentTexts.size();
+    });
+    for (ENetHost* host : silent)
+        enet_host_destroy(host);
+    ASSERT_TRUE(allDropped);
+
+    // The slots are free again for a real client.
+    NetworkManager& client = MakeClient(server);
+    EXPECT_TRUE(client.IsClient());
+    EXPECT_EQ(server.GetPlayerCount(), 1);
 }
 
 TEST_F(NetworkProtocolTest, StateUpdatesReachTheirViewWithSenderAndTimeStamp)

@@ -153,8 +153,34 @@ TEST_F(NetworkRPCTest, RemoveRPCsMatchesPlayerViewAndGroupMask)
 
     // A client asks the server, whose buffer it does not hold.
     fill();
-    m_First->RemoveRPCs(-1, eight, ~0u);
+    m_First->RemoveRPCs(1, eight, ~0u);
     ASSERT_TRUE(PumpUntil([&] { return remaining() == "ABD"; }));
+}
+
+// Regression: a client's request cleared any player's buffered calls.
+TEST_F(NetworkRPCTest, AClientRemovesOnlyItsOwnBufferedCalls)
+{
+    Connect();
+    const Net::BitStream payload = Payload(1);
+    m_Server->AddToRPCBuffer("A", 1, NetworkViewID::Unassigned(), 0, payload);
+    m_Server->AddToRPCBuffer("B", 2, NetworkViewID::Unassigned(), 0, payload);
+    const std::string first = AddressOf(*m_First).ToString();
+    for (int32_t player : {2, -1})
+    {
+        LogCapture log;
+        m_First->RemoveRPCs(player, NetworkViewID::Unassigned(), ~0u);
+        ASSERT_TRUE(PumpUntil([&] {
+            return CountLogged(log, "Refused to remove the buffered RPCs of player " + std::to_string(player) +
+                                        " for " + first + ", which is player 1") == 1;
+        })) << player;
+        EXPECT_EQ(m_Server->GetRPCBufferCount(), 2u) << player;
+    }
+    m_First->RemoveRPCs(1, NetworkViewID::Unassigned(), ~0u);
+    ASSERT_TRUE(PumpUntil([&] { return m_Server->GetRPCBufferCount() == 1; }));
+    EXPECT_EQ(m_Server->GetRPCBuffer().First()->m_Owner->m_Name, "B");
+    // The server itself still removes any player's.
+    m_Server->RemoveRPCs(2, NetworkViewID::Unassigned(), ~0u);
+    EXPECT_EQ(m_Server->GetRPCBufferCount(), 0u);
 }
 
 TEST_F(NetworkRPCTest, AJoiningPlayerGetsTheWholeBufferWhateverItsGroups)

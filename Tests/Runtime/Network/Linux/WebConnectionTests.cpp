@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <pthread.h>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -471,6 +473,97 @@ TEST(WebConnection, UnreachableServerAndBadUrlFail)
         EXPECT_LT(recorder.failCode, 0) << url;
         EXPECT_FALSE(recorder.failMessage.empty()) << url;
     }
+}
+
+// Regression: a server that stops sending kept its transfer (and a queue
+// thread) for ever.
+TEST(WebConnection, AStalledServerFailsTheTransferAtTheStallTimeout)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    HttpResponse silent;
+    silent.silent = true;
+    HttpResponse headersOnly = Response(200, "OK", std::string(100, 'x'));
+    headersOnly.stallAfterBytes = 0;
+    HttpResponse interimOnly;
+    interimOnly.interimEveryMs = 200;
+    server.SetResponse("/silent", silent);
+    server.SetResponse("/headers", headersOnly);
+    server.SetResponse("/interim", interimOnly);
+    WebConnectionSetStallTimeout(1);
+
+    struct Case
+    {
+        const char* target;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"/silent", {"fail", "finish"}},
+        {"/headers", {"response 200", "fail", "finish"}},
+        {"/interim", {"fail", "finish"}},
+    };
+    // All three at once: each stalls on its own queue thread.
+    Recorder recorders[3];
+    WebConnection* connections[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        connections[i] = WebConnectionCreate(Recorder::Callbacks(), &recorders[i], "GET", nullptr,
+                                             server.Url(cases[i].target).c_str());
+        WebConnectionSend(connections[i], nullptr, 0, false);
+    }
+    // Bounded, so a transfer that never ends fails the test instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 3; ++i)
+    {
+        while (!WebConnectionIsDone(connections[i]) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(WebConnectionIsDone(connections[i])) << cases[i].target << " still runs";
+        WebConnectionDestroy(connections[i]);
+        std::lock_guard<std::mutex> lock(recorders[i].mutex);
+        EXPECT_EQ(recorders[i].events, cases[i].events) << cases[i].target;
+        EXPECT_EQ(recorders[i].failCode, -28) << cases[i].target << " (a libcurl time-out)";
+    }
+    WebConnectionSetStallTimeout(kWebConnectionDefaultStallSeconds);
+    server.ReleaseStalled();
+}
+
+// Regression: a bare CR inside a value made a second field of what scripts
+// read, replacing "Status".
+TEST(WebConnection, ABareCarriageReturnInAHeaderValueMakesNoSecondField)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    HttpResponse forged = Response(200, "OK", "ok");
+    forged.rawHead = "HTTP/1.1 200 OK\r\nX-Note: a\rStatus: HTTP/1.1 500 Forged\r\nContent-Length: 2\r\n"
+                     "Connection: close\r\n\r\n";
+    server.SetResponse("/forged", forged);
+    Recorder recorder;
+    Fetch(recorder, server.Url("/forged"));
+    ASSERT_TRUE(recorder.headerText.has_value());
+    EXPECT_NE(recorder.headerText->find("X-Note: aStatus: HTTP/1.1 500 Forged\n"), std::string::npos)
+        << *recorder.headerText;
+    HeaderMap headers;
+    ResponseHeaders::Parse(headers, *recorder.headerText);
+    EXPECT_EQ(headers.at("Status"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(headers.at("X-Note"), "aStatus: HTTP/1.1 500 Forged");
+    EXPECT_EQ(recorder.body, "ok");
+}
+
+// Regression: a length past 64 bits was taken as the largest one and the
+// transfer ended in success.
+TEST(WebConnection, AContentLengthPast64BitsIsAMalformedResponse)
+{
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    HttpResponse huge = Response(200, "OK", "tiny");
+    huge.rawHead = "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\nConnection: close\r\n\r\n";
+    server.SetResponse("/huge", huge);
+    Recorder recorder;
+    Fetch(recorder, server.Url("/huge"));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"fail", "finish"}));
+    EXPECT_EQ(recorder.failCode, kWebConnectionMalformedResponse);
+    EXPECT_EQ(recorder.failMessage, "The response was malformed: its Content-Length does not fit in 64 bits.");
+    EXPECT_EQ(recorder.body, "");
 }
 } // namespace
 } // namespace Nuvra

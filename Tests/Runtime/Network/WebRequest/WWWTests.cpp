@@ -352,6 +352,55 @@ TEST_F(WWWTest, DisposingWithCancelCancelsOnAJobBeforeTheLastRelease)
     DestroyJobQueue();
 }
 
+// Regression: releasing a download of a stalled server without cancelling
+// blocked the releasing thread until the server closed.
+TEST_F(WWWTest, ReleasingARunningDownloadNeverWaitsForTheServer)
+{
+    HttpResponse stalled = Answer(std::string(100, 's'));
+    stalled.stallAfterBytes = 10;
+    server.SetResponse("/stalled", stalled);
+    WWW* www = CreateWWW(server.Url("/stalled").c_str(), nullptr, -1, {}, false, Hash128(), 0);
+    ASSERT_TRUE(WaitFor([&] { return www->GetDataLength() == 10; }));
+    auto released = std::async(std::launch::async, [www] { DisposeWWW(www, false); });
+    const bool returned = released.wait_for(kPatience) == std::future_status::ready;
+    // Lets a release that waits for the server finish, so a failure ends.
+    server.ReleaseStalled();
+    released.wait();
+    EXPECT_TRUE(returned);
+}
+
+// Regression: a failed transfer still gave its bundle job the final feed,
+// which stores a complete archive in the cache.
+TEST_F(WWWTest, AFailedTransferAbandonsItsBundleJob)
+{
+    HttpResponse cut;
+    // More announced than sent: the connection closes early.
+    cut.rawHead = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n";
+    cut.body = std::string("NuvraFS\0", 8) + std::string(4, '\0');
+    server.SetResponse("/cut", cut);
+    Download www(server.Url("/cut"));
+    www->WaitUntilDone();
+    ASSERT_TRUE(WaitFor([&] { return www->IsDone(); }));
+    EXPECT_NE(www.Platform().GetError(), "");
+    AssetBundleDownloadJob* job = www->GetDownloadJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(job->IsFailed());
+    EXPECT_FALSE(job->IsCached());
+    EXPECT_EQ(job->GetErrorText(), "The download failed before the AssetBundle was complete.");
+
+    // A cancelled one is abandoned too: done at once, not waiting for a
+    // final feed that never comes.
+    HttpResponse stalled = Answer(cut.body + std::string(100, '\0'));
+    stalled.stallAfterBytes = cut.body.size();
+    server.SetResponse("/stalled-bundle", stalled);
+    Download running(server.Url("/stalled-bundle"));
+    ASSERT_TRUE(WaitFor([&] { return running->GetDownloadJob() != nullptr; }));
+    running->Cancel();
+    EXPECT_TRUE(running->IsDone());
+    EXPECT_EQ(running->GetDownloadJob()->GetErrorText(), "The download failed before the AssetBundle was complete.");
+    server.ReleaseStalled();
+}
+
 // Many downloads at once on both queues, read from this thread while their
 // blocks arrive, then cancelled, disposed with cancel (on the job system) or
 // waited for: every one ends, and the ones left running arrive whole.

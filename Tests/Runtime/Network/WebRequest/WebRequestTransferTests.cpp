@@ -94,6 +94,28 @@ TEST(DownloadHandlerBuffer, BodyOfAnnouncedLengthIsCopiedOnceAndNeverShrinks)
     EXPECT_EQ(Body(*buffer.handler), sent + "tail");
 }
 
+// Regression: an announced length was reserved in full before any byte
+// came (4 GiB of address space for a 4-byte body).
+TEST(DownloadHandlerBuffer, AnAnnouncedLengthIsReservedOnlyAsBytesArrive)
+{
+    Held<DownloadHandlerBuffer> lying;
+    lying->ReceiveContentLength(4294967295u);
+    EXPECT_EQ(lying->ReceiveData("four", 4), 4u);
+    EXPECT_LE(lying->GetReservedBytes(), 64u * 1024);
+    EXPECT_EQ(lying->GetExpectedLength(), 4294967295u);
+
+    // A true length ends in a buffer of exactly that size.
+    constexpr size_t kLength = 1000 * 1000;
+    Held<DownloadHandlerBuffer> honest;
+    honest->ReceiveContentLength(kLength);
+    const std::string block(1000, 'h');
+    for (size_t i = 0; i < kLength / block.size(); ++i)
+        ASSERT_EQ(honest->ReceiveData(block.data(), block.size()), block.size());
+    EXPECT_EQ(honest->GetDataLength(), kLength);
+    EXPECT_EQ(honest->GetReservedBytes(), kLength);
+    EXPECT_FLOAT_EQ(honest->GetProgress(), 1.0f);
+}
+
 TEST(UploadHandlerRaw, ReadsItsCopyInPiecesThenSaysEndOrNoBody)
 {
     std::string source = "0123456789";
@@ -178,6 +200,45 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.IsListening()); }
     LoopbackHttpServer server;
 };
+
+// A buffer whose memory gives out after a budget, as a full heap refuses
+// the next growth; it remembers being told of the failure.
+class BudgetBuffer final : public DownloadHandlerBuffer
+{
+public:
+    explicit BudgetBuffer(size_t budget) : m_Budget(budget) {}
+    size_t ReceiveData(const void* bytes, size_t length) override
+    {
+        if (length > m_Budget)
+            return 0;
+        m_Budget -= length;
+        return DownloadHandlerBuffer::ReceiveData(bytes, length);
+    }
+    void OnAbort() override { m_Aborted = true; }
+    bool m_Aborted = false;
+
+private:
+    size_t m_Budget;
+};
+
+// Regression: a block the handler could not take was dropped and the
+// transfer still finished as a success.
+TEST_F(WebRequestTransferTest, ABlockTheHandlerCannotTakeFailsTheTransfer)
+{
+    server.SetResponse("/big", Answer(200, "OK", std::string(4 << 20, 'b')));
+    Held<BudgetBuffer> buffer(size_t{64} << 10);
+    WebResponseSink sink;
+    WebRequestTransfer transfer;
+    transfer.Start(server.Url("/big").c_str(), WebRequestTransfer::kAnnounceCompletion, kWebMethodGet, "", nullptr,
+                   nullptr, buffer.handler, &sink, false);
+    transfer.WaitUntilDone();
+    EXPECT_TRUE(transfer.HasFailed());
+    EXPECT_EQ(transfer.GetErrorText(), "The download handler could not take the received data (out of memory).");
+    EXPECT_EQ(sink.status.GetStatusCode(), kWebRequestDownloadRefused);
+    EXPECT_TRUE(buffer->m_Aborted) << "told before it completes";
+    EXPECT_LE(buffer->GetDataLength(), size_t{64} << 10);
+    transfer.FinishAndCancel();
+}
 
 TEST_F(WebRequestTransferTest, MethodIndexPicksTheMethodSent)
 {
@@ -300,9 +361,14 @@ TEST_F(WebRequestTransferTest, AbortStopsTheBodyAndLaterStarts)
     WebRequestTransfer transfer;
     transfer.Start(server.Url("/slow").c_str(), WebRequestTransfer::kAnnounceCompletion, kWebMethodGet, "",
                    nullptr, nullptr, download.handler, &sink, false);
-    for (int i = 0; i < 2000 && download->GetDataLength() < 100; ++i)
+    // The queue thread appends under the transfer's lock: read under it too.
+    auto received = [&] {
+        auto lock = transfer.Lock();
+        return download->GetDataLength();
+    };
+    for (int i = 0; i < 2000 && received() < 100; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(download->GetDataLength(), 100u);
+    ASSERT_EQ(received(), 100u);
 
     transfer.Abort();
     EXPECT_TRUE(transfer.IsDone());
