@@ -7,8 +7,8 @@
 //   SinCos sc = FastSinCos(0.5f);               // sc.m_Sin, sc.m_Cos
 //   float angle = FastAtan2(y, x);              // the angle of the point (x, y)
 //
-// Accuracy: sine and cosine within 1e-4 of the library functions, the
-// arctangent within 5e-3 radians, the arcsine within 1e-4 radians.
+// Accuracy: sine and cosine within 4e-4 of the library functions, the
+// arctangent within 6e-3 radians, the arcsine within 1.2e-3 radians.
 
 namespace Nuvra::Motivo
 {
