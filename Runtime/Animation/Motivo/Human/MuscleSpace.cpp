@@ -21,11 +21,6 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfAngleLimit = 1.5707954f;
 constexpr float kNearVertical = 0.99999595f;
 
-float Lane(const float4& v, int axis)
-{
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
 float MuscleToAngle(float m, float minimum, float maximum)
 {
     if (m < 0.0f)
@@ -40,11 +35,18 @@ float AngleToMuscle(float angle, float minimum, float maximum)
     return maximum > 0.0f ? angle / maximum : maximum < 0.0f ? angle : 0.0f;
 }
 
+// The whole part of a non-negative q without a library call: at 2^23 and
+// above every float is whole already (NaN passes through).
+float WholePart(float q)
+{
+    return q < 8388608.0f ? float(int32_t(q)) : q;
+}
+
 // The angle brought into -pi .. pi.
 float WrapAngle(float angle)
 {
     const float shifted = std::fabs(angle) + kPi;
-    const float wrapped = (shifted - kTwoPi * std::trunc(shifted / kTwoPi)) - kPi;
+    const float wrapped = (shifted - kTwoPi * WholePart(shifted / kTwoPi)) - kPi;
     return angle > 0.0f ? wrapped : angle < 0.0f ? -wrapped : 0.0f;
 }
 
@@ -66,12 +68,15 @@ Float4 EulerRotation(const float4& m)
 
 Float4 LimitedRotation(const Axes& axes, const float4& m)
 {
+    const float muscles[3] = {m.x, m.y, m.z};
+    const float minimum[3] = {axes.m_Limit.m_Min.x, axes.m_Limit.m_Min.y, axes.m_Limit.m_Min.z};
+    const float maximum[3] = {axes.m_Limit.m_Max.x, axes.m_Limit.m_Max.y, axes.m_Limit.m_Max.z};
+    const float sign[3] = {axes.m_Sgn.x, axes.m_Sgn.y, axes.m_Sgn.z};
     float t[3];
     for (int axis = 0; axis < 3; ++axis)
     {
-        const float angle = WrapAngle(
-            MuscleToAngle(Lane(m, axis), Lane(axes.m_Limit.m_Min, axis), Lane(axes.m_Limit.m_Max, axis)));
-        t[axis] = Lane(axes.m_Sgn, axis) < 0.0f ? -HalfTangent(angle) : HalfTangent(angle);
+        const float tangent = HalfTangent(WrapAngle(MuscleToAngle(muscles[axis], minimum[axis], maximum[axis])));
+        t[axis] = sign[axis] < 0.0f ? -tangent : tangent;
     }
     Float4 v{t[0], t[1], t[2], 1.0f};
     if (axes.m_Type == kSwingTwistType)
@@ -109,14 +114,11 @@ float4 LimitedAngles(const Axes& axes, Float4 r)
         t[1] = (vy - vz * vx) / across;
         t[2] = (vz + vy * vx) / across;
     }
-    float4 angles;
-    float* lanes[3] = {&angles.x, &angles.y, &angles.z};
+    const float sign[3] = {axes.m_Sgn.x, axes.m_Sgn.y, axes.m_Sgn.z};
+    float angles[3];
     for (int axis = 0; axis < 3; ++axis)
-    {
-        const float tangent = Lane(axes.m_Sgn, axis) < 0.0f ? -t[axis] : t[axis];
-        *lanes[axis] = 2.0f * std::atan(tangent);
-    }
-    return angles;
+        angles[axis] = 2.0f * std::atan(sign[axis] < 0.0f ? -t[axis] : t[axis]);
+    return float4(angles[0], angles[1], angles[2], 0.0f);
 }
 } // namespace
 
