@@ -83,7 +83,10 @@ Float4 LimitedRotation(const Axes& axes, const float4& m)
         v = Float4{t[0], t[1] + t[0] * t[2], t[2] - t[0] * t[1], 1.0f};
     else if (axes.m_Type == kTwistSwingType)
         v = Float4{t[0], t[1] - t[0] * t[2], t[2] + t[0] * t[1], 1.0f};
-    return QuaternionNormalizeOrIdentity(v);
+    // Left unnormalised: w is 1, so v has length, and the bone rotation's
+    // own normalisation scales it with the rest (one reciprocal root a bone
+    // fewer, the same rotation to rounding).
+    return v;
 }
 
 float4 EulerAngles(Float4 r)
