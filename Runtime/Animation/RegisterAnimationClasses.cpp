@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Animation/Motivo/Human/HumanKernels.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingModule.h"
 #include "Runtime/Animation/PropertyBindings/SkinnedRendererRootBone.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -39,6 +40,8 @@ void RegisterAnimationClasses()
     // find the binding registry when they register their bindings.
     InstallPropertyBindingModule();
     InstallSkinnedRendererRootBoneQuery();
+    // Humanoid clips and human poses evaluate through the real kernels.
+    Motivo::InstallHumanKernels();
     RegisterAnimationClasses(GetClassRegistry());
 }
 } // namespace Nuvra

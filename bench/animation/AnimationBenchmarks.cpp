@@ -6,7 +6,9 @@
 //   reader (into a chained allocator reserved for it), against a memcpy of
 //   those bytes;
 // - mixing value arrays (ValueArrayBlendBenchmarks.cpp) against a scalar
-//   loop.
+//   loop;
+// - the humanoid kernels (HumanPoseBenchmarks.cpp) against flat loops and
+//   the library's trigonometry.
 
 #include "Runtime/Animation/Motivo/ChainedAllocator.h"
 #include "Runtime/Animation/Motivo/Skeleton.h"
@@ -192,7 +194,7 @@ int main(int argc, char** argv)
     Nuvra::RuntimeInitialize(argc, argv);
     const int result =
         Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop", "cubic_loop", "lerp_loop", "direct_loop",
-                                                  "precomputed_hash", "crc32", "direct_calls"});
+                                                  "precomputed_hash", "crc32", "direct_calls", "flat_loop", "library_trig"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Motivo/AvatarConstant.h"
 
+#include "Runtime/Animation/Motivo/Human/MuscleSpace.h"
 #include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/StructTransferInstantiation.h"
@@ -88,6 +89,14 @@ void ClearStoredIndicesOutsideTheirTables(AvatarConstant& constant)
                 cleared |= ClearIndicesOutside(hand->m_HandBoneIndex.data(), kHandBoneCount, humanNodes);
         }
     }
+    // A node's axes index reaches the axes array in every muscle conversion.
+    for (OffsetPtr<Skeleton>* skeleton : {&constant.m_AvatarSkeleton, &constant.m_RootMotionSkeleton})
+    {
+        if (!skeleton->IsNull())
+            cleared |= SkeletonClearInvalidAxes(**skeleton);
+    }
+    if (Human* human = constant.m_Human.Get(); human != nullptr && !human->m_Skeleton.IsNull())
+        cleared |= SkeletonClearInvalidAxes(*human->m_Skeleton);
     if (cleared)
         ErrorString(kCorruptedIndexMessage);
 }

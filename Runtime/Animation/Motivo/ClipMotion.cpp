@@ -76,12 +76,11 @@ float4 YawProjection(const float4& q)
 ClipTime ComputeClipMuscleTime(const ClipMuscleConstant& constant, float u, const ClipMuscleInput& input,
                                bool negative)
 {
-    float normalized = 0.0f;
     float cycles = 0.0f;
     ClipTime result;
     result.m_Seconds = ComputeClipTime(constant.m_LoopTime, u, constant.m_StartTime, constant.m_StopTime,
                                        constant.m_CycleOffset + input.m_CycleOffset, input.m_Speed, negative,
-                                       normalized, cycles);
+                                       result.m_Fraction, cycles);
     result.m_Cycle = SaturatedCycle(cycles);
     return result;
 }

@@ -37,6 +37,7 @@ struct ClipTime
 {
     float m_Seconds = 0.0f;
     int32_t m_Cycle = 0;
+    float m_Fraction = 0.0f; // where in the clip, 0 at its start and 1 at its stop
 };
 
 xform XformRigidMul(const xform& a, const xform& b);

@@ -24,24 +24,60 @@ float SinTurns(float x)
     return x * (6.2831855f + x2 * (-41.283184f + x2 * 76.03546f));
 }
 
-void ProjectRoot(xform& x, const xform& start0, float4 startYawConjugate, float4 omega,
-                 const ClipMuscleConstant& constant)
+} // namespace
+
+RootProjection MakeRootProjection(const ClipMuscleConstant& constant, const xform& start0)
+{
+    return RootProjection{start0, float4(QuaternionConjugate(YawProjection(start0.q).Get())),
+                          OrientationOffsetRotation(constant.m_OrientationOffsetY)};
+}
+
+void ProjectRoot(xform& x, const RootProjection& projection, const ClipMuscleConstant& constant)
 {
     x.q = YawProjection(x.q);
     if (constant.m_KeepOriginalPositionY)
-        x.t.y -= start0.t.y;
+        x.t.y -= projection.m_Start0.t.y;
     if (constant.m_KeepOriginalPositionXZ)
     {
-        x.t.x -= start0.t.x;
-        x.t.z -= start0.t.z;
+        x.t.x -= projection.m_Start0.t.x;
+        x.t.z -= projection.m_Start0.t.z;
     }
     x.t.y += constant.m_Level;
     if (constant.m_KeepOriginalOrientation)
-        x.q.Set(QuaternionNormalizeOrIdentity(QuaternionMultiply(x.q.Get(), startYawConjugate.Get())));
-    x.q.Set(QuaternionNormalizeOrIdentity(QuaternionMultiply(omega.Get(), x.q.Get())));
+        x.q.Set(QuaternionNormalizeOrIdentity(QuaternionMultiply(x.q.Get(), projection.m_StartYawConjugate.Get())));
+    x.q.Set(QuaternionNormalizeOrIdentity(QuaternionMultiply(projection.m_Omega.Get(), x.q.Get())));
     x.s = float4(1.0f, 1.0f, 1.0f, 1.0f);
 }
-} // namespace
+
+void ApplyLoopBlendComponents(xform& x, const xform& projectedStart, const ClipMuscleConstant& constant)
+{
+    if (constant.m_LoopBlendOrientation)
+        x.q = projectedStart.q;
+    if (constant.m_LoopBlendPositionY)
+        x.t.y = projectedStart.t.y;
+    if (constant.m_LoopBlendPositionXZ)
+    {
+        x.t.x = projectedStart.t.x;
+        x.t.z = projectedStart.t.z;
+    }
+}
+
+xform ClipMotionDelta(const ClipMuscleConstant& constant, const ClipMuscleInput& input, const xform& now,
+                      const xform& past, xform start, xform stop, const ClipTime& current, const ClipTime& previous)
+{
+    if (constant.m_LoopTime)
+    {
+        // Widened: two saturated indexes may lie a whole range apart.
+        const int64_t diff = int64_t(current.m_Cycle) - int64_t(previous.m_Cycle);
+        const int32_t crossings = int32_t(std::min<int64_t>(std::llabs(diff), INT32_MAX));
+        if ((diff < 0) != (input.m_Speed < 0.0f))
+            std::swap(start, stop);
+        return ComputeLoopDelta(now, past, start, stop, crossings);
+    }
+    if (input.m_Time != input.m_PreviousTime)
+        return XformRigidMul(XformRigidInverse(past), now);
+    return xform();
+}
 
 float4 OrientationOffsetRotation(float degrees)
 {
@@ -85,43 +121,18 @@ void EvaluateGenericRootMotion(const ClipMuscleConstant& constant, const ClipMus
         stop = GetRootStopX(constant);
         past = EvaluateRootX(constant, memory, previous.m_Seconds);
         now = EvaluateRootX(constant, memory, current.m_Seconds);
-        const xform start0 = start;
-        const float4 startYawConjugate(QuaternionConjugate(YawProjection(start0.q).Get()));
-        const float4 omega = OrientationOffsetRotation(constant.m_OrientationOffsetY);
+        const RootProjection projection = MakeRootProjection(constant, start);
         for (xform* x : {&start, &stop, &past, &now})
-            ProjectRoot(*x, start0, startYawConjugate, omega, constant);
+            ProjectRoot(*x, projection, constant);
         for (xform* x : {&stop, &past, &now, &start})
-        {
-            if (constant.m_LoopBlendOrientation)
-                x->q = start.q;
-            if (constant.m_LoopBlendPositionY)
-                x->t.y = start.t.y;
-            if (constant.m_LoopBlendPositionXZ)
-            {
-                x->t.x = start.t.x;
-                x->t.z = start.t.z;
-            }
-        }
+            ApplyLoopBlendComponents(*x, start, constant);
     }
 
     output.m_MotionX = now;
     output.m_MotionStartX = start;
     output.m_MotionStopX = stop;
 
-    xform delta;
-    if (constant.m_LoopTime)
-    {
-        // Widened: two saturated indexes may lie a whole range apart.
-        const int64_t diff = int64_t(current.m_Cycle) - int64_t(previous.m_Cycle);
-        const int32_t crossings = int32_t(std::min<int64_t>(std::llabs(diff), INT32_MAX));
-        if ((diff < 0) != (input.m_Speed < 0.0f))
-            std::swap(start, stop);
-        delta = ComputeLoopDelta(now, past, start, stop, crossings);
-    }
-    else if (input.m_Time != input.m_PreviousTime)
-    {
-        delta = XformRigidMul(XformRigidInverse(past), now);
-    }
+    const xform delta = ClipMotionDelta(constant, input, now, past, start, stop, current, previous);
     ClipMotionVelocityStep(constant, input, delta, rootCurves, output);
 }
 } // namespace Nuvra::Motivo

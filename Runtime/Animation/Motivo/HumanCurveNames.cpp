@@ -13,15 +13,9 @@ namespace
 {
 constexpr size_t kNameCapacity = 128;
 
-struct CurveId
-{
-    int32_t m_Index;
-    uint32_t m_Id;
-};
-
 // Written once at start-up, read-only afterwards.
 char s_Names[kHumanCurveCount][kNameCapacity];
-CurveId s_Ids[kHumanCurveCount];
+HumanCurveId s_Ids[kHumanCurveCount];
 bool s_Initialized = false;
 
 void SetName(int32_t index, const char* format, const char* a, const char* b = "")
@@ -69,18 +63,28 @@ void InitializeHumanCurveNames()
     }
 
     for (int32_t i = 0; i < kHumanCurveCount; ++i)
-        s_Ids[i] = CurveId{i, Crc32(s_Names[i], std::strlen(s_Names[i]))};
+        s_Ids[i] = HumanCurveId{i, Crc32(s_Names[i], std::strlen(s_Names[i]))};
     // Sorted by id, as the stored tables are; the scan below does not rely
     // on it.
     for (int32_t i = 1; i < kHumanCurveCount; ++i)
     {
-        const CurveId moving = s_Ids[i];
+        const HumanCurveId moving = s_Ids[i];
         int32_t j = i;
-        for (; j > 0 && s_Ids[j - 1].m_Id > moving.m_Id; --j)
+        for (; j > 0 && CompareHumanCurveCRC(moving, s_Ids[j - 1]); --j)
             s_Ids[j] = s_Ids[j - 1];
         s_Ids[j] = moving;
     }
     s_Initialized = true;
+}
+
+bool CompareHumanCurveCRC(const HumanCurveId& a, const HumanCurveId& b)
+{
+    return a.m_Id < b.m_Id;
+}
+
+const HumanCurveId* GetHumanCurveTable()
+{
+    return s_Initialized ? s_Ids : nullptr;
 }
 
 const char* GetHumanCurveName(int32_t index)
@@ -92,7 +96,7 @@ int32_t FindHumanCurveIndex(uint32_t id)
 {
     if (!s_Initialized)
         return -1;
-    for (const CurveId& entry : s_Ids)
+    for (const HumanCurveId& entry : s_Ids)
     {
         if (entry.m_Id == id)
             return entry.m_Index;

@@ -29,4 +29,17 @@ void InitializeHumanCurveNames();
 const char* GetHumanCurveName(int32_t index);
 // The humanoid index of a curve id; -1 for none.
 int32_t FindHumanCurveIndex(uint32_t id);
+
+// One entry of the curve table: a humanoid index and the CRC-32 of its name.
+struct HumanCurveId
+{
+    int32_t m_Index;
+    uint32_t m_Id;
+};
+// The table's order: a below b when its CRC is smaller, read unsigned (the
+// index takes no part).
+bool CompareHumanCurveCRC(const HumanCurveId& a, const HumanCurveId& b);
+// The kHumanCurveCount entries of the table, in that order; empty (null)
+// before InitializeHumanCurveNames.
+const HumanCurveId* GetHumanCurveTable();
 } // namespace Nuvra::Motivo

@@ -51,10 +51,10 @@ inline bool HumanPoseMaskBit(const HumanPoseMask& mask, uint32_t bit)
     const uint32_t word = bit < 32 ? mask.word0 : bit < 64 ? mask.word1 : mask.word2;
     return ((word >> (bit % 32)) & 1u) != 0;
 }
-// Every bit of the 96 set.
+// Every bit that names a part of the pose set: 0 to 65.
 inline HumanPoseMask FullHumanPoseMask()
 {
-    return HumanPoseMask{~0u, ~0u, ~0u};
+    return HumanPoseMask{~0u, ~0u, 3u};
 }
 
 // Delta time, velocities and both weights 0; the seven transforms from

@@ -177,6 +177,9 @@ void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const A
     {
         if (input.m_Additive && output.m_HumanPose != nullptr)
         {
+            // The reference pose lies in clip space, the evaluated root
+            // relative to the frame's motion: back into clip space first.
+            output.m_HumanPose->m_RootX = XformRigidMul(output.m_Motion->m_MotionX, output.m_HumanPose->m_RootX);
             GetHumanEvaluation().ClipReferencePose(*muscle, *output.m_HumanPose, m_Mirror != 0);
             MotionOutputReset(*output.m_Motion);
         }

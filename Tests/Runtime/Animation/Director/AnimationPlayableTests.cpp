@@ -12,6 +12,8 @@
 #include "Runtime/Animation/Motivo/ValueArrayConstant.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
 #include "Runtime/Animation/Motivo/Human.h"
+#include "Runtime/Animation/Motivo/Human/HumanPoseOperations.h"
+#include "Runtime/Animation/Motivo/HumanEvaluation.h"
 #include "Runtime/Animation/Motivo/MotionOutput.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
@@ -539,6 +541,91 @@ TEST_F(AnimationPlayableTree, HumanoidClipsGoThroughTheHumanEvaluation)
     node->Evaluate(m_Constant, m_Input, *m_Output);
     EXPECT_EQ(human.m_Calls,
               (std::vector<std::string>{"EvaluateHumanClip", "ClipReferencePose(mirrored)", "HumanPoseCopy"}));
+}
+
+// The real humanoid kernels (installed with the animation classes): the
+// clip's one curve drives the root's height and muscle 5.
+class HumanoidPlayableTree : public AnimationPlayableTree
+{
+protected:
+    AnimationClip* HumanClip(float value, float reference = 0.0f)
+    {
+        AnimationClip* clip = Clip(value, {value, value}, reference);
+        Muscle(clip).m_IndexArray[kRootCurveStart + 1] = 0;
+        Muscle(clip).m_IndexArray[kMuscleCurveStart + 5] = 0;
+        return clip;
+    }
+    void BindHumanoid()
+    {
+        Bind();
+        m_Constant.m_Humanoid = true;
+        DestroyAnimationNodeOutput(m_Output, m_Heap);
+        m_Output = CreateAnimationNodeOutput(*m_Constant.m_ValueConstant, true, true, true, m_Heap);
+    }
+    HumanPose& Pose() { return *m_Output->m_HumanPose; }
+};
+
+TEST_F(HumanoidPlayableTree, AClipFillsThePoseAndTheMotion)
+{
+    AnimationClip* clip = HumanClip(0.4f);
+    BindHumanoid();
+    auto* node = Root<WatchedClipPlayable>();
+    node->m_Clip = clip;
+    Run(*node);
+    EXPECT_NEAR(Pose().m_DoFArray[5], 0.4f, 1e-6f);
+    // The body at height 0.4 becomes the motion; the root sits on it.
+    EXPECT_NEAR(m_Output->m_Motion->m_MotionX.t.y, 0.4f, 1e-6f);
+    EXPECT_NEAR(Pose().m_RootX.t.y, 0.0f, 1e-6f);
+    EXPECT_EQ(Pose().m_RootX.q, float4(0, 0, 0, 1));
+}
+
+TEST_F(HumanoidPlayableTree, AnAdditiveClipSubtractsItsReferencePose)
+{
+    AnimationClip* clip = HumanClip(0.4f, 0.1f);
+    BindHumanoid();
+    auto* node = Root<WatchedClipPlayable>();
+    node->m_Clip = clip;
+    m_Input.m_Additive = true;
+    Run(*node);
+    EXPECT_NEAR(Pose().m_DoFArray[5], 0.3f, 1e-6f);
+    EXPECT_NEAR(Pose().m_RootX.t.y, 0.3f, 1e-6f); // the body in clip space less the reference's
+    for (const HumanGoal& goal : Pose().m_GoalArray)
+        EXPECT_EQ(goal.m_X, xform());
+    EXPECT_EQ(m_Output->m_Motion->m_MotionX, xform());
+    EXPECT_EQ(m_Output->m_Motion->m_DeltaTime, 0.0f);
+}
+
+TEST_F(HumanoidPlayableTree, AMixerOfTwoClipsIsTheWeightedSumCompleted)
+{
+    AnimationClip* a = HumanClip(0.2f);
+    AnimationClip* b = HumanClip(0.9f);
+    BindHumanoid();
+    // Each clip alone, then the blend the kernels would give.
+    HumanPose poses[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* alone = Root<WatchedClipPlayable>();
+        alone->m_Clip = i == 0 ? a : b;
+        Run(*alone);
+        poses[i] = Pose();
+    }
+    HumanPose expected;
+    HumanPoseClear(expected);
+    GetHumanEvaluation().HumanPoseAccumulate(expected, poses[0], 0.3f);
+    GetHumanEvaluation().HumanPoseAccumulate(expected, poses[1], 0.7f);
+    GetHumanEvaluation().HumanPoseBlendComplete(expected, 1.0f);
+
+    auto* mixer = Root<AnimationMixerPlayable>();
+    Playable::Connect(Node(a), mixer, -1, -1);
+    Playable::Connect(Node(b), mixer, -1, -1);
+    mixer->SetInputWeight(0, 0.3f);
+    mixer->SetInputWeight(1, 0.7f);
+    Run(*mixer);
+    EXPECT_NEAR(Pose().m_DoFArray[5], 0.3f * 0.2f + 0.7f * 0.9f, 1e-6f);
+    for (int j = 0; j < kMuscleCount; ++j)
+        EXPECT_EQ(Pose().m_DoFArray[size_t(j)], expected.m_DoFArray[size_t(j)]) << j;
+    EXPECT_EQ(Pose().m_RootX, expected.m_RootX);
+    EXPECT_EQ(Pose().m_GoalArray[3].m_X, expected.m_GoalArray[3].m_X);
 }
 
 TEST_F(AnimationPlayableTree, TreesReleaseInputsFirstAndDestroyEveryNodeThroughTheAllocator)

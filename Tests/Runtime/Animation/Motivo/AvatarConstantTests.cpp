@@ -240,6 +240,9 @@ TEST(AvatarConstantStoredIndices, EntriesOutsideTheirTablesReadAsMinusOneWithOne
     constant->m_HumanSkeletonIndexArray[1] = static_cast<int32_t>(avatarNodes);
     constant->m_HumanSkeletonReverseIndexArray[0] = -7;
     constant->m_RootMotionBoneIndex = 12;
+    // Axes indexes past the axes array, which the muscle conversions read.
+    human.m_Skeleton->m_Node[2].m_AxesId = static_cast<int32_t>(human.m_Skeleton->m_AxesArray.m_Count);
+    constant->m_AvatarSkeleton->m_Node[3].m_AxesId = -5;
     const dynamic_array<uint8_t> bytes = WriteBlob(blob, source);
     const std::vector<std::string> untouched = DescribeAvatarConstant(*constant);
 
@@ -258,6 +261,8 @@ TEST(AvatarConstantStoredIndices, EntriesOutsideTheirTablesReadAsMinusOneWithOne
         EXPECT_EQ(read.m_HumanSkeletonIndexArray[1], -1);
         EXPECT_EQ(read.m_HumanSkeletonReverseIndexArray[0], -1);
         EXPECT_EQ(read.m_RootMotionBoneIndex, -1);
+        EXPECT_EQ(readHuman.m_Skeleton->m_Node[2].m_AxesId, -1);
+        EXPECT_EQ(read.m_AvatarSkeleton->m_Node[3].m_AxesId, -1);
         // What was inside its table is kept: the last node and collider.
         EXPECT_EQ(readHuman.m_HumanBoneIndex[kLeftShoulder], static_cast<int32_t>(humanNodes) - 1);
         EXPECT_EQ(readHuman.m_ColliderIndex[kChest], 1);

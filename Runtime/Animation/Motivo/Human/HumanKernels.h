@@ -1,0 +1,14 @@
+#pragma once
+// HumanKernels: the humanoid kernels behind the HumanEvaluation slot, so
+// every animator and playable evaluates humanoid clips and blends human
+// poses with them. Installed once by RegisterAnimationClasses().
+//
+//   InstallHumanKernels();
+//
+// The skeleton operations (retargeting, IK, twist, goal hints) still
+// answer as the null implementation: they touch nothing.
+
+namespace Nuvra::Motivo
+{
+void InstallHumanKernels();
+} // namespace Nuvra::Motivo
