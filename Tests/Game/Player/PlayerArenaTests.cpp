@@ -8,6 +8,7 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Core/Flow/GameState.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -39,6 +40,12 @@ struct DeathHooks : PlayerFrameHooks
 {
     void Die(PlayerCharacter*, bool forced) override { Trace("died forced %d", forced ? 1 : 0); }
 };
+
+void FeedLine(GameArena& arena, const char* line)
+{
+    for (const Nuvra::ReplayEvent& event : Nuvra::ParseReplayText(line).m_Events)
+        arena.Feed(event);
+}
 
 // The registry object with a flow controller, the input controller and
 // one spawned player walking along +x.
@@ -127,6 +134,167 @@ TEST_F(CoreArenaTest, PlayerDiesAtTheHeightLimitAndReEnablingTakesTheConsoleTime
     const std::vector<std::string> expected = {
         "2 height -24.99", "3 height -25.00", "3 died forced 1", "4 engine time scale 0.50",
         "4 damage subscribers 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// Every later system's step of the player's frame, traced in the order the
+// frame reaches it; the countdowns also show whether the body was snapped
+// to the ground before them.
+struct OrderHooks : PlayerFrameHooks
+{
+    bool AdvanceCountdowns(PlayerCharacter* player) override
+    {
+        Trace("  countdowns at height %.2f", player->get_transform()->get_position().y);
+        return m_KillInCountdowns;
+    }
+    void UpdateAbilityAim(PlayerCharacter*) override { Trace("  ability aim"); }
+    void UpdateDashStart(PlayerCharacter* player) override
+    {
+        Trace("  dash start");
+        player->isBusy = m_BusyFromDash;
+    }
+    void UpdateAimAndFire(PlayerCharacter*) override { Trace("  aim and fire"); }
+    void UpdateFacing(PlayerCharacter*) override { Trace("  facing"); }
+    void UpdateUpgrades(PlayerCharacter*) override { Trace("  upgrades"); }
+    void Die(PlayerCharacter*, bool forced) override { Trace("  die forced %d", forced ? 1 : 0); }
+    bool m_KillInCountdowns = false;
+    bool m_BusyFromDash = false;
+};
+
+void FrameOrder(GameArena& arena)
+{
+    FakeServices fakes;
+    OrderHooks hooks;
+    PlayerFrameHooks* previous = SetPlayerFrameHooks(&hooks);
+    PlayerCharacter* player = MakePlayer(fakes);
+    player->timeScaleEaseRate = 1.0f;
+    arena.StepFrames(2);
+    // Easing up at one per unscaled second: the scale moves only in frames
+    // that reach the time-scale step.
+    player->currentTimeScale = 0.5f;
+    player->targetTimeScale = 1.0f;
+    InputController* input = InputController::get_Instance();
+    float step = 0.0f;
+    // One frame from a height of 2 with a fresh input, so the trace shows
+    // whether the snap and the movement ran.
+    const auto frame = [&](const char* label) {
+        Trace("%s", label);
+        step += 0.1f;
+        input->set_MoveDirection(Vector3(step, 0.0f, 0.0f));
+        Vector3 position = player->get_transform()->get_position();
+        player->get_transform()->set_position(Vector3(position.x, 2.0f, position.z));
+        arena.StepFrames(1);
+        Trace("  height %.2f velocity %.2f scale %.2f", player->get_transform()->get_position().y,
+              player->get_Velocity().x, player->get_CurrentTimeScale());
+    };
+    frame("plain");
+    player->SetControlsLocked(true, false);
+    frame("locked");
+    player->SetControlsLocked(false, false);
+    player->isDead = true;
+    frame("dead");
+    player->isDead = false;
+    hooks.m_KillInCountdowns = true;
+    frame("killed by a countdown");
+    hooks.m_KillInCountdowns = false;
+    player->isBusy = true;
+    frame("busy");
+    player->isBusy = false;
+    player->isStunned = true;
+    frame("stunned");
+    player->isStunned = false;
+    player->aimingAbility = true;
+    frame("aiming an ability");
+    player->aimingAbility = false;
+    player->aimingDash = true;
+    frame("aiming a dash");
+    hooks.m_BusyFromDash = true;
+    frame("a dash that starts");
+    player->isBusy = false;
+    player->aimingDash = false;
+    hooks.m_BusyFromDash = false;
+    // The right Control key opens the developer panel only in a state of
+    // kind 0 (the idle state is kind 4).
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "right ctrl", "down": true})");
+    frame("right Control in the idle state");
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "right ctrl", "down": false})");
+    arena.StepFrames(1);
+    GameFlowController::get_Instance()->get_CurrentState()->kind = 0;
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "right ctrl", "down": true})");
+    frame("right Control in play");
+    Trace("panels: %s", fakes.m_Ui.m_Panels.empty() ? "none" : fakes.m_Ui.m_Panels.back().c_str());
+    SetPlayerFrameHooks(previous);
+}
+
+TEST_F(CoreArenaTest, PlayerFrameRunsItsStepsInOrderAndStopsWhereLockDeathAndBusyStates)
+{
+    const ArenaRun run = Run(&FrameOrder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Frame 1 is the first after the entry frame. Locked: nothing, not even
+    // the snap; dead: snapped and eased, then nothing; a killing countdown,
+    // busy and stunned stop before the movement (busy eases at the busy
+    // rate, 0 here); an ability aim or a dash start comes before firing,
+    // and a dash that leaves the player busy ends the frame there.
+    const std::vector<std::string> expected = {
+        "1   countdowns at height 0.10",
+        "1   aim and fire",
+        "1   facing",
+        "1   upgrades",
+        "2 plain",
+        "2   countdowns at height 0.10",
+        "2   aim and fire",
+        "2   facing",
+        "2   upgrades",
+        "3   height 0.10 velocity 0.85 scale 0.52",
+        "3 locked",
+        "4   height 2.00 velocity 0.85 scale 0.52",
+        "4 dead",
+        "5   height 0.10 velocity 0.85 scale 0.53",
+        "5 killed by a countdown",
+        "5   countdowns at height 0.10",
+        "6   height 0.10 velocity 0.85 scale 0.55",
+        "6 busy",
+        "6   countdowns at height 0.10",
+        "7   height 0.10 velocity 0.85 scale 0.55",
+        "7 stunned",
+        "7   countdowns at height 0.10",
+        "8   height 0.10 velocity 0.85 scale 0.57",
+        "8 aiming an ability",
+        "8   countdowns at height 0.10",
+        "8   ability aim",
+        "8   aim and fire",
+        "8   facing",
+        "8   upgrades",
+        "9   height 0.10 velocity 5.95 scale 0.58",
+        "9 aiming a dash",
+        "9   countdowns at height 0.10",
+        "9   dash start",
+        "9   aim and fire",
+        "9   facing",
+        "9   upgrades",
+        "10   height 0.10 velocity 6.80 scale 0.60",
+        "10 a dash that starts",
+        "10   countdowns at height 0.10",
+        "10   dash start",
+        "11   height 0.10 velocity 6.80 scale 0.62",
+        "11 right Control in the idle state",
+        "11   countdowns at height 0.10",
+        "11   aim and fire",
+        "11   facing",
+        "11   upgrades",
+        "12   height 0.10 velocity 8.50 scale 0.63",
+        "12   countdowns at height 0.10",
+        "12   aim and fire",
+        "12   facing",
+        "12   upgrades",
+        "13 right Control in play",
+        "13   countdowns at height 0.10",
+        "13   aim and fire",
+        "13   facing",
+        "13   upgrades",
+        "14   height 0.10 velocity 9.35 scale 0.67",
+        "14 panels: Developer Panel",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -269,12 +437,6 @@ TEST_F(CoreArenaTest, SecondaryAimTuningWaitsForItsDelayWithoutARampAndBlendsBac
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
-void FeedLine(GameArena& arena, const char* line)
-{
-    for (const Nuvra::ReplayEvent& event : Nuvra::ParseReplayText(line).m_Events)
-        arena.Feed(event);
-}
-
 void GamepadWalk(GameArena& arena)
 {
     FakeServices fakes;
