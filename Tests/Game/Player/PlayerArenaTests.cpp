@@ -16,11 +16,15 @@
 #include "Classes/Headless/ReplayFile.h"
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/JoylineManager.h"
+#include "Platform/Joyline/KitControllers.h"
+#include "Platform/Joyline/KitEvents.h"
 #include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/ScriptingMethod.h"
 #include "Runtime/Player/InputManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <fstream>
@@ -437,10 +441,9 @@ TEST_F(CoreArenaTest, SecondaryAimTuningWaitsForItsDelayWithoutARampAndBlendsBac
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
-void GamepadWalk(GameArena& arena)
+// The input kit on the game's own data, as the main scene's manager loads it.
+void StartGameKit()
 {
-    FakeServices fakes;
-    // The game's own kit data, as the main scene's manager loads it.
     std::ifstream file(NUVRA_GAME_CONTENT "/Resources/Input/Game.joyline");
     std::stringstream text;
     text << file.rdbuf();
@@ -448,6 +451,12 @@ void GamepadWalk(GameArena& arena)
     kit->AddComponent<Joyline::JoylineManager>();
     Joyline::JoylineKit::Stop();
     Joyline::JoylineKit::Start(NewString(text.str().c_str()));
+}
+
+void GamepadWalk(GameArena& arena)
+{
+    FakeServices fakes;
+    StartGameKit();
     PlayerCharacter* player = MakePlayer(fakes);
     arena.StepFrames(2);
     InputController* input = InputController::get_Instance();
@@ -488,6 +497,128 @@ TEST_F(CoreArenaTest, APadsStickMovesAlongTheScreensRightAndAMouseMoveHandsBackU
         "7 gamepad 1 move 0.71 0.00 -0.71 reports 1",
         "9 mouse moved: gamepad 0 reports 1",
         "11 stick again: gamepad 1 reports 2",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+std::string Members(System::MulticastDelegate* event, InputController* input)
+{
+    std::string names;
+    System::ArrayOf<System::Delegate*>* members = event != nullptr ? event->GetInvocationList() : nullptr;
+    for (int32_t index = 0; members != nullptr && index < members->GetLength(); ++index)
+    {
+        System::Delegate* member = (*members)[index];
+        if (member->get_Target() == input)
+            names += (names.empty() ? "" : " ") + member->GetMethod()->m_Name;
+    }
+    return names;
+}
+
+void JoystickChoice(GameArena& arena)
+{
+    FakeServices fakes;
+    StartGameKit();
+    NuvraEngine::PlayerPrefs::SetString(NewString("PreferredJoystick"), NewString("Arena Pad"));
+    FeedLine(arena, R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Arena Pad"})");
+    FeedLine(arena, R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Arena Pad"})");
+    FeedLine(arena, R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Other Pad"})");
+    arena.StepFrames(2);
+    Joyline::ControllerManager* manager = Joyline::JoylineKit::get_controllers();
+    const auto report = [&](const char* when, InputController* input) {
+        std::string line = when;
+        for (int32_t index = 0; index < manager->get_joystickCount(); ++index)
+        {
+            Joyline::JoystickController* joystick = manager->GetJoystickAt(index);
+            line += " | " + Utf8(joystick->get_name()) + (manager->IsJoystickAssigned(joystick->get_id()) ? " on" : " off");
+            if (joystick->get_id() == input->get_ActiveJoystickId())
+                line += " active";
+        }
+        Trace("%s; stored %s", line.c_str(),
+              Utf8(NuvraEngine::PlayerPrefs::GetString(NewString("PreferredJoystick"))).c_str());
+    };
+    // The controller wakes with three pads listed: the later of the two
+    // with the stored name is the one it keeps.
+    GameObject* inputObject = GameObject::New(NewString("Input"));
+    InputController* input = inputObject->AddComponent<InputController>();
+    report("at start", input);
+    // A joystick already held by a player is left as it is: nothing is
+    // stored either.
+    NuvraEngine::PlayerPrefs::SetString(NewString("PreferredJoystick"), NewString("none"));
+    input->AssignJoystick(manager->GetJoystickAt(1));
+    report("assigned again", input);
+    input->AssignJoystick(manager->GetJoystickAt(2));
+    report("the other pad", input);
+
+    Trace("connected: %s", Members(Joyline::JoylineKit::controllerConnected, input).c_str());
+    Trace("about to disconnect: %s", Members(Joyline::JoylineKit::controllerPreDisconnect, input).c_str());
+    Trace("disconnected: %s", Members(Joyline::JoylineKit::controllerDisconnected, input).c_str());
+    // The handlers take a pad coming and going without a word.
+    FeedLine(arena, R"({"frame": 0, "event": "controllerDisconnect", "controller": 0})");
+    arena.StepFrames(2);
+    FeedLine(arena, R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Late Pad"})");
+    arena.StepFrames(2);
+    Trace("joysticks %d", manager->get_joystickCount());
+}
+
+TEST_F(CoreArenaTest, TheControllerKeepsTheLastPadWithTheStoredNameAndLeavesAnAssignedOneAlone)
+{
+    const ArenaRun run = Run(&JoystickChoice);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 at start | Arena Pad off | Arena Pad on active | Other Pad off; stored Arena Pad",
+        "2 assigned again | Arena Pad off | Arena Pad on active | Other Pad off; stored none",
+        "2 the other pad | Arena Pad off | Arena Pad off | Other Pad on active; stored Other Pad",
+        "2 connected: OnControllerConnected",
+        "2 about to disconnect: OnControllerPreDisconnect",
+        "2 disconnected: OnControllerDisconnected",
+        "6 joysticks 3",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+// A left click held for `frames` frames at an engine time scale (the
+// player, settled at its target, leaves the engine's scale alone).
+void HoldClick(GameArena& arena, float scale, int frames)
+{
+    NuvraEngine::Time::set_timeScale(scale);
+    arena.StepFrames(1);
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "mouse 0", "down": true})");
+    arena.StepFrames(1 + frames);
+    Trace("held %.4f s", InputController::get_Instance()->get_HoldTime());
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "mouse 0", "down": false})");
+    arena.StepFrames(1);
+}
+
+void GameUiClick(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(fakes);
+    // The preparation leaves the scale at 0.99 for the easing to lift.
+    player->timeScaleEaseRate = 2.0f;
+    arena.StepFrames(2);
+    InputController* input = InputController::get_Instance();
+    input->pointerMode = true;
+    GameFlowController::get_Instance()->set_GameMode(1);
+    fakes.m_Ui.m_GameUiState = 2;
+    // 30 frames of 0.98 of a sixtieth are 0.49 s of game time, of a full
+    // sixtieth 0.5 s: the first reaches the game UI, the second does not.
+    HoldClick(arena, 0.98f, 30);
+    HoldClick(arena, 1.0f, 30);
+    // Outside game mode 1 no click is handed on.
+    GameFlowController::get_Instance()->set_GameMode(0);
+    HoldClick(arena, 0.98f, 30);
+    for (float click : fakes.m_Ui.m_Clicks)
+        Trace("click after %.4f s", click);
+}
+
+TEST_F(CoreArenaTest, AClickShorterThanHalfASecondReachesTheGameUiInGameModeOne)
+{
+    const ArenaRun run = Run(&GameUiClick);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // In game mode 0 the hold is not even timed: the last value stays.
+    const std::vector<std::string> expected = {
+        "34 held 0.4900 s", "67 held 0.5000 s", "100 held 0.5000 s", "101 click after 0.4900 s",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
