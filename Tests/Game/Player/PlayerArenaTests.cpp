@@ -1,9 +1,10 @@
 // The player and the input controller in the running arena: the frame
 // after a preparation is the first that answers input, the player's own
 // lock, fall death at the height limit, the console's time scale on
-// re-enabling, reversal, stun and grab, a body without a character
-// controller; the controller's lock while the player is away, and the
-// screen log lines of a reset.
+// re-enabling, the order of the frame's steps, reversal, stun and grab, a
+// body without a character controller; the controller's lock while the
+// player is away, the screen log lines of a reset, the joystick it keeps,
+// its status handlers, the game UI's click, and the aim cursor's timeline.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -25,8 +26,10 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/Platform/Screen.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -621,6 +624,112 @@ TEST_F(CoreArenaTest, AClickShorterThanHalfASecondReachesTheGameUiInGameModeOne)
         "34 held 0.4900 s", "67 held 0.5000 s", "100 held 0.5000 s", "101 click after 0.4900 s",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+void AimTimeline(GameArena& arena)
+{
+    FakeServices fakes;
+    StartGameKit();
+    PlayerCharacter* player = MakePlayer(fakes);
+    arena.StepFrames(2);
+    // The arena's camera tilted down onto the player at the origin, which
+    // it sees in the middle of the screen.
+    GameObject* camera = GameObject::Find(NewString("Main Camera"));
+    camera->get_transform()->set_rotation(NuvraEngine::Quaternion::Euler(50.0f, 0.0f, 0.0f));
+    InputController* input = InputController::get_Instance();
+    FeedLine(arena, R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Arena Pad"})");
+    arena.StepFrames(2);
+    input->pointerMode = true;
+    const auto stick = [&](const char* element, float value) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "%s", "value": %g})",
+                      element, static_cast<double>(value));
+        FeedLine(arena, line);
+    };
+    // Frames of one phase; the trace keeps every `every`th and the last.
+    const auto frames = [&](const char* label, int count, int every) {
+        for (int frame = 1; frame <= count; ++frame)
+        {
+            arena.StepFrames(1);
+            if (frame % every != 0 && frame != count)
+                continue;
+            const NuvraEngine::Vector2 cursor = input->get_CursorPosition();
+            const Vector3 reach = input->CursorToGround(false) - input->GetPlayerAimGroundPoint();
+            const Vector3 move = input->get_MoveDirection();
+            Trace("%s: gamepad %d cursor %.1f %.1f reach %.2f move %.2f %.2f %.2f", label,
+                  input->get_GamepadActive() ? 1 : 0, cursor.x, cursor.y, reach.get_magnitude(), move.x, move.y,
+                  move.z);
+        }
+    };
+    // Below the activation the stick leaves the pointer's cursor where it
+    // is (the kit's activity hands the device over at the frame's end).
+    stick("rightStickX", 0.3f);
+    frames("0.3", 1, 1);
+    stick("rightStickX", 0.0f);
+    arena.StepFrames(1);
+    input->gamepadActive = false;
+    // Past it the cursor starts from the player at once.
+    stick("rightStickX", 0.34f);
+    frames("0.34", 1, 1);
+    // Full deflection reaches the current reach of 7, at the follow speed's
+    // limits of 25 and then 5 units per second.
+    stick("rightStickX", 1.0f);
+    frames("full", 48, 8);
+    // Centred: the aim stays for 0.4 s, then the reach shrinks by 0.9 a
+    // second.
+    stick("rightStickX", 0.0f);
+    frames("snap back", 23, 23);
+    frames("snap back", 3, 1);
+    frames("snap back", 60, 30);
+    // Both sticks of the left pad at once: (2, 0, 0) on the ground, clamped.
+    stick("leftStickX", 1.0f);
+    stick("leftStickY", 1.0f);
+    frames("diagonal", 1, 1);
+    stick("leftStickX", 0.0f);
+    stick("leftStickY", 0.0f);
+    // A far reach on a screen wider than the UI layout (4:3): the cursor
+    // stops 2 % of the layout's width inside its right edge.
+    fakes.m_Ui.m_LayoutAspect = 4.0f / 3.0f;
+    input->aimReach = 40.0f;
+    input->currentAimReach = 40.0f;
+    stick("rightStickX", 1.0f);
+    frames("far", 120, 120);
+    const float width = static_cast<float>(NuvraEngine::Screen::get_width());
+    const float height = static_cast<float>(NuvraEngine::Screen::get_height());
+    const float layout = height * 4.0f / 3.0f;
+    Trace("screen %.0f x %.0f, right border %.1f", width, height, (width - layout) * 0.5f + layout * 0.98f);
+    (void)player;
+}
+
+TEST_F(CoreArenaTest, TheAimCursorFollowsTheStickFromItsActivationAndStaysInsideTheBorder)
+{
+    const ArenaRun run = Run(&AimTimeline);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // The player stands in the middle of the 1334 x 750 screen; the decay
+    // starts in the 24th centred frame and takes a tenth of the reach each
+    // second.
+    const std::vector<std::string> expected = {
+        "5 0.3: gamepad 1 cursor 0.0 0.0 reach 13.45 move 0.00 0.00 0.00",
+        "7 0.34: gamepad 1 cursor 676.1 375.5 reach 0.22 move 0.00 0.00 0.00",
+        "15 full: gamepad 1 cursor 790.0 375.5 reach 2.97 move 0.00 0.00 0.00",
+        "23 full: gamepad 1 cursor 857.9 375.5 reach 4.61 move 0.00 0.00 0.00",
+        "31 full: gamepad 1 cursor 898.2 375.5 reach 5.58 move 0.00 0.00 0.00",
+        "39 full: gamepad 1 cursor 926.1 375.5 reach 6.25 move 0.00 0.00 0.00",
+        "47 full: gamepad 1 cursor 953.7 375.5 reach 6.92 move 0.00 0.00 0.00",
+        "55 full: gamepad 1 cursor 957.1 375.5 reach 7.00 move 0.00 0.00 0.00",
+        "78 snap back: gamepad 1 cursor 957.1 375.5 reach 7.00 move 0.00 0.00 0.00",
+        "79 snap back: gamepad 1 cursor 957.1 375.5 reach 7.00 move 0.00 0.00 0.00",
+        "80 snap back: gamepad 1 cursor 956.6 375.5 reach 6.99 move 0.00 0.00 0.00",
+        "81 snap back: gamepad 1 cursor 956.1 375.5 reach 6.98 move 0.00 0.00 0.00",
+        "111 snap back: gamepad 1 cursor 941.2 375.5 reach 6.62 move 0.00 0.00 0.00",
+        "141 snap back: gamepad 1 cursor 927.1 375.5 reach 6.28 move 0.00 0.00 0.00",
+        "142 diagonal: gamepad 1 cursor 926.7 375.5 reach 6.27 move 1.00 0.00 0.00",
+        "262 far: gamepad 1 cursor 1147.0 375.5 reach 11.58 move 0.00 0.00 0.00",
+        "262 screen 1334 x 750, right border 1147.0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 } // namespace
 } // namespace Game::Testing
