@@ -3,8 +3,8 @@
 // against the same frame without them (the empty frame), and the player's
 // and controller's share of it against a plain loop doing the same vector
 // arithmetic on C++ structs, all in this binary. Each arena run is a child
-// process with its own engine; it times its frames on the steady clock and
-// hands the figures back through its trace.
+// process with its own engine; it times each frame on the steady clock and
+// hands its lower quartile back through its trace.
 //
 //   build/default/bench/game/bench_game_arena [frames]
 
@@ -19,6 +19,7 @@
 #include "Tests/Support/Game/ArenaScripts.h"
 #include "Tests/Support/Game/FakeServices.h"
 #include "Tests/Support/Game/GameArena.h"
+#include "bench/game/PlainPlayerFrame.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -86,15 +87,20 @@ void TimeFrames(GameArena& arena, bool player)
     // Keyboard play is the pointer mode (the console's developer switch).
     if (player)
         Game::InputController::get_Instance()->pointerMode = true;
-    const auto start = std::chrono::steady_clock::now();
+    // Each frame timed alone; the run's figure is the lower quartile, which
+    // frames a busy machine interrupted do not reach.
+    std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(s_Frames));
     for (int frame = 0; frame < s_Frames; ++frame)
     {
         FeedKeys(arena, frame);
+        const auto start = std::chrono::steady_clock::now();
         arena.StepFrames(1);
+        frames.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::sort(frames.begin(), frames.end());
     char line[64];
-    std::snprintf(line, sizeof line, "ns %.1f", seconds * 1e9 / s_Frames);
+    std::snprintf(line, sizeof line, "ns %.1f", frames[frames.size() / 4]);
     Game::Testing::GetGameTrace().Record(line);
     // A player that did not walk would make the share meaningless.
     if (player)
@@ -128,59 +134,18 @@ double FrameCost(const std::string& bundle, GameArena::Scenario scenario)
     return -1.0;
 }
 
-struct Plain
-{
-    float x = 0, y = 0, z = 0;
-};
-
-// The player's and controller's per-frame vector arithmetic under the same
-// keys, inline on plain structs: the time-scale easing, both key axes, the
-// movement vector and its clamp, the coast and the velocity.
+// The same frames' arithmetic on plain structs, with the body's position.
 double PlainLoopCost()
 {
-    constexpr float kFrame = 1.0f / 60.0f;
     constexpr int kTicks = 20000000;
-    float current = 0.99f, factor = 1.0f, h = 0.0f, v = 0.0f, slide = 0.0f;
-    Plain velocity, last, slideDirection, position;
-    bool moving = false;
-    const auto ease = [](float& value, bool plus, bool minus, float delta) {
-        const float target = (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f);
-        const float diff = target - value;
-        const float step = (diff < 0.0f ? -1.0f : 1.0f) * 5.0f * delta;
-        value = std::fabs(step) > std::fabs(diff) ? target : value + step;
-    };
+    Game::Bench::PlainPlayerFrame frame(0.99f);
+    Game::Bench::Plain position;
     const auto start = std::chrono::steady_clock::now();
     for (int tick = 0; tick < kTicks; ++tick)
     {
-        const int side = (tick / 60) % 4;
-        if (current != 1.0f)
-        {
-            const float diff = 1.0f - current;
-            const float step = (diff > 0.0f ? 1.0f : -1000.0f) * kFrame;
-            current = std::fabs(diff) < std::fabs(step) ? 1.0f : current + step;
-            factor = 1.0f / current;
-        }
-        ease(h, side == 0, side == 2, kFrame * factor);
-        ease(v, side == 1, side == 3, kFrame * factor);
-        Plain move{v + h, 0.0f, v - h};
-        const float length = std::sqrt(move.x * move.x + move.z * move.z);
-        if (length > 1.0f)
-            move = {move.x / length, 0.0f, move.z / length};
-        const bool now = move.x * move.x + move.z * move.z >= 1e-10f;
-        if (moving && !now)
-        {
-            slideDirection = last;
-            slide = 0.5f * std::sqrt(last.x * last.x + last.z * last.z);
-        }
-        moving = now;
-        if (!now && slide > 0.0f)
-        {
-            slide = std::max(slide - kFrame * factor, 0.0f);
-            move = {slideDirection.x * slide / 0.5f, 0.0f, slideDirection.z * slide / 0.5f};
-        }
-        last = move;
-        velocity = {move.x * 5.1f, 0.0f, move.z * 5.1f};
-        position = {position.x + velocity.x * kFrame, 0.1f, position.z + velocity.z * kFrame};
+        const Game::Bench::Plain& velocity = frame.Step(1.0f, (tick / 60) % 4);
+        position = {position.x + velocity.x * Game::Bench::PlainPlayerFrame::kFrame, 0.1f,
+                    position.z + velocity.z * Game::Bench::PlainPlayerFrame::kFrame};
         asm volatile("" : : "g"(&position) : "memory");
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -218,8 +183,8 @@ int main(int argc, char** argv)
     const double playerFrame = Fastest(player);
     const double share = playerFrame - emptyFrame;
     const double reference = Fastest(plain);
-    std::printf("ArenaFrame/Empty       %10.1f ns a frame (fastest of %d runs of %d frames)\n", emptyFrame, kRepeats,
-                s_Frames);
+    std::printf("ArenaFrame/Empty       %10.1f ns a frame (lower quartile of %d frames, fastest of %d runs)\n",
+                emptyFrame, s_Frames, kRepeats);
     std::printf("ArenaFrame/Player      %10.1f ns a frame\n", playerFrame);
     std::printf("ArenaFrame/PlayerShare %10.1f ns a frame (player and input controller)\n", share);
     std::printf("ArenaFrame/PlainLoop   %10.1f ns a frame\n", reference);
