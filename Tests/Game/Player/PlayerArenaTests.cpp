@@ -699,6 +699,12 @@ void AimTimeline(GameArena& arena)
     const float height = static_cast<float>(NuvraEngine::Screen::get_height());
     const float layout = height * 4.0f / 3.0f;
     Trace("screen %.0f x %.0f, right border %.1f", width, height, (width - layout) * 0.5f + layout * 0.98f);
+    // A touch moves the pointer: the cursor goes where it is and the pad
+    // is out of use until the kit sees it again.
+    stick("rightStickX", 0.0f);
+    arena.StepFrames(2);
+    FeedLine(arena, R"({"frame": 0, "event": "touch", "id": 1, "phase": "began", "x": 260, "y": 80})");
+    frames("touch", 2, 1);
     (void)player;
 }
 
@@ -727,6 +733,8 @@ TEST_F(CoreArenaTest, TheAimCursorFollowsTheStickFromItsActivationAndStaysInside
         "142 diagonal: gamepad 1 cursor 926.7 375.5 reach 6.27 move 1.00 0.00 0.00",
         "262 far: gamepad 1 cursor 1147.0 375.5 reach 11.58 move 0.00 0.00 0.00",
         "262 screen 1334 x 750, right border 1147.0",
+        "265 touch: gamepad 0 cursor 924.9 660.0 reach 17.27 move 0.00 0.00 0.00",
+        "266 touch: gamepad 0 cursor 924.9 660.0 reach 17.27 move 0.00 0.00 0.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
