@@ -306,6 +306,35 @@ TEST_F(CoreArenaTest, PlayerFrameRunsItsStepsInOrderAndStopsWhereLockDeathAndBus
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// Without a flow controller the player only walks on the raw key axes:
+// none of the frame's other steps runs.
+void WithoutFlow(GameArena& arena)
+{
+    FakeServices fakes;
+    OrderHooks hooks;
+    PlayerFrameHooks* previous = SetPlayerFrameHooks(&hooks);
+    GameObject* body = GameObject::New(NewString("Lone Player"));
+    PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
+    player->moveSpeed = 10.0f;
+    arena.StepFrames(2);
+    FeedLine(arena, R"({"frame": 0, "event": "key", "key": "right", "down": true})");
+    arena.StepFrames(2);
+    const Vector3 velocity = player->get_Velocity();
+    Trace("velocity %.2f %.2f %.2f, locked %d", velocity.x, velocity.y, velocity.z,
+          player->get_ControlsLocked() ? 1 : 0);
+    SetPlayerFrameHooks(previous);
+}
+
+TEST_F(CoreArenaTest, WithoutAFlowControllerThePlayerWalksOnTheRawKeysAndNothingElseRuns)
+{
+    const ArenaRun run = Run(&WithoutFlow);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Along the screen's right, the diagonal (1, 0, -1), at 0.85 of the
+    // speed; still locked, as nothing prepared it for play.
+    const std::vector<std::string> expected = {"4 velocity 6.01 0.00 -6.01, locked 1"};
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
 void ReversalStunGrab(GameArena& arena)
 {
     FakeServices fakes;
