@@ -19,6 +19,7 @@ class String;
 }
 namespace Joyline
 {
+class ControllerStatusEventArgs;
 class JoystickController;
 }
 
@@ -57,6 +58,12 @@ public:
     // The input kit.
     void ConnectInputKit();
     void AssignJoystick(Joyline::JoystickController* joystick);
+    // The kit's controller-status events. A connection restores the
+    // controller's stored maps once those exist; the other two need
+    // nothing.
+    void OnControllerConnected(Joyline::ControllerStatusEventArgs*) {}
+    void OnControllerPreDisconnect(Joyline::ControllerStatusEventArgs*) {}
+    void OnControllerDisconnected(Joyline::ControllerStatusEventArgs*) {}
 
     // Aim tuning and the game UI's click.
     void BlendAimTuning(float t);

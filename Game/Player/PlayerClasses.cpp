@@ -6,6 +6,7 @@
 #include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
 
+#include "Platform/Joyline/KitEvents.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/Delegate.h"
@@ -117,6 +118,9 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_METHOD(LockControls)
     VORPEX_METHOD(UnlockControls)
     VORPEX_METHOD(GetActionName)
+    VORPEX_METHOD(OnControllerConnected)
+    VORPEX_METHOD(OnControllerPreDisconnect)
+    VORPEX_METHOD(OnControllerDisconnected)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

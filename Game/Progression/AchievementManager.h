@@ -3,7 +3,13 @@
 // player characters. Progression grows this class.
 
 #include "Game/Progression/SaveStore.h"
+#include "Platform/Vorpex/ManagedArray.h"
 #include "ScriptingAPI/Component.h"
+
+namespace NuvraEngine
+{
+class GameObject;
+}
 
 namespace Game
 {
@@ -11,8 +17,13 @@ class AchievementManager : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(AchievementManager, NuvraEngine::ScriptBehaviour)
 public:
-    void SpawnPlayers(PlayerMap* players) { GetProgressionServices().SpawnPlayers(this, players); }
+    // One player per character prefab, entered under its character index,
+    // then whatever the progression service adds.
+    void SpawnPlayers(PlayerMap* players);
     void RefreshState() { GetProgressionServices().RefreshAchievementState(this); }
     static void ApplyPlayerState(bool apply) { GetProgressionServices().ApplyPlayerState(apply); }
+
+    // The player-character prefabs of character kinds 0 to 3.
+    System::ArrayOf<NuvraEngine::GameObject*>* characterPrefabs;
 };
 } // namespace Game

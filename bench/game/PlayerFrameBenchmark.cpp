@@ -8,6 +8,7 @@
 #include "Game/Player/Character/TimeScaleStep.h"
 #include "Game/Player/Input/KeyAxisSmoother.h"
 #include "Game/Player/Input/StickAim.h"
+#include "bench/game/PlainPlayerFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,54 +56,16 @@ void Frame_Player(benchmark::State& state)
     }
 }
 
-struct Plain
-{
-    float x = 0, y = 0, z = 0;
-};
-
 void Frame_PlainLoop(benchmark::State& state)
 {
-    float current = 1.0f, factor = 1.0f, h = 0.0f, v = 0.0f, slide = 0.0f;
-    Plain velocity, last, slideDirection;
-    bool moving = false;
+    Game::Bench::PlainPlayerFrame frame(1.0f);
     int tick = 0;
-    const auto ease = [](float& value, bool plus, bool minus, float delta) {
-        const float target = (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f);
-        const float diff = target - value;
-        const float step = (diff < 0.0f ? -1.0f : 1.0f) * 5.0f * delta;
-        value = std::fabs(step) > std::fabs(diff) ? target : value + step;
-    };
     for (auto _ : state)
     {
         const float target = (tick / 120) % 2 == 0 ? 1.0f : 0.98f;
-        if (current != target)
-        {
-            const float diff = target - current;
-            const float step = (diff > 0.0f ? 1.0f : -1000.0f) * kFrame;
-            current = std::fabs(diff) < std::fabs(step) ? target : current + step;
-            factor = 1.0f / current;
-        }
-        ease(h, Held(tick, 0), Held(tick, 2), kFrame * factor);
-        ease(v, Held(tick, 1), Held(tick, 3), kFrame * factor);
-        Plain move{v + h, 0.0f, v - h};
-        const float length = std::sqrt(move.x * move.x + move.z * move.z);
-        if (length > 1.0f)
-            move = {move.x / length, 0.0f, move.z / length};
-        const bool now = move.x * move.x + move.z * move.z >= 1e-10f;
-        if (moving && !now)
-        {
-            slideDirection = last;
-            slide = 0.5f * std::sqrt(last.x * last.x + last.z * last.z);
-        }
-        moving = now;
-        if (!now && slide > 0.0f)
-        {
-            slide = std::max(slide - kFrame * factor, 0.0f);
-            move = {slideDirection.x * slide / 0.5f, 0.0f, slideDirection.z * slide / 0.5f};
-        }
-        last = move;
-        velocity = {move.x * 5.1f, 0.0f, move.z * 5.1f};
-        benchmark::DoNotOptimize(velocity);
+        // The keys of Held(): at most one side at a time.
+        const int side = (tick / 60) % 4;
+        benchmark::DoNotOptimize(frame.Step(target, side));
         ++tick;
     }
 }

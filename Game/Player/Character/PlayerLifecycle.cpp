@@ -8,6 +8,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Player/InputController.h"
+#include "Game/UI/UiManager.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
@@ -15,6 +16,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <cstdio>
@@ -25,6 +27,9 @@ using Nuvra::Vorpex::NewString;
 
 namespace
 {
+constexpr int32_t kRightControlKey = 305;
+constexpr const char* kDeveloperPanel = "Developer Panel";
+
 PlayerFrameHooks s_NoFrameHooks;
 constinit Nuvra::ServiceSlot<PlayerFrameHooks> s_FrameHooks(s_NoFrameHooks);
 } // namespace
@@ -198,7 +203,11 @@ void PlayerCharacter::Update()
     hooks.UpdateUpgrades(this);
     if (get_transform()->get_position().y <= kFallDeathHeight)
         hooks.Die(this, true);
-    // The developer panel on the right Control key (game state kind 0)
-    // comes with the UI manager's panels.
+    // The developer panel opens on the right Control key, only in play.
+    GameState* state = GameFlowController::get_Instance()->get_CurrentState();
+    if (state == nullptr || state->kind != 0)
+        return;
+    if (NuvraEngine::Input::GetKeyDownInt(kRightControlKey))
+        UiManager::GetOrCreatePanel(NewString(kDeveloperPanel));
 }
 } // namespace Game

@@ -101,10 +101,11 @@ void PlayerCharacter::MoveBody(const MovementFrame& frame)
 
 void PlayerCharacter::MoveWithRawInput()
 {
-    const float x = NuvraEngine::Input::GetAxis(NewString(kRawHorizontalAxis));
-    const float y = NuvraEngine::Input::GetAxis(NewString(kRawVerticalAxis));
     // The camera looks along the diagonal: the two axes run along the two
-    // horizontal diagonals.
+    // horizontal diagonals, the vertical pair first, so that up walks up
+    // the screen and right to its right, as under the input controller.
+    const float x = NuvraEngine::Input::GetAxis(NewString(kRawVerticalAxis));
+    const float y = NuvraEngine::Input::GetAxis(NewString(kRawHorizontalAxis));
     const Vector3 direction = Vector3(1.0f, 0.0f, 1.0f) * x + Vector3(1.0f, 0.0f, -1.0f) * y;
     Move(direction.get_normalized());
 }

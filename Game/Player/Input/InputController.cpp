@@ -18,7 +18,9 @@
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/JoylineTypes.h"
 #include "Platform/Joyline/KitControllers.h"
+#include "Platform/Joyline/KitEvents.h"
 #include "Platform/Joyline/KitPlayer.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Debug.h"
@@ -127,6 +129,15 @@ void InputController::Start()
 
 void InputController::ConnectInputKit()
 {
+    using Joyline::ControllerStatusHandler;
+    const auto handler = [this](const char* method) {
+        return static_cast<ControllerStatusHandler*>(Nuvra::Vorpex::NewDelegate(
+            ControllerStatusHandler::VorpexClass(), this,
+            VorpexClass()->FindMethod(method, 1, Nuvra::Vorpex::kFindMethodInstanceOnly)));
+    };
+    Joyline::JoylineKit::add_ControllerConnected(handler("OnControllerConnected"));
+    Joyline::JoylineKit::add_ControllerPreDisconnect(handler("OnControllerPreDisconnect"));
+    Joyline::JoylineKit::add_ControllerDisconnected(handler("OnControllerDisconnected"));
     Joyline::ControllerManager* manager = Joyline::JoylineKit::get_controllers();
     if (manager == nullptr || manager->get_joystickCount() < 1)
         return;

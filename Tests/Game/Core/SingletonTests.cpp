@@ -9,10 +9,14 @@
 #include "Game/Core/Flow/LaunchConfig.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/LockedSingleton.h"
+#include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Singletons/PersistentRoot.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/AchievementManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game::Testing
@@ -117,6 +121,56 @@ TEST_F(SingletonTests, OnlyTheFirstPersistentRootSurvivesAndThePlayersSpawnOnce)
         "0 after wake-up: spawns 1, exists 1",
         "2 after start: spawns 1, players 4",
         "3 later root: object alive 0, spawns 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The achievement manager's four prefabs, away from the origin, the first
+// one active: the root's wake-up makes the players from them.
+void PlayersFromPrefabs(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Progression.m_CharactersToSpawn = 0;
+    GameObject* core = MakeCore({});
+    System::ArrayOf<GameObject*>* prefabs = Nuvra::Vorpex::NewArray<GameObject*>(4);
+    for (int32_t index = 0; index < 4; ++index)
+    {
+        GameObject* prefab = GameObject::New(NewString(("Character " + std::to_string(index)).c_str()));
+        prefab->SetActive(index == 0);
+        prefab->get_transform()->set_position(NuvraEngine::Vector3(3.0f, 0.0f, 3.0f));
+        prefab->AddComponent<PlayerCharacter>()->characterIndex = index;
+        (*prefabs)[index] = prefab;
+    }
+    core->GetComponent<AchievementManager>()->characterPrefabs = prefabs;
+    core->AddComponent<PersistentRoot>();
+    arena.StepFrames(1);
+    PlayerMap* players = EntityRegistry::get_Instance()->get_Players();
+    Trace("players %d", players->get_Count());
+    for (int32_t index = 0; index < players->get_Count(); ++index)
+    {
+        PlayerCharacter* player = players->Get(index);
+        GameObject* body = player->get_gameObject();
+        const NuvraEngine::Vector3 position = body->get_transform()->get_position();
+        Trace("%d: %s, character %d, at %.1f %.1f %.1f, under the root %d, active %d, a copy %d", index,
+              Utf8(body->get_name()).c_str(), player->characterIndex, position.x, position.y, position.z,
+              body->get_transform()->get_parent() == core->get_transform(), body->get_activeSelf(),
+              body != (*prefabs)[index]);
+    }
+    Trace("selected: %s", Utf8(EntityRegistry::get_Instance()->GetPlayerObject()->get_name()).c_str());
+}
+
+TEST_F(SingletonTests, ThePlayersAreMadeFromTheFourPrefabsAtTheOriginUnderThePersistentRoot)
+{
+    const ArenaRun run = Run(&PlayersFromPrefabs);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "1 players 4",
+        "1 0: Character 0, character 0, at 0.0 0.0 0.0, under the root 1, active 1, a copy 1",
+        "1 1: Character 1, character 1, at 0.0 0.0 0.0, under the root 1, active 0, a copy 1",
+        "1 2: Character 2, character 2, at 0.0 0.0 0.0, under the root 1, active 0, a copy 1",
+        "1 3: Character 3, character 3, at 0.0 0.0 0.0, under the root 1, active 0, a copy 1",
+        "1 selected: Character 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

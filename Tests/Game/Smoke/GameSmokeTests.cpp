@@ -1,8 +1,9 @@
 // The game's player program end to end, headless and strict, on a bundle
 // folder of the test's own (the program, the start-up gap list and a Data
 // folder written from the game's content): a clean run exits 0 and shows the
-// game's clear colour; a content error, or a start-up gap the list does not
-// name, fails the run with exit code 3; a listed gap that no longer occurs
+// game's clear colour; the walk replay moves the selected capsule around
+// its square; a content error, or a start-up gap the list does not name,
+// fails the run with exit code 3; a listed gap that no longer occurs
 // is printed without failing it. It renders through Mesa.
 
 #include "Tests/Support/Game/GameArena.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,19 +121,89 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     EXPECT_TRUE(run.Printed("-> applicationWillTerminate()"));
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
 
-    // The main scene's camera clears to the game's own colour, corner to corner.
+    // The main scene's camera clears to the game's own colour around the
+    // arena, corner to corner.
     Nuvra::Testing::DecodedPNG png;
     ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_1.png", png));
     // Landscape, as the player settings ask.
     EXPECT_GT(png.m_Width, png.m_Height);
     const uint8_t colour[3] = {92, 28, 46};
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{png.m_Width - 1, png.m_Height - 1},
-                               std::pair{png.m_Width / 2, png.m_Height / 2}})
+                               std::pair{png.m_Width - 1, 0}})
     {
         const uint8_t* pixel = png.At(x, y);
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(pixel[channel], colour[channel], 2) << x << "," << y << " channel " << channel;
     }
+}
+
+// Where the selected character's capsule is in a frame: the centre of its
+// unlit colour's pixels (y counted from the bottom row up), and how many
+// there are.
+struct CapsuleSpot
+{
+    int m_Pixels = 0;
+    double m_X = 0.0;
+    double m_Y = 0.0;
+};
+
+CapsuleSpot FindCapsule(const Nuvra::Testing::DecodedPNG& png)
+{
+    // Character 0's colour (0.2, 0.8, 0.7); the floor, walls and clear
+    // colour are all far from it in green.
+    const int colour[3] = {51, 204, 178};
+    CapsuleSpot spot;
+    for (int y = 0; y < png.m_Height; ++y)
+    {
+        for (int x = 0; x < png.m_Width; ++x)
+        {
+            const uint8_t* pixel = png.At(x, y);
+            bool match = true;
+            for (int channel = 0; channel < 3; ++channel)
+                match = match && std::abs(pixel[channel] - colour[channel]) <= 12;
+            if (!match)
+                continue;
+            ++spot.m_Pixels;
+            spot.m_X += x;
+            spot.m_Y += y;
+        }
+    }
+    if (spot.m_Pixels > 0)
+    {
+        spot.m_X /= spot.m_Pixels;
+        spot.m_Y /= spot.m_Pixels;
+    }
+    return spot;
+}
+
+TEST_F(GameSmokeRender, TheWalkReplayWalksTheSelectedCapsuleAroundItsSquare)
+{
+    const std::string bundle = Folder("game-walk");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    const ProgramRun run = RunGame(bundle, "-strict -frames 240 -pngframes 20,60,100,180 -out '" + frames +
+                                               "' -replay '" + NUVRA_GAME_CONTENT + "/Replays/Walk.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+
+    std::vector<CapsuleSpot> spots;
+    for (const char* frame : {"20", "60", "100", "180"})
+    {
+        Nuvra::Testing::DecodedPNG png;
+        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_" + frame + ".png", png)) << frame;
+        spots.push_back(FindCapsule(png));
+        // One capsule in view: the other three characters stay inactive.
+        EXPECT_GT(spots.back().m_Pixels, 200) << frame;
+        EXPECT_LT(spots.back().m_Pixels, 6000) << frame;
+    }
+    // Up the screen to the first corner, across to the second, and after the
+    // way down and back it stands where it started.
+    EXPECT_GT(spots[1].m_Y, spots[0].m_Y + 60.0);
+    EXPECT_NEAR(spots[1].m_X, spots[0].m_X, 40.0);
+    EXPECT_GT(spots[2].m_X, spots[1].m_X + 60.0);
+    EXPECT_NEAR(spots[2].m_Y, spots[1].m_Y, 40.0);
+    EXPECT_NEAR(spots[3].m_X, spots[0].m_X, 12.0);
+    EXPECT_NEAR(spots[3].m_Y, spots[0].m_Y, 12.0);
 }
 
 TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWroteAtQuit)

@@ -9,6 +9,7 @@
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
+#include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Core/EngineSeams/LegacyAnimationPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
@@ -47,8 +48,23 @@ struct FakeUi : UiServices
 {
     void GetOrCreatePanel(System::String* name) override;
     void RefreshIndicators() override { ++m_IndicatorRefreshes; }
+    float GetLayoutAspect() override { return m_LayoutAspect; }
+    int GetGameUiState() override { return m_GameUiState; }
+    void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
     std::vector<std::string> m_Panels;
     int m_IndicatorRefreshes = 0;
+    float m_LayoutAspect = 0.0f;
+    int m_GameUiState = 0;
+    std::vector<float> m_Clicks;
+};
+
+// The camera port through the camera object's own transform and its
+// camera's vertical field of view, on the engine's screen: a pinhole
+// projection with the image centre in the middle of the screen.
+struct FakeCamera : CameraPort
+{
+    NuvraEngine::Vector3 WorldToScreenPoint(NuvraEngine::GameObject* camera, NuvraEngine::Vector3 world) override;
+    NuvraEngine::Ray ScreenPointToRay(NuvraEngine::GameObject* camera, NuvraEngine::Vector3 screen) override;
 };
 
 struct FakeCombat : CombatServices
@@ -193,6 +209,7 @@ public:
     FakeUi m_Ui;
     FakeCombat m_Combat;
     FakeCameraRig m_CameraRig;
+    FakeCamera m_Camera;
     FakeProgression m_Progression;
     FakeNotifications m_Notifications;
     FakeLegacyAnimation m_Animation;
