@@ -7,6 +7,7 @@
 #include "Runtime/Animation/Legacy/Animation.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingModule.h"
 #include "Runtime/Animation/PropertyBindings/SkinnedRendererRootBone.h"
+#include "Runtime/Animation/StateMachineBehaviourMessages.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace Nuvra
@@ -39,6 +40,8 @@ void RegisterAnimationClasses()
     // find the binding registry when they register their bindings.
     InstallPropertyBindingModule();
     InstallSkinnedRendererRootBoneQuery();
+    // Before any script class cache is built, so behaviours' hooks are found.
+    RegisterStateMachineBehaviourMethods();
     RegisterAnimationClasses(GetClassRegistry());
 }
 } // namespace Nuvra
