@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "ScriptingAPI/Animation/Animator.h"
 
 #include <algorithm>
 
@@ -98,9 +99,15 @@ private:
     int m_HookArgumentCount;
 };
 
-ScriptingObjectPtr ManagedObjectOf(Object* object)
+// The hooks' animator argument: the player's managed object when it is a
+// managed Animator; any other player (a plain director player) gives null
+// rather than an object of the wrong class.
+ScriptingObjectPtr ManagedAnimatorOf(Object* player)
 {
-    return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
+    ScriptingObjectPtr managed = player != nullptr ? GetOrCreateScriptingWrapper(player) : nullptr;
+    if (managed == nullptr || !ScriptingClassDerivesFrom(ScriptingObjectClass(managed), NuvraEngine::Animator::VorpexClass()))
+        return nullptr;
+    return managed;
 }
 
 ScriptingObjectPtr ManagedControllerOf(const StateMachineBehaviourContext& context)
@@ -161,7 +168,7 @@ bool SendBehaviourMessage(const StateMachineBehaviourContext& context, const Sta
             continue;
         if (!managedArgumentsMade)
         {
-            arguments.m_Animator = ManagedObjectOf(context.m_Player);
+            arguments.m_Animator = ManagedAnimatorOf(context.m_Player);
             controller = ManagedControllerOf(context);
             managedArgumentsMade = true;
         }
