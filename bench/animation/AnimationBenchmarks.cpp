@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     Nuvra::RuntimeInitialize(argc, argv);
     const int result =
         Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop", "cubic_loop", "lerp_loop", "direct_loop",
-                                                  "precomputed_hash", "crc32", "direct_calls"});
+                                                  "precomputed_hash", "crc32", "direct_calls", "flat_loop", "fixed_mixers"});
     Nuvra::RuntimeCleanup();
     return result;
 }
