@@ -203,6 +203,7 @@ void ComputeFreeformDirectional(const Blend2dDataConstant& data, uint32_t n, flo
     const float* m = data.m_ChildMagnitudeArray.data();
     const Vector2f* v = data.m_ChildPairVectorArray.data();
     const float* f = data.m_ChildPairAvgMagInvArray.data();
+    const MotionNeighborList* lists = data.m_ChildNeighborListArray.data();
     const bool inputAtOrigin = x == 0.0f && y == 0.0f;
     const float r = std::sqrt(x * x + y * y);
 
@@ -223,10 +224,11 @@ void ComputeFreeformDirectional(const Blend2dDataConstant& data, uint32_t n, flo
     for (uint32_t i = 0; i < n; ++i)
     {
         float h = 1.0f + std::fabs(scratch[i].x) * kMinusInversePi;
-        const MotionNeighborList& neighbours = data.m_ChildNeighborListArray[i];
-        for (uint32_t e = 0; e < neighbours.m_NeighborArray.size(); ++e)
+        const BlobArray<uint32_t>& neighbours = lists[i].m_NeighborArray;
+        const uint32_t* neighbour = neighbours.data();
+        for (uint32_t e = 0, count = neighbours.m_Count; e < count; ++e)
         {
-            const uint32_t j = neighbours.m_NeighborArray[e];
+            const uint32_t j = neighbour[e];
             if (j >= n)
                 continue;
             const uint32_t k = j * n + i;
@@ -262,16 +264,18 @@ void ComputeFreeformCartesian(const Blend2dDataConstant& data, uint32_t n, float
     const Vector2f* p = data.m_ChildPositionArray.data();
     const Vector2f* v = data.m_ChildPairVectorArray.data();
     const float* f = data.m_ChildPairAvgMagInvArray.data();
+    const MotionNeighborList* lists = data.m_ChildNeighborListArray.data();
     for (uint32_t i = 0; i < n; ++i)
         scratch[i] = Vector2f(x - p[i].x, y - p[i].y);
 
     for (uint32_t i = 0; i < n; ++i)
     {
         float h = 1.0f;
-        const MotionNeighborList& neighbours = data.m_ChildNeighborListArray[i];
-        for (uint32_t e = 0; e < neighbours.m_NeighborArray.size(); ++e)
+        const BlobArray<uint32_t>& neighbours = lists[i].m_NeighborArray;
+        const uint32_t* neighbour = neighbours.data();
+        for (uint32_t e = 0, count = neighbours.m_Count; e < count; ++e)
         {
-            const uint32_t j = neighbours.m_NeighborArray[e];
+            const uint32_t j = neighbour[e];
             if (j == i || j >= n)
                 continue;
             const uint32_t k = j * n + i;
@@ -385,9 +389,10 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
     nodeWeights[0] = 1.0f;
     uint32_t leafNumber = 0, written = 0;
     float weightSum = 0.0f;
+    const OffsetPtr<BlendTreeNodeConstant>* nodes = tree.m_NodeArray.data();
     for (uint32_t i = 0; i < nodeCount; ++i)
     {
-        const BlendTreeNodeConstant* node = tree.m_NodeArray[i].Get();
+        const BlendTreeNodeConstant* node = nodes[i].Get();
         if (node == nullptr)
             continue;
         const float w = nodeWeights[i];
@@ -428,9 +433,10 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
             else
                 ClearWeights(childWeights, childCount);
         }
+        const uint32_t* children = node->m_ChildIndices.data();
         for (uint32_t k = 0; k < childCount; ++k)
         {
-            const uint32_t child = node->m_ChildIndices[k];
+            const uint32_t child = children[k];
             if (child < nodeCount)
                 nodeWeights[child] = childWeights[k] * w;
         }
