@@ -1,6 +1,7 @@
 #include "Runtime/Animation/StateMachineBehaviourMessages.h"
 
 #include "Runtime/Animation/AnimatorStateInfo.h"
+#include "Runtime/Animation/Director/HookInvocation.h"
 #include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/StateMachineBehaviourVectorDescription.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -78,26 +79,6 @@ ScriptingMethodPtr CheckStateMachineHook(ScriptingMethodPtr method, ScriptingCla
 {
     return CheckHook(method, 2, context);
 }
-
-// A hook call whose second argument may be the state info record, which
-// the argument list cannot carry.
-class HookInvocation : public ScriptingInvocationNoArgs
-{
-public:
-    HookInvocation(ScriptingMethodPtr method, ScriptingObjectPtr receiver, void** arguments, int count)
-        : ScriptingInvocationNoArgs(method), m_HookArguments(arguments), m_HookArgumentCount(count)
-    {
-        m_Object = receiver;
-    }
-    ScriptingObjectPtr Invoke(ScriptingObjectPtr& exception) override
-    {
-        return Run(m_HookArguments, m_HookArgumentCount, exception);
-    }
-
-private:
-    void** m_HookArguments;
-    int m_HookArgumentCount;
-};
 
 // The hooks' animator argument: the player's managed object when it is a
 // managed Animator; any other player (a plain director player) gives null

@@ -516,82 +516,67 @@ int32_t AnimatorControllerPlayable::FindParameter(uint32_t id, const ValueConsta
     return kParameterDone;
 }
 
-int32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float* value) const
+namespace
 {
-    *value = 0.0f;
+// Where a parameter of one storage kind lives in the value array; the
+// types a kind accepts (bools and triggers share the bool values).
+template <class T> struct ParameterStorage;
+template <> struct ParameterStorage<float>
+{
+    static bool Accepts(uint32_t type) { return type == kFloatValueType; }
+    static uint32_t Count(const ValueArray& values) { return values.m_FloatCount; }
+    static float* Values(const ValueArray& values) { return values.m_FloatValues.Get(); }
+};
+template <> struct ParameterStorage<int32_t>
+{
+    static bool Accepts(uint32_t type) { return type == kIntValueType; }
+    static uint32_t Count(const ValueArray& values) { return values.m_IntCount; }
+    static int32_t* Values(const ValueArray& values) { return values.m_IntValues.Get(); }
+};
+template <> struct ParameterStorage<bool>
+{
+    static bool Accepts(uint32_t type) { return type == kBoolValueType || type == kTriggerValueType; }
+    static uint32_t Count(const ValueArray& values) { return values.m_BoolCount; }
+    static bool* Values(const ValueArray& values) { return values.m_BoolValues.Get(); }
+};
+} // namespace
+
+template <class T> int32_t AnimatorControllerPlayable::Slot(uint32_t id, bool setter, T*& slot) const
+{
+    slot = nullptr;
     const ValueConstant* parameter;
-    if (int32_t code = FindParameter(id, parameter, false); code != kParameterDone)
+    if (int32_t code = FindParameter(id, parameter, setter); code != kParameterDone)
         return code;
     const ValueArray& values = *m_Memory.m_ControllerMemory->m_Values;
-    if (parameter->m_Type != kFloatValueType || parameter->m_Index >= values.m_FloatCount)
+    if (!ParameterStorage<T>::Accepts(parameter->m_Type) || parameter->m_Index >= ParameterStorage<T>::Count(values))
         return kParameterTypeMismatch;
-    *value = values.m_FloatValues[parameter->m_Index];
+    slot = ParameterStorage<T>::Values(values) + parameter->m_Index;
     return kParameterDone;
 }
 
-int32_t AnimatorControllerPlayable::SetFloat(uint32_t id, const float* value)
+template <class T> int32_t AnimatorControllerPlayable::Get(uint32_t id, T* value) const
 {
-    const ValueConstant* parameter;
-    if (int32_t code = FindParameter(id, parameter, true); code != kParameterDone)
-        return code;
-    ValueArray& values = *m_Memory.m_ControllerMemory->m_Values;
-    if (parameter->m_Type != kFloatValueType || parameter->m_Index >= values.m_FloatCount)
-        return kParameterTypeMismatch;
-    values.m_FloatValues[parameter->m_Index] = *value;
-    return kParameterDone;
+    T* slot;
+    const int32_t code = Slot(id, false, slot);
+    *value = slot != nullptr ? *slot : T();
+    return code;
 }
 
-int32_t AnimatorControllerPlayable::GetInteger(uint32_t id, int32_t* value) const
+template <class T> int32_t AnimatorControllerPlayable::Set(uint32_t id, const T* value)
 {
-    *value = 0;
-    const ValueConstant* parameter;
-    if (int32_t code = FindParameter(id, parameter, false); code != kParameterDone)
-        return code;
-    const ValueArray& values = *m_Memory.m_ControllerMemory->m_Values;
-    if (parameter->m_Type != kIntValueType || parameter->m_Index >= values.m_IntCount)
-        return kParameterTypeMismatch;
-    *value = values.m_IntValues[parameter->m_Index];
-    return kParameterDone;
+    T* slot;
+    const int32_t code = Slot(id, true, slot);
+    if (slot != nullptr)
+        *slot = *value;
+    return code;
 }
 
-int32_t AnimatorControllerPlayable::SetInteger(uint32_t id, const int32_t* value)
-{
-    const ValueConstant* parameter;
-    if (int32_t code = FindParameter(id, parameter, true); code != kParameterDone)
-        return code;
-    ValueArray& values = *m_Memory.m_ControllerMemory->m_Values;
-    if (parameter->m_Type != kIntValueType || parameter->m_Index >= values.m_IntCount)
-        return kParameterTypeMismatch;
-    values.m_IntValues[parameter->m_Index] = *value;
-    return kParameterDone;
-}
-
-int32_t AnimatorControllerPlayable::GetBool(uint32_t id, bool* value) const
-{
-    *value = false;
-    const ValueConstant* parameter;
-    if (int32_t code = FindParameter(id, parameter, false); code != kParameterDone)
-        return code;
-    const ValueArray& values = *m_Memory.m_ControllerMemory->m_Values;
-    if ((parameter->m_Type != kBoolValueType && parameter->m_Type != kTriggerValueType) ||
-        parameter->m_Index >= values.m_BoolCount)
-        return kParameterTypeMismatch;
-    *value = values.m_BoolValues[parameter->m_Index];
-    return kParameterDone;
-}
-
-int32_t AnimatorControllerPlayable::SetBool(uint32_t id, const bool* value)
-{
-    const ValueConstant* parameter;
-    if (int32_t code = FindParameter(id, parameter, true); code != kParameterDone)
-        return code;
-    ValueArray& values = *m_Memory.m_ControllerMemory->m_Values;
-    if ((parameter->m_Type != kBoolValueType && parameter->m_Type != kTriggerValueType) ||
-        parameter->m_Index >= values.m_BoolCount)
-        return kParameterTypeMismatch;
-    values.m_BoolValues[parameter->m_Index] = *value;
-    return kParameterDone;
-}
+int32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float* value) const { return Get(id, value); }
+int32_t AnimatorControllerPlayable::SetFloat(uint32_t id, const float* value) { return Set(id, value); }
+int32_t AnimatorControllerPlayable::GetInteger(uint32_t id, int32_t* value) const { return Get(id, value); }
+int32_t AnimatorControllerPlayable::SetInteger(uint32_t id, const int32_t* value) { return Set(id, value); }
+int32_t AnimatorControllerPlayable::GetBool(uint32_t id, bool* value) const { return Get(id, value); }
+int32_t AnimatorControllerPlayable::SetBool(uint32_t id, const bool* value) { return Set(id, value); }
 
 int32_t AnimatorControllerPlayable::ResetTrigger(uint32_t id)
 {

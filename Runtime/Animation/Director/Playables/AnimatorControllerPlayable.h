@@ -148,6 +148,10 @@ private:
     void EvaluateStateMachines(float delta);
     // The parameter's entry and the code of the checks before the type.
     int32_t FindParameter(uint32_t id, const Motivo::ValueConstant*& parameter, bool setter) const;
+    // The parameter's value of type T, null with the refusal's code.
+    template <class T> int32_t Slot(uint32_t id, bool setter, T*& slot) const;
+    template <class T> int32_t Get(uint32_t id, T* value) const;
+    template <class T> int32_t Set(uint32_t id, const T* value);
     bool IsCurveDriven(int32_t parameterIndex) const;
     void CacheClips();
     void FreeClipCache();
