@@ -515,9 +515,12 @@ bool StateMachineFrame::EvaluateTransitionSet(const BlobArray<OffsetPtr<Transiti
         m_Memory.m_InInterruptedTransition = m_Memory.m_InTransition;
         m_Memory.m_InTransition = true;
         m_Memory.m_TransitionType = 1;
-        m_Memory.m_NextStateIndex = ResolveDestination(transition.m_DestinationState);
+        // A behaviour called on the way may release these records: nothing
+        // is written to them once the controller reports invalid.
+        const uint32_t destination = ResolveDestination(transition.m_DestinationState);
         if (Invalid())
             return false;
+        m_Memory.m_NextStateIndex = destination;
         if (wasInTransition && abandoned != m_Memory.m_NextStateIndex)
             Pending(kPendingExitedState, abandoned, kStateMachineMessageExit);
         m_Memory.m_TransitionIndex = int32_t(i);

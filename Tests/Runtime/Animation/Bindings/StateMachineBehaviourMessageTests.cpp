@@ -102,6 +102,19 @@ public:
     }
 };
 
+// Puts g_Replacement in place of the controller when a selector is entered.
+AnimatorController* g_Replacement = nullptr;
+class ControllerReplacer : public HookRecorder
+{
+    VORPEX_CLASS(ControllerReplacer, HookRecorder)
+public:
+    void OnStateMachineEnter(Animator*, int32_t) override
+    {
+        ScriptingTests::Record("replace " + Name());
+        g_DropTarget->SetController(g_Replacement);
+    }
+};
+
 // An "OnStateEnter" of one parameter fits neither form.
 class WrongHook : public HookRecorder
 {
@@ -120,6 +133,7 @@ using Hook4 = void (Nuvra::Testing::PlayableHookRecorder::*)(
 using MachineHook2 = void (Nuvra::Testing::HookRecorder::*)(NuvraEngine::Animator*, int32_t);
 using ThrowHook = void (Nuvra::Testing::ThrowingHook::*)(NuvraEngine::Animator*, AnimatorStateInfoValue, int32_t);
 using DropHook = void (Nuvra::Testing::ControllerDropper::*)(NuvraEngine::Animator*, AnimatorStateInfoValue, int32_t);
+using ReplaceHook = void (Nuvra::Testing::ControllerReplacer::*)(NuvraEngine::Animator*, int32_t);
 } // namespace
 
 VORPEX_BEGIN_CLASS(Nuvra::Testing::HookRecorder, "AnimationTests", "HookRecorder", NuvraEngine::kGameScriptImageName,
@@ -148,6 +162,12 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Nuvra::Testing::ControllerDropper, "AnimationTests", "ControllerDropper",
                    NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD_EX("OnStateEnter", static_cast<DropHook>(&Self::OnStateEnter), kMethodPublic | kMethodVirtual)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Nuvra::Testing::ControllerReplacer, "AnimationTests", "ControllerReplacer",
+                   NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_METHOD_EX("OnStateMachineEnter", static_cast<ReplaceHook>(&Self::OnStateMachineEnter),
+                     kMethodPublic | kMethodVirtual)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Nuvra::Testing::WrongHook, "AnimationTests", "WrongHook", NuvraEngine::kGameScriptImageName,
@@ -183,6 +203,13 @@ protected:
         ControllerBuilder builder(m_Controller->GetBlobAllocator());
         StateMachineBuilder machine(m_Controller->GetBlobAllocator());
         StateConstant& idle = machine.State(0, {});
+        machine.State(50, {});
+        // Idle leaves at once through an entry selector into state 1.
+        const uint32_t selector = machine.Selector(true, kMachinePath);
+        machine.SelectorTransition(selector, 1, {});
+        TransitionConstant& leave = machine.Transition(0, selector);
+        leave.m_HasExitTime = true;
+        leave.m_ExitTime = 0.5f;
         idle.m_NameID = uint32_t(kIdleName);
         idle.m_PathID = uint32_t(kIdlePath);
         idle.m_FullPathID = uint32_t(kIdleFullPath);
@@ -203,6 +230,7 @@ protected:
             m_Playable->DestroyTree(m_Heap);
         }
         g_DropTarget = nullptr;
+        g_Replacement = nullptr;
         DestroySingleObject(m_Controller);
         DestroySingleObject(m_Player);
         ScriptFrameTest::TearDown();
@@ -357,6 +385,47 @@ TEST_F(StateMachineBehaviourMessages, ABehaviourThatDropsTheControllerStopsTheRe
     SendStateMessage(m_Playable->GetBehaviourContext(), info, 0, kStateMachineMessageEnter);
     EXPECT_EQ(Events(), (Lines{"setup drop d"}));
     EXPECT_FALSE(m_Playable->IsValid());
+}
+
+TEST_F(StateMachineBehaviourMessages, ABehaviourReplacingTheControllerMidEvaluationStopsIt)
+{
+    // The replacement: one layer, one state.
+    g_Replacement = static_cast<AnimatorController*>(
+        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+    {
+        ControllerBuilder builder(g_Replacement->GetBlobAllocator());
+        StateMachineBuilder machine(g_Replacement->GetBlobAllocator());
+        machine.State(900, {});
+        builder.Layer(builder.Machine(machine.Build()));
+        g_Replacement->SetControllerConstant(builder.Build(), 0);
+    }
+    Behaviour(ControllerReplacer::VorpexClass(), 'r');
+    Attach(kMachinePath, 0, {0});
+    Play();
+    PlayableFrameInfo frame;
+    frame.m_FrameCounter = 1;
+    frame.m_Time = 0.3;
+    m_Playable->PrepareFrame(frame);
+    ASSERT_TRUE(Events().empty());
+    // Regression: the new records passed as valid while the evaluation went
+    // on writing the released ones (ASan reports the write).
+    frame.m_FrameCounter = 2;
+    frame.m_PreviousTime = 0.3;
+    frame.m_Time = 0.6;
+    m_Playable->PrepareFrame(frame);
+    EXPECT_EQ(Events(), (Lines{"setup replace r"}));
+    EXPECT_EQ(m_Playable->GetController(), g_Replacement);
+    ASSERT_TRUE(m_Playable->IsValid());
+    EXPECT_EQ(m_Playable->GetStateMachineMemory(0)->m_CurrentStateIndex, 0u);
+    EXPECT_FALSE(m_Playable->IsInTransition(0));
+    // The replacement runs from the next frame on.
+    frame.m_FrameCounter = 3;
+    frame.m_PreviousTime = 0.6;
+    frame.m_Time = 0.9;
+    m_Playable->PrepareFrame(frame);
+    EXPECT_FLOAT_EQ(m_Playable->GetStateMachineMemory(0)->m_CurrentStatePreviousTime, 0.3f);
+    m_Playable->SetController(nullptr);
+    DestroySingleObject(g_Replacement);
 }
 
 TEST_F(StateMachineBehaviourMessages, AHookOfTheWrongParameterCountIsRefused)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Animation/Director/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimationPosePlayable.h"
+#include "Runtime/Animation/Motivo/ChainedAllocator.h"
 #include "Runtime/Animation/Motivo/StateMachineEvaluation.h"
 #include "Tests/Runtime/Animation/Director/ControllerPlayableTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -59,8 +60,8 @@ TEST(StateMachineExitTime, CrossingsOfTheExitTime)
 
 TEST(StateMachineConditions, ModesByParameterType)
 {
-    memory::MotivoAllocator heap(kMemAnimation);
-    ControllerBuilder builder(heap);
+    memory::ChainedAllocator blob;
+    ControllerBuilder builder(blob);
     builder.Bool(1, true);
     builder.Int(2, 3);
     builder.Float(3, 0.5f);
