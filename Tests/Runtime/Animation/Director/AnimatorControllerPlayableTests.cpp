@@ -159,6 +159,14 @@ TEST_F(ControllerPlayable, GotoStateRefusalsWarn)
     // Layer -1 finds the owning layer of the state's machine.
     EXPECT_TRUE(m_Playable->GotoState(-1, 1010, 0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(Memory().m_ActiveGotoState);
+
+    // Regression: the layer naming a missing state machine indexed past the
+    // mixer table; it keeps an empty mixer and weighs nothing.
+    Step(0.1f);
+    ASSERT_NE(LayerInput(2), nullptr);
+    EXPECT_EQ(LayerInput(2)->GetAnimationInput(0), nullptr);
+    EXPECT_EQ(m_Playable->GetLayerMixer()->GetInputWeight(2), 0.0f);
+    EXPECT_NE(LayerInput(1)->GetAnimationInput(0), nullptr) << "the synchronized layer's motion set is filled";
 }
 
 TEST_F(ControllerPlayable, GotoWithoutATimeLeavesTheCurrentStateAndStartsAnotherAtZero)

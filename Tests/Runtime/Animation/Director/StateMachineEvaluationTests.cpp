@@ -421,6 +421,10 @@ TEST_F(StateMachineScenario, GotoRequestsFindStatesByAnyHashAndWaitForUnknownOne
 TEST_F(StateMachineScenario, ClipPlayablesFollowTheStateTimeAndCodes)
 {
     States(1);
+    // A leaf whose clip is past the controller's list gets an empty playable.
+    BlendTreeBuilder pastList(m_Controller->GetBlobAllocator());
+    pastList.Leaf(40);
+    Machine().State(2000, {pastList.Build()});
     Finish();
     Step(0.25f);
     auto* stateMixer = MixerInput(0);
@@ -436,6 +440,14 @@ TEST_F(StateMachineScenario, ClipPlayablesFollowTheStateTimeAndCodes)
     EXPECT_EQ(clip->m_EventFlags, 28);
     EXPECT_FLOAT_EQ(clip->m_ClipTime, 0.5f);
     EXPECT_FLOAT_EQ(clip->m_PreviousClipTime, 0.25f);
+
+    ASSERT_TRUE(m_Playable->GotoState(0, 2000, 0.0f, 0.0f, 0.0f));
+    Step(0.25f);
+    Step(0.25f);
+    ASSERT_EQ(Memory().m_CurrentStateIndex, 1u);
+    auto* empty = dynamic_cast<AnimationClipPlayable*>(MixerInput(0)->GetAnimationInput(0));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->m_Clip, nullptr);
 }
 
 TEST_F(StateMachineScenario, PendingMessagesFollowTheStatesRoles)
