@@ -118,6 +118,15 @@ BlendTreeScene& Trees()
     return scene;
 }
 
+// What the flat loops write per weighted leaf, as the evaluation does.
+struct FlatLeaf
+{
+    float m_Weight;
+    uint32_t m_Clip;
+    float m_TimeFactor;
+    uint32_t m_LeafNumber;
+};
+
 // The parameter point walks round a circle so every frame differs.
 float Wobble(uint64_t frame, float scale)
 {
@@ -143,6 +152,7 @@ void BlendTree_DirectionalLoop(benchmark::State& state)
     BlendTreeScene& scene = Trees();
     constexpr uint32_t n = kDirectionalChildren;
     float angles[n], differences[n], weights[n];
+    FlatLeaf leaves[n];
     const float durations[n] = {1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.7f};
     uint64_t frame = 0;
     for (auto _ : state)
@@ -180,11 +190,17 @@ void BlendTree_DirectionalLoop(benchmark::State& state)
             sum += h;
         }
         float duration = 0.0f;
+        uint32_t written = 0;
         for (uint32_t i = 0; i < n; ++i)
         {
             weights[i] = sum > 0.0f ? weights[i] / sum : 1.0f / float(n);
-            duration += weights[i] * durations[i];
+            if (weights[i] > 0.0f)
+            {
+                leaves[written++] = FlatLeaf{weights[i], i, 1.0f, i};
+                duration += weights[i] * durations[i];
+            }
         }
+        benchmark::DoNotOptimize(leaves);
         benchmark::DoNotOptimize(duration);
     }
 }
@@ -208,13 +224,14 @@ void BlendTree_LinearLoop(benchmark::State& state)
     constexpr uint32_t n = kLinearChildren;
     const float* t = scene.m_Thresholds.data();
     const float durations[n] = {1.0f, 1.1f, 1.2f, 1.3f, 1.4f};
-    float weights[n];
+    FlatLeaf leaves[n];
     uint64_t frame = 0;
     for (auto _ : state)
     {
         ++frame;
         const float x = std::clamp(Wobble(frame, 1.2f), t[0], t[n - 1]);
         float duration = 0.0f, sum = 0.0f;
+        uint32_t written = 0;
         for (uint32_t i = 0; i < n; ++i)
         {
             float w = 0.0f;
@@ -224,14 +241,14 @@ void BlendTree_LinearLoop(benchmark::State& state)
                 w = (x - t[i - 1]) / (t[i] - t[i - 1]);
             else if ((i == 0 && x < t[0]) || (i == n - 1 && x >= t[n - 1]))
                 w = 1.0f;
-            weights[i] = w;
             if (w > 0.0f)
             {
+                leaves[written++] = FlatLeaf{w, i, 1.0f, i};
                 duration += w * durations[i];
                 sum += w;
             }
         }
-        benchmark::DoNotOptimize(weights);
+        benchmark::DoNotOptimize(leaves);
         benchmark::DoNotOptimize(sum > 0.0f && sum < 1.0f ? duration / sum : duration);
     }
 }
