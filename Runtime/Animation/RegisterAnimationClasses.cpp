@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Motivo/Human/HumanKernels.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingModule.h"
 #include "Runtime/Animation/PropertyBindings/SkinnedRendererRootBone.h"
+#include "Runtime/Animation/StateMachineBehaviourMessages.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
 namespace Nuvra
@@ -42,6 +43,8 @@ void RegisterAnimationClasses()
     InstallSkinnedRendererRootBoneQuery();
     // Humanoid clips and human poses evaluate through the real kernels.
     Motivo::InstallHumanKernels();
+    // Before any script class cache is built, so behaviours' hooks are found.
+    RegisterStateMachineBehaviourMethods();
     RegisterAnimationClasses(GetClassRegistry());
 }
 } // namespace Nuvra

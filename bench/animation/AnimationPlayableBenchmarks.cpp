@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ClassTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
+#include "bench/animation/DenseTransformClip.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,57 +30,12 @@ namespace
 {
 using namespace Motivo;
 
-constexpr uint32_t kTransforms = 100;
-constexpr uint32_t kCurvesPerTransform = 10; // position 3, rotation 4, scale 3
-constexpr uint32_t kFrames = 31;
-constexpr float kSampleRate = 30.0f;
 constexpr int kClips = 4;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 AnimationClip* MakeClip(float phase)
 {
-    auto* clip = static_cast<AnimationClip*>(
-        ProduceObject(ClassIDs::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
-    memory::ChainedAllocator& allocator = clip->GetClipAllocator();
-    ClipMuscleConstant* muscle = NewBlobRecord<ClipMuscleConstant>(allocator);
-    Clip* curves = NewBlobRecord<Clip>(allocator);
-    const uint32_t curveCount = kTransforms * kCurvesPerTransform;
-    DenseClip& dense = curves->m_DenseClip;
-    dense.m_FrameCount = int32_t(kFrames);
-    dense.m_CurveCount = curveCount;
-    dense.m_SampleRate = kSampleRate;
-    AllocateBlobArray(dense.m_SampleArray.m_Count, dense.m_SampleArray.m_Data, size_t(kFrames) * curveCount,
-                      &allocator);
-    for (uint32_t f = 0; f < kFrames; ++f)
-    {
-        for (uint32_t t = 0; t < kTransforms; ++t)
-        {
-            float* v = &dense.m_SampleArray[f * curveCount + t * kCurvesPerTransform];
-            const float s = std::sin(0.2f * float(f) + phase + float(t));
-            const float half = 0.5f * s;
-            const float values[kCurvesPerTransform] = {s, 0.5f * s, float(t), 0.0f, std::sin(half), 0.0f,
-                                                       std::cos(half), 1.0f + 0.1f * s, 1.0f, 1.0f};
-            for (uint32_t c = 0; c < kCurvesPerTransform; ++c)
-                v[c] = values[c];
-        }
-    }
-    muscle->m_Clip.Set(curves);
-    muscle->m_StopTime = float(kFrames - 1) / kSampleRate;
-    muscle->m_LoopTime = true;
-    clip->SetMuscleClip(muscle, 1024);
-    AnimationClipBindingConstant& stored = clip->GetBindingConstant();
-    for (uint32_t t = 0; t < kTransforms; ++t)
-    {
-        for (uint32_t attribute : {GenericBinding::kPosition, GenericBinding::kRotation, GenericBinding::kScale})
-        {
-            GenericBinding binding;
-            binding.path = 0x1000u + t;
-            binding.attribute = attribute;
-            binding.classID = ClassIDs::Transform;
-            stored.genericBindings.push_back(binding);
-        }
-    }
-    return clip;
+    return MakeDenseTransformClip(phase);
 }
 
 class PlayableScene

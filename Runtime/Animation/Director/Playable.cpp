@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Director/Playable.h"
 
 #include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Animation/Director/HookInvocation.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
@@ -14,31 +15,10 @@ namespace
 {
 using ManagedPlayable = NuvraEngine::Experimental::Director::Playable;
 
-// A call of one of the four script hooks with arguments the list type does
-// not carry (the 32-byte frame record): the invocation still catches and
-// logs what the hook raises.
-class PlayableHookInvocation : public ScriptingInvocationNoArgs
-{
-public:
-    PlayableHookInvocation(ScriptingMethodPtr method, ScriptingObjectPtr receiver, void** arguments, int count)
-        : ScriptingInvocationNoArgs(method), m_HookArguments(arguments), m_HookArgumentCount(count)
-    {
-        m_Object = receiver;
-    }
-    ScriptingObjectPtr Invoke(ScriptingObjectPtr& exception) override
-    {
-        return Run(m_HookArguments, m_HookArgumentCount, exception);
-    }
-
-private:
-    void** m_HookArguments;
-    int m_HookArgumentCount;
-};
-
 // True when the hook ran without raising.
 bool InvokeHook(ScriptingMethodPtr method, ScriptingObjectPtr receiver, void** arguments, int count)
 {
-    PlayableHookInvocation invocation(method, receiver, arguments, count);
+    HookInvocation invocation(method, receiver, arguments, count);
     ScriptingObjectPtr exception = nullptr;
     invocation.Invoke(exception);
     return exception == nullptr;

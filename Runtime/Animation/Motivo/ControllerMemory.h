@@ -45,6 +45,9 @@ struct GotoStateRequest
     float m_TransitionDuration = 0.0f;
     float m_TransitionTime = 0.0f;
     bool m_FixedDuration = false;
+    // Seconds already spent past a transition's exit time, added to the
+    // destination's start by its first evaluation.
+    float m_PendingTime = 0.0f;
 };
 
 struct ControllerInput

@@ -61,6 +61,8 @@ public:
     virtual void DestroySelf(Motivo::memory::Allocator& allocator);
 
     bool IsMemoryReady() const { return m_MemoryReady.load() != 0; }
+    // A parent that rebuilt this node's inputs itself marks it bound again.
+    void ClearRebind() { m_NeedsRebind = 0; }
     // The input at index as an animation playable; null for an empty port.
     AnimationPlayable* GetAnimationInput(int32_t index) const;
 

@@ -5,6 +5,9 @@
 
 #include "Runtime/Animation/Director/DirectorGraph.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Objects/BehaviourManager.h"
@@ -17,6 +20,7 @@
 #include "Tests/Runtime/Animation/Director/DirectorTestSupport.h"
 #include "Tests/Runtime/Player/PlayerTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/StateMachineFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +381,39 @@ TEST(DirectorManagerLifetime, TheManagerFillsAndClearsTheNineLoopHooks)
           hooks.directorAfterUpdate, hooks.directorBeforeAnimation, hooks.directorAfterAnimation,
           hooks.directorAfterLateUpdate, hooks.directorBeforeRender})
         EXPECT_EQ(hook, nullptr);
+}
+TEST_F(DirectorManagerTest, AControllerPlayableBoundToAPlayerAdvancesItsStateMachines)
+{
+    auto* controller = static_cast<AnimatorController*>(
+        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+    {
+        ControllerBuilder builder(controller->GetBlobAllocator());
+        StateMachineBuilder machine(controller->GetBlobAllocator());
+        machine.State(1000, {});
+        machine.State(1010, {});
+        Motivo::TransitionConstant& leave = machine.Transition(0, 1);
+        leave.m_HasExitTime = true;
+        leave.m_ExitTime = 0.5f;
+        builder.Layer(builder.Machine(machine.Build()));
+        controller->SetControllerConstant(builder.Build(), 0);
+    }
+    Motivo::memory::MotivoAllocator heap(kMemAnimation);
+    auto* playable = CreateAnimationPlayable<AnimatorControllerPlayable>(heap);
+    playable->SetController(controller);
+    RecordingDirectorPlayer* player = Player();
+    player->Play(playable, nullptr);
+
+    // States without motions last 1 s: the exit time passes after 0.5 s of
+    // frames the director's clock hands the playable.
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(playable->GetStateMachineMemory(0)->m_CurrentStateIndex, 1u);
+    EXPECT_EQ(playable->GetMemory().m_ControllerMemory->m_FirstEval, Motivo::kControllerFirstAdvance);
+
+    player->Stop();
+    playable->SetController(nullptr);
+    playable->DestroyTree(heap);
+    DestroySingleObject(controller);
 }
 } // namespace
 } // namespace Nuvra::Testing
