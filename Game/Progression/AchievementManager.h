@@ -1,12 +1,30 @@
 #pragma once
 // The achievement manager as the game core reaches it: it creates the
-// player characters. Progression grows this class.
+// player characters and counts completed goals. Progression grows this
+// class.
 
 #include "Game/Progression/SaveStore.h"
 #include "ScriptingAPI/Component.h"
 
 namespace Game
 {
+// What goals and the tracker ask of the achievement manager: completions
+// recorded per character, the first rank counter and the points and rank
+// shown for a character. Null answers until the ranks are built.
+class AchievementServices
+{
+public:
+    virtual ~AchievementServices() = default;
+    virtual void RecordGoalCompletion(int32_t, bool) {}
+    virtual int32_t GetGoalCompletionCount(int32_t) { return 0; }
+    // The first entry of the first per-character counter list.
+    virtual int32_t GetFirstRankCounter() { return 0; }
+    virtual int32_t GetShownPoints(int32_t) { return 0; }
+    virtual int32_t GetShownRank(int32_t) { return 0; }
+};
+AchievementServices& GetAchievementServices();
+AchievementServices* SetAchievementServices(AchievementServices* services);
+
 class AchievementManager : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(AchievementManager, NuvraEngine::ScriptBehaviour)
@@ -14,5 +32,17 @@ public:
     void SpawnPlayers(PlayerMap* players) { GetProgressionServices().SpawnPlayers(this, players); }
     void RefreshState() { GetProgressionServices().RefreshAchievementState(this); }
     static void ApplyPlayerState(bool apply) { GetProgressionServices().ApplyPlayerState(apply); }
+    // A goal completed by the character, on difficulty 2 or not.
+    static void RecordGoalCompletion(int32_t character, bool hard)
+    {
+        GetAchievementServices().RecordGoalCompletion(character, hard);
+    }
+    static int32_t GetGoalCompletionCount(int32_t character)
+    {
+        return GetAchievementServices().GetGoalCompletionCount(character);
+    }
+    static int32_t GetFirstRankCounter() { return GetAchievementServices().GetFirstRankCounter(); }
+    static int32_t GetShownPoints(int32_t character) { return GetAchievementServices().GetShownPoints(character); }
+    static int32_t GetShownRank(int32_t character) { return GetAchievementServices().GetShownRank(character); }
 };
 } // namespace Game
