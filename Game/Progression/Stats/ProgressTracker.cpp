@@ -345,7 +345,9 @@ void ProgressTracker::SetCurrentSlotStat()
 {
     int32_t position = -1;
     EntityRegistry* registry = EntityRegistry::get_Instance();
-    PlayerCharacter* player = NuvraEngine::Obj<EntityRegistry>(registry) ? registry->GetPlayer() : nullptr;
+    // Before the players exist (start-up, menus) there is no current entry.
+    PlayerMap* players = NuvraEngine::Obj<EntityRegistry>(registry) ? registry->get_Players() : nullptr;
+    PlayerCharacter* player = players != nullptr ? players->GetValueOrDefault(GetSelectedCharacter(), nullptr) : nullptr;
     UpgradeSlotTable* table = NuvraEngine::Obj<PlayerCharacter>(player) ? player->get_UpgradeSlots() : nullptr;
     if (table != nullptr && table->get_Current() != nullptr)
     {
