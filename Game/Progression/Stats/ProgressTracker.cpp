@@ -89,7 +89,14 @@ void ProgressTracker::ManagedConstructor()
     seenEntries = New<TextList>();
     level3Entries = New<TextList>();
     runList = New<TextList>();
+    CreateCategories();
+}
+
+void ProgressTracker::CreateCategories()
+{
     categories = New<CategoryMap>();
+    for (int32_t category = 0; category < kStatCategoryCount; ++category)
+        categories->Add(category, New<StatMap>());
 }
 
 ProgressTracker* ProgressTracker::get_Instance()
@@ -107,9 +114,7 @@ void ProgressTracker::Awake()
     if (!ClaimPersistentInstance(Instance, this))
         return;
     ReadFirstLaunch();
-    categories = New<CategoryMap>();
-    for (int32_t category = 0; category < kStatCategoryCount; ++category)
-        categories->Add(category, New<StatMap>());
+    CreateCategories();
 }
 
 void ProgressTracker::OnDestroy()
@@ -148,8 +153,12 @@ float ProgressTracker::DaysSinceFirstLaunch()
 
 ProgressTracker::StatMap* ProgressTracker::GetCategory(int32_t category)
 {
-    StatMap* map = nullptr;
-    return categories != nullptr && categories->TryGetValue(category, map) ? map : nullptr;
+    if (categories == nullptr || category < 0 || category >= categories->get_Count())
+        return nullptr;
+    // The four categories are added in order at wake-up and only replaced
+    // since, so a category's position is its number: no hashing on the
+    // statistics' hot path.
+    return categories->GetValueAt(category);
 }
 
 // --- Statistics ---------------------------------------------------------------------

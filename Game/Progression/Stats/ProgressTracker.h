@@ -135,6 +135,7 @@ public:
 
 private:
     void ReadFirstLaunch();
+    void CreateCategories();
     void SetStatInAll(System::String* statistic, int32_t value, int32_t mode, int32_t character);
     void AddInAll(System::String* statistic, int32_t amount);
     void ReadEntryList(const char* key, TextList*& list);
