@@ -91,9 +91,10 @@ inline constexpr const char* kStatLevel3Entries = "leveledMaxed";
 inline constexpr const char* kStatGoalCounter = "goalCounter";
 inline constexpr const char* kStatGoalsCompleted = "goalsCompleted";
 inline constexpr const char* kStatGoalsCompletedAll = "goalsCompletedAll";
-// Statistics gameplay adds to: kills (one per enemy kind, by variant),
-// rooms cleared, floors cleared and hits taken.
+// Statistics gameplay adds to: kills (and one per enemy kind, as the
+// variants of killsBy), rooms cleared, floors cleared and hits taken.
 inline constexpr const char* kStatKills = "kills";
+inline constexpr const char* kStatKillsBy = "killsBy";
 inline constexpr const char* kStatKillKinds[] = {"grunt", "brute", "elite", "boss"};
 inline constexpr const char* kStatRoomsCleared = "roomsCleared";
 inline constexpr const char* kStatFloorsCleared = "floorsCleared";
