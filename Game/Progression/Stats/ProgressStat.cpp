@@ -101,6 +101,16 @@ int32_t ProgressStat::GetValue(int32_t character)
     return character == GetSelectedCharacter() ? value : definition->NeutralValue();
 }
 
+void ProgressStat::AddGoal(AchievementGoal* goal)
+{
+    goals->Add(goal);
+}
+
+void ProgressStat::AddObjective(ProgressGoal* objective)
+{
+    objectives->Add(objective);
+}
+
 void ProgressStat::NotifyListeners()
 {
     for (int32_t index = 0; index < goals->GetCount(); ++index)

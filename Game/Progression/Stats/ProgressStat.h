@@ -38,8 +38,8 @@ public:
     // the selected character and the neutral value for every other one.
     int32_t GetValue(int32_t character);
     void NotifyListeners();
-    void AddGoal(AchievementGoal* goal) { goals->Add(goal); }
-    void AddObjective(ProgressGoal* objective) { objectives->Add(objective); }
+    void AddGoal(AchievementGoal* goal);
+    void AddObjective(ProgressGoal* objective);
 
     bool lifetime;
     ProgressStatDefinition* definition;
