@@ -225,8 +225,8 @@ void ProgressGoal::Complete()
     }
     OnCompleted->Raise(this);
     ProgressTracker::AddCompletedObjective(this);
-    ProgressTracker::SetStat(NewString(Names::kStatGoalsCompleted), AchievementManager::GetGoalCompletionCount(character),
-                             0);
+    const int32_t own = AchievementManager::GetGoalCompletionCount(character);
+    ProgressTracker::SetStat(NewString(Names::kStatGoalsCompleted), own, 0);
     int32_t all = 0;
     for (int32_t kind = 0; kind < static_cast<int32_t>(std::size(Names::kCharacterKindNames)); ++kind)
         all += AchievementManager::GetGoalCompletionCount(kind);
@@ -299,7 +299,9 @@ bool ProgressGoal::CheckFailure(bool floorStart)
     for (int32_t index = 0; index < ConditionCount() && !past; ++index)
     {
         StatReference* condition = (*Conditions)[index];
-        past = condition->comparison == 2 && condition->target >= 0 && condition->GetValue(Category) > condition->target;
+        // An at-most condition with a negative limit has no limit.
+        past = condition->comparison == 2 && condition->target >= 0 &&
+               condition->GetValue(Category) > condition->target;
     }
     if (!past)
         return false;

@@ -356,7 +356,8 @@ void ProgressTracker::SetCurrentSlotStat()
     EntityRegistry* registry = EntityRegistry::get_Instance();
     // Before the players exist (start-up, menus) there is no current entry.
     PlayerMap* players = NuvraEngine::Obj<EntityRegistry>(registry) ? registry->get_Players() : nullptr;
-    PlayerCharacter* player = players != nullptr ? players->GetValueOrDefault(GetSelectedCharacter(), nullptr) : nullptr;
+    PlayerCharacter* player =
+        players != nullptr ? players->GetValueOrDefault(GetSelectedCharacter(), nullptr) : nullptr;
     UpgradeSlotTable* table = NuvraEngine::Obj<PlayerCharacter>(player) ? player->get_UpgradeSlots() : nullptr;
     if (table != nullptr && table->get_Current() != nullptr)
     {
@@ -449,10 +450,10 @@ void ProgressTracker::RestoreFromSnapshot(int32_t category)
     if (category != 1)
         return;
     runRestored = true;
-    for (int32_t index = 0; snapshot->completedObjectives != nullptr && index < snapshot->completedObjectives->GetCount();
-         ++index)
+    RunSnapshot::IntList* ids = snapshot->completedObjectives;
+    for (int32_t index = 0; ids != nullptr && index < ids->GetCount(); ++index)
     {
-        const int32_t id = (*snapshot->completedObjectives)[index];
+        const int32_t id = (*ids)[index];
         for (int32_t goal = 0; goal < objectives->GetCount(); ++goal)
         {
             ProgressGoal* objective = (*objectives)[goal];

@@ -115,6 +115,31 @@ void GoalTable(GameArena&)
         Trace("target 0: completed %d progress %g", goal->Completed, goal->Progress);
         tracker->objectives->Clear();
     }
+    // Failure: a goal of a level already passed fails at a floor's start; an
+    // at-most condition fails once its limit is passed, unless the goal has
+    // no limit or the limit is negative.
+    {
+        ProgressGoal* passed = RunGoal(tracker, 7, 9);
+        passed->Level = 2;
+        ProgressGoal* limited = Goal(8, 1, {Reference("kills", "", 2, 1)});
+        ProgressGoal* unlimited = Goal(9, 1, {Reference("kills", "", 2, 1)});
+        unlimited->NoLimit = true;
+        ProgressGoal* negative = Goal(10, 1, {Reference("kills", "", 2, -1)});
+        for (ProgressGoal* goal : {limited, unlimited, negative})
+        {
+            GoalEventRecorder::Watch(goal);
+            tracker->objectives->Add(goal);
+        }
+        NewRun(tracker);
+        for (int32_t index = 0; index < tracker->objectives->GetCount(); ++index)
+            Accept((*tracker->objectives)[index]);
+        const bool atStart = passed->CheckFailure(true);
+        Trace("level 2 goal at a floor start on level 2: failed now %d", atStart);
+        ProgressTracker::AddToStat(S("kills"), 2);
+        Trace("after 2 kills: at most 1 failed %d, no limit %d, negative limit %d", limited->Failed,
+              unlimited->Failed, negative->Failed);
+        tracker->objectives->Clear();
+    }
     // The shown value: a category goal shows round(target x progress),
     // halves to even.
     {
@@ -148,6 +173,10 @@ TEST_F(ProgressGoalTests, GoalsCheckOnlyWhereTheyMayAndReportProgressByItsRules)
         "0 mode 3: completed 0",
         "0 goal 5 progress 1",
         "0 target 0: completed 0 progress 1",
+        "0 goal 7 failed",
+        "0 level 2 goal at a floor start on level 2: failed now 1",
+        "0 goal 8 failed",
+        "0 after 2 kills: at most 1 failed 1, no limit 0, negative limit 0",
         "0 shown value 2 of 3",
         "0 in thousands of 4500: 4",
     };
