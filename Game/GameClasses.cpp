@@ -27,6 +27,15 @@
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Score/ScoreEntry.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/Progression/Stats/ProgressGoal.h"
+#include "Game/Progression/Stats/ProgressSnapshotBlocks.h"
+#include "Game/Progression/Stats/ProgressStat.h"
+#include "Game/Progression/Stats/ProgressStatDefinition.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/World/AchievementGoal.h"
+#include "Game/World/Stats/StatReference.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/World/ReloadState.h"
@@ -102,5 +111,18 @@ void RegisterGameClasses()
     RunStatEntry::VorpexClass();
     RunObjectiveSlot::VorpexClass();
     RunSnapshot::VorpexClass();
+    // Progress statistics, goals and the score, with their snapshot blocks.
+    LeveledUpgrade::VorpexClass();
+    EnemyProfile::VorpexClass();
+    StatReference::VorpexClass();
+    AchievementGoal::VorpexClass();
+    ProgressStatDefinition::VorpexClass();
+    ProgressStat::VorpexClass();
+    GoalEvent::VorpexClass();
+    ProgressGoal::VorpexClass();
+    ProgressTracker::VorpexClass();
+    ScoreEntry::VorpexClass();
+    ScoreKeeper::VorpexClass();
+    InstallProgressSnapshotBlocks();
 }
 } // namespace Game

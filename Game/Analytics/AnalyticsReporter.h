@@ -4,6 +4,8 @@
 // the request goes to the analytics services (ignored by default, counted
 // in tests).
 
+#include <cstdint>
+
 namespace Game
 {
 class AnalyticsServices
@@ -13,6 +15,11 @@ public:
     virtual void SuppressReporting() {}
     // Whether play is on a gamepad, reported when a gamepad comes into use.
     virtual void SetGamepadFlag(bool) {}
+    // Goal reports: (group, id, tier, hard only), and an offered objective
+    // (character, id, group, hard only, value).
+    virtual void ReportGoal(int32_t, int32_t, int32_t, bool) {}
+    virtual void ReportGoalCompleted(int32_t, int32_t, int32_t, bool) {}
+    virtual void ReportObjectiveOffered(int32_t, int32_t, int32_t, bool, int32_t) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);
@@ -22,5 +29,17 @@ class AnalyticsReporter
 public:
     static void SuppressReporting() { GetAnalyticsServices().SuppressReporting(); }
     static void SetGamepadFlag(bool used) { GetAnalyticsServices().SetGamepadFlag(used); }
+    static void ReportGoal(int32_t group, int32_t id, int32_t tier, bool hardOnly)
+    {
+        GetAnalyticsServices().ReportGoal(group, id, tier, hardOnly);
+    }
+    static void ReportGoalCompleted(int32_t group, int32_t id, int32_t tier, bool hardOnly)
+    {
+        GetAnalyticsServices().ReportGoalCompleted(group, id, tier, hardOnly);
+    }
+    static void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hardOnly, int32_t value)
+    {
+        GetAnalyticsServices().ReportObjectiveOffered(character, id, group, hardOnly, value);
+    }
 };
 } // namespace Game

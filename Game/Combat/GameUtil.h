@@ -39,6 +39,18 @@ public:
     // shift taken modulo 32.
     static int32_t get_BaseMask();
 
+    // The game's one comparison of a value with a target, shared by goals
+    // and stat references: mode 0 at least, 1 equal, 2 at most. Progress is
+    // written only where the mode gives one (mode 0 always, mode 2 for a
+    // negative target), so callers set it first. Another mode logs an error
+    // and is never met. A target of 0 gives progress 1 while the condition
+    // holds and 0 otherwise, never a division by zero.
+    static bool CompareValue(int32_t mode, int32_t value, int32_t target, double& progress);
+    // The progress of a value towards a target by mode (the goals' computed
+    // progress): modes 0 and 2 the clamped ratio, mode 1 gives 0, another
+    // mode logs the same error and gives 0.
+    static double RatioProgress(int32_t mode, int32_t value, int32_t target);
+
 private:
     static inline bool s_Resolved = false;
     static inline int32_t s_Layers[kLayerCount] = {};

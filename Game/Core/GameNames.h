@@ -76,3 +76,31 @@ inline constexpr const char* kAnalyticsStartObject = "Analytics Start";
 inline constexpr const char* kAnalyticsPostStartObject = "Analytics Session";
 inline constexpr const char* kAnalyticsRunnerObject = "Analytics Runner";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// Progress statistics: the separator of derived keys (id + separator +
+// variant or character name) and the ids of the statistics the tracker
+// and the goals set themselves.
+inline constexpr const char* kStatSeparator = "_";
+inline constexpr const char* kDefaultStatId = "newStatistic";
+inline constexpr const char* kStatCurrentSlotEntry = "leveledCurrentEntry";
+inline constexpr const char* kStatSeenEntries = "leveledSeen";
+inline constexpr const char* kStatSeenEntriesTotal = "leveledSeenTotal";
+inline constexpr const char* kStatLevel3Entries = "leveledMaxed";
+inline constexpr const char* kStatGoalCounter = "goalCounter";
+inline constexpr const char* kStatGoalsCompleted = "goalsCompleted";
+inline constexpr const char* kStatGoalsCompletedAll = "goalsCompletedAll";
+// Statistics gameplay adds to: kills (and one per enemy kind, as the
+// variants of killsBy), rooms cleared, floors cleared and hits taken.
+inline constexpr const char* kStatKills = "kills";
+inline constexpr const char* kStatKillsBy = "killsBy";
+inline constexpr const char* kStatKillKinds[] = {"grunt", "brute", "elite", "boss"};
+inline constexpr const char* kStatRoomsCleared = "roomsCleared";
+inline constexpr const char* kStatFloorsCleared = "floorsCleared";
+inline constexpr const char* kStatHitsTaken = "hitsTaken";
+// The four categories' names, as log lines and derived keys show them.
+inline constexpr const char* kStatCategoryNames[] = {"Lifetime", "Run", "Room", "Floor"};
+// The playable characters' names, by character index.
+inline constexpr const char* kCharacterKindNames[] = {"Volley", "Overcharge", "Companion", "Leveling"};
+} // namespace Game::Names

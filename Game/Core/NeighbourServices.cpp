@@ -107,6 +107,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(bodyTransform, kFieldPublic)
     VORPEX_FIELD(radius, kFieldPublic)
     VORPEX_FIELD(isDead, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(profile, kFieldPublic)
     VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(get_Radius)
@@ -122,6 +123,12 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(roomKind, kFieldPublic)
     VORPEX_FIELD(roomIndex, kFieldPublic)
     VORPEX_FIELD(completed, kFieldPublic)
+    VORPEX_FIELD(grade, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::EnemyProfile, "Game", "EnemyProfile", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(kind, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LimitedObject, "Game", "LimitedObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

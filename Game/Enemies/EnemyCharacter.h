@@ -16,6 +16,15 @@ class GameObject;
 
 namespace Game
 {
+// The enemy's profile record as the score keeper reads it: its kind (0-3,
+// 3 a boss).
+class EnemyProfile : public System::Object
+{
+    VORPEX_CLASS(EnemyProfile, System::Object)
+public:
+    int32_t kind;
+};
+
 class EnemyCharacter : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(EnemyCharacter, NuvraEngine::ScriptBehaviour)
@@ -41,6 +50,7 @@ public:
     NuvraEngine::Transform* bodyTransform;
     float radius;
     bool isDead;
+    EnemyProfile* profile;
     NuvraEngine::GameObject* cachedRoot;
     NuvraEngine::Transform* cachedRootTransform;
 };

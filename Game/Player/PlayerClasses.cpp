@@ -129,6 +129,8 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(debugOption, kFieldPublic)
+    VORPEX_FIELD(entries, kFieldPublic)
+    VORPEX_FIELD(current, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::UpgradeCollection, "Game", "UpgradeCollection", NuvraEngine::kGameScriptImageName,

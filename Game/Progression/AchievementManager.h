@@ -1,6 +1,7 @@
 #pragma once
 // The achievement manager as the game core reaches it: it creates the
-// player characters. Progression grows this class.
+// player characters and counts completed goals. Progression grows this
+// class.
 
 #include "Game/Progression/SaveStore.h"
 #include "Platform/Vorpex/ManagedArray.h"
@@ -13,6 +14,23 @@ class GameObject;
 
 namespace Game
 {
+// What goals and the tracker ask of the achievement manager: completions
+// recorded per character, the first rank counter and the points and rank
+// shown for a character. Null answers until the ranks are built.
+class AchievementServices
+{
+public:
+    virtual ~AchievementServices() = default;
+    virtual void RecordGoalCompletion(int32_t, bool) {}
+    virtual int32_t GetGoalCompletionCount(int32_t) { return 0; }
+    // The first entry of the first per-character counter list.
+    virtual int32_t GetFirstRankCounter() { return 0; }
+    virtual int32_t GetShownPoints(int32_t) { return 0; }
+    virtual int32_t GetShownRank(int32_t) { return 0; }
+};
+AchievementServices& GetAchievementServices();
+AchievementServices* SetAchievementServices(AchievementServices* services);
+
 class AchievementManager : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(AchievementManager, NuvraEngine::ScriptBehaviour)
@@ -25,5 +43,17 @@ public:
 
     // The player-character prefabs of character kinds 0 to 3.
     System::ArrayOf<NuvraEngine::GameObject*>* characterPrefabs;
+    // A goal completed by the character, on difficulty 2 or not.
+    static void RecordGoalCompletion(int32_t character, bool hard)
+    {
+        GetAchievementServices().RecordGoalCompletion(character, hard);
+    }
+    static int32_t GetGoalCompletionCount(int32_t character)
+    {
+        return GetAchievementServices().GetGoalCompletionCount(character);
+    }
+    static int32_t GetFirstRankCounter() { return GetAchievementServices().GetFirstRankCounter(); }
+    static int32_t GetShownPoints(int32_t character) { return GetAchievementServices().GetShownPoints(character); }
+    static int32_t GetShownRank(int32_t character) { return GetAchievementServices().GetShownRank(character); }
 };
 } // namespace Game

@@ -13,7 +13,8 @@
 //
 // The four members the game core used before progression existed answer
 // through the progression services (so other areas' tests can fake them);
-// the store installs its own service at class registration. Reads and
+// the store installs its own service at class registration, which also
+// answers the progress tracker's members from the live tracker. Reads and
 // writes without a live store answer defaults and keep nothing.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
@@ -70,20 +71,6 @@ public:
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);
-
-class ProgressTracker
-{
-public:
-    static int32_t GetStatValue(System::String* statistic, int32_t category, int32_t character)
-    {
-        return GetProgressionServices().GetStatValue(statistic, category, character);
-    }
-    static void RefreshRunState() { GetProgressionServices().RefreshTrackerState(); }
-    static void SetCharacterStat(System::String* statistic, int32_t character, int32_t value)
-    {
-        GetProgressionServices().SetCharacterStat(statistic, character, value);
-    }
-};
 
 // One stored value: exactly one of the three kinds.
 class SaveValue : public System::Object

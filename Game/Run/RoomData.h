@@ -17,5 +17,7 @@ public:
     int32_t roomKind;
     int32_t roomIndex;
     bool completed;
+    // The room's grade (0-2), which scores its completion.
+    int32_t grade;
 };
 } // namespace Game

@@ -11,6 +11,12 @@ class WorldServices
 public:
     virtual ~WorldServices() = default;
     virtual void RefreshTrackLevels() {}
+    // The achievement goals the progress tracker watches statistics for.
+    virtual void LoadAchievement(class AchievementGoal*) {}
+    virtual void SaveAchievement(class AchievementGoal*) {}
+    virtual void EvaluateAchievement(class AchievementGoal*, bool) {}
+    virtual void UpdateAchievementPresenter(class AchievementGoal*) {}
+    virtual void ReportAchievementCompletion(class AchievementGoal*) {}
 };
 WorldServices& GetWorldServices();
 WorldServices* SetWorldServices(WorldServices* services);

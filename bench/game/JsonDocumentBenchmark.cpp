@@ -121,5 +121,5 @@ int main(int argc, char** argv)
 {
     // The runtime and the documents live to the end of the process.
     Nuvra::RuntimeInitialize(argc, argv);
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"nlohmann", "PlainLoop", "InstantiateDestroy", "fwrite", "OpenSSL", "nlohmannCbor"});
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"nlohmann", "PlainLoop", "InstantiateDestroy", "fwrite", "OpenSSL", "nlohmannCbor", "unorderedMap"});
 }

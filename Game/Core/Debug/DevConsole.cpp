@@ -112,6 +112,8 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(MainCamera, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(GodMode, kFieldPublic)
     VORPEX_FIELD(NoHealthChanges, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(GoalsOff, kFieldPublic)
+    VORPEX_FIELD(SaveGoals, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
 VORPEX_END_CLASS()

@@ -103,6 +103,9 @@ public:
     NuvraEngine::Component* MainCamera;
     bool GodMode;
     bool NoHealthChanges;
+    // Goals: no checks while GoalsOff; their counters stored while SaveGoals.
+    bool GoalsOff;
+    bool SaveGoals;
 
     static inline DevConsole* Instance = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Run/AmbientLightSettings.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/UI/TargetIndicatorManager.h"

@@ -7,6 +7,7 @@
 #include "Game/Progression/Save/RecordCodec.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Save/SaveKeys.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/World/Json/JsonObjectNode.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -118,6 +119,15 @@ public:
     float GetFloat(System::String* key, float fallback, bool direct) override
     {
         return SaveStore::ReadFloat(key, fallback, direct);
+    }
+    int32_t GetStatValue(System::String* statistic, int32_t category, int32_t character) override
+    {
+        return ProgressTracker::ReadStatValue(statistic, category, character);
+    }
+    void RefreshTrackerState() override { ProgressTracker::ResetRunState(); }
+    void SetCharacterStat(System::String* statistic, int32_t character, int32_t value) override
+    {
+        ProgressTracker::WriteCharacterStat(statistic, character, value);
     }
 };
 SaveStoreService s_Service;

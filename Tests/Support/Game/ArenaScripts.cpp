@@ -1,5 +1,6 @@
 #include "Tests/Support/Game/ArenaScripts.h"
 
+#include "Game/Progression/Stats/ProgressGoal.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -10,6 +11,7 @@
 #include "Tests/Support/Game/GameTrace.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Game::Testing
 {
@@ -54,8 +56,50 @@ void RegisterArenaScripts()
 {
     TraceRecorder::VorpexClass();
     FaultingReader::VorpexClass();
+    GoalEventRecorder::VorpexClass();
+}
+
+namespace
+{
+GoalEvent* Recorder(const char* method)
+{
+    return static_cast<GoalEvent*>(Nuvra::Vorpex::NewDelegate(
+        GoalEvent::VorpexClass(), nullptr,
+        GoalEventRecorder::VorpexClass()->FindMethod(method, 1, Nuvra::Vorpex::kFindMethodStaticOnly)));
+}
+} // namespace
+
+void GoalEventRecorder::Watch(ProgressGoal* goal)
+{
+    goal->OnCompleted = Recorder("RecordCompleted");
+    goal->OnProgress = Recorder("RecordProgress");
+    goal->OnFailed = Recorder("RecordFailed");
+}
+
+void GoalEventRecorder::RecordCompleted(ProgressGoal* goal)
+{
+    GetGameTrace().Record("goal " + std::to_string(goal->Id) + " completed");
+}
+
+void GoalEventRecorder::RecordProgress(ProgressGoal* goal)
+{
+    char progress[32];
+    std::snprintf(progress, sizeof(progress), "%g", goal->Progress);
+    GetGameTrace().Record("goal " + std::to_string(goal->Id) + " progress " + progress);
+}
+
+void GoalEventRecorder::RecordFailed(ProgressGoal* goal)
+{
+    GetGameTrace().Record("goal " + std::to_string(goal->Id) + " failed");
 }
 } // namespace Game::Testing
+
+VORPEX_BEGIN_CLASS(Game::Testing::GoalEventRecorder, "Game", "ArenaGoalEventRecorder", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD_EX("RecordCompleted", &Self::RecordCompleted, kMethodPublic)
+    VORPEX_METHOD_EX("RecordProgress", &Self::RecordProgress, kMethodPublic)
+    VORPEX_METHOD_EX("RecordFailed", &Self::RecordFailed, kMethodPublic)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Testing::TraceRecorder, "Game", "ArenaTraceRecorder", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)

@@ -15,8 +15,25 @@ namespace NuvraEngine
 class GameObject;
 }
 
+namespace Game
+{
+class ProgressGoal;
+}
+
 namespace Game::Testing
 {
+// A goal's three events into the trace: "goal <id> completed", "goal <id>
+// progress <progress>", "goal <id> failed". Watch hooks a goal up.
+class GoalEventRecorder : public System::Object
+{
+    VORPEX_CLASS(GoalEventRecorder, System::Object)
+public:
+    static void Watch(ProgressGoal* goal);
+    static void RecordCompleted(ProgressGoal* goal);
+    static void RecordProgress(ProgressGoal* goal);
+    static void RecordFailed(ProgressGoal* goal);
+};
+
 // Each frame: "update dt=<Time.deltaTime> time=<Time.time>" with every
 // digit, "dt exact" when the frame lasted exactly 1/60 s and "space down"
 // in the frame the space key went down; each fixed step "fixed";

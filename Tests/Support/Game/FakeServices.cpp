@@ -3,6 +3,7 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/World/AchievementGoal.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -32,6 +33,60 @@ void FakeUi::GetOrCreatePanel(System::String* name)
 System::String* FakeCombat::GetLanguage()
 {
     return Nuvra::Vorpex::NewString(m_Language.c_str());
+}
+
+void FakeCombat::SubmitScore(System::String* name, int32_t score)
+{
+    m_Submitted.push_back(Utf8(name) + " " + std::to_string(score));
+}
+
+void FakeAnalytics::ReportGoal(int32_t group, int32_t id, int32_t tier, bool hard)
+{
+    m_Reports.push_back("goal " + std::to_string(group) + " " + std::to_string(id) + " " + std::to_string(tier) + " " +
+                        std::to_string(hard));
+}
+
+void FakeAnalytics::ReportGoalCompleted(int32_t group, int32_t id, int32_t tier, bool hard)
+{
+    m_Reports.push_back("goal completed " + std::to_string(group) + " " + std::to_string(id) + " " +
+                        std::to_string(tier) + " " + std::to_string(hard));
+}
+
+void FakeAnalytics::ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hard, int32_t value)
+{
+    m_Reports.push_back("offered " + std::to_string(character) + " " + std::to_string(id) + " " + std::to_string(group) +
+                        " " + std::to_string(hard) + " " + std::to_string(value));
+}
+
+void FakeAchievements::RecordGoalCompletion(int32_t character, bool hard)
+{
+    ++m_Completions[character];
+    m_Calls.push_back("completion " + std::to_string(character) + " " + std::to_string(hard));
+}
+
+void FakeWorld::LoadAchievement(AchievementGoal* goal)
+{
+    m_Calls.push_back("load " + std::to_string(goal->id));
+}
+
+void FakeWorld::SaveAchievement(AchievementGoal* goal)
+{
+    m_Calls.push_back("save " + std::to_string(goal->id));
+}
+
+void FakeWorld::EvaluateAchievement(AchievementGoal* goal, bool final)
+{
+    m_Calls.push_back("evaluate " + std::to_string(goal->id) + (final ? " final" : ""));
+}
+
+void FakeWorld::UpdateAchievementPresenter(AchievementGoal* goal)
+{
+    m_Calls.push_back("presenter " + std::to_string(goal->id));
+}
+
+void FakeWorld::ReportAchievementCompletion(AchievementGoal* goal)
+{
+    m_Calls.push_back("report " + std::to_string(goal->id));
 }
 
 bool FakeProgression::GetBool(System::String* key, bool fallback, bool)
@@ -269,6 +324,7 @@ FakeServices::FakeServices()
     SetRunSnapshotContributors(&m_Snapshot);
     SetRunServices(&m_Run);
     SetAnalyticsServices(&m_Analytics);
+    SetAchievementServices(&m_Achievements);
     SetUiServices(&m_Ui);
     SetCombatServices(&m_Combat);
     SetCameraRigHooks(&m_CameraRig);
@@ -287,6 +343,7 @@ FakeServices::~FakeServices()
     SetRunSnapshotContributors(nullptr);
     SetRunServices(nullptr);
     SetAnalyticsServices(nullptr);
+    SetAchievementServices(nullptr);
     SetUiServices(nullptr);
     SetCombatServices(nullptr);
     SetCameraRigHooks(nullptr);

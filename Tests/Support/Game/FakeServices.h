@@ -15,6 +15,7 @@
 #include "Game/Core/EngineSeams/NotificationPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/DataTableLoader.h"
@@ -40,8 +41,26 @@ struct FakeAnalytics : AnalyticsServices
 {
     void SuppressReporting() override { ++m_Suppressions; }
     void SetGamepadFlag(bool used) override { m_GamepadFlags += used ? 1 : 0; }
+    // "goal <group> <id> <tier> <hard>", "goal completed ...", "offered <character> <id> <group> <hard> <value>".
+    void ReportGoal(int32_t group, int32_t id, int32_t tier, bool hard) override;
+    void ReportGoalCompleted(int32_t group, int32_t id, int32_t tier, bool hard) override;
+    void ReportObjectiveOffered(int32_t character, int32_t id, int32_t group, bool hard, int32_t value) override;
     int m_Suppressions = 0;
     int m_GamepadFlags = 0;
+    std::vector<std::string> m_Reports;
+};
+
+// Completions counted per character; "completion <character> <hard>" recorded.
+struct FakeAchievements : AchievementServices
+{
+    void RecordGoalCompletion(int32_t character, bool hard) override;
+    int32_t GetGoalCompletionCount(int32_t character) override { return m_Completions[character]; }
+    int32_t GetFirstRankCounter() override { return m_FirstRankCounter; }
+    int32_t GetShownPoints(int32_t character) override { return 100 + character; }
+    int32_t GetShownRank(int32_t character) override { return 10 + character; }
+    std::map<int32_t, int32_t> m_Completions;
+    int32_t m_FirstRankCounter = 0;
+    std::vector<std::string> m_Calls;
 };
 
 struct FakeUi : UiServices
@@ -70,7 +89,10 @@ struct FakeCamera : CameraPort
 struct FakeCombat : CombatServices
 {
     System::String* GetLanguage() override;
+    // "<name> <score>" per submitted score.
+    void SubmitScore(System::String* name, int32_t score) override;
     std::string m_Language = "English";
+    std::vector<std::string> m_Submitted;
 };
 
 struct FakeCameraRig : CameraRigHooks
@@ -169,10 +191,17 @@ struct FakePresentation : PresentationServices
     std::vector<std::string> m_Calls;
 };
 
+// Achievement goals' calls recorded as "<call> <id>" ("evaluate <id> final").
 struct FakeWorld : WorldServices
 {
     void RefreshTrackLevels() override { ++m_TrackRefreshes; }
+    void LoadAchievement(AchievementGoal* goal) override;
+    void SaveAchievement(AchievementGoal* goal) override;
+    void EvaluateAchievement(AchievementGoal* goal, bool final) override;
+    void UpdateAchievementPresenter(AchievementGoal* goal) override;
+    void ReportAchievementCompletion(AchievementGoal* goal) override;
     int m_TrackRefreshes = 0;
+    std::vector<std::string> m_Calls;
 };
 
 struct FakeAttribution : AttributionPort
@@ -206,6 +235,7 @@ public:
 
     FakeRun m_Run;
     FakeAnalytics m_Analytics;
+    FakeAchievements m_Achievements;
     FakeUi m_Ui;
     FakeCombat m_Combat;
     FakeCameraRig m_CameraRig;

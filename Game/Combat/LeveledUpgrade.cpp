@@ -1,0 +1,21 @@
+#include "Game/Combat/UpgradeSlotTable.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+
+namespace Game
+{
+UpgradeSlotTable::EntryList* UpgradeSlotTable::GetAll()
+{
+    EntryList* all = Nuvra::Vorpex::New<EntryList>();
+    for (int32_t index = 0; entries != nullptr && index < entries->GetCount(); ++index)
+        all->Add((*entries)[index]);
+    return all;
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::LeveledUpgrade, "Game", "LeveledUpgrade", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(id, kFieldPublic)
+    VORPEX_FIELD(level, kFieldPublic)
+VORPEX_END_CLASS()

@@ -1,0 +1,35 @@
+#include "Game/Progression/Stats/ProgressSnapshotBlocks.h"
+
+#include "Game/Progression/Save/RunSnapshot.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "ScriptingAPI/Obj.h"
+
+namespace Game
+{
+namespace
+{
+class ProgressSnapshotBlocks final : public RunSnapshotContributors
+{
+public:
+    void WriteScore(RunSnapshot* snapshot) override
+    {
+        ScoreKeeper* keeper = ScoreKeeper::get_Instance();
+        if (NuvraEngine::Obj<ScoreKeeper>(keeper))
+            keeper->CaptureToSnapshot(snapshot);
+    }
+    void WriteProgress(RunSnapshot* snapshot) override
+    {
+        ProgressTracker* tracker = ProgressTracker::get_Instance();
+        if (NuvraEngine::Obj<ProgressTracker>(tracker))
+            tracker->CaptureToSnapshot(snapshot);
+    }
+};
+ProgressSnapshotBlocks s_Blocks;
+} // namespace
+
+void InstallProgressSnapshotBlocks()
+{
+    SetRunSnapshotContributors(&s_Blocks);
+}
+} // namespace Game

@@ -1,0 +1,54 @@
+#pragma once
+// StatReference: one progress statistic named by id and variant, with a
+// condition on its value (a comparison and a target). Goals, challenges
+// and unlocks hold lists of these and ask them for the value, whether the
+// condition holds and the progress towards it.
+//
+//   StatReference* kills = New<StatReference>();
+//   kills->id = NewString("kills");
+//   kills->target = 10;                       // comparison 0: at least 10
+//   double progress = 0;                      // left alone by some comparisons
+//   bool met = kills->IsMetWithProgress(1, progress);
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <cstdint>
+
+namespace System
+{
+class String;
+}
+
+namespace Game
+{
+class StatReference : public System::Object
+{
+    VORPEX_CLASS(StatReference, System::Object)
+public:
+    void ManagedConstructor() override;
+    // Copies only the character index of another reference.
+    static StatReference* CopyCharacterOf(StatReference* other);
+    // The character index the first reference names when every later one
+    // names the same; -1 when the first names none, when they differ or
+    // for an empty list.
+    static int32_t SharedCharacter(System::Collections::Generic::List<StatReference*>* references);
+
+    // id alone for an empty variant, else id + separator + variant.
+    System::String* GetKey();
+    // The tracker's value of the key in the category for the character.
+    int32_t GetValue(int32_t category);
+    bool IsMet(int32_t category);
+    // Writes progress only where the comparison gives one.
+    bool IsMetWithProgress(int32_t category, double& progress);
+
+    System::String* id;
+    System::String* variant;
+    // -1: the total over all characters.
+    int32_t characterIndex;
+    // 0 at least, 1 exactly, 2 at most.
+    int32_t comparison;
+    int32_t target;
+};
+} // namespace Game
