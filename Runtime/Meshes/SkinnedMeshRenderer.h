@@ -106,9 +106,17 @@ public:
     // Skins this renderer into its vertex buffer now; false when nothing
     // could be skinned (no mesh, bad bone influences, no bone matrices).
     bool SkinSingle();
-    // The deformed first stream of the last skinning (CPU copy).
+    // The deformed first stream of the last CPU skinning, when the device
+    // could not map the skinned vertex buffer (the jobs write that buffer
+    // directly otherwise).
     const dynamic_array<uint8_t>& GetSkinnedVertices() const { return m_SkinnedVertices; }
     VertexBuffer* GetSkinnedVertexBuffer() const { return m_SkinnedVertexBuffer; }
+    // No cloth is attached, the pose buffer exists, the player setting asks
+    // for GPU skinning and the device can skin.
+    bool CanUseGPUSkinning() const;
+    void* GetGPUSkinPoseBuffer() const { return m_GPUSkinPoseBuffer; }
+    // How the last skinning ran: 0 none yet, 1 CPU jobs, 2 the device.
+    int32_t GetLastSkinPath() const { return m_LastSkinPath; }
 
     void MeshDeleted();
     SkinnedRendererLink& GetListLink() { return m_ListLink; }
@@ -132,6 +140,9 @@ private:
     bool m_SkinVisible = false;
     bool m_NeedsReskin = false;
     VertexBuffer* m_SkinnedVertexBuffer = nullptr;
+    int32_t m_SkinnedBufferUsage = -1;
+    void* m_GPUSkinPoseBuffer = nullptr;
+    int32_t m_LastSkinPath = 0;
     dynamic_array<uint8_t> m_SkinnedVertices{kMemVertexData};
     UserListNode m_MeshUser{this};
     SkinnedRendererLink m_ListLink;
