@@ -404,7 +404,9 @@ std::string GetSkinVertexShaderTextGLES(bool es, uint32_t capacity, int32_t kind
     if (kind == kTFMethodUniformBuffer)
         t += "uniform MtxBlock { vec4 bones[max_bone_count*3]; } Matrices;\n";
     else if (kind == kTFMethodTexture)
-        t += "uniform sampler2D bones;\n";
+        // ES samplers default to low precision in vertex programs, and
+        // drivers that honour it read the bone rows at half precision.
+        t += es ? "uniform highp sampler2D bones;\n" : "uniform sampler2D bones;\n";
     else
         t += "uniform vec4 bones[max_bone_count*3];\n";
     t += "#define GET_MATRIX(idx) ";
