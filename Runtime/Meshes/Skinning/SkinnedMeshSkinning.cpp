@@ -385,6 +385,7 @@ SkinPassStats SkinVisibleRenderers()
     {
         device.EndGeometryJob(jobs[i].m_Fence);
         SkinnedMeshSkinning::Finish(*jobRecords[i], device);
+        stats.wroteMapped += jobRecords[i]->wroteMapped ? 1 : 0;
     }
     stats.skinned = count;
     return stats;

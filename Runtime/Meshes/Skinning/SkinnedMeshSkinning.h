@@ -22,6 +22,8 @@ struct SkinPassStats
     size_t skinned = 0;
     // Of those, skinned by the device.
     size_t onGPU = 0;
+    // Of those, skinned on the CPU straight into the mapped vertex buffer.
+    size_t wroteMapped = 0;
     // The records did not fit the stack array of the pass.
     bool recordsFromTemporaryMemory = false;
 };
