@@ -1,6 +1,7 @@
 #include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -314,6 +315,73 @@ struct SkinnedMeshSkinning
         renderer.m_LastSkinPath = 1;
     }
 };
+
+SkinningSampleData* SkinnedMeshRenderer::PrepareSkinningData(const Matrix4x4f& base)
+{
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr || mesh->GetBindposeCount() == 0 || !mesh->HasBoneWeights())
+        return nullptr;
+    const uint32_t boneCount = mesh->GetBindposeCount();
+    if (!mesh->ValidateBoneWeights(int32_t(boneCount)))
+    {
+        ErrorStringObject("Bone influences do not match bones.", GetInstanceID());
+        return nullptr;
+    }
+    if (m_Bones.empty())
+    {
+        // Animator-driven: no animator pose exists here.
+        BindBonesToAnimator();
+        return nullptr;
+    }
+    auto* data = NUVRA_NEW(SkinningSampleData, kMemRenderer)();
+    data->bones.resize_uninitialized(boneCount);
+    if (!GetBoneWorldMatrices(data->bones.data(), boneCount))
+    {
+        FreeSkinningData(data);
+        return nullptr;
+    }
+    MultiplyMatrixArrayWithBase(base, data->bones.data(), mesh->GetBindposes().data(), data->bones.data(), boneCount);
+    data->boneCount = int32_t(boneCount);
+    data->bonesPerVertex = NormalizeBonesPerVertex(GetBonesPerVertex());
+    data->vertexCount = uint32_t(mesh->GetBoneInfluences().size());
+    const size_t recordBytes = data->bonesPerVertex == 1 ? 4 : data->bonesPerVertex == 2 ? 16 : 32;
+    const auto* form = static_cast<const uint8_t*>(mesh->GetBoneWeights(data->bonesPerVertex));
+    data->influences.assign(form, form + recordBytes * data->vertexCount);
+    return data;
+}
+
+void SkinnedMeshRenderer::FreeSkinningData(SkinningSampleData* data)
+{
+    if (data != nullptr)
+        NUVRA_DELETE(data, kMemRenderer);
+}
+
+bool SkinningSampleData::GetVertexMatrix(uint32_t vertex, Matrix4x4f& out) const
+{
+    if (vertex >= vertexCount)
+        return false;
+    float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    int32_t indices[4] = {0, 0, 0, 0};
+    int32_t count = 1;
+    if (bonesPerVertex == 1)
+        std::memcpy(indices, influences.data() + size_t(vertex) * 4, 4);
+    else
+    {
+        count = bonesPerVertex;
+        const uint8_t* record = influences.data() + size_t(vertex) * 8 * size_t(count);
+        std::memcpy(weights, record, 4 * size_t(count));
+        std::memcpy(indices, record + 4 * count, 4 * size_t(count));
+    }
+    for (float& element : out.m_Data)
+        element = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Matrix4x4f& bone = bones[size_t(indices[i])];
+        for (int e = 0; e < 16; ++e)
+            out.m_Data[e] += weights[i] * bone.m_Data[e];
+    }
+    return true;
+}
 
 bool SkinnedMeshRenderer::SkinSingle()
 {
