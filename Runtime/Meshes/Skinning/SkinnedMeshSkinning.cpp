@@ -387,8 +387,10 @@ bool SkinnedMeshRenderer::SkinSingle()
 {
     GfxDevice& device = GetGfxDevice();
     const auto kind = int32_t(device.GetRenderer());
-    // Device kinds that record or replay their calls elsewhere skin on the CPU.
-    const bool gpuAllowed = kind != 11 && kind != 14 && kind != 17;
+    // Skinning on demand happens while a camera draws: the OpenGL ES 3 and
+    // core devices keep it on the CPU rather than run a transform-feedback
+    // batch in the middle of a pass.
+    const bool gpuAllowed = kind != kGfxRendererOpenGLES3x && kind != 14 && kind != kGfxRendererOpenGLCore;
     SkinRecord record;
     if (!SkinnedMeshSkinning::Prepare(*this, record, gpuAllowed))
         return false;
