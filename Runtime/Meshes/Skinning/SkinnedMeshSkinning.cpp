@@ -158,7 +158,7 @@ struct SkinnedMeshSkinning
         }
         PrepareVertexBuffer(renderer, record.onGPU ? kSkinnedBufferDeviceTarget : kSkinnedBufferDynamic,
                             record.stride * record.vertexCount);
-        return renderer.m_SkinnedVertexBuffer != nullptr || !HasGfxDevice() || record.output != nullptr;
+        return true;
     }
 
     // The device skins only what it can read: an uploaded first stream in
@@ -286,7 +286,6 @@ struct SkinnedMeshSkinning
                                  renderer.m_SkinnedVertexBuffer, int32_t(record.vertexCount), record.bonesPerVertex,
                                  record.gpuChannels, lastOnGPU))
             {
-                device.AddBatchStats(0, int32_t(record.vertexCount), 0);
                 renderer.m_NeedsReskin = false;
                 renderer.m_LastSkinPath = 2;
                 return false;
