@@ -1533,8 +1533,9 @@ void GfxDeviceGLES::SetGpuProgramName(GpuProgram* program, const char* name)
 
 void GfxDeviceGLES::RecreateResources()
 {
-    GetDataBufferPool().DiscardAllBuffers();
+    // The transports' buffers go back to the pool first, so they are discarded too.
     ReleaseSkinProgramsGLES(m_Api);
+    GetDataBufferPool().DiscardAllBuffers();
     GetFramebuffers().ClearFramebufferCache();
     InvalidateState();
 }

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace Nuvra
@@ -233,6 +234,7 @@ struct SkinningState
 {
     std::map<uint64_t, ProgramEntry> programs;
     std::multimap<uint32_t, QueuedJob> jobs;
+    std::set<TransformFeedbackSkinPoseBuffer*> poses;
     uint32_t fragmentShader = 0;
 };
 
@@ -461,7 +463,9 @@ int32_t TransformFeedbackSkinPoseBuffer::GetMethodKind() const
 
 TransformFeedbackSkinPoseBuffer* CreateSkinPoseBufferGLES()
 {
-    return NUVRA_NEW(TransformFeedbackSkinPoseBuffer, kMemGfxDevice)();
+    auto* pose = NUVRA_NEW(TransformFeedbackSkinPoseBuffer, kMemGfxDevice)();
+    State().poses.insert(pose);
+    return pose;
 }
 
 void DeleteSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer* pose)
@@ -472,6 +476,7 @@ void DeleteSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer* pose)
     auto& jobs = State().jobs;
     for (auto it = jobs.begin(); it != jobs.end();)
         it = it->second.job.pose == pose ? jobs.erase(it) : std::next(it);
+    State().poses.erase(pose);
     NUVRA_DELETE(pose, kMemGfxDevice);
 }
 
@@ -607,5 +612,10 @@ void ReleaseSkinProgramsGLES(GLInterfaceGLES& api)
     }
     state.programs.clear();
     state.jobs.clear();
+    for (TransformFeedbackSkinPoseBuffer* pose : state.poses)
+    {
+        NUVRA_DELETE(pose->m_Method, kMemGfxDevice);
+        pose->m_Method = nullptr;
+    }
 }
 } // namespace Nuvra

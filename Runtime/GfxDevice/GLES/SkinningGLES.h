@@ -73,6 +73,7 @@ private:
                                          int32_t);
     friend void FlushSkinningGLES(GfxDeviceGLES&);
     friend bool QueueSkinningGLES(GLInterfaceGLES&, const struct SkinJobGLES&);
+    friend void ReleaseSkinProgramsGLES(GLInterfaceGLES&);
     uint32_t m_Capacity = 0;
     TFMethod* m_Method = nullptr;
 };
@@ -102,6 +103,8 @@ bool QueueSkinningGLES(GLInterfaceGLES& api, const SkinJobGLES& job);
 void FlushSkinningGLES(GfxDeviceGLES& device);
 size_t GetQueuedSkinJobCountGLES();
 size_t GetSkinProgramCountGLES();
-// Deletes the cached programs, the shared fragment shader and the queue.
+// Deletes the cached programs, the shared fragment shader and the queue,
+// and the pose buffers' transports (their GL objects go with the device;
+// the next update makes new ones).
 void ReleaseSkinProgramsGLES(GLInterfaceGLES& api);
 } // namespace Nuvra

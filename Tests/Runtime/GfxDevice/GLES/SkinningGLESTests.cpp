@@ -420,7 +420,7 @@ TEST_F(SkinningGLESRender, OneProgramServesEveryJobOfTheSameShape)
     Device().DeleteGPUSkinPoseBuffer(second);
 }
 
-TEST_F(SkinningGLESRender, APoseThatOutgrowsItsTransportGetsAnother)
+TEST_F(SkinningGLESRender, APoseThatOutgrowsItsTransportGetsAnotherAndResourcesAreRebuilt)
 {
     GraphicsCaps& caps = GetGraphicsCaps();
     const int32_t components = caps.maxVertexUniformComponents;
@@ -436,6 +436,22 @@ TEST_F(SkinningGLESRender, APoseThatOutgrowsItsTransportGetsAnother)
     EXPECT_EQ(88u, pose->GetBoneCapacity());
     EXPECT_EQ(caps.useUniformBuffers ? kTFMethodUniformBuffer : kTFMethodTexture, pose->GetMethodKind());
     caps.maxVertexUniformComponents = components;
+
+    // Re-created resources take the programs and the transports with them;
+    // the next update and request build them again.
+    SkinOnDevice(pose, 4, false, false, Data().bones);
+    ASSERT_GT(GetSkinProgramCountGLES(), 0u);
+    Device().RecreateResources();
+    EXPECT_EQ(0u, GetSkinProgramCountGLES());
+    EXPECT_EQ(-1, pose->GetMethodKind());
+    bool queued = false;
+    const std::vector<float> out = SkinOnDevice(pose, 1, false, false, Data().affineBones, &queued);
+    EXPECT_TRUE(queued);
+    const Vector3f expected = Data().affineBones[Data().one[0]].MultiplyPoint3(
+        Vector3f(Data().vertices[0], Data().vertices[1], Data().vertices[2]));
+    EXPECT_NEAR(expected.x, out[0], 1e-4f);
+    EXPECT_NEAR(expected.y, out[1], 1e-4f);
+    EXPECT_NEAR(expected.z, out[2], 1e-4f);
     Device().DeleteGPUSkinPoseBuffer(pose);
 }
 
