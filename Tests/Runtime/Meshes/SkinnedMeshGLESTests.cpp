@@ -18,10 +18,12 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace Nuvra
@@ -107,7 +109,9 @@ protected:
         return *m_Mesh;
     }
 
-    SkinnedMeshRenderer& MakeRenderer(Mesh& mesh)
+    // Bones at (4, 0, 0) and (0, 8, 0); with extra, that many more bones
+    // that are the second one again.
+    SkinnedMeshRenderer& MakeRenderer(Mesh& mesh, size_t extra = 0)
     {
         std::vector<int32_t> bones;
         for (const Vector3f& p : {Vector3f(4, 0, 0), Vector3f(0, 8, 0)})
@@ -117,6 +121,7 @@ protected:
             bone->GetTransform().SetPosition(p);
             bones.push_back(bone->GetTransform().GetInstanceID());
         }
+        bones.resize(bones.size() + extra, bones.back());
         GameObject* go = CreateGameObject("Skinned", "Transform", "SkinnedMeshRenderer", nullptr);
         m_Objects.push_back(go->GetInstanceID());
         SkinnedMeshRenderer& renderer = *go->QueryComponent<SkinnedMeshRenderer>();
@@ -140,6 +145,20 @@ protected:
         return out;
     }
 
+    // Each vertex moved by 0.75 x (4, 0, 0) + 0.25 x (0, 8, 0) = (3, 2, 0),
+    // vertex 0 also by z.
+    static void ExpectMoved(const SkinnedMeshRenderer& renderer, float zOfVertex0)
+    {
+        const std::vector<float> out = ReadBack(renderer.GetSkinnedVertexBuffer(), 4 * 6);
+        for (int v = 0; v < 4; ++v)
+        {
+            EXPECT_NEAR(float(v) + 3.0f, out[size_t(v) * 6 + 0], 1e-5f) << "vertex " << v;
+            EXPECT_NEAR(2.0f, out[size_t(v) * 6 + 1], 1e-5f) << "vertex " << v;
+            EXPECT_NEAR(v == 0 ? zOfVertex0 : 0.0f, out[size_t(v) * 6 + 2], 1e-5f) << "vertex " << v;
+            EXPECT_NEAR(1.0f, out[size_t(v) * 6 + 5], 1e-5f) << "vertex " << v;
+        }
+    }
+
     GLESRenderContext m_Context{kDeviceTestSize, kDeviceTestSize, 3};
     std::unique_ptr<ScopedDeviceGLES> m_Device;
     GPUSkinningSettings m_Settings;
@@ -156,17 +175,7 @@ TEST_F(SkinnedMeshGLESRender, TheDeviceSkinsUnlessABlendShapeIsActive)
     ASSERT_NE(renderer.GetGPUSkinPoseBuffer(), nullptr);
     ASSERT_TRUE(renderer.CanUseGPUSkinning());
 
-    // Each vertex moves by 0.75 x (4, 0, 0) + 0.25 x (0, 8, 0) = (3, 2, 0).
-    auto expectMoved = [&](float zOfVertex0) {
-        const std::vector<float> out = ReadBack(renderer.GetSkinnedVertexBuffer(), 4 * 6);
-        for (int v = 0; v < 4; ++v)
-        {
-            EXPECT_NEAR(float(v) + 3.0f, out[size_t(v) * 6 + 0], 1e-5f) << "vertex " << v;
-            EXPECT_NEAR(2.0f, out[size_t(v) * 6 + 1], 1e-5f) << "vertex " << v;
-            EXPECT_NEAR(v == 0 ? zOfVertex0 : 0.0f, out[size_t(v) * 6 + 2], 1e-5f) << "vertex " << v;
-            EXPECT_NEAR(1.0f, out[size_t(v) * 6 + 5], 1e-5f) << "vertex " << v;
-        }
-    };
+    const auto expectMoved = [&](float zOfVertex0) { ExpectMoved(renderer, zOfVertex0); };
 
     SkinPassStats stats = SkinVisibleRenderers();
     EXPECT_EQ(1u, stats.skinned);
@@ -194,5 +203,37 @@ TEST_F(SkinnedMeshGLESRender, TheDeviceSkinsUnlessABlendShapeIsActive)
     EXPECT_EQ(0u, stats.onGPU);
     EXPECT_EQ(1u, stats.wroteMapped);
     expectMoved(0.0f);
+}
+TEST_F(SkinnedMeshGLESRender, ARendererTheDeviceCannotSkinIsSkinnedOnTheCPU)
+{
+    // 20,000 bones where the capabilities promise room for them as plain
+    // uniforms: the driver cannot build that program, so the request is
+    // refused and the renderer is skinned by a CPU job instead.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const int32_t components = caps.maxVertexUniformComponents;
+    caps.maxVertexUniformComponents = 1 << 22;
+    Mesh& mesh = MakeMesh();
+    std::vector<Matrix4x4f> poses(20000);
+    for (Matrix4x4f& pose : poses)
+        pose.SetIdentity();
+    mesh.SetBindposes(poses.data(), uint32_t(poses.size()));
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh, poses.size() - 2);
+    ASSERT_TRUE(renderer.CanUseGPUSkinning());
+    SkinPassStats stats;
+    std::string printed;
+    {
+        ConsoleCapture console;
+        LogCapture log;
+        stats = SkinVisibleRenderers();
+        printed = console.Text();
+    }
+    caps.maxVertexUniformComponents = components;
+    EXPECT_TRUE(printed.find("ERROR: Unable to compile Transform Feedback vertex shader!\n") != std::string::npos ||
+                printed.find("ERROR: Unable to link Transform Feedback shader!\n") != std::string::npos);
+    EXPECT_EQ(1u, stats.skinned);
+    EXPECT_EQ(0u, stats.onGPU);
+    EXPECT_EQ(1u, stats.wroteMapped);
+    EXPECT_EQ(1, renderer.GetLastSkinPath());
+    ExpectMoved(renderer, 0.0f);
 }
 } // namespace Nuvra
