@@ -318,7 +318,11 @@ void* GfxDevice::CreateGPUSkinPoseBuffer()
 }
 void GfxDevice::DeleteGPUSkinPoseBuffer(void*) {}
 void GfxDevice::UpdateSkinPoseBuffer(void*, const Matrix4x4f*, int32_t) {}
-void GfxDevice::SkinOnGPU(const void*, GfxBuffer*, void*, int32_t, uint32_t) {}
+bool GfxDevice::SkinOnGPU(const VertexStreamSource&, VertexBuffer*, void*, VertexBuffer*, int32_t, int32_t, uint32_t,
+                          bool)
+{
+    return false;
+}
 
 // --- Render targets and surfaces -----------------------------------------------
 

@@ -158,8 +158,14 @@ public:
     virtual void* CreateGPUSkinPoseBuffer();
     virtual void DeleteGPUSkinPoseBuffer(void* poseBuffer);
     virtual void UpdateSkinPoseBuffer(void* poseBuffer, const Matrix4x4f* bones, int32_t boneCount);
-    virtual void SkinOnGPU(const void* sourceVertices, GfxBuffer* destination, void* poseBuffer, int32_t boneCount,
-                           uint32_t flags);
+    // Skins vertexCount vertices of source (position, then normal and
+    // tangent as channelFlags say: bits 0, 1 and 7) by the pose and the bone
+    // weights into destination; with flush set, every queued request runs.
+    // False when the request cannot be performed (nothing was queued), so
+    // the caller skins on the CPU.
+    virtual bool SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneWeights, void* poseBuffer,
+                           VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex,
+                           uint32_t channelFlags, bool flush);
 
     // --- Render targets and surfaces -----------------------------------------
     virtual void SetRenderTargets(const RenderTargetSetup& setup) = 0;

@@ -133,6 +133,7 @@ void Mesh::CleanupBeforeDestroy()
     NotifyMeshDependants(*this, kMeshDependantDestroyed);
     if (m_RenderingData != nullptr)
         m_RenderingData->ReleaseAll();
+    DeleteSkinBuffers();
     m_StateBits |= kVerticesDirty | kIndicesDirty;
     // Without a device (destroyed at shutdown before the mesh) the
     // reference is dropped here.
@@ -401,6 +402,7 @@ void Mesh::RemoveDependant(MeshDependant* dependant)
 
 void Mesh::ClearSkinCache()
 {
+    DeleteSkinBuffers();
     m_CachedBonesBounds.clear();
     m_SharedData->m_TwoBoneSkin.clear();
     m_SharedData->m_OneBoneSkin.clear();
@@ -963,6 +965,35 @@ const void* Mesh::GetBoneWeights(int32_t bonesPerVertex)
         return m_SharedData->GetOneBoneInfluences().data();
     default:
         return nullptr;
+    }
+}
+
+VertexBuffer* Mesh::GetSkinBuffer(int32_t bonesPerVertex)
+{
+    const int slot = bonesPerVertex == 1 ? 0 : bonesPerVertex == 2 ? 1 : bonesPerVertex == 4 ? 2 : -1;
+    const void* form = slot >= 0 ? GetBoneWeights(bonesPerVertex) : nullptr;
+    if (form == nullptr || m_RenderingData == nullptr || m_RenderingData->m_IndexBuffer == nullptr ||
+        !HasGfxDevice())
+        return nullptr;
+    if (m_SkinBuffers[slot] == nullptr)
+    {
+        GfxDevice& device = GetGfxDevice();
+        const uint32_t bytesPerVertex = bonesPerVertex == 1 ? 4 : bonesPerVertex == 2 ? 16 : 32;
+        m_SkinBuffers[slot] = device.CreateVertexBuffer();
+        if (m_SkinBuffers[slot] != nullptr)
+            device.UpdateBuffer(m_SkinBuffers[slot], 0, 0, bytesPerVertex * uint32_t(m_SharedData->m_Skin.size()),
+                                form, 0);
+    }
+    return m_SkinBuffers[slot];
+}
+
+void Mesh::DeleteSkinBuffers()
+{
+    for (VertexBuffer*& buffer : m_SkinBuffers)
+    {
+        if (buffer != nullptr && HasGfxDevice())
+            GetGfxDevice().DeleteBuffer(buffer);
+        buffer = nullptr;
     }
 }
 

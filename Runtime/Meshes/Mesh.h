@@ -124,6 +124,10 @@ public:
                              uint32_t options = 0);
     // 4, 2 or 1 bones per vertex; null without bone weights or for other counts.
     const void* GetBoneWeights(int32_t bonesPerVertex);
+    // The device buffer of that form for skinning on the device, made on
+    // first use; null without the form or before the mesh is uploaded.
+    VertexBuffer* GetSkinBuffer(int32_t bonesPerVertex);
+    void DeleteSkinBuffers();
     // --- Skin data ---------------------------------------------------------------------
     // Bone weights (one record per vertex) and bind poses (one per bone);
     // setting either drops the reduced forms and the per-bone bounds.
@@ -245,6 +249,7 @@ private:
     dynamic_array<float> m_CachedBonesBounds;
     uint32_t m_RootBoneNameHash = 0;
     int32_t m_MaxBoneIndex = -1;
+    VertexBuffer* m_SkinBuffers[3] = {}; // 1, 2 and 4 bones per vertex
     int32_t m_MeshUsageFlags = 0;
     int32_t m_InstanceOwner = 0;
     MeshCollisionData m_CollisionData;

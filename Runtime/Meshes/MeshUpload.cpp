@@ -84,6 +84,7 @@ void Mesh::ValidateSubMeshes()
 
 void Mesh::UploadVertices()
 {
+    DeleteSkinBuffers();
     GfxDevice& device = GetGfxDevice();
     const VertexData& data = m_SharedData->m_VertexData;
     const uint32_t vertexCount = data.GetVertexCount();

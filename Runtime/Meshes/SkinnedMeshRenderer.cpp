@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshDrawing.h"
 #include "Runtime/Meshes/Skinning/BlendShapeAnimationBinding.h"
@@ -127,16 +128,20 @@ void SkinnedMeshRenderer::CleanupBeforeDestroy()
 {
     m_MeshUser.Clear();
     UpdateSkinningListMembership(false);
-    if (m_SkinnedVertexBuffer != nullptr)
-    {
+    if (m_GPUSkinPoseBuffer != nullptr && HasGfxDevice())
+        GetGfxDevice().DeleteGPUSkinPoseBuffer(m_GPUSkinPoseBuffer);
+    m_GPUSkinPoseBuffer = nullptr;
+    if (m_SkinnedVertexBuffer != nullptr && HasGfxDevice())
         GetGfxDevice().DeleteBuffer(m_SkinnedVertexBuffer);
-        m_SkinnedVertexBuffer = nullptr;
-    }
+    m_SkinnedVertexBuffer = nullptr;
+    m_SkinnedBufferUsage = -1;
     Super::CleanupBeforeDestroy();
 }
 
 void SkinnedMeshRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
+    if (m_GPUSkinPoseBuffer == nullptr && HasGfxDevice())
+        m_GPUSkinPoseBuffer = GetGfxDevice().CreateGPUSkinPoseBuffer();
     Super::AwakeAfterLoad(mode);
     UpdateCachedMesh();
     GameObject* go = GetGameObjectPtr();
@@ -236,6 +241,13 @@ void SkinnedMeshRenderer::SetStoredAABB(const AABB& bounds)
 int32_t SkinnedMeshRenderer::GetBonesPerVertex() const
 {
     return m_Quality != 0 ? m_Quality : GetCameraSettingsSource().GetQualityBlendWeights();
+}
+
+bool SkinnedMeshRenderer::CanUseGPUSkinning() const
+{
+    // No cloth module is built, so no renderer has a cloth attached.
+    return m_GPUSkinPoseBuffer != nullptr && GetCameraSettingsSource().GetGPUSkinning() && HasGfxDevice() &&
+           GetGraphicsCaps().hasTransformFeedback;
 }
 
 void SkinnedMeshRenderer::BindBonesToAnimator()

@@ -32,6 +32,23 @@ struct SkinnedRendererLink
     bool m_Linked = false;
 };
 
+// The bone part of a renderer's current pose, for sampling its deformed
+// vertices elsewhere (the particle system's skinned-mesh shape): one skin
+// matrix per bone (relative to the base the caller gave) and a copy of the
+// mesh's influences, so the record stays valid whatever the mesh does.
+struct SkinningSampleData
+{
+    int32_t boneCount = 0;
+    int32_t bonesPerVertex = 4; // 1, 2 or 4
+    uint32_t vertexCount = 0;
+    dynamic_array<uint8_t> influences{kMemRenderer};
+    dynamic_array<Matrix4x4f> bones{kMemRenderer};
+
+    // The vertex's skin matrix: its bones' matrices summed by weight.
+    // False for a vertex past the influences.
+    bool GetVertexMatrix(uint32_t vertex, Matrix4x4f& out) const;
+};
+
 class SkinnedMeshRenderer : public Renderer
 {
     NUVRA_DECLARE_OBJECT_CLASS(SkinnedMeshRenderer, Renderer)
@@ -106,9 +123,21 @@ public:
     // Skins this renderer into its vertex buffer now; false when nothing
     // could be skinned (no mesh, bad bone influences, no bone matrices).
     bool SkinSingle();
-    // The deformed first stream of the last skinning (CPU copy).
+    // The deformed first stream of the last CPU skinning, when the device
+    // could not map the skinned vertex buffer (the jobs write that buffer
+    // directly otherwise).
     const dynamic_array<uint8_t>& GetSkinnedVertices() const { return m_SkinnedVertices; }
     VertexBuffer* GetSkinnedVertexBuffer() const { return m_SkinnedVertexBuffer; }
+    // No cloth is attached, the pose buffer exists, the player setting asks
+    // for GPU skinning and the device can skin.
+    bool CanUseGPUSkinning() const;
+    void* GetGPUSkinPoseBuffer() const { return m_GPUSkinPoseBuffer; }
+    // How the last skinning ran: 0 none yet, 1 CPU jobs, 2 the device.
+    int32_t GetLastSkinPath() const { return m_LastSkinPath; }
+    // The current pose for sampling, skin matrices = base x bone x bind
+    // pose; null without bind poses, bone weights or resolvable bones.
+    SkinningSampleData* PrepareSkinningData(const Matrix4x4f& base);
+    static void FreeSkinningData(SkinningSampleData* data);
 
     void MeshDeleted();
     SkinnedRendererLink& GetListLink() { return m_ListLink; }
@@ -132,6 +161,9 @@ private:
     bool m_SkinVisible = false;
     bool m_NeedsReskin = false;
     VertexBuffer* m_SkinnedVertexBuffer = nullptr;
+    int32_t m_SkinnedBufferUsage = -1;
+    void* m_GPUSkinPoseBuffer = nullptr;
+    int32_t m_LastSkinPath = 0;
     dynamic_array<uint8_t> m_SkinnedVertices{kMemVertexData};
     UserListNode m_MeshUser{this};
     SkinnedRendererLink m_ListLink;

@@ -68,6 +68,8 @@ class DemoCameraSettings final : public CameraSettingsSource
 public:
     bool GetDynamicBatching() override { return m_Batching; }
     bool GetStaticBatching() override { return m_Batching; }
+    // The demo shows the device's skinning wherever the device can skin.
+    bool GetGPUSkinning() override { return true; }
     bool m_Batching = true;
 };
 
@@ -200,6 +202,7 @@ int Run(const Options& options)
         };
         for (int32_t frame = 0; result == 0 && frame < options.m_Frames; ++frame)
         {
+            SkinPassStats skinning;
             if (!showcaseScene)
                 scene.TurnCube(15.0f * static_cast<float>(frame));
             if (options.m_Scene == "skinned")
@@ -207,7 +210,7 @@ int Run(const Options& options)
                 // As the player loop does: last frame's visibility, then the skinning pass.
                 scene.BendCharacter(9.0f * static_cast<float>(frame));
                 GetRendererScene().UpdateVisibilityAtFrameStart();
-                SkinVisibleRenderers();
+                skinning = SkinVisibleRenderers();
             }
             static constexpr float kLODDistances[] = {4.0f, 10.0f, 20.0f, 45.0f};
             const float lodDistance = kLODDistances[frame % 4];
@@ -234,6 +237,9 @@ int Run(const Options& options)
                 std::printf("%s draw calls: %d batched, %d unbatched\n", path.c_str(), batched, unbatched);
             else if (options.m_Scene == "lod")
                 std::printf("%s camera %g units from the group\n", path.c_str(), lodDistance);
+            else if (options.m_Scene == "skinned")
+                std::printf("%s skinned %zu renderer(s), %zu on the device\n", path.c_str(), skinning.skinned,
+                            skinning.onGPU);
             else
                 std::printf("%s\n", path.c_str());
         }

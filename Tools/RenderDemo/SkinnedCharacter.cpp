@@ -57,11 +57,13 @@ SkinnedMeshRenderer* FirstFrameScene::AddSkinnedCharacter(const Vector3f& positi
         }
     Mesh* mesh = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
     m_Assets.push_back(mesh->GetInstanceID());
+    // Weights first: a skinned mesh lays out its vertices with position,
+    // normal and tangent alone in the first stream, which the device skins.
+    mesh->SetBoneWeights(weights.data(), uint32_t(weights.size()));
     mesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
     mesh->SetUV(0, uvs.data(), 2, uint32_t(vertices.size()));
     mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, kMeshTopologyTriangles, Mesh::kIndices16Bit);
     mesh->RecalculateBounds();
-    mesh->SetBoneWeights(weights.data(), uint32_t(weights.size()));
     // Bind poses: the inverse of each bone's place in the rest pose.
     Matrix4x4f poses[2];
     poses[0].SetIdentity();

@@ -2,6 +2,7 @@
 // tangent), each case in one run against its references:
 // - Skin10000/Jobs: the skinning kernels over ranges of the vertices on the
 //   job system's workers (wall-clock time);
+// - Skin10000/KernelsOneThread: the same kernels on the calling thread;
 // - Skin10000/Scalar: one plain loop of the same arithmetic on the calling
 //   thread (the reference, wall-clock time);
 // - Skin10000/Eigen: the same blend and matrix-vector products written with
@@ -104,6 +105,18 @@ void BM_Jobs(benchmark::State& state)
     }
 }
 
+// The same kernels over all vertices on the calling thread: what the jobs
+// divide among the workers.
+void BM_KernelsOneThread(benchmark::State& state)
+{
+    SkinData& data = Data();
+    for (auto _ : state)
+    {
+        SkinVertices(data.Job(0, kVertices));
+        benchmark::DoNotOptimize(data.output.data());
+    }
+}
+
 void BM_Scalar(benchmark::State& state)
 {
     SkinData& data = Data();
@@ -158,6 +171,7 @@ void BM_Eigen(benchmark::State& state)
 }
 
 BENCHMARK(BM_Jobs)->Name("Skin10000/Jobs")->UseRealTime();
+BENCHMARK(BM_KernelsOneThread)->Name("Skin10000/KernelsOneThread")->UseRealTime();
 BENCHMARK(BM_Scalar)->Name("Skin10000/Scalar")->UseRealTime();
 BENCHMARK(BM_Eigen)->Name("Skin10000/Eigen")->UseRealTime();
 } // namespace

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES/CapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ContextGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/SkinningGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsServices.h"
@@ -138,6 +139,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
         return;
     GetGLESContextGlue().ActivateMainContextGLES();
     SetCurrentGLInterfaceGLES(&m_Api);
+    ReleaseSkinProgramsGLES(m_Api);
     ReleaseDynamicGeometry();
     for (VertexBuffer*& buffer : m_DefaultVertexBuffers)
     {
@@ -876,6 +878,45 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
         NUVRA_DELETE(static_cast<VertexBufferGLES*>(buffer), kMemGfxDevice);
 }
 
+// --- Skinning on the device ----------------------------------------------------------------
+
+void* GfxDeviceGLES::CreateGPUSkinPoseBuffer()
+{
+    if (!GetGraphicsCaps().hasTransformFeedback)
+        return nullptr;
+    return CreateSkinPoseBufferGLES();
+}
+
+void GfxDeviceGLES::DeleteGPUSkinPoseBuffer(void* poseBuffer)
+{
+    DeleteSkinPoseBufferGLES(static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer));
+}
+
+void GfxDeviceGLES::UpdateSkinPoseBuffer(void* poseBuffer, const Matrix4x4f* bones, int32_t boneCount)
+{
+    if (poseBuffer != nullptr)
+        UpdateSkinPoseBufferGLES(m_Api, *static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), bones, boneCount);
+}
+
+bool GfxDeviceGLES::SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneWeights, void* poseBuffer,
+                              VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex,
+                              uint32_t channelFlags, bool flush)
+{
+    SkinJobGLES job;
+    job.source = source;
+    job.skin = boneWeights;
+    job.pose = static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer);
+    job.destination = destination;
+    job.vertexCount = vertexCount;
+    job.bonesPerVertex = bonesPerVertex;
+    job.channels = static_cast<uint8_t>(channelFlags & (kTFChannelPosition | kTFChannelNormal | kTFChannelTangent));
+    const bool queued = QueueSkinningGLES(m_Api, job);
+    // Earlier requests of the batch still run when the last one is refused.
+    if (flush)
+        FlushSkinningGLES(*this);
+    return queued;
+}
+
 VertexDeclaration* GfxDeviceGLES::GetVertexDeclaration(const VertexChannelsLayout& layout)
 {
     return m_VertexDeclarations.GetVertexDeclaration(layout);
@@ -1492,6 +1533,8 @@ void GfxDeviceGLES::SetGpuProgramName(GpuProgram* program, const char* name)
 
 void GfxDeviceGLES::RecreateResources()
 {
+    // The transports' buffers go back to the pool first, so they are discarded too.
+    ReleaseSkinProgramsGLES(m_Api);
     GetDataBufferPool().DiscardAllBuffers();
     GetFramebuffers().ClearFramebufferCache();
     InvalidateState();

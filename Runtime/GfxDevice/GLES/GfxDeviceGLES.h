@@ -162,6 +162,15 @@ public:
                      const DrawBuffersRange* ranges, int32_t rangeCount, VertexDeclaration* declaration,
                      uint32_t channels) override;
 
+    // Transform-feedback skinning (SkinningGLES.h); no pose buffer without
+    // transform feedback.
+    void* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(void* poseBuffer) override;
+    void UpdateSkinPoseBuffer(void* poseBuffer, const Matrix4x4f* bones, int32_t boneCount) override;
+    bool SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneWeights, void* poseBuffer,
+                   VertexBuffer* destination, int32_t vertexCount, int32_t bonesPerVertex, uint32_t channelFlags,
+                   bool flush) override;
+
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;

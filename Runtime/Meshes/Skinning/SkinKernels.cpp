@@ -162,26 +162,42 @@ inline __m128 Direction(const __m128 col[4], __m128 d)
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(col[0], x), _mm_mul_ps(col[1], y)), _mm_mul_ps(col[2], z));
 }
 
+// One vertex. Wide: 16-byte loads and stores that may reach into the next
+// vertex (whose own stores come later and overwrite the spill); every
+// vertex but the last takes it. Exact: only the vertex's own bytes.
+template <int Bones, bool Normals, bool Tangents, bool Wide>
+inline void SkinOneVertex(const SkinVertexJob& job, uint32_t v, const uint8_t* in, uint8_t* out)
+{
+    __m128 col[4];
+    BlendColumns<Bones>(job.bones, job.influences, v, col);
+    const auto load = [](const uint8_t* p) { return Wide ? _mm_loadu_ps(reinterpret_cast<const float*>(p)) : Load3(p); };
+    const auto store = [](uint8_t* p, __m128 value) {
+        if constexpr (Wide)
+            _mm_storeu_ps(reinterpret_cast<float*>(p), value);
+        else
+            Store3(p, value);
+    };
+    store(out, _mm_add_ps(Direction(col, load(in)), col[3]));
+    if constexpr (Normals)
+        store(out + 12, Direction(col, load(in + 12)));
+    if constexpr (Tangents)
+    {
+        float w;
+        std::memcpy(&w, in + 36, 4);
+        Store3(out + 24, Direction(col, load(in + 24)));
+        std::memcpy(out + 36, &w, 4);
+    }
+}
+
 template <int Bones, bool Normals, bool Tangents> void SkinKernel(const SkinVertexJob& job)
 {
     constexpr uint32_t stride = Tangents ? 40 : Normals ? 24 : 12;
     const uint8_t* in = job.input;
     uint8_t* out = job.output;
-    for (uint32_t v = 0; v < job.vertexCount; ++v, in += stride, out += stride)
-    {
-        __m128 col[4];
-        BlendColumns<Bones>(job.bones, job.influences, v, col);
-        Store3(out, _mm_add_ps(Direction(col, Load3(in)), col[3]));
-        if constexpr (Normals)
-            Store3(out + 12, Direction(col, Load3(in + 12)));
-        if constexpr (Tangents)
-        {
-            float w;
-            std::memcpy(&w, in + 36, 4);
-            Store3(out + 24, Direction(col, Load3(in + 24)));
-            std::memcpy(out + 36, &w, 4);
-        }
-    }
+    const uint32_t last = job.vertexCount - 1;
+    for (uint32_t v = 0; v < last; ++v, in += stride, out += stride)
+        SkinOneVertex<Bones, Normals, Tangents, true>(job, v, in, out);
+    SkinOneVertex<Bones, Normals, Tangents, false>(job, last, in, out);
 }
 
 template <int Bones> bool SkinKernelFor(const SkinVertexJob& job)

@@ -1,9 +1,11 @@
 #pragma once
 // The per-frame skinning pass: every renderer of the skinned-renderer list
 // gets a record (its root-relative bone matrices and active blend-shape
-// weights, copied), each record is one geometry job that blends and skins
-// into the renderer's CPU copy, and the copies are uploaded into the
-// renderers' vertex buffers once the jobs end.
+// weights, copied). A renderer without an active blend shape goes to the
+// device when it can skin (one batch for the pass); every other record is
+// one geometry job that blends and skins straight into the renderer's mapped
+// vertex buffer (into its CPU copy, uploaded afterwards, when the device
+// cannot map).
 //
 //   SkinPassStats stats = SkinVisibleRenderers();   // once a frame, before cameras render
 //
@@ -18,6 +20,10 @@ class SkinnedMeshRenderer;
 struct SkinPassStats
 {
     size_t skinned = 0;
+    // Of those, skinned by the device.
+    size_t onGPU = 0;
+    // Of those, skinned on the CPU straight into the mapped vertex buffer.
+    size_t wroteMapped = 0;
     // The records did not fit the stack array of the pass.
     bool recordsFromTemporaryMemory = false;
 };

@@ -10,6 +10,7 @@
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/SharedMeshData.h"
 #include "Runtime/Meshes/TriangleListConversion.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/UserList.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Shaders/Material.h"
@@ -84,6 +85,13 @@ void ShapeModule::DetachFromMesh()
     if (m_HeldMeshData != nullptr)
         m_HeldMeshData->Release(kMemVertexData);
     m_HeldMeshData = nullptr;
+    FreeHeldSkin();
+}
+
+void ShapeModule::FreeHeldSkin()
+{
+    SkinnedMeshRenderer::FreeSkinningData(m_HeldSkin);
+    m_HeldSkin = nullptr;
 }
 
 void ShapeModule::ResolveMeshSource()
@@ -209,6 +217,14 @@ bool ShapeModule::AcquireMeshData()
         ResolveMeshSource();
     if (m_ResolvedMesh != nullptr)
         m_HeldMeshData = m_ResolvedMesh->AcquireSharedMeshData();
+    // Samples follow the skinned renderer's current pose, in the renderer's
+    // own space (the emitter takes its transform).
+    FreeHeldSkin();
+    if (m_HeldMeshData != nullptr && type == kShapeFromSkinnedMeshRenderer)
+        if (auto* skinned = dynamic_pptr_cast<SkinnedMeshRenderer>(m_SkinnedMeshRenderer.Dereference()))
+            if (skinned->GetCachedMesh() == m_ResolvedMesh && skinned->GetGameObjectPtr() != nullptr)
+                if (const Transform* transform = skinned->GetGameObject().QueryTransform())
+                    m_HeldSkin = skinned->PrepareSkinningData(transform->GetWorldToLocalMatrix());
     return true;
 }
 
@@ -220,6 +236,7 @@ void ShapeModule::ReleaseMeshData()
     if (m_HeldMeshData != nullptr)
         m_HeldMeshData->Release(kMemVertexData);
     m_HeldMeshData = nullptr;
+    FreeHeldSkin();
 }
 
 bool ShapeModule::SampleMesh(Vector3f& point, Vector3f& normal, ColorRGBA32& color)
@@ -299,8 +316,17 @@ bool ShapeModule::SampleMesh(Vector3f& point, Vector3f& normal, ColorRGBA32& col
     for (int k = 0; k < 3; ++k)
     {
         const uint16_t v = triangle->indices[k];
-        point += positions[v] * weights[k];
-        normal += normalAt(v) * weights[k];
+        Matrix4x4f skin;
+        if (m_HeldSkin != nullptr && m_HeldSkin->GetVertexMatrix(v, skin))
+        {
+            point += skin.MultiplyPoint3(positions[v]) * weights[k];
+            normal += skin.MultiplyVector3(normalAt(v)) * weights[k];
+        }
+        else
+        {
+            point += positions[v] * weights[k];
+            normal += normalAt(v) * weights[k];
+        }
         if (vertexColors)
         {
             const ColorRGBA32 c = colors[v];

@@ -20,6 +20,7 @@ namespace Nuvra
 class Mesh;
 class ParticleStorage;
 class SharedMeshData;
+struct SkinningSampleData;
 class UserListNode;
 class ParticleSystem;
 struct Matrix4x4f;
@@ -147,6 +148,9 @@ private:
     bool SampleMesh(Vector3f& point, Vector3f& normal, ColorRGBA32& color);
 
     SharedMeshData* m_HeldMeshData = nullptr;
+    // The skinned renderer's pose for the step (type 14), or none.
+    SkinningSampleData* m_HeldSkin = nullptr;
+    void FreeHeldSkin();
     int32_t m_MeshDataHolds = 0;
     UserListNode* m_MeshUser = nullptr;
 

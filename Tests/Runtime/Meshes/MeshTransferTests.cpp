@@ -47,38 +47,6 @@ template <class Reader> bool Read(const dynamic_array<uint8_t>& bytes, Mesh& mes
     return reader.GetCachedReader().Close() == bytes.size() && !reader.GetCachedReader().HasError();
 }
 
-// Turns little-endian stored data into the other byte order by walking its
-// type tree: every number of 2, 4 or 8 bytes is reversed, counts included;
-// byte arrays (index buffer, vertex block) stay as they are.
-size_t SwapByTree(TypeTreeIterator node, dynamic_array<uint8_t>& bytes, size_t position)
-{
-    const TypeTreeNode& record = node.GetNode();
-    if (record.m_IsArray)
-    {
-        const TypeTreeIterator element = node.FirstChild().NextSibling();
-        int32_t count = 0;
-        std::memcpy(&count, &bytes[position], 4);
-        std::reverse(&bytes[position], &bytes[position] + 4);
-        position += 4;
-        for (int32_t i = 0; i < count; ++i)
-            position = SwapByTree(element, bytes, position);
-    }
-    else if (!node.FirstChild())
-    {
-        if (record.m_ByteSize > 1)
-            std::reverse(&bytes[position], &bytes[position] + record.m_ByteSize);
-        position += size_t(record.m_ByteSize);
-    }
-    else
-    {
-        for (TypeTreeIterator child = node.FirstChild(); child; child = child.NextSibling())
-            position = SwapByTree(child, bytes, position);
-    }
-    if ((record.m_MetaFlags & kMetaAlignBytes) != 0)
-        position = (position + 3) / 4 * 4;
-    return position;
-}
-
 void SwapWritten(Mesh& mesh, dynamic_array<uint8_t>& bytes)
 {
     const TypeTree tree = GenerateTree(mesh, "Mesh");

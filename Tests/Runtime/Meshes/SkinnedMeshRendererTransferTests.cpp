@@ -1,11 +1,12 @@
 // The skinned renderer's field list: written, read back plainly, through the
-// stored type tree, and read from data that stores the
-// mesh under its older name.
+// stored type tree and in the other byte order, and read from data that
+// stores the mesh under its older name.
 
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Tests/Runtime/Meshes/MeshTestSupport.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Object.h"
+#include "Runtime/Serialize/SwappedBinaryStreamReader.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
@@ -41,7 +42,10 @@ template <class Reader> bool ReadPlain(const dynamic_array<uint8_t>& bytes, Skin
     MemoryCacheReader provider(bytes);
     Reader reader(flags, kMemSerialization);
     reader.GetCachedReader().Open(&provider, 0, bytes.size());
-    renderer.VirtualTransferRead(reader);
+    if constexpr (Reader::kSwapsBytes)
+        renderer.VirtualTransferReadSwapped(reader);
+    else
+        renderer.VirtualTransferRead(reader);
     return reader.GetCachedReader().Close() == bytes.size() && !reader.GetCachedReader().HasError();
 }
 
@@ -97,6 +101,15 @@ TEST(SkinnedMeshRendererTransfer, TheFieldListRoundTripsThroughTheWriterAndReade
     ScopedSkinned guided;
     ASSERT_TRUE(ReadGuided(stored, *guided.m_Renderer, "SkinnedMeshRenderer"));
     ExpectSame(*guided.m_Renderer);
+
+    // The same data in the other byte order, through the byte-swapping reader.
+    dynamic_array<uint8_t> swapped = bytes;
+    EXPECT_EQ(bytes.size(), SwapByTree(stored.m_Tree.Root(), swapped, 0));
+    ASSERT_NE(ToVector(swapped), ToVector(bytes));
+    ScopedSkinned bigEndian;
+    ASSERT_TRUE(ReadPlain<SwappedBinaryStreamReader>(swapped, *bigEndian.m_Renderer, kTransferNoFlags));
+    ExpectSame(*bigEndian.m_Renderer);
+    EXPECT_EQ(2468, bigEndian.m_Renderer->GetBones()[0].GetInstanceID());
 }
 
 TEST(SkinnedMeshRendererTransfer, OlderDataKeepsItsMeshReference)

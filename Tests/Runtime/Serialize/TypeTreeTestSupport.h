@@ -14,6 +14,8 @@
 #include "Tests/Runtime/Serialize/InPlaceByteSwapper.h"
 #include "Tests/Runtime/Serialize/SerializeTestSupport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,38 @@ struct StoredData
     TypeTree m_Tree;
     dynamic_array<uint8_t> m_Bytes{kMemSerialization};
 };
+
+// Turns little-endian stored data into the other byte order by walking its
+// type tree: every number of 2, 4 or 8 bytes is reversed, counts included;
+// byte arrays (index buffer, vertex block) stay as they are.
+inline size_t SwapByTree(TypeTreeIterator node, dynamic_array<uint8_t>& bytes, size_t position)
+{
+    const TypeTreeNode& record = node.GetNode();
+    if (record.m_IsArray)
+    {
+        const TypeTreeIterator element = node.FirstChild().NextSibling();
+        int32_t count = 0;
+        std::memcpy(&count, &bytes[position], 4);
+        std::reverse(&bytes[position], &bytes[position] + 4);
+        position += 4;
+        for (int32_t i = 0; i < count; ++i)
+            position = SwapByTree(element, bytes, position);
+    }
+    else if (!node.FirstChild())
+    {
+        if (record.m_ByteSize > 1)
+            std::reverse(&bytes[position], &bytes[position] + record.m_ByteSize);
+        position += size_t(record.m_ByteSize);
+    }
+    else
+    {
+        for (TypeTreeIterator child = node.FirstChild(); child; child = child.NextSibling())
+            position = SwapByTree(child, bytes, position);
+    }
+    if ((record.m_MetaFlags & kMetaAlignBytes) != 0)
+        position = (position + 3) / 4 * 4;
+    return position;
+}
 
 // The value's data and its tree, as a file would hold them; with swap the
 // data is turned into the other byte order.

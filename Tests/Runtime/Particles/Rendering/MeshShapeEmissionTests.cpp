@@ -3,6 +3,9 @@
 // that give nothing to emit from.
 
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Meshes/SharedMeshData.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/ParticleStorage.h"
 #include "Runtime/Particles/ParticleUpdateState.h"
@@ -280,6 +283,74 @@ TEST_F(MeshShapeTest, AnEditedMeshRebuildsTheTriangleList)
     const Vector3f larger[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
     mesh.SetVertices(larger, 3); // "OnDidModifyMesh" to the system
     EXPECT_FLOAT_EQ(shape.m_TotalArea, 2.0f);
+}
+TEST_F(MeshShapeTest, ASkinnedRendererEmitsFromItsCurrentPose)
+{
+    // One triangle carried whole by bone 0 (1 bone per vertex) or split
+    // 0.75/0.25 between bones 0 and 1 (2 and 4 bones); the renderer's object
+    // sits at (0, 5, 0), so samples are in its space.
+    struct Case
+    {
+        int32_t quality;
+        Vector3f offset;
+    };
+    for (const Case& c : {Case{1, Vector3f(10, -5, 0)}, Case{2, Vector3f(7.5f, -5, 1)}, Case{4, Vector3f(7.5f, -5, 1)}})
+    {
+        ParticleSystem& system = MakeSystem("Skinned");
+        Mesh& mesh = MakeTriangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+        std::vector<BoneInfluence> weights(3);
+        for (BoneInfluence& w : weights)
+        {
+            w.weight[0] = 0.75f;
+            w.weight[1] = 0.25f;
+            w.boneIndex[1] = 1;
+        }
+        mesh.SetBoneWeights(weights.data(), 3);
+        Matrix4x4f poses[2];
+        poses[0].SetIdentity();
+        poses[1].SetIdentity();
+        mesh.SetBindposes(poses, 2);
+        GameObject& holder = MakeObject("Holder");
+        holder.GetTransform().SetPosition(Vector3f(0, 5, 0));
+        EngineString error;
+        auto* renderer =
+            static_cast<SkinnedMeshRenderer*>(holder.AddComponent(ClassIDs::SkinnedMeshRenderer, nullptr, &error));
+        ASSERT_NE(renderer, nullptr) << error.c_str();
+        renderer->SetSharedMesh(mesh.GetInstanceID());
+        renderer->SetQuality(c.quality);
+        GameObject& first = MakeObject("Bone0");
+        first.GetTransform().SetPosition(Vector3f(10, 0, 0));
+        GameObject& second = MakeObject("Bone1");
+        second.GetTransform().SetPosition(Vector3f(0, 0, 4));
+        const int32_t bones[2] = {first.GetTransform().GetInstanceID(), second.GetTransform().GetInstanceID()};
+        renderer->SetBones(bones, 2);
+
+        ShapeModule& shape = system.GetShapeModule();
+        shape.enabled = true;
+        shape.type = kShapeFromSkinnedMeshRenderer;
+        shape.placementMode = kPlacementVertex;
+        shape.m_SkinnedMeshRenderer = renderer;
+        shape.random = XorshiftRandom(99);
+        shape.ResolveMeshSource();
+        shape.AcquireMeshData();
+        const ParticleStorage& placed = Place(system, 30);
+        for (size_t i = 0; i < 30; ++i)
+        {
+            const Vector3f corner = placed.position[i] - c.offset;
+            const bool isCorner = corner == Vector3f(0, 0, 0) || corner == Vector3f(1, 0, 0) ||
+                                  corner == Vector3f(0, 1, 0);
+            EXPECT_TRUE(isCorner) << "quality " << c.quality << ": " << placed.position[i].x << " "
+                                  << placed.position[i].y << " " << placed.position[i].z;
+        }
+        shape.ReleaseMeshData();
+        // Without bones the pose is the bind pose: samples are the mesh's own.
+        renderer->SetBones(nullptr, 0);
+        shape.AcquireMeshData();
+        const ParticleStorage& unskinned = Place(system, 10);
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_LT(unskinned.position[i].x, 1.5f) << "quality " << c.quality;
+        shape.ReleaseMeshData();
+    }
 }
 } // namespace
 } // namespace Nuvra::Testing
