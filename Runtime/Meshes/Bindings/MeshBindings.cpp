@@ -124,8 +124,11 @@ void Mesh_Internal_Create(ManagedMesh* mono)
     Mesh* mesh = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
     if (mesh == nullptr)
         return; // no instance ID left: the script object stays unbound
+    mesh->ResetToDefaults();
     if (mono != nullptr)
         BindScriptingWrapper(mono, mesh);
+    // Awake as a made object: readable, one empty sub-mesh.
+    mesh->AwakeAfterLoad(kAwakeInstantiated);
 }
 
 void Mesh_Clear(ManagedMesh* self, bool keepVertexLayout) { NativeReceiver<Mesh>(self).Clear(keepVertexLayout); }
