@@ -31,6 +31,9 @@
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
+#include "ScriptingAPI/Graphics/MeshFilter.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Sprite.h"
 #include "ScriptingAPI/Graphics/Texture.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Graphics/Camera.h"
@@ -96,6 +99,9 @@ void RegisterScriptingApiClasses()
     RegisterMaterialApiClasses();
     RegisterComputeBufferApiClasses();
     RegisterMeshApiClasses();
+    RegisterMeshFilterApiClasses();
+    RegisterRendererApiClasses();
+    RegisterSpriteApiClasses();
     RegisterLightingApiClasses();
     RegisterCameraApiClasses();
     RegisterGUIElementApiClasses();

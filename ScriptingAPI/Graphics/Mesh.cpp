@@ -24,6 +24,93 @@ Mesh* Mesh::New()
     return mesh;
 }
 
+#define NUVRA_MESH_CALL(Name, Signature, ...)                                                                   \
+    InstanceInternalCall<"NuvraEngine.Mesh::" #Name, Signature>::Invoke(this __VA_OPT__(, ) __VA_ARGS__)
+
+void Mesh::Clear(bool keepVertexLayout)
+{
+    NUVRA_MESH_CALL(Clear, void(Mesh*, bool), keepVertexLayout);
+}
+System::ArrayOf<Vector3>* Mesh::get_vertices()
+{
+    return NUVRA_MESH_CALL(get_vertices, System::ArrayOf<Vector3>*(Mesh*));
+}
+void Mesh::set_vertices(System::ArrayOf<Vector3>* value)
+{
+    NUVRA_MESH_CALL(set_vertices, void(Mesh*, System::ArrayOf<Vector3>*), value);
+}
+System::ArrayOf<Vector3>* Mesh::get_normals()
+{
+    return NUVRA_MESH_CALL(get_normals, System::ArrayOf<Vector3>*(Mesh*));
+}
+void Mesh::set_normals(System::ArrayOf<Vector3>* value)
+{
+    NUVRA_MESH_CALL(set_normals, void(Mesh*, System::ArrayOf<Vector3>*), value);
+}
+System::ArrayOf<Vector4>* Mesh::get_tangents()
+{
+    return NUVRA_MESH_CALL(get_tangents, System::ArrayOf<Vector4>*(Mesh*));
+}
+void Mesh::set_tangents(System::ArrayOf<Vector4>* value)
+{
+    NUVRA_MESH_CALL(set_tangents, void(Mesh*, System::ArrayOf<Vector4>*), value);
+}
+System::ArrayOf<Vector2>* Mesh::get_uv()
+{
+    return NUVRA_MESH_CALL(get_uv, System::ArrayOf<Vector2>*(Mesh*));
+}
+void Mesh::set_uv(System::ArrayOf<Vector2>* value)
+{
+    NUVRA_MESH_CALL(set_uv, void(Mesh*, System::ArrayOf<Vector2>*), value);
+}
+System::ArrayOf<Vector2>* Mesh::get_uv2()
+{
+    return NUVRA_MESH_CALL(get_uv2, System::ArrayOf<Vector2>*(Mesh*));
+}
+void Mesh::set_uv2(System::ArrayOf<Vector2>* value)
+{
+    NUVRA_MESH_CALL(set_uv2, void(Mesh*, System::ArrayOf<Vector2>*), value);
+}
+System::ArrayOf<Color>* Mesh::get_colors()
+{
+    return NUVRA_MESH_CALL(get_colors, System::ArrayOf<Color>*(Mesh*));
+}
+void Mesh::set_colors(System::ArrayOf<Color>* value)
+{
+    NUVRA_MESH_CALL(set_colors, void(Mesh*, System::ArrayOf<Color>*), value);
+}
+void Mesh::set_colors32(System::ArrayOf<Color32>* value)
+{
+    NUVRA_MESH_CALL(set_colors32, void(Mesh*, System::ArrayOf<Color32>*), value);
+}
+void Mesh::RecalculateBounds()
+{
+    NUVRA_MESH_CALL(RecalculateBounds, void(Mesh*));
+}
+void Mesh::RecalculateNormals()
+{
+    NUVRA_MESH_CALL(RecalculateNormals, void(Mesh*));
+}
+System::ArrayOf<int32_t>* Mesh::get_triangles()
+{
+    return NUVRA_MESH_CALL(get_triangles, System::ArrayOf<int32_t>*(Mesh*));
+}
+void Mesh::set_triangles(System::ArrayOf<int32_t>* value)
+{
+    NUVRA_MESH_CALL(set_triangles, void(Mesh*, System::ArrayOf<int32_t>*), value);
+}
+System::ArrayOf<int32_t>* Mesh::GetTriangles(int32_t submesh)
+{
+    return NUVRA_MESH_CALL(GetTriangles, System::ArrayOf<int32_t>*(Mesh*, int32_t), submesh);
+}
+void Mesh::MarkDynamic()
+{
+    NUVRA_MESH_CALL(MarkDynamic, void(Mesh*));
+}
+void Mesh::SetTriangles(System::ArrayOf<int32_t>* triangles, int32_t submesh)
+{
+    NUVRA_MESH_CALL(SetTriangles, void(Mesh*, System::ArrayOf<int32_t>*, int32_t), triangles, submesh);
+}
 int32_t Mesh::get_vertexCount()
 {
     return InstanceInternalCall<"NuvraEngine.Mesh::get_vertexCount", int32_t(Mesh*)>::Invoke(this);
@@ -43,6 +130,7 @@ void Mesh::Internal_Create(Mesh* mono)
 {
     InternalCall<"NuvraEngine.Mesh::Internal_Create", void(Mesh*)>::Invoke(mono);
 }
+#undef NUVRA_MESH_CALL
 
 VORPEX_BEGIN_VALUE_TYPE(CombineInstance, "NuvraEngine", "CombineInstance", kEngineImageName,
                         kTypeAttributePublic | kTypeAttributeSealed)
@@ -52,6 +140,11 @@ VORPEX_BEGIN_VALUE_TYPE(CombineInstance, "NuvraEngine", "CombineInstance", kEngi
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Mesh, "NuvraEngine", "Mesh", kEngineImageName, kTypeAttributePublic | kTypeAttributeSealed)
+    VORPEX_METHOD_EX("Clear", static_cast<void (Self::*)(bool)>(&Self::Clear), kMethodPublic)
+    VORPEX_METHOD(get_vertices)
+    VORPEX_METHOD(set_vertices)
+    VORPEX_METHOD(get_triangles)
+    VORPEX_METHOD(set_triangles)
     VORPEX_METHOD(get_vertexCount)
     VORPEX_METHOD(get_subMeshCount)
 VORPEX_END_CLASS()

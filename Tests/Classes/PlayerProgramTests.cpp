@@ -544,6 +544,46 @@ TEST_F(PlayerRender, TheSampleDrawsItsTexturedCubeFromDataTintedByItsScript)
     EXPECT_EQ(untintedWhite, 0);
 }
 
+// The spinner's quad is built by its script at run time, handed to a new
+// object's mesh filter and drawn with the renderer's own instance of the
+// crate material, tinted (1, 0.55, 0.2) without touching the cube's: the
+// texture's colours times that tint appear left of the cube and nowhere else.
+TEST_F(PlayerRender, TheSampleDrawsTheQuadItsScriptBuildsWithItsOwnTintedMaterial)
+{
+    const RunResult run = RunIn("", "-frames 31 -pngframes 30 -out .");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    EXPECT_GE(Find(run.m_Lines, "Spinner built a runtime quad: 4 vertices, 2 triangles, drawn with 'Crate (Instance)' "
+                                "tinted (1, 0.55, 0.2, 1)"),
+              0);
+    DecodedPNG png;
+    ASSERT_TRUE(DecodePNGFile((m_Folder / "frame_30.png").string(), png));
+    const double scale = png.m_Width / 750.0;
+    const struct
+    {
+        const char* m_Name;
+        int m_Colour[3];
+        int m_Inside = 0;
+        int m_Outside = 0;
+    } expected[] = {{"quad light squares", {235, 129, 47}}, {"quad red squares", {190, 16, 6}}};
+    auto counts = std::to_array(expected);
+    for (int32_t y = 0; y < png.m_Height; ++y)
+        for (int32_t x = 0; x < png.m_Width; ++x)
+        {
+            const uint8_t* pixel = png.At(x, y);
+            // Rows count from the bottom; the quad stands left of the cube.
+            const bool inQuad = x > 20 * scale && x < 210 * scale && y > 490 * scale && y < 700 * scale;
+            for (auto& colour : counts)
+                if (std::abs(pixel[0] - colour.m_Colour[0]) <= 10 && std::abs(pixel[1] - colour.m_Colour[1]) <= 10 &&
+                    std::abs(pixel[2] - colour.m_Colour[2]) <= 10)
+                    ++(inQuad ? colour.m_Inside : colour.m_Outside);
+        }
+    for (const auto& colour : counts)
+    {
+        EXPECT_GT(colour.m_Inside, 2000 * scale * scale) << colour.m_Name;
+        EXPECT_EQ(colour.m_Outside, 0) << colour.m_Name;
+    }
+}
+
 // The sample's sound test keys in its replay: "." starts the game's event
 // "event:/Music/Theme" (a looping tone from the sample's bank description)
 // and "," stops it with its quarter-second fade. The WAV sink holds the

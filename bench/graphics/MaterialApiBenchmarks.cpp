@@ -28,6 +28,7 @@
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "bench/Support/RatioReporter.h"
+#include "bench/graphics/GraphicsApiBenchSetUp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,38 +44,9 @@ constexpr const char* kShaderText =
     " SubShader { Pass { } } }";
 constexpr int32_t kSide = 256;
 
-RecordingGfxDevice* s_Device = nullptr;
-
-// The engine as the player's start-up leaves it for scripts, once.
-void SetUp()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    if (!IsMainThreadRecorded())
-        RecordMainThread();
-    NuvraEngine::RegisterScriptingApiClasses();
-    RegisterEngineClasses();
-    RegisterScriptingClasses();
-    RegisterGraphicsClasses();
-    RegisterPlayerClasses();
-    CreateMessageHandler();
-    GetClassRegistry().InitializeClasses();
-    GetClassRegistry().CallClassInitializeCallbacks();
-    BuildMessageTable();
-    InstallGraphicsBindings();
-    StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-    const char* images[] = {NuvraEngine::kEngineImageName};
-    OpenScriptAssemblies(images, 1);
-    BuildScriptingClassTables();
-    s_Device = new RecordingGfxDevice();
-    SetGfxDevice(s_Device);
-}
-
 void SetFloatNative(benchmark::State& state)
 {
-    SetUp();
+    SetUpGraphicsApiBench();
     Material* material = Material::CreateWithShaderText(kShaderText, 0);
     const int32_t id = GetShaderPropertyId("_Glow");
     float value = 0.0f;
@@ -88,7 +60,7 @@ void SetFloatNative(benchmark::State& state)
 
 void SetFloatManaged(benchmark::State& state)
 {
-    SetUp();
+    SetUpGraphicsApiBench();
     auto* material =
         static_cast<NuvraEngine::Material*>(GetOrCreateScriptingWrapper(Material::CreateWithShaderText(kShaderText, 0)));
     const int32_t id = GetShaderPropertyId("_Glow");
@@ -102,7 +74,7 @@ void SetFloatManaged(benchmark::State& state)
 
 void SetColorNative(benchmark::State& state)
 {
-    SetUp();
+    SetUpGraphicsApiBench();
     Material* material = Material::CreateWithShaderText(kShaderText, 0);
     const int32_t id = GetShaderPropertyId("_Tint");
     float value = 0.0f;
@@ -115,7 +87,7 @@ void SetColorNative(benchmark::State& state)
 
 void SetColorManaged(benchmark::State& state)
 {
-    SetUp();
+    SetUpGraphicsApiBench();
     auto* material =
         static_cast<NuvraEngine::Material*>(GetOrCreateScriptingWrapper(Material::CreateWithShaderText(kShaderText, 0)));
     const int32_t id = GetShaderPropertyId("_Tint");
@@ -138,7 +110,7 @@ Texture2D* MakeTexture()
 
 void GetPixels32Texture(benchmark::State& state)
 {
-    SetUp();
+    SetUpGraphicsApiBench();
     Texture2D* texture = MakeTexture();
     std::vector<ColorRGBA32> out(size_t(kSide) * kSide);
     for (auto _ : state)
@@ -151,7 +123,7 @@ void GetPixels32Texture(benchmark::State& state)
 
 void GetPixels32Memcpy(benchmark::State& state)
 {
-    SetUp();
+    SetUpGraphicsApiBench();
     Texture2D* texture = MakeTexture();
     std::vector<ColorRGBA32> out(size_t(kSide) * kSide);
     const uint8_t* pixels = texture->GetSharedTextureData()->GetData();
@@ -175,5 +147,5 @@ BENCHMARK(GetPixels32Texture)->Name("GetPixels32_256/Texture2D");
 int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"native", "memcpy"});
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"native", "memcpy", "strided"});
 }

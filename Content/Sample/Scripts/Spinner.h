@@ -12,7 +12,7 @@
 // kit's first joystick arrives it logs what a remapping screen would find:
 // the element "Reverse" is bound to, whether moving it to another button
 // conflicts, and what would be stored. It also logs once where the main
-// camera puts it on the screen.
+// camera puts it on the screen, and builds a quad beside itself at run time.
 
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
@@ -34,9 +34,13 @@ public:
         ReportGraphics();
         TintCrate();
         ReportOnScreen();
+        BuildQuadBeside();
         return StepEveryHalfSecond();
     }
     static void TintCrate();
+    // A quad mesh built at run time on a new object beside the spinner,
+    // drawn with the renderer's own tinted instance of the crate material.
+    void BuildQuadBeside();
     // Where the main camera shows the spinner, in pixels and depth.
     void ReportOnScreen();
     static void ReportGraphics();

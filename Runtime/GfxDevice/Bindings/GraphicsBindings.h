@@ -1,7 +1,7 @@
 #pragma once
 // The internal-call bindings of the graphics classes: the natives of
 // NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material,
-// ComputeBuffer, Mesh and Graphics.
+// ComputeBuffer, Mesh, MeshFilter, the renderers, Sprite and Graphics.
 //
 //   InstallGraphicsBindings();      // before the scripting runtime starts
 //
@@ -27,4 +27,10 @@ void RegisterComputeBufferBindings();
 // buffer or one without device storage.
 ComputeBufferID ComputeBufferIDOf(NuvraEngine::ComputeBuffer* buffer);
 void RegisterMeshBindings();
+void RegisterMeshFilterBindings();
+void RegisterRendererBindings();
+void RegisterSkinnedMeshRendererBindings();
+void RegisterSpriteRendererBindings();
+void RegisterTrailRendererBindings();
+void RegisterSpriteBindings();
 } // namespace Nuvra

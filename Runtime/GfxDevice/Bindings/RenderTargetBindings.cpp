@@ -48,6 +48,12 @@ void InstallGraphicsBindings()
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
     AddInternalCallRegistrar(&RegisterComputeBufferBindings);
     AddInternalCallRegistrar(&RegisterMeshBindings);
+    AddInternalCallRegistrar(&RegisterMeshFilterBindings);
+    AddInternalCallRegistrar(&RegisterRendererBindings);
+    AddInternalCallRegistrar(&RegisterSkinnedMeshRendererBindings);
+    AddInternalCallRegistrar(&RegisterSpriteRendererBindings);
+    AddInternalCallRegistrar(&RegisterTrailRendererBindings);
+    AddInternalCallRegistrar(&RegisterSpriteBindings);
     s_Installed = true;
 }
 } // namespace Nuvra
