@@ -154,9 +154,13 @@ public:
     ScriptTransferCommandList(ScriptTransferCommandList&& other) noexcept;
     ScriptTransferCommandList& operator=(ScriptTransferCommandList&& other) noexcept;
 
-    // A zero-filled command at the end.
-    ScriptTransferCommand& Append();
-    void AppendCopies(const ScriptTransferCommand* commands, size_t count);
+    // The command at the end. Out of memory (reported by the memory
+    // manager) empties the list and marks it failed; later appends are
+    // refused, so a failed list never holds part of a class.
+    bool Append(const ScriptTransferCommand& command);
+    bool AppendCopies(const ScriptTransferCommand* commands, size_t count);
+    void MarkFailed();
+    bool Failed() const { return m_Failed != 0; }
     void Free();
 
     const ScriptTransferCommand* begin() const { return m_Commands; }
@@ -169,6 +173,7 @@ public:
     uint8_t m_DepthErrorReported = 0;
 
 private:
+    uint8_t m_Failed = 0;
     ScriptTransferCommand* m_Commands = nullptr;
     size_t m_Size = 0;
     size_t m_Capacity = 0;
