@@ -14,6 +14,7 @@
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Scripting/TransferCommandCallbacks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -325,6 +326,36 @@ void AppendSerializationCallbackCommand(const CommandBuildContext& context, cons
     list.Append(command);
 }
 } // namespace
+
+namespace
+{
+bool CommandsStoreBytes(const ScriptTransferCommand* commands, size_t count)
+{
+    for (size_t i = 0; i < count;)
+    {
+        const ScriptFieldDescriptor& data = commands[i].m_Data;
+        if (data.m_Method != nullptr)
+        {
+            ++i;
+            continue;
+        }
+        // A field or an array (its count at least) stores bytes.
+        if (data.m_Kind != kScriptFieldNone || data.m_ElementExecutor != nullptr)
+            return true;
+        // A nested class in place stores what its own commands store.
+        const size_t nested = std::min<size_t>(data.m_NestedCount, count - i - 1);
+        if (CommandsStoreBytes(commands + i + 1, nested))
+            return true;
+        i += 1 + nested;
+    }
+    return false;
+}
+} // namespace
+
+uint64_t MinimumStoredNestedBytes(const ScriptTransferCommand& head)
+{
+    return CommandsStoreBytes(&head + 1, head.m_Data.m_NestedCount) ? 1 : 0;
+}
 
 bool IsArrayOrGenericList(ScriptingClassPtr klass)
 {

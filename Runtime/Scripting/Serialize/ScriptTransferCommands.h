@@ -251,6 +251,13 @@ void RunScriptTransferCommands(const ScriptTransferCommandList& list, void* tran
 // Runs count commands from begin with a cursor of their own.
 void RunScriptTransferCommandRange(const ScriptTransferCommand* begin, size_t count, ScriptTransferContext& context);
 
+// The least an element of a nested-class or array-of-nested command stores:
+// 1 byte when any of its nested commands stores something, 0 for a class of
+// no stored fields (its array is its count alone).
+uint64_t MinimumStoredNestedBytes(const ScriptTransferCommand& head);
+// The most elements a stored count may make when an element stores nothing.
+constexpr int64_t kMaxStorelessElementCount = 1 << 20;
+
 // The compiled lists of one class: up to nine slots.
 struct ScriptTransferCommandCache
 {
