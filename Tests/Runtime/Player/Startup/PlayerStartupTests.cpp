@@ -143,9 +143,7 @@ TEST_F(PlayerStartupThreaded, FirstSceneLoadsAndTimeStartsAgain)
                           "the frame after the load does not advance time");
             AsyncOperation* operation = LoadFirstScene(true);
             checks.Expect(operation != nullptr && !operation->IsDone(), "the asynchronous load answers a queued operation");
-            for (int frame = 0; frame < 10000 && operation != nullptr && !operation->IsDone(); ++frame)
-                EnginePlayerLoop();
-            checks.Expect(operation != nullptr && operation->IsDone(), "frames complete the asynchronous load");
+            checks.Expect(RunFramesUntilLoaded(operation, [] {}), "frames complete the asynchronous load");
             checks.Expect(s_Completed == 2, "which ran the scene-load-completed callbacks again");
             if (operation != nullptr)
                 AsyncOperation::Release(operation);

@@ -4,6 +4,7 @@
 // shell's start through the entry points.
 
 #include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Assets/PreloadManagerOperation.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -104,6 +106,31 @@ inline void PlayerStartupStart(const std::string& bundle)
     InstallRecordingDevice();
     EngineInitApplicationGraphics();
     EngineLoadApplication();
+}
+
+// Frames until an asynchronous load is done, afterFrame after each. The
+// loader thread reads the scene at its own pace (below normal priority: on
+// a busy machine thousands of frames can pass first), so the frames are
+// not counted while it reads; once it has done its part, the main thread's
+// integration needs only a few frames. False when the load never finished.
+template <class AfterFrame> bool RunFramesUntilLoaded(AsyncOperation* operation, AfterFrame afterFrame)
+{
+    auto* load = dynamic_cast<PreloadManagerOperation*>(operation);
+    if (load == nullptr)
+        return false;
+    while (load->GetState() == kPreloadOperationQueued)
+    {
+        EnginePlayerLoop();
+        afterFrame();
+        std::this_thread::yield();
+    }
+    constexpr int kIntegrationFrames = 100;
+    for (int frame = 0; frame < kIntegrationFrames && !load->IsDone(); ++frame)
+    {
+        EnginePlayerLoop();
+        afterFrame();
+    }
+    return load->IsDone();
 }
 
 // The suites' fixture: the sample's Data folder, built once by the data
