@@ -142,8 +142,20 @@ protected:
     static void SetUpTestSuite()
     {
         ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+        // A death test's child runs the suite's set-up again: it takes the
+        // bundle its parent built (named in the environment it inherits)
+        // instead of building one of its own that nothing would remove.
+        if (const char* built = std::getenv(kBundleVariable); built != nullptr && *built != '\0')
+        {
+            s_Bundle = new std::string(built);
+            s_DataBuilt = std::filesystem::exists(*s_Bundle + "/Data");
+            s_OwnsBundle = false;
+            return;
+        }
         s_Bundle = new std::string(std::filesystem::temp_directory_path() /
                                    ("nuvra-player-startup-" + std::to_string(getpid())));
+        s_OwnsBundle = true;
+        setenv(kBundleVariable, s_Bundle->c_str(), 1);
         std::filesystem::create_directories(*s_Bundle);
         const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + NUVRA_SAMPLE_CONTENT_DIR +
                                     "' '" + *s_Bundle + "/Data' > /dev/null 2>&1";
@@ -151,7 +163,11 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        std::filesystem::remove_all(*s_Bundle);
+        if (s_OwnsBundle)
+        {
+            std::filesystem::remove_all(*s_Bundle);
+            unsetenv(kBundleVariable);
+        }
         delete s_Bundle;
         s_Bundle = nullptr;
     }
@@ -168,7 +184,9 @@ protected:
 
     static void StartEngine(const std::string& bundle) { PlayerStartupStart(bundle); }
 
+    static constexpr const char* kBundleVariable = "NUVRA_STARTUP_TEST_BUNDLE";
     inline static std::string* s_Bundle = nullptr;
     inline static bool s_DataBuilt = false;
+    inline static bool s_OwnsBundle = false;
 };
 } // namespace Nuvra::Testing
