@@ -88,6 +88,9 @@ void NuvraAppController::startNuvra()
         return;
     m_Engine.InitApplicationGraphics();
     callbackGfxInited();
+    // The engine knows the connected displays before the first scene loads.
+    if (DisplayManager* displays = DisplayManager::Instance())
+        displays->updateDisplayListInEngine();
     m_Engine.LoadApplication();
     showGameUI();
     createDisplayLink();

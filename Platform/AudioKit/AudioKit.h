@@ -389,6 +389,9 @@ public:
     Result setLoopPoints(unsigned int start, uint32_t startUnit, unsigned int end, uint32_t endUnit);
     Result getLoopPoints(unsigned int* start, uint32_t startUnit, unsigned int* end, uint32_t endUnit);
     Result getOpenState(OpenState* state, unsigned int* percentBuffered, bool* starving, bool* diskBusy);
+    // Whether the file's data claimed more than it holds (only what is
+    // there plays); the host decides what to tell its user.
+    Result getDataCut(bool* cut);
     Result getNumSubSounds(int* count);
     Result getSubSound(int index, Sound** subSound);
     Result setUserData(void* userData);

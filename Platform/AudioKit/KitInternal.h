@@ -99,6 +99,9 @@ struct SoundLayout
     unsigned int m_LoopStart = 0;
     unsigned int m_LoopEnd = 0; // inclusive; 0 with m_HasLoop false: the whole sound
     bool m_HasLoop = false;
+    // The data chunk claims more than the file holds (a recorder that never
+    // wrote its lengths, or a cut file): the frames present are used.
+    bool m_DataCut = false;
 };
 
 // Where a sound's encoded bytes are, so that each stream play can open its

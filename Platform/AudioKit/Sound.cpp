@@ -130,6 +130,14 @@ Result Sound::getFormat(SoundType* type, SoundFormat* format, int* channels, int
     return kResultOK;
 }
 
+Result Sound::getDataCut(bool* cut)
+{
+    if (!cut)
+        return kResultInvalidParam;
+    *cut = Impl(this)->m_Layout.m_DataCut;
+    return kResultOK;
+}
+
 Result Sound::getDefaults(float* frequency, int* priority)
 {
     if (frequency)

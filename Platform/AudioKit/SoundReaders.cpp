@@ -136,9 +136,15 @@ Result ReadWavLayout(ByteSource& source, SoundLayout& layout)
         {
             if (!haveFormat)
                 return kResultBadFile;
-            // A data chunk longer than the file: the file was cut short.
-            if (length > left)
-                return kResultBadFile;
+            // A data chunk longer than the file: cut short, or a streaming
+            // recorder's 0xFFFFFFFF. The frames present are what there is;
+            // the reader never goes past the end.
+            uint32_t dataLength = length;
+            if (dataLength > left)
+            {
+                dataLength = left;
+                layout.m_DataCut = true;
+            }
             if (tag != kWavFormatPCM && tag != kWavFormatFloat)
                 return kResultFormat;
             if (channels == 0 || channels > kMaxSoundChannels || rate == 0 || rate > uint32_t(kMaxSampleRate))
@@ -161,7 +167,7 @@ Result ReadWavLayout(ByteSource& source, SoundLayout& layout)
             layout.m_Channels = channels;
             layout.m_Rate = static_cast<int>(rate);
             layout.m_DataOffset = body;
-            layout.m_DataSize = length - length % blockAlign;
+            layout.m_DataSize = dataLength - dataLength % blockAlign;
             layout.m_Frames = layout.m_DataSize / blockAlign;
             return kResultOK;
         }

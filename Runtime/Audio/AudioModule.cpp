@@ -55,6 +55,14 @@ void AudioModule::Update()
     }
 }
 
+void AudioModule::Quit()
+{
+    // Silence at once (the mixer paused, as a paused listener is): the
+    // sources and the system themselves go with the object teardown.
+    if (AudioManager* manager = AudioManager::GetRunning())
+        manager->SetPause(true);
+}
+
 bool AudioModule::IsStreamableFormat(const char* extension)
 {
     return AudioClip::IsFormatSupported(extension);

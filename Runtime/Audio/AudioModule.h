@@ -36,6 +36,7 @@ public:
     void SetPreferredOutputDevice(const AudioKit::Guid* guid) override;
     int GetNumOutputDrivers() override;
     bool IsAudioDisabled() override;
+    void Quit() override;
 };
 
 // Puts the module's creation and clean-up into the module registry.

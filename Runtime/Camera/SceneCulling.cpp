@@ -11,6 +11,7 @@
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/Object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -380,6 +381,12 @@ void CullScene(const SceneCullingParameters& params, CullResults& results)
 
     // 4. Whoever follows culling hears what this camera saw (the renderer
     // scene sends its became-visible events).
+    // From here to the transform copy scripts run ("OnBecameVisible",
+    // "OnWillRenderObject", the type callbacks) while the visible nodes hold
+    // plain renderer pointers: immediate destruction is refused for that
+    // span, as during contact dispatch; Destroy still works.
+    const bool wasForbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(true);
     GetGlobalCallbacks().m_AfterCulling.Invoke(results);
     RendererScene& scene = GetRendererScene();
 
@@ -397,6 +404,7 @@ void CullScene(const SceneCullingParameters& params, CullResults& results)
             GetGlobalCallbacks().m_RendererTypeCallbacks[type].Invoke(
                 renderers.data(), static_cast<int>(renderers.size()), GetCameraRenderManager().GetCurrentCamera());
     }
+    SetImmediateDestroyForbidden(wasForbidden);
 
     // 7. Transform data of the visible renderers, refreshed when dirty.
     for (VisibleNode& visible : results.m_VisibleNodes)

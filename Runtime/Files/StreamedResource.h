@@ -17,11 +17,15 @@ struct StreamedResource
     uint64_t m_Offset = 0;
     uint64_t m_Size = 0;
 
+    // Meta flag 1 on all three fields, as the stored layout has it.
+    static constexpr uint32_t kStoredFieldMeta = 0x1;
+
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(m_Source, "m_Source");
-        transfer.Transfer(m_Offset, "m_Offset");
-        transfer.Transfer(m_Size, "m_Size");
+        transfer.Transfer(m_Source, "m_Source", kStoredFieldMeta);
+        transfer.Align();
+        transfer.Transfer(m_Offset, "m_Offset", kStoredFieldMeta);
+        transfer.Transfer(m_Size, "m_Size", kStoredFieldMeta);
     }
 
     friend bool operator==(const StreamedResource& a, const StreamedResource& b)

@@ -293,7 +293,11 @@ void DestroyObjectChecked(Object* object, bool force)
 
 void DestroyObjectDelayed(Object* object, float delay)
 {
-    const int32_t instanceID = object != nullptr ? object->GetInstanceID() : 0;
+    DestroyObjectDelayedByInstanceID(object != nullptr ? object->GetInstanceID() : 0, delay);
+}
+
+void DestroyObjectDelayedByInstanceID(int32_t instanceID, float delay)
+{
     GetDelayedCallManager().CallDelayed(&DestroyObjectCallback, instanceID, nullptr, nullptr,
                                         kRunFixedFrameRate | kRunDynamicFrameRate | kRunOnClearAll, delay, 0.0f);
 }

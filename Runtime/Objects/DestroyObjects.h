@@ -36,6 +36,9 @@ void DestroyObjectChecked(Object* object, bool force);
 // delayed calls (mode 0x43: fixed and frame passes, and at their tear-down);
 // nothing happens when the object is gone by then.
 void DestroyObjectDelayed(Object* object, float delay);
+// The same by instance ID, for callers whose object a script may have
+// destroyed in the meantime: the pointer would be read after its free.
+void DestroyObjectDelayedByInstanceID(int32_t instanceID, float delay);
 // Destroys the game object with its whole subtree through deletion batches;
 // a descendant that is being activated stays alive, detached as a root.
 void DestroyGameObjectHierarchy(GameObject& root);

@@ -19,7 +19,7 @@ template <class TransferFunction> void NamedObject::Transfer(TransferFunction& t
 {
     Super::Transfer(transfer);
     EngineString name(m_Name.c_str());
-    transfer.Transfer(name, "m_Name");
+    transfer.Transfer(name, "m_Name", kMetaReferenceField);
     if constexpr (TransferFunction::kIsReading)
         m_Name.Assign(name.c_str(), kMemString);
     transfer.Align();

@@ -212,10 +212,9 @@ void CollisionListener2D::ForgetRigidbody(const Rigidbody2D& body)
             record.m_State = kStateDrop;
 }
 
-void CollisionListener2D::Send(size_t index, bool sideA, Component& receiver)
+void CollisionListener2D::Send(size_t index, int32_t state, bool sideA, Component& receiver)
 {
     ContactRecord2D& record = m_Pending[index];
-    const int32_t state = record.m_State;
     if (record.m_IsTrigger)
     {
         const MessageIdentifier& message =
@@ -290,7 +289,10 @@ void CollisionListener2D::DispatchContacts()
         {
             if (receivers[i] == nullptr)
                 continue;
-            Send(index, i < 2, *receivers[i]);
+            // The message comes from the state the record was queued with:
+            // a handler that disables a collider marks the pending record,
+            // and the pair's other receivers must still hear the same event.
+            Send(index, record.m_State, i < 2, *receivers[i]);
             const int32_t state = m_Pending[index].m_State;
             if (changeStops && (state == kStateDrop || state == kStateInterrupted))
                 break;

@@ -90,8 +90,9 @@ private:
 
     static uint64_t MakeKey(const Collider2D& a, const Collider2D& b);
     void Restart(ContactRecord2D& record, b2Contact& contact, bool resume);
-    // One send of pending record index to the receiver's game object.
-    void Send(size_t index, bool sideA, Component& receiver);
+    // One send of pending record index to the receiver's game object, the
+    // message chosen from state (the record's state when it was queued).
+    void Send(size_t index, int32_t state, bool sideA, Component& receiver);
 
     ContactMap m_Contacts;
     dynamic_array<ContactRecord2D> m_Pending;

@@ -225,14 +225,17 @@ bool EnginePlayerLoop()
 
 void EngineCleanup()
 {
+    StopMotionSensors();
+    // Scripts hear "OnApplicationQuit" inside the player's shutdown and may
+    // still read touches or load from "res:" there: the input state and the
+    // asset-catalog handler go after it.
+    ShutdownPlayer();
+    ShutdownInputState();
     if (s_AssetCatalog != nullptr)
     {
         DestroyAssetCatalogFileSystem(s_AssetCatalog);
         s_AssetCatalog = nullptr;
     }
-    StopMotionSensors();
-    ShutdownInputState();
-    ShutdownPlayer();
     if (s_GraphicsDevice != nullptr)
     {
         GetRenderTextureStartup().ReleaseBeforeDeviceDestroyed();

@@ -226,6 +226,8 @@ public:
     virtual void SetPreferredOutputDevice(const AudioKit::Guid* guid) {}
     virtual int GetNumOutputDrivers() { return 0; }
     virtual bool IsAudioDisabled() { return true; }
+    // The application quits: sound stops before the engine is taken down.
+    virtual void Quit() {}
 };
 class IParticleSystem
 {

@@ -7,6 +7,7 @@
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Jobs/BackgroundWorkerPool.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
@@ -117,6 +118,8 @@ void NotifyQuit()
     if (InputManager* input = GetInputManagerPtr())
         input->SetShouldQuit(true);
     SendMessageToAllActiveGameObjects(kOnApplicationQuit, MessageData());
+    if (IAudio* audio = GetAudioModule())
+        audio->Quit();
     for (const ManagerTableIndex index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
     {
         if (GameManager* manager = GetManagerFromTable(index))

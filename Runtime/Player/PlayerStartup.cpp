@@ -1,4 +1,6 @@
 #include "Runtime/Player/PlayerStartup.h"
+
+#include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/QualityTextureOptions.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 
@@ -186,6 +188,11 @@ bool InitializeEngineGraphics()
     InstallQualityTextureOptions();
     // Scenes holding cameras render in the player's frames from here on.
     InstallCameraPlayerServices();
+    // Graphics settings loaded before this call take effect now; at the
+    // player's own start-up they load later and are applied once they are
+    // there (the shader system's start, which warms the same collections).
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmupPreloadedShaders();
     s_GraphicsInitialized = true;
     GetGlobalCallbacks().m_InitializeEngineGraphics.Invoke();
     return true;
@@ -230,6 +237,8 @@ bool PlayerInitEngineGraphics()
 
 AsyncOperation* LoadFirstScene(bool asynchronous)
 {
+    // The scene manager keeps no list of queued loads (each load operation
+    // owns its scene record), so there is none to empty before this load.
     RuntimeSceneManager& scenes = GetRuntimeSceneManager();
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);

@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ObjectLifetimeServices.h"
 
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Utilities/FormatString.h"
@@ -32,13 +33,41 @@ constexpr uint32_t kHideFlagDontSaveInEditor = 4;
 constexpr int32_t kInvokeCallMode = kRunFixedFrameRate | kRunDynamicFrameRate;
 constexpr float kMinimumRepeatRate = 0.00001f;
 
-void DisableBehaviours(GameObject& gameObject)
+// Disabling a behaviour runs its script's OnDisable, which may destroy the
+// game object or any of its components at once: the IDs are taken first and
+// each one resolved again before it is used.
+void DisableBehaviours(int32_t gameObjectID)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    auto* gameObject = dynamic_cast<GameObject*>(FindInObjectIDMap(gameObjectID));
+    if (gameObject == nullptr)
+        return;
+    dynamic_array<int32_t> behaviourIDs(kMemTempAlloc);
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
-        if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), ClassIDs::Behaviour))
-            static_cast<Behaviour&>(gameObject.GetComponentAtIndex(i)).SetEnabled(false);
+        if (IsDerivedFrom(gameObject->GetComponentClassIDAtIndex(i), ClassIDs::Behaviour))
+            behaviourIDs.push_back(gameObject->GetComponentAtIndex(i).GetInstanceID());
     }
+    for (int32_t behaviourID : behaviourIDs)
+    {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(FindInObjectIDMap(behaviourID)))
+            behaviour->SetEnabled(false);
+    }
+}
+
+// The direct children's game objects, by ID, of a game object still alive.
+dynamic_array<int32_t> ChildGameObjectIDs(int32_t gameObjectID)
+{
+    dynamic_array<int32_t> childIDs(kMemTempAlloc);
+    auto* gameObject = dynamic_cast<GameObject*>(FindInObjectIDMap(gameObjectID));
+    Transform* transform = gameObject != nullptr ? gameObject->QueryTransform() : nullptr;
+    if (transform == nullptr)
+        return childIDs;
+    for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
+    {
+        if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+            childIDs.push_back(child->GetInstanceID());
+    }
+    return childIDs;
 }
 
 // Whether a scene search keeps the object.
@@ -95,23 +124,19 @@ void DestroyObjectFromScripting(int32_t instanceID, float delay)
         return;
     if (delay <= 0.0f)
     {
+        // Every step below may run scripts that destroy the object: only
+        // its ID is carried past them.
         if (auto* behaviour = dynamic_cast<Behaviour*>(object))
             behaviour->SetEnabled(false);
-        else if (auto* gameObject = dynamic_cast<GameObject*>(object))
+        else if (dynamic_cast<GameObject*>(object) != nullptr)
         {
             // What stops at once: its behaviours and its direct children's.
-            DisableBehaviours(*gameObject);
-            if (Transform* transform = gameObject->QueryTransform())
-            {
-                for (size_t i = 0; i < transform->GetChildrenCount(); ++i)
-                {
-                    if (GameObject* child = transform->GetChild(i).GetGameObjectPtr())
-                        DisableBehaviours(*child);
-                }
-            }
+            DisableBehaviours(instanceID);
+            for (int32_t childID : ChildGameObjectIDs(instanceID))
+                DisableBehaviours(childID);
         }
     }
-    DestroyObjectDelayed(object, delay);
+    DestroyObjectDelayedByInstanceID(instanceID, delay);
 }
 
 void DestroyObjectFromScriptingImmediate(Object* object, bool)

@@ -111,6 +111,18 @@ bool CachedReader::CheckReadCount(int64_t count, uint64_t minimumElementSize)
     return true;
 }
 
+bool CachedReader::CheckBoundedCount(int64_t count, int64_t maximum)
+{
+    if (m_Error)
+        return false;
+    if (count < 0 || count > maximum)
+    {
+        ReportCorrupted();
+        return false;
+    }
+    return true;
+}
+
 void CachedReader::Read(void* destination, size_t size)
 {
     uint8_t* out = static_cast<uint8_t*>(destination);

@@ -134,6 +134,9 @@ public:
     // must fit in the bytes left, or the stream is corrupted (logged once,
     // error flag set) and the answer is false.
     bool CheckReadCount(int64_t count, uint64_t minimumElementSize);
+    // The same for elements that may store nothing: count must lie in
+    // [0, maximum], which bounds what it can make.
+    bool CheckBoundedCount(int64_t count, int64_t maximum);
     // Bytes between the cursor and the end of the range (and of the stream).
     uint64_t BytesLeft() const;
 

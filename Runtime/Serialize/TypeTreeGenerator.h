@@ -16,8 +16,8 @@
 // closed last as padded (kMetaAlignBytes) and the open one as holding
 // padding (kMetaAnyChildAligned), which also climbs to every enclosing node.
 // A string aligns inside its own node: its "Array" child carries the padding
-// mark. A field list that asks for alignment after a string marks the string
-// node as well.
+// mark, and the string node always carries it too (alignment follows every
+// string field, asked for or not).
 
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -169,6 +169,12 @@ void TypeTreeGenerator::TransferWithTypeName(T& data, const char* name, const ch
             EndNode();
             EndArray();
             Align();
+            EndNode();
+            // Every string is followed by alignment (its bytes end padded to
+            // 4): the string node itself says so, whatever the field list
+            // asks after it.
+            Align();
+            return;
         }
         else if constexpr (Traits::kKind == TransferKind::kArray || Traits::kKind == TransferKind::kMap)
         {

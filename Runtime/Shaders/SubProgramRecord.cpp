@@ -19,6 +19,10 @@ constexpr size_t kMinScopeBytes = kMinString + 2 * kWord;
 constexpr size_t kMinParameterBytes = kMinString + 6 * kWord;
 constexpr size_t kMinResourceBindingBytes = kMinString + 3 * kWord;
 constexpr uint32_t kNoSampler = 0xFFFFFF;
+// The largest constant buffer a record may declare (what OpenGL ES devices
+// offer for a uniform block at most): the size sizes a zero-filled shadow
+// copy, so a corrupt one must not ask for gigabytes.
+constexpr int32_t kMaxConstantBufferBytes = 64 * 1024;
 
 class Reader
 {
@@ -150,6 +154,8 @@ bool Decode(Reader& reader, const char* shaderName, ParserSubProgram& record)
                 return false;
             continue;
         }
+        if (size < 0 || size > kMaxConstantBufferBytes)
+            return false;
         record.m_ConstantBuffers.push_back({std::move(name), size, {}, {}});
         ParserSubProgram::ConstantBuffer& buffer = record.m_ConstantBuffers.back();
         if (!ReadParameters(reader, parameterCount, buffer.m_Vectors, buffer.m_Matrices))

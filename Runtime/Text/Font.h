@@ -219,7 +219,7 @@ public:
     float m_Ascent = 0.0f;
     uint32_t m_DefaultStyle = 0;
     std::vector<EngineString> m_FontNames;
-    std::vector<PPtr<Object>> m_FallbackFonts;
+    std::vector<PPtr<Font>> m_FallbackFonts;
     int32_t m_FontRenderingMode = 0;
 
 protected:

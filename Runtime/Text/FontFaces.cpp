@@ -294,9 +294,9 @@ FT_FaceRec_* Font::FindFace(const FontKey& key)
     auto own = m_Faces.find(key);
     if (own != m_Faces.end())
         return own->second; // a failed open is remembered too
-    for (const PPtr<Object>& reference : m_FallbackFonts)
+    for (const PPtr<Font>& reference : m_FallbackFonts)
     {
-        Font* fallback = dynamic_pptr_cast<Font>(reference.Dereference());
+        Font* fallback = reference.Dereference();
         if (fallback == nullptr || fallback == this)
             continue;
         auto theirs = fallback->m_Faces.find(key);

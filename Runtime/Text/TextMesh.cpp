@@ -153,6 +153,9 @@ void TextMesh::Rebuild()
         offset.x += width;
 
     // Font units to world units, y up.
+    // Generation may run scripts that destroy a font made at run time: the
+    // generator's own look-up by ID tells whether it is still there.
+    font = generator->GetFont();
     const float scale = (font != nullptr ? font->m_PixelScale : 1.0f) * m_CharacterSize;
     Matrix4x4f transform;
     transform.SetTranslate(Vector3f(offset.x * scale, offset.y * scale, m_OffsetZ));

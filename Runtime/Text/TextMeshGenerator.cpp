@@ -272,6 +272,16 @@ bool TextMeshGenerator::Matches(const uint16_t* text, size_t length, int32_t fon
            (length == 0 || std::memcmp(m_Text.data(), text, length * sizeof(uint16_t)) == 0);
 }
 
+void TextMeshGenerator::GenerateEmpty()
+{
+    // No font to lay out with: only the end of the text, at the origin.
+    const TextVertex end[4] = {};
+    m_TextRect = Rectf();
+    m_Cursors.clear();
+    m_Cursors.push_back(Vector2f(0.0f, 0.0f));
+    FillMesh(*m_Mesh, end, 4, 1, {}, m_TextRect);
+}
+
 void TextMeshGenerator::Generate(Font* font)
 {
     if (m_Mesh == nullptr)
@@ -284,12 +294,7 @@ void TextMeshGenerator::Generate(Font* font)
 
     if (font == nullptr)
     {
-        // No font to lay out with: only the end of the text, at the origin.
-        const TextVertex end[4] = {};
-        m_TextRect = Rectf();
-        m_Cursors.clear();
-        m_Cursors.push_back(Vector2f(0.0f, 0.0f));
-        FillMesh(*m_Mesh, end, 4, 1, {}, m_TextRect);
+        GenerateEmpty();
         return;
     }
 
@@ -319,10 +324,22 @@ void TextMeshGenerator::Generate(Font* font)
 
     const uint32_t style = static_cast<uint32_t>(m_FontStyle);
     {
+        // A texture-rebuilt script callback may still destroy the font (an
+        // asset, which the scope does not cover): it is found again by ID
+        // after each request.
         ImmediateDestroyForbiddenScope noImmediateDestroy;
+        const int32_t fontID = font->GetInstanceID();
         const uint16_t space = kSpace;
         font->RequestCharacters(&space, 1, pixelSize, style, nullptr, m_Scale);
-        font->RequestCharacters(text, fullLength, pixelSize, style, &tags, m_Scale);
+        font = dynamic_pptr_cast<Font>(FindInObjectIDMap(fontID));
+        if (font != nullptr)
+            font->RequestCharacters(text, fullLength, pixelSize, style, &tags, m_Scale);
+        font = dynamic_pptr_cast<Font>(FindInObjectIDMap(fontID));
+    }
+    if (font == nullptr)
+    {
+        GenerateEmpty();
+        return;
     }
 
     float spaceAdvance = font->GetCharacterAdvance(kSpace, pixelSize, style);

@@ -98,6 +98,8 @@ private:
     bool Matches(const uint16_t* text, size_t length, int32_t fontID, const TextGenerationSettings& request) const;
     // A null font gives the empty text's mesh.
     void Generate(Font* font);
+    // The mesh of a text without a font: only its end, at the origin.
+    void GenerateEmpty();
 
     Mesh* m_Mesh = nullptr;
     int32_t m_MeshID = 0;

@@ -98,22 +98,61 @@ bool ReadJpegHeader(JpegState* state, int32_t* width, int32_t* height)
     return true;
 }
 
+// Where a format keeps its channels: red, green, blue, alpha (-1: none).
+struct ChannelLayout
+{
+    int r, g, b, a;
+};
+
+// Print tools store CMYK (and YCCK, which the codec turns into CMYK); an
+// Adobe marker means the values are stored inverted, as those tools write
+// them. Both become RGB here: the codec has no CMYK to RGB conversion.
+void CmykRowToRgb(const uint8_t* cmyk, uint8_t* out, JDIMENSION width, bool inverted, int components,
+                  const ChannelLayout& layout)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, out += components)
+    {
+        const int c = inverted ? cmyk[0] : 255 - cmyk[0];
+        const int m = inverted ? cmyk[1] : 255 - cmyk[1];
+        const int y = inverted ? cmyk[2] : 255 - cmyk[2];
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        out[layout.r] = static_cast<uint8_t>((c * k + 127) / 255);
+        out[layout.g] = static_cast<uint8_t>((m * k + 127) / 255);
+        out[layout.b] = static_cast<uint8_t>((y * k + 127) / 255);
+        if (layout.a >= 0)
+            out[layout.a] = 255;
+    }
+}
+
+bool IsInkColourSpace(const JpegState* state)
+{
+    return state->info.jpeg_color_space == JCS_CMYK || state->info.jpeg_color_space == JCS_YCCK;
+}
+
+// cmykRow (width × 4 bytes, the caller's) is used for ink colour spaces only.
 bool DecodeJpeg(JpegState* state, uint8_t* pixels, int32_t rowBytes, bool flip, J_COLOR_SPACE space,
-                int components)
+                int components, const ChannelLayout& layout, uint8_t* cmykRow)
 {
     if (setjmp(state->jump))
         return false;
-    state->info.out_color_space = space;
+    const bool ink = IsInkColourSpace(state);
+    if (ink && cmykRow == nullptr)
+        return false;
+    state->info.out_color_space = ink ? JCS_CMYK : space;
     jpeg_start_decompress(&state->info);
     const JDIMENSION height = state->info.output_height;
+    const int decodedComponents = ink ? 4 : components;
     if (static_cast<size_t>(state->info.output_width) * components > static_cast<size_t>(rowBytes) ||
-        state->info.output_components != components)
+        state->info.output_components != decodedComponents)
         return false;
+    const bool inverted = state->info.saw_Adobe_marker != 0;
     while (state->info.output_scanline < height)
     {
         const JDIMENSION line = state->info.output_scanline;
-        JSAMPROW row = pixels + static_cast<size_t>(flip ? height - 1 - line : line) * rowBytes;
-        jpeg_read_scanlines(&state->info, &row, 1);
+        uint8_t* target = pixels + static_cast<size_t>(flip ? height - 1 - line : line) * rowBytes;
+        JSAMPROW row = ink ? cmykRow : target;
+        if (jpeg_read_scanlines(&state->info, &row, 1) == 1 && ink)
+            CmykRowToRgb(cmykRow, target, state->info.output_width, inverted, components, layout);
     }
     jpeg_finish_decompress(&state->info);
     return true;
@@ -164,36 +203,47 @@ void JpegDecoder::Decode(uint8_t* pixels, int32_t rowBytes, bool flipVertically,
         return;
     J_COLOR_SPACE space;
     int components;
+    ChannelLayout layout;
     switch (format)
     {
     case kTexFormatRGB24:
         space = JCS_RGB;
         components = 3;
+        layout = {0, 1, 2, -1};
         break;
     case kTexFormatRGBA32:
         space = JCS_EXT_RGBA;
         components = 4;
+        layout = {0, 1, 2, 3};
         break;
     case kTexFormatARGB32:
         space = JCS_EXT_ARGB;
         components = 4;
+        layout = {1, 2, 3, 0};
         break;
     case kTexFormatBGR24:
         space = JCS_EXT_BGR;
         components = 3;
+        layout = {2, 1, 0, -1};
         break;
     case kTexFormatBGRA32:
         space = JCS_EXT_BGRA;
         components = 4;
+        layout = {2, 1, 0, 3};
         break;
     default:
         Fail();
         DestroyState();
         return;
     }
-    if (!DecodeJpeg(static_cast<JpegState*>(m_CodecState), pixels, rowBytes, flipVertically, space,
-                    components))
+    JpegState* state = static_cast<JpegState*>(m_CodecState);
+    // Allocated out here: the decoding function may be left by longjmp.
+    uint8_t* cmykRow = IsInkColourSpace(state)
+                           ? static_cast<uint8_t*>(std::malloc(static_cast<size_t>(state->info.image_width) * 4))
+                           : nullptr;
+    if (!DecodeJpeg(state, pixels, rowBytes, flipVertically, space, components, layout, cmykRow))
         Fail();
+    std::free(cmykRow);
     DestroyState();
 }
 } // namespace Nuvra

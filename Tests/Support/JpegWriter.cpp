@@ -7,7 +7,10 @@
 
 namespace Nuvra
 {
-std::vector<uint8_t> WriteJpeg(const uint8_t* rgbTopDown, int width, int height, int quality)
+namespace
+{
+std::vector<uint8_t> Compress(const uint8_t* rows, int width, int height, int quality, J_COLOR_SPACE input,
+                              int components, J_COLOR_SPACE stored)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -18,14 +21,16 @@ std::vector<uint8_t> WriteJpeg(const uint8_t* rgbTopDown, int width, int height,
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = input;
     jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
-        JSAMPROW row = const_cast<JSAMPROW>(rgbTopDown + static_cast<size_t>(info.next_scanline) * width * 3);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(rows + static_cast<size_t>(info.next_scanline) * width * components);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -33,5 +38,16 @@ std::vector<uint8_t> WriteJpeg(const uint8_t* rgbTopDown, int width, int height,
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+} // namespace
+
+std::vector<uint8_t> WriteJpeg(const uint8_t* rgbTopDown, int width, int height, int quality)
+{
+    return Compress(rgbTopDown, width, height, quality, JCS_RGB, 3, JCS_YCbCr);
+}
+
+std::vector<uint8_t> WriteInkJpeg(const uint8_t* cmykTopDown, int width, int height, int quality, bool ycck)
+{
+    return Compress(cmykTopDown, width, height, quality, JCS_CMYK, 4, ycck ? JCS_YCCK : JCS_CMYK);
 }
 } // namespace Nuvra

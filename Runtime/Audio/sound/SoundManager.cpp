@@ -426,6 +426,12 @@ SoundHandle::Instance* SoundManager::OpenSound(const char* name, uint32_t mode, 
         NUVRA_DELETE(instance, kMemAudio);
         return nullptr;
     }
+    bool cut = false;
+    if (sound->getDataCut(&cut) == kResultOK && cut)
+        WarningString(FormatString("The sound data of %s is shorter than its header says: only the frames present "
+                                   "are played.",
+                                   (mode & kModeOpenMemory) ? "a sound in memory" : name)
+                          .c_str());
     instance->m_FSB = sound;
     instance->m_Sound = nullptr;
     return instance;

@@ -72,14 +72,18 @@ public:
 
     explicit AnimationCurveTpl(MemLabel label = kMemAnimation) : m_Curve(label) {}
 
+    // Meta flag 1 on each stored field, as the stored layout has it (the
+    // serialization layer's reference-field bit; not included here).
+    static constexpr uint32_t kStoredFieldMeta = 0x1;
+
     // Every read resets the caches.
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(kTransferVersion);
-        transfer.Transfer(m_Curve, "m_Curve");
-        transfer.Transfer(m_PreInfinity, "m_PreInfinity");
-        transfer.Transfer(m_PostInfinity, "m_PostInfinity");
-        transfer.Transfer(m_RotationOrder, "m_RotationOrder");
+        transfer.Transfer(m_Curve, "m_Curve", kStoredFieldMeta);
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity", kStoredFieldMeta);
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity", kStoredFieldMeta);
+        transfer.Transfer(m_RotationOrder, "m_RotationOrder", kStoredFieldMeta);
         ResetCaches();
     }
 

@@ -126,6 +126,9 @@ void DetectGLESCaps(GLInterfaceGLES& api, GraphicsCaps& caps, GraphicsCapsGLES& 
     caps.isGLESLevel = InRange(level, 1, 4);
     caps.isDesktopGL = desktop;
     caps.isES2 = level == 1;
+    // Separate front and back stencil state is core from OpenGL ES 2.0 and
+    // OpenGL 2.0, below every level this layer runs.
+    caps.hasSeparateStencil = true;
 
     // 2, 3
     caps.defaultChannelMask = 134;

@@ -325,13 +325,19 @@ void DestroyDataBufferPool()
 
 void UniformBufferSetGLES::AddBuffer(int32_t identifier, int32_t size)
 {
-    const uint32_t key = MakeKey(identifier, size);
+    if (size <= 0)
+        return;
+    const uint64_t key = MakeKey(identifier, size);
     if (std::find(m_Keys.begin(), m_Keys.end(), key) != m_Keys.end())
         return;
+    // Out of memory is reported by the memory manager; the buffer is then
+    // not found and its values are not set.
     auto* shadow = static_cast<uint8_t*>(NUVRA_MALLOC(kMemGfxDevice, static_cast<size_t>(size)));
+    if (shadow == nullptr)
+        return;
     std::memset(shadow, 0, static_cast<size_t>(size));
     m_Keys.push_back(key);
-    m_Entries.push_back({shadow, GetDataBufferPool().AcquireBuffer(size, 8, false), -1, true});
+    m_Entries.push_back({shadow, size, GetDataBufferPool().AcquireBuffer(size, 8, false), -1, true});
 }
 
 int32_t UniformBufferSetGLES::FindBuffer(int32_t identifier, int32_t binding, int32_t size)
@@ -347,7 +353,13 @@ int32_t UniformBufferSetGLES::FindBuffer(int32_t identifier, int32_t binding, in
 
 void UniformBufferSetGLES::SetData(int32_t entry, int32_t offset, const void* source, int32_t length)
 {
-    Entry& target = m_Entries[entry];
+    // Offsets come from shader data: a write outside the buffer is dropped.
+    if (entry < 0 || static_cast<size_t>(entry) >= m_Entries.size() || source == nullptr || offset < 0 ||
+        length <= 0)
+        return;
+    Entry& target = m_Entries[static_cast<size_t>(entry)];
+    if (length > target.size - offset)
+        return;
     uint8_t* destination = target.shadow + offset;
     if (length == 4)
     {
@@ -371,7 +383,7 @@ void UniformBufferSetGLES::Apply()
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {
         Entry& entry = m_Entries[i];
-        const int32_t size = static_cast<int32_t>(m_Keys[i] >> 16);
+        const int32_t size = entry.size;
         if (entry.dirty)
         {
             if (entry.buffer->IsInUse())

@@ -127,6 +127,7 @@ public:
     struct Entry
     {
         uint8_t* shadow;
+        int32_t size;
         DataBufferGLES* buffer;
         int16_t binding;
         bool dirty;
@@ -148,11 +149,14 @@ public:
     const Entry& GetEntry(int32_t index) const { return m_Entries[index]; }
 
 private:
-    static uint32_t MakeKey(int32_t identifier, int32_t size)
+    // The whole identifier and size: buffers that differ in either never
+    // share an entry.
+    static uint64_t MakeKey(int32_t identifier, int32_t size)
     {
-        return (static_cast<uint32_t>(identifier) & 0xFFFFu) | (static_cast<uint32_t>(size) << 16);
+        return static_cast<uint64_t>(static_cast<uint32_t>(identifier)) |
+               (static_cast<uint64_t>(static_cast<uint32_t>(size)) << 32);
     }
-    std::vector<uint32_t> m_Keys;
+    std::vector<uint64_t> m_Keys;
     std::vector<Entry> m_Entries;
 };
 } // namespace Nuvra

@@ -367,6 +367,12 @@ void GLInterfaceGLES::DeleteSampler(uint32_t& sampler)
 {
     if (IsNone(sampler))
         return;
+    // Deleting a bound sampler unbinds it: the cache says so too, or a new
+    // sampler given the same name would be taken as bound already.
+    const int32_t units = std::min(GetGraphicsCaps().maxTextureUnits, kGLESMaxTextureUnits);
+    for (int32_t unit = 0; unit < units; ++unit)
+        if (m_Textures[unit].sampler == sampler)
+            m_Textures[unit].sampler = 0;
     GLES_CALL(*this, glDeleteSamplers)(1, &sampler);
     sampler = kGLESStale;
 }

@@ -448,9 +448,19 @@ void ReadValueObjectElements(const ScriptTransferCommand& command, ScriptTransfe
 
 template <class R> void ReadArrayOfNested(const ScriptTransferCommand& command, ScriptTransferContext& context)
 {
-    // Every element is taken to store at least one byte, so that a hostile
-    // count cannot make more elements than the stream has bytes.
-    const int32_t count = ReadCount<R>(Reader<R>(context).GetCachedReader(), 1);
+    // An element that stores anything takes at least one byte, so that a
+    // hostile count cannot make more elements than the stream has bytes; a
+    // class of no stored fields is its count alone, bounded by a fixed cap.
+    CachedReader& cache = Reader<R>(context).GetCachedReader();
+    int32_t count = 0;
+    if (MinimumStoredNestedBytes(command) != 0)
+        count = ReadCount<R>(cache, 1);
+    else
+    {
+        ReadScalar<R>(cache, count);
+        if (!cache.CheckBoundedCount(count, kMaxStorelessElementCount))
+            count = 0;
+    }
     FitManagedArray(context.m_ArrayRef, command.m_Data.m_Class, count);
     RunArrayOfNestedElements(command, context);
 }

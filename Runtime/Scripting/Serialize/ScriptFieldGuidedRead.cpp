@@ -200,23 +200,30 @@ template <ScriptFieldKind kKind> void GuidedField(const ScriptTransferCommand& c
               ScriptFieldAddress(command.m_Data, context));
 }
 
-// The size a stored element takes at least, to bound a count by the data left.
-constexpr uint64_t MinimumStoredSize(ScriptFieldKind kind)
-{
-    if (kind <= kScriptFieldDouble)
-        return static_cast<uint64_t>(kScriptScalarLayouts[kind].m_Size);
-    return kind == kScriptFieldString ? 4 : 1;
-}
-
 // The stored element count of the entered field, 0 without an "Array"
-// child or for a count the data cannot hold (reported).
-int32_t EnterElements(Guided& reader, uint64_t minimumSize, bool& entered)
+// child or for a count the data cannot hold (reported). The bound comes from
+// the stored element node, not the field's own element: data of an older,
+// narrower element type (bytes read into ints) holds count × its own size,
+// and elements that store nothing (a class of no fields) are capped.
+int32_t EnterElements(Guided& reader, bool& entered)
 {
     int32_t count = 0;
     entered = reader.BeginArray("Array", "Array", count);
     if (!entered)
         return 0;
-    return reader.GetCachedReader().CheckReadCount(count, minimumSize) ? count : 0;
+    const TypeTreeIterator data = reader.GetCurrentStoredNode().LastChild();
+    const int32_t storedSize = data ? data.GetNode().m_ByteSize : -1;
+    CachedReader& cache = reader.GetCachedReader();
+    if (storedSize == 0)
+        return cache.CheckBoundedCount(count, kMaxStorelessElementCount) ? count : 0;
+    return cache.CheckReadCount(count, storedSize > 0 ? static_cast<uint64_t>(storedSize) : 1) ? count : 0;
+}
+
+// A field the data does not hold is left as it is: no array is stored back
+// (a null array or list stays null).
+void LeaveArrayAlone(ScriptTransferContext& context)
+{
+    context.m_ArrayRef.m_Length = -1;
 }
 
 template <ScriptFieldKind kKind>
@@ -224,19 +231,27 @@ void GuidedElements(const ScriptTransferCommand& command, ScriptTransferContext&
 {
     Guided& reader = GuidedReader(context);
     if (!EnterCompound(reader, command.m_Data.m_Name, "vector"))
+    {
+        LeaveArrayAlone(context);
         return;
+    }
     bool entered = false;
-    const int32_t count = EnterElements(reader, MinimumStoredSize(kKind), entered);
+    const int32_t count = EnterElements(reader, entered);
     ScriptArrayRef& reference = context.m_ArrayRef;
     FitManagedArray(reference, command.m_Data.m_Class, count);
     if (count != 0)
     {
         const int elementSize = ScriptingClassArrayElementSize(ScriptingObjectClass(reference.m_Array));
         // Elements are looked up as "data" in turn; the reader walks on from
-        // the element found before.
+        // the element found before. An array kept for its length may hold
+        // old values: each element starts from the default, so one whose
+        // lookup fails does not keep a stale value.
         for (int32_t i = 0; i < count; ++i)
-            ReadValue(reader, kKind, command.m_Data, "data",
-                      static_cast<char*>(ScriptingArrayElementAddress(reference.m_Array, i, elementSize)));
+        {
+            auto* element = static_cast<char*>(ScriptingArrayElementAddress(reference.m_Array, i, elementSize));
+            std::memset(element, 0, static_cast<size_t>(elementSize));
+            ReadValue(reader, kKind, command.m_Data, "data", element);
+        }
     }
     if (entered)
         reader.EndArray();
@@ -260,16 +275,31 @@ void GuidedArrayOfNested(const ScriptTransferCommand& command, ScriptTransferCon
     const ScriptTransferCommand* nested = TakeNestedCommands(command, context);
     Guided& reader = GuidedReader(context);
     if (!EnterCompound(reader, command.m_Data.m_Name, command.m_Data.m_ElementClassName))
+    {
+        LeaveArrayAlone(context);
         return;
+    }
     bool entered = false;
-    const int32_t count = EnterElements(reader, 1, entered);
+    const int32_t count = EnterElements(reader, entered);
     ScriptArrayRef& reference = context.m_ArrayRef;
     FitManagedArray(reference, command.m_Data.m_Class, count);
+    const bool valueElements = ScriptingClassIsValueType(command.m_Data.m_Class);
     for (int32_t i = 0; i < count; ++i)
     {
-        ScriptTransferContext element = EnterArrayElement(reference, command.m_Data.m_Class, i, context.m_Transfer);
         if (!EnterCompound(reader, "data", command.m_Data.m_ElementClassName))
+        {
+            // Not found: the element's default, not what the kept array held.
+            if (valueElements)
+            {
+                const int elementSize = ScriptingClassArrayElementSize(ScriptingObjectClass(reference.m_Array));
+                std::memset(ScriptingArrayElementAddress(reference.m_Array, i, elementSize), 0,
+                            static_cast<size_t>(elementSize));
+            }
+            else
+                ScriptingArraySetReference(reference.m_Array, i, NewDefaultScriptObject(command.m_Data.m_Class));
             continue;
+        }
+        ScriptTransferContext element = EnterArrayElement(reference, command.m_Data.m_Class, i, context.m_Transfer);
         RunScriptTransferCommandRange(nested, command.m_Data.m_NestedCount, element);
         reader.EndTransfer();
     }

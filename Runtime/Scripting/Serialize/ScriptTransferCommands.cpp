@@ -14,6 +14,7 @@
 #include "Runtime/Scripting/ScriptClassCache.h"
 #include "Runtime/Scripting/TransferCommandCallbacks.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -49,13 +50,20 @@ ScriptTransferCommandList& ScriptTransferCommandList::operator=(ScriptTransferCo
     return *this;
 }
 
-ScriptTransferCommand& ScriptTransferCommandList::Append()
+bool ScriptTransferCommandList::Append(const ScriptTransferCommand& command)
 {
+    if (m_Failed != 0)
+        return false;
     if (m_Size == m_Capacity)
     {
         const size_t capacity = m_Capacity == 0 ? 1 : m_Capacity * 2;
         auto* commands = static_cast<ScriptTransferCommand*>(
             NUVRA_MALLOC_ALIGNED(kMemDynamicArray, capacity * sizeof(ScriptTransferCommand), alignof(ScriptTransferCommand)));
+        if (commands == nullptr)
+        {
+            MarkFailed();
+            return false;
+        }
         if (m_Size != 0)
             std::memcpy(commands, m_Commands, m_Size * sizeof(ScriptTransferCommand));
         if (m_Commands != nullptr)
@@ -63,14 +71,24 @@ ScriptTransferCommand& ScriptTransferCommandList::Append()
         m_Commands = commands;
         m_Capacity = capacity;
     }
-    ScriptTransferCommand* command = ::new (&m_Commands[m_Size++]) ScriptTransferCommand();
-    return *command;
+    ::new (&m_Commands[m_Size++]) ScriptTransferCommand(command);
+    return true;
 }
 
-void ScriptTransferCommandList::AppendCopies(const ScriptTransferCommand* commands, size_t count)
+bool ScriptTransferCommandList::AppendCopies(const ScriptTransferCommand* commands, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
-        Append() = commands[i];
+    {
+        if (!Append(commands[i]))
+            return false;
+    }
+    return m_Failed == 0;
+}
+
+void ScriptTransferCommandList::MarkFailed()
+{
+    Free();
+    m_Failed = 1;
 }
 
 void ScriptTransferCommandList::Free()
@@ -197,12 +215,15 @@ bool AppendNestedCommands(const CommandBuildContext& context, ScriptTransferComm
     BuildScriptTransferCommands(nestedContext, nested, false);
     if (nested.m_DepthErrorReported != 0)
         list.m_DepthErrorReported = 1;
+    if (nested.Failed())
+    {
+        list.MarkFailed();
+        return false;
+    }
     if (IsReferencesOnly(context) && nested.empty())
         return false;
     head.m_Data.m_NestedCount = static_cast<uint32_t>(nested.size());
-    list.Append() = head;
-    list.AppendCopies(nested.begin(), nested.size());
-    return true;
+    return list.Append(head) && list.AppendCopies(nested.begin(), nested.size());
 }
 
 void BuildArrayFieldCommands(const CommandBuildContext& context, const FieldBuildInfo& info,
@@ -239,7 +260,7 @@ void BuildArrayFieldCommands(const CommandBuildContext& context, const FieldBuil
             return;
         command.m_Data.m_Kind = kind;
         command.m_Data.m_ElementExecutor = context.m_Backend->m_ElementExecutors[kind];
-        list.Append() = command;
+        list.Append(command);
         return;
     }
     if ((elementTypeCode == kTypeCodeValueType || elementTypeCode == kTypeCodeClass) &&
@@ -268,7 +289,7 @@ void BuildFieldCommands(const CommandBuildContext& context, FieldBuildInfo& info
             return;
         command.m_Data.m_Kind = kind;
         command.m_Executor = context.m_Backend->m_FieldExecutors[kind];
-        list.Append() = command;
+        list.Append(command);
         return;
     }
     if ((info.m_TypeCode == kTypeCodeValueType || info.m_TypeCode == kTypeCodeClass) && info.m_Class != nullptr &&
@@ -296,14 +317,45 @@ void AppendSerializationCallbackCommand(const CommandBuildContext& context, cons
         scratch != nullptr ? ScriptingObjectVirtualMethod(scratch, interfaceMethod) : nullptr;
     if (method == nullptr || method == interfaceMethod)
         return;
-    ScriptTransferCommand& command = list.Append();
+    ScriptTransferCommand command;
     command.m_Executor = context.m_Backend->m_MethodCallExecutor;
     command.m_Data.m_Name = methodName;
     command.m_Data.m_Method = method;
     command.m_Data.m_IsBeforeSerialize = isAfterDeserialize ? 0 : 1;
     command.m_Data.m_IsAfterDeserialize = isAfterDeserialize ? 1 : 0;
+    list.Append(command);
 }
 } // namespace
+
+namespace
+{
+bool CommandsStoreBytes(const ScriptTransferCommand* commands, size_t count)
+{
+    for (size_t i = 0; i < count;)
+    {
+        const ScriptFieldDescriptor& data = commands[i].m_Data;
+        if (data.m_Method != nullptr)
+        {
+            ++i;
+            continue;
+        }
+        // A field or an array (its count at least) stores bytes.
+        if (data.m_Kind != kScriptFieldNone || data.m_ElementExecutor != nullptr)
+            return true;
+        // A nested class in place stores what its own commands store.
+        const size_t nested = std::min<size_t>(data.m_NestedCount, count - i - 1);
+        if (CommandsStoreBytes(commands + i + 1, nested))
+            return true;
+        i += 1 + nested;
+    }
+    return false;
+}
+} // namespace
+
+uint64_t MinimumStoredNestedBytes(const ScriptTransferCommand& head)
+{
+    return CommandsStoreBytes(&head + 1, head.m_Data.m_NestedCount) ? 1 : 0;
+}
 
 bool IsArrayOrGenericList(ScriptingClassPtr klass)
 {
@@ -482,6 +534,8 @@ const ScriptTransferBackend* GetScriptTransferBackend(TransferCommandKey key)
 ScriptTransferCommandCache* BuildScriptTransferCommandCache(ScriptingClassPtr klass, uint8_t& depthErrorReported)
 {
     void* memory = NUVRA_MALLOC_ALIGNED(kMemScriptRuntime, sizeof(ScriptTransferCommandCache), kCommandCacheAlignment);
+    if (memory == nullptr)
+        return nullptr;
     auto* cache = ::new (memory) ScriptTransferCommandCache();
     const CommonScriptingClasses* common = GetCommonScriptingClasses();
     for (TransferCommandKey key : kCachedKeys)
@@ -499,6 +553,12 @@ ScriptTransferCommandCache* BuildScriptTransferCommandCache(ScriptingClassPtr kl
         BuildScriptTransferCommands(context, list, false);
         if (list.m_DepthErrorReported != 0)
             depthErrorReported = 1;
+        if (list.Failed())
+        {
+            // Not cached: the next transfer of the class tries again.
+            FreeScriptTransferCommandCache(cache);
+            return nullptr;
+        }
         cache->m_Keys[cache->m_Count] = key;
         cache->m_Lists[cache->m_Count] = std::move(list);
         ++cache->m_Count;
@@ -538,6 +598,8 @@ const ScriptTransferCommandList* GetScriptTransferCommands(ScriptClassCache* scr
     while (installed == nullptr)
     {
         ScriptTransferCommandCache* built = BuildScriptTransferCommandCache(scriptCache->GetClass(), depthErrorReported);
+        if (built == nullptr)
+            return nullptr;
         void* expected = nullptr;
         if (slot.compare_exchange_strong(expected, built, std::memory_order_seq_cst))
         {
@@ -567,6 +629,10 @@ void TransferScriptFieldsWithBackend(const ScriptTransferBackend& backend, void*
         context.m_Common = GetCommonScriptingClasses();
         context.m_Backend = &backend;
         BuildScriptTransferCommands(context, temporary, false);
+        // Out of memory was reported while the list was built: the
+        // instance is left as it is rather than transferred in part.
+        if (temporary.Failed())
+            return;
         list = &temporary;
     }
     ScriptTransferContext context;

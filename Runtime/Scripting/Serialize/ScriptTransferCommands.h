@@ -154,9 +154,13 @@ public:
     ScriptTransferCommandList(ScriptTransferCommandList&& other) noexcept;
     ScriptTransferCommandList& operator=(ScriptTransferCommandList&& other) noexcept;
 
-    // A zero-filled command at the end.
-    ScriptTransferCommand& Append();
-    void AppendCopies(const ScriptTransferCommand* commands, size_t count);
+    // The command at the end. Out of memory (reported by the memory
+    // manager) empties the list and marks it failed; later appends are
+    // refused, so a failed list never holds part of a class.
+    bool Append(const ScriptTransferCommand& command);
+    bool AppendCopies(const ScriptTransferCommand* commands, size_t count);
+    void MarkFailed();
+    bool Failed() const { return m_Failed != 0; }
     void Free();
 
     const ScriptTransferCommand* begin() const { return m_Commands; }
@@ -169,6 +173,7 @@ public:
     uint8_t m_DepthErrorReported = 0;
 
 private:
+    uint8_t m_Failed = 0;
     ScriptTransferCommand* m_Commands = nullptr;
     size_t m_Size = 0;
     size_t m_Capacity = 0;
@@ -245,6 +250,13 @@ void RunScriptTransferCommands(const ScriptTransferCommandList& list, void* tran
                                const ScriptTransferContext& instance);
 // Runs count commands from begin with a cursor of their own.
 void RunScriptTransferCommandRange(const ScriptTransferCommand* begin, size_t count, ScriptTransferContext& context);
+
+// The least an element of a nested-class or array-of-nested command stores:
+// 1 byte when any of its nested commands stores something, 0 for a class of
+// no stored fields (its array is its count alone).
+uint64_t MinimumStoredNestedBytes(const ScriptTransferCommand& head);
+// The most elements a stored count may make when an element stores nothing.
+constexpr int64_t kMaxStorelessElementCount = 1 << 20;
 
 // The compiled lists of one class: up to nine slots.
 struct ScriptTransferCommandCache

@@ -6,6 +6,10 @@
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Textures/LowerResBlitTexture.h"
+#include "Classes/Headless/HeadlessPlatform.h"
+#include "Classes/NuvraAppController.h"
+#include "Classes/ShellFlags.h"
+#include "Tests/Classes/RecordingShellEngine.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <GLES3/gl3.h>
@@ -285,6 +289,34 @@ TEST_F(DisplaySurfaceRender, ASecondScreenComesAndGoes)
     EXPECT_EQ(m_Cameras.m_Detached[0].second, depth);
     EXPECT_EQ(GetDisplayCount(), 1u);
     EXPECT_EQ(m_Manager->display(&m_SecondScreen), nullptr);
+}
+
+TEST_F(DisplaySurfaceRender, StartingTheEngineHandsItTheDisplayListBeforeTheFirstScene)
+{
+    Rebuild(64, 32, kBaseline);
+    m_Manager->screenDidConnect(&m_SecondScreen);
+    RecordingShellEngine engine;
+    ManualPlayerClock clock;
+    HeadlessPlatform platform(HeadlessConfig{}, clock);
+    NuvraAppController controller(engine, platform, "/bundle");
+    // One sequence of the engine's calls and the lists handed over.
+    std::vector<std::string> order;
+    auto takeCalls = [&] {
+        for (const std::string& call : engine.Take())
+            if (call == "InitApplicationGraphics" || call == "LoadApplication")
+                order.push_back(call);
+    };
+    m_Manager->SetDisplayListObserver([&](const std::vector<void*>& screens) {
+        takeCalls();
+        order.push_back("list " + std::to_string(screens.size()));
+    });
+    controller.applicationDidFinishLaunching();
+    controller.applicationDidBecomeActive();
+    platform.GetRunLoop().RunPending();
+    takeCalls();
+    EXPECT_EQ(order, (std::vector<std::string>{"InitApplicationGraphics", "list 2", "LoadApplication"}));
+    m_Manager->screenDidDisconnect(&m_SecondScreen);
+    ResetShellFlags();
 }
 
 TEST_F(DisplaySurfaceRender, MisuseFailsWithTheAssertionTexts)

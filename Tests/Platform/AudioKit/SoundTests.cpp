@@ -99,8 +99,6 @@ const BadHeader kBadHeaders[] = {
     {"BlockAlignDisagrees", 32, {7, 0}, kResultBadFile},
     {"ShortFormatChunk", 16, {8, 0, 0, 0}, kResultBadFile},
     {"FormatChunkPastTheEnd", 16, {0xFF, 0xFF, 0xFF, 0x7F}, kResultBadFile},
-    // A data chunk longer than the file: the file was cut short.
-    {"DataPastTheEnd", 40, {0xF0, 0xFF, 0xFF, 0x7F}, kResultBadFile},
     {"NoDataChunk", 36, {'l', 'i', 's', 't'}, kResultBadFile},
 };
 
@@ -206,7 +204,7 @@ TEST_F(SoundTest, TruncatedFilesAnswerAnErrorAndStayInTheirBytes)
         const std::vector<uint8_t>& m_Bytes;
         Result m_Expected;
     };
-    for (const Cut& cut : {Cut{"wav", wav, kResultBadFile}, Cut{"ogg", oggHeadersOnly, kResultBadFile}})
+    for (const Cut& cut : {Cut{"wav", wav, kResultOK}, Cut{"ogg", oggHeadersOnly, kResultBadFile}})
     {
         const std::string path = ScratchPath(std::string("cut.") + cut.m_Name);
         WriteFile(path, cut.m_Bytes);
@@ -215,11 +213,16 @@ TEST_F(SoundTest, TruncatedFilesAnswerAnErrorAndStayInTheirBytes)
         {
             Sound* sound = nullptr;
             EXPECT_EQ(cut.m_Expected, m_System->createSound(path.c_str(), mode, nullptr, &sound)) << cut.m_Name;
+            if (sound != nullptr)
+                sound->release();
+            sound = nullptr;
             CreateSoundExInfo exInfo;
             exInfo.length = static_cast<unsigned int>(cut.m_Bytes.size());
             EXPECT_EQ(cut.m_Expected, m_System->createSound(reinterpret_cast<const char*>(cut.m_Bytes.data()),
                                                             mode | kModeOpenMemory, &exInfo, &sound))
                 << cut.m_Name;
+            if (sound != nullptr)
+                sound->release();
         }
         EXPECT_LE(counters.m_FurthestByte, cut.m_Bytes.size()) << cut.m_Name;
     }
@@ -237,6 +240,59 @@ TEST_F(SoundTest, TruncatedFilesAnswerAnErrorAndStayInTheirBytes)
     }
     else
         EXPECT_EQ(kResultBadFile, half);
+}
+
+TEST_F(SoundTest, WavDataPastTheEndPlaysTheFramesPresent)
+{
+    Start();
+    HookCounters counters;
+    InstallEngineFileHooks(m_System, &counters);
+    const std::vector<float> ramp = Ramp(kBlock, 1.0f / 1024.0f);
+    const std::vector<uint8_t> whole = MakeWav(ramp, 1, kRate, 16);
+    // A streaming recorder's unwritten lengths, and a file cut inside its data.
+    std::vector<uint8_t> unwritten = whole;
+    std::memset(&unwritten[4], 0xFF, 4);
+    std::memset(&unwritten[40], 0xFF, 4);
+    std::vector<uint8_t> cut = whole;
+    cut.resize(44 + 2 * (kBlock / 2) + 1); // half the frames and a stray byte
+    struct Case
+    {
+        const char* m_Name;
+        const std::vector<uint8_t>& m_Bytes;
+        unsigned int m_Frames;
+    };
+    for (const Case& c : {Case{"unwritten", unwritten, kBlock}, Case{"cut", cut, kBlock / 2}})
+    {
+        SCOPED_TRACE(c.m_Name);
+        const std::string path = ScratchPath(std::string(c.m_Name) + ".wav");
+        WriteFile(path, c.m_Bytes);
+        counters.m_FurthestByte = 0;
+        for (uint32_t mode : {uint32_t(kModeCreateSample), uint32_t(kModeCreateStream)})
+        {
+            Sound* sound = Create(path, mode);
+            ASSERT_NE(nullptr, sound);
+            unsigned int length = 0;
+            ASSERT_EQ(kResultOK, sound->getLength(&length, kTimeUnitPCM));
+            EXPECT_EQ(c.m_Frames, length);
+            bool dataCut = false;
+            ASSERT_EQ(kResultOK, sound->getDataCut(&dataCut));
+            EXPECT_TRUE(dataCut);
+            const std::vector<float> left = PlayLeft(sound, 1);
+            for (size_t i = 0; i < c.m_Frames; ++i)
+                ASSERT_FLOAT_EQ(Quantised(ramp[i], 16), left[i]) << i;
+            sound->release();
+            m_System->update();
+        }
+        EXPECT_LE(counters.m_FurthestByte, c.m_Bytes.size()) << "never read past the end";
+    }
+    // A whole file is not cut.
+    WriteFile(ScratchPath("whole.wav"), whole);
+    Sound* sound = Create(ScratchPath("whole.wav"), kModeCreateSample);
+    ASSERT_NE(nullptr, sound);
+    bool dataCut = true;
+    ASSERT_EQ(kResultOK, sound->getDataCut(&dataCut));
+    EXPECT_FALSE(dataCut);
+    sound->release();
 }
 
 TEST_F(SoundTest, MPEGAndTrackerFilesAreUnsupported)

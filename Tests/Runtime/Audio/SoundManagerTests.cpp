@@ -19,15 +19,16 @@ using namespace AudioKit;
 
 namespace
 {
-// A 16-bit mono WAV file of `frames` frames at 48000 Hz.
-void WriteWav(const std::string& path, uint32_t frames)
+// A 16-bit mono WAV file of `frames` frames at 48000 Hz; unwritten lengths
+// stand 0xFFFFFFFF, as a streaming recorder leaves them.
+void WriteWav(const std::string& path, uint32_t frames, bool unwrittenLengths = false)
 {
     const uint32_t dataBytes = frames * 2;
     std::ofstream file(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
     file.write("RIFF", 4);
-    u32(36 + dataBytes);
+    u32(unwrittenLengths ? 0xFFFFFFFFu : 36 + dataBytes);
     file.write("WAVEfmt ", 8);
     u32(16);
     u16(1);
@@ -37,7 +38,7 @@ void WriteWav(const std::string& path, uint32_t frames)
     u16(2);
     u16(16);
     file.write("data", 4);
-    u32(dataBytes);
+    u32(unwrittenLengths ? 0xFFFFFFFFu : dataBytes);
     for (uint32_t i = 0; i < frames; ++i)
         u16(static_cast<uint16_t>(i * 7));
 }
@@ -135,6 +136,24 @@ TEST_F(SoundManagerTest, RefusedOpensGiveNullOrFailedHandles)
     }
     else
         EXPECT_TRUE(HasLogMessage(log, "Error: Cannot create FMOD::Sound instance for resource " + m_Garbage));
+}
+
+TEST_F(SoundManagerTest, AWavWithUnwrittenLengthsOpensWithAWarning)
+{
+    StreamedResource recorded;
+    const std::string path = GetAudioFileRoots().back() + "/nuvra-recorded-" + std::to_string(getpid()) + ".wav";
+    recorded.m_Source = path.c_str();
+    WriteWav(path, 4800, true);
+    LogCapture log;
+    SoundHandle handle = m_Sounds->GetHandle(recorded, -1, kModeDefault, 0, nullptr, false);
+    EXPECT_FALSE(handle.IsNull());
+    EXPECT_TRUE(HasLogMessage(log, "The sound data of " + path +
+                                       " is shorter than its header says: only the frames present are played."));
+    log.Clear();
+    SoundHandle whole = m_Sounds->GetHandle(m_Resource, -1, kModeDefault, 0, nullptr, false);
+    EXPECT_FALSE(whole.IsNull());
+    EXPECT_TRUE(log.Entries().empty());
+    std::remove(path.c_str());
 }
 
 TEST_F(SoundManagerTest, LastHandleDisposesALoadedSoundAndDisposeClearsHandles)

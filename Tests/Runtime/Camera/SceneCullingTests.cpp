@@ -8,7 +8,9 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectIDMap.h"
 #include "Tests/Runtime/Meshes/RendererTestSupport.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,53 @@ TEST_F(SceneCullingTest, ARendererDisabledByOnWillRenderObjectStaysInThisCull)
     scene.ApplyDeferredRemovals();
     ASSERT_EQ(scene.GetNodeCount(), 1u);
     EXPECT_EQ(other.GetSceneHandle(), 0);
+}
+
+// "OnBecameVisible" on one renderer destroys another renderer's game object
+// at once, while the cull's visible nodes still point at it.
+class SceneCullingDestroyTest : public SceneCullingTest
+{
+protected:
+    void RegisterTestHandlers() override
+    {
+        RegisterMessageHandler(ClassIDs::MeshFilter, kOnBecameVisible, &DestroyVictim, kMessageParameterNone);
+    }
+    static void DestroyVictim(Object& receiver, int32_t, const MessageData&)
+    {
+        if (static_cast<Component&>(receiver).GetGameObject().GetInstanceID() != s_DestroyerID)
+            return;
+        if (Object* victim = FindInObjectIDMap(s_VictimID))
+            DestroyObjectChecked(victim, false);
+    }
+    static inline int32_t s_DestroyerID = 0;
+    static inline int32_t s_VictimID = 0;
+};
+
+TEST_F(SceneCullingDestroyTest, ARendererDestroyedAtOnceFromACullsScriptsIsRefusedAndNoNodeNamesADeadRenderer)
+{
+    Mesh& cube = MakeCube();
+    MeshRenderer& destroyer = MakeRenderer("Destroyer", &cube, Vector3f(0, 0, -5));
+    MeshRenderer& victim = MakeRenderer("Victim", &cube, Vector3f(0, 0, -6));
+    s_DestroyerID = destroyer.GetGameObject().GetInstanceID();
+    s_VictimID = victim.GetGameObject().GetInstanceID();
+    const int32_t victimRendererID = victim.GetInstanceID();
+
+    LogCapture log;
+    CullResults results;
+    Cull(MakeViewParameters(), results);
+    s_DestroyerID = 0;
+
+    ASSERT_NE(FindInObjectIDMap(s_VictimID), nullptr);
+    ASSERT_EQ(results.m_VisibleNodes.size(), 2u);
+    for (const VisibleNode& node : results.m_VisibleNodes)
+        EXPECT_TRUE(node.m_Renderer == &destroyer || (node.m_Renderer == &victim && FindInObjectIDMap(victimRendererID) != nullptr));
+    bool refused = false;
+    for (const LogCapture::Entry& entry : log.Entries())
+        refused |= entry.m_Message.find("Destroying GameObjects immediately is not permitted") == 0;
+    EXPECT_TRUE(refused);
+    // Outside the cull the same call destroys at once.
+    DestroyObjectChecked(FindInObjectIDMap(s_VictimID), false);
+    EXPECT_EQ(FindInObjectIDMap(s_VictimID), nullptr);
 }
 
 TEST_F(SceneCullingTest, HiddenDetailLevelsAreCulledAndVisibleOnesCarryTheirFade)

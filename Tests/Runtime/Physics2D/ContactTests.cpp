@@ -171,7 +171,10 @@ TEST_F(ContactTest, AChangeInsideACallbackStopsTheRecordWhenAsked)
         };
         Step();
         OnReceived() = nullptr;
-        EXPECT_EQ(ReceivedMessages().size(), stops ? 1u : 2u);
+        ASSERT_EQ(ReceivedMessages().size(), stops ? 1u : 2u);
+        // Both receivers hear the enter the record was queued with.
+        for (const Received& received : ReceivedMessages())
+            EXPECT_EQ(received.m_Message, "OnCollisionEnter2D") << received.m_Receiver;
         DestroyObjectChecked(m_Box, true);
         DestroyObjectChecked(m_Floor, true);
     }

@@ -10,6 +10,7 @@ target_sources(nuvra_player_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlayerSettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QualitySettingsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenManagerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoredFieldTreeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSinceStartupThreadedTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Screenshot/ScreenshotCaptureTests.cpp

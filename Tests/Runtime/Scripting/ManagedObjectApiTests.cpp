@@ -64,6 +64,16 @@ class SecondProbe : public ApiProbe
 {
     VORPEX_CLASS(SecondProbe, ApiProbe)
 };
+// Destroys its own game object at once when it is disabled.
+class DisableVanisher : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(DisableVanisher, NuvraEngine::ScriptBehaviour)
+    void OnDisable()
+    {
+        Record("OnDisable");
+        NuvraEngine::Object::DestroyImmediate(get_gameObject());
+    }
+};
 // A script implementing the test marker interface.
 class MarkedProbe : public NuvraEngine::ScriptBehaviour, public ITestMarker
 {
@@ -88,6 +98,9 @@ VORPEX_BEGIN_CLASS(ApiProbe, "Tests", "ApiProbe", kTestImage, kTypeAttributePubl
     VORPEX_METHOD(Vanish)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(SecondProbe, "Tests", "SecondProbe", kTestImage, kTypeAttributePublic)
+VORPEX_END_CLASS()
+VORPEX_BEGIN_CLASS(DisableVanisher, "Tests", "DisableVanisher", kTestImage, kTypeAttributePublic)
+    VORPEX_METHOD(OnDisable)
 VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(MarkedProbe, "Tests", "MarkedProbe", kTestImage, kTypeAttributePublic)
     VORPEX_IMPLEMENTS(ITestMarker)
@@ -237,6 +250,28 @@ TEST_F(ObjectApiTest, DestroyDisablesBehavioursAtOnceAndRemovesAtTheNextPass)
     RunFrame();
     EXPECT_TRUE(NuvraEngine::Object::op_Equality(parent, nullptr));
     EXPECT_TRUE(NuvraEngine::Object::op_Equality(grandChild, nullptr));
+}
+
+TEST_F(ObjectApiTest, DestroyCopesWithAnOnDisableThatDestroysTheGameObjectAtOnce)
+{
+    // Under the address sanitizer a pointer kept past the script call is a
+    // read after free; here the object must simply be gone, children intact.
+    ManagedGameObject* parent = Make("Parent");
+    ManagedGameObject* child = Make("Child");
+    Parent(child, parent);
+    AddScript(ApiProbe::VorpexClass(), &NativeGO(parent));
+    AddScript(DisableVanisher::VorpexClass(), &NativeGO(parent));
+    AddScript(ApiProbe::VorpexClass(), &NativeGO(parent));
+    const int32_t parentID = parent->GetInstanceID();
+    const int32_t childID = child->GetInstanceID();
+
+    NuvraEngine::Object::Destroy(parent);
+
+    EXPECT_EQ(FindInObjectIDMap(parentID), nullptr);
+    EXPECT_EQ(FindInObjectIDMap(childID), nullptr);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "setup OnDisable"), 1);
+    RunFrame();
+    EXPECT_TRUE(NuvraEngine::Object::op_Equality(parent, nullptr));
 }
 
 TEST_F(ObjectApiTest, SceneSearchesSkipInactiveAndHiddenObjectsAndTheWideModeKeepsThem)

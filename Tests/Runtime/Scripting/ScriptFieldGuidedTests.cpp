@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "Tests/Runtime/Scripting/ScriptFieldTestClasses.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,44 @@ TEST_F(ScriptFieldGuidedTest, FieldsAddedRemovedAndRetypedSinceTheDataWasWritten
     // An absent nested class keeps its values and its callback does not run; the outer's does.
     EXPECT_EQ(read->m_Child->m_Value, 6);
     EXPECT_EQ(s_CallbackEvents, (std::vector<std::string>{"new after"}));
+}
+
+TEST_F(ScriptFieldGuidedTest, WidenedArraysReadAndWhatTheDataLacksIsLeftAlone)
+{
+    WidenOld* old = Vorpex::New<WidenOld>();
+    old->m_Values = Vorpex::NewArray<uint8_t>(10);
+    for (int32_t i = 0; i < 10; ++i)
+        (*old->m_Values)[i] = static_cast<uint8_t>(i + 1);
+    old->m_Names = Vorpex::NewArray<System::String*>(2);
+    (*old->m_Names)[0] = static_cast<System::String*>(ScriptingStringNew("a"));
+    (*old->m_Names)[1] = static_cast<System::String*>(ScriptingStringNew("b"));
+
+    WidenNew* read = Vorpex::New<WidenNew>();
+    read->m_Names = MakeArray<int32_t>({5, 6}); // same length: kept, its elements found as strings
+    read->m_Missing = nullptr;
+    LogCapture log;
+    WriteThenGuidedRead(old, read); // checks the stream reports nothing
+    ASSERT_NE(read->m_Values, nullptr);
+    ASSERT_EQ(read->m_Values->GetLength(), 10);
+    for (int32_t i = 0; i < 10; ++i)
+        EXPECT_EQ((*read->m_Values)[i], i + 1);
+    ASSERT_EQ(read->m_Names->GetLength(), 2);
+    EXPECT_EQ((*read->m_Names)[0], 0) << "an element that cannot be read is the default, not the old value";
+    EXPECT_EQ((*read->m_Names)[1], 0);
+    EXPECT_EQ(read->m_Missing, nullptr) << "a null list the data lacks stays null";
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(ScriptFieldGuidedTest, AnArrayOfAClassWithoutFieldsReadsGuided)
+{
+    NoFieldsHolder* stored = Vorpex::New<NoFieldsHolder>();
+    stored->m_Parts = Vorpex::NewArray<EmptyPart*>(10); // more elements than bytes after the count
+    stored->m_After = 77;
+    NoFieldsHolder* read = Vorpex::New<NoFieldsHolder>();
+    WriteThenGuidedRead(stored, read);
+    ASSERT_NE(read->m_Parts, nullptr);
+    EXPECT_EQ(read->m_Parts->GetLength(), 10);
+    EXPECT_EQ(read->m_After, 77);
 }
 
 TEST_F(ScriptFieldGuidedTest, EveryFieldKindReadsBackGuidedByItsOwnTree)

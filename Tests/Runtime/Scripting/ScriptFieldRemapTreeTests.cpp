@@ -257,7 +257,7 @@ TEST_F(ScriptFieldRemapTreeTest, TreeOffsetsOnlyForStorageInsideTheInstance)
         "2 x float 4 v1 200800 @" + at(&holder->m_Vector.x),
         "2 y float 4 v1 200800 @" + at(&holder->m_Vector.y),
         "2 z float 4 v1 200800 @" + at(&holder->m_Vector.z),
-        "1 m_Text string -1 v1 8800 @-1",
+        "1 m_Text string -1 v1 c800 @-1",
         "2 Array Array -1 v1 4801 @-1",
         "3 size int 4 v1 801 @-1",
         "3 data char 1 v1 801 @-1",

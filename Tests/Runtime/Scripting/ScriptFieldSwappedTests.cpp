@@ -8,6 +8,8 @@
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "Runtime/Serialize/BinaryStreamReader.h"
+#include "Runtime/Serialize/BinaryStreamWriter.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/SwappedBinaryStreamReader.h"
 #include "Tests/Runtime/Scripting/ScriptFieldTestClasses.h"
@@ -161,4 +163,49 @@ TEST_F(ScriptFieldSwappedTest, CountsBeyondTheDataReadAsEmptyAndReportTheStream)
     }
 }
 } // namespace
+TEST_F(ScriptFieldSwappedTest, AnArrayOfAClassWithoutFieldsIsItsCountInEitherByteOrder)
+{
+    NoFieldsHolder* stored = Vorpex::New<NoFieldsHolder>();
+    stored->m_Parts = Vorpex::NewArray<EmptyPart*>(10); // more elements than bytes after the count
+    stored->m_After = 77;
+    dynamic_array<uint8_t> written(kMemSerialization);
+    {
+        MemoryCacheWriter provider(written);
+        BinaryStreamWriter writer(kTransferNoFlags);
+        writer.GetCachedWriter().Open(&provider);
+        TransferScriptFields(writer, stored, ScriptingObjectClass(stored), nullptr);
+        writer.GetCachedWriter().Finish();
+    }
+    ASSERT_EQ(Bytes(written.begin(), written.end()), Stream(false).Put(int32_t(10)).Put(int32_t(77)).Get());
+
+    struct Case
+    {
+        const char* m_Name;
+        Bytes m_Bytes;
+        bool (*m_Read)(const Bytes&, ScriptingObjectPtr);
+    };
+    const Case cases[] = {
+        {"plain", Bytes(written.begin(), written.end()), &ReadWith<BinaryStreamReader>},
+        {"swapped", Stream(true).Put(int32_t(10)).Put(int32_t(77)).Get(), &ReadWith<SwappedBinaryStreamReader>},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        LogCapture log;
+        NoFieldsHolder* read = Vorpex::New<NoFieldsHolder>();
+        EXPECT_TRUE(c.m_Read(c.m_Bytes, read));
+        ASSERT_NE(read->m_Parts, nullptr);
+        EXPECT_EQ(read->m_Parts->GetLength(), 10);
+        EXPECT_NE((*read->m_Parts)[9], nullptr);
+        EXPECT_EQ(read->m_After, 77) << "the field after the array reads from its own bytes";
+        EXPECT_TRUE(log.Entries().empty());
+    }
+
+    // Such a count still has a bound: past it the stream is corrupted.
+    LogCapture log;
+    NoFieldsHolder* read = Vorpex::New<NoFieldsHolder>();
+    EXPECT_FALSE(ReadWith<BinaryStreamReader>(Stream(false).Put(int32_t(0x7FFFFFFF)).Put(int32_t(77)).Get(), read));
+    EXPECT_TRUE(read->m_Parts == nullptr || read->m_Parts->GetLength() == 0);
+    EXPECT_FALSE(log.Entries().empty());
+}
 } // namespace Nuvra::ScriptingTests::FieldTests

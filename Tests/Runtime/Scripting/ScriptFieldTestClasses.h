@@ -496,4 +496,31 @@ class GuidedNew : public ScriptBehaviour, public NuvraEngine::ISerializationCall
     Item* m_Absent;
     CallbackChild* m_Child;
 };
+// A serializable class that stores no fields: its array is a count alone.
+class EmptyPart : public System::Object
+{
+    VORPEX_CLASS(EmptyPart, System::Object)
+};
+class NoFieldsHolder : public ScriptBehaviour
+{
+    VORPEX_CLASS(NoFieldsHolder, ScriptBehaviour)
+    Array<EmptyPart*>* m_Parts;
+    int32_t m_After;
+};
+
+// Arrays whose element type changed since the data was written, and a list
+// the old data lacks.
+class WidenOld : public ScriptBehaviour
+{
+    VORPEX_CLASS(WidenOld, ScriptBehaviour)
+    Array<uint8_t>* m_Values;
+    Array<System::String*>* m_Names;
+};
+class WidenNew : public ScriptBehaviour
+{
+    VORPEX_CLASS(WidenNew, ScriptBehaviour)
+    Array<int32_t>* m_Values;
+    Array<int32_t>* m_Names;
+    List<int32_t>* m_Missing;
+};
 } // namespace Nuvra::ScriptingTests::FieldTests

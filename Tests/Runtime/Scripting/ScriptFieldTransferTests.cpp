@@ -296,6 +296,35 @@ TEST_F(ScriptFieldTransferTest, TwoThreadsTransferringFirstInstancesInstallOneCa
     cache->Release();
 }
 
+TEST_F(ScriptFieldTransferTest, OutOfMemoryWhileBuildingRefusesTheListAndCachesNothing)
+{
+    ScriptManagerScope scope;
+    ScriptClassCache* cache = FindOrBuildScriptClassCache(RaceScript::VorpexClass(), nullptr);
+    cache->Retain();
+    RaceScript* script = Vorpex::New<RaceScript>();
+    script->m_Number = 5;
+    script->m_Text = Str("same");
+    {
+        LogCapture log;
+        FailNextAllocationsOnThisThread(kMemDynamicArray, 1 << 20);
+        const ScriptTransferCommandList list = BuildList(Classified::VorpexClass(), GetBinaryWriterBackend());
+        const Bytes written = Write(script, kTransferNoFlags, cache);
+        FailNextAllocationsOnThisThread(kMemDynamicArray, 0);
+        EXPECT_TRUE(list.Failed());
+        EXPECT_EQ(list.size(), 0u);
+        EXPECT_TRUE(written.empty()) << "nothing of the instance is written in part";
+        EXPECT_EQ(cache->GetTransferCommandCache(), nullptr);
+        bool reported = false;
+        for (const LogCapture::Entry& entry : log.Entries())
+            reported |= entry.m_Message.find("Could not allocate memory: System out of memory!") == 0;
+        EXPECT_TRUE(reported);
+    }
+    // With memory back, the next transfer builds and installs the cache.
+    EXPECT_EQ(Write(script, kTransferNoFlags, cache), Stream().Put(int32_t(5)).Text("same", 4).Get());
+    EXPECT_NE(cache->GetTransferCommandCache(), nullptr);
+    cache->Release();
+}
+
 // --------------------------------------------------------- classification
 
 TEST_F(ScriptFieldTransferTest, ClassificationDecidesWhichFieldsAreStoredAndHow)

@@ -216,6 +216,34 @@ TEST(VornishProgram, BinaryRecordsDecodeOrFailWhole)
     EXPECT_FALSE(DecodeSubProgramRecord(huge.m_Bytes.data(), huge.m_Bytes.size(), "x", record));
 }
 
+TEST(VornishProgram, ConstantBufferSizesAreBoundedWhereTheRecordIsRead)
+{
+    auto record = [](uint32_t size) {
+        RecordWriter w;
+        w.Word(kGpuProgramBlobMagic).Word(5).Word(0).Word(0).Word(0);
+        w.Word(0).String("x").Word(0).Word(0);
+        w.Word(2).String("").Word(0).Word(0).String("Props").Word(size).Word(0);
+        w.Word(0);
+        return w.m_Bytes;
+    };
+    struct Case
+    {
+        uint32_t m_Size;
+        bool m_Decodes;
+    };
+    for (const Case& c : {Case{0, true}, Case{16, true}, Case{65536, true}, Case{65537, false},
+                          Case{0x7FFFFFF0, false}, Case{0xFFFFFFFF, false}})
+    {
+        ParserSubProgram decoded;
+        const std::vector<uint8_t> bytes = record(c.m_Size);
+        EXPECT_EQ(DecodeSubProgramRecord(bytes.data(), bytes.size(), "x", decoded), c.m_Decodes) << c.m_Size;
+        if (c.m_Decodes)
+            EXPECT_EQ(decoded.m_ConstantBuffers.at(0).m_Size, static_cast<int32_t>(c.m_Size));
+        else
+            EXPECT_TRUE(decoded.m_ConstantBuffers.empty());
+    }
+}
+
 TEST(VornishProgram, SubProgramsFromAssetRowsAndTheirWarnings)
 {
     ScopedKindDevice device(kGfxRendererOpenGLES3x, 2);

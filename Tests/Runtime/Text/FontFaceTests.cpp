@@ -4,6 +4,7 @@
 // bad font data, the fallback family list and the library's memory hooks.
 
 #include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Text/FreeTypeLibrary.h"
 #include "Runtime/Text/GlyphCoverage.h"
 #include "Tests/Runtime/Text/MadeFont.h"
@@ -342,4 +343,28 @@ TEST(GlyphCoverage, BottomUpRowsAndFewGreyLevels)
     EXPECT_EQ(stretched, (std::vector<uint8_t>{0, 85, 170, 255}));
 }
 } // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+TEST(FontStoredTree, FallbackFontsAreStoredAsFontReferences)
+{
+    ScopedFont font;
+    TypeTree tree;
+    BuildObjectTypeTree(*font, tree, kTransferNoFlags, 0);
+    std::string elementType;
+    bool inFallbacks = false;
+    for (uint32_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        if (std::string(node.GetFieldName()) == "m_FallbackFonts")
+            inFallbacks = true;
+        else if (inFallbacks && std::string(node.GetFieldName()) == "data")
+        {
+            elementType = node.GetTypeName();
+            break;
+        }
+    }
+    EXPECT_EQ(elementType, "PPtr<Font>");
+}
 } // namespace Nuvra::Testing

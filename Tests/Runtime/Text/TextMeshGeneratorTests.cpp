@@ -283,6 +283,48 @@ TEST_F(TextMeshGeneratorTest, ARequestWithoutAFontUsesTheDefaultOrBuildsAnEmptyM
     EXPECT_EQ(GetCharacterIndexAtPosition(*empty, rect, Vector2f(50.0f, 50.0f)), 0);
 }
 
+// Texture-rebuilt callbacks that destroy the font they are told about, as a
+// script may do with a font it made at run time.
+class FontDestroyingServices : public MemoryTextureServices
+{
+public:
+    void InvokeTextureRebuilt(Font& font) override
+    {
+        ++m_ScriptCalls;
+        if (m_Armed)
+            DestroySingleObject(&font);
+    }
+    bool m_Armed = false; // loading tells scripts too
+};
+
+TEST_F(TextMeshGeneratorTest, AFontDestroyedByItsTextureRebuiltCallbackLeavesTheEmptyMesh)
+{
+    FontDestroyingServices services;
+    SetFontServices(&services);
+    Font* made = static_cast<Font*>(ProduceObject(Font::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    made->m_ConvertCase = Font::kDynamicConvertCase;
+    LoadSans16(*made);
+    const int32_t madeID = made->GetInstanceID();
+    services.m_ScriptCalls = 0;
+    services.m_Armed = true;
+    m_Settings.m_Font = made;
+    m_Settings.m_FontSize = 40;
+
+    // Every printable character at 40 pixels overflows the first texture.
+    std::string printable;
+    for (char c = '!'; c <= '~'; ++c)
+        printable += c;
+    const TextMeshGenerator* generator = Generate(printable.c_str());
+
+    ASSERT_EQ(services.m_ScriptCalls, 1) << "the texture was not rebuilt";
+    EXPECT_EQ(FindInObjectIDMap(madeID), nullptr);
+    EXPECT_EQ(generator->GetFont(), nullptr);
+    EXPECT_EQ(Vertices(*generator).size(), 4u);
+    EXPECT_EQ(generator->GetTextRect().width, 0.0f);
+    CleanupTextGenerators();
+    SetFontServices(&m_Services);
+}
+
 TEST_F(TextMeshGeneratorTest, SizeAndStyleOverridesOfAStaticFontWarnOncePerNewGenerator)
 {
     ScopedFont fixed;

@@ -100,6 +100,39 @@ TEST(ImageFiles, JpegDecodesIntoRGB24WithTheBottomRowFirst)
     EXPECT_TRUE(Near(image.GetRowPtr(7) + 3 * 3, 0, 255, 0));
 }
 
+TEST(ImageFiles, CmykAndYcckJpegsDecodeToRGB)
+{
+    // Adobe-inverted ink, as print tools store it: the top half red (no
+    // cyan, full magenta and yellow), the bottom half blue (full cyan and
+    // magenta), no black.
+    std::vector<uint8_t> ink(16 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            uint8_t* p = &ink[(size_t(y) * 16 + x) * 4];
+            const bool top = y < 4;
+            p[0] = top ? 255 : 0;
+            p[1] = 0;
+            p[2] = top ? 0 : 255;
+            p[3] = 255;
+        }
+    for (bool ycck : {false, true})
+    {
+        SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+        TextureTestScope scope;
+        const std::vector<uint8_t> jpeg = WriteInkJpeg(ink.data(), 16, 8, 95, ycck);
+        Texture2D* texture = scope.Make();
+        ASSERT_TRUE(LoadImageIntoTexture(*texture, jpeg.data(), jpeg.size(), false, false));
+        ASSERT_EQ(texture->GetDataWidth(), 16) << "not the error image";
+        ASSERT_EQ(texture->GetDataHeight(), 8);
+        ImageRef image;
+        ASSERT_TRUE(texture->GetImageReference(image, 0, 0));
+        ASSERT_EQ(texture->GetFormat(), kTexFormatRGB24);
+        EXPECT_TRUE(Near(image.GetRowPtr(7) + 3 * 3, 255, 0, 0)) << "top row";
+        EXPECT_TRUE(Near(image.GetRowPtr(0) + 3 * 3, 0, 0, 255)) << "bottom row";
+    }
+}
+
 TEST(ImageFiles, PngDecodesIntoARGB32Exactly)
 {
     TextureTestScope scope;

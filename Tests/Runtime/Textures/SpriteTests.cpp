@@ -92,7 +92,7 @@ struct StoredSprite
     RenderData m_RD;
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Name, "m_Name", kMetaReferenceField);
         transfer.Align();
         transfer.Transfer(m_Rect, "m_Rect");
         transfer.Transfer(m_Offset, "m_Offset", 0x200000);

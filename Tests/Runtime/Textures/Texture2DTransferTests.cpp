@@ -40,7 +40,7 @@ struct StoredTexture2D
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(m_Version1 ? 1 : 2);
-        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Name, "m_Name", kMetaReferenceField);
         transfer.Align();
         transfer.Transfer(m_Width, "m_Width", 0x10);
         transfer.Transfer(m_Height, "m_Height", 0x10);

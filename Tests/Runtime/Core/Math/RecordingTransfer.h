@@ -50,6 +50,9 @@ public:
             Transfer(element, "data");
     }
 
+    // Fields with meta flags record as the plain ones do.
+    template <class T> void Transfer(T& value, const char* name, uint32_t) { Transfer(value, name); }
+
     std::vector<std::string> m_Fields;
     std::vector<double> m_Replacements;
 

@@ -1,6 +1,7 @@
 // Data buffers, the buffer pool and uniform buffer sets on a real context.
 
 #include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Tests/Runtime/GfxDevice/GLES/RenderHelpersGLES.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -232,5 +233,42 @@ TEST_F(DataBufferGLESRender, UniformBufferSetsKeyBySizeAndUploadOnlyChanges)
     EXPECT_EQ(ReadBack(*set.GetEntry(entry).buffer), expected);
     set.Clear();
     EXPECT_EQ(set.GetCount(), 0u);
+}
+
+TEST_F(DataBufferGLESRender, UniformBufferSetsRefuseWritesOutsideABufferAndFailedShadows)
+{
+    UniformBufferSetGLES set;
+    set.AddBuffer(3, 64);
+    // Identifiers that agree in their low 16 bits are still two buffers.
+    set.AddBuffer(3 + 0x10000, 64);
+    EXPECT_EQ(set.GetCount(), 2u);
+    const int32_t entry = set.FindBuffer(3, 0, 64);
+    ASSERT_EQ(entry, 0);
+    set.Apply();
+
+    const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    struct Write
+    {
+        int32_t m_Entry, m_Offset, m_Length;
+    };
+    for (const Write& write : {Write{entry, 60, 8}, Write{entry, 64, 4}, Write{entry, -4, 8}, Write{entry, 0, -1},
+                               Write{5, 0, 4}, Write{-1, 0, 4}})
+    {
+        set.SetData(write.m_Entry, write.m_Offset, bytes, write.m_Length);
+        EXPECT_FALSE(set.GetEntry(entry).dirty) << write.m_Entry << " " << write.m_Offset << " " << write.m_Length;
+    }
+    set.SetData(entry, 56, bytes, 8); // the last eight bytes fit
+    EXPECT_TRUE(set.GetEntry(entry).dirty);
+
+    // A shadow copy that cannot be had is no entry; nothing is written.
+    LogCapture log;
+    FailNextAllocationsOnThisThread(kMemGfxDevice, 1);
+    set.AddBuffer(9, 256);
+    FailNextAllocationsOnThisThread(kMemGfxDevice, 0);
+    EXPECT_EQ(set.GetCount(), 2u);
+    EXPECT_EQ(set.FindBuffer(9, 0, 256), -1);
+    set.AddBuffer(10, 0);
+    EXPECT_EQ(set.GetCount(), 2u);
+    set.Clear();
 }
 } // namespace Nuvra

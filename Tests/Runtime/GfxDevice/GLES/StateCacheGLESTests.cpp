@@ -43,8 +43,9 @@ TEST_F(StateCacheGLESRender, AProgramIsBoundOnceAfterEachReset)
 
 TEST_F(StateCacheGLESRender, StencilStateRightAfterAResetReachesGL)
 {
-    const GLESStencilDesc stencil = {1, 0xF0, 0x0F, 3, 2, 1, 0, 3, 2, 1, 0, 0};
-    GetGraphicsCaps().hasSeparateStencil = true;
+    // Back faces: greater, decrement-wrap on pass, invert on fail, increment on depth fail.
+    const GLESStencilDesc stencil = {1, 0xF0, 0x0F, 3, 2, 1, 0, 5, 7, 5, 3, 0};
+    ASSERT_TRUE(GetGraphicsCaps().hasSeparateStencil) << "every OpenGL ES level has two-sided stencil";
     Reset();
     {
         CountingEntryTable counting(m_Api);
@@ -66,7 +67,28 @@ TEST_F(StateCacheGLESRender, StencilStateRightAfterAResetReachesGL)
     EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_PASS_DEPTH_PASS), GL_REPLACE);
     EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_FAIL), GL_ZERO);
     EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_PASS_DEPTH_FAIL), GL_KEEP);
-    GetGraphicsCaps().hasSeparateStencil = false; // the detection leaves the word alone
+    EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_BACK_REF), 8);
+    EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_BACK_FUNC), GL_GREATER);
+    EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_BACK_VALUE_MASK), 0xF0);
+    EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_BACK_PASS_DEPTH_PASS), GL_DECR_WRAP);
+    EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_BACK_FAIL), GL_INVERT);
+    EXPECT_EQ(m_Api.GetInteger(GL_STENCIL_BACK_PASS_DEPTH_FAIL), GL_INCR);
+}
+
+TEST_F(StateCacheGLESRender, ADeletedSamplerLeavesTheCacheAsItLeavesGL)
+{
+    if (!GetGraphicsCaps().hasSamplerObjects)
+        GTEST_SKIP() << "no sampler objects at this level";
+    uint32_t sampler = m_Api.CreateSampler(1, 0, 1);
+    m_Api.BindSampler(2, sampler);
+    m_Api.DeleteSampler(sampler);
+    m_Api.ActiveTexture(2);
+    ASSERT_EQ(m_Api.GetInteger(GL_SAMPLER_BINDING), 0) << "GL unbinds a deleted sampler";
+    // The cache agrees: unit 2 holds no sampler, so binding none is no call
+    // (a stale entry would also skip a new sampler given the freed name).
+    CountingEntryTable counting(m_Api);
+    m_Api.BindSampler(2, 0);
+    EXPECT_EQ(counting.Count("glBindSampler"), 0);
 }
 
 TEST_F(StateCacheGLESRender, FramebufferBindsCompareEvenWhileTheCacheIsNotValid)

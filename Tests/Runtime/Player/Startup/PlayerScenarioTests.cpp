@@ -408,12 +408,7 @@ void CheckSceneLoadCompletion(const std::string& bundle)
                       kAfterLoadingCompleted, 0.0f, 0.0f);
     TakeTrace();
     Names completing;
-    for (int frame = 0; frame < 10000 && operation != nullptr && !operation->IsDone(); ++frame)
-    {
-        EnginePlayerLoop();
-        completing = TakeTrace();
-    }
-    checks.Expect(operation != nullptr && operation->IsDone(), "frames complete the load");
+    checks.Expect(RunFramesUntilLoaded(operation, [&] { completing = TakeTrace(); }), "frames complete the load");
     const auto loading = std::find(completing.begin(), completing.end(), "frameBeginVR");
     const Names expected = {"frameBeginVR", "sceneLoadCompleted", "UpdateProceduralMaterialsAndRenderers",
                             "afterLoadingCompleted", "NotifyRendererVisibilityChanges"};

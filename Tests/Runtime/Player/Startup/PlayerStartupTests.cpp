@@ -43,6 +43,8 @@
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include "Runtime/Platform/Accelerometer.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Tests/Runtime/Player/Startup/StartupChild.h"
 
 #include <gtest/gtest.h>
@@ -141,9 +143,7 @@ TEST_F(PlayerStartupThreaded, FirstSceneLoadsAndTimeStartsAgain)
                           "the frame after the load does not advance time");
             AsyncOperation* operation = LoadFirstScene(true);
             checks.Expect(operation != nullptr && !operation->IsDone(), "the asynchronous load answers a queued operation");
-            for (int frame = 0; frame < 10000 && operation != nullptr && !operation->IsDone(); ++frame)
-                EnginePlayerLoop();
-            checks.Expect(operation != nullptr && operation->IsDone(), "frames complete the asynchronous load");
+            checks.Expect(RunFramesUntilLoaded(operation, [] {}), "frames complete the asynchronous load");
             checks.Expect(s_Completed == 2, "which ran the scene-load-completed callbacks again");
             if (operation != nullptr)
                 AsyncOperation::Release(operation);
@@ -287,6 +287,46 @@ void CheckManagerTableAfterTeardown(const std::string& bundle)
     NotifyApplicationFocus(true);
     EngineCleanup();
     checks.Finish();
+}
+
+// The quit step of the audio module, and what the quitting scripts could
+// still read when it runs (right after "OnApplicationQuit" was sent).
+class QuitWatchingAudio final : public IAudio
+{
+public:
+    // The player's own module goes back in place at once: its clean-up
+    // deletes whatever the slot holds.
+    void Quit() override
+    {
+        ++m_Quits;
+        m_AccelerationAtQuit = GetAcceleration().x;
+        SetAudioModule(m_Player);
+        if (m_Player != nullptr)
+            m_Player->Quit();
+    }
+    IAudio* m_Player = nullptr;
+    int m_Quits = 0;
+    float m_AccelerationAtQuit = 0.0f;
+};
+
+void CheckQuitComesBeforeTheInputGoes(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    static QuitWatchingAudio s_Audio;
+    s_Audio.m_Player = GetAudioModule();
+    SetAudioModule(&s_Audio);
+    EngineSetAcceleration(0.5f, 0.0f, 0.0f, 1.0);
+    EngineCleanup();
+    checks.Expect(s_Audio.m_Quits == 1, "shutdown runs the audio module's quit step once");
+    checks.Expect(s_Audio.m_AccelerationAtQuit == 0.5f, "the input state is still there when the application quits");
+    checks.Expect(GetAcceleration().x == 0.0f, "and is cleared by the end of shutdown");
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, TheQuitStepsRunBeforeTheInputStateGoes)
+{
+    EXPECT_EXIT(CheckQuitComesBeforeTheInputGoes(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 
 TEST_F(PlayerStartupThreaded, UnloadGameSceneLeavesStoredAndDoNotSaveObjects)

@@ -4,6 +4,7 @@
 // shell's start through the entry points.
 
 #include "Runtime/Assets/AssetsModule.h"
+#include "Runtime/Assets/PreloadManagerOperation.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -106,6 +108,31 @@ inline void PlayerStartupStart(const std::string& bundle)
     EngineLoadApplication();
 }
 
+// Frames until an asynchronous load is done, afterFrame after each. The
+// loader thread reads the scene at its own pace (below normal priority: on
+// a busy machine thousands of frames can pass first), so the frames are
+// not counted while it reads; once it has done its part, the main thread's
+// integration needs only a few frames. False when the load never finished.
+template <class AfterFrame> bool RunFramesUntilLoaded(AsyncOperation* operation, AfterFrame afterFrame)
+{
+    auto* load = dynamic_cast<PreloadManagerOperation*>(operation);
+    if (load == nullptr)
+        return false;
+    while (load->GetState() == kPreloadOperationQueued)
+    {
+        EnginePlayerLoop();
+        afterFrame();
+        std::this_thread::yield();
+    }
+    constexpr int kIntegrationFrames = 100;
+    for (int frame = 0; frame < kIntegrationFrames && !load->IsDone(); ++frame)
+    {
+        EnginePlayerLoop();
+        afterFrame();
+    }
+    return load->IsDone();
+}
+
 // The suites' fixture: the sample's Data folder, built once by the data
 // writer program into a bundle folder of the suite's own. The suites count
 // as threaded: the deletion, read and worker threads run in each child.
@@ -115,8 +142,20 @@ protected:
     static void SetUpTestSuite()
     {
         ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+        // A death test's child runs the suite's set-up again: it takes the
+        // bundle its parent built (named in the environment it inherits)
+        // instead of building one of its own that nothing would remove.
+        if (const char* built = std::getenv(kBundleVariable); built != nullptr && *built != '\0')
+        {
+            s_Bundle = new std::string(built);
+            s_DataBuilt = std::filesystem::exists(*s_Bundle + "/Data");
+            s_OwnsBundle = false;
+            return;
+        }
         s_Bundle = new std::string(std::filesystem::temp_directory_path() /
                                    ("nuvra-player-startup-" + std::to_string(getpid())));
+        s_OwnsBundle = true;
+        setenv(kBundleVariable, s_Bundle->c_str(), 1);
         std::filesystem::create_directories(*s_Bundle);
         const std::string command = std::string("'") + NUVRA_DATAWRITER_PROGRAM + "' '" + NUVRA_SAMPLE_CONTENT_DIR +
                                     "' '" + *s_Bundle + "/Data' > /dev/null 2>&1";
@@ -124,7 +163,11 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        std::filesystem::remove_all(*s_Bundle);
+        if (s_OwnsBundle)
+        {
+            std::filesystem::remove_all(*s_Bundle);
+            unsetenv(kBundleVariable);
+        }
         delete s_Bundle;
         s_Bundle = nullptr;
     }
@@ -141,7 +184,9 @@ protected:
 
     static void StartEngine(const std::string& bundle) { PlayerStartupStart(bundle); }
 
+    static constexpr const char* kBundleVariable = "NUVRA_STARTUP_TEST_BUNDLE";
     inline static std::string* s_Bundle = nullptr;
     inline static bool s_DataBuilt = false;
+    inline static bool s_OwnsBundle = false;
 };
 } // namespace Nuvra::Testing
