@@ -29,6 +29,7 @@
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonLog.h"
@@ -83,6 +84,12 @@ void RegisterGameClasses()
     ReloadState::VorpexClass();
     GameAudioManager::VorpexClass();
     TargetIndicatorManager::VorpexClass();
+    // The UI event camera and its records.
+    UIKeyQuery::VorpexClass();
+    UIAxisQuery::VorpexClass();
+    PointerState::VorpexClass();
+    DepthEntry::VorpexClass();
+    UICamera::VorpexClass();
     RoomData::VorpexClass();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
