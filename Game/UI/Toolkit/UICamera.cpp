@@ -112,6 +112,7 @@ void UICamera::EnsureClassState()
     mHit = Nuvra::Vorpex::New<DepthEntry>();
     mHits = Kite::KiteList<DepthEntry*>::New();
     mEntryPool = Kite::KiteList<DepthEntry*>::New();
+    mSortedHits = Kite::KiteList<DepthEntry*>::New();
     m2DPlane = NuvraEngine::Plane(Vector3(0.0f, 0.0f, -1.0f), 0.0f);
     KeyDownQuery = MakeKeyQuery("EngineKeyDown");
     KeyUpQuery = MakeKeyQuery("EngineKeyUp");

@@ -212,6 +212,7 @@ public:
     static inline DepthEntry* mHit = nullptr;
     static inline Kite::KiteList<DepthEntry*>* mHits = nullptr;
     static inline Kite::KiteList<DepthEntry*>* mEntryPool = nullptr;
+    static inline Kite::KiteList<DepthEntry*>* mSortedHits = nullptr;
     static inline NuvraEngine::Plane m2DPlane{NuvraEngine::Vector3(0.0f, 0.0f, -1.0f), 0.0f};
     static inline bool mNotifying = false;
     static inline bool mUsingTouchEvents = true;

@@ -13,7 +13,10 @@
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Physics/Physics2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace Game
 {
@@ -30,10 +33,34 @@ bool IsLive(NuvraEngine::Object* value)
     return value != nullptr && NuvraEngine::Object::op_Implicit(value);
 }
 
-// Greatest depth first; equal depths keep their physics order.
-int32_t CompareEntries(DepthEntry* a, DepthEntry* b)
+// Greatest depth first; equal depths keep their physics order: the order
+// the toolkit's adjacent-exchange sort gives, in n log n rather than n^2,
+// since a pointer over hundreds of stacked widgets is sorted every frame.
+// The keys are plain numbers (depth, then list index), so no managed
+// reference sits in native memory; the entries are laid out again through
+// a second managed list.
+void SortCandidates()
 {
-    return a->depth < b->depth ? 1 : (a->depth > b->depth ? -1 : 0);
+    Kite::KiteList<DepthEntry*>* hits = UICamera::mHits;
+    const int32_t count = hits->get_Count();
+    if (count < 2)
+        return;
+    static std::vector<uint64_t> keys;
+    keys.clear();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        // INT32_MAX - depth runs over 0 .. 2^32 - 1: greater depths get smaller keys.
+        const uint64_t rank = static_cast<uint64_t>(static_cast<int64_t>(INT32_MAX) - (*hits)[i]->depth);
+        keys.push_back((rank << 32) | static_cast<uint32_t>(i));
+    }
+    std::sort(keys.begin(), keys.end());
+    Kite::KiteList<DepthEntry*>* sorted = UICamera::mSortedHits;
+    sorted->Clear();
+    for (uint64_t key : keys)
+        sorted->Add((*hits)[static_cast<int32_t>(key & 0xffffffffu)]);
+    for (int32_t i = 0; i < count; ++i)
+        (*hits)[i] = (*sorted)[i];
+    sorted->Clear();
 }
 
 // Candidates are reused from hit test to hit test: entries [0, count) of
@@ -169,7 +196,7 @@ bool UICamera::RaycastCamera(UICamera* cam, Vector2 inPos)
                 entry->go = go;
                 mHits->Add(entry);
             }
-            mHits->Sort(&CompareEntries);
+            SortCandidates();
             for (int32_t b = 0; b < mHits->get_Count(); ++b)
             {
                 DepthEntry* entry = (*mHits)[b];
@@ -247,7 +274,7 @@ bool UICamera::RaycastCamera(UICamera* cam, Vector2 inPos)
                 entry->go = go;
                 mHits->Add(entry);
             }
-            mHits->Sort(&CompareEntries);
+            SortCandidates();
             for (int32_t b = 0; b < mHits->get_Count(); ++b)
             {
                 DepthEntry* entry = (*mHits)[b];
