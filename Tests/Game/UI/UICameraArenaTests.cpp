@@ -23,6 +23,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Runtime/Player/InputManager.h"
+#include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
@@ -92,7 +93,6 @@ public:
     void OnKey(NuvraEngine::KeyCode key) { Line("OnKey", std::to_string(static_cast<int32_t>(key)).c_str()); }
     void UpdateAnchors() { Line("UpdateAnchors"); }
 
-    void OnTooltipShown() {}
     static bool ScenarioKeyDown(int32_t key);
     static bool ScenarioKeyUp(int32_t key);
     static bool ScenarioKeyHeld(int32_t key);
@@ -415,7 +415,6 @@ GameObject* TouchStage(GameObject** right = nullptr)
     GameObject* other = MakeTarget("Right", 200.0f, 0.0f, 200.0f);
     if (right != nullptr)
         *right = other;
-    // Clicks within the double-click window of the start (click time 0) would be double.
     return button;
 }
 
@@ -533,7 +532,6 @@ void TouchSpecials(GameArena& arena)
     arena.StepFrames(kSettleFrames);
     Trace("multi-touch off");
     ui->allowMultiTouch = false;
-    UICamera::get_ActiveEventCamera()->GetComponent<NuvraEngine::Camera>();
     GameObject::Find(NewString("Button"))->GetComponent<NotificationRecorder>()->tracePointer = true;
     GameObject::Find(NewString("Right"))->GetComponent<NotificationRecorder>()->tracePointer = true;
     Touch(arena, 5, "began", c.x, c.y);
@@ -642,6 +640,17 @@ void KitControls(GameArena& arena)
     Trace("selected %s", Name(UICamera::get_SelectedObject()));
 }
 
+// This system reports the phone platform without mouse or keys: a new
+// camera keeps the touch pass only, whatever its serialized settings say.
+void PlatformSettings(GameArena& arena)
+{
+    UICamera* ui = MakeEventCamera("UI", 1.0f, UICamera::RaycastMode::UI3D);
+    Trace("platform %d: touch %d mouse %d keyboard %d controller %d",
+          static_cast<int32_t>(NuvraEngine::Application::get_platform()), ui->useTouch ? 1 : 0, ui->useMouse ? 1 : 0,
+          ui->useKeyboard ? 1 : 0, ui->useController ? 1 : 0);
+    arena.StepFrames(1);
+}
+
 void RegisterUiScripts()
 {
     RegisterArenaScripts();
@@ -649,6 +658,13 @@ void RegisterUiScripts()
 }
 
 using UICameraArenaTest = CoreArenaTest;
+
+TEST_F(UICameraArenaTest, ThePhonePlatformKeepsTouchOnly)
+{
+    const ArenaRun run = Run(&PlatformSettings, &RegisterUiScripts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"0 platform 8: touch 1 mouse 0 keyboard 0 controller 0"});
+}
 
 TEST_F(UICameraArenaTest, HitTestTriesTheDeepestCameraFirstAndSkipsNaNAndOffViewportPositions)
 {
