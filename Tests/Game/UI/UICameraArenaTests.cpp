@@ -61,6 +61,10 @@ public:
     void OnHover(bool value) { Line("OnHover", Flag(value)); }
     void OnPress(bool value)
     {
+        if (value && destroyOnPress)
+            NuvraEngine::Object::Destroy(get_gameObject());
+        if (value && disableCameraOnPress)
+            UICamera::get_ActiveEventCamera()->set_enabled(false);
         if (tracePointer)
             Line("OnPress", (std::string(Flag(value)) + " pointer " + std::to_string(UICamera::currentTouchID)).c_str());
         else
@@ -102,6 +106,8 @@ public:
 
     bool sendFromReceiver;
     bool tracePointer;
+    bool destroyOnPress;
+    bool disableCameraOnPress;
 };
 
 namespace
@@ -640,6 +646,32 @@ void KitControls(GameArena& arena)
     Trace("selected %s", Name(UICamera::get_SelectedObject()));
 }
 
+// Receivers that destroy the pressed object or disable the camera in the
+// middle of a press: the pointer then holds none, and the release sends
+// nothing to what is gone.
+void ReceiversTearDown(GameArena& arena)
+{
+    GameObject* right = nullptr;
+    GameObject* button = TouchStage(&right);
+    const Vector2 c = Centre();
+    arena.StepFrames(kSettleFrames);
+    button->GetComponent<NotificationRecorder>()->destroyOnPress = true;
+    Touch(arena, 1, "began", c.x, c.y);
+    arena.StepFrames(1);
+    Touch(arena, 1, "moved", c.x + 200.0, c.y);
+    arena.StepFrames(1);
+    Touch(arena, 1, "ended", c.x + 200.0, c.y);
+    arena.StepFrames(1);
+    Trace("pressed %d selected %s", UICamera::get_PressedCount(), Name(UICamera::get_SelectedObject()));
+    right->GetComponent<NotificationRecorder>()->disableCameraOnPress = true;
+    Touch(arena, 2, "began", c.x + 200.0, c.y);
+    arena.StepFrames(1);
+    Touch(arena, 2, "ended", c.x + 200.0, c.y);
+    arena.StepFrames(1);
+    Trace("cameras %d active %s", UICamera::get_List()->get_Count(),
+          UICamera::get_ActiveEventCamera() != nullptr ? "yes" : "none");
+}
+
 // This system reports the phone platform without mouse or keys: a new
 // camera keeps the touch pass only, whatever its serialized settings say.
 void PlatformSettings(GameArena& arena)
@@ -658,6 +690,17 @@ void RegisterUiScripts()
 }
 
 using UICameraArenaTest = CoreArenaTest;
+
+TEST_F(UICameraArenaTest, ReceiversMayDestroyThePressedObjectOrDisableTheCamera)
+{
+    const ArenaRun run = Run(&ReceiversTearDown, &RegisterUiScripts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "30 Button OnPress true", "33 pressed 0 selected none", "33 Right OnPress true", "35 cameras 0 active none",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
 
 TEST_F(UICameraArenaTest, ThePhonePlatformKeepsTouchOnly)
 {
@@ -977,6 +1020,8 @@ VORPEX_BEGIN_CLASS(Game::Testing::NotificationRecorder, "Game", "ArenaNotificati
                    NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(sendFromReceiver, kFieldPublic)
     VORPEX_FIELD(tracePointer, kFieldPublic)
+    VORPEX_FIELD(destroyOnPress, kFieldPublic)
+    VORPEX_FIELD(disableCameraOnPress, kFieldPublic)
     VORPEX_METHOD(OnHover)
     VORPEX_METHOD(OnPress)
     VORPEX_METHOD(OnSelect)
