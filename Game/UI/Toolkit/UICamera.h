@@ -79,7 +79,7 @@ public:
     static constexpr float kAxisRepeatDelay = 0.25f;
     // The action of the input kit whose button is the controller-driven
     // pointer's click.
-    static constexpr const char* kUiClickAction = "UISubmit";
+    static constexpr const char* kUiClickAction = "MenuConfirm";
     // Sent to every toolkit root when the screen size changes.
     static constexpr const char* kAnchorRefreshMessage = "UpdateAnchors";
 
