@@ -3,11 +3,17 @@
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Platform/Kite/Events/KiteEventSystem.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 namespace Game
 {
 namespace
 {
+NuvraEngine::GameObject* LiveObject(NuvraEngine::GameObject* go)
+{
+    return go != nullptr && NuvraEngine::Object::op_Implicit(go) ? go : nullptr;
+}
+
 class UICameraEventSystem final : public Kite::KiteEventSystem
 {
 public:
@@ -23,11 +29,11 @@ public:
     int32_t GetCurrentKey() override { return UICamera::currentKey; }
     NuvraEngine::GameObject* GetCurrentPointerObject() override
     {
-        return UICamera::currentTouch != nullptr ? UICamera::currentTouch->current : nullptr;
+        return UICamera::currentTouch != nullptr ? LiveObject(UICamera::currentTouch->current) : nullptr;
     }
     NuvraEngine::GameObject* GetControllerObject() override
     {
-        return UICamera::controller != nullptr ? UICamera::controller->current : nullptr;
+        return UICamera::controller != nullptr ? LiveObject(UICamera::controller->current) : nullptr;
     }
     bool GetInputHasFocus() override { return UICamera::inputHasFocus; }
     void SetInputHasFocus(bool focus) override { UICamera::inputHasFocus = focus; }
