@@ -529,7 +529,7 @@ void TooltipAndScroll(GameArena& arena)
     s_Horizontal = 0.0f;
 }
 
-void TouchSpecials(GameArena& arena)
+void TouchEdgeStreams(GameArena& arena)
 {
     GameObject* right = nullptr;
     TouchStage(&right);
@@ -902,7 +902,7 @@ TEST_F(UICameraArenaTest, TooltipShowsAfterItsDelayOrWithShiftAndHidesOnPress)
 // selection; a pause releases the held finger without a click.
 TEST_F(UICameraArenaTest, SingleTouchLastFingerFrameOneFrameClickAndPauseRelease)
 {
-    const ArenaRun run = Run(&TouchSpecials, &RegisterUiScripts);
+    const ArenaRun run = Run(&TouchEdgeStreams, &RegisterUiScripts);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "30 multi-touch off",
