@@ -38,6 +38,7 @@
 #include "Game/World/Stats/StatReference.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
+#include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonLog.h"
@@ -92,6 +93,12 @@ void RegisterGameClasses()
     ReloadState::VorpexClass();
     GameAudioManager::VorpexClass();
     TargetIndicatorManager::VorpexClass();
+    // The UI event camera and its records.
+    UIKeyQuery::VorpexClass();
+    UIAxisQuery::VorpexClass();
+    PointerState::VorpexClass();
+    DepthEntry::VorpexClass();
+    UICamera::VorpexClass();
     RoomData::VorpexClass();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();

@@ -1,0 +1,73 @@
+#include "Game/UI/Toolkit/UICameraEvents.h"
+
+#include "Game/UI/Toolkit/UICamera.h"
+#include "Platform/Kite/Events/KiteEventSystem.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+
+namespace Game
+{
+namespace
+{
+NuvraEngine::GameObject* LiveObject(NuvraEngine::GameObject* go)
+{
+    return go != nullptr && NuvraEngine::Object::op_Implicit(go) ? go : nullptr;
+}
+
+class UICameraEventSystem final : public Kite::KiteEventSystem
+{
+public:
+    NuvraEngine::GameObject* GetSelectedObject() override { return UICamera::get_SelectedObject(); }
+    void SetSelectedObject(NuvraEngine::GameObject* selected, Kite::KiteControlScheme scheme) override
+    {
+        UICamera::SetSelection(selected, static_cast<UICamera::InputScheme>(scheme));
+    }
+    Kite::KiteControlScheme GetCurrentScheme() override
+    {
+        return static_cast<Kite::KiteControlScheme>(UICamera::currentScheme);
+    }
+    int32_t GetCurrentKey() override { return UICamera::currentKey; }
+    NuvraEngine::GameObject* GetCurrentPointerObject() override
+    {
+        return UICamera::currentTouch != nullptr ? LiveObject(UICamera::currentTouch->current) : nullptr;
+    }
+    NuvraEngine::GameObject* GetControllerObject() override
+    {
+        return UICamera::controller != nullptr ? LiveObject(UICamera::controller->current) : nullptr;
+    }
+    bool GetInputHasFocus() override { return UICamera::inputHasFocus; }
+    void SetInputHasFocus(bool focus) override { UICamera::inputHasFocus = focus; }
+    void Notify(NuvraEngine::GameObject* target, const char* message, System::Object* argument) override
+    {
+        UICamera::Notify(target, message, argument);
+    }
+    bool GetKeyDown(int32_t key) override { return UICamera::QueryKeyDown(key); }
+    bool GetKey(int32_t key) override { return UICamera::QueryKeyHeld(key); }
+    bool GetKeyUp(int32_t key) override { return UICamera::QueryKeyUp(key); }
+    float GetAxis(const char* axisName) override { return UICamera::QueryAxis(Nuvra::Vorpex::NewString(axisName)); }
+};
+
+UICameraEventSystem s_Events;
+Kite::KiteEventSystem* s_Replaced = nullptr;
+bool s_Installed = false;
+} // namespace
+
+void InstallUICameraEvents()
+{
+    if (s_Installed)
+        return;
+    s_Replaced = Kite::SetKiteEventSystem(&s_Events);
+    s_Installed = true;
+}
+
+void UninstallUICameraEvents()
+{
+    if (!s_Installed)
+        return;
+    // Back to whatever the cameras replaced (the null one unless a test
+    // installed its own first).
+    Kite::SetKiteEventSystem(s_Replaced);
+    s_Replaced = nullptr;
+    s_Installed = false;
+}
+} // namespace Game
