@@ -108,11 +108,12 @@ bool PersistentManager::LinkScriptComponent(Object& component, int32_t fileIndex
 void PersistentManager::ReadMissingScript(SerializedFile& file, int32_t fileIndex, int64_t pathID,
                                           Object& component, bool persistent)
 {
-    // A component may reach its script only through the file it is stored
-    // in (a prefab below a Resources folder whose script no loaded object
-    // uses): nothing else has read the script yet. The script is read now,
-    // before the component's fields, which need its class to be read at
-    // all. Not inside another read: callers hold the load lock only.
+    // A component reached through a plain reference (a prefab below a
+    // Resources folder whose script class no loaded object uses) finds its
+    // script unread: nothing else has asked for it. It is read now, before
+    // the component's fields, which can only be read with the class known.
+    // This runs between two objects' reads, never inside one, under the
+    // load lock; the active read file is the script's while it is read.
     int32_t classID = 0;
     ScriptTypeReference scriptReference;
     MemLabel label = kMemBaseObject;
