@@ -81,6 +81,7 @@ struct PendingObjectEntry
     uint8_t m_ReadThroughTree = 0;
     uint8_t m_DataRead = 0;      // read, and PrepareAfterLoad has run
     uint8_t m_LoadRequested = 0; // clear for entries made only to hand out a pointer
+    uint8_t m_ScriptMissing = 0; // a script component whose script was not read when it was made
 };
 
 class PersistentManager : public PersistentManagerInterface
@@ -193,10 +194,17 @@ private:
     // The entry's object (entries may move: no pointer to them leaves the lock).
     Object* GetOrCreatePendingObject(SerializedFile& file, int32_t fileIndex, int64_t pathID,
                                      int32_t instanceID, bool loadRequested);
-    Object* ProduceStoredObject(SerializedFile& file, int32_t fileIndex, int64_t pathID, int32_t instanceID);
+    Object* ProduceStoredObject(SerializedFile& file, int32_t fileIndex, int64_t pathID, int32_t instanceID,
+                                bool& scriptMissing);
     // A script component produced from the file gets its script's ID and
-    // an instance of that script's class before its data is read.
-    void LinkScriptComponent(Object& component, int32_t fileIndex, const ScriptTypeReference& scriptReference);
+    // an instance of that script's class before its data is read. False
+    // when the script has not been read yet.
+    bool LinkScriptComponent(Object& component, int32_t fileIndex, const ScriptTypeReference& scriptReference);
+    // Whether the entry's script was missing when it was made (and clears it).
+    bool TakeScriptMissing(int32_t instanceID);
+    // Reads the component's script from its file, then links the component.
+    void ReadMissingScript(SerializedFile& file, int32_t fileIndex, int64_t pathID, Object& component,
+                           bool persistent);
     // The instance ID of a reference local to the file (0: none).
     int32_t LocalToInstanceIDInFile(int32_t fileIndex, int32_t localFileIndex, int64_t pathID);
     void MarkObjectRead(int32_t instanceID, const TypeTree* storedTree, bool readThroughTree);

@@ -63,8 +63,9 @@ void PersistentManager::ClearIntegrationTable()
 // Creating and reading
 
 Object* PersistentManager::ProduceStoredObject(SerializedFile& file, int32_t fileIndex, int64_t pathID,
-                                               int32_t instanceID)
+                                               int32_t instanceID, bool& scriptMissing)
 {
+    scriptMissing = false;
     int32_t classID = 0;
     ScriptTypeReference scriptReference;
     MemLabel label = kMemBaseObject;
@@ -82,24 +83,66 @@ Object* PersistentManager::ProduceStoredObject(SerializedFile& file, int32_t fil
         return nullptr;
     }
     if (scriptReference.m_PathID != 0 && IsDerivedFrom(classID, ClassIDs::ScriptBehaviour))
-        LinkScriptComponent(*object, fileIndex, scriptReference);
+        scriptMissing = !LinkScriptComponent(*object, fileIndex, scriptReference);
     return object;
 }
 
-void PersistentManager::LinkScriptComponent(Object& component, int32_t fileIndex,
+bool PersistentManager::LinkScriptComponent(Object& component, int32_t fileIndex,
                                             const ScriptTypeReference& scriptReference)
 {
-    // The script is looked for, never loaded: among the objects read with
-    // this one first, then among live ones. Callers hold the load and the
-    // integration locks.
+    // The script is looked for here, never loaded: this may run in the
+    // middle of another object's read. Only a script already read counts;
+    // one that is not is read before the component's own data (see
+    // ReadMissingScript). Callers hold the load and the integration locks.
     const int32_t scriptID = LocalToInstanceIDInFile(fileIndex, scriptReference.m_LocalFileIndex,
                                                      scriptReference.m_PathID);
-    Object* script = FindPendingObject(scriptID);
+    Object* script = FindLoadedPendingObject(scriptID);
     if (script == nullptr)
         script = FindInObjectIDMapLocked(scriptID);
     if (script != nullptr && !IsDerivedFrom(script->GetClassID(), ClassIDs::ScriptAsset))
         script = nullptr;
     GetObjectScriptingBridge().SetupLoadedScriptComponent(component, scriptID, script);
+    return script != nullptr;
+}
+
+void PersistentManager::ReadMissingScript(SerializedFile& file, int32_t fileIndex, int64_t pathID,
+                                          Object& component, bool persistent)
+{
+    // A component reached through a plain reference (a prefab below a
+    // Resources folder whose script class no loaded object uses) finds its
+    // script unread: nothing else has asked for it. It is read now, before
+    // the component's fields, which can only be read with the class known.
+    // This runs between two objects' reads, never inside one, under the
+    // load lock; the active read file is the script's while it is read.
+    int32_t classID = 0;
+    ScriptTypeReference scriptReference;
+    MemLabel label = kMemBaseObject;
+    if (!file.GetObjectInfo(pathID, classID, scriptReference, label) || scriptReference.m_PathID == 0)
+        return;
+    const int32_t scriptID = LocalToInstanceIDInFile(fileIndex, scriptReference.m_LocalFileIndex,
+                                                     scriptReference.m_PathID);
+    int32_t scriptFileIndex = -1;
+    int64_t scriptPathID = 0;
+    SerializedFile* scriptFile = nullptr;
+    if (scriptID != 0 && m_Remapper.InstanceIDToFileAndPathID(scriptID, scriptFileIndex, scriptPathID))
+        scriptFile = FindFileContaining(scriptFileIndex, scriptPathID);
+    int32_t scriptClassID = 0;
+    ScriptTypeReference unused;
+    // Only a script asset is read here: anything else under the reference
+    // stays a missing script, as before.
+    if (scriptFile != nullptr && scriptFile->GetObjectInfo(scriptPathID, scriptClassID, unused, label) &&
+        IsDerivedFrom(scriptClassID, ClassIDs::ScriptAsset))
+    {
+        scriptFile->Retain();
+        const int32_t outerReadFile = m_ActiveReadFile;
+        m_ActiveReadFile = scriptFileIndex;
+        ReadIntoPending(*scriptFile, scriptFileIndex, scriptPathID, scriptID,
+                        scriptFileIndex == fileIndex ? persistent : true);
+        m_ActiveReadFile = outerReadFile;
+        scriptFile->Release();
+    }
+    ScopedRankedLock integrationLock(m_IntegrationLock);
+    LinkScriptComponent(component, fileIndex, scriptReference);
 }
 
 Object* PersistentManager::GetOrCreatePendingObject(SerializedFile& file, int32_t fileIndex, int64_t pathID,
@@ -113,15 +156,27 @@ Object* PersistentManager::GetOrCreatePendingObject(SerializedFile& file, int32_
             found->second.m_LoadRequested = 1;
         return found->second.m_Object;
     }
-    Object* object = ProduceStoredObject(file, fileIndex, pathID, instanceID);
+    bool scriptMissing = false;
+    Object* object = ProduceStoredObject(file, fileIndex, pathID, instanceID, scriptMissing);
     if (object == nullptr)
         return nullptr;
     IntegrationEntry entry;
     entry.m_InstanceID = instanceID;
     entry.m_Object = object;
     entry.m_LoadRequested = loadRequested ? 1 : 0;
+    entry.m_ScriptMissing = scriptMissing ? 1 : 0;
     m_IntegrationTable.insert(IntegrationTable::value_type(instanceID, entry));
     return object;
+}
+
+bool PersistentManager::TakeScriptMissing(int32_t instanceID)
+{
+    ScopedRankedLock integrationLock(m_IntegrationLock);
+    IntegrationTable::iterator found = m_IntegrationTable.find(instanceID);
+    if (found == m_IntegrationTable.end() || !found->second.m_ScriptMissing)
+        return false;
+    found->second.m_ScriptMissing = 0;
+    return true;
 }
 
 void PersistentManager::MarkObjectRead(int32_t instanceID, const TypeTree* storedTree, bool readThroughTree)
@@ -142,6 +197,8 @@ Object* PersistentManager::ReadIntoPending(SerializedFile& file, int32_t fileInd
     Object* object = GetOrCreatePendingObject(file, fileIndex, pathID, instanceID, true);
     if (object == nullptr)
         return nullptr;
+    if (TakeScriptMissing(instanceID))
+        ReadMissingScript(file, fileIndex, pathID, *object, persistent);
     const TypeTree* storedTree = nullptr;
     bool readThroughTree = false;
     file.ReadObject(pathID, 1, persistent, storedTree, readThroughTree, *object);

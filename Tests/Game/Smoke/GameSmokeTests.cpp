@@ -311,5 +311,35 @@ TEST_F(GameSmokeRender, StrictRunCountsContentErrorsAndUnlistedGapsAndNamesGapsT
     EXPECT_EQ(unlistedRun.m_ExitCode, 3);
     EXPECT_TRUE(unlistedRun.Printed("Strict run: counted entry: " + unlisted));
 }
+
+// A prefab below a Resources folder reached only through a scene field (the
+// arena's effect spawner names the pool cube), carrying a script component
+// whose class no scene object uses: its script is stored with the prefab
+// and must come along when the field's reference loads the prefab.
+TEST_F(GameSmokeRender, APrefabReachedThroughASceneFieldKeepsItsScriptComponent)
+{
+    const std::string content = Folder("game-prefab-script-content");
+    fs::copy(NUVRA_GAME_TEST_CONTENT, content, fs::copy_options::recursive);
+    const std::string cubePath = content + "/Resources/Pool/Cube.json";
+    std::ifstream in(cubePath);
+    std::string cube((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string anchor = R"("id": "cubeTransform",)";
+    const size_t at = cube.find(anchor);
+    ASSERT_NE(at, std::string::npos);
+    const size_t open = cube.rfind('{', at);
+    cube.insert(open, R"({"id": "cubeMarker", "class": "ScriptBehaviour", "script": "Game.Collectible",
+                          "fields": {"IsPooled": 1, "PoolIndex": 5}},
+        )");
+    std::ofstream(cubePath, std::ios::trunc) << cube;
+
+    const std::string bundle = Folder("game-prefab-script");
+    ASSERT_TRUE(MakeBundle(bundle, content));
+    const ProgramRun run = RunGame(bundle, "-strict -frames 30");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    for (const std::string& line : run.m_Lines)
+        EXPECT_EQ(line.find("is missing!"), std::string::npos) << line;
+}
 } // namespace
 } // namespace Game::Testing

@@ -156,6 +156,54 @@ TEST_F(ScriptComponentStoredFormTest, MissingScriptLoadsWithoutAnInstanceAndIsRe
     DestroySingleObject(component);
 }
 
+// The script no loaded object has read yet: the component reached alone
+// through a reference, or read before its script in the file's order. Its
+// script is read first, so the component keeps its class and its fields.
+TEST_F(ScriptComponentStoredFormTest, ScriptNotYetReadIsReadBeforeTheComponentsFields)
+{
+    {
+        ScriptAsset* script = MakeScript("Golden");
+        Nuvra::ScriptBehaviour* component = MakeComponent(script);
+        auto* golden = static_cast<Golden*>(component->GetInstance());
+        ASSERT_NE(golden, nullptr);
+        golden->m_Int = 4321;
+        golden->m_Text = static_cast<System::String*>(ScriptingStringNew("kept"));
+        // The component first: a whole-file read meets it before its script.
+        // Its script type names the script, as the data writer stores it.
+        SerializedFileWriter writer(kSerializedFileCurrentVersion, false, true);
+        writer.AddObject(*component, 1, -1, writer.AddScriptType(0, 2));
+        writer.AddObject(*script, 2);
+        ASSERT_TRUE(writer.WriteToFile(m_Path.c_str()));
+        DestroySingleObject(component);
+        DestroySingleObject(script);
+    }
+    for (const bool wholeFile : {false, true})
+    {
+        SCOPED_TRACE(wholeFile ? "the whole file" : "the component alone");
+        FileReadingScope reading;
+        PathNamePersistentManager persistent(PersistentManager::kCacheBlockCount);
+        LogCapture log;
+        const int32_t componentID = persistent.PathAndPathIDToInstanceID(m_Path.c_str(), 1);
+        const int32_t scriptID = persistent.PathAndPathIDToInstanceID(m_Path.c_str(), 2);
+        if (wholeFile)
+            EXPECT_EQ(persistent.LoadFileCompletely(m_Path.c_str()), 0);
+        else
+            EXPECT_NE(persistent.LoadObject(componentID), nullptr);
+        auto* component = dynamic_cast<Nuvra::ScriptBehaviour*>(FindInObjectIDMap(componentID));
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->GetScriptInstanceID(), scriptID);
+        EXPECT_NE(dynamic_cast<ScriptAsset*>(FindInObjectIDMap(scriptID)), nullptr);
+        auto* golden = static_cast<Golden*>(component->GetInstance());
+        ASSERT_NE(golden, nullptr);
+        EXPECT_EQ(golden->m_Int, 4321);
+        EXPECT_EQ(std::string(ScriptingStringToUtf8(golden->m_Text).c_str()), "kept");
+        for (const LogCapture::Entry& entry : log.Entries())
+            ADD_FAILURE() << entry.m_Message;
+        DestroySingleObject(component);
+        DestroySingleObject(FindInObjectIDMap(scriptID));
+    }
+}
+
 TEST_F(ScriptComponentStoredFormTest, DataShorterThanTheClassIsReportedWithTheScriptsName)
 {
     {
