@@ -7,11 +7,17 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Lighting/CameraSkyOverride.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/LightTypes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/ObjectLightLists.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/RendererLighting.h"
+#include "Runtime/Lighting/Skybox.h"
+#include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 
@@ -46,8 +52,14 @@ public:
         m_Settings.m_PixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount
                                                           : QualitySettings::GetBuiltinLevel(kGoodQualityLevel).pixelLightCount;
         if (const RenderSettings* render = GetRenderSettings())
+        {
             std::memcpy(m_Settings.m_AmbientSH, render->GetAmbientProbeInUse().m_Coefficients,
                         sizeof(m_Settings.m_AmbientSH));
+            // The flat ambient colours of the camera's colour space, once per camera.
+            render->SetupAmbient();
+        }
+        if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+            m_DefaultBlend = probes->GetDefaultBlendData();
         if (const LightmapSettings* lightmaps = GetLightmapSettings())
         {
             if (lightmaps->HasLightProbePositions())
@@ -62,6 +74,7 @@ public:
         const ForwardLightsBlock* block = Block(nodeIndex, objectFlags);
         if (block == nullptr)
             return 0;
+        SetupObjectLightmapsAndReflections(m_Results->m_VisibleNodes[nodeIndex]);
         BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
         LightPassState state{values, GlobalShaderState::Get().m_Keywords, &GlobalShaderState::Get().GetProperties()};
         SetSHConstants(values, nullptr, block->m_SH);
@@ -92,8 +105,30 @@ public:
         LightPassState state{GetGfxDevice().GetBuiltinParamValues(), GlobalShaderState::Get().m_Keywords,
                              &GlobalShaderState::Get().GetProperties()};
         const float multiplier = pixelLight == block.m_PixelLightCount - 1 ? block.m_LastPixelLightFade : 1.0f;
-        SetupLightForPass(GetActiveLightData(*block.GetLights()[pixelLight]), state, multiplier);
+        const ActiveLight& light = *block.GetLights()[pixelLight];
+        SetupLightForPass(GetActiveLightData(light), state, multiplier);
+        // A local light draws only inside its screen rectangle.
+        if (light.lightType != kLightDirectional)
+        {
+            GfxDevice& device = GetGfxDevice();
+            m_HadScissor = device.IsScissorEnabled();
+            m_SavedScissor = device.GetScissorRect();
+            m_ScissorSet = true;
+            SetLightScissorRect(light.screenRect, device.GetViewport(), false, device);
+        }
     }
+
+    void EndAdditivePass() override
+    {
+        if (!m_ScissorSet)
+            return;
+        m_ScissorSet = false;
+        RestoreScissor(m_HadScissor, m_SavedScissor, GetGfxDevice());
+    }
+
+    Material* GetSkyboxMaterial(const Camera& camera) override { return FindCameraSkyboxMaterial(camera); }
+
+    void DrawSkybox(Material& material, Camera& camera) override { DrawSky(&material, camera); }
 
     void EndLoop() override
     {
@@ -128,7 +163,29 @@ private:
         return &GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset));
     }
 
+    // The renderer's lightmap keywords and textures, and its reflection probes.
+    void SetupObjectLightmapsAndReflections(const VisibleNode& node)
+    {
+        if (node.m_Renderer == nullptr)
+            return;
+        const BaseRenderer& renderer = *node.m_Renderer;
+        if (const LightmapSettings* lightmaps = GetLightmapSettings())
+            SetupLightmapKeywordsAndTextures(*lightmaps, static_cast<uint16_t>(renderer.GetLightmapIndex()),
+                                             static_cast<uint16_t>(renderer.GetRealtimeLightmapIndex()),
+                                             GlobalShaderState::Get().m_Keywords);
+        if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+        {
+            ReflectionProbeBlendData blend;
+            probes->ComputeRendererBlendData(renderer, node.m_WorldAABB, m_DefaultBlend, blend);
+            BindReflectionProbeBlendData(blend, GlobalShaderState::Get().GetProperties());
+        }
+    }
+
     CullResults* m_Results = nullptr;
+    ReflectionProbeBlendData m_DefaultBlend;
+    bool m_ScissorSet = false;
+    bool m_HadScissor = false;
+    RectInt m_SavedScissor;
     PerObjectLightLists m_Lists;
     dynamic_array<uint8_t> m_Buffer{kMemRenderer};
     dynamic_array<BlockAt> m_Blocks{kMemRenderer};

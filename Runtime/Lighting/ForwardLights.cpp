@@ -1,6 +1,8 @@
 #include "Runtime/Lighting/ForwardLights.h"
 
+#include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Core/Math/SphericalHarmonicsL2.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/RenderSettings.h"
@@ -443,5 +445,26 @@ void SetupVertexLights(int32_t count, const ActiveLight* const* lights, const Ma
         state.m_Keywords.Enable(Keyword("SPOT"));
     else if (anyLocal)
         state.m_Keywords.Enable(Keyword("POINT"));
+}
+
+void SetLightScissorRect(const float screenRect[4], const RectInt& viewport, bool useWholeViewport,
+                         GfxDevice& device)
+{
+    const float width = static_cast<float>(viewport.width), height = static_cast<float>(viewport.height);
+    Rectf pixels(screenRect[0] * width, screenRect[1] * height, screenRect[2] * width, screenRect[3] * height);
+    if (!useWholeViewport)
+    {
+        pixels.x += static_cast<float>(viewport.x);
+        pixels.y += static_cast<float>(viewport.y);
+    }
+    device.SetScissorRect(RoundRectToPixels(pixels));
+}
+
+void RestoreScissor(bool hadScissor, const RectInt& savedRect, GfxDevice& device)
+{
+    if (hadScissor)
+        device.SetScissorRect(savedRect);
+    else
+        device.DisableScissor();
 }
 } // namespace Nuvra

@@ -18,12 +18,14 @@
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Lighting/ObjectLightLists.h"
 
 #include <cstdint>
 
 namespace Nuvra
 {
+class GfxDevice;
 class ShaderKeywordSet;
 class ShaderPropertySheet;
 class SharedLightData;
@@ -85,4 +87,10 @@ void SetupLightForPass(const SharedLightData& light, LightPassState& state, floa
 void SetLightMatrix(const SharedLightData& light, Matrix4x4f& out);
 void SetLightKeywords(const SharedLightData& light, ShaderKeywordSet& keywords);
 void SetLightColorAndCookie(const SharedLightData& light, LightPassState& state, float multiplier);
+// Limits the device's drawing to the light's screen rectangle (x, y, width,
+// height in 0..1 of the viewport), in whole pixels.
+void SetLightScissorRect(const float screenRect[4], const RectInt& viewport, bool useWholeViewport,
+                         GfxDevice& device);
+// Puts back the scissor saved before SetLightScissorRect (none: disabled).
+void RestoreScissor(bool hadScissor, const RectInt& savedRect, GfxDevice& device);
 } // namespace Nuvra
