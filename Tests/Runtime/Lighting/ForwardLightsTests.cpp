@@ -11,6 +11,7 @@
 #include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -366,5 +367,33 @@ TEST_F(ForwardLightsTest, BasePassWritesVertexLightLanesAndTheMainLight)
     EXPECT_TRUE(keywords.IsEnabled(ShaderKeywordMap::Create("POINT")));
     EXPECT_FALSE(keywords.IsEnabled(ShaderKeywordMap::Create("DIRECTIONAL")));
 }
+// A local light's additive draw is held to its screen rectangle, in whole
+// pixels of the viewport, and the scissor before it comes back afterwards.
+TEST(LightScissor, TheLightsRectangleInPixelsThenTheSavedScissor)
+{
+    ScopedRecordingDevice device;
+    const RectInt viewport{10, 20, 200, 100};
+    const float rect[4] = {0.25f, 0.5f, 0.5f, 0.25f};
+    SetLightScissorRect(rect, viewport, false, *device);
+    EXPECT_TRUE(device->IsScissorEnabled());
+    const RectInt offset = device->GetScissorRect();
+    EXPECT_EQ(offset.x, 60);
+    EXPECT_EQ(offset.y, 70);
+    EXPECT_EQ(offset.width, 100);
+    EXPECT_EQ(offset.height, 25);
+    SetLightScissorRect(rect, viewport, true, *device);
+    EXPECT_EQ(device->GetScissorRect().x, 50);
+    EXPECT_EQ(device->GetScissorRect().y, 50);
+
+    RestoreScissor(false, RectInt{}, *device);
+    EXPECT_FALSE(device->IsScissorEnabled());
+    const RectInt saved{1, 2, 3, 4};
+    SetLightScissorRect(rect, viewport, false, *device);
+    RestoreScissor(true, saved, *device);
+    EXPECT_TRUE(device->IsScissorEnabled());
+    EXPECT_EQ(device->GetScissorRect().x, 1);
+    EXPECT_EQ(device->GetScissorRect().height, 4);
+}
+
 } // namespace
 } // namespace Nuvra::Testing
