@@ -204,6 +204,38 @@ protected:
         return camera;
     }
 
+    // An orthographic projector 2 x 2 wide looking straight down from above the point.
+    Projector& AddProjector(const Vector3f& below)
+    {
+        Material* material = LoadMaterial(NUVRA_SAMPLE_SHADERS_DIR, "Projector-Multiply.shader");
+        EXPECT_NE(material, nullptr);
+        Texture2D* blob = MakeTexture(16, [](int x, int y)
+        {
+            const float dx = (x + 0.5f) / 16.0f - 0.5f, dy = (y + 0.5f) / 16.0f - 0.5f;
+            const float v = dx * dx + dy * dy < 0.4f * 0.4f ? 0.25f : 1.0f;
+            return ColorRGBA(v, v, v, 1.0f);
+        });
+        blob->SetWrapMode(1);
+        if (material != nullptr)
+            material->SetTexture(GetShaderPropertyId("_ShadowTex"), blob);
+        GameObject* object = CreateGameObject("Blob", "Transform", nullptr);
+        m_GameObjects.push_back(object->GetInstanceID());
+        object->GetTransform().SetPositionAndRotation(
+            below + Vector3f(0.0f, 5.0f, 0.0f),
+            EulerToQuaternion(Vector3f(90.0f, 0.0f, 0.0f) * (3.14159265f / 180.0f), kRotationOrderZXY));
+        EngineString error;
+        auto* projector = static_cast<Projector*>(object->AddComponentByName("Projector", &error));
+        EXPECT_NE(projector, nullptr) << error.c_str();
+        projector->SetOrthographic(true);
+        projector->SetOrthographicSize(1.0f);
+        projector->SetFarClipPlane(10.0f);
+        projector->SetMaterial(material);
+        // Registered again so the material's queue counts.
+        projector->SetEnabled(false);
+        projector->SetEnabled(true);
+        return *projector;
+    }
+
     RGBA8 At(const std::vector<uint8_t>& pixels, const Camera& camera, const Vector3f& point) const
     {
         Vector3f screen;
@@ -366,31 +398,8 @@ TEST_P(LitFrameRender, TheLitFrameShowsSkyFogVertexLightAndProjectedBlob)
     int32_t plainDraws = 0;
     const std::vector<uint8_t> plain = render(plainDraws);
 
-    // The projector: orthographic, looking down at the middle cube, a dark
-    // disc in a white surround.
-    Material* blobMaterial = LoadMaterial(NUVRA_SAMPLE_SHADERS_DIR, "Projector-Multiply.shader");
-    ASSERT_NE(blobMaterial, nullptr);
-    Texture2D* blob = MakeTexture(16, [](int x, int y)
-    {
-        const float dx = (x + 0.5f) / 16.0f - 0.5f, dy = (y + 0.5f) / 16.0f - 0.5f;
-        const float v = dx * dx + dy * dy < 0.4f * 0.4f ? 0.25f : 1.0f;
-        return ColorRGBA(v, v, v, 1.0f);
-    });
-    blob->SetWrapMode(1);
-    blobMaterial->SetTexture(GetShaderPropertyId("_ShadowTex"), blob);
-    GameObject* projectorObject = CreateGameObject("Blob", "Transform", nullptr);
-    m_GameObjects.push_back(projectorObject->GetInstanceID());
-    projectorObject->GetTransform().SetPositionAndRotation(
-        Vector3f(0.0f, 5.0f, 1.0f), EulerToQuaternion(Vector3f(90.0f, 0.0f, 0.0f) * (3.14159265f / 180.0f), kRotationOrderZXY));
-    auto* projector = static_cast<Projector*>(projectorObject->AddComponentByName("Projector", &error));
-    ASSERT_NE(projector, nullptr) << error.c_str();
-    projector->SetOrthographic(true);
-    projector->SetOrthographicSize(1.0f);
-    projector->SetFarClipPlane(10.0f);
-    projector->SetMaterial(blobMaterial);
-    // Registered again so the material's queue counts.
-    projector->SetEnabled(false);
-    projector->SetEnabled(true);
+    // The projector: looking down at the middle cube, a dark disc in a white surround.
+    AddProjector(Vector3f(0.0f, 0.0f, 1.0f));
 
     // Linear fog from 10 to 30 units towards a grey-blue.
     m_Settings->SetLinearFogRange(10.0f, 30.0f);
@@ -444,6 +453,52 @@ TEST_P(LitFrameRender, TheLitFrameShowsSkyFogVertexLightAndProjectedBlob)
     EXPECT_GT(fogged.b, clear.b + 20);
     EXPECT_GT(fogged.g, clear.g + 20);
     EXPECT_NEAR(At(lit, camera, open).r, 102, 6);
+}
+
+// What a projector draws: each renderer inside its frustum once per
+// material slot, none on an ignored layer or outside, and nothing for a
+// camera that does not render the projector's layer.
+TEST_P(LitFrameRender, AProjectorRedrawsTheRenderersInsideItsFrustumPerMaterial)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    MeshRenderer& middle = AddBox("Middle", Vector3f(0.0f, 0.5f, 1.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Right", Vector3f(2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Projector& projector = AddProjector(Vector3f(0.0f, 0.0f, 1.0f));
+    GameObject& projectorObject = projector.GetGameObject();
+
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    auto projectedDraws = [&]()
+    {
+        projector.SetEnabled(false);
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const int32_t without = stats.GetDrawCounters().m_DrawCalls;
+        projector.SetEnabled(true);
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        return stats.GetDrawCounters().m_DrawCalls - without;
+    };
+    // The floor and the middle cube; the right cube stands outside.
+    EXPECT_EQ(projectedDraws(), 2);
+    // Two material slots: the cube is drawn once for each.
+    middle.SetMaterialCount(2);
+    middle.SetMaterialAt(m_Material->GetInstanceID(), 1);
+    EXPECT_EQ(projectedDraws(), 3);
+    // The cube's layer ignored: only the floor.
+    middle.GetGameObject().SetLayer(8);
+    projector.SetIgnoreLayers(1u << 8);
+    EXPECT_EQ(projectedDraws(), 1);
+    // Far off to the side nothing lies in the frustum.
+    projectorObject.GetTransform().SetPosition(Vector3f(30.0f, 5.0f, 0.0f));
+    EXPECT_EQ(projectedDraws(), 0);
+    // Back over the floor, but on a layer the camera does not render.
+    projectorObject.GetTransform().SetPosition(Vector3f(0.0f, 5.0f, 1.0f));
+    EXPECT_EQ(projectedDraws(), 1);
+    projectorObject.SetLayer(9);
+    camera.SetCullingMask(~(1u << 9));
+    EXPECT_EQ(projectedDraws(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),
