@@ -42,9 +42,7 @@ public:
         m_Blocks.clear();
         m_Blocks.resize(results.m_VisibleNodes.size());
         for (BlockAt& at : m_Blocks)
-            at.m_Offset = -1;
-        JobFence fence = ScheduleObjectLightLists(results, renderPath, m_Lists);
-        WaitForJobFence(fence);
+            at = BlockAt();
 
         m_Settings = ForwardLightsSettings();
         // Without loaded quality settings the player's default level counts.
@@ -58,8 +56,6 @@ public:
             // The flat ambient colours of the camera's colour space, once per camera.
             render->SetupAmbient();
         }
-        if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
-            m_DefaultBlend = probes->GetDefaultBlendData();
         if (const LightmapSettings* lightmaps = GetLightmapSettings())
         {
             if (lightmaps->HasLightProbePositions())
@@ -67,6 +63,15 @@ public:
             if (lightmaps->HasLightProbeTetrahedra())
                 m_Settings.m_Flags |= kForwardProbeTetrahedra;
         }
+        if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+            m_DefaultBlend = probes->GetDefaultBlendData();
+
+        // The lists, then every node's split for the plain object flags, on
+        // jobs; objects drawn otherwise are split again when drawn.
+        JobFence lists = ScheduleObjectLightLists(results, renderPath, m_Lists);
+        JobFence blocks = ScheduleForwardLightsBlocks(results, m_Lists, m_Settings, m_Precomputed, lists);
+        WaitForJobFence(blocks);
+        WaitForJobFence(lists);
     }
 
     int32_t SetupBasePass(int32_t nodeIndex, uint8_t objectFlags) override
@@ -96,10 +101,10 @@ public:
 
     void SetupAdditivePass(int32_t nodeIndex, int32_t pixelLight) override
     {
-        const BlockAt& at = m_Blocks[nodeIndex];
-        if (at.m_Offset < 0)
+        const ForwardLightsBlock* current = Current(nodeIndex);
+        if (current == nullptr)
             return;
-        const ForwardLightsBlock& block = GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset));
+        const ForwardLightsBlock& block = *current;
         if (pixelLight < 0 || pixelLight >= block.m_PixelLightCount)
             return;
         LightPassState state{GetGfxDevice().GetBuiltinParamValues(), GlobalShaderState::Get().m_Keywords,
@@ -141,13 +146,29 @@ private:
     {
         int64_t m_Offset = -1;
         uint8_t m_Flags = 0;
+        // The block made on jobs (plain flags) is the one in use.
+        bool m_Precomputed = false;
     };
+
+    // The block the node's last base pass was set up with.
+    const ForwardLightsBlock* Current(int32_t nodeIndex) const
+    {
+        if (m_Results == nullptr || nodeIndex < 0 || size_t(nodeIndex) >= m_Blocks.size())
+            return nullptr;
+        const BlockAt& at = m_Blocks[nodeIndex];
+        if (at.m_Precomputed)
+            return &m_Precomputed.Get(nodeIndex);
+        return at.m_Offset >= 0 ? &GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset)) : nullptr;
+    }
 
     const ForwardLightsBlock* Block(int32_t nodeIndex, uint8_t objectFlags)
     {
         if (m_Results == nullptr || nodeIndex < 0 || size_t(nodeIndex) >= m_Blocks.size())
             return nullptr;
         BlockAt& at = m_Blocks[nodeIndex];
+        at.m_Precomputed = objectFlags == 0;
+        if (at.m_Precomputed)
+            return &m_Precomputed.Get(nodeIndex);
         if (at.m_Offset < 0 || at.m_Flags != objectFlags)
         {
             ForwardLightsSettings settings = m_Settings;
@@ -187,6 +208,7 @@ private:
     bool m_HadScissor = false;
     RectInt m_SavedScissor;
     PerObjectLightLists m_Lists;
+    ForwardLightsBlocks m_Precomputed;
     dynamic_array<uint8_t> m_Buffer{kMemRenderer};
     dynamic_array<BlockAt> m_Blocks{kMemRenderer};
     ForwardLightsSettings m_Settings;

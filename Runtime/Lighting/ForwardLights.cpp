@@ -1,6 +1,7 @@
 #include "Runtime/Lighting/ForwardLights.h"
 
 #include "Runtime/Camera/ProjectionUtilities.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Math/SphericalHarmonicsL2.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace Nuvra
@@ -230,6 +232,66 @@ size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImpor
     for (const ActiveLight* v : vertex)
         *out++ = v;
     return offset;
+}
+
+namespace
+{
+// Splitting one node costs about as much as listing its lights: a job takes
+// a few hundred nodes at least.
+constexpr int kNodesPerBlockJob = 256;
+
+struct BlockJobs
+{
+    const CullResults* m_Results = nullptr;
+    const PerObjectLightLists* m_Lists = nullptr;
+    ForwardLightsSettings m_Settings;
+    ForwardLightsBlocks* m_Out = nullptr;
+    BlockRange m_Ranges[kMaxBlockRangeJobCount];
+};
+
+void BlockJob(void* userData, unsigned job)
+{
+    BlockJobs& jobs = *static_cast<BlockJobs*>(userData);
+    const BlockRange& range = jobs.m_Ranges[job];
+    ForwardLightsBlocks& out = *jobs.m_Out;
+    dynamic_array<uint8_t>& buffer = out.m_Buffers[job];
+    buffer.clear();
+    const PerObjectLightLists& lists = *jobs.m_Lists;
+    for (int i = range.m_StartIndex; i < range.m_StartIndex + range.m_RangeSize; ++i)
+    {
+        const VisibleNode& node = jobs.m_Results->m_VisibleNodes[i];
+        const int32_t first = lists.m_Offsets[i];
+        out.m_Buffer[i] = static_cast<uint8_t>(job);
+        out.m_Offset[i] = AssignForwardLights(buffer, lists.m_Pairs.data() + first, lists.m_Offsets[i + 1] - first,
+                                              jobs.m_Results->m_ActiveLights, node, node.m_LitByOffscreenLight,
+                                              jobs.m_Settings);
+    }
+}
+
+void FreeBlockJobs(void* userData)
+{
+    delete static_cast<BlockJobs*>(userData);
+}
+} // namespace
+
+JobFence ScheduleForwardLightsBlocks(const CullResults& results, const PerObjectLightLists& lists,
+                                     const ForwardLightsSettings& settings, ForwardLightsBlocks& out,
+                                     const JobFence& listsDone)
+{
+    JobFence fence;
+    const int n = static_cast<int>(results.m_VisibleNodes.size());
+    out.m_Buffer.resize(size_t(n));
+    out.m_Offset.resize(size_t(n));
+    if (n == 0)
+        return fence;
+    auto jobs = std::make_unique<BlockJobs>();
+    jobs->m_Results = &results;
+    jobs->m_Lists = &lists;
+    jobs->m_Settings = settings;
+    jobs->m_Out = &out;
+    const int count = ConfigureBlockRangesWithMinIndices(jobs->m_Ranges, n, kNodesPerBlockJob);
+    ScheduleJobForEach(fence, BlockJob, jobs.release(), static_cast<unsigned>(count), listsDone, FreeBlockJobs);
+    return fence;
 }
 
 void SetupForwardBaseLights(const ForwardLightsBlock& block, LightPassState& state)
