@@ -100,6 +100,19 @@ void AddLightToSH(const VisibleNode& node, const SharedLightData& light, float s
     std::memcpy(sh, probe.m_Coefficients, sizeof(probe.m_Coefficients));
 }
 
+namespace
+{
+// Most objects are reached by a handful of lights.
+constexpr size_t kInlineLights = 32;
+
+// An empty list over the storage; it moves to the heap only when it outgrows it.
+template <class T> void StartOnStack(dynamic_array<T>& list, T (&storage)[kInlineLights])
+{
+    list.assign_external(storage, storage + kInlineLights);
+    list.resize_uninitialized(0);
+}
+} // namespace
+
 size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImportance* lights, int32_t count,
                            const ActiveLights& active, const VisibleNode& node, bool hasOffScreenLights,
                            const ForwardLightsSettings& settings)
@@ -115,7 +128,17 @@ size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImpor
     const int32_t pixelLimit = std::max(settings.m_PixelLightCount, 0);
 
     // Off-screen lights only light objects drawn per vertex: drop them here.
+    // The lists start in storage on the stack: splitting thousands of
+    // objects on several jobs at once must not queue them on the allocator.
+    LightIndexImportance candidateStorage[kInlineLights];
+    const ActiveLight* pixelStorage[kInlineLights];
+    const ActiveLight* vertexStorage[kInlineLights];
     dynamic_array<LightIndexImportance> candidates(kMemTempJobAlloc);
+    dynamic_array<const ActiveLight*> pixel(kMemTempJobAlloc);
+    dynamic_array<const ActiveLight*> vertex(kMemTempJobAlloc);
+    StartOnStack(candidates, candidateStorage);
+    StartOnStack(pixel, pixelStorage);
+    StartOnStack(vertex, vertexStorage);
     if (!vertexLitOnly && hasOffScreenLights)
     {
         for (int32_t j = 0; j < count; ++j)
@@ -126,8 +149,6 @@ size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImpor
     }
 
     ForwardLightsBlock block;
-    dynamic_array<const ActiveLight*> pixel(kMemTempJobAlloc);
-    dynamic_array<const ActiveLight*> vertex(kMemTempJobAlloc);
     auto light = [&](int32_t j) -> const ActiveLight& { return active.lights[lights[j].m_Index]; };
     auto importance = [&](int32_t j) { return lights[j].m_Importance; };
 
@@ -256,6 +277,8 @@ void BlockJob(void* userData, unsigned job)
     ForwardLightsBlocks& out = *jobs.m_Out;
     dynamic_array<uint8_t>& buffer = out.m_Buffers[job];
     buffer.clear();
+    // Room for a block and a few lights per node: the buffer rarely grows.
+    buffer.reserve(size_t(range.m_RangeSize) * (sizeof(ForwardLightsBlock) + 8 * sizeof(const ActiveLight*)));
     const PerObjectLightLists& lists = *jobs.m_Lists;
     for (int i = range.m_StartIndex; i < range.m_StartIndex + range.m_RangeSize; ++i)
     {
