@@ -33,6 +33,7 @@
 namespace Nuvra
 {
 class IntermediateRenderers;
+class Material;
 class RenderLoop;
 class RenderTexture;
 class Shader;
@@ -250,9 +251,13 @@ public:
     // The render loops' clear: gamma-space colour converted to linear when
     // the colour space is linear; colorOnly keeps only the colour bit.
     void ClearNoSkybox(bool colorOnly);
-    // The plain clear with the stored colour; skybox clears like a solid colour
-    // while no skybox material exists.
+    // The plain clear with the stored colour, then the skybox: a camera that
+    // clears to a skybox material keeps the colour it draws over anyway.
     void Clear();
+    // The material the skybox clear draws, null when there is none.
+    Material* GetSkyboxMaterial() const;
+    // Draws the skybox when the camera clears to one and it has a material.
+    void RenderSkybox();
     RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     // The OnRenderImage chain of the behaviours on this camera's game object.
     ImageFilters& GetImageFilters();

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/FlareManager.h"
+#include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
@@ -413,7 +414,25 @@ void Camera::ClearNoSkybox(bool colorOnly)
 
 void Camera::Clear()
 {
-    // Without a skybox material the skybox clear is a solid-colour clear.
-    ClearRect(ClearBitsOfClearFlags(m_ClearFlags), m_BackGroundColor);
+    uint32_t bits = ClearBitsOfClearFlags(m_ClearFlags);
+    // The sky covers the colour: only depth and stencil need clearing.
+    if (m_ClearFlags == kCameraClearSkybox && GetSkyboxMaterial() != nullptr)
+        bits = kGfxClearDepth | kGfxClearStencil;
+    ClearRect(bits, m_BackGroundColor);
+    RenderSkybox();
+}
+
+Material* Camera::GetSkyboxMaterial() const
+{
+    return GetForwardLighting().GetSkyboxMaterial(*this);
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != kCameraClearSkybox)
+        return;
+    Material* material = GetSkyboxMaterial();
+    if (material != nullptr)
+        GetForwardLighting().DrawSkybox(*material, *this);
 }
 } // namespace Nuvra

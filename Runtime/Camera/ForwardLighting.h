@@ -7,7 +7,11 @@
 //   lighting.BeginLoop(results, renderPath);                // per-object light lists
 //   const int adds = lighting.SetupBasePass(node, flags);   // constants of the base pass
 //   for (int i = 0; i < adds; ++i)
+//   {
 //       lighting.SetupAdditivePass(node, i);                // before each additive draw
+//       ... draw ...
+//       lighting.EndAdditivePass();
+//   }
 //   lighting.EndLoop();
 //
 // Main thread only; the calls write the device's built-in values and the
@@ -17,6 +21,8 @@
 
 namespace Nuvra
 {
+class Camera;
+class Material;
 struct CullResults;
 
 enum ForwardObjectFlags : uint8_t
@@ -37,7 +43,16 @@ public:
     // number of per-pixel lights its additive passes draw.
     virtual int32_t SetupBasePass(int32_t visibleNodeIndex, uint8_t objectFlags) { return 0; }
     virtual void SetupAdditivePass(int32_t visibleNodeIndex, int32_t pixelLight) {}
+    // After the additive draw: what SetupAdditivePass changed beyond the
+    // values (the light's scissor) is put back.
+    virtual void EndAdditivePass() {}
     virtual void EndLoop() {}
+
+    // The sky a camera clearing to its skybox draws (its own override, else
+    // the scene's); null: the clear stays a solid-colour clear.
+    virtual Material* GetSkyboxMaterial(const Camera& camera) { return nullptr; }
+    // Draws the sky behind everything, with the device's view left as it was.
+    virtual void DrawSkybox(Material& material, Camera& camera) {}
 };
 
 ForwardLighting& GetForwardLighting();

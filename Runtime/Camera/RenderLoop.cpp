@@ -377,10 +377,14 @@ void DrawAdditivePasses(RenderLoop& loop, ForwardLighting& lighting, const Rende
         Vornish::SubProgram* vertex = object.m_Material->SetPass(
             static_cast<int>(record.m_Flags & 0xFF), GlobalShaderState::Get(), object.m_SubShaderIndex & kNoSubShader);
         if (vertex == nullptr)
+        {
+            lighting.EndAdditivePass();
             return;
+        }
         batch.AddRenderer(*node.m_Renderer, node.m_WorldMatrix, static_cast<uint32_t>(node.m_TransformType),
                           object.m_SubMeshIndex, record.m_Pass, ChannelsOf(*vertex), kRenderItemNeverBatch);
         batch.Flush();
+        lighting.EndAdditivePass();
     }
 }
 } // namespace
@@ -513,7 +517,8 @@ void DoRenderLoop(RenderLoop& loop, int32_t renderPath, const CullResults& resul
     ForwardLighting& lighting = GetForwardLighting();
     lighting.BeginLoop(const_cast<CullResults&>(results), renderPath);
     RenderForwardShadingLoop(loop, loop.m_OpaqueQueue, true, true, vertexLit);
-    // A skybox needs the lighting's render settings; none exists yet.
+    // The sky fills what the opaque objects left, behind them by depth.
+    loop.m_Camera.RenderSkybox();
     RenderImageFilters(loop, loop.m_Camera.GetTargetTexture(), true);
     loop.m_FirstQueue = kOpaqueQueueLast + 1;
     loop.m_LastQueue = 5000;

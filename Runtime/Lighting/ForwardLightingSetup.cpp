@@ -7,11 +7,17 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Lighting/CameraSkyOverride.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/LightTypes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/ObjectLightLists.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/RendererLighting.h"
+#include "Runtime/Lighting/Skybox.h"
+#include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 
@@ -36,9 +42,7 @@ public:
         m_Blocks.clear();
         m_Blocks.resize(results.m_VisibleNodes.size());
         for (BlockAt& at : m_Blocks)
-            at.m_Offset = -1;
-        JobFence fence = ScheduleObjectLightLists(results, renderPath, m_Lists);
-        WaitForJobFence(fence);
+            at = BlockAt();
 
         m_Settings = ForwardLightsSettings();
         // Without loaded quality settings the player's default level counts.
@@ -46,8 +50,12 @@ public:
         m_Settings.m_PixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount
                                                           : QualitySettings::GetBuiltinLevel(kGoodQualityLevel).pixelLightCount;
         if (const RenderSettings* render = GetRenderSettings())
+        {
             std::memcpy(m_Settings.m_AmbientSH, render->GetAmbientProbeInUse().m_Coefficients,
                         sizeof(m_Settings.m_AmbientSH));
+            // The flat ambient colours of the camera's colour space, once per camera.
+            render->SetupAmbient();
+        }
         if (const LightmapSettings* lightmaps = GetLightmapSettings())
         {
             if (lightmaps->HasLightProbePositions())
@@ -55,6 +63,15 @@ public:
             if (lightmaps->HasLightProbeTetrahedra())
                 m_Settings.m_Flags |= kForwardProbeTetrahedra;
         }
+        if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+            m_DefaultBlend = probes->GetDefaultBlendData();
+
+        // The lists, then every node's split for the plain object flags, on
+        // jobs; objects drawn otherwise are split again when drawn.
+        JobFence lists = ScheduleObjectLightLists(results, renderPath, m_Lists);
+        JobFence blocks = ScheduleForwardLightsBlocks(results, m_Lists, m_Settings, m_Precomputed, lists);
+        WaitForJobFence(blocks);
+        WaitForJobFence(lists);
     }
 
     int32_t SetupBasePass(int32_t nodeIndex, uint8_t objectFlags) override
@@ -62,6 +79,7 @@ public:
         const ForwardLightsBlock* block = Block(nodeIndex, objectFlags);
         if (block == nullptr)
             return 0;
+        SetupObjectLightmapsAndReflections(m_Results->m_VisibleNodes[nodeIndex]);
         BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
         LightPassState state{values, GlobalShaderState::Get().m_Keywords, &GlobalShaderState::Get().GetProperties()};
         SetSHConstants(values, nullptr, block->m_SH);
@@ -83,17 +101,39 @@ public:
 
     void SetupAdditivePass(int32_t nodeIndex, int32_t pixelLight) override
     {
-        const BlockAt& at = m_Blocks[nodeIndex];
-        if (at.m_Offset < 0)
+        const ForwardLightsBlock* current = Current(nodeIndex);
+        if (current == nullptr)
             return;
-        const ForwardLightsBlock& block = GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset));
+        const ForwardLightsBlock& block = *current;
         if (pixelLight < 0 || pixelLight >= block.m_PixelLightCount)
             return;
         LightPassState state{GetGfxDevice().GetBuiltinParamValues(), GlobalShaderState::Get().m_Keywords,
                              &GlobalShaderState::Get().GetProperties()};
         const float multiplier = pixelLight == block.m_PixelLightCount - 1 ? block.m_LastPixelLightFade : 1.0f;
-        SetupLightForPass(GetActiveLightData(*block.GetLights()[pixelLight]), state, multiplier);
+        const ActiveLight& light = *block.GetLights()[pixelLight];
+        SetupLightForPass(GetActiveLightData(light), state, multiplier);
+        // A local light draws only inside its screen rectangle.
+        if (light.lightType != kLightDirectional)
+        {
+            GfxDevice& device = GetGfxDevice();
+            m_HadScissor = device.IsScissorEnabled();
+            m_SavedScissor = device.GetScissorRect();
+            m_ScissorSet = true;
+            SetLightScissorRect(light.screenRect, device.GetViewport(), false, device);
+        }
     }
+
+    void EndAdditivePass() override
+    {
+        if (!m_ScissorSet)
+            return;
+        m_ScissorSet = false;
+        RestoreScissor(m_HadScissor, m_SavedScissor, GetGfxDevice());
+    }
+
+    Material* GetSkyboxMaterial(const Camera& camera) override { return FindCameraSkyboxMaterial(camera); }
+
+    void DrawSkybox(Material& material, Camera& camera) override { DrawSky(&material, camera); }
 
     void EndLoop() override
     {
@@ -106,13 +146,29 @@ private:
     {
         int64_t m_Offset = -1;
         uint8_t m_Flags = 0;
+        // The block made on jobs (plain flags) is the one in use.
+        bool m_Precomputed = false;
     };
+
+    // The block the node's last base pass was set up with.
+    const ForwardLightsBlock* Current(int32_t nodeIndex) const
+    {
+        if (m_Results == nullptr || nodeIndex < 0 || size_t(nodeIndex) >= m_Blocks.size())
+            return nullptr;
+        const BlockAt& at = m_Blocks[nodeIndex];
+        if (at.m_Precomputed)
+            return &m_Precomputed.Get(nodeIndex);
+        return at.m_Offset >= 0 ? &GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset)) : nullptr;
+    }
 
     const ForwardLightsBlock* Block(int32_t nodeIndex, uint8_t objectFlags)
     {
         if (m_Results == nullptr || nodeIndex < 0 || size_t(nodeIndex) >= m_Blocks.size())
             return nullptr;
         BlockAt& at = m_Blocks[nodeIndex];
+        at.m_Precomputed = objectFlags == 0;
+        if (at.m_Precomputed)
+            return &m_Precomputed.Get(nodeIndex);
         if (at.m_Offset < 0 || at.m_Flags != objectFlags)
         {
             ForwardLightsSettings settings = m_Settings;
@@ -128,8 +184,31 @@ private:
         return &GetForwardLightsBlock(m_Buffer, size_t(at.m_Offset));
     }
 
+    // The renderer's lightmap keywords and textures, and its reflection probes.
+    void SetupObjectLightmapsAndReflections(const VisibleNode& node)
+    {
+        if (node.m_Renderer == nullptr)
+            return;
+        const BaseRenderer& renderer = *node.m_Renderer;
+        if (const LightmapSettings* lightmaps = GetLightmapSettings())
+            SetupLightmapKeywordsAndTextures(*lightmaps, static_cast<uint16_t>(renderer.GetLightmapIndex()),
+                                             static_cast<uint16_t>(renderer.GetRealtimeLightmapIndex()),
+                                             GlobalShaderState::Get().m_Keywords);
+        if (const ReflectionProbeManager* probes = GetReflectionProbeManager())
+        {
+            ReflectionProbeBlendData blend;
+            probes->ComputeRendererBlendData(renderer, node.m_WorldAABB, m_DefaultBlend, blend);
+            BindReflectionProbeBlendData(blend, GlobalShaderState::Get().GetProperties());
+        }
+    }
+
     CullResults* m_Results = nullptr;
+    ReflectionProbeBlendData m_DefaultBlend;
+    bool m_ScissorSet = false;
+    bool m_HadScissor = false;
+    RectInt m_SavedScissor;
     PerObjectLightLists m_Lists;
+    ForwardLightsBlocks m_Precomputed;
     dynamic_array<uint8_t> m_Buffer{kMemRenderer};
     dynamic_array<BlockAt> m_Blocks{kMemRenderer};
     ForwardLightsSettings m_Settings;

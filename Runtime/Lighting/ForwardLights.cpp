@@ -1,6 +1,9 @@
 #include "Runtime/Lighting/ForwardLights.h"
 
+#include "Runtime/Camera/ProjectionUtilities.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Math/SphericalHarmonicsL2.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/RenderSettings.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace Nuvra
@@ -96,6 +100,19 @@ void AddLightToSH(const VisibleNode& node, const SharedLightData& light, float s
     std::memcpy(sh, probe.m_Coefficients, sizeof(probe.m_Coefficients));
 }
 
+namespace
+{
+// Most objects are reached by a handful of lights.
+constexpr size_t kInlineLights = 32;
+
+// An empty list over the storage; it moves to the heap only when it outgrows it.
+template <class T> void StartOnStack(dynamic_array<T>& list, T (&storage)[kInlineLights])
+{
+    list.assign_external(storage, storage + kInlineLights);
+    list.resize_uninitialized(0);
+}
+} // namespace
+
 size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImportance* lights, int32_t count,
                            const ActiveLights& active, const VisibleNode& node, bool hasOffScreenLights,
                            const ForwardLightsSettings& settings)
@@ -111,7 +128,17 @@ size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImpor
     const int32_t pixelLimit = std::max(settings.m_PixelLightCount, 0);
 
     // Off-screen lights only light objects drawn per vertex: drop them here.
+    // The lists start in storage on the stack: splitting thousands of
+    // objects on several jobs at once must not queue them on the allocator.
+    LightIndexImportance candidateStorage[kInlineLights];
+    const ActiveLight* pixelStorage[kInlineLights];
+    const ActiveLight* vertexStorage[kInlineLights];
     dynamic_array<LightIndexImportance> candidates(kMemTempJobAlloc);
+    dynamic_array<const ActiveLight*> pixel(kMemTempJobAlloc);
+    dynamic_array<const ActiveLight*> vertex(kMemTempJobAlloc);
+    StartOnStack(candidates, candidateStorage);
+    StartOnStack(pixel, pixelStorage);
+    StartOnStack(vertex, vertexStorage);
     if (!vertexLitOnly && hasOffScreenLights)
     {
         for (int32_t j = 0; j < count; ++j)
@@ -122,8 +149,6 @@ size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImpor
     }
 
     ForwardLightsBlock block;
-    dynamic_array<const ActiveLight*> pixel(kMemTempJobAlloc);
-    dynamic_array<const ActiveLight*> vertex(kMemTempJobAlloc);
     auto light = [&](int32_t j) -> const ActiveLight& { return active.lights[lights[j].m_Index]; };
     auto importance = [&](int32_t j) { return lights[j].m_Importance; };
 
@@ -228,6 +253,68 @@ size_t AssignForwardLights(dynamic_array<uint8_t>& buffer, const LightIndexImpor
     for (const ActiveLight* v : vertex)
         *out++ = v;
     return offset;
+}
+
+namespace
+{
+// Splitting one node costs about as much as listing its lights: a job takes
+// a few hundred nodes at least.
+constexpr int kNodesPerBlockJob = 256;
+
+struct BlockJobs
+{
+    const CullResults* m_Results = nullptr;
+    const PerObjectLightLists* m_Lists = nullptr;
+    ForwardLightsSettings m_Settings;
+    ForwardLightsBlocks* m_Out = nullptr;
+    BlockRange m_Ranges[kMaxBlockRangeJobCount];
+};
+
+void BlockJob(void* userData, unsigned job)
+{
+    BlockJobs& jobs = *static_cast<BlockJobs*>(userData);
+    const BlockRange& range = jobs.m_Ranges[job];
+    ForwardLightsBlocks& out = *jobs.m_Out;
+    dynamic_array<uint8_t>& buffer = out.m_Buffers[job];
+    buffer.clear();
+    // Room for a block and a few lights per node: the buffer rarely grows.
+    buffer.reserve(size_t(range.m_RangeSize) * (sizeof(ForwardLightsBlock) + 8 * sizeof(const ActiveLight*)));
+    const PerObjectLightLists& lists = *jobs.m_Lists;
+    for (int i = range.m_StartIndex; i < range.m_StartIndex + range.m_RangeSize; ++i)
+    {
+        const VisibleNode& node = jobs.m_Results->m_VisibleNodes[i];
+        const int32_t first = lists.m_Offsets[i];
+        out.m_Buffer[i] = static_cast<uint8_t>(job);
+        out.m_Offset[i] = AssignForwardLights(buffer, lists.m_Pairs.data() + first, lists.m_Offsets[i + 1] - first,
+                                              jobs.m_Results->m_ActiveLights, node, node.m_LitByOffscreenLight,
+                                              jobs.m_Settings);
+    }
+}
+
+void FreeBlockJobs(void* userData)
+{
+    delete static_cast<BlockJobs*>(userData);
+}
+} // namespace
+
+JobFence ScheduleForwardLightsBlocks(const CullResults& results, const PerObjectLightLists& lists,
+                                     const ForwardLightsSettings& settings, ForwardLightsBlocks& out,
+                                     const JobFence& listsDone)
+{
+    JobFence fence;
+    const int n = static_cast<int>(results.m_VisibleNodes.size());
+    out.m_Buffer.resize(size_t(n));
+    out.m_Offset.resize(size_t(n));
+    if (n == 0)
+        return fence;
+    auto jobs = std::make_unique<BlockJobs>();
+    jobs->m_Results = &results;
+    jobs->m_Lists = &lists;
+    jobs->m_Settings = settings;
+    jobs->m_Out = &out;
+    const int count = ConfigureBlockRangesWithMinIndices(jobs->m_Ranges, n, kNodesPerBlockJob);
+    ScheduleJobForEach(fence, BlockJob, jobs.release(), static_cast<unsigned>(count), listsDone, FreeBlockJobs);
+    return fence;
 }
 
 void SetupForwardBaseLights(const ForwardLightsBlock& block, LightPassState& state)
@@ -443,5 +530,26 @@ void SetupVertexLights(int32_t count, const ActiveLight* const* lights, const Ma
         state.m_Keywords.Enable(Keyword("SPOT"));
     else if (anyLocal)
         state.m_Keywords.Enable(Keyword("POINT"));
+}
+
+void SetLightScissorRect(const float screenRect[4], const RectInt& viewport, bool useWholeViewport,
+                         GfxDevice& device)
+{
+    const float width = static_cast<float>(viewport.width), height = static_cast<float>(viewport.height);
+    Rectf pixels(screenRect[0] * width, screenRect[1] * height, screenRect[2] * width, screenRect[3] * height);
+    if (!useWholeViewport)
+    {
+        pixels.x += static_cast<float>(viewport.x);
+        pixels.y += static_cast<float>(viewport.y);
+    }
+    device.SetScissorRect(RoundRectToPixels(pixels));
+}
+
+void RestoreScissor(bool hadScissor, const RectInt& savedRect, GfxDevice& device)
+{
+    if (hadScissor)
+        device.SetScissorRect(savedRect);
+    else
+        device.DisableScissor();
 }
 } // namespace Nuvra

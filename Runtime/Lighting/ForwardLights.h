@@ -17,13 +17,17 @@
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Core/Containers/dynamic_array.h"
+#include "Runtime/Core/Jobs/BlockRange.h"
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Lighting/ObjectLightLists.h"
 
 #include <cstdint>
 
 namespace Nuvra
 {
+class GfxDevice;
 class ShaderKeywordSet;
 class ShaderPropertySheet;
 class SharedLightData;
@@ -77,6 +81,25 @@ inline const ForwardLightsBlock& GetForwardLightsBlock(const dynamic_array<uint8
     return *reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset);
 }
 
+// Every visible node's block under one set of settings, made on jobs once
+// the light lists are done; each job fills a buffer of its own.
+struct ForwardLightsBlocks
+{
+    dynamic_array<uint8_t> m_Buffers[kMaxBlockRangeJobCount];
+    // Per visible node: its job's buffer and its block's offset there.
+    dynamic_array<uint8_t> m_Buffer{kMemRenderer};
+    dynamic_array<size_t> m_Offset{kMemRenderer};
+
+    const ForwardLightsBlock& Get(int32_t node) const
+    {
+        return GetForwardLightsBlock(m_Buffers[m_Buffer[node]], m_Offset[node]);
+    }
+};
+// The lists must stay alive and unchanged until the fence is done.
+JobFence ScheduleForwardLightsBlocks(const CullResults& results, const PerObjectLightLists& lists,
+                                     const ForwardLightsSettings& settings, ForwardLightsBlocks& out,
+                                     const JobFence& listsDone);
+
 void AddLightToSH(const VisibleNode& node, const SharedLightData& light, float sh[27], float weight);
 
 void SetupForwardBaseLights(const ForwardLightsBlock& block, LightPassState& state);
@@ -85,4 +108,10 @@ void SetupLightForPass(const SharedLightData& light, LightPassState& state, floa
 void SetLightMatrix(const SharedLightData& light, Matrix4x4f& out);
 void SetLightKeywords(const SharedLightData& light, ShaderKeywordSet& keywords);
 void SetLightColorAndCookie(const SharedLightData& light, LightPassState& state, float multiplier);
+// Limits the device's drawing to the light's screen rectangle (x, y, width,
+// height in 0..1 of the viewport), in whole pixels.
+void SetLightScissorRect(const float screenRect[4], const RectInt& viewport, bool useWholeViewport,
+                         GfxDevice& device);
+// Puts back the scissor saved before SetLightScissorRect (none: disabled).
+void RestoreScissor(bool hadScissor, const RectInt& savedRect, GfxDevice& device);
 } // namespace Nuvra

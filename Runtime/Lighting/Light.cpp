@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Lighting/LayerMaskField.h"
 #include "Runtime/Lighting/LightClamp.h"
 #include "Runtime/Lighting/LightEffectEntries.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -35,29 +36,9 @@ template <> struct ReferenceTransfer<FlareReference> : ObjectReferenceTransfer<F
 
 namespace
 {
-// Version 1 stored layer 5 alone for what later became "layer 5 and every
-// layer above 15"; the rule holds for every culling mask read from such data.
-constexpr uint32_t kOldLayerFiveBit = 1u << 5;
-constexpr uint32_t kUpperLayerBits = 0xFFFF0000u;
 // Flare occlusion ray-casts ignore layers 1 and 2.
 constexpr uint32_t kFlareIgnoreMask = 6u;
 constexpr uint32_t kColorNodeFlag = 0x200000u;
-
-struct LightCullingMaskField
-{
-    static constexpr const char* kTypeName = "BitField";
-    uint32_t* m_Bits;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(*m_Bits, "m_Bits", 0x400001);
-        if constexpr (TransferFunction::kIsGuidedReader)
-        {
-            if (transfer.IsStoredVersionAtMost(1) && (*m_Bits & kOldLayerFiveBit) != 0)
-                *m_Bits |= kUpperLayerBits;
-        }
-    }
-};
 
 void HandleTransformChanged(Object& receiver, int32_t, const MessageData&)
 {
@@ -351,7 +332,7 @@ template <class TransferFunction> void Light::Transfer(TransferFunction& transfe
     transfer.Align();
     transfer.Transfer(data.m_Flare, "m_Flare");
     transfer.Transfer(data.m_RenderMode, "m_RenderMode");
-    LightCullingMaskField mask{&data.m_CullingMask};
+    LayerMaskField mask{&data.m_CullingMask};
     transfer.Transfer(mask, "m_CullingMask");
     transfer.Transfer(data.m_Lightmapping, "m_Lightmapping");
     transfer.Transfer(m_BounceIntensity, "m_BounceIntensity");

@@ -139,6 +139,7 @@ public:
     // The cell the last probe interpolation ended in: the next walk starts there.
     int32_t& GetLightProbeTetrahedronHint() { return m_LightProbeTetrahedronHint; }
     int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
+    void SetReflectionProbeUsage(int32_t usage) { m_ReflectionProbeUsage = usage; }
     uint8_t GetCastShadows() const { return m_CastShadows; }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
     void SetCastShadows(uint8_t mode) { m_CastShadows = mode; }

@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Lighting/Projector.h"
 #include "ScriptingAPI/Lighting/RenderSettings.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
@@ -47,6 +48,7 @@ VORPEX_END_CLASS()
 void RegisterLightingApiClasses()
 {
     Light::VorpexClass();
+    Projector::VorpexClass();
     RenderSettings::VorpexClass();
     Nuvra::Vorpex::ClassOf<LightType>();
     Nuvra::Vorpex::ClassOf<LightShadows>();

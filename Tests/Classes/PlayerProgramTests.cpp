@@ -323,15 +323,18 @@ TEST_F(PlayerProgramRender, TerminateEventEndsTheRunEarly)
     EXPECT_GE(Find(run.m_Lines, "Replay file "), 0);
 }
 } // namespace
-// A frame of the sample as the camera shows it: the background colour
-// (0.12, 0.22, 0.42) in 8 bits at every corner, and the yellow title drawn
+// A frame of the sample as the camera shows it: its six-sided sky at the
+// corners (the zenith's blue above, the pale band over the horizon below,
+// as the sky textures give them), and the yellow title drawn
 // in the built-in default font centred 3.5 units up at the camera's depth
 // of 10 (about 290 pixels above the middle, about 200 pixels wide) and
 // nowhere else. Sizes are those of the 750 x 1334 headless screen; a
 // window's frame of the same screen at another scale scales them.
 void ExpectSampleFrame(const std::filesystem::path& path)
 {
-    const uint8_t background[3] = {31, 56, 107};
+    // The sky does not depend on the frame's scale: the corners look the same way.
+    const uint8_t skyAbove[3] = {123, 155, 204};
+    const uint8_t skyBelow[3] = {193, 201, 214};
     DecodedPNG png;
     ASSERT_TRUE(DecodePNGFile(path.string(), png)) << path;
     ASSERT_GT(png.m_Width, 0);
@@ -342,9 +345,10 @@ void ExpectSampleFrame(const std::filesystem::path& path)
     for (const auto& corner : {std::pair{0, 0}, std::pair{right, top}, std::pair{0, top}, std::pair{right, 0}})
     {
         const uint8_t* pixel = png.At(corner.first, corner.second);
+        const uint8_t* sky = corner.second == top ? skyAbove : skyBelow;
         for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(pixel[channel], background[channel], 2) << path << " corner " << corner.first << ","
-                                                              << corner.second;
+            EXPECT_NEAR(pixel[channel], sky[channel], 6) << path << " corner " << corner.first << ","
+                                                        << corner.second;
     }
     // Rows count from the bottom.
     int titlePixels = 0;
@@ -353,7 +357,9 @@ void ExpectSampleFrame(const std::filesystem::path& path)
         for (int32_t x = 0; x < png.m_Width; ++x)
         {
             const uint8_t* pixel = png.At(x, y);
-            if (pixel[0] < 180 || pixel[1] < 150 || pixel[2] > 140)
+            // Green at 180 and above: the orange sparks blended over the pale
+            // sky stay below it, the yellow title over anything does not.
+            if (pixel[0] < 180 || pixel[1] < 180 || pixel[2] > 140)
                 continue;
             const bool inTitle = x > 250 * scale && x < 500 * scale && y > 900 * scale && y < 1000 * scale;
             ++(inTitle ? titlePixels : elsewhere);
@@ -449,10 +455,10 @@ TEST_F(PlayerRender, WithoutAnOutFolderFramesGoBesideTheProgramNotIntoTheCurrent
     std::filesystem::remove(beside);
 }
 
-// The sample scene as a person sees it: the camera's background, the title
+// The sample scene as a person sees it: the camera's sky, the title
 // drawn in the built-in default font where the camera puts it, and both
 // bodies landing on their boxes.
-TEST_F(PlayerRender, TheSampleDrawsItsBackgroundAndTitleAndBothBodiesLandAndItsChimePlays)
+TEST_F(PlayerRender, TheSampleDrawsItsSkyAndTitleAndBothBodiesLandAndItsChimePlays)
 {
     const RunResult run = RunIn("", "-frames 120 -pngframes 60,119 -out . -audiowav chime.wav");
     ASSERT_EQ(run.m_ExitCode, 0);

@@ -1,6 +1,6 @@
 // Per-object light lists and the forward split for 10,000 visible
 // renderers under 64 active lights (4 directional, 30 spot, 30 point): the
-// list jobs on the job system followed by each object's split, against one
+// list jobs on the job system followed by each object's split on jobs, against one
 // loop that computes every object's importances, sorts them with std::sort
 // and splits them. Both measured in wall-clock time in one binary.
 
@@ -119,17 +119,14 @@ void ListsOnJobs(benchmark::State& state)
 {
     Scene& scene = GetScene();
     PerObjectLightLists lists;
-    dynamic_array<uint8_t> blocks(kMemRenderer);
+    ForwardLightsBlocks blocks;
     for (auto _ : state)
     {
-        JobFence fence = ScheduleObjectLightLists(scene.m_Results, 1, lists);
-        WaitForJobFence(fence);
-        blocks.clear();
-        for (int i = 0; i < kNodeCount; ++i)
-            AssignForwardLights(blocks, lists.m_Pairs.data() + lists.m_Offsets[i],
-                                lists.m_Offsets[i + 1] - lists.m_Offsets[i], scene.m_Results.m_ActiveLights,
-                                scene.m_Results.m_VisibleNodes[i], false, scene.m_Settings);
-        benchmark::DoNotOptimize(blocks.data());
+        JobFence listed = ScheduleObjectLightLists(scene.m_Results, 1, lists);
+        JobFence split = ScheduleForwardLightsBlocks(scene.m_Results, lists, scene.m_Settings, blocks, listed);
+        WaitForJobFence(split);
+        WaitForJobFence(listed);
+        benchmark::DoNotOptimize(&blocks.Get(kNodeCount - 1));
     }
     state.counters["pairs"] = static_cast<double>(lists.m_Pairs.size());
     state.counters["workers"] = GetJobQueueThreadCount();

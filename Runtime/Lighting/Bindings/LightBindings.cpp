@@ -90,6 +90,7 @@ void InstallLightingBindings()
         return;
     AddInternalCallRegistrar(&RegisterLightBindings);
     AddInternalCallRegistrar(&RegisterRenderSettingsBindings);
+    AddInternalCallRegistrar(&RegisterProjectorBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

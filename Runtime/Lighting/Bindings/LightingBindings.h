@@ -1,6 +1,6 @@
 #pragma once
 // The internal-call bindings of the lighting module: the natives of
-// NuvraEngine.Light and NuvraEngine.RenderSettings.
+// NuvraEngine.Light, NuvraEngine.RenderSettings and NuvraEngine.Projector.
 //
 //   InstallLightingBindings();      // before the scripting runtime starts
 //
@@ -12,4 +12,5 @@ namespace Nuvra
 void InstallLightingBindings();
 void RegisterLightBindings();
 void RegisterRenderSettingsBindings();
+void RegisterProjectorBindings();
 } // namespace Nuvra

@@ -11,10 +11,12 @@
 #include "Runtime/Lighting/SharedLightData.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
+#include "Tests/Support/GraphicsFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -333,6 +335,31 @@ TEST_F(ForwardLightsTest, ScheduledListsMatchTheSingleNodeListsWithOffsetsEnding
             EXPECT_EQ(lists.m_Pairs[lists.m_Offsets[i] + k].m_Index, single[k].m_Index);
     }
     EXPECT_GT(lists.m_Pairs.size(), 300u);
+
+    // The split on jobs, after the lists, gives each node the block the
+    // single-node split gives it (more than one job's worth of nodes).
+    ForwardLightsSettings settings;
+    settings.m_PixelLightCount = 2;
+    ForwardLightsBlocks blocks;
+    JobFence listed = ScheduleObjectLightLists(results, 1, lists);
+    JobFence split = ScheduleForwardLightsBlocks(results, lists, settings, blocks, listed);
+    WaitForJobFence(split);
+    WaitForJobFence(listed);
+    for (int i = 0; i < 300; ++i)
+    {
+        dynamic_array<uint8_t> buffer(kMemRenderer);
+        const int32_t first = lists.m_Offsets[i];
+        const ForwardLightsBlock& single = GetForwardLightsBlock(
+            buffer, AssignForwardLights(buffer, lists.m_Pairs.data() + first, lists.m_Offsets[i + 1] - first,
+                                        results.m_ActiveLights, results.m_VisibleNodes[i], false, settings));
+        const ForwardLightsBlock& scheduled = blocks.Get(i);
+        ASSERT_EQ(scheduled.m_PixelLightCount, single.m_PixelLightCount) << "node " << i;
+        ASSERT_EQ(scheduled.m_VertexLightCount, single.m_VertexLightCount) << "node " << i;
+        EXPECT_EQ(scheduled.m_LastPixelLightFade, single.m_LastPixelLightFade);
+        for (int32_t k = 0; k < single.m_PixelLightCount + single.m_VertexLightCount; ++k)
+            EXPECT_EQ(scheduled.GetLights()[k], single.GetLights()[k]) << "node " << i << " light " << k;
+        EXPECT_EQ(0, std::memcmp(scheduled.m_SH, single.m_SH, sizeof(single.m_SH))) << "node " << i;
+    }
 }
 
 TEST_F(ForwardLightsTest, BasePassWritesVertexLightLanesAndTheMainLight)
@@ -366,5 +393,33 @@ TEST_F(ForwardLightsTest, BasePassWritesVertexLightLanesAndTheMainLight)
     EXPECT_TRUE(keywords.IsEnabled(ShaderKeywordMap::Create("POINT")));
     EXPECT_FALSE(keywords.IsEnabled(ShaderKeywordMap::Create("DIRECTIONAL")));
 }
+// A local light's additive draw is held to its screen rectangle, in whole
+// pixels of the viewport, and the scissor before it comes back afterwards.
+TEST(LightScissor, TheLightsRectangleInPixelsThenTheSavedScissor)
+{
+    ScopedRecordingDevice device;
+    const RectInt viewport{10, 20, 200, 100};
+    const float rect[4] = {0.25f, 0.5f, 0.5f, 0.25f};
+    SetLightScissorRect(rect, viewport, false, *device);
+    EXPECT_TRUE(device->IsScissorEnabled());
+    const RectInt offset = device->GetScissorRect();
+    EXPECT_EQ(offset.x, 60);
+    EXPECT_EQ(offset.y, 70);
+    EXPECT_EQ(offset.width, 100);
+    EXPECT_EQ(offset.height, 25);
+    SetLightScissorRect(rect, viewport, true, *device);
+    EXPECT_EQ(device->GetScissorRect().x, 50);
+    EXPECT_EQ(device->GetScissorRect().y, 50);
+
+    RestoreScissor(false, RectInt{}, *device);
+    EXPECT_FALSE(device->IsScissorEnabled());
+    const RectInt saved{1, 2, 3, 4};
+    SetLightScissorRect(rect, viewport, false, *device);
+    RestoreScissor(true, saved, *device);
+    EXPECT_TRUE(device->IsScissorEnabled());
+    EXPECT_EQ(device->GetScissorRect().x, 1);
+    EXPECT_EQ(device->GetScissorRect().height, 4);
+}
+
 } // namespace
 } // namespace Nuvra::Testing

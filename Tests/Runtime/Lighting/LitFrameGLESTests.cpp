@@ -1,30 +1,37 @@
 // The lit frame on Mesa's software rasteriser at both API levels: a floor
 // and cubes drawn with the lit shader under a directional main light, a
-// spot and a point light drawn per pixel, a fourth cube far out lit only
-// per vertex, and linear fog; the frame is checked where each light falls
-// and left as a PNG beside the test output.
+// spot and a point light drawn per pixel, a fourth cube lit only per
+// vertex, linear fog, a six-sided sky and a projector's blob under one
+// cube; the frame is checked where each light falls and left as a PNG
+// beside the test output.
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
+#include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/Lighting/CameraSkyOverride.h"
 #include "Runtime/Lighting/ForwardLightingSetup.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/Projector.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/GraphicsFakes.h"
@@ -106,23 +113,38 @@ protected:
         InstallLightCuller();
         InstallForwardLighting();
 
+        m_Material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Lit-Texture.shader");
+        ASSERT_NE(m_Material, nullptr);
+        m_Material->SetTexture(GetShaderPropertyId("_MainTex"), MakeTexture(1, [](int, int) { return ColorRGBA(1, 1, 1, 1); }));
+    }
+
+    Material* LoadMaterial(const char* folder, const char* file)
+    {
         std::string error;
         ShaderPacker::PackedShader packed;
-        ASSERT_TRUE(ShaderPacker::PackShaderFile(NUVRA_CONTENT_SHADERS_DIR, "Lit-Texture.shader", packed, error))
-            << error;
+        EXPECT_TRUE(ShaderPacker::PackShaderFile(folder, file, packed, error)) << error;
+        if (!error.empty())
+            return nullptr;
         Shader* shader = Produce<Shader>(ClassIDs::Shader);
         m_Objects.push_back(shader->GetInstanceID());
         shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
                                   packed.m_DecompressedSize);
         shader->SetScriptText(packed.m_Text.c_str());
-        m_Material = Material::CreateFromShader(shader, 0);
-        m_Objects.push_back(m_Material->GetInstanceID());
-        Texture2D* white = Produce<Texture2D>(ClassIDs::Texture2D);
-        m_Objects.push_back(white->GetInstanceID());
-        white->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -1, nullptr);
-        white->SetPixel(0, 0, 0, ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
-        white->Apply(false, false);
-        m_Material->SetTexture(GetShaderPropertyId("_MainTex"), white);
+        Material* material = Material::CreateFromShader(shader, 0);
+        m_Objects.push_back(material->GetInstanceID());
+        return material;
+    }
+
+    template <class Pixel> Texture2D* MakeTexture(int32_t size, Pixel pixel)
+    {
+        Texture2D* texture = Produce<Texture2D>(ClassIDs::Texture2D);
+        m_Objects.push_back(texture->GetInstanceID());
+        texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1, -1, nullptr);
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                texture->SetPixel(0, x, y, pixel(x, y));
+        texture->Apply(false, false);
+        return texture;
     }
 
     void TearDown() override
@@ -133,8 +155,16 @@ protected:
         for (int32_t id : m_Objects)
             if (Object* object = PPtr<Object>::FromInstanceID(id))
                 DestroySingleObject(object);
+        if (m_Settings != nullptr)
+        {
+            SetManagerInTable(kRenderSettingsIndex, nullptr);
+            DestroySingleObject(m_Settings);
+            RenderSettings::CleanupClass();
+        }
         RemoveForwardLighting();
         RemoveLightCuller();
+        // The sky's buffers belong to this test's device.
+        ReleaseSkyboxMeshes();
         m_Device.reset();
     }
 
@@ -174,6 +204,38 @@ protected:
         return camera;
     }
 
+    // An orthographic projector 2 x 2 wide looking straight down from above the point.
+    Projector& AddProjector(const Vector3f& below)
+    {
+        Material* material = LoadMaterial(NUVRA_SAMPLE_SHADERS_DIR, "Projector-Multiply.shader");
+        EXPECT_NE(material, nullptr);
+        Texture2D* blob = MakeTexture(16, [](int x, int y)
+        {
+            const float dx = (x + 0.5f) / 16.0f - 0.5f, dy = (y + 0.5f) / 16.0f - 0.5f;
+            const float v = dx * dx + dy * dy < 0.4f * 0.4f ? 0.25f : 1.0f;
+            return ColorRGBA(v, v, v, 1.0f);
+        });
+        blob->SetWrapMode(1);
+        if (material != nullptr)
+            material->SetTexture(GetShaderPropertyId("_ShadowTex"), blob);
+        GameObject* object = CreateGameObject("Blob", "Transform", nullptr);
+        m_GameObjects.push_back(object->GetInstanceID());
+        object->GetTransform().SetPositionAndRotation(
+            below + Vector3f(0.0f, 5.0f, 0.0f),
+            EulerToQuaternion(Vector3f(90.0f, 0.0f, 0.0f) * (3.14159265f / 180.0f), kRotationOrderZXY));
+        EngineString error;
+        auto* projector = static_cast<Projector*>(object->AddComponentByName("Projector", &error));
+        EXPECT_NE(projector, nullptr) << error.c_str();
+        projector->SetOrthographic(true);
+        projector->SetOrthographicSize(1.0f);
+        projector->SetFarClipPlane(10.0f);
+        projector->SetMaterial(material);
+        // Registered again so the material's queue counts.
+        projector->SetEnabled(false);
+        projector->SetEnabled(true);
+        return *projector;
+    }
+
     RGBA8 At(const std::vector<uint8_t>& pixels, const Camera& camera, const Vector3f& point) const
     {
         Vector3f screen;
@@ -188,6 +250,7 @@ protected:
     std::unique_ptr<ScopedDeviceGLES> m_Device;
     ScopedColorSpace m_Gamma{kGammaColorSpace};
     Material* m_Material = nullptr;
+    RenderSettings* m_Settings = nullptr;
     std::vector<int32_t> m_GameObjects;
     std::vector<int32_t> m_Objects;
 };
@@ -263,6 +326,179 @@ TEST_P(LitFrameRender, LightsBeyondThePixelCountLightPerVertexAndFogFadesDistanc
     // The vertex light reaches the floor's corners (its only vertices) and blends blue across it.
     EXPECT_GT(At(pixels, camera, Vector3f(0.0f, 0.0f, -2.0f)).b, 20);
     EXPECT_NEAR(At(pixels, camera, Vector3f(0.0f, 0.0f, -2.0f)).r, 128, 8);
+}
+
+// The whole frame: three cubes and the floor under the per-pixel spot and
+// point lights, a fourth cube lit only by a vertex light, linear fog, a sky
+// of six coloured faces behind everything and a projector's dark blob
+// under the middle cube.
+TEST_P(LitFrameRender, TheLitFrameShowsSkyFogVertexLightAndProjectedBlob)
+{
+    RenderSettings::InitializeClass();
+    m_Settings = Produce<RenderSettings>(RenderSettings::kClassID);
+    m_Settings->ResetToDefaults();
+    SetManagerInTable(kRenderSettingsIndex, m_Settings);
+    m_Settings->SetAmbientColors(ColorRGBA(0, 0, 0, 1), ColorRGBA(0, 0, 0, 1), ColorRGBA(0, 0, 0, 1));
+
+    Camera& camera = AddCamera();
+    camera.SetClearFlags(kCameraClearSkybox);
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Left", Vector3f(-2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Middle", Vector3f(0.0f, 0.5f, 1.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Right", Vector3f(2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Far", Vector3f(-3.0f, 0.5f, 5.0f), Vector3f(0.5f, 0.5f, 0.5f));
+
+    // Six faces of different colours; the camera looks along +z, so above
+    // the floor's far edge it sees the front face.
+    Material* sky = LoadMaterial(NUVRA_SAMPLE_SHADERS_DIR, "Skybox-6Sided.shader");
+    ASSERT_NE(sky, nullptr);
+    ASSERT_EQ(sky->GetPassCount(), 6);
+    const struct
+    {
+        const char* m_Name;
+        ColorRGBA m_Colour;
+    } faces[6] = {{"_FrontTex", ColorRGBA(0.2f, 0.4f, 0.8f, 1)}, {"_BackTex", ColorRGBA(1, 1, 0, 1)},
+                  {"_LeftTex", ColorRGBA(1, 0, 1, 1)},          {"_RightTex", ColorRGBA(0, 1, 1, 1)},
+                  {"_UpTex", ColorRGBA(0.1f, 0.2f, 0.6f, 1)},   {"_DownTex", ColorRGBA(1, 0, 0, 1)}};
+    for (const auto& face : faces)
+    {
+        const ColorRGBA colour = face.m_Colour;
+        sky->SetTexture(GetShaderPropertyId(face.m_Name), MakeTexture(1, [&](int, int) { return colour; }));
+    }
+    GameObject& cameraObject = camera.GetGameObject();
+    EngineString error;
+    auto* skyOverride = static_cast<CameraSkyOverride*>(cameraObject.AddComponentByName("CameraSkyOverride", &error));
+    ASSERT_NE(skyOverride, nullptr) << error.c_str();
+    skyOverride->SetMaterial(sky);
+    UpdateRenderers(true);
+
+    AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f), ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(-2.5f, 3.0f, -2.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(8.0f);
+    spot.SetSpotAngle(40.0f);
+    spot.SetIntensity(3.0f);
+    Light& point = AddLight("Lamp", kLightPoint, Vector3f(2.5f, 1.0f, -2.0f), Vector3f(), ColorRGBA(0, 0, 1, 1));
+    point.SetRange(4.0f);
+    point.SetIntensity(2.0f);
+    // Not important: the fourth cube gets it per vertex, in its base pass.
+    Light& lamp = AddLight("Far lamp", kLightPoint, Vector3f(-3.0f, 2.0f, 3.5f), Vector3f(), ColorRGBA(1, 1, 1, 1));
+    lamp.SetRange(3.0f);
+    lamp.SetRenderMode(kLightRenderNotImportant);
+
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    auto render = [&](int32_t& draws)
+    {
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        draws = stats.GetDrawCounters().m_DrawCalls;
+        return m_Context.ReadBackBuffer();
+    };
+
+    int32_t plainDraws = 0;
+    const std::vector<uint8_t> plain = render(plainDraws);
+
+    // The projector: looking down at the middle cube, a dark disc in a white surround.
+    AddProjector(Vector3f(0.0f, 0.0f, 1.0f));
+
+    // Linear fog from 10 to 30 units towards a grey-blue.
+    m_Settings->SetLinearFogRange(10.0f, 30.0f);
+    m_Settings->SetFogMode(kFogLinear);
+    m_Settings->SetFogColor(ColorRGBA(0.5f, 0.6f, 0.7f, 1.0f));
+    m_Settings->SetFogEnabled(true);
+
+    int32_t draws = 0;
+    const std::vector<uint8_t> lit = render(draws);
+    EXPECT_TRUE(WriteRenderPNG(lit, kSize, kSize));
+
+    // Per-pixel lights: the floor takes the spot and the point light, the
+    // middle and right cubes the point light: four additive draws, as in the
+    // frame without sky; the projector adds one draw per renderer in its
+    // frustum (the floor and the middle cube).
+    {
+        int32_t unlitDraws = 0;
+        spot.SetEnabled(false);
+        point.SetEnabled(false);
+        render(unlitDraws);
+        spot.SetEnabled(true);
+        point.SetEnabled(true);
+        EXPECT_EQ(draws - unlitDraws, 4);
+        EXPECT_EQ(draws - plainDraws, 2);
+    }
+
+    // The sky: above the floor the front face's colour, untouched by fog.
+    const RGBA8 skyPixel = At(lit, camera, Vector3f(0.0f, 12.0f, 40.0f));
+    EXPECT_NEAR(skyPixel.r, 51, 6);
+    EXPECT_NEAR(skyPixel.g, 102, 6);
+    EXPECT_NEAR(skyPixel.b, 204, 6);
+    EXPECT_EQ(At(plain, camera, Vector3f(0.0f, 12.0f, 40.0f)).b, skyPixel.b);
+
+    // The blob halves the floor beside the middle cube, and nothing outside it.
+    const Vector3f besideMiddle(-0.62f, 0.0f, 0.7f);
+    const RGBA8 shaded = At(lit, camera, besideMiddle), unshaded = At(plain, camera, besideMiddle);
+    EXPECT_NEAR(unshaded.r, 102, 6);
+    EXPECT_NEAR(shaded.r, 26, 6);
+    const Vector3f open(-0.5f, 0.0f, -5.0f);
+    EXPECT_NEAR(At(lit, camera, open).r, At(plain, camera, open).r, 2);
+
+    // The vertex light reaches the fourth cube's top (it stands outside
+    // every per-pixel light), white over the main light's red.
+    const RGBA8 far = At(lit, camera, Vector3f(-3.0f, 1.0f, 5.0f));
+    EXPECT_GT(far.g, 40);
+    EXPECT_GT(far.r, far.g);
+
+    // Fog: the far floor moves towards the fog colour, the near one keeps its own.
+    const Vector3f farFloor(4.0f, 0.0f, 7.5f);
+    const RGBA8 fogged = At(lit, camera, farFloor), clear = At(plain, camera, farFloor);
+    EXPECT_GT(fogged.b, clear.b + 20);
+    EXPECT_GT(fogged.g, clear.g + 20);
+    EXPECT_NEAR(At(lit, camera, open).r, 102, 6);
+}
+
+// What a projector draws: each renderer inside its frustum once per
+// material slot, none on an ignored layer or outside, and nothing for a
+// camera that does not render the projector's layer.
+TEST_P(LitFrameRender, AProjectorRedrawsTheRenderersInsideItsFrustumPerMaterial)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    MeshRenderer& middle = AddBox("Middle", Vector3f(0.0f, 0.5f, 1.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    AddBox("Right", Vector3f(2.5f, 0.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Projector& projector = AddProjector(Vector3f(0.0f, 0.0f, 1.0f));
+    GameObject& projectorObject = projector.GetGameObject();
+
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    auto projectedDraws = [&]()
+    {
+        projector.SetEnabled(false);
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const int32_t without = stats.GetDrawCounters().m_DrawCalls;
+        projector.SetEnabled(true);
+        stats.Reset();
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        return stats.GetDrawCounters().m_DrawCalls - without;
+    };
+    // The floor and the middle cube; the right cube stands outside.
+    EXPECT_EQ(projectedDraws(), 2);
+    // Two material slots: the cube is drawn once for each.
+    middle.SetMaterialCount(2);
+    middle.SetMaterialAt(m_Material->GetInstanceID(), 1);
+    EXPECT_EQ(projectedDraws(), 3);
+    // The cube's layer ignored: only the floor.
+    middle.GetGameObject().SetLayer(8);
+    projector.SetIgnoreLayers(1u << 8);
+    EXPECT_EQ(projectedDraws(), 1);
+    // Far off to the side nothing lies in the frustum.
+    projectorObject.GetTransform().SetPosition(Vector3f(30.0f, 5.0f, 0.0f));
+    EXPECT_EQ(projectedDraws(), 0);
+    // Back over the floor, but on a layer the camera does not render.
+    projectorObject.GetTransform().SetPosition(Vector3f(0.0f, 5.0f, 1.0f));
+    EXPECT_EQ(projectedDraws(), 1);
+    projectorObject.SetLayer(9);
+    camera.SetCullingMask(~(1u << 9));
+    EXPECT_EQ(projectedDraws(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),

@@ -87,6 +87,8 @@ TEST(ClassRegistry, EveryRowOfTheClassListIsRegisteredWithItsNameBaseAndKind)
     // Nor does it list the light-probe asset, which scenes' lightmap settings
     // reference and which is read from files like any asset.
     expected.push_back(ExpectedClass{258, "LightProbes", 130, false});
+    // Nor the component that gives one camera a sky of its own.
+    expected.push_back(ExpectedClass{45, "CameraSkyOverride", 8, false});
     EXPECT_EQ(Registry().GetRegisteredClassCount(), expected.size());
     for (const ExpectedClass& row : expected)
     {
@@ -146,7 +148,7 @@ TEST(ClassRegistry, FindAllDerivedClassesListsAscendingAndCanOmitAbstractClasses
     dynamic_array<int32_t> concrete(kMemTempAlloc);
     Registry().FindAllDerivedClasses(2, concrete, true);
     const std::vector<int32_t> concreteComponents(concrete.begin(), concrete.end());
-    const std::vector<int32_t> expectedConcrete = {2,   4,   20,  23,  33, 50,  54,  61,  64,  65,  81,
+    const std::vector<int32_t> expectedConcrete = {2,   4,   20,  23,  33, 45,  50,  54,  61,  64,  65,  81,
                                                    82,  92,  95,  96,  102, 108, 111, 114, 119, 124, 131, 132,
                                                    135, 136, 137, 143, 144, 148, 198, 199, 212, 224};
     EXPECT_EQ(concreteComponents, expectedConcrete);

@@ -60,8 +60,10 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // the sun's game object, transform and light: seven more.
     EXPECT_NE(built.m_Output.find("level0: 88 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
-    // sparks' material and the animated child's clip.
-    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 4 objects\n"), std::string::npos);
+    // sparks' material and the animated child's clip; the sky's shader, its
+    // three textures, whose pixels lie beside, and its material.
+    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 9 objects\n"), std::string::npos);
+    EXPECT_NE(built.m_Output.find("sharedassets0.assets.resS: streamed data\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The input kit's data, a Resources asset with its text from its file,
     // and the spinner's material with its texture, whose pixels lie beside,
@@ -76,7 +78,7 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);
-    EXPECT_EQ(files.size(), 8u);
+    EXPECT_EQ(files.size(), 9u);
 
     // Bad content: the error on the log, exit code 1, the folder as it was.
     ContentFolder content;

@@ -149,6 +149,15 @@ TEST(DataFolderBuild, EverySampleObjectLoadsBackAsItsDocumentSays)
         Object* object = loaded.Load(built.m_File, built.m_PathID);
         ASSERT_NE(object, nullptr) << built.m_File << " #" << built.m_PathID;
         EXPECT_EQ(object->GetClassID(), built.m_ClassID);
+        // A loaded shader keeps its programs only in their parsed form, so
+        // its stored form cannot be read back from it: it must parse under
+        // the name its text gives.
+        if (const auto* shader = dynamic_cast<const Shader*>(object))
+        {
+            EXPECT_TRUE(shader->IsSupported()) << built.m_ID;
+            EXPECT_STREQ(shader->GetName(), "Skybox/6 Sided") << built.m_ID;
+            continue;
+        }
         TypeTree tree;
         Value value;
         DecodeObject(*object, tree, value);
@@ -309,7 +318,8 @@ TEST(DataFolderBuild, TheShaderNameMapFindsTheBuiltinShadersInTheirOwnFile)
     GetPersistentManager().SetPathRemap(BuiltinResourceRegistry::kResourceFilePath, builtinFile.c_str());
     auto* mapper = dynamic_cast<ScriptMapper*>(loaded.Load("globalgamemanagers", kScriptMapperIndex + 1));
     ASSERT_NE(mapper, nullptr);
-    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), options.m_BuiltinShaders.size());
+    // The built-in shaders and the scene's own sky shader.
+    EXPECT_EQ(mapper->GetShaders().GetObjectToName().size(), options.m_BuiltinShaders.size() + 1);
     // Each name loads its shader from the built-in resources file on lookup.
     for (const char* name : {"Hidden/InternalClear", "Hidden/InternalErrorShader", "GUI/Text Shader"})
     {
