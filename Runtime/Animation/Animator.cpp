@@ -293,7 +293,9 @@ void Animator::SetController(RuntimeAnimatorController* controller)
     if (controller == GetController())
         return;
     m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    // Bound again at once, so an enabled animator starts playing it.
     ClearBindings();
+    InitializeBindings();
 }
 
 RuntimeAnimatorController* Animator::GetController() const
@@ -307,6 +309,7 @@ void Animator::SetAvatar(Avatar* avatar)
         return;
     m_Avatar = PPtr<Avatar>(avatar);
     ClearBindings();
+    InitializeBindings();
 }
 
 Avatar* Animator::GetAvatar() const
@@ -700,7 +703,12 @@ void Animator::OnGraphTopologyChanged(const PlayableFrameInfo&, Playable*, uint3
     auto* root = static_cast<AnimationPlayable*>(m_Playable);
     if (root == nullptr)
         return;
-    if (root->NeedsRebind())
+    // The own controller's state changes reconnect its mixers, which marks
+    // the tree; its clips are all in the controller's bindings already, so
+    // it only needs memory for the new nodes. Releasing its records here
+    // would restart its state machines at every state change.
+    const bool ownController = root == m_ControllerPlayable;
+    if (!ownController && root->NeedsRebind())
     {
         WriteDefaultValues();
         WaitForJobFence(m_JobFence);

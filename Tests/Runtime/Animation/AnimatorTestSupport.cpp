@@ -13,9 +13,9 @@ namespace Nuvra::Testing
 {
 using namespace Motivo;
 
-const LinearClip AnimatedCharacter::kIdle{Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.2f, 0.0f), 1.0f, true};
-const LinearClip AnimatedCharacter::kRun{Vector3f(0.0f, 0.8f, 0.0f), Vector3f(1.0f, 0.8f, 0.0f), 1.0f, true};
-const LinearClip AnimatedCharacter::kAttack{Vector3f(0.0f, 1.0f, 2.0f), Vector3f(0.0f, 1.0f, 3.0f), 0.5f, false};
+const LinearClip AnimatedCharacter::kIdleClip{Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.2f, 0.0f), 1.0f, true};
+const LinearClip AnimatedCharacter::kRunClip{Vector3f(0.0f, 0.8f, 0.0f), Vector3f(1.0f, 0.8f, 0.0f), 1.0f, true};
+const LinearClip AnimatedCharacter::kAttackClip{Vector3f(0.0f, 1.0f, 2.0f), Vector3f(0.0f, 1.0f, 3.0f), 0.5f, false};
 
 void AnimatedCharacter::SetUpTestSuite()
 {
@@ -72,7 +72,7 @@ AnimatorController* AnimatedCharacter::MakeController()
 {
     auto* controller = static_cast<AnimatorController*>(
         ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
-    for (const LinearClip* recipe : {&kIdle, &kRun, &kAttack})
+    for (const LinearClip* recipe : {&kIdleClip, &kRunClip, &kAttackClip})
     {
         AnimationClip* clip = MakeClip(*recipe);
         controller->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(clip->GetInstanceID()));
@@ -82,10 +82,10 @@ AnimatorController* AnimatedCharacter::MakeController()
     const uint32_t attack = uint32_t(AnimatorStringToHash("Attack"));
     BlendTreeBuilder locomotion(blob);
     locomotion.Node1D(speed, {1, 2}, {0.0f, 1.0f});
-    locomotion.Leaf(0, kIdle.m_Length);
-    locomotion.Leaf(1, kRun.m_Length);
+    locomotion.Leaf(0, kIdleClip.m_Length);
+    locomotion.Leaf(1, kRunClip.m_Length);
     BlendTreeBuilder strike(blob);
-    strike.Leaf(2, kAttack.m_Length);
+    strike.Leaf(2, kAttackClip.m_Length);
     StateMachineBuilder machine(blob);
     machine.State(uint32_t(AnimatorStringToHash("Locomotion")), {locomotion.Build()});
     machine.State(uint32_t(AnimatorStringToHash("Attack")), {strike.Build()});

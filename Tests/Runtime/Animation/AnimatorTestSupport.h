@@ -37,9 +37,9 @@ class AnimatedCharacter : public ::testing::Test
 {
 protected:
     static constexpr int kBoneCount = 19;
-    static const LinearClip kIdle;
-    static const LinearClip kRun;
-    static const LinearClip kAttack;
+    static const LinearClip kIdleClip;
+    static const LinearClip kRunClip;
+    static const LinearClip kAttackClip;
 
     // Message handlers of class 95 may have been replaced by another
     // suite's stand-ins: the real ones are registered again.
