@@ -10,6 +10,7 @@
 #include "Runtime/Animation/Motivo/AvatarEvaluation.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,31 @@ void ExpectNear(const Vector3f& actual, const Vector3f& expected)
 
 using AnimatorComponent = AnimatedCharacter;
 
-TEST_F(AnimatorComponent, BindsLazilyToItsControllerAndWritesThePose)
+TEST_F(AnimatorComponent, BindsToItsControllerAndRebindsAfterEachSourceChange)
 {
     MakeCharacter();
-    EXPECT_FALSE(m_Animator->IsBound());
-    m_Animator->Update(0.25f);
+    // Setting the controller binds and makes the own playable.
     ASSERT_TRUE(m_Animator->IsBound());
     ASSERT_NE(m_Animator->GetControllerPlayable(), nullptr);
     EXPECT_EQ(m_Animator->GetPlayable(), m_Animator->GetControllerPlayable());
+    m_Animator->Update(0.25f);
     ExpectNear(HipsPosition(), At(kIdleClip, 0.25f));
     EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NameHash, kLocomotionState);
+
+    const MessageIdentifier* messages[] = {&kOnDidModifyAnimatorController, &kOnDidModifyMotion,
+                                           &kOnDidDeleteMotion, &kOnDidModifyAvatar};
+    for (const MessageIdentifier* message : messages)
+    {
+        SCOPED_TRACE(message->m_Name);
+        SendMessageToObject(*m_Animator, *message, MessageData{});
+        EXPECT_FALSE(m_Animator->IsBound());
+        m_Animator->Update(0.0f);
+        EXPECT_TRUE(m_Animator->IsBound());
+    }
+    // Rebinding restarted the controller; a zero step writes its first pose.
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.0f));
 }
+
 } // namespace
 } // namespace Nuvra::Testing
 
