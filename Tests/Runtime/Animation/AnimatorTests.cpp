@@ -6,16 +6,21 @@
 #include "Runtime/Animation/Bindings/AnimatorScripting.h"
 #include "Runtime/Animation/Director/DirectorGraph.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
+#include "Runtime/Animation/Director/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Motivo/AvatarEvaluation.h"
+#include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/DestroyObjects.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/StateMachineFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Nuvra::Testing
@@ -132,6 +137,209 @@ TEST_F(AnimatorInTheLoop, ParametersDriveTheStatesAndEveryFramesPose)
     bool trigger = true;
     EXPECT_EQ(m_Animator->GetBool(kAttack, trigger), kParameterDone);
     EXPECT_FALSE(trigger);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// --- Parameters and state control -------------------------------------------
+
+TEST_F(AnimatorComponent, ScriptsAndNativeCallersReachTheSameParameters)
+{
+    MakeCharacter();
+    AnimatorScripting& scripting = GetAnimatorScripting();
+    // The script face hashes "Attack" with the same function native callers use.
+    ASSERT_EQ(scripting.SetTrigger(*m_Animator, AnimatorStringToHash("Attack")), kAnimatorSuccess);
+    bool value = false;
+    EXPECT_EQ(m_Animator->GetBool(Animator::StringToHash("Attack"), value), kParameterDone);
+    EXPECT_TRUE(value);
+    EXPECT_EQ(Animator::StringToHash(nullptr), 0);
+    EXPECT_EQ(Animator::StringToHash(""), 0);
+
+    m_Animator->Update(0.1f);
+    AnimatorStateInfo managed;
+    ASSERT_EQ(scripting.GetCurrentStateInfo(*m_Animator, 0, managed), kAnimatorSuccess);
+    const AnimatorStateInfo native = m_Animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(managed.m_NameHash, kAttackState);
+    EXPECT_EQ(std::memcmp(&managed, &native, sizeof(native)), 0);
+}
+
+TEST_F(AnimatorComponent, FailedRequestsAnswerTheirCodeAndLogTheNamedWarnings)
+{
+    MakeCharacter();
+    struct Case
+    {
+        const char* m_Name;
+        int32_t m_Code;
+        const char* m_Message; // null: nothing logged
+    };
+    int32_t dummy = 0;
+    const Case cases[] = {
+        {"Grounded", m_Animator->SetInteger(kGrounded, 3), "Parameter type 'Grounded' does not match."},
+        {"Jump", m_Animator->SetBool(AnimatorStringToHash("Jump"), true), "Parameter 'Jump' does not exist."},
+        {"Speed", kParameterCurveDriven, "Parameter 'Speed' is controlled by a curve."},
+        {"Speed", m_Animator->GetInteger(kSpeed, dummy), "Parameter type 'Speed' does not match."},
+        {"Both", kParameterDone | kParameterNotFound, nullptr},
+        {"Nothing", Animator::kNoPlayable, nullptr},
+    };
+    EXPECT_EQ(cases[0].m_Code, kParameterTypeMismatch);
+    EXPECT_EQ(cases[1].m_Code, kParameterNotFound);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        LogCapture log;
+        m_Animator->ReportParameterError(c.m_Code, c.m_Name);
+        const auto entries = log.Entries();
+        if (c.m_Message == nullptr)
+        {
+            EXPECT_TRUE(entries.empty());
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].m_Message, c.m_Message);
+        EXPECT_EQ(entries[0].m_Mode & 0x200u, 0x200u);
+        EXPECT_EQ(entries[0].m_InstanceID, m_Animator->GetInstanceID());
+    }
+}
+
+TEST_F(AnimatorComponent, WithoutAGraphRequestsAnswer64AndChangeNothing)
+{
+    MakeCharacter(false);
+    bool value = true;
+    EXPECT_EQ(m_Animator->SetBool(kGrounded, true), Animator::kNoPlayable);
+    EXPECT_EQ(m_Animator->SetTrigger(kAttack), Animator::kNoPlayable);
+    EXPECT_EQ(m_Animator->GetBool(kGrounded, value), Animator::kNoPlayable);
+    EXPECT_FALSE(value);
+    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NameHash, 0u);
+    m_Animator->Update(0.5f);
+    EXPECT_FALSE(m_Animator->IsBound());
+    ExpectNear(HipsPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(AnimatorComponent, SpeedIsNeverNegativeAndReachesTheController)
+{
+    MakeCharacter();
+    const float values[] = {-1.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    for (float value : values)
+    {
+        m_Animator->SetSpeed(value);
+        EXPECT_EQ(m_Animator->GetSpeed(), 0.0f);
+    }
+    m_Animator->SetSpeed(2.0f);
+    EXPECT_EQ(m_Animator->GetControllerPlayable()->GetMemory().m_ControllerInput->m_TimeScale, 2.0f);
+    m_Animator->Update(0.125f);
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.25f));
+}
+
+TEST_F(AnimatorComponent, AnOutsideGraphReplacesTheOwnControllerOnce)
+{
+    MakeCharacter();
+    // Two controller playables: one over the character's controller, one
+    // over a controller that knows only "Speed".
+    Motivo::memory::MotivoAllocator heap(kMemAnimation);
+    auto* other = static_cast<AnimatorController*>(
+        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(other);
+    {
+        ControllerBuilder builder(other->GetBlobAllocator());
+        StateMachineBuilder machine(other->GetBlobAllocator());
+        machine.State(1, {nullptr});
+        builder.Float(uint32_t(kSpeed), 0.0f);
+        builder.Layer(builder.Machine(machine.Build()));
+        other->SetControllerConstant(builder.Build(), 0);
+        other->AwakeAfterLoad(kAwakeLoadedFromFile);
+    }
+    auto* layers = CreateAnimationPlayable<AnimationLayerMixerPlayable>(heap);
+    auto* first = CreateAnimationPlayable<AnimatorControllerPlayable>(heap);
+    auto* second = CreateAnimationPlayable<AnimatorControllerPlayable>(heap);
+    first->SetController(m_Controller);
+    second->SetController(other);
+    Playable::Connect(first, layers, -1, -1);
+    Playable::Connect(second, layers, -1, -1);
+
+    m_Animator->Play(layers, nullptr);
+    EXPECT_EQ(m_Animator->GetController(), nullptr);
+    EXPECT_EQ(m_Animator->GetControllerPlayable(), nullptr);
+    EXPECT_EQ(m_Animator->GetPlayable(), layers);
+    m_Animator->Play(layers, nullptr);
+    EXPECT_EQ(m_Animator->GetPlayable(), layers);
+
+    // One playable knows the parameter, the other does not: 1 | 4, no log.
+    LogCapture log;
+    const int32_t code = m_Animator->SetBool(kGrounded, false);
+    EXPECT_EQ(code, kParameterDone | kParameterNotFound);
+    m_Animator->ReportParameterError(code, "Grounded");
+    EXPECT_EQ(m_Animator->SetFloat(kSpeed, 1.0f), kParameterDone);
+    EXPECT_TRUE(log.Entries().empty());
+    // A jump needs the animator's own controller.
+    m_Animator->Play(int32_t(kAttackState), 0, 0.0f);
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(first->GetStateMachineMemory(0)->m_CurrentStateIndex, 0u);
+
+    DestroyObjectChecked(m_Character, true);
+    m_Character = nullptr;
+    for (AnimatorControllerPlayable* playable : {first, second})
+    {
+        playable->DestroyBehaviours();
+        playable->SetController(nullptr);
+    }
+    DeallocateTree(*layers);
+    Playable::Disconnect(layers, 1);
+    Playable::Disconnect(layers, 0);
+    first->DestroyTree(heap);
+    second->DestroyTree(heap);
+    layers->DestroyTree(heap);
+}
+
+// --- The component --------------------------------------------------------------
+
+TEST_F(AnimatorComponent, UpdateModesPickTheClockAndThePhases)
+{
+    MakeCharacter();
+    struct Case
+    {
+        int32_t m_Mode;
+        DirectorTimeMode m_Time;
+        DirectorUpdatePhase m_Update;
+        DirectorUpdatePhase m_Pose;
+    };
+    const Case cases[] = {
+        {Animator::kUpdateNormal, kDirectorTimeGame, kDirectorBeforeAnimation, kDirectorAfterAnimation},
+        {Animator::kUpdateAnimatePhysics, kDirectorTimeGame, kDirectorFixedUpdate, kDirectorFixedEnd},
+        {Animator::kUpdateUnscaledTime, kDirectorTimeUnscaled, kDirectorBeforeAnimation, kDirectorAfterAnimation},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Mode);
+        m_Animator->SetUpdateMode(c.m_Mode);
+        EXPECT_EQ(m_Animator->GetTimeMode(), c.m_Time);
+        dynamic_array<DirectorUpdateCallback> callbacks(kMemTempAlloc);
+        m_Animator->GetUpdateCallbacks(callbacks);
+        ASSERT_EQ(callbacks.size(), 2u);
+        EXPECT_EQ(callbacks[0].m_Phase, c.m_Update);
+        EXPECT_EQ(callbacks[1].m_Phase, c.m_Pose);
+        ASSERT_NE(m_Animator->GetGraph(), nullptr);
+        EXPECT_EQ(m_Animator->GetGraph()->GetUpdatePhase(), c.m_Update);
+    }
+}
+
+TEST_F(AnimatorComponent, ATransformChangeOfScaleOnlyMovesOnlyTheAvatarScale)
+{
+    MakeCharacter();
+    Transform& root = m_Character->GetTransform();
+    root.SetLocalScale(Vector3f(2.0f, 3.0f, 4.0f));
+    root.SetLocalPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    const Motivo::xform before = m_Animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX;
+    m_Animator->OnTransformChanged(8);
+    const Motivo::xform& after = m_Animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX;
+    EXPECT_EQ(after.t, before.t);
+    EXPECT_EQ(after.q, before.q);
+    EXPECT_EQ(after.s, Motivo::float4(2.0f, 3.0f, 4.0f, 1.0f));
+    m_Animator->OnTransformChanged(1);
+    EXPECT_EQ(after.t, Motivo::float4(5.0f, 0.0f, 0.0f, 0.0f));
 }
 } // namespace
 } // namespace Nuvra::Testing
