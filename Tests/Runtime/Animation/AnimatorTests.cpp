@@ -13,6 +13,7 @@
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/StateMachineFixtures.h"
@@ -340,6 +341,117 @@ TEST_F(AnimatorComponent, ATransformChangeOfScaleOnlyMovesOnlyTheAvatarScale)
     EXPECT_EQ(after.s, Motivo::float4(2.0f, 3.0f, 4.0f, 1.0f));
     m_Animator->OnTransformChanged(1);
     EXPECT_EQ(after.t, Motivo::float4(5.0f, 0.0f, 0.0f, 0.0f));
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// --- Visibility -------------------------------------------------------------------
+
+class AnimatorVisibility : public AnimatorInTheLoop
+{
+protected:
+    // Mesh renderers on the hips and the next two bones.
+    void AddRenderers()
+    {
+        Transform* bone = m_Hips;
+        for (int i = 0; i < 3; ++i)
+        {
+            EngineString error;
+            m_Renderers.push_back(
+                static_cast<Renderer*>(bone->GetGameObject().AddComponent(ClassIDs::MeshRenderer, nullptr, &error)));
+            bone = &bone->GetChild(0);
+        }
+    }
+    std::vector<Renderer*> m_Renderers;
+};
+
+TEST_F(AnimatorVisibility, WithoutRenderersOnlyCullingModeZeroIsVisible)
+{
+    MakeCharacter();
+    const int32_t modes[] = {Animator::kAlwaysAnimate, Animator::kCullEvaluation, Animator::kCullCompletely};
+    for (int32_t mode : modes)
+    {
+        m_Animator->SetCullingMode(mode);
+        EXPECT_EQ(m_Animator->IsVisible(), mode == Animator::kAlwaysAnimate) << mode;
+    }
+}
+
+TEST_F(AnimatorVisibility, AddedRenderersAreTrackedAndADestroyedOneLeavesTheLastInItsPlace)
+{
+    MakeCharacter();
+    AddRenderers();
+    m_Animator->SetCullingMode(Animator::kCullEvaluation);
+    ASSERT_EQ(m_Animator->GetRendererIDs().size(), 3u);
+    EXPECT_FALSE(m_Animator->IsVisible());
+    m_Renderers[1]->RendererBecameVisible();
+    EXPECT_TRUE(m_Animator->IsVisible());
+    const int32_t last = m_Renderers[2]->GetInstanceID();
+    const int32_t second = m_Renderers[1]->GetInstanceID();
+    DestroyObjectChecked(m_Renderers[0], true);
+    ASSERT_EQ(m_Animator->GetRendererIDs().size(), 2u);
+    EXPECT_EQ(m_Animator->GetRendererIDs()[0], last);
+    EXPECT_EQ(m_Animator->GetRendererIDs()[1], second);
+    // The visible one goes: nothing tracked is visible any more.
+    DestroyObjectChecked(m_Renderers[1], true);
+    EXPECT_FALSE(m_Animator->IsVisible());
+
+    // A renderer added beside the animator is tracked from then on.
+    EngineString error;
+    auto* own = static_cast<Renderer*>(m_Character->AddComponent(ClassIDs::MeshRenderer, nullptr, &error));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(m_Animator->GetRendererIDs()[0], own->GetInstanceID());
+    own->RendererBecameVisible();
+    EXPECT_TRUE(m_Animator->IsVisible());
+}
+
+TEST_F(AnimatorVisibility, CullingEvaluationAdvancesUnseenAndWritesOnlyOnceSeen)
+{
+    MakeCharacter();
+    AddRenderers();
+    m_Animator->SetCullingMode(Animator::kCullEvaluation);
+    const Vector3f start = HipsPosition();
+    for (int i = 0; i < 4; ++i)
+        Frame(0.125f);
+    // The state machine ran, the pose stayed where it was.
+    EXPECT_FLOAT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.5f);
+    ExpectNear(HipsPosition(), start);
+    // Seen with a zero frame delta: no catch-up; the next frame writes.
+    m_Renderers[0]->RendererBecameVisible();
+    ExpectNear(HipsPosition(), start);
+    Frame(0.125f);
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.625f));
+}
+
+TEST_F(AnimatorVisibility, CullingCompletelyRunsOnlyTheFirstEvaluationUnseen)
+{
+    MakeCharacter();
+    AddRenderers();
+    m_Animator->SetCullingMode(Animator::kCullCompletely);
+    Frame(0.125f);
+    // The first evaluation is still pending, so the update pass ran.
+    EXPECT_FLOAT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.125f);
+    EXPECT_TRUE(m_Animator->GetAvatarDataSet().m_AvatarMemory->m_FirstEval);
+    m_Renderers[2]->RendererBecameVisible();
+    Frame(0.125f);
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.25f));
+    EXPECT_FALSE(m_Animator->GetAvatarDataSet().m_AvatarMemory->m_FirstEval);
+}
+
+TEST_F(AnimatorVisibility, DeactivationStopsTrackingAndReleasesAnimatedSheets)
+{
+    MakeCharacter();
+    m_Animator->SetCullingMode(Animator::kCullEvaluation);
+    AddRenderers();
+    m_Character->Deactivate(kNormalDeactivate);
+    EXPECT_TRUE(m_Animator->GetRendererIDs().empty());
+    EXPECT_TRUE(m_Animator->GetPropertyRendererIDs().empty());
+    EXPECT_FALSE(m_Animator->IsBound());
+    m_Renderers[0]->RendererBecameVisible();
+    EXPECT_FALSE(m_Animator->IsVisible());
 }
 } // namespace
 } // namespace Nuvra::Testing
