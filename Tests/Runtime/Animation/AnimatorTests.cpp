@@ -14,7 +14,12 @@
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Objects/AnimatorMoveRecord.h"
 #include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
@@ -454,4 +459,144 @@ TEST_F(AnimatorVisibility, DeactivationStopsTrackingAndReleasesAnimatedSheets)
     EXPECT_FALSE(m_Animator->IsVisible());
 }
 } // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+// --- Root motion and re-entry -----------------------------------------------------
+
+// A body that receives the built-in move: it records the record and, when
+// told, moves the object itself and marks the record handled.
+class MoveRecordBody : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(MoveRecordBody, ClassIDs::Rigidbody, Component)
+public:
+    MoveRecordBody(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void OnMove(Object& receiver, int32_t, const MessageData& data)
+    {
+        auto& body = static_cast<MoveRecordBody&>(receiver);
+        AnimatorMoveRecord& record = *data.GetPointer<AnimatorMoveRecord>();
+        ++body.m_Moves;
+        body.m_Last = record;
+        if (body.m_Handle)
+        {
+            body.GetGameObject().GetTransform().SetPosition(body.m_MoveTo);
+            record.m_Handled = 1;
+        }
+    }
+    int m_Moves = 0;
+    AnimatorMoveRecord m_Last;
+    bool m_Handle = false;
+    Vector3f m_MoveTo;
+};
+
+// Stands for a script with "OnAnimatorMove": it moves the object and may
+// try to update the animator from inside the callback.
+class MoveHandlerScript : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(MoveHandlerScript, ClassIDs::Rigidbody2D, Component)
+public:
+    MoveHandlerScript(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void OnMove(Object& receiver, int32_t, const MessageData&)
+    {
+        auto& script = static_cast<MoveHandlerScript&>(receiver);
+        ++script.m_Moves;
+        script.GetGameObject().GetTransform().SetPosition(script.m_MoveTo);
+        if (script.m_UpdateInside)
+            script.GetGameObject().QueryComponent<Animator>()->Update(0.1f);
+    }
+    int m_Moves = 0;
+    Vector3f m_MoveTo;
+    bool m_UpdateInside = false;
+};
+
+template <class TransferFunction> void MoveRecordBody::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+template <class TransferFunction> void MoveHandlerScript::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+namespace
+{
+class AnimatorRootMotion : public AnimatedCharacter
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        AnimatedCharacter::SetUpTestSuite();
+        RegisterMessageHandler(ClassIDs::Rigidbody, kOnAnimatorMoveBuiltin, &MoveRecordBody::OnMove,
+                               kMessageParameterAnimatorMove);
+        RegisterMessageHandler(ClassIDs::Rigidbody2D, kOnAnimatorMove, &MoveHandlerScript::OnMove,
+                               kMessageParameterNone);
+        BuildMessageTable();
+    }
+    template <class T> T& Attach()
+    {
+        auto* component = static_cast<T*>(T::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(component);
+        m_Character->AddComponentInternal(component);
+        return *component;
+    }
+    const Motivo::xform& AvatarX() const { return m_Animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX; }
+};
+
+TEST_F(AnimatorRootMotion, ABodyGetsTheMoveAndAHandledMoveStopsTheBuiltInWrite)
+{
+    MakeCharacter();
+    m_Animator->SetApplyRootMotion(true);
+    MoveRecordBody& body = Attach<MoveRecordBody>();
+    Transform& root = m_Character->GetTransform();
+    root.SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    m_Animator->OnTransformChanged(3);
+
+    // Not handled: the built-in write puts the object at the avatar root.
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(body.m_Moves, 1);
+    EXPECT_EQ(body.m_Last.m_Handled, 0);
+    EXPECT_EQ(body.m_Last.m_TargetRotation, Quaternionf::Identity());
+    ExpectNear(root.GetPosition(), Vector3f(1.0f, 0.0f, 0.0f));
+
+    // Handled: the body's own move stands and the avatar root follows it.
+    body.m_Handle = true;
+    body.m_MoveTo = Vector3f(4.0f, 0.0f, 0.0f);
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(body.m_Moves, 2);
+    ExpectNear(root.GetPosition(), Vector3f(4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(AvatarX().t, Motivo::float4(4.0f, 0.0f, 0.0f, 0.0f));
+
+    // Without root motion applied nothing is sent.
+    m_Animator->SetApplyRootMotion(false);
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(body.m_Moves, 2);
+}
+
+TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromInside)
+{
+    MakeCharacter();
+    m_Animator->SetApplyRootMotion(true);
+    MoveRecordBody& body = Attach<MoveRecordBody>();
+    MoveHandlerScript& script = Attach<MoveHandlerScript>();
+    script.m_MoveTo = Vector3f(0.0f, 0.0f, 7.0f);
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(script.m_Moves, 1);
+    EXPECT_EQ(body.m_Moves, 0) << "no built-in move once a script moves";
+    EXPECT_EQ(AvatarX().t, Motivo::float4(0.0f, 0.0f, 7.0f, 0.0f));
+
+    // Re-entry from the callback is refused with a warning, once.
+    script.m_UpdateInside = true;
+    LogCapture log;
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(script.m_Moves, 2);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].m_Mode & 0x200u, 0x200u);
+    // The pose pass after the refusal still ran: idle at 0.2 s.
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.2f));
+}
+} // namespace
+
+NUVRA_IMPLEMENT_OBJECT_CLASS(MoveRecordBody)
+NUVRA_IMPLEMENT_OBJECT_CLASS(MoveHandlerScript)
 } // namespace Nuvra::Testing
