@@ -19,7 +19,13 @@
 #include "Runtime/Objects/ImplementObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Serialize/BinaryStreamWriter.h"
+#include "Runtime/Serialize/MemoryCacheReader.h"
+#include "Runtime/Serialize/MemoryCacheWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeGenerator.h"
+#include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
@@ -599,4 +605,91 @@ TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromIns
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveRecordBody)
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveHandlerScript)
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+// --- The stored form ----------------------------------------------------------------
+
+// An Animator as version 2 stored it: a physics switch after the two modes.
+struct OldAnimatorLayout
+{
+    static constexpr const char* kTypeName = "Animator";
+    int32_t m_CullingMode = 1;
+    int32_t m_UpdateMode = 2;
+    bool m_WriteAnimatePhysics = true;
+    bool m_AnimatePhysics = false;
+    bool m_LinearVelocityBlending = true;
+    bool m_AllowConstantClipSamplingOptimization = false;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(m_CullingMode, "m_CullingMode");
+        transfer.Transfer(m_UpdateMode, "m_UpdateMode");
+        if (m_WriteAnimatePhysics)
+            transfer.Transfer(m_AnimatePhysics, "m_AnimatePhysics");
+        transfer.Transfer(m_LinearVelocityBlending, "m_LinearVelocityBlending");
+        transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization");
+    }
+};
+
+void ReadOld(Animator& animator, OldAnimatorLayout old)
+{
+    TypeTree tree;
+    TypeTreeGenerator generator(tree, kTransferNoFlags);
+    generator.BeginNode("Base", "Animator", &old, kMetaNoFlags);
+    old.Transfer(generator);
+    generator.EndNode();
+    dynamic_array<uint8_t> bytes(kMemSerialization);
+    MemoryCacheWriter provider(bytes);
+    BinaryStreamWriter writer;
+    writer.GetCachedWriter().Open(&provider);
+    old.Transfer(writer);
+    writer.GetCachedWriter().Finish();
+    MemoryCacheReader input(bytes);
+    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, tree.Root(), 0, bytes.size());
+    reader.GetCachedReader().Open(&input, 0, bytes.size());
+    ASSERT_NE(reader.BeginTransfer("Base", "Animator", nullptr, 0), TypeTreeGuidedReader::kFieldAbsent);
+    animator.TransferGuidedRead(reader);
+    reader.EndTransfer();
+    reader.GetCachedReader().Close();
+}
+
+TEST_F(AnimatorComponent, OldDataTurnsThePhysicsSwitchIntoTheUpdateModeAndResetKeepsTwoFields)
+{
+    MakeCharacter(false);
+    struct Case
+    {
+        const char* m_Name;
+        bool m_Written;
+        bool m_Physics;
+        int32_t m_Mode;
+    };
+    const Case cases[] = {
+        {"physics on", true, true, Animator::kUpdateAnimatePhysics},
+        {"physics off", true, false, Animator::kUpdateNormal},
+        {"no switch stored", false, false, Animator::kUpdateNormal},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        OldAnimatorLayout old;
+        old.m_WriteAnimatePhysics = c.m_Written;
+        old.m_AnimatePhysics = c.m_Physics;
+        ReadOld(*m_Animator, old);
+        EXPECT_EQ(m_Animator->GetUpdateMode(), c.m_Mode);
+        EXPECT_EQ(m_Animator->GetCullingMode(), 1);
+    }
+    m_Animator->SetApplyRootMotion(true);
+    m_Animator->ResetToDefaults();
+    EXPECT_EQ(m_Animator->GetCullingMode(), Animator::kAlwaysAnimate);
+    EXPECT_EQ(m_Animator->GetUpdateMode(), Animator::kUpdateNormal);
+    EXPECT_FALSE(m_Animator->GetApplyRootMotion());
+    EXPECT_TRUE(m_Animator->GetHasTransformHierarchy());
+    EXPECT_TRUE(m_Animator->GetLinearVelocityBlending());
+    EXPECT_FALSE(m_Animator->GetAllowConstantClipSamplingOptimization());
+}
+} // namespace
 } // namespace Nuvra::Testing
