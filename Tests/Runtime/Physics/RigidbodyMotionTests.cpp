@@ -175,7 +175,7 @@ TEST_F(PhysicsTest, RootMotionFollowsTheAnimatorWhileGravityWeightKeepsTheFall)
     // Weight 0: the animator's vertical motion, and gravity is cancelled.
     AnimatorMoveRecord lift;
     lift.m_DeltaPosition = Vector3f(0, 0.02f, 0);
-    lift.m_Rotation = facing;
+    lift.m_TargetRotation = facing;
     body.ApplyRootMotion(lift, 50.0f);
     EXPECT_NEAR(body.GetVelocity().y, 1.0f, 1e-4f);
     FixedStepPhysics(0.02f);
