@@ -155,46 +155,77 @@ void Animator::ReportParameterError(int32_t code, const char* name) const
 
 namespace
 {
+// A managed Animator whose native object is not an Animator (a stand-in)
+// is answered as an animator without a controller.
 class AnimatorComponentScripting final : public AnimatorScripting
 {
 public:
-    static Animator& Of(Behaviour& behaviour) { return static_cast<Animator&>(behaviour); }
+    static Animator* Of(Behaviour& behaviour) { return dynamic_cast<Animator*>(&behaviour); }
 
-    void SetApplyRootMotion(Behaviour& animator, bool apply) override { Of(animator).SetApplyRootMotion(apply); }
-    void SetLayerWeight(Behaviour& animator, int32_t layer, float weight) override
+    void SetApplyRootMotion(Behaviour& behaviour, bool apply) override
     {
-        Of(animator).SetLayerWeight(layer, weight);
+        if (Animator* animator = Of(behaviour))
+            animator->SetApplyRootMotion(apply);
+    }
+    void SetLayerWeight(Behaviour& behaviour, int32_t layer, float weight) override
+    {
+        if (Animator* animator = Of(behaviour))
+            animator->SetLayerWeight(layer, weight);
     }
     int32_t GetCurrentStateInfo(Behaviour& behaviour, int32_t layer, AnimatorStateInfo& info) override
     {
-        Animator& animator = Of(behaviour);
-        info = animator.GetCurrentAnimatorStateInfo(layer);
-        return animator.GetPlayable() != nullptr ? kAnimatorSuccess : kAnimatorNoController;
+        Animator* animator = Of(behaviour);
+        if (animator == nullptr || animator->GetPlayable() == nullptr)
+            return kAnimatorNoController;
+        info = animator->GetCurrentAnimatorStateInfo(layer);
+        return kAnimatorSuccess;
     }
-    float GetSpeed(Behaviour& animator) override { return Of(animator).GetSpeed(); }
-    void SetSpeed(Behaviour& animator, float speed) override { Of(animator).SetSpeed(speed); }
-    void Play(Behaviour& animator, int32_t stateHash, int32_t layer, float normalizedTime, float, float) override
+    float GetSpeed(Behaviour& behaviour) override
     {
-        Of(animator).Play(stateHash, layer, normalizedTime);
+        Animator* animator = Of(behaviour);
+        return animator != nullptr ? animator->GetSpeed() : 1.0f;
     }
-    int32_t SetBool(Behaviour& animator, int32_t nameHash, bool value) override
+    void SetSpeed(Behaviour& behaviour, float speed) override
     {
-        return Of(animator).SetBool(nameHash, value);
+        if (Animator* animator = Of(behaviour))
+            animator->SetSpeed(speed);
     }
-    int32_t SetInteger(Behaviour& animator, int32_t nameHash, int32_t value) override
+    void Play(Behaviour& behaviour, int32_t stateHash, int32_t layer, float normalizedTime, float, float) override
     {
-        return Of(animator).SetInteger(nameHash, value);
+        if (Animator* animator = Of(behaviour))
+            animator->Play(stateHash, layer, normalizedTime);
     }
-    int32_t SetTrigger(Behaviour& animator, int32_t nameHash) override { return Of(animator).SetTrigger(nameHash); }
-    int32_t GetBool(Behaviour& animator, int32_t nameHash, bool& value) override
+    int32_t SetBool(Behaviour& behaviour, int32_t nameHash, bool value) override
     {
+        Animator* animator = Of(behaviour);
+        return animator != nullptr ? animator->SetBool(nameHash, value) : kAnimatorNoController;
+    }
+    int32_t SetInteger(Behaviour& behaviour, int32_t nameHash, int32_t value) override
+    {
+        Animator* animator = Of(behaviour);
+        return animator != nullptr ? animator->SetInteger(nameHash, value) : kAnimatorNoController;
+    }
+    int32_t SetTrigger(Behaviour& behaviour, int32_t nameHash) override
+    {
+        Animator* animator = Of(behaviour);
+        return animator != nullptr ? animator->SetTrigger(nameHash) : kAnimatorNoController;
+    }
+    int32_t GetBool(Behaviour& behaviour, int32_t nameHash, bool& value) override
+    {
+        Animator* animator = Of(behaviour);
+        if (animator == nullptr)
+            return kAnimatorNoController;
         bool read = false;
-        const int32_t code = Of(animator).GetBool(nameHash, read);
+        const int32_t code = animator->GetBool(nameHash, read);
         if (code == kAnimatorSuccess)
             value = read;
         return code;
     }
-    void Update(Behaviour& animator, float deltaTime) override { Of(animator).Update(deltaTime); }
+    void Update(Behaviour& behaviour, float deltaTime) override
+    {
+        if (Animator* animator = Of(behaviour))
+            animator->Update(deltaTime);
+    }
 };
 
 AnimatorComponentScripting s_AnimatorComponentScripting;
