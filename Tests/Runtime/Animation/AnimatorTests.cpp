@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Director/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Motivo/AvatarEvaluation.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
@@ -690,6 +691,45 @@ TEST_F(AnimatorComponent, OldDataTurnsThePhysicsSwitchIntoTheUpdateModeAndResetK
     EXPECT_TRUE(m_Animator->GetHasTransformHierarchy());
     EXPECT_TRUE(m_Animator->GetLinearVelocityBlending());
     EXPECT_FALSE(m_Animator->GetAllowConstantClipSamplingOptimization());
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(AnimatorComponent, AZeroManualUpdateWritesTheNewBlendWithoutAdvancing)
+{
+    MakeCharacter();
+    m_Animator->Update(0.25f);
+    ASSERT_EQ(m_Animator->SetFloat(kSpeed, 1.0f), kParameterDone);
+    m_Animator->Update(0.0f);
+    EXPECT_FLOAT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.25f);
+    ExpectNear(HipsPosition(), At(kRunClip, 0.25f));
+}
+
+TEST_F(AnimatorComponent, PlayJumpsToTheStateAtTheNextUpdate)
+{
+    MakeCharacter();
+    m_Animator->Update(0.1f);
+    m_Animator->Play(int32_t(kAttackState), 0, 0.5f);
+    EXPECT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NameHash, kLocomotionState);
+    m_Animator->Update(0.0f);
+    const AnimatorStateInfo state = m_Animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(state.m_NameHash, kAttackState);
+    ExpectNear(HipsPosition(), At(kAttackClip, state.m_NormalizedTime * kAttackClip.m_Length));
+}
+
+TEST_F(AnimatorComponent, TheClearAllHookUnbindsEveryAnimatorUntilItsNextUse)
+{
+    MakeCharacter();
+    m_Animator->Update(0.1f);
+    ASSERT_TRUE(m_Animator->IsBound());
+    GetGlobalCallbacks().m_ModuleHook1.Invoke();
+    EXPECT_FALSE(m_Animator->IsBound());
+    m_Animator->Update(0.1f);
+    EXPECT_TRUE(m_Animator->IsBound());
 }
 } // namespace
 } // namespace Nuvra::Testing
