@@ -13,21 +13,19 @@ namespace Nuvra::Testing
 {
 using namespace Motivo;
 
-const LinearClip AnimatedCharacter::kIdleClip{Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.2f, 0.0f), 1.0f, true};
-const LinearClip AnimatedCharacter::kRunClip{Vector3f(0.0f, 0.8f, 0.0f), Vector3f(1.0f, 0.8f, 0.0f), 1.0f, true};
-const LinearClip AnimatedCharacter::kAttackClip{Vector3f(0.0f, 1.0f, 2.0f), Vector3f(0.0f, 1.0f, 3.0f), 0.5f, false};
+const LinearClip AnimatedCharacterParts::kIdleClip{Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.2f, 0.0f), 1.0f, true};
+const LinearClip AnimatedCharacterParts::kRunClip{Vector3f(0.0f, 0.8f, 0.0f), Vector3f(1.0f, 0.8f, 0.0f), 1.0f, true};
+const LinearClip AnimatedCharacterParts::kAttackClip{Vector3f(0.0f, 1.0f, 2.0f), Vector3f(0.0f, 1.0f, 3.0f), 0.5f, false};
 
-void AnimatedCharacter::SetUpTestSuite()
+void AnimatedCharacterParts::RegisterAnimatorMessages()
 {
     Animator::RegisterMessageHandlers();
     BuildMessageTable();
 }
 
-void AnimatedCharacter::SetUp() {}
-
-void AnimatedCharacter::TearDown()
+void AnimatedCharacterParts::ReleaseCharacter()
 {
-    if (m_Character != nullptr)
+    if (m_Character != nullptr && m_OwnsCharacter)
         DestroyObjectChecked(m_Character, true);
     m_Character = nullptr;
     if (m_Controller != nullptr)
@@ -41,13 +39,13 @@ void AnimatedCharacter::TearDown()
     m_Extra.clear();
 }
 
-Vector3f AnimatedCharacter::At(const LinearClip& clip, float time)
+Vector3f AnimatedCharacterParts::At(const LinearClip& clip, float time)
 {
     const float t = time / clip.m_Length;
     return clip.m_From + (clip.m_To - clip.m_From) * t;
 }
 
-AnimationClip* AnimatedCharacter::MakeClip(const LinearClip& recipe)
+AnimationClip* AnimatedCharacterParts::MakeClip(const LinearClip& recipe)
 {
     AnimatorClipRecipe shape;
     shape.m_Dense = 3;
@@ -68,7 +66,7 @@ AnimationClip* AnimatedCharacter::MakeClip(const LinearClip& recipe)
     return clip;
 }
 
-AnimatorController* AnimatedCharacter::MakeController()
+AnimatorController* AnimatedCharacterParts::MakeController()
 {
     auto* controller = static_cast<AnimatorController*>(
         ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
@@ -105,9 +103,17 @@ AnimatorController* AnimatedCharacter::MakeController()
     return controller;
 }
 
-void AnimatedCharacter::MakeCharacter(bool withController)
+void AnimatedCharacterParts::MakeCharacter(bool withController, GameObject* onto)
 {
-    m_Character = CreateGameObject("Character", "Transform", "Animator", nullptr);
+    m_OwnsCharacter = onto == nullptr;
+    if (onto != nullptr)
+    {
+        EngineString error;
+        onto->AddComponent(ClassIDs::Animator, nullptr, &error);
+        m_Character = onto;
+    }
+    else
+        m_Character = CreateGameObject("Character", "Transform", "Animator", nullptr);
     m_Animator = m_Character->QueryComponent<Animator>();
     Transform* parent = &m_Character->GetTransform();
     for (int i = 0; i < kBoneCount; ++i)

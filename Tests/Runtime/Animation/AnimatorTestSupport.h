@@ -33,9 +33,10 @@ struct LinearClip
     bool m_Loop = true;
 };
 
-class AnimatedCharacter : public ::testing::Test
+// The character's parts, for fixtures of any base.
+class AnimatedCharacterParts
 {
-protected:
+public:
     static constexpr int kBoneCount = 19;
     static const LinearClip kIdleClip;
     static const LinearClip kRunClip;
@@ -43,12 +44,12 @@ protected:
 
     // Message handlers of class 95 may have been replaced by another
     // suite's stand-ins: the real ones are registered again.
-    static void SetUpTestSuite();
-    void SetUp() override;
-    void TearDown() override;
+    static void RegisterAnimatorMessages();
+    void ReleaseCharacter();
 
-    // Builds the character; with a controller unless told otherwise.
-    void MakeCharacter(bool withController = true);
+    // Builds the character; with a controller unless told otherwise. With
+    // onto, the animator and the bones go on that game object instead.
+    void MakeCharacter(bool withController = true, GameObject* onto = nullptr);
     AnimationClip* MakeClip(const LinearClip& recipe);
     // A controller with the two states above over clips idle, run, attack.
     AnimatorController* MakeController();
@@ -63,5 +64,13 @@ protected:
     AnimatorController* m_Controller = nullptr;
     std::vector<AnimationClip*> m_Clips;
     std::vector<Object*> m_Extra;
+    bool m_OwnsCharacter = true;
+};
+
+class AnimatedCharacter : public ::testing::Test, public AnimatedCharacterParts
+{
+protected:
+    static void SetUpTestSuite() { RegisterAnimatorMessages(); }
+    void TearDown() override { ReleaseCharacter(); }
 };
 } // namespace Nuvra::Testing
