@@ -451,8 +451,8 @@ bool Animator::SendStateMachineBehaviourMessages(uint32_t mask)
                 AnimatorStateInfo info;
                 if (!playable->GetStateInfo(layer, uint32_t(slot.m_StateIndex), info))
                     continue;
-                // Enter and exit are sent once; update and move stay due.
-                slot.m_Messages &= ~(selected & uint32_t(kStateMachineMessageEnter | kStateMachineMessageExit));
+                // Read and cleared: the next evaluation marks what is due again.
+                slot.m_Messages &= ~selected;
                 for (uint32_t bit = 1; bit <= kStateMachineMessageIK; bit <<= 1)
                 {
                     if ((selected & bit) != 0)
