@@ -661,6 +661,9 @@ void Animator::DestroyOwnPlayable()
         return;
     if (m_Playable == m_ControllerPlayable)
         m_Playable = nullptr;
+    // No graph, queued or registered, may name the freed root.
+    if (DirectorManager* manager = GetDirectorManager())
+        manager->ForgetRoot(m_ControllerPlayable);
     DeallocateTree(*m_ControllerPlayable);
     m_ControllerPlayable->DestroyTree(m_Allocator);
     m_ControllerPlayable = nullptr;
