@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Director/DirectorPlayer.h"
 #include "Runtime/Animation/Legacy/Animation.h"
@@ -29,6 +30,10 @@ void RegisterAnimationClasses(ClassRegistry& registry)
     // director's loop hooks; its clean-up undoes both.
     registry.SetClassRegistrationCallback(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass,
                                           &DirectorPlayer::InitializeClass, nullptr, &DirectorPlayer::CleanupClass);
+    // The component's start-up registers its message handlers, the renamed
+    // blob fields and the clear-all hook; its clean-up drops the hook.
+    registry.SetClassRegistrationCallback(Animator::kClassID, &Animator::RegisterClass, &Animator::InitializeClass,
+                                          nullptr, &Animator::CleanupClass);
     // The legacy component's start-up makes the AnimationManager and fills
     // the loop's animation hook; its clean-up undoes both.
     registry.SetClassRegistrationCallback(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass,
@@ -45,6 +50,8 @@ void RegisterAnimationClasses()
     Motivo::InstallHumanKernels();
     // Before any script class cache is built, so behaviours' hooks are found.
     RegisterStateMachineBehaviourMethods();
+    // Scripts' animator calls reach the component from now on.
+    InstallAnimatorScripting();
     RegisterAnimationClasses(GetClassRegistry());
 }
 } // namespace Nuvra

@@ -160,7 +160,7 @@ ControllerManagerHooks s_ManagerHooks;
 
 void HandleAnimatorMove(Object& receiver, int32_t, const MessageData& data)
 {
-    if (auto* record = data.GetPointer<RootMotionRecord>())
+    if (auto* record = data.GetPointer<AnimatorMoveRecord>())
         static_cast<CharacterController&>(receiver).ApplyAnimatorMove(*record);
 }
 } // namespace
@@ -544,7 +544,7 @@ bool CharacterController::SimpleMove(const Vector3f& speed)
     return (m_CollisionFlags & kCollidedBelow) != 0;
 }
 
-void CharacterController::ApplyAnimatorMove(RootMotionRecord& record)
+void CharacterController::ApplyAnimatorMove(AnimatorMoveRecord& record)
 {
     if (!GetEnabled())
         return;
@@ -553,7 +553,7 @@ void CharacterController::ApplyAnimatorMove(RootMotionRecord& record)
     const float w = std::clamp(record.m_GravityWeight, 0.0f, 1.0f);
     const Vector3f& d = record.m_DeltaPosition;
     Move(Vector3f(d.x, m_FallingSpeed * dt * w + d.y * (1.0f - w), d.z));
-    GetGameObject().GetTransform().SetRotation(record.m_Rotation);
+    GetGameObject().GetTransform().SetRotation(record.m_TargetRotation);
     record.m_Handled = 1;
 }
 

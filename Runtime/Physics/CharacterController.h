@@ -19,7 +19,7 @@
 namespace Nuvra
 {
 class CharacterController;
-struct RootMotionRecord;
+struct AnimatorMoveRecord;
 
 // The kit's query filter for one controller: what its capsule may hit.
 class ControllerContactFilter : public PhysicsKit::QueryFilterCallback
@@ -79,7 +79,7 @@ public:
     bool SimpleMove(const Vector3f& speed);
     // The animator's root motion: moves by it under the gravity weight and
     // takes its rotation.
-    void ApplyAnimatorMove(RootMotionRecord& record);
+    void ApplyAnimatorMove(AnimatorMoveRecord& record);
 
     Vector3f GetVelocity() const { return m_Velocity; }
     uint8_t GetCollisionFlags() const { return m_CollisionFlags; }

@@ -15,19 +15,11 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/AnimatorMoveRecord.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 namespace Nuvra
 {
-// The data of OnAnimatorMoveBuiltin: the animator's root motion for a frame.
-struct RootMotionRecord
-{
-    Vector3f m_DeltaPosition;
-    Quaternionf m_Rotation = Quaternionf::Identity();
-    float m_GravityWeight = 0.0f;
-    uint8_t m_Handled = 0;
-};
-
 class Rigidbody : public Component
 {
     NUVRA_DECLARE_OBJECT_CLASS(Rigidbody, Component)
@@ -99,7 +91,7 @@ public:
     void SetPosition(const Vector3f& position);
     void SetRotation(const Quaternionf& rotation);
     // Applies the record unless already handled and marks it handled.
-    void ApplyRootMotion(RootMotionRecord& record, float inverseDeltaTime);
+    void ApplyRootMotion(AnimatorMoveRecord& record, float inverseDeltaTime);
     // The reaction to the Transform being moved by other code.
     void TransformChanged(uint32_t mask);
     static void InitializeClass();

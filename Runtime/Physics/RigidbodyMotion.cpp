@@ -57,7 +57,7 @@ void HandleTransformChanged(Object& receiver, int32_t, const MessageData& data)
 
 void HandleAnimatorMove(Object& receiver, int32_t, const MessageData& data)
 {
-    if (auto* record = data.GetPointer<RootMotionRecord>())
+    if (auto* record = data.GetPointer<AnimatorMoveRecord>())
         static_cast<Rigidbody&>(receiver).ApplyRootMotion(*record, GetTimeManagerInterface().GetInverseDeltaTime());
 }
 
@@ -282,14 +282,14 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
     Teleport(pose);
 }
 
-void Rigidbody::ApplyRootMotion(RootMotionRecord& record, float inverseDeltaTime)
+void Rigidbody::ApplyRootMotion(AnimatorMoveRecord& record, float inverseDeltaTime)
 {
     if (m_Actor == nullptr || record.m_Handled != 0)
         return;
     if (m_IsKinematic)
     {
         SetPosition(GetPosition() + record.m_DeltaPosition);
-        SetRotation(record.m_Rotation);
+        SetRotation(record.m_TargetRotation);
     }
     else
     {
@@ -303,7 +303,7 @@ void Rigidbody::ApplyRootMotion(RootMotionRecord& record, float inverseDeltaTime
         if ((m_Actor->getActorFlags() & PhysicsKit::kActorDisableGravity) == 0 && manager != nullptr)
             AddForce(manager->GetGravity() * (w - 1.0f), 0);
         SetVelocity(RotateVectorByQuaternion(r, local));
-        MoveRotation(record.m_Rotation);
+        MoveRotation(record.m_TargetRotation);
     }
     record.m_Handled = 1;
 }

@@ -67,7 +67,7 @@ void HandleLayersChanged(Object& receiver, int32_t, const MessageData&)
 
 void HandleAnimatorMove(Object& receiver, int32_t, const MessageData& data)
 {
-    if (AnimatorMove2D* move = data.GetPointer<AnimatorMove2D>())
+    if (AnimatorMoveRecord* move = data.GetPointer<AnimatorMoveRecord>())
         static_cast<Rigidbody2D&>(receiver).AnimatorMove(*move);
 }
 
@@ -673,7 +673,7 @@ void Rigidbody2D::TransformChanged(uint32_t mask)
     }
 }
 
-void Rigidbody2D::AnimatorMove(AnimatorMove2D& move)
+void Rigidbody2D::AnimatorMove(AnimatorMoveRecord& move)
 {
     if (m_Body == nullptr || move.m_Handled != 0)
         return;

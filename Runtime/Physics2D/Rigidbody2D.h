@@ -16,6 +16,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/AnimatorMoveRecord.h"
 #include "Runtime/Objects/Component.h"
 
 class b2Body;
@@ -31,15 +32,6 @@ struct Pose2D
 {
     Vector3f m_Position;
     Quaternionf m_Rotation = Quaternionf::Identity();
-};
-
-// The animator's root motion for a frame ("OnAnimatorMoveBuiltin").
-struct AnimatorMove2D
-{
-    Vector3f m_DeltaPosition;
-    Quaternionf m_TargetRotation = Quaternionf::Identity();
-    float m_GravityWeight = 0.0f;
-    uint8_t m_Handled = 0;
 };
 
 class Rigidbody2D : public Component
@@ -102,7 +94,7 @@ public:
     void GetAttachedColliders(dynamic_array<Collider2D*>& colliders) const;
     void RefreshColliders();
     void TransformChanged(uint32_t mask);
-    void AnimatorMove(AnimatorMove2D& move);
+    void AnimatorMove(AnimatorMoveRecord& move);
 
     // The Rigidbody2D of the game object unless excluded (its game object
     // active in the hierarchy), else the nearest such one above it.

@@ -371,9 +371,9 @@ TEST_F(CharacterControllerTest, AHandlerThatReleasesTheControllerStopsTheRemaini
 TEST_F(CharacterControllerTest, AnimatorRootMotionMovesUnderTheGravityWeight)
 {
     CharacterController& controller = MakeController("Walker", Vector3f(0, 5, 0));
-    RootMotionRecord record;
+    AnimatorMoveRecord record;
     record.m_DeltaPosition = Vector3f(0.1f, 0.5f, 0);
-    record.m_Rotation = Quaternionf(0, 0.70710677f, 0, 0.70710677f);
+    record.m_TargetRotation = Quaternionf(0, 0.70710677f, 0, 0.70710677f);
     record.m_GravityWeight = 3.0f; // clamped to 1: the root's own rise is dropped
     controller.GetGameObject().SendMessageAny(
         kOnAnimatorMoveBuiltin, MessageData{kMessageParameterAnimatorMove, reinterpret_cast<uintptr_t>(&record), nullptr});
@@ -386,7 +386,7 @@ TEST_F(CharacterControllerTest, AnimatorRootMotionMovesUnderTheGravityWeight)
     EXPECT_NEAR(rotation.y, 0.70710677f, 1e-5f);
 
     // A disabled controller leaves the record to others.
-    RootMotionRecord ignored;
+    AnimatorMoveRecord ignored;
     controller.SetEnabled(false);
     controller.ApplyAnimatorMove(ignored);
     EXPECT_EQ(ignored.m_Handled, 0);

@@ -159,9 +159,9 @@ TEST_F(PhysicsTest, RootMotionFollowsTheAnimatorWhileGravityWeightKeepsTheFall)
     body.SetRotation(facing);
     body.SetVelocity(Vector3f(0, -3, 0));
 
-    RootMotionRecord record;
+    AnimatorMoveRecord record;
     record.m_DeltaPosition = Vector3f(0.1f, 0.05f, 0);
-    record.m_Rotation = facing;
+    record.m_TargetRotation = facing;
     record.m_GravityWeight = 1.0f;
     body.ApplyRootMotion(record, 50.0f);
     EXPECT_EQ(record.m_Handled, 1);
@@ -173,9 +173,9 @@ TEST_F(PhysicsTest, RootMotionFollowsTheAnimatorWhileGravityWeightKeepsTheFall)
     EXPECT_NEAR(body.GetVelocity().y, -3.0f + gravityStep, 1e-3f);
 
     // Weight 0: the animator's vertical motion, and gravity is cancelled.
-    RootMotionRecord lift;
+    AnimatorMoveRecord lift;
     lift.m_DeltaPosition = Vector3f(0, 0.02f, 0);
-    lift.m_Rotation = facing;
+    lift.m_TargetRotation = facing;
     body.ApplyRootMotion(lift, 50.0f);
     EXPECT_NEAR(body.GetVelocity().y, 1.0f, 1e-4f);
     FixedStepPhysics(0.02f);

@@ -206,7 +206,7 @@ TEST_F(Physics2DTest, RootMotionMovesKinematicBodiesAndIsMarkedHandled)
     GameObject& go = Make("Body", {"Rigidbody2D"}, Vector3f(1, 1, 0));
     Rigidbody2D& body = Get<Rigidbody2D>(go);
     body.SetIsKinematic(true);
-    AnimatorMove2D move;
+    AnimatorMoveRecord move;
     move.m_DeltaPosition = Vector3f(0.5f, -0.25f, 3.0f);
     move.m_TargetRotation = Quaternionf(0, 0, std::sin(0.25f), std::cos(0.25f));
     go.SendMessageAny(kOnAnimatorMoveBuiltin, MessageData{kMessageParameterAnimatorMove, reinterpret_cast<uintptr_t>(&move), nullptr});

@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
 
+#include "Runtime/Animation/Animator.h"
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/Director/Playables/AnimationLayerMixerPlayable.h"
@@ -424,11 +426,9 @@ void AnimatorControllerPlayable::DestroySelf(memory::Allocator& allocator)
 
 // --- Behaviours ------------------------------------------------------------
 
-void AnimatorControllerPlayable::CreateBehaviours(Animator*)
+void AnimatorControllerPlayable::CreateBehaviours(Animator* player)
 {
-    // The native animator is not part of the engine yet; its component
-    // hands itself in through the object form.
-    CreateBehaviours(static_cast<Object*>(nullptr));
+    CreateBehaviours(static_cast<Object*>(player));
 }
 
 void AnimatorControllerPlayable::CreateBehaviours(Object* player)

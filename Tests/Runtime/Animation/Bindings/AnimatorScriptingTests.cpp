@@ -60,14 +60,15 @@ Lines Messages(const LogCapture& log)
     return lines;
 }
 
-// A managed Animator over a native behaviour of a game object (the animator
-// component itself comes later; the seam is all the calls reach).
+// A managed Animator over the native animator of a game object; the tests
+// that install a fake seam see only the calls, the others the component
+// without a controller.
 class AnimatorScripting : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_GameObject = CreateGameObject("Animated", "Transform", "Animation", nullptr);
+        m_GameObject = CreateGameObject("Animated", "Transform", "Animator", nullptr);
         m_GameObjectID = m_GameObject->GetInstanceID();
         m_Native = static_cast<Behaviour*>(&m_GameObject->GetComponentAtIndex(1));
         m_Animator = static_cast<ManagedAnimator*>(Vorpex::AllocateObject(ManagedAnimator::VorpexClass()));

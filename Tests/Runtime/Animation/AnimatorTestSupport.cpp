@@ -1,0 +1,134 @@
+#include "Tests/Runtime/Animation/AnimatorTestSupport.h"
+
+#include "Runtime/Animation/AnimatorStringHash.h"
+#include "Runtime/Animation/Motivo/ClipMuscleConstant.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
+#include "Tests/Runtime/Animation/PropertyBindings/AvatarBindingsTestSupport.h"
+#include "Tests/Support/StateMachineFixtures.h"
+
+namespace Nuvra::Testing
+{
+using namespace Motivo;
+
+const LinearClip AnimatedCharacterParts::kIdleClip{Vector3f(0.0f, 1.0f, 0.0f), Vector3f(0.0f, 1.2f, 0.0f), 1.0f, true};
+const LinearClip AnimatedCharacterParts::kRunClip{Vector3f(0.0f, 0.8f, 0.0f), Vector3f(1.0f, 0.8f, 0.0f), 1.0f, true};
+const LinearClip AnimatedCharacterParts::kAttackClip{Vector3f(0.0f, 1.0f, 2.0f), Vector3f(0.0f, 1.0f, 3.0f), 0.5f, false};
+
+void AnimatedCharacterParts::RegisterAnimatorMessages()
+{
+    Animator::RegisterMessageHandlers();
+    BuildMessageTable();
+}
+
+void AnimatedCharacterParts::ReleaseCharacter()
+{
+    if (m_Character != nullptr && m_OwnsCharacter)
+        DestroyObjectChecked(m_Character, true);
+    m_Character = nullptr;
+    if (m_Controller != nullptr)
+        DestroySingleObject(m_Controller);
+    m_Controller = nullptr;
+    for (AnimationClip* clip : m_Clips)
+        DestroySingleObject(clip);
+    m_Clips.clear();
+    for (Object* object : m_Extra)
+        DestroyObjectChecked(object, true);
+    m_Extra.clear();
+}
+
+Vector3f AnimatedCharacterParts::At(const LinearClip& clip, float time)
+{
+    const float t = time / clip.m_Length;
+    return clip.m_From + (clip.m_To - clip.m_From) * t;
+}
+
+AnimationClip* AnimatedCharacterParts::MakeClip(const LinearClip& recipe)
+{
+    AnimatorClipRecipe shape;
+    shape.m_Dense = 3;
+    shape.m_Bindings = {TransformBinding(PathHashOf("Hips"), GenericBinding::kPosition)};
+    AnimationClip* clip = MakeAnimatorClip(shape);
+    auto& muscle = const_cast<ClipMuscleConstant&>(*clip->GetMuscleClip());
+    muscle.m_StopTime = recipe.m_Length;
+    muscle.m_LoopTime = recipe.m_Loop;
+    DenseClip& dense = const_cast<Motivo::Clip&>(*muscle.m_Clip).m_DenseClip;
+    dense.m_FrameCount = 2;
+    dense.m_SampleRate = 1.0f / recipe.m_Length;
+    const float samples[] = {recipe.m_From.x, recipe.m_From.y, recipe.m_From.z,
+                             recipe.m_To.x,   recipe.m_To.y,   recipe.m_To.z};
+    AllocateBlobArray(dense.m_SampleArray.m_Count, dense.m_SampleArray.m_Data, 6, &clip->GetClipAllocator());
+    for (size_t i = 0; i < 6; ++i)
+        dense.m_SampleArray[i] = samples[i];
+    m_Clips.push_back(clip);
+    return clip;
+}
+
+AnimatorController* AnimatedCharacterParts::MakeController()
+{
+    auto* controller = static_cast<AnimatorController*>(
+        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+    for (const LinearClip* recipe : {&kIdleClip, &kRunClip, &kAttackClip})
+    {
+        AnimationClip* clip = MakeClip(*recipe);
+        controller->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(clip->GetInstanceID()));
+    }
+    memory::Allocator& blob = controller->GetBlobAllocator();
+    const uint32_t speed = uint32_t(AnimatorStringToHash("Speed"));
+    const uint32_t attack = uint32_t(AnimatorStringToHash("Attack"));
+    BlendTreeBuilder locomotion(blob);
+    locomotion.Node1D(speed, {1, 2}, {0.0f, 1.0f});
+    locomotion.Leaf(0, kIdleClip.m_Length);
+    locomotion.Leaf(1, kRunClip.m_Length);
+    BlendTreeBuilder strike(blob);
+    strike.Leaf(2, kAttackClip.m_Length);
+    StateMachineBuilder machine(blob);
+    machine.State(uint32_t(AnimatorStringToHash("Locomotion")), {locomotion.Build()});
+    machine.State(uint32_t(AnimatorStringToHash("Attack")), {strike.Build()});
+    TransitionConstant& toAttack = machine.Transition(0, 1);
+    machine.Condition(toAttack, kConditionIf, attack);
+    TransitionConstant& back = machine.Transition(1, 0);
+    back.m_HasExitTime = true;
+    back.m_ExitTime = 1.0f;
+    ControllerBuilder builder(blob);
+    builder.Float(speed, 0.0f);
+    builder.Trigger(attack);
+    builder.Bool(uint32_t(AnimatorStringToHash("Grounded")), true);
+    builder.Layer(builder.Machine(machine.Build()));
+    controller->SetControllerConstant(builder.Build(), 0);
+    // As a loaded asset: bindings and clip dependencies are built now.
+    controller->AwakeAfterLoad(kAwakeLoadedFromFile);
+    return controller;
+}
+
+void AnimatedCharacterParts::MakeCharacter(bool withController, GameObject* onto)
+{
+    m_OwnsCharacter = onto == nullptr;
+    if (onto != nullptr)
+    {
+        EngineString error;
+        onto->AddComponent(ClassIDs::Animator, nullptr, &error);
+        m_Character = onto;
+    }
+    else
+        m_Character = CreateGameObject("Character", "Transform", "Animator", nullptr);
+    m_Animator = m_Character->QueryComponent<Animator>();
+    Transform* parent = &m_Character->GetTransform();
+    for (int i = 0; i < kBoneCount; ++i)
+    {
+        const std::string name = i == 0 ? std::string("Hips") : "B" + std::to_string(i);
+        GameObject* bone = CreateGameObject(name.c_str(), "Transform", nullptr);
+        bone->GetTransform().SetParent(parent);
+        parent = &bone->GetTransform();
+        if (i == 0)
+            m_Hips = parent;
+    }
+    if (withController)
+    {
+        m_Controller = MakeController();
+        m_Animator->SetController(m_Controller);
+    }
+}
+} // namespace Nuvra::Testing
