@@ -21,6 +21,7 @@
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/World/Shake/CamShake.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -75,6 +76,9 @@ void RegisterGameClasses()
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     GameCamera::VorpexClass();
+    ShakeProfile::VorpexClass();
+    CamShake::VorpexClass();
+    WeaponSet::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
     LimitedObject::VorpexClass();

@@ -1,15 +1,35 @@
 #pragma once
-// The game camera rig as the game core reaches it: one component of the
-// camera object, asked to re-apply its current effect preset when the
-// graphics options change. The rig's placement and presets grow this
-// class; until they exist the request goes to the rig's hook (empty by
-// default, recorded in tests).
+// GameCamera: the one persistent component of the game's camera object.
+// Each frame it places the camera at the follow target (the player's
+// body) plus a base offset, a lag offset (the pointer lean or the mobile
+// look-ahead), a scripted extra offset and the strongest running shake,
+// and it pulses the cookie light parented to the camera. Mode 0 places
+// the camera; any other mode (2 parked, 3 scripted movers) leaves it to
+// others.
+//
+//   EntityRegistry::get_Instance()->get_GameCamera()->AddDefaultShake(true);
 
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class Coroutine;
+class GameObject;
+class Light;
+}
 
 namespace Game
 {
 class GameCamera;
+class CamShake;
+class ShakeProfile;
 
 // Where the rig's preset handling plugs in.
 class CameraRigHooks
@@ -25,6 +45,94 @@ class GameCamera : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(GameCamera, NuvraEngine::ScriptBehaviour)
 public:
+    using ShakeList = System::Collections::Generic::List<CamShake*>;
+    // The engine's "insert" key, the developer's test shake.
+    static constexpr int32_t kTestShakeKey = 277;
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Start();
+    void Update();
+    void OnApplicationQuit() { isQuitting = true; }
+    void OnDestroy();
+
     void ReapplyCurrentPreset() { GetCameraRigHooks().ReapplyCurrentPreset(this); }
+
+    NuvraEngine::Component* get_Camera() { return camera; }
+    void set_Camera(NuvraEngine::Component* value) { camera = value; }
+    int32_t get_CameraMode() { return cameraMode; }
+    void set_CameraMode(int32_t value) { cameraMode = value; }
+    ShakeList* get_Shakes() { return shakes; }
+    void set_Shakes(ShakeList* value) { shakes = value; }
+    bool get_FollowPlayer() { return followPlayer; }
+    void set_FollowPlayer(bool value) { followPlayer = value; }
+    NuvraEngine::Vector3 get_FollowTarget() { return followTarget; }
+    void set_FollowTarget(NuvraEngine::Vector3 value) { followTarget = value; }
+    NuvraEngine::Vector3 get_BaseOffset() { return baseOffset; }
+
+    void AddShake(ShakeProfile* preset);
+    void AddDefaultShake(bool strong);
+    void SetExtraOffset(float x, float z);
+    void ClearExtraOffset();
+    void UpdatePlacement();
+    void RefreshRotation();
+    void ResetToPlayer();
+    void Park();
+    void ResetTransform();
+    void ScaleCookie(float factor) { cookieScale *= factor; }
+    void SetCookieLight(bool on);
+    void ApplyLevelCookie();
+    // Weather is its own system's; parking only asks for it to go.
+    void DestroyWeather();
+
+    // Placement and shake.
+    NuvraEngine::Vector3 baseOffset;
+    NuvraEngine::Vector3 baseRotationEuler;
+    NuvraEngine::Quaternion baseRotation;
+    ShakeProfile* normalShakePreset;
+    ShakeProfile* strongShakePreset;
+    ShakeProfile* testShakePreset;
+    NuvraEngine::Vector3 shakeOffset;
+    NuvraEngine::Light* cookieLight;
+    NuvraEngine::GameObject* cookieLightPrefab;
+    NuvraEngine::GameObject* weatherInstance;
+    bool disableShake;
+    // PC camera movement.
+    bool pcCameraMovement;
+    float pcMinSpeed;
+    float pcSpeedPerUnit;
+    float pcMaxOffset;
+    float pcLeanScreenFraction;
+    bool pcRecentreOnLock;
+    // Mobile camera movement.
+    float mobileMinSpeed;
+    float mobileMaxSpeed;
+    float mobileReturnSpeed;
+    float mobileLookAhead;
+    float mobileHoldTime;
+    float mobileRampTime;
+    float mobileSlowRadius;
+    // Runtime state of the placement.
+    bool wasMoving;
+    float holdTimer;
+    float rampTimer;
+    bool followPlayer;
+    NuvraEngine::Vector3 followTarget;
+    NuvraEngine::Vector3 extraOffset;
+    NuvraEngine::Vector3 lagOffset;
+    NuvraEngine::Vector3 combinedOffset;
+    bool isQuitting;
+    NuvraEngine::Coroutine* extraOffsetRoutine;
+    float baseCookieSize;
+    float cookieScale;
+    NuvraEngine::Component* camera;
+    int32_t cameraMode;
+    ShakeList* shakes;
+
+private:
+    void UpdateLagOffset();
+    void UpdateShakeOffset();
+    void UpdateCookie();
+    Nuvra::Vorpex::ManagedEnumerator MoveExtraOffset(float rate, NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
 };
 } // namespace Game

@@ -67,6 +67,8 @@ public:
     virtual void SetCharacterStat(System::String*, int32_t, int32_t) {}
     // The objective points the achievement manager holds for a character.
     virtual int32_t GetObjectivePoints(int32_t) { return 0; }
+    // A player's shot: its shot upgrade and the shots statistic hear of it.
+    virtual void RecordShot(PlayerCharacter*) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

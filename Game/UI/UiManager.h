@@ -22,6 +22,8 @@ public:
     virtual float GetLayoutAspect() { return 0.0f; }
     virtual int GetGameUiState() { return 0; }
     virtual void RaisePointerClick(float) {}
+    // The game UI controller's shot counter grows by one.
+    virtual void CountShot() {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);

@@ -264,6 +264,32 @@ void FakeSnapshotContributors::WriteFloorCards(RunSnapshot* snapshot)
     snapshot->SetCardList(cards);
 }
 
+void FakeAnimator::SetBool(NuvraEngine::Component*, System::String* name, bool value)
+{
+    const std::string text = Utf8(name);
+    m_Bools[text] = value;
+    m_Calls.push_back("set " + text + (value ? " 1" : " 0"));
+}
+
+bool FakeAnimator::GetBool(NuvraEngine::Component*, System::String* name)
+{
+    const auto found = m_Bools.find(Utf8(name));
+    return found != m_Bools.end() && found->second;
+}
+
+void FakeAnimator::Play(NuvraEngine::Component*, System::String* name)
+{
+    m_Calls.push_back("play " + Utf8(name));
+}
+
+void FakeAnimator::SetSpeed(NuvraEngine::Component*, float speed)
+{
+    m_Speed = speed;
+    char line[32];
+    std::snprintf(line, sizeof line, "speed %.3f", static_cast<double>(speed));
+    m_Calls.push_back(line);
+}
+
 FakeServices::FakeServices()
 {
     SetRunSnapshotContributors(&m_Snapshot);
@@ -280,6 +306,7 @@ FakeServices::FakeServices()
     SetWorldServices(&m_World);
     SetAttributionPort(&m_Attribution);
     SetGameCenterPort(&m_GameCenter);
+    SetAnimatorPort(&m_Animator);
 }
 
 FakeServices::~FakeServices()
@@ -298,5 +325,6 @@ FakeServices::~FakeServices()
     SetWorldServices(nullptr);
     SetAttributionPort(nullptr);
     SetGameCenterPort(nullptr);
+    SetAnimatorPort(nullptr);
 }
 } // namespace Game::Testing

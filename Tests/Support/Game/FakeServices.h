@@ -13,6 +13,7 @@
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Core/EngineSeams/LegacyAnimationPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
+#include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -51,6 +52,8 @@ struct FakeUi : UiServices
     float GetLayoutAspect() override { return m_LayoutAspect; }
     int GetGameUiState() override { return m_GameUiState; }
     void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
+    void CountShot() override { ++m_ShotsCounted; }
+    int m_ShotsCounted = 0;
     std::vector<std::string> m_Panels;
     int m_IndicatorRefreshes = 0;
     float m_LayoutAspect = 0.0f;
@@ -79,6 +82,20 @@ struct FakeCameraRig : CameraRigHooks
     int m_Reapplied = 0;
 };
 
+// The animator as calls in order ("set Idle 1", "play Death", "speed
+// 0.50") and the bools and speed it holds, which GetBool and GetSpeed answer.
+struct FakeAnimator : AnimatorPort
+{
+    void SetBool(NuvraEngine::Component*, System::String* name, bool value) override;
+    bool GetBool(NuvraEngine::Component*, System::String* name) override;
+    void Play(NuvraEngine::Component*, System::String* name) override;
+    void SetSpeed(NuvraEngine::Component*, float speed) override;
+    float GetSpeed(NuvraEngine::Component*) override { return m_Speed; }
+    std::vector<std::string> m_Calls;
+    std::map<std::string, bool> m_Bools;
+    float m_Speed = 1.0f;
+};
+
 // An in-memory store: ints by key (bools as 0 and 1), and a spawn that
 // makes one player object per character index, counted.
 struct FakeProgression : ProgressionServices
@@ -93,6 +110,8 @@ struct FakeProgression : ProgressionServices
     void RefreshTrackerState() override { m_Calls.push_back("tracker refresh"); }
     void RefreshAchievementState(AchievementManager*) override { m_Calls.push_back("achievements refresh"); }
     void ApplyPlayerState(bool apply) override { m_Calls.push_back(apply ? "player state on" : "player state off"); }
+    void RecordShot(PlayerCharacter*) override { ++m_Shots; }
+    int m_Shots = 0;
 
     std::map<std::string, float> m_Floats;
     std::vector<std::string> m_Calls;
@@ -218,5 +237,6 @@ public:
     FakeAttribution m_Attribution;
     FakeGameCenter m_GameCenter;
     FakeSnapshotContributors m_Snapshot;
+    FakeAnimator m_Animator;
 };
 } // namespace Game::Testing
