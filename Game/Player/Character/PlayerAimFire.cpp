@@ -23,6 +23,10 @@ namespace
 {
 constexpr float kZeroAim = 1e-10f;
 constexpr float kLowestFiringScale = 0.05f;
+// Frame steps that add up to the cooldown exactly leave a few float ulps
+// over (15 × float(1/60) is 1e-8 short of 0.25): within this the cooldown
+// counts as run out, so a weapon fires on its own rhythm, not a frame late.
+constexpr float kCooldownSlack = 1e-5f;
 // How long the body keeps facing the cursor after the aim is released.
 constexpr float kCursorFacingTime = 0.2f;
 
@@ -45,7 +49,7 @@ void PlayerCharacter::UpdateAimAndFire()
     isAiming = true;
     aimDirection.y = 0.0f;
     bodyTransform->set_forward(aimDirection);
-    if (fireCooldown <= 0.0f)
+    if (fireCooldown <= kCooldownSlack)
     {
         ResetFireCooldown();
         Fire();
