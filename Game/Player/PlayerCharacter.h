@@ -13,12 +13,16 @@
 
 namespace NuvraEngine
 {
+class Material;
+class Texture;
 class Transform;
 class CharacterController;
 class Component;
 class GameObject;
 }
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
 
 namespace System
 {
@@ -27,6 +31,7 @@ class Delegate;
 
 namespace Game
 {
+class AchievementManager;
 class UpgradeCollection;
 class UpgradeSlotTable;
 
@@ -154,6 +159,25 @@ public:
     virtual void DestroyCastTrails();
     void DestroyCastTrailsNow();
 
+    // The body's material: the priority stack over the normal stack over
+    // the default material, each top the last pushed; a timed push removes
+    // itself after that many console seconds.
+    void PushPriorityMaterial(NuvraEngine::Material* material, float seconds);
+    void RemovePriorityMaterial(NuvraEngine::Material* material);
+    void PushMaterial(NuvraEngine::Material* material, float seconds);
+    void RemoveMaterial(NuvraEngine::Material* material);
+    void RefreshMaterial();
+    void ApplyMaterial(NuvraEngine::Material* material, bool fromPriorityStack);
+    virtual void OnMaterialChanged(NuvraEngine::Material*, bool) {}
+    virtual void SetBodyVisible(bool visible);
+    virtual void OnBodyVisibilityChanged(bool) {}
+    void SetHoverVisuals(bool on);
+    void FindBodyRenderers();
+    void SelectSkin(int32_t index);
+    void NextSkin();
+    void PreviousSkin();
+    int32_t get_SkinIndex() { return skinIndex; }
+
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
     UpgradeSlotTable* upgradeSlots;
@@ -218,8 +242,22 @@ public:
     // The rig's two hand sockets, where the cast trails attach.
     NuvraEngine::Transform* handSocketA;
     NuvraEngine::Transform* handSocketB;
+    NuvraEngine::Material* defaultMaterial;
+    System::Collections::Generic::List<NuvraEngine::GameObject*>* bodyParts;
+    System::Collections::Generic::List<NuvraEngine::Component*>* bodyRenderers;
+    System::Collections::Generic::List<NuvraEngine::Material*>* materialStack;
+    System::Collections::Generic::List<NuvraEngine::Material*>* priorityMaterialStack;
+    NuvraEngine::GameObject* hoverVisualA;
+    NuvraEngine::GameObject* hoverVisualB;
+    System::Collections::Generic::List<NuvraEngine::Texture*>* skinTextures;
+    int32_t skinIndex;
+    AchievementManager* achievementManager;
 
 private:
+    using MaterialList = System::Collections::Generic::List<NuvraEngine::Material*>;
+    Nuvra::Vorpex::ManagedEnumerator RemoveMaterialAfter(MaterialList* stack, NuvraEngine::Material* material,
+                                                         float seconds);
+    void StoreSkin(int32_t index);
     void Enter();
     MovementFrame MakeMovementFrame();
     void MoveBody(const MovementFrame& frame);

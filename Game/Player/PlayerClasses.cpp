@@ -5,6 +5,10 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
+#include "Game/Core/EngineSeams/MaterialPort.h"
+#include "Game/Progression/AchievementManager.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 
 #include "Platform/Joyline/KitEvents.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -24,6 +28,8 @@ CameraRigHooks s_NoRigHooks;
 constinit Nuvra::ServiceSlot<CameraRigHooks> s_RigHooks(s_NoRigHooks);
 CameraPort s_NoCamera;
 constinit Nuvra::ServiceSlot<CameraPort> s_Camera(s_NoCamera);
+MaterialPort s_NoMaterials;
+constinit Nuvra::ServiceSlot<MaterialPort> s_Materials(s_NoMaterials);
 AnimatorPort s_NoAnimator;
 constinit Nuvra::ServiceSlot<AnimatorPort> s_Animator(s_NoAnimator);
 } // namespace
@@ -36,6 +42,16 @@ CameraPort& GetCameraPort()
 CameraPort* SetCameraPort(CameraPort* port)
 {
     return s_Camera.Install(port);
+}
+
+MaterialPort& GetMaterialPort()
+{
+    return s_Materials.Get();
+}
+
+MaterialPort* SetMaterialPort(MaterialPort* port)
+{
+    return s_Materials.Install(port);
 }
 
 AnimatorPort& GetAnimatorPort()
@@ -90,6 +106,16 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(castAnchorB, kFieldPublic)
     VORPEX_FIELD(handSocketA, kFieldPublic)
     VORPEX_FIELD(handSocketB, kFieldPublic)
+    VORPEX_FIELD(defaultMaterial, kFieldPublic)
+    VORPEX_FIELD(bodyParts, kFieldPublic)
+    VORPEX_FIELD(bodyRenderers, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(materialStack, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(priorityMaterialStack, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hoverVisualA, kFieldPublic)
+    VORPEX_FIELD(hoverVisualB, kFieldPublic)
+    VORPEX_FIELD(skinTextures, kFieldPublic)
+    VORPEX_FIELD(skinIndex, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(achievementManager, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnEnable)

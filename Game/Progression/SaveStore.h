@@ -69,6 +69,9 @@ public:
     virtual int32_t GetObjectivePoints(int32_t) { return 0; }
     // A player's shot: its shot upgrade and the shots statistic hear of it.
     virtual void RecordShot(PlayerCharacter*) {}
+    // Whether the character's skin choice is unlocked (none is, without
+    // the achievements).
+    virtual bool IsSkinSetUnlocked(int32_t) { return false; }
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

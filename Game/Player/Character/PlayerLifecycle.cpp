@@ -77,6 +77,7 @@ void PlayerCharacter::Start()
     if (input == nullptr)
         input = InputController::get_Instance();
     baseMoveSpeed = moveSpeed;
+    FindBodyRenderers();
     if (animator != nullptr)
         GetAnimatorPort().SetLayerWeight(animator, 1, 1.0f);
     PrepareForPlay();

@@ -9,6 +9,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Platform/Screen.h"
 
 #include <cmath>
@@ -290,6 +291,35 @@ void FakeAnimator::SetSpeed(NuvraEngine::Component*, float speed)
     m_Calls.push_back(line);
 }
 
+NuvraEngine::Component* FakeMaterials::GetRenderer(NuvraEngine::GameObject* object)
+{
+    return object->get_transform();
+}
+
+System::ArrayOf<NuvraEngine::Material*>* FakeMaterials::GetMaterials(NuvraEngine::Component* renderer)
+{
+    const auto found = m_Slots.find(renderer);
+    if (found == m_Slots.end())
+        return nullptr;
+    auto* slots = Nuvra::Vorpex::NewArray<NuvraEngine::Material*>(static_cast<int32_t>(found->second.size()));
+    for (size_t index = 0; index < found->second.size(); ++index)
+        (*slots)[static_cast<int32_t>(index)] = found->second[index];
+    return slots;
+}
+
+void FakeMaterials::SetMaterials(NuvraEngine::Component* renderer, System::ArrayOf<NuvraEngine::Material*>* materials)
+{
+    std::vector<NuvraEngine::Material*>& slots = m_Slots[renderer];
+    slots.assign(materials->GetLength(), nullptr);
+    std::string names;
+    for (int32_t index = 0; index < materials->GetLength(); ++index)
+    {
+        slots[index] = (*materials)[index];
+        names += (names.empty() ? "" : " ") + Utf8(slots[index] != nullptr ? slots[index]->get_name() : nullptr);
+    }
+    m_Writes.push_back(names);
+}
+
 FakeServices::FakeServices()
 {
     SetRunSnapshotContributors(&m_Snapshot);
@@ -307,6 +337,7 @@ FakeServices::FakeServices()
     SetAttributionPort(&m_Attribution);
     SetGameCenterPort(&m_GameCenter);
     SetAnimatorPort(&m_Animator);
+    SetMaterialPort(&m_Materials);
 }
 
 FakeServices::~FakeServices()
@@ -326,5 +357,6 @@ FakeServices::~FakeServices()
     SetAttributionPort(nullptr);
     SetGameCenterPort(nullptr);
     SetAnimatorPort(nullptr);
+    SetMaterialPort(nullptr);
 }
 } // namespace Game::Testing

@@ -14,6 +14,7 @@
 #include "Game/Core/EngineSeams/LegacyAnimationPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
 #include "Game/Core/EngineSeams/AnimatorPort.h"
+#include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -94,6 +95,17 @@ struct FakeAnimator : AnimatorPort
     std::vector<std::string> m_Calls;
     std::map<std::string, bool> m_Bools;
     float m_Speed = 1.0f;
+};
+
+// Renderers as the objects' transforms, each with the material slots a
+// test gives it; every write is kept as the names of its materials.
+struct FakeMaterials : MaterialPort
+{
+    NuvraEngine::Component* GetRenderer(NuvraEngine::GameObject* object) override;
+    System::ArrayOf<NuvraEngine::Material*>* GetMaterials(NuvraEngine::Component* renderer) override;
+    void SetMaterials(NuvraEngine::Component* renderer, System::ArrayOf<NuvraEngine::Material*>* materials) override;
+    std::map<NuvraEngine::Component*, std::vector<NuvraEngine::Material*>> m_Slots;
+    std::vector<std::string> m_Writes;
 };
 
 // An in-memory store: ints by key (bools as 0 and 1), and a spawn that
@@ -238,5 +250,6 @@ public:
     FakeGameCenter m_GameCenter;
     FakeSnapshotContributors m_Snapshot;
     FakeAnimator m_Animator;
+    FakeMaterials m_Materials;
 };
 } // namespace Game::Testing
