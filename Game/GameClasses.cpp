@@ -22,6 +22,8 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/World/Shake/CamShake.h"
+#include "Game/Core/Support/MaterialFade.h"
+#include "Game/UI/PauseController.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -77,6 +79,8 @@ void RegisterGameClasses()
     InputController::VorpexClass();
     GameCamera::VorpexClass();
     ShakeProfile::VorpexClass();
+    CursorController::VorpexClass();
+    MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
     EnemyCharacter::VorpexClass();

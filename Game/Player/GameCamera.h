@@ -20,6 +20,7 @@
 
 namespace NuvraEngine
 {
+class AnimationCurve;
 class Coroutine;
 class GameObject;
 class Light;
@@ -29,6 +30,8 @@ namespace Game
 {
 class GameCamera;
 class CamShake;
+class CursorController;
+class MaterialFade;
 class ShakeProfile;
 
 // Where the rig's preset handling plugs in.
@@ -85,6 +88,14 @@ public:
     // Weather is its own system's; parking only asks for it to go.
     void DestroyWeather();
 
+    // A pan to `first`, then to `second` unless it is zero, with the game
+    // slowed down, then back to the player while time speeds up again.
+    void StartPan(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second);
+    // Started by name: a quarter second of scaled time, then time scale 1
+    // and the state overlays hidden.
+    Nuvra::Vorpex::ManagedEnumerator RestoreTimeAfterDelay();
+    void ShowStateOverlays(bool show, bool force);
+
     // Placement and shake.
     NuvraEngine::Vector3 baseOffset;
     NuvraEngine::Vector3 baseRotationEuler;
@@ -93,10 +104,25 @@ public:
     ShakeProfile* strongShakePreset;
     ShakeProfile* testShakePreset;
     NuvraEngine::Vector3 shakeOffset;
+    CursorController* cursorController;
     NuvraEngine::Light* cookieLight;
     NuvraEngine::GameObject* cookieLightPrefab;
     NuvraEngine::GameObject* weatherInstance;
     bool disableShake;
+    bool disableStateOverlay;
+    NuvraEngine::GameObject* stateOverlayA;
+    NuvraEngine::GameObject* stateOverlayB;
+    // Boss camera movement.
+    float panTimeScale;
+    float singlePanDuration;
+    float panDuration;
+    float returnDuration;
+    NuvraEngine::AnimationCurve* panCurve;
+    NuvraEngine::AnimationCurve* returnCurve;
+    NuvraEngine::AnimationCurve* returnTimeScaleCurve;
+    float panFadeAlpha;
+    float panFadeDuration;
+    MaterialFade* panMarker;
     // PC camera movement.
     bool pcCameraMovement;
     float pcMinSpeed;
@@ -133,6 +159,10 @@ private:
     void UpdateLagOffset();
     void UpdateShakeOffset();
     void UpdateCookie();
+    Nuvra::Vorpex::ManagedEnumerator PanSequence(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second);
+    Nuvra::Vorpex::ManagedEnumerator MoveFollowTarget(NuvraEngine::AnimationCurve* curve, NuvraEngine::Vector3 target,
+                                                      float duration);
+    Nuvra::Vorpex::ManagedEnumerator ReturnToPlayer();
     Nuvra::Vorpex::ManagedEnumerator MoveExtraOffset(float rate, NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
 };
 } // namespace Game

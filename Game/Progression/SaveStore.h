@@ -72,6 +72,8 @@ public:
     // Whether the character's skin choice is unlocked (none is, without
     // the achievements).
     virtual bool IsSkinSetUnlocked(int32_t) { return false; }
+    // The slow-time upgrade's factor on the time scale (1 while inactive).
+    virtual float GetSlowTimeFactor() { return 1.0f; }
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

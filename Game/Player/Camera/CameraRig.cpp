@@ -9,6 +9,9 @@
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
+#include "Game/Core/Support/MaterialFade.h"
+#include "Game/UI/PauseController.h"
+#include "ScriptingAPI/Math/AnimationCurve.h"
 #include "Game/Player/Camera/LagOffsetStep.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -48,6 +51,8 @@ void GameCamera::ManagedConstructor()
     mobileRampTime = 1.0f;
     mobileSlowRadius = 0.7f;
     cookieScale = 1.0f;
+    panFadeAlpha = 0.66f;
+    panFadeDuration = 1.0f;
 }
 
 void GameCamera::Awake()
@@ -311,6 +316,20 @@ VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScr
     VORPEX_FIELD(cookieLightPrefab, kFieldPublic)
     VORPEX_FIELD(weatherInstance, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(disableShake, kFieldPublic)
+    VORPEX_FIELD(cursorController, kFieldPublic)
+    VORPEX_FIELD(disableStateOverlay, kFieldPublic)
+    VORPEX_FIELD(stateOverlayA, kFieldPublic)
+    VORPEX_FIELD(stateOverlayB, kFieldPublic)
+    VORPEX_FIELD(panTimeScale, kFieldPublic)
+    VORPEX_FIELD(singlePanDuration, kFieldPublic)
+    VORPEX_FIELD(panDuration, kFieldPublic)
+    VORPEX_FIELD(returnDuration, kFieldPublic)
+    VORPEX_FIELD(panCurve, kFieldPublic)
+    VORPEX_FIELD(returnCurve, kFieldPublic)
+    VORPEX_FIELD(returnTimeScaleCurve, kFieldPublic)
+    VORPEX_FIELD(panFadeAlpha, kFieldPublic)
+    VORPEX_FIELD(panFadeDuration, kFieldPublic)
+    VORPEX_FIELD(panMarker, kFieldPublic)
     VORPEX_FIELD(pcCameraMovement, kFieldPublic)
     VORPEX_FIELD(pcMinSpeed, kFieldPublic)
     VORPEX_FIELD(pcSpeedPerUnit, kFieldPublic)
@@ -341,4 +360,12 @@ VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScr
     VORPEX_METHOD(ReapplyCurrentPreset)
     VORPEX_METHOD(ResetToPlayer)
     VORPEX_METHOD(Park)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::CursorController, "Game", "CursorController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::MaterialFade, "Game", "MaterialFade", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(fadingOut, kFieldPublic)
+    VORPEX_FIELD(fadeProgress, kFieldPublic)
 VORPEX_END_CLASS()

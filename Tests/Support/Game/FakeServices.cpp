@@ -320,6 +320,14 @@ void FakeMaterials::SetMaterials(NuvraEngine::Component* renderer, System::Array
     m_Writes.push_back(names);
 }
 
+void FakeUi::FadeScreen(float alpha, float seconds, int ease)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "fade to %.2f over %.2f ease %d", static_cast<double>(alpha),
+                  static_cast<double>(seconds), ease);
+    m_Calls.push_back(line);
+}
+
 FakeServices::FakeServices()
 {
     SetRunSnapshotContributors(&m_Snapshot);

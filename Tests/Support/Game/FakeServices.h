@@ -54,7 +54,13 @@ struct FakeUi : UiServices
     int GetGameUiState() override { return m_GameUiState; }
     void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
     void CountShot() override { ++m_ShotsCounted; }
+    void SetAllowPause(bool allow) override { m_Calls.push_back(allow ? "pause allowed" : "pause refused"); }
+    bool IsPaused() override { return m_Paused; }
+    void SetCursorMode(int mode) override { m_Calls.push_back("cursor mode " + std::to_string(mode)); }
+    void FadeScreen(float alpha, float seconds, int ease) override;
     int m_ShotsCounted = 0;
+    bool m_Paused = false;
+    std::vector<std::string> m_Calls;
     std::vector<std::string> m_Panels;
     int m_IndicatorRefreshes = 0;
     float m_LayoutAspect = 0.0f;
