@@ -24,6 +24,7 @@
 #include "Game/World/Shake/CamShake.h"
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/UI/PauseController.h"
+#include "Game/Presentation/ImageEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -80,6 +81,8 @@ void RegisterGameClasses()
     GameCamera::VorpexClass();
     ShakeProfile::VorpexClass();
     CursorController::VorpexClass();
+    ImageEffect::VorpexClass();
+    PostEffectPreset::VorpexClass();
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();

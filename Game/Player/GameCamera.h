@@ -31,7 +31,9 @@ namespace Game
 class GameCamera;
 class CamShake;
 class CursorController;
+class ImageEffect;
 class MaterialFade;
+class PostEffectPreset;
 class ShakeProfile;
 
 // Where the rig's preset handling plugs in.
@@ -59,7 +61,12 @@ public:
     void OnApplicationQuit() { isQuitting = true; }
     void OnDestroy();
 
-    void ReapplyCurrentPreset() { GetCameraRigHooks().ReapplyCurrentPreset(this); }
+    // Asked by the debug overlay when its effect settings change.
+    void ReapplyCurrentPreset()
+    {
+        ReapplyPreset();
+        GetCameraRigHooks().ReapplyCurrentPreset(this);
+    }
 
     NuvraEngine::Component* get_Camera() { return camera; }
     void set_Camera(NuvraEngine::Component* value) { camera = value; }
@@ -96,6 +103,22 @@ public:
     Nuvra::Vorpex::ManagedEnumerator RestoreTimeAfterDelay();
     void ShowStateOverlays(bool show, bool force);
 
+    // Image effects by preset: the debug overlay's quality (0 to 2) and its
+    // two effect switches decide which a preset may turn on; while the
+    // overlay is visible every effect is switched off once.
+    void ApplyPreset(PostEffectPreset* preset);
+    void ReapplyPreset() { ApplyPreset(currentPreset); }
+    void ApplyLevelPreset(int32_t level);
+    void ResetWithLevelPreset();
+    void ResetWithPresetA();
+    void ResetWithPresetE();
+    void ApplyPresetB() { ApplyPreset(presetB); }
+    void ResetWithPresetC();
+    void ApplyPresetD();
+    void EnableEffectSlot6();
+    void DisableEffectSlot6();
+    void FadeEffect(bool on, float duration);
+
     // Placement and shake.
     NuvraEngine::Vector3 baseOffset;
     NuvraEngine::Vector3 baseRotationEuler;
@@ -123,6 +146,34 @@ public:
     float panFadeAlpha;
     float panFadeDuration;
     MaterialFade* panMarker;
+    bool disablePostEffects;
+    ImageEffect* ssaoEffect;
+    ImageEffect* bloomEffect;
+    ImageEffect* effectSlot3;
+    ImageEffect* effectSlot4;
+    ImageEffect* fogEffect;
+    ImageEffect* effectSlot6;
+    ImageEffect* toneMappingEffect;
+    ImageEffect* noiseAndGrainsEffect;
+    ImageEffect* contrastEnhanceEffect;
+    ImageEffect* effectSlot10;
+    ImageEffect* fadeEffect;
+    float savedFadeEffectStrength;
+    PostEffectPreset* presetA;
+    PostEffectPreset* presetB;
+    PostEffectPreset* presetC;
+    PostEffectPreset* presetD;
+    PostEffectPreset* levelPreset1;
+    PostEffectPreset* levelPreset2;
+    PostEffectPreset* levelPreset3;
+    PostEffectPreset* levelPreset4;
+    PostEffectPreset* levelPreset5;
+    PostEffectPreset* levelPreset6;
+    PostEffectPreset* presetE;
+    bool allowEffectSlot6Toggle;
+    PostEffectPreset* currentPreset;
+    bool effectsForcedOff;
+    NuvraEngine::Coroutine* fadeRoutine;
     // PC camera movement.
     bool pcCameraMovement;
     float pcMinSpeed;
@@ -159,6 +210,8 @@ private:
     void UpdateLagOffset();
     void UpdateShakeOffset();
     void UpdateCookie();
+    void SwitchOffPresetEffects();
+    Nuvra::Vorpex::ManagedEnumerator FadeEffectRoutine(bool on, float duration);
     Nuvra::Vorpex::ManagedEnumerator PanSequence(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second);
     Nuvra::Vorpex::ManagedEnumerator MoveFollowTarget(NuvraEngine::AnimationCurve* curve, NuvraEngine::Vector3 target,
                                                       float duration);

@@ -10,6 +10,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
 #include "Game/Core/Support/MaterialFade.h"
+#include "Game/Presentation/ImageEffect.h"
 #include "Game/UI/PauseController.h"
 #include "ScriptingAPI/Math/AnimationCurve.h"
 #include "Game/Player/Camera/LagOffsetStep.h"
@@ -62,11 +63,19 @@ void GameCamera::Awake()
     shakeOffset = Vector3();
     camera = GetComponent(NuvraEngine::TypeOf<NuvraEngine::Camera>());
     RefreshRotation();
+    if (NuvraEngine::Object::op_Implicit(fadeEffect))
+    {
+        savedFadeEffectStrength = fadeEffect->strength;
+        fadeEffect->strength = 0.0f;
+    }
 }
 
 void GameCamera::Start()
 {
     get_transform()->set_localRotation(baseRotation);
+    // Without a debug overlay (a bare scene) there is nothing to decide by.
+    if (DebugOverlay::get_Instance() != nullptr && (DebugOverlay::IsVisible() || disablePostEffects))
+        SwitchOffPresetEffects();
 }
 
 void GameCamera::Update()
@@ -330,6 +339,34 @@ VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScr
     VORPEX_FIELD(panFadeAlpha, kFieldPublic)
     VORPEX_FIELD(panFadeDuration, kFieldPublic)
     VORPEX_FIELD(panMarker, kFieldPublic)
+    VORPEX_FIELD(disablePostEffects, kFieldPublic)
+    VORPEX_FIELD(ssaoEffect, kFieldPublic)
+    VORPEX_FIELD(bloomEffect, kFieldPublic)
+    VORPEX_FIELD(effectSlot3, kFieldPublic)
+    VORPEX_FIELD(effectSlot4, kFieldPublic)
+    VORPEX_FIELD(fogEffect, kFieldPublic)
+    VORPEX_FIELD(effectSlot6, kFieldPublic)
+    VORPEX_FIELD(toneMappingEffect, kFieldPublic)
+    VORPEX_FIELD(noiseAndGrainsEffect, kFieldPublic)
+    VORPEX_FIELD(contrastEnhanceEffect, kFieldPublic)
+    VORPEX_FIELD(effectSlot10, kFieldPublic)
+    VORPEX_FIELD(fadeEffect, kFieldPublic)
+    VORPEX_FIELD(savedFadeEffectStrength, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(presetA, kFieldPublic)
+    VORPEX_FIELD(presetB, kFieldPublic)
+    VORPEX_FIELD(presetC, kFieldPublic)
+    VORPEX_FIELD(presetD, kFieldPublic)
+    VORPEX_FIELD(levelPreset1, kFieldPublic)
+    VORPEX_FIELD(levelPreset2, kFieldPublic)
+    VORPEX_FIELD(levelPreset3, kFieldPublic)
+    VORPEX_FIELD(levelPreset4, kFieldPublic)
+    VORPEX_FIELD(levelPreset5, kFieldPublic)
+    VORPEX_FIELD(levelPreset6, kFieldPublic)
+    VORPEX_FIELD(presetE, kFieldPublic)
+    VORPEX_FIELD(allowEffectSlot6Toggle, kFieldPublic)
+    VORPEX_FIELD(currentPreset, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(effectsForcedOff, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(fadeRoutine, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(pcCameraMovement, kFieldPublic)
     VORPEX_FIELD(pcMinSpeed, kFieldPublic)
     VORPEX_FIELD(pcSpeedPerUnit, kFieldPublic)
@@ -360,6 +397,23 @@ VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScr
     VORPEX_METHOD(ReapplyCurrentPreset)
     VORPEX_METHOD(ResetToPlayer)
     VORPEX_METHOD(Park)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::ImageEffect, "Game", "ImageEffect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(strength, kFieldPublic)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::PostEffectPreset, "Game", "PostEffectPreset", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(useEffectSlot6, kFieldPublic)
+    VORPEX_FIELD(useEffectSlot4, kFieldPublic)
+    VORPEX_FIELD(useEffectSlot3, kFieldPublic)
+    VORPEX_FIELD(useNoiseAndGrains, kFieldPublic)
+    VORPEX_FIELD(useSsao, kFieldPublic)
+    VORPEX_FIELD(useBloom, kFieldPublic)
+    VORPEX_FIELD(useFog, kFieldPublic)
+    VORPEX_FIELD(useToneMapping, kFieldPublic)
+    VORPEX_FIELD(useContrastEnhance, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::CursorController, "Game", "CursorController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
