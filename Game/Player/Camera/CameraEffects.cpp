@@ -31,9 +31,14 @@ bool EffectsHeldOff(bool disablePostEffects)
 
 void GameCamera::SwitchOffPresetEffects()
 {
+    // At start a camera may carry fewer effects than slots: the empty ones
+    // have nothing to switch off.
     for (ImageEffect* effect : {effectSlot6, fogEffect, effectSlot4, ssaoEffect, bloomEffect, effectSlot3,
                                 toneMappingEffect, noiseAndGrainsEffect, contrastEnhanceEffect})
-        Enable(effect, false);
+    {
+        if (NuvraEngine::Object::op_Implicit(effect))
+            effect->set_enabled(false);
+    }
 }
 
 void GameCamera::ApplyPreset(PostEffectPreset* preset)
