@@ -21,6 +21,10 @@
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/World/Shake/CamShake.h"
+#include "Game/Core/Support/MaterialFade.h"
+#include "Game/UI/PauseController.h"
+#include "Game/Presentation/ImageEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -85,6 +89,13 @@ void RegisterGameClasses()
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     GameCamera::VorpexClass();
+    ShakeProfile::VorpexClass();
+    CursorController::VorpexClass();
+    ImageEffect::VorpexClass();
+    PostEffectPreset::VorpexClass();
+    MaterialFade::VorpexClass();
+    CamShake::VorpexClass();
+    WeaponSet::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
     LimitedObject::VorpexClass();

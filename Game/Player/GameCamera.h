@@ -1,15 +1,40 @@
 #pragma once
-// The game camera rig as the game core reaches it: one component of the
-// camera object, asked to re-apply its current effect preset when the
-// graphics options change. The rig's placement and presets grow this
-// class; until they exist the request goes to the rig's hook (empty by
-// default, recorded in tests).
+// GameCamera: the one persistent component of the game's camera object.
+// Each frame it places the camera at the follow target (the player's
+// body) plus a base offset, a lag offset (the pointer lean or the mobile
+// look-ahead), a scripted extra offset and the strongest running shake,
+// and it pulses the cookie light parented to the camera. Mode 0 places
+// the camera; any other mode (2 parked, 3 scripted movers) leaves it to
+// others.
+//
+//   EntityRegistry::get_Instance()->get_GameCamera()->AddDefaultShake(true);
 
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class AnimationCurve;
+class Coroutine;
+class GameObject;
+class Light;
+}
 
 namespace Game
 {
 class GameCamera;
+class CamShake;
+class CursorController;
+class ImageEffect;
+class MaterialFade;
+class PostEffectPreset;
+class ShakeProfile;
 
 // Where the rig's preset handling plugs in.
 class CameraRigHooks
@@ -25,6 +50,172 @@ class GameCamera : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(GameCamera, NuvraEngine::ScriptBehaviour)
 public:
-    void ReapplyCurrentPreset() { GetCameraRigHooks().ReapplyCurrentPreset(this); }
+    using ShakeList = System::Collections::Generic::List<CamShake*>;
+    // The engine's "insert" key, the developer's test shake.
+    static constexpr int32_t kTestShakeKey = 277;
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Start();
+    void Update();
+    void OnApplicationQuit() { isQuitting = true; }
+    void OnDestroy();
+
+    // Asked by the debug overlay when its effect settings change.
+    void ReapplyCurrentPreset()
+    {
+        ReapplyPreset();
+        GetCameraRigHooks().ReapplyCurrentPreset(this);
+    }
+
+    NuvraEngine::Component* get_Camera() { return camera; }
+    void set_Camera(NuvraEngine::Component* value) { camera = value; }
+    int32_t get_CameraMode() { return cameraMode; }
+    void set_CameraMode(int32_t value) { cameraMode = value; }
+    ShakeList* get_Shakes() { return shakes; }
+    void set_Shakes(ShakeList* value) { shakes = value; }
+    bool get_FollowPlayer() { return followPlayer; }
+    void set_FollowPlayer(bool value) { followPlayer = value; }
+    NuvraEngine::Vector3 get_FollowTarget() { return followTarget; }
+    void set_FollowTarget(NuvraEngine::Vector3 value) { followTarget = value; }
+    NuvraEngine::Vector3 get_BaseOffset() { return baseOffset; }
+
+    void AddShake(ShakeProfile* preset);
+    void AddDefaultShake(bool strong);
+    void SetExtraOffset(float x, float z);
+    void ClearExtraOffset();
+    void UpdatePlacement();
+    void RefreshRotation();
+    void ResetToPlayer();
+    void Park();
+    void ResetTransform();
+    void ScaleCookie(float factor) { cookieScale *= factor; }
+    void SetCookieLight(bool on);
+    void ApplyLevelCookie();
+    // Weather is its own system's; parking only asks for it to go.
+    void DestroyWeather();
+
+    // A pan to `first`, then to `second` unless it is zero, with the game
+    // slowed down, then back to the player while time speeds up again.
+    void StartPan(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second);
+    // Started by name: a quarter second of scaled time, then time scale 1
+    // and the state overlays hidden.
+    Nuvra::Vorpex::ManagedEnumerator RestoreTimeAfterDelay();
+    void ShowStateOverlays(bool show, bool force);
+
+    // Image effects by preset: the debug overlay's quality (0 to 2) and its
+    // two effect switches decide which a preset may turn on; while the
+    // overlay is visible every effect is switched off once.
+    void ApplyPreset(PostEffectPreset* preset);
+    void ReapplyPreset() { ApplyPreset(currentPreset); }
+    void ApplyLevelPreset(int32_t level);
+    void ResetWithLevelPreset();
+    void ResetWithPresetA();
+    void ResetWithPresetE();
+    void ApplyPresetB() { ApplyPreset(presetB); }
+    void ResetWithPresetC();
+    void ApplyPresetD();
+    void EnableEffectSlot6();
+    void DisableEffectSlot6();
+    void FadeEffect(bool on, float duration);
+
+    // Placement and shake.
+    NuvraEngine::Vector3 baseOffset;
+    NuvraEngine::Vector3 baseRotationEuler;
+    NuvraEngine::Quaternion baseRotation;
+    ShakeProfile* normalShakePreset;
+    ShakeProfile* strongShakePreset;
+    ShakeProfile* testShakePreset;
+    NuvraEngine::Vector3 shakeOffset;
+    CursorController* cursorController;
+    NuvraEngine::Light* cookieLight;
+    NuvraEngine::GameObject* cookieLightPrefab;
+    NuvraEngine::GameObject* weatherInstance;
+    bool disableShake;
+    bool disableStateOverlay;
+    NuvraEngine::GameObject* stateOverlayA;
+    NuvraEngine::GameObject* stateOverlayB;
+    // Boss camera movement.
+    float panTimeScale;
+    float singlePanDuration;
+    float panDuration;
+    float returnDuration;
+    NuvraEngine::AnimationCurve* panCurve;
+    NuvraEngine::AnimationCurve* returnCurve;
+    NuvraEngine::AnimationCurve* returnTimeScaleCurve;
+    float panFadeAlpha;
+    float panFadeDuration;
+    MaterialFade* panMarker;
+    bool disablePostEffects;
+    ImageEffect* ssaoEffect;
+    ImageEffect* bloomEffect;
+    ImageEffect* effectSlot3;
+    ImageEffect* effectSlot4;
+    ImageEffect* fogEffect;
+    ImageEffect* effectSlot6;
+    ImageEffect* toneMappingEffect;
+    ImageEffect* noiseAndGrainsEffect;
+    ImageEffect* contrastEnhanceEffect;
+    ImageEffect* effectSlot10;
+    ImageEffect* fadeEffect;
+    float savedFadeEffectStrength;
+    PostEffectPreset* presetA;
+    PostEffectPreset* presetB;
+    PostEffectPreset* presetC;
+    PostEffectPreset* presetD;
+    PostEffectPreset* levelPreset1;
+    PostEffectPreset* levelPreset2;
+    PostEffectPreset* levelPreset3;
+    PostEffectPreset* levelPreset4;
+    PostEffectPreset* levelPreset5;
+    PostEffectPreset* levelPreset6;
+    PostEffectPreset* presetE;
+    bool allowEffectSlot6Toggle;
+    PostEffectPreset* currentPreset;
+    bool effectsForcedOff;
+    NuvraEngine::Coroutine* fadeRoutine;
+    // PC camera movement.
+    bool pcCameraMovement;
+    float pcMinSpeed;
+    float pcSpeedPerUnit;
+    float pcMaxOffset;
+    float pcLeanScreenFraction;
+    bool pcRecentreOnLock;
+    // Mobile camera movement.
+    float mobileMinSpeed;
+    float mobileMaxSpeed;
+    float mobileReturnSpeed;
+    float mobileLookAhead;
+    float mobileHoldTime;
+    float mobileRampTime;
+    float mobileSlowRadius;
+    // Runtime state of the placement.
+    bool wasMoving;
+    float holdTimer;
+    float rampTimer;
+    bool followPlayer;
+    NuvraEngine::Vector3 followTarget;
+    NuvraEngine::Vector3 extraOffset;
+    NuvraEngine::Vector3 lagOffset;
+    NuvraEngine::Vector3 combinedOffset;
+    bool isQuitting;
+    NuvraEngine::Coroutine* extraOffsetRoutine;
+    float baseCookieSize;
+    float cookieScale;
+    NuvraEngine::Component* camera;
+    int32_t cameraMode;
+    ShakeList* shakes;
+
+private:
+    void UpdateLagOffset();
+    void UpdateShakeOffset();
+    void UpdateCookie();
+    void SwitchOffPresetEffects();
+    Nuvra::Vorpex::ManagedEnumerator FadeEffectRoutine(bool on, float duration);
+    Nuvra::Vorpex::ManagedEnumerator PanSequence(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second);
+    Nuvra::Vorpex::ManagedEnumerator MoveFollowTarget(NuvraEngine::AnimationCurve* curve, NuvraEngine::Vector3 target,
+                                                      float duration);
+    Nuvra::Vorpex::ManagedEnumerator ReturnToPlayer();
+    Nuvra::Vorpex::ManagedEnumerator MoveExtraOffset(float rate, NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
 };
 } // namespace Game

@@ -91,6 +91,12 @@ public:
     NuvraEngine::Vector3 get_MoveDirection() { return MoveDirection; }
     void set_MoveDirection(NuvraEngine::Vector3 value) { MoveDirection = value; }
     NuvraEngine::Vector3 get_AimDirection() { return AimDirection; }
+    // The aim toward a ground point: the vector from the player's body.
+    void AimAt(NuvraEngine::Vector3 point);
+    void AimAtCursor();
+    // The body position of the best enemy near the line from the player to
+    // the point, else the point.
+    NuvraEngine::Vector3 SnapToEnemy(NuvraEngine::Vector3 point);
     NuvraEngine::Vector2 get_CursorPosition() { return cursorPosition; }
     bool get_GamepadActive() { return gamepadActive; }
     // Whether a held aim button enters an aim mode (the movement stops
@@ -139,6 +145,9 @@ public:
     bool primaryAimHeld, primaryAimMode, secondaryAimHeld, secondaryAimMode;
     float keyPressRate;
     float keyReleaseRate;
+    float snapMaxAngle;
+    float snapMaxDistance;
+    float snapAngleWeight;
 
     NuvraEngine::Vector3 MoveDirection;
     NuvraEngine::Vector3 AimDirection;

@@ -13,12 +13,16 @@
 
 namespace NuvraEngine
 {
+class Material;
+class Texture;
 class Transform;
 class CharacterController;
 class Component;
 class GameObject;
 }
 #include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
 
 namespace System
 {
@@ -27,8 +31,18 @@ class Delegate;
 
 namespace Game
 {
+class AchievementManager;
 class UpgradeCollection;
 class UpgradeSlotTable;
+
+// The character's weapon tuning; the playable characters add their own.
+class WeaponSet : public System::Object
+{
+    VORPEX_CLASS(WeaponSet, System::Object)
+public:
+    // Seconds between two shots while the aim is held.
+    float fireInterval;
+};
 class InputController;
 class PlayerCharacter;
 
@@ -41,8 +55,6 @@ public:
     virtual bool AdvanceCountdowns(PlayerCharacter*) { return false; }
     virtual void UpdateAbilityAim(PlayerCharacter*) {}
     virtual void UpdateDashStart(PlayerCharacter*) {}
-    virtual void UpdateAimAndFire(PlayerCharacter*) {}
-    virtual void UpdateFacing(PlayerCharacter*) {}
     virtual void UpdateUpgrades(PlayerCharacter*) {}
     virtual void Die(PlayerCharacter*, bool /*forced*/) {}
 };
@@ -68,6 +80,11 @@ public:
     bool get_ControlsLocked() { return controlsLocked; }
     bool get_IsGrabbed() { return isGrabbed; }
     bool get_SlowMotionOn() { return slowMotionOn; }
+    bool get_IsAiming() { return isAiming; }
+    bool get_IsMoving() { return m_Movement.m_IsMoving; }
+    NuvraEngine::Vector3 get_AimDirection() { return aimDirection; }
+    float get_FireCooldown() { return fireCooldown; }
+    int32_t get_AnimState() { return animState; }
     static void set_ControlEnabled(bool value) { s_ControlEnabled = value; }
     // The upgrade slot table and the character's tuning collection, given
     // to the player by the upgrade systems (none before).
@@ -114,6 +131,53 @@ public:
     // The end of a timed reversal, called by name.
     void EndTimedReversal();
 
+    // Aiming, firing and facing.
+    virtual void UpdateAimAndFire();
+    // The base shot: the upgrades, statistics and the UI's counter hear of
+    // it; each character adds its own shot.
+    virtual void Fire();
+    bool CanFire();
+    void SetFireCooldown(float seconds);
+    void ResetFireCooldown();
+    // The overshoot below zero of the last cooldown, at most one frame of
+    // player time, is carried into the next one.
+    void RestartFireCooldown(float seconds);
+    void UpdateFacingAndAnimation();
+    virtual void FaceDirection(NuvraEngine::Vector3 move, NuvraEngine::Vector3 aim);
+    void PlayCastPose(bool force);
+    float SignedAngleToFacing(NuvraEngine::Vector3 direction);
+    // The characters' strafing switch; the base does nothing.
+    virtual void SetStrafe(bool) {}
+
+    // Animation states: one numbered state turned into animator flags.
+    virtual void SetAnimState(int32_t state, bool force);
+    virtual void ClearAnimFlags();
+    virtual System::String* GetAimFlagName();
+    void ClearFlag17();
+    virtual void StartCast(int32_t kind, float speed);
+    void EndCast();
+    virtual void DestroyCastTrails();
+    void DestroyCastTrailsNow();
+
+    // The body's material: the priority stack over the normal stack over
+    // the default material, each top the last pushed; a timed push removes
+    // itself after that many console seconds.
+    void PushPriorityMaterial(NuvraEngine::Material* material, float seconds);
+    void RemovePriorityMaterial(NuvraEngine::Material* material);
+    void PushMaterial(NuvraEngine::Material* material, float seconds);
+    void RemoveMaterial(NuvraEngine::Material* material);
+    void RefreshMaterial();
+    void ApplyMaterial(NuvraEngine::Material* material, bool fromPriorityStack);
+    virtual void OnMaterialChanged(NuvraEngine::Material*, bool) {}
+    virtual void SetBodyVisible(bool visible);
+    virtual void OnBodyVisibilityChanged(bool) {}
+    void SetHoverVisuals(bool on);
+    void FindBodyRenderers();
+    void SelectSkin(int32_t index);
+    void NextSkin();
+    void PreviousSkin();
+    int32_t get_SkinIndex() { return skinIndex; }
+
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
     UpgradeSlotTable* upgradeSlots;
@@ -159,8 +223,41 @@ public:
     bool controlsLocked;
     bool started;
     NuvraEngine::ScriptBehaviour* grabber;
+    WeaponSet* weaponSet;
+    float fireCooldown;
+    NuvraEngine::Vector3 aimDirection;
+    bool isAiming;
+    float lastAimTime;
+    bool isCasting;
+    int32_t castKind;
+    bool castAnimPending;
+    int32_t animState;
+    float castSpeedFactor;
+    NuvraEngine::GameObject* castTrailA;
+    NuvraEngine::GameObject* castTrailB;
+    NuvraEngine::GameObject* castTrailPrefab;
+    NuvraEngine::GameObject* castEffectPrefab;
+    NuvraEngine::Transform* castAnchorA;
+    NuvraEngine::Transform* castAnchorB;
+    // The rig's two hand sockets, where the cast trails attach.
+    NuvraEngine::Transform* handSocketA;
+    NuvraEngine::Transform* handSocketB;
+    NuvraEngine::Material* defaultMaterial;
+    System::Collections::Generic::List<NuvraEngine::GameObject*>* bodyParts;
+    System::Collections::Generic::List<NuvraEngine::Component*>* bodyRenderers;
+    System::Collections::Generic::List<NuvraEngine::Material*>* materialStack;
+    System::Collections::Generic::List<NuvraEngine::Material*>* priorityMaterialStack;
+    NuvraEngine::GameObject* hoverVisualA;
+    NuvraEngine::GameObject* hoverVisualB;
+    System::Collections::Generic::List<NuvraEngine::Texture*>* skinTextures;
+    int32_t skinIndex;
+    AchievementManager* achievementManager;
 
 private:
+    using MaterialList = System::Collections::Generic::List<NuvraEngine::Material*>;
+    Nuvra::Vorpex::ManagedEnumerator RemoveMaterialAfter(MaterialList* stack, NuvraEngine::Material* material,
+                                                         float seconds);
+    void StoreSkin(int32_t index);
     void Enter();
     MovementFrame MakeMovementFrame();
     void MoveBody(const MovementFrame& frame);

@@ -5,6 +5,10 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
+#include "Game/Core/EngineSeams/MaterialPort.h"
+#include "Game/Progression/AchievementManager.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 
 #include "Platform/Joyline/KitEvents.h"
 #include "Platform/Vorpex/ClassRegistration.h"
@@ -24,6 +28,8 @@ CameraRigHooks s_NoRigHooks;
 constinit Nuvra::ServiceSlot<CameraRigHooks> s_RigHooks(s_NoRigHooks);
 CameraPort s_NoCamera;
 constinit Nuvra::ServiceSlot<CameraPort> s_Camera(s_NoCamera);
+MaterialPort s_NoMaterials;
+constinit Nuvra::ServiceSlot<MaterialPort> s_Materials(s_NoMaterials);
 AnimatorPort s_NoAnimator;
 constinit Nuvra::ServiceSlot<AnimatorPort> s_Animator(s_NoAnimator);
 } // namespace
@@ -36,6 +42,16 @@ CameraPort& GetCameraPort()
 CameraPort* SetCameraPort(CameraPort* port)
 {
     return s_Camera.Install(port);
+}
+
+MaterialPort& GetMaterialPort()
+{
+    return s_Materials.Get();
+}
+
+MaterialPort* SetMaterialPort(MaterialPort* port)
+{
+    return s_Materials.Install(port);
 }
 
 AnimatorPort& GetAnimatorPort()
@@ -79,6 +95,27 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(timeScaleEaseRateBusy, kFieldPublic)
     VORPEX_FIELD(slowMotionScale, kFieldPublic)
     VORPEX_FIELD(grabber, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(weaponSet, kFieldPublic)
+    VORPEX_FIELD(fireCooldown, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(aimDirection, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(castTrailA, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(castTrailB, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(castTrailPrefab, kFieldPublic)
+    VORPEX_FIELD(castEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(castAnchorA, kFieldPublic)
+    VORPEX_FIELD(castAnchorB, kFieldPublic)
+    VORPEX_FIELD(handSocketA, kFieldPublic)
+    VORPEX_FIELD(handSocketB, kFieldPublic)
+    VORPEX_FIELD(defaultMaterial, kFieldPublic)
+    VORPEX_FIELD(bodyParts, kFieldPublic)
+    VORPEX_FIELD(bodyRenderers, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(materialStack, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(priorityMaterialStack, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hoverVisualA, kFieldPublic)
+    VORPEX_FIELD(hoverVisualB, kFieldPublic)
+    VORPEX_FIELD(skinTextures, kFieldPublic)
+    VORPEX_FIELD(skinIndex, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(achievementManager, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnEnable)
@@ -86,8 +123,13 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(OnDisable)
     VORPEX_METHOD(EndStun)
     VORPEX_METHOD(EndTimedReversal)
+    VORPEX_METHOD(DestroyCastTrailsNow)
     VORPEX_METHOD(get_TimeFactor)
     VORPEX_METHOD(get_BodyTransform)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(fireInterval, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -112,6 +154,9 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(innerZoneHold, kFieldPublic)
     VORPEX_FIELD(keyPressRate, kFieldPublic)
     VORPEX_FIELD(keyReleaseRate, kFieldPublic)
+    VORPEX_FIELD(snapMaxAngle, kFieldPublic)
+    VORPEX_FIELD(snapMaxDistance, kFieldPublic)
+    VORPEX_FIELD(snapAngleWeight, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
@@ -121,10 +166,6 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_METHOD(OnControllerConnected)
     VORPEX_METHOD(OnControllerPreDisconnect)
     VORPEX_METHOD(OnControllerDisconnected)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_METHOD(ReapplyCurrentPreset)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

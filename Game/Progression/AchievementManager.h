@@ -40,6 +40,7 @@ public:
     void SpawnPlayers(PlayerMap* players);
     void RefreshState() { GetProgressionServices().RefreshAchievementState(this); }
     static void ApplyPlayerState(bool apply) { GetProgressionServices().ApplyPlayerState(apply); }
+    bool IsSkinSetUnlocked(int32_t characterIndex) { return GetProgressionServices().IsSkinSetUnlocked(characterIndex); }
 
     // The player-character prefabs of character kinds 0 to 3.
     System::ArrayOf<NuvraEngine::GameObject*>* characterPrefabs;

@@ -68,6 +68,13 @@ public:
     virtual void SetCharacterStat(System::String*, int32_t, int32_t) {}
     // The objective points the achievement manager holds for a character.
     virtual int32_t GetObjectivePoints(int32_t) { return 0; }
+    // A player's shot: its shot upgrade and the shots statistic hear of it.
+    virtual void RecordShot(PlayerCharacter*) {}
+    // Whether the character's skin choice is unlocked (none is, without
+    // the achievements).
+    virtual bool IsSkinSetUnlocked(int32_t) { return false; }
+    // The slow-time upgrade's factor on the time scale (1 while inactive).
+    virtual float GetSlowTimeFactor() { return 1.0f; }
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

@@ -22,6 +22,14 @@ public:
     virtual float GetLayoutAspect() { return 0.0f; }
     virtual int GetGameUiState() { return 0; }
     virtual void RaisePointerClick(float) {}
+    // The game UI controller's shot counter grows by one.
+    virtual void CountShot() {}
+    // Pausing allowed or refused, the pause state and the cursor's mode.
+    virtual void SetAllowPause(bool) {}
+    virtual bool IsPaused() { return false; }
+    virtual void SetCursorMode(int) {}
+    // The UI manager's screen fader toward an alpha over unscaled seconds.
+    virtual void FadeScreen(float, float, int) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);

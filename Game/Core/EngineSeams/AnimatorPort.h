@@ -21,10 +21,12 @@ class AnimatorPort
 public:
     virtual ~AnimatorPort() = default;
     virtual void SetBool(NuvraEngine::Component*, System::String*, bool) {}
+    virtual bool GetBool(NuvraEngine::Component*, System::String*) { return false; }
     virtual void SetTrigger(NuvraEngine::Component*, System::String*) {}
     virtual void Play(NuvraEngine::Component*, System::String*) {}
     virtual void SetLayerWeight(NuvraEngine::Component*, int32_t, float) {}
     virtual void SetSpeed(NuvraEngine::Component*, float) {}
+    virtual float GetSpeed(NuvraEngine::Component*) { return 1.0f; }
 };
 AnimatorPort& GetAnimatorPort();
 AnimatorPort* SetAnimatorPort(AnimatorPort* port);

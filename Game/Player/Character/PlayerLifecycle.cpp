@@ -20,6 +20,7 @@
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace Game
 {
@@ -52,6 +53,9 @@ void PlayerCharacter::ManagedConstructor()
     currentTimeScale = 1.0f;
     targetTimeScale = 1.0f;
     controlsLocked = true;
+    // Never aimed: the short facing of the cursor after a release must not
+    // run at the start of the game.
+    lastAimTime = -std::numeric_limits<float>::infinity();
     speedFactors = Nuvra::Vorpex::NewArray<float>(4);
 }
 
@@ -73,6 +77,7 @@ void PlayerCharacter::Start()
     if (input == nullptr)
         input = InputController::get_Instance();
     baseMoveSpeed = moveSpeed;
+    FindBodyRenderers();
     if (animator != nullptr)
         GetAnimatorPort().SetLayerWeight(animator, 1, 1.0f);
     PrepareForPlay();
@@ -197,9 +202,9 @@ void PlayerCharacter::Update()
         if (isBusy)
             return;
     }
-    hooks.UpdateAimAndFire(this);
+    UpdateAimAndFire();
     ApplyMoveInput();
-    hooks.UpdateFacing(this);
+    UpdateFacingAndAnimation();
     hooks.UpdateUpgrades(this);
     if (get_transform()->get_position().y <= kFallDeathHeight)
         hooks.Die(this, true);

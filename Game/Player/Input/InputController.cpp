@@ -76,6 +76,9 @@ void InputController::ManagedConstructor()
     minAimReachBase = 1.66f;
     aimReach = 7.0f;
     aimReachWhileAiming = 12.0f;
+    snapMaxAngle = 30.0f;
+    snapMaxDistance = 10.0f;
+    snapAngleWeight = 0.1f;
     minAimReachSkew = 1.0f;
     currentAimReach = 7.0f;
     stickActivation = 0.33f;

@@ -345,8 +345,11 @@ void CameraAfterSceneLoad(GameArena& arena)
     camera->AddComponent<GameCamera>();
     GameCamera* first = registry->get_GameCamera();
     Trace("camera %d", first != nullptr);
-    // The scene load destroys the camera object; the arena scene brings a
-    // new one, which gets its rig the way the scene would hold it.
+    // The rig keeps its object across scene loads, so it goes the way the
+    // shutdown takes it; the arena scene brings a new camera object, which
+    // gets its rig the way the scene would hold it.
+    first->OnApplicationQuit();
+    NuvraEngine::Object::Destroy(camera);
     NuvraEngine::Application::LoadLevelByName(NewString("Arena"));
     arena.StepFrames(2);
     GameObject* fresh = GameObject::Find(NewString(Names::kCameraObject));

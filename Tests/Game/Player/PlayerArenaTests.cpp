@@ -161,8 +161,6 @@ struct OrderHooks : PlayerFrameHooks
         Trace("  dash start");
         player->isBusy = m_BusyFromDash;
     }
-    void UpdateAimAndFire(PlayerCharacter*) override { Trace("  aim and fire"); }
-    void UpdateFacing(PlayerCharacter*) override { Trace("  facing"); }
     void UpdateUpgrades(PlayerCharacter*) override { Trace("  upgrades"); }
     void Die(PlayerCharacter*, bool forced) override { Trace("  die forced %d", forced ? 1 : 0); }
     bool m_KillInCountdowns = false;
@@ -245,13 +243,9 @@ TEST_F(CoreArenaTest, PlayerFrameRunsItsStepsInOrderAndStopsWhereLockDeathAndBus
     // and a dash that leaves the player busy ends the frame there.
     const std::vector<std::string> expected = {
         "1   countdowns at height 0.10",
-        "1   aim and fire",
-        "1   facing",
         "1   upgrades",
         "2 plain",
         "2   countdowns at height 0.10",
-        "2   aim and fire",
-        "2   facing",
         "2   upgrades",
         "3   height 0.10 velocity 0.85 scale 0.52",
         "3 locked",
@@ -270,15 +264,11 @@ TEST_F(CoreArenaTest, PlayerFrameRunsItsStepsInOrderAndStopsWhereLockDeathAndBus
         "8 aiming an ability",
         "8   countdowns at height 0.10",
         "8   ability aim",
-        "8   aim and fire",
-        "8   facing",
         "8   upgrades",
         "9   height 0.10 velocity 5.95 scale 0.58",
         "9 aiming a dash",
         "9   countdowns at height 0.10",
         "9   dash start",
-        "9   aim and fire",
-        "9   facing",
         "9   upgrades",
         "10   height 0.10 velocity 6.80 scale 0.60",
         "10 a dash that starts",
@@ -287,18 +277,12 @@ TEST_F(CoreArenaTest, PlayerFrameRunsItsStepsInOrderAndStopsWhereLockDeathAndBus
         "11   height 0.10 velocity 6.80 scale 0.62",
         "11 right Control in the idle state",
         "11   countdowns at height 0.10",
-        "11   aim and fire",
-        "11   facing",
         "11   upgrades",
         "12   height 0.10 velocity 8.50 scale 0.63",
         "12   countdowns at height 0.10",
-        "12   aim and fire",
-        "12   facing",
         "12   upgrades",
         "13 right Control in play",
         "13   countdowns at height 0.10",
-        "13   aim and fire",
-        "13   facing",
         "13   upgrades",
         "14   height 0.10 velocity 9.35 scale 0.67",
         "14 panels: Developer Panel",

@@ -147,11 +147,8 @@ struct CapsuleSpot
     double m_Y = 0.0;
 };
 
-CapsuleSpot FindCapsule(const Nuvra::Testing::DecodedPNG& png)
+CapsuleSpot FindColour(const Nuvra::Testing::DecodedPNG& png, const int (&colour)[3])
 {
-    // Character 0's colour (0.2, 0.8, 0.7); the floor, walls and clear
-    // colour are all far from it in green.
-    const int colour[3] = {51, 204, 178};
     CapsuleSpot spot;
     for (int y = 0; y < png.m_Height; ++y)
     {
@@ -176,6 +173,19 @@ CapsuleSpot FindCapsule(const Nuvra::Testing::DecodedPNG& png)
     return spot;
 }
 
+CapsuleSpot FindCapsule(const Nuvra::Testing::DecodedPNG& png)
+{
+    // Character 0's colour (0.2, 0.8, 0.7); the floor, walls and clear
+    // colour are all far from it in green.
+    return FindColour(png, {51, 204, 178});
+}
+
+// The arena floor's unlit colour (0.3, 0.36, 0.42).
+CapsuleSpot FindFloor(const Nuvra::Testing::DecodedPNG& png)
+{
+    return FindColour(png, {77, 92, 107});
+}
+
 TEST_F(GameSmokeRender, TheWalkReplayWalksTheSelectedCapsuleAroundItsSquare)
 {
     const std::string bundle = Folder("game-walk");
@@ -187,23 +197,30 @@ TEST_F(GameSmokeRender, TheWalkReplayWalksTheSelectedCapsuleAroundItsSquare)
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
 
     std::vector<CapsuleSpot> spots;
+    std::vector<CapsuleSpot> floors;
     for (const char* frame : {"20", "60", "100", "180"})
     {
         Nuvra::Testing::DecodedPNG png;
         ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_" + frame + ".png", png)) << frame;
         spots.push_back(FindCapsule(png));
+        floors.push_back(FindFloor(png));
         // One capsule in view: the other three characters stay inactive.
         EXPECT_GT(spots.back().m_Pixels, 200) << frame;
         EXPECT_LT(spots.back().m_Pixels, 6000) << frame;
+        // The camera rig follows it: it stays near the middle of the view,
+        // off it only by the lean toward the pointer.
+        EXPECT_NEAR(spots.back().m_X, png.m_Width / 2.0, 120.0) << frame;
+        EXPECT_NEAR(spots.back().m_Y, png.m_Height / 2.0, 120.0) << frame;
     }
-    // Up the screen to the first corner, across to the second, and after the
-    // way down and back it stands where it started.
-    EXPECT_GT(spots[1].m_Y, spots[0].m_Y + 60.0);
-    EXPECT_NEAR(spots[1].m_X, spots[0].m_X, 40.0);
-    EXPECT_GT(spots[2].m_X, spots[1].m_X + 60.0);
-    EXPECT_NEAR(spots[2].m_Y, spots[1].m_Y, 40.0);
-    EXPECT_NEAR(spots[3].m_X, spots[0].m_X, 12.0);
-    EXPECT_NEAR(spots[3].m_Y, spots[0].m_Y, 12.0);
+    // So the arena moves the other way: the floor goes down the screen while
+    // it walks to the first corner, then the other way across to the
+    // second, and after the way down and back it is where it started.
+    EXPECT_LT(floors[1].m_Y, floors[0].m_Y - 40.0);
+    EXPECT_NEAR(floors[1].m_X, floors[0].m_X, 40.0);
+    EXPECT_LT(floors[2].m_X, floors[1].m_X - 60.0);
+    EXPECT_NEAR(floors[2].m_Y, floors[1].m_Y, 40.0);
+    EXPECT_NEAR(floors[3].m_X, floors[0].m_X, 40.0);
+    EXPECT_NEAR(floors[3].m_Y, floors[0].m_Y, 40.0);
 }
 
 TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWroteAtQuit)

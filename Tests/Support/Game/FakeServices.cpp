@@ -10,6 +10,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Platform/Screen.h"
 
 #include <cmath>
@@ -319,6 +320,69 @@ void FakeSnapshotContributors::WriteFloorCards(RunSnapshot* snapshot)
     snapshot->SetCardList(cards);
 }
 
+void FakeAnimator::SetBool(NuvraEngine::Component*, System::String* name, bool value)
+{
+    const std::string text = Utf8(name);
+    m_Bools[text] = value;
+    m_Calls.push_back("set " + text + (value ? " 1" : " 0"));
+}
+
+bool FakeAnimator::GetBool(NuvraEngine::Component*, System::String* name)
+{
+    const auto found = m_Bools.find(Utf8(name));
+    return found != m_Bools.end() && found->second;
+}
+
+void FakeAnimator::Play(NuvraEngine::Component*, System::String* name)
+{
+    m_Calls.push_back("play " + Utf8(name));
+}
+
+void FakeAnimator::SetSpeed(NuvraEngine::Component*, float speed)
+{
+    m_Speed = speed;
+    char line[32];
+    std::snprintf(line, sizeof line, "speed %.3f", static_cast<double>(speed));
+    m_Calls.push_back(line);
+}
+
+NuvraEngine::Component* FakeMaterials::GetRenderer(NuvraEngine::GameObject* object)
+{
+    return object->get_transform();
+}
+
+System::ArrayOf<NuvraEngine::Material*>* FakeMaterials::GetMaterials(NuvraEngine::Component* renderer)
+{
+    const auto found = m_Slots.find(renderer);
+    if (found == m_Slots.end())
+        return nullptr;
+    auto* slots = Nuvra::Vorpex::NewArray<NuvraEngine::Material*>(static_cast<int32_t>(found->second.size()));
+    for (size_t index = 0; index < found->second.size(); ++index)
+        (*slots)[static_cast<int32_t>(index)] = found->second[index];
+    return slots;
+}
+
+void FakeMaterials::SetMaterials(NuvraEngine::Component* renderer, System::ArrayOf<NuvraEngine::Material*>* materials)
+{
+    std::vector<NuvraEngine::Material*>& slots = m_Slots[renderer];
+    slots.assign(materials->GetLength(), nullptr);
+    std::string names;
+    for (int32_t index = 0; index < materials->GetLength(); ++index)
+    {
+        slots[index] = (*materials)[index];
+        names += (names.empty() ? "" : " ") + Utf8(slots[index] != nullptr ? slots[index]->get_name() : nullptr);
+    }
+    m_Writes.push_back(names);
+}
+
+void FakeUi::FadeScreen(float alpha, float seconds, int ease)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "fade to %.2f over %.2f ease %d", static_cast<double>(alpha),
+                  static_cast<double>(seconds), ease);
+    m_Calls.push_back(line);
+}
+
 FakeServices::FakeServices()
 {
     SetRunSnapshotContributors(&m_Snapshot);
@@ -336,6 +400,8 @@ FakeServices::FakeServices()
     SetWorldServices(&m_World);
     SetAttributionPort(&m_Attribution);
     SetGameCenterPort(&m_GameCenter);
+    SetAnimatorPort(&m_Animator);
+    SetMaterialPort(&m_Materials);
 }
 
 FakeServices::~FakeServices()
@@ -355,5 +421,7 @@ FakeServices::~FakeServices()
     SetWorldServices(nullptr);
     SetAttributionPort(nullptr);
     SetGameCenterPort(nullptr);
+    SetAnimatorPort(nullptr);
+    SetMaterialPort(nullptr);
 }
 } // namespace Game::Testing

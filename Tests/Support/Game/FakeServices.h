@@ -13,6 +13,8 @@
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Core/EngineSeams/LegacyAnimationPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
+#include "Game/Core/EngineSeams/AnimatorPort.h"
+#include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
@@ -70,6 +72,14 @@ struct FakeUi : UiServices
     float GetLayoutAspect() override { return m_LayoutAspect; }
     int GetGameUiState() override { return m_GameUiState; }
     void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
+    void CountShot() override { ++m_ShotsCounted; }
+    void SetAllowPause(bool allow) override { m_Calls.push_back(allow ? "pause allowed" : "pause refused"); }
+    bool IsPaused() override { return m_Paused; }
+    void SetCursorMode(int mode) override { m_Calls.push_back("cursor mode " + std::to_string(mode)); }
+    void FadeScreen(float alpha, float seconds, int ease) override;
+    int m_ShotsCounted = 0;
+    bool m_Paused = false;
+    std::vector<std::string> m_Calls;
     std::vector<std::string> m_Panels;
     int m_IndicatorRefreshes = 0;
     float m_LayoutAspect = 0.0f;
@@ -101,6 +111,31 @@ struct FakeCameraRig : CameraRigHooks
     int m_Reapplied = 0;
 };
 
+// The animator as calls in order ("set Idle 1", "play Death", "speed
+// 0.50") and the bools and speed it holds, which GetBool and GetSpeed answer.
+struct FakeAnimator : AnimatorPort
+{
+    void SetBool(NuvraEngine::Component*, System::String* name, bool value) override;
+    bool GetBool(NuvraEngine::Component*, System::String* name) override;
+    void Play(NuvraEngine::Component*, System::String* name) override;
+    void SetSpeed(NuvraEngine::Component*, float speed) override;
+    float GetSpeed(NuvraEngine::Component*) override { return m_Speed; }
+    std::vector<std::string> m_Calls;
+    std::map<std::string, bool> m_Bools;
+    float m_Speed = 1.0f;
+};
+
+// Renderers as the objects' transforms, each with the material slots a
+// test gives it; every write is kept as the names of its materials.
+struct FakeMaterials : MaterialPort
+{
+    NuvraEngine::Component* GetRenderer(NuvraEngine::GameObject* object) override;
+    System::ArrayOf<NuvraEngine::Material*>* GetMaterials(NuvraEngine::Component* renderer) override;
+    void SetMaterials(NuvraEngine::Component* renderer, System::ArrayOf<NuvraEngine::Material*>* materials) override;
+    std::map<NuvraEngine::Component*, std::vector<NuvraEngine::Material*>> m_Slots;
+    std::vector<std::string> m_Writes;
+};
+
 // An in-memory store: ints by key (bools as 0 and 1), and a spawn that
 // makes one player object per character index, counted.
 struct FakeProgression : ProgressionServices
@@ -115,6 +150,8 @@ struct FakeProgression : ProgressionServices
     void RefreshTrackerState() override { m_Calls.push_back("tracker refresh"); }
     void RefreshAchievementState(AchievementManager*) override { m_Calls.push_back("achievements refresh"); }
     void ApplyPlayerState(bool apply) override { m_Calls.push_back(apply ? "player state on" : "player state off"); }
+    void RecordShot(PlayerCharacter*) override { ++m_Shots; }
+    int m_Shots = 0;
 
     std::map<std::string, float> m_Floats;
     std::vector<std::string> m_Calls;
@@ -248,5 +285,7 @@ public:
     FakeAttribution m_Attribution;
     FakeGameCenter m_GameCenter;
     FakeSnapshotContributors m_Snapshot;
+    FakeAnimator m_Animator;
+    FakeMaterials m_Materials;
 };
 } // namespace Game::Testing

@@ -1,0 +1,205 @@
+// The body's material from two override stacks over the default material,
+// the body's visibility and the selected skin.
+
+#include "Game/Player/PlayerCharacter.h"
+
+#include "Game/Combat/ScreenTimeUtil.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "Game/Core/EngineSeams/MaterialPort.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/ListEdits.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/SaveStore.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Texture.h"
+
+#include <cstdio>
+
+namespace Game
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::Material;
+
+namespace
+{
+template <class T>
+System::Collections::Generic::List<T>* Ensure(System::Collections::Generic::List<T>*& list)
+{
+    if (list == nullptr)
+        list = Nuvra::Vorpex::New<System::Collections::Generic::List<T>>();
+    return list;
+}
+
+void RemoveFirst(System::Collections::Generic::List<Material*>* stack, Material* material)
+{
+    const int32_t index = ListIndexOf(stack, material);
+    if (index >= 0)
+        ListRemoveAt(stack, index);
+}
+
+// The top of a stack once destroyed materials are dropped off it, or null.
+Material* LiveTop(System::Collections::Generic::List<Material*>* stack)
+{
+    while (stack->GetCount() > 0)
+    {
+        Material* top = (*stack)[stack->GetCount() - 1];
+        if (NuvraEngine::Object::op_Implicit(top))
+            return top;
+        ListRemoveAt(stack, stack->GetCount() - 1);
+    }
+    return nullptr;
+}
+} // namespace
+
+void PlayerCharacter::PushPriorityMaterial(Material* material, float seconds)
+{
+    Ensure(priorityMaterialStack)->Add(material);
+    if (seconds > 0.0f)
+        StartCoroutine(RemoveMaterialAfter(priorityMaterialStack, material, seconds));
+    RefreshMaterial();
+}
+
+void PlayerCharacter::RemovePriorityMaterial(Material* material)
+{
+    RemoveFirst(Ensure(priorityMaterialStack), material);
+    RefreshMaterial();
+}
+
+void PlayerCharacter::PushMaterial(Material* material, float seconds)
+{
+    Ensure(materialStack)->Add(material);
+    if (seconds > 0.0f)
+        StartCoroutine(RemoveMaterialAfter(materialStack, material, seconds));
+    RefreshMaterial();
+}
+
+void PlayerCharacter::RemoveMaterial(Material* material)
+{
+    RemoveFirst(Ensure(materialStack), material);
+    RefreshMaterial();
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RemoveMaterialAfter(MaterialList* stack, Material* material,
+                                                                     float seconds)
+{
+    co_yield ScreenTimeUtil::WaitConsoleSeconds(seconds);
+    // Whatever copy is first now: one removed by hand meanwhile is not
+    // taken twice, a later push of the same material is.
+    RemoveFirst(stack, material);
+    RefreshMaterial();
+}
+
+void PlayerCharacter::RefreshMaterial()
+{
+    Ensure(priorityMaterialStack);
+    Ensure(materialStack);
+    if (Material* top = LiveTop(priorityMaterialStack))
+    {
+        ApplyMaterial(top, true);
+        return;
+    }
+    if (LiveTop(materialStack) == nullptr)
+    {
+        if (!NuvraEngine::Object::op_Implicit(defaultMaterial))
+        {
+            NuvraEngine::Debug::LogError(NewString("The player has no default material to show."));
+            return;
+        }
+        materialStack->Add(defaultMaterial);
+    }
+    ApplyMaterial(LiveTop(materialStack), false);
+}
+
+void PlayerCharacter::ApplyMaterial(Material* material, bool fromPriorityStack)
+{
+    if (bodyRenderers == nullptr || bodyRenderers->GetCount() == 0)
+        NuvraEngine::Debug::LogError(NewString("The player has no body renderers to show its material on."));
+    MaterialPort& port = GetMaterialPort();
+    for (int32_t index = 0; bodyRenderers != nullptr && index < bodyRenderers->GetCount(); ++index)
+    {
+        NuvraEngine::Component* renderer = (*bodyRenderers)[index];
+        System::ArrayOf<Material*>* slots = port.GetMaterials(renderer);
+        // One slot takes the material; two keep their second; any other
+        // count is a renderer this code does not dress.
+        if (slots == nullptr || (slots->GetLength() != 1 && slots->GetLength() != 2))
+            continue;
+        System::ArrayOf<Material*>* dressed = Nuvra::Vorpex::NewArray<Material*>(slots->GetLength());
+        (*dressed)[0] = material;
+        if (slots->GetLength() == 2)
+            (*dressed)[1] = (*slots)[1];
+        port.SetMaterials(renderer, dressed);
+    }
+    OnMaterialChanged(material, fromPriorityStack);
+}
+
+void PlayerCharacter::FindBodyRenderers()
+{
+    Ensure(bodyRenderers)->Clear();
+    for (int32_t index = 0; bodyParts != nullptr && index < bodyParts->GetCount(); ++index)
+    {
+        NuvraEngine::Component* renderer = GetMaterialPort().GetRenderer((*bodyParts)[index]);
+        if (renderer != nullptr)
+            bodyRenderers->Add(renderer);
+    }
+}
+
+void PlayerCharacter::SetBodyVisible(bool visible)
+{
+    SetHoverVisuals(visible);
+    for (int32_t index = 0; bodyParts != nullptr && index < bodyParts->GetCount(); ++index)
+    {
+        if (NuvraEngine::GameObject* part = (*bodyParts)[index])
+            part->SetActive(visible);
+    }
+    OnBodyVisibilityChanged(visible);
+}
+
+void PlayerCharacter::SetHoverVisuals(bool on)
+{
+    // No upgrade system tells of the hover upgrade yet: it is never active.
+    const bool shown = on && false;
+    if (NuvraEngine::Object::op_Implicit(hoverVisualA))
+        hoverVisualA->SetActive(shown);
+    if (NuvraEngine::Object::op_Implicit(hoverVisualB))
+        hoverVisualB->SetActive(shown);
+}
+
+void PlayerCharacter::SelectSkin(int32_t index)
+{
+    if (skinTextures == nullptr || skinTextures->GetCount() == 0)
+        return;
+    const int32_t n = skinTextures->GetCount();
+    // The remainder of a negative index is negative: fold it in again.
+    StoreSkin(((index + n) % n + n) % n);
+}
+
+void PlayerCharacter::NextSkin()
+{
+    if (skinTextures != nullptr && skinTextures->GetCount() > 0)
+        StoreSkin((skinIndex + 1) % skinTextures->GetCount());
+}
+
+void PlayerCharacter::PreviousSkin()
+{
+    if (skinTextures != nullptr && skinTextures->GetCount() > 0)
+        StoreSkin((skinIndex + skinTextures->GetCount() - 1) % skinTextures->GetCount());
+}
+
+void PlayerCharacter::StoreSkin(int32_t index)
+{
+    AchievementManager* manager = achievementManager;
+    if (manager == nullptr && EntityRegistry::get_Instance() != nullptr)
+        manager = EntityRegistry::get_Instance()->get_AchievementManager();
+    skinIndex = manager != nullptr && manager->IsSkinSetUnlocked(characterIndex) ? index : 0;
+    if (NuvraEngine::Object::op_Implicit(defaultMaterial))
+        defaultMaterial->set_mainTexture((*skinTextures)[skinIndex]);
+    char key[32];
+    std::snprintf(key, sizeof key, "Skin%d", characterIndex);
+    SaveStore::SetInt(NewString(key), skinIndex, false);
+}
+} // namespace Game

@@ -1,0 +1,165 @@
+// The rig's pans in the running arena: one leg of the single-pan duration
+// or two of the pan duration, then the return with its time scale capped at
+// 1; a pause during the return ends at time scale 0; the console's time
+// scale 0 holds the pan; a missing curve stops it where it was.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Support/MaterialFade.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/UI/PauseController.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/AnimationCurve.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::AnimationCurve;
+using NuvraEngine::GameObject;
+using NuvraEngine::Vector3;
+using Nuvra::Vorpex::NewString;
+
+GameCamera* MakePanRig(FakeServices& fakes)
+{
+    fakes.m_Progression.m_CharactersToSpawn = 1;
+    GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    // The player's own easing settles at 1 at once and then leaves the
+    // engine's time scale to the pan.
+    EntityRegistry::get_Instance()->GetPlayer()->timeScaleEaseRate = 10.0f;
+    GameCamera* rig = GameObject::Find(NewString(Names::kCameraObject))->AddComponent<GameCamera>();
+    rig->followPlayer = true;
+    rig->panTimeScale = 0.25f;
+    rig->singlePanDuration = 0.5f;
+    rig->panDuration = 0.25f;
+    rig->returnDuration = 0.5f;
+    rig->panCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    rig->returnCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    // Above 1 over its second half: the return must not speed the game up.
+    rig->returnTimeScaleCurve = AnimationCurve::Linear(0.0f, 0.5f, 1.0f, 1.5f);
+    rig->panMarker = GameObject::New(NewString("Marker"))->AddComponent<MaterialFade>();
+    rig->cursorController = rig->get_gameObject()->AddComponent<CursorController>();
+    return rig;
+}
+
+// Frames until the pan has given the camera back (at most `limit`), with
+// the frames on which the follow target reached each point.
+void RunPan(GameArena& arena, GameCamera* rig, Vector3 first, Vector3 second, int limit)
+{
+    std::string reached;
+    float highest = 0.0f;
+    int frame = 0;
+    while (frame < limit)
+    {
+        arena.StepFrames(1);
+        ++frame;
+        for (const Vector3& point : {first, second})
+        {
+            if (!(point.x == 0.0f && point.z == 0.0f) && (rig->get_FollowTarget() - point).get_magnitude() < 1e-3f &&
+                reached.find(" " + std::to_string(frame - 1) + ",") == std::string::npos)
+                reached += " " + std::to_string(frame) + ",";
+        }
+        if (rig->get_FollowPlayer())
+            break;
+        highest = std::max(highest, NuvraEngine::Time::get_timeScale());
+    }
+    Trace("reached at%s back after %d frames, highest time scale during it %.2f, now %.2f", reached.c_str(), frame, highest,
+          NuvraEngine::Time::get_timeScale());
+}
+
+void Pans(GameArena& arena)
+{
+    FakeServices fakes;
+    GameCamera* rig = MakePanRig(fakes);
+    arena.StepFrames(2);
+    const Vector3 p(8.0f, 0.0f, 0.0f);
+    const Vector3 q(0.0f, 0.0f, 8.0f);
+    rig->StartPan(p, Vector3());
+    RunPan(arena, rig, p, Vector3(), 200);
+    std::string calls;
+    for (const std::string& call : fakes.m_Ui.m_Calls)
+        calls += " [" + call + "]";
+    Trace("calls:%s, marker fading out %d", calls.c_str(), rig->panMarker->fadingOut);
+    rig->StartPan(p, q);
+    RunPan(arena, rig, p, q, 200);
+    // Paused on the return's last frame: the time scale ends at 0.
+    rig->StartPan(p, Vector3());
+    arena.StepFrames(55);
+    fakes.m_Ui.m_Paused = true;
+    RunPan(arena, rig, p, Vector3(), 200);
+    fakes.m_Ui.m_Paused = false;
+    // The console's time scale 0 holds the pan where it is.
+    NuvraEngine::Time::set_timeScale(1.0f);
+    rig->StartPan(q, Vector3());
+    arena.StepFrames(10);
+    DevConsole::get_Instance()->TimeScale = 0.0f;
+    const Vector3 held = rig->get_FollowTarget();
+    arena.StepFrames(60);
+    Trace("held %d, follows %d", (rig->get_FollowTarget() - held).get_magnitude() < 1e-6f, rig->get_FollowPlayer());
+    DevConsole::get_Instance()->TimeScale = 1.0f;
+    RunPan(arena, rig, q, Vector3(), 200);
+}
+
+TEST_F(CoreArenaTest, APanRunsOneOrTwoLegsThenReturnsWithItsTimeScaleCappedAndAPauseEndsItAtZero)
+{
+    const ArenaRun run = Run(&Pans);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // One leg of 0.5 s (30 frames) then 0.5 s back; two legs of 0.25 s; the
+    // return's curve climbs to 1.5 but the time scale stops at 1.
+    const std::vector<std::string> expected = {
+        "62 reached at 30, back after 60 frames, highest time scale during it 1.00, now 1.00",
+        "62 calls: [pause refused] [fade to 0.66 over 1.00 ease 6] [fade to 1.00 over 0.50 ease 6] [pause allowed] "
+        "[cursor mode 5], marker fading out 1",
+        "124 reached at 15, 31, back after 62 frames, highest time scale during it 1.00, now 1.00",
+        "184 reached at back after 5 frames, highest time scale during it 1.00, now 0.00",
+        "254 held 1, follows 0",
+        "304 reached at 20, back after 50 frames, highest time scale during it 1.00, now 1.00",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+void MissingCurve(GameArena& arena)
+{
+    FakeServices fakes;
+    GameCamera* rig = MakePanRig(fakes);
+    arena.StepFrames(2);
+    rig->returnCurve = nullptr;
+    rig->StartPan(Vector3(4.0f, 0.0f, 0.0f), Vector3());
+    arena.StepFrames(60);
+    Trace("follows %d, time scale %.2f, last call %s", rig->get_FollowPlayer(), NuvraEngine::Time::get_timeScale(),
+          fakes.m_Ui.m_Calls.back().c_str());
+    // A leg of no length ends on its first counting frame.
+    rig->returnCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    rig->singlePanDuration = 0.0f;
+    rig->returnDuration = 0.0f;
+    rig->StartPan(Vector3(4.0f, 0.0f, 0.0f), Vector3());
+    RunPan(arena, rig, Vector3(4.0f, 0.0f, 0.0f), Vector3(), 20);
+}
+
+TEST_F(CoreArenaTest, AMissingReturnCurveStopsThePanWhereItWasAndALegOfNoLengthEndsAtOnce)
+{
+    const ArenaRun run = Run(&MissingCurve);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Stopped in the return: still away from the player at the legs' time
+    // scale; then each leg of no length ends on its first counting frame.
+    const std::vector<std::string> expected = {
+        "62 follows 0, time scale 0.25, last call fade to 1.00 over 0.50 ease 6",
+        "64 reached at 1, back after 2 frames, highest time scale during it 0.25, now 1.00",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{"32 exception NullReferenceException"});
+}
+} // namespace
+} // namespace Game::Testing
