@@ -1,7 +1,8 @@
 #pragma once
 // The internal-call bindings of the graphics classes: the natives of
 // NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material,
-// ComputeBuffer, Mesh, MeshFilter, the renderers, Sprite and Graphics.
+// ComputeBuffer, Mesh, MeshFilter, the renderers, Sprite, Graphics, GL and
+// Gizmos.
 //
 //   InstallGraphicsBindings();      // before the scripting runtime starts
 //
@@ -22,6 +23,8 @@ void RegisterTextureBindings();
 void RegisterShaderBindings();
 void RegisterMaterialBindings();
 void RegisterRenderTargetBindings();
+void RegisterGraphicsDrawBindings();
+void RegisterGLBindings();
 void RegisterComputeBufferBindings();
 // The device buffer a script's compute buffer holds; 0 for null, a released
 // buffer or one without device storage.

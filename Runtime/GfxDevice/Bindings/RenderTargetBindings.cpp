@@ -46,6 +46,8 @@ void InstallGraphicsBindings()
     AddInternalCallRegistrar(&RegisterShaderBindings);
     AddInternalCallRegistrar(&RegisterMaterialBindings);
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
+    AddInternalCallRegistrar(&RegisterGraphicsDrawBindings);
+    AddInternalCallRegistrar(&RegisterGLBindings);
     AddInternalCallRegistrar(&RegisterComputeBufferBindings);
     AddInternalCallRegistrar(&RegisterMeshBindings);
     AddInternalCallRegistrar(&RegisterMeshFilterBindings);
