@@ -1,4 +1,5 @@
 #include "ScriptingAPI/Lighting/Light.h"
+#include "ScriptingAPI/Lighting/LightmapSettings.h"
 #include "ScriptingAPI/Lighting/RenderSettings.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
@@ -48,6 +49,7 @@ void RegisterLightingApiClasses()
 {
     Light::VorpexClass();
     RenderSettings::VorpexClass();
+    RegisterLightmapApiClasses();
     Nuvra::Vorpex::ClassOf<LightType>();
     Nuvra::Vorpex::ClassOf<LightShadows>();
     Nuvra::Vorpex::ClassOf<LightRenderMode>();

@@ -25,6 +25,9 @@ void RegisterMaterialBindings();
 void RegisterRenderTargetBindings();
 void RegisterGraphicsDrawBindings();
 void RegisterGLBindings();
+void RegisterCullingGroupBindings();
+// Culling groups report their changes to the managed groups from then on.
+void InstallCullingGroupEvents();
 void RegisterComputeBufferBindings();
 // The device buffer a script's compute buffer holds; 0 for null, a released
 // buffer or one without device storage.

@@ -48,6 +48,8 @@ void InstallGraphicsBindings()
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
     AddInternalCallRegistrar(&RegisterGraphicsDrawBindings);
     AddInternalCallRegistrar(&RegisterGLBindings);
+    AddInternalCallRegistrar(&RegisterCullingGroupBindings);
+    InstallCullingGroupEvents();
     AddInternalCallRegistrar(&RegisterComputeBufferBindings);
     AddInternalCallRegistrar(&RegisterMeshBindings);
     AddInternalCallRegistrar(&RegisterMeshFilterBindings);

@@ -90,6 +90,7 @@ void InstallLightingBindings()
         return;
     AddInternalCallRegistrar(&RegisterLightBindings);
     AddInternalCallRegistrar(&RegisterRenderSettingsBindings);
+    AddInternalCallRegistrar(&RegisterLightmapSettingsBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

@@ -1,6 +1,7 @@
 #pragma once
 // The internal-call bindings of the lighting module: the natives of
-// NuvraEngine.Light and NuvraEngine.RenderSettings.
+// NuvraEngine.Light, NuvraEngine.RenderSettings and
+// NuvraEngine.LightmapSettings.
 //
 //   InstallLightingBindings();      // before the scripting runtime starts
 //
@@ -12,4 +13,5 @@ namespace Nuvra
 void InstallLightingBindings();
 void RegisterLightBindings();
 void RegisterRenderSettingsBindings();
+void RegisterLightmapSettingsBindings();
 } // namespace Nuvra

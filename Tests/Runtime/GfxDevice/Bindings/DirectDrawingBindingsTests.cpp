@@ -16,13 +16,21 @@
 #include "Runtime/Shaders/Bindings/SetPassRecord.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/GCHandle.h"
+#include "Platform/Vorpex/InternalCalls.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/ScriptingClass.h"
+#include "Runtime/Camera/CullingGroup.h"
 #include "ScriptingAPI/Graphics/ComputeBuffer.h"
+#include "ScriptingAPI/Graphics/CullingGroup.h"
 #include "ScriptingAPI/Graphics/GL.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Math/Geometry.h"
 #include "Tests/Runtime/Scripting/CatchManaged.h"
+#include "Tests/Runtime/Scripting/InternalCallNameList.h"
 #include "Tests/Runtime/Shaders/VornishTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -350,6 +358,143 @@ TEST_F(DirectDrawingTest, DrawsWithoutTheirInputLogOrRaise)
         EXPECT_EQ(raised.m_Message, "GetRef");
     }
     EXPECT_EQ(Draws(), 0);
+}
+
+std::vector<std::string>& Heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+class StateListener : public System::Object
+{
+    VORPEX_CLASS(StateListener, System::Object)
+    static void Hear(NuvraEngine::CullingGroupEvent sphere)
+    {
+        Heard().push_back(std::to_string(sphere.m_Index) + ":" + std::to_string(sphere.m_PrevState) + ">" +
+                          std::to_string(sphere.m_ThisState));
+    }
+    // Clears the group's callback: the next record meets none.
+    static void HearOnce(NuvraEngine::CullingGroupEvent sphere)
+    {
+        Hear(sphere);
+        s_Group->onStateChanged = nullptr;
+    }
+    static NuvraEngine::CullingGroup* s_Group;
+};
+NuvraEngine::CullingGroup* StateListener::s_Group = nullptr;
+
+NuvraEngine::CullingGroup::StateChangedCallback* Listener(const char* name)
+{
+    return static_cast<NuvraEngine::CullingGroup::StateChangedCallback*>(
+        Vorpex::NewDelegate(NuvraEngine::CullingGroup::StateChangedCallback::VorpexClass(), nullptr,
+                            StateListener::VorpexClass()->FindMethod(name, 1, 0)));
+}
+
+NuvraEngine::CullingGroup* NewManagedGroup()
+{
+    auto* group = Vorpex::New<NuvraEngine::CullingGroup>();
+    group->m_NativeHandle = CreateCullingGroup();
+    return group;
+}
+} // namespace
+
+VORPEX_BEGIN_CLASS(StateListener, "Tests", "CullingGroupStateListener", NuvraEngine::kEngineImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(Hear)
+    VORPEX_METHOD(HearOnce)
+VORPEX_END_CLASS()
+
+namespace
+{
+TEST(DirectDrawingCompleteness, EveryGraphicsGLGizmosComputeBufferAndCullingGroupCallIsRegistered)
+{
+    const auto listed = ScriptingTests::ReadListedInternalCallNames();
+    for (const auto& [className, count] : std::vector<std::pair<std::string, size_t>>{
+             {"NuvraEngine.Graphics", 10}, {"NuvraEngine.GL", 15}, {"NuvraEngine.Gizmos", 8},
+             {"NuvraEngine.ComputeBuffer", 4}, {"NuvraEngine.CullingGroup", 2}})
+    {
+        const auto entry = listed.find(className);
+        ASSERT_NE(entry, listed.end()) << className;
+        EXPECT_EQ(entry->second.size(), count) << className;
+        for (const std::string& name : entry->second)
+            EXPECT_TRUE(Vorpex::IsInternalCallRegistered(name.c_str())) << "not registered: " << name;
+    }
+}
+
+// Changes reach the callback one record at a time, the callback read again
+// before each; without a callback or records nothing happens.
+TEST(CullingGroupScripting, SendEventsHandsEachRecordToTheCallbackItFinds)
+{
+    const NuvraEngine::CullingGroupEvent events[3] = {{4, 0x00, 0x81}, {7, 0x81, 0x02}, {9, 0x02, 0x80}};
+    NuvraEngine::CullingGroup* group = NewManagedGroup();
+    Heard().clear();
+    NuvraEngine::CullingGroup::SendEvents(group, events, 3);
+    group->onStateChanged = Listener("Hear");
+    NuvraEngine::CullingGroup::SendEvents(group, events, 0);
+    NuvraEngine::CullingGroup::SendEvents(group, events, -1);
+    EXPECT_TRUE(Heard().empty());
+    NuvraEngine::CullingGroup::SendEvents(group, events, 3);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"4:0>129", "7:129>2", "9:2>128"}));
+
+    Heard().clear();
+    StateListener::s_Group = group;
+    group->onStateChanged = Listener("HearOnce");
+    const RaisedException cleared = CatchManaged([&] { NuvraEngine::CullingGroup::SendEvents(group, events, 3); });
+    EXPECT_EQ(cleared.m_ClassName, "NullReferenceException");
+    EXPECT_EQ(Heard(), std::vector<std::string>{"4:0>129"});
+    const RaisedException none = CatchManaged([&] { NuvraEngine::CullingGroup::SendEvents(nullptr, events, 3); });
+    EXPECT_EQ(none.m_ClassName, "NullReferenceException");
+    group->Dispose();
+}
+
+// The engine's reports after a cull find the managed group through its
+// handle; the two releases both unlist the group and clear the field, the
+// finaliser's only after its message.
+TEST(CullingGroupScripting, DisposeAndTheFinaliserUnlistTheGroupOnce)
+{
+    const size_t listed = GetCullingGroups().size();
+    NuvraEngine::CullingGroup* disposed = NewManagedGroup();
+    EXPECT_EQ(GetCullingGroups().size(), listed + 1);
+    {
+        LogCapture log;
+        disposed->Dispose();
+        disposed->Dispose();
+        EXPECT_TRUE(LoggedMessages(log).empty());
+    }
+    EXPECT_EQ(disposed->m_NativeHandle, nullptr);
+    EXPECT_EQ(GetCullingGroups().size(), listed);
+
+    NuvraEngine::CullingGroup* forgotten = NewManagedGroup();
+    {
+        LogCapture log;
+        forgotten->Finalize();
+        EXPECT_EQ(LoggedMessages(log), std::vector<std::string>{"Culling group was not disposed. You have to call "
+                                                                "Dispose explicitly from the main thread. This will "
+                                                                "likely result in a crash."});
+    }
+    EXPECT_EQ(forgotten->m_NativeHandle, nullptr);
+    EXPECT_EQ(GetCullingGroups().size(), listed);
+    LogCapture log;
+    forgotten->Finalize();
+    EXPECT_TRUE(LoggedMessages(log).empty());
+}
+
+TEST(CullingGroupScripting, TheEnginesReportsReachTheManagedGroup)
+{
+    NuvraEngine::CullingGroup* group = NewManagedGroup();
+    CullingGroup& native = *static_cast<CullingGroup*>(group->m_NativeHandle);
+    const uint32_t handle = Vorpex::GCHandleNew(group, Vorpex::GCHandleKind::kStrong);
+    native.SetManagedObject(handle);
+    group->onStateChanged = Listener("Hear");
+    Heard().clear();
+    CullingGroupEvent event;
+    event.m_Index = 3;
+    event.m_CurrentState = 0x80;
+    GetCullingGroupEventSink().SendEvents(native, &event, 1);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"3:0>128"});
+    Vorpex::GCHandleFree(handle);
+    group->Dispose();
 }
 } // namespace
 } // namespace Nuvra::Testing
