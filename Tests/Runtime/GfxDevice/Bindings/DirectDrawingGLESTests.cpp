@@ -11,7 +11,21 @@
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
 #include "Runtime/Shaders/Bindings/SetPassRecord.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Graphics/GL.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/RenderFixtureGLES.h"
@@ -141,6 +155,98 @@ TEST_F(ScriptedDrawingRender, TrianglesAndQuadsFillTheTargetAndAClearWithoutColo
             pixels, kDeviceTestSize, kDeviceTestSize, [&](int32_t, int32_t) { return c.m_Color; }, 2, 0.0))
             << c.m_Mode;
     }
+}
+
+// A script's mesh drawn at once through an unlit textured material whose
+// pass the script set: a red texture on a quad over the lower half.
+class ScriptedMeshRender : public ScriptedDrawingRender
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedDrawingRender::SetUp();
+        ASSERT_TRUE(m_Builtins.Load());
+        m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
+    }
+    void TearDown() override
+    {
+        for (Object* object : m_Objects)
+            DestroySingleObject(object);
+        Shader::ReleaseDefaultShader();
+        SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Builtins.Unload();
+        ScriptedDrawingRender::TearDown();
+    }
+    template <class T> T* Make(int32_t classID)
+    {
+        T* object = static_cast<T*>(ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.insert(m_Objects.begin(), object);
+        return object;
+    }
+    Shader* LoadShader(const char* file)
+    {
+        ShaderPacker::PackedShader packed;
+        std::string error;
+        EXPECT_TRUE(ShaderPacker::PackShaderFile(NUVRA_CONTENT_SHADERS_DIR, file, packed, error)) << error;
+        Shader* shader = Make<Shader>(ClassIDs::Shader);
+        shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                                  packed.m_DecompressedSize);
+        shader->SetScriptText(packed.m_Text.c_str());
+        return shader;
+    }
+
+    InterimBuiltinShaders m_Builtins;
+    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
+    std::vector<Object*> m_Objects;
+};
+
+TEST_F(ScriptedMeshRender, AMeshDrawnNowUsesThePassTheScriptSet)
+{
+    Texture2D* red = Make<Texture2D>(ClassIDs::Texture2D);
+    ASSERT_TRUE(red->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    for (int32_t j = 0; j < 2; ++j)
+        for (int32_t i = 0; i < 2; ++i)
+            red->SetPixel(0, i, j, ColorRGBA(1, 0, 0, 1));
+    red->Apply(false, false);
+    Shader* unlit = LoadShader("Unlit-Texture.shader");
+    ASSERT_TRUE(unlit->IsSupported());
+    Material* material = Material::CreateFromShader(unlit, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    material->SetTexture(GetShaderPropertyId("_MainTex"), red);
+
+    // Clip-space corners: the identity matrices leave them where they are.
+    Mesh* quad = Make<Mesh>(ClassIDs::Mesh);
+    const Vector3f corners[4] = {Vector3f(-1, -1, 0), Vector3f(1, -1, 0), Vector3f(1, 0, 0), Vector3f(-1, 0, 0)};
+    const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const uint16_t both[12] = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
+    quad->SetVertices(corners, 4);
+    quad->SetUV(0, uvs, 2, 4);
+    ASSERT_TRUE(quad->SetIndices(both, 12, 0, kMeshTopologyTriangles, Mesh::kIndices16Bit));
+
+    auto* managedMaterial = static_cast<NuvraEngine::Material*>(GetOrCreateScriptingWrapper(material));
+    auto* managedQuad = static_cast<NuvraEngine::Mesh*>(GetOrCreateScriptingWrapper(quad));
+    NuvraEngine::Matrix4x4 identity{};
+    identity.m00 = identity.m11 = identity.m22 = identity.m33 = 1.0f;
+    GL::Clear(true, true, NuvraEngine::Color(0, 0, 0, 1));
+    ASSERT_TRUE(managedMaterial->SetPass(0));
+    NuvraEngine::Graphics::DrawMeshNow(managedQuad, identity);
+
+    const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kDeviceTestSize, kDeviceTestSize));
+    EXPECT_TRUE(ComparePixels(
+        pixels, kDeviceTestSize, kDeviceTestSize,
+        [](int32_t, int32_t y) { return y < kDeviceTestSize / 2 ? RGBA8{255, 0, 0, 255} : RGBA8{0, 0, 0, 255}; }, 2,
+        0.0));
+
+    // A blit of the texture through the same material into the back buffer
+    // covers all of it, and the script's matrices come back afterwards.
+    GL::Clear(true, true, NuvraEngine::Color(0, 0, 0, 1));
+    auto* managedRed = static_cast<NuvraEngine::Texture*>(GetOrCreateScriptingWrapper(red));
+    NuvraEngine::Graphics::Blit(managedRed, nullptr, managedMaterial);
+    const std::vector<uint8_t> blitted = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(ComparePixels(
+        blitted, kDeviceTestSize, kDeviceTestSize, [](int32_t, int32_t) { return RGBA8{255, 0, 0, 255}; }, 2, 0.0));
+    EXPECT_EQ(m_Device->Get()->GetProjectionMatrix().m_Data[0], 1.0f);
 }
 } // namespace
 } // namespace Nuvra
