@@ -2,9 +2,10 @@
 // The internal-call bindings of the graphics classes: the natives of
 // NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material,
 // ComputeBuffer, Mesh, MeshFilter, the renderers, Sprite, Graphics, GL and
-// Gizmos.
+// Gizmos, and the releasing calls of CullingGroup.
 //
-//   InstallGraphicsBindings();      // before the scripting runtime starts
+//   InstallGraphicsBindings();      // before the scripting runtime starts; also
+//                                   // routes culling-group reports to scripts
 //
 // Main thread only.
 
