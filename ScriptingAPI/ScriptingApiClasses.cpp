@@ -28,6 +28,7 @@
 #include "ScriptingAPI/Network/NetworkClasses.h"
 #include "ScriptingAPI/Network/WWW.h"
 #include "ScriptingAPI/Graphics/ComputeBuffer.h"
+#include "ScriptingAPI/Graphics/CullingGroup.h"
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
@@ -98,6 +99,7 @@ void RegisterScriptingApiClasses()
     RegisterGraphicsApiClasses();
     RegisterMaterialApiClasses();
     RegisterComputeBufferApiClasses();
+    RegisterCullingGroupApiClasses();
     RegisterMeshApiClasses();
     RegisterMeshFilterApiClasses();
     RegisterRendererApiClasses();

@@ -1,5 +1,6 @@
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Lighting/Projector.h"
+#include "ScriptingAPI/Lighting/LightmapSettings.h"
 #include "ScriptingAPI/Lighting/RenderSettings.h"
 
 #include "Platform/Vorpex/InternalCallSlot.h"
@@ -50,6 +51,7 @@ void RegisterLightingApiClasses()
     Light::VorpexClass();
     Projector::VorpexClass();
     RenderSettings::VorpexClass();
+    RegisterLightmapApiClasses();
     Nuvra::Vorpex::ClassOf<LightType>();
     Nuvra::Vorpex::ClassOf<LightShadows>();
     Nuvra::Vorpex::ClassOf<LightRenderMode>();

@@ -1,9 +1,11 @@
 #pragma once
 // The internal-call bindings of the graphics classes: the natives of
 // NuvraEngine.Texture, Texture2D, Texture3D, RenderTexture, Shader, Material,
-// ComputeBuffer, Mesh, MeshFilter, the renderers, Sprite and Graphics.
+// ComputeBuffer, Mesh, MeshFilter, the renderers, Sprite, Graphics, GL and
+// Gizmos, and the releasing calls of CullingGroup.
 //
-//   InstallGraphicsBindings();      // before the scripting runtime starts
+//   InstallGraphicsBindings();      // before the scripting runtime starts; also
+//                                   // routes culling-group reports to scripts
 //
 // Main thread only.
 
@@ -22,6 +24,11 @@ void RegisterTextureBindings();
 void RegisterShaderBindings();
 void RegisterMaterialBindings();
 void RegisterRenderTargetBindings();
+void RegisterGraphicsDrawBindings();
+void RegisterGLBindings();
+void RegisterCullingGroupBindings();
+// Culling groups report their changes to the managed groups from then on.
+void InstallCullingGroupEvents();
 void RegisterComputeBufferBindings();
 // The device buffer a script's compute buffer holds; 0 for null, a released
 // buffer or one without device storage.

@@ -46,6 +46,10 @@ void InstallGraphicsBindings()
     AddInternalCallRegistrar(&RegisterShaderBindings);
     AddInternalCallRegistrar(&RegisterMaterialBindings);
     AddInternalCallRegistrar(&RegisterRenderTargetBindings);
+    AddInternalCallRegistrar(&RegisterGraphicsDrawBindings);
+    AddInternalCallRegistrar(&RegisterGLBindings);
+    AddInternalCallRegistrar(&RegisterCullingGroupBindings);
+    InstallCullingGroupEvents();
     AddInternalCallRegistrar(&RegisterComputeBufferBindings);
     AddInternalCallRegistrar(&RegisterMeshBindings);
     AddInternalCallRegistrar(&RegisterMeshFilterBindings);

@@ -91,6 +91,7 @@ void InstallLightingBindings()
     AddInternalCallRegistrar(&RegisterLightBindings);
     AddInternalCallRegistrar(&RegisterRenderSettingsBindings);
     AddInternalCallRegistrar(&RegisterProjectorBindings);
+    AddInternalCallRegistrar(&RegisterLightmapSettingsBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

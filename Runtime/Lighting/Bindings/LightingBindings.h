@@ -1,6 +1,7 @@
 #pragma once
 // The internal-call bindings of the lighting module: the natives of
-// NuvraEngine.Light, NuvraEngine.RenderSettings and NuvraEngine.Projector.
+// NuvraEngine.Light, NuvraEngine.RenderSettings, NuvraEngine.Projector and
+// NuvraEngine.LightmapSettings.
 //
 //   InstallLightingBindings();      // before the scripting runtime starts
 //
@@ -13,4 +14,5 @@ void InstallLightingBindings();
 void RegisterLightBindings();
 void RegisterRenderSettingsBindings();
 void RegisterProjectorBindings();
+void RegisterLightmapSettingsBindings();
 } // namespace Nuvra
