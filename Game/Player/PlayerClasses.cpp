@@ -126,14 +126,3 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_METHOD(ReapplyCurrentPreset)
 VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(debugOption, kFieldPublic)
-    VORPEX_FIELD(entries, kFieldPublic)
-    VORPEX_FIELD(current, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::UpgradeCollection, "Game", "UpgradeCollection", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(debugOption, kFieldPublic)
-VORPEX_END_CLASS()
