@@ -1,6 +1,6 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 
-#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -35,8 +35,7 @@ void Kind3UpgradeCollection::Tick()
     UpgradeCollection::Tick();
     if (chargedBonusUpgrade == nullptr || !chargedBonusUpgrade->IsActive())
         return;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    chargedBonusUpgrade->OnUpdate(NuvraEngine::Obj<EntityRegistry>(registry) ? registry->GetPlayer() : nullptr);
+    chargedBonusUpgrade->OnUpdate(CurrentPlayerOrNone());
 }
 } // namespace Game
 

@@ -6,6 +6,7 @@
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Singletons/OrderedMap.h"
 #include "ScriptingAPI/Obj.h"
 
 #include <cstdint>
@@ -28,6 +29,18 @@ inline int32_t SelectedCharacterKind()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
     return NuvraEngine::Obj<EntityRegistry>(registry) ? registry->get_SelectedCharacter() : 0;
+}
+
+// The selected player character; none before the players are spawned
+// (menus, start-up), where the hooks get no owner.
+inline PlayerCharacter* CurrentPlayerOrNone()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (!NuvraEngine::Obj<EntityRegistry>(registry) || registry->get_Players() == nullptr)
+        return nullptr;
+    PlayerCharacter* player = nullptr;
+    registry->get_Players()->TryGetValue(registry->get_SelectedCharacter(), player);
+    return player;
 }
 
 // The console's upgrade-debug switch.

@@ -145,8 +145,7 @@ void UpgradeCollection::Deactivate(UpgradeEffect* upgrade)
 void UpgradeCollection::PrepareForRun()
 {
     StripOwned();
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    owner = NuvraEngine::Obj<EntityRegistry>(registry) ? registry->GetPlayer() : nullptr;
+    owner = CurrentPlayerOrNone();
     RunSnapshot* snapshot = SaveStore::get_RunSnapshot();
     SavedRecords* saved = snapshot != nullptr ? snapshot->GetUpgradeRecords(GetKind()) : nullptr;
     UpgradeList* all = GetAllUpgrades();

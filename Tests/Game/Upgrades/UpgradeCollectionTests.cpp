@@ -237,3 +237,152 @@ TEST_F(UpgradeCollectionTests, AcquiringRemovingStrippingAndReacquiringKeepHooks
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void LookupsAndLists(GameArena&)
+{
+    ProgressWorld world;
+    FakeUpgradeNeighbours fake;
+    Kind3UpgradeCollection* kind3 = MakeKind3("p");
+    Kind2UpgradeCollection* kind2 = MakeKind2("k");
+    UpgradeManager* manager = MakeManager(kind3, kind2);
+
+    const std::string first = Ids(kind2->GetAllUpgrades());
+    Trace("kind 2: %d entries, stable %d, unlisted absent %d", kind2->GetAllUpgrades()->GetCount(),
+          first == Ids(kind2->GetAllUpgrades()), first.find("kX") == std::string::npos);
+    Trace("kind 3 order: %s", Ids(kind3->GetAllUpgrades()).c_str());
+
+    // GetAt keeps the list of its first use.
+    UpgradeEffect* replaced = kind2->upgrade01;
+    Trace("GetAt 0 %s, 23 %s, 99 %s", Utf8(kind2->GetAt(0)->id).c_str(), Utf8(kind2->GetAt(23)->id).c_str(),
+          Utf8(kind2->GetAt(99)->id).c_str());
+    kind2->upgrade01 = MakeUpgrade("newcomer");
+    Trace("GetAt 0 after a field changed: %s", Utf8(kind2->GetAt(0)->id).c_str());
+    kind2->upgrade01 = replaced;
+    UpgradeCollection* empty = New<UpgradeCollection>();
+    Trace("empty GetAt 0 none %d, GetAt -1 none %d", empty->GetAt(0) == nullptr, kind2->GetAt(-1) == nullptr);
+
+    std::string kinds;
+    for (const int32_t kind : {0, 1, 2, 3, 4, 5})
+    {
+        UpgradeEffect* found = manager->FindInCollection(S(kind == 2 ? "k05" : "p05"), kind);
+        kinds += " " + std::to_string(kind) + ":" + (found != nullptr ? Utf8(found->id) : std::string("none"));
+    }
+    Trace("FindInCollection%s", kinds.c_str());
+    Trace("FindUpgrade k07 %s, missing none %d, collections %s %s %d", Utf8(manager->FindUpgrade(S("k07"))->id).c_str(),
+          manager->FindUpgrade(S("missing")) == nullptr, Utf8((*manager->GetCollections())[0]->GetAllUpgrades()->GetCount() == 24 ? S("kind3") : S("?")).c_str(),
+          Utf8((*manager->GetCollections())[1] == kind2 ? S("kind2") : S("?")).c_str(),
+          (*manager->GetCollections())[2] == nullptr);
+
+    // Picks: kind 2 among its six; kind 3 over 18 slots, position 21 twice.
+    std::map<std::string, int32_t> picks2;
+    Random::set_seed(3);
+    for (int32_t draw = 0; draw < 600; ++draw)
+        ++picks2[Utf8(kind2->PickRandomUpgrade()->id)];
+    std::string six;
+    for (const auto& [id, count] : picks2)
+        six += " " + id;
+    Trace("kind 2 picks:%s", six.c_str());
+    std::map<std::string, int32_t> picks3;
+    for (int32_t draw = 0; draw < 36000; ++draw)
+        ++picks3[Utf8(kind3->PickRandomUpgrade()->id)];
+    std::string never;
+    for (const char* id : {"p04", "p10", "p11", "p14", "p22", "p23", "p24"})
+        never += picks3.count(id) != 0 ? std::string(" ") + id : std::string();
+    bool evenOthers = true;
+    for (const auto& [id, count] : picks3)
+    {
+        if (id != "p21" && (count < 1700 || count > 2300))
+            evenOthers = false;
+    }
+    Trace("kind 3 picks: %zu distinct, p21 about 2/18 %d, others about 1/18 %d, never drawn:%s", picks3.size(),
+          picks3["p21"] > 3600 && picks3["p21"] < 4400, evenOthers, never.empty() ? " none" : never.c_str());
+
+    // The charged bonus updates only while active; the base tick still runs.
+    RecordingUpgrade* ticking = MakeRecording("p01");
+    kind3->upgrade01 = ticking;
+    kind3->idMap = nullptr;
+    kind3->Acquire(ticking, false, false);
+    Trace("tick, charged bonus available");
+    kind3->Tick();
+    kind3->chargedBonusUpgrade->state = 3;
+    Trace("tick, charged bonus active");
+    kind3->Tick();
+}
+
+TEST_F(UpgradeCollectionTests, ListsLookUpsPicksAndTheKind3Tick)
+{
+    const ArenaRun run = Run(&LookupsAndLists, &RegisterUpgradeTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 kind 2: 24 entries, stable 1, unlisted absent 1",
+        "0 kind 3 order: p01 p02 p03 p04 p05 p06 p07 p08 p09 p10 p19 p20 p11 p12 p13 p14 p15 p16 p17 p18 p21 p22 "
+        "p23 p24",
+        "0 GetAt 0 k01, 23 k24, 99 k24",
+        "0 GetAt 0 after a field changed: k01",
+        "0 empty GetAt 0 none 1, GetAt -1 none 1",
+        "0 FindInCollection 0:none 1:none 2:k05 3:p05 4:none 5:none",
+        "0 FindUpgrade k07 k07, missing none 1, collections kind3 kind2 1",
+        "0 kind 2 picks: k01 k05 k09 k13 k17 k21",
+        "0 kind 3 picks: 17 distinct, p21 about 2/18 1, others about 1/18 1, never drawn: none",
+        "0 p01 acquired",
+        "0 notice kind 3 p01 0 0",
+        "0 tick, charged bonus available",
+        "0 p01 update",
+        "0 tick, charged bonus active",
+        "0 p01 update",
+        "0 pC update",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+}
+
+void SnapshotRestore(GameArena&)
+{
+    ProgressWorld world;
+    FakeUpgradeNeighbours fake;
+    Kind3UpgradeCollection* kind3 = MakeKind3("p");
+    RecordingUpgrade* saved = MakeRecording("p01");
+    kind3->upgrade01 = saved;
+    UpgradeManager* manager = MakeManager(kind3, MakeKind2("k"));
+    kind3->PrepareForRun();
+    kind3->RebuildLists(false);
+    kind3->RollRaritiesAndPrices();
+    saved->state = 3;
+    kind3->upgrade02->sortKey = 42;
+    RunSnapshot* snapshot = New<RunSnapshot>();
+    manager->SaveToSnapshot(snapshot);
+    Trace("saved p01 state %d, %d records", (*snapshot->upgradesKind3).Get(S("p01"))->state,
+          snapshot->upgradesKind3->get_Count());
+    // Outside data: an unknown state and a negative price.
+    (*snapshot->upgradesKind3).Get(S("p03"))->state = 7;
+    (*snapshot->upgradesKind3).Get(S("p04"))->price = -5;
+
+    saved->state = 1;
+    kind3->upgrade03->state = 1;
+    UpgradeCollection::RestoreFromSnapshot(kind3, snapshot->upgradesKind3);
+    Trace("restored p01 state %d, p03 state %d, p04 price %d, records left %d", saved->state,
+          kind3->upgrade03->state, kind3->upgrade04->price, snapshot->upgradesKind3->get_Count());
+    kind3->RebuildLists(false);
+    Trace("owned after rebuild: %s", Ids(kind3->get_Owned()).c_str());
+    Trace("p04 re-priced on read: %d", kind3->upgrade04->GetPrice() > 0);
+}
+
+TEST_F(UpgradeCollectionTests, AnUpgradeSavedAsOwnedReturnsOwnedWithItsNoticeAndWithoutItsHook)
+{
+    const ArenaRun run = Run(&SnapshotRestore, &RegisterUpgradeTestClasses);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 saved p01 state 3, 24 records",
+        "0 restored p01 state 3, p03 state 1, p04 price 0, records left 0",
+        "0 notice kind 3 p01 0 0",
+        "0 owned after rebuild: p01",
+        "0 p04 re-priced on read: 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
