@@ -43,6 +43,13 @@ inline PlayerCharacter* CurrentPlayerOrNone()
     return player;
 }
 
+// The character kind's enumeration name; null outside 0..3.
+inline const char* CharacterKindName(int32_t kind)
+{
+    static const char* const kNames[] = {"Volley", "Overcharge", "Companion", "Leveling"};
+    return kind >= 0 && kind < 4 ? kNames[kind] : nullptr;
+}
+
 // The console's upgrade-debug switch.
 inline bool UpgradeDebugOn()
 {

@@ -289,11 +289,11 @@ void UpgradeCollection::LockWithText(System::String* upgradeId, int32_t goal)
 
 void UpgradeCollection::LockUntilLevel(System::String* upgradeId, int32_t kind, int32_t level)
 {
-    static const char* const kNames[] = {"Volley", "Overcharge", "Companion", "Leveling"};
     UpgradeEffect* upgrade = GetIdMap()->Get(upgradeId);
     upgrade->requiredKind = kind;
     upgrade->requiredLevel = level;
-    const std::string name = kind >= 0 && kind < 4 ? kNames[kind] : std::to_string(kind);
+    const char* kindName = CharacterKindName(kind);
+    const std::string name = kindName != nullptr ? kindName : std::to_string(kind);
     upgrade->lockText = NewString(("Reach " + name + " level " + std::to_string(level) + " to unlock").c_str());
 }
 

@@ -34,12 +34,6 @@ DiscountRelic* ActiveDiscountRelic()
     DiscountRelic* relic = manager->kind3Upgrades->discountRelic;
     return relic != nullptr && relic->IsActive() ? relic : nullptr;
 }
-
-const char* KindName(int32_t kind)
-{
-    static const char* const kNames[] = {"Volley", "Overcharge", "Companion", "Leveling"};
-    return kind >= 0 && kind < 4 ? kNames[kind] : nullptr;
-}
 } // namespace
 
 void UpgradeEffect::SetRarity(int32_t value)
@@ -145,7 +139,7 @@ System::String* UpgradeEffect::GetTextKey(int32_t textKind, int32_t kind)
     if (kind == -1)
         kind = SelectedCharacterKind();
     const std::string base = std::string(Nuvra::Vorpex::StringToUtf8(id).c_str()) + suffix;
-    const char* kindName = KindName(kind);
+    const char* kindName = CharacterKindName(kind);
     const std::string candidate = base + "_" + (kindName != nullptr ? kindName : std::to_string(kind).c_str());
     System::String* candidateKey = NewString(candidate.c_str());
     if (GetUpgradeNeighbours().HasText(candidateKey))
