@@ -29,6 +29,12 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
+#include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Score/ScoreEntry.h"
@@ -142,5 +148,14 @@ void RegisterGameClasses()
     ScoreEntry::VorpexClass();
     ScoreKeeper::VorpexClass();
     InstallProgressSnapshotBlocks();
+    // Upgrades, their collections and manager, and the balance settings.
+    UpgradeEffect::VorpexClass();
+    PassiveUpgradeEffect::VorpexClass();
+    DiscountRelic::VorpexClass();
+    AnalyticsEventRecord::VorpexClass();
+    Kind2UpgradeCollection::VorpexClass();
+    Kind3UpgradeCollection::VorpexClass();
+    UpgradeManager::VorpexClass();
+    BalanceSettings::VorpexClass();
 }
 } // namespace Game

@@ -5,6 +5,13 @@
 
 namespace Game
 {
+int32_t LeveledUpgrade::GetLevelValue()
+{
+    if (level <= 1)
+        return value1;
+    return level == 2 ? value2 : value3;
+}
+
 UpgradeSlotTable::EntryList* UpgradeSlotTable::GetAll()
 {
     EntryList* all = Nuvra::Vorpex::New<EntryList>();
@@ -18,4 +25,8 @@ VORPEX_BEGIN_CLASS(Game::LeveledUpgrade, "Game", "LeveledUpgrade", NuvraEngine::
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(id, kFieldPublic)
     VORPEX_FIELD(level, kFieldPublic)
+    VORPEX_FIELD(state, kFieldPublic)
+    VORPEX_FIELD(value1, kFieldPublic)
+    VORPEX_FIELD(value2, kFieldPublic)
+    VORPEX_FIELD(value3, kFieldPublic)
 VORPEX_END_CLASS()

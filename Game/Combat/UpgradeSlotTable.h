@@ -1,10 +1,15 @@
 #pragma once
-// The player's upgrade slot table and upgrade collection as the game core
-// reaches them: the copy of the stored debug option that the flow
-// controller hands both when it applies the stored settings (strict aiming
-// of abilities and dashes reads it). The upgrade systems grow these
-// classes.
+// The player's leveled upgrades: entries with three levels, of which the
+// player holds a set and uses one, the current entry. An entry and its
+// level travel as one code, index in the full list × 10 + level (an entry
+// outside the list has index -1). The table picks weighted reward entries,
+// acquires and cycles entries, lets a run modifier override the current
+// one for a while, and saves itself with a suspended run.
+//
+//   int32_t code = table->GetCode(entry);            // 72: index 7, level 2
+//   table->AcquireByCode(code, true);                // owned, current, level 2
 
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -18,14 +23,28 @@ class String;
 
 namespace Game
 {
-// One entry of the slot table as progress statistics read it: its id and
-// its level (1-3).
+class RunSnapshot;
+
+// One entry of the slot table: its id, its level (1-3), its state and the
+// value of each level; the four hooks do nothing unless an entry's class
+// gives them work.
 class LeveledUpgrade : public System::Object
 {
     VORPEX_CLASS(LeveledUpgrade, System::Object)
 public:
+    // The value of the entry's level (levels outside 1..3 read the nearest).
+    int32_t GetLevelValue();
+    virtual void Use() {}
+    virtual void UpdateEntry() {}
+    virtual void PassThrough(int32_t) {}
+    virtual void Refresh() {}
+
     System::String* id;
     int32_t level;
+    int32_t state;
+    int32_t value1;
+    int32_t value2;
+    int32_t value3;
 };
 
 class UpgradeSlotTable : public System::Object
@@ -33,19 +52,67 @@ class UpgradeSlotTable : public System::Object
     VORPEX_CLASS(UpgradeSlotTable, System::Object)
 public:
     using EntryList = System::Collections::Generic::List<LeveledUpgrade*>;
+    using TextList = System::Collections::Generic::List<System::String*>;
+    // Redraws past the list or of a skipped id before the pick gives up.
+    static constexpr int32_t kMaxRedraws = 100;
+
+    void ManagedConstructor() override;
     // A new list of the table's entries in slot order.
     EntryList* GetAll();
     LeveledUpgrade* get_Current() { return current; }
+    EntryList* get_OwnedEntries() { return ownedEntries; }
+
+    int32_t GetCode(LeveledUpgrade* entry);
+    int32_t GetCodeAtLevel(LeveledUpgrade* entry, int32_t entryLevel);
+    // applyLevel: the entry takes the code's level digit, clamped to 1..3.
+    LeveledUpgrade* GetEntryForCode(int32_t code, bool applyLevel);
+    System::String* GetIdForCode(int32_t code);
+    LeveledUpgrade* GetDefaultEntryFor(int32_t kind);
+    LeveledUpgrade* GetDefaultEntry();
+
+    void Acquire(LeveledUpgrade* entry, bool select, int32_t entryLevel);
+    void AcquireByCode(int32_t code, bool select);
+    void AddOwned(LeveledUpgrade* entry, bool makeCurrent);
+    void CycleCurrent(bool forward);
+
+    LeveledUpgrade* PickRandomEntry(int32_t minLevel);
+    int32_t PickRandomCode(int32_t minLevel);
+    LeveledUpgrade* PickRewardEntry(int32_t& entryLevel);
+    int32_t RollRewardCode();
+
+    void BeginOverride();
+    void EndOverride();
+    void RerollOverride();
+    // 4 during an override, 0 without a current entry.
+    int32_t GetCurrentValue();
+
+    void UseCurrent();
+    void UpdateCurrent();
+    void ForwardToCurrent(int32_t value);
+    void RefreshCurrent();
+    void ResetLevels();
+
+    void SaveToSnapshot(RunSnapshot* snapshot);
+    void RestoreFromSnapshot(RunSnapshot* snapshot);
+    void LogOwned();
 
     bool debugOption;
+    // The full list: codes index it.
     EntryList* entries;
     LeveledUpgrade* current;
-};
+    LeveledUpgrade* savedCurrent;
+    LeveledUpgrade* defaultEntry0;
+    LeveledUpgrade* defaultEntry1;
+    LeveledUpgrade* defaultEntry2;
+    LeveledUpgrade* defaultEntry3;
+    // The entry rewards give in game mode 2, and the override's choices.
+    LeveledUpgrade* modeTwoEntry;
+    EntryList* overrideEntries;
+    bool overrideActive;
+    EntryList* ownedEntries;
+    TextList* runTexts;
 
-class UpgradeCollection : public System::Object
-{
-    VORPEX_CLASS(UpgradeCollection, System::Object)
-public:
-    bool debugOption;
+private:
+    LeveledUpgrade* PickOverrideEntry();
 };
 } // namespace Game

@@ -168,13 +168,3 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_METHOD(OnControllerDisconnected)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(debugOption, kFieldPublic)
-    VORPEX_FIELD(entries, kFieldPublic)
-    VORPEX_FIELD(current, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::UpgradeCollection, "Game", "UpgradeCollection", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_FIELD(debugOption, kFieldPublic)
-VORPEX_END_CLASS()

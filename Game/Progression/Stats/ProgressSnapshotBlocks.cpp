@@ -3,6 +3,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "ScriptingAPI/Obj.h"
 
 namespace Game
@@ -17,6 +18,12 @@ public:
         ScoreKeeper* keeper = ScoreKeeper::get_Instance();
         if (NuvraEngine::Obj<ScoreKeeper>(keeper))
             keeper->CaptureToSnapshot(snapshot);
+    }
+    void WriteUpgrades(RunSnapshot* snapshot) override
+    {
+        UpgradeManager* manager = UpgradeManager::get_Instance();
+        if (NuvraEngine::Obj<UpgradeManager>(manager))
+            manager->SaveToSnapshot(snapshot);
     }
     void WriteProgress(RunSnapshot* snapshot) override
     {

@@ -1,0 +1,106 @@
+#pragma once
+// BalanceSettings: the persistent component with the game's global balance
+// numbers (enemy limits and chances, boss crowd control, mini-boss
+// replacement, debuff icons and life bars, the hard-difficulty price
+// factor, hard regeneration, controller icons, cleared-room light per
+// level) and the user scale it saves itself in the player preferences.
+//
+//   float factor = BalanceSettings::get_Instance()->GetPriceFactor();
+
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+}
+
+namespace Game
+{
+class BalanceSettings : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(BalanceSettings, NuvraEngine::ScriptBehaviour)
+public:
+    static constexpr const char* kUserScaleKey = "userScale";
+
+    void ManagedConstructor() override;
+    void Awake();
+    void Start();
+    void OnDestroy();
+    static BalanceSettings* get_Instance() { return Instance; }
+
+    // HardPriceFactor on difficulty 2, else 1.
+    float GetPriceFactor();
+    // The live instance's factor; 1 without one.
+    static float GetPriceFactorOfInstance();
+    static bool IsMode2();
+    static int32_t ModeCode();
+    int32_t GetBaseValue() { return static_cast<int32_t>(BaseValue); }
+    // 100 in game mode 1; else the stage's entry (0 past the list).
+    int32_t GetStageValue(int32_t stage);
+    int32_t ScaleByDamageUnit(int32_t n) { return static_cast<int32_t>(DamageUnit) * n; }
+    NuvraEngine::GameObject* GetLifeBarPrefab(int32_t barKind, bool boss);
+    NuvraEngine::GameObject* GetBossBarPrefab(bool second) { return second ? BossBarB : BossBarA; }
+    bool ShouldReplaceMiniBoss();
+    int32_t PickReplacement();
+    int32_t get_SelectedCount() { return SelectedCount; }
+    void set_SelectedCount(int32_t value) { SelectedCount = value; }
+    bool get_ForceReplacement() { return ForceReplacement; }
+    void set_ForceReplacement(bool value) { ForceReplacement = value; }
+    float get_UserScale() { return UserScale; }
+    void SetUserScale(float value);
+    void LoadUserScale();
+
+    float EnemyFlagChance;
+    float EnemyVectorScale;
+    float HardPriceFactor;
+    int32_t CountA;
+    int32_t CountB;
+    int32_t MaxLiveEnemies;
+    float BaseValue;
+    float DamageUnit;
+    System::Object* EnemyParamsA;
+    System::Object* EnemyParamsB;
+    float ShieldFactor;
+    System::Collections::Generic::List<int32_t>* StageValues;
+    System::Collections::Generic::List<int32_t>* ReplacementWeights;
+    int32_t MaxSpawnGroup;
+    int32_t SpawnGroupMin;
+    float LocaleValueScale;
+    float CrowdControlBase;
+    float CrowdControlSingle;
+    float CrowdControlMultiple;
+    float CrowdControlReset;
+    float KeepMiniBossChance;
+    bool ReplaceOnLevel6;
+    NuvraEngine::GameObject* DebuffIconA;
+    NuvraEngine::GameObject* DebuffIconB;
+    NuvraEngine::GameObject* DebuffIconC;
+    float DebuffIconCDuration;
+    NuvraEngine::GameObject* LifeBarSmall;
+    NuvraEngine::GameObject* LifeBarMedium;
+    NuvraEngine::GameObject* LifeBarLarge;
+    NuvraEngine::GameObject* LifeBarSpecial;
+    NuvraEngine::GameObject* BossBarA;
+    NuvraEngine::GameObject* BossBarB;
+    NuvraEngine::GameObject* LifeBarSmallL6;
+    NuvraEngine::GameObject* LifeBarMediumL6;
+    NuvraEngine::GameObject* LifeBarLargeL6;
+    NuvraEngine::GameObject* LifeBarSpecialL6;
+    float RegenDelay;
+    float RegenFactor;
+    float RegenFactorBoss;
+    int32_t RegenBase;
+    System::Object* ControllerIcons;
+    System::Collections::Generic::List<float>* ClearedLightByLevel;
+    float DefaultUserScale;
+
+    float UserScale;
+    int32_t SelectedCount;
+    bool ForceReplacement;
+
+    static inline BalanceSettings* Instance = nullptr;
+};
+} // namespace Game

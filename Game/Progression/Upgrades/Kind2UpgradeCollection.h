@@ -1,0 +1,54 @@
+#pragma once
+// Kind2UpgradeCollection: the kind-2 upgrades, one field per upgrade in
+// declared order, with an unlisted field between the tenth and the
+// eleventh and two run flags the player character keeps here.
+
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+
+namespace Game
+{
+class Kind2UpgradeCollection : public UpgradeCollection
+{
+    VORPEX_CLASS(Kind2UpgradeCollection, UpgradeCollection)
+public:
+    void ManagedConstructor() override;
+    // Listed upgrades 1-24; never the unlisted field.
+    UpgradeList* GetAllUpgrades() override;
+    int32_t GetKind() override { return 2; }
+    // Uniform over listed upgrades 1, 5, 9, 13, 21 and 17.
+    UpgradeEffect* PickRandomUpgrade() override;
+    bool get_RunFlagA() { return runFlagA; }
+    void set_RunFlagA(bool value) { runFlagA = value; }
+    bool get_RunFlagB() { return runFlagB; }
+    void set_RunFlagB(bool value) { runFlagB = value; }
+
+    float scale;
+    UpgradeEffect* upgrade01;
+    UpgradeEffect* upgrade02;
+    UpgradeEffect* upgrade03;
+    UpgradeEffect* upgrade04;
+    UpgradeEffect* upgrade05;
+    UpgradeEffect* upgrade06;
+    UpgradeEffect* upgrade07;
+    UpgradeEffect* upgrade08;
+    UpgradeEffect* upgrade09;
+    UpgradeEffect* upgrade10;
+    UpgradeEffect* unlistedUpgrade;
+    UpgradeEffect* upgrade11;
+    UpgradeEffect* upgrade12;
+    UpgradeEffect* upgrade13;
+    UpgradeEffect* upgrade14;
+    UpgradeEffect* upgrade15;
+    UpgradeEffect* upgrade16;
+    UpgradeEffect* upgrade17;
+    UpgradeEffect* upgrade18;
+    UpgradeEffect* upgrade19;
+    UpgradeEffect* upgrade20;
+    UpgradeEffect* upgrade21;
+    UpgradeEffect* upgrade22;
+    UpgradeEffect* upgrade23;
+    UpgradeEffect* upgrade24;
+    bool runFlagA;
+    bool runFlagB;
+};
+} // namespace Game

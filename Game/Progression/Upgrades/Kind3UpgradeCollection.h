@@ -1,0 +1,55 @@
+#pragma once
+// Kind3UpgradeCollection: the player character's primary upgrades, one
+// field per upgrade in declared order (the fourteenth is the discount
+// relic), then four unlisted ones; the charged bonus among them is updated
+// by Tick while it is active.
+
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+
+namespace Game
+{
+class DiscountRelic;
+
+class Kind3UpgradeCollection : public UpgradeCollection
+{
+    VORPEX_CLASS(Kind3UpgradeCollection, UpgradeCollection)
+public:
+    // Declared fields 1-10, 19, 20, 11-18, 21-24.
+    UpgradeList* GetAllUpgrades() override;
+    int32_t GetKind() override { return 3; }
+    // Eighteen entries, position 21 twice; 4, 10, 11, 14, 22-24 never.
+    UpgradeEffect* PickRandomUpgrade() override;
+    void Tick() override;
+    // Declared position 1-24 (1-based).
+    UpgradeEffect* GetDeclared(int32_t position);
+
+    UpgradeEffect* upgrade01;
+    UpgradeEffect* upgrade02;
+    UpgradeEffect* upgrade03;
+    UpgradeEffect* upgrade04;
+    UpgradeEffect* upgrade05;
+    UpgradeEffect* upgrade06;
+    UpgradeEffect* upgrade07;
+    UpgradeEffect* upgrade08;
+    UpgradeEffect* upgrade09;
+    UpgradeEffect* upgrade10;
+    UpgradeEffect* upgrade11;
+    UpgradeEffect* upgrade12;
+    UpgradeEffect* upgrade13;
+    DiscountRelic* discountRelic;
+    UpgradeEffect* upgrade15;
+    UpgradeEffect* upgrade16;
+    UpgradeEffect* upgrade17;
+    UpgradeEffect* upgrade18;
+    UpgradeEffect* upgrade19;
+    UpgradeEffect* upgrade20;
+    UpgradeEffect* upgrade21;
+    UpgradeEffect* upgrade22;
+    UpgradeEffect* upgrade23;
+    UpgradeEffect* upgrade24;
+    UpgradeEffect* dropChanceRelic;
+    UpgradeEffect* secondChanceUpgrade;
+    UpgradeEffect* chargedBonusUpgrade;
+    UpgradeEffect* floorBonusUpgrade;
+};
+} // namespace Game
