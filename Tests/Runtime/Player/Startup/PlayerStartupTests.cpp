@@ -4,6 +4,7 @@
 // a Data folder the data writer builds from the sample content. The suite
 // counts as threaded: the deletion, read and worker threads run in each child.
 
+#include "Runtime/Assets/PreloadManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RuntimeScene.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Objects/SceneLoadOperation.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -155,6 +157,45 @@ TEST_F(PlayerStartupThreaded, FirstSceneLoadsAndTimeStartsAgain)
             checks.Finish();
         },
         ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// A scene load queued before the first scene, and not yet picked by the
+// loader, is cancelled by the first scene's load: it reads as done, its
+// scene record goes at once, and the first scene still loads.
+void CheckFirstSceneCancelsPendingLoads(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    // With the loader thread stopped a queued load stays unpicked until the
+    // next integration step starts the thread again.
+    GetPreloadManager().StopLoaderThread();
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    const size_t scenesBefore = scenes.GetSceneCount();
+    const EngineString loadPath = JoinPath(GetPlayerDataFolder(), kFirstSceneFileName);
+    RuntimeScene* queuedScene = nullptr;
+    AsyncOperation* queued = scenes.LoadSceneAsync("Queued", loadPath.c_str(), "", GUID(), 0, kSceneLoadAdditive,
+                                                   true, &queuedScene);
+    checks.Expect(queued != nullptr && scenes.GetSceneCount() == scenesBefore + 1, "the queued load lists its scene");
+    // By handle: the first scene's record may take the freed one's address.
+    const int32_t queuedHandle = queuedScene != nullptr ? queuedScene->GetHandle() : 0;
+    AsyncOperation* first = LoadFirstScene(true);
+    checks.Expect(queued != nullptr && queued->IsDone(), "the queued load is cancelled");
+    checks.Expect(scenes.GetSceneByHandle(queuedHandle) == nullptr && scenes.GetSceneCount() == scenesBefore + 1,
+                  "its scene record is gone and the first scene's is listed");
+    checks.Expect(RunFramesUntilLoaded(first, [] {}), "the first scene loads");
+    checks.Expect(scenes.GetActiveScene() != nullptr && scenes.GetActiveScene()->GetName() != "Queued",
+                  "the first scene is active");
+    if (queued != nullptr)
+        AsyncOperation::Release(queued);
+    if (first != nullptr)
+        AsyncOperation::Release(first);
+    EngineCleanup();
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, FirstSceneLoadCancelsTheLoadsQueuedBeforeIt)
+{
+    EXPECT_EXIT(CheckFirstSceneCancelsPendingLoads(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 
 // A quit request set during a frame ends the engine right after it; one set
