@@ -196,6 +196,12 @@ TEST(StoredFieldTrees, GeneratedTreesMatchTheStoredFieldLists)
               ReferenceField(3, "PPtr<Object>", "data", 0),
               std::vector<std::string>{"1 vector m_Dependencies 0x8000", "2 Array Array 0x8000", "3 int size 0x0"},
               Deeper(StringField("data", 0), 3))},
+        {"TextAsset", [] { return ObjectTree(TextAsset::kClassID); }, {"Base"},
+         Join(std::vector<std::string>{"0 TextAsset Base 0x8000"}, Deeper(StringField("m_Name", 0x1), 1),
+              Deeper(StringField("m_Script", 0x4000001), 1), Deeper(StringField("m_PathName", 0x1), 1))},
+        {"MeshFilter", [] { return ObjectTree(33); }, {"Base"},
+         Join(std::vector<std::string>{"0 MeshFilter Base 0x0"}, component,
+              ReferenceField(1, "PPtr<Mesh>", "m_Mesh", 0x800))},
         // A behaviour's flag is stored as a byte and padded after.
         {"Camera", [] { return ObjectTree(20); }, {"Base"},
          Join(std::vector<std::string>{"0 Camera Base 0x8000", "1 PPtr<GameObject> m_GameObject 0x10041",
