@@ -40,6 +40,7 @@ public:
     void WaitForAll() override { GetPreloadManager().WaitForAll(); }
     void UpdateFromMainThread() override { GetPreloadManager().UpdateFromMainThread(); }
     void StopLoaderThread() override { StopPreloadManagerThread(); }
+    void CancelQueuedSceneLoads() override { GetPreloadManager().CancelQueuedSceneLoads(); }
     void DestroyLoader() override { DestroyPreloadManager(); }
 };
 

@@ -56,6 +56,21 @@ LoadSceneOperation::~LoadSceneOperation()
         scenes->RemoveScene(scene);
 }
 
+void LoadSceneOperation::Cancel()
+{
+    if (m_SceneHandle != 0)
+    {
+        if (RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr())
+        {
+            RuntimeScene* scene = scenes->GetSceneByHandle(m_SceneHandle);
+            if (scene != nullptr && scene->GetState() == kSceneLoading)
+                scenes->RemoveScene(scene);
+        }
+        m_SceneHandle = 0;
+    }
+    SetState(kPreloadOperationIntegrated);
+}
+
 // ---------------------------------------------------------------------------
 // The loader thread
 

@@ -44,6 +44,9 @@ public:
 
     int32_t GetSceneHandle() const { return m_SceneHandle; }
     int32_t GetMode() const { return m_Mode; }
+    // A load dropped before the loader picked it: its scene record goes now,
+    // not when the last holder lets go, and the operation reads as done.
+    void Cancel();
 
 private:
     void ReadPreloadList(dynamic_array<int32_t>& preloadIDs);

@@ -1,5 +1,7 @@
 #include "Runtime/Assets/PreloadManager.h"
 
+#include "Runtime/Assets/LoadSceneOperation.h"
+
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -282,6 +284,31 @@ void PreloadManager::StopLoaderThread()
     // Never started: their continuations are dropped, not run.
     for (PreloadManagerOperation* operation : dropped)
     {
+        AsyncOperation::CleanupCoroutineCallback(operation);
+        AsyncOperation::Release(operation);
+    }
+}
+
+void PreloadManager::CancelQueuedSceneLoads()
+{
+    dynamic_array<LoadSceneOperation*> dropped(kMemTempAlloc);
+    {
+        ScopedMutexLock lock(m_Mutex);
+        size_t kept = 0;
+        for (PreloadManagerOperation* operation : m_Queue)
+        {
+            if (auto* scene = dynamic_cast<LoadSceneOperation*>(operation))
+                dropped.push_back(scene);
+            else
+                m_Queue[kept++] = operation;
+        }
+        m_Queue.resize_uninitialized(kept);
+    }
+    // The thread was signalled once per queued operation; a wake-up that
+    // finds the queue empty waits again.
+    for (LoadSceneOperation* operation : dropped)
+    {
+        operation->Cancel();
         AsyncOperation::CleanupCoroutineCallback(operation);
         AsyncOperation::Release(operation);
     }

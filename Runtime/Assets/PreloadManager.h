@@ -56,6 +56,9 @@ public:
     // Completes what the thread has picked, joins it and drops what it never
     // started (their clean-ups run, their callbacks do not).
     void StopLoaderThread();
+    // Main thread: drops every scene load the thread has not picked yet
+    // (cancelled, their callbacks not run); what it picked completes.
+    void CancelQueuedSceneLoads();
 
     bool IsLoaderThreadRunning() const { return m_Thread.IsRunning(); }
     ThreadPriority GetLoaderThreadPriority() const { return m_Thread.GetPriority(); }

@@ -36,6 +36,9 @@ public:
     virtual void UpdateFromMainThread() {}
     // The player's quit: finishes what was picked, drops what was not.
     virtual void StopLoaderThread() {}
+    // Drops the scene loads not yet picked: each reads as done and takes
+    // its scene record with it; what was picked completes.
+    virtual void CancelQueuedSceneLoads() {}
     // Engine clean-up: the loader goes.
     virtual void DestroyLoader() {}
 };

@@ -90,6 +90,11 @@ AsyncOperation* RuntimeSceneManager::LoadSceneAsync(const char* path, const char
     return GetBackgroundLoader().LoadSceneAsync(*scene, loadPath, mode, allowActivation, mustCompleteNextFrame);
 }
 
+void RuntimeSceneManager::CancelPendingLoads()
+{
+    GetBackgroundLoader().CancelQueuedSceneLoads();
+}
+
 RuntimeScene* RuntimeSceneManager::LoadScene(const char* path, const char* loadPath, const char* sharedAssetsPath,
                                              const GUID& guid, int32_t buildIndex, int32_t mode)
 {

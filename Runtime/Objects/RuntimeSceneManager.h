@@ -55,6 +55,9 @@ public:
     // The same, waiting for the loader to finish; answers the scene.
     RuntimeScene* LoadScene(const char* path, const char* loadPath, const char* sharedAssetsPath, const GUID& guid,
                             int32_t buildIndex, int32_t mode);
+    // The pending loads are those the loader has not picked yet; emptying
+    // them cancels each (the loads already being read complete).
+    void CancelPendingLoads();
     // An empty loaded scene with fresh level managers, listed last.
     RuntimeScene* CreateScene();
     // CreateScene, then made active (the player's start-up).

@@ -152,6 +152,9 @@ class ITextRendering
 {
 public:
     virtual ~ITextRendering() = default;
+    // Shutdown, before the objects go: the cached generators and the fonts'
+    // open faces are let go while every font they point into still exists.
+    virtual void ReleaseFontData() {}
 };
 } // namespace TextRendering
 class Collider;

@@ -156,6 +156,12 @@ void DestroyAllObjects()
             DestroyObjectChecked(object, true);
     }
 
+    // Font faces and pooled textures point into objects deleted below; each
+    // destruction takes the instance-ID map lock for itself.
+    if (TextRendering::ITextRendering* text = GetTextRenderingModule())
+        text->ReleaseFontData();
+    ReleaseAllTemporaryRenderTextures();
+
     DeleteObjectsWhere([](const Object& object) { return !IsManager(object) && !IsDontSave(object); });
     GetGlobalCallbacks().m_EngineCleanupLate.Invoke();
     DeleteObjectsWhere([](const Object& object) { return !IsManager(object); });

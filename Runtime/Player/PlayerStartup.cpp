@@ -237,9 +237,10 @@ bool PlayerInitEngineGraphics()
 
 AsyncOperation* LoadFirstScene(bool asynchronous)
 {
-    // The scene manager keeps no list of queued loads (each load operation
-    // owns its scene record), so there is none to empty before this load.
+    // Loads queued before the first scene (by start-up scripts) are dropped:
+    // the player starts with the first scene.
     RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    scenes.CancelPendingLoads();
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
     BuildSettings* build = GetBuildSettingsPtr();

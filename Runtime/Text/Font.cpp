@@ -78,13 +78,18 @@ void Font::InitializeClass()
 void Font::CleanupClass()
 {
     // Faces go before the library that owns them.
+    CloseAllFaces();
+    CleanupFontFaceState();
+    CleanupFreeTypeLibrary();
+    CleanupFallbackFontNames();
+}
+
+void Font::CloseAllFaces()
+{
     dynamic_array<Object*> fonts(kMemTempAlloc);
     FindAllObjectsOfClass(kClassID, fonts, false);
     for (Object* font : fonts)
         static_cast<Font*>(font)->CloseFaces();
-    CleanupFontFaceState();
-    CleanupFreeTypeLibrary();
-    CleanupFallbackFontNames();
 }
 
 void Font::ResetToDefaults()

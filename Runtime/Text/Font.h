@@ -147,6 +147,8 @@ public:
     // Class start-up (FreeType, the field rename, the fallback names) and clean-up.
     static void InitializeClass();
     static void CleanupClass();
+    // Closes the open faces of every font; they reopen on the next request.
+    static void CloseAllFaces();
 
     bool IsDynamic() const { return m_ConvertCase == kDynamicConvertCase; }
 

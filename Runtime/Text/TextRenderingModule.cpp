@@ -36,6 +36,7 @@ void CreateTextRenderingModule()
     if (s_Module != nullptr)
         return;
     s_Module = NUVRA_NEW(TextRenderingModule, kMemFont)();
+    SetTextRenderingModule(s_Module);
     s_PreviousServices = SetFontServices(&s_TextureServices);
     GetPlayerLoopHooks().textUpdate = &CollectUnusedTextGenerators;
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
@@ -58,6 +59,8 @@ void DestroyTextRenderingModule()
     if (GetPlayerLoopHooks().textUpdate == &CollectUnusedTextGenerators)
         GetPlayerLoopHooks().textUpdate = nullptr;
     CleanupTextGenerators();
+    if (GetTextRenderingModule() == s_Module)
+        SetTextRenderingModule(nullptr);
     SetFontServices(s_PreviousServices);
     s_PreviousServices = nullptr;
     NUVRA_DELETE(s_Module, kMemFont);
@@ -85,6 +88,12 @@ int TextRenderingModule::GetCharacterIndexAtPosition(const TextMeshGenerator& ge
 void TextRenderingModule::FreeCachedTextGenerators()
 {
     Nuvra::FreeCachedTextGenerators();
+}
+
+void TextRenderingModule::ReleaseFontData()
+{
+    Nuvra::FreeCachedTextGenerators();
+    Font::CloseAllFaces();
 }
 
 int TextRenderingModule::GetCharacterCountInWidth(Font& font, const uint16_t* characters, size_t count, int size,

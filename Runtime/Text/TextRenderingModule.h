@@ -14,6 +14,7 @@
 //
 // Main thread only.
 
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 
 #include <cstddef>
@@ -24,10 +25,10 @@ namespace Nuvra
 class Font;
 struct ModuleCallbackRegistry;
 
-class TextRenderingModule
+class TextRenderingModule : public TextRendering::ITextRendering
 {
 public:
-    virtual ~TextRenderingModule() = default;
+    ~TextRenderingModule() override = default;
     // See TextMeshGenerator.h.
     virtual TextMeshGenerator* GetCachedTextGenerator(const uint16_t* text, size_t length,
                                                       const TextGenerationSettings& settings);
@@ -35,6 +36,8 @@ public:
     virtual int GetCharacterIndexAtPosition(const TextMeshGenerator& generator, const Rectf& rect,
                                             const Vector2f& point);
     virtual void FreeCachedTextGenerators();
+    // The cached generators and every font's open faces.
+    void ReleaseFontData() override;
     // How many leading characters fit in the width at the size and style:
     // the index of the character whose advance makes the sum exceed it, the
     // count when all fit, -1 when a character has no advance.

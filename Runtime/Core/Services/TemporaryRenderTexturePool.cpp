@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/Memory/MemoryMacros.h"
 
+#include <vector>
+
 namespace Nuvra
 {
 namespace
@@ -135,6 +137,30 @@ void TrimTemporaryRenderTextures(int32_t maxAge)
                 s_Destroyer(texture);
         }
         node = next;
+    }
+}
+
+void ReleaseAllTemporaryRenderTextures()
+{
+    TemporaryRenderTexturePool* pool = s_TemporaryRenderTexturePool;
+    if (pool == nullptr)
+        return;
+    // Taken out first: a destroyed texture asks the pool to forget it, which
+    // must not change the containers being walked.
+    std::vector<RenderTexture*> textures;
+    for (TemporaryRenderTextureFreeList::Node* node = pool->m_Free.First(); node != nullptr;
+         node = pool->m_Free.Next(node))
+        textures.push_back(node->m_Entry.m_Texture);
+    for (const auto& [instanceID, entry] : pool->m_HandedOut)
+        textures.push_back(entry.m_Texture);
+    pool->m_Free.Clear();
+    pool->m_HandedOut.clear();
+    if (s_Destroyer == nullptr)
+        return;
+    for (RenderTexture* texture : textures)
+    {
+        if (texture != nullptr)
+            s_Destroyer(texture);
     }
 }
 } // namespace Nuvra

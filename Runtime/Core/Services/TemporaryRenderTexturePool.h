@@ -147,4 +147,8 @@ TemporaryRenderTextureDestroyer SetTemporaryRenderTextureDestroyer(TemporaryRend
 // and an entry from before the wrap must not live forever. The player loop
 // passes 15 each frame, a finished scene load 0. Nothing without a pool.
 void TrimTemporaryRenderTextures(int32_t maxAge);
+// Shutdown, before the objects go: every texture the pool made, free or
+// handed out, goes to the destroyer, and both containers are emptied. The
+// pool itself stays until engine clean-up. Nothing without a pool.
+void ReleaseAllTemporaryRenderTextures();
 } // namespace Nuvra

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Text/TextRenderingModule.h"
@@ -364,9 +365,17 @@ TEST_F(TextMeshGeneratorTest, TheTextModuleWiresTheCacheIntoFrameAndSceneLoads)
     GetGlobalCallbacks().m_GraphicsContextChanged.Invoke(1, 8);
     EXPECT_EQ(GetCachedTextGeneratorCount(), 0u) << "a lost context takes the glyph textures";
 
+    // Shutdown's object teardown reaches the module through the registry
+    // and lets go of the cache while the fonts still exist.
+    ASSERT_EQ(GetTextRenderingModule(), module);
+    module->GetCachedTextGenerator(text.data(), text.size(), m_Settings);
+    GetTextRenderingModule()->ReleaseFontData();
+    EXPECT_EQ(GetCachedTextGeneratorCount(), 0u);
+
     module->GetCachedTextGenerator(text.data(), text.size(), m_Settings);
     registry.m_Cleanup.Invoke();
     EXPECT_EQ(TextRenderingModule::GetInstance(), nullptr);
+    EXPECT_EQ(GetTextRenderingModule(), nullptr);
     EXPECT_EQ(GetCachedTextGeneratorCount(), 0u);
     EXPECT_EQ(GetPlayerLoopHooks().textUpdate, nullptr);
     EXPECT_EQ(&GetFontServices(), &m_Services) << "the module puts back the services it replaced";

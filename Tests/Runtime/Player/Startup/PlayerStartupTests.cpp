@@ -4,8 +4,10 @@
 // a Data folder the data writer builds from the sample content. The suite
 // counts as threaded: the deletion, read and worker threads run in each child.
 
+#include "Runtime/Assets/PreloadManager.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/ConsolePrint.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/RuntimeScene.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
+#include "Runtime/Objects/SceneLoadOperation.h"
 #include "Runtime/Platform/EngineEntryPoints.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -31,7 +34,10 @@
 #include "Runtime/Scripting/ScriptAssemblyImages.h"
 #include "Runtime/Scripting/ScriptAssemblyManager.h"
 #include "Runtime/Scripting/ScriptBehaviour.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTextureTempPool.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/Finalization.h"
 #include "Platform/Vorpex/GarbageCollector.h"
@@ -151,6 +157,45 @@ TEST_F(PlayerStartupThreaded, FirstSceneLoadsAndTimeStartsAgain)
             checks.Finish();
         },
         ::testing::ExitedWithCode(0), "RESULT ok");
+}
+
+// A scene load queued before the first scene, and not yet picked by the
+// loader, is cancelled by the first scene's load: it reads as done, its
+// scene record goes at once, and the first scene still loads.
+void CheckFirstSceneCancelsPendingLoads(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    // With the loader thread stopped a queued load stays unpicked until the
+    // next integration step starts the thread again.
+    GetPreloadManager().StopLoaderThread();
+    RuntimeSceneManager& scenes = GetRuntimeSceneManager();
+    const size_t scenesBefore = scenes.GetSceneCount();
+    const EngineString loadPath = JoinPath(GetPlayerDataFolder(), kFirstSceneFileName);
+    RuntimeScene* queuedScene = nullptr;
+    AsyncOperation* queued = scenes.LoadSceneAsync("Queued", loadPath.c_str(), "", GUID(), 0, kSceneLoadAdditive,
+                                                   true, &queuedScene);
+    checks.Expect(queued != nullptr && scenes.GetSceneCount() == scenesBefore + 1, "the queued load lists its scene");
+    // By handle: the first scene's record may take the freed one's address.
+    const int32_t queuedHandle = queuedScene != nullptr ? queuedScene->GetHandle() : 0;
+    AsyncOperation* first = LoadFirstScene(true);
+    checks.Expect(queued != nullptr && queued->IsDone(), "the queued load is cancelled");
+    checks.Expect(scenes.GetSceneByHandle(queuedHandle) == nullptr && scenes.GetSceneCount() == scenesBefore + 1,
+                  "its scene record is gone and the first scene's is listed");
+    checks.Expect(RunFramesUntilLoaded(first, [] {}), "the first scene loads");
+    checks.Expect(scenes.GetActiveScene() != nullptr && scenes.GetActiveScene()->GetName() != "Queued",
+                  "the first scene is active");
+    if (queued != nullptr)
+        AsyncOperation::Release(queued);
+    if (first != nullptr)
+        AsyncOperation::Release(first);
+    EngineCleanup();
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, FirstSceneLoadCancelsTheLoadsQueuedBeforeIt)
+{
+    EXPECT_EXIT(CheckFirstSceneCancelsPendingLoads(*s_Bundle), ::testing::ExitedWithCode(0), "RESULT ok");
 }
 
 // A quit request set during a frame ends the engine right after it; one set
@@ -287,6 +332,91 @@ void CheckManagerTableAfterTeardown(const std::string& bundle)
     NotifyApplicationFocus(true);
     EngineCleanup();
     checks.Finish();
+}
+
+// The object teardown lets go of the text module's font data and of every
+// pooled texture after the scene's game objects are gone and before any
+// other object is deleted; by the late teardown callbacks the pooled
+// textures no longer exist, and no material holds its shared data after it.
+class FontDataWatchingText final : public TextRendering::ITextRendering
+{
+public:
+    void ReleaseFontData() override
+    {
+        ++m_Releases;
+        m_SceneObjectGone = ResolveInstanceId(m_SceneObjectID) == nullptr;
+        m_AssetThere = ResolveInstanceId(m_AssetID) != nullptr;
+    }
+    int32_t m_SceneObjectID = 0;
+    int32_t m_AssetID = 0;
+    int m_Releases = 0;
+    bool m_SceneObjectGone = false;
+    bool m_AssetThere = false;
+};
+
+struct PooledTextureWatch
+{
+    int32_t m_FreeID = 0;
+    int32_t m_HandedOutID = 0;
+    bool m_GoneByLateTeardown = false;
+};
+PooledTextureWatch s_PooledTextures;
+
+void NotePooledTexturesAtLateTeardown()
+{
+    s_PooledTextures.m_GoneByLateTeardown = ResolveInstanceId(s_PooledTextures.m_FreeID) == nullptr &&
+                                            ResolveInstanceId(s_PooledTextures.m_HandedOutID) == nullptr;
+}
+
+void CheckTeardownReleasesFontDataAndPooledTextures(const std::string& bundle)
+{
+    ChildChecks checks;
+    PlayerStartupStart(bundle);
+    static FontDataWatchingText s_Text;
+    s_Text.m_SceneObjectID = CreateGameObjectWithTransform("Scene")->GetInstanceID();
+    // An object that is no game object: only the deletions after the
+    // release take it.
+    s_Text.m_AssetID = ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID();
+    SetTextRenderingModule(&s_Text);
+    // The stand-in device is not made through the device creation that
+    // installs the pool's destroyer.
+    InstallTemporaryRenderTextureDestroyer();
+    RenderTexture* released = RenderTextureTempPool::GetTempBuffer(32, 32, 0, 0, 0, 0, 1);
+    RenderTexture* handedOut = RenderTextureTempPool::GetTempBuffer(16, 16, 0, 0, 0, 0, 1);
+    checks.Expect(released != nullptr && handedOut != nullptr, "the pool makes two textures");
+    if (released == nullptr || handedOut == nullptr)
+        checks.Finish();
+    s_PooledTextures.m_FreeID = released->GetInstanceID();
+    s_PooledTextures.m_HandedOutID = handedOut->GetInstanceID();
+    RenderTextureTempPool::ReleaseTempBuffer(released);
+    GetGlobalCallbacks().m_EngineCleanupLate.Register(&NotePooledTexturesAtLateTeardown);
+    // The materials' shared data goes with the materials themselves.
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    FindAllObjectsOfClass(ClassIDs::Material, materials, false);
+    checks.Expect(!materials.empty(), "the first scene has materials");
+    SharedMaterialData* shared =
+        materials.empty() ? nullptr : static_cast<Material*>(materials[0])->AcquireSharedData();
+    DestroyAllObjects();
+    checks.Expect(shared != nullptr && shared->GetRefCount() == 1, "only the test's reference to shared data is left");
+    if (shared != nullptr)
+        shared->Release(kMemMaterial);
+    SetTextRenderingModule(nullptr);
+    checks.Expect(s_Text.m_Releases == 1, "the text module releases its font data once");
+    checks.Expect(s_Text.m_SceneObjectGone, "after the scene's game objects are destroyed");
+    checks.Expect(s_Text.m_AssetThere, "and before the remaining objects are deleted");
+    checks.Expect(s_PooledTextures.m_GoneByLateTeardown,
+                  "free and handed-out pooled textures go before the late callbacks");
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePool();
+    checks.Expect(pool != nullptr && pool->m_Free.IsEmpty() && pool->m_HandedOut.empty(),
+                  "the pool holds nothing");
+    EngineCleanup();
+    checks.Finish();
+}
+
+TEST_F(PlayerStartupThreaded, TeardownReleasesFontDataAndPooledTexturesBeforeDeletingObjects)
+{
+    EXPECT_EXIT(CheckTeardownReleasesFontDataAndPooledTextures(*s_Bundle), ::testing::ExitedWithCode(0),
+                "RESULT ok");
 }
 
 // The quit step of the audio module, and what the quitting scripts could
