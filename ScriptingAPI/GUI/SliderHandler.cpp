@@ -1,6 +1,7 @@
 #include "ScriptingAPI/GUI/SliderHandler.h"
 
 #include "Platform/Vorpex/CustomAttributes.h"
+#include "Platform/Vorpex/InternalCallSlot.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "ScriptingAPI/GUI/Event.h"
 #include "ScriptingAPI/GUI/GUIContent.h"
@@ -12,10 +13,10 @@
 
 namespace NuvraEngine
 {
+using Nuvra::Vorpex::InternalCall;
+
 int32_t GUIControlState::s_ScrollTroughSide = 0;
 double GUIControlState::s_NextScrollStepTime = 0.0;
-bool GUIControlState::s_Changed = false;
-bool GUIControlState::s_UsePageScrollbars = true;
 
 namespace
 {
@@ -32,6 +33,12 @@ bool Contains(const Rect& r, Vector2 p)
 }
 
 double Now() { return Nuvra::GetTimeSinceStartup(); }
+
+void SetChanged() { InternalCall<"NuvraEngine.GUI::set_changed", void(bool)>::Invoke(true); }
+
+bool UsePageScrollbars() { return InternalCall<"NuvraEngine.GUI::get_usePageScrollbars", bool()>::Invoke(); }
+
+void RepaintEditorWindow() { InternalCall<"NuvraEngine.GUI::InternalRepaintEditorWindow", void()>::Invoke(); }
 } // namespace
 
 SliderHandler::SliderHandler(Rect area_, float value_, float visibleSize_, float rangeStart_, float rangeEnd_,
@@ -80,7 +87,7 @@ float SliderHandler::OnMouseDown()
         BeginDrag(ClampedValue());
         return value;
     }
-    GUIControlState::s_Changed = true;
+    SetChanged();
     if (AllowsPaging())
     {
         DragState()->dragging = false;
@@ -100,7 +107,7 @@ float SliderHandler::OnMouseDrag()
     SliderState* state = DragState();
     if (!state->dragging)
         return value;
-    GUIControlState::s_Changed = true;
+    SetChanged();
     CurrentEvent()->Use();
     if (!HasPixelsPerValue())
         return ClampedValue();
@@ -132,6 +139,7 @@ float SliderHandler::OnRepaint()
             GUIUtility::set_hotControl(0);
         return value;
     }
+    RepaintEditorWindow();
     const double now = Now();
     if (now < GUIControlState::s_NextScrollStepTime)
         return value;
@@ -141,7 +149,7 @@ float SliderHandler::OnRepaint()
     if (AllowsPaging())
     {
         DragState()->dragging = false;
-        GUIControlState::s_Changed = true;
+        SetChanged();
         return PagedValue();
     }
     return ClampedValue();
@@ -253,7 +261,7 @@ int32_t SliderHandler::TroughSideOfMouse() const
     return (horizontal ? mouse.x > r.get_x() : mouse.y > r.get_y()) ? 1 : -1;
 }
 
-bool SliderHandler::AllowsPaging() const { return visibleSize != 0.0f && GUIControlState::s_UsePageScrollbars; }
+bool SliderHandler::AllowsPaging() const { return visibleSize != 0.0f && UsePageScrollbars(); }
 
 float SliderHandler::PagedValue() const
 {

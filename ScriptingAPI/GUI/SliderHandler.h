@@ -25,8 +25,8 @@ namespace NuvraEngine
 class Event;
 class GUIStyle;
 
-// The GUI's statics a trough press and the control's changed flag live in
-// between events, for the sliders and scrollbars of one process.
+// The GUI's statics a trough press lives in between events, for the sliders
+// and scrollbars of one process.
 struct GUIControlState
 {
     // 0 while no trough press is going on, else the side (+1 or -1) of the
@@ -35,8 +35,6 @@ struct GUIControlState
     // Seconds of the engine's clock (never the wall clock: a clock change
     // must not stall or race a held trough) when the next page step is due.
     static double s_NextScrollStepTime;
-    static bool s_Changed;
-    static bool s_UsePageScrollbars;
 };
 
 class SliderState : public System::Object

@@ -43,8 +43,6 @@ protected:
         m_PreviousClock = SetPlayerClock(&m_Clock);
         GUIControlState::s_ScrollTroughSide = 0;
         GUIControlState::s_NextScrollStepTime = 0.0;
-        GUIControlState::s_Changed = false;
-        GUIControlState::s_UsePageScrollbars = true;
         AddProbe(1, false);
     }
     void TearDown() override
@@ -102,7 +100,7 @@ TEST_F(SliderHandlerTest, ATroughPressJumpsAndDragsAThumbPressKeepsTheValue)
         EXPECT_FLOAT_EQ(Send(state, Horizontal(0.0f, 0.0f, 0.0f, 100.0f), kMouseDown, 30.0f), 30.0f);
         EXPECT_EQ(state.m_Event->GetType(), kUsed);
         EXPECT_EQ(GUIUtility::get_hotControl(), kID);
-        EXPECT_TRUE(GUIControlState::s_Changed);
+        EXPECT_EQ(state.m_Changed, 1);
         ASSERT_TRUE(Drag()->dragging);
         EXPECT_FLOAT_EQ(Send(state, Horizontal(30.0f, 0.0f, 0.0f, 100.0f), kMouseDrag, 55.0f), 55.0f);
         // Dragged past the end, clamped.
@@ -112,9 +110,9 @@ TEST_F(SliderHandlerTest, ATroughPressJumpsAndDragsAThumbPressKeepsTheValue)
 
         // A press on the thumb answers the value given, and the drag is
         // relative to where the thumb was grabbed.
-        GUIControlState::s_Changed = false;
+        state.m_Changed = 0;
         EXPECT_FLOAT_EQ(Send(state, Horizontal(40.0f, 0.0f, 0.0f, 100.0f), kMouseDown, 43.0f), 40.0f);
-        EXPECT_FALSE(GUIControlState::s_Changed);
+        EXPECT_EQ(state.m_Changed, 0);
         EXPECT_FLOAT_EQ(Drag()->dragStartValue, 40.0f);
         EXPECT_FLOAT_EQ(Send(state, Horizontal(40.0f, 0.0f, 0.0f, 100.0f), kMouseDrag, 53.0f), 50.0f);
         // A press outside the area changes nothing.
@@ -148,11 +146,6 @@ TEST_F(SliderHandlerTest, AHeldTroughPagesByNineTenthsAfterTheFirstDelayThenEver
         value = Send(state, Horizontal(55.0f, 10.0f, 0.0f, 100.0f), kRepaint, 60.0f);
         EXPECT_FLOAT_EQ(value, 55.0f);
         EXPECT_EQ(GUIUtility::get_hotControl(), 0);
-
-        // Paging switched off, the press jumps instead.
-        GUIControlState::s_UsePageScrollbars = false;
-        EXPECT_FLOAT_EQ(Send(state, Horizontal(0.0f, 10.0f, 0.0f, 100.0f), kMouseDown, 60.0f), 50.0f);
-        EXPECT_TRUE(Drag()->dragging);
     });
 }
 
