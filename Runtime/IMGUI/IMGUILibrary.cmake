@@ -19,6 +19,7 @@ add_library(nuvra_imgui STATIC
 # The internal calls of the managed GUI classes.
 target_sources(nuvra_imgui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/EventBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIClipBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUISettingsBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIStyleBindings.cpp

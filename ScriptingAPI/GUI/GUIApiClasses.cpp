@@ -7,6 +7,7 @@
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
+#include "ScriptingAPI/GUI/SliderHandler.h"
 #include "ScriptingAPI/GUI/TextEditState.h"
 
 namespace NuvraEngine
@@ -21,5 +22,6 @@ void RegisterGUIApiClasses()
     RegisterGUIStyleApiClasses();
     RegisterGUISkinApiClasses();
     RegisterTextEditStateApiClasses();
+    RegisterSliderHandlerApiClasses();
 }
 } // namespace NuvraEngine

@@ -35,6 +35,7 @@ void InstallIMGUIBindings()
     AddInternalCallRegistrar(&RegisterGUIStyleStateBindings);
     AddInternalCallRegistrar(&RegisterGUISettingsBindings);
     AddInternalCallRegistrar(&RegisterRectOffsetBindings);
+    AddInternalCallRegistrar(&RegisterGUIBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

@@ -20,4 +20,5 @@ void RegisterGUIStyleBindings();
 void RegisterGUIStyleStateBindings();
 void RegisterGUISettingsBindings();
 void RegisterRectOffsetBindings();
+void RegisterGUIBindings();
 } // namespace Nuvra

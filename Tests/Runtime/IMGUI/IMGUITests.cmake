@@ -13,6 +13,7 @@ target_sources(nuvra_imgui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GUIManagedStyleTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIManagedUtilityTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIBindingsCompletenessTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SliderHandlerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/EngineStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
