@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Lighting/RegisterLightingClasses.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
@@ -50,6 +51,7 @@ public:
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterPlayerClasses();
+        RegisterLightingClasses();
         Testing::FinishTestClassRegistration();
         NuvraEngine::RegisterScriptingApiClasses();
         InstallGraphicsBindings();
