@@ -6,6 +6,7 @@
 // aids: every call returns at once in the player.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
@@ -159,18 +160,26 @@ void GL_Internal_Clear(bool clearDepth, bool clearColor, NuvraEngine::Color& col
     ClearRenderTarget(flags, ColorRGBA(color.r, color.g, color.b, color.a), depth, 0);
 }
 
-// The camera's projection and view, then depth and stencil when asked.
-// No skybox routine runs in the engine yet, so a camera's sky is not drawn.
+// A camera without a sky leaves the target and the device's matrices as
+// they were: the script clears with a colour then. Otherwise the sky is
+// drawn whatever the camera's own clear flags say, since the script asked
+// for it; the projection uses the camera's own near plane and the frustum
+// planes follow, so immediate drawing after the call culls against them.
 void GL_ClearWithSkybox(bool clearDepth, NuvraEngine::Camera* managed)
 {
     Camera* camera = static_cast<Camera*>(NativeOrNull(managed));
     if (camera == nullptr)
         return;
+    Material* sky = camera->GetSkyboxMaterial();
+    if (sky == nullptr)
+        return;
     GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(camera->GetProjectionMatrix());
+    device.SetProjectionMatrix(camera->GetProjectionMatrixForNear(camera->GetNear()));
     device.SetViewMatrix(camera->GetWorldToCameraMatrix());
+    UpdateDeviceFrustumPlanes(device);
     if (clearDepth)
         ClearRenderTarget(kGfxClearDepth | kGfxClearStencil, ColorRGBA(0, 0, 0, 0), 1.0f, 0);
+    GetForwardLighting().DrawSkybox(*sky, *camera);
 }
 
 void GL_IssuePluginEventInternal(void* callback, int32_t eventID)

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
 #include "Runtime/GfxDevice/RegisterGraphicsClasses.h"
+#include "Runtime/Lighting/RegisterLightingClasses.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
@@ -33,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace Nuvra
@@ -50,6 +53,7 @@ public:
         RegisterScriptingClasses();
         RegisterGraphicsClasses();
         RegisterPlayerClasses();
+        RegisterLightingClasses();
         Testing::FinishTestClassRegistration();
         NuvraEngine::RegisterScriptingApiClasses();
         InstallGraphicsBindings();
@@ -247,6 +251,67 @@ TEST_F(ScriptedMeshRender, AMeshDrawnNowUsesThePassTheScriptSet)
     EXPECT_TRUE(ComparePixels(
         blitted, kDeviceTestSize, kDeviceTestSize, [](int32_t, int32_t) { return RGBA8{255, 0, 0, 255}; }, 2, 0.0));
     EXPECT_EQ(m_Device->Get()->GetProjectionMatrix().m_Data[0], 1.0f);
+}
+
+// A blit through a material of two passes: the first writes the texture,
+// the second adds it again. Pass -1 draws both in order (twice the texel
+// over the clear); a pass index draws only that one, the second one then
+// adding to the blue clear.
+TEST_F(ScriptedMeshRender, ABlitDrawsEveryPassOfItsMaterialOrTheOneAsked)
+{
+    // The shader's passes share the unlit texture program, copied beside it.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "TwoPassBlit";
+    std::filesystem::create_directories(folder);
+    for (const char* program : {"UnlitTexture.gles.glsl", "UnlitTexture.gles3.glsl"})
+        std::filesystem::copy_file(std::filesystem::path(NUVRA_CONTENT_SHADERS_DIR) / program, folder / program,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::string pass;
+    for (const char* blend : {"One Zero", "One One"})
+        pass += std::string("Pass { ZTest Always Cull Off ZWrite Off Blend ") + blend +
+                " Program \"vp\" { SubProgram \"gles3 \" { $PROGRAM(gles3, UnlitTexture.gles3.glsl) } }"
+                " Program \"fp\" { SubProgram \"gles3 \" { $PROGRAM(gles3, UnlitTexture.gles3.glsl) } } }\n";
+    std::ofstream(folder / "TwoPass.shader")
+        << "Shader \"Test/Two Pass Blit\" {\nProperties {\n  _MainTex (\"Base\", 2D) = \"white\" {}\n"
+           "  _Color (\"Tint\", Color) = (1, 1, 1, 1)\n}\nSubShader {\n"
+        << pass << "}\nFallback Off\n}\n";
+    ShaderPacker::PackedShader packed;
+    std::string error;
+    ASSERT_TRUE(ShaderPacker::PackShaderFile(folder.string(), "TwoPass.shader", packed, error)) << error;
+    Shader* shader = Make<Shader>(ClassIDs::Shader);
+    shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                              packed.m_DecompressedSize);
+    shader->SetScriptText(packed.m_Text.c_str());
+    ASSERT_TRUE(shader->IsSupported());
+    Material* material = Material::CreateFromShader(shader, 0);
+    m_Objects.insert(m_Objects.begin(), material);
+    ASSERT_EQ(material->GetPassCount(), 2);
+
+    Texture2D* texture = Make<Texture2D>(ClassIDs::Texture2D);
+    ASSERT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    texture->SetPixel(0, 0, 0, ColorRGBA(0.25f, 0.1f, 0.0f, 1.0f));
+    texture->Apply(false, false);
+    material->SetTexture(GetShaderPropertyId("_MainTex"), texture);
+    auto* managedMaterial = static_cast<NuvraEngine::Material*>(GetOrCreateScriptingWrapper(material));
+    auto* managedTexture = static_cast<NuvraEngine::Texture*>(GetOrCreateScriptingWrapper(texture));
+
+    const struct
+    {
+        int32_t m_Pass;
+        RGBA8 m_Expected;
+    } cases[] = {{-1, {128, 51, 0, 255}}, {0, {64, 26, 0, 255}}, {1, {64, 26, 255, 255}}};
+    for (const auto& test : cases)
+    {
+        GL::Clear(true, true, NuvraEngine::Color(0, 0, 1, 1));
+        NuvraEngine::Graphics::Blit(managedTexture, nullptr, managedMaterial, test.m_Pass);
+        const std::vector<uint8_t> pixels = m_Context.ReadBackBuffer();
+        if (test.m_Pass == -1)
+        {
+            EXPECT_TRUE(WriteRenderPNG(pixels, kDeviceTestSize, kDeviceTestSize));
+        }
+        EXPECT_TRUE(ComparePixels(
+            pixels, kDeviceTestSize, kDeviceTestSize, [&](int32_t, int32_t) { return test.m_Expected; }, 2, 0.0))
+            << test.m_Pass;
+    }
 }
 } // namespace
 } // namespace Nuvra
