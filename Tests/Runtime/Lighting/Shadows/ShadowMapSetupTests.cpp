@@ -4,6 +4,7 @@
 // cascade matrices.
 
 #include "Runtime/Lighting/Shadows/ShadowMapSetup.h"
+#include "Runtime/Lighting/Shadows/ShadowMapTexture.h"
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -199,6 +200,27 @@ TEST(ShadowMapBudget, HalvesUntilItFitsOrCancels)
 
     // A cube of float distances counts six faces of colour.
     EXPECT_EQ(EstimateShadowMapKB(256, 256, 14, true, caps), (256 * 256 * 4 * 6 + 256 * 256 * 4) / 1024);
+}
+
+TEST(ShadowMapFilter, BilinearOnlyForFilteredHardwareMaps)
+{
+    struct Case
+    {
+        int32_t format;
+        bool always, forbids, screenSpace;
+        int32_t shadowType, mode;
+    };
+    const Case cases[] = {
+        {1, true, false, true, kShadowsSoft, 0},  // depth textures never compare-filter
+        {3, true, true, false, kShadowsHard, 1},  // device always filters
+        {3, false, false, false, kShadowsHard, 0},
+        {3, false, false, false, kShadowsSoft, 1},
+        {3, false, false, true, kShadowsHard, 1},
+        {3, false, true, true, kShadowsSoft, 0}, // device forbids it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseShadowMapFilterMode(c.format, c.always, c.forbids, c.screenSpace, c.shadowType), c.mode)
+            << c.format << c.always << c.forbids << c.screenSpace << c.shadowType;
 }
 
 Matrix4x4f Translation(float x)
