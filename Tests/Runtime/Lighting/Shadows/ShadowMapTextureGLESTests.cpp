@@ -10,7 +10,6 @@
 #include "Runtime/Textures/RenderTextureTempPool.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/RenderFixtureGLES.h"
-#include "Tools/RenderDemo/FirstFrameScene.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,6 @@ protected:
         ASSERT_TRUE(m_Context.IsValid());
         m_Device = std::make_unique<ScopedDeviceGLES>(3);
         ASSERT_NE(m_Device->Get(), nullptr);
-        PrepareRenderDemoClasses();
         CreateTemporaryRenderTexturePool();
     }
     void TearDown() override
