@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Motivo/Human/HumanClipEvaluation.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseBlending.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseOperations.h"
+#include "Runtime/Animation/Motivo/Human/TwistDistribution.h"
 
 namespace Nuvra::Motivo
 {
@@ -50,13 +51,16 @@ public:
     }
     void HumanPoseMirror(HumanPose& pose) override { Motivo::HumanPoseMirror(pose); }
 
-    // Putting poses on the skeleton is not built yet.
+    // Retargeting, IK and goal hints are not built yet.
     void HumanRetargetTo(const Human&, const HumanPose&, const HumanPose*, const xform&, HumanPose&, SkeletonPose&,
                          SkeletonPose&) override
     {
     }
     void HumanSolveIK(const Human&, HumanPose&, SkeletonPose&, SkeletonPose&, SkeletonPose&) override {}
-    void HumanTwistDistribute(const Human&, SkeletonPose&, SkeletonPose&) override {}
+    void HumanTwistDistribute(const Human& human, SkeletonPose& localPose, SkeletonPose& scratchPose) override
+    {
+        Motivo::HumanTwistDistribute(human, localPose, scratchPose);
+    }
     float4 HumanGoalHint(const Human&, const SkeletonPose&, int32_t) override { return float4(); }
 
     void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipMuscleInput& input, MotionOutput& motion,

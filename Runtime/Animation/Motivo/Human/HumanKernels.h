@@ -5,7 +5,7 @@
 //
 //   InstallHumanKernels();
 //
-// The skeleton operations (retargeting, IK, twist, goal hints) still
+// The twist distribution runs; retargeting, IK and goal hints still
 // answer as the null implementation: they touch nothing.
 
 namespace Nuvra::Motivo
