@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Motivo/Human/RotationChain.h"
 
+#include "Runtime/Animation/Motivo/Human/Vector3.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
 
 #include <cmath>
@@ -8,20 +9,6 @@ namespace Nuvra::Motivo
 {
 using MathSimd::Float4;
 
-namespace
-{
-float4 Cross(const float4& a, const float4& b)
-{
-    return float4(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
-}
-
-float Dot(const float4& a, const float4& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// u crossed with the world axis least aligned with it: never zero for a
-// non-zero u, and the same axis every time for the same u.
 float4 FixedPerpendicular(const float4& u)
 {
     const float ax = std::fabs(u.x), ay = std::fabs(u.y), az = std::fabs(u.z);
@@ -32,18 +19,16 @@ float4 FixedPerpendicular(const float4& u)
         axis.y = 1.0f;
     else
         axis.z = 1.0f;
-    return Cross(u, axis);
+    return Cross3(u, axis);
 }
-
-} // namespace
 
 float4 ShortestArc(const float4& u, const float4& v)
 {
-    const float lengths = std::sqrt(Dot(u, u) * Dot(v, v));
+    const float lengths = std::sqrt(Dot3(u, u) * Dot3(v, v));
     if (!(lengths > 0.0f))
         return float4(0.0f, 0.0f, 0.0f, 1.0f);
-    const float4 c = Cross(u, v);
-    const float w = Dot(u, v) + lengths;
+    const float4 c = Cross3(u, v);
+    const float w = Dot3(u, v) + lengths;
     // Within rounding of opposite: the cross product carries no direction.
     if (w <= lengths * 1e-6f)
     {

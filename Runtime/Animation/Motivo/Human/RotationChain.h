@@ -21,6 +21,10 @@ namespace Nuvra::Motivo
 // perpendicular to u; a zero u or v gives the identity.
 float4 ShortestArc(const float4& u, const float4& v);
 
+// u crossed with the world axis least aligned with it: a direction
+// perpendicular to a non-zero u, the same one every time for the same u.
+float4 FixedPerpendicular(const float4& u);
+
 // r turned onto (1, 0, 0): a bone's twist axis in the frame r stands for.
 float4 QuaternionXDirection(const float4& r);
 
