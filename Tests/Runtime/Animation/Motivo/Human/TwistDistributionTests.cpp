@@ -1,13 +1,16 @@
-// Limb twist: the twist share of one pair at factors 1, 0 and between
+// Limb twist: the end-twist transfer after a goal rotation, the twist share of one pair at factors 1, 0 and between
 // over random poses (the child's orientation and the parent's twist axis
 // kept), the forearm-first order, humans lacking limb bones, and the
 // rotation-only chain operations with their degenerate directions.
 
 #include "Runtime/Animation/Motivo/Human/TwistDistribution.h"
 
+#include "Runtime/Animation/Motivo/Human/GoalRotation.h"
+
 #include "Runtime/Animation/Motivo/Human/MuscleSpace.h"
 #include "Runtime/Animation/Motivo/Human/RotationChain.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
+#include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
 #include "Tests/Runtime/Animation/Motivo/Human/HumanPoseTestSupport.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
@@ -185,6 +188,54 @@ TEST(TwistDistribution, PairWithoutAxesOrOutsideTheSkeletonLeavesThePose)
         for (size_t i = 0; i < 5; ++i)
             ExpectFloat4Near(arm.local->m_X[i].q, before[i], 0.0f, "untouched");
     }
+}
+
+TEST(GoalRotation, HandReachesGoalRotationAndItsTwistMovesIntoTheForearm)
+{
+    for (uint32_t seed = 1; seed <= 16; ++seed)
+    {
+        ArmFixture arm;
+        arm.RandomPose(seed);
+        SkeletonPose* global = CreateSkeletonPose(*arm.skeleton, arm.allocator);
+        SkeletonPoseComputeGlobal(*arm.skeleton, *arm.local, *global);
+        uint32_t state = seed * 7919u;
+        const float4 goal = Testing::RandomRotation(state);
+        const float4 axisBefore = arm.TwistAxis(3);
+        const float4 upper = arm.local->m_X[2].q;
+
+        GoalRotationSolve(arm.human, goal, 2, *arm.local, *global, *arm.scratch);
+
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        ExpectSameRotation(Mul(global->m_X[2].q, Mul(arm.local->m_X[3].q, arm.local->m_X[4].q)), goal, 5e-5f,
+                           "hand at the goal rotation");
+        ExpectFloat4Near(arm.TwistAxis(3), axisBefore, 5e-5f, "forearm twist axis kept");
+        ExpectFloat4Near(arm.local->m_X[2].q, upper, 0.0f, "upper arm untouched");
+        // A twisted hand is re-expressed: the forearm took part of the turn.
+        const float4 asSet = Mul(float4(QuaternionConjugate(global->m_X[3].q.Get())), goal);
+        const float4 hand = arm.local->m_X[4].q;
+        EXPECT_LT(std::fabs(hand.x * asSet.x + hand.y * asSet.y + hand.z * asSet.z + hand.w * asSet.w), 0.99999f);
+    }
+
+    // A goal rotation whose hand twist is below the tolerance stays as set.
+    ArmFixture arm;
+    arm.RandomPose(2);
+    SkeletonPose* global = CreateSkeletonPose(*arm.skeleton, arm.allocator);
+    SkeletonPoseComputeGlobal(*arm.skeleton, *arm.local, *global);
+    const float4 forearm = arm.local->m_X[3].q;
+    SkeletonSetDoF(*arm.skeleton, *arm.local, float4(0.0f, 0.3f, -0.2f, 0.0f), 4);
+    const float4 untwisted = arm.local->m_X[4].q;
+    const float4 goal = Mul(global->m_X[3].q, untwisted);
+    GoalRotationSolve(arm.human, goal, 2, *arm.local, *global, *arm.scratch);
+    ExpectFloat4Near(arm.local->m_X[3].q, forearm, 0.0f, "forearm kept");
+    ExpectSameRotation(arm.local->m_X[4].q, untwisted, 1e-6f, "hand as set");
+
+    // The right hand is absent: nothing changes.
+    float4 before[5];
+    for (size_t i = 0; i < 5; ++i)
+        before[i] = arm.local->m_X[i].q;
+    GoalRotationSolve(arm.human, goal, 3, *arm.local, *global, *arm.scratch);
+    for (size_t i = 0; i < 5; ++i)
+        ExpectFloat4Near(arm.local->m_X[i].q, before[i], 0.0f, "no right hand");
 }
 
 TEST(RotationChain, GlobalAndLocalRotationsOfAChain)
