@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Motivo/HumanEvaluation.h"
 #include "Runtime/Animation/Motivo/Human/HumanClipEvaluation.h"
+#include "Runtime/Animation/Motivo/Human/HumanGoalPass.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseBlending.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseOperations.h"
 #include "Runtime/Animation/Motivo/Human/TwistDistribution.h"
@@ -51,12 +52,17 @@ public:
     }
     void HumanPoseMirror(HumanPose& pose) override { Motivo::HumanPoseMirror(pose); }
 
-    // Retargeting, IK and goal hints are not built yet.
+    // Retargeting and goal hints are not built yet.
     void HumanRetargetTo(const Human&, const HumanPose&, const HumanPose*, const xform&, HumanPose&, SkeletonPose&,
                          SkeletonPose&) override
     {
     }
-    void HumanSolveIK(const Human&, HumanPose&, SkeletonPose&, SkeletonPose&, SkeletonPose&) override {}
+    // The four limb goals; the look-at stages are not built yet.
+    void HumanSolveIK(const Human& human, HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                      SkeletonPose& scratch) override
+    {
+        HumanSolveGoals(human, pose, local, global, scratch);
+    }
     void HumanTwistDistribute(const Human& human, SkeletonPose& localPose, SkeletonPose& scratchPose) override
     {
         Motivo::HumanTwistDistribute(human, localPose, scratchPose);

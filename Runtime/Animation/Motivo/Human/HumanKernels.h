@@ -5,8 +5,9 @@
 //
 //   InstallHumanKernels();
 //
-// The twist distribution runs; retargeting, IK and goal hints still
-// answer as the null implementation: they touch nothing.
+// The twist distribution and the IK pass's limb goals run; the look-at,
+// retargeting and goal hints still answer as the null implementation:
+// they touch nothing.
 
 namespace Nuvra::Motivo
 {

@@ -1,8 +1,11 @@
-// Limb kernels on a three-bone leg: the stretch ratios, reaching goals at
+// Limb kernels on a three-bone leg and the goal stages of the IK pass: the stretch ratios, reaching goals at
 // full weight and keeping the limb at none, straight and zero-length
 // limbs, the hint's dead zone and fade, and the blend power polynomial.
 
 #include "Runtime/Animation/Motivo/Human/LimbSolve.h"
+
+#include "Runtime/Animation/Motivo/Human/HumanGoalPass.h"
+#include "Runtime/Animation/Motivo/HumanTables.h"
 
 #include "Runtime/Animation/Motivo/Human/HumanPoseOperations.h"
 #include "Runtime/Animation/Motivo/Human/RotationChain.h"
@@ -159,6 +162,64 @@ TEST(LimbSolve, HintDeadZoneAndFade)
     const float4 before = leg.local->m_X[1].q;
     LimbHintSolve(*leg.skeleton, 1, 2, 3, float4(0, -3, 0, 0), *leg.local, *leg.global, 1.0f, 0.05f);
     ExpectFloat4Near(leg.local->m_X[1].q, before, 0.0f, "hint on the axis");
+}
+
+// A human of one left leg on the leg's skeleton.
+Human LegHuman(const Leg& leg)
+{
+    Human human;
+    HumanInit(human);
+    human.m_Skeleton.Set(leg.skeleton);
+    human.m_LegStretch = 0.0f;
+    human.m_HumanBoneIndex[kHips] = 0;
+    human.m_HumanBoneIndex[kLeftUpperLeg] = 1;
+    human.m_HumanBoneIndex[kLeftLowerLeg] = 2;
+    human.m_HumanBoneIndex[kLeftFoot] = 3;
+    return human;
+}
+
+TEST(HumanGoalPass, FootGoalPositionAndHalfRotation)
+{
+    Leg leg(float4(0.1f, 0, 0, 0), float4(0, -0.8f, 0.6f, 0), float4(0, -1, 0, 0));
+    Human human = LegHuman(leg);
+    SkeletonPose* scratch = CreateSkeletonPose(*leg.skeleton, leg.allocator);
+
+    HumanPose pose;
+    HumanGoal& foot = pose.m_GoalArray[0];
+    foot.m_X.t = float4(0.4f, 0.0f, 0.3f, 0.0f);
+    foot.m_X.q = float4(QuaternionNormalize(Float4{0.0f, 0.0f, 0.7f, 0.7f}));
+    foot.m_WeightT = 3.0f; // clamped to 1
+    foot.m_WeightR = 0.5f;
+    // The other goals (their limbs absent) carry weights too: passed over.
+    for (size_t g = 1; g < 4; ++g)
+        pose.m_GoalArray[g].m_WeightT = pose.m_GoalArray[g].m_WeightR = 1.0f;
+
+    // The same leg solved by position only gives the rotation the blend starts from.
+    Leg positioned(float4(0.1f, 0, 0, 0), float4(0, -0.8f, 0.6f, 0), float4(0, -1, 0, 0));
+    Human positionedHuman = LegHuman(positioned);
+    HumanPose positionOnly = pose;
+    positionOnly.m_GoalArray[0].m_WeightR = 0.0f;
+    HumanSolveGoals(positionedHuman, positionOnly, *positioned.local, *positioned.global, *scratch);
+    positioned.Refresh();
+    const float4 c = positioned.global->m_X[3].q;
+
+    HumanSolveGoals(human, pose, *leg.local, *leg.global, *scratch);
+    leg.Refresh();
+    EXPECT_LT(Distance(leg.P(3), foot.m_X.t), 2e-3f) << "foot on its goal";
+    // Half-way (normalised blend) from the solved rotation to the goal's.
+    float4 q = foot.m_X.q;
+    if (q.x * c.x + q.y * c.y + q.z * c.z + q.w * c.w < 0.0f)
+        q = float4(-q.x, -q.y, -q.z, -q.w);
+    const float4 half(QuaternionNormalize(
+        Float4{(c.x + q.x) * 0.5f, (c.y + q.y) * 0.5f, (c.z + q.z) * 0.5f, (c.w + q.w) * 0.5f}));
+    ExpectFloat4Near(leg.global->m_X[3].q, half, 1e-5f, "half rotation");
+    ExpectFloat4Near(leg.P(3), positioned.P(3), 1e-6f, "rotation keeps the position");
+
+    // No weights: the pose stays.
+    HumanPose still;
+    const float4 before = leg.local->m_X[1].q;
+    HumanSolveGoals(human, still, *leg.local, *leg.global, *scratch);
+    ExpectFloat4Near(leg.local->m_X[1].q, before, 0.0f, "untouched");
 }
 
 TEST(LimbSolve, BlendPowerPolynomial)
