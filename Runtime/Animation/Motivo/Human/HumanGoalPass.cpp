@@ -91,4 +91,22 @@ void HumanSolveGoals(const Human& human, const HumanPose& pose, SkeletonPose& lo
         GoalRotationSolve(human, rotation, goal, localPose, globalPose, scratchPose);
     }
 }
+
+float4 HumanGoalHint(const Human& human, const SkeletonPose& globalPose, int32_t goal)
+{
+    LimbNodes limb;
+    if (human.m_Skeleton.IsNull() || goal < 0 || goal >= kGoals || !FindLimb(human, goal, limb))
+        return float4();
+    const float4 mid = globalPose.m_X[size_t(limb.mid)].t;
+    if (goal >= 2)
+        return mid;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    const int32_t axesId = skeleton.m_Node[limb.end].m_AxesId;
+    const Float4 post =
+        axesId >= 0 ? skeleton.m_AxesArray[size_t(axesId)].m_PostQ.Get() : Float4{0.0f, 0.0f, 0.0f, 1.0f};
+    const Float4 frame = QuaternionNormalize(QuaternionMultiply(globalPose.m_X[size_t(limb.end)].q.Get(), post));
+    const float4 y(QuaternionRotate(frame, Float4{0.0f, 1.0f, 0.0f, 0.0f}));
+    const float s = 0.25f * human.m_Scale;
+    return float4(mid.x - s * y.x, mid.y - s * y.y, mid.z - s * y.z, mid.w);
+}
 } // namespace Nuvra::Motivo

@@ -52,7 +52,7 @@ public:
     }
     void HumanPoseMirror(HumanPose& pose) override { Motivo::HumanPoseMirror(pose); }
 
-    // Retargeting and goal hints are not built yet.
+    // Retargeting is not built yet.
     void HumanRetargetTo(const Human&, const HumanPose&, const HumanPose*, const xform&, HumanPose&, SkeletonPose&,
                          SkeletonPose&) override
     {
@@ -67,7 +67,10 @@ public:
     {
         Motivo::HumanTwistDistribute(human, localPose, scratchPose);
     }
-    float4 HumanGoalHint(const Human&, const SkeletonPose&, int32_t) override { return float4(); }
+    float4 HumanGoalHint(const Human& human, const SkeletonPose& global, int32_t goal) override
+    {
+        return Motivo::HumanGoalHint(human, global, goal);
+    }
 
     void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipMuscleInput& input, MotionOutput& motion,
                            HumanPose& pose, ClipMemory& memory) override

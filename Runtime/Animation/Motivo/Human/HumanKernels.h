@@ -5,8 +5,8 @@
 //
 //   InstallHumanKernels();
 //
-// The twist distribution and the IK pass's limb goals run; the look-at,
-// retargeting and goal hints still answer as the null implementation:
+// The twist distribution, goal hints and the IK pass's limb goals run;
+// the look-at and retargeting still answer as the null implementation:
 // they touch nothing.
 
 namespace Nuvra::Motivo

@@ -222,6 +222,41 @@ TEST(HumanGoalPass, FootGoalPositionAndHalfRotation)
     ExpectFloat4Near(leg.local->m_X[1].q, before, 0.0f, "untouched");
 }
 
+TEST(HumanGoalPass, GoalHints)
+{
+    Leg leg(float4(0.1f, 0, 0, 0), float4(0, -0.8f, 0.6f, 0), float4(0, -1, 0, 0));
+    Human human = LegHuman(leg);
+    human.m_Scale = 2.0f;
+    // The same leg stands in for the left arm: the hint is exactly the elbow.
+    human.m_HumanBoneIndex[kLeftUpperArm] = 1;
+    human.m_HumanBoneIndex[kLeftLowerArm] = 2;
+    human.m_HumanBoneIndex[kLeftHand] = 3;
+    const float4 turn(QuaternionNormalize(Float4{0.0f, 0.0f, 0.38268343f, 0.9238795f})); // 45 degrees about z
+    leg.local->m_X[3].q = turn;
+    leg.Refresh();
+    const float4 elbow = leg.P(2);
+    const float4 hand = HumanGoalHint(human, *leg.global, 2);
+    EXPECT_EQ(hand.x, elbow.x);
+    EXPECT_EQ(hand.y, elbow.y);
+    EXPECT_EQ(hand.z, elbow.z);
+
+    // Foot: knee - 0.25 * scale * (the foot's y axis, here turned 45 degrees about z), axes absent.
+    const float h = 0.5f * 0.70710678f;
+    ExpectFloat4Near(HumanGoalHint(human, *leg.global, 0), float4(elbow.x + h, elbow.y - h, elbow.z, 0.0f), 1e-5f,
+                     "foot hint");
+    // With the foot's axes the second axis is taken in their frame.
+    leg.skeleton->m_Node[3].m_AxesId = 0;
+    Axes& axes = leg.skeleton->m_AxesArray[0];
+    const float4 savedPost = axes.m_PostQ;
+    axes.m_PostQ = float4(QuaternionConjugate(turn.Get()));
+    ExpectFloat4Near(HumanGoalHint(human, *leg.global, 0), float4(elbow.x, elbow.y - 0.5f, elbow.z, 0.0f), 1e-5f,
+                     "foot hint in the axes frame");
+    axes.m_PostQ = savedPost;
+    // A goal whose limb is absent, or no goal at all: the origin.
+    for (int32_t goal : {1, 3, 4, -1})
+        ExpectFloat4Near(HumanGoalHint(human, *leg.global, goal), float4(), 0.0f, "absent");
+}
+
 TEST(LimbSolve, BlendPowerPolynomial)
 {
     EXPECT_EQ(LimbBlendPower(1.0f), 0.0f);
