@@ -2,8 +2,10 @@
 
 #include "Runtime/Animation/Motivo/HumanEvaluation.h"
 #include "Runtime/Animation/Motivo/Human/HumanClipEvaluation.h"
+#include "Runtime/Animation/Motivo/Human/HumanGoalPass.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseBlending.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseOperations.h"
+#include "Runtime/Animation/Motivo/Human/TwistDistribution.h"
 
 namespace Nuvra::Motivo
 {
@@ -50,14 +52,25 @@ public:
     }
     void HumanPoseMirror(HumanPose& pose) override { Motivo::HumanPoseMirror(pose); }
 
-    // Putting poses on the skeleton is not built yet.
+    // Retargeting is not built yet.
     void HumanRetargetTo(const Human&, const HumanPose&, const HumanPose*, const xform&, HumanPose&, SkeletonPose&,
                          SkeletonPose&) override
     {
     }
-    void HumanSolveIK(const Human&, HumanPose&, SkeletonPose&, SkeletonPose&, SkeletonPose&) override {}
-    void HumanTwistDistribute(const Human&, SkeletonPose&, SkeletonPose&) override {}
-    float4 HumanGoalHint(const Human&, const SkeletonPose&, int32_t) override { return float4(); }
+    // The four limb goals; the look-at stages are not built yet.
+    void HumanSolveIK(const Human& human, HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                      SkeletonPose& scratch) override
+    {
+        HumanSolveGoals(human, pose, local, global, scratch);
+    }
+    void HumanTwistDistribute(const Human& human, SkeletonPose& localPose, SkeletonPose& scratchPose) override
+    {
+        Motivo::HumanTwistDistribute(human, localPose, scratchPose);
+    }
+    float4 HumanGoalHint(const Human& human, const SkeletonPose& global, int32_t goal) override
+    {
+        return Motivo::HumanGoalHint(human, global, goal);
+    }
 
     void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipMuscleInput& input, MotionOutput& motion,
                            HumanPose& pose, ClipMemory& memory) override

@@ -5,8 +5,9 @@
 //
 //   InstallHumanKernels();
 //
-// The skeleton operations (retargeting, IK, twist, goal hints) still
-// answer as the null implementation: they touch nothing.
+// The twist distribution, goal hints and the IK pass's limb goals run;
+// the look-at and retargeting still answer as the null implementation:
+// they touch nothing.
 
 namespace Nuvra::Motivo
 {
