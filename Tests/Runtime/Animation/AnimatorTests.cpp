@@ -3,6 +3,7 @@
 // phases), parameters and state control, and the stored form.
 
 #include "Runtime/Animation/AnimatorStringHash.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Bindings/AnimatorScripting.h"
 #include "Runtime/Animation/Director/DirectorGraph.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
@@ -27,6 +28,8 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeGuidedReader.h"
+#include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Support/AvatarFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
@@ -636,7 +639,7 @@ struct OldAnimatorLayout
     }
 };
 
-void ReadOld(Animator& animator, OldAnimatorLayout old)
+template <class Layout> void ReadOld(Animator& animator, Layout old)
 {
     TypeTree tree;
     TypeTreeGenerator generator(tree, kTransferNoFlags);
@@ -699,6 +702,64 @@ namespace Nuvra::Testing
 {
 namespace
 {
+// An animator stored for an optimised rig: no transform per skeleton node.
+struct OptimisedAnimatorLayout
+{
+    static constexpr const char* kTypeName = "Animator";
+    bool m_HasTransformHierarchy = false;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(3);
+        transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy");
+    }
+};
+
+TEST_F(AnimatorComponent, TheOptimisedRigBuildsTheGlobalPoseAndWritesItsExposedChild)
+{
+    MakeCharacter();
+    ReadOld(*m_Animator, OptimisedAnimatorLayout{});
+    ASSERT_FALSE(m_Animator->GetHasTransformHierarchy());
+    // A rig of the root and "Hips": the hips' default pose is node 1 of the
+    // numbered pose, t (1, 2, 3), a turn of 0.1 rad about x, scale z 1.1.
+    StoredAvatar* stored = MakeStoredAvatar();
+    stored->m_Constant = BuildGenericRig(stored->m_Allocator, stored->m_TOS, std::vector<std::string>{"Hips"}, -1);
+    const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
+    DestroySingleObject(stored);
+    auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(avatar);
+    Motivo::memory::ChainedAllocator unused;
+    ASSERT_TRUE(Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused));
+
+    // The root stands away from the origin and turned, so that the pose is
+    // global and the child's is relative to the root node.
+    Transform& root = *m_Character->QueryComponent<Transform>();
+    root.SetPosition(Vector3f(5.0f, 0.0f, -2.0f));
+    const Quaternionf yaw = EulerToQuaternion(Vector3f(0.0f, 1.5707964f, 0.0f), kRotationOrderZXY);
+    root.SetRotation(yaw);
+    m_Animator->SetAvatar(avatar);
+    m_Animator->Update(0.25f);
+
+    const Animator::AvatarDataSet& set = m_Animator->GetAvatarDataSet();
+    ASSERT_NE(set.m_AvatarWorkspace, nullptr);
+    ASSERT_NE(set.m_AvatarWorkspace->m_AvatarPoseAffine, nullptr);
+    EXPECT_TRUE(set.m_AvatarMemory->m_SkeletonPoseOutputReady);
+    // The clip drives the position; the rotation no value drives comes
+    // from the avatar's pose; no scale value animates the node, so the
+    // child's scale is left as it was.
+    const Vector3f animated = At(kIdleClip, 0.25f);
+    ExpectNear(HipsPosition(), animated);
+    const Quaternionf rotation = Hips().GetLocalRotation();
+    EXPECT_NEAR(rotation.x, std::sin(0.05f), 1e-5f);
+    EXPECT_NEAR(rotation.w, std::cos(0.05f), 1e-5f);
+    EXPECT_NEAR(rotation.y, 0.0f, 1e-5f);
+    ExpectNear(Hips().GetLocalScale(), Vector3f(1.0f, 1.0f, 1.0f));
+    // The global pose of node 1: the root's place and turn applied to the
+    // animated position.
+    const Motivo::float4& global = set.m_AvatarWorkspace->m_AvatarPoseAffine->m_X[1].m_T;
+    const Vector3f expected = Vector3f(5.0f, 0.0f, -2.0f) + RotateVectorByQuaternion(yaw, animated);
+    ExpectNear(Vector3f(global.x, global.y, global.z), expected);
+}
+
 TEST_F(AnimatorComponent, AZeroManualUpdateWritesTheNewBlendWithoutAdvancing)
 {
     MakeCharacter();
