@@ -19,8 +19,11 @@
 #include "Runtime/Objects/AnimatorMoveRecord.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Serialize/BinaryStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -29,6 +32,7 @@
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeGuidedReader.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Runtime/Player/PlayerTestSupport.h"
 #include "Tests/Support/AvatarFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/StateMachineFixtures.h"
@@ -439,6 +443,61 @@ TEST_F(AnimatorVisibility, CullingEvaluationAdvancesUnseenAndWritesOnlyOnceSeen)
     ExpectNear(HipsPosition(), start);
     Frame(0.125f);
     ExpectNear(HipsPosition(), At(kIdleClip, 0.625f));
+}
+
+// A time manager whose frame delta is a chosen value, for the catch-up on
+// becoming visible; gone again with the test.
+class FrameDeltaScope
+{
+public:
+    explicit FrameDeltaScope(double delta)
+    {
+        m_Previous = SetPlayerClock(&m_Clock);
+        m_Time = MakeManager<TimeManager>();
+        m_Time->ResetToDefaults();
+        m_Time->ResetTime(true);
+        m_Time->SetMaximumDeltaTime(10.0f);
+        SetManagerInTable(kTimeManagerIndex, m_Time);
+        // Past the first frame and the nominal one after it.
+        m_Time->Update();
+        m_Clock.Advance(1.0);
+        m_Time->Update();
+        m_Clock.Advance(delta);
+        m_Time->Update();
+    }
+    ~FrameDeltaScope()
+    {
+        SetManagerInTable(kTimeManagerIndex, nullptr);
+        DestroySingleObject(m_Time);
+        SetPlayerClock(m_Previous);
+    }
+    float Delta() const { return m_Time->GetDeltaTime(); }
+
+private:
+    ManualPlayerClock m_Clock;
+    PlayerClock* m_Previous = nullptr;
+    TimeManager* m_Time = nullptr;
+};
+
+TEST_F(AnimatorVisibility, BecomingVisibleWithAFrameDeltaCatchesUpAtOnce)
+{
+    FrameDeltaScope time(0.25);
+    ASSERT_FLOAT_EQ(time.Delta(), 0.25f);
+    MakeCharacter();
+    AddRenderers();
+    m_Animator->SetCullingMode(Animator::kCullEvaluation);
+    const Vector3f start = HipsPosition();
+    for (int i = 0; i < 4; ++i)
+        Frame(0.125f);
+    ExpectNear(HipsPosition(), start);
+    // Seen between frames: advanced by the frame delta and written at once,
+    // without waiting for the next frame.
+    m_Renderers[1]->RendererBecameVisible();
+    EXPECT_FLOAT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.75f);
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.75f));
+    // Seen again while still visible: nothing more happens.
+    m_Renderers[2]->RendererBecameVisible();
+    EXPECT_FLOAT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.75f);
 }
 
 TEST_F(AnimatorVisibility, CullingCompletelyRunsOnlyTheFirstEvaluationUnseen)
