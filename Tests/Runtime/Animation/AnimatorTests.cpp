@@ -642,6 +642,38 @@ TEST_F(AnimatorRootMotion, ABodyGetsTheMoveAndAHandledMoveStopsTheBuiltInWrite)
     EXPECT_EQ(body.m_Moves, 2);
 }
 
+TEST_F(AnimatorRootMotion, TheClipsMotionMovesTheObjectOnlyWhileRootMotionIsApplied)
+{
+    // Idle carries 2 m of forward motion over its second (not looping, so
+    // the frames below stay inside it).
+    m_IdleRecipe.m_Motion = Vector3f(0.0f, 0.0f, 2.0f);
+    m_IdleRecipe.m_Loop = false;
+    MakeCharacter();
+    Transform& root = m_Character->GetTransform();
+    root.SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    root.SetRotation(EulerToQuaternion(Vector3f(0.0f, 1.5707964f, 0.0f), kRotationOrderZXY));
+    m_Animator->OnTransformChanged(3);
+    MoveRecordBody& body = Attach<MoveRecordBody>();
+
+    // Not applied: the motion is computed but the object stays.
+    m_Animator->Update(0.25f);
+    EXPECT_EQ(body.m_Moves, 0);
+    ExpectNear(root.GetPosition(), Vector3f(1.0f, 0.0f, 0.0f));
+
+    // Applied: each frame moves the object by the clip's motion over the
+    // frame, turned into the object's facing (forward is +x after the turn).
+    m_Animator->SetApplyRootMotion(true);
+    m_Animator->Update(0.25f);
+    ASSERT_EQ(body.m_Moves, 1);
+    ExpectNear(body.m_Last.m_DeltaPosition, Vector3f(0.5f, 0.0f, 0.0f));
+    ExpectNear(root.GetPosition(), Vector3f(1.5f, 0.0f, 0.0f));
+    m_Animator->Update(0.25f);
+    ExpectNear(root.GetPosition(), Vector3f(2.0f, 0.0f, 0.0f));
+    ExpectNear(m_Animator->GetDeltaPosition(), Vector3f(0.5f, 0.0f, 0.0f));
+    // The hips still take their own curve, independent of the motion.
+    ExpectNear(HipsPosition(), At(m_IdleRecipe, 0.75f));
+}
+
 TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromInside)
 {
     MakeCharacter();
