@@ -49,6 +49,7 @@ struct AvatarInput;
 struct AvatarMemory;
 struct AvatarOutput;
 struct AvatarWorkspace;
+struct SkeletonMatrixPose;
 struct AnimationSetMemory;
 struct ControllerConstant;
 } // namespace Motivo
@@ -235,6 +236,8 @@ private:
     static void WriteJob(void* userData, unsigned index);
     void Evaluate();
     void WritePose();
+    static void WriteSkeletonPose(const AvatarTransformBindings& transforms, const uint8_t* scaleFlags,
+                                  const Motivo::SkeletonMatrixPose& pose);
     void FireAnimationEvents();
     bool SendStateMachineBehaviourMessages(uint32_t mask);
     void ApplyRootMotion();

@@ -15,6 +15,8 @@
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
+#include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
+#include "Runtime/Animation/PropertyBindings/AnimatedTransformWrites.h"
 #include "Runtime/Animation/PropertyBindings/AvatarTransformBindings.h"
 #include "Runtime/Animation/PropertyBindings/ControllerBindings.h"
 #include "Runtime/Animation/StateMachineBehaviourMessages.h"
@@ -25,6 +27,8 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
+
+#include <cmath>
 
 namespace Nuvra
 {
@@ -370,6 +374,78 @@ void Animator::Evaluate()
         Motivo::AvatarApplyRootMotion(avatar, avatarInput, workspace, *set.m_AvatarMemory, *set.m_AvatarOutput);
 }
 
+namespace
+{
+// Local matrices of the non-human nodes from the evaluated values (a
+// component no value drives keeps the avatar's skeleton pose), the root at
+// the avatar's place when no human drives it, then local to global in place:
+// parents come before their children.
+void BuildGlobalSkeletonPose(const Motivo::AvatarConstant& avatar, const Motivo::BindingValues& binding,
+                             const Motivo::ValueArray& values, const Motivo::xform& avatarX,
+                             const Motivo::Skeleton& skeleton, Motivo::SkeletonMatrixPose& pose)
+{
+    const uint32_t nodeCount = skeleton.m_NodeCount < pose.m_X.size() ? skeleton.m_NodeCount : pose.m_X.size();
+    const Motivo::SkeletonPose* defaults =
+        avatar.m_AvatarSkeletonPose.IsNull() ? nullptr : avatar.m_AvatarSkeletonPose.Get();
+    const bool hasHuman = Motivo::IsHumanoid(avatar);
+    dynamic_array<uint8_t> humanNode(kMemTempAlloc);
+    humanNode.resize(nodeCount);
+    for (int32_t node : avatar.m_HumanSkeletonIndexArray)
+        if (node >= 0 && uint32_t(node) < nodeCount)
+            humanNode[uint32_t(node)] = 1;
+    for (uint32_t node = 1; node < nodeCount; ++node)
+    {
+        if (humanNode[node] != 0)
+            continue;
+        Motivo::xform local;
+        if (defaults != nullptr && node < defaults->m_X.size())
+            local = defaults->m_X[node];
+        if (node < binding.m_SkeletonBindingCount)
+        {
+            const Motivo::TransformBinding& channels = binding.m_SkeletonBindings[node];
+            if (channels.m_PositionIndex < values.m_PositionCount)
+                local.t = values.m_PositionValues[channels.m_PositionIndex];
+            if (channels.m_RotationIndex < values.m_QuaternionCount)
+                local.q = values.m_QuaternionValues[channels.m_RotationIndex];
+            if (channels.m_ScaleIndex < values.m_ScaleCount)
+                local.s = values.m_ScaleValues[channels.m_ScaleIndex];
+        }
+        pose.m_X[node] = Motivo::XformToAffine(local);
+    }
+    if (!hasHuman)
+        pose.m_X[0] = Motivo::XformToAffine(avatarX);
+    Motivo::SkeletonMatrixPoseComputeGlobal(skeleton, pose, pose);
+}
+
+float ColumnLength(const Motivo::float4& column)
+{
+    return std::sqrt((column.x * column.x + column.y * column.y) + column.z * column.z);
+}
+} // namespace
+
+// Each exposed child takes its driving node's global pose relative to the
+// root node's; scale only where a scale value animates the node or a parent.
+void Animator::WriteSkeletonPose(const AvatarTransformBindings& transforms, const uint8_t* scaleFlags,
+                                 const Motivo::SkeletonMatrixPose& pose)
+{
+    const uint32_t nodeCount = pose.m_X.size();
+    for (uint64_t j = 0; j < transforms.m_ExposedTransformCount; ++j)
+    {
+        const ExposedTransformBinding& exposed = transforms.m_ExposedTransforms[j];
+        if (exposed.m_Transform == nullptr || exposed.m_DrivingNodeIndex < 0 ||
+            uint32_t(exposed.m_DrivingNodeIndex) >= nodeCount)
+            continue;
+        const Motivo::AffineX relative = Motivo::AffineInvMul(pose.m_X[0], pose.m_X[uint32_t(exposed.m_DrivingNodeIndex)]);
+        const Motivo::xform local = Motivo::AffineToXform(relative);
+        Transform& transform = *exposed.m_Transform;
+        StoreAnimatedLocalPosition(transform, Vector3f(relative.m_T.x, relative.m_T.y, relative.m_T.z));
+        StoreAnimatedLocalRotation(transform, Quaternionf(local.q.x, local.q.y, local.q.z, local.q.w));
+        if (scaleFlags != nullptr && scaleFlags[j] != 0)
+            StoreAnimatedLocalScale(transform, Vector3f(ColumnLength(relative.m_X), ColumnLength(relative.m_Y),
+                                                        ColumnLength(relative.m_Z)));
+    }
+}
+
 void Animator::WritePose()
 {
     AvatarDataSet& set = m_AvatarDataSet;
@@ -389,7 +465,16 @@ void Animator::WritePose()
         SetTransformValues(bindings, *workspace.m_Values, GetTransformPtr());
         return;
     }
-    // The optimised rig's exposed transforms come with the skeleton pose.
+    // The optimised rig has no transform per node: the skeleton's global
+    // pose is built here for skinning, and the exposed children take theirs.
+    Motivo::SkeletonMatrixPose* pose = workspace.m_AvatarPoseAffine;
+    const Motivo::Skeleton* skeleton = avatar.m_AvatarSkeleton.IsNull() ? nullptr : avatar.m_AvatarSkeleton.Get();
+    if (pose == nullptr || skeleton == nullptr || skeleton->m_NodeCount == 0)
+        return;
+    BuildGlobalSkeletonPose(avatar, *bindings.m_BindingValues, *workspace.m_Values, set.m_AvatarMemory->m_AvatarX,
+                            *skeleton, *pose);
+    if (set.m_TransformBindings != nullptr)
+        WriteSkeletonPose(*set.m_TransformBindings, bindings.m_ExposedScaleFlags, *pose);
     set.m_AvatarMemory->m_SkeletonPoseOutputReady = true;
 }
 

@@ -49,6 +49,8 @@ public:
     bool IsHuman() const;
     const Motivo::TOSVector& GetTOS() const { return m_TOS; }
     uint32_t GetAvatarSize() const { return m_AvatarSize; }
+    // The data writer stores the blob's size as it lies in memory.
+    void SetAvatarSize(uint32_t size) { m_AvatarSize = size; }
     UserList& GetUsers() { return m_Users; }
     // The blob's memory, for accounting.
     const Motivo::memory::ChainedAllocator& GetBlobAllocator() const { return m_Allocator; }

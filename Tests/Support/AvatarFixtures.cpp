@@ -211,12 +211,18 @@ StoredAvatar* MakeStoredAvatar()
 AvatarConstant* BuildGenericRig(memory::Allocator& allocator, TOSVector& tos, uint32_t nodeCount,
                                 int32_t rootMotionBone)
 {
-    std::vector<RigNode> nodes = {{"", -1}};
     std::vector<std::string> boneNames;
     for (uint32_t i = 1; i < nodeCount; ++i)
         boneNames.push_back("Bone" + std::to_string(i));
-    for (uint32_t i = 1; i < nodeCount; ++i)
-        nodes.push_back({boneNames[i - 1].c_str(), static_cast<int32_t>(i) - 1});
+    return BuildGenericRig(allocator, tos, boneNames, rootMotionBone);
+}
+
+AvatarConstant* BuildGenericRig(memory::Allocator& allocator, TOSVector& tos, const std::vector<std::string>& boneNames,
+                                int32_t rootMotionBone)
+{
+    std::vector<RigNode> nodes = {{"", -1}};
+    for (size_t i = 0; i < boneNames.size(); ++i)
+        nodes.push_back({boneNames[i].c_str(), static_cast<int32_t>(i)});
     std::vector<uint32_t> names;
     Skeleton* skeleton = MakeRigSkeleton(nodes, allocator, tos, names);
     Skeleton* rootMotion = nullptr;

@@ -58,6 +58,9 @@ StoredAvatar* MakeStoredAvatar();
 // node paths and names are added to tos.
 Motivo::AvatarConstant* BuildGenericRig(Motivo::memory::Allocator& allocator, Motivo::TOSVector& tos,
                                         uint32_t nodeCount, int32_t rootMotionBone);
+// The same chain with the given bone names below the root.
+Motivo::AvatarConstant* BuildGenericRig(Motivo::memory::Allocator& allocator, Motivo::TOSVector& tos,
+                                        const std::vector<std::string>& boneNames, int32_t rootMotionBone);
 // The humanoid body; extraNodes more props below the root make the blob
 // larger.
 Motivo::AvatarConstant* BuildHumanoidRig(Motivo::memory::Allocator& allocator, Motivo::TOSVector& tos,

@@ -10,6 +10,7 @@
 #include "Tools/DataWriter/AnimationClipDerivation.h"
 #include "Tools/DataWriter/AnimatorControllerDerivation.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
+#include "Tools/DataWriter/AvatarDerivation.h"
 #include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
@@ -139,6 +140,7 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterDerivation(ScriptMapper::kClassID, &DeriveScriptMapper);
     RegisterAnimationClipDerivation();
     RegisterAnimatorControllerDerivation();
+    RegisterAvatarDerivation();
     RegisterAudioClipDerivation(contentRoot);
     RegisterTextAssetDerivation(contentRoot);
     RegisterTextureDerivation(contentRoot);

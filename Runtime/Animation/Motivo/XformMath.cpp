@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Motivo/XformMath.h"
 
+#include "Runtime/Core/Math/RotationConversions.h"
+
 #include <cmath>
 #include <xmmintrin.h>
 
@@ -34,6 +36,11 @@ Float4 WithW(Float4 v, float w)
 Float4 Transform3(const Float4& axisX, const Float4& axisY, const Float4& axisZ, Float4 v)
 {
     return axisX * MathSimd::Broadcast<0>(v) + axisY * MathSimd::Broadcast<1>(v) + axisZ * MathSimd::Broadcast<2>(v);
+}
+
+float Length3(Float4 v)
+{
+    return std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
 }
 } // namespace
 
@@ -170,5 +177,46 @@ AffineX AffineInvMul(const AffineX& parent, const AffineX& global)
     result.m_T.Set(
         WithW(Transform3(inverseX, inverseY, inverseZ, global.m_T.Get() - parent.m_T.Get()), 0.0f));
     return result;
+}
+
+// A matrix back to translation, rotation and scale: the rotation of the
+// basis of the first column and the second made orthogonal to it; a
+// degenerate column takes the unit axis instead.
+xform AffineToXform(const AffineX& m)
+{
+    constexpr float kDegenerateLength = 1e-6f;
+    const Float4 columnX = WithW(m.m_X.Get(), 0.0f);
+    const Float4 columnY = WithW(m.m_Y.Get(), 0.0f);
+    const Float4 columnZ = WithW(m.m_Z.Get(), 0.0f);
+    Float4 axisX = columnX;
+    const float lengthX = Length3(axisX);
+    axisX = lengthX > kDegenerateLength ? axisX / MathSimd::Splat(lengthX) : Float4{1.0f, 0.0f, 0.0f, 0.0f};
+    const Float4 projected = axisX * MathSimd::Splat((axisX[0] * columnY[0] + axisX[1] * columnY[1]) + axisX[2] * columnY[2]);
+    Float4 axisY = columnY - projected;
+    const float lengthY = Length3(axisY);
+    if (lengthY > kDegenerateLength && lengthX > kDegenerateLength)
+        axisY = axisY / MathSimd::Splat(lengthY);
+    else
+    {
+        axisX = Float4{1.0f, 0.0f, 0.0f, 0.0f};
+        axisY = Float4{0.0f, 1.0f, 0.0f, 0.0f};
+    }
+    const Float4 axisZ{axisX[1] * axisY[2] - axisX[2] * axisY[1], axisX[2] * axisY[0] - axisX[0] * axisY[2],
+                       axisX[0] * axisY[1] - axisX[1] * axisY[0], 0.0f};
+    Matrix3x3f basis;
+    for (int row = 0; row < 3; ++row)
+    {
+        basis.Get(row, 0) = axisX[row];
+        basis.Get(row, 1) = axisY[row];
+        basis.Get(row, 2) = axisZ[row];
+    }
+    Quaternionf rotation;
+    MatrixToQuaternion(basis, rotation);
+    xform x;
+    x.t = float4(m.m_T.x, m.m_T.y, m.m_T.z, 0.0f);
+    x.q.Set(QuaternionNormalizeOrIdentity(Float4{rotation.x, rotation.y, rotation.z, rotation.w}));
+    auto dot3 = [](Float4 a, Float4 b) { return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2]; };
+    x.s = float4(dot3(axisX, columnX), dot3(axisY, columnY), dot3(axisZ, columnZ), 1.0f);
+    return x;
 }
 } // namespace Nuvra::Motivo

@@ -33,4 +33,9 @@ AffineX AffineMul(const AffineX& parent, const AffineX& local);
 // The local matrix of global under parent; a parent whose 3 x 3 part has
 // |determinant| < 1e-6 counts as the identity.
 AffineX AffineInvMul(const AffineX& parent, const AffineX& global);
+// A matrix back to translation, rotation and scale: the rotation of the
+// basis of the first column and the second made orthogonal to it (a
+// column of length 1e-6 or less gives the unit axes), the scale the
+// columns' extents along that basis.
+xform AffineToXform(const AffineX& m);
 } // namespace Nuvra::Motivo

@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimatorStringHash.h"
 #include "Runtime/Animation/Motivo/ClipMuscleConstant.h"
+#include "Runtime/Animation/Motivo/HumanCurveNames.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/MessageHandler.h"
@@ -47,9 +48,16 @@ Vector3f AnimatedCharacterParts::At(const LinearClip& clip, float time)
 
 AnimationClip* AnimatedCharacterParts::MakeClip(const LinearClip& recipe)
 {
+    // Hips position, then with root motion the seven motion curves
+    // (position x, y, z, rotation x, y, z, w) after it.
+    const bool moves = !(recipe.m_Motion == Vector3f(0.0f, 0.0f, 0.0f));
+    const uint32_t curveCount = moves ? 10u : 3u;
     AnimatorClipRecipe shape;
-    shape.m_Dense = 3;
+    shape.m_Dense = curveCount;
     shape.m_Bindings = {TransformBinding(PathHashOf("Hips"), GenericBinding::kPosition)};
+    if (moves)
+        for (int32_t i = 0; i < kCurvesPerTransform; ++i)
+            shape.m_HumanCurves.push_back({kMotionCurveStart + i, 3 + i});
     AnimationClip* clip = MakeAnimatorClip(shape);
     auto& muscle = const_cast<ClipMuscleConstant&>(*clip->GetMuscleClip());
     muscle.m_StopTime = recipe.m_Length;
@@ -57,10 +65,14 @@ AnimationClip* AnimatedCharacterParts::MakeClip(const LinearClip& recipe)
     DenseClip& dense = const_cast<Motivo::Clip&>(*muscle.m_Clip).m_DenseClip;
     dense.m_FrameCount = 2;
     dense.m_SampleRate = 1.0f / recipe.m_Length;
-    const float samples[] = {recipe.m_From.x, recipe.m_From.y, recipe.m_From.z,
-                             recipe.m_To.x,   recipe.m_To.y,   recipe.m_To.z};
-    AllocateBlobArray(dense.m_SampleArray.m_Count, dense.m_SampleArray.m_Data, 6, &clip->GetClipAllocator());
-    for (size_t i = 0; i < 6; ++i)
+    std::vector<float> samples = {recipe.m_From.x, recipe.m_From.y, recipe.m_From.z};
+    if (moves)
+        samples.insert(samples.end(), {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f});
+    samples.insert(samples.end(), {recipe.m_To.x, recipe.m_To.y, recipe.m_To.z});
+    if (moves)
+        samples.insert(samples.end(), {recipe.m_Motion.x, recipe.m_Motion.y, recipe.m_Motion.z, 0.0f, 0.0f, 0.0f, 1.0f});
+    AllocateBlobArray(dense.m_SampleArray.m_Count, dense.m_SampleArray.m_Data, samples.size(), &clip->GetClipAllocator());
+    for (size_t i = 0; i < samples.size(); ++i)
         dense.m_SampleArray[i] = samples[i];
     m_Clips.push_back(clip);
     return clip;
@@ -70,7 +82,7 @@ AnimatorController* AnimatedCharacterParts::MakeController()
 {
     auto* controller = static_cast<AnimatorController*>(
         ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
-    for (const LinearClip* recipe : {&kIdleClip, &kRunClip, &kAttackClip})
+    for (const LinearClip* recipe : {static_cast<const LinearClip*>(&m_IdleRecipe), &kRunClip, &kAttackClip})
     {
         AnimationClip* clip = MakeClip(*recipe);
         controller->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(clip->GetInstanceID()));
@@ -80,7 +92,7 @@ AnimatorController* AnimatedCharacterParts::MakeController()
     const uint32_t attack = uint32_t(AnimatorStringToHash("Attack"));
     BlendTreeBuilder locomotion(blob);
     locomotion.Node1D(speed, {1, 2}, {0.0f, 1.0f});
-    locomotion.Leaf(0, kIdleClip.m_Length);
+    locomotion.Leaf(0, m_IdleRecipe.m_Length);
     locomotion.Leaf(1, kRunClip.m_Length);
     BlendTreeBuilder strike(blob);
     strike.Leaf(2, kAttackClip.m_Length);

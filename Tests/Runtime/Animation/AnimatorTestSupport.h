@@ -31,6 +31,9 @@ struct LinearClip
     Vector3f m_To;
     float m_Length = 1.0f;
     bool m_Loop = true;
+    // Root motion: the motion curves move linearly from the origin to this
+    // over the clip; none when zero.
+    Vector3f m_Motion = Vector3f(0.0f, 0.0f, 0.0f);
 };
 
 // The character's parts, for fixtures of any base.
@@ -53,6 +56,8 @@ public:
     AnimationClip* MakeClip(const LinearClip& recipe);
     // A controller with the two states above over clips idle, run, attack.
     AnimatorController* MakeController();
+    // The locomotion's idle clip; a test may swap it before MakeCharacter.
+    LinearClip m_IdleRecipe = kIdleClip;
 
     Transform& Hips() const { return *m_Hips; }
     Vector3f HipsPosition() const { return m_Hips->GetLocalPosition(); }

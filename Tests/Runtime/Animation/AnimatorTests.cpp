@@ -3,6 +3,7 @@
 // phases), parameters and state control, and the stored form.
 
 #include "Runtime/Animation/AnimatorStringHash.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/Bindings/AnimatorScripting.h"
 #include "Runtime/Animation/Director/DirectorGraph.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
@@ -18,8 +19,11 @@
 #include "Runtime/Objects/AnimatorMoveRecord.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/ObjectIDMap.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Serialize/BinaryStreamWriter.h"
 #include "Runtime/Serialize/MemoryCacheReader.h"
 #include "Runtime/Serialize/MemoryCacheWriter.h"
@@ -27,6 +31,9 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeGenerator.h"
 #include "Runtime/Serialize/TypeTreeGuidedReader.h"
+#include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Runtime/Player/PlayerTestSupport.h"
+#include "Tests/Support/AvatarFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
@@ -438,6 +445,61 @@ TEST_F(AnimatorVisibility, CullingEvaluationAdvancesUnseenAndWritesOnlyOnceSeen)
     ExpectNear(HipsPosition(), At(kIdleClip, 0.625f));
 }
 
+// A time manager whose frame delta is a chosen value, for the catch-up on
+// becoming visible; gone again with the test.
+class FrameDeltaScope
+{
+public:
+    explicit FrameDeltaScope(double delta)
+    {
+        m_Previous = SetPlayerClock(&m_Clock);
+        m_Time = MakeManager<TimeManager>();
+        m_Time->ResetToDefaults();
+        m_Time->ResetTime(true);
+        m_Time->SetMaximumDeltaTime(10.0f);
+        SetManagerInTable(kTimeManagerIndex, m_Time);
+        // Past the first frame and the nominal one after it.
+        m_Time->Update();
+        m_Clock.Advance(1.0);
+        m_Time->Update();
+        m_Clock.Advance(delta);
+        m_Time->Update();
+    }
+    ~FrameDeltaScope()
+    {
+        SetManagerInTable(kTimeManagerIndex, nullptr);
+        DestroySingleObject(m_Time);
+        SetPlayerClock(m_Previous);
+    }
+    float Delta() const { return m_Time->GetDeltaTime(); }
+
+private:
+    ManualPlayerClock m_Clock;
+    PlayerClock* m_Previous = nullptr;
+    TimeManager* m_Time = nullptr;
+};
+
+TEST_F(AnimatorVisibility, BecomingVisibleWithAFrameDeltaCatchesUpAtOnce)
+{
+    FrameDeltaScope time(0.25);
+    ASSERT_FLOAT_EQ(time.Delta(), 0.25f);
+    MakeCharacter();
+    AddRenderers();
+    m_Animator->SetCullingMode(Animator::kCullEvaluation);
+    const Vector3f start = HipsPosition();
+    for (int i = 0; i < 4; ++i)
+        Frame(0.125f);
+    ExpectNear(HipsPosition(), start);
+    // Seen between frames: advanced by the frame delta and written at once,
+    // without waiting for the next frame.
+    m_Renderers[1]->RendererBecameVisible();
+    EXPECT_FLOAT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.75f);
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.75f));
+    // Seen again while still visible: nothing more happens.
+    m_Renderers[2]->RendererBecameVisible();
+    EXPECT_FLOAT_EQ(m_Animator->GetCurrentAnimatorStateInfo(0).m_NormalizedTime, 0.75f);
+}
+
 TEST_F(AnimatorVisibility, CullingCompletelyRunsOnlyTheFirstEvaluationUnseen)
 {
     MakeCharacter();
@@ -580,6 +642,38 @@ TEST_F(AnimatorRootMotion, ABodyGetsTheMoveAndAHandledMoveStopsTheBuiltInWrite)
     EXPECT_EQ(body.m_Moves, 2);
 }
 
+TEST_F(AnimatorRootMotion, TheClipsMotionMovesTheObjectOnlyWhileRootMotionIsApplied)
+{
+    // Idle carries 2 m of forward motion over its second (not looping, so
+    // the frames below stay inside it).
+    m_IdleRecipe.m_Motion = Vector3f(0.0f, 0.0f, 2.0f);
+    m_IdleRecipe.m_Loop = false;
+    MakeCharacter();
+    Transform& root = m_Character->GetTransform();
+    root.SetPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    root.SetRotation(EulerToQuaternion(Vector3f(0.0f, 1.5707964f, 0.0f), kRotationOrderZXY));
+    m_Animator->OnTransformChanged(3);
+    MoveRecordBody& body = Attach<MoveRecordBody>();
+
+    // Not applied: the motion is computed but the object stays.
+    m_Animator->Update(0.25f);
+    EXPECT_EQ(body.m_Moves, 0);
+    ExpectNear(root.GetPosition(), Vector3f(1.0f, 0.0f, 0.0f));
+
+    // Applied: each frame moves the object by the clip's motion over the
+    // frame, turned into the object's facing (forward is +x after the turn).
+    m_Animator->SetApplyRootMotion(true);
+    m_Animator->Update(0.25f);
+    ASSERT_EQ(body.m_Moves, 1);
+    ExpectNear(body.m_Last.m_DeltaPosition, Vector3f(0.5f, 0.0f, 0.0f));
+    ExpectNear(root.GetPosition(), Vector3f(1.5f, 0.0f, 0.0f));
+    m_Animator->Update(0.25f);
+    ExpectNear(root.GetPosition(), Vector3f(2.0f, 0.0f, 0.0f));
+    ExpectNear(m_Animator->GetDeltaPosition(), Vector3f(0.5f, 0.0f, 0.0f));
+    // The hips still take their own curve, independent of the motion.
+    ExpectNear(HipsPosition(), At(m_IdleRecipe, 0.75f));
+}
+
 TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromInside)
 {
     MakeCharacter();
@@ -636,7 +730,7 @@ struct OldAnimatorLayout
     }
 };
 
-void ReadOld(Animator& animator, OldAnimatorLayout old)
+template <class Layout> void ReadOld(Animator& animator, Layout old)
 {
     TypeTree tree;
     TypeTreeGenerator generator(tree, kTransferNoFlags);
@@ -699,6 +793,64 @@ namespace Nuvra::Testing
 {
 namespace
 {
+// An animator stored for an optimised rig: no transform per skeleton node.
+struct OptimisedAnimatorLayout
+{
+    static constexpr const char* kTypeName = "Animator";
+    bool m_HasTransformHierarchy = false;
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(3);
+        transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy");
+    }
+};
+
+TEST_F(AnimatorComponent, TheOptimisedRigBuildsTheGlobalPoseAndWritesItsExposedChild)
+{
+    MakeCharacter();
+    ReadOld(*m_Animator, OptimisedAnimatorLayout{});
+    ASSERT_FALSE(m_Animator->GetHasTransformHierarchy());
+    // A rig of the root and "Hips": the hips' default pose is node 1 of the
+    // numbered pose, t (1, 2, 3), a turn of 0.1 rad about x, scale z 1.1.
+    StoredAvatar* stored = MakeStoredAvatar();
+    stored->m_Constant = BuildGenericRig(stored->m_Allocator, stored->m_TOS, std::vector<std::string>{"Hips"}, -1);
+    const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
+    DestroySingleObject(stored);
+    auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(avatar);
+    Motivo::memory::ChainedAllocator unused;
+    ASSERT_TRUE(Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused));
+
+    // The root stands away from the origin and turned, so that the pose is
+    // global and the child's is relative to the root node.
+    Transform& root = *m_Character->QueryComponent<Transform>();
+    root.SetPosition(Vector3f(5.0f, 0.0f, -2.0f));
+    const Quaternionf yaw = EulerToQuaternion(Vector3f(0.0f, 1.5707964f, 0.0f), kRotationOrderZXY);
+    root.SetRotation(yaw);
+    m_Animator->SetAvatar(avatar);
+    m_Animator->Update(0.25f);
+
+    const Animator::AvatarDataSet& set = m_Animator->GetAvatarDataSet();
+    ASSERT_NE(set.m_AvatarWorkspace, nullptr);
+    ASSERT_NE(set.m_AvatarWorkspace->m_AvatarPoseAffine, nullptr);
+    EXPECT_TRUE(set.m_AvatarMemory->m_SkeletonPoseOutputReady);
+    // The clip drives the position; the rotation no value drives comes
+    // from the avatar's pose; no scale value animates the node, so the
+    // child's scale is left as it was.
+    const Vector3f animated = At(kIdleClip, 0.25f);
+    ExpectNear(HipsPosition(), animated);
+    const Quaternionf rotation = Hips().GetLocalRotation();
+    EXPECT_NEAR(rotation.x, std::sin(0.05f), 1e-5f);
+    EXPECT_NEAR(rotation.w, std::cos(0.05f), 1e-5f);
+    EXPECT_NEAR(rotation.y, 0.0f, 1e-5f);
+    ExpectNear(Hips().GetLocalScale(), Vector3f(1.0f, 1.0f, 1.0f));
+    // The global pose of node 1: the root's place and turn applied to the
+    // animated position.
+    const Motivo::float4& global = set.m_AvatarWorkspace->m_AvatarPoseAffine->m_X[1].m_T;
+    const Vector3f expected = Vector3f(5.0f, 0.0f, -2.0f) + RotateVectorByQuaternion(yaw, animated);
+    ExpectNear(Vector3f(global.x, global.y, global.z), expected);
+}
+
 TEST_F(AnimatorComponent, AZeroManualUpdateWritesTheNewBlendWithoutAdvancing)
 {
     MakeCharacter();

@@ -1,11 +1,15 @@
 // An animator controller in content: its blob, names and clip list given
 // field by field are stored with the blob's size, and the loaded controller
-// binds its clips.
+// binds its clips. An avatar's blob is stored the same way, and an animator
+// in a scene keeps both.
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Core/Utilities/Crc32.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Serialize/CopyBySerialization.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Tests/Tools/DataWriter/DataWriterTestSupport.h"
@@ -82,6 +86,80 @@ TEST(AnimatorControllerBuild, AControllerOfTwoLayersOverOneClipIsStoredAndBindsT
     ASSERT_EQ(bindings->m_FloatBindingCount, 1u);
     EXPECT_EQ(bindings->m_FloatBindings[0].attribute, Crc32("Speed", std::strlen("Speed")));
     EXPECT_NE(bindings->m_AnimationSet->m_Clips[0].m_Clip, nullptr);
+}
+TEST(AnimatorControllerBuild, AnAnimatorInASceneKeepsItsAvatarAndControllerAndTheAvatarItsSize)
+{
+    ContentFolder content;
+    TemporaryFolder output;
+    const json identity = {{"t", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 0}}},
+                           {"q", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 1}}},
+                           {"s", {{"x", 1}, {"y", 1}, {"z", 1}, {"w", 1}}}};
+    json hips = identity;
+    hips["t"]["y"] = 0.9f;
+    const json pose = {{"data", {{"m_X", json::array({identity, hips})}}}};
+    const json avatar = {
+        {"id", "rig"},
+        {"class", "Avatar"},
+        {"name", "Rig"},
+        {"fields",
+         {{"m_Avatar",
+           {{"m_AvatarSkeleton",
+             {{"data",
+               {{"m_Node", json::array({{{"m_ParentId", -1}, {"m_AxesId", -1}}, {{"m_ParentId", 0}, {"m_AxesId", -1}}})},
+                {"m_ID", json::array({0, 1234})}}}}},
+            {"m_AvatarSkeletonPose", pose},
+            {"m_DefaultPose", pose},
+            {"m_RootMotionBoneIndex", -1}}},
+          {"m_TOS", json::array({{{"first", 1234}, {"second", "Hips"}}})}}}};
+    const json controller = {
+        {"id", "moves"},
+        {"class", "AnimatorController"},
+        {"name", "Moves"},
+        {"fields",
+         {{"m_Controller",
+           {{"m_LayerArray", json::array({{{"data", {{"m_DefaultWeight", 1.0f}}}}})},
+            {"m_StateMachineArray", json::array({{{"data", {{"m_MotionSetCount", 1}}}}})}}}}}};
+    const json character = {
+        {"id", "character"},
+        {"class", "GameObject"},
+        {"name", "Character"},
+        {"fields", {{"m_IsActive", true}}},
+        {"components",
+         json::array({{{"id", "characterTransform"}, {"class", "Transform"}},
+                      {{"id", "characterAnimator"},
+                       {"class", "Animator"},
+                       {"fields",
+                        {{"m_Avatar", {{"ref", "rig"}}},
+                         {"m_Controller", {{"ref", "moves"}}},
+                         {"m_CullingMode", 1},
+                         {"m_ApplyRootMotion", true}}}}})}};
+    content.Write("project.json", R"({"managers": [], "scenes": ["scenes/Main.json"]})");
+    content.Write("scenes/Main.json", json({{"objects", json::array({avatar, controller, character})}}).dump());
+    BuildOptions options;
+    options.m_ContentRoot = content.Root();
+    options.m_Destination = output.Path("Data");
+    const BuildResult result = BuildDataFolder(options);
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+
+    LoadedDataFolder loaded(output.Path("Data"));
+    auto* animator = dynamic_cast<Animator*>(loaded.Load("level0", FindBuilt(result, "characterAnimator").m_PathID));
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetCullingMode(), 1);
+    EXPECT_TRUE(animator->GetApplyRootMotion());
+    EXPECT_NE(animator->GetController(), nullptr);
+    Avatar* rig = animator->GetAvatar();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(rig->GetAvatarConstant(), nullptr);
+    const Motivo::Skeleton& skeleton = *rig->GetAvatarConstant()->m_AvatarSkeleton;
+    ASSERT_EQ(skeleton.m_NodeCount, 2u);
+    EXPECT_EQ(skeleton.m_Node[1].m_ParentId, 0);
+    EXPECT_EQ(skeleton.m_ID[1], 1234u);
+    EXPECT_FLOAT_EQ(rig->GetAvatarConstant()->m_DefaultPose->m_X[1].t.y, 0.9f);
+    EXPECT_EQ(rig->GetTOS().at(1234), EngineString("Hips"));
+    // The stored size is the blob's: the read took exactly one block.
+    EXPECT_GT(rig->GetAvatarSize(), 0u);
+    EXPECT_EQ(rig->GetBlobAllocator().GetBlockCount(), 1u);
+    EXPECT_EQ(rig->GetBlobAllocator().GetTailCapacity(), rig->GetAvatarSize());
 }
 } // namespace
 } // namespace Nuvra::Testing
