@@ -3,8 +3,11 @@
 #include "Game/Analytics/Client/AnalyticsSdk.h"
 #include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/Digests.h"
+#include "Runtime/Network/Linux/WebConnection.h"
 #include "Runtime/Network/WebRequest/WWW.h"
 #include "ScriptingAPI/Network/WWWText.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
@@ -13,6 +16,15 @@ namespace Game::Testing
 {
 namespace
 {
+// Released requests may still be ending on the web queue's threads; they
+// must be joined before the engine's memory goes at exit.
+class WebQueueEnvironment final : public ::testing::Environment
+{
+public:
+    void TearDown() override { Nuvra::WebConnectionShutdown(); }
+};
+::testing::Environment* const s_WebQueueEnvironment = ::testing::AddGlobalTestEnvironment(new WebQueueEnvironment);
+
 // One engine web request, polled the way the client polls it.
 class EngineRequest final : public AnalyticsRequest
 {
