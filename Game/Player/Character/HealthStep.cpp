@@ -1,5 +1,7 @@
 #include "Game/Player/Character/HealthStep.h"
 
+#include "Game/Core/Support/ListEdits.h"
+
 #include <algorithm>
 
 namespace Game
@@ -82,22 +84,19 @@ DeathOutcome DecideDeath(HealthState& state, const DeathInput& input)
     return DeathOutcome::BeginLastChance;
 }
 
-bool PushReason(HealthState& state, int32_t reason)
+bool PushReason(HealthState& state, ReasonList* reasons, int32_t reason)
 {
-    state.m_InvulnerabilityReasons.push_back(reason);
+    reasons->Add(reason);
     const bool changed = !state.m_IsInvulnerable;
     state.m_IsInvulnerable = true;
     return changed;
 }
 
-ReasonRemoval RemoveReason(HealthState& state, int32_t reason)
+ReasonRemoval RemoveReason(HealthState& state, ReasonList* reasons, int32_t reason)
 {
     ReasonRemoval removal;
-    std::vector<int32_t>& reasons = state.m_InvulnerabilityReasons;
-    const auto found = std::find(reasons.begin(), reasons.end(), reason);
-    if (found != reasons.end())
-        reasons.erase(found);
-    if (reasons.empty() && state.m_IsInvulnerable)
+    ListRemove(reasons, reason);
+    if (reasons->GetCount() == 0 && state.m_IsInvulnerable)
     {
         state.m_IsInvulnerable = false;
         removal.m_CollisionsOff = true;

@@ -6,9 +6,10 @@
 // damage multipliers. The component carries out what each step returns
 // (sounds, overlays, statistics, collisions).
 
+#include "Platform/Vorpex/ManagedList.h"
+
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace Game
 {
@@ -24,9 +25,10 @@ struct HealthState
     bool m_IsInvulnerable = false;
     bool m_LastChanceActive = false;
     bool m_ReviveUsed = false;
-    // Why the player cannot be hit; duplicates count, one removal each.
-    std::vector<int32_t> m_InvulnerabilityReasons;
 };
+
+// Why the player cannot be hit; duplicates count, one removal each.
+using ReasonList = System::Collections::Generic::List<int32_t>;
 
 struct HealthChange
 {
@@ -89,7 +91,7 @@ DeathOutcome DecideDeath(HealthState& state, const DeathInput& input);
 
 // Returns whether the request collisions change (on for the first reason
 // pushed, off when the last one goes).
-bool PushReason(HealthState& state, int32_t reason);
+bool PushReason(HealthState& state, ReasonList* reasons, int32_t reason);
 
 struct ReasonRemoval
 {
@@ -97,7 +99,7 @@ struct ReasonRemoval
     bool m_UnchargeSlam = false; // reason 1 always switches the slam charge off
 };
 
-ReasonRemoval RemoveReason(HealthState& state, int32_t reason);
+ReasonRemoval RemoveReason(HealthState& state, ReasonList* reasons, int32_t reason);
 
 // The per-level scaling entry for a level: levels past the sixth use the
 // sixth, level 0 and below the first.

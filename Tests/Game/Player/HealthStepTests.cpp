@@ -5,6 +5,8 @@
 
 #include "Game/Player/Character/HealthStep.h"
 
+#include "Platform/Vorpex/ObjectAllocation.h"
+
 #include <gtest/gtest.h>
 
 namespace Game::Testing
@@ -135,7 +137,8 @@ TEST(PlayerHealthStep, DuringTheLastChanceThePlayerIsInvulnerableAndAnyHealEndsI
     HealthState state = Alive(0, 10);
     ASSERT_EQ(DecideDeath(state, {.m_ReviveActive = true}), DeathOutcome::BeginLastChance);
     state.m_LastChanceActive = true;
-    EXPECT_TRUE(PushReason(state, 6));
+    ReasonList* reasons = Nuvra::Vorpex::New<ReasonList>();
+    EXPECT_TRUE(PushReason(state, reasons, 6));
     EXPECT_TRUE(FilterIncomingHit(state, {.m_Damage = 3}).m_Ignore);
     EXPECT_TRUE(ChangeHealth(state, 1, false).m_EndLastChance);
     // Staying at zero keeps the state: the player is dying again, not saved.
@@ -149,23 +152,24 @@ TEST(PlayerHealthStep, DuringTheLastChanceThePlayerIsInvulnerableAndAnyHealEndsI
 TEST(PlayerHealthStep, StackedReasonsNeedOneRemovalEachAndReasonOneAlwaysUnchargesTheSlam)
 {
     HealthState state = Alive(5, 10);
-    EXPECT_TRUE(PushReason(state, 0));
-    EXPECT_FALSE(PushReason(state, 0));
-    EXPECT_FALSE(RemoveReason(state, 0).m_CollisionsOff);
+    ReasonList* reasons = Nuvra::Vorpex::New<ReasonList>();
+    EXPECT_TRUE(PushReason(state, reasons, 0));
+    EXPECT_FALSE(PushReason(state, reasons, 0));
+    EXPECT_FALSE(RemoveReason(state, reasons, 0).m_CollisionsOff);
     EXPECT_TRUE(state.m_IsInvulnerable);
-    EXPECT_TRUE(RemoveReason(state, 0).m_CollisionsOff);
+    EXPECT_TRUE(RemoveReason(state, reasons, 0).m_CollisionsOff);
     EXPECT_FALSE(state.m_IsInvulnerable);
 
-    PushReason(state, 0);
-    PushReason(state, 1);
-    const ReasonRemoval slam = RemoveReason(state, 1);
+    PushReason(state, reasons, 0);
+    PushReason(state, reasons, 1);
+    const ReasonRemoval slam = RemoveReason(state, reasons, 1);
     EXPECT_TRUE(slam.m_UnchargeSlam);
     EXPECT_FALSE(slam.m_CollisionsOff);
     EXPECT_TRUE(state.m_IsInvulnerable);
-    EXPECT_FALSE(RemoveReason(state, 0).m_UnchargeSlam);
+    EXPECT_FALSE(RemoveReason(state, reasons, 0).m_UnchargeSlam);
     EXPECT_FALSE(state.m_IsInvulnerable);
     // Removing a reason nobody pushed changes nothing.
-    EXPECT_FALSE(RemoveReason(state, 4).m_CollisionsOff);
+    EXPECT_FALSE(RemoveReason(state, reasons, 4).m_CollisionsOff);
 }
 
 TEST(PlayerHealthStep, LevelScalingAndTheAttackMultiplier)

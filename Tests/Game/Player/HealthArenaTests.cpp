@@ -1,0 +1,99 @@
+// The player's health in the running arena: hits cost health, zero damage
+// and held invulnerability requests turn hits away (two requests, two
+// removals) while the player layer passes damage sources, heals stop at
+// the maximum, the last hit kills once into the death pose, one-hit death
+// and the lower bound of max health.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Combat/GameUtil.h"
+#include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::GameObject;
+using Nuvra::Vorpex::NewString;
+
+void Health(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    arena.StepFrames(1);
+    // Any component stands for the animator: the pose is what is checked.
+    player->animator = player->get_transform();
+    const auto passes = [] {
+        return !Nuvra::GetPhysicsManagerPtr()->GetIgnoreLayerCollision(GameUtil::get_Layer16(), GameUtil::get_Layer4())
+                   ? "meets"
+                   : "passes";
+    };
+    const auto hit = [&](int32_t damage) {
+        return player->TakeHit(damage, NewString("Spike"), nullptr) ? "taken" : "ignored";
+    };
+    Trace("start %d of %d", player->get_Health(), player->get_MaxHealth());
+    const char* taken = hit(1);
+    Trace("hit 1: %s, health %d", taken, player->get_Health());
+    taken = hit(0);
+    Trace("hit 0: %s, health %d", taken, player->get_Health());
+    player->PushActionRequest(0);
+    player->PushActionRequest(0);
+    Trace("two requests: %s, damage sources %s", hit(1), passes());
+    player->RemoveRequest(0);
+    Trace("one removed: %s, damage sources %s", hit(1), passes());
+    player->RemoveRequest(0);
+    Trace("both removed: %s, damage sources %s", hit(1), passes());
+    player->ChangeHealth(5);
+    Trace("heal 5: health %d", player->get_Health());
+    taken = hit(9);
+    Trace("hit 9: %s, health %d, dead %d, pose %d", taken, player->get_Health(), player->get_IsDead(),
+          player->get_AnimState());
+    Trace("hit while dead: %s", hit(1));
+    player->SetAnimState(0, false);
+    player->Die(true);
+    player->DieNow();
+    Trace("died again: pose %d", player->get_AnimState());
+
+    player->RestoreFullHealth();
+    player->oneHitDeath = true;
+    taken = hit(1);
+    Trace("one-hit death, hit 1: %s, health %d, dead %d", taken, player->get_Health(), player->get_IsDead());
+
+    player->maxHealthBonus = -10;
+    const int32_t change = player->RecomputeMaxHealth();
+    Trace("bonus -10: max change %d, max %d", change, player->get_MaxHealth());
+}
+
+TEST_F(CoreArenaTest, HitsCostHealthRequestsTurnThemAwayAndTheLastHitKillsOnce)
+{
+    const ArenaRun run = Run(&Health);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 start 3 of 3",
+        "1 hit 1: taken, health 2",
+        "1 hit 0: ignored, health 2",
+        "1 two requests: ignored, damage sources passes",
+        "1 one removed: ignored, damage sources passes",
+        "1 both removed: taken, damage sources meets",
+        "1 heal 5: health 3",
+        "1 hit 9: taken, health 0, dead 1, pose 7",
+        "1 hit while dead: ignored",
+        "1 died again: pose 0",
+        "1 one-hit death, hit 1: taken, health 0, dead 1",
+        "1 bonus -10: max change -1, max 2",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
