@@ -2,15 +2,18 @@
 // and held invulnerability requests turn hits away (two requests, two
 // removals) while the player layer passes damage sources, heals stop at
 // the maximum, the last hit kills once into the death pose, one-hit death
-// and the lower bound of max health.
+// and the lower bound of max health; the hit relay.
 
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/Support/PlayerHitRelay.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "Platform/Vorpex/TypeMapping.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -92,6 +95,43 @@ TEST_F(CoreArenaTest, HitsCostHealthRequestsTurnThemAwayAndTheLastHitKillsOnce)
         "1 died again: pose 0",
         "1 one-hit death, hit 1: taken, health 0, dead 1",
         "1 bonus -10: max change -1, max 2",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void Relay(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    GameObject* relayObject = GameObject::New(NewString("Relay"));
+    relayObject->AddComponent<PlayerHitRelay>();
+    arena.StepFrames(1);
+    player->get_BodyTransform()->set_position(NuvraEngine::Vector3(3.0f, 0.5f, -2.0f));
+    arena.StepFrames(1);
+    const NuvraEngine::Vector3 at = relayObject->get_transform()->get_position();
+    // The body may settle on the ground within the frame; the relay stands
+    // where the body ended up.
+    const NuvraEngine::Vector3 body = player->get_BodyTransform()->get_position();
+    Trace("relay at %.1f %.1f %.1f, on the body %d", at.x, at.y, at.z, at.x == body.x && at.y == body.y && at.z == body.z);
+    int32_t damage = 1;
+    relayObject->SendMessage(NewString("ForwardDamage"),
+                             Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &damage));
+    Trace("relayed 1: health %d of %d", player->get_Health(), player->get_MaxHealth());
+    player->PushActionRequest(0);
+    relayObject->SendMessage(NewString("ForwardDamage"),
+                             Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &damage));
+    Trace("relayed while invulnerable: health %d", player->get_Health());
+}
+
+TEST_F(CoreArenaTest, TheHitRelayFollowsTheBodyAndPassesDamageMessagesThroughThePlayersHitPath)
+{
+    const ArenaRun run = Run(&Relay);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 relay at 3.0 0.1 -2.0, on the body 1",
+        "2 relayed 1: health 2 of 3",
+        "2 relayed while invulnerable: health 2",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
