@@ -20,6 +20,7 @@
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/World/Shake/CamShake.h"
@@ -96,6 +97,7 @@ void RegisterGameClasses()
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     PlayerHitRelay::VorpexClass();
+    CountdownEntry::VorpexClass();
     GameCamera::VorpexClass();
     ShakeProfile::VorpexClass();
     CursorController::VorpexClass();

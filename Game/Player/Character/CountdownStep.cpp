@@ -1,6 +1,9 @@
 #include "Game/Player/Character/CountdownStep.h"
 
+#include "Game/Core/Support/ListEdits.h"
+#include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
 
@@ -17,43 +20,45 @@ bool StartCountdown(Countdowns& countdowns, int32_t id, float seconds, bool last
 {
     if (lastChanceActive)
         return false;
-    countdowns.m_Ids.push_back(id);
-    for (CountdownEntry& entry : countdowns.m_Entries)
+    countdowns.m_Ids->Add(id);
+    for (int32_t i = 0; i < countdowns.m_Entries->GetCount(); ++i)
     {
-        if (entry.m_Id != id)
+        CountdownEntry& entry = (*countdowns.m_Entries)[i];
+        if (entry.id != id)
             continue;
-        if (seconds < entry.m_Remaining)
-            entry.m_Remaining = seconds;
+        if (seconds < entry.remaining)
+            entry.remaining = seconds;
         return false;
     }
-    countdowns.m_Entries.push_back({id, seconds, seconds});
+    countdowns.m_Entries->Add(CountdownEntry{id, seconds, seconds});
     return true;
 }
 
 bool CancelCountdown(Countdowns& countdowns, int32_t id)
 {
-    std::vector<int32_t>& ids = countdowns.m_Ids;
-    const auto start = std::find(ids.begin(), ids.end(), id);
-    if (start == ids.end())
+    if (!ListRemove(countdowns.m_Ids, id))
         return false; // not running: nothing changes
-    ids.erase(start);
-    if (std::find(ids.begin(), ids.end(), id) != ids.end())
+    if (ListIndexOf(countdowns.m_Ids, id) >= 0)
         return false;
-    std::vector<CountdownEntry>& entries = countdowns.m_Entries;
-    const auto entry =
-        std::find_if(entries.begin(), entries.end(), [id](const CountdownEntry& e) { return e.m_Id == id; });
-    if (entry != entries.end())
-        entries.erase(entry);
-    return entries.empty();
+    for (int32_t i = 0; i < countdowns.m_Entries->GetCount(); ++i)
+    {
+        if ((*countdowns.m_Entries)[i].id == id)
+        {
+            ListRemoveAt(countdowns.m_Entries, i);
+            break;
+        }
+    }
+    return countdowns.m_Entries->GetCount() == 0;
 }
 
 CountdownTick TickCountdowns(Countdowns& countdowns, float deltaTime)
 {
     CountdownTick tick;
-    for (CountdownEntry& entry : countdowns.m_Entries)
+    for (int32_t i = 0; i < countdowns.m_Entries->GetCount(); ++i)
     {
-        entry.m_Remaining -= deltaTime;
-        if (entry.m_Remaining <= 0.0f)
+        CountdownEntry& entry = (*countdowns.m_Entries)[i];
+        entry.remaining -= deltaTime;
+        if (entry.remaining <= 0.0f)
         {
             tick.m_RanOut = true;
             return tick;
@@ -67,12 +72,13 @@ CountdownLabel DescribeCountdownLabel(const Countdowns& countdowns)
     CountdownLabel label;
     float smallest = kNoCountdown;
     float ratio = 0.0f;
-    for (const CountdownEntry& entry : countdowns.m_Entries)
+    for (int32_t i = 0; i < countdowns.m_Entries->GetCount(); ++i)
     {
-        if (entry.m_Remaining < smallest)
+        const CountdownEntry& entry = (*countdowns.m_Entries)[i];
+        if (entry.remaining < smallest)
         {
-            smallest = entry.m_Remaining;
-            ratio = entry.m_Total > 0.0f ? entry.m_Remaining / entry.m_Total : 0.0f;
+            smallest = entry.remaining;
+            ratio = entry.total > 0.0f ? entry.remaining / entry.total : 0.0f;
         }
     }
     if (smallest <= 0.0f || smallest >= kNoCountdownLimit)
@@ -84,3 +90,10 @@ CountdownLabel DescribeCountdownLabel(const Countdowns& countdowns)
     return label;
 }
 } // namespace Game
+
+VORPEX_BEGIN_VALUE_TYPE(Game::CountdownEntry, "Game", "CountdownEntry", NuvraEngine::kGameScriptImageName,
+                        kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(id, kFieldPublic)
+    VORPEX_FIELD(remaining, kFieldPublic)
+    VORPEX_FIELD(total, kFieldPublic)
+VORPEX_END_CLASS()

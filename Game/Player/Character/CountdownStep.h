@@ -5,23 +5,27 @@
 // start of it was cancelled, and the label shows the most urgent one as a
 // phase of three that blinks in its last third.
 
+#include "Platform/Vorpex/ManagedList.h"
+#include "Platform/Vorpex/ClassRegistration.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace Game
 {
 struct CountdownEntry
 {
-    int32_t m_Id = 0;
-    float m_Remaining = 0.0f;
-    float m_Total = 0.0f;
+    VORPEX_VALUE_TYPE(CountdownEntry)
+    int32_t id;
+    float remaining;
+    float total;
 };
 
+// The player's two lists, seen together.
 struct Countdowns
 {
-    std::vector<CountdownEntry> m_Entries;
+    System::Collections::Generic::List<CountdownEntry>* m_Entries;
     // One occurrence per start not cancelled yet.
-    std::vector<int32_t> m_Ids;
+    System::Collections::Generic::List<int32_t>* m_Ids;
 };
 
 // Whether a new entry was made (the label then shows its seconds).
