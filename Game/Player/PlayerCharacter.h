@@ -5,6 +5,7 @@
 // facing, the upgrade hooks, fall death) run through PlayerFrameHooks,
 // empty by default.
 
+#include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Character/HealthStep.h"
 #include "Game/Player/Character/MovementStep.h"
 #include "Game/Player/Character/TimeScaleStep.h"
@@ -202,6 +203,14 @@ public:
     bool get_IsDead() { return isDead; }
     bool get_IsInvulnerable() { return isInvulnerable; }
 
+    // Deadly countdowns: when one runs out the player dies.
+    void StartCountdown(int32_t id, float seconds);
+    void CancelCountdown(int32_t id);
+    // Whether a countdown killed the player this frame.
+    bool TickCountdowns();
+    void ClearCountdowns();
+    int32_t get_CountdownCount() { return countdowns->GetCount(); }
+
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
     UpgradeSlotTable* upgradeSlots;
@@ -285,6 +294,8 @@ public:
     bool takesExtraDamage;
     bool lastChanceActive;
     System::Collections::Generic::List<int32_t>* invulnerabilityReasons;
+    System::Collections::Generic::List<CountdownEntry>* countdowns;
+    System::Collections::Generic::List<int32_t>* countdownIds;
 
 private:
     HealthState ReadHealth();

@@ -125,6 +125,8 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(takesExtraDamage, kFieldPublic)
     VORPEX_FIELD(lastChanceActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(invulnerabilityReasons, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(countdowns, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(countdownIds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnEnable)
@@ -138,6 +140,8 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(ChangeHealth)
     VORPEX_METHOD(get_Health)
     VORPEX_METHOD(get_MaxHealth)
+    VORPEX_METHOD(StartCountdown)
+    VORPEX_METHOD(CancelCountdown)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)

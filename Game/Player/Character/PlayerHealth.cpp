@@ -7,7 +7,10 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Time.h"
+#include "Platform/Vorpex/ManagedString.h"
 
 namespace Game
 {
@@ -19,6 +22,8 @@ constexpr int32_t kExtraDamage = 1;
 constexpr int32_t kDeathAnimState = 7;
 // The last chance's invulnerability reason.
 constexpr int32_t kLastChanceReason = 6;
+// More than any health: a countdown that runs out takes it all.
+constexpr int32_t kCountdownDamage = -9999;
 
 bool ConsoleFlag(bool (DevConsole::*flag)())
 {
@@ -115,6 +120,36 @@ void PlayerCharacter::DieNow()
     EndLastChance();
     SetControlsLocked(true, false);
     SetAnimState(kDeathAnimState, false);
+}
+
+void PlayerCharacter::StartCountdown(int32_t id, float seconds)
+{
+    Countdowns lists{countdowns, countdownIds};
+    Game::StartCountdown(lists, id, seconds, lastChanceActive);
+}
+
+void PlayerCharacter::CancelCountdown(int32_t id)
+{
+    Countdowns lists{countdowns, countdownIds};
+    Game::CancelCountdown(lists, id);
+}
+
+bool PlayerCharacter::TickCountdowns()
+{
+    Countdowns lists{countdowns, countdownIds};
+    // Engine-scaled time: a countdown runs with the world, not the player.
+    if (!Game::TickCountdowns(lists, NuvraEngine::Time::get_deltaTime()).m_RanOut)
+        return false;
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("A deadly countdown ran out."));
+    ChangeHealth(kCountdownDamage);
+    ClearCountdowns();
+    return true;
+}
+
+void PlayerCharacter::ClearCountdowns()
+{
+    countdowns->Clear();
+    countdownIds->Clear();
 }
 
 void PlayerCharacter::EndLastChance()

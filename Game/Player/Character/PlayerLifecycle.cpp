@@ -62,6 +62,8 @@ void PlayerCharacter::ManagedConstructor()
     maxHealth = 3;
     health = 3;
     invulnerabilityReasons = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    countdowns = Nuvra::Vorpex::New<System::Collections::Generic::List<CountdownEntry>>();
+    countdownIds = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
 }
 
 void PlayerCharacter::Awake()
@@ -121,6 +123,7 @@ void PlayerCharacter::OnDisable()
 
 void PlayerCharacter::PrepareForPlay()
 {
+    ClearCountdowns();
     isInvulnerable = false;
     if (NuvraEngine::Object::op_Implicit(speedEffect))
         NuvraEngine::Object::Destroy(speedEffect);
@@ -196,7 +199,7 @@ void PlayerCharacter::Update()
         return;
     UpdateTimeScale();
     SnapToGround();
-    if (isDead || hooks.AdvanceCountdowns(this))
+    if (isDead || TickCountdowns() || hooks.AdvanceCountdowns(this))
         return;
     if (input != nullptr)
         input->ProcessInput(timeFactor);

@@ -2,7 +2,7 @@
 // and held invulnerability requests turn hits away (two requests, two
 // removals) while the player layer passes damage sources, heals stop at
 // the maximum, the last hit kills once into the death pose, one-hit death
-// and the lower bound of max health; the hit relay.
+// and the lower bound of max health; deadly countdowns; the hit relay.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -122,6 +122,55 @@ void Relay(GameArena& arena)
     relayObject->SendMessage(NewString("ForwardDamage"),
                              Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &damage));
     Trace("relayed while invulnerable: health %d", player->get_Health());
+}
+
+void Countdown(GameArena& arena)
+{
+    FakeServices fakes;
+    GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    arena.StepFrames(1);
+    player->SetControlsLocked(false, true);
+    const auto framesUntilEmpty = [&](int32_t limit) {
+        int32_t frames = 0;
+        while (player->get_CountdownCount() > 0 && frames < limit)
+        {
+            arena.StepFrames(1);
+            ++frames;
+        }
+        return frames;
+    };
+    // Cancelled before it runs out: nothing happens.
+    player->StartCountdown(2, 0.05f);
+    player->CancelCountdown(2);
+    player->CancelCountdown(9);
+    arena.StepFrames(10);
+    Trace("cancelled: health %d, dead %d, running %d", player->get_Health(), player->get_IsDead(),
+          player->get_CountdownCount());
+    // With the console's no-death a run-out takes all health, not the life.
+    DevConsole::get_Instance()->NoDeath = true;
+    player->StartCountdown(5, 0.05f);
+    const int32_t frames = framesUntilEmpty(60);
+    Trace("no-death run-out within a second %d: health %d, dead %d", frames < 60, player->get_Health(),
+          player->get_IsDead());
+    DevConsole::get_Instance()->NoDeath = false;
+    player->RestoreFullHealth();
+    player->StartCountdown(5, 0.05f);
+    const int32_t deadly = framesUntilEmpty(60);
+    Trace("run-out within a second %d: health %d, dead %d", deadly < 60, player->get_Health(), player->get_IsDead());
+}
+
+TEST_F(CoreArenaTest, ACancelledCountdownDoesNothingAndOneThatRunsOutTakesAllHealth)
+{
+    const ArenaRun run = Run(&Countdown);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "11 cancelled: health 3, dead 0, running 0",
+        "15 no-death run-out within a second 1: health 0, dead 0",
+        "19 run-out within a second 1: health 0, dead 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST_F(CoreArenaTest, TheHitRelayFollowsTheBodyAndPassesDamageMessagesThroughThePlayersHitPath)
