@@ -195,6 +195,9 @@ public:
     void EndLastChance();
     void PushActionRequest(int32_t reason);
     void RemoveRequest(int32_t reason);
+    // The reason holds for that many console seconds.
+    void PushRequestFor(int32_t reason, float seconds);
+    void StartHitInvulnerability();
     void SetRequestCollisions(bool on);
     int32_t RecomputeMaxHealth();
     void RestoreFullHealth();
@@ -294,10 +297,12 @@ public:
     bool takesExtraDamage;
     bool lastChanceActive;
     System::Collections::Generic::List<int32_t>* invulnerabilityReasons;
+    float hitInvulnerabilityTime;
     System::Collections::Generic::List<CountdownEntry>* countdowns;
     System::Collections::Generic::List<int32_t>* countdownIds;
 
 private:
+    Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);
     HealthState ReadHealth();
     void WriteHealth(const HealthState& state);
 

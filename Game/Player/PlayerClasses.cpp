@@ -125,6 +125,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(takesExtraDamage, kFieldPublic)
     VORPEX_FIELD(lastChanceActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(invulnerabilityReasons, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hitInvulnerabilityTime, kFieldPublic)
     VORPEX_FIELD(countdowns, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(countdownIds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)

@@ -5,8 +5,10 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -20,6 +22,8 @@ namespace
 constexpr int32_t kExtraDamage = 1;
 // The death pose.
 constexpr int32_t kDeathAnimState = 7;
+// The hit flash's invulnerability reason.
+constexpr int32_t kHitFlashReason = 0;
 // The last chance's invulnerability reason.
 constexpr int32_t kLastChanceReason = 6;
 // More than any health: a countdown that runs out takes it all.
@@ -89,7 +93,11 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
     if (FilterIncomingHit(damage, source, attacker))
         return false;
     if (!AbsorbHit(damage, source, attacker))
+    {
         ChangeHealth(-damage);
+        if (!isDead)
+            StartHitInvulnerability();
+    }
     return true;
 }
 
@@ -173,6 +181,24 @@ void PlayerCharacter::RemoveRequest(int32_t reason)
     const ReasonRemoval removal = RemoveReason(state, invulnerabilityReasons, reason);
     if (removal.m_CollisionsOff)
         SetRequestCollisions(false);
+}
+
+void PlayerCharacter::PushRequestFor(int32_t reason, float seconds)
+{
+    PushActionRequest(reason);
+    StartCoroutine(RemoveRequestAfter(reason, seconds));
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RemoveRequestAfter(int32_t reason, float seconds)
+{
+    co_yield ScreenTimeUtil::WaitConsoleSeconds(seconds);
+    RemoveRequest(reason);
+}
+
+void PlayerCharacter::StartHitInvulnerability()
+{
+    // A moment after each hit in which the next cannot land.
+    PushRequestFor(kHitFlashReason, hitInvulnerabilityTime);
 }
 
 void PlayerCharacter::SetRequestCollisions(bool on)

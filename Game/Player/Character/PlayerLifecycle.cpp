@@ -59,6 +59,7 @@ void PlayerCharacter::ManagedConstructor()
     lastAimTime = -std::numeric_limits<float>::infinity();
     speedFactors = Nuvra::Vorpex::NewArray<float>(4);
     baseMaxHealth = 3;
+    hitInvulnerabilityTime = 1.0f;
     maxHealth = 3;
     health = 3;
     invulnerabilityReasons = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();

@@ -46,17 +46,29 @@ void Health(GameArena& arena)
         return player->TakeHit(damage, NewString("Spike"), nullptr) ? "taken" : "ignored";
     };
     Trace("start %d of %d", player->get_Health(), player->get_MaxHealth());
+    player->hitInvulnerabilityTime = 0.05f;
     const char* taken = hit(1);
     Trace("hit 1: %s, health %d", taken, player->get_Health());
+    taken = hit(1);
+    Trace("at once again: %s, health %d", taken, player->get_Health());
+    arena.StepFrames(10);
     taken = hit(0);
     Trace("hit 0: %s, health %d", taken, player->get_Health());
     player->PushActionRequest(0);
     player->PushActionRequest(0);
-    Trace("two requests: %s, damage sources %s", hit(1), passes());
+    const char* sources = nullptr;
+    sources = passes();
+    taken = hit(1);
+    Trace("two requests: %s, damage sources %s", taken, sources);
     player->RemoveRequest(0);
-    Trace("one removed: %s, damage sources %s", hit(1), passes());
+    sources = passes();
+    taken = hit(1);
+    Trace("one removed: %s, damage sources %s", taken, sources);
     player->RemoveRequest(0);
-    Trace("both removed: %s, damage sources %s", hit(1), passes());
+    sources = passes();
+    taken = hit(1);
+    Trace("both removed: %s, damage sources %s", taken, sources);
+    arena.StepFrames(10);
     player->ChangeHealth(5);
     Trace("heal 5: health %d", player->get_Health());
     taken = hit(9);
@@ -85,16 +97,18 @@ TEST_F(CoreArenaTest, HitsCostHealthRequestsTurnThemAwayAndTheLastHitKillsOnce)
     const std::vector<std::string> expected = {
         "1 start 3 of 3",
         "1 hit 1: taken, health 2",
-        "1 hit 0: ignored, health 2",
-        "1 two requests: ignored, damage sources passes",
-        "1 one removed: ignored, damage sources passes",
-        "1 both removed: taken, damage sources meets",
-        "1 heal 5: health 3",
-        "1 hit 9: taken, health 0, dead 1, pose 7",
-        "1 hit while dead: ignored",
-        "1 died again: pose 0",
-        "1 one-hit death, hit 1: taken, health 0, dead 1",
-        "1 bonus -10: max change -1, max 2",
+        // The hit flash turns the next hit away until it is over.
+        "1 at once again: ignored, health 2",
+        "11 hit 0: ignored, health 2",
+        "11 two requests: ignored, damage sources passes",
+        "11 one removed: ignored, damage sources passes",
+        "11 both removed: taken, damage sources meets",
+        "21 heal 5: health 3",
+        "21 hit 9: taken, health 0, dead 1, pose 7",
+        "21 hit while dead: ignored",
+        "21 died again: pose 0",
+        "21 one-hit death, hit 1: taken, health 0, dead 1",
+        "21 bonus -10: max change -1, max 2",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -118,10 +132,9 @@ void Relay(GameArena& arena)
     relayObject->SendMessage(NewString("ForwardDamage"),
                              Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &damage));
     Trace("relayed 1: health %d of %d", player->get_Health(), player->get_MaxHealth());
-    player->PushActionRequest(0);
     relayObject->SendMessage(NewString("ForwardDamage"),
                              Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &damage));
-    Trace("relayed while invulnerable: health %d", player->get_Health());
+    Trace("relayed during the hit flash: health %d", player->get_Health());
 }
 
 void Countdown(GameArena& arena)
@@ -180,7 +193,7 @@ TEST_F(CoreArenaTest, TheHitRelayFollowsTheBodyAndPassesDamageMessagesThroughThe
     const std::vector<std::string> expected = {
         "2 relay at 3.0 0.1 -2.0, on the body 1",
         "2 relayed 1: health 2 of 3",
-        "2 relayed while invulnerable: health 2",
+        "2 relayed during the hit flash: health 2",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
