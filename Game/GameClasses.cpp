@@ -20,6 +20,8 @@
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/Character/CountdownStep.h"
+#include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/World/Shake/CamShake.h"
 #include "Game/Core/Support/MaterialFade.h"
@@ -94,6 +96,8 @@ void RegisterGameClasses()
     MemberBinding::VorpexClass();
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
+    PlayerHitRelay::VorpexClass();
+    CountdownEntry::VorpexClass();
     GameCamera::VorpexClass();
     ShakeProfile::VorpexClass();
     CursorController::VorpexClass();

@@ -5,6 +5,8 @@
 // facing, the upgrade hooks, fall death) run through PlayerFrameHooks,
 // empty by default.
 
+#include "Game/Player/Character/CountdownStep.h"
+#include "Game/Player/Character/HealthStep.h"
 #include "Game/Player/Character/MovementStep.h"
 #include "Game/Player/Character/TimeScaleStep.h"
 #include "ScriptingAPI/Component.h"
@@ -178,6 +180,40 @@ public:
     void PreviousSkin();
     int32_t get_SkinIndex() { return skinIndex; }
 
+    // Health, hits and death. A hit passes the filter (dead, invulnerable,
+    // inactive, zero damage, the deflector), then the absorbers, then
+    // costs health; at zero the player dies, or gets its single last
+    // chance when a revive allows it.
+    void ChangeHealth(int32_t delta);
+    virtual bool TakeHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker);
+    bool FilterIncomingHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker);
+    // The base absorbs nothing; shields and the characters add theirs.
+    virtual bool AbsorbHit(int32_t, System::String*, NuvraEngine::GameObject*) { return false; }
+    void Die(bool forced);
+    void DieNow();
+    virtual void OnDied() {}
+    void EndLastChance();
+    void PushActionRequest(int32_t reason);
+    void RemoveRequest(int32_t reason);
+    // The reason holds for that many console seconds.
+    void PushRequestFor(int32_t reason, float seconds);
+    void StartHitInvulnerability();
+    void SetRequestCollisions(bool on);
+    int32_t RecomputeMaxHealth();
+    void RestoreFullHealth();
+    int32_t get_Health() { return health; }
+    int32_t get_MaxHealth() { return maxHealth; }
+    bool get_IsDead() { return isDead; }
+    bool get_IsInvulnerable() { return isInvulnerable; }
+
+    // Deadly countdowns: when one runs out the player dies.
+    void StartCountdown(int32_t id, float seconds);
+    void CancelCountdown(int32_t id);
+    // Whether a countdown killed the player this frame.
+    bool TickCountdowns();
+    void ClearCountdowns();
+    int32_t get_CountdownCount() { return countdowns->GetCount(); }
+
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
     UpgradeSlotTable* upgradeSlots;
@@ -252,8 +288,24 @@ public:
     System::Collections::Generic::List<NuvraEngine::Texture*>* skinTextures;
     int32_t skinIndex;
     AchievementManager* achievementManager;
+    int32_t health;
+    int32_t maxHealth;
+    int32_t baseMaxHealth;
+    int32_t extraMaxHealth;
+    int32_t maxHealthBonus;
+    bool oneHitDeath;
+    bool takesExtraDamage;
+    bool lastChanceActive;
+    System::Collections::Generic::List<int32_t>* invulnerabilityReasons;
+    float hitInvulnerabilityTime;
+    System::Collections::Generic::List<CountdownEntry>* countdowns;
+    System::Collections::Generic::List<int32_t>* countdownIds;
 
 private:
+    Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);
+    HealthState ReadHealth();
+    void WriteHealth(const HealthState& state);
+
     using MaterialList = System::Collections::Generic::List<NuvraEngine::Material*>;
     Nuvra::Vorpex::ManagedEnumerator RemoveMaterialAfter(MaterialList* stack, NuvraEngine::Material* material,
                                                          float seconds);

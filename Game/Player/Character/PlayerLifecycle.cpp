@@ -11,6 +11,7 @@
 #include "Game/UI/UiManager.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -57,11 +58,21 @@ void PlayerCharacter::ManagedConstructor()
     // run at the start of the game.
     lastAimTime = -std::numeric_limits<float>::infinity();
     speedFactors = Nuvra::Vorpex::NewArray<float>(4);
+    baseMaxHealth = 3;
+    hitInvulnerabilityTime = 1.0f;
+    maxHealth = 3;
+    health = 3;
+    invulnerabilityReasons = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    countdowns = Nuvra::Vorpex::New<System::Collections::Generic::List<CountdownEntry>>();
+    countdownIds = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
 }
 
 void PlayerCharacter::Awake()
 {
     bodyTransform = get_transform();
+    // The content's max health is known from here on.
+    RecomputeMaxHealth();
+    RestoreFullHealth();
     defaultMaxDeltaTime = NuvraEngine::Time::get_maximumDeltaTime();
     controller = GetComponent<NuvraEngine::CharacterController>();
     if (GameFlowController::get_Instance() != nullptr)
@@ -113,6 +124,7 @@ void PlayerCharacter::OnDisable()
 
 void PlayerCharacter::PrepareForPlay()
 {
+    ClearCountdowns();
     isInvulnerable = false;
     if (NuvraEngine::Object::op_Implicit(speedEffect))
         NuvraEngine::Object::Destroy(speedEffect);
@@ -188,7 +200,7 @@ void PlayerCharacter::Update()
         return;
     UpdateTimeScale();
     SnapToGround();
-    if (isDead || hooks.AdvanceCountdowns(this))
+    if (isDead || TickCountdowns() || hooks.AdvanceCountdowns(this))
         return;
     if (input != nullptr)
         input->ProcessInput(timeFactor);

@@ -1,0 +1,224 @@
+// The player component's side of health: it reads its fields into the
+// health decisions, writes the outcome back and carries out what follows
+// (death, the end of the last chance, the request collisions).
+
+#include "Game/Player/PlayerCharacter.h"
+
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Time.h"
+#include "Platform/Vorpex/ManagedString.h"
+
+namespace Game
+{
+namespace
+{
+// What a hit on a player that takes extra damage adds.
+constexpr int32_t kExtraDamage = 1;
+// The death pose.
+constexpr int32_t kDeathAnimState = 7;
+// The hit flash's invulnerability reason.
+constexpr int32_t kHitFlashReason = 0;
+// The last chance's invulnerability reason.
+constexpr int32_t kLastChanceReason = 6;
+// More than any health: a countdown that runs out takes it all.
+constexpr int32_t kCountdownDamage = -9999;
+
+bool ConsoleFlag(bool (DevConsole::*flag)())
+{
+    DevConsole* console = DevConsole::get_Instance();
+    return console != nullptr && (console->*flag)();
+}
+
+bool NoDeathSet()
+{
+    DevConsole* console = DevConsole::get_Instance();
+    return console != nullptr && console->NoDeath;
+}
+} // namespace
+
+HealthState PlayerCharacter::ReadHealth()
+{
+    HealthState state;
+    state.m_Health = health;
+    state.m_MaxHealth = maxHealth;
+    state.m_BaseMaxHealth = baseMaxHealth;
+    state.m_ExtraMaxHealth = extraMaxHealth;
+    state.m_MaxHealthBonus = maxHealthBonus;
+    state.m_OneHitDeath = oneHitDeath;
+    state.m_IsDead = isDead;
+    state.m_IsInvulnerable = isInvulnerable;
+    state.m_LastChanceActive = lastChanceActive;
+    return state;
+}
+
+void PlayerCharacter::WriteHealth(const HealthState& state)
+{
+    health = state.m_Health;
+    maxHealth = state.m_MaxHealth;
+    isInvulnerable = state.m_IsInvulnerable;
+}
+
+void PlayerCharacter::ChangeHealth(int32_t delta)
+{
+    HealthState state = ReadHealth();
+    const HealthChange change = Game::ChangeHealth(state, delta, ConsoleFlag(&DevConsole::get_NoHealthChanges));
+    if (change.m_Ignored)
+        return;
+    WriteHealth(state);
+    if (change.m_Die)
+        Die(false);
+    else if (change.m_EndLastChance)
+        EndLastChance();
+}
+
+bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String*, NuvraEngine::GameObject*)
+{
+    HitFilterInput input;
+    input.m_Damage = damage;
+    input.m_GodMode = ConsoleFlag(&DevConsole::get_GodMode);
+    input.m_ActiveInHierarchy = get_gameObject()->get_activeInHierarchy();
+    return Game::FilterIncomingHit(ReadHealth(), input).m_Ignore;
+}
+
+bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker)
+{
+    if (takesExtraDamage)
+        damage += kExtraDamage;
+    if (FilterIncomingHit(damage, source, attacker))
+        return false;
+    if (!AbsorbHit(damage, source, attacker))
+    {
+        ChangeHealth(-damage);
+        if (!isDead)
+            StartHitInvulnerability();
+    }
+    return true;
+}
+
+void PlayerCharacter::Die(bool forced)
+{
+    HealthState state = ReadHealth();
+    DeathInput input;
+    input.m_Forced = forced;
+    input.m_NoDeath = NoDeathSet();
+    switch (DecideDeath(state, input))
+    {
+    case DeathOutcome::Nothing:
+    case DeathOutcome::BeginLastChance:
+        return;
+    case DeathOutcome::DieNow:
+    case DeathOutcome::HideLastChanceAndDieNow:
+        DieNow();
+        return;
+    }
+}
+
+void PlayerCharacter::DieNow()
+{
+    if (isDead)
+        return;
+    isDead = true;
+    OnDied();
+    EndLastChance();
+    SetControlsLocked(true, false);
+    SetAnimState(kDeathAnimState, false);
+}
+
+void PlayerCharacter::StartCountdown(int32_t id, float seconds)
+{
+    Countdowns lists{countdowns, countdownIds};
+    Game::StartCountdown(lists, id, seconds, lastChanceActive);
+}
+
+void PlayerCharacter::CancelCountdown(int32_t id)
+{
+    Countdowns lists{countdowns, countdownIds};
+    Game::CancelCountdown(lists, id);
+}
+
+bool PlayerCharacter::TickCountdowns()
+{
+    Countdowns lists{countdowns, countdownIds};
+    // Engine-scaled time: a countdown runs with the world, not the player.
+    if (!Game::TickCountdowns(lists, NuvraEngine::Time::get_deltaTime()).m_RanOut)
+        return false;
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("A deadly countdown ran out."));
+    ChangeHealth(kCountdownDamage);
+    ClearCountdowns();
+    return true;
+}
+
+void PlayerCharacter::ClearCountdowns()
+{
+    countdowns->Clear();
+    countdownIds->Clear();
+}
+
+void PlayerCharacter::EndLastChance()
+{
+    if (!lastChanceActive)
+        return;
+    lastChanceActive = false;
+    RemoveRequest(kLastChanceReason);
+}
+
+void PlayerCharacter::PushActionRequest(int32_t reason)
+{
+    HealthState state = ReadHealth();
+    if (PushReason(state, invulnerabilityReasons, reason))
+        SetRequestCollisions(true);
+}
+
+void PlayerCharacter::RemoveRequest(int32_t reason)
+{
+    HealthState state = ReadHealth();
+    const ReasonRemoval removal = RemoveReason(state, invulnerabilityReasons, reason);
+    if (removal.m_CollisionsOff)
+        SetRequestCollisions(false);
+}
+
+void PlayerCharacter::PushRequestFor(int32_t reason, float seconds)
+{
+    PushActionRequest(reason);
+    StartCoroutine(RemoveRequestAfter(reason, seconds));
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RemoveRequestAfter(int32_t reason, float seconds)
+{
+    co_yield ScreenTimeUtil::WaitConsoleSeconds(seconds);
+    RemoveRequest(reason);
+}
+
+void PlayerCharacter::StartHitInvulnerability()
+{
+    // A moment after each hit in which the next cannot land.
+    PushRequestFor(kHitFlashReason, hitInvulnerabilityTime);
+}
+
+void PlayerCharacter::SetRequestCollisions(bool on)
+{
+    isInvulnerable = on;
+    // While a request holds, the player passes through damage sources.
+    NuvraEngine::Physics::IgnoreLayerCollision(GameUtil::get_Layer16(), GameUtil::get_Layer4(), on);
+}
+
+int32_t PlayerCharacter::RecomputeMaxHealth()
+{
+    HealthState state = ReadHealth();
+    const int32_t change = Game::RecomputeMaxHealth(state, 0);
+    WriteHealth(state);
+    return change;
+}
+
+void PlayerCharacter::RestoreFullHealth()
+{
+    health = maxHealth;
+    isDead = false;
+}
+} // namespace Game
