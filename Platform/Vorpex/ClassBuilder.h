@@ -123,6 +123,15 @@ public:
         m_Class->m_CustomAttributes.push_back(attributeClass);
         m_Class->m_AttributeRecords.push_back({attributeClass, create});
     }
+    // One attribute with constructor arguments on the field added last.
+    template <class AttributeClass>
+    void FieldAttribute(AttributeFactory create)
+    {
+        ScriptingField* field = m_Class->m_Fields.back();
+        ScriptingClass* attributeClass = ClassOf<AttributeClass>();
+        field->m_CustomAttributes.push_back(attributeClass);
+        field->m_AttributeRecords.push_back({attributeClass, create});
+    }
     template <class Outer>
     void DeclaredIn()
     {

@@ -12,6 +12,7 @@
 //   VORPEX_BEGIN_INTERFACE(Cpp, "Namespace", "Name", "Image.dll")
 //   VORPEX_BEGIN_GENERIC_CLASS(Template, Param, "Namespace", "Name`1", "Image.dll", typeAttributes)
 //       VORPEX_FIELD(m_Member, attributeBits, CustomAttributeClasses...)
+//       VORPEX_FIELD_ATTRIBUTE(AttributeClass, constructor arguments...)   on the field above it
 //       VORPEX_METHOD(Method)
 //       VORPEX_METHOD_EX("ManagedName", pointer, attributeBits, CustomAttributeClasses...)
 //       VORPEX_GENERIC_METHOD_DEFINITION("Name", parameterCount, attributeBits)
@@ -87,6 +88,9 @@ public:                                                                         
 
 #define VORPEX_FIELD(member, attributes, ...)                                                              \
     builder.template AddField<__VA_ARGS__>(#member, &Self::member, (attributes));
+#define VORPEX_FIELD_ATTRIBUTE(AttributeClass, ...)                                                        \
+    builder.template FieldAttribute<AttributeClass>(                                                       \
+        []() -> ::System::Object* { return ::Nuvra::Vorpex::NewAttribute<AttributeClass>(__VA_ARGS__); });
 #define VORPEX_METHOD(method) builder.template AddMethod<&Self::method>(#method, kMethodPublic);
 #define VORPEX_METHOD_EX(managedName, pointer, attributes, ...)                                            \
     builder.template AddMethod<pointer __VA_OPT__(, ) __VA_ARGS__>(managedName, (attributes));

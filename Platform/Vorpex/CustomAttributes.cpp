@@ -4,14 +4,14 @@
 
 namespace Nuvra::Vorpex
 {
-System::Array* GetDeclaredCustomAttributes(ScriptingClass* klass, ScriptingClass* attributeClass)
+namespace
 {
-    if (klass == nullptr || attributeClass == nullptr)
-        return nullptr;
+System::Array* MakeAttributes(const std::vector<CustomAttributeRecord>& records, ScriptingClass* attributeClass)
+{
     // The objects are made before the array is sized; the collector sees
     // them in the traceable vector meanwhile.
     GCVector<System::Object*> made;
-    for (const CustomAttributeRecord& record : klass->m_AttributeRecords)
+    for (const CustomAttributeRecord& record : records)
     {
         if (record.m_Class == nullptr || !record.m_Class->DerivesFrom(attributeClass) || record.m_Create == nullptr)
             continue;
@@ -24,5 +24,20 @@ System::Array* GetDeclaredCustomAttributes(ScriptingClass* klass, ScriptingClass
     for (size_t i = 0; i < made.size(); ++i)
         *static_cast<System::Object**>(array->GetElementAddress(static_cast<int32_t>(i), kReferenceSize)) = made[i];
     return array;
+}
+} // namespace
+
+System::Array* GetDeclaredCustomAttributes(ScriptingClass* klass, ScriptingClass* attributeClass)
+{
+    if (klass == nullptr || attributeClass == nullptr)
+        return nullptr;
+    return MakeAttributes(klass->m_AttributeRecords, attributeClass);
+}
+
+System::Array* GetDeclaredCustomAttributes(ScriptingField* field, ScriptingClass* attributeClass)
+{
+    if (field == nullptr || attributeClass == nullptr)
+        return nullptr;
+    return MakeAttributes(field->m_AttributeRecords, attributeClass);
 }
 } // namespace Nuvra::Vorpex

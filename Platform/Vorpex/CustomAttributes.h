@@ -1,6 +1,7 @@
 #pragma once
-// Custom attribute objects of a class. A class lists its attributes with
-// their constructor arguments (VORPEX_CLASS_ATTRIBUTE); the objects are made
+// Custom attribute objects of a class or a field. A class lists its
+// attributes with their constructor arguments (VORPEX_CLASS_ATTRIBUTE), a
+// field likewise (VORPEX_FIELD_ATTRIBUTE); the objects are made
 // anew each time they are asked for, as reflection does, so a caller may
 // keep or change what it gets.
 //
@@ -18,6 +19,9 @@ namespace Nuvra::Vorpex
 // element class is attributeClass. An attribute that cannot be made is left
 // out. Null for a null class or attribute class.
 System::Array* GetDeclaredCustomAttributes(ScriptingClass* klass, ScriptingClass* attributeClass);
+// The same for the attributes declared with arguments on one field
+// (VORPEX_FIELD_ATTRIBUTE).
+System::Array* GetDeclaredCustomAttributes(ScriptingField* field, ScriptingClass* attributeClass);
 
 // Element index of such an array, as the attribute's own C++ class.
 template <class A>

@@ -27,15 +27,6 @@ namespace Nuvra::Vorpex
 class ScriptingImage;
 class ScriptingClass;
 
-// Makes one custom attribute object as its declaration wrote it (its
-// constructor run with the declared arguments); null when it cannot be had.
-using AttributeFactory = System::Object* (*)();
-// A custom attribute declared on a class: its class and how to make it.
-struct CustomAttributeRecord
-{
-    ScriptingClass* m_Class;
-    AttributeFactory m_Create;
-};
 
 // What kind of C++ type stands behind a class.
 enum class ClassKind

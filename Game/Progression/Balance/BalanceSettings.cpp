@@ -8,6 +8,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/ScriptAttributes.h"
 
 namespace Game
 {
@@ -140,6 +141,11 @@ void BalanceSettings::LoadUserScale()
 }
 } // namespace Game
 
+namespace
+{
+System::String* Header(const char* text) { return Nuvra::Vorpex::NewString(text); }
+} // namespace
+
 VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(EnemyFlagChance, kFieldPublic)
@@ -159,31 +165,42 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(SpawnGroupMin, kFieldPublic)
     VORPEX_FIELD(LocaleValueScale, kFieldPublic)
     VORPEX_FIELD(CrowdControlBase, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("Boss Crowd Control"))
     VORPEX_FIELD(CrowdControlSingle, kFieldPublic)
     VORPEX_FIELD(CrowdControlMultiple, kFieldPublic)
     VORPEX_FIELD(CrowdControlReset, kFieldPublic)
     VORPEX_FIELD(KeepMiniBossChance, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("MiniBoss Replacement"))
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorRangeAttribute, 0.0f, 1.0f)
     VORPEX_FIELD(ReplaceOnLevel6, kFieldPublic)
     VORPEX_FIELD(DebuffIconA, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("Debuff Icons"))
     VORPEX_FIELD(DebuffIconB, kFieldPublic)
     VORPEX_FIELD(DebuffIconC, kFieldPublic)
     VORPEX_FIELD(DebuffIconCDuration, kFieldPublic)
     VORPEX_FIELD(LifeBarSmall, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("Life Bars"))
     VORPEX_FIELD(LifeBarMedium, kFieldPublic)
     VORPEX_FIELD(LifeBarLarge, kFieldPublic)
     VORPEX_FIELD(LifeBarSpecial, kFieldPublic)
     VORPEX_FIELD(BossBarA, kFieldPublic)
     VORPEX_FIELD(BossBarB, kFieldPublic)
     VORPEX_FIELD(LifeBarSmallL6, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("Level 6 boss"))
     VORPEX_FIELD(LifeBarMediumL6, kFieldPublic)
     VORPEX_FIELD(LifeBarLargeL6, kFieldPublic)
     VORPEX_FIELD(LifeBarSpecialL6, kFieldPublic)
     VORPEX_FIELD(RegenDelay, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("Hardcore Regen"))
     VORPEX_FIELD(RegenFactor, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorRangeAttribute, 0.0f, 1.0f)
     VORPEX_FIELD(RegenFactorBoss, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorRangeAttribute, 0.0f, 1.0f)
     VORPEX_FIELD(RegenBase, kFieldPublic)
     VORPEX_FIELD(ControllerIcons, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("ControllerIconParameters"))
     VORPEX_FIELD(ClearedLightByLevel, kFieldPublic)
+    VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("LightIntensityOfRoomClearedByLevel"))
     VORPEX_FIELD(DefaultUserScale, kFieldPublic)
     VORPEX_FIELD(UserScale, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SelectedCount, kFieldPrivate | kFieldNotSerialized)

@@ -1,7 +1,8 @@
 // The balance settings in the running engine: the saved user scale, the
 // stage value, mini-boss replacement and the life bars; and a run start of
 // the upgrades on a fixed seed, whose price and state table survives a
-// snapshot round trip and repeats run after run.
+// snapshot round trip and repeats run after run; the inspector headers
+// and ranges its fields declare.
 
 #include "Tests/Game/Upgrades/UpgradeArena.h"
 
@@ -11,10 +12,12 @@
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Platform/Vorpex/CustomAttributes.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/ScriptAttributes.h"
 
 #include <string>
 #include <vector>
@@ -185,6 +188,54 @@ TEST_F(BalanceSettingsTests, AGoldenRunStartGivesOneTableThatSurvivesTheSnapshot
     const ArenaRun again = Run(&GoldenRunStart, &RegisterUpgradeTestClasses);
     EXPECT_EQ(again.m_Trace, first.m_Trace);
     EXPECT_EQ(ScenarioLog(first), std::vector<std::string>{});
+}
+
+// Every field with what the class declares on it: a header text, a range,
+// or nothing.
+void InspectorAttributes(GameArena&)
+{
+    namespace Vorpex = Nuvra::Vorpex;
+    using NuvraEngine::InspectorHeaderAttribute;
+    using NuvraEngine::InspectorRangeAttribute;
+    for (Vorpex::ScriptingField* field : BalanceSettings::VorpexClass()->m_Fields)
+    {
+        std::string shown;
+        System::Array* headers = Vorpex::GetDeclaredCustomAttributes(field, InspectorHeaderAttribute::VorpexClass());
+        for (int32_t index = 0; headers != nullptr && index < headers->GetLength(); ++index)
+            shown += " header \"" + Utf8(Vorpex::DeclaredAttributeAt<InspectorHeaderAttribute>(headers, index)->m_Header) + "\"";
+        System::Array* ranges = Vorpex::GetDeclaredCustomAttributes(field, InspectorRangeAttribute::VorpexClass());
+        for (int32_t index = 0; ranges != nullptr && index < ranges->GetLength(); ++index)
+        {
+            auto* range = Vorpex::DeclaredAttributeAt<InspectorRangeAttribute>(ranges, index);
+            shown += " range " + std::to_string(static_cast<int>(range->m_Min)) + "-" +
+                     std::to_string(static_cast<int>(range->m_Max));
+        }
+        if (!shown.empty())
+            Trace("%s:%s", field->m_Name.c_str(), shown.c_str());
+    }
+    Vorpex::ScriptingField* none = nullptr;
+    Trace("a null field has %s",
+          Vorpex::GetDeclaredCustomAttributes(none, InspectorHeaderAttribute::VorpexClass()) == nullptr ? "none" : "some");
+}
+
+TEST_F(BalanceSettingsTests, SectionHeadersAndRangesStandOverTheirFields)
+{
+    const ArenaRun run = Run(&InspectorAttributes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 CrowdControlBase: header \"Boss Crowd Control\"",
+        "0 KeepMiniBossChance: header \"MiniBoss Replacement\" range 0-1",
+        "0 DebuffIconA: header \"Debuff Icons\"",
+        "0 LifeBarSmall: header \"Life Bars\"",
+        "0 LifeBarSmallL6: header \"Level 6 boss\"",
+        "0 RegenDelay: header \"Hardcore Regen\"",
+        "0 RegenFactor: range 0-1",
+        "0 RegenFactorBoss: range 0-1",
+        "0 ControllerIcons: header \"ControllerIconParameters\"",
+        "0 ClearedLightByLevel: header \"LightIntensityOfRoomClearedByLevel\"",
+        "0 a null field has none",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing

@@ -14,8 +14,12 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Core/Resources.h"
+#include "ScriptingAPI/Core/Transform.h"
 
 #include <map>
 #include <string>
@@ -65,21 +69,50 @@ UpgradeList* Placeholders(int32_t count, int32_t placeholders)
     return list;
 }
 
+// The kind-3 records a test content manager (a Resources document) fills
+// in, in the collection's list order; the fields it leaves out load as
+// empty records without an id.
+UpgradeList* ContentRecords(const char* path)
+{
+    NuvraEngine::GameObject* prefab = NuvraEngine::Resources::Load<NuvraEngine::GameObject>(S(path));
+    UpgradeManager* manager = prefab != nullptr ? prefab->GetComponent<UpgradeManager>() : nullptr;
+    UpgradeList* records = New<UpgradeList>();
+    if (manager == nullptr || manager->kind3Upgrades == nullptr)
+        return records;
+    UpgradeList* all = manager->kind3Upgrades->GetAllUpgrades();
+    for (int32_t index = 0; index < all->GetCount(); ++index)
+        if ((*all)[index] != nullptr && !Utf8((*all)[index]->id).empty())
+            records->Add((*all)[index]);
+    return records;
+}
+
+void SetRarities(UpgradeList* list, const std::string& rarities)
+{
+    for (int32_t index = 0; index < list->GetCount(); ++index)
+        (*list)[index]->rarity = rarities[static_cast<size_t>(index)] - '0';
+}
+
 void RarityPools(GameArena&)
 {
     ProgressWorld world;
-    // 20 upgrades: rarity 2 pool 5, rarity 3 pool 3.
-    UpgradeList* threes = Placeholders(20, 4);
+    // 20 upgrades: rarity 2 pool 5, rarity 3 pool 3. The content's first
+    // six records are placeholders of the base-2 first pass.
+    UpgradeList* twenty = ContentRecords("Upgrades/Rarities20");
+    const std::string twentyRarities = Rarities(twenty);
+    Trace("content: %d records, %s", twenty->GetCount(), twentyRarities.c_str());
     Random::set_seed(SeedDrawing(3, 4));
-    UpgradeCollection::RandomizeRarities(threes, 2);
-    Trace("20, four draws of 3: %s", Rarities(threes).substr(0, 4).c_str());
-    UpgradeList* twos = Placeholders(20, 6);
+    UpgradeCollection::RandomizeRarities(twenty, 2);
+    Trace("20, four draws of 3: %s", Rarities(twenty).substr(0, 4).c_str());
+    SetRarities(twenty, twentyRarities);
     Random::set_seed(SeedDrawing(2, 6));
-    UpgradeCollection::RandomizeRarities(twos, 2);
-    Trace("20, six draws of 2: %s", Rarities(twos).substr(0, 6).c_str());
+    UpgradeCollection::RandomizeRarities(twenty, 2);
+    Trace("20, six draws of 2: %s", Rarities(twenty).substr(0, 6).c_str());
 
     // 6 upgrades: rarity 2 pool -2. Three 3s while the rarity-3 pool lasts,
     // then each draw gives the other rarity.
+    UpgradeList* six = ContentRecords("Upgrades/Rarities6");
+    const std::string sixRarities = Rarities(six);
+    Trace("content: %d records, %s", six->GetCount(), sixRarities.c_str());
     for (const int32_t seed : {11, 12, 13})
     {
         Random::set_seed(seed);
@@ -90,7 +123,7 @@ void RarityPools(GameArena&)
             if (draw >= 3)
                 expected += std::to_string(5 - drawn);
         }
-        UpgradeList* six = Placeholders(6, 6);
+        SetRarities(six, sixRarities);
         Random::set_seed(seed);
         UpgradeCollection::RandomizeRarities(six, 2);
         Trace("6, seed %d: %s, the rule gives %s", seed, Rarities(six).c_str(), expected.c_str());
@@ -126,20 +159,22 @@ TEST_F(UpgradeCollectionTests, PlaceholderRaritiesDrawFromPoolsSizedByTheList)
 {
     const ArenaRun run = Run(&RarityPools, &RegisterUpgradeTestClasses);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 7u) << ::testing::PrintToString(run.m_Trace);
-    EXPECT_EQ(run.m_Trace[0], "0 20, four draws of 3: 3332");
-    EXPECT_EQ(run.m_Trace[1], "0 20, six draws of 2: 222223");
-    for (int32_t line = 2; line < 5; ++line)
+    ASSERT_EQ(run.m_Trace.size(), 9u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(run.m_Trace[0], "0 content: 20 records, 66666611111111111111");
+    EXPECT_EQ(run.m_Trace[1], "0 20, four draws of 3: 3332");
+    EXPECT_EQ(run.m_Trace[2], "0 20, six draws of 2: 222223");
+    EXPECT_EQ(run.m_Trace[3], "0 content: 6 records, 666666");
+    for (int32_t line = 4; line < 7; ++line)
     {
         const std::string& text = run.m_Trace[line];
         const size_t colon = text.find(": ");
         const size_t comma = text.find(", the rule gives ");
         EXPECT_EQ(text.substr(colon + 2, comma - colon - 2), text.substr(comma + 17)) << text;
     }
-    EXPECT_EQ(run.m_Trace[5], "0 base 2: second pass gave 2 or 3: 1, 4 and 3 kept 43");
+    EXPECT_EQ(run.m_Trace[7], "0 base 2: second pass gave 2 or 3: 1, 4 and 3 kept 43");
     // The first placeholder's second-pass draw is the third draw overall
     // (its value is the rarity when that pool is open).
-    const std::string& chained = run.m_Trace[6];
+    const std::string& chained = run.m_Trace[8];
     EXPECT_EQ(chained.substr(chained.find(" then ") + 6, 1), chained.substr(chained.size() - 1)) << chained;
 }
 
@@ -383,6 +418,70 @@ TEST_F(UpgradeCollectionTests, AnUpgradeSavedAsOwnedReturnsOwnedWithItsNoticeAnd
         "0 p04 re-priced on read: 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// The game's own main scene: its persistent root makes the upgrade manager
+// from the Resources prefab, and a second load of the scene adds none.
+class UpgradeMainSceneTests : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "upgrades-main"); }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
+
+    inline static ArenaBundle* s_Bundle = nullptr;
+};
+
+int32_t Filled(UpgradeList* list)
+{
+    int32_t count = 0;
+    for (int32_t index = 0; index < list->GetCount(); ++index)
+        count += (*list)[index] != nullptr ? 1 : 0;
+    return count;
+}
+
+void MainSceneManager(GameArena& arena)
+{
+    arena.StepFrames(1);
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Obj<UpgradeManager>(manager))
+    {
+        Trace("no manager");
+        return;
+    }
+    NuvraEngine::Transform* parent = manager->get_transform()->get_parent();
+    Trace("manager %s under %s", Utf8(manager->get_gameObject()->get_name()).c_str(),
+          parent != nullptr ? Utf8(parent->get_gameObject()->get_name()).c_str() : "nothing");
+    UpgradeList* kind3 = manager->kind3Upgrades->GetAllUpgrades();
+    auto* discount = dynamic_cast<DiscountRelic*>(manager->FindUpgrade(S("discountRelic")));
+    Trace("kind 3: %d of %d filled, first %s rarity %d price %d; kind 2: %d filled; discount %.2f", Filled(kind3),
+          kind3->GetCount(), Utf8((*kind3)[0]->id).c_str(), (*kind3)[0]->rarity, (*kind3)[0]->price,
+          Filled(manager->kind2Upgrades->GetAllUpgrades()), discount != nullptr ? discount->discountFraction : -1.0f);
+    UpgradeManager* first = manager;
+    NuvraEngine::Application::LoadLevelByName(S("Main"));
+    arena.StepFrames(2);
+    Trace("after a reload: %d managers, the first kept %d",
+          NuvraEngine::Object::FindObjectsOfType<UpgradeManager>()->GetLength(), UpgradeManager::get_Instance() == first);
+}
+
+TEST_F(UpgradeMainSceneTests, TheMainScenesRootMakesOneUpgradeManagerFromItsPrefab)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &MainSceneManager);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    ASSERT_EQ(run.m_Trace.size(), 3u) << ::testing::PrintToString(run.m_Trace);
+    EXPECT_EQ(run.m_Trace[0], "1 manager Upgrade Manager under Game Manager");
+    EXPECT_EQ(run.m_Trace[1], "1 kind 3: 24 of 24 filled, first relic01 rarity 0 price 0; kind 2: 24 filled; discount 0.25");
+    EXPECT_EQ(run.m_Trace[2], "3 after a reload: 1 managers, the first kept 1");
 }
 } // namespace
 } // namespace Game::Testing
