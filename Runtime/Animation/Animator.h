@@ -153,7 +153,9 @@ public:
     static void PosePass(dynamic_array<DirectorTask>& tasks);
     static void UpdateAnimators(dynamic_array<DirectorTask>& tasks, bool updatePass, bool posePass, bool manual);
     // Evaluates and writes now; refused (with a warning) from inside the
-    // animator's own callbacks.
+    // animator's own callbacks. The behaviour's per-frame hook stays visible
+    // beside it.
+    using Behaviour::Update;
     void Update(float deltaTime);
 
     // Parameters and state control by name hash; the answers are the
