@@ -50,8 +50,9 @@ endif()
 # repainted by the OnGUI pass on the OpenGL ES device (label "render"), with
 # the scripting test environment of nuvra_imgui_tests.
 if(TARGET nuvra_gles_test_support)
+  # The graphics bindings draw the managed GUI's textures.
   nuvra_add_test_executable(nuvra_imgui_windows_gles_tests
-    LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support nuvra_test_support)
+    LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support nuvra_test_support nuvra_graphics_bindings)
   target_sources(nuvra_imgui_windows_gles_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/IMGUITestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESTests.cpp
