@@ -433,5 +433,33 @@ TEST_F(GUIControlTest, AnUnbalancedEndRaisesTheStackErrorAndADragOutsideAWindowL
         logged = logged || entry.m_Message == "Dragwindow can only be called within a window callback";
     EXPECT_TRUE(logged);
 }
+TEST_F(GUIControlTest, AWindowDelegateRunsWithTheWindowsSkinAndLaysOutOnlyInLayout)
+{
+    RegisterWindowClasses();
+    ManagedSkin* windowSkin = NuvraEngine::ScriptableObject::CreateInstance<ManagedSkin>();
+    ManagedSkin* inside = nullptr;
+    ManagedSkin* before = nullptr;
+    ManagedSkin* after = nullptr;
+    WindowActions()[3] = [&](GUIState&, int32_t) { inside = GUI::get_skin(); };
+    auto* function = static_cast<GUI::WindowFunction*>(NewWindowFunction());
+    OnGUI([&](GUIState& state) {
+        if (state.m_Event->GetType() != kGUIEventLayout && state.m_Event->GetType() != kGUIEventRepaint)
+            return;
+        before = GUI::get_skin();
+        GUI::CallWindowDelegate(function, 3, windowSkin, 0, 50.0f, 60.0f, ManagedStyle::get_none());
+        after = GUI::get_skin();
+    });
+    ManagedCalls().clear();
+    Send(kGUIEventLayout, Vector2f());
+    EXPECT_EQ(inside, windowSkin);
+    EXPECT_EQ(after, before);
+    // Unforced: the layout begins without the window's size; the pass's
+    // end selects the script's own list again.
+    EXPECT_EQ(ManagedCalls(), (Calls{"select window", "window 3 50x60", "layout", "select"}));
+    ManagedCalls().clear();
+    Repaint();
+    EXPECT_EQ(ManagedCalls(), (Calls{"select window", "select"}));
+    WindowActions().clear();
+}
 } // namespace
 } // namespace Nuvra::IMGUITests
