@@ -2,6 +2,7 @@
 
 #include "ScriptingAPI/Core/ObjectStack.h"
 #include "ScriptingAPI/GUI/Event.h"
+#include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUIContent.h"
 #include "ScriptingAPI/GUI/GUILayoutHooks.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
@@ -23,5 +24,6 @@ void RegisterGUIApiClasses()
     RegisterGUISkinApiClasses();
     RegisterTextEditStateApiClasses();
     RegisterSliderHandlerApiClasses();
+    RegisterGUIControlsApiClasses();
 }
 } // namespace NuvraEngine

@@ -15,11 +15,16 @@ GUIContent* GUIContent::s_None = nullptr;
 
 namespace
 {
+// Strings never change: every temporary's tooltip is this one, so a control
+// call allocates nothing for it.
+System::String* s_EmptyTooltip = nullptr;
+
 // The class initialiser's order: the three temporaries, then none.
 void EnsureStatics()
 {
     if (GUIContent::s_None != nullptr)
         return;
+    s_EmptyTooltip = Nuvra::Vorpex::NewString("");
     GUIContent::s_TempText = Nuvra::Vorpex::New<GUIContent>();
     GUIContent::s_TempImage = Nuvra::Vorpex::New<GUIContent>();
     GUIContent::s_TempTextImage = Nuvra::Vorpex::New<GUIContent>();
@@ -72,7 +77,7 @@ GUIContent* GUIContent::Temporary(System::String* text)
 {
     EnsureStatics();
     s_TempText->m_Text = text;
-    s_TempText->m_Tooltip = Nuvra::Vorpex::NewString("");
+    s_TempText->m_Tooltip = s_EmptyTooltip;
     return s_TempText;
 }
 
@@ -80,7 +85,7 @@ GUIContent* GUIContent::Temporary(Texture* image)
 {
     EnsureStatics();
     s_TempImage->m_Image = image;
-    s_TempImage->m_Tooltip = Nuvra::Vorpex::NewString("");
+    s_TempImage->m_Tooltip = s_EmptyTooltip;
     return s_TempImage;
 }
 
@@ -88,9 +93,9 @@ void GUIContent::ResetTemporaries()
 {
     EnsureStatics();
     s_TempText->m_Text = nullptr;
-    s_TempText->m_Tooltip = Nuvra::Vorpex::NewString("");
+    s_TempText->m_Tooltip = s_EmptyTooltip;
     s_TempImage->m_Image = nullptr;
-    s_TempImage->m_Tooltip = Nuvra::Vorpex::NewString("");
+    s_TempImage->m_Tooltip = s_EmptyTooltip;
     s_TempTextImage->m_Text = nullptr;
     s_TempTextImage->m_Image = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/GUI/Event.h"
+#include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUIContent.h"
 #include "ScriptingAPI/GUI/GUILayoutHooks.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
@@ -89,6 +90,7 @@ void GUIUtility::ApplySkin(GUISkin* skin)
             s_FallbackSkin = ScriptableObject::CreateInstance<GUISkin>();
         skin = s_FallbackSkin;
     }
+    GUI::s_Skin = skin;
     if (skin != nullptr)
         skin->MakeCurrent();
 }

@@ -1,9 +1,9 @@
 #include "ScriptingAPI/GUI/SliderHandler.h"
 
 #include "Platform/Vorpex/CustomAttributes.h"
-#include "Platform/Vorpex/InternalCallSlot.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "ScriptingAPI/GUI/Event.h"
+#include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUIContent.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
@@ -13,11 +13,6 @@
 
 namespace NuvraEngine
 {
-using Nuvra::Vorpex::InternalCall;
-
-int32_t GUIControlState::s_ScrollTroughSide = 0;
-double GUIControlState::s_NextScrollStepTime = 0.0;
-
 namespace
 {
 constexpr double kFirstScrollStepDelay = 0.25;
@@ -34,11 +29,7 @@ bool Contains(const Rect& r, Vector2 p)
 
 double Now() { return Nuvra::GetTimeSinceStartup(); }
 
-void SetChanged() { InternalCall<"NuvraEngine.GUI::set_changed", void(bool)>::Invoke(true); }
-
-bool UsePageScrollbars() { return InternalCall<"NuvraEngine.GUI::get_usePageScrollbars", bool()>::Invoke(); }
-
-void RepaintEditorWindow() { InternalCall<"NuvraEngine.GUI::InternalRepaintEditorWindow", void()>::Invoke(); }
+void SetChanged() { GUI::set_changed(true); }
 } // namespace
 
 SliderHandler::SliderHandler(Rect area_, float value_, float visibleSize_, float rangeStart_, float rangeEnd_,
@@ -79,7 +70,7 @@ float SliderHandler::OnMouseDown()
     Event* current = CurrentEvent();
     if (!Contains(area, current->get_mousePosition()) || IsEmptyRange())
         return value;
-    GUIControlState::s_ScrollTroughSide = 0;
+    GUI::set_troughSide(0);
     GUIUtility::set_hotControl(controlId);
     current->Use();
     if (Contains(ThumbHitRect(), current->get_mousePosition()))
@@ -91,8 +82,8 @@ float SliderHandler::OnMouseDown()
     if (AllowsPaging())
     {
         DragState()->dragging = false;
-        GUIControlState::s_NextScrollStepTime = Now() + kFirstScrollStepDelay;
-        GUIControlState::s_ScrollTroughSide = TroughSideOfMouse();
+        GUI::set_nextScrollStepTime(Now() + kFirstScrollStepDelay);
+        GUI::set_troughSide(TroughSideOfMouse());
         return PagedValue();
     }
     const float v = ValueAtMouse();
@@ -135,17 +126,17 @@ float SliderHandler::OnRepaint()
     if (Contains(ThumbRect(), mouse))
     {
         // The trough press ends once the thumb has reached the mouse.
-        if (GUIControlState::s_ScrollTroughSide != 0)
+        if (GUI::get_troughSide() != 0)
             GUIUtility::set_hotControl(0);
         return value;
     }
-    RepaintEditorWindow();
+    GUI::InternalRepaintEditorWindow();
     const double now = Now();
-    if (now < GUIControlState::s_NextScrollStepTime)
+    if (now < GUI::get_nextScrollStepTime())
         return value;
-    if (TroughSideOfMouse() != GUIControlState::s_ScrollTroughSide)
+    if (TroughSideOfMouse() != GUI::get_troughSide())
         return value;
-    GUIControlState::s_NextScrollStepTime = now + kScrollStepInterval;
+    GUI::set_nextScrollStepTime(now + kScrollStepInterval);
     if (AllowsPaging())
     {
         DragState()->dragging = false;
@@ -261,7 +252,7 @@ int32_t SliderHandler::TroughSideOfMouse() const
     return (horizontal ? mouse.x > r.get_x() : mouse.y > r.get_y()) ? 1 : -1;
 }
 
-bool SliderHandler::AllowsPaging() const { return visibleSize != 0.0f && UsePageScrollbars(); }
+bool SliderHandler::AllowsPaging() const { return visibleSize != 0.0f && GUI::get_usePageScrollbars(); }
 
 float SliderHandler::PagedValue() const
 {

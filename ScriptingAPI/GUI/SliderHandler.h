@@ -6,7 +6,7 @@
 // jumps or pages on a trough press and keeps paging while the trough is held
 // (250 ms first, then every 30 ms, on the engine's injectable clock). The
 // drag survives between events in the control's SliderState, kept by
-// GUIUtility::GetStateObject; the trough press in GUIControlState.
+// GUIUtility::GetStateObject; the trough press in two statics of GUI.
 //
 //   SliderHandler handler(area, value, 0.0f, 0.0f, 100.0f, trough, thumb, true, id);
 //   value = handler.Handle();
@@ -24,18 +24,6 @@ namespace NuvraEngine
 {
 class Event;
 class GUIStyle;
-
-// The GUI's statics a trough press lives in between events, for the sliders
-// and scrollbars of one process.
-struct GUIControlState
-{
-    // 0 while no trough press is going on, else the side (+1 or -1) of the
-    // thumb the press is on.
-    static int32_t s_ScrollTroughSide;
-    // Seconds of the engine's clock (never the wall clock: a clock change
-    // must not stall or race a held trough) when the next page step is due.
-    static double s_NextScrollStepTime;
-};
 
 class SliderState : public System::Object
 {

@@ -105,6 +105,8 @@ TEST_F(PlayerProgramRender, RunsHeadlessThroughTheLifeCycleAndExitsZero)
     // The menu's GUI pass edits a text through the editor's key bindings and
     // the system copy buffer.
     EXPECT_GT(Find(run.m_Lines, "Menu text editor copied 'menu' and pasted it: 'Nuvra menu menu'"), engine);
+    // The menu's GUI window is drawn by the window manager with its button.
+    EXPECT_GT(Find(run.m_Lines, "Menu window 1 drew its 'Start' button at frame 1"), engine);
     // The scene's render settings reach scripts, and a script's fog colour
     // reaches them back.
     const int fog = Find(run.m_Lines, "RenderSettings at start: fog mode 1 density 0.020 from 8.0 to 40.0 colour "
@@ -270,6 +272,10 @@ TEST_F(PlayerProgramRender, TheSampleReplayReversesTheSpinnerAtEachTouchAndTheSp
     ASSERT_GT(key, second);
     EXPECT_NE(run.m_Lines[key].find(": -45.0 degrees a second"), std::string::npos) << run.m_Lines[key];
     EXPECT_EQ(Find(run.m_Lines, "Spinner reversed ", key + 1), -1);
+    // The first touch taps the menu window's button, the second misses it.
+    const int clicked = Find(run.m_Lines, "Menu window 1 button 'Start' clicked at frame ");
+    EXPECT_GT(clicked, first);
+    EXPECT_EQ(Find(run.m_Lines, "Menu window 1 button 'Start' clicked at frame ", clicked + 1), -1);
 
     // Between the touches the transform turns the other way: 45 degrees
     // back between the logs of frames 90 and 120.

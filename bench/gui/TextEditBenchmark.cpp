@@ -6,18 +6,10 @@
 // "NextWordStart/<variant>" so the ratio reads against "Scan".
 
 #include "bench/Support/RatioReporter.h"
+#include "bench/gui/GUIBenchmarkRuntime.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Runtime/Core/Threads/ThreadIdentity.h"
-#include "Runtime/IMGUI/Bindings/IMGUIBindings.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/RegisterEngineClasses.h"
-#include "Runtime/Scripting/RegisterScriptingClasses.h"
-#include "Runtime/Scripting/ScriptAssemblyImages.h"
-#include "Runtime/Scripting/ScriptingRuntime.h"
-#include "ScriptingAPI/GUI/GUIApiClasses.h"
 #include "ScriptingAPI/GUI/TextEditState.h"
-#include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/uchar.h>
@@ -96,18 +88,7 @@ void SetUp()
 {
     if (s_Editor != nullptr)
         return;
-    if (!IsMainThreadRecorded())
-        RecordMainThread();
-    NuvraEngine::RegisterScriptingApiClasses();
-    NuvraEngine::RegisterGUIApiClasses();
-    InstallIMGUIBindings();
-    RegisterEngineClasses();
-    RegisterScriptingClasses();
-    GetClassRegistry().InitializeClasses();
-    GetClassRegistry().CallClassInitializeCallbacks();
-    StartScriptingRuntimeForDataFolder("/nonexistent/Data");
-    const char* images[] = {NuvraEngine::kEngineImageName};
-    OpenScriptAssemblies(images, 1);
+    StartGUIBenchmarkRuntime();
     s_Editor = Vorpex::New<TextEditState>();
     s_Editor->set_text(Vorpex::NewStringFromUtf16(Text().data(), Text().size()));
 
@@ -165,8 +146,3 @@ void NextWordStart_Scan(benchmark::State& state)
 }
 BENCHMARK(NextWordStart_Scan)->Name("NextWordStart/Scan")->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"Scan"});
-}

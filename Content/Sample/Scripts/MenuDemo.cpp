@@ -2,11 +2,14 @@
 
 #include "Platform/Kite/Tweens/KiteTweenKinds.h"
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/Delegate.h"
+#include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/GUI/Event.h"
+#include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
@@ -50,6 +53,7 @@ void MenuDemo::OnMenuClicked()
 }
 void MenuDemo::OnGUI()
 {
+    DeclareMenuWindow();
     NuvraEngine::Event* current = NuvraEngine::Event::get_current();
     NuvraEngine::GUISkin* skin = NuvraEngine::GUISkin::s_Current;
     if (current == nullptr || skin == nullptr || current->get_type() != NuvraEngine::EventType::Repaint)
@@ -83,6 +87,55 @@ void MenuDemo::OnGUI()
     EditMenuTitle();
 }
 
+namespace
+{
+// A plain skin's styles have no background: a translucent panel shows them.
+void GiveBackground(NuvraEngine::GUIStyle* style, NuvraEngine::Color colour)
+{
+    if (style->get_normal()->get_background() != nullptr)
+        return;
+    NuvraEngine::Texture2D* panel = NuvraEngine::Texture2D::New(2, 2);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            panel->SetPixel(x, y, colour);
+    panel->Apply();
+    style->get_normal()->set_background(panel);
+    style->get_normal()->set_textColor(NuvraEngine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+} // namespace
+
+void MenuDemo::DeclareMenuWindow()
+{
+    NuvraEngine::GUISkin* skin = NuvraEngine::GUI::get_skin();
+    GiveBackground(skin->get_window(), NuvraEngine::Color(0.15f, 0.2f, 0.35f, 0.9f));
+    GiveBackground(skin->get_button(), NuvraEngine::Color(0.8f, 0.45f, 0.1f, 1.0f));
+    if (windowFunction == nullptr)
+        windowFunction = Nuvra::Vorpex::NewDelegate(NuvraEngine::GUI::WindowFunction::VorpexClass(), this,
+                                                    VorpexClass()->FindMethod("MenuWindow", 1, 0));
+    // The replay's first touch lands on the button.
+    NuvraEngine::GUI::Window(1, NuvraEngine::Rect(220.0f, 400.0f, 220.0f, 120.0f),
+                             static_cast<NuvraEngine::GUI::WindowFunction*>(windowFunction),
+                             Nuvra::Vorpex::NewString("Menu window"));
+}
+
+void MenuDemo::MenuWindow(int32_t id)
+{
+    if (NuvraEngine::GUI::Button(NuvraEngine::Rect(20.0f, 40.0f, 180.0f, 60.0f), Nuvra::Vorpex::NewString("Start")))
+    {
+        char line[120];
+        std::snprintf(line, sizeof(line), "Menu window %d button 'Start' clicked at frame %d", id,
+                      NuvraEngine::Time::get_frameCount());
+        NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+    }
+    if (windowDrawn || NuvraEngine::Event::get_current()->get_type() != NuvraEngine::EventType::Repaint)
+        return;
+    windowDrawn = true;
+    char line[120];
+    std::snprintf(line, sizeof(line), "Menu window %d drew its 'Start' button at frame %d", id,
+                  NuvraEngine::Time::get_frameCount());
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+}
+
 void MenuDemo::EditMenuTitle()
 {
     // A bare editor driven by the default key bindings: a word back, select
@@ -112,8 +165,11 @@ VORPEX_BEGIN_CLASS(Game::MenuDemo, "Game", "MenuDemo", NuvraEngine::kGameScriptI
     VORPEX_FIELD(logEvery, kFieldPublic)
     VORPEX_FIELD(clickAtFrame, kFieldPublic)
     VORPEX_FIELD(guiDrawn, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(windowDrawn, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(windowFunction, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)
     VORPEX_METHOD(OnMenuClicked)
     VORPEX_METHOD(OnGUI)
+    VORPEX_METHOD(MenuWindow)
 VORPEX_END_CLASS()

@@ -8,7 +8,9 @@
 // repaint (the box gets a background of its own when the skin's has none)
 // and logs the first repaint it drew in; then it edits the menu's title with
 // a text editor through its key bindings and the system copy buffer, and
-// logs the result.
+// logs the result. It also declares a GUI window with a "Start" button in
+// every event; the window logs when it is first drawn, and a click on the
+// button (a replayed touch) logs the frame.
 
 #include "ScriptingAPI/Component.h"
 
@@ -25,9 +27,13 @@ public:
     void OnMenuClicked();
     void OnGUI();
     void EditMenuTitle();
+    void DeclareMenuWindow();
+    void MenuWindow(int32_t id);
 
     int32_t logEvery;     // frames between two log lines; 0 logs nothing
     int32_t clickAtFrame; // the frame the button is clicked; 0 never
     bool guiDrawn;        // the first repaint was logged (not stored)
+    bool windowDrawn;     // the window's first repaint was logged (not stored)
+    System::Object* windowFunction; // the window's content function, made once (not stored)
 };
 } // namespace Game

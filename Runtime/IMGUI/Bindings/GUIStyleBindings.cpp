@@ -59,8 +59,6 @@ GUIContent Content(ManagedContent* content)
     return native;
 }
 
-ColorRGBA ToNative(const NuvraEngine::Color& color) { return ColorRGBA(color.r, color.g, color.b, color.a); }
-
 ManagedFont* FontWrapper(Object* object)
 {
     Font* font = dynamic_pptr_cast<Font>(object);

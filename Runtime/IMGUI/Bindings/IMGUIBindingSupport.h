@@ -3,8 +3,10 @@
 // behind native handles, the current GUI state when the module has one, and
 // the conversions between the managed and native value records.
 
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Geometry.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
@@ -37,4 +39,9 @@ inline NuvraEngine::Rect ToManaged(const Rectf& rect)
 }
 inline Vector2f ToNative(const NuvraEngine::Vector2& value) { return Vector2f(value.x, value.y); }
 inline NuvraEngine::Vector2 ToManaged(const Vector2f& value) { return NuvraEngine::Vector2(value.x, value.y); }
+inline ColorRGBA ToNative(const NuvraEngine::Color& color) { return ColorRGBA(color.r, color.g, color.b, color.a); }
+inline NuvraEngine::Color ToManaged(const ColorRGBA& color)
+{
+    return NuvraEngine::Color(color.r, color.g, color.b, color.a);
+}
 } // namespace Nuvra

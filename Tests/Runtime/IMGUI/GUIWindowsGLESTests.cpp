@@ -2,9 +2,21 @@
 // script declares it in its OnGUI, queued mouse events drag it by its title
 // bar, a Tab goes by and a click presses the button; then the OnGUI pass
 // repaints the display. The pixels are read back, compared with a tolerance
-// and left as a PNG, and the clicked controls are checked.
+// and left as a PNG, and the clicked controls are checked. The managed GUI
+// draws a window of its own controls with the pass's skin, and textures in
+// their three scale modes.
 
+#include "Platform/Vorpex/InternalCalls.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "Runtime/GfxDevice/Bindings/GraphicsBindings.h"
+#include "Runtime/Player/Bindings/PlayerBindings.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "ScriptingAPI/GUI/GUI.h"
+#include "ScriptingAPI/GUI/GUIContent.h"
+#include "ScriptingAPI/GUI/GUISkin.h"
+#include "ScriptingAPI/GUI/GUIStyle.h"
+#include "ScriptingAPI/Graphics/Texture.h"
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIEventManager.h"
 #include "Runtime/IMGUI/GUIRenderResources.h"
@@ -16,9 +28,11 @@
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Runtime/IMGUI/IMGUITestSupport.h"
 #include "Tests/Runtime/Scripting/ScriptingTestClasses.h"
+#include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +222,191 @@ TEST_F(GUIWindowRender, AWindowDraggedByItsTitleBarShowsItsLabelAndItsClickedBut
             return kClear;
         },
         3, 0.0));
+}
+
+// The managed GUI over the engine's drawing, with the textures and the
+// platform a text field asks for bound.
+class ManagedGUIRender : public GUIWindowRender
+{
+protected:
+    void SetUp() override
+    {
+        GUIWindowRender::SetUp();
+        if (!Vorpex::IsInternalCallRegistered("NuvraEngine.Graphics::DrawTexture"))
+        {
+            RegisterGraphicsDrawBindings();
+            RegisterTextureBindings();
+        }
+        if (!Vorpex::IsInternalCallRegistered("NuvraEngine.Application::get_platform"))
+            RegisterApplicationBindings();
+    }
+
+    // Gives the skin's style a solid background for one of its states.
+    void Paint(NuvraEngine::GUIStyle* style, int state, RGBA8 colour)
+    {
+        static_cast<GUIStyle*>(style->m_NativeHandle)->m_States[state].m_Background = Solid(colour);
+    }
+
+    NuvraEngine::Texture* Bands(const RGBA8 (&colours)[4])
+    {
+        Texture2D* texture =
+            static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(texture);
+        EXPECT_TRUE(texture->InitTexture(256, 128, kTexFormatRGBA32, 0, 1, -1, nullptr));
+        for (int32_t y = 0; y < 128; ++y)
+            for (int32_t x = 0; x < 256; ++x)
+                texture->SetPixel(0, x, y, ToColor(colours[x / 64]));
+        texture->SetFilterMode(0);
+        texture->Apply(false, false);
+        return static_cast<NuvraEngine::Texture*>(GetOrCreateScriptingWrapper(texture));
+    }
+
+    std::vector<uint8_t> Render()
+    {
+        (*m_Device)->SetViewport(RectInt{0, 0, kWidth, kHeight});
+        (*m_Device)->Clear(kGfxClearColor | kGfxClearDepth, ToColor(kClear), 1.0f, 0);
+        GUIManager::RepaintDisplay(0);
+        return m_Context.ReadBackBuffer();
+    }
+
+    static RGBA8 At(const std::vector<uint8_t>& pixels, int32_t x, int32_t yDown)
+    {
+        const size_t i = (static_cast<size_t>(kHeight - 1 - yDown) * kWidth + x) * 4;
+        return RGBA8{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+};
+
+bool Near(RGBA8 a, RGBA8 b)
+{
+    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
+TEST_F(ManagedGUIRender, AWindowOfManagedControlsDrawsWithThePassSkin)
+{
+    constexpr RGBA8 kToggleOn{0, 200, 0, 255};
+    constexpr RGBA8 kField{240, 240, 240, 255};
+    constexpr RGBA8 kTrough{60, 60, 60, 255};
+    constexpr RGBA8 kThumb{200, 100, 0, 255};
+    bool toggle = false;
+    NuvraEngine::Vector2 scroll(0.0f, 0.0f);
+    NuvraEngine::Rect windowRect(5.0f, 5.0f, 150.0f, 110.0f);
+    int clicks = 0;
+    ScriptingObjectPtr function = nullptr;
+    AddProbe(1);
+    SetProbeAction(1, [&](GUIState&, GUIProbe&) {
+        using NuvraEngine::GUI;
+        NuvraEngine::GUISkin* skin = GUI::get_skin();
+        if (function == nullptr)
+        {
+            Paint(skin->get_window(), GUIStyle::kNormal, kWindowNormal);
+            Paint(skin->get_window(), GUIStyle::kOnNormal, kWindowFocused);
+            Paint(skin->get_button(), GUIStyle::kNormal, kButton);
+            Paint(skin->get_toggle(), GUIStyle::kNormal, kButton);
+            Paint(skin->get_toggle(), GUIStyle::kOnNormal, kToggleOn);
+            Paint(skin->get_textField(), GUIStyle::kNormal, kField);
+            NuvraEngine::GUIStyle* bar = skin->get_horizontalScrollbar();
+            bar->set_fixedHeight(10.0f);
+            Paint(bar, GUIStyle::kNormal, kTrough);
+            NuvraEngine::GUIStyle* thumb = skin->GetStyle(Vorpex::NewString("horizontalscrollbarthumb"));
+            thumb->set_fixedHeight(10.0f);
+            Paint(thumb, GUIStyle::kNormal, kThumb);
+            function = NewWindowFunction();
+        }
+        windowRect = GUI::Window(1, windowRect, static_cast<NuvraEngine::GUI::WindowFunction*>(function),
+                                 Vorpex::NewString("GUI"));
+    });
+    WindowActions()[1] = [&](GUIState&, int32_t) {
+        using NuvraEngine::GUI;
+        using NuvraEngine::Rect;
+        if (GUI::Button(Rect(10.0f, 20.0f, 60.0f, 20.0f), Vorpex::NewString("Go")))
+            ++clicks;
+        toggle = GUI::Toggle(Rect(80.0f, 20.0f, 60.0f, 20.0f), toggle,
+                             NuvraEngine::GUIContent::Temporary(Vorpex::NewString("On")), GUI::get_skin()->get_toggle());
+        GUI::TextField(Rect(10.0f, 45.0f, 130.0f, 20.0f), Vorpex::NewString("text"), -1);
+        NuvraEngine::GUISkin* skin = GUI::get_skin();
+        scroll = GUI::BeginScrollArea(Rect(10.0f, 70.0f, 130.0f, 35.0f), scroll, Rect(0.0f, 0.0f, 260.0f, 20.0f),
+                                      false, false, skin->get_horizontalScrollbar(), skin->get_verticalScrollbar(),
+                                      NuvraEngine::GUIStyle::get_none());
+        GUI::EndScrollArea(true);
+    };
+
+    // The window at (5, 5): a click on the toggle at (85..145, 25..45).
+    Send(kGUIEventMouseDown, Vector2f(120.0f, 35.0f));
+    Send(kGUIEventMouseUp, Vector2f(120.0f, 35.0f));
+    EXPECT_TRUE(toggle);
+    EXPECT_EQ(clicks, 0);
+    Send(kGUIEventMouseDown, Vector2f(20.0f, 30.0f));
+    Send(kGUIEventMouseUp, Vector2f(20.0f, 30.0f));
+    EXPECT_EQ(clicks, 1);
+    Send(kGUIEventMouseMove, Vector2f(150.0f, 2.0f)); // nothing hovered when drawn
+
+    const std::vector<uint8_t> pixels = Render();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+    // Corners of each control, away from their texts; screen = window + 5.
+    EXPECT_PRED2(Near, At(pixels, 7, 7), kWindowFocused);
+    EXPECT_PRED2(Near, At(pixels, 16, 26), kButton);
+    EXPECT_PRED2(Near, At(pixels, 143, 43), kToggleOn);
+    EXPECT_PRED2(Near, At(pixels, 142, 68), kField);
+    // The 260-wide content in 130 shows the bar along the area's bottom
+    // (y 100..110), its thumb over the first half.
+    EXPECT_PRED2(Near, At(pixels, 20, 107), kThumb);
+    EXPECT_PRED2(Near, At(pixels, 140, 107), kTrough);
+}
+
+TEST_F(ManagedGUIRender, DrawTextureFitsCropsAndStretchesA2To1Texture)
+{
+    constexpr RGBA8 kA{255, 0, 0, 255};
+    constexpr RGBA8 kB{0, 255, 0, 255};
+    constexpr RGBA8 kC{0, 0, 255, 255};
+    constexpr RGBA8 kD{255, 255, 0, 255};
+    NuvraEngine::Texture* texture = nullptr;
+    int32_t mode = 0;
+    AddProbe(1);
+    SetProbeAction(1, [&](GUIState& state, GUIProbe&) {
+        if (state.m_Event->GetType() == kGUIEventRepaint)
+            NuvraEngine::GUI::DrawTexture(NuvraEngine::Rect(30.0f, 10.0f, 100.0f, 100.0f), texture, mode);
+    });
+    texture = Bands({kA, kB, kC, kD});
+    const struct
+    {
+        int32_t m_Mode;
+        // Samples along the rectangle's middle row and column: x or y offset, colour.
+        std::vector<std::pair<Vector2f, RGBA8>> m_Samples;
+    } cases[] = {
+        // Fit: (30, 35, 100, 50), all four bands across.
+        {2, {{{32, 37}, kA}, {{60, 60}, kB}, {{85, 60}, kC}, {{127, 82}, kD}, {{60, 30}, kClear}, {{60, 90}, kClear}}},
+        // Crop: the middle half of the texture (bands B and C) over all 100 x 100.
+        {1, {{{32, 12}, kB}, {{78, 107}, kB}, {{82, 12}, kC}, {{127, 107}, kC}}},
+        // Stretch: all four bands over all 100 x 100.
+        {0, {{{32, 12}, kA}, {{60, 107}, kB}, {{85, 12}, kC}, {{127, 107}, kD}}},
+    };
+    for (const auto& c : cases)
+    {
+        mode = c.m_Mode;
+        const std::vector<uint8_t> pixels = Render();
+        if (mode == 2)
+        {
+            EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+        }
+        for (const auto& sample : c.m_Samples)
+        {
+            EXPECT_PRED2(Near, At(pixels, int32_t(sample.first.x), int32_t(sample.first.y)), sample.second)
+                << "mode " << mode << " at " << sample.first.x << "," << sample.first.y;
+        }
+    }
+}
+
+TEST_F(ManagedGUIRender, DrawTextureWithoutATextureLogsAndDrawsNothing)
+{
+    AddProbe(1);
+    SetProbeAction(1, [&](GUIState& state, GUIProbe&) {
+        if (state.m_Event->GetType() == kGUIEventRepaint)
+            NuvraEngine::GUI::DrawTexture(NuvraEngine::Rect(30.0f, 10.0f, 100.0f, 100.0f), nullptr);
+    });
+    LogCapture log;
+    const std::vector<uint8_t> pixels = Render();
+    EXPECT_PRED2(Near, At(pixels, 80, 60), kClear);
+    ASSERT_FALSE(log.Entries().empty());
 }
 } // namespace
 } // namespace Nuvra::IMGUITests

@@ -1,6 +1,6 @@
 // GUI windows in the OnGUI pass: a probe declares the windows in its OnGUI,
 // and window functions are managed callbacks run through the managed GUI's
-// window call (a test stand-in until the managed GUI exists). Covered:
+// window call, which begins each window's layout with its size. Covered:
 // ordering and focus by presses, windows dropped when not declared,
 // dragging, keys, the colours inside window functions, refused calls,
 // throwing window functions and windows closed while the window pass runs.

@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "Runtime/Text/RegisterTextClasses.h"
 #include "ScriptingAPI/GUI/SendMouseEvents.h"
+#include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUIApiClasses.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
 #include "Runtime/IMGUI/GUIScriptingClasses.h"
@@ -35,12 +36,6 @@ void RecordCall(const std::string& call) { ManagedCalls().push_back(call); }
 
 std::string WholeNumber(float value) { return std::to_string(static_cast<int>(value)); }
 
-// What a window function is: a callback taking the window's ID.
-class WindowFunction : public System::MulticastDelegate
-{
-    VORPEX_CLASS(WindowFunction, System::MulticastDelegate)
-};
-
 class WindowScript : public System::Object
 {
     VORPEX_CLASS(WindowScript, System::Object)
@@ -51,20 +46,6 @@ class WindowScript : public System::Object
         const auto it = WindowActions().find(id);
         if (it != WindowActions().end() && it->second)
             it->second(state, id);
-    }
-};
-
-// The managed GUI's entry for window functions, as the managed GUI will offer it.
-class ManagedGUI : public System::Object
-{
-    VORPEX_CLASS(ManagedGUI, System::Object)
-    static void CallWindowDelegate(System::Object* function, int32_t id, System::Object* skin, int32_t forceRect,
-                                   float width, float height, System::Object* style)
-    {
-        RecordCall("window " + std::to_string(id) + " " + WholeNumber(width) + "x" + WholeNumber(height) +
-                   (forceRect != 0 ? " forced" : ""));
-        void* arguments[] = {&id};
-        static_cast<System::Delegate*>(function)->DynamicInvoke(arguments);
     }
 };
 
@@ -92,14 +73,8 @@ std::string LastWord(const std::string& text)
 }
 } // namespace
 
-VORPEX_BEGIN_CLASS(WindowFunction, "Tests", "WindowFunction", ScriptingTests::kTestImage,
-                   kTypeAttributePublic | kTypeAttributeSealed)
-VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(WindowScript, "Tests", "WindowScript", ScriptingTests::kTestImage, kTypeAttributePublic)
     VORPEX_METHOD_EX("Run", &Self::Run, kMethodPublic)
-VORPEX_END_CLASS()
-VORPEX_BEGIN_CLASS(ManagedGUI, "NuvraEngine", "GUI", ScriptingTests::kTestImage, kTypeAttributePublic)
-    VORPEX_METHOD(CallWindowDelegate)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(GUIProbe, "Tests", "GUIProbe", ScriptingTests::kTestImage, kTypeAttributePublic)
@@ -119,6 +94,12 @@ void RecordingLayoutHooks::SelectIDList(int32_t, bool isWindow)
 }
 
 void RecordingLayoutHooks::Begin(int32_t) { RecordCall("begin"); }
+void RecordingLayoutHooks::BeginWindow(int32_t windowID, NuvraEngine::GUIStyle*, bool forceRect, float width,
+                                       float height)
+{
+    RecordCall("window " + std::to_string(windowID) + " " + WholeNumber(width) + "x" + WholeNumber(height) +
+               (forceRect ? " forced" : ""));
+}
 void RecordingLayoutHooks::Layout() { RecordCall("layout"); }
 void RecordingLayoutHooks::LayoutFromEditorWindow() { RecordCall("layout view"); }
 
@@ -141,14 +122,12 @@ std::map<int32_t, WindowAction>& WindowActions()
 
 void RegisterWindowClasses()
 {
-    WindowFunction::VorpexClass();
     WindowScript::VorpexClass();
-    ManagedGUI::VorpexClass();
 }
 
 ScriptingObjectPtr NewWindowFunction()
 {
-    return Vorpex::NewDelegate(WindowFunction::VorpexClass(), nullptr,
+    return Vorpex::NewDelegate(NuvraEngine::GUI::WindowFunction::VorpexClass(), nullptr,
                                WindowScript::VorpexClass()->FindMethod("Run", 1, 0));
 }
 

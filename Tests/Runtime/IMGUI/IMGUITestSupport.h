@@ -32,6 +32,9 @@ class RecordingLayoutHooks final : public NuvraEngine::GUILayoutHooks
 public:
     void SelectIDList(int32_t instanceID, bool isWindow) override;
     void Begin(int32_t instanceID) override;
+    // Records "window <id> <width>x<height>[ forced]".
+    void BeginWindow(int32_t windowID, NuvraEngine::GUIStyle* style, bool forceRect, float width,
+                     float height) override;
     void Layout() override;
     void LayoutFromEditorWindow() override;
 };

@@ -2,7 +2,8 @@
 # pass over script components. The script-frame fixture and the scripting
 # test environment (runtime started, test assembly open) come from the
 # bridge's tests.
-nuvra_add_test_executable(nuvra_imgui_tests LIBS nuvra_imgui nuvra_test_support)
+# The player's bindings answer the platform a text field asks for.
+nuvra_add_test_executable(nuvra_imgui_tests LIBS nuvra_imgui nuvra_player nuvra_test_support)
 target_sources(nuvra_imgui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IMGUITestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIStateTests.cpp
@@ -14,6 +15,7 @@ target_sources(nuvra_imgui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GUIManagedUtilityTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIBindingsCompletenessTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SliderHandlerTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUIControlsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/EngineStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
@@ -48,8 +50,9 @@ endif()
 # repainted by the OnGUI pass on the OpenGL ES device (label "render"), with
 # the scripting test environment of nuvra_imgui_tests.
 if(TARGET nuvra_gles_test_support)
+  # The graphics bindings draw the managed GUI's textures.
   nuvra_add_test_executable(nuvra_imgui_windows_gles_tests
-    LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support nuvra_test_support)
+    LIBS nuvra_imgui nuvra_gles nuvra_gles_test_support nuvra_test_support nuvra_graphics_bindings)
   target_sources(nuvra_imgui_windows_gles_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/IMGUITestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GUIWindowsGLESTests.cpp

@@ -6,6 +6,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
 #include "ScriptingAPI/GUI/Event.h"
+#include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
 #include "ScriptingAPI/GUI/SliderHandler.h"
@@ -20,7 +21,7 @@ namespace Nuvra::IMGUITests
 {
 namespace
 {
-using NuvraEngine::GUIControlState;
+using NuvraEngine::GUI;
 using NuvraEngine::GUIUtility;
 using NuvraEngine::Rect;
 using NuvraEngine::SliderHandler;
@@ -41,8 +42,8 @@ protected:
     {
         GUIPassTest::SetUp();
         m_PreviousClock = SetPlayerClock(&m_Clock);
-        GUIControlState::s_ScrollTroughSide = 0;
-        GUIControlState::s_NextScrollStepTime = 0.0;
+        GUI::s_TroughSide = 0;
+        GUI::s_NextScrollStepTime = 0.0;
         AddProbe(1, false);
     }
     void TearDown() override
@@ -128,7 +129,7 @@ TEST_F(SliderHandlerTest, AHeldTroughPagesByNineTenthsAfterTheFirstDelayThenEver
         // A scrollbar showing 10 of 0..100: the thumb covers 0..10.
         float value = Send(state, Horizontal(0.0f, 10.0f, 0.0f, 100.0f), kMouseDown, 60.0f);
         EXPECT_FLOAT_EQ(value, 9.0f);
-        EXPECT_EQ(GUIControlState::s_ScrollTroughSide, 1);
+        EXPECT_EQ(GUI::s_TroughSide, 1);
         EXPECT_FALSE(Drag()->dragging);
         const struct
         {
