@@ -367,6 +367,11 @@ void ExpectSampleFrame(const std::filesystem::path& path)
             // sky stay below it, the yellow title over anything does not.
             if (pixel[0] < 180 || pixel[1] < 180 || pixel[2] > 140)
                 continue;
+            // The menu window (220, 400, 220 x 120 pixels from the top left,
+            // at any scale) has its own light caption over its dark frame.
+            const bool inMenuWindow = x >= 220 && x <= 440 && y >= png.m_Height - 520 && y <= png.m_Height - 400;
+            if (inMenuWindow)
+                continue;
             const bool inTitle = x > 250 * scale && x < 500 * scale && y > 900 * scale && y < 1000 * scale;
             ++(inTitle ? titlePixels : elsewhere);
         }
