@@ -299,6 +299,17 @@ TEST_F(AnimatorComponent, AnOutsideGraphReplacesTheOwnControllerOnce)
     m_Animator->Update(0.1f);
     EXPECT_EQ(first->GetStateMachineMemory(0)->m_CurrentStateIndex, 0u);
 
+    // The graph's controllers are sources of the animator as its own one
+    // was: a change to either unbinds it, and the next pass binds again.
+    for (AnimatorController* changed : {other, m_Controller})
+    {
+        ASSERT_TRUE(m_Animator->IsBound());
+        changed->NotifyUsers(kOnDidModifyAnimatorController);
+        EXPECT_FALSE(m_Animator->IsBound());
+        m_Animator->Update(0.0f);
+    }
+    EXPECT_TRUE(m_Animator->IsBound());
+
     DestroyObjectChecked(m_Character, true);
     m_Character = nullptr;
     for (AnimatorControllerPlayable* playable : {first, second})
