@@ -14,6 +14,8 @@
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
+#include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
+#include "Runtime/Animation/PropertyBindings/PropertyBindingCache.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/AnimatorMoveRecord.h"
@@ -524,6 +526,45 @@ TEST_F(AnimatorVisibility, CullingCompletelyRunsOnlyTheFirstEvaluationUnseen)
     Frame(0.125f);
     ExpectNear(HipsPosition(), At(kIdleClip, 0.25f));
     EXPECT_FALSE(m_Animator->GetAvatarDataSet().m_AvatarMemory->m_FirstEval);
+}
+
+// The idle clip animates the hips renderer's material: the animator tracks
+// that renderer's sheet and releases it when it stops, touching a renderer
+// destroyed meanwhile not at all.
+TEST_F(AnimatorVisibility, TheSheetsOfRenderersHoldingAnimatedPropertiesAreReleasedOnDeactivation)
+{
+    for (const bool destroyFirst : {false, true})
+    {
+        SCOPED_TRACE(destroyFirst ? "renderer destroyed first" : "renderer alive");
+        GenericBinding glossiness;
+        PropertyBindingCache::Get()->CreateGenericBinding("Hips", ClassIDs::MeshRenderer, 0, "material._Glossiness",
+                                                          false, glossiness);
+        ASSERT_NE(glossiness.customType, 0);
+        AnimatorClipRecipe recipe;
+        recipe.m_Constants = {0.25f};
+        recipe.m_Bindings = {glossiness};
+        m_IdleClip = MakeAnimatorClip(recipe);
+        MakeCharacter();
+        AddRenderers();
+        // Bound again now that the renderers exist.
+        m_Controller->NotifyUsers(kOnDidModifyAnimatorController);
+        Frame(0.125f);
+        ASSERT_EQ(m_Animator->GetPropertyRendererIDs().size(), 1u);
+        EXPECT_EQ(m_Animator->GetPropertyRendererIDs()[0], m_Renderers[0]->GetInstanceID());
+        ASSERT_NE(m_Renderers[0]->GetCustomProperties(), nullptr);
+        EXPECT_EQ(m_Renderers[1]->GetCustomProperties(), nullptr);
+        if (destroyFirst)
+            DestroyObjectChecked(m_Renderers[0], true);
+        m_Character->Deactivate(kNormalDeactivate);
+        EXPECT_TRUE(m_Animator->GetPropertyRendererIDs().empty());
+        if (!destroyFirst)
+        {
+            EXPECT_EQ(m_Renderers[0]->GetCustomProperties(), nullptr);
+        }
+        ReleaseCharacter();
+        m_Renderers.clear();
+        m_IdleClip = nullptr;
+    }
 }
 
 TEST_F(AnimatorVisibility, DeactivationStopsTrackingAndReleasesAnimatedSheets)
