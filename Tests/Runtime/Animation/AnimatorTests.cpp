@@ -8,6 +8,8 @@
 #include "Runtime/Animation/Director/DirectorGraph.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Animation/Director/Playables/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animation/Director/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Director/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Motivo/AvatarEvaluation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -239,6 +241,50 @@ TEST_F(AnimatorComponent, WithoutAGraphRequestsAnswer64AndChangeNothing)
     m_Animator->Update(0.5f);
     EXPECT_FALSE(m_Animator->IsBound());
     ExpectNear(HipsPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+// An outside tree over a character without controller: a mixer playing
+// the idle clip. Swapping the clip for one that animates nothing is a new
+// connection below the root: the animator writes the defaults of what it
+// had bound, then binds the tree's clips again, so the hips, which nothing
+// animates now, stand where they stood before any clip played.
+TEST_F(AnimatorInTheLoop, AConnectionBelowAnOutsideRootRebindsAfterWritingTheDefaults)
+{
+    MakeCharacter(false);
+    const Vector3f rest = HipsPosition();
+    AnimationClip* idle = MakeClip(kIdleClip);
+    AnimationClip* still = MakeAnimatorClip(AnimatorClipRecipe());
+    m_Clips.push_back(still);
+    Motivo::memory::MotivoAllocator heap(kMemAnimation);
+    auto* mixer = CreateAnimationPlayable<AnimationMixerPlayable>(heap);
+    auto* moving = CreateAnimationPlayable<AnimationClipPlayable>(heap);
+    auto* resting = CreateAnimationPlayable<AnimationClipPlayable>(heap);
+    moving->m_Clip = idle;
+    resting->m_Clip = still;
+    Playable::Connect(moving, mixer, -1, -1);
+    mixer->SetInputWeight(0, 1.0f);
+    m_Animator->Play(mixer, nullptr);
+    Frame(0.25f);
+    Frame(0.25f);
+    ASSERT_TRUE(m_Animator->IsBound());
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.5f));
+
+    Playable::Disconnect(mixer, 0);
+    Playable::Connect(resting, mixer, -1, 0);
+    mixer->SetInputWeight(0, 1.0f);
+    Frame(0.25f);
+    EXPECT_TRUE(m_Animator->IsBound());
+    ExpectNear(HipsPosition(), rest);
+    Frame(0.25f);
+    ExpectNear(HipsPosition(), rest);
+
+    DestroyObjectChecked(m_Character, true);
+    m_Character = nullptr;
+    DeallocateTree(*mixer);
+    Playable::Disconnect(mixer, 0);
+    for (AnimationPlayable* node : {static_cast<AnimationPlayable*>(moving), static_cast<AnimationPlayable*>(resting),
+                                    static_cast<AnimationPlayable*>(mixer)})
+        node->DestroyTree(heap);
 }
 
 TEST_F(AnimatorComponent, SpeedIsNeverNegativeAndReachesTheController)
