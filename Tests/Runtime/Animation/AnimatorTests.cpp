@@ -39,10 +39,12 @@
 #include "Tests/Runtime/Player/PlayerTestSupport.h"
 #include "Tests/Support/AvatarFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/FakeHumanEvaluation.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -677,6 +679,34 @@ public:
     bool m_UpdateInside = false;
 };
 
+// Stands for a script with "OnAnimatorIK": it records each layer it is
+// called for and how many skeleton writes the humanoid steps had made by then.
+class IKHandlerScript : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(IKHandlerScript, ClassIDs::CharacterController, Component)
+public:
+    IKHandlerScript(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void OnIK(Object& receiver, int32_t, const MessageData& data)
+    {
+        auto& script = static_cast<IKHandlerScript&>(receiver);
+        script.m_Layers.push_back(data.GetInt());
+        script.m_WritesBefore.push_back(script.CountWrites());
+    }
+    int CountWrites() const
+    {
+        return m_Human == nullptr ? 0
+                                  : int(std::count(m_Human->m_Calls.begin(), m_Human->m_Calls.end(),
+                                                   std::string("HumanTwistDistribute")));
+    }
+    std::vector<int32_t> m_Layers;
+    std::vector<int> m_WritesBefore;
+    const FakeHumanEvaluation* m_Human = nullptr;
+};
+
+template <class TransferFunction> void IKHandlerScript::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
 template <class TransferFunction> void MoveRecordBody::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
@@ -698,6 +728,8 @@ protected:
                                kMessageParameterAnimatorMove);
         RegisterMessageHandler(ClassIDs::Rigidbody2D, kOnAnimatorMove, &MoveHandlerScript::OnMove,
                                kMessageParameterNone);
+        RegisterMessageHandler(ClassIDs::CharacterController, kOnAnimatorIK, &IKHandlerScript::OnIK,
+                               kMessageParameterInt);
         BuildMessageTable();
     }
     template <class T> T& Attach()
@@ -709,6 +741,58 @@ protected:
     }
     const Motivo::xform& AvatarX() const { return m_Animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX; }
 };
+
+// A humanoid over the fake human evaluation and a controller of three
+// layers, the middle one without an IK pass: "OnAnimatorIK" comes once per
+// IK layer in layer order, each after the skeleton write before it (the
+// first after the pass's first humanoid write-back), and each is followed
+// by a write of its own.
+TEST_F(AnimatorRootMotion, OnAnimatorIKComesOncePerIKLayerInOrderAfterTheFirstHumanoidWrite)
+{
+    FakeHumanEvaluation human;
+    MakeCharacter();
+    StoredAvatar* stored = MakeStoredAvatar();
+    stored->m_Constant = BuildHumanoidRig(stored->m_Allocator, stored->m_TOS);
+    const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
+    DestroySingleObject(stored);
+    auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(avatar);
+    Motivo::memory::ChainedAllocator unused;
+    ASSERT_TRUE(Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused));
+    ASSERT_TRUE(avatar->IsHuman());
+
+    auto* layered = static_cast<AnimatorController*>(
+        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(layered);
+    layered->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(m_Clips[0]->GetInstanceID()));
+    {
+        Motivo::memory::Allocator& blob = layered->GetBlobAllocator();
+        ControllerBuilder builder(blob);
+        for (const bool ikPass : {true, false, true})
+        {
+            BlendTreeBuilder tree(blob);
+            tree.Leaf(0);
+            StateMachineBuilder machine(blob);
+            machine.State(kLocomotionState, {tree.Build()});
+            builder.Layer(builder.Machine(machine.Build())).m_IKPass = ikPass;
+        }
+        layered->SetControllerConstant(builder.Build(), 0);
+        layered->AwakeAfterLoad(kAwakeLoadedFromFile);
+    }
+    m_Animator->SetAvatar(avatar);
+    m_Animator->SetController(layered);
+    IKHandlerScript& script = Attach<IKHandlerScript>();
+    script.m_Human = &human;
+
+    m_Animator->Update(0.1f);
+    ASSERT_TRUE(m_Animator->IsBound());
+    EXPECT_EQ(script.m_Layers, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(script.m_WritesBefore, (std::vector<int>{1, 2}));
+    EXPECT_EQ(script.CountWrites(), 3);
+    // Each update's pose pass sends them again, once each.
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(script.m_Layers, (std::vector<int32_t>{0, 2, 0, 2}));
+}
 
 TEST_F(AnimatorRootMotion, ABodyGetsTheMoveAndAHandledMoveStopsTheBuiltInWrite)
 {
@@ -798,6 +882,7 @@ TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromIns
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveRecordBody)
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveHandlerScript)
+NUVRA_IMPLEMENT_OBJECT_CLASS(IKHandlerScript)
 } // namespace Nuvra::Testing
 
 namespace Nuvra::Testing
