@@ -90,6 +90,9 @@ public:
     float GetLength();
     // The muscle clip, when one with a stored size is held.
     const Motivo::ClipMuscleConstant* GetMuscleClip() const;
+    // The record as read, also without a stored size: what a content
+    // document gave before its clip is derived. Null when none was read.
+    const Motivo::ClipMuscleConstant* GetReadMuscleClip() const { return m_MuscleClip; }
     // Calls sink for each event passed between two clip times, in playing
     // order, including a wrap past the clip's end (forward) or start.
     void FireAnimationEvents(EventSink sink, void* context, bool reverse, float fromTime, float toTime);

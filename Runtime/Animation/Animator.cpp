@@ -469,8 +469,15 @@ void Animator::BuildControllerDataSet()
             DestroyAnimationSetBindings(m_OwnSetBindings, m_Allocator);
         m_OwnSetBindings = CreateAnimationSetBindingsForClips(m_Clips, m_Allocator);
         setBindings = m_OwnSetBindings;
+        // The graph's controllers tell this animator when they change, as
+        // its own controller does.
         dynamic_array<Object*> dependencies(kMemTempAlloc);
         root->CollectDependencies(dependencies);
+        for (Object* dependency : dependencies)
+        {
+            if (auto* used = dynamic_cast<RuntimeAnimatorController*>(dependency))
+                m_UserList.AddUser(used->GetUsers());
+        }
         for (AnimationClip* clip : m_Clips)
         {
             if (clip != nullptr)

@@ -3,6 +3,7 @@
 // (humanoid steps, IK messages, write-back), and the manual update.
 
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorJobList.h"
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorClipInfo.h"
@@ -115,8 +116,7 @@ void Animator::UpdateAnimators(dynamic_array<DirectorTask>& tasks, bool updatePa
     const float frameDelta =
         tasks.empty() ? 0.0f
                       : float(tasks[0].m_Graph->GetFrameInfo().m_Time - tasks[0].m_Graph->GetFrameInfo().m_PreviousTime);
-    dynamic_array<Animator*> list(kMemTempAlloc);
-    list.reserve(tasks.size());
+    AnimatorJobList list(tasks.size());
 
     if (updatePass)
     {
@@ -189,7 +189,7 @@ void Animator::UpdateAnimators(dynamic_array<DirectorTask>& tasks, bool updatePa
     if (posePass)
     {
         list.clear();
-        dynamic_array<Animator*> humanoids(kMemTempAlloc);
+        AnimatorJobList humanoids(tasks.size());
         int32_t layerCount = 0;
         for (DirectorTask& task : tasks)
         {

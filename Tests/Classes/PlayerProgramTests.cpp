@@ -5,6 +5,8 @@
 #include "Tests/Platform/AudioKit/AudioKitTestSupport.h"
 #include "Tests/Support/PngFileReading.h"
 
+#include "Runtime/Core/Utilities/Crc32.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +189,80 @@ TEST_F(PlayerProgramRender, TheSampleAnimatesTheSpinnersChildFromItsClip)
         EXPECT_EQ(length, 2.0);
         EXPECT_NE(run.m_Lines[stateLine].find(", speed 1.00, playing yes"), std::string::npos) << run.m_Lines[stateLine];
         previous = stateLine;
+    }
+}
+
+// The sample's animated character plays its controller document: idle
+// until its script sets "Run" at frame 30, the run state's turn once the
+// transition has ended, the attack the trigger fires at frame 75 with its
+// clip's event once, and back to idle after the attack's exit time. The
+// logged hashes are the states' names hashed as scripts hash them.
+TEST_F(PlayerProgramRender, TheSamplesAnimatorSwitchesStatesOnItsParameters)
+{
+    const RunResult run = RunPlayer("-frames 120");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    const auto changedAt = [&](const char* state, int from) {
+        const std::string start = std::string("Animator state ") + state + " at frame ";
+        const int line = Find(run.m_Lines, start, from);
+        int frame = -1;
+        if (line >= 0)
+            std::sscanf(run.m_Lines[line].c_str() + start.size(), "%d", &frame);
+        return std::pair{line, frame};
+    };
+    const auto [idleLine, idleFrame] = changedAt("Idle", 0);
+    const auto [runLine, runFrame] = changedAt("Run", idleLine);
+    const auto [attackLine, attackFrame] = changedAt("Attack", runLine);
+    const auto [backLine, backFrame] = changedAt("Idle", attackLine);
+    ASSERT_GE(idleLine, 0);
+    ASSERT_GT(runLine, idleLine);
+    ASSERT_GT(attackLine, runLine);
+    ASSERT_GT(backLine, attackLine);
+    EXPECT_EQ(idleFrame, 1);
+    // A transition of a quarter of idle's one second: the state changes
+    // when it ends, 7 or 8 frames after the bool.
+    EXPECT_GE(runFrame, 37);
+    EXPECT_LE(runFrame, 39);
+    EXPECT_GE(attackFrame, 77);
+    EXPECT_LE(attackFrame, 79);
+    // The attack's half second, left at 0.9 of it.
+    EXPECT_GE(backFrame, attackFrame + 10);
+    EXPECT_LE(backFrame, attackFrame + 16);
+    EXPECT_EQ(changedAt("Run", backLine).first, -1);
+
+    const int hit = Find(run.m_Lines, "Animator event OnAttackHit 'lunge' at frame ", attackLine - 1);
+    ASSERT_GT(hit, 0);
+    EXPECT_LT(hit, backLine);
+    EXPECT_EQ(Find(run.m_Lines, "Animator event OnAttackHit", hit + 1), -1) << "the event fires once";
+
+    const struct
+    {
+        int m_Frame;
+        const char* m_State;
+        double m_Turn;
+    } poses[] = {{30, "Idle", 0.0}, {60, "Run", 45.0}, {90, "Idle", 0.0}, {120, "Idle", 0.0}};
+    const auto hash = [](const char* name) { return static_cast<int>(Crc32(name, std::strlen(name))); };
+    for (const auto& pose : poses)
+    {
+        const std::string start = "Animator frame " + std::to_string(pose.m_Frame) + " state ";
+        const int line = Find(run.m_Lines, start);
+        ASSERT_GE(line, 0) << start;
+        int state = 0;
+        double root[3] = {};
+        double body[3] = {};
+        double turn = 0.0;
+        ASSERT_EQ(std::sscanf(run.m_Lines[line].c_str() + start.size(),
+                              "%d root (%lf, %lf, %lf) body (%lf, %lf, %lf) turn %lf", &state, &root[0], &root[1],
+                              &root[2], &body[0], &body[1], &body[2], &turn),
+                  8)
+            << run.m_Lines[line];
+        EXPECT_EQ(state, hash(pose.m_State)) << run.m_Lines[line];
+        // The body moves under the root, which stays where the scene put it.
+        EXPECT_DOUBLE_EQ(root[0], 1.6);
+        EXPECT_DOUBLE_EQ(root[1], 2.2);
+        EXPECT_NEAR(body[1], 0.5, 0.02) << run.m_Lines[line];
+        // The run turns a quarter every two thirds of a second: half a
+        // quarter by frame 60, some 29 frames after the run began.
+        EXPECT_NEAR(turn, pose.m_Turn, 1.0) << run.m_Lines[line];
     }
 }
 

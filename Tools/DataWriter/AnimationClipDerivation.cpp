@@ -201,11 +201,31 @@ bool DeriveAnimationClip(DerivationContext& context, std::string& error)
     }
     return DeriveAnimationClipData(*clip, error);
 }
+// The settings a document gives of how its clip plays.
+void CopyPlaySettings(const ClipMuscleConstant& from, ClipMuscleConstant& to)
+{
+    to.m_CycleOffset = from.m_CycleOffset;
+    to.m_Mirror = from.m_Mirror;
+    to.m_LoopTime = from.m_LoopTime;
+    to.m_LoopBlend = from.m_LoopBlend;
+    to.m_LoopBlendOrientation = from.m_LoopBlendOrientation;
+    to.m_LoopBlendPositionY = from.m_LoopBlendPositionY;
+    to.m_LoopBlendPositionXZ = from.m_LoopBlendPositionXZ;
+    to.m_KeepOriginalOrientation = from.m_KeepOriginalOrientation;
+    to.m_KeepOriginalPositionY = from.m_KeepOriginalPositionY;
+    to.m_KeepOriginalPositionXZ = from.m_KeepOriginalPositionXZ;
+    to.m_HeightFromFeet = from.m_HeightFromFeet;
+}
 } // namespace
 
 bool DeriveAnimationClipData(AnimationClip& clip, std::string& error)
 {
-    // What a document gives of these is replaced, never merged.
+    // What a document gives of the muscle clip is replaced, never merged,
+    // but for how the clip plays: without its loop settings no clip an
+    // animator plays could loop.
+    ClipMuscleConstant settings;
+    if (const ClipMuscleConstant* given = clip.GetReadMuscleClip())
+        CopyPlaySettings(*given, settings);
     clip.ReleaseMuscleClip();
     if (clip.IsLegacy())
         return true;
@@ -268,6 +288,7 @@ bool DeriveAnimationClipData(AnimationClip& clip, std::string& error)
     FillBlob(constant->m_ValueArrayReferencePose, referencePose, allocator);
     for (const auto& [human, curve] : baked.m_HumanIndexes)
         constant->m_IndexArray[human] = static_cast<int32_t>(curve);
+    CopyPlaySettings(settings, *constant);
     constant->m_StartTime = range.first;
     constant->m_StopTime = range.second;
     clip.SetMuscleClip(constant, static_cast<uint32_t>(allocator.m_Size));

@@ -14,7 +14,9 @@
 // binding of each to its value (transform paths and humanoid or animator
 // names by their CRC-32), the humanoid curve index, each value's start and
 // stop, the clip's time range and the stored size of the blob; and one
-// stored generic binding per curve group in the same order. Euler and
+// stored generic binding per curve group in the same order; of what the
+// document gives under "m_MuscleClip" only how the clip plays is kept (its
+// loop, mirror, cycle offset and root-keeping settings). Euler and
 // object-reference curves are refused on such clips: the animator plays
 // rotations as quaternions, and object-reference curves only in legacy
 // clips. A legacy clip keeps no muscle clip and no bindings.

@@ -346,16 +346,19 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
         return false;
     }
     std::string unknown;
-    if (!CheckKeys(object, {"id", "class", "name", "fields", "geometry", "source", "components", "children", "script"},
+    if (!CheckKeys(object, {"id", "class", "name", "fields", "geometry", "source", "controller", "components", "children",
+                            "script"},
                    unknown))
     {
         error = MakeError(path, name, unknown, "is no object key (\"id\", \"class\", \"name\", \"fields\", "
-                                               "\"geometry\", \"source\", \"components\", \"children\", \"script\")");
+                                               "\"geometry\", \"source\", \"controller\", \"components\", "
+                                               "\"children\", \"script\")");
         return false;
     }
-    if (object.contains("geometry") && object.contains("source"))
+    if (int(object.contains("geometry")) + int(object.contains("source")) + int(object.contains("controller")) > 1)
     {
-        error = MakeError(path, name, "source", "an object is built from \"geometry\" or from \"source\", not both");
+        error = MakeError(path, name, object.contains("source") ? "source" : "controller",
+                          "an object is built from one of \"geometry\", \"source\" or \"controller\"");
         return false;
     }
     if (m_IDs.count({document, name}) != 0)
@@ -420,7 +423,7 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
     const auto nameValue = object.find("name");
     entry.m_Name = nameValue != object.end() ? &*nameValue : nullptr;
     entry.m_Fields = fields != object.end() ? &*fields : nullptr;
-    for (const char* key : {"geometry", "source"})
+    for (const char* key : {"geometry", "source", "controller"})
     {
         if (const auto input = object.find(key); input != object.end())
         {

@@ -59,7 +59,7 @@ struct ContentObject
     const nlohmann::json* m_Name = nullptr;   // null when absent
     const nlohmann::json* m_Fields = nullptr; // null when absent
     // Classes with a builder (ObjectBuilders.h): what the object gives under
-    // "geometry" or "source", and which of the two keys; null when absent.
+    // "geometry", "source" or "controller", and which key; null when absent.
     const nlohmann::json* m_BuilderInput = nullptr;
     const char* m_BuilderKey = nullptr;
     std::string m_Script;                     // script components: "Namespace.Class" of their script

@@ -8,6 +8,7 @@
 #include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Scripting/RegisterScriptingClasses.h"
+#include "Tools/DataWriter/ControllerDocument.h"
 #include "Tools/DataWriter/MeshGeometry.h"
 
 namespace Nuvra::DataWriter
@@ -20,6 +21,7 @@ void RegisterDataWriterClasses()
     RegisterPlayerClasses();
     RegisterPlayerModuleClasses();
     RegisterMeshGeometryBuilder();
+    RegisterControllerDocumentBuilder();
 }
 
 void InitializeDataWriterClasses()

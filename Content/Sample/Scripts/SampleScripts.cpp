@@ -1,6 +1,7 @@
 #include "Content/Sample/Scripts/SampleScripts.h"
 
 #include "Content/Sample/Scripts/AnimatedChildReporter.h"
+#include "Content/Sample/Scripts/AnimatorDriver.h"
 #include "Content/Sample/Scripts/ChimeOnTouch.h"
 #include "Content/Sample/Scripts/CollisionReporter.h"
 #include "Content/Sample/Scripts/EventSoundKeys.h"
@@ -25,5 +26,6 @@ void RegisterSampleScripts()
     MenuDemo::VorpexClass();
     FogReporter::VorpexClass();
     AnimatedChildReporter::VorpexClass();
+    AnimatorDriver::VorpexClass();
 }
 } // namespace Game

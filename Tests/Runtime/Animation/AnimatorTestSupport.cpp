@@ -84,7 +84,9 @@ AnimatorController* AnimatedCharacterParts::MakeController()
         ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
     for (const LinearClip* recipe : {static_cast<const LinearClip*>(&m_IdleRecipe), &kRunClip, &kAttackClip})
     {
-        AnimationClip* clip = MakeClip(*recipe);
+        AnimationClip* clip = recipe == &m_IdleRecipe && m_IdleClip != nullptr ? m_IdleClip : MakeClip(*recipe);
+        if (clip == m_IdleClip)
+            m_Clips.push_back(clip);
         controller->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(clip->GetInstanceID()));
     }
     memory::Allocator& blob = controller->GetBlobAllocator();

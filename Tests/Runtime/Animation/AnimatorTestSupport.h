@@ -58,6 +58,9 @@ public:
     AnimatorController* MakeController();
     // The locomotion's idle clip; a test may swap it before MakeCharacter.
     LinearClip m_IdleRecipe = kIdleClip;
+    // A clip of the test's own in the idle clip's place (released with the
+    // character), made before MakeCharacter; null plays the recipe.
+    AnimationClip* m_IdleClip = nullptr;
 
     Transform& Hips() const { return *m_Hips; }
     Vector3f HipsPosition() const { return m_Hips->GetLocalPosition(); }

@@ -8,12 +8,16 @@
 #include "Runtime/Animation/Director/DirectorGraph.h"
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Animation/Director/Playables/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animation/Director/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Director/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Motivo/AvatarEvaluation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
+#include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
+#include "Runtime/Animation/PropertyBindings/PropertyBindingCache.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/AnimatorMoveRecord.h"
@@ -35,10 +39,12 @@
 #include "Tests/Runtime/Player/PlayerTestSupport.h"
 #include "Tests/Support/AvatarFixtures.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/FakeHumanEvaluation.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -239,6 +245,50 @@ TEST_F(AnimatorComponent, WithoutAGraphRequestsAnswer64AndChangeNothing)
     ExpectNear(HipsPosition(), Vector3f(0.0f, 0.0f, 0.0f));
 }
 
+// An outside tree over a character without controller: a mixer playing
+// the idle clip. Swapping the clip for one that animates nothing is a new
+// connection below the root: the animator writes the defaults of what it
+// had bound, then binds the tree's clips again, so the hips, which nothing
+// animates now, stand where they stood before any clip played.
+TEST_F(AnimatorInTheLoop, AConnectionBelowAnOutsideRootRebindsAfterWritingTheDefaults)
+{
+    MakeCharacter(false);
+    const Vector3f rest = HipsPosition();
+    AnimationClip* idle = MakeClip(kIdleClip);
+    AnimationClip* still = MakeAnimatorClip(AnimatorClipRecipe());
+    m_Clips.push_back(still);
+    Motivo::memory::MotivoAllocator heap(kMemAnimation);
+    auto* mixer = CreateAnimationPlayable<AnimationMixerPlayable>(heap);
+    auto* moving = CreateAnimationPlayable<AnimationClipPlayable>(heap);
+    auto* resting = CreateAnimationPlayable<AnimationClipPlayable>(heap);
+    moving->m_Clip = idle;
+    resting->m_Clip = still;
+    Playable::Connect(moving, mixer, -1, -1);
+    mixer->SetInputWeight(0, 1.0f);
+    m_Animator->Play(mixer, nullptr);
+    Frame(0.25f);
+    Frame(0.25f);
+    ASSERT_TRUE(m_Animator->IsBound());
+    ExpectNear(HipsPosition(), At(kIdleClip, 0.5f));
+
+    Playable::Disconnect(mixer, 0);
+    Playable::Connect(resting, mixer, -1, 0);
+    mixer->SetInputWeight(0, 1.0f);
+    Frame(0.25f);
+    EXPECT_TRUE(m_Animator->IsBound());
+    ExpectNear(HipsPosition(), rest);
+    Frame(0.25f);
+    ExpectNear(HipsPosition(), rest);
+
+    DestroyObjectChecked(m_Character, true);
+    m_Character = nullptr;
+    DeallocateTree(*mixer);
+    Playable::Disconnect(mixer, 0);
+    for (AnimationPlayable* node : {static_cast<AnimationPlayable*>(moving), static_cast<AnimationPlayable*>(resting),
+                                    static_cast<AnimationPlayable*>(mixer)})
+        node->DestroyTree(heap);
+}
+
 TEST_F(AnimatorComponent, SpeedIsNeverNegativeAndReachesTheController)
 {
     MakeCharacter();
@@ -298,6 +348,17 @@ TEST_F(AnimatorComponent, AnOutsideGraphReplacesTheOwnControllerOnce)
     m_Animator->Play(int32_t(kAttackState), 0, 0.0f);
     m_Animator->Update(0.1f);
     EXPECT_EQ(first->GetStateMachineMemory(0)->m_CurrentStateIndex, 0u);
+
+    // The graph's controllers are sources of the animator as its own one
+    // was: a change to either unbinds it, and the next pass binds again.
+    for (AnimatorController* changed : {other, m_Controller})
+    {
+        ASSERT_TRUE(m_Animator->IsBound());
+        changed->NotifyUsers(kOnDidModifyAnimatorController);
+        EXPECT_FALSE(m_Animator->IsBound());
+        m_Animator->Update(0.0f);
+    }
+    EXPECT_TRUE(m_Animator->IsBound());
 
     DestroyObjectChecked(m_Character, true);
     m_Character = nullptr;
@@ -515,6 +576,45 @@ TEST_F(AnimatorVisibility, CullingCompletelyRunsOnlyTheFirstEvaluationUnseen)
     EXPECT_FALSE(m_Animator->GetAvatarDataSet().m_AvatarMemory->m_FirstEval);
 }
 
+// The idle clip animates the hips renderer's material: the animator tracks
+// that renderer's sheet and releases it when it stops, touching a renderer
+// destroyed meanwhile not at all.
+TEST_F(AnimatorVisibility, TheSheetsOfRenderersHoldingAnimatedPropertiesAreReleasedOnDeactivation)
+{
+    for (const bool destroyFirst : {false, true})
+    {
+        SCOPED_TRACE(destroyFirst ? "renderer destroyed first" : "renderer alive");
+        GenericBinding glossiness;
+        PropertyBindingCache::Get()->CreateGenericBinding("Hips", ClassIDs::MeshRenderer, 0, "material._Glossiness",
+                                                          false, glossiness);
+        ASSERT_NE(glossiness.customType, 0);
+        AnimatorClipRecipe recipe;
+        recipe.m_Constants = {0.25f};
+        recipe.m_Bindings = {glossiness};
+        m_IdleClip = MakeAnimatorClip(recipe);
+        MakeCharacter();
+        AddRenderers();
+        // Bound again now that the renderers exist.
+        m_Controller->NotifyUsers(kOnDidModifyAnimatorController);
+        Frame(0.125f);
+        ASSERT_EQ(m_Animator->GetPropertyRendererIDs().size(), 1u);
+        EXPECT_EQ(m_Animator->GetPropertyRendererIDs()[0], m_Renderers[0]->GetInstanceID());
+        ASSERT_NE(m_Renderers[0]->GetCustomProperties(), nullptr);
+        EXPECT_EQ(m_Renderers[1]->GetCustomProperties(), nullptr);
+        if (destroyFirst)
+            DestroyObjectChecked(m_Renderers[0], true);
+        m_Character->Deactivate(kNormalDeactivate);
+        EXPECT_TRUE(m_Animator->GetPropertyRendererIDs().empty());
+        if (!destroyFirst)
+        {
+            EXPECT_EQ(m_Renderers[0]->GetCustomProperties(), nullptr);
+        }
+        ReleaseCharacter();
+        m_Renderers.clear();
+        m_IdleClip = nullptr;
+    }
+}
+
 TEST_F(AnimatorVisibility, DeactivationStopsTrackingAndReleasesAnimatedSheets)
 {
     MakeCharacter();
@@ -579,6 +679,34 @@ public:
     bool m_UpdateInside = false;
 };
 
+// Stands for a script with "OnAnimatorIK": it records each layer it is
+// called for and how many skeleton writes the humanoid steps had made by then.
+class IKHandlerScript : public Component
+{
+    NUVRA_DECLARE_STAND_IN_CLASS(IKHandlerScript, ClassIDs::CharacterController, Component)
+public:
+    IKHandlerScript(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void OnIK(Object& receiver, int32_t, const MessageData& data)
+    {
+        auto& script = static_cast<IKHandlerScript&>(receiver);
+        script.m_Layers.push_back(data.GetInt());
+        script.m_WritesBefore.push_back(script.CountWrites());
+    }
+    int CountWrites() const
+    {
+        return m_Human == nullptr ? 0
+                                  : int(std::count(m_Human->m_Calls.begin(), m_Human->m_Calls.end(),
+                                                   std::string("HumanTwistDistribute")));
+    }
+    std::vector<int32_t> m_Layers;
+    std::vector<int> m_WritesBefore;
+    const FakeHumanEvaluation* m_Human = nullptr;
+};
+
+template <class TransferFunction> void IKHandlerScript::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
 template <class TransferFunction> void MoveRecordBody::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
@@ -600,6 +728,8 @@ protected:
                                kMessageParameterAnimatorMove);
         RegisterMessageHandler(ClassIDs::Rigidbody2D, kOnAnimatorMove, &MoveHandlerScript::OnMove,
                                kMessageParameterNone);
+        RegisterMessageHandler(ClassIDs::CharacterController, kOnAnimatorIK, &IKHandlerScript::OnIK,
+                               kMessageParameterInt);
         BuildMessageTable();
     }
     template <class T> T& Attach()
@@ -611,6 +741,58 @@ protected:
     }
     const Motivo::xform& AvatarX() const { return m_Animator->GetAvatarDataSet().m_AvatarMemory->m_AvatarX; }
 };
+
+// A humanoid over the fake human evaluation and a controller of three
+// layers, the middle one without an IK pass: "OnAnimatorIK" comes once per
+// IK layer in layer order, each after the skeleton write before it (the
+// first after the pass's first humanoid write-back), and each is followed
+// by a write of its own.
+TEST_F(AnimatorRootMotion, OnAnimatorIKComesOncePerIKLayerInOrderAfterTheFirstHumanoidWrite)
+{
+    FakeHumanEvaluation human;
+    MakeCharacter();
+    StoredAvatar* stored = MakeStoredAvatar();
+    stored->m_Constant = BuildHumanoidRig(stored->m_Allocator, stored->m_TOS);
+    const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
+    DestroySingleObject(stored);
+    auto* avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(avatar);
+    Motivo::memory::ChainedAllocator unused;
+    ASSERT_TRUE(Motivo::Testing::ReadBlob<BinaryStreamReader>(bytes, *avatar, unused));
+    ASSERT_TRUE(avatar->IsHuman());
+
+    auto* layered = static_cast<AnimatorController*>(
+        ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Extra.push_back(layered);
+    layered->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(m_Clips[0]->GetInstanceID()));
+    {
+        Motivo::memory::Allocator& blob = layered->GetBlobAllocator();
+        ControllerBuilder builder(blob);
+        for (const bool ikPass : {true, false, true})
+        {
+            BlendTreeBuilder tree(blob);
+            tree.Leaf(0);
+            StateMachineBuilder machine(blob);
+            machine.State(kLocomotionState, {tree.Build()});
+            builder.Layer(builder.Machine(machine.Build())).m_IKPass = ikPass;
+        }
+        layered->SetControllerConstant(builder.Build(), 0);
+        layered->AwakeAfterLoad(kAwakeLoadedFromFile);
+    }
+    m_Animator->SetAvatar(avatar);
+    m_Animator->SetController(layered);
+    IKHandlerScript& script = Attach<IKHandlerScript>();
+    script.m_Human = &human;
+
+    m_Animator->Update(0.1f);
+    ASSERT_TRUE(m_Animator->IsBound());
+    EXPECT_EQ(script.m_Layers, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(script.m_WritesBefore, (std::vector<int>{1, 2}));
+    EXPECT_EQ(script.CountWrites(), 3);
+    // Each update's pose pass sends them again, once each.
+    m_Animator->Update(0.1f);
+    EXPECT_EQ(script.m_Layers, (std::vector<int32_t>{0, 2, 0, 2}));
+}
 
 TEST_F(AnimatorRootMotion, ABodyGetsTheMoveAndAHandledMoveStopsTheBuiltInWrite)
 {
@@ -700,6 +882,7 @@ TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromIns
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveRecordBody)
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveHandlerScript)
+NUVRA_IMPLEMENT_OBJECT_CLASS(IKHandlerScript)
 } // namespace Nuvra::Testing
 
 namespace Nuvra::Testing

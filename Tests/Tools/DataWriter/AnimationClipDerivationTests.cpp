@@ -186,6 +186,26 @@ TEST_F(AnimationClipBuild, ASteppedKeyHoldsItsValueUntilTheNextKey)
     DestroySingleObject(clip);
 }
 
+// The derived muscle clip replaces the document's, but how the clip plays
+// stays as the document gave it: a looping state needs its clip's loop.
+TEST_F(AnimationClipBuild, TheDocumentsPlaySettingsOutliveTheDerivedMuscleClip)
+{
+    json clip = WalkClip(false, false);
+    clip["fields"]["m_MuscleClip"] = {{"m_LoopTime", true}, {"m_Mirror", true}, {"m_CycleOffset", 0.25f},
+                                      {"m_StopTime", 9.0f}};
+    const BuildResult result = Build(clip);
+    ASSERT_TRUE(result.Succeeded()) << result.m_Error.Format();
+    LoadedDataFolder loaded(m_Output.Path("Data"));
+    const Motivo::ClipMuscleConstant* muscle = Load(result, loaded)->GetMuscleClip();
+    ASSERT_NE(muscle, nullptr);
+    EXPECT_TRUE(muscle->m_LoopTime);
+    EXPECT_TRUE(muscle->m_Mirror);
+    EXPECT_FLOAT_EQ(muscle->m_CycleOffset, 0.25f);
+    // What the curves decide is derived, whatever the document said.
+    EXPECT_FLOAT_EQ(muscle->m_StopTime, 1.0f);
+    EXPECT_EQ(Motivo::GetClipCurveCount(*muscle->m_Clip), 9u);
+}
+
 TEST_F(AnimationClipBuild, ALegacyClipKeepsItsCurvesAndGetsNoMuscleClip)
 {
     const BuildResult result = Build(WalkClip(true, true));

@@ -58,11 +58,15 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // transform and screen texture, and the camera's GUI layer.
     // The lit floor's game object, transform, mesh filter and renderer, and
     // the sun's game object, transform and light: seven more.
-    EXPECT_NE(built.m_Output.find("level0: 88 objects\n"), std::string::npos) << built.m_Output;
+    // The animated character's game object, transform, animator and driver
+    // script (and that script's asset), its body's game object, transform,
+    // mesh filter and renderer: nine more.
+    EXPECT_NE(built.m_Output.find("level0: 97 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip; the sky's shader, its
-    // three textures, whose pixels lie beside, and its material.
-    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 9 objects\n"), std::string::npos);
+    // three textures, whose pixels lie beside, and its material; the
+    // animated character's three clips and its controller.
+    EXPECT_NE(built.m_Output.find("sharedassets0.assets: 13 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.assets.resS: streamed data\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("sharedassets0.resource: streamed data\n"), std::string::npos);
     // The input kit's data, a Resources asset with its text from its file,

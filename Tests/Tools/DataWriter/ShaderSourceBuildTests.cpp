@@ -103,7 +103,7 @@ TEST_F(ShaderSourceBuild, ASourceThatDoesNotPackOrParseFailsTheBuild)
         {R"({"id": "s", "class": "Mesh", "source": "Shaders/Glow.shader"})", "source", "Mesh is not built from source"},
         {R"({"id": "s", "class": "Shader", "geometry": {}})", "geometry", "Shader is not built from geometry"},
         {R"({"id": "s", "class": "Shader", "source": "Shaders/Glow.shader", "geometry": {}})", "source",
-         "not both"},
+         "built from one of"},
     };
     for (const auto& bad : cases)
     {

@@ -1,12 +1,11 @@
-#include "Tests/Support/StateMachineFixtures.h"
+#include "Runtime/Animation/Motivo/ControllerBuilders.h"
 
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
 
 #include <cmath>
 
-namespace Nuvra::Testing
+namespace Nuvra::Motivo
 {
-using namespace Motivo;
 
 namespace
 {
@@ -47,15 +46,15 @@ BlendTreeNodeConstant& BlendTreeBuilder::Leaf(uint32_t clip, float duration)
     return node;
 }
 
-BlendTreeNodeConstant& BlendTreeBuilder::Node1D(uint32_t parameter, std::initializer_list<uint32_t> children,
-                                                std::initializer_list<float> thresholds)
+BlendTreeNodeConstant& BlendTreeBuilder::Node1D(uint32_t parameter, const std::vector<uint32_t>& children,
+                                                const std::vector<float>& thresholds)
 {
     BlendTreeNodeConstant& node = Next();
     node.m_BlendType = kBlendTree1D;
     node.m_BlendEventID = parameter;
-    Lay(node.m_ChildIndices, std::vector<uint32_t>(children), m_Allocator);
+    Lay(node.m_ChildIndices, children, m_Allocator);
     node.m_Blend1dData.Set(NewBlobRecord<Blend1dDataConstant>(m_Allocator));
-    Lay(node.m_Blend1dData->m_ChildThresholdArray, std::vector<float>(thresholds), m_Allocator);
+    Lay(node.m_Blend1dData->m_ChildThresholdArray, thresholds, m_Allocator);
     return node;
 }
 
@@ -134,14 +133,14 @@ BlendTreeConstant* BlendTreeBuilder::Build()
     return tree;
 }
 
-StateConstant& StateMachineBuilder::State(uint32_t nameID, std::initializer_list<BlendTreeConstant*> trees)
+StateConstant& StateMachineBuilder::State(uint32_t nameID, const std::vector<BlendTreeConstant*>& trees)
 {
     StateConstant* state = NewBlobRecord<StateConstant>(m_Allocator);
     state->m_NameID = nameID;
     state->m_PathID = nameID + 1;
     state->m_FullPathID = nameID + 2;
     state->m_Loop = true;
-    m_States.push_back(StateEntry{state, std::vector<BlendTreeConstant*>(trees), {}});
+    m_States.push_back(StateEntry{state, trees, {}});
     return *state;
 }
 
@@ -308,4 +307,4 @@ ControllerConstant* ControllerBuilder::Build()
     constant->m_DefaultValues.Set(defaults);
     return constant;
 }
-} // namespace Nuvra::Testing
+} // namespace Nuvra::Motivo
