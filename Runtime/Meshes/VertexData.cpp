@@ -521,8 +521,9 @@ template <class TransferFunction> void VertexData::Transfer(TransferFunction& tr
             stored[i] = StoredChannelInfo{m_Channels[i].m_Stream, m_Channels[i].m_Offset, m_Channels[i].m_Format,
                                           m_Channels[i].m_Dimension};
     }
+    // Four one-byte members a record: the list ends on a 4-byte boundary,
+    // so no padding follows it and the tree marks none.
     transfer.Transfer(stored, "m_Channels");
-    transfer.Align();
 
     uint32_t dataSize = m_Data != nullptr ? m_DataSize : 0;
     if constexpr (TransferFunction::kIsReading)

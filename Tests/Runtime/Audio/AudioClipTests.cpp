@@ -5,6 +5,7 @@
 #include "Runtime/Audio/AudioFileHooks.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Tests/Runtime/Audio/AudioTestSupport.h"
+#include "Tests/Runtime/Serialize/StoredFieldTreeSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,24 @@ TEST_F(AudioClipTest, StoresItsFieldsInOrderAndReadsThemBack)
     EXPECT_EQ(7, copy->GetCompressionFormat());
     EXPECT_TRUE(copy->GetResource() == clip.GetResource());
     EXPECT_EQ(48000, copy->GetFrequency());
+}
+// The generated tree against the stored field list, with flags: the bytes
+// pad after the tracker flag and after the three loading flags, the
+// compression format pads the record's end, and the streamed resource marks
+// its own fields.
+TEST_F(AudioClipTest, GeneratedTreeMatchesTheStoredFieldList)
+{
+    using Lines = std::vector<std::string>;
+    const Lines streamed = StreamedResourceLines();
+    const Lines expected = Join(
+        Lines{"0 AudioClip Base 0x8000"}, Deeper(StringField("m_Name", 0x1), 1),
+        Fields(1, "int", {"m_LoadType", "m_Channels", "m_Frequency", "m_BitsPerSample"}),
+        Lines{"1 float m_Length 0x0", "1 bool m_IsTrackerFormat 0x4000", "1 int m_SubsoundIndex 0x0",
+              "1 bool m_PreloadAudioData 0x0", "1 bool m_LoadInBackground 0x0", "1 bool m_Legacy3D 0x4000",
+              "1 StreamedResource m_Resource 0x8000"},
+        Deeper(Lines(streamed.begin() + 1, streamed.end()), 1),
+        Lines{"1 int m_CompressionFormat 0x4000"});
+    EXPECT_EQ(Subtree(ObjectTree(ClassIDs::AudioClip), {"Base"}), expected);
 }
 } // namespace
 } // namespace Nuvra

@@ -5,8 +5,6 @@
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Files/StreamedResource.h"
-#include "Runtime/Objects/ClassRegistry.h"
-#include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/RectTransform.h"
 #include "Runtime/Objects/TagManager.h"
@@ -14,129 +12,23 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialize/PreloadData.h"
-#include "Runtime/Serialize/TypeTreeGenerator.h"
-#include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
+#include "Tests/Runtime/Serialize/StoredFieldTreeSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
 {
 namespace
 {
-// The nodes under the first node named path's last part (found in pre-order
-// along the path), each as "depth type name 0xmeta", depth relative to it.
-std::vector<std::string> Subtree(const TypeTree& tree, const std::vector<std::string>& path)
-{
-    uint32_t at = 0;
-    size_t matched = 0;
-    for (uint32_t i = 0; i < tree.GetNodeCount() && matched < path.size(); ++i)
-    {
-        if (TypeTreeIterator(&tree, i).GetFieldName() == path[matched])
-        {
-            at = i;
-            ++matched;
-        }
-    }
-    std::vector<std::string> lines;
-    if (matched != path.size())
-        return lines;
-    const int32_t base = TypeTreeIterator(&tree, at).GetNode().m_Depth;
-    for (uint32_t i = at; i < tree.GetNodeCount(); ++i)
-    {
-        const TypeTreeIterator node(&tree, i);
-        const TypeTreeNode& record = node.GetNode();
-        if (i != at && record.m_Depth <= base)
-            break;
-        lines.push_back(FormatString("%d %s %s 0x%x", record.m_Depth - base, node.GetTypeName(), node.GetFieldName(),
-                                     record.m_MetaFlags)
-                            .c_str());
-    }
-    return lines;
-}
-
-template <class T> TypeTree ValueTree(const char* type)
-{
-    T value{};
-    return GenerateTree(value, type);
-}
-
-TypeTree ObjectTree(int32_t classID)
-{
-    TypeTree tree;
-    Object* object = ProduceObject(classID, 0, kMemBaseObject, kCreateObjectDefault);
-    if (object == nullptr)
-        return tree;
-    BuildObjectTypeTree(*object, tree, kTransferNoFlags, 0);
-    DestroySingleObject(object);
-    return tree;
-}
-
-// A string field: flag 1 on it and on its "Array", padding after it.
-std::vector<std::string> StringField(const char* name, uint32_t own)
-{
-    return {FormatString("0 string %s 0x%x", name, own | 0xC000).c_str(),
-            FormatString("1 Array Array 0x%x", own | 0x4001).c_str(), FormatString("2 int size 0x%x", own | 0x1).c_str(),
-            FormatString("2 char data 0x%x", own | 0x1).c_str()};
-}
-
-// The lines of a subtree at depth 0 and 1 only: a class's own fields.
-std::vector<std::string> TopLevel(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> top;
-    for (const std::string& line : lines)
-    {
-        if (line[0] == '0' || line[0] == '1')
-            top.push_back(line);
-    }
-    return top;
-}
-
-// A reference node's two members, one level below it, with its flags.
-std::vector<std::string> ReferenceField(int depth, const char* type, const char* name, uint32_t flags)
-{
-    return {FormatString("%d %s %s 0x%x", depth, type, name, flags).c_str(),
-            FormatString("%d int m_FileID 0x%x", depth + 1, flags | 0x1).c_str(),
-            FormatString("%d SInt64 m_PathID 0x%x", depth + 1, flags | 0x1).c_str()};
-}
-
-// Lines moved deeper by levels.
-std::vector<std::string> Deeper(const std::vector<std::string>& lines, int levels)
-{
-    std::vector<std::string> moved;
-    for (const std::string& line : lines)
-        moved.push_back(std::to_string(std::stoi(line.substr(0, line.find(' '))) + levels) +
-                        line.substr(line.find(' ')));
-    return moved;
-}
-
-template <class... Parts> std::vector<std::string> Join(const Parts&... parts)
-{
-    std::vector<std::string> joined;
-    (joined.insert(joined.end(), parts.begin(), parts.end()), ...);
-    return joined;
-}
-
-struct StoredList
-{
-    const char* m_Name;
-    std::function<TypeTree()> m_Tree;
-    std::vector<std::string> m_Path;
-    std::vector<std::string> m_Expected;
-};
-
 TEST(StoredFieldTrees, GeneratedTreesMatchTheStoredFieldLists)
 {
-    std::vector<std::string> streamed = {"0 StreamedResource Base 0x8000"};
-    for (std::string line : StringField("m_Source", 0x1))
-        streamed.push_back(std::to_string(std::stoi(line.substr(0, 1)) + 1) + line.substr(1));
-    streamed.insert(streamed.end(), {"1 UInt64 m_Offset 0x1", "1 UInt64 m_Size 0x1"});
-
     const StoredList lists[] = {
-        {"StreamedResource", [] { return ValueTree<StreamedResource>(StreamedResource::kTypeName); }, {"Base"}, streamed},
+        {"StreamedResource", [] { return ValueTree<StreamedResource>(StreamedResource::kTypeName); }, {"Base"},
+         StreamedResourceLines()},
         {"NamedObject m_Name", [] { return ObjectTree(TextAsset::kClassID); }, {"m_Name"},
          StringField("m_Name", 0x1)},
         {"AnimationCurve", [] { return ValueTree<AnimationCurve>("AnimationCurve"); }, {"m_PreInfinity"},
@@ -243,6 +135,187 @@ TEST(StoredFieldTrees, GeneratedTreesMatchTheStoredFieldLists)
     const std::vector<std::string> curve = Subtree(ValueTree<AnimationCurve>("AnimationCurve"), {"m_Curve"});
     ASSERT_FALSE(curve.empty());
     EXPECT_EQ(curve[0], "0 vector m_Curve 0x1");
+}
+// The settings managers, the material and the mesh, whole. Flags are
+// inherited: what a node carries, its children carry too (less 0x8000).
+TEST(StoredFieldTrees, SettingsMaterialAndMeshTreesMatchTheirStoredFieldLists)
+{
+    using Lines = std::vector<std::string>;
+    // A name-keyed map entry of the material's saved properties.
+    const auto propertyMap = [](const char* name, const Lines& value) {
+        return Join(Lines{FormatString("2 map %s 0x8000", name).c_str(), "3 Array Array 0x8000", "4 int size 0x0",
+                          "4 pair data 0x8000", "5 FastPropertyName first 0x8000"},
+                    Deeper(StringField("name", 0), 6), value);
+    };
+    const Lines vector2 = {"7 float x 0x200000", "7 float y 0x200000"};
+    const Lines material = Join(
+        Lines{"0 Material Base 0x8000"}, Deeper(StringField("m_Name", 0x1), 1),
+        ReferenceField(1, "PPtr<Shader>", "m_Shader", 0), Deeper(StringField("m_ShaderKeywords", 0), 1),
+        Lines{"1 unsigned int m_LightmapFlags 0x0", "1 int m_CustomRenderQueue 0x0", "1 map stringTagMap 0x8000",
+              "2 Array Array 0x8000", "3 int size 0x0", "3 pair data 0x8000"},
+        Deeper(StringField("first", 0), 4), Deeper(StringField("second", 0), 4),
+        Lines{"1 NuvraPropertySheet m_SavedProperties 0x8000"},
+        propertyMap("m_TexEnvs", Join(Lines{"5 NuvraTexEnv second 0x0"},
+                                      ReferenceField(6, "PPtr<Texture>", "m_Texture", 0),
+                                      Lines{"6 Vector2f m_Scale 0x200000"}, vector2,
+                                      Lines{"6 Vector2f m_Offset 0x200000"}, vector2)),
+        propertyMap("m_Floats", Lines{"5 float second 0x0"}),
+        propertyMap("m_Colors", Join(Lines{"5 ColorRGBA second 0x200000"},
+                                     Fields(6, "float", {"r", "g", "b", "a"}, 0x200000))));
+
+    const Lines playerSettings = Join(
+        Lines{"0 PlayerSettings Base 0x8000", "1 bool AndroidProfiler 0x4000", "1 int defaultScreenOrientation 0x0",
+              "1 int targetDevice 0x0", "1 bool useOnDemandResources 0x4000", "1 int accelerometerFrequency 0x4000"},
+        Deeper(StringField("companyName", 0), 1), Deeper(StringField("productName", 0), 1),
+        ReferenceField(1, "PPtr<Texture2D>", "defaultCursor", 0),
+        Lines{"1 Vector2f cursorHotspot 0x200000", "2 float x 0x200000", "2 float y 0x200000",
+              // The two unnamed bytes have names of this system's own.
+              "1 bool m_ReservedFlagA 0x4000"},
+        ReferenceField(1, "PPtr<Texture2D>", "m_VirtualRealitySplashScreen", 0),
+        Fields(1, "int",
+               {"defaultScreenWidth", "defaultScreenHeight", "defaultScreenWidthWeb", "defaultScreenHeightWeb",
+                "m_RenderingPath", "m_MobileRenderingPath", "m_ActiveColorSpace"}),
+        Fields(1, "bool", {"m_MTRendering", "m_MobileMTRendering"}), Lines{"1 bool m_Stereoscopic3D 0x4000"},
+        Fields(1, "int",
+               {"iosShowActivityIndicatorOnLoading", "androidShowActivityIndicatorOnLoading",
+                "iosAppInBackgroundBehavior", "displayResolutionDialog"}),
+        Fields(1, "bool",
+               {"iosAllowHTTPDownload", "allowedAutorotateToPortrait", "allowedAutorotateToPortraitUpsideDown",
+                "allowedAutorotateToLandscapeRight", "allowedAutorotateToLandscapeLeft", "useOSAutorotation",
+                "use32BitDisplayBuffer"}),
+        Lines{"1 bool disableDepthAndStencilBuffers 0x4000"},
+        Fields(1, "bool",
+               {"defaultIsFullScreen", "defaultIsNativeResolution", "runInBackground", "captureSingleScreen",
+                "Override IPod Music", "muteOtherAudioSources", "Prepare IOS For Recording", "submitAnalytics",
+                "usePlayerLog", "bakeCollisionMeshes", "forceSingleInstance", "resizableWindow", "m_ReservedFlagB",
+                "gpuSkinning", "xboxPIXTextureCapture", "xboxEnableAvatar", "xboxEnableKinect",
+                "xboxEnableKinectAutoTracking", "xboxEnableFitness", "visibleInBackground"}),
+        Lines{"1 bool allowFullscreenSwitch 0x4000", "1 int macFullscreenMode 0x0", "1 int d3d9FullscreenMode 0x0",
+              "1 int d3d11FullscreenMode 0x4000", "1 unsigned int xboxSpeechDB 0x0"},
+        Fields(1, "bool",
+               {"xboxEnableHeadOrientation", "xboxEnableGuest", "xboxEnablePIXSampling",
+                "xboxEnableEnableRenderThreadRunsJobs"},
+               0x4000),
+        Fields(1, "bool", {"n3dsDisableStereoscopicView", "n3dsEnableSharedListOpt", "n3dsEnableVSync",
+                           "uiUse16BitDepthBuffer"}),
+        Lines{"1 bool ignoreAlphaClear 0x4000"},
+        Fields(1, "int", {"xboxOneResolution", "xboxOneScriptLoggingLevel", "xboxOneLoggingLevel"}),
+        ReferenceField(1, "PPtr<Texture2D>", "ps3SplashScreen", 0),
+        Fields(1, "int", {"videoMemoryForVertexBuffers", "psp2PowerMode"}),
+        Lines{"1 bool psp2AcquireBGM 0x4000", "1 int wiiUTVResolution 0x0", "1 int wiiUGamePadMSAA 0x0"},
+        Fields(1, "bool",
+               {"wiiUSupportsNunchuk", "wiiUSupportsClassicController", "wiiUSupportsBalanceBoard",
+                "wiiUSupportsMotionPlus", "wiiUSupportsProController"}),
+        Lines{"1 bool wiiUAllowScreenCapture 0x4000", "1 int wiiUControllerCount 0x0",
+              "1 AspectRatios m_SupportedAspectRatios 0x8000"},
+        Fields(2, "bool", {"4:3", "5:4", "16:10", "16:9"}), Lines{"2 bool Others 0x4000"},
+        Deeper(StringField("bundleIdentifier", 0), 1), Deeper(StringField("bundleVersion", 0), 1),
+        VectorField(1, "preloadedAssets", 0, 0), ReferenceField(3, "PPtr<Object>", "data", 0),
+        Fields(1, "bool", {"metroEnableIndependentInputSource", "metroEnableLowLatencyPresentationAPI"}),
+        Fields(1, "bool", {"xboxOneDisableKinectGpuReservation", "virtualRealitySupported"}, 0x4000),
+        Deeper(StringField("cloudProjectId", 0), 1), Deeper(StringField("projectName", 0), 1),
+        Deeper(StringField("organizationId", 0), 1), Lines{"1 bool cloudEnabled 0x0"});
+
+    Lines graphicsSettings = {"0 GraphicsSettings Base 0x8000"};
+    for (const char* name : {"m_Deferred", "m_DeferredReflections", "m_LegacyDeferred"})
+        graphicsSettings = Join(graphicsSettings,
+                                Lines{FormatString("1 BuiltinShaderSettings %s 0x0", name).c_str(), "2 int m_Mode 0x0"},
+                                ReferenceField(2, "PPtr<Shader>", "m_Shader", 0));
+    graphicsSettings = Join(graphicsSettings, VectorField(1, "m_AlwaysIncludedShaders", 0, 0),
+                            ReferenceField(3, "PPtr<Shader>", "data", 0), VectorField(1, "m_PreloadedShaders", 0, 0),
+                            ReferenceField(3, "PPtr<ShaderVariantCollection>", "data", 0),
+                            Lines{"1 PlatformShaderSettings m_ShaderSettings 0x8000",
+                                  "2 bool useScreenSpaceShadows 0x4000"});
+
+    // Every level field is a settings field (0x800). The level's vector
+    // members inherit it from their node, as every child does.
+    const Lines qualitySettings = Join(
+        Lines{"0 QualitySettings Base 0x8000", "1 int m_CurrentQuality 0x800"},
+        VectorField(1, "m_QualitySettings", 0x8800, 0x8800), Lines{"3 QualitySetting data 0x8800"},
+        Deeper(StringField("name", 0x800), 4),
+        Fields(4, "int", {"pixelLightCount", "shadows", "shadowResolution", "shadowProjection", "shadowCascades"},
+               0x800),
+        Fields(4, "float", {"shadowDistance", "shadowNearPlaneOffset", "shadowCascade2Split"}, 0x800),
+        Lines{"4 Vector3f shadowCascade4Split 0x800"}, Fields(5, "float", {"x", "y", "z"}, 0x800),
+        Fields(4, "int", {"blendWeights", "textureQuality", "anisotropicTextures", "antiAliasing"}, 0x800),
+        Lines{"4 bool softParticles 0x800", "4 bool softVegetation 0x801", "4 bool realtimeReflectionProbes 0x800",
+              "4 bool billboardsFaceCameraPosition 0x4800", "4 int vSyncCount 0x800", "4 float lodBias 0x800"},
+        Fields(4, "int", {"maximumLODLevel", "particleRaycastBudget", "asyncUploadTimeSlice"}, 0x800),
+        Lines{"4 int asyncUploadBufferSize 0x4800", "1 int m_StrippedMaximumLODLevel 0x0"});
+
+    const auto vector3 = [](int depth, const char* name) {
+        return Join(Lines{FormatString("%d Vector3f %s 0x0", depth, name).c_str()},
+                    Fields(depth + 1, "float", {"x", "y", "z"}));
+    };
+    const auto aabb = [&](int depth, const char* name) {
+        return Join(Lines{FormatString("%d AABB %s 0x0", depth, name).c_str()}, vector3(depth + 1, "m_Center"),
+                    vector3(depth + 1, "m_Extent"));
+    };
+    const auto byteVector = [](const char* name, uint32_t flags) {
+        return Join(VectorField(1, name, flags, 0), Lines{"3 UInt8 data 0x0"});
+    };
+    // A packed bit vector: the float form with its range and start.
+    const auto packed = [](const char* name, bool floats) {
+        Lines lines = {FormatString("2 PackedBitVector %s 0x8000", name).c_str(), "3 unsigned int m_NumItems 0x0"};
+        if (floats)
+            lines = Join(lines, Fields(3, "float", {"m_Range", "m_Start"}));
+        return Join(lines, Lines{"3 vector m_Data 0x4000", "4 Array Array 0x0", "5 int size 0x0", "5 UInt8 data 0x0",
+                                 "3 UInt8 m_BitSize 0x4000"});
+    };
+    Lines matrix = {"3 Matrix4x4f data 0x0"};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            matrix.push_back(FormatString("4 float e%d%d 0x0", row, column).c_str());
+    Lines mesh = Join(
+        Lines{"0 Mesh Base 0x8000"}, Deeper(StringField("m_Name", 0x1), 1), VectorField(1, "m_SubMeshes", 0, 0),
+        Lines{"3 SubMesh data 0x0"},
+        Fields(4, "unsigned int", {"firstByte", "indexCount"}), Lines{"4 int topology 0x0"},
+        Fields(4, "unsigned int", {"firstVertex", "vertexCount"}), aabb(4, "localAABB"),
+        Lines{"1 BlendShapeData m_Shapes 0x8000"}, Deeper(VectorField(1, "vertices", 0, 0), 1),
+        Lines{"4 BlendShapeVertex data 0x0"}, vector3(5, "vertex"), vector3(5, "normal"), vector3(5, "tangent"),
+        Lines{"5 unsigned int index 0x0"}, Deeper(VectorField(1, "shapes", 0x8000, 0x8000), 1),
+        Lines{"4 MeshBlendShape data 0x8000", "5 unsigned int firstVertex 0x0", "5 unsigned int vertexCount 0x0",
+              "5 bool hasNormals 0x0", "5 bool hasTangents 0x4000"},
+        Deeper(VectorField(1, "channels", 0x8000, 0x8000), 1), Lines{"4 MeshBlendShapeChannel data 0x8000"},
+        Deeper(StringField("name", 0), 5),
+        Lines{"5 unsigned int nameHash 0x0", "5 int frameIndex 0x0", "5 int frameCount 0x0"},
+        Deeper(VectorField(1, "fullWeights", 0, 0), 1), Lines{"4 float data 0x0"}, VectorField(1, "m_BindPose", 0, 0),
+        matrix, VectorField(1, "m_BoneNameHashes", 0, 0),
+        Lines{"3 unsigned int data 0x0", "1 unsigned int m_RootBoneNameHash 0x0", "1 UInt8 m_MeshCompression 0x0",
+              "1 bool m_IsReadable 0x0", "1 bool m_KeepVertices 0x0", "1 bool m_KeepIndices 0x4000"},
+        byteVector("m_IndexBuffer", 0x4000), VectorField(1, "m_Skin", 0, 0), Lines{"3 BoneInfluence data 0x0"},
+        Fields(4, "float", {"weight[0]", "weight[1]", "weight[2]", "weight[3]"}),
+        Fields(4, "int", {"boneIndex[0]", "boneIndex[1]", "boneIndex[2]", "boneIndex[3]"}),
+        // The channel records are four bytes each: no padding after them.
+        Lines{"1 VertexData m_VertexData 0xc000", "2 unsigned int m_CurrentChannels 0x0",
+              "2 unsigned int m_VertexCount 0x0"},
+        Deeper(VectorField(1, "m_Channels", 0, 0), 1), Lines{"4 ChannelInfo data 0x0"},
+        Fields(5, "UInt8", {"stream", "offset", "format", "dimension"}),
+        Lines{"2 TypelessData m_DataSize 0x4000", "3 int size 0x0", "3 UInt8 data 0x0",
+              "1 CompressedMesh m_CompressedMesh 0x8000"});
+    for (const auto& [name, floats] : std::vector<std::pair<const char*, bool>>{
+             {"m_Vertices", true}, {"m_UV", true}, {"m_Normals", true}, {"m_Tangents", true}, {"m_Weights", false},
+             {"m_NormalSigns", false}, {"m_TangentSigns", false}, {"m_FloatColors", true},
+             {"m_BoneIndices", false}, {"m_Triangles", false}})
+        mesh = Join(mesh, packed(name, floats));
+    mesh = Join(mesh, Lines{"2 unsigned int m_UVInfo 0x0"}, aabb(1, "m_LocalAABB"), Lines{"1 int m_MeshUsageFlags 0x0"},
+                byteVector("m_BakedConvexCollisionMesh", 0x4000), byteVector("m_BakedTriangleCollisionMesh", 0x4000));
+
+    const StoredList classes[] = {
+        {"Material", [] { return ObjectTree(ClassIDs::Material); }, {"Base"}, material},
+        {"PlayerSettings", [] { return ObjectTree(ClassIDs::PlayerSettings); }, {"Base"}, playerSettings},
+        {"GraphicsSettings", [] { return ObjectTree(ClassIDs::GraphicsSettings); }, {"Base"}, graphicsSettings},
+        {"TimeManager", [] { return ObjectTree(ClassIDs::TimeManager); }, {"Base"},
+         Join(Lines{"0 TimeManager Base 0x0"},
+              Fields(1, "float", {"Fixed Timestep", "Maximum Allowed Timestep", "m_TimeScale"}))},
+        {"QualitySettings", [] { return ObjectTree(QualitySettings::kClassID); }, {"Base"}, qualitySettings},
+        {"Mesh", [] { return ObjectTree(ClassIDs::Mesh); }, {"Base"}, mesh},
+    };
+    for (const StoredList& list : classes)
+    {
+        SCOPED_TRACE(list.m_Name);
+        EXPECT_EQ(Subtree(list.m_Tree(), list.m_Path), list.m_Expected);
+    }
 }
 } // namespace
 } // namespace Nuvra

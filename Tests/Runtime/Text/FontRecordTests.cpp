@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Serialize/SwappedBinaryStreamReader.h"
 #include "Tests/Runtime/Objects/SerializationTestSupport.h"
+#include "Tests/Runtime/Serialize/StoredFieldTreeSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,35 @@ TEST_F(FontRecordTest, CountsBeyondTheDataReadAsEmpty)
         EXPECT_TRUE(reported);
         DestroySingleObject(font);
     }
+}
+// The generated tree against the stored field list, with flags: the texture
+// and everything after it up to the fallback fonts carry the stored-field
+// mark, padding follows the pixel scale, the font bytes and the fallbacks.
+TEST(FontStoredTree, GeneratedTreeMatchesTheStoredFieldList)
+{
+    using Lines = std::vector<std::string>;
+    const auto rect = [](const char* name) {
+        return Join(Lines{FormatString("4 Rectf %s 0x0", name).c_str()},
+                    Fields(5, "float", {"x", "y", "width", "height"}));
+    };
+    const Lines expected = Join(
+        Lines{"0 Font Base 0x8000"}, Deeper(StringField("m_Name", 0x1), 1),
+        Lines{"1 int m_AsciiStartOffset 0x0", "1 float m_Tracking 0x0", "1 float m_LineSpacing 0x0"},
+        Fields(1, "int", {"m_CharacterSpacing", "m_CharacterPadding", "m_ConvertCase"}),
+        ReferenceField(1, "PPtr<Material>", "m_DefaultMaterial", 0),
+        VectorField(1, "m_CharacterRects", 0x8000, 0x8000),
+        Lines{"3 CharacterInfo data 0x8000", "4 unsigned int index 0x0"}, rect("uv"), rect("vert"),
+        Lines{"4 float advance 0x0", "4 bool flipped 0x4000"},
+        ReferenceField(1, "PPtr<Texture>", "m_Texture", 0x1),
+        Lines{"1 map m_KerningValues 0x1", "2 Array Array 0x1", "3 int size 0x1", "3 pair data 0x1",
+              "4 pair first 0x1", "5 UInt16 first 0x1", "5 UInt16 second 0x1", "4 float second 0x1",
+              "1 float m_PixelScale 0x4001"},
+        VectorField(1, "m_FontData", 0x4001, 0x1), Lines{"3 char data 0x1"},
+        Fields(1, "float", {"m_FontSize", "m_Ascent"}, 0x1), Lines{"1 unsigned int m_DefaultStyle 0x1"},
+        VectorField(1, "m_FontNames", 0x8001, 0x8001), Deeper(StringField("data", 0x1), 3),
+        VectorField(1, "m_FallbackFonts", 0x4001, 0x1), ReferenceField(3, "PPtr<Font>", "data", 0x1),
+        Lines{"1 int m_FontRenderingMode 0x0"});
+    EXPECT_EQ(Subtree(ObjectTree(ClassIDs::Font), {"Base"}), expected);
 }
 } // namespace
 } // namespace Nuvra

@@ -1,6 +1,7 @@
 #include "Runtime/Files/AsyncReadManager.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Tests/Runtime/Serialize/StoredFieldTreeSupport.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Runtime/Textures/TextureTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
@@ -409,6 +410,27 @@ TEST(Texture2DStreamed, ConvertedPixelsGoUpAsFromCPUPixels)
     if (ownReader)
         DestroyAsyncReadManager();
     std::remove((folder + "/" + name).c_str());
+}
+// The generated tree against the stored field list, with flags: the sizes
+// and counts carry 0x10, the format, dimension and pixel bytes the stored-
+// field mark, padding follows the read-allowed byte and the pixel bytes.
+TEST(Texture2DTransfer, GeneratedTreeMatchesTheStoredFieldList)
+{
+    using Lines = std::vector<std::string>;
+    TextureTestScope scope;
+    TypeTree tree;
+    BuildObjectTypeTree(*scope.Make(), tree, kTransferNoFlags, 0);
+    const Lines expected = Join(
+        Lines{"0 Texture2D Base 0x8000"}, Deeper(StringField("m_Name", 0x1), 1),
+        Fields(1, "int", {"m_Width", "m_Height", "m_CompleteImageSize"}, 0x10),
+        Lines{"1 int m_TextureFormat 0x1", "1 int m_MipCount 0x10", "1 bool m_IsReadable 0x0",
+              "1 bool m_ReadAllowed 0x4010", "1 int m_ImageCount 0x10", "1 int m_TextureDimension 0x1",
+              "1 GLTextureSettings m_TextureSettings 0x0", "2 int m_FilterMode 0x0", "2 int m_Aniso 0x0",
+              "2 float m_MipBias 0x0", "2 int m_WrapMode 0x0", "1 int m_LightmapFormat 0x0",
+              "1 int m_ColorSpace 0x0", "1 TypelessData image data 0x4001", "2 int size 0x1", "2 UInt8 data 0x1",
+              "1 StreamingInfo m_StreamData 0x8000", "2 unsigned int offset 0x0", "2 unsigned int size 0x0"},
+        Deeper(StringField("path", 0), 2));
+    EXPECT_EQ(Subtree(tree, {"Base"}), expected);
 }
 } // namespace
 } // namespace Nuvra
