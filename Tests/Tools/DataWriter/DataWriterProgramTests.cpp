@@ -58,7 +58,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // transform and screen texture, and the camera's GUI layer.
     // The lit floor's game object, transform, mesh filter and renderer, and
     // the sun's game object, transform and light: seven more.
-    EXPECT_NE(built.m_Output.find("level0: 88 objects\n"), std::string::npos) << built.m_Output;
+    // The shadow post's game object, transform, mesh filter and renderer:
+    // four more.
+    EXPECT_NE(built.m_Output.find("level0: 92 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip; the sky's shader, its
     // three textures, whose pixels lie beside, and its material.
