@@ -7,7 +7,15 @@
 #include "Runtime/Lighting/Shadows/ShadowCullingPlanes.h"
 
 #include "Runtime/Camera/ProjectionUtilities.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Math/Culling.h"
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Lighting/SharedLightData.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +136,89 @@ TEST(ShadowCullBlocks, CombineJoinsBlockOutputsInBlockOrder)
     ASSERT_EQ(CombineShadowCullBlocks(indices.data(), starts, counts, 3), 8);
     EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.begin() + 8),
               (std::vector<int32_t>{1, 2, 3, 10, 11, 12, 13, 14}));
+}
+
+// 5,000 renderers at random places, layers and shadow modes: the caster
+// lists the block jobs give equal a plain loop over the same planes, mask
+// and shadow modes, in node order.
+TEST(ShadowCasterCulling, CasterListsEqualABruteForceTestOfTheSamePlanes)
+{
+    constexpr int kCount = 5000;
+    std::mt19937 random(5000);
+    std::uniform_real_distribution<float> coordinate(-80.0f, 80.0f);
+    std::uniform_real_distribution<float> size(0.2f, 4.0f);
+    std::uniform_int_distribution<int> layer(0, 9);
+    std::uniform_int_distribution<int> mode(0, 3);
+    std::vector<MeshRenderer*> renderers;
+    std::vector<SceneNode> nodes(kCount);
+    std::vector<AABB> bounds;
+    for (int i = 0; i < kCount; ++i)
+    {
+        auto* renderer = static_cast<MeshRenderer*>(
+            ProduceObject(ClassIDs::MeshRenderer, 0, kMemBaseObject, kCreateObjectDefault));
+        renderer->SetCastShadows(static_cast<uint8_t>(mode(random)));
+        renderers.push_back(renderer);
+        nodes[size_t(i)].m_Renderer = renderer;
+        nodes[size_t(i)].m_Layer = static_cast<uint32_t>(layer(random));
+        const float s = size(random);
+        bounds.push_back(AABB(Vector3f(coordinate(random), coordinate(random), coordinate(random)), Vector3f(s, s, s)));
+    }
+
+    const TestFrustum f;
+    SceneCullingParameters scene;
+    SetCullingPlanesFromMatrix(scene, f.worldToClip);
+    scene.m_Lists[kCullSceneRenderers] = {bounds.data(), nodes.data(), kCount};
+    CameraShadowCullParams camera;
+    camera.m_WorldToClip = camera.m_ShadowViewProjection = f.worldToClip;
+    camera.m_ClipToWorld = f.clipToWorld;
+    camera.m_ViewDirection = Vector3f(0, 0, -1);
+    camera.m_NearPlane = 1.0f;
+    camera.m_FarPlane = 50.0f;
+    camera.m_ShadowDistance = 40.0f;
+    camera.m_DistanceRatio = 0.8f;
+    camera.m_CullingMask = ~(1u << 4);
+    camera.m_Scene = &scene;
+    for (int i = 0; i < 6; ++i)
+        camera.m_Frustum[i] = f.planes[i];
+    camera.m_Frustum[5] = Plane(Vector3f(0, 0, 1), 40.0f);
+
+    SharedLightData* light = NUVRA_NEW(SharedLightData, kMemVertexData)();
+    light->m_Type = kLightDirectional;
+    light->m_LocalToWorld.SetTRS(Vector3f(), EulerToQuaternion(Vector3f(0.8f, 0.4f, 0.0f), kRotationOrderZXY),
+                                 Vector3f(1, 1, 1));
+    light->m_CullingMask = ~(1u << 7);
+    ShadowLightRecord record;
+    record.m_Light = light;
+    CullLightShadowCasters(&record, 1, camera);
+    EXPECT_EQ(record.m_ScheduledGroups, 1);
+    const ShadowCasterList& list = record.m_Casters[kCullSceneRenderers];
+    ASSERT_GT(record.m_Cull.m_CullingPlaneCount, 0);
+
+    std::vector<int32_t> expected;
+    for (int i = 0; i < kCount; ++i)
+    {
+        const uint32_t bit = 1u << nodes[size_t(i)].m_Layer;
+        if ((bit & ~(1u << 4) & ~(1u << 7)) == 0 || renderers[size_t(i)]->GetCastShadows() == 0)
+            continue;
+        bool outside = false;
+        for (int p = 0; p < record.m_Cull.m_CullingPlaneCount; ++p)
+            outside |= IsAABBOutsidePlane(bounds[size_t(i)], record.m_Cull.m_CullingPlanes[p]);
+        if (!outside)
+            expected.push_back(i);
+    }
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_LT(expected.size(), size_t(kCount) / 2);
+    EXPECT_EQ(std::vector<int32_t>(list.m_Indices.begin(), list.m_Indices.begin() + list.m_Count), expected);
+
+    // A light with no scene nodes: empty lists, no job groups.
+    scene.m_Lists[kCullSceneRenderers] = RendererCullList();
+    CullLightShadowCasters(&record, 1, camera);
+    EXPECT_EQ(record.m_ScheduledGroups, 0);
+    EXPECT_EQ(record.m_Casters[kCullSceneRenderers].m_Count, 0);
+
+    light->Release(kMemVertexData);
+    for (MeshRenderer* renderer : renderers)
+        DestroySingleObject(renderer);
 }
 } // namespace
 } // namespace Nuvra::Testing
