@@ -2,7 +2,8 @@
 // (spherical harmonics), the main directional light and up to four vertex
 // lights; the additive pass adds one per-pixel light per draw. Linear fog
 // fades both; the main light's shadow darkens the base pass, read from
-// its shadow map in the variants of the shadow keywords. One program per
+// its shadow map in the variants of the shadow keywords, and so does a
+// shadowed per-pixel light's in the additive pass. One program per
 // pass serves every light type: the light's
 // position w (0 directional) and its light matrix (a spot's has a
 // projective row) tell them apart.
@@ -48,11 +49,19 @@ SubShader {
     Blend One One
     Program "vp" {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
     }
   }
   Pass {

@@ -117,6 +117,8 @@ public:
         const float multiplier = pixelLight == block.m_PixelLightCount - 1 ? block.m_LastPixelLightFade : 1.0f;
         const ActiveLight& light = *block.GetLights()[pixelLight];
         SetupLightForPass(GetActiveLightData(light), state, multiplier);
+        const BaseRenderer* renderer = m_Results->m_VisibleNodes[nodeIndex].m_Renderer;
+        m_Shadows.SetupReceiver(&light, renderer != nullptr && renderer->GetReceiveShadows());
         // A local light draws only inside its screen rectangle.
         if (light.lightType != kLightDirectional)
         {

@@ -18,6 +18,8 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/RenderTextureTempPool.h"
 
+#include <algorithm>
+
 namespace Nuvra
 {
 namespace
@@ -64,9 +66,12 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     m_SoftAllowed = SoftShadowsAllowed(quality);
     const bool screenSpace = UseScreenSpaceShadows();
 
-    // Directional lights are the ones whose receivers read a map here.
+    // Directional and on-screen spot lights: the ones whose receivers read
+    // a map here.
     ActiveLights& active = results.m_ActiveLights;
-    for (int32_t i = 0; i < active.directionalCount && i < int32_t(active.lights.size()); ++i)
+    const int32_t end = std::min<int32_t>(active.directionalCount + active.spotOnScreenCount,
+                                          static_cast<int32_t>(active.lights.size()));
+    for (int32_t i = 0; i < end; ++i)
     {
         ActiveLight& light = active.lights[size_t(i)];
         const SharedLightData& data = GetActiveLightData(light);
@@ -75,6 +80,8 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
         auto entry = std::make_unique<LightShadows>();
         entry->m_Record.m_ActiveLightIndex = i;
         entry->m_Record.m_Light = &data;
+        entry->m_Record.m_ScreenWidth = light.screenRect[2];
+        entry->m_Record.m_ScreenHeight = light.screenRect[3];
         entry->m_ActiveLight = &light;
         light.shadowEntry = &entry->m_Record;
         m_Lights.push_back(std::move(entry));
@@ -96,13 +103,13 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     }
 }
 
-void CameraShadows::SetupReceiver(const ActiveLight* mainLight, bool receivesShadows)
+void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows)
 {
     ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
     const LightShadows* found = nullptr;
-    if (mainLight != nullptr && receivesShadows)
+    if (light != nullptr && receivesShadows)
         for (const auto& entry : m_Lights)
-            if (entry->m_ActiveLight == mainLight && entry->m_Texture != nullptr)
+            if (entry->m_ActiveLight == light && entry->m_Texture != nullptr)
                 found = entry.get();
     if (found == nullptr)
     {
@@ -110,7 +117,7 @@ void CameraShadows::SetupReceiver(const ActiveLight* mainLight, bool receivesSha
         return;
     }
     const ShadowMapJobHeader& job = found->m_Job;
-    ApplyShadowKeywords(keywords, {kLightDirectional, job.m_ShadowType, false, m_SoftAllowed, m_StableFit,
+    ApplyShadowKeywords(keywords, {job.m_LightType, job.m_ShadowType, false, m_SoftAllowed, m_StableFit,
                                    m_NativeShadowMaps, false});
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
     const float strength = found->m_Record.m_Light->m_Shadows.m_Strength;
@@ -118,8 +125,11 @@ void CameraShadows::SetupReceiver(const ActiveLight* mainLight, bool receivesSha
                                                     m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
     SetVector("_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
     SetVector("nuvra_ShadowFadeCenterAndType", m_FadeCentre);
-    LoadCascadeReceiverParams(values, keywords, job.m_WorldToShadow, job.m_CascadeCount, job.m_Splits.distances,
-                              job.m_SplitSpheres);
+    if (job.m_LightType == kLightDirectional)
+        LoadCascadeReceiverParams(values, keywords, job.m_WorldToShadow, job.m_CascadeCount, job.m_Splits.distances,
+                                  job.m_SplitSpheres);
+    else if (const int index = FindBuiltinMatrix("_World2Shadow"); index >= 0)
+        values.m_Matrices[index] = job.m_WorldToShadow[0];
     GlobalShaderState::Get().GetProperties().SetTexture(ShadowMapTextureId(), found->m_Texture);
 }
 

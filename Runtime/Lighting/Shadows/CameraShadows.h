@@ -1,9 +1,10 @@
 #pragma once
 // The shadows of one camera render: before the camera draws, the shadowed
-// directional lights of its active-light list get their casters culled and
-// their maps drawn; while it draws, each object's base pass gets the shadow
-// keywords, fade and cascade values of its main light; afterwards the maps
-// go back to the temporary pool.
+// directional and on-screen spot lights of its active-light list get their
+// casters culled and their maps drawn; while it draws, each object's base
+// pass gets the shadow keywords, fade and cascade values of its main light
+// and each additive pass those of its light; afterwards the maps go back
+// to the temporary pool.
 //
 //   CameraShadows shadows;
 //   shadows.Render(camera, results);                  // before the camera's target is set
@@ -37,9 +38,10 @@ public:
     // device, the quality level or the camera's shadow distance rules
     // shadows out.
     void Render(const Camera& camera, CullResults& results);
-    // The shadow keywords and values of an object's base pass: its main
-    // light's map, or "SHADOWS_OFF".
-    void SetupReceiver(const ActiveLight* mainLight, bool receivesShadows);
+    // The shadow keywords and values of a pass lit by the light (an
+    // object's main light in its base pass, its per-pixel light in an
+    // additive one): the light's map, or "SHADOWS_OFF".
+    void SetupReceiver(const ActiveLight* light, bool receivesShadows);
     // Hands the maps back and forgets the records; the active lights'
     // shadowEntry pointers are the caller's to clear.
     void Release();

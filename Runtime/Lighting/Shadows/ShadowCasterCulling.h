@@ -92,6 +92,10 @@ struct ShadowLightRecord
     // The camera's scene parameters with the light's planes and mask.
     SceneCullingParameters m_Cull;
     bool m_SkipLightmapped = false;
+    // The light's rectangle on screen as fractions of the viewport (local
+    // lights' maps are sized by it).
+    float m_ScreenWidth = 1.0f;
+    float m_ScreenHeight = 1.0f;
     // How many job groups the last cull scheduled for this light.
     int32_t m_ScheduledGroups = 0;
 };

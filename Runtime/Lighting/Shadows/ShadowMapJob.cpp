@@ -245,6 +245,8 @@ bool CreateShadowMapJob(const ShadowLightRecord& record, const CameraShadowCullP
     size.type = job.m_LightType;
     size.viewportWidth = static_cast<int32_t>(camera.m_ViewportWidth);
     size.viewportHeight = static_cast<int32_t>(camera.m_ViewportHeight);
+    size.screenWidth = record.m_ScreenWidth;
+    size.screenHeight = record.m_ScreenHeight;
     const int32_t resolution = light.m_Shadows.m_Resolution != -1 ? light.m_Shadows.m_Resolution : quality.shadowResolution;
     size.resolutionShift = ShadowResolutionShift(resolution);
     size.cascadeCount = job.m_UseScreenSpaceShadows ? quality.shadowCascades : 1;

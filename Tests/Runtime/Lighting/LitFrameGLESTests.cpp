@@ -554,6 +554,37 @@ TEST_P(LitFrameRender, AShadowedSunDarkensTheFloorUnderACasterUntilItsShadowsGoO
     EXPECT_NEAR(At(plain, camera, under).r, At(plain, camera, beside).r, 2);
 }
 
+// A spot light's shadow, drawn in the floor's additive pass: the cube
+// between the spot and the floor darkens the floor below it.
+TEST_P(LitFrameRender, AShadowedSpotDarkensTheFloorBehindACaster)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(0.0f, 4.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(10.0f);
+    spot.SetSpotAngle(60.0f);
+    spot.SetIntensity(3.0f);
+    const Vector3f under(0.0f, 0.0f, 0.0f), beside(1.2f, 0.0f, 0.0f);
+
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> plain = m_Context.ReadBackBuffer();
+    ASSERT_GT(At(plain, camera, beside).g, 60);
+    EXPECT_GT(At(plain, camera, under).g, At(plain, camera, beside).g);
+
+    spot.SetShadows(kShadowsHard);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
+    EXPECT_NEAR(At(shadowed, camera, beside).g, At(plain, camera, beside).g, 4);
+    if (GetGraphicsCaps().hasShadowComparison)
+        EXPECT_LT(At(shadowed, camera, under).g, 12);
+    else
+        EXPECT_NEAR(At(shadowed, camera, under).g, At(plain, camera, under).g, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int32_t>& info) { return "Level" + std::to_string(info.param - 1); });
 } // namespace
