@@ -96,12 +96,9 @@ uniform highp sampler2D _ShadowMapTexture;
 #endif
 in highp vec4 xlv_WORLD;
 // The cascade a point falls in: the first split sphere holding it under
-// stable fit, else the view-depth slice.
+// stable fit, else the view-depth slice (one cascade fills every slot).
 highp vec4 ShadowCoord(highp vec3 world, highp float viewDepth)
 {
-#ifdef SHADOWS_SINGLE_CASCADE
-    return _World2Shadow * vec4(world, 1.0);
-#else
 #ifdef SHADOWS_SPLIT_SPHERES
     highp vec3 d0 = world - nuvra_ShadowSplitSpheres0.xyz;
     highp vec3 d1 = world - nuvra_ShadowSplitSpheres1.xyz;
@@ -121,14 +118,13 @@ highp vec4 ShadowCoord(highp vec3 world, highp float viewDepth)
     if (inside.z)
         return _World2Shadow2 * point;
     return _World2Shadow3 * point;
-#endif
 }
 // 1 lit, the shadow's strength term in shadow, fading out towards the
 // shadow distance.
 mediump float ShadowAttenuation(highp vec3 world, highp float viewDepth)
 {
     highp vec4 coord = ShadowCoord(world, viewDepth);
-    #ifdef SHADOWS_NATIVE
+#ifdef SHADOWS_NATIVE
     mediump float lit = texture(_ShadowMapTexture, coord.xyz);
 #else
     mediump float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0;
