@@ -39,12 +39,6 @@ bool UseScreenSpaceShadows()
     return settings != nullptr && settings->m_ShaderSettings.useScreenSpaceShadows;
 }
 
-void SetVector(const char* name, const Vector4f& value)
-{
-    if (const int index = FindBuiltinVector(name); index >= 0)
-        GetGfxDevice().GetBuiltinParamValues().m_Vectors[index] = value;
-}
-
 int32_t ShadowMapTextureId()
 {
     static const int32_t id = GetShaderPropertyId("_ShadowMapTexture");
@@ -123,8 +117,8 @@ void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows
     const float strength = found->m_Record.m_Light->m_Shadows.m_Strength;
     const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
                                                     m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
-    SetVector("_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
-    SetVector("nuvra_ShadowFadeCenterAndType", m_FadeCentre);
+    SetBuiltinShadowVector(values, "_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
+    SetBuiltinShadowVector(values, "nuvra_ShadowFadeCenterAndType", m_FadeCentre);
     if (job.m_LightType == kLightDirectional)
         LoadCascadeReceiverParams(values, keywords, job.m_WorldToShadow, job.m_CascadeCount, job.m_Splits.distances,
                                   job.m_SplitSpheres);

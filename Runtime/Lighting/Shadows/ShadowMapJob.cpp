@@ -15,6 +15,7 @@
 #include "Runtime/Lighting/Shadows/ShadowCascadeMasks.h"
 #include "Runtime/Lighting/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Lighting/Shadows/ShadowMapTexture.h"
+#include "Runtime/Lighting/Shadows/ShadowReceivers.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Meshes/MeshDrawing.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -43,26 +44,13 @@ constexpr bool kDeviceForbidsShadowMapFiltering = false;
 
 void SetBuiltinVector(const char* name, const Vector4f& value)
 {
-    if (const int index = FindBuiltinVector(name); index >= 0)
-        GetGfxDevice().GetBuiltinParamValues().m_Vectors[index] = value;
+    SetBuiltinShadowVector(GetGfxDevice().GetBuiltinParamValues(), name, value);
 }
 
 Vector4f GetBuiltinVector(const char* name)
 {
     const int index = FindBuiltinVector(name);
     return index >= 0 ? GetGfxDevice().GetBuiltinParamValues().m_Vectors[index] : Vector4f(0, 0, 0, 0);
-}
-
-Matrix4x4f TextureBias()
-{
-    Matrix4x4f bias;
-    bias.SetIdentity();
-    for (int i = 0; i < 3; ++i)
-    {
-        bias.Get(i, i) = 0.5f;
-        bias.Get(i, 3) = 0.5f;
-    }
-    return bias;
 }
 
 // The casters of the record with their shadow-caster passes; casters
@@ -190,7 +178,7 @@ void SetupSpot(ShadowMapJobHeader& job)
     job.m_SpotView = flip * light.m_WorldToLocal;
     const float nearPlane = std::max(light.m_Shadows.m_NearPlane, 0.01f) * 0.1f * light.m_Range;
     job.m_SpotProjection.SetPerspective(light.m_SpotAngle, 1.0f, std::max(nearPlane, 0.001f), light.m_Range);
-    const Matrix4x4f worldToShadow = TextureBias() * job.m_SpotProjection * job.m_SpotView;
+    const Matrix4x4f worldToShadow = ShadowTextureBias() * job.m_SpotProjection * job.m_SpotView;
     for (Matrix4x4f& m : job.m_WorldToShadow)
         m = worldToShadow;
     job.m_CascadeCount = 1;

@@ -33,17 +33,17 @@ void Set(ShaderKeywordSet& keywords, int keyword, bool on)
         keywords.Disable(keyword);
 }
 
-void SetVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value)
-{
-    if (const int index = FindBuiltinVector(name); index >= 0)
-        values.m_Vectors[index] = value;
-}
-
 float ColumnLength(const Matrix4x4f& m)
 {
     return std::sqrt(m.Get(0, 0) * m.Get(0, 0) + m.Get(1, 0) * m.Get(1, 0) + m.Get(2, 0) * m.Get(2, 0));
 }
 } // namespace
+
+void SetBuiltinShadowVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value)
+{
+    if (const int index = FindBuiltinVector(name); index >= 0)
+        values.m_Vectors[index] = value;
+}
 
 bool DeviceCanRenderShadows(const GraphicsCaps& caps)
 {
@@ -121,17 +121,17 @@ void LoadCascadeReceiverParams(BuiltinShaderParamValues& values, ShaderKeywordSe
     for (int i = 0; i < 4; ++i)
         if (const int index = FindBuiltinMatrix(kMatrices[i]); index >= 0)
             values.m_Matrices[index] = worldToShadow[i];
-    SetVector(values, "_LightSplitsNear", Vector4f(splits[0], splits[1], splits[2], splits[3]));
-    SetVector(values, "_LightSplitsFar", Vector4f(splits[1], splits[2], splits[3], splits[4]));
+    SetBuiltinShadowVector(values, "_LightSplitsNear", Vector4f(splits[0], splits[1], splits[2], splits[3]));
+    SetBuiltinShadowVector(values, "_LightSplitsFar", Vector4f(splits[1], splits[2], splits[3], splits[4]));
     static const char* const kSpheres[4] = {"nuvra_ShadowSplitSpheres0", "nuvra_ShadowSplitSpheres1",
                                             "nuvra_ShadowSplitSpheres2", "nuvra_ShadowSplitSpheres3"};
     for (int i = 0; i < 4; ++i)
-        SetVector(values, kSpheres[i], spheres[i]);
-    SetVector(values, "nuvra_ShadowSplitSqRadii", Vector4f(spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w));
+        SetBuiltinShadowVector(values, kSpheres[i], spheres[i]);
+    SetBuiltinShadowVector(values, "nuvra_ShadowSplitSqRadii", Vector4f(spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w));
     const float first = ColumnLength(worldToShadow[0]) + 1e-6f;
     const auto scale = [&](int i) { return first / (ColumnLength(worldToShadow[i]) + 1e-6f); };
     const Vector4f scales(1.0f, scale(1), scale(2), scale(3));
-    SetVector(values, "nuvra_ShadowCascadeScales", scales);
+    SetBuiltinShadowVector(values, "nuvra_ShadowCascadeScales", scales);
     Set(keywords, kShadowsSingleCascade, cascadeCount < 2);
 }
 } // namespace Nuvra

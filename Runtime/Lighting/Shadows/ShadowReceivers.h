@@ -20,6 +20,9 @@ struct BuiltinShaderParamValues;
 struct GraphicsCaps;
 struct QualitySetting;
 
+// Writes a built-in vector by name (nothing for a name the table lacks).
+void SetBuiltinShadowVector(BuiltinShaderParamValues& values, const char* name, const Vector4f& value);
+
 bool DeviceCanRenderShadows(const GraphicsCaps& caps);
 bool ShadowsAllowed(bool requireDistance, const GraphicsCaps& caps, const QualitySetting& quality);
 bool SoftShadowsAllowed(const QualitySetting& quality);
