@@ -1,7 +1,10 @@
 // A texture tinted by a colour and lit: the base pass adds the ambient
 // (spherical harmonics), the main directional light and up to four vertex
 // lights; the additive pass adds one per-pixel light per draw. Linear fog
-// fades both. One program per pass serves every light type: the light's
+// fades both; the main light's shadow darkens the base pass, read from
+// its shadow map in the variants of the shadow keywords, and so does a
+// shadowed per-pixel light's in the additive pass. One program per
+// pass serves every light type: the light's
 // position w (0 directional) and its light matrix (a spot's has a
 // projective row) tell them apart.
 Shader "Lit/Texture" {
@@ -16,11 +19,27 @@ SubShader {
     Tags { "LightMode"="ForwardBase" }
     Program "vp" {
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
     }
   }
   Pass {
@@ -30,11 +49,31 @@ SubShader {
     Blend One One
     Program "vp" {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+    }
+  }
+  Pass {
+    Name "SHADOWCASTER"
+    Tags { "LightMode"="ShadowCaster" }
+    Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
+    }
+    Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
     }
   }
 }

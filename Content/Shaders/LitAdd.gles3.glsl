@@ -30,6 +30,27 @@ uniform highp vec4 nuvra_FogEnd;
 in mediump vec2 xlv_TEXCOORD0;
 in highp vec3 xlv_NORMAL;
 in highp vec3 xlv_WORLD;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Shadow;
+uniform highp vec4 _LightShadowData;
+#ifdef SHADOWS_NATIVE
+uniform highp sampler2DShadow _ShadowMapTexture;
+#else
+uniform highp sampler2D _ShadowMapTexture;
+#endif
+// 1 lit, the shadow's strength term in shadow; a spot's map projects.
+mediump float LightShadow(highp vec3 world)
+{
+    highp vec4 coord = _World2Shadow * vec4(world, 1.0);
+    coord.xyz /= coord.w;
+#ifdef SHADOWS_NATIVE
+    mediump float lit = texture(_ShadowMapTexture, coord.xyz);
+#else
+    mediump float lit = texture(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0;
+#endif
+    return max(lit, _LightShadowData.x);
+}
+#endif
 // The engine's falloff: 1 / (25 x + 1), faded to 0 between 0.64 and 1.
 highp float Falloff(highp float x)
 {
@@ -58,6 +79,9 @@ void main()
             atten *= 1.0 - smoothstep(0.4, 0.5, radius);
         }
     }
+#ifdef SHADOWS_DEPTH
+    atten *= LightShadow(xlv_WORLD);
+#endif
     mediump vec3 colour = albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, towards)) * atten);
     highp float distance = length(xlv_WORLD - _WorldSpaceCameraPos.xyz);
     // No fog range (fog vectors never set) means no fog.

@@ -20,6 +20,18 @@ SubShader {
       SubProgram "gles3 " { $PROGRAM(gles3, UnlitTexture.gles3.glsl) }
     }
   }
+  Pass {
+    Name "SHADOWCASTER"
+    Tags { "LightMode"="ShadowCaster" }
+    Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
+    }
+    Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
+    }
+  }
 }
 Fallback Off
 }

@@ -343,6 +343,8 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     // Soft particles follow a quality switch cameras do not read yet: off.
     GlobalShaderState::Get().m_Keywords.Disable(GetSoftParticlesKeyword());
     UpdateDepthTextures(results);
+    if (m_ReplacementShader == nullptr)
+        GetForwardLighting().RenderShadowMaps(*this, results);
     SetupRender(ownParams, renderFlags | kRenderFlagPrepareImageFilters);
 
     if (IsValidToRender())

@@ -4,6 +4,7 @@
 // nothing (every object drawn unlit, probes zero), as before lights exist.
 //
 //   ForwardLighting& lighting = GetForwardLighting();
+//   lighting.RenderShadowMaps(camera, results);             // before the camera's target
 //   lighting.BeginLoop(results, renderPath);                // per-object light lists
 //   const int adds = lighting.SetupBasePass(node, flags);   // constants of the base pass
 //   for (int i = 0; i < adds; ++i)
@@ -38,6 +39,9 @@ public:
     virtual ~ForwardLighting() = default;
     // False for the null lighting: the loop keeps its unlit path.
     virtual bool IsActive() const { return false; }
+    // Before the camera sets its target: the shadow maps of the camera's
+    // shadowed lights, which its loop's objects then receive.
+    virtual void RenderShadowMaps(Camera& camera, CullResults& results) {}
     virtual void BeginLoop(CullResults& results, int32_t renderPath) {}
     // The object's SH, main and vertex lights for the pass drawn next; the
     // number of per-pixel lights its additive passes draw.

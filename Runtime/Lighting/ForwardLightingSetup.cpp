@@ -16,6 +16,7 @@
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/RendererLighting.h"
+#include "Runtime/Lighting/Shadows/CameraShadows.h"
 #include "Runtime/Lighting/Skybox.h"
 #include "Runtime/Meshes/BaseRenderer.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -34,6 +35,8 @@ class LitForwardLighting final : public ForwardLighting
 {
 public:
     bool IsActive() const override { return true; }
+
+    void RenderShadowMaps(Camera& camera, CullResults& results) override { m_Shadows.Render(camera, results); }
 
     void BeginLoop(CullResults& results, int32_t renderPath) override
     {
@@ -96,6 +99,8 @@ public:
             return 0;
         }
         SetupForwardBaseLights(*block, state);
+        const BaseRenderer* renderer = m_Results->m_VisibleNodes[nodeIndex].m_Renderer;
+        m_Shadows.SetupReceiver(block->m_MainLight, renderer != nullptr && renderer->GetReceiveShadows());
         return block->m_PixelLightCount;
     }
 
@@ -112,6 +117,8 @@ public:
         const float multiplier = pixelLight == block.m_PixelLightCount - 1 ? block.m_LastPixelLightFade : 1.0f;
         const ActiveLight& light = *block.GetLights()[pixelLight];
         SetupLightForPass(GetActiveLightData(light), state, multiplier);
+        const BaseRenderer* renderer = m_Results->m_VisibleNodes[nodeIndex].m_Renderer;
+        m_Shadows.SetupReceiver(&light, renderer != nullptr && renderer->GetReceiveShadows());
         // A local light draws only inside its screen rectangle.
         if (light.lightType != kLightDirectional)
         {
@@ -137,6 +144,10 @@ public:
 
     void EndLoop() override
     {
+        if (m_Results != nullptr)
+            for (ActiveLight& light : m_Results->m_ActiveLights.lights)
+                light.shadowEntry = nullptr;
+        m_Shadows.Release();
         m_Results = nullptr;
         m_Buffer.clear();
     }
@@ -212,6 +223,7 @@ private:
     dynamic_array<uint8_t> m_Buffer{kMemRenderer};
     dynamic_array<BlockAt> m_Blocks{kMemRenderer};
     ForwardLightsSettings m_Settings;
+    CameraShadows m_Shadows;
 };
 
 LitForwardLighting* s_Lighting = nullptr;

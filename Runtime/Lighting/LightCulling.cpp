@@ -7,6 +7,7 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightManager.h"
 #include "Runtime/Lighting/SharedLightData.h"
+#include "Runtime/Player/QualitySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -532,10 +533,20 @@ void CullCameraLights(const SceneCullingParameters& params, ActiveLights& out)
     GatherCameraLights(pass, params.m_CullingMask);
     out.lights.reserve(listed);
     AddDirectionalLights(pass.m_Directional.data(), pass.m_Directional.size(), out);
+    // Whether a local light's shadow can reach the view depends on the
+    // camera's shadow distance: the smaller of its far plane and the quality
+    // level's, none while the level has no shadows.
+    CameraLightCullParams camera = params.m_LightCull;
+    // Without loaded quality settings the player's default level ("Good") counts.
+    QualitySettings* settings = GetQualitySettingsPtr();
+    const QualitySetting quality = settings != nullptr ? settings->GetCurrent() : QualitySettings::GetBuiltinLevel(3);
+    camera.m_ShadowDistance = quality.shadows != 0 ? std::min(camera.m_FarClip, quality.shadowDistance) : 0.0f;
+    if (!(camera.m_ShadowDistance > 0.0f))
+        camera.m_ShadowDistance = 0.0f;
     JobFence fence;
-    ScheduleLightCullingJob(fence, pass, params.m_CullingPlanes, params.m_CullingPlaneCount, params.m_LightCull);
+    ScheduleLightCullingJob(fence, pass, params.m_CullingPlanes, params.m_CullingPlaneCount, camera);
     WaitForJobFence(fence);
-    SetupSpotAndPointLights(params.m_LightCull, pass, out);
+    SetupSpotAndPointLights(camera, pass, out);
 }
 
 void InstallLightCuller()

@@ -59,6 +59,26 @@ std::vector<uint8_t> MakeRecord(uint32_t programType, const std::vector<std::str
     return record;
 }
 
+// The variant's keywords as macros, so one source serves every variant:
+// after the "#version" line, which must stay first.
+std::string DefineKeywords(const std::string& code, const std::vector<std::string>& keywords)
+{
+    if (keywords.empty())
+        return code;
+    std::string defines;
+    for (const std::string& keyword : keywords)
+        defines += "#define " + keyword + " 1\n";
+    size_t at = 0;
+    if (code.compare(0, 8, "#version") == 0)
+    {
+        const size_t end = code.find('\n');
+        at = end == std::string::npos ? code.size() : end + 1;
+        if (end == std::string::npos)
+            defines.insert(0, "\n");
+    }
+    return code.substr(0, at) + defines + code.substr(at);
+}
+
 struct Marker
 {
     uint32_t m_Type = 0;
@@ -124,7 +144,7 @@ bool PackShader(const std::string& text, const std::map<std::string, std::string
         }
         packed.m_Text.append(text, copied, at - copied);
         packed.m_Text += "GpuProgramIndex " + std::to_string(records.size());
-        records.push_back(MakeRecord(marker.m_Type, marker.m_Keywords, source->second));
+        records.push_back(MakeRecord(marker.m_Type, marker.m_Keywords, DefineKeywords(source->second, marker.m_Keywords)));
         copied = end + 1;
     }
     packed.m_Text.append(text, copied, std::string::npos);

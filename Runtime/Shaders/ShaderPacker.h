@@ -10,7 +10,8 @@
 //
 // naming the program level ("gles": GLSL ES 1.00, "gles3": GLSL ES 3.00),
 // the source (looked up in the sources given) and optional keywords
-// separated by spaces.
+// separated by spaces, each defined as a macro (after a "#version" line)
+// in that variant's code.
 //
 //   ShaderPacker::PackedShader packed;
 //   std::string error;

@@ -25,18 +25,6 @@ void MakeInvalid(ShadowCascade& cascade)
     cascade.projection.SetOrtho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
 }
 
-Matrix4x4f TextureBias()
-{
-    Matrix4x4f bias;
-    bias.SetIdentity();
-    for (int i = 0; i < 3; ++i)
-    {
-        bias.Get(i, i) = 0.5f;
-        bias.Get(i, 3) = 0.5f;
-    }
-    return bias;
-}
-
 // The smallest sphere around a slice of a symmetric view frustum between
 // depths n and f: by symmetry its centre lies on the view axis, where the
 // near and far corners are equally far, kept within the slice.
@@ -108,7 +96,7 @@ void ComputeDirectionalCascades(const DirectionalCascadeInput& in, ShadowCascade
     const float midDepth = (maxDepth + minDepth) * 0.5f;
 
     const int32_t count = std::clamp(in.splits.count, 1, kMaxShadowCascades);
-    const Matrix4x4f bias = TextureBias();
+    const Matrix4x4f bias = ShadowTextureBias();
     for (int32_t i = 0; i < count; ++i)
     {
         ShadowCascade& cascade = cascades[i];

@@ -225,6 +225,18 @@ bool FitShadowMapToBudget(ShadowMapSize& size, int32_t format, bool cube, int32_
     return size.width >= 5 && size.height > 4;
 }
 
+Matrix4x4f ShadowTextureBias()
+{
+    Matrix4x4f bias;
+    bias.SetIdentity();
+    for (int i = 0; i < 3; ++i)
+    {
+        bias.Get(i, i) = 0.5f;
+        bias.Get(i, 3) = 0.5f;
+    }
+    return bias;
+}
+
 ShadowCascadeAtlas ShadowCascadeAtlasLayout(int32_t cascadeCount)
 {
     switch (ClampCascadeCount(cascadeCount))

@@ -87,6 +87,9 @@ int32_t ShadowMapBudgetKB(float videoMemoryMB, int64_t renderTextureBytes);
 // 5 texels wide or at most 4 high, which cancels the map.
 bool FitShadowMapToBudget(ShadowMapSize& size, int32_t format, bool cube, int32_t budgetKB, const GraphicsCaps& caps);
 
+// Clip space (-1..1) to shadow-map texture space (0..1) on x, y and z.
+Matrix4x4f ShadowTextureBias();
+
 struct ShadowCascadeAtlas
 {
     int32_t columns = 1;

@@ -9,10 +9,12 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/CameraSkyOverride.h"
 #include "Runtime/Lighting/ForwardLightingSetup.h"
 #include "Runtime/Lighting/Light.h"
@@ -32,6 +34,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/RenderTextureTempPool.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tests/Support/GraphicsFakes.h"
@@ -112,6 +115,8 @@ protected:
         BuildMessageTable();
         InstallLightCuller();
         InstallForwardLighting();
+        // Shadow maps are lent by the temporary pool.
+        CreateTemporaryRenderTexturePool();
 
         m_Material = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Lit-Texture.shader");
         ASSERT_NE(m_Material, nullptr);
@@ -163,6 +168,8 @@ protected:
         }
         RemoveForwardLighting();
         RemoveLightCuller();
+        TrimTemporaryRenderTextures(-1);
+        DestroyTemporaryRenderTexturePool();
         // The sky's buffers belong to this test's device.
         ReleaseSkyboxMeshes();
         m_Device.reset();
@@ -499,6 +506,83 @@ TEST_P(LitFrameRender, AProjectorRedrawsTheRenderersInsideItsFrustumPerMaterial)
     projectorObject.SetLayer(9);
     camera.SetCullingMask(~(1u << 9));
     EXPECT_EQ(projectedDraws(), 0);
+}
+
+// A directional light's shadow: a cube floating over the floor darkens the
+// floor straight below it while the light casts shadows, and the floor
+// there is as bright as the open floor once it does not. The OpenGL ES 2.0
+// context here has no shadow-comparison sampling: no shadows at all.
+TEST_P(LitFrameRender, AShadowedSunDarkensTheFloorUnderACasterUntilItsShadowsGoOff)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    const Vector3f under(0.0f, 0.0f, 0.0f), beside(2.0f, 0.0f, 0.0f), edgeOutside(0.0f, 0.0f, -0.8f);
+    const bool comparison = GetGraphicsCaps().hasShadowComparison;
+    EXPECT_EQ(comparison, GetParam() >= 3);
+
+    for (const int32_t type : {kShadowsHard, kShadowsSoft})
+    {
+        sun.SetShadows(type);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+        if (type == kShadowsSoft)
+        {
+            EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
+        }
+        EXPECT_NEAR(At(shadowed, camera, beside).r, 102, 6) << type;
+        EXPECT_NEAR(At(shadowed, camera, edgeOutside).r, 102, 6) << type;
+        if (comparison)
+            EXPECT_LT(At(shadowed, camera, under).r, 20) << type;
+        else
+            EXPECT_NEAR(At(shadowed, camera, under).r, 102, 6) << type;
+    }
+    if (!comparison)
+        return;
+
+    // Half strength lets half the light through.
+    sun.SetShadowStrength(0.5f);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    EXPECT_NEAR(At(m_Context.ReadBackBuffer(), camera, under).r, 51, 8);
+
+    sun.SetShadows(kShadowsNone);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> plain = m_Context.ReadBackBuffer();
+    EXPECT_NEAR(At(plain, camera, under).r, At(plain, camera, beside).r, 2);
+}
+
+// A spot light's shadow, drawn in the floor's additive pass: the cube
+// between the spot and the floor darkens the floor below it.
+TEST_P(LitFrameRender, AShadowedSpotDarkensTheFloorBehindACaster)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(0.0f, 4.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(10.0f);
+    spot.SetSpotAngle(60.0f);
+    spot.SetIntensity(3.0f);
+    const Vector3f under(0.0f, 0.0f, 0.0f), beside(1.2f, 0.0f, 0.0f);
+
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> plain = m_Context.ReadBackBuffer();
+    ASSERT_GT(At(plain, camera, beside).g, 60);
+    EXPECT_GT(At(plain, camera, under).g, At(plain, camera, beside).g);
+
+    spot.SetShadows(kShadowsHard);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+    EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
+    EXPECT_NEAR(At(shadowed, camera, beside).g, At(plain, camera, beside).g, 4);
+    if (GetGraphicsCaps().hasShadowComparison)
+        EXPECT_LT(At(shadowed, camera, under).g, 12);
+    else
+        EXPECT_NEAR(At(shadowed, camera, under).g, At(plain, camera, under).g, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),

@@ -60,8 +60,9 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // the sun's game object, transform and light: seven more.
     // The animated character's game object, transform, animator and driver
     // script (and that script's asset), its body's game object, transform,
-    // mesh filter and renderer: nine more.
-    EXPECT_NE(built.m_Output.find("level0: 97 objects\n"), std::string::npos) << built.m_Output;
+    // mesh filter and renderer: nine more. The shadow post's game object,
+    // transform, mesh filter and renderer: four more.
+    EXPECT_NE(built.m_Output.find("level0: 101 objects\n"), std::string::npos) << built.m_Output;
     // The preload list, the chime's clip, whose sound lies beside them, the
     // sparks' material and the animated child's clip; the sky's shader, its
     // three textures, whose pixels lie beside, and its material; the

@@ -39,7 +39,8 @@ protected:
         ASSERT_NE(name, std::string::npos);
         text.replace(name, 15, "\"Sample/Glow\"");
         m_Content.Write("Shaders/Glow.shader", text);
-        for (const char* source : {"UnlitTexture.gles.glsl", "UnlitTexture.gles3.glsl"})
+        for (const char* source : {"UnlitTexture.gles.glsl", "UnlitTexture.gles3.glsl", "ShadowCaster.gles.glsl",
+                                   "ShadowCaster.gles3.glsl"})
             m_Content.Write(std::string("Shaders/") + source, ReadText(std::string(NUVRA_SHADER_CONTENT) + "/" + source));
     }
     // The other suites build the sample, whose root the environment gave.

@@ -1,0 +1,35 @@
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Object;
+uniform highp mat4 nuvra_MatrixVP;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 nuvra_LightShadowBias;
+void main()
+{
+    highp vec4 world = _Object2World * _glesVertex;
+    // Normal offset: slide the surface inwards the more it turns from the
+    // light, where the depth map's texels stretch along it.
+    if (nuvra_LightShadowBias.z != 0.0)
+    {
+        highp vec3 n = normalize((vec4(_glesNormal, 0.0) * _World2Object).xyz);
+        highp vec3 l = normalize(_WorldSpaceLightPos0.xyz - world.xyz * _WorldSpaceLightPos0.w);
+        highp float c = dot(n, l);
+        world.xyz -= n * (nuvra_LightShadowBias.z * sqrt(max(0.0, 1.0 - c * c)));
+    }
+    highp vec4 clip = nuvra_MatrixVP * world;
+    clip.z += nuvra_LightShadowBias.x;
+    // Casters between the light and the map's near plane still cast:
+    // their depth is flattened onto it.
+    if (nuvra_LightShadowBias.y != 0.0)
+        clip.z = max(clip.z, -clip.w);
+    gl_Position = clip;
+}
+#endif
+#ifdef FRAGMENT
+void main()
+{
+    gl_FragColor = vec4(0.0);
+}
+#endif

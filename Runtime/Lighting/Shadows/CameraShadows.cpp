@@ -1,0 +1,152 @@
+#include "Runtime/Lighting/Shadows/CameraShadows.h"
+
+#include "Runtime/Camera/ActiveLights.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Lighting/LightCulling.h"
+#include "Runtime/Lighting/SharedLightData.h"
+#include "Runtime/Lighting/Shadows/ShadowReceivers.h"
+#include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/RenderTextureTempPool.h"
+
+#include <algorithm>
+
+namespace Nuvra
+{
+namespace
+{
+// The level a player without quality settings starts at ("Good").
+constexpr int32_t kGoodQualityLevel = 3;
+
+QualitySetting CurrentQuality()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent() : QualitySettings::GetBuiltinLevel(kGoodQualityLevel);
+}
+
+bool UseScreenSpaceShadows()
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    return settings != nullptr && settings->m_ShaderSettings.useScreenSpaceShadows;
+}
+
+int32_t ShadowMapTextureId()
+{
+    static const int32_t id = GetShaderPropertyId("_ShadowMapTexture");
+    return id;
+}
+} // namespace
+
+void CameraShadows::Render(const Camera& camera, CullResults& results)
+{
+    Release();
+    const QualitySetting quality = CurrentQuality();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!ShadowsAllowed(true, caps, quality))
+        return;
+    if (!FillCameraShadowCullParams(camera, results.m_Parameters, quality, m_Camera))
+        return;
+    m_StableFit = m_Camera.m_StableFit;
+    m_NativeShadowMaps = caps.hasNativeShadowMaps;
+    m_SoftAllowed = SoftShadowsAllowed(quality);
+    const bool screenSpace = UseScreenSpaceShadows();
+
+    // Directional and on-screen spot lights: the ones whose receivers read
+    // a map here.
+    ActiveLights& active = results.m_ActiveLights;
+    const int32_t end = std::min<int32_t>(active.directionalCount + active.spotOnScreenCount,
+                                          static_cast<int32_t>(active.lights.size()));
+    for (int32_t i = 0; i < end; ++i)
+    {
+        ActiveLight& light = active.lights[size_t(i)];
+        const SharedLightData& data = GetActiveLightData(light);
+        if (!light.shadowsMayReachView || !light.litOnScreen || data.m_Shadows.m_Type == kShadowsNone)
+            continue;
+        auto entry = std::make_unique<LightShadows>();
+        entry->m_Record.m_ActiveLightIndex = i;
+        entry->m_Record.m_Light = &data;
+        entry->m_Record.m_ScreenWidth = light.screenRect[2];
+        entry->m_Record.m_ScreenHeight = light.screenRect[3];
+        entry->m_ActiveLight = &light;
+        light.shadowEntry = &entry->m_Record;
+        m_Lights.push_back(std::move(entry));
+    }
+    if (m_Lights.empty())
+        return;
+    for (auto& entry : m_Lights)
+        CullLightShadowCasters(&entry->m_Record, 1, m_Camera);
+
+    const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
+                                                    m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
+    m_FadeCentre = Vector4f(fade.centre.x, fade.centre.y, fade.centre.z, fade.type);
+    for (auto& entry : m_Lights)
+    {
+        if (!CreateShadowMapJob(entry->m_Record, m_Camera, results.m_VisibleNodes, quality, caps, screenSpace,
+                                entry->m_Job))
+            continue;
+        entry->m_Texture = AcquireAndQueueShadowMap(entry->m_Job);
+    }
+}
+
+void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows)
+{
+    ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+    const LightShadows* found = nullptr;
+    if (light != nullptr && receivesShadows)
+        for (const auto& entry : m_Lights)
+            if (entry->m_ActiveLight == light && entry->m_Texture != nullptr)
+                found = entry.get();
+    if (found == nullptr)
+    {
+        ApplyShadowsOffKeyword(keywords);
+        return;
+    }
+    const ShadowMapJobHeader& job = found->m_Job;
+    ApplyShadowKeywords(keywords, {job.m_LightType, job.m_ShadowType, false, m_SoftAllowed, m_StableFit,
+                                   m_NativeShadowMaps, false});
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const float strength = found->m_Record.m_Light->m_Shadows.m_Strength;
+    const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
+                                                    m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
+    SetBuiltinShadowVector(values, "_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
+    SetBuiltinShadowVector(values, "nuvra_ShadowFadeCenterAndType", m_FadeCentre);
+    if (job.m_LightType == kLightDirectional)
+        LoadCascadeReceiverParams(values, keywords, job.m_WorldToShadow, job.m_CascadeCount, job.m_Splits.distances,
+                                  job.m_SplitSpheres);
+    else if (const int index = FindBuiltinMatrix("_World2Shadow"); index >= 0)
+        values.m_Matrices[index] = job.m_WorldToShadow[0];
+    GlobalShaderState::Get().GetProperties().SetTexture(ShadowMapTextureId(), found->m_Texture);
+}
+
+void CameraShadows::Release()
+{
+    if (m_Lights.empty())
+        return;
+    for (auto& entry : m_Lights)
+        ReleaseTexture(*entry);
+    m_Lights.clear();
+    ApplyShadowsOffKeyword(GlobalShaderState::Get().m_Keywords);
+}
+
+void CameraShadows::ReleaseTexture(LightShadows& entry)
+{
+    if (entry.m_Texture != nullptr)
+        RenderTextureTempPool::ReleaseTempBuffer(entry.m_Texture);
+    entry.m_Texture = nullptr;
+}
+
+CameraShadows::~CameraShadows()
+{
+    for (auto& entry : m_Lights)
+        ReleaseTexture(*entry);
+}
+} // namespace Nuvra

@@ -1,0 +1,68 @@
+#pragma once
+// The shadows of one camera render: before the camera draws, the shadowed
+// directional and on-screen spot lights of its active-light list get their
+// casters culled and their maps drawn; while it draws, each object's base
+// pass gets the shadow keywords, fade and cascade values of its main light
+// and each additive pass those of its light; afterwards the maps go back
+// to the temporary pool.
+//
+//   CameraShadows shadows;
+//   shadows.Render(camera, results);                  // before the camera's target is set
+//   shadows.SetupReceiver(block.m_MainLight, renderer.GetReceiveShadows());   // per base pass
+//   shadows.Release();                                // after the camera's loop
+//
+// Main thread only.
+
+#include "Runtime/Lighting/Shadows/ShadowCasterCulling.h"
+#include "Runtime/Lighting/Shadows/ShadowMapJob.h"
+
+#include <memory>
+#include <vector>
+
+namespace Nuvra
+{
+class Camera;
+class RenderTexture;
+struct ActiveLight;
+struct CullResults;
+
+class CameraShadows
+{
+public:
+    CameraShadows() = default;
+    CameraShadows(const CameraShadows&) = delete;
+    CameraShadows& operator=(const CameraShadows&) = delete;
+    ~CameraShadows();
+
+    // Draws the maps of the camera's shadowed lights; nothing when the
+    // device, the quality level or the camera's shadow distance rules
+    // shadows out.
+    void Render(const Camera& camera, CullResults& results);
+    // The shadow keywords and values of a pass lit by the light (an
+    // object's main light in its base pass, its per-pixel light in an
+    // additive one): the light's map, or "SHADOWS_OFF".
+    void SetupReceiver(const ActiveLight* light, bool receivesShadows);
+    // Hands the maps back and forgets the records; the active lights'
+    // shadowEntry pointers are the caller's to clear.
+    void Release();
+
+    struct LightShadows
+    {
+        ShadowLightRecord m_Record;
+        ShadowMapJobHeader m_Job;
+        RenderTexture* m_Texture = nullptr;
+        ActiveLight* m_ActiveLight = nullptr;
+    };
+    const std::vector<std::unique_ptr<LightShadows>>& GetLights() const { return m_Lights; }
+
+private:
+    static void ReleaseTexture(LightShadows& entry);
+
+    CameraShadowCullParams m_Camera;
+    std::vector<std::unique_ptr<LightShadows>> m_Lights;
+    Vector4f m_FadeCentre;
+    bool m_StableFit = false;
+    bool m_NativeShadowMaps = false;
+    bool m_SoftAllowed = false;
+};
+} // namespace Nuvra
