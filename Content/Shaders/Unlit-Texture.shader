@@ -1,5 +1,6 @@
 // A texture tinted by a colour, without lighting; blending follows two
-// float properties.
+// float properties. Unlit surfaces (sky, sparks, screen quads, blits) cast
+// no shadows, so the shader has no caster pass.
 Shader "Unlit/Texture" {
 Properties {
   _MainTex ("Base", 2D) = "white" {}
@@ -18,18 +19,6 @@ SubShader {
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, UnlitTexture.gles.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, UnlitTexture.gles3.glsl) }
-    }
-  }
-  Pass {
-    Name "SHADOWCASTER"
-    Tags { "LightMode"="ShadowCaster" }
-    Program "vp" {
-      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
-    }
-    Program "fp" {
-      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
-      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
     }
   }
 }
