@@ -99,8 +99,10 @@ public:
     // slowed down, then back to the player while time speeds up again.
     void StartPan(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second);
     // Started by name: a quarter second of scaled time, then time scale 1
-    // and the state overlays hidden.
-    Nuvra::Vorpex::ManagedEnumerator RestoreTimeAfterDelay();
+    // and the state overlays hidden. Registered as returning the managed
+    // enumerator interface, which is what starting a coroutine by name
+    // looks for.
+    System::Collections::IEnumerator* RestoreTimeAfterDelay() { return RestoreTimeAfterDelayRoutine(); }
     void ShowStateOverlays(bool show, bool force);
 
     // Image effects by preset: the debug overlay's quality (0 to 2) and its
@@ -216,6 +218,7 @@ private:
     Nuvra::Vorpex::ManagedEnumerator MoveFollowTarget(NuvraEngine::AnimationCurve* curve, NuvraEngine::Vector3 target,
                                                       float duration);
     Nuvra::Vorpex::ManagedEnumerator ReturnToPlayer();
+    Nuvra::Vorpex::ManagedEnumerator RestoreTimeAfterDelayRoutine();
     Nuvra::Vorpex::ManagedEnumerator MoveExtraOffset(float rate, NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
 };
 } // namespace Game

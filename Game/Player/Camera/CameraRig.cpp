@@ -397,6 +397,7 @@ VORPEX_BEGIN_CLASS(Game::GameCamera, "Game", "GameCamera", NuvraEngine::kGameScr
     VORPEX_METHOD(ReapplyCurrentPreset)
     VORPEX_METHOD(ResetToPlayer)
     VORPEX_METHOD(Park)
+    VORPEX_METHOD(RestoreTimeAfterDelay)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::ImageEffect, "Game", "ImageEffect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
