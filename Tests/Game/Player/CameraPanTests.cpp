@@ -166,7 +166,7 @@ void RestoreByName(GameArena& arena)
     FakeServices fakes;
     GameCamera* rig = MakePanRig(fakes);
     rig->stateOverlayA = GameObject::New(NewString("Overlay A"));
-    rig->stateOverlayB = GameObject::New(NewString("Overlay B"));
+    rig->stateOverlayVariantSecond = GameObject::New(NewString("Overlay B"));
     arena.StepFrames(2);
     NuvraEngine::Time::set_timeScale(0.5f);
     Trace("started %d", rig->StartCoroutine(NewString("RestoreTimeAfterDelay")) != nullptr);
