@@ -388,6 +388,11 @@ bool Build::AttachScripts()
             Object& component = *m_Records[static_cast<size_t>(m_RecordOfContent[index])].m_Object;
             if (!hooks.m_AttachScript(component, asset, error))
                 return Fail(content, "script", error);
+            // Outside a game object only a script object's class stands.
+            if (objects[index].m_GameObject < 0 &&
+                (hooks.m_IsScriptOfClass == nullptr || !hooks.m_IsScriptOfClass(component, "ScriptableObject")))
+                return Fail(content, "script",
+                            "\"" + use.m_ClassName + "\" is a component class, which belongs in a game object's \"components\"");
         }
     }
     return true;
