@@ -21,6 +21,8 @@
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Math/Random.h"
 
+#include <gc/gc.h>
+
 #include <string>
 #include <vector>
 
@@ -123,6 +125,30 @@ TEST_F(CoreArenaTest, TheEarlierOfEqualShakesDrivesTicksOnUnscaledTimeAndAShakeW
     const std::vector<std::string> log = {"62 error A camera shake lost its shake profile; the shake ends.",
                                           "63 error A camera shake lost its shake profile; the shake ends."};
     EXPECT_EQ(ScenarioLog(run), log);
+}
+
+void PlacementAllocations(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeRigPlayer(fakes);
+    GameCamera* rig = MakeRig();
+    arena.StepFrames(2);
+    // A running shake, re-rolled on its ticks.
+    rig->AddShake(MakeProfile(0.5f, 100.0f));
+    arena.StepFrames(1);
+    const size_t before = GC_get_total_bytes();
+    for (int frame = 0; frame < 100; ++frame)
+        rig->UpdatePlacement();
+    const size_t after = GC_get_total_bytes();
+    Trace("managed bytes allocated by 100 placements: %zu, shaking %d", after - before,
+          rig->shakeOffset.get_magnitude() > 0.0f);
+}
+
+TEST_F(CoreArenaTest, ThePerFramePlacementAllocatesNothingWithoutNewShakes)
+{
+    const ArenaRun run = Run(&PlacementAllocations);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"3 managed bytes allocated by 100 placements: 0, shaking 1"});
 }
 
 void ProfileEnds(GameArena&)
