@@ -157,9 +157,9 @@ Nuvra::Vorpex::ManagedEnumerator GameCamera::FadeFlash()
 Nuvra::Vorpex::ManagedEnumerator GameCamera::BenchmarkEffectsRoutine()
 {
     NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString("Effect benchmark: timing each camera effect on its own."));
-    PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
+    PlayerCharacter* player = Obj<EntityRegistry>(EntityRegistry::get_Instance())->GetPlayer();
     Obj<PlayerCharacter>(player)->SetControlsLocked(true, true);
-    DevConsole::get_Instance()->NoDeath = true;
+    Obj<DevConsole>(DevConsole::get_Instance())->NoDeath = true;
     ImageEffect* const timed[] = {fogEffect, ssaoEffect, bloomEffect, effectSlot6, effectSlot3, effectSlot4};
     for (ImageEffect* effect : timed)
         Obj<ImageEffect>(effect)->set_enabled(false);
