@@ -2,7 +2,11 @@
 
 #include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Math/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Game
 {
@@ -58,5 +62,31 @@ int32_t GameUtil::get_BaseMask()
     if (!s_Resolved)
         InitLayers();
     return s_BaseMask;
+}
+float GameUtil::Ease(int32_t kind, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (kind)
+    {
+    case 0:
+        return std::sqrt(t);
+    case 1:
+        return 1.0f - (1.0f - t) * (1.0f - t);
+    case 2:
+        return t;
+    case 3:
+        return t * t;
+    case 4:
+        return t * t * t;
+    case 5:
+        return 4.0f * (t - t * t);
+    case 6:
+        return t * t * (3.0f - 2.0f * t);
+    case 7:
+        return t + t * t - t * t * t;
+    default:
+        NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("An unknown ease kind eases linearly."));
+        return t;
+    }
 }
 } // namespace Game

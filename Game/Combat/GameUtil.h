@@ -51,6 +51,11 @@ public:
     // mode logs the same error and gives 0.
     static double RatioProgress(int32_t mode, int32_t value, int32_t target);
 
+    // The game's eases of a progress t (clamped to 0..1): 0 square root,
+    // 1 out-quad, 2 linear, 3 square, 4 cube, 5 the arch 4(t - t²),
+    // 6 smoothstep, 7 t + t² - t³; another kind logs and gives t.
+    static float Ease(int32_t kind, float t);
+
 private:
     static inline bool s_Resolved = false;
     static inline int32_t s_Layers[kLayerCount] = {};

@@ -12,6 +12,11 @@ int32_t LeveledUpgrade::GetLevelValue()
     return level == 2 ? value2 : value3;
 }
 
+LeveledUpgrade* UpgradeSlotTable::GetBlockingEntry()
+{
+    return entries != nullptr && entries->GetCount() > kBlockingSlot ? (*entries)[kBlockingSlot] : nullptr;
+}
+
 UpgradeSlotTable::EntryList* UpgradeSlotTable::GetAll()
 {
     EntryList* all = Nuvra::Vorpex::New<EntryList>();
@@ -29,4 +34,6 @@ VORPEX_BEGIN_CLASS(Game::LeveledUpgrade, "Game", "LeveledUpgrade", NuvraEngine::
     VORPEX_FIELD(value1, kFieldPublic)
     VORPEX_FIELD(value2, kFieldPublic)
     VORPEX_FIELD(value3, kFieldPublic)
+    VORPEX_FIELD(targetPoint, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(blocking, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

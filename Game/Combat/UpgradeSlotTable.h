@@ -12,6 +12,7 @@
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
@@ -45,6 +46,10 @@ public:
     int32_t value1;
     int32_t value2;
     int32_t value3;
+    // While cast: the point the ability fires at (zero when it has none),
+    // and set while the ability holds the player's weapon back.
+    NuvraEngine::Vector3 targetPoint;
+    bool blocking;
 };
 
 class UpgradeSlotTable : public System::Object
@@ -55,11 +60,15 @@ public:
     using TextList = System::Collections::Generic::List<System::String*>;
     // Redraws past the list or of a skipped id before the pick gives up.
     static constexpr int32_t kMaxRedraws = 100;
+    // The slot of the channelled ability, whose blocking flag stops firing.
+    static constexpr int32_t kBlockingSlot = 10;
 
     void ManagedConstructor() override;
     // A new list of the table's entries in slot order.
     EntryList* GetAll();
     LeveledUpgrade* get_Current() { return current; }
+    // The entry in the blocking slot; null when the list is shorter.
+    LeveledUpgrade* GetBlockingEntry();
     EntryList* get_OwnedEntries() { return ownedEntries; }
 
     int32_t GetCode(LeveledUpgrade* entry);

@@ -23,6 +23,7 @@
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -90,6 +91,16 @@ NuvraEngine::Transform* EnemyCharacter::FindRootTransform()
     return cachedRootTransform;
 }
 
+bool Room::HasWeather(float chance)
+{
+    if (!weatherDrawn)
+    {
+        weatherDrawn = true;
+        weatherShown = NuvraEngine::Random::get_value() < chance;
+    }
+    return weatherShown;
+}
+
 void EnemyCharacter::SetRegistered(bool add)
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
@@ -116,6 +127,8 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(roomIndex, kFieldPublic)
     VORPEX_FIELD(data, kFieldPublic)
+    VORPEX_FIELD(weatherDrawn, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(weatherShown, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptImageName,

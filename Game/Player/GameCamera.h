@@ -10,6 +10,7 @@
 //   EntityRegistry::get_Instance()->get_GameCamera()->AddDefaultShake(true);
 
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Color.h"
 #include "ScriptingAPI/Math/Quaternion.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
@@ -34,6 +35,7 @@ class CursorController;
 class ImageEffect;
 class MaterialFade;
 class PostEffectPreset;
+class Room;
 class ShakeProfile;
 
 // Where the rig's preset handling plugs in.
@@ -92,15 +94,31 @@ public:
     void ScaleCookie(float factor) { cookieScale *= factor; }
     void SetCookieLight(bool on);
     void ApplyLevelCookie();
-    // Weather is its own system's; parking only asks for it to go.
+    // The level's weather prefab under the camera, in rooms that drew it.
+    void SpawnWeather(Room* room);
     void DestroyWeather();
+    void ClearWeather() { DestroyWeather(); }
+
+    // Screen overlays for the player's states; while the debug overlay is
+    // visible, or an overlay kind is disabled, they are not shown.
+    void ShowDamageOverlay(bool show);
+    void ShowCriticalOverlay(bool show);
+    void ShowSecondaryOverlay(bool show);
+    void ShowTertiaryOverlay(bool show);
+    void ShowExtraEffect();
+    // The flash object in `flashColor`: held, or faded out along its ease.
+    void Flash(bool hold);
+    // Started by name: times each expensive effect on its own.
+    System::Collections::IEnumerator* BenchmarkEffects() { return BenchmarkEffectsRoutine(); }
 
     // A pan to `first`, then to `second` unless it is zero, with the game
     // slowed down, then back to the player while time speeds up again.
     void StartPan(NuvraEngine::Vector3 first, NuvraEngine::Vector3 second);
     // Started by name: a quarter second of scaled time, then time scale 1
-    // and the state overlays hidden.
-    Nuvra::Vorpex::ManagedEnumerator RestoreTimeAfterDelay();
+    // and the state overlays hidden. Registered as returning the managed
+    // enumerator interface, which is what starting a coroutine by name
+    // looks for.
+    System::Collections::IEnumerator* RestoreTimeAfterDelay() { return RestoreTimeAfterDelayRoutine(); }
     void ShowStateOverlays(bool show, bool force);
 
     // Image effects by preset: the debug overlay's quality (0 to 2) and its
@@ -118,6 +136,8 @@ public:
     void EnableEffectSlot6();
     void DisableEffectSlot6();
     void FadeEffect(bool on, float duration);
+    // Writes the nine effects' enabled states and tuning into the preset.
+    void CapturePreset(PostEffectPreset* target);
 
     // Placement and shake.
     NuvraEngine::Vector3 baseOffset;
@@ -130,11 +150,42 @@ public:
     CursorController* cursorController;
     NuvraEngine::Light* cookieLight;
     NuvraEngine::GameObject* cookieLightPrefab;
+    // Weather effects.
+    NuvraEngine::GameObject* extraEffectObject;
+    NuvraEngine::GameObject* weatherPrefabLevel1;
+    NuvraEngine::GameObject* weatherPrefabLevel2;
+    NuvraEngine::GameObject* weatherPrefabLevel3;
+    NuvraEngine::GameObject* weatherPrefabLevel4;
+    NuvraEngine::GameObject* weatherPrefabLevel5;
+    NuvraEngine::GameObject* weatherPrefabLevel6;
+    float weatherChance;
     NuvraEngine::GameObject* weatherInstance;
-    bool disableShake;
-    bool disableStateOverlay;
+    // Special effects.
     NuvraEngine::GameObject* stateOverlayA;
+    NuvraEngine::GameObject* stateOverlayVariantFirst;
+    NuvraEngine::GameObject* stateOverlayVariantSecond;
     NuvraEngine::GameObject* stateOverlayB;
+    NuvraEngine::GameObject* damageOverlay;
+    NuvraEngine::GameObject* secondaryOverlay;
+    NuvraEngine::GameObject* tertiaryOverlay;
+    NuvraEngine::GameObject* criticalOverlay;
+    NuvraEngine::GameObject* flashObject;
+    // The flash's renderer, reached through the material port.
+    NuvraEngine::Component* flashRenderer;
+    NuvraEngine::Color flashColor;
+    int32_t flashColorProperty;
+    float flashDuration;
+    int32_t flashEase;
+    NuvraEngine::Coroutine* flashRoutine;
+    // Disabling effects.
+    bool disableWeather;
+    bool disablePostEffects;
+    bool disableStateOverlay;
+    bool disableFlash;
+    bool disableDamageOverlays;
+    bool disableSecondaryOverlay;
+    bool disableTertiaryOverlay;
+    bool disableShake;
     // Boss camera movement.
     float panTimeScale;
     float singlePanDuration;
@@ -146,7 +197,6 @@ public:
     float panFadeAlpha;
     float panFadeDuration;
     MaterialFade* panMarker;
-    bool disablePostEffects;
     ImageEffect* ssaoEffect;
     ImageEffect* bloomEffect;
     ImageEffect* effectSlot3;
@@ -216,6 +266,10 @@ private:
     Nuvra::Vorpex::ManagedEnumerator MoveFollowTarget(NuvraEngine::AnimationCurve* curve, NuvraEngine::Vector3 target,
                                                       float duration);
     Nuvra::Vorpex::ManagedEnumerator ReturnToPlayer();
+    Nuvra::Vorpex::ManagedEnumerator RestoreTimeAfterDelayRoutine();
+    Nuvra::Vorpex::ManagedEnumerator FadeFlash();
+    Nuvra::Vorpex::ManagedEnumerator BenchmarkEffectsRoutine();
+    Nuvra::Vorpex::ManagedEnumerator BenchmarkEffect(ImageEffect* effect, bool enable);
     Nuvra::Vorpex::ManagedEnumerator MoveExtraOffset(float rate, NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
 };
 } // namespace Game

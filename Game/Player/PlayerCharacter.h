@@ -156,6 +156,8 @@ public:
     virtual void ClearAnimFlags();
     virtual System::String* GetAimFlagName();
     void ClearFlag17();
+    // The reset pose now, and the hold flag cleared `seconds` later.
+    void ResetPoseAndInvoke(float seconds);
     virtual void StartCast(int32_t kind, float speed);
     void EndCast();
     virtual void DestroyCastTrails();

@@ -136,6 +136,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(EndStun)
     VORPEX_METHOD(EndTimedReversal)
     VORPEX_METHOD(DestroyCastTrailsNow)
+    VORPEX_METHOD(ClearFlag17)
     VORPEX_METHOD(get_TimeFactor)
     VORPEX_METHOD(get_BodyTransform)
     VORPEX_METHOD(ChangeHealth)

@@ -15,8 +15,13 @@ class Room : public NuvraEngine::ScriptBehaviour
 public:
     int32_t get_RoomIndex() { return roomIndex; }
     RoomData* get_Data() { return data; }
+    // Whether the room shows weather: drawn against `chance` on the first
+    // ask, the same answer after.
+    bool HasWeather(float chance);
 
     int32_t roomIndex;
     RoomData* data;
+    bool weatherDrawn;
+    bool weatherShown;
 };
 } // namespace Game

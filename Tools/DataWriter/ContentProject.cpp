@@ -409,7 +409,9 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
         error = MakeError(path, name, "class", "a game object's child must be a game object");
         return false;
     }
-    if (gameObject < 0 && parent < 0 && IsDerivedFrom(classID, ClassIDs::Component))
+    // A script object (a script class that is no component) stands alone;
+    // the build checks its class when it attaches the script.
+    if (gameObject < 0 && parent < 0 && IsDerivedFrom(classID, ClassIDs::Component) && !isScriptComponent)
     {
         error = MakeError(path, name, "class", "a component belongs in a game object's \"components\"");
         return false;

@@ -121,6 +121,7 @@ public:
 
     bool Run(const BuildOptions& options);
     bool Resolve(const json& reference, int32_t& instanceID, int32_t& classID, std::string& error) override;
+    bool IsScriptOfClass(int32_t instanceID, const std::string& managedClass) override;
     // {"builtin": "name"}: the one row of that name in the built-in resources file.
     bool ResolveBuiltin(const json& name, int32_t& instanceID, int32_t& classID, std::string& error) const;
 
@@ -387,6 +388,11 @@ bool Build::AttachScripts()
             Object& component = *m_Records[static_cast<size_t>(m_RecordOfContent[index])].m_Object;
             if (!hooks.m_AttachScript(component, asset, error))
                 return Fail(content, "script", error);
+            // Outside a game object only a script object's class stands.
+            if (objects[index].m_GameObject < 0 &&
+                (hooks.m_IsScriptOfClass == nullptr || !hooks.m_IsScriptOfClass(component, "ScriptableObject")))
+                return Fail(content, "script",
+                            "\"" + use.m_ClassName + "\" is a component class, which belongs in a game object's \"components\"");
         }
     }
     return true;
@@ -447,6 +453,16 @@ bool Build::Resolve(const json& reference, int32_t& instanceID, int32_t& classID
     instanceID = target.m_Object->GetInstanceID();
     classID = target.m_ClassID;
     return true;
+}
+
+bool Build::IsScriptOfClass(int32_t instanceID, const std::string& managedClass)
+{
+    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const auto record = m_RecordOfInstanceID.find(instanceID);
+    if (hooks.m_IsScriptOfClass == nullptr || record == m_RecordOfInstanceID.end())
+        return false;
+    Object* object = m_Records[static_cast<size_t>(record->second)].m_Object;
+    return object != nullptr && hooks.m_IsScriptOfClass(*object, managedClass);
 }
 
 bool Build::ResolveBuiltin(const json& name, int32_t& instanceID, int32_t& classID, std::string& error) const

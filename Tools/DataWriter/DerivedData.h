@@ -104,6 +104,9 @@ struct ScriptComponentHooks
 {
     bool (*m_DescribeScript)(Object& asset, const std::string& className, std::string& error) = nullptr;
     bool (*m_AttachScript)(Object& component, Object& asset, std::string& error) = nullptr;
+    // Whether the object is a script object of the managed class of that
+    // name or of a class derived from it.
+    bool (*m_IsScriptOfClass)(Object& object, const std::string& managedClass) = nullptr;
 };
 void SetScriptComponentHooks(const ScriptComponentHooks& hooks);
 const ScriptComponentHooks& GetScriptComponentHooks();

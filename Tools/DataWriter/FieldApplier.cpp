@@ -115,7 +115,11 @@ bool ApplyReference(const TypeTree& tree, Value& value, const std::string& targe
     // an engine class's managed type holds the engine object of that class.
     const bool managedField = !targetClass.empty() && targetClass[0] == '$';
     const int32_t baseClassID = ClassIDFromName(targetClass.c_str() + (managedField ? 1 : 0));
-    if (baseClassID < 0 || !IsDerivedFrom(classID, baseClassID))
+    // A managed type that is no engine class is a script class: the field
+    // holds a script object of that class or of one derived from it.
+    const bool fits = baseClassID >= 0 ? IsDerivedFrom(classID, baseClassID)
+                                       : managedField && resolver.IsScriptOfClass(instanceID, targetClass.substr(1));
+    if (!fits)
     {
         error = std::string("refers to a ") + GetClassName(classID) + " where the field holds " + targetClass;
         return false;

@@ -31,6 +31,10 @@ public:
     // false with a message when it names none.
     virtual bool Resolve(const nlohmann::json& reference, int32_t& instanceID, int32_t& classID,
                          std::string& error) = 0;
+    // Whether the object is a script object whose managed class is the
+    // class of that name or derives from it (fields of script classes name
+    // their managed type).
+    virtual bool IsScriptOfClass(int32_t instanceID, const std::string& managedClass) { return false; }
 
 protected:
     ~ReferenceResolver() = default;

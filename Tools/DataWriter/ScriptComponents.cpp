@@ -71,6 +71,19 @@ bool AttachScript(Object& component, Object& asset, std::string& error)
     return true;
 }
 
+bool IsScriptOfClass(Object& object, const std::string& managedClass)
+{
+    auto* behaviour = dynamic_cast<ScriptBehaviour*>(&object);
+    if (behaviour == nullptr)
+        return false;
+    for (ScriptingClassPtr klass = behaviour->GetScriptClass(); klass != nullptr; klass = klass->m_Parent)
+    {
+        if (klass->m_Name == managedClass)
+            return true;
+    }
+    return false;
+}
+
 // The script assets of the build, and the images of their classes after the engine's.
 bool DeriveScriptAssemblyManager(DerivationContext& context, std::string&)
 {
@@ -112,7 +125,7 @@ void StartScriptSupport()
         ProduceObject(ClassIDs::ScriptAssemblyManager, 0, kMemBaseObject, kCreateObjectDefault));
     s_ToolManager->ResetToDefaults();
     SetManagerInTable(kScriptAssemblyManagerIndex, s_ToolManager);
-    SetScriptComponentHooks(ScriptComponentHooks{&DescribeScript, &AttachScript});
+    SetScriptComponentHooks(ScriptComponentHooks{&DescribeScript, &AttachScript, &IsScriptOfClass});
     RegisterDerivation(ClassIDs::ScriptAssemblyManager, &DeriveScriptAssemblyManager);
 }
 

@@ -8,9 +8,13 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Presentation/ImageEffect.h"
 
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Lighting/RenderSettings.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
+
+#include <span>
 
 namespace Game
 {
@@ -27,7 +31,82 @@ bool EffectsHeldOff(bool disablePostEffects)
 {
     return DebugOverlay::IsVisible() || disablePostEffects;
 }
+
+// Each group's values in the order of its effect's settings.
+using PresetValue = float PostEffectPreset::*;
+constexpr PresetValue kSsaoValues[] = {&PostEffectPreset::ssao1, &PostEffectPreset::ssao2, &PostEffectPreset::ssao3,
+                                       &PostEffectPreset::ssao4, &PostEffectPreset::ssao5, &PostEffectPreset::ssao6};
+constexpr PresetValue kBloomValues[] = {
+    &PostEffectPreset::bloom1,     &PostEffectPreset::bloom2,     &PostEffectPreset::bloom3,
+    &PostEffectPreset::bloom4,     &PostEffectPreset::bloom5,     &PostEffectPreset::bloom6,
+    &PostEffectPreset::bloom7,     &PostEffectPreset::lensFlare1, &PostEffectPreset::lensFlare2,
+    &PostEffectPreset::lensFlare3, &PostEffectPreset::lensFlare4, &PostEffectPreset::lensFlare5,
+    &PostEffectPreset::lensFlare6, &PostEffectPreset::lensFlare7};
+constexpr PresetValue kFogValues[] = {&PostEffectPreset::fog1, &PostEffectPreset::fog2, &PostEffectPreset::fog3};
+constexpr bool PostEffectPreset::*kFogSwitches[] = {&PostEffectPreset::fogSwitch1, &PostEffectPreset::fogSwitch2,
+                                                    &PostEffectPreset::fogSwitch3};
+constexpr PresetValue kToneMappingValues[] = {&PostEffectPreset::toneMapping1};
+constexpr PresetValue kContrastValues[] = {&PostEffectPreset::contrast1, &PostEffectPreset::contrast2,
+                                           &PostEffectPreset::contrast3};
+constexpr PresetValue kNoiseValues[] = {&PostEffectPreset::noise1, &PostEffectPreset::noise2,
+                                        &PostEffectPreset::noise3, &PostEffectPreset::noise4,
+                                        &PostEffectPreset::noise5, &PostEffectPreset::noise6};
+
+// A missing effect raises a null reference at its group; the groups
+// before it stay copied.
+void ApplyValues(ImageEffect* effect, PostEffectPreset* preset, std::span<const PresetValue> values)
+{
+    ImageEffect* target = Obj<ImageEffect>(effect).operator->();
+    for (size_t index = 0; index < values.size(); ++index)
+        target->SetSetting(static_cast<int32_t>(index), preset->*values[index]);
+}
+
+void CaptureValues(ImageEffect* effect, PostEffectPreset* preset, std::span<const PresetValue> values)
+{
+    ImageEffect* source = Obj<ImageEffect>(effect).operator->();
+    for (size_t index = 0; index < values.size(); ++index)
+        preset->*values[index] = source->GetSetting(static_cast<int32_t>(index));
+}
 } // namespace
+
+namespace
+{
+template <class T>
+T ReadAt(System::Collections::Generic::List<T>* list, int32_t index)
+{
+    return list != nullptr && index >= 0 && index < list->GetCount() ? (*list)[index] : T();
+}
+
+template <class T>
+void WriteAt(System::Collections::Generic::List<T>*& list, int32_t index, T value)
+{
+    if (list == nullptr)
+        list = Nuvra::Vorpex::New<System::Collections::Generic::List<T>>();
+    while (list->GetCount() <= index)
+        list->Add(T());
+    (*list)[index] = value;
+}
+} // namespace
+
+float ImageEffect::GetSetting(int32_t index)
+{
+    return ReadAt(settings, index);
+}
+
+void ImageEffect::SetSetting(int32_t index, float value)
+{
+    WriteAt(settings, index, value);
+}
+
+bool ImageEffect::GetSwitch(int32_t index)
+{
+    return ReadAt(switches, index);
+}
+
+void ImageEffect::SetSwitch(int32_t index, bool value)
+{
+    WriteAt(switches, index, value);
+}
 
 void GameCamera::SwitchOffPresetEffects()
 {
@@ -69,6 +148,45 @@ void GameCamera::ApplyPreset(PostEffectPreset* preset)
     Enable(toneMappingEffect, quality >= 1 && preset->useToneMapping);
     Enable(noiseAndGrainsEffect, quality >= 2 && preset->useNoiseAndGrains);
     Enable(contrastEnhanceEffect, quality >= 1 && preset->useContrastEnhance);
+
+    ApplyValues(ssaoEffect, preset, kSsaoValues);
+    ApplyValues(bloomEffect, preset, kBloomValues);
+    Obj<ImageEffect>(bloomEffect)->colour = preset->lensFlareColor;
+    NuvraEngine::RenderSettings::set_fogColor(preset->fogColor);
+    ApplyValues(fogEffect, preset, kFogValues);
+    for (size_t index = 0; index < std::size(kFogSwitches); ++index)
+        fogEffect->SetSwitch(static_cast<int32_t>(index), preset->*kFogSwitches[index]);
+    ApplyValues(toneMappingEffect, preset, kToneMappingValues);
+    ApplyValues(noiseAndGrainsEffect, preset, kNoiseValues);
+    const NuvraEngine::Color noise = preset->noiseColor;
+    noiseAndGrainsEffect->colourVector = NuvraEngine::Vector3(noise.r, noise.g, noise.b);
+    ApplyValues(contrastEnhanceEffect, preset, kContrastValues);
+}
+
+void GameCamera::CapturePreset(PostEffectPreset* target)
+{
+    const auto on = [](ImageEffect* effect) { return Obj<ImageEffect>(effect)->get_enabled(); };
+    target->useEffectSlot6 = on(effectSlot6);
+    target->useEffectSlot4 = on(effectSlot4);
+    target->useEffectSlot3 = on(effectSlot3);
+    target->useNoiseAndGrains = on(noiseAndGrainsEffect);
+    target->useSsao = on(ssaoEffect);
+    target->useBloom = on(bloomEffect);
+    target->useFog = on(fogEffect);
+    target->useToneMapping = on(toneMappingEffect);
+    target->useContrastEnhance = on(contrastEnhanceEffect);
+    CaptureValues(ssaoEffect, target, kSsaoValues);
+    CaptureValues(bloomEffect, target, kBloomValues);
+    target->lensFlareColor = bloomEffect->colour;
+    target->fogColor = NuvraEngine::RenderSettings::get_fogColor();
+    CaptureValues(fogEffect, target, kFogValues);
+    for (size_t index = 0; index < std::size(kFogSwitches); ++index)
+        target->*kFogSwitches[index] = fogEffect->GetSwitch(static_cast<int32_t>(index));
+    CaptureValues(toneMappingEffect, target, kToneMappingValues);
+    CaptureValues(contrastEnhanceEffect, target, kContrastValues);
+    CaptureValues(noiseAndGrainsEffect, target, kNoiseValues);
+    const NuvraEngine::Vector3 noise = noiseAndGrainsEffect->colourVector;
+    target->noiseColor = NuvraEngine::Color(noise.x, noise.y, noise.z, 1.0f);
 }
 
 void GameCamera::ApplyLevelPreset(int32_t level)

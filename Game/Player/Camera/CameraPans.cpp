@@ -131,7 +131,7 @@ Nuvra::Vorpex::ManagedEnumerator GameCamera::ReturnToPlayer()
         NuvraEngine::Time::set_timeScale(0.0f);
 }
 
-Nuvra::Vorpex::ManagedEnumerator GameCamera::RestoreTimeAfterDelay()
+Nuvra::Vorpex::ManagedEnumerator GameCamera::RestoreTimeAfterDelayRoutine()
 {
     co_yield NuvraEngine::WaitForSeconds::New(0.25f);
     NuvraEngine::Time::set_timeScale(1.0f);

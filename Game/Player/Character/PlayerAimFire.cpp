@@ -3,6 +3,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
@@ -64,7 +65,10 @@ bool PlayerCharacter::CanFire()
         return false;
     if (input == nullptr || !input->AreSecondaryControlsUsable())
         return false;
-    return s_ControlEnabled;
+    if (!s_ControlEnabled)
+        return false;
+    LeveledUpgrade* blocker = upgradeSlots != nullptr ? upgradeSlots->GetBlockingEntry() : nullptr;
+    return blocker == nullptr || !blocker->blocking;
 }
 
 void PlayerCharacter::SetFireCooldown(float seconds)
@@ -105,7 +109,15 @@ void PlayerCharacter::UpdateFacingAndAnimation()
     Vector3 aim;
     bool aiming = false;
     if (isCasting)
+    {
         PlayCastPose(true);
+        LeveledUpgrade* ability = upgradeSlots != nullptr ? upgradeSlots->get_Current() : nullptr;
+        if (ability != nullptr && !IsZero(ability->targetPoint))
+        {
+            aim = ability->targetPoint - bodyTransform->get_position();
+            aiming = true;
+        }
+    }
     else if (isAiming)
     {
         SetAnimState(2, true);

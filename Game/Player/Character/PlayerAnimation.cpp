@@ -37,6 +37,7 @@ constexpr const char* kFlag19 = "Channel";
 constexpr const char* kHoverFlag = "Hover";
 constexpr const char* kCharacterFlags[] = {"ChargeA", "ChargeB"};
 constexpr const char* kDestroyTrailsMethod = "DestroyCastTrailsNow";
+constexpr const char* kAfterResetPoseMethod = "ClearFlag17";
 // Trails outlive the cast by this much, so the swing's tail stays visible.
 constexpr float kTrailLinger = 0.2f;
 constexpr float kSmallestCastSpeed = 0.005f;
@@ -148,6 +149,12 @@ void PlayerCharacter::ClearFlag17()
 {
     if (animator != nullptr)
         GetAnimatorPort().SetBool(animator, NewString(kFlag17), false);
+}
+
+void PlayerCharacter::ResetPoseAndInvoke(float seconds)
+{
+    SetAnimState(14, false);
+    Invoke(NewString(kAfterResetPoseMethod), seconds);
 }
 
 void PlayerCharacter::StartCast(int32_t kind, float speed)

@@ -1,5 +1,7 @@
 #include "Game/World/Shake/CamShake.h"
 
+#include "Game/Progression/Balance/BalanceSettings.h"
+
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
@@ -41,7 +43,11 @@ float ShakeProfile::Evaluate(float elapsed)
     // A zero duration at elapsed 0 would divide by zero: the shake is at
     // its start then.
     const float t = (duration > 0.0f ? elapsed / duration : 0.0f) + 0.1f;
-    return startAmplitude + (endAmplitude - startAmplitude) * ApplyEase(easeKind, t);
+    // The player's saved shake strength scales the variation; 1 before the
+    // settings exist.
+    BalanceSettings* settings = BalanceSettings::get_Instance();
+    const float strength = NuvraEngine::Object::op_Implicit(settings) ? settings->get_UserScale() : 1.0f;
+    return startAmplitude + (endAmplitude - startAmplitude) * ApplyEase(easeKind, t) * strength;
 }
 
 CamShake* CamShake::Make(ShakeProfile* profile)

@@ -7,6 +7,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -20,6 +21,7 @@
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -85,6 +87,20 @@ void FireRhythm(GameArena& arena)
     const std::string nearlyStopped = ShotFrames(arena, fakes, 30);
     Trace("at 0.04:%s, aiming %d", nearlyStopped.c_str(), player->get_IsAiming());
     NuvraEngine::Time::set_timeScale(1.0f);
+    // The channelled ability in the slot table's blocking slot holds the
+    // weapon back while its flag is set; abilities in other slots do not.
+    UpgradeSlotTable* slots = player->get_UpgradeSlots();
+    slots->entries = Nuvra::Vorpex::New<UpgradeSlotTable::EntryList>();
+    for (int slot = 0; slot <= UpgradeSlotTable::kBlockingSlot + 1; ++slot)
+        slots->entries->Add(Nuvra::Vorpex::New<LeveledUpgrade>());
+    (*slots->entries)[UpgradeSlotTable::kBlockingSlot - 1]->blocking = true;
+    (*slots->entries)[UpgradeSlotTable::kBlockingSlot + 1]->blocking = true;
+    Trace("other slots blocking:%s", ShotFrames(arena, fakes, 20).c_str());
+    (*slots->entries)[UpgradeSlotTable::kBlockingSlot]->blocking = true;
+    const std::string blocked = ShotFrames(arena, fakes, 30);
+    Trace("blocking slot set:%s, aiming %d", blocked.c_str(), player->get_IsAiming());
+    (*slots->entries)[UpgradeSlotTable::kBlockingSlot]->blocking = false;
+    Trace("cleared again:%s", ShotFrames(arena, fakes, 1).c_str());
     arena.StepFrames(1);
     // The overshoot carried into a restarted cooldown is at most a frame.
     for (float overshoot : {-0.01f, -0.1f})
@@ -107,9 +123,12 @@ TEST_F(CoreArenaTest, AHeldAimFiresOnItsCooldownInPlayerTimeAndNotWhileTheWorldI
         "62 aiming 1, aim flat 1, facing it 1",
         "108 god mode: 1 6 11 16",
         "138 at 0.04: none, aiming 0",
-        "139 restart after -0.01: 0.4900",
-        "139 restart after -0.10: 0.4833",
-        "139 base shots counted by the UI in game mode 0: 0",
+        "158 other slots blocking: 4 19",
+        "188 blocking slot set: none, aiming 0",
+        "189 cleared again: 1",
+        "190 restart after -0.01: 0.4900",
+        "190 restart after -0.10: 0.4833",
+        "190 base shots counted by the UI in game mode 0: 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
@@ -224,6 +243,17 @@ void AnimationStates(GameArena& arena)
     Trace("0.1 s later trails %d", NuvraEngine::Object::op_Implicit(trailA));
     arena.StepFrames(12);
     Trace("0.3 s later trails %d", NuvraEngine::Object::op_Implicit(trailA));
+
+    // The reset pose now; the hold flag is cleared by name a moment later.
+    player->ResetPoseAndInvoke(0.1f);
+    report("reset pose");
+    const auto holdCleared = [&] {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), std::string("set Hold 0")));
+    };
+    arena.StepFrames(5);
+    Trace("hold cleared after 5 frames %d", holdCleared());
+    arena.StepFrames(2);
+    Trace("hold cleared after 7 frames %d", holdCleared());
 }
 
 TEST_F(CoreArenaTest, TheNumberedStateAppliesOnceUnlessForcedAPendingCastYieldsAndTheCastSwingKeepsItsTrails)
@@ -246,9 +276,53 @@ TEST_F(CoreArenaTest, TheNumberedStateAppliesOnceUnlessForcedAPendingCastYieldsA
         "2 end: speed 1.000 (state 13)",
         "8 0.1 s later trails 1",
         "20 0.3 s later trails 0",
+        "20 reset pose: [cleared] play Idle (state 14)",
+        "25 hold cleared after 5 frames 0",
+        "27 hold cleared after 7 frames 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+
+void CastFacing(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakeArmedPlayer(fakes, 0.25f);
+    arena.StepFrames(2);
+    LeveledUpgrade* ability = Nuvra::Vorpex::New<LeveledUpgrade>();
+    player->get_UpgradeSlots()->current = ability;
+    Transform* body = player->get_BodyTransform();
+    const Vector3 start = body->get_forward();
+    player->StartCast(1, 1.0f);
+    // Without a target point the cast leaves the facing alone.
+    arena.StepFrames(1);
+    Trace("no target: unturned %d", (body->get_forward() - start).get_magnitude() < 1e-4f);
+    // The point's height does not tilt the body.
+    const struct
+    {
+        Vector3 offset;
+        Vector3 facing;
+    } cases[] = {{Vector3(5.0f, 2.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f)},
+                 {Vector3(0.0f, 0.0f, -3.0f), Vector3(0.0f, 0.0f, -1.0f)}};
+    for (const auto& c : cases)
+    {
+        ability->targetPoint = body->get_position() + c.offset;
+        arena.StepFrames(1);
+        Trace("toward (%.0f %.0f %.0f): faces it %d", c.offset.x, c.offset.y, c.offset.z,
+              (body->get_forward() - c.facing).get_magnitude() < 1e-4f);
+    }
+}
+
+TEST_F(CoreArenaTest, DuringACastTheBodyFacesTheAbilitysTargetPointOnTheGround)
+{
+    const ArenaRun run = Run(&CastFacing);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 no target: unturned 1",
+        "4 toward (5 2 0): faces it 1",
+        "5 toward (0 0 -3): faces it 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 void AimAndSnap(GameArena& arena)

@@ -161,5 +161,33 @@ TEST_F(CoreArenaTest, AMissingReturnCurveStopsThePanWhereItWasAndALegOfNoLengthE
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{"32 exception NullReferenceException"});
 }
+void RestoreByName(GameArena& arena)
+{
+    FakeServices fakes;
+    GameCamera* rig = MakePanRig(fakes);
+    rig->stateOverlayA = GameObject::New(NewString("Overlay A"));
+    rig->stateOverlayVariantSecond = GameObject::New(NewString("Overlay B"));
+    arena.StepFrames(2);
+    NuvraEngine::Time::set_timeScale(0.5f);
+    Trace("started %d", rig->StartCoroutine(NewString("RestoreTimeAfterDelay")) != nullptr);
+    // A quarter second of scaled time at half speed: half a second.
+    int frames = 0;
+    while (NuvraEngine::Time::get_timeScale() != 1.0f && frames < 60)
+    {
+        arena.StepFrames(1);
+        ++frames;
+    }
+    Trace("time scale %.2f after %d frames, overlays shown %d %d", NuvraEngine::Time::get_timeScale(), frames,
+          rig->stateOverlayA->get_activeSelf(), rig->stateOverlayB->get_activeSelf());
+}
+
+TEST_F(CoreArenaTest, TheRestoreStartedByNameWaitsAQuarterSecondOfScaledTimeThenRestoresTimeAndHidesTheOverlays)
+{
+    const ArenaRun run = Run(&RestoreByName);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"2 started 1", "32 time scale 1.00 after 30 frames, overlays shown 0 0"};
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
 } // namespace
 } // namespace Game::Testing

@@ -9,6 +9,7 @@
 
 #include "Game/Core/GameNames.h"
 #include "Game/Player/GameCamera.h"
+#include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/Shake/CamShake.h"
@@ -19,6 +20,8 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Math/Random.h"
+
+#include <gc/gc.h>
 
 #include <string>
 #include <vector>
@@ -124,6 +127,30 @@ TEST_F(CoreArenaTest, TheEarlierOfEqualShakesDrivesTicksOnUnscaledTimeAndAShakeW
     EXPECT_EQ(ScenarioLog(run), log);
 }
 
+void PlacementAllocations(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeRigPlayer(fakes);
+    GameCamera* rig = MakeRig();
+    arena.StepFrames(2);
+    // A running shake, re-rolled on its ticks.
+    rig->AddShake(MakeProfile(0.5f, 100.0f));
+    arena.StepFrames(1);
+    const size_t before = GC_get_total_bytes();
+    for (int frame = 0; frame < 100; ++frame)
+        rig->UpdatePlacement();
+    const size_t after = GC_get_total_bytes();
+    Trace("managed bytes allocated by 100 placements: %zu, shaking %d", after - before,
+          rig->shakeOffset.get_magnitude() > 0.0f);
+}
+
+TEST_F(CoreArenaTest, ThePerFramePlacementAllocatesNothingWithoutNewShakes)
+{
+    const ArenaRun run = Run(&PlacementAllocations);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"3 managed bytes allocated by 100 placements: 0, shaking 1"});
+}
+
 void ProfileEnds(GameArena&)
 {
     ShakeProfile* profile = MakeProfile(0.0f, 2.0f);
@@ -140,6 +167,12 @@ void ProfileEnds(GameArena&)
         eases += value;
     }
     Trace("eases%s", eases.c_str());
+    // The player's saved shake strength scales the variation, not the start.
+    profile->easeKind = 1;
+    GameObject::New(NewString("Balance"))->AddComponent<BalanceSettings>()->SetUserScale(0.5f);
+    const float half = profile->Evaluate(0.5f);
+    profile->startAmplitude = 2.0f;
+    Trace("at half strength %.4f, from 2 to 1 %.4f", half, profile->Evaluate(0.5f));
 }
 
 TEST_F(CoreArenaTest, AShakeProfileStillAnswersAtItsDurationAndEasesItsProgressFromATenth)
@@ -148,7 +181,8 @@ TEST_F(CoreArenaTest, AShakeProfileStillAnswersAtItsDurationAndEasesItsProgressF
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // sqrt(0.35), 0.35, 0.35, 0.35², 0.35³, 4(0.35 - 0.35²), 0.35.
     const std::vector<std::string> expected = {"0 at the end 1.10, after -1.00",
-                                               "0 eases 0.5916 0.3500 0.3500 0.1225 0.0429 0.9100 0.3500"};
+                                               "0 eases 0.5916 0.3500 0.3500 0.1225 0.0429 0.9100 0.3500",
+                                               "0 at half strength 0.1750, from 2 to 1 1.8250"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 

@@ -177,5 +177,73 @@ TEST(DataWriterProgram, UnknownScriptClassOrFieldNamesTheDocument)
         EXPECT_NE(failed.m_Output.find(test.m_Error), std::string::npos) << failed.m_Output;
     }
 }
+// A script field holding a script class takes a script component of that
+// class, and refuses a script component of another class.
+TEST(DataWriterProgram, AScriptFieldHoldsAScriptComponentOfItsClassOnly)
+{
+    const struct
+    {
+        const char* m_Target;
+        int m_ExitCode;
+        const char* m_Output;
+    } cases[] = {
+        {"fog", 0, "level0: 6 objects\n"},
+        {"rig", 1,
+         "scenes/Main.scene.json: object \"rig\": field \"fields.fogEffect\": refers to a ScriptBehaviour where the "
+         "field holds $ImageEffect"},
+    };
+    for (const auto& test : cases)
+    {
+        TemporaryFolder output;
+        ContentFolder content;
+        content.Write("project.json", R"({"managers": ["project/managers.json"], "scenes": ["scenes/Main.scene.json"]})");
+        content.Write("project/managers.json", R"({"objects": [{"id": "scripts", "class": "ScriptAssemblyManager"}]})");
+        content.Write("scenes/Main.scene.json",
+                      std::string(R"({"objects": [{"id": "camera", "class": "GameObject", "components": [)") +
+                          R"({"id": "cameraTransform", "class": "Transform"},)" +
+                          R"({"id": "rig", "class": "ScriptBehaviour", "script": "Game.GameCamera", )" +
+                          R"("fields": {"fogEffect": {"ref": ")" + test.m_Target + R"("}}},)" +
+                          R"({"id": "fog", "class": "ScriptBehaviour", "script": "Game.ImageEffect", "fields": {}}]}]})");
+        const ProgramRun run = RunDataWriter("'" + content.Root() + "' '" + output.Path("Data") + "'");
+        EXPECT_EQ(run.m_ExitCode, test.m_ExitCode) << run.m_Output;
+        EXPECT_NE(run.m_Output.find(test.m_Output), std::string::npos) << run.m_Output;
+    }
+}
+// A script object stands alone in a document, and a script field of its
+// class takes it; a script component's class does not stand alone.
+TEST(DataWriterProgram, AScriptObjectStandsAloneWhereAScriptComponentMayNot)
+{
+    const struct
+    {
+        const char* m_Class;
+        int m_ExitCode;
+        const char* m_Output;
+    } cases[] = {
+        {"Game.ShakeProfile", 0, "level0: 6 objects\n"},
+        {"Game.ImageEffect", 1,
+         "scenes/Main.scene.json: object \"alone\": field \"script\": \"Game.ImageEffect\" is a component class, "
+         "which belongs in a game object's \"components\""},
+    };
+    for (const auto& test : cases)
+    {
+        TemporaryFolder output;
+        ContentFolder content;
+        content.Write("project.json", R"({"managers": ["project/managers.json"], "scenes": ["scenes/Main.scene.json"]})");
+        content.Write("project/managers.json", R"({"objects": [{"id": "scripts", "class": "ScriptAssemblyManager"}]})");
+        const std::string holder = std::string(test.m_Class) == "Game.ShakeProfile"
+                                       ? R"(, "fields": {"normalShakePreset": {"ref": "alone"}})"
+                                       : R"(, "fields": {})";
+        content.Write("scenes/Main.scene.json",
+                      std::string(R"({"objects": [{"id": "alone", "class": "ScriptBehaviour", "script": ")") +
+                          test.m_Class + R"(", "fields": {}},)" +
+                          R"({"id": "camera", "class": "GameObject", "components": [)" +
+                          R"({"id": "cameraTransform", "class": "Transform"},)" +
+                          R"({"id": "rig", "class": "ScriptBehaviour", "script": "Game.GameCamera")" + holder +
+                          "}]}]}");
+        const ProgramRun run = RunDataWriter("'" + content.Root() + "' '" + output.Path("Data") + "'");
+        EXPECT_EQ(run.m_ExitCode, test.m_ExitCode) << run.m_Output;
+        EXPECT_NE(run.m_Output.find(test.m_Output), std::string::npos) << run.m_Output;
+    }
+}
 } // namespace
 } // namespace Nuvra::Testing
