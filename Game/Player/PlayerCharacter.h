@@ -34,6 +34,8 @@ class Delegate;
 namespace Game
 {
 class AchievementManager;
+class EnemyCharacter;
+class RunSnapshot;
 class UpgradeCollection;
 class UpgradeSlotTable;
 
@@ -214,6 +216,40 @@ public:
     void ClearCountdowns();
     int32_t get_CountdownCount() { return countdowns->GetCount(); }
 
+    // Hits from enemies and projectiles name their source by the attacker's
+    // own source text.
+    bool TakeHitFrom(int32_t damage, EnemyCharacter* attacker);
+    // The slot ability's damage factor and the dash's damage.
+    float GetAttackMultiplier();
+    float ScaleOutgoingDamage(float amount);
+
+    // Timed effects: the hit flash holds reason 0 and its material; speed
+    // modifiers hold for frame seconds, the smallest one wins; a push-away
+    // slides the body back step by fixed step until something stops it;
+    // the last chance counts the whole seconds down on the HUD.
+    void HitFlash(NuvraEngine::Material* material, float seconds);
+    void AddTimedSpeedModifier(float factor, float seconds);
+    float GetSpeedModifier();
+    void PushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);
+    void StartLastChanceCountdown(float seconds);
+
+    // The run's counters: set at a run's start, kept in the run snapshot
+    // and, for the health, in the save store.
+    virtual void ResetRunCounters();
+    virtual void WriteSnapshot(RunSnapshot* snapshot);
+    virtual void RestoreFromSnapshot(RunSnapshot* snapshot);
+    void StoreHealth();
+    void RecordHealthStatistics();
+    void AddMaxHealthPoint();
+    int32_t GetMaxHealthLimit() { return baseMaxHealth + maxHealthBonus; }
+    int32_t GetStartResource2() { return startResource2 + startResource2Bonus; }
+    void AddToken() { ++carriedTokens; }
+    void SpendToken();
+    // Whether the player may act in the current room: the dash's charges
+    // decide once they exist; until then every room.
+    bool CanActInCurrentRoom() { return true; }
+
+
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
     UpgradeSlotTable* upgradeSlots;
@@ -300,9 +336,35 @@ public:
     float hitInvulnerabilityTime;
     System::Collections::Generic::List<CountdownEntry>* countdowns;
     System::Collections::Generic::List<int32_t>* countdownIds;
+    // Timed effects and the run's counters.
+    NuvraEngine::Material* lastChanceMaterial;
+    NuvraEngine::GameObject* speedEffectPrefab;
+    int32_t resource0;
+    int32_t resource2;
+    int32_t resource3;
+    int32_t startResource0;
+    int32_t startResource2;
+    int32_t startResource3;
+    int32_t startResource2Bonus;
+    int32_t modeStartResource0;
+    int32_t modeStartResource2;
+    int32_t modeStartResource3;
+    int32_t carriedTokens;
+    int32_t usedTokens;
+    int32_t dashCharges;
+    int32_t abilityCharges;
+    int32_t bonusDashCharges;
+    int32_t bonusAbilityCharges;
+    int32_t lastCountedRoomId;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator RunHitFlash(NuvraEngine::Material* material, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator RunTimedSpeedModifier(float factor, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator RunPushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);
+    Nuvra::Vorpex::ManagedEnumerator RunLastChanceCountdown(float seconds);
+    void RecordHit(int32_t damage, System::String* source);
+    void RecordKill(System::String* source);
     HealthState ReadHealth();
     void WriteHealth(const HealthState& state);
 

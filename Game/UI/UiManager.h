@@ -30,6 +30,8 @@ public:
     virtual void SetCursorMode(int) {}
     // The UI manager's screen fader toward an alpha over unscaled seconds.
     virtual void FadeScreen(float, float, int) {}
+    // The HUD's last-chance countdown label.
+    virtual void SetCountdownLabel(System::String*) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);

@@ -7,11 +7,16 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
+#include "Game/Player/Character/PlayerStatistics.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
 
 namespace Game
@@ -22,8 +27,6 @@ namespace
 constexpr int32_t kExtraDamage = 1;
 // The death pose.
 constexpr int32_t kDeathAnimState = 7;
-// The hit flash's invulnerability reason.
-constexpr int32_t kHitFlashReason = 0;
 // The last chance's invulnerability reason.
 constexpr int32_t kLastChanceReason = 6;
 // More than any health: a countdown that runs out takes it all.
@@ -71,10 +74,13 @@ void PlayerCharacter::ChangeHealth(int32_t delta)
     if (change.m_Ignored)
         return;
     WriteHealth(state);
+    if (change.m_HealStatistic > 0)
+        ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(PlayerStatistics::kHealed), change.m_HealStatistic);
     if (change.m_Die)
         Die(false);
     else if (change.m_EndLastChance)
         EndLastChance();
+    RecordHealthStatistics();
 }
 
 bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String*, NuvraEngine::GameObject*)
@@ -94,10 +100,26 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
         return false;
     if (!AbsorbHit(damage, source, attacker))
     {
+        if (onDamaged != nullptr)
+            onDamaged->DynamicInvoke(nullptr);
+        if (ScoreKeeper* score = ScoreKeeper::get_Instance())
+            score->OnPlayerDamaged();
         ChangeHealth(-damage);
-        if (!isDead)
-            StartHitInvulnerability();
+        GameAudioManager::PlaySound(
+            Nuvra::Vorpex::NewString(characterIndex == 1 ? PlayerSounds::kHurtAlternate : PlayerSounds::kHurt));
+        RecordHit(damage, source);
+        if (isDead)
+        {
+            RecordKill(source);
+            return true;
+        }
+        StartHitInvulnerability();
     }
+    // Whether absorbed or not, a hit frees a grabbed player and ends
+    // reversed controls.
+    if (isGrabbed)
+        ReleaseGrab();
+    EndReversal();
     return true;
 }
 
@@ -125,6 +147,8 @@ void PlayerCharacter::DieNow()
         return;
     isDead = true;
     OnDied();
+    if (ScoreKeeper* score = ScoreKeeper::get_Instance())
+        score->OnPlayerDied();
     EndLastChance();
     SetControlsLocked(true, false);
     SetAnimState(kDeathAnimState, false);
@@ -197,8 +221,9 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RemoveRequestAfter(int32_t rea
 
 void PlayerCharacter::StartHitInvulnerability()
 {
-    // A moment after each hit in which the next cannot land.
-    PushRequestFor(kHitFlashReason, hitInvulnerabilityTime);
+    // A moment after each hit in which the next cannot land; the flash
+    // shows the last-chance material unless an upgrade gives its own.
+    HitFlash(nullptr, hitInvulnerabilityTime);
 }
 
 void PlayerCharacter::SetRequestCollisions(bool on)
@@ -220,5 +245,6 @@ void PlayerCharacter::RestoreFullHealth()
 {
     health = maxHealth;
     isDead = false;
+    RecordHealthStatistics();
 }
 } // namespace Game

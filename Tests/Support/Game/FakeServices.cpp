@@ -31,6 +31,16 @@ void FakeUi::GetOrCreatePanel(System::String* name)
     m_Panels.push_back(Utf8(name));
 }
 
+void FakeUi::SetCountdownLabel(System::String* text)
+{
+    m_CountdownTexts.push_back(Utf8(text));
+}
+
+void FakePresentation::PlaySound(System::String* name)
+{
+    m_Calls.push_back("sound " + Utf8(name));
+}
+
 System::String* FakeCombat::GetLanguage()
 {
     return Nuvra::Vorpex::NewString(m_Language.c_str());

@@ -77,6 +77,9 @@ struct FakeUi : UiServices
     bool IsPaused() override { return m_Paused; }
     void SetCursorMode(int mode) override { m_Calls.push_back("cursor mode " + std::to_string(mode)); }
     void FadeScreen(float alpha, float seconds, int ease) override;
+    // Each text written into the countdown label, in order.
+    void SetCountdownLabel(System::String* text) override;
+    std::vector<std::string> m_CountdownTexts;
     int m_ShotsCounted = 0;
     bool m_Paused = false;
     std::vector<std::string> m_Calls;
@@ -220,6 +223,8 @@ struct FakePresentation : PresentationServices
     void SetEffectsVolume(float value) override { m_EffectsVolume = value; }
     void SetMusicMuted(bool value) override { m_MusicMuted = value; }
     void SetEffectsMuted(bool value) override { m_EffectsMuted = value; }
+    // "sound <name>" in m_Calls.
+    void PlaySound(System::String* name) override;
 
     float m_MusicVolume = 0.8f;
     float m_EffectsVolume = 0.6f;
