@@ -98,6 +98,7 @@ void RegisterGameClasses()
     InputController::VorpexClass();
     PlayerHitRelay::VorpexClass();
     CountdownEntry::VorpexClass();
+    RayHitData::VorpexClass();
     GameCamera::VorpexClass();
     ShakeProfile::VorpexClass();
     CursorController::VorpexClass();

@@ -8,6 +8,7 @@
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Character/HealthStep.h"
 #include "Game/Player/Character/MovementStep.h"
+#include "Game/Player/Character/RayHitData.h"
 #include "Game/Player/Character/TimeScaleStep.h"
 #include "ScriptingAPI/Component.h"
 
@@ -37,6 +38,7 @@ class AchievementManager;
 class EnemyCharacter;
 class RunSnapshot;
 class UpgradeCollection;
+class UpgradeEffect;
 class UpgradeSlotTable;
 
 // The character's weapon tuning; the playable characters add their own.
@@ -249,6 +251,23 @@ public:
     // decide once they exist; until then every room.
     bool CanActInCurrentRoom() { return true; }
 
+    // Landing checks on the input controller's current dash target; each
+    // answers false rather than failing.
+    static System::Collections::Generic::List<RayHitData>* RaycastThrough(int32_t mask, NuvraEngine::Vector3 origin,
+                                                                          NuvraEngine::Vector3 direction,
+                                                                          float maxDistance, NuvraEngine::Vector3 from);
+    bool ValidateLanding(int32_t retries);
+    bool PushOutOfWalls(int32_t retries, int32_t mask);
+    bool IsOverHole();
+    bool ProbeLineToward(NuvraEngine::Vector3 point);
+    bool ProbePathToward(NuvraEngine::Vector3 point);
+    void SetDashCollisions(bool ignore);
+    bool HoverActive();
+    int32_t GetLandingMask();
+    int32_t GetWallMask();
+    // The character controller's radius (0.5 without one).
+    float GetBodyRadius();
+
 
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
@@ -356,6 +375,10 @@ public:
     int32_t bonusDashCharges;
     int32_t bonusAbilityCharges;
     int32_t lastCountedRoomId;
+    // The upgrade that lets the player hover over holes and hazard floors.
+    UpgradeEffect* hoverUpgrade;
+    // Rays of the push-out fan around a target inside a wall.
+    int32_t landingProbeRays;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);
@@ -365,6 +388,10 @@ private:
     Nuvra::Vorpex::ManagedEnumerator RunLastChanceCountdown(float seconds);
     void RecordHit(int32_t damage, System::String* source);
     void RecordKill(System::String* source);
+    bool GetDashTarget(NuvraEngine::Vector3& target);
+    void SetDashTarget(NuvraEngine::Vector3 target);
+    // The summed free reach of the push-out fan around a centre.
+    NuvraEngine::Vector3 ProbeFan(NuvraEngine::Vector3 centre, float reach, int32_t mask);
     HealthState ReadHealth();
     void WriteHealth(const HealthState& state);
 

@@ -4,6 +4,7 @@
 
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
@@ -148,6 +149,8 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(bonusDashCharges, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(bonusAbilityCharges, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(lastCountedRoomId, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hoverUpgrade, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(landingProbeRays, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnEnable)
@@ -172,6 +175,9 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(AddMaxHealthPoint)
     VORPEX_METHOD(AddToken)
     VORPEX_METHOD(SpendToken)
+    VORPEX_METHOD(ValidateLanding)
+    VORPEX_METHOD(IsOverHole)
+    VORPEX_METHOD(RaycastThrough)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
@@ -203,6 +209,7 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(snapMaxAngle, kFieldPublic)
     VORPEX_FIELD(snapMaxDistance, kFieldPublic)
     VORPEX_FIELD(snapAngleWeight, kFieldPublic)
+    VORPEX_FIELD(DashTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)

@@ -66,6 +66,7 @@ void PlayerCharacter::ManagedConstructor()
     countdowns = Nuvra::Vorpex::New<System::Collections::Generic::List<CountdownEntry>>();
     countdownIds = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     lastCountedRoomId = -1;
+    landingProbeRays = 8;
 }
 
 void PlayerCharacter::Awake()
