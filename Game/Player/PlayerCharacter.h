@@ -216,6 +216,7 @@ public:
     // Whether a countdown killed the player this frame.
     bool TickCountdowns();
     void ClearCountdowns();
+    void UpdateCountdownLabel();
     int32_t get_CountdownCount() { return countdowns->GetCount(); }
 
     // Hits from enemies and projectiles name their source by the attacker's
@@ -267,6 +268,8 @@ public:
     int32_t GetWallMask();
     // The character controller's radius (0.5 without one).
     float GetBodyRadius();
+    void WriteCountdownText(int32_t value);
+    void CloseCountdownPanel(int32_t mode);
 
 
     int32_t characterIndex;
@@ -379,6 +382,10 @@ public:
     UpgradeEffect* hoverUpgrade;
     // Rays of the push-out fan around a target inside a wall.
     int32_t landingProbeRays;
+    // The label over the player while a countdown runs (null when none)
+    // and how far above the body's screen point it stands.
+    NuvraEngine::Component* countdownLabel;
+    float countdownLabelRaise;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);

@@ -151,6 +151,8 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(lastCountedRoomId, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(hoverUpgrade, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(landingProbeRays, kFieldPublic)
+    VORPEX_FIELD(countdownLabel, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(countdownLabelRaise, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnEnable)

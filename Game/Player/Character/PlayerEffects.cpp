@@ -124,7 +124,7 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RunLastChanceCountdown(float s
             GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(PlayerSounds::kCountdownTick));
         char text[16];
         std::snprintf(text, sizeof text, "%d", shown);
-        GetUiServices().SetCountdownLabel(Nuvra::Vorpex::NewString(text));
+        GetUiServices().SetLastChanceLabel(Nuvra::Vorpex::NewString(text));
         last = shown;
         co_yield nullptr;
     }

@@ -7,17 +7,26 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Core/EngineSeams/CameraPort.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/UI/UiManager.h"
+#include "ScriptingAPI/Math/Mathf.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
+
+#include <cstdio>
 
 namespace Game
 {
@@ -31,6 +40,10 @@ constexpr int32_t kDeathAnimState = 7;
 constexpr int32_t kLastChanceReason = 6;
 // More than any health: a countdown that runs out takes it all.
 constexpr int32_t kCountdownDamage = -9999;
+// The panel of the label that follows the player while a countdown runs.
+constexpr const char* kCountdownPanel = "CountdownPanel";
+constexpr const char* kCountdownRanOutText = "0";
+constexpr const char* kNoDeathCountdownLine = "No death: a deadly countdown ran out";
 
 bool ConsoleFlag(bool (DevConsole::*flag)())
 {
@@ -156,14 +169,24 @@ void PlayerCharacter::DieNow()
 
 void PlayerCharacter::StartCountdown(int32_t id, float seconds)
 {
+    // The last chance refuses new countdowns.
+    if (lastChanceActive)
+        return;
+    if (id == 0)
+        ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(PlayerStatistics::kMarkedCountdowns), 1);
     Countdowns lists{countdowns, countdownIds};
-    Game::StartCountdown(lists, id, seconds, lastChanceActive);
+    if (!Game::StartCountdown(lists, id, seconds, false))
+        return;
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        countdownLabel = GetUiServices().OpenPanelLabel(Nuvra::Vorpex::NewString(kCountdownPanel));
+    WriteCountdownText(NuvraEngine::Mathf::CeilToInt(seconds));
 }
 
 void PlayerCharacter::CancelCountdown(int32_t id)
 {
     Countdowns lists{countdowns, countdownIds};
-    Game::CancelCountdown(lists, id);
+    if (Game::CancelCountdown(lists, id))
+        CloseCountdownPanel(1);
 }
 
 bool PlayerCharacter::TickCountdowns()
@@ -171,17 +194,83 @@ bool PlayerCharacter::TickCountdowns()
     Countdowns lists{countdowns, countdownIds};
     // Engine-scaled time: a countdown runs with the world, not the player.
     if (!Game::TickCountdowns(lists, NuvraEngine::Time::get_deltaTime()).m_RanOut)
+    {
+        UpdateCountdownLabel();
         return false;
+    }
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("A deadly countdown ran out."));
+    if (NoDeathSet())
+    {
+        ScreenLogList* screenLog = ScreenLogList::get_Instance();
+        if (NuvraEngine::Object::op_Implicit(screenLog))
+            screenLog->AddEntry(Nuvra::Vorpex::NewString(kNoDeathCountdownLine));
+    }
+    else if (NuvraEngine::Object::op_Implicit(countdownLabel))
+    {
+        GetUiServices().SetLabelText(countdownLabel, Nuvra::Vorpex::NewString(kCountdownRanOutText));
+    }
+    // Other code may have closed the panel while the countdown ran: the
+    // label is tested before each write, the countdown still kills.
+    if (NuvraEngine::Object::op_Implicit(countdownLabel))
+        GetUiServices().SetLabelColour(countdownLabel, NuvraEngine::Color::get_red());
     ChangeHealth(kCountdownDamage);
     ClearCountdowns();
     return true;
+}
+
+void PlayerCharacter::UpdateCountdownLabel()
+{
+    const Countdowns lists{countdowns, countdownIds};
+    const CountdownLabel shown = DescribeCountdownLabel(lists);
+    if (!shown.m_Shown)
+    {
+        if (NuvraEngine::Object::op_Implicit(countdownLabel))
+            CloseCountdownPanel(1);
+        return;
+    }
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        countdownLabel = GetUiServices().OpenPanelLabel(Nuvra::Vorpex::NewString(kCountdownPanel));
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        return;
+    GetUiServices().SetLabelColour(countdownLabel, shown.m_Colour == LabelColour::Red ? NuvraEngine::Color::get_red()
+                                                                                      : NuvraEngine::Color::get_white());
+    WriteCountdownText(shown.m_Phase);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameCamera* rig = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    if (rig == nullptr || !NuvraEngine::Object::op_Implicit(rig->get_Camera()) ||
+        !NuvraEngine::Object::op_Implicit(bodyTransform))
+        return;
+    const NuvraEngine::Vector3 screen =
+        GetCameraPort().WorldToScreenPoint(rig->get_Camera()->get_gameObject(), bodyTransform->get_position());
+    const float perUnit = ScreenTimeUtil::GetPixelsPerUnit();
+    if (perUnit <= 0.0f)
+        return;
+    GetUiServices().PlaceLabel(countdownLabel, NuvraEngine::Vector3(screen.x / perUnit,
+                                                                    screen.y / perUnit + countdownLabelRaise,
+                                                                    screen.z));
+}
+
+void PlayerCharacter::WriteCountdownText(int32_t value)
+{
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    GetUiServices().SetLabelText(countdownLabel, Nuvra::Vorpex::NewString(text));
+}
+
+void PlayerCharacter::CloseCountdownPanel(int32_t mode)
+{
+    UiManager::DestroyPanel(Nuvra::Vorpex::NewString(kCountdownPanel), mode);
+    countdownLabel = nullptr;
 }
 
 void PlayerCharacter::ClearCountdowns()
 {
     countdowns->Clear();
     countdownIds->Clear();
+    if (NuvraEngine::Object::op_Implicit(countdownLabel))
+        CloseCountdownPanel(0);
 }
 
 void PlayerCharacter::EndLastChance()

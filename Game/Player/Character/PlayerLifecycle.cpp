@@ -67,6 +67,7 @@ void PlayerCharacter::ManagedConstructor()
     countdownIds = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     lastCountedRoomId = -1;
     landingProbeRays = 8;
+    countdownLabelRaise = 100.0f;
 }
 
 void PlayerCharacter::Awake()

@@ -13,6 +13,8 @@ inline constexpr const char* kDamageTaken = "damageTaken";
 inline constexpr const char* kHitsByPrefix = "hitsBy";
 inline constexpr const char* kKilledByPrefix = "killedBy";
 inline constexpr const char* kLastChanceSurvived = "lastChanceSurvived";
+// Countdowns started under id 0 (the marks enemies put on the player).
+inline constexpr const char* kMarkedCountdowns = "markedCountdowns";
 inline constexpr const char* kTokensSpent = "tokensSpent";
 // Followed by the level number, 1 to 6.
 inline constexpr const char* kTokensSpentLevelPrefix = "tokensSpentLevel";

@@ -218,3 +218,49 @@ TEST_F(CoreArenaTest, HitsFromAnEnemyCountBySourceAndTheRunCountersSurviveASnaps
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void CountdownLabel(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(arena);
+    TrackStatistics({"markedCountdowns"});
+    player->SetControlsLocked(false, true);
+    player->StartCountdown(0, 30.0f);
+    player->StartCountdown(0, 40.0f);
+    Trace("id 0 twice: %s, %s, marked %d", Joined(fakes.m_Ui.m_Calls).c_str(), Joined(fakes.m_Ui.m_LabelWrites).c_str(),
+          RunStat("markedCountdowns"));
+    const auto shownWith = [&](float left) {
+        (*player->countdowns)[0].remaining = left;
+        fakes.m_Ui.m_LabelWrites.clear();
+        arena.StepFrames(1);
+        return Joined(fakes.m_Ui.m_LabelWrites);
+    };
+    const std::string at11 = shownWith(11.0f);
+    const std::string at9 = shownWith(9.0f);
+    Trace("30 s total, 11 s left: %s; 9 s left: %s", at11.c_str(), at9.c_str());
+    // Other code closes the panel: the run-out writes nothing and kills.
+    NuvraEngine::Object::DestroyImmediate(fakes.m_Ui.m_Label->get_gameObject());
+    fakes.m_Ui.m_LabelWrites.clear();
+    (*player->countdowns)[0].remaining = 0.01f;
+    arena.StepFrames(1);
+    Trace("ran out with the panel closed: writes %zu, health %d, dead %d, running %d",
+          fakes.m_Ui.m_LabelWrites.size(), player->get_Health(), player->get_IsDead(), player->get_CountdownCount());
+}
+
+TEST_F(CoreArenaTest, TheCountdownLabelShowsThePhaseBlinksInTheLastThirdAndARunOutKillsWithThePanelClosed)
+{
+    const ArenaRun run = Run(&CountdownLabel);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 id 0 twice: open CountdownPanel, text 30, marked 2",
+        "3 30 s total, 11 s left: white,text 2; 9 s left: red,text 1",
+        "4 ran out with the panel closed: writes 0, health 0, dead 1, running 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
