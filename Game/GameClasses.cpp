@@ -35,6 +35,7 @@
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -157,6 +158,7 @@ void RegisterGameClasses()
     UpgradeEffect::VorpexClass();
     PassiveUpgradeEffect::VorpexClass();
     DiscountRelic::VorpexClass();
+    SecondChanceUpgrade::VorpexClass();
     AnalyticsEventRecord::VorpexClass();
     Kind2UpgradeCollection::VorpexClass();
     Kind3UpgradeCollection::VorpexClass();

@@ -39,6 +39,7 @@ class EnemyCharacter;
 class RunSnapshot;
 class UpgradeCollection;
 class UpgradeEffect;
+class SecondChanceUpgrade;
 class UpgradeSlotTable;
 
 // The character's weapon tuning; the playable characters add their own.
@@ -196,7 +197,11 @@ public:
     void Die(bool forced);
     void DieNow();
     virtual void OnDied() {}
+    // The revive's last chance: invulnerable, counting down; a heal in
+    // time brings the player back.
+    void BeginLastChance(float seconds);
     void EndLastChance();
+    SecondChanceUpgrade* ActiveRevive();
     void PushActionRequest(int32_t reason);
     void RemoveRequest(int32_t reason);
     // The reason holds for that many console seconds.

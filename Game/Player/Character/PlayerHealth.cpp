@@ -12,6 +12,11 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/UI/UiManager.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/Room.h"
+#include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -142,13 +147,26 @@ void PlayerCharacter::Die(bool forced)
     DeathInput input;
     input.m_Forced = forced;
     input.m_NoDeath = NoDeathSet();
+    SecondChanceUpgrade* revive = ActiveRevive();
+    input.m_ReviveActive = revive != nullptr;
+    state.m_ReviveUsed = revive != nullptr && revive->get_Used();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    Room* room = registry != nullptr ? registry->get_CurrentRoom() : nullptr;
+    if (NuvraEngine::Object::op_Implicit(room) && room->get_Data() != nullptr)
+        input.m_RoomKind = room->get_Data()->roomKind;
     switch (DecideDeath(state, input))
     {
     case DeathOutcome::Nothing:
+        return;
     case DeathOutcome::BeginLastChance:
+        revive->set_Used(true);
+        BeginLastChance(static_cast<float>(revive->reviveTime));
+        return;
+    case DeathOutcome::HideLastChanceAndDieNow:
+        GetUiServices().SetLastChanceLabel(nullptr);
+        DieNow();
         return;
     case DeathOutcome::DieNow:
-    case DeathOutcome::HideLastChanceAndDieNow:
         DieNow();
         return;
     }
@@ -273,12 +291,38 @@ void PlayerCharacter::ClearCountdowns()
         CloseCountdownPanel(0);
 }
 
+SecondChanceUpgrade* PlayerCharacter::ActiveRevive()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
+        return nullptr;
+    SecondChanceUpgrade* revive = upgrades->kind3Upgrades->secondChanceUpgrade;
+    return revive != nullptr && revive->IsActive() ? revive : nullptr;
+}
+
+void PlayerCharacter::BeginLastChance(float seconds)
+{
+    ClearCountdowns();
+    lastChanceActive = true;
+    PushActionRequest(kLastChanceReason);
+    if (NuvraEngine::Object::op_Implicit(lastChanceMaterial))
+        PushPriorityMaterial(lastChanceMaterial, 0.0f);
+    GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(PlayerSounds::kLastChanceStart));
+    StartLastChanceCountdown(seconds);
+}
+
 void PlayerCharacter::EndLastChance()
 {
     if (!lastChanceActive)
         return;
     lastChanceActive = false;
     RemoveRequest(kLastChanceReason);
+    if (NuvraEngine::Object::op_Implicit(lastChanceMaterial))
+        RemovePriorityMaterial(lastChanceMaterial);
+    // Back from the last chance the player gets the moment after a hit.
+    if (health > 0)
+        StartHitInvulnerability();
+    GetUiServices().SetLastChanceLabel(nullptr);
 }
 
 void PlayerCharacter::PushActionRequest(int32_t reason)

@@ -31,6 +31,7 @@ namespace Game::PlayerSounds
 {
 inline constexpr const char* kHurt = "playerHurt";
 inline constexpr const char* kHurtAlternate = "playerHurtAlternate";
+inline constexpr const char* kLastChanceStart = "lastChanceStart";
 inline constexpr const char* kCountdownTick = "lastChanceTick";
 inline constexpr const char* kLastChanceSurvived = "lastChanceSurvived";
 } // namespace Game::PlayerSounds

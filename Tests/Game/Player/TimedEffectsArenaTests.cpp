@@ -1,8 +1,8 @@
 // The player's timed effects and run counters in the running arena:
 // requests held by two reasons, speed modifiers timing out in turn, the
 // last-chance countdown ticking down or ended by a heal, hits from an enemy
-// with their sound and statistics, and the counters carried through a run
-// snapshot and the stored health.
+// with their sound and statistics, the counters carried through a run
+// snapshot and the stored health, the countdown label, and the revive.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Progression/ProgressArena.h"
@@ -13,6 +13,10 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/Room.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -259,6 +263,65 @@ TEST_F(CoreArenaTest, TheCountdownLabelShowsThePhaseBlinksInTheLastThirdAndARunO
         "1 id 0 twice: open CountdownPanel, text 30, marked 2",
         "3 30 s total, 11 s left: white,text 2; 9 s left: red,text 1",
         "4 ran out with the panel closed: writes 0, health 0, dead 1, running 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void Revive(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(arena);
+    UpgradeManager* upgrades = GameObject::New(S("Upgrade Manager"))->AddComponent<UpgradeManager>();
+    upgrades->kind3Upgrades = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
+    SecondChanceUpgrade* revive = Nuvra::Vorpex::New<SecondChanceUpgrade>();
+    revive->set_State(3);
+    upgrades->kind3Upgrades->secondChanceUpgrade = revive;
+    player->SetControlsLocked(false, true);
+    player->hitInvulnerabilityTime = 0.05f;
+    player->oneHitDeath = true;
+
+    // One-hit death at full health: the revive grants the last chance.
+    player->TakeHit(1, nullptr, nullptr);
+    const bool hitDuringIt = player->TakeHit(1, nullptr, nullptr);
+    player->StartCountdown(3, 5.0f);
+    Trace("one-hit death: health %d, dead %d, last chance %d, invulnerable %d, hit taken %d, countdowns %d",
+          player->get_Health(), player->get_IsDead(), player->lastChanceActive, player->get_IsInvulnerable(),
+          hitDuringIt, player->get_CountdownCount());
+    player->ChangeHealth(1);
+    arena.StepFrames(20);
+    Trace("healed: health %d, last chance %d, revive used %d", player->get_Health(), player->lastChanceActive,
+          revive->get_Used());
+    // Used for this run: the next death is final.
+    player->TakeHit(1, nullptr, nullptr);
+    Trace("second death: dead %d, last chance %d", player->get_IsDead(), player->lastChanceActive);
+
+    // A new floor renews it, but not in a room whose record kind is not 0.
+    revive->StartFloor();
+    player->RestoreFullHealth();
+    Room* room = GameObject::New(S("Room"))->AddComponent<Room>();
+    room->data = Nuvra::Vorpex::New<RoomData>();
+    room->data->roomKind = 2;
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    player->TakeHit(1, nullptr, nullptr);
+    Trace("in a kind-2 room: dead %d, last chance %d, revive used %d", player->get_IsDead(), player->lastChanceActive,
+          revive->get_Used());
+}
+
+TEST_F(CoreArenaTest, TheReviveGivesOneLastChanceARunAndNoneInASpecialRoom)
+{
+    const ArenaRun run = Run(&Revive);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 one-hit death: health 0, dead 0, last chance 1, invulnerable 1, hit taken 0, countdowns 0",
+        "21 healed: health 1, last chance 0, revive used 1",
+        "21 second death: dead 1, last chance 0",
+        "21 in a kind-2 room: dead 1, last chance 0, revive used 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
