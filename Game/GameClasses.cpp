@@ -35,6 +35,7 @@
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -159,6 +160,7 @@ void RegisterGameClasses()
     PassiveUpgradeEffect::VorpexClass();
     DiscountRelic::VorpexClass();
     SecondChanceUpgrade::VorpexClass();
+    DeflectorUpgrade::VorpexClass();
     AnalyticsEventRecord::VorpexClass();
     Kind2UpgradeCollection::VorpexClass();
     Kind3UpgradeCollection::VorpexClass();

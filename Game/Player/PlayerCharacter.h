@@ -40,6 +40,7 @@ class RunSnapshot;
 class UpgradeCollection;
 class UpgradeEffect;
 class SecondChanceUpgrade;
+class DeflectorUpgrade;
 class UpgradeSlotTable;
 
 // The character's weapon tuning; the playable characters add their own.
@@ -202,6 +203,7 @@ public:
     void BeginLastChance(float seconds);
     void EndLastChance();
     SecondChanceUpgrade* ActiveRevive();
+    DeflectorUpgrade* ActiveDeflector();
     void PushActionRequest(int32_t reason);
     void RemoveRequest(int32_t reason);
     // The reason holds for that many console seconds.
@@ -275,6 +277,7 @@ public:
     float GetBodyRadius();
     void WriteCountdownText(int32_t value);
     void CloseCountdownPanel(int32_t mode);
+    void ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker);
 
 
     int32_t characterIndex;

@@ -12,12 +12,15 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/UI/UiManager.h"
+#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Room.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Random.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
@@ -32,6 +35,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 
 #include <cstdio>
+#include <string>
 
 namespace Game
 {
@@ -48,6 +52,8 @@ constexpr int32_t kCountdownDamage = -9999;
 // The panel of the label that follows the player while a countdown runs.
 constexpr const char* kCountdownPanel = "CountdownPanel";
 constexpr const char* kCountdownRanOutText = "0";
+// The enemy shots the deflector turns.
+constexpr const char* kDeflectedSources[2] = {"EnemyShot", "EnemyBeam"};
 constexpr const char* kNoDeathCountdownLine = "No death: a deadly countdown ran out";
 
 bool ConsoleFlag(bool (DevConsole::*flag)())
@@ -101,13 +107,65 @@ void PlayerCharacter::ChangeHealth(int32_t delta)
     RecordHealthStatistics();
 }
 
-bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String*, NuvraEngine::GameObject*)
+bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker)
 {
     HitFilterInput input;
     input.m_Damage = damage;
     input.m_GodMode = ConsoleFlag(&DevConsole::get_GodMode);
     input.m_ActiveInHierarchy = get_gameObject()->get_activeInHierarchy();
-    return Game::FilterIncomingHit(ReadHealth(), input).m_Ignore;
+    DeflectorUpgrade* deflector = ActiveDeflector();
+    Deflector timing;
+    if (deflector != nullptr)
+    {
+        timing.m_Cooldown = deflector->cooldown;
+        timing.m_LastUse = deflector->lastUse;
+        input.m_Deflector = &timing;
+        const std::string name = source != nullptr ? Nuvra::Vorpex::StringToUtf8(source).c_str() : "";
+        input.m_DeflectedSource = name == kDeflectedSources[0] || name == kDeflectedSources[1];
+        input.m_Now = NuvraEngine::Time::get_time();
+    }
+    const HitFilterResult result = Game::FilterIncomingHit(ReadHealth(), input);
+    if (deflector != nullptr)
+        deflector->lastUse = timing.m_LastUse;
+    if (result.m_SpawnDeflectEffect)
+        ShowDeflection(deflector, attacker);
+    return result.m_Ignore;
+}
+
+DeflectorUpgrade* PlayerCharacter::ActiveDeflector()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
+        return nullptr;
+    // Content decides which of the collection's upgrades is the deflector.
+    UpgradeCollection::UpgradeList* all = upgrades->kind3Upgrades->GetAllUpgrades();
+    for (int32_t i = 0; i < all->GetCount(); ++i)
+    {
+        auto* deflector = dynamic_cast<DeflectorUpgrade*>((*all)[i]);
+        if (deflector != nullptr && deflector->IsActive())
+            return deflector;
+    }
+    return nullptr;
+}
+
+void PlayerCharacter::ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker)
+{
+    if (!NuvraEngine::Object::op_Implicit(deflector->effectPrefab) || !NuvraEngine::Object::op_Implicit(bodyTransform))
+        return;
+    auto* effect = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
+        deflector->effectPrefab, bodyTransform->get_position(), NuvraEngine::Quaternion::get_identity()));
+    NuvraEngine::Transform* placed = effect->get_transform();
+    if (NuvraEngine::Object::op_Implicit(attacker))
+    {
+        const NuvraEngine::Vector3 toward = attacker->get_transform()->get_position() - bodyTransform->get_position();
+        if (toward.get_sqrMagnitude() > 1e-10f)
+            placed->set_rotation(NuvraEngine::Quaternion::LookRotation(toward));
+    }
+    else
+    {
+        placed->set_localRotation(NuvraEngine::Quaternion::Euler(90.0f, NuvraEngine::Random::Range(0.0f, 360.0f), 0.0f));
+    }
+    placed->set_parent(bodyTransform);
 }
 
 bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker)

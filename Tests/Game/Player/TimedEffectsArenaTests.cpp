@@ -2,7 +2,8 @@
 // requests held by two reasons, speed modifiers timing out in turn, the
 // last-chance countdown ticking down or ended by a heal, hits from an enemy
 // with their sound and statistics, the counters carried through a run
-// snapshot and the stored health, the countdown label, and the revive.
+// snapshot and the stored health, the countdown label, the revive and the
+// deflector.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Progression/ProgressArena.h"
@@ -13,6 +14,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -322,6 +324,51 @@ TEST_F(CoreArenaTest, TheReviveGivesOneLastChanceARunAndNoneInASpecialRoom)
         "21 healed: health 1, last chance 0, revive used 1",
         "21 second death: dead 1, last chance 0",
         "21 in a kind-2 room: dead 1, last chance 0, revive used 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void Deflection(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(arena);
+    UpgradeManager* upgrades = GameObject::New(S("Upgrade Manager"))->AddComponent<UpgradeManager>();
+    upgrades->kind3Upgrades = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
+    DeflectorUpgrade* deflector = Nuvra::Vorpex::New<DeflectorUpgrade>();
+    deflector->set_State(3);
+    deflector->cooldown = 0.5f;
+    deflector->effectPrefab = GameObject::New(S("Spark"));
+    upgrades->kind3Upgrades->upgrade07 = deflector;
+    GameObject* shooter = GameObject::New(S("Shooter"));
+    NuvraEngine::Transform* body = player->get_BodyTransform();
+    const int32_t children = body->get_childCount();
+    const auto shot = [&] {
+        const bool taken = player->TakeHit(1, NewString("EnemyShot"), shooter);
+        return std::string(taken ? "taken" : "ignored") + ", effects " +
+               std::to_string(body->get_childCount() - children) + ", health " + std::to_string(player->get_Health());
+    };
+    const std::string first = shot();
+    const std::string inCooldown = shot();
+    arena.StepFrames(40);
+    const std::string after = shot();
+    const bool spike = player->TakeHit(1, NewString("Spike"), nullptr);
+    Trace("first shot: %s; in the cooldown: %s; after it: %s; a spike: %s", first.c_str(), inCooldown.c_str(),
+          after.c_str(), spike ? "taken" : "ignored");
+}
+
+TEST_F(CoreArenaTest, TheDeflectorTurnsShotsAwayShowingItsEffectOncePerCooldown)
+{
+    const ArenaRun run = Run(&Deflection);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "41 first shot: ignored, effects 1, health 3; in the cooldown: ignored, effects 1, health 3; after it: "
+        "ignored, effects 2, health 3; a spike: taken",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
