@@ -52,6 +52,14 @@ void TrackStatistics(std::initializer_list<const char*> ids)
     tracker->ResetCategory(1);
 }
 
+// A live upgrade manager with an empty kind-3 collection.
+Kind3UpgradeCollection* MakeKind3Upgrades()
+{
+    UpgradeManager* upgrades = GameObject::New(S("Upgrade Manager"))->AddComponent<UpgradeManager>();
+    upgrades->kind3Upgrades = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
+    return upgrades->kind3Upgrades;
+}
+
 int32_t RunStat(const char* id)
 {
     return ProgressTracker::ReadStatValue(S(id), 1, -1);
@@ -222,13 +230,7 @@ TEST_F(CoreArenaTest, HitsFromAnEnemyCountBySourceAndTheRunCountersSurviveASnaps
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
-} // namespace
-} // namespace Game::Testing
 
-namespace Game::Testing
-{
-namespace
-{
 void CountdownLabel(GameArena& arena)
 {
     FakeServices fakes;
@@ -268,22 +270,15 @@ TEST_F(CoreArenaTest, TheCountdownLabelShowsThePhaseBlinksInTheLastThirdAndARunO
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
-} // namespace
-} // namespace Game::Testing
 
-namespace Game::Testing
-{
-namespace
-{
 void Revive(GameArena& arena)
 {
     FakeServices fakes;
     PlayerCharacter* player = MakePlayer(arena);
-    UpgradeManager* upgrades = GameObject::New(S("Upgrade Manager"))->AddComponent<UpgradeManager>();
-    upgrades->kind3Upgrades = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
+    Kind3UpgradeCollection* kind3 = MakeKind3Upgrades();
     SecondChanceUpgrade* revive = Nuvra::Vorpex::New<SecondChanceUpgrade>();
     revive->set_State(3);
-    upgrades->kind3Upgrades->secondChanceUpgrade = revive;
+    kind3->secondChanceUpgrade = revive;
     player->SetControlsLocked(false, true);
     player->hitInvulnerabilityTime = 0.05f;
     player->oneHitDeath = true;
@@ -327,24 +322,17 @@ TEST_F(CoreArenaTest, TheReviveGivesOneLastChanceARunAndNoneInASpecialRoom)
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
-} // namespace
-} // namespace Game::Testing
 
-namespace Game::Testing
-{
-namespace
-{
 void Deflection(GameArena& arena)
 {
     FakeServices fakes;
     PlayerCharacter* player = MakePlayer(arena);
-    UpgradeManager* upgrades = GameObject::New(S("Upgrade Manager"))->AddComponent<UpgradeManager>();
-    upgrades->kind3Upgrades = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
+    Kind3UpgradeCollection* kind3 = MakeKind3Upgrades();
     DeflectorUpgrade* deflector = Nuvra::Vorpex::New<DeflectorUpgrade>();
     deflector->set_State(3);
     deflector->cooldown = 0.5f;
     deflector->effectPrefab = GameObject::New(S("Spark"));
-    upgrades->kind3Upgrades->upgrade07 = deflector;
+    kind3->upgrade07 = deflector;
     GameObject* shooter = GameObject::New(S("Shooter"));
     NuvraEngine::Transform* body = player->get_BodyTransform();
     const int32_t children = body->get_childCount();
