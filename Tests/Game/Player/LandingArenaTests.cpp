@@ -2,7 +2,8 @@
 // a floor-tagged slab, an untagged slab, a hole marked on the hazard-floor
 // layer, a pillar, and two pillars with a gap too narrow for the body.
 // Each case sets the input controller's dash target and reads back the
-// answer and the corrected target.
+// answer and the corrected target; then the dash's layer switches and the
+// push-away against a wall.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -146,6 +147,24 @@ void Landing(GameArena& arena)
     Trace("request held: damage sources %d", ignored(GameUtil::get_Layer4()));
     player->RemoveRequest(4);
     Trace("request gone: damage sources %d", ignored(GameUtil::get_Layer4()));
+
+    // A push-away slides the body from the point until a wall stops it; an
+    // invulnerable player is not pushed.
+    Box("Stop", Vector3(124.0f, 1.0f, 2.0f), Vector3(1.0f, 4.0f, 4.0f), GameUtil::get_Layer9(), nullptr);
+    NuvraEngine::Transform* body = player->get_BodyTransform();
+    const auto pushedBy = [&](int32_t steps) {
+        body->set_position(Vector3(120.0f, body->get_position().y, 2.0f));
+        player->PushAway(steps, Vector3(119.0f, 0.0f, 2.0f), 10.0f);
+        arena.StepFrames(60);
+        return body->get_position().x - 120.0f;
+    };
+    const float five = pushedBy(5);
+    const float many = pushedBy(100);
+    player->PushActionRequest(4);
+    const float held = pushedBy(5);
+    player->RemoveRequest(4);
+    Trace("pushed 5 steps: %.1f; 100 steps: short of the wall %d; while invulnerable: %.1f", five,
+          many > 2.0f && many < 3.5f - radius, held);
 }
 
 // Two crossings of one collider along a line: a convex collider is never
@@ -184,6 +203,8 @@ TEST_F(CoreArenaTest, LandingChecksKeepTargetsOnFloorsOutOfWallsAndOverHolesOnly
         "2 dash over: walls 0, hazard floor 0",
         "2 request held: damage sources 1",
         "2 request gone: damage sources 0",
+        // Five fixed steps of 0.02 s at 10 units a second.
+        "182 pushed 5 steps: 1.0; 100 steps: short of the wall 1; while invulnerable: 0.0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
