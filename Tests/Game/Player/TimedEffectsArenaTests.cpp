@@ -2,8 +2,8 @@
 // requests held by two reasons, speed modifiers timing out in turn, the
 // last-chance countdown ticking down or ended by a heal, hits from an enemy
 // with their sound and statistics, the counters carried through a run
-// snapshot and the stored health, the countdown label, the revive and the
-// deflector.
+// snapshot and the stored health, the countdown label, the revive, the
+// deflector and the two damage multipliers.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Game/Progression/ProgressArena.h"
@@ -14,7 +14,10 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/DeflectorUpgrade.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -24,6 +27,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -348,6 +352,45 @@ void Deflection(GameArena& arena)
     const bool spike = player->TakeHit(1, NewString("Spike"), nullptr);
     Trace("first shot: %s; in the cooldown: %s; after it: %s; a spike: %s", first.c_str(), inCooldown.c_str(),
           after.c_str(), spike ? "taken" : "ignored");
+}
+
+void Multipliers(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(arena);
+    player->upgradeSlots = Nuvra::Vorpex::New<UpgradeSlotTable>();
+    player->upgradeSlots->levelScaling = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
+    for (float scaling : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f})
+        player->upgradeSlots->levelScaling->Add(scaling);
+    std::string byLevel;
+    for (int32_t level : {0, 1, 6, 7})
+    {
+        GameFlowController::set_CurrentLevel(level);
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%s%d: %.2f", byLevel.empty() ? "" : ", ", level,
+                      player->GetAttackMultiplier());
+        byLevel += entry;
+    }
+    UpgradeManager* upgrades = GameObject::New(S("Upgrade Manager"))->AddComponent<UpgradeManager>();
+    upgrades->kind2Upgrades = Nuvra::Vorpex::New<Kind2UpgradeCollection>();
+    upgrades->kind2Upgrades->hardDamageFactor = 1.5f;
+    GameFlowController* flow = GameFlowController::get_Instance();
+    flow->set_Difficulty(1);
+    const float normal = player->ScaleOutgoingDamage(10.0f);
+    flow->set_Difficulty(2);
+    const float hard = player->ScaleOutgoingDamage(10.0f);
+    Trace("attack multiplier by level %s; dash damage 10: %.1f, on hard %.1f", byLevel.c_str(), normal, hard);
+}
+
+TEST_F(CoreArenaTest, TheAttackMultiplierScalesByTheLevelsEntryAndTheDashDamageByTheHardFactor)
+{
+    const ArenaRun run = Run(&Multipliers);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        // Level 0 takes the first entry, levels past six the sixth.
+        "1 attack multiplier by level 0: 1.10, 1: 1.10, 6: 1.60, 7: 1.60; dash damage 10: 10.0, on hard 15.0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST_F(CoreArenaTest, TheDeflectorTurnsShotsAwayShowingItsEffectOncePerCooldown)
