@@ -50,11 +50,6 @@ Vector3 Horizontal(Vector3 v)
     v.y = 0.0f;
     return v;
 }
-
-struct Fan
-{
-    Vector3 m_Sum;
-};
 } // namespace
 
 System::Collections::Generic::List<RayHitData>* PlayerCharacter::RaycastThrough(int32_t mask, Vector3 origin,
