@@ -35,6 +35,8 @@
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
+#include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Progression/Save/RunSnapshot.h"
@@ -98,6 +100,7 @@ void RegisterGameClasses()
     InputController::VorpexClass();
     PlayerHitRelay::VorpexClass();
     CountdownEntry::VorpexClass();
+    RayHitData::VorpexClass();
     GameCamera::VorpexClass();
     ShakeProfile::VorpexClass();
     CursorController::VorpexClass();
@@ -156,6 +159,8 @@ void RegisterGameClasses()
     UpgradeEffect::VorpexClass();
     PassiveUpgradeEffect::VorpexClass();
     DiscountRelic::VorpexClass();
+    SecondChanceUpgrade::VorpexClass();
+    DeflectorUpgrade::VorpexClass();
     AnalyticsEventRecord::VorpexClass();
     Kind2UpgradeCollection::VorpexClass();
     Kind3UpgradeCollection::VorpexClass();

@@ -44,6 +44,13 @@ void UpgradeSlotTable::ManagedConstructor()
     runTexts = New<TextList>();
 }
 
+float UpgradeSlotTable::GetLevelScaling(int32_t index)
+{
+    if (levelScaling == nullptr || index < 0 || index >= levelScaling->GetCount())
+        return 0.0f;
+    return (*levelScaling)[index];
+}
+
 int32_t UpgradeSlotTable::GetCode(LeveledUpgrade* entry)
 {
     return GetCodeAtLevel(entry, entry != nullptr ? entry->level : 0);
@@ -326,4 +333,5 @@ VORPEX_BEGIN_CLASS(Game::UpgradeSlotTable, "Game", "UpgradeSlotTable", NuvraEngi
     VORPEX_FIELD(overrideActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ownedEntries, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(runTexts, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(levelScaling, kFieldPublic)
 VORPEX_END_CLASS()

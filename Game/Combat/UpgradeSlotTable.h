@@ -120,6 +120,10 @@ public:
     bool overrideActive;
     EntryList* ownedEntries;
     TextList* runTexts;
+    // The ability damage's scaling per level 1 to 6; 0 for an entry the
+    // list lacks.
+    System::Collections::Generic::List<float>* levelScaling;
+    float GetLevelScaling(int32_t index);
 
 private:
     LeveledUpgrade* PickOverrideEntry();

@@ -121,6 +121,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(profile, kFieldPublic)
     VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(sourceName, kFieldPublic)
     VORPEX_METHOD(get_Radius)
 VORPEX_END_CLASS()
 

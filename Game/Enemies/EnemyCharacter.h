@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+namespace System
+{
+class String;
+}
+
 namespace NuvraEngine
 {
 class GameObject;
@@ -53,5 +58,7 @@ public:
     EnemyProfile* profile;
     NuvraEngine::GameObject* cachedRoot;
     NuvraEngine::Transform* cachedRootTransform;
+    // Names the enemy in the player's per-source hit and kill statistics.
+    System::String* sourceName;
 };
 } // namespace Game

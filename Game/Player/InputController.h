@@ -153,6 +153,9 @@ public:
     NuvraEngine::Vector3 AimDirection;
     float HoldTime;
     int32_t ActiveJoystickId;
+    // The dash targets chosen by targeting; the first is the current one,
+    // which the player's landing checks correct in place.
+    System::Collections::Generic::List<NuvraEngine::Vector3>* DashTargets;
 
 private:
     void LogChange(const char* what, bool value, bool quiet);

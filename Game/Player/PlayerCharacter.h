@@ -8,6 +8,7 @@
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Character/HealthStep.h"
 #include "Game/Player/Character/MovementStep.h"
+#include "Game/Player/Character/RayHitData.h"
 #include "Game/Player/Character/TimeScaleStep.h"
 #include "ScriptingAPI/Component.h"
 
@@ -34,7 +35,12 @@ class Delegate;
 namespace Game
 {
 class AchievementManager;
+class EnemyCharacter;
+class RunSnapshot;
 class UpgradeCollection;
+class UpgradeEffect;
+class SecondChanceUpgrade;
+class DeflectorUpgrade;
 class UpgradeSlotTable;
 
 // The character's weapon tuning; the playable characters add their own.
@@ -194,7 +200,12 @@ public:
     void Die(bool forced);
     void DieNow();
     virtual void OnDied() {}
+    // The revive's last chance: invulnerable, counting down; a heal in
+    // time brings the player back.
+    void BeginLastChance(float seconds);
     void EndLastChance();
+    SecondChanceUpgrade* ActiveRevive();
+    DeflectorUpgrade* ActiveDeflector();
     void PushActionRequest(int32_t reason);
     void RemoveRequest(int32_t reason);
     // The reason holds for that many console seconds.
@@ -214,7 +225,62 @@ public:
     // Whether a countdown killed the player this frame.
     bool TickCountdowns();
     void ClearCountdowns();
+    void UpdateCountdownLabel();
     int32_t get_CountdownCount() { return countdowns->GetCount(); }
+
+    // Hits from enemies and projectiles name their source by the attacker's
+    // own source text.
+    bool TakeHitFrom(int32_t damage, EnemyCharacter* attacker);
+    // The slot ability's damage factor and the dash's damage.
+    float GetAttackMultiplier();
+    float ScaleOutgoingDamage(float amount);
+
+    // Timed effects: the hit flash holds reason 0 and its material; speed
+    // modifiers hold for frame seconds, the smallest one wins; a push-away
+    // slides the body back step by fixed step until something stops it;
+    // the last chance counts the whole seconds down on the HUD.
+    void HitFlash(NuvraEngine::Material* material, float seconds);
+    void AddTimedSpeedModifier(float factor, float seconds);
+    float GetSpeedModifier();
+    void PushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);
+    void StartLastChanceCountdown(float seconds);
+
+    // The run's counters: set at a run's start, kept in the run snapshot
+    // and, for the health, in the save store.
+    virtual void ResetRunCounters();
+    virtual void WriteSnapshot(RunSnapshot* snapshot);
+    virtual void RestoreFromSnapshot(RunSnapshot* snapshot);
+    void StoreHealth();
+    void RecordHealthStatistics();
+    void AddMaxHealthPoint();
+    int32_t GetMaxHealthLimit() { return baseMaxHealth + maxHealthBonus; }
+    int32_t GetStartResource2() { return startResource2 + startResource2Bonus; }
+    void AddToken() { ++carriedTokens; }
+    void SpendToken();
+    // Whether the player may act in the current room: the dash's charges
+    // decide once they exist; until then every room.
+    bool CanActInCurrentRoom() { return true; }
+
+    // Landing checks on the input controller's current dash target; each
+    // answers false rather than failing.
+    static System::Collections::Generic::List<RayHitData>* RaycastThrough(int32_t mask, NuvraEngine::Vector3 origin,
+                                                                          NuvraEngine::Vector3 direction,
+                                                                          float maxDistance, NuvraEngine::Vector3 from);
+    bool ValidateLanding(int32_t retries);
+    bool PushOutOfWalls(int32_t retries, int32_t mask);
+    bool IsOverHole();
+    bool ProbeLineToward(NuvraEngine::Vector3 point);
+    bool ProbePathToward(NuvraEngine::Vector3 point);
+    void SetDashCollisions(bool ignore);
+    bool HoverActive();
+    int32_t GetLandingMask();
+    int32_t GetWallMask();
+    // The character controller's radius (0.5 without one).
+    float GetBodyRadius();
+    void WriteCountdownText(int32_t value);
+    void CloseCountdownPanel(int32_t mode);
+    void ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker);
+
 
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
@@ -302,9 +368,47 @@ public:
     float hitInvulnerabilityTime;
     System::Collections::Generic::List<CountdownEntry>* countdowns;
     System::Collections::Generic::List<int32_t>* countdownIds;
+    // Timed effects and the run's counters.
+    NuvraEngine::Material* lastChanceMaterial;
+    NuvraEngine::GameObject* speedEffectPrefab;
+    int32_t resource0;
+    int32_t resource2;
+    int32_t resource3;
+    int32_t startResource0;
+    int32_t startResource2;
+    int32_t startResource3;
+    int32_t startResource2Bonus;
+    int32_t modeStartResource0;
+    int32_t modeStartResource2;
+    int32_t modeStartResource3;
+    int32_t carriedTokens;
+    int32_t usedTokens;
+    int32_t dashCharges;
+    int32_t abilityCharges;
+    int32_t bonusDashCharges;
+    int32_t bonusAbilityCharges;
+    int32_t lastCountedRoomId;
+    // The upgrade that lets the player hover over holes and hazard floors.
+    UpgradeEffect* hoverUpgrade;
+    // Rays of the push-out fan around a target inside a wall.
+    int32_t landingProbeRays;
+    // The label over the player while a countdown runs (null when none)
+    // and how far above the body's screen point it stands.
+    NuvraEngine::Component* countdownLabel;
+    float countdownLabelRaise;
 
 private:
     Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator RunHitFlash(NuvraEngine::Material* material, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator RunTimedSpeedModifier(float factor, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator RunPushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);
+    Nuvra::Vorpex::ManagedEnumerator RunLastChanceCountdown(float seconds);
+    void RecordHit(int32_t damage, System::String* source);
+    void RecordKill(System::String* source);
+    bool GetDashTarget(NuvraEngine::Vector3& target);
+    void SetDashTarget(NuvraEngine::Vector3 target);
+    // The summed free reach of the push-out fan around a centre.
+    NuvraEngine::Vector3 ProbeFan(NuvraEngine::Vector3 centre, float reach, int32_t mask);
     HealthState ReadHealth();
     void WriteHealth(const HealthState& state);
 

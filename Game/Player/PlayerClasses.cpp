@@ -3,6 +3,8 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
@@ -128,6 +130,29 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(hitInvulnerabilityTime, kFieldPublic)
     VORPEX_FIELD(countdowns, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(countdownIds, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastChanceMaterial, kFieldPublic)
+    VORPEX_FIELD(speedEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(resource0, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(resource2, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(resource3, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(startResource0, kFieldPublic)
+    VORPEX_FIELD(startResource2, kFieldPublic)
+    VORPEX_FIELD(startResource3, kFieldPublic)
+    VORPEX_FIELD(startResource2Bonus, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(modeStartResource0, kFieldPublic)
+    VORPEX_FIELD(modeStartResource2, kFieldPublic)
+    VORPEX_FIELD(modeStartResource3, kFieldPublic)
+    VORPEX_FIELD(carriedTokens, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(usedTokens, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(dashCharges, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(abilityCharges, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(bonusDashCharges, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(bonusAbilityCharges, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastCountedRoomId, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hoverUpgrade, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(landingProbeRays, kFieldPublic)
+    VORPEX_FIELD(countdownLabel, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(countdownLabelRaise, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnEnable)
@@ -144,6 +169,18 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(get_MaxHealth)
     VORPEX_METHOD(StartCountdown)
     VORPEX_METHOD(CancelCountdown)
+    VORPEX_METHOD(TakeHitFrom)
+    VORPEX_METHOD(GetAttackMultiplier)
+    VORPEX_METHOD(ScaleOutgoingDamage)
+    VORPEX_METHOD(AddTimedSpeedModifier)
+    VORPEX_METHOD(GetSpeedModifier)
+    VORPEX_METHOD(ResetRunCounters)
+    VORPEX_METHOD(AddMaxHealthPoint)
+    VORPEX_METHOD(AddToken)
+    VORPEX_METHOD(SpendToken)
+    VORPEX_METHOD(ValidateLanding)
+    VORPEX_METHOD(IsOverHole)
+    VORPEX_METHOD(RaycastThrough)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
@@ -175,6 +212,7 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(snapMaxAngle, kFieldPublic)
     VORPEX_FIELD(snapMaxDistance, kFieldPublic)
     VORPEX_FIELD(snapAngleWeight, kFieldPublic)
+    VORPEX_FIELD(DashTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(Update)

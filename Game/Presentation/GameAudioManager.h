@@ -10,6 +10,11 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 class PresentationServices
@@ -23,6 +28,9 @@ public:
     virtual void SetEffectsVolume(float) {}
     virtual void SetMusicMuted(bool) {}
     virtual void SetEffectsMuted(bool) {}
+    // One sound of the game's sound table by name (silent until the sound
+    // table exists).
+    virtual void PlaySound(System::String*) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -39,5 +47,6 @@ public:
     static void set_EffectsVolume(float value) { GetPresentationServices().SetEffectsVolume(value); }
     static void set_MusicMuted(bool value) { GetPresentationServices().SetMusicMuted(value); }
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
+    static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
 };
 } // namespace Game

@@ -3,9 +3,19 @@
 // panel by name. The panels come with the UI manager; until then the
 // request goes to the UI services (no panel by default, recorded in tests).
 
+#include "ScriptingAPI/Math/Color.h"
+#include "ScriptingAPI/Math/Vectors.h"
+
+#include <cstdint>
+
 namespace System
 {
 class String;
+}
+
+namespace NuvraEngine
+{
+class Component;
 }
 
 namespace Game
@@ -30,6 +40,16 @@ public:
     virtual void SetCursorMode(int) {}
     // The UI manager's screen fader toward an alpha over unscaled seconds.
     virtual void FadeScreen(float, float, int) {}
+    // The HUD's last-chance countdown label.
+    virtual void SetLastChanceLabel(System::String*) {}
+    // A panel's first label, the panel opened by name when it is not open
+    // (null without the UI); its text, colour and place in reference units;
+    // a panel closed by name (mode 1 at once, 0 with its closing).
+    virtual NuvraEngine::Component* OpenPanelLabel(System::String*) { return nullptr; }
+    virtual void SetLabelText(NuvraEngine::Component*, System::String*) {}
+    virtual void SetLabelColour(NuvraEngine::Component*, NuvraEngine::Color) {}
+    virtual void PlaceLabel(NuvraEngine::Component*, NuvraEngine::Vector3) {}
+    virtual void DestroyPanel(System::String*, int32_t) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -38,5 +58,6 @@ class UiManager
 {
 public:
     static void GetOrCreatePanel(System::String* name) { GetUiServices().GetOrCreatePanel(name); }
+    static void DestroyPanel(System::String* name, int32_t mode) { GetUiServices().DestroyPanel(name, mode); }
 };
 } // namespace Game

@@ -7,12 +7,35 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Debug/ScreenLogList.h"
+#include "Game/Core/EngineSeams/CameraPort.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/UI/UiManager.h"
+#include "Game/Progression/Upgrades/DeflectorUpgrade.h"
+#include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/Room.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "Game/Player/Character/PlayerStatistics.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Score/ScoreKeeper.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
+#include "Platform/Vorpex/Delegate.h"
 #include "Platform/Vorpex/ManagedString.h"
+
+#include <cstdio>
+#include <string>
 
 namespace Game
 {
@@ -22,12 +45,16 @@ namespace
 constexpr int32_t kExtraDamage = 1;
 // The death pose.
 constexpr int32_t kDeathAnimState = 7;
-// The hit flash's invulnerability reason.
-constexpr int32_t kHitFlashReason = 0;
 // The last chance's invulnerability reason.
 constexpr int32_t kLastChanceReason = 6;
 // More than any health: a countdown that runs out takes it all.
 constexpr int32_t kCountdownDamage = -9999;
+// The panel of the label that follows the player while a countdown runs.
+constexpr const char* kCountdownPanel = "CountdownPanel";
+constexpr const char* kCountdownRanOutText = "0";
+// The enemy shots the deflector turns.
+constexpr const char* kDeflectedSources[2] = {"EnemyShot", "EnemyBeam"};
+constexpr const char* kNoDeathCountdownLine = "No death: a deadly countdown ran out";
 
 bool ConsoleFlag(bool (DevConsole::*flag)())
 {
@@ -71,19 +98,74 @@ void PlayerCharacter::ChangeHealth(int32_t delta)
     if (change.m_Ignored)
         return;
     WriteHealth(state);
+    if (change.m_HealStatistic > 0)
+        ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(PlayerStatistics::kHealed), change.m_HealStatistic);
     if (change.m_Die)
         Die(false);
     else if (change.m_EndLastChance)
         EndLastChance();
+    RecordHealthStatistics();
 }
 
-bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String*, NuvraEngine::GameObject*)
+bool PlayerCharacter::FilterIncomingHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker)
 {
     HitFilterInput input;
     input.m_Damage = damage;
     input.m_GodMode = ConsoleFlag(&DevConsole::get_GodMode);
     input.m_ActiveInHierarchy = get_gameObject()->get_activeInHierarchy();
-    return Game::FilterIncomingHit(ReadHealth(), input).m_Ignore;
+    DeflectorUpgrade* deflector = ActiveDeflector();
+    Deflector timing;
+    if (deflector != nullptr)
+    {
+        timing.m_Cooldown = deflector->cooldown;
+        timing.m_LastUse = deflector->lastUse;
+        input.m_Deflector = &timing;
+        const std::string name = source != nullptr ? Nuvra::Vorpex::StringToUtf8(source).c_str() : "";
+        input.m_DeflectedSource = name == kDeflectedSources[0] || name == kDeflectedSources[1];
+        input.m_Now = NuvraEngine::Time::get_time();
+    }
+    const HitFilterResult result = Game::FilterIncomingHit(ReadHealth(), input);
+    if (deflector != nullptr)
+        deflector->lastUse = timing.m_LastUse;
+    if (result.m_SpawnDeflectEffect)
+        ShowDeflection(deflector, attacker);
+    return result.m_Ignore;
+}
+
+DeflectorUpgrade* PlayerCharacter::ActiveDeflector()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
+        return nullptr;
+    // Content decides which of the collection's upgrades is the deflector.
+    UpgradeCollection::UpgradeList* all = upgrades->kind3Upgrades->GetAllUpgrades();
+    for (int32_t i = 0; i < all->GetCount(); ++i)
+    {
+        auto* deflector = dynamic_cast<DeflectorUpgrade*>((*all)[i]);
+        if (deflector != nullptr && deflector->IsActive())
+            return deflector;
+    }
+    return nullptr;
+}
+
+void PlayerCharacter::ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker)
+{
+    if (!NuvraEngine::Object::op_Implicit(deflector->effectPrefab) || !NuvraEngine::Object::op_Implicit(bodyTransform))
+        return;
+    auto* effect = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
+        deflector->effectPrefab, bodyTransform->get_position(), NuvraEngine::Quaternion::get_identity()));
+    NuvraEngine::Transform* placed = effect->get_transform();
+    if (NuvraEngine::Object::op_Implicit(attacker))
+    {
+        const NuvraEngine::Vector3 toward = attacker->get_transform()->get_position() - bodyTransform->get_position();
+        if (toward.get_sqrMagnitude() > 1e-10f)
+            placed->set_rotation(NuvraEngine::Quaternion::LookRotation(toward));
+    }
+    else
+    {
+        placed->set_localRotation(NuvraEngine::Quaternion::Euler(90.0f, NuvraEngine::Random::Range(0.0f, 360.0f), 0.0f));
+    }
+    placed->set_parent(bodyTransform);
 }
 
 bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngine::GameObject* attacker)
@@ -94,10 +176,26 @@ bool PlayerCharacter::TakeHit(int32_t damage, System::String* source, NuvraEngin
         return false;
     if (!AbsorbHit(damage, source, attacker))
     {
+        if (onDamaged != nullptr)
+            onDamaged->DynamicInvoke(nullptr);
+        if (ScoreKeeper* score = ScoreKeeper::get_Instance())
+            score->OnPlayerDamaged();
         ChangeHealth(-damage);
-        if (!isDead)
-            StartHitInvulnerability();
+        GameAudioManager::PlaySound(
+            Nuvra::Vorpex::NewString(characterIndex == 1 ? PlayerSounds::kHurtAlternate : PlayerSounds::kHurt));
+        RecordHit(damage, source);
+        if (isDead)
+        {
+            RecordKill(source);
+            return true;
+        }
+        StartHitInvulnerability();
     }
+    // Whether absorbed or not, a hit frees a grabbed player and ends
+    // reversed controls.
+    if (isGrabbed)
+        ReleaseGrab();
+    EndReversal();
     return true;
 }
 
@@ -107,13 +205,26 @@ void PlayerCharacter::Die(bool forced)
     DeathInput input;
     input.m_Forced = forced;
     input.m_NoDeath = NoDeathSet();
+    SecondChanceUpgrade* revive = ActiveRevive();
+    input.m_ReviveActive = revive != nullptr;
+    state.m_ReviveUsed = revive != nullptr && revive->get_Used();
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    Room* room = registry != nullptr ? registry->get_CurrentRoom() : nullptr;
+    if (NuvraEngine::Object::op_Implicit(room) && room->get_Data() != nullptr)
+        input.m_RoomKind = room->get_Data()->roomKind;
     switch (DecideDeath(state, input))
     {
     case DeathOutcome::Nothing:
+        return;
     case DeathOutcome::BeginLastChance:
+        revive->set_Used(true);
+        BeginLastChance(static_cast<float>(revive->reviveTime));
+        return;
+    case DeathOutcome::HideLastChanceAndDieNow:
+        GetUiServices().SetLastChanceLabel(nullptr);
+        DieNow();
         return;
     case DeathOutcome::DieNow:
-    case DeathOutcome::HideLastChanceAndDieNow:
         DieNow();
         return;
     }
@@ -125,6 +236,8 @@ void PlayerCharacter::DieNow()
         return;
     isDead = true;
     OnDied();
+    if (ScoreKeeper* score = ScoreKeeper::get_Instance())
+        score->OnPlayerDied();
     EndLastChance();
     SetControlsLocked(true, false);
     SetAnimState(kDeathAnimState, false);
@@ -132,14 +245,24 @@ void PlayerCharacter::DieNow()
 
 void PlayerCharacter::StartCountdown(int32_t id, float seconds)
 {
+    // The last chance refuses new countdowns.
+    if (lastChanceActive)
+        return;
+    if (id == 0)
+        ProgressTracker::AddToStat(Nuvra::Vorpex::NewString(PlayerStatistics::kMarkedCountdowns), 1);
     Countdowns lists{countdowns, countdownIds};
-    Game::StartCountdown(lists, id, seconds, lastChanceActive);
+    if (!Game::StartCountdown(lists, id, seconds, false))
+        return;
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        countdownLabel = GetUiServices().OpenPanelLabel(Nuvra::Vorpex::NewString(kCountdownPanel));
+    WriteCountdownText(NuvraEngine::Mathf::CeilToInt(seconds));
 }
 
 void PlayerCharacter::CancelCountdown(int32_t id)
 {
     Countdowns lists{countdowns, countdownIds};
-    Game::CancelCountdown(lists, id);
+    if (Game::CancelCountdown(lists, id))
+        CloseCountdownPanel(1);
 }
 
 bool PlayerCharacter::TickCountdowns()
@@ -147,17 +270,103 @@ bool PlayerCharacter::TickCountdowns()
     Countdowns lists{countdowns, countdownIds};
     // Engine-scaled time: a countdown runs with the world, not the player.
     if (!Game::TickCountdowns(lists, NuvraEngine::Time::get_deltaTime()).m_RanOut)
+    {
+        UpdateCountdownLabel();
         return false;
+    }
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("A deadly countdown ran out."));
+    if (NoDeathSet())
+    {
+        ScreenLogList* screenLog = ScreenLogList::get_Instance();
+        if (NuvraEngine::Object::op_Implicit(screenLog))
+            screenLog->AddEntry(Nuvra::Vorpex::NewString(kNoDeathCountdownLine));
+    }
+    else if (NuvraEngine::Object::op_Implicit(countdownLabel))
+    {
+        GetUiServices().SetLabelText(countdownLabel, Nuvra::Vorpex::NewString(kCountdownRanOutText));
+    }
+    // Other code may have closed the panel while the countdown ran: the
+    // label is tested before each write, the countdown still kills.
+    if (NuvraEngine::Object::op_Implicit(countdownLabel))
+        GetUiServices().SetLabelColour(countdownLabel, NuvraEngine::Color::get_red());
     ChangeHealth(kCountdownDamage);
     ClearCountdowns();
     return true;
+}
+
+void PlayerCharacter::UpdateCountdownLabel()
+{
+    const Countdowns lists{countdowns, countdownIds};
+    const CountdownLabel shown = DescribeCountdownLabel(lists);
+    if (!shown.m_Shown)
+    {
+        if (NuvraEngine::Object::op_Implicit(countdownLabel))
+            CloseCountdownPanel(1);
+        return;
+    }
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        countdownLabel = GetUiServices().OpenPanelLabel(Nuvra::Vorpex::NewString(kCountdownPanel));
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        return;
+    GetUiServices().SetLabelColour(countdownLabel, shown.m_Colour == LabelColour::Red ? NuvraEngine::Color::get_red()
+                                                                                      : NuvraEngine::Color::get_white());
+    WriteCountdownText(shown.m_Phase);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameCamera* rig = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    if (rig == nullptr || !NuvraEngine::Object::op_Implicit(rig->get_Camera()) ||
+        !NuvraEngine::Object::op_Implicit(bodyTransform))
+        return;
+    const NuvraEngine::Vector3 screen =
+        GetCameraPort().WorldToScreenPoint(rig->get_Camera()->get_gameObject(), bodyTransform->get_position());
+    const float perUnit = ScreenTimeUtil::GetPixelsPerUnit();
+    if (perUnit <= 0.0f)
+        return;
+    GetUiServices().PlaceLabel(countdownLabel, NuvraEngine::Vector3(screen.x / perUnit,
+                                                                    screen.y / perUnit + countdownLabelRaise,
+                                                                    screen.z));
+}
+
+void PlayerCharacter::WriteCountdownText(int32_t value)
+{
+    if (!NuvraEngine::Object::op_Implicit(countdownLabel))
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    GetUiServices().SetLabelText(countdownLabel, Nuvra::Vorpex::NewString(text));
+}
+
+void PlayerCharacter::CloseCountdownPanel(int32_t mode)
+{
+    UiManager::DestroyPanel(Nuvra::Vorpex::NewString(kCountdownPanel), mode);
+    countdownLabel = nullptr;
 }
 
 void PlayerCharacter::ClearCountdowns()
 {
     countdowns->Clear();
     countdownIds->Clear();
+    if (NuvraEngine::Object::op_Implicit(countdownLabel))
+        CloseCountdownPanel(0);
+}
+
+SecondChanceUpgrade* PlayerCharacter::ActiveRevive()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
+        return nullptr;
+    SecondChanceUpgrade* revive = upgrades->kind3Upgrades->secondChanceUpgrade;
+    return revive != nullptr && revive->IsActive() ? revive : nullptr;
+}
+
+void PlayerCharacter::BeginLastChance(float seconds)
+{
+    ClearCountdowns();
+    lastChanceActive = true;
+    PushActionRequest(kLastChanceReason);
+    if (NuvraEngine::Object::op_Implicit(lastChanceMaterial))
+        PushPriorityMaterial(lastChanceMaterial, 0.0f);
+    GameAudioManager::PlaySound(Nuvra::Vorpex::NewString(PlayerSounds::kLastChanceStart));
+    StartLastChanceCountdown(seconds);
 }
 
 void PlayerCharacter::EndLastChance()
@@ -166,6 +375,12 @@ void PlayerCharacter::EndLastChance()
         return;
     lastChanceActive = false;
     RemoveRequest(kLastChanceReason);
+    if (NuvraEngine::Object::op_Implicit(lastChanceMaterial))
+        RemovePriorityMaterial(lastChanceMaterial);
+    // Back from the last chance the player gets the moment after a hit.
+    if (health > 0)
+        StartHitInvulnerability();
+    GetUiServices().SetLastChanceLabel(nullptr);
 }
 
 void PlayerCharacter::PushActionRequest(int32_t reason)
@@ -197,8 +412,9 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RemoveRequestAfter(int32_t rea
 
 void PlayerCharacter::StartHitInvulnerability()
 {
-    // A moment after each hit in which the next cannot land.
-    PushRequestFor(kHitFlashReason, hitInvulnerabilityTime);
+    // A moment after each hit in which the next cannot land; the flash
+    // shows the last-chance material unless an upgrade gives its own.
+    HitFlash(nullptr, hitInvulnerabilityTime);
 }
 
 void PlayerCharacter::SetRequestCollisions(bool on)
@@ -220,5 +436,6 @@ void PlayerCharacter::RestoreFullHealth()
 {
     health = maxHealth;
     isDead = false;
+    RecordHealthStatistics();
 }
 } // namespace Game

@@ -65,6 +65,9 @@ void PlayerCharacter::ManagedConstructor()
     invulnerabilityReasons = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     countdowns = Nuvra::Vorpex::New<System::Collections::Generic::List<CountdownEntry>>();
     countdownIds = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    lastCountedRoomId = -1;
+    landingProbeRays = 8;
+    countdownLabelRaise = 100.0f;
 }
 
 void PlayerCharacter::Awake()

@@ -70,6 +70,7 @@ float Lerp01(float from, float to, float t)
 void InputController::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
+    DashTargets = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::Vector3>>();
     clickTimeLimit = 0.5f;
     menuCursorSpeed = 1600.0f;
     slowMotionCursorSpeed = 1000.0f;

@@ -11,6 +11,7 @@ void Kind2UpgradeCollection::ManagedConstructor()
 {
     UpgradeCollection::ManagedConstructor();
     scale = 1.5f;
+    hardDamageFactor = 1.0f;
 }
 
 UpgradeCollection::UpgradeList* Kind2UpgradeCollection::GetAllUpgrades()
@@ -59,4 +60,5 @@ VORPEX_BEGIN_CLASS(Game::Kind2UpgradeCollection, "Game", "Kind2UpgradeCollection
     VORPEX_FIELD(upgrade24, kFieldPublic)
     VORPEX_FIELD(runFlagA, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(runFlagB, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(hardDamageFactor, kFieldPublic)
 VORPEX_END_CLASS()

@@ -50,5 +50,7 @@ public:
     UpgradeEffect* upgrade24;
     bool runFlagA;
     bool runFlagB;
+    // What the player's dash damage is multiplied by on the hard difficulty.
+    float hardDamageFactor;
 };
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"

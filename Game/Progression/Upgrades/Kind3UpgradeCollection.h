@@ -9,6 +9,7 @@
 namespace Game
 {
 class DiscountRelic;
+class SecondChanceUpgrade;
 
 class Kind3UpgradeCollection : public UpgradeCollection
 {
@@ -48,7 +49,7 @@ public:
     UpgradeEffect* upgrade23;
     UpgradeEffect* upgrade24;
     UpgradeEffect* dropChanceRelic;
-    UpgradeEffect* secondChanceUpgrade;
+    SecondChanceUpgrade* secondChanceUpgrade;
     UpgradeEffect* chargedBonusUpgrade;
     UpgradeEffect* floorBonusUpgrade;
 };

@@ -31,6 +31,44 @@ void FakeUi::GetOrCreatePanel(System::String* name)
     m_Panels.push_back(Utf8(name));
 }
 
+void FakeUi::SetLastChanceLabel(System::String* text)
+{
+    m_CountdownTexts.push_back(Utf8(text));
+}
+
+NuvraEngine::Component* FakeUi::OpenPanelLabel(System::String* name)
+{
+    if (!NuvraEngine::Object::op_Implicit(m_Label))
+    {
+        m_Calls.push_back("open " + Utf8(name));
+        m_Label = NuvraEngine::GameObject::New(name)->get_transform();
+    }
+    return m_Label;
+}
+
+void FakeUi::SetLabelText(NuvraEngine::Component*, System::String* text)
+{
+    m_LabelWrites.push_back("text " + Utf8(text));
+}
+
+void FakeUi::SetLabelColour(NuvraEngine::Component*, NuvraEngine::Color colour)
+{
+    m_LabelWrites.push_back(colour.g < 0.5f ? "red" : "white");
+}
+
+void FakeUi::DestroyPanel(System::String* name, int32_t mode)
+{
+    m_Calls.push_back("close " + Utf8(name) + " " + std::to_string(mode));
+    if (NuvraEngine::Object::op_Implicit(m_Label))
+        NuvraEngine::Object::DestroyImmediate(m_Label->get_gameObject());
+    m_Label = nullptr;
+}
+
+void FakePresentation::PlaySound(System::String* name)
+{
+    m_Calls.push_back("sound " + Utf8(name));
+}
+
 System::String* FakeCombat::GetLanguage()
 {
     return Nuvra::Vorpex::NewString(m_Language.c_str());

@@ -77,6 +77,18 @@ struct FakeUi : UiServices
     bool IsPaused() override { return m_Paused; }
     void SetCursorMode(int mode) override { m_Calls.push_back("cursor mode " + std::to_string(mode)); }
     void FadeScreen(float alpha, float seconds, int ease) override;
+    // Each text written into the last-chance label, in order.
+    void SetLastChanceLabel(System::String* text) override;
+    std::vector<std::string> m_CountdownTexts;
+    // The label is a transform on an object named after the panel, made
+    // once per opening; writes go to m_LabelWrites ("text 3", "red",
+    // "white"), openings and closings to m_Calls.
+    NuvraEngine::Component* OpenPanelLabel(System::String* name) override;
+    void SetLabelText(NuvraEngine::Component* label, System::String* text) override;
+    void SetLabelColour(NuvraEngine::Component* label, NuvraEngine::Color colour) override;
+    void DestroyPanel(System::String* name, int32_t mode) override;
+    std::vector<std::string> m_LabelWrites;
+    NuvraEngine::Component* m_Label = nullptr;
     int m_ShotsCounted = 0;
     bool m_Paused = false;
     std::vector<std::string> m_Calls;
@@ -220,6 +232,8 @@ struct FakePresentation : PresentationServices
     void SetEffectsVolume(float value) override { m_EffectsVolume = value; }
     void SetMusicMuted(bool value) override { m_MusicMuted = value; }
     void SetEffectsMuted(bool value) override { m_EffectsMuted = value; }
+    // "sound <name>" in m_Calls.
+    void PlaySound(System::String* name) override;
 
     float m_MusicVolume = 0.8f;
     float m_EffectsVolume = 0.6f;
