@@ -104,3 +104,35 @@ inline constexpr const char* kStatCategoryNames[] = {"Lifetime", "Run", "Room", 
 // The playable characters' names, by character index.
 inline constexpr const char* kCharacterKindNames[] = {"Volley", "Overcharge", "Companion", "Leveling"};
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The text reader's fixed texts: the two characters a table writes for a
+// line break inside one line, the text a line break becomes, the doubled
+// quote of a quoted field with what it stands for, and the prefix of
+// comment keys.
+inline constexpr const char* kTextEscape = "\\n";
+inline constexpr const char* kTextLineSeparator = "\n";
+inline constexpr const char* kTextQuotePair = "\"\"";
+inline constexpr const char* kTextQuotePairReplacement = "\"";
+inline constexpr const char* kTextCommentPrefix = "//";
+} // namespace Game::Names
+
+namespace Game::Names
+{
+// Localisation: the table's resource name, the save store's language key
+// and the language used before any is chosen (a column of the table), the
+// key the header row is stored under, the suffix of this platform's own
+// rows, the message every UI component hears after a language was
+// selected, and the log texts of a repeated key.
+inline constexpr const char* kLocalizationTable = "Localization";
+inline constexpr const char* kLocalizationLanguageKey = "language";
+inline constexpr const char* kLocalizationDefaultLanguage = "en";
+inline constexpr const char* kLocalizationHeaderKey = "KEY";
+inline constexpr const char* kLocalizationPlatformSuffix = " Desktop";
+inline constexpr const char* kLocalizationMessage = "OnLocalize";
+inline constexpr const char* kLocalizationRepeatedKeyStart = "Localization key '";
+inline constexpr const char* kLocalizationRepeatedKeyEnd = "' is already present; the later row replaces it.";
+inline constexpr const char* kLocalizationAddFailedStart = "Unable to add '";
+inline constexpr const char* kLocalizationAddFailedMiddle = "' to the localisation table: ";
+} // namespace Game::Names
