@@ -64,6 +64,8 @@
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/LanguageFontTable.h"
+#include "Game/Progression/Items/ItemAsset.h"
+#include "Game/UI/ItemTextUtil.h"
 #include "Game/World/Text/TextReader.h"
 
 namespace Game
@@ -176,5 +178,14 @@ void RegisterGameClasses()
     LanguageFontTable::VorpexClass();
     LanguageFontSwitcher::VorpexClass();
     UILabel::VorpexClass();
+    // The item assets' texts.
+    ItemAsset::VorpexClass();
+    GradeItemAsset::VorpexClass();
+    WeaponUpgradeItem::VorpexClass();
+    RelicUpgradeItem::VorpexClass();
+    PassiveUpgradeItem::VorpexClass();
+    SkinItemAsset::VorpexClass();
+    CharacterItemAsset::VorpexClass();
+    ItemTextUtil::VorpexClass();
 }
 } // namespace Game

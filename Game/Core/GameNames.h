@@ -136,3 +136,31 @@ inline constexpr const char* kLocalizationRepeatedKeyEnd = "' is already present
 inline constexpr const char* kLocalizationAddFailedStart = "Unable to add '";
 inline constexpr const char* kLocalizationAddFailedMiddle = "' to the localisation table: ";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// Item texts: the kind keys per item class (the first marked kind is the
+// grade items', the second adds the id to its title key), the marked id
+// whose title also names the grade, the separator of key parts, the title
+// and description key formats, the label keys and prefix, and the key of
+// the fixed text.
+inline constexpr const char* kItemKindGeneral = "item";
+inline constexpr const char* kItemKindGrade = "grade";
+inline constexpr const char* kItemKindSet = "set";
+inline constexpr const char* kItemKindWeapon = "weapon";
+inline constexpr const char* kItemKindRelic = "relic";
+inline constexpr const char* kItemKindPassive = "passive";
+inline constexpr const char* kItemKindSkin = "skin";
+inline constexpr const char* kItemKindCharacter = "character";
+inline constexpr const char* kItemMarkedId = "core";
+inline constexpr const char* kItemSeparator = "_";
+inline constexpr const char* kItemTitleFormat = "{0}_title";
+inline constexpr const char* kItemDescriptionFormat = "{0}_desc";
+inline constexpr const char* kItemSkinLabel = "label_skin";
+inline constexpr const char* kItemCharacterLabel = "label_character";
+inline constexpr const char* kItemTopGradeLabel = "label_top";
+inline constexpr const char* kItemFineGradeLabel = "label_fine";
+inline constexpr const char* kItemUpgradeLabelPrefix = "label_upgrade_";
+inline constexpr const char* kItemFallbackLabel = "label_item";
+inline constexpr const char* kItemFixedTextKey = "items_header";
+} // namespace Game::Names

@@ -7,7 +7,9 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Progression/Items/ItemAsset.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/UI/ItemTextUtil.h"
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
@@ -30,6 +32,7 @@
 #include "ScriptingAPI/Core/TextAsset.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/ScriptableObject.h"
 #include "ScriptingAPI/Platform/Screen.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
@@ -469,3 +472,65 @@ VORPEX_BEGIN_CLASS(Game::Testing::LocalizeRecorder, "Game", "ArenaLocalizeRecord
     VORPEX_METHOD(Heard)
     VORPEX_METHOD(PostFill)
 VORPEX_END_CLASS()
+
+namespace Game::Testing
+{
+namespace
+{
+template <class T>
+T* MakeItem(const char* baseId, std::initializer_list<const char*> variants = {}, const char* current = nullptr)
+{
+    T* item = NuvraEngine::ScriptableObject::CreateInstance<T>();
+    item->baseId = NewString(baseId);
+    item->variants = Nuvra::Vorpex::NewArray<System::String*>(static_cast<int32_t>(variants.size()));
+    int32_t i = 0;
+    for (const char* variant : variants)
+        (*item->variants)[i++] = NewString(variant);
+    item->currentVariant = current != nullptr ? NewString(current) : nullptr;
+    return item;
+}
+
+std::string Text(System::String* text)
+{
+    return text == nullptr ? "<none>" : Utf8(text);
+}
+
+void ItemTexts(GameArena&)
+{
+    MakeStore("en");
+    Localization::LoadTable(TestTable());
+    ItemAsset* plain = MakeItem<ItemAsset>("bolt");
+    ItemAsset* variant = MakeItem<ItemAsset>("bolt", {"spark", "flare"}, "flare");
+    Trace("plain '%s' / '%s'; variant '%s'", Text(ItemTextUtil::GetTitle(plain)).c_str(),
+          Text(ItemTextUtil::GetDescription(plain)).c_str(), Text(ItemTextUtil::GetTitle(variant)).c_str());
+    GradeItemAsset* core = MakeItem<GradeItemAsset>("core");
+    core->grade = static_cast<int32_t>(ItemGrade::Superior);
+    GradeItemAsset* gem = MakeItem<GradeItemAsset>("gem");
+    Trace("grades '%s', '%s'", Text(ItemTextUtil::GetTitle(core)).c_str(), Text(ItemTextUtil::GetTitle(gem)).c_str());
+    // No upgrade manager, so no upgrade of any id: a data error.
+    Trace("unknown upgrade '%s'", Text(ItemTextUtil::GetTitle(MakeItem<RelicUpgradeItem>("relic99"))).c_str());
+    std::string labels;
+    for (ItemAsset* item : std::initializer_list<ItemAsset*>{
+             MakeItem<SkinItemAsset>("s"), MakeItem<CharacterItemAsset>("c"), MakeItem<GradeItemAsset>("Superior"),
+             MakeItem<GradeItemAsset>("Fine"), MakeItem<GradeItemAsset>("gem"), MakeItem<WeaponUpgradeItem>("w1"),
+             MakeItem<RelicUpgradeItem>("r1"), MakeItem<PassiveUpgradeItem>("p1"), plain})
+        labels += " " + Text(ItemTextUtil::GetLabelKey(item));
+    Trace("labels%s", labels.c_str());
+}
+
+TEST_F(CoreArenaTest, ItemTextsComeFromTheKindAndIdOrTheUpgrade)
+{
+    const ArenaRun run = Run(&ItemTexts);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 plain 'Item bolt' / 'About bolt'; variant 'Item flare'",
+        "0 grades 'Superior core core', 'Gem gem'",
+        "0 unknown upgrade '<none>'",
+        "0 labels label_skin label_character label_topgrade label_finegrade gemgrade label_upgrade_w1 "
+        "label_upgrade_r1 label_upgrade_p1 label_item",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{"0 error Item texts: no upgrade has the id 'relic99'"});
+}
+} // namespace
+} // namespace Game::Testing
