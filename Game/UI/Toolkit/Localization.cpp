@@ -15,7 +15,9 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace Game
 {
@@ -60,12 +62,17 @@ bool StartsWith(const System::String* text, const char* prefix)
     return utf8.rfind(prefix, 0) == 0;
 }
 
+// Made in place: every look-up builds one, so no intermediate copy.
 System::String* WithPlatformSuffix(System::String* key)
 {
-    std::u16string units(key->GetChars(), static_cast<size_t>(key->GetLength()));
-    for (const char* suffix = Names::kLocalizationPlatformSuffix; *suffix != '\0'; ++suffix)
-        units += static_cast<char16_t>(*suffix); // the suffix is ASCII
-    return Nuvra::Vorpex::NewStringFromUtf16(units.data(), units.size());
+    constexpr std::string_view kSuffix = Names::kLocalizationPlatformSuffix; // ASCII
+    const int32_t length = key->GetLength();
+    System::String* joined = System::NewStringOfLength(length + static_cast<int32_t>(kSuffix.size()));
+    char16_t* units = joined->GetChars();
+    std::memcpy(units, key->GetChars(), sizeof(char16_t) * static_cast<size_t>(length));
+    for (size_t i = 0; i < kSuffix.size(); ++i)
+        units[length + static_cast<int32_t>(i)] = static_cast<char16_t>(kSuffix[i]);
+    return joined;
 }
 
 NuvraEngine::TextAsset* LoadTextAsset(System::String* path)
