@@ -29,6 +29,7 @@ Localization::Simple* Localization::simple = nullptr;
 Localization::Table* Localization::table = nullptr;
 int32_t Localization::languageIndex = -1;
 System::String* Localization::language = nullptr;
+System::ArrayOf<System::String*>* Localization::platformScratch = nullptr;
 
 namespace
 {
@@ -62,12 +63,30 @@ bool StartsWith(const System::String* text, const char* prefix)
     return utf8.rfind(prefix, 0) == 0;
 }
 
-// Made in place: every look-up builds one, so no intermediate copy.
+// Every look-up probes with the platform key. The probe text is only ever
+// a look-up key, never stored or returned, so one scratch string per length
+// is rewritten in place instead of allocating a new one for each call (main
+// thread only, like the rest of the class).
+constexpr int32_t kScratchLengths = 64;
+
 System::String* WithPlatformSuffix(System::String* key)
 {
     constexpr std::string_view kSuffix = Names::kLocalizationPlatformSuffix; // ASCII
     const int32_t length = key->GetLength();
-    System::String* joined = System::NewStringOfLength(length + static_cast<int32_t>(kSuffix.size()));
+    const int32_t total = length + static_cast<int32_t>(kSuffix.size());
+    System::String* joined = nullptr;
+    if (total < kScratchLengths)
+    {
+        if (Localization::platformScratch == nullptr)
+            Localization::platformScratch = Nuvra::Vorpex::NewArray<System::String*>(kScratchLengths);
+        joined = (*Localization::platformScratch)[total];
+        if (joined == nullptr)
+            (*Localization::platformScratch)[total] = joined = System::NewStringOfLength(total);
+    }
+    else
+    {
+        joined = System::NewStringOfLength(total);
+    }
     char16_t* units = joined->GetChars();
     std::memcpy(units, key->GetChars(), sizeof(char16_t) * static_cast<size_t>(length));
     for (size_t i = 0; i < kSuffix.size(); ++i)
@@ -325,6 +344,7 @@ VORPEX_BEGIN_CLASS(Game::Localization, "Game", "Localization", NuvraEngine::kGam
     VORPEX_FIELD(table, kFieldPrivate | kFieldStatic)
     VORPEX_FIELD(languageIndex, kFieldPrivate | kFieldStatic)
     VORPEX_FIELD(language, kFieldPrivate | kFieldStatic)
+    VORPEX_FIELD(platformScratch, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Get)
     VORPEX_METHOD(Exists)
     VORPEX_METHOD(GetLanguage)
