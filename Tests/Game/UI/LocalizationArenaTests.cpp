@@ -534,3 +534,33 @@ TEST_F(CoreArenaTest, ItemTextsComeFromTheKindAndIdOrTheUpgrade)
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void FontRebuilt(GameArena& arena)
+{
+    MakeStore("en");
+    UILabel* kept = MakeLabel("Kept");
+    UILabel* gone = MakeLabel("Gone");
+    kept->SetText(S("Kept"));
+    gone->SetText(S("Gone"));
+    arena.StepFrames(1);
+    NuvraEngine::Object::DestroyImmediate(gone->get_gameObject());
+    Kite::ToolkitPanel* before = kept->get_Panel();
+    // The engine's notice after the font's texture started over.
+    UILabel::OnFontChanged(BuiltinFont());
+    Trace("kept re-registered %d, in its panel %d", kept->get_Panel() != nullptr, kept->get_Panel() == before);
+    arena.StepFrames(1);
+}
+
+TEST_F(CoreArenaTest, AFontRebuildReRegistersTheLiveLabelsOnThatFont)
+{
+    const ArenaRun run = Run(&FontRebuilt, &RegisterRecorder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"1 kept re-registered 1, in its panel 1"});
+}
+} // namespace
+} // namespace Game::Testing
