@@ -61,6 +61,14 @@
 #include "Game/World/Pool/Collectible.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Pool/PoolEntry.h"
+#include "Game/Core/Support/CompositeFormat.h"
+#include "Game/UI/Toolkit/Localization.h"
+#include "Game/UI/Toolkit/LanguageFontSwitcher.h"
+#include "Game/UI/Toolkit/UILabel.h"
+#include "Game/World/LanguageFontTable.h"
+#include "Game/Progression/Items/ItemAsset.h"
+#include "Game/UI/ItemTextUtil.h"
+#include "Game/World/Text/TextReader.h"
 
 namespace Game
 {
@@ -166,5 +174,23 @@ void RegisterGameClasses()
     Kind3UpgradeCollection::VorpexClass();
     UpgradeManager::VorpexClass();
     BalanceSettings::VorpexClass();
+    // Localisation and its text reader and formatter.
+    TextReader::VorpexClass();
+    CompositeFormat::VorpexClass();
+    Localization::VorpexClass();
+    // The game's label, its font switcher and the font table it asks.
+    FontSubstitution::VorpexClass();
+    LanguageFontTable::VorpexClass();
+    LanguageFontSwitcher::VorpexClass();
+    UILabel::VorpexClass();
+    // The item assets' texts.
+    ItemAsset::VorpexClass();
+    GradeItemAsset::VorpexClass();
+    WeaponUpgradeItem::VorpexClass();
+    RelicUpgradeItem::VorpexClass();
+    PassiveUpgradeItem::VorpexClass();
+    SkinItemAsset::VorpexClass();
+    CharacterItemAsset::VorpexClass();
+    ItemTextUtil::VorpexClass();
 }
 } // namespace Game

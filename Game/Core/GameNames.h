@@ -104,3 +104,63 @@ inline constexpr const char* kStatCategoryNames[] = {"Lifetime", "Run", "Room", 
 // The playable characters' names, by character index.
 inline constexpr const char* kCharacterKindNames[] = {"Volley", "Overcharge", "Companion", "Leveling"};
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The text reader's fixed texts: the two characters a table writes for a
+// line break inside one line, the text a line break becomes, the doubled
+// quote of a quoted field with what it stands for, and the prefix of
+// comment keys.
+inline constexpr const char* kTextEscape = "\\n";
+inline constexpr const char* kTextLineSeparator = "\n";
+inline constexpr const char* kTextQuotePair = "\"\"";
+inline constexpr const char* kTextQuotePairReplacement = "\"";
+inline constexpr const char* kTextCommentPrefix = "//";
+} // namespace Game::Names
+
+namespace Game::Names
+{
+// Localisation: the table's resource name, the save store's language key
+// and the language used before any is chosen (a column of the table), the
+// key the header row is stored under, the suffix of this platform's own
+// rows, the message every UI component hears after a language was
+// selected, and the log texts of a repeated key.
+inline constexpr const char* kLocalizationTable = "Localization";
+inline constexpr const char* kLocalizationLanguageKey = "language";
+inline constexpr const char* kLocalizationDefaultLanguage = "en";
+inline constexpr const char* kLocalizationHeaderKey = "KEY";
+inline constexpr const char* kLocalizationPlatformSuffix = " Desktop";
+inline constexpr const char* kLocalizationMessage = "OnLocalize";
+inline constexpr const char* kLocalizationRepeatedKeyStart = "Localization key '";
+inline constexpr const char* kLocalizationRepeatedKeyEnd = "' is already present; the later row replaces it.";
+inline constexpr const char* kLocalizationAddFailedStart = "Unable to add '";
+inline constexpr const char* kLocalizationAddFailedMiddle = "' to the localisation table: ";
+} // namespace Game::Names
+
+namespace Game::Names
+{
+// Item texts: the kind keys per item class (the first marked kind is the
+// grade items', the second adds the id to its title key), the marked id
+// whose title also names the grade, the separator of key parts, the title
+// and description key formats, the label keys and prefix, and the key of
+// the fixed text.
+inline constexpr const char* kItemKindGeneral = "item";
+inline constexpr const char* kItemKindGrade = "grade";
+inline constexpr const char* kItemKindSet = "set";
+inline constexpr const char* kItemKindWeapon = "weapon";
+inline constexpr const char* kItemKindRelic = "relic";
+inline constexpr const char* kItemKindPassive = "passive";
+inline constexpr const char* kItemKindSkin = "skin";
+inline constexpr const char* kItemKindCharacter = "character";
+inline constexpr const char* kItemMarkedId = "core";
+inline constexpr const char* kItemSeparator = "_";
+inline constexpr const char* kItemTitleFormat = "{0}_title";
+inline constexpr const char* kItemDescriptionFormat = "{0}_desc";
+inline constexpr const char* kItemSkinLabel = "label_skin";
+inline constexpr const char* kItemCharacterLabel = "label_character";
+inline constexpr const char* kItemTopGradeLabel = "label_top";
+inline constexpr const char* kItemFineGradeLabel = "label_fine";
+inline constexpr const char* kItemUpgradeLabelPrefix = "label_upgrade_";
+inline constexpr const char* kItemFallbackLabel = "label_item";
+inline constexpr const char* kItemFixedTextKey = "items_header";
+} // namespace Game::Names

@@ -72,11 +72,6 @@ AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attributio
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
-System::String* CombatServices::GetLanguage()
-{
-    return Nuvra::Vorpex::NewString("");
-}
-
 int32_t CharacterKindUtil::GetLastIndex()
 {
     if (s_LastCharacterIndex == 0)

@@ -272,7 +272,7 @@ void ToolkitPanel::FillWidget(ToolkitWidget* widget, const NuvraEngine::Matrix4x
     widget->uvs->Clear();
     widget->cols->Clear();
     widget->OnFill(widget->verts, widget->uvs, widget->cols);
-    if (widget->onPostFill != nullptr)
+    if (widget->onPostFill != nullptr && !widget->get_CallsPostFill())
         widget->onPostFill->Invoke(widget, 0, widget->verts, widget->uvs, widget->cols);
     widget->changed = false;
     widget->pendingCopy = true;

@@ -115,6 +115,9 @@ class ToolkitWidget : public ToolkitRect
     // Appends the widget's quads (four vertices each) in its local space.
     virtual void OnFill(KiteList<NuvraEngine::Vector3>* verts, KiteList<NuvraEngine::Vector2>* uvs,
                         KiteList<NuvraEngine::Color32>* cols);
+    // A widget whose fill calls the post-fill callback itself (with the
+    // start of its own range); the panel then leaves it out.
+    virtual bool get_CallsPostFill() { return false; }
     // Appends one quad: corners bottom left, top left, top right, bottom
     // right of rect (left, bottom, right, top), the same corners of uvRect,
     // all in one colour.

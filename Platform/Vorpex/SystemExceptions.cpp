@@ -19,6 +19,7 @@ void RegisterSystemExceptionClasses()
     System::MissingMethodException::VorpexClass();
     System::Security::SecurityException::VorpexClass();
     System::NotImplementedException::VorpexClass();
+    System::FormatException::VorpexClass();
     System::Collections::Generic::KeyNotFoundException::VorpexClass();
 }
 
@@ -53,6 +54,9 @@ VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(InvalidOperationException, "System", "InvalidOperationException", kCoreLibraryImageName,
                    kExceptionFlags)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(FormatException, "System", "FormatException", kCoreLibraryImageName, kExceptionFlags)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(InvalidCastException, "System", "InvalidCastException", kCoreLibraryImageName, kExceptionFlags)

@@ -67,6 +67,12 @@ class NotImplementedException : public SystemException
 {
     VORPEX_CLASS(NotImplementedException, SystemException)
 };
+
+// A composite format text that does not parse or names a missing argument.
+class FormatException : public SystemException
+{
+    VORPEX_CLASS(FormatException, SystemException)
+};
 } // namespace System
 
 namespace System::Collections::Generic

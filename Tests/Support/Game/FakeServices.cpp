@@ -69,11 +69,6 @@ void FakePresentation::PlaySound(System::String* name)
     m_Calls.push_back("sound " + Utf8(name));
 }
 
-System::String* FakeCombat::GetLanguage()
-{
-    return Nuvra::Vorpex::NewString(m_Language.c_str());
-}
-
 void FakeCombat::SubmitScore(System::String* name, int32_t score)
 {
     m_Submitted.push_back(Utf8(name) + " " + std::to_string(score));

@@ -110,10 +110,8 @@ struct FakeCamera : CameraPort
 
 struct FakeCombat : CombatServices
 {
-    System::String* GetLanguage() override;
     // "<name> <score>" per submitted score.
     void SubmitScore(System::String* name, int32_t score) override;
-    std::string m_Language = "English";
     std::vector<std::string> m_Submitted;
 };
 
