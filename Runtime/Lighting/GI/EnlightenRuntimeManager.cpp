@@ -7,6 +7,7 @@
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/Lighting/EnlightenSceneMapping.h"
 #include "Runtime/Lighting/GI/GIInputHashes.h"
+#include "Runtime/Lighting/GI/GITexturePreview.h"
 #include "Runtime/Lighting/GI/HLRTManager.h"
 #include "Runtime/Lighting/GI/HLRTThreadGroup.h"
 #include "Runtime/Lighting/GI/ProbeSetPositions.h"
@@ -672,6 +673,7 @@ void InstallEnlightenRuntime()
     if (s_RuntimeManager != nullptr)
         return;
     s_RuntimeManager = new EnlightenRuntimeManager(GetProcessorCount());
+    CreateGITexturePreview();
     SetEnlightenRuntime(s_RuntimeManager);
     GetPlayerLoopHooks().giUpdate = &RuntimeUpdateHook;
 }
@@ -684,6 +686,7 @@ void RemoveEnlightenRuntime()
         GetPlayerLoopHooks().giUpdate = nullptr;
     if (GetEnlightenRuntime() == s_RuntimeManager)
         SetEnlightenRuntime(nullptr);
+    DestroyGITexturePreview();
     delete s_RuntimeManager;
     s_RuntimeManager = nullptr;
 }

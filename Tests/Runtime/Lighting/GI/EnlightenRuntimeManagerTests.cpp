@@ -6,9 +6,11 @@
 
 #include "Platform/GIKit/KitBlocks.h"
 #include "Platform/GIKit/KitStream.h"
+#include "Runtime/Core/Math/ColorRGBA32.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Lighting/GI/AtlasedSystem.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
+#include "Runtime/Lighting/GI/GITexturePreview.h"
 #include "Runtime/Lighting/GI/HLRTManager.h"
 #include "Runtime/Lighting/GI/NuvraGPUTexture.h"
 #include "Runtime/Lighting/GI/SystemAtlasTextures.h"
@@ -605,6 +607,44 @@ TEST_F(GIRuntimeTest, ASystemWritesAtItsOffsetInsideTheAtlasTexture)
     SystemAtlasTextures* record = nullptr;
     EXPECT_EQ(m_Manager->AcquireAtlasOutput(system->GetSystemHash(), record, 0), nullptr);
     EXPECT_EQ(record, nullptr);
+}
+} // namespace
+} // namespace Nuvra::Testing
+
+namespace Nuvra::Testing
+{
+namespace
+{
+TEST_F(GIRuntimeTest, PreviewTexturesShowASystemsClustersAndAtlasRectangles)
+{
+    GIFixtureDescription ten = System(0x100);
+    ten.m_OutputWidth = 5;
+    ten.m_OutputHeight = 2;
+    m_Scene->WriteSystemBlocks(m_R1, ten);
+    m_Scene->AddSystemRecord(m_R1, ten.m_SystemGuid, 0, 4, 4);
+    m_Scene->AddAtlas(m_Atlas, 16, 0);
+    Sun(kDown);
+    m_Manager->UpdateSceneGIData(m_Scene->Folder().c_str());
+    Frames();
+    const Hash128 guid{ten.m_SystemGuid.m_A, ten.m_SystemGuid.m_B};
+
+    Texture2D* clusters = BuildPreviewTexture(*m_Manager, guid, 7);
+    ASSERT_NE(clusters, nullptr);
+    EXPECT_EQ(std::string(clusters->GetName()), "Nuvra GI textype:7 (3x4)");
+    ColorRGBA32 texels[12];
+    ASSERT_TRUE(clusters->GetPixels32(0, 0, 3, 4, 0, texels, 0));
+    EXPECT_GT(int(texels[0].g), 0) << "a lit cluster";
+    EXPECT_EQ(texels[0].a, 255);
+    EXPECT_EQ(texels[11].a, 0) << "past the ten clusters the image is cleared";
+    DestroySingleObject(clusters);
+
+    Texture2D* irradiance = BuildPreviewTexture(*m_Manager, guid, 3);
+    ASSERT_NE(irradiance, nullptr);
+    EXPECT_EQ(std::string(irradiance->GetName()), "Nuvra GI textype:3 (5x2)");
+    DestroySingleObject(irradiance);
+    EXPECT_EQ(BuildPreviewTexture(*m_Manager, guid, 0), nullptr);
+    EXPECT_EQ(BuildPreviewTexture(*m_Manager, guid, 5), nullptr);
+    EXPECT_EQ(BuildPreviewTexture(*m_Manager, GIRuntimeTestScene::MakeHash(0x99), 7), nullptr);
 }
 } // namespace
 } // namespace Nuvra::Testing
