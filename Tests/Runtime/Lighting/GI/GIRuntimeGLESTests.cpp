@@ -4,6 +4,7 @@
 // light changes both the floor's atlas texture (left as PNGs beside the
 // test output) and the probes' lighting.
 
+#include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Lighting/LightTypes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RegisterLightingClasses.h"
+#include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/DestroyObjects.h"
@@ -130,8 +132,34 @@ protected:
             if (Object* object = PPtr<Object>::FromInstanceID(id))
                 DestroySingleObject(object);
         ReleaseGIMetaPassMaterial();
+        ReleaseSkyboxMeshes(); // the sky's buffers belong to this test's device
         DestroyTemporaryRenderTexturePool();
         m_Device.reset();
+    }
+
+    Material* LoadMaterial(const char* folder, const char* file)
+    {
+        std::string error;
+        ShaderPacker::PackedShader packed;
+        EXPECT_TRUE(ShaderPacker::PackShaderFile(folder, file, packed, error)) << error;
+        Shader* shader = Produce<Shader>(ClassIDs::Shader);
+        m_Objects.push_back(shader->GetInstanceID());
+        shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                                  packed.m_DecompressedSize);
+        shader->SetScriptText(packed.m_Text.c_str());
+        Material* material = Material::CreateFromShader(shader, 0);
+        m_Objects.push_back(material->GetInstanceID());
+        return material;
+    }
+
+    Texture2D* Solid(const ColorRGBA& colour)
+    {
+        Texture2D* texture = Produce<Texture2D>(ClassIDs::Texture2D);
+        m_Objects.push_back(texture->GetInstanceID());
+        texture->InitTexture(1, 1, kTexFormatRGBA32, 0, 1, -1, nullptr);
+        texture->SetPixel(0, 0, 0, colour);
+        texture->Apply(false, false);
+        return texture;
     }
 
     Material* MetaMaterial(const std::string& folder)
@@ -239,6 +267,42 @@ TEST_F(GIRuntimeFrame, TurningTheSunRelightsTheFloorsAtlasAndTheProbes)
     for (int i = 0; i < SphericalHarmonicsL2::kCoefficientCount; ++i)
         probeChanged |= manager.GetProbeOutput()[0].m_Coefficients[i] != probe.m_Coefficients[i];
     EXPECT_TRUE(probeChanged);
+}
+// A six-pass sky: each environment face is drawn with the pass of its own
+// direction (face 0, +X, with pass 2; face 4, +Z, with pass 0).
+TEST_F(GIRuntimeFrame, ASixPassSkyDrawsEachEnvironmentFaceWithItsDirectionsPass)
+{
+    Testing::GIRuntimeTestScene scene;
+    Material* sky = LoadMaterial(NUVRA_SAMPLE_SHADERS_DIR, "Skybox-6Sided.shader");
+    ASSERT_NE(sky, nullptr);
+    ASSERT_EQ(sky->GetPassCount(), 6);
+    const struct
+    {
+        const char* m_Name;
+        ColorRGBA m_Colour;
+    } passes[6] = {{"_FrontTex", ColorRGBA(0, 0, 1, 1)}, {"_BackTex", ColorRGBA(1, 1, 0, 1)},
+                   {"_LeftTex", ColorRGBA(1, 0, 0, 1)},  {"_RightTex", ColorRGBA(0, 1, 1, 1)},
+                   {"_UpTex", ColorRGBA(0, 1, 0, 1)},    {"_DownTex", ColorRGBA(1, 0, 1, 1)}};
+    for (const auto& pass : passes)
+        sky->SetTexture(GetShaderPropertyId(pass.m_Name), Solid(pass.m_Colour));
+    scene.Render().SetAmbientMode(0);
+    scene.Render().SetAmbientIntensity(1.0f);
+    scene.Render().SetSkyboxMaterial(sky);
+
+    EnlightenRuntimeManager manager(2);
+    std::vector<float> faces(8 * 8 * 4 * 6, -1.0f);
+    ASSERT_TRUE(manager.RenderEnvironment(8, faces.data()));
+    const auto centre = [&](int face) { return &faces[(size_t(face) * 64 + 4 * 8 + 4) * 4]; };
+    const int facePass[6] = {2, 3, 4, 5, 0, 1};
+    for (int face = 0; face < 6; ++face)
+    {
+        const float* texel = centre(face);
+        const ColorRGBA& expected = passes[facePass[face]].m_Colour;
+        EXPECT_NEAR(texel[0], expected.r, 0.02f) << "face " << face;
+        EXPECT_NEAR(texel[1], expected.g, 0.02f) << "face " << face;
+        EXPECT_NEAR(texel[2], expected.b, 0.02f) << "face " << face;
+        EXPECT_FLOAT_EQ(texel[3], 1.0f);
+    }
 }
 } // namespace
 } // namespace Nuvra
