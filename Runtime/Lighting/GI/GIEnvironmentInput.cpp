@@ -8,6 +8,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
 #include "Runtime/Lighting/GI/GIInputHashes.h"
 #include "Runtime/Lighting/GI/HLRTManager.h"
@@ -109,7 +110,10 @@ bool RenderSkyboxEnvironment(Material& skybox, float scale, int32_t resolution, 
     if (!HasGfxDevice() || GetGfxDevice().GetRenderer() == kGfxRendererNull)
         return false;
     GfxDevice& device = GetGfxDevice();
-    RenderTexture* target = RenderTextureTempPool::GetTempBuffer(resolution, resolution, 2, 0, 0, 0, 1);
+    // Half floats keep a bright sky's range when the device can render them.
+    const bool half = GetGraphicsCaps().renderTextureFormatSupported[kRTFormatARGBHalf];
+    RenderTexture* target = RenderTextureTempPool::GetTempBuffer(
+        resolution, resolution, 2, half ? kRTFormatARGBHalf : kRTFormatARGB32, 0, 0, 1);
     if (target == nullptr)
         return false;
     const bool beganFrame = !device.IsInsideFrame();
@@ -129,7 +133,7 @@ bool RenderSkyboxEnvironment(Material& skybox, float scale, int32_t resolution, 
     identity.SetIdentity();
     device.SetWorldMatrix(identity);
     const bool sixPasses = skybox.GetPassCount() == kFaceCount;
-    OwnedImage image(resolution, resolution, kTexFormatARGB32);
+    OwnedImage image(resolution, resolution, half ? kTexFormatARGBFloat : kTexFormatARGB32);
     bool ok = true;
     for (int32_t face = 0; face < kFaceCount && ok; ++face)
     {
