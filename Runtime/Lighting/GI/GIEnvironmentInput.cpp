@@ -224,6 +224,7 @@ void EnlightenRuntimeManager::UpdateEnvironment()
         m_UpdateManager->ClearEnvironment(environment);
     }
     m_UpdateManager->EnvironmentChanged();
+    m_KitWorkQueued = true;
     m_LastEnvironmentHash = hash;
 }
 } // namespace Nuvra
