@@ -79,6 +79,7 @@ public:
     int32_t GetShadows() const { return m_LightData->m_Shadows.m_Type; }
     int32_t GetRenderMode() const { return m_LightData->m_RenderMode; }
     float GetBounceIntensity() const { return m_BounceIntensity; }
+    void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     int32_t GetHaloHandle() const { return m_HaloHandle; }
     int32_t GetFlareHandle() const { return m_FlareHandle; }
 

@@ -117,6 +117,7 @@ public:
     int32_t GetRuntimeLightmapMode() const { return m_RuntimeLightmapMode; }
     void SetRuntimeLightmapMode(int32_t mode) { m_RuntimeLightmapMode = mode; }
     int32_t GetRuntimeCPUUsage() const { return m_RuntimeCPUUsage; }
+    void SetRuntimeCPUUsage(int32_t percent) { m_RuntimeCPUUsage = percent; }
     Vector4f GetLightmapDecodeValues() const;
 
     // --- Scene callbacks --------------------------------------------------

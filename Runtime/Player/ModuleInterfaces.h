@@ -42,12 +42,19 @@ public:
 // The realtime GI runtime: it loads a scene's GI data when the scene loads
 // and brings its systems in line with the combined scene mapping (an empty
 // data folder: only drop what the mapping no longer names).
+struct ColorRGBA;
 class IEnlighten
 {
 public:
     virtual ~IEnlighten() = default;
+    // A renderer's animated emissive colour reaches the solver without
+    // rendering; false when the renderer has no GI system.
+    virtual bool UpdateEmissiveColor(int32_t rendererInstanceID, const ColorRGBA& color) { return false; }
+    // The renderer's system renders its albedo and emission again.
+    virtual bool MarkRendererForAlbedoUpdate(int32_t rendererInstanceID) { return false; }
     virtual void OnSceneLoaded(int32_t sceneHandle) {}
     virtual void UpdateSceneGIData(const char* dataFolder) {}
+    virtual void MarkAllSystemsForAlbedoUpdate() {}
 };
 template <class T> class dynamic_array;
 // The particle system's 2D collision test: one circle cast per request.

@@ -288,6 +288,8 @@ TEST_F(PlayerProgramRender, SameReplayGivesTheSameOutput)
         const int registered = Find(run->m_Lines, "-> registered script modules ");
         ASSERT_GE(registered, 0);
         run->m_Lines.erase(run->m_Lines.begin() + registered);
+        // So do the GI worker threads' lines: each names its thread.
+        std::erase_if(run->m_Lines, [](const std::string& line) { return line.rfind("  Thread -> id: ", 0) == 0; });
     }
     EXPECT_EQ(first.m_Lines, second.m_Lines);
 

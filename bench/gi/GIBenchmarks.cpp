@@ -350,7 +350,7 @@ int main(int argc, char** argv)
 {
     Nuvra::RuntimeInitialize(argc, argv);
     Nuvra::SetUpGIBenchmarks();
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"Contiguous", "PlainLoop"});
+    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"Contiguous", "PlainLoop", "HashesOnly"});
     Nuvra::ReleaseGIBenchmarks();
     Nuvra::RuntimeCleanup();
     return result;
