@@ -195,8 +195,6 @@ void UnchangedFrameUpdate(benchmark::State& state)
         return;
     }
     HLRTManager* kit = scene.m_Manager->GetUpdateManager();
-    const int32_t uploads = scene.m_Manager->GetOutputUploadCounter();
-    const uint64_t passes = kit->GetPassCount();
     for (auto _ : state)
     {
         scene.m_Manager->Update();
@@ -205,9 +203,6 @@ void UnchangedFrameUpdate(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["systems"] = double(scene.m_Manager->GetSystemSet().Size());
-    // An unchanged frame uploads nothing and issues no pass.
-    state.counters["uploads"] = double(scene.m_Manager->GetOutputUploadCounter() - uploads);
-    state.counters["passes"] = double(kit->GetPassCount() - passes) / double(state.iterations());
 }
 
 void UnchangedFrameHashesOnly(benchmark::State& state)

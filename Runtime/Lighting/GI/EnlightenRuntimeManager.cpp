@@ -283,7 +283,6 @@ void EnlightenRuntimeManager::CreateUpdateManager()
     properties.m_ThreadGroup = m_ThreadGroup;
     m_UpdateManager = CreateHLRTManager(properties, this);
     ++m_UpdateManagerGeneration;
-    m_KitWorkQueued = true;
     RefreshWorkerProperties(true);
     SyncWithLoadedData();
 }
@@ -327,7 +326,6 @@ void EnlightenRuntimeManager::RefreshWorkerProperties(bool force)
         return;
     m_UpdateManager->SetWorkerProperties(m_WorkerProperties);
     m_UpdateManager->IntegerWorkerCommand(-1);
-    m_KitWorkQueued = true;
 }
 
 void EnlightenRuntimeManager::SyncWithLoadedData()
@@ -367,7 +365,6 @@ void EnlightenRuntimeManager::ApplySystemChanges(const GuidSetDifference<GIDataS
         AddSystem(hash);
     if (m_UpdateManager != nullptr)
         m_UpdateManager->IntegerWorkerCommand(-1);
-    m_KitWorkQueued = true;
 }
 
 bool EnlightenRuntimeManager::AddSystem(const Hash128& hash)
@@ -446,7 +443,6 @@ void EnlightenRuntimeManager::ApplyProbeSetChanges(const GuidSetDifference<GIDat
     }
     if (m_UpdateManager != nullptr)
         m_UpdateManager->IntegerWorkerCommand(-1);
-    m_KitWorkQueued = true;
 }
 
 bool EnlightenRuntimeManager::AddProbeSet(const Hash128& hash)
@@ -608,16 +604,8 @@ void EnlightenRuntimeManager::Update()
                 ErrorString("Failed to issue albedo update.");
         ++m_AlbedoUpdateCounter;
         m_AlbedoIssue.clear();
-        m_KitWorkQueued = true;
     }
-    // A pass is issued only for work queued since the last one: an unchanged
-    // frame gives the kit nothing to solve, so it costs its change
-    // detection alone.
-    if (m_KitWorkQueued)
-    {
-        m_KitWorkQueued = false;
-        m_UpdateManager->Update();
-    }
+    m_UpdateManager->Update();
 }
 
 void EnlightenRuntimeManager::RenderPendingAlbedo()
@@ -641,7 +629,6 @@ void EnlightenRuntimeManager::UpdateLights()
     const GuidSetDifference<LightSetEntry> d = m_LightSet.ComputeDifference(wanted);
     if (d.IsEmpty())
         return;
-    m_KitWorkQueued = true;
     for (const LightSetEntry& removed : d.m_Removed)
     {
         m_UpdateManager->RemoveLight(ToGuid(removed.m_Key));

@@ -146,8 +146,6 @@ private:
     int32_t m_UpdateManagerGeneration = 0;
     HLRTManager* m_UpdateManager = nullptr;
     HLRTThreadGroup* m_ThreadGroup = nullptr;
-    // Commands went to the kit since its last pass was issued.
-    bool m_KitWorkQueued = false;
     GIKit::WorkerProperties m_WorkerProperties;
     NuvraGPUTextureAllocator m_TextureAllocator;
     std::map<Hash128, Hash128, HashLess> m_SystemHashes;

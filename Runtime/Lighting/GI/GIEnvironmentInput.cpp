@@ -224,7 +224,6 @@ void EnlightenRuntimeManager::UpdateEnvironment()
         m_UpdateManager->ClearEnvironment(environment);
     }
     m_UpdateManager->EnvironmentChanged();
-    m_KitWorkQueued = true;
     m_LastEnvironmentHash = hash;
 }
 } // namespace Nuvra
