@@ -43,7 +43,7 @@ class HLRTThreadGroup;
 class LightProbes;
 class Texture2D;
 struct ColorRGBA;
-struct ImageRef;
+class ImageRef;
 
 // {data hash, GUID}: an added system or probe set.
 struct GIDataSetEntry

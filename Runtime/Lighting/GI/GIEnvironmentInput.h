@@ -9,7 +9,7 @@
 
 namespace Nuvra
 {
-struct ImageRef;
+class ImageRef;
 class Material;
 
 // The skybox pass that draws face i of a material with exactly six passes.
