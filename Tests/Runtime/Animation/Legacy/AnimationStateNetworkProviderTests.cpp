@@ -4,6 +4,9 @@
 // state list, and the provider's lifetime with the Animation class.
 
 #include "Runtime/Animation/Legacy/AnimationStateNetworkProvider.h"
+#include "Runtime/Network/NetworkObservedStates.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Tests/Runtime/Animation/Legacy/LegacyAnimationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +79,36 @@ TEST_F(AnimationStateNetworkProviderTest, ReadingSetsWeightAndTimeAndAnEnabledSt
     // The five seconds the state was off do not count on its next advance.
     Advance(0.1);
     EXPECT_NEAR(first.GetTime(), 0.4, 1e-5);
+}
+
+// The network layer's observed states go through the provider: a second
+// component fed state by state from the first follows it.
+TEST_F(AnimationStateNetworkProviderTest, TheNetworkLayersObservedStatesReachThemThroughTheProvider)
+{
+    NetworkObservedStates& observed = GetNetworkObservedStates();
+    GameObject* peer = CreateGameObject("Peer", "Transform", "Animation", nullptr);
+    Animation& copy = *peer->QueryComponent<Animation>();
+    copy.SetClips(Anim().GetClips());
+    ASSERT_EQ(observed.GetAnimationStateCount(Anim()), 2);
+    Anim().GetStates()[0]->SetWeight(0.3f);
+    Anim().GetStates()[1]->SetEnabled(true);
+    Anim().GetStates()[1]->SetTime(1.75);
+
+    ASSERT_EQ(observed.GetAnimationStateCount(copy), 2);
+    for (int i = 0; i < 2; ++i)
+        observed.SetAnimationState(copy, i, observed.GetAnimationState(Anim(), i));
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(copy.GetStates()[i]->IsEnabled(), Anim().GetStates()[i]->IsEnabled());
+        EXPECT_EQ(copy.GetStates()[i]->GetWeight(), Anim().GetStates()[i]->GetWeight());
+        EXPECT_EQ(copy.GetStates()[i]->GetTime(), Anim().GetStates()[i]->GetTime());
+    }
+    // Past the states there is nothing to read or write.
+    const NetworkAnimationState none = observed.GetAnimationState(copy, 5);
+    EXPECT_FALSE(none.enabled);
+    EXPECT_EQ(none.weight, 0.0f);
+    observed.SetAnimationState(copy, 5, NetworkAnimationState{true, 1.0f, 1.0f});
+    DestroyObjectChecked(peer, true);
 }
 
 TEST(AnimationStateNetworkProvider, ItLivesFromTheClassInitialisationToItsCleanup)
