@@ -23,18 +23,13 @@ namespace
 constexpr float kDegenerateDeterminant = 1e-6f;
 constexpr float kShortestAxis = 1e-6f;
 
-Matrix4x4f AffineToMatrix(const Motivo::AffineX& x)
+inline void AffineToMatrix(const Motivo::AffineX& x, Matrix4x4f& m)
 {
-    Matrix4x4f m;
-    const Motivo::float4* columns[4] = {&x.m_X, &x.m_Y, &x.m_Z, &x.m_T};
-    for (int c = 0; c < 4; ++c)
-    {
-        m.m_Data[4 * c + 0] = columns[c]->x;
-        m.m_Data[4 * c + 1] = columns[c]->y;
-        m.m_Data[4 * c + 2] = columns[c]->z;
-        m.m_Data[4 * c + 3] = c == 3 ? 1.0f : 0.0f;
-    }
-    return m;
+    float* d = m.m_Data;
+    d[0] = x.m_X.x, d[1] = x.m_X.y, d[2] = x.m_X.z, d[3] = 0.0f;
+    d[4] = x.m_Y.x, d[5] = x.m_Y.y, d[6] = x.m_Y.z, d[7] = 0.0f;
+    d[8] = x.m_Z.x, d[9] = x.m_Z.y, d[10] = x.m_Z.z, d[11] = 0.0f;
+    d[12] = x.m_T.x, d[13] = x.m_T.y, d[14] = x.m_T.z, d[15] = 1.0f;
 }
 
 Vector3f NormalizedOr(const Vector3f& v, const Vector3f& fallback)
@@ -138,15 +133,10 @@ JobFence& MotivoAnimation::GetJobFence(Component& animator)
     return static_cast<Animator&>(animator).GetJobFence();
 }
 
-void MotivoAnimation::ComputeSkinMatrices(void* userData)
+void ComputeSkinMatricesFromPose(const Motivo::SkeletonMatrixPose* pose, const SkinMatricesJobRecord& job)
 {
-    auto* job = static_cast<SkinMatricesJobRecord*>(userData);
-    const auto& animator = static_cast<const Animator&>(*job->m_Animator);
-    Motivo::memory::MotivoAllocator temporaryAllocator(kMemTempAlloc);
-    Motivo::SkeletonMatrixPose* temporary = nullptr;
-    const Motivo::SkeletonMatrixPose* pose = animator.GetGlobalSkeletonPose(temporaryAllocator, temporary);
-    const int32_t boneCount = job->m_BoneCount;
-    Matrix4x4f* out = job->m_Output;
+    const int32_t boneCount = job.m_BoneCount;
+    Matrix4x4f* out = job.m_Output;
     if (pose == nullptr)
     {
         ErrorString("no animated pose. thread failure.");
@@ -162,41 +152,58 @@ void MotivoAnimation::ComputeSkinMatrices(void* userData)
         bool outside = false;
         Matrix4x4f inverseRoot;
         inverseRoot.SetIdentity();
-        if (!job->m_GlobalMatrices)
+        if (!job.m_GlobalMatrices)
         {
-            if (job->m_RootNodeIndex >= 0 && size_t(job->m_RootNodeIndex) < nodeCount)
-                inverseRoot = InverseRigidRootMatrix(AffineToMatrix(pose->m_X[job->m_RootNodeIndex]));
+            if (job.m_RootNodeIndex >= 0 && size_t(job.m_RootNodeIndex) < nodeCount)
+            {
+                Matrix4x4f root;
+                AffineToMatrix(pose->m_X[job.m_RootNodeIndex], root);
+                inverseRoot = InverseRigidRootMatrix(root);
+            }
             else
                 outside = true;
         }
-        const SharedMeshData* mesh = job->m_MeshData;
+        const SharedMeshData* mesh = job.m_MeshData;
         const Matrix4x4f* bindposes = mesh != nullptr ? mesh->m_Bindposes.data() : nullptr;
         const size_t bindposeCount = mesh != nullptr ? mesh->m_Bindposes.size() : 0;
         for (int32_t i = 0; i < boneCount; ++i)
         {
-            const uint16_t node = job->m_NodeIndices[i];
+            const uint16_t node = job.m_NodeIndices[i];
             if (node >= nodeCount)
             {
                 out[i].SetIdentity();
                 outside = true;
                 continue;
             }
-            const Matrix4x4f global = AffineToMatrix(pose->m_X[node]);
-            if (job->m_GlobalMatrices)
+            if (job.m_GlobalMatrices)
             {
-                out[i] = global;
+                AffineToMatrix(pose->m_X[node], out[i]);
                 continue;
             }
-            MultiplyMatrices3x4(inverseRoot, global, out[i]);
+            // Products of affine matrices keep the (0, 0, 0, 1) row exactly.
+            Matrix4x4f global;
+            AffineToMatrix(pose->m_X[node], global);
             if (size_t(i) < bindposeCount)
             {
-                const Matrix4x4f rooted = out[i];
-                MultiplyMatrices3x4(rooted, bindposes[i], out[i]);
+                Matrix4x4f rooted;
+                MultiplyMatrices4x4(inverseRoot, global, rooted);
+                MultiplyMatrices4x4(rooted, bindposes[i], out[i]);
             }
+            else
+                MultiplyMatrices4x4(inverseRoot, global, out[i]);
         }
         if (outside)
             ErrorString("Skinned bones name skeleton nodes the animator's pose does not have; they are left undeformed.");
     }
+}
+
+void MotivoAnimation::ComputeSkinMatrices(void* userData)
+{
+    auto* job = static_cast<SkinMatricesJobRecord*>(userData);
+    const auto& animator = static_cast<const Animator&>(*job->m_Animator);
+    Motivo::memory::MotivoAllocator temporaryAllocator(kMemTempAlloc);
+    Motivo::SkeletonMatrixPose* temporary = nullptr;
+    ComputeSkinMatricesFromPose(animator.GetGlobalSkeletonPose(temporaryAllocator, temporary), *job);
     if (temporary != nullptr)
         Motivo::DestroySkeletonPose(temporary, temporaryAllocator);
     if (job->m_MeshData != nullptr)

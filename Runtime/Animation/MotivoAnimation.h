@@ -19,6 +19,10 @@
 namespace Nuvra
 {
 struct Matrix4x4f;
+namespace Motivo
+{
+struct SkeletonMatrixPose;
+}
 
 class MotivoAnimation final : public IAnimation
 {
@@ -33,6 +37,11 @@ public:
     // and frees it.
     static void ComputeSkinMatrices(void* record);
 };
+
+// The record's matrices from a skeleton-global pose (identities without
+// one, logged); the job's work between fetching the pose and freeing the
+// record.
+void ComputeSkinMatricesFromPose(const Motivo::SkeletonMatrixPose* pose, const SkinMatricesJobRecord& job);
 
 // The inverse of a root bone's matrix with its basis orthonormalised, so
 // that the root's scale and shear never reach the skin: rotation and
