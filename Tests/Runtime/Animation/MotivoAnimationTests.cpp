@@ -97,14 +97,17 @@ protected:
 
     // The character with an optimised animator over a generic chain of
     // kRigBones bones below the root; bound, not yet evaluated.
-    void MakeOptimisedCharacter()
+    void MakeOptimisedCharacter(uint32_t flatNodes = 0)
     {
         MakeCharacter();
         ReadOld(*m_Animator, OptimisedAnimatorLayout{});
         ASSERT_FALSE(m_Animator->GetHasTransformHierarchy());
         StoredAvatar* stored = MakeStoredAvatar();
-        stored->m_Constant = BuildGenericRig(stored->m_Allocator, stored->m_TOS,
-                                             std::vector<std::string>{"Hips", "Spine", "Chest", "Neck"}, -1);
+        if (flatNodes == 0)
+            stored->m_Constant = BuildGenericRig(stored->m_Allocator, stored->m_TOS,
+                                                 std::vector<std::string>{"Hips", "Spine", "Chest", "Neck"}, -1);
+        else
+            stored->m_Constant = FlatRig(stored->m_Allocator, flatNodes);
         const dynamic_array<uint8_t> bytes = WriteObjectData(*stored);
         DestroySingleObject(stored);
         m_Avatar = static_cast<Avatar*>(ProduceObject(ClassIDs::Avatar, 0, kMemBaseObject, kCreateObjectDefault));
@@ -116,6 +119,20 @@ protected:
         root.SetPosition(Vector3f(5.0f, 0.0f, -2.0f));
         root.SetRotation(EulerToQuaternion(Vector3f(0.0f, 1.2f, 0.0f), kRotationOrderZXY));
         m_Animator->SetAvatar(m_Avatar);
+    }
+
+    // A root with flatNodes - 1 children, node i's path hash i + 1.
+    static Motivo::AvatarConstant* FlatRig(Motivo::memory::Allocator& allocator, uint32_t flatNodes)
+    {
+        Motivo::Skeleton* skeleton = Motivo::CreateSkeleton(flatNodes, 0, allocator);
+        for (uint32_t i = 0; i < flatNodes; ++i)
+        {
+            skeleton->m_Node[i].m_ParentId = i == 0 ? -1 : 0;
+            skeleton->m_ID[i] = i + 1;
+        }
+        return Motivo::CreateAvatarConstant(skeleton, Motivo::CreateSkeletonPose(*skeleton, allocator),
+                                            Motivo::CreateSkeletonPose(*skeleton, allocator), nullptr, nullptr, -1,
+                                            Motivo::xform(), allocator);
     }
 
     const Motivo::Skeleton& RigSkeleton() const { return *m_Avatar->GetAvatarConstant()->m_AvatarSkeleton; }
@@ -187,6 +204,28 @@ TEST_F(MotivoAnimationJobs, BindingAnswersNodeIndicesOrLogsTheMismatchNamingTheA
               "optimized mode, or if the Avatar is valid for the attached SkinnedMeshRenderer.");
     EXPECT_EQ(entries[0].m_InstanceID, m_Avatar->GetInstanceID());
     EXPECT_EQ(entries[0].m_Mode & 0x1u, 0x1u);
+}
+
+// Regression: node indices travel in 16 bits, so a larger skeleton's would
+// have been stored truncated, naming other bones.
+TEST_F(MotivoAnimationJobs, ASkeletonPastSixteenBitNodeIndicesIsRefused)
+{
+    for (const uint32_t nodes : {65535u, 65536u})
+    {
+        MakeOptimisedCharacter(nodes);
+        const uint32_t last = nodes; // the path hash of the last node
+        uint16_t index = 0;
+        ConsoleCapture console;
+        LogCapture log;
+        const bool bound = Module().BindSkeletonBones(*m_Animator, &last, 1, &index);
+        EXPECT_EQ(bound, nodes == 65535u) << nodes;
+        if (bound)
+        {
+            EXPECT_EQ(index, 65534) << nodes;
+        }
+        EXPECT_EQ(log.Entries().size(), bound ? 0u : 1u) << nodes;
+        ReleaseCharacter();
+    }
 }
 
 TEST_F(MotivoAnimationJobs, GlobalAndRootRelativeMatricesComeFromTheWrittenPose)
