@@ -1,6 +1,7 @@
 #include "Classes/PlayerModules.h"
 
 #include "Platform/Video/VideoModule.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/Bindings/AnimationBindings.h"
 #include "Runtime/Animation/RegisterAnimationClasses.h"
 #include "Runtime/Assets/AssetsModule.h"
@@ -51,6 +52,7 @@ constexpr PlayerModule kPlayerModules[] = {
     {"VR", &RegisterVRModule},
     {"TextRendering", &RegisterTextModule},
     {"Video", &Video::RegisterVideoModule},
+    {"Animation", &RegisterAnimationModule},
 };
 } // namespace
 

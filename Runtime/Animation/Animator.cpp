@@ -9,10 +9,13 @@
 #include "Runtime/Animation/Director/DirectorManager.h"
 #include "Runtime/Animation/Director/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Director/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Motivo/AvatarEvaluation.h"
 #include "Runtime/Animation/Motivo/AvatarRootSearch.h"
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Animation/Motivo/ControllerWorkspace.h"
+#include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
 #include "Runtime/Animation/Motivo/ValueArrayOperations.h"
+#include "Runtime/Animation/Motivo/XformMath.h"
 #include "Runtime/Animation/PropertyBindings/AvatarTransformBindings.h"
 #include "Runtime/Animation/PropertyBindings/ControllerBindings.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -884,4 +887,29 @@ void Animator::ClearPropertyRenderers()
 }
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(Animator)
+const Motivo::SkeletonMatrixPose* Animator::GetGlobalSkeletonPose(Motivo::memory::Allocator& allocator,
+                                                                Motivo::SkeletonMatrixPose*& temporary) const
+{
+    temporary = nullptr;
+    const AvatarDataSet& set = m_AvatarDataSet;
+    if (!set.m_IsReady || set.m_AvatarWorkspace == nullptr || set.m_AvatarWorkspace->m_AvatarPoseAffine == nullptr)
+        return nullptr;
+    if (set.m_AvatarMemory->m_SkeletonPoseOutputReady)
+        return set.m_AvatarWorkspace->m_AvatarPoseAffine;
+    // Culled this frame: nothing was evaluated, so the skin follows the
+    // rest pose wherever the avatar root stands now.
+    const Motivo::AvatarConstant& constant = *set.m_AvatarConstant;
+    if (constant.m_AvatarSkeleton.IsNull() || constant.m_DefaultPose.IsNull())
+        return nullptr;
+    const Motivo::Skeleton& skeleton = *constant.m_AvatarSkeleton;
+    Motivo::SkeletonMatrixPose* local = Motivo::CreateSkeletonMatrixPose(skeleton, allocator);
+    Motivo::SkeletonPoseToMatrices(*constant.m_DefaultPose, *local);
+    if (local->m_X.size() > 0)
+        local->m_X[0] = Motivo::XformToAffine(set.m_AvatarMemory->m_AvatarX);
+    temporary = Motivo::CreateSkeletonMatrixPose(skeleton, allocator);
+    Motivo::SkeletonMatrixPoseComputeGlobal(skeleton, *local, *temporary);
+    Motivo::DestroySkeletonPose(local, allocator);
+    return temporary;
+}
+
 } // namespace Nuvra

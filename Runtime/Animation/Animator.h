@@ -201,6 +201,13 @@ public:
     Vector3f GetDeltaPosition() const { return m_DeltaPosition; }
     Vector3f GetVelocity() const { return m_WorldVelocity; }
     JobFence& GetJobFence() { return m_JobFence; }
+    // The skeleton-global pose of an optimised animator (null without one):
+    // the last optimised write when this frame wrote it, otherwise (culled)
+    // the default pose placed at the avatar root, made in temporary from
+    // allocator; the caller frees temporary (when set) with that allocator.
+    // Safe on a job worker once the animator's fence has passed.
+    const Motivo::SkeletonMatrixPose* GetGlobalSkeletonPose(Motivo::memory::Allocator& allocator,
+                                                            Motivo::SkeletonMatrixPose*& temporary) const;
     const EvaluationConstant& GetEvaluationConstant() const { return m_EvaluationConstant; }
 
 protected:

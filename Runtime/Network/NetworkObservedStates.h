@@ -2,8 +2,9 @@
 // NetworkObservedStates: what a network view needs of the physics and
 // animation modules to keep an observed Rigidbody or legacy Animation in
 // step. The modules install their implementation; until then the null one
-// answers (a body at rest at the origin, an animation without states) and
-// applying a received state does nothing.
+// answers (a body at rest at the origin) and applying a received state does
+// nothing, except that animation states go to the animation module's state
+// provider whenever one is published.
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -35,9 +36,11 @@ public:
     virtual NetworkRigidbodyState GetRigidbodyState(Component& body) { return {}; }
     virtual void SetRigidbodyState(Component& body, const NetworkRigidbodyState& state) {}
 
-    virtual int GetAnimationStateCount(Component& animation) { return 0; }
-    virtual NetworkAnimationState GetAnimationState(Component& animation, int index) { return {}; }
-    virtual void SetAnimationState(Component& animation, int index, const NetworkAnimationState& state) {}
+    // Through the animation module's state provider when it is published
+    // (GetAnimationStateNetworkProvider), else an animation without states.
+    virtual int GetAnimationStateCount(Component& animation);
+    virtual NetworkAnimationState GetAnimationState(Component& animation, int index);
+    virtual void SetAnimationState(Component& animation, int index, const NetworkAnimationState& state);
 };
 
 NetworkObservedStates& GetNetworkObservedStates();

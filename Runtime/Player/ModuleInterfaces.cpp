@@ -12,7 +12,6 @@ namespace
 // One pointer per interface: null until the module registers, null again
 // after its clean-up. Main thread only, like the modules' start-up.
 IAnimationStateNetworkProvider* s_AnimationStateNetworkProvider = nullptr;
-IAnimation* s_MotivoAnimation = nullptr;
 IEnlighten* s_EnlightenRuntime = nullptr;
 IPhysics2D* s_Physics2DModule = nullptr;
 IPhysics* s_PhysicsModule = nullptr;
@@ -34,8 +33,6 @@ constexpr double kIdleWaitSeconds = 0.01;
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider() { return s_AnimationStateNetworkProvider; }
 void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider) { s_AnimationStateNetworkProvider = provider; }
-IAnimation* GetMotivoAnimation() { return s_MotivoAnimation; }
-void SetMotivoAnimation(IAnimation* animation) { s_MotivoAnimation = animation; }
 IEnlighten* GetEnlightenRuntime() { return s_EnlightenRuntime; }
 void SetEnlightenRuntime(IEnlighten* runtime) { s_EnlightenRuntime = runtime; }
 IPhysics2D* GetPhysics2DModule() { return s_Physics2DModule; }

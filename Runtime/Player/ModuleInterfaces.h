@@ -22,6 +22,7 @@
 #include "Runtime/Core/Math/MinMaxAABB.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Objects/AnimationModuleInterface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,15 +30,23 @@
 namespace Nuvra
 {
 // The interfaces: each module adds its own operations when it lands.
+class Component;
+// One legacy animation state as the network state synchronisation sends it.
+struct NetworkAnimationStateRecord
+{
+    bool m_Enabled = false;
+    float m_Weight = 0.0f;
+    float m_Time = 0.0f;
+};
+// A legacy Animation component's states by their index in its sorted state
+// list; count is the caller's, so both peers must hold the same clips.
 class IAnimationStateNetworkProvider
 {
 public:
     virtual ~IAnimationStateNetworkProvider() = default;
-};
-class IAnimation
-{
-public:
-    virtual ~IAnimation() = default;
+    virtual int32_t GetStateCount(Component& animation) = 0;
+    virtual void WriteStates(Component& animation, NetworkAnimationStateRecord* records, int32_t count) = 0;
+    virtual void ReadStates(Component& animation, const NetworkAnimationStateRecord* records, int32_t count) = 0;
 };
 // The realtime GI runtime: it loads a scene's GI data when the scene loads
 // and brings its systems in line with the combined scene mapping (an empty
@@ -257,8 +266,6 @@ public:
 
 IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
 void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
-IAnimation* GetMotivoAnimation();
-void SetMotivoAnimation(IAnimation* animation);
 IEnlighten* GetEnlightenRuntime();
 void SetEnlightenRuntime(IEnlighten* runtime);
 IPhysics2D* GetPhysics2DModule();

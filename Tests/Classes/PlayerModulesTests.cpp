@@ -4,6 +4,7 @@
 
 #include "Classes/PlayerModules.h"
 #include "Classes/PlayerSeams.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Player/CameraPlayerServices.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
@@ -26,7 +27,7 @@ TEST(PlayerModules, TheStaticListHoldsEveryLinkedModuleAndRegistersEach)
     std::set<std::string> names;
     for (size_t i = 0; i < count; ++i)
         names.insert(modules[i].m_Name);
-    const std::set<std::string> expected = {"Assets", "Lighting", "Physics", "Physics2D", "Audio", "Particles", "IMGUI", "VR", "TextRendering", "Video"};
+    const std::set<std::string> expected = {"Assets", "Lighting", "Physics", "Physics2D", "Audio", "Particles", "IMGUI", "VR", "TextRendering", "Video", "Animation"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(names.size(), count) << "a module is listed twice";
 
@@ -35,6 +36,15 @@ TEST(PlayerModules, TheStaticListHoldsEveryLinkedModuleAndRegistersEach)
     RegisterPlayerModules(registry);
     EXPECT_EQ(registry.m_Initialize.GetCount(), count);
     EXPECT_EQ(registry.m_Cleanup.GetCount(), count);
+
+    // The animation module's start-up publishes its interface for the renderers.
+    ASSERT_TRUE(registry.m_Initialize.Contains(&AnimationModule::Initialize));
+    ASSERT_TRUE(registry.m_Cleanup.Contains(&AnimationModule::Cleanup));
+    AnimationModule::Initialize();
+    EXPECT_NE(GetMotivoAnimation(), nullptr);
+    EXPECT_NE(GetSkinnedMeshPoseHook(), nullptr);
+    AnimationModule::Cleanup();
+    EXPECT_EQ(GetMotivoAnimation(), nullptr);
 }
 
 TEST(PlayerModules, TheSeamsAreInstalledAndTakenOutAgain)

@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     Nuvra::RuntimeInitialize(argc, argv);
     const int result =
         Nuvra::RunBenchmarksWithRatios(argc, argv, {"quaternion_loop", "memcpy", "recursive", "scalar_loop", "cubic_loop", "lerp_loop", "direct_loop",
-                                                  "precomputed_hash", "crc32", "direct_calls", "flat_loop", "library_trig", "fixed_mixers", "hand_written"});
+                                                  "precomputed_hash", "crc32", "direct_calls", "flat_loop", "library_trig", "fixed_mixers", "hand_written", "plain_loop"});
     Nuvra::RuntimeCleanup();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/Legacy/AnimationManager.h"
+#include "Runtime/Animation/Legacy/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/Legacy/ScratchArray.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Meshes/Renderer.h"
@@ -129,10 +130,12 @@ void Animation::InitializeClass()
     GetPlayerLoopHooks().animationUpdate = &AnimationManager::Update;
     RegisterAllowedFieldRename("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
     RegisterAllowedFieldRename("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
+    CreateAnimationStateNetworkProvider();
 }
 
 void Animation::CleanupClass()
 {
+    DestroyAnimationStateNetworkProvider();
     AnimationClip::SetClipChangedCallback(nullptr);
     if (GetPlayerLoopHooks().animationUpdate == &AnimationManager::Update)
         GetPlayerLoopHooks().animationUpdate = nullptr;

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Animation/Motivo/ControllerMemory.h"
 #include "Runtime/Animation/Motivo/StateMachineMemory.h"
+#include "Tests/Runtime/Animation/AnimatorStoredData.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingCache.h"
@@ -913,27 +914,6 @@ struct OldAnimatorLayout
     }
 };
 
-template <class Layout> void ReadOld(Animator& animator, Layout old)
-{
-    TypeTree tree;
-    TypeTreeGenerator generator(tree, kTransferNoFlags);
-    generator.BeginNode("Base", "Animator", &old, kMetaNoFlags);
-    old.Transfer(generator);
-    generator.EndNode();
-    dynamic_array<uint8_t> bytes(kMemSerialization);
-    MemoryCacheWriter provider(bytes);
-    BinaryStreamWriter writer;
-    writer.GetCachedWriter().Open(&provider);
-    old.Transfer(writer);
-    writer.GetCachedWriter().Finish();
-    MemoryCacheReader input(bytes);
-    TypeTreeGuidedReader reader(kTransferNoFlags, kMemSerialization, tree.Root(), 0, bytes.size());
-    reader.GetCachedReader().Open(&input, 0, bytes.size());
-    ASSERT_NE(reader.BeginTransfer("Base", "Animator", nullptr, 0), TypeTreeGuidedReader::kFieldAbsent);
-    animator.TransferGuidedRead(reader);
-    reader.EndTransfer();
-    reader.GetCachedReader().Close();
-}
 
 TEST_F(AnimatorComponent, OldDataTurnsThePhysicsSwitchIntoTheUpdateModeAndResetKeepsTwoFields)
 {
@@ -976,17 +956,6 @@ namespace Nuvra::Testing
 {
 namespace
 {
-// An animator stored for an optimised rig: no transform per skeleton node.
-struct OptimisedAnimatorLayout
-{
-    static constexpr const char* kTypeName = "Animator";
-    bool m_HasTransformHierarchy = false;
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(3);
-        transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy");
-    }
-};
 
 TEST_F(AnimatorComponent, TheOptimisedRigBuildsTheGlobalPoseAndWritesItsExposedChild)
 {

@@ -2,6 +2,8 @@
 
 #include "Runtime/Player/ModuleInterfaces.h"
 
+#include "Runtime/Core/Jobs/JobFence.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -11,12 +13,9 @@ namespace Nuvra::Testing
 {
 namespace
 {
-template <class Interface>
-void ExpectRegistersAndUnregisters(Interface* (*get)(), void (*set)(Interface*), const char* name)
+template <class Interface, class Module>
+void ExpectRegistersAndUnregisters(Interface* (*get)(), void (*set)(Interface*), Module& module, const char* name)
 {
-    struct Module : Interface
-    {
-    } module;
     EXPECT_EQ(get(), nullptr) << name << " before registration";
     set(&module);
     EXPECT_EQ(get(), &module) << name;
@@ -24,10 +23,38 @@ void ExpectRegistersAndUnregisters(Interface* (*get)(), void (*set)(Interface*),
     EXPECT_EQ(get(), nullptr) << name << " after clean-up";
 }
 
+template <class Interface>
+void ExpectRegistersAndUnregisters(Interface* (*get)(), void (*set)(Interface*), const char* name)
+{
+    struct Module : Interface
+    {
+    } module;
+    ExpectRegistersAndUnregisters(get, set, module, name);
+}
+
+// The two animation interfaces have no neutral answers; their modules are
+// not linked here.
+struct StateProvider final : IAnimationStateNetworkProvider
+{
+    int32_t GetStateCount(Component&) override { return 0; }
+    void WriteStates(Component&, NetworkAnimationStateRecord*, int32_t) override {}
+    void ReadStates(Component&, const NetworkAnimationStateRecord*, int32_t) override {}
+};
+struct Animation final : IAnimation
+{
+    bool BindSkeletonBones(Component&, const uint32_t*, int32_t, uint16_t*) override { return false; }
+    void RegisterCustomBinding(int32_t, int32_t, IAnimationBinding*) override {}
+    JobFence& GetJobFence(Component&) override { return m_Fence; }
+    JobFence m_Fence;
+};
+
 TEST(ModuleInterfaces, EveryGetterIsNullBeforeRegistrationAndAfterCleanup)
 {
-    ExpectRegistersAndUnregisters(&GetAnimationStateNetworkProvider, &SetAnimationStateNetworkProvider, "state network");
-    ExpectRegistersAndUnregisters(&GetMotivoAnimation, &SetMotivoAnimation, "animation");
+    StateProvider provider;
+    ExpectRegistersAndUnregisters(&GetAnimationStateNetworkProvider, &SetAnimationStateNetworkProvider, provider,
+                                  "state network");
+    Animation animation;
+    ExpectRegistersAndUnregisters(&GetMotivoAnimation, &SetMotivoAnimation, animation, "animation");
     ExpectRegistersAndUnregisters(&GetEnlightenRuntime, &SetEnlightenRuntime, "global illumination");
     ExpectRegistersAndUnregisters(&GetPhysics2DModule, &SetPhysics2DModule, "2D physics");
     ExpectRegistersAndUnregisters(&GetPhysicsModule, &SetPhysicsModule, "physics");

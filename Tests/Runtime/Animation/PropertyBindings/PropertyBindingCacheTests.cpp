@@ -4,10 +4,12 @@
 // faults a binding must survive (class IDs and custom types past the
 // tables, a target destroyed after binding).
 
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/PropertyBindings/BoundPropertyValues.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingCache.h"
 #include "Runtime/Objects/AnimationBindingRegistry.h"
 #include "Runtime/Objects/GenericBinding.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Tests/Runtime/Animation/PropertyBindings/PropertyBindingTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 
@@ -254,6 +256,22 @@ TEST_F(CustomBindingRegistry, CurvesOfDerivedClassesAreOfferedToTheBaseClassBind
 
     // Without such a component on the target's game object, nothing binds.
     EXPECT_EQ(Cache().BindFloatProperty(binding, Root(), bound), kUnboundValueTypeID);
+}
+
+TEST_F(CustomBindingRegistry, TheModuleInterfaceRegistersIntoTheSameRegistry)
+{
+    AnimationModule::Initialize();
+    GetMotivoAnimation()->RegisterCustomBinding(ClassIDs::Renderer, kRendererProbeType, &m_OnRenderer);
+    GetAnimationBindingRegistry().RegisterCustomBinding(ClassIDs::SkinnedMeshRenderer, kSkinnedProbeType, &m_OnSkinned);
+    EXPECT_EQ(Cache().GetCustomBinding(kRendererProbeType), &m_OnRenderer);
+    EXPECT_EQ(Cache().GetCustomBinding(kSkinnedProbeType), &m_OnSkinned);
+
+    // A curve offered through the module's registration binds.
+    const GenericBinding binding = Make("Child", ClassIDs::MeshRenderer, "probe.value");
+    EXPECT_EQ(binding.customType, kRendererProbeType);
+    BoundProperty bound;
+    EXPECT_EQ(Cache().BindFloatProperty(binding, Child(), bound), kFloatValueTypeID);
+    AnimationModule::Cleanup();
 }
 
 // Regression: custom types and class IDs indexed the fixed tables unchecked.

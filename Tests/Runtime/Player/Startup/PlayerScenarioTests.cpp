@@ -47,6 +47,7 @@
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Tests/Runtime/Player/Startup/StartupChild.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,8 @@ void CheckFramePhases(const std::string& bundle)
                 {"moduleStartup", "managersLoaded", "graphicsInitialized", "StartShaderSystem", "sceneLoadCompleted",
                  "UpdateProceduralMaterialsAndRenderers"},
                 "start-up runs its stages in order");
+    checks.Expect(GetMotivoAnimation() != nullptr && GetSkinnedMeshPoseHook() != nullptr,
+                  "module start-up publishes the animation interface and the skinning job");
 
     // The data folder is the file system's current directory: the player's
     // relative file names resolve inside it.
@@ -385,6 +388,8 @@ void CheckFramePhases(const std::string& bundle)
                 {"playerShutdown", "engineCleanupEarly", "engineCleanupLate", "WaitForScreenshotWriter",
                  "moduleCleanup"},
                 "shutdown runs its stages in order");
+    checks.Expect(GetMotivoAnimation() == nullptr && GetSkinnedMeshPoseHook() == nullptr,
+                  "module clean-up takes the animation interface and the skinning job out");
     checks.Expect(GetCurrentDirectory().empty(), "relative paths leave the data folder with the runtime");
     FinishTraced(checks);
 }

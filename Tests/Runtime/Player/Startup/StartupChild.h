@@ -3,6 +3,7 @@
 // error, the process's thread names, checks that end the child, and the
 // shell's start through the entry points.
 
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Assets/AssetsModule.h"
 #include "Runtime/Assets/PreloadManagerOperation.h"
 #include "Runtime/Core/Callbacks/ModuleCallbackRegistry.h"
@@ -86,6 +87,7 @@ private:
 inline void RegisterPlayerModules(ModuleCallbackRegistry& registry)
 {
     RegisterAssetsModule(registry);
+    RegisterAnimationModule(registry);
 }
 
 // These children run without a rendering API: the recording device stands
