@@ -3,6 +3,7 @@
 #include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
+#include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
@@ -152,6 +153,7 @@ void RegisterGameClasses()
     RunSnapshot::VorpexClass();
     // Progress statistics, goals and the score, with their snapshot blocks.
     LeveledUpgrade::VorpexClass();
+    MineDropSkill::VorpexClass();
     EnemyProfile::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();

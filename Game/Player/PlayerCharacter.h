@@ -154,8 +154,9 @@ public:
     virtual void FaceDirection(NuvraEngine::Vector3 move, NuvraEngine::Vector3 aim);
     void PlayCastPose(bool force);
     float SignedAngleToFacing(NuvraEngine::Vector3 direction);
-    // The characters' strafing switch; the base does nothing.
-    virtual void SetStrafe(bool) {}
+    // The characters' strafing switch; the base runs (state 3) with the
+    // flag, so a character without a switch of its own still runs under a pad.
+    virtual void SetStrafe(bool flag);
 
     // Animation states: one numbered state turned into animator flags.
     virtual void SetAnimState(int32_t state, bool force);

@@ -6,6 +6,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Game/Core/EngineSeams/AnimatorPort.h"
+#include "Game/Core/EngineSeams/AnimatorComponentPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Progression/AchievementManager.h"
@@ -32,8 +33,9 @@ CameraPort s_NoCamera;
 constinit Nuvra::ServiceSlot<CameraPort> s_Camera(s_NoCamera);
 MaterialPort s_NoMaterials;
 constinit Nuvra::ServiceSlot<MaterialPort> s_Materials(s_NoMaterials);
-AnimatorPort s_NoAnimator;
-constinit Nuvra::ServiceSlot<AnimatorPort> s_Animator(s_NoAnimator);
+// The engine's animators answer unless a test installs its fake.
+AnimatorComponentPort s_EngineAnimator;
+constinit Nuvra::ServiceSlot<AnimatorPort> s_Animator(s_EngineAnimator);
 } // namespace
 
 CameraPort& GetCameraPort()

@@ -1,7 +1,8 @@
 #pragma once
 // AnimatorPort: the game's reach to a character's animator: bools,
 // triggers, plays by state name, layer weights and the playback speed.
-// The null port does nothing; tests install a recording fake.
+// This base does nothing; the game's slot answers the engine's animators
+// (AnimatorComponentPort) and tests install a recording fake.
 
 #include <cstdint>
 

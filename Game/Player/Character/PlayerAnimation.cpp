@@ -3,6 +3,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
+#include "Game/Combat/MineDropSkill.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/World/Pool/EffectSpawner.h"
@@ -140,6 +141,11 @@ void PlayerCharacter::ClearAnimFlags()
     }
 }
 
+void PlayerCharacter::SetStrafe(bool flag)
+{
+    SetAnimState(3, flag);
+}
+
 System::String* PlayerCharacter::GetAimFlagName()
 {
     return NewString(kAimFlag);
@@ -167,9 +173,14 @@ void PlayerCharacter::StartCast(int32_t kind, float speed)
     ClearAnimFlags();
     isCasting = true;
     castKind = kind;
-    // The slot table's abilities carry no cast speed of their own yet, so
-    // the caller's speed is the one that counts.
-    const float s = speed;
+    // The one ability kind with a cast speed of its own swings at that
+    // speed, unless the debug overlay is up.
+    float s = speed;
+    if (!DebugOverlay::IsVisible())
+    {
+        if (MineDropSkill* ability = MineDropSkill::As(upgradeSlots != nullptr ? upgradeSlots->get_Current() : nullptr))
+            s = ability->ownAnimationSpeed;
+    }
     castSpeedFactor = s > kSmallestCastSpeed ? s : 1.0f;
     if (kind >= 0 && kind <= 2)
         SetAnimState(11 + kind, false);

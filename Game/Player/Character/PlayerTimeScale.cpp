@@ -59,8 +59,11 @@ void PlayerCharacter::UpdateTimeScale()
 
 void PlayerCharacter::SetAttackAnimatorSpeed(float speed)
 {
-    // A running cast scales this by its ability's cast speed once casts exist.
-    GetAnimatorPort().SetSpeed(animator, speed);
+    // A running cast keeps its swing's factor, the one its start settled on
+    // (a speed of 0.005 or less counted as 1), so a cast whose ability has
+    // no speed set does not stop the animator.
+    const float factor = isCasting ? castSpeedFactor : 1.0f;
+    GetAnimatorPort().SetSpeed(animator, factor * speed);
 }
 
 void PlayerCharacter::SetSlowMotion(bool on)

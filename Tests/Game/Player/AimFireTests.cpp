@@ -2,11 +2,12 @@
 // player time and under the console's god mode, no fire when the world is
 // nearly stopped, the carried overshoot of a restarted cooldown, facing the
 // cursor for a moment after the aim is released; the numbered animation
-// state and the cast swing as animator calls; the aim vector and the snap
-// onto the best enemy.
+// state and the cast swing as animator calls, the swing's speed; the aim
+// vector and the snap onto the best enemy.
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
@@ -323,6 +324,71 @@ TEST_F(CoreArenaTest, DuringACastTheBodyFacesTheAbilitysTargetPointOnTheGround)
         "5 toward (0 0 -3): faces it 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The swing's speed: the mine-dropping ability's own speed in place of the
+// one handed over, unless the debug overlay is up; a time-scale update
+// during a cast keeps the swing's factor, also for an ability without a
+// speed of its own, where the raw speed of 0 would stop the animator.
+void CastSpeeds(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakeArmedPlayer(fakes, 0.25f);
+    arena.StepFrames(2);
+    player->SetControlsLocked(true, true);
+    player->animator = player->get_transform();
+    MineDropSkill* mine = Nuvra::Vorpex::New<MineDropSkill>();
+    LeveledUpgrade* plain = Nuvra::Vorpex::New<LeveledUpgrade>();
+    const struct
+    {
+        const char* what;
+        LeveledUpgrade* current;
+        float own;
+        bool overlay;
+    } cases[] = {{"plain ability", plain, 2.0f, false},
+                 {"mine", mine, 2.0f, false},
+                 {"mine, overlay up", mine, 2.0f, true},
+                 {"mine at 0.004", mine, 0.004f, false},
+                 {"no current ability", nullptr, 2.0f, false}};
+    for (const auto& c : cases)
+    {
+        mine->ownAnimationSpeed = c.own;
+        player->get_UpgradeSlots()->current = c.current;
+        DevConsole::get_Instance()->ShowOverlay = c.overlay;
+        fakes.m_Animator.m_Speed = 1.0f;
+        player->StartCast(0, 3.0f);
+        Trace("%s: factor %.2f, animator %.2f", c.what, player->castSpeedFactor, fakes.m_Animator.m_Speed);
+        player->EndCast();
+    }
+    DevConsole::get_Instance()->ShowOverlay = false;
+    player->get_UpgradeSlots()->current = plain;
+    for (float handed : {0.0f, 2.0f})
+    {
+        player->StartCast(1, handed);
+        player->SetAttackAnimatorSpeed(0.5f);
+        Trace("cast at %.1f, time-scale update 0.5: animator %.2f", handed, fakes.m_Animator.m_Speed);
+        player->EndCast();
+    }
+    player->SetAttackAnimatorSpeed(0.5f);
+    Trace("no cast, time-scale update 0.5: animator %.2f", fakes.m_Animator.m_Speed);
+}
+
+TEST_F(CoreArenaTest, TheMineAbilitysOwnSpeedDrivesTheSwingAndATimeScaleUpdateKeepsTheSwingsFactor)
+{
+    const ArenaRun run = Run(&CastSpeeds);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 plain ability: factor 3.00, animator 3.00",
+        "2 mine: factor 2.00, animator 2.00",
+        "2 mine, overlay up: factor 3.00, animator 3.00",
+        "2 mine at 0.004: factor 1.00, animator 1.00",
+        "2 no current ability: factor 3.00, animator 3.00",
+        "2 cast at 0.0, time-scale update 0.5: animator 0.50",
+        "2 cast at 2.0, time-scale update 0.5: animator 1.00",
+        "2 no cast, time-scale update 0.5: animator 0.50",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 
 void AimAndSnap(GameArena& arena)

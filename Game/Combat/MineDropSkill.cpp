@@ -1,0 +1,18 @@
+#include "Game/Combat/MineDropSkill.h"
+
+#include "Platform/Vorpex/ScriptingClass.h"
+
+namespace Game
+{
+MineDropSkill* MineDropSkill::As(LeveledUpgrade* entry)
+{
+    if (entry == nullptr || !entry->GetScriptingClass()->IsSubclassOf(VorpexClass()))
+        return nullptr;
+    return static_cast<MineDropSkill*>(entry);
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::MineDropSkill, "Game", "MineDropSkill", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(ownAnimationSpeed, kFieldPublic)
+VORPEX_END_CLASS()
