@@ -38,32 +38,40 @@ Float4 PostQ(const Skeleton& skeleton, int32_t node)
     return id >= 0 ? skeleton.m_AxesArray[size_t(id)].m_PostQ.Get() : Float4{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
+int32_t BoneNode(const Human& human, int32_t bone)
+{
+    return human.m_HumanBoneIndex[size_t(bone)];
+}
+
+// The head's axes frame from its current global rotation.
+float4 HeadFrame(const Human& human, const SkeletonPose& global)
+{
+    const int32_t head = BoneNode(human, kHead);
+    return float4(
+        QuaternionNormalize(QuaternionMultiply(global.m_X[size_t(head)].q.Get(), PostQ(*human.m_Skeleton, head))));
+}
+
+// The point between the eyes (the head itself unless both eyes exist).
+float4 EyePoint(const Human& human, const SkeletonPose& global)
+{
+    const xform& head = global.m_X[size_t(BoneNode(human, kHead))];
+    const int32_t left = BoneNode(human, kLeftEye), right = BoneNode(human, kRightEye);
+    if (left < 0 || right < 0)
+        return head.t;
+    const SkeletonPose& rest = *human.m_SkeletonPose;
+    const Float4 between = (rest.m_X[size_t(left)].t.Get() + rest.m_X[size_t(right)].t.Get()) * MathSimd::Splat(0.5f);
+    return float4(head.t.Get() + QuaternionRotate(head.q.Get(), head.s.Get() * between));
+}
+
 struct LookAtContext
 {
     const Human& human;
     const Skeleton& skeleton;
     SkeletonPose& local;
     SkeletonPose& global;
-    int32_t Node(int32_t bone) const { return human.m_HumanBoneIndex[size_t(bone)]; }
-
-    // The head's axes frame and the point between the eyes (the head
-    // itself unless both eyes exist), from the head's current global.
-    float4 HeadFrame() const
-    {
-        return float4(QuaternionNormalize(
-            QuaternionMultiply(global.m_X[size_t(Node(kHead))].q.Get(), PostQ(skeleton, Node(kHead)))));
-    }
-    float4 EyePoint() const
-    {
-        const xform& head = global.m_X[size_t(Node(kHead))];
-        const int32_t left = Node(kLeftEye), right = Node(kRightEye);
-        if (left < 0 || right < 0)
-            return head.t;
-        const SkeletonPose& rest = *human.m_SkeletonPose;
-        const Float4 between =
-            (rest.m_X[size_t(left)].t.Get() + rest.m_X[size_t(right)].t.Get()) * MathSimd::Splat(0.5f);
-        return float4(head.t.Get() + QuaternionRotate(head.q.Get(), head.s.Get() * between));
-    }
+    int32_t Node(int32_t bone) const { return BoneNode(human, bone); }
+    float4 HeadFrame() const { return Motivo::HeadFrame(human, global); }
+    float4 EyePoint() const { return Motivo::EyePoint(human, global); }
 
     void Apply(int32_t node, const float4& step)
     {
@@ -73,15 +81,14 @@ struct LookAtContext
     }
     void Refresh(int32_t from, int32_t to) { SkeletonPoseComputeGlobalNode(skeleton, local, global, from, to); }
 };
+} // namespace
 
-// The target pulled back into the cone of half angle (1 - clamp) * 90
-// degrees about the head's current gaze.
-float4 ClampTarget(const LookAtContext& c, const float4& target, float clamp)
+float4 LookAtClampTarget(const Human& human, const SkeletonPose& globalPose, const float4& target, float clamp)
 {
-    const float4 eye = c.EyePoint();
+    const float4 eye = EyePoint(human, globalPose);
     const float4 f = Sub3(target, eye);
     const float d = Length3(f);
-    const float4 gaze(QuaternionRotate(c.HeadFrame().Get(), Float4{0.0f, -d, 0.0f, 0.0f}));
+    const float4 gaze(QuaternionRotate(HeadFrame(human, globalPose).Get(), Float4{0.0f, -d, 0.0f, 0.0f}));
     float4 u = ShortestArc(gaze, f);
     if (u.w < 0.0f)
         u = float4(-u.x, -u.y, -u.z, -u.w);
@@ -94,7 +101,6 @@ float4 ClampTarget(const LookAtContext& c, const float4& target, float clamp)
     u = float4(u.x * (1.0f - k), u.y * (1.0f - k), u.z * (1.0f - k), limit + (1.0f - limit) * k);
     return float4(eye.Get() + QuaternionRotate(u.Get(), gaze.Get()));
 }
-} // namespace
 
 float4 LookAtStep(const xform& boneX, const float4& origin, const float4& aimRotation, const float4& axis,
                   const float4& target, const float4& weight)
@@ -117,7 +123,7 @@ void HumanLookAt(const Human& human, const HumanPose& pose, SkeletonPose& localP
     target.w = 0.0f;
 
     if (clamp > 0.0f)
-        target = ClampTarget(c, target, clamp);
+        target = LookAtClampTarget(human, globalPose, target, clamp);
 
     if (body > 0.0f)
     {

@@ -20,6 +20,10 @@ void HumanLookAt(const Human& human, const HumanPose& pose, SkeletonPose& localP
 // The avatar-space rotation, reduced by weight, that turns the point at
 // distance |target - origin| from origin against axis (turned by
 // aimRotation) toward target, as seen from the bone's position.
+// target pulled into the cone of half angle (1 - clamp) * 90 degrees
+// about the head's gaze from the point between the eyes (the head itself
+// unless both eyes exist); unchanged inside the cone.
+float4 LookAtClampTarget(const Human& human, const SkeletonPose& globalPose, const float4& target, float clamp);
 float4 LookAtStep(const xform& boneX, const float4& origin, const float4& aimRotation, const float4& axis,
                   const float4& target, const float4& weight);
 } // namespace Nuvra::Motivo
