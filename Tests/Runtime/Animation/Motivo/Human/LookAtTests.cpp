@@ -12,7 +12,7 @@
 #include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
 #include "Tests/Runtime/Animation/Motivo/Human/HumanPoseTestSupport.h"
-#include "Tests/Runtime/Animation/Motivo/Human/HumanRigTestSupport.h"
+#include "Tests/Support/HumanRigFixtures.h"
 
 #include <gtest/gtest.h>
 

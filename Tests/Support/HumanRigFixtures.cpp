@@ -1,4 +1,4 @@
-#include "Tests/Runtime/Animation/Motivo/Human/HumanRigTestSupport.h"
+#include "Tests/Support/HumanRigFixtures.h"
 
 #include "Runtime/Animation/Motivo/HumanTables.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
