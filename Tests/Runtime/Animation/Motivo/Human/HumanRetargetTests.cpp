@@ -422,6 +422,35 @@ TEST(HumanRetarget, TranslationValuesMoveTheirBonesInTheFrameBone)
     }
 }
 
+// One pose drives bodies of other proportions alike: read back from the
+// bones, the muscles are the ones that were set, on either body.
+TEST(HumanRetarget, MusclesReadBackAlikeOnBodiesOfOtherProportions)
+{
+    for (float proportion : {1.0f, 1.35f})
+    {
+        HumanRig rig({.proportion = proportion});
+        HumanPose pose = Testing::RandomHumanPose(31), out;
+        for (float& m : pose.m_DoFArray)
+            m *= 0.9f;
+        HumanRetargetTo(rig.human, pose, nullptr, xform(), out, *rig.local, *rig.global);
+        for (int32_t bone = 1; bone < kHumanBoneCount; ++bone)
+        {
+            const float4 read = SkeletonGetDoF(*rig.skeleton, *rig.local, rig.Node(bone));
+            const int32_t* row = kBoneMuscleMap[bone];
+            const float got[3] = {read.z, read.y, read.x};
+            SCOPED_TRACE(testing::Message() << GetBoneName(bone) << " on proportion " << proportion);
+            for (int32_t column = 0; column < 3; ++column)
+            {
+                const int32_t muscle = row[column];
+                // The shoulders', eyes' and jaw's third muscles reach no component.
+                if (muscle < 0 || (column == 2 && (bone == kLeftShoulder || bone == kRightShoulder || bone >= kLeftEye)))
+                    continue;
+                EXPECT_NEAR(got[column], pose.m_DoFArray[size_t(muscle)], 1e-3f) << GetMuscleName(muscle);
+            }
+        }
+    }
+}
+
 TEST(HumanCheck, NamesWhatAHumanLacks)
 {
     struct Case
