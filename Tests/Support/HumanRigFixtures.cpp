@@ -1,5 +1,6 @@
 #include "Tests/Support/HumanRigFixtures.h"
 
+#include "Runtime/Animation/Motivo/Human/RotationChain.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
 
@@ -131,19 +132,28 @@ HumanRig::HumanRig(const HumanRigOptions& options)
         Axes& axes = skeleton->m_AxesArray[axesUsed];
         skeleton->m_Node[n].m_AxesId = int32_t(axesUsed++);
         axes.m_Type = 1;
-        axes.m_PreQ = options.tiltedAxes ? Tilt(int32_t(n), 0.15f) : float4(0, 0, 0, 1);
-        axes.m_PostQ = options.tiltedAxes ? Tilt(int32_t(n) + 40, 0.1f) : float4(0, 0, 0, 1);
-        const float spread = 0.6f + 0.05f * float(n % 7);
-        axes.m_Limit.m_Min = float4(-spread, -spread * 0.9f, -spread * 1.1f, 0.0f);
-        axes.m_Limit.m_Max = float4(spread * 1.1f, spread, spread * 0.8f, 0.0f);
         axes.m_Length = 0.05f * k;
+        float4 align(0.0f, 0.0f, 0.0f, 1.0f);
         for (uint32_t c = n + 1; c < count; ++c)
             if (skeleton->m_Node[c].m_ParentId == int32_t(n))
             {
                 const float4& t = rest->m_X[c].t;
                 axes.m_Length = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
+                align = ShortestArc(float4(1.0f, 0.0f, 0.0f, 0.0f), t);
                 break;
             }
+        // The twist axis (x of the post rotation) runs along the bone to its
+        // first child, rolled about itself; the pre rotation adds a tilt so
+        // that zero muscles are not the identity.
+        const float roll = options.tiltedAxes ? 0.1f * float(n % 9) : 0.0f;
+        axes.m_PostQ = float4(QuaternionNormalize(QuaternionMultiply(
+            align.Get(), MathSimd::Float4{std::sin(roll * 0.5f), 0.0f, 0.0f, std::cos(roll * 0.5f)})));
+        axes.m_PreQ = options.tiltedAxes
+                          ? float4(QuaternionNormalize(QuaternionMultiply(axes.m_PostQ.Get(), Tilt(int32_t(n), 0.15f).Get())))
+                          : axes.m_PostQ;
+        const float spread = 0.6f + 0.05f * float(n % 7);
+        axes.m_Limit.m_Min = float4(-spread, -spread * 0.9f, -spread * 1.1f, 0.0f);
+        axes.m_Limit.m_Max = float4(spread * 1.1f, spread, spread * 0.8f, 0.0f);
     }
     human.m_Skeleton.Set(skeleton);
     human.m_SkeletonPose.Set(rest);

@@ -1,8 +1,9 @@
 #pragma once
 // A whole human for the retargeting and IK kernel tests: a root node, the
 // 24 human bones standing upright (y up, facing +z, left at -x) and both
-// hands' fingers, every bone but the hips with its own tilted axes frame
-// whose length is the distance to its first child. Bones may be left out;
+// hands' fingers, every bone but the hips with axes whose twist axis runs
+// to its first child (their length the distance to it), rolled and tilted
+// so that no two bones share a frame. Bones may be left out;
 // their children then hang from the nearest present ancestor at the same
 // place, and a proportion factor makes a body of other size.
 //
@@ -24,7 +25,8 @@ struct HumanRigOptions
     bool shoulders = true;
     bool eyes = true;
     float proportion = 1.0f;
-    // Rest rotations of the axes frames; without, every frame is the identity.
+    // Rolls and tilts of the axes frames; without, zero muscles give the
+    // default pose's identity rotations.
     bool tiltedAxes = true;
 };
 

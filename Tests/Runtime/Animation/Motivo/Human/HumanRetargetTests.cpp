@@ -6,6 +6,10 @@
 
 #include "Runtime/Animation/Motivo/Human/HumanRetarget.h"
 
+#include "Runtime/Animation/Motivo/AvatarConstant.h"
+#include "Runtime/Animation/Motivo/AvatarEvaluation.h"
+#include "Runtime/Animation/Motivo/Human/HumanKernels.h"
+
 #include "Runtime/Animation/Motivo/Human/BodyFrame.h"
 #include "Runtime/Animation/Motivo/Human/GoalRotation.h"
 #include "Runtime/Animation/Motivo/Human/HumanCheck.h"
@@ -489,6 +493,69 @@ TEST(HumanCheck, NamesWhatAHumanLacks)
     }
     HumanRig variant({.chest = false, .neck = false, .shoulders = false, .eyes = false});
     EXPECT_EQ(HumanCheck(variant.human), nullptr);
+}
+} // namespace
+} // namespace Nuvra::Motivo
+
+namespace Nuvra::Motivo
+{
+namespace
+{
+// The avatar's humanoid steps over the installed kernels on the whole
+// human: retargeting, then foot IK that puts both feet on their goals,
+// then the write with the twist spread.
+TEST(HumanAvatarSteps, FeetReachTheirGoalsAfterRetargetingWithFootIK)
+{
+    InstallHumanKernels();
+    HumanRig rig;
+    memory::ChainedAllocator allocator;
+    AvatarConstant* avatar = CreateAvatarConstant(rig.skeleton, rig.rest, rig.rest, &rig.human, nullptr, -1, xform(),
+                                                  allocator);
+    AvatarInput* input = CreateAvatarInput(*avatar, allocator);
+    AvatarMemory* memory = CreateAvatarMemory(*avatar, allocator);
+    AvatarOutput* output = CreateAvatarOutput(*avatar, allocator);
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(*avatar, true, false, allocator);
+    ASSERT_NE(output->m_HumanPoseLocal, nullptr);
+
+    HumanPose pose = Testing::RandomHumanPose(41);
+    for (float& m : pose.m_DoFArray)
+        m *= 0.2f;
+    pose.m_RootX = xform();
+    // Where the feet land without IK, in avatar space.
+    *workspace->m_HumanPose = pose;
+    AvatarRetarget(*avatar, *input, *workspace, *memory, *output, true);
+    SkeletonPoseComputeGlobal(*rig.skeleton, *output->m_HumanPoseLocal, *rig.global);
+    float4 goals[2];
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        const float4 foot = rig.global->m_X[size_t(rig.Node(kLeftFoot + side))].t;
+        const float length = rig.NodeAxes(rig.Node(kLeftFoot + side)).m_Length;
+        // Lifted and moved forward; the goal names the ankle one foot length ahead.
+        goals[side] = float4(foot.x, foot.y + 0.12f, foot.z + 0.05f, 0.0f);
+        pose.m_GoalArray[size_t(side)].m_X = xform();
+        pose.m_GoalArray[size_t(side)].m_X.t = float4(goals[side].x + length, goals[side].y, goals[side].z, 0.0f);
+    }
+
+    input->m_FeetIK = true;
+    *workspace->m_HumanPose = pose;
+    AvatarRetarget(*avatar, *input, *workspace, *memory, *output, true);
+    AvatarSolveIK(*avatar, *input, *workspace, *memory, *output, true);
+    SkeletonPoseComputeGlobal(*rig.skeleton, *output->m_HumanPoseLocal, *rig.global);
+    // Within half a millimetre: the goal rotation's twist transfer turns the
+    // shin about its own axis by the conversions' accuracy.
+    for (int32_t side = 0; side < 2; ++side)
+        ExpectFloat4Near(rig.global->m_X[size_t(rig.Node(kLeftFoot + side))].t, goals[side], 5e-4f,
+                         side == 0 ? "left foot" : "right foot");
+    ExpectFloat4Near(memory->m_LeftFootX.t, goals[0], 1e-5f, "left foot goal kept");
+
+    AvatarWriteSkeletonPose(*avatar, *input, *workspace, *memory, *output);
+    for (const xform& x : output->m_HumanPoseGlobal->m_X)
+        EXPECT_TRUE(Finite(x.q) && Finite(x.t));
+
+    DestroyAvatarWorkspace(workspace, allocator);
+    DestroyAvatarOutput(output, allocator);
+    DestroyAvatarMemory(memory, allocator);
+    DestroyAvatarInput(input, allocator);
 }
 } // namespace
 } // namespace Nuvra::Motivo
