@@ -451,6 +451,8 @@ void AvatarWriteSkeletonPose(const AvatarConstant& constant, const AvatarInput&,
             return;
         SkeletonPoseCopy(*avatarDefault, *avatarPose);
         avatarPose->m_X[0] = memory.m_AvatarX;
+        if (workspace.m_HumanSkeletonDisabled)
+            return; // nothing was retargeted: the default pose stands
         // The hips move from under the human root to under the avatar node
         // the human root maps to.
         working.m_X[1] = XformMul(working.m_X[0], working.m_X[1]);
@@ -468,6 +470,8 @@ void AvatarWriteSkeletonPose(const AvatarConstant& constant, const AvatarInput&,
             return;
         SkeletonPoseToMatrices(*avatarDefault, *affine);
         affine->m_X[0] = XformToAffine(memory.m_AvatarX);
+        if (workspace.m_HumanSkeletonDisabled)
+            return;
         working.m_X[1] = XformMul(working.m_X[0], working.m_X[1]);
         working.m_X[0] = AffineToXform(ChainGlobal(*avatarSkeleton, *affine, rootNode));
         working.m_X[1] = XformInvMul(working.m_X[0], working.m_X[1]);

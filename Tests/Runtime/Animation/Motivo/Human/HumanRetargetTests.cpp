@@ -552,6 +552,15 @@ TEST(HumanAvatarSteps, FeetReachTheirGoalsAfterRetargetingWithFootIK)
     for (const xform& x : output->m_HumanPoseGlobal->m_X)
         EXPECT_TRUE(Finite(x.q) && Finite(x.t));
 
+    // A human that failed its check is written as the avatar's default pose.
+    workspace->m_HumanSkeletonDisabled = true;
+    AvatarRetarget(*avatar, *input, *workspace, *memory, *output, true);
+    AvatarSolveIK(*avatar, *input, *workspace, *memory, *output, true);
+    AvatarWriteSkeletonPose(*avatar, *input, *workspace, *memory, *output);
+    ASSERT_NE(workspace->m_AvatarPose, nullptr);
+    for (uint32_t n = 1; n < rig.skeleton->m_NodeCount; ++n)
+        Testing::ExpectXformNear(workspace->m_AvatarPose->m_X[n], rig.rest->m_X[n], 0.0f, "default pose");
+
     DestroyAvatarWorkspace(workspace, allocator);
     DestroyAvatarOutput(output, allocator);
     DestroyAvatarMemory(memory, allocator);
