@@ -14,8 +14,7 @@ using MathSimd::Float4;
 namespace
 {
 // The frame bone of each translation entry; the moved bone is GetTDoFBone.
-constexpr int32_t kTDoFFrameBone[kTDoFCount] = {kHips,  kSpine,        kChest, kHips,
-                                               kHips,  kChest,        kChest};
+constexpr int32_t kTDoFFrameBone[kTDoFCount] = {kHips, kSpine, kChest, kHips, kHips, kChest, kChest};
 
 const Axes* NodeAxes(const Skeleton& skeleton, int32_t node)
 {
