@@ -21,6 +21,7 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -372,6 +373,13 @@ void Animator::InitializeBindings()
         m_UserNode.SetTarget(avatar->GetUsers());
     }
     BuildAvatarDataSet(constant);
+    if (Avatar* avatar = GetAvatar(); avatar != nullptr && avatar->GetHumanFault() != nullptr)
+    {
+        const std::string message = std::string("Avatar '") + avatar->GetName() + "' cannot be retargeted: " +
+                                    avatar->GetHumanFault() + "; its bones keep the default pose";
+        ErrorStringObject(message.c_str(), avatar->GetInstanceID());
+        m_AvatarDataSet.m_AvatarWorkspace->m_HumanSkeletonDisabled = true;
+    }
     BuildControllerDataSet();
     CreateControllerPlayable();
     CollectPropertyRenderers();

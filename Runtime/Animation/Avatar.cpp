@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Avatar.h"
 
 #include "Runtime/Animation/Motivo/ControllerConstant.h"
+#include "Runtime/Animation/Motivo/Human/HumanCheck.h"
 #include "Runtime/Animation/Motivo/HumanCurveNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Objects/ImplementObject.h"
@@ -45,6 +46,7 @@ void Avatar::CleanupBeforeDestroy()
 void Avatar::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeAfterLoad(mode);
+    m_HumanFault = IsHuman() ? Motivo::HumanCheck(*m_Avatar->m_Human) : nullptr;
     m_Users.SendMessage(kOnDidModifyAvatar, MessageData());
 }
 

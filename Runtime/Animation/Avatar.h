@@ -47,6 +47,9 @@ public:
     const Motivo::AvatarConstant* GetAvatarConstant() const { return m_Avatar; }
     // A blob whose human skeleton has at least one node.
     bool IsHuman() const;
+    // Why the human cannot be retargeted (checked once per load), or null
+    // when it can or the avatar is not humanoid.
+    const char* GetHumanFault() const { return m_HumanFault; }
     const Motivo::TOSVector& GetTOS() const { return m_TOS; }
     uint32_t GetAvatarSize() const { return m_AvatarSize; }
     // The data writer stores the blob's size as it lies in memory.
@@ -66,6 +69,7 @@ private:
     Motivo::AvatarConstant* m_Avatar = nullptr;
     Motivo::TOSVector m_TOS;
     uint32_t m_AvatarSize = 0;
+    const char* m_HumanFault = nullptr;
     UserList m_Users{this};
 };
 } // namespace Nuvra

@@ -357,7 +357,8 @@ void AvatarRetarget(const AvatarConstant& constant, const AvatarInput& input, Av
                     AvatarMemory& memory, AvatarOutput& output, bool fullPose)
 {
     const HumanParts parts = GetHumanParts(constant, workspace);
-    if (parts.m_Human == nullptr || workspace.m_HumanPoseExtra == nullptr || !HasSkeletonPoses(output))
+    if (parts.m_Human == nullptr || workspace.m_HumanPoseExtra == nullptr || !HasSkeletonPoses(output) ||
+        workspace.m_HumanSkeletonDisabled)
         return;
     HumanEvaluation& human = GetHumanEvaluation();
     HumanPose& pose = *parts.m_Pose;
@@ -394,7 +395,7 @@ void AvatarSolveIK(const AvatarConstant& constant, const AvatarInput&, AvatarWor
                    AvatarMemory& memory, AvatarOutput& output, bool firstPass)
 {
     const HumanParts parts = GetHumanParts(constant, workspace);
-    if (parts.m_Human == nullptr || !HasSkeletonPoses(output))
+    if (parts.m_Human == nullptr || !HasSkeletonPoses(output) || workspace.m_HumanSkeletonDisabled)
         return;
     HumanPose& pose = *parts.m_Pose;
     SkeletonPose& local = *output.m_HumanPoseLocal;
@@ -433,7 +434,8 @@ void AvatarWriteSkeletonPose(const AvatarConstant& constant, const AvatarInput&,
     // The global pose is reused as the working pose.
     SkeletonPose& working = *output.m_HumanPoseGlobal;
     SkeletonPoseCopy(*output.m_HumanPoseLocal, working);
-    GetHumanEvaluation().HumanTwistDistribute(*parts.m_Human, working, *output.m_HumanPoseScratch);
+    if (!workspace.m_HumanSkeletonDisabled)
+        GetHumanEvaluation().HumanTwistDistribute(*parts.m_Human, working, *output.m_HumanPoseScratch);
     if (working.m_X.size() < 2)
         return;
     const uint32_t humanCount = working.m_X.size();
@@ -449,6 +451,8 @@ void AvatarWriteSkeletonPose(const AvatarConstant& constant, const AvatarInput&,
             return;
         SkeletonPoseCopy(*avatarDefault, *avatarPose);
         avatarPose->m_X[0] = memory.m_AvatarX;
+        if (workspace.m_HumanSkeletonDisabled)
+            return; // nothing was retargeted: the default pose stands
         // The hips move from under the human root to under the avatar node
         // the human root maps to.
         working.m_X[1] = XformMul(working.m_X[0], working.m_X[1]);
@@ -466,6 +470,8 @@ void AvatarWriteSkeletonPose(const AvatarConstant& constant, const AvatarInput&,
             return;
         SkeletonPoseToMatrices(*avatarDefault, *affine);
         affine->m_X[0] = XformToAffine(memory.m_AvatarX);
+        if (workspace.m_HumanSkeletonDisabled)
+            return;
         working.m_X[1] = XformMul(working.m_X[0], working.m_X[1]);
         working.m_X[0] = AffineToXform(ChainGlobal(*avatarSkeleton, *affine, rootNode));
         working.m_X[1] = XformInvMul(working.m_X[0], working.m_X[1]);

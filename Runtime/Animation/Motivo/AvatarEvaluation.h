@@ -74,6 +74,9 @@ struct alignas(8) AvatarWorkspace
     MotionOutput* m_Motion = nullptr;
     HumanPose* m_HumanPoseExtra = nullptr; // the base pose
     HumanPose* m_HumanPose = nullptr;      // the blended pose
+    // Set by the binder for a human that failed HumanCheck: its bones keep
+    // the default pose, retargeting, IK and twist are not run on it.
+    bool m_HumanSkeletonDisabled = false;
 };
 
 struct alignas(8) AnimationNodeOutput

@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/Motivo/Human/RotationChain.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
+#include "Runtime/Animation/Motivo/HumanPose.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
 
 #include <cmath>
@@ -39,6 +40,25 @@ float4 ZeroMuscleRotation(const Axes& axes)
 const GoalBones& GoalBoneTable(int32_t goal)
 {
     return kGoalBones[goal];
+}
+
+float4 GoalAxisRotation(int32_t goal)
+{
+    // 0.70710701 is the stored single-precision value, a hair above the
+    // square root of one half; it is kept as it is rather than recomputed.
+    constexpr float h = 0.70710701f;
+    switch (goal)
+    {
+    case kLeftFootGoal:
+    case kRightFootGoal:
+        return float4(0.5f, -0.5f, 0.5f, 0.5f);
+    case kLeftHandGoal:
+        return float4(h, 0.0f, h, 0.0f);
+    case kRightHandGoal:
+        return float4(0.0f, h, 0.0f, h);
+    default:
+        return float4(0.0f, 0.0f, 0.0f, 1.0f);
+    }
 }
 
 void EndTwistTransfer(const Human& human, SkeletonPose& localPose, SkeletonPose& scratchPose, int32_t midHumanBone,

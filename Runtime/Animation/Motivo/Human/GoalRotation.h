@@ -34,4 +34,8 @@ struct GoalBones
     int32_t m_End;
 };
 const GoalBones& GoalBoneTable(int32_t goal);
+
+// The fixed rotation of goal 0 .. 3 between a goal's frame and its end
+// bone's axes; any other goal answers the identity.
+float4 GoalAxisRotation(int32_t goal);
 } // namespace Nuvra::Motivo

@@ -5,6 +5,8 @@
 #include "Runtime/Animation/Motivo/Human/HumanGoalPass.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseBlending.h"
 #include "Runtime/Animation/Motivo/Human/HumanPoseOperations.h"
+#include "Runtime/Animation/Motivo/Human/HumanRetarget.h"
+#include "Runtime/Animation/Motivo/Human/LookAt.h"
 #include "Runtime/Animation/Motivo/Human/TwistDistribution.h"
 
 namespace Nuvra::Motivo
@@ -52,15 +54,16 @@ public:
     }
     void HumanPoseMirror(HumanPose& pose) override { Motivo::HumanPoseMirror(pose); }
 
-    // Retargeting is not built yet.
-    void HumanRetargetTo(const Human&, const HumanPose&, const HumanPose*, const xform&, HumanPose&, SkeletonPose&,
-                         SkeletonPose&) override
+    void HumanRetargetTo(const Human& human, const HumanPose& base, const HumanPose* second, const xform& rootX,
+                         HumanPose& out, SkeletonPose& local, SkeletonPose& global) override
     {
+        Motivo::HumanRetargetTo(human, base, second, rootX, out, local, global);
     }
-    // The four limb goals; the look-at stages are not built yet.
+    // The look-at first, then the four limb goals.
     void HumanSolveIK(const Human& human, HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                       SkeletonPose& scratch) override
     {
+        HumanLookAt(human, pose, local, global);
         HumanSolveGoals(human, pose, local, global, scratch);
     }
     void HumanTwistDistribute(const Human& human, SkeletonPose& localPose, SkeletonPose& scratchPose) override

@@ -5,9 +5,9 @@
 //
 //   InstallHumanKernels();
 //
-// The twist distribution, goal hints and the IK pass's limb goals run;
-// the look-at and retargeting still answer as the null implementation:
-// they touch nothing.
+// Retargeting, the IK pass (look-at, then the limb goals), the twist
+// distribution and the goal hints trust the human to have passed
+// HumanCheck; the avatar steps do not call them for one that failed.
 
 namespace Nuvra::Motivo
 {
