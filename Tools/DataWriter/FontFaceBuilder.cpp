@@ -24,11 +24,18 @@ std::string s_ContentRoot;
 std::string s_InstalledRoot;
 
 // The family name of the face in bytes; false when FreeType does not open it.
+// On the text module's library when it runs, else on one of FreeType's own
+// for the check (the engine's library record is one per process).
 bool ReadFamilyName(const std::string& bytes, std::string& family)
 {
-    FT_Library library = nullptr;
-    if (CreateFreeTypeLibrary(&library) != 0 || library == nullptr)
-        return false;
+    FT_Library library = GetFreeTypeLibrary();
+    FT_Library own = nullptr;
+    if (library == nullptr)
+    {
+        if (FT_Init_FreeType(&own) != 0 || own == nullptr)
+            return false;
+        library = own;
+    }
     FT_Face face = nullptr;
     const bool opened = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
                                            static_cast<FT_Long>(bytes.size()), 0, &face) == 0 &&
@@ -38,7 +45,8 @@ bool ReadFamilyName(const std::string& bytes, std::string& family)
         family = face->family_name != nullptr ? face->family_name : "";
         FT_Done_Face(face);
     }
-    DestroyFreeTypeLibrary(library);
+    if (own != nullptr)
+        FT_Done_FreeType(own);
     return opened;
 }
 } // namespace
