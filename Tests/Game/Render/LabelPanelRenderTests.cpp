@@ -3,6 +3,7 @@
 // test table: one label shrinks to fit, one grows in height, one resizes
 // freely with a shadow, one has an outline, one a gradient. Each language's
 // frame is left as a PNG beside the test output and checked band by band.
+// Beside it, a packed-font label's effects on the same device.
 
 #include "Tests/Platform/Kite/KiteRenderFixture.h"
 
@@ -11,6 +12,8 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Platform/Kite/KiteList.h"
+#include "Platform/Kite/Text/UIFont.h"
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -114,6 +117,10 @@ protected:
         DestroySingleObject(m_Material);
         DestroySingleObject(m_Texture);
         DestroySingleObject(m_Shader);
+        if (m_PackedMaterial != nullptr)
+            DestroySingleObject(m_PackedMaterial);
+        if (m_PackedShader != nullptr)
+            DestroySingleObject(m_PackedShader);
     }
 
     UILabel* AddLabel(NuvraEngine::GameObject* panel, int32_t band, const char* key, int32_t overflow)
@@ -138,6 +145,8 @@ protected:
     Shader* m_Shader = nullptr;
     Texture2D* m_Texture = nullptr;
     Material* m_Material = nullptr;
+    Shader* m_PackedShader = nullptr;
+    Material* m_PackedMaterial = nullptr;
 };
 
 struct Band
@@ -227,6 +236,57 @@ TEST_P(LabelPanelRender, FiveLabelsInTheLanguage)
     EXPECT_GT(bands[3].black, bands[2].black) << "eight outline copies against one shadow";
     EXPECT_GT(bands[4].reddish, 0) << "gradient";
     EXPECT_EQ(bands[0].reddish + bands[1].reddish + bands[2].reddish + bands[3].reddish, 0);
+}
+
+// A bitmap font whose material's shader is a packed-font one keeps its
+// glyph channels in the vertex colours: an outline adds no copies there,
+// while the same font on the plain text material gets its eight.
+TEST_F(LabelPanelRender, APackedFontLabelDrawsNoEffects)
+{
+    ShaderPacker::PackedShader packed;
+    std::string error;
+    ASSERT_TRUE(ShaderPacker::PackShaderFile(NUVRA_CONTENT_SHADERS_DIR, "Font.shader", packed, error)) << error;
+    std::string text = packed.m_Text;
+    const size_t name = text.find('"');
+    ASSERT_NE(name, std::string::npos);
+    text.insert(name + 1, "PackedFont ");
+    m_PackedShader = static_cast<Shader*>(ProduceObject(ClassIDs::Shader, 0, kMemBaseObject, kCreateObjectDefault));
+    m_PackedShader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                                      packed.m_DecompressedSize);
+    m_PackedShader->SetScriptText(text.c_str());
+    m_PackedMaterial = Material::CreateFromShader(m_PackedShader, 0);
+
+    NuvraEngine::GameObject* rootObject = MakeObject("Root");
+    MakeRoot(rootObject);
+    NuvraEngine::GameObject* panelObject = MakeObject("Panel", rootObject);
+    Add<::Kite::ToolkitPanel>(panelObject);
+    const struct
+    {
+        Material* m_Material;
+        int32_t m_Copies;
+    } cases[] = {{m_Material, 9}, {m_PackedMaterial, 1}};
+    for (const auto& each : cases)
+    {
+        auto* bitmap = ::Kite::KiteBitmapFont::New(17, 64, 64);
+        bitmap->glyphs->Add(::Kite::KiteGlyphData::New(u'W', 0, 0, 12, 17, 0, 0, 12));
+        auto* font = ::Kite::UIFont::New();
+        font->bitmap = bitmap;
+        font->material = static_cast<NuvraEngine::Object*>(GetOrCreateScriptingWrapper(each.m_Material));
+        UILabel* label = Add<UILabel>(MakeObject("Packed", panelObject));
+        label->set_bitmapFont(font);
+        label->SetText(Vorpex::NewString("WW"));
+        auto fill = [&] {
+            auto* verts = Vorpex::New<::Kite::KiteList<NuvraEngine::Vector3>>();
+            auto* uvs = Vorpex::New<::Kite::KiteList<NuvraEngine::Vector2>>();
+            auto* cols = Vorpex::New<::Kite::KiteList<NuvraEngine::Color32>>();
+            label->OnFill(verts, uvs, cols);
+            return verts->get_Count();
+        };
+        const int32_t plain = fill();
+        label->set_effectStyle(UILabel::kEffectOutline8);
+        ASSERT_GT(plain, 0);
+        EXPECT_EQ(fill(), plain * each.m_Copies) << m_Shader->GetName() << " / " << m_PackedShader->GetName();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelPanelRender, ::testing::Values("en", "de"));
