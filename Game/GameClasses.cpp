@@ -66,6 +66,7 @@
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/UILabel.h"
+#include "Game/UI/Panels/Stats/LocalizedLabel.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
@@ -185,6 +186,7 @@ void RegisterGameClasses()
     LanguageFontTable::VorpexClass();
     LanguageFontSwitcher::VorpexClass();
     UILabel::VorpexClass();
+    LocalizedLabel::VorpexClass();
     // The item assets' texts.
     ItemAsset::VorpexClass();
     GradeItemAsset::VorpexClass();

@@ -346,19 +346,25 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
         return false;
     }
     std::string unknown;
-    if (!CheckKeys(object, {"id", "class", "name", "fields", "geometry", "source", "controller", "components", "children",
-                            "script"},
+    if (!CheckKeys(object, {"id", "class", "name", "fields", "geometry", "source", "controller", "face", "components",
+                            "children", "script"},
                    unknown))
     {
         error = MakeError(path, name, unknown, "is no object key (\"id\", \"class\", \"name\", \"fields\", "
-                                               "\"geometry\", \"source\", \"controller\", \"components\", "
+                                               "\"geometry\", \"source\", \"controller\", \"face\", \"components\", "
                                                "\"children\", \"script\")");
         return false;
     }
-    if (int(object.contains("geometry")) + int(object.contains("source")) + int(object.contains("controller")) > 1)
+    const char* const builderKeys[] = {"geometry", "source", "controller", "face"};
+    int builderKeyCount = 0;
+    const char* secondKey = nullptr;
+    for (const char* key : builderKeys)
+        if (object.contains(key) && ++builderKeyCount == 2)
+            secondKey = key;
+    if (builderKeyCount > 1)
     {
-        error = MakeError(path, name, object.contains("source") ? "source" : "controller",
-                          "an object is built from one of \"geometry\", \"source\" or \"controller\"");
+        error = MakeError(path, name, secondKey,
+                          "an object is built from one of \"geometry\", \"source\", \"controller\" or \"face\"");
         return false;
     }
     if (m_IDs.count({document, name}) != 0)
@@ -425,7 +431,7 @@ bool ContentProject::AddObject(int32_t document, const PendingObject& pendingObj
     const auto nameValue = object.find("name");
     entry.m_Name = nameValue != object.end() ? &*nameValue : nullptr;
     entry.m_Fields = fields != object.end() ? &*fields : nullptr;
-    for (const char* key : {"geometry", "source", "controller"})
+    for (const char* key : {"geometry", "source", "controller", "face"})
     {
         if (const auto input = object.find(key); input != object.end())
         {

@@ -11,6 +11,7 @@
 #include "Tools/DataWriter/AnimatorControllerDerivation.h"
 #include "Tools/DataWriter/AudioClipDerivation.h"
 #include "Tools/DataWriter/AvatarDerivation.h"
+#include "Tools/DataWriter/FontFaceBuilder.h"
 #include "Tools/DataWriter/ShaderSource.h"
 #include "Tools/DataWriter/TextAssetDerivation.h"
 #include "Tools/DataWriter/DerivedData.h"
@@ -145,5 +146,6 @@ void RegisterPlayerDerivations(const std::string& contentRoot)
     RegisterTextAssetDerivation(contentRoot);
     RegisterTextureDerivation(contentRoot);
     RegisterShaderSourceBuilder(contentRoot);
+    RegisterFontFaceBuilder(contentRoot, kInstalledFontFolder);
 }
 } // namespace Nuvra::DataWriter

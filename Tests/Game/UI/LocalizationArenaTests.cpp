@@ -10,12 +10,14 @@
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/ItemTextUtil.h"
+#include "Game/UI/Panels/Stats/LocalizedLabel.h"
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Platform/Kite/KiteList.h"
 #include "Platform/Kite/Text/KiteText.h"
+#include "Platform/Kite/Text/UIFont.h"
 #include "Platform/Kite/ToolkitPanel.h"
 #include "Platform/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/Delegate.h"
@@ -561,6 +563,64 @@ TEST_F(CoreArenaTest, AFontRebuildReRegistersTheLiveLabelsOnThatFont)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     EXPECT_EQ(run.m_Trace, std::vector<std::string>{"1 kept re-registered 1, in its panel 1"});
+}
+
+// The localised-label component writes its key's text once its object
+// starts; a label on a bitmap font of 31 x 17 pixel glyphs that resizes
+// freely takes the next even size.
+void LocalizedLabelsAndEvenSizes(GameArena& arena)
+{
+    MakeStore("de");
+    Localization::LoadTable(TestTable());
+    const struct
+    {
+        const char* m_Name;
+        bool m_Raw;
+    } texts[] = {{"Localised", false}, {"Raw", true}};
+    std::vector<UILabel*> labels;
+    for (const auto& each : texts)
+    {
+        UILabel* label = MakeLabel(each.m_Name);
+        LocalizedLabel* text = label->get_gameObject()->AddComponent<LocalizedLabel>();
+        text->rawText = each.m_Raw;
+        text->textKey = S("menu");
+        text->label = label;
+        labels.push_back(label);
+    }
+    NuvraEngine::GameObject::New(S("Unwired"))->AddComponent<LocalizedLabel>()->textKey = S("menu");
+    arena.StepFrames(1);
+    for (UILabel* label : labels)
+        Trace("%s shows '%s'", Utf8(label->get_gameObject()->get_name()).c_str(), Utf8(label->get_text()).c_str());
+
+    Kite::UIFont* font = Kite::UIFont::New();
+    Kite::KiteBitmapFont* bitmap = Kite::KiteBitmapFont::New(17, 64, 64);
+    bitmap->glyphs->Add(Kite::KiteGlyphData::New(u'W', 0, 0, 31, 17, 0, 0, 31));
+    font->bitmap = bitmap;
+    UILabel* free = MakeLabel("Bitmap");
+    free->set_bitmapFont(font);
+    free->SetFontSize(17);
+    free->SetOverflowMethod(UILabel::ResizeFreely);
+    free->SetText(S("W"));
+    const NuvraEngine::Vector2 printed = free->get_printedSize();
+    Trace("printed %g x %g, sized %d x %d", printed.x, printed.y, free->get_Width(), free->get_Height());
+}
+
+TEST_F(CoreArenaTest, ALocalisedLabelShowsItsKeysTextAndAFreeLabelTakesEvenSizes)
+{
+    const ArenaRun run = Run(&LocalizedLabelsAndEvenSizes, [] {
+        RegisterArenaScripts();
+        LocalizeRecorder::VorpexClass();
+    });
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> log = ScenarioLog(run);
+    ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+    EXPECT_NE(log[0].find("LocalizedLabel: no label to write the text into"), std::string::npos) << log[0];
+    const std::vector<std::string> expected = {
+        "1 Localised shows 'Menü'",
+        "1 Raw shows 'menu'",
+        "1 printed 31 x 17, sized 32 x 18",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
