@@ -34,6 +34,11 @@ struct OffsetAxis
 OffsetAxis AxisOf(RectOffset* offset, bool width)
 {
     LayoutChecked(offset);
+    // The passes read every entry's margins several times: straight from the
+    // record (left, right, top, bottom as 32-bit ints); a missing record
+    // goes through the accessors, which raise.
+    if (const int32_t* record = static_cast<const int32_t*>(offset->m_NativeHandle))
+        return width ? OffsetAxis{record[0], record[1]} : OffsetAxis{record[2], record[3]};
     return width ? OffsetAxis{offset->get_left(), offset->get_right()}
                  : OffsetAxis{offset->get_top(), offset->get_bottom()};
 }
@@ -327,7 +332,7 @@ void GUILayoutContainer::Measure(bool width)
     stretchable = 0;
     int32_t nearMargin = 0;
     int32_t farMargin = 0;
-    GUIStyle* spacer = GUILayoutUtility::get_spacerStyle();
+    GUIStyle* spacer = GUILayoutUtility::SpacerStyleIdentity();
     const bool stacking = width != isVertical;
     if (!stacking)
     {
@@ -493,7 +498,7 @@ void GUILayoutContainer::Place(bool width, float position, float size)
     float extra = 0.0f;
     if (available > childMax && stretchable > 0)
         extra = (available - childMax) / static_cast<float>(stretchable);
-    GUIStyle* spacer = GUILayoutUtility::get_spacerStyle();
+    GUIStyle* spacer = GUILayoutUtility::SpacerStyleIdentity();
     int32_t lastMargin = 0;
     bool first = true;
     for (int32_t i = 0; i < count; ++i)

@@ -397,6 +397,11 @@ GUIStyle* GUILayoutUtility::get_spacerStyle()
     return s_SpacerStyle;
 }
 
+GUIStyle* GUILayoutUtility::SpacerStyleIdentity()
+{
+    return s_SpacerStyle != nullptr ? s_SpacerStyle : get_spacerStyle();
+}
+
 Rect GUILayoutUtility::Internal_GetWindowRect(int32_t windowID)
 {
     Rect rect;

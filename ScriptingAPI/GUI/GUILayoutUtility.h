@@ -85,6 +85,8 @@ class GUILayoutUtility : public System::Object
 
     // One shared style, horizontal stretch off: entries made with it are spacers.
     static GUIStyle* get_spacerStyle();
+    // The same object without touching it: what the passes compare entries' styles with.
+    static GUIStyle* SpacerStyleIdentity();
 
     static Rect Internal_GetWindowRect(int32_t windowID);
     static void Internal_MoveWindow(int32_t windowID, Rect rect) { INTERNAL_CALL_Internal_MoveWindow(windowID, rect); }
