@@ -84,21 +84,66 @@ protected:
 
 };
 
-TEST_F(GUILayoutPassTest, ALaterEventAskingForMoreControlsThanWereRecordedRaises)
+TEST_F(GUILayoutPassTest, ALaterEventAskingForOtherControlsThanWereRecordedRaises)
 {
-    ScriptingTests::RaisedException raised;
-    Rect second;
-    OnGUI([&](GUIState&) {
-        GUILayout::Button(Text("one"), nullptr);
-        if (Type() == EventType::Repaint)
-            raised = CatchManaged([&] { second = GUILayoutUtility::ReserveRect(10.0f, 10.0f, ManagedStyle::get_none(), nullptr); });
-    });
-    Repaint();
-    EXPECT_EQ(raised.m_ClassName, "ArgumentException");
-    // The cursor, the number of entries and the raw event type.
-    EXPECT_NE(raised.m_Message.find("1 was asked for in a group of only 1 entries during event 7"),
-              std::string::npos)
-        << raised.m_Message;
+    // What the layout event records, then what the repaint asks for.
+    const struct
+    {
+        const char* m_Name;
+        std::function<void()> m_Recorded;
+        std::function<void()> m_Asked;
+        const char* m_Raised;
+        const char* m_MessagePart; // null: no message checked
+    } cases[] = {
+        {"a second control",
+         [] { GUILayout::Button(Text("one"), nullptr); },
+         [] {
+             GUILayout::Button(Text("one"), nullptr);
+             GUILayoutUtility::ReserveRect(10.0f, 10.0f, ManagedStyle::get_none(), nullptr);
+         },
+         "ArgumentException", "1 was asked for in a group of only 1 entries during event 7"},
+        {"a group where a control was",
+         [] { GUILayout::Button(Text("one"), nullptr); },
+         [] {
+             GUILayout::BeginVertical(nullptr);
+             GUILayout::EndVertical();
+         },
+         "ArgumentException", "event 7"},
+        {"a scroll area where a plain group was",
+         [] {
+             GUILayout::BeginVertical(nullptr);
+             GUILayout::EndVertical();
+         },
+         [] {
+             GUILayout::BeginScrollArea(NuvraEngine::Vector2(0.0f, 0.0f), nullptr);
+             GUILayout::EndScrollArea();
+         },
+         "InvalidCastException", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        ConsoleCapture console;
+        ScriptingTests::RaisedException raised;
+        OnGUI([&](GUIState&) {
+            if (Type() == EventType::Layout)
+                c.m_Recorded();
+            else if (Type() == EventType::Repaint)
+                raised = CatchManaged(c.m_Asked);
+        });
+        Repaint();
+        EXPECT_EQ(raised.m_ClassName, c.m_Raised);
+        if (c.m_MessagePart != nullptr)
+        {
+            EXPECT_NE(raised.m_Message.find(c.m_MessagePart), std::string::npos) << raised.m_Message;
+        }
+    }
+    EXPECT_EQ(CatchManaged([] { GUILayoutUtility::CreateContainer(System::TypeObjectOf(ManagedContent::VorpexClass())); })
+                  .m_ClassName,
+              "ArgumentException");
+    GUILayoutContainer* made =
+        GUILayoutUtility::CreateContainer(System::TypeObjectOf(GUILayoutScrollContainer::VorpexClass()));
+    EXPECT_EQ(made->GetScriptingClass(), GUILayoutScrollContainer::VorpexClass());
 }
 
 TEST_F(GUILayoutPassTest, AUsedEventOpensNewGroupsButRecordsNoControlsAndAreasStayOpen)
