@@ -20,6 +20,7 @@ add_library(nuvra_imgui STATIC
 target_sources(nuvra_imgui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/EventBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIBindings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUILayoutUtilityBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIClipBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUISettingsBindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Bindings/GUIStyleBindings.cpp

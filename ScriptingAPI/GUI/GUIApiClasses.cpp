@@ -4,7 +4,9 @@
 #include "ScriptingAPI/GUI/Event.h"
 #include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUIContent.h"
+#include "ScriptingAPI/GUI/GUILayout.h"
 #include "ScriptingAPI/GUI/GUILayoutHooks.h"
+#include "ScriptingAPI/GUI/GUILayoutUtility.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
@@ -25,5 +27,7 @@ void RegisterGUIApiClasses()
     RegisterTextEditStateApiClasses();
     RegisterSliderHandlerApiClasses();
     RegisterGUIControlsApiClasses();
+    RegisterGUILayoutApiClasses();
+    RegisterGUILayoutControlsApiClasses();
 }
 } // namespace NuvraEngine

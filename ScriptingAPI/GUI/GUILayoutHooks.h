@@ -43,6 +43,9 @@ public:
     {
         (void)windowID, (void)style, (void)forceRect, (void)width, (void)height;
     }
+    // A pass or a window's content ended by an error: the groups it left
+    // open are dropped, so the next pass does not run on them.
+    virtual void EndFromError() {}
 };
 
 // The installed hooks; the null hooks when nothing is installed.

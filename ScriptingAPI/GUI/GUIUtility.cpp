@@ -127,6 +127,7 @@ void GUIUtility::EndGUI(int32_t layoutType)
     }
     catch (...)
     {
+        GetGUILayoutHooks().EndFromError();
         Internal_ExitGUI();
         throw;
     }
@@ -135,6 +136,8 @@ void GUIUtility::EndGUI(int32_t layoutType)
 
 bool GUIUtility::EndGUIFromException(System::Exception* exception)
 {
+    // Whatever ended the pass, the groups it left open must not carry over.
+    GetGUILayoutHooks().EndFromError();
     if (exception == nullptr)
         return false;
     if (!IsGUIAbort(exception) && !IsGUIAbort(exception->GetInnerException()))

@@ -44,10 +44,19 @@ void GUI::CallWindowDelegate(WindowFunction* function, int32_t id, GUISkin* skin
         hooks.BeginWindow(id, style, forceRect != 0, width, height);
     set_skin(skin);
     // A raising content function leaves the rest to the engine, which ends
-    // the pass through EndGUIFromException.
-    function->Invoke(id);
-    if (layout)
-        hooks.Layout();
+    // the pass through EndGUIFromException; the window's own open groups
+    // are dropped here, as the script's are there.
+    try
+    {
+        function->Invoke(id);
+        if (layout)
+            hooks.Layout();
+    }
+    catch (...)
+    {
+        hooks.EndFromError();
+        throw;
+    }
     set_skin(previous);
 }
 } // namespace NuvraEngine

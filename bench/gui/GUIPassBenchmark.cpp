@@ -154,5 +154,5 @@ BENCHMARK(Pass200_Native)->Name("Pass200/Native")->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char** argv)
 {
-    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"Scan", "Native"});
+    return Nuvra::RunBenchmarksWithRatios(argc, argv, {"Scan", "Native", "Plain"});
 }

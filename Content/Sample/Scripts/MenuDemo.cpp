@@ -10,6 +10,7 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/GUI/Event.h"
 #include "ScriptingAPI/GUI/GUI.h"
+#include "ScriptingAPI/GUI/GUILayout.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/GUI/GUIUtility.h"
@@ -112,15 +113,26 @@ void MenuDemo::DeclareMenuWindow()
     if (windowFunction == nullptr)
         windowFunction = Nuvra::Vorpex::NewDelegate(NuvraEngine::GUI::WindowFunction::VorpexClass(), this,
                                                     VorpexClass()->FindMethod("MenuWindow", 1, 0));
-    // The replay's first touch lands on the button.
-    NuvraEngine::GUI::Window(1, NuvraEngine::Rect(220.0f, 400.0f, 220.0f, 120.0f),
-                             static_cast<NuvraEngine::GUI::WindowFunction*>(windowFunction),
-                             Nuvra::Vorpex::NewString("Menu window"));
+    // The window's side padding and the space above its content place the
+    // button where the replay's first touch lands, below the title.
+    NuvraEngine::RectOffset* padding = skin->get_window()->get_padding();
+    padding->set_left(20);
+    padding->set_right(20);
+    NuvraEngine::GUILayout::Window(1, NuvraEngine::Rect(220.0f, 400.0f, 220.0f, 120.0f),
+                                   static_cast<NuvraEngine::GUI::WindowFunction*>(windowFunction),
+                                   Nuvra::Vorpex::NewString("Menu window"), nullptr);
 }
 
 void MenuDemo::MenuWindow(int32_t id)
 {
-    if (NuvraEngine::GUI::Button(NuvraEngine::Rect(20.0f, 40.0f, 180.0f, 60.0f), Nuvra::Vorpex::NewString("Start")))
+    using NuvraEngine::GUILayout;
+    GUILayout::BeginVertical(nullptr);
+    GUILayout::Space(20.0f);
+    GUILayout::Label(Nuvra::Vorpex::NewString("Press to begin"), GUILayout::Options({GUILayout::Height(20.0f)}));
+    const bool clicked = GUILayout::Button(Nuvra::Vorpex::NewString("Start"),
+                                           GUILayout::Options({GUILayout::Width(180.0f), GUILayout::Height(60.0f)}));
+    GUILayout::EndVertical();
+    if (clicked)
     {
         char line[120];
         std::snprintf(line, sizeof(line), "Menu window %d button 'Start' clicked at frame %d", id,

@@ -36,6 +36,7 @@ void InstallIMGUIBindings()
     AddInternalCallRegistrar(&RegisterGUISettingsBindings);
     AddInternalCallRegistrar(&RegisterRectOffsetBindings);
     AddInternalCallRegistrar(&RegisterGUIBindings);
+    AddInternalCallRegistrar(&RegisterGUILayoutUtilityBindings);
     s_Installed = true;
 }
 } // namespace Nuvra

@@ -1,7 +1,7 @@
 #pragma once
 // The immediate-mode GUI's script side: the native bodies of the internal
 // calls of NuvraEngine.Event, GUIUtility, GUIClip, GUIStyle, GUIStyleState,
-// GUISettings and RectOffset, one file per class.
+// GUISettings, RectOffset and GUILayoutUtility, one file per class.
 //
 //   InstallIMGUIBindings();      // before the scripting runtime starts
 //
@@ -21,4 +21,5 @@ void RegisterGUIStyleStateBindings();
 void RegisterGUISettingsBindings();
 void RegisterRectOffsetBindings();
 void RegisterGUIBindings();
+void RegisterGUILayoutUtilityBindings();
 } // namespace Nuvra

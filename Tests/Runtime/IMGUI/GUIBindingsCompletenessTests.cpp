@@ -19,7 +19,8 @@ TEST(IMGUIBindingsCompleteness, EveryListedCallOfTheGUIClassesIsRegistered)
     const std::map<std::string, int> expected = {
         {"NuvraEngine.Event", 19},     {"NuvraEngine.GUIUtility", 14},   {"NuvraEngine.GUIClip", 5},
         {"NuvraEngine.GUIStyle", 53},  {"NuvraEngine.GUIStyleState", 6}, {"NuvraEngine.GUISettings", 1},
-        {"NuvraEngine.RectOffset", 13}, {"NuvraEngine.GUI", 19}};
+        {"NuvraEngine.RectOffset", 13}, {"NuvraEngine.GUI", 19},
+        {"NuvraEngine.GUILayoutUtility", 2}};
     std::ifstream file(std::string(NUVRA_SCRIPTING_TEST_DATA) + "/InternalCallNames.txt");
     ASSERT_TRUE(file.good());
     std::map<std::string, int> listed;

@@ -3,8 +3,8 @@
 // bar, a Tab goes by and a click presses the button; then the OnGUI pass
 // repaints the display. The pixels are read back, compared with a tolerance
 // and left as a PNG, and the clicked controls are checked. The managed GUI
-// draws a window of its own controls with the pass's skin, and textures in
-// their three scale modes.
+// draws a window of its own controls with the pass's skin, textures in
+// their three scale modes, and a window laid out automatically.
 
 #include "Platform/Vorpex/InternalCalls.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -14,6 +14,8 @@
 #include "Runtime/Scripting/ScriptingObjectWrapper.h"
 #include "ScriptingAPI/GUI/GUI.h"
 #include "ScriptingAPI/GUI/GUIContent.h"
+#include "ScriptingAPI/GUI/GUILayout.h"
+#include "ScriptingAPI/GUI/GUILayoutUtility.h"
 #include "ScriptingAPI/GUI/GUISkin.h"
 #include "ScriptingAPI/GUI/GUIStyle.h"
 #include "ScriptingAPI/Graphics/Texture.h"
@@ -351,6 +353,59 @@ TEST_F(ManagedGUIRender, AWindowOfManagedControlsDrawsWithThePassSkin)
     // (y 100..110), its thumb over the first half.
     EXPECT_PRED2(Near, At(pixels, 20, 107), kThumb);
     EXPECT_PRED2(Near, At(pixels, 140, 107), kTrough);
+}
+
+TEST_F(ManagedGUIRender, ALayoutedWindowSpreadsARowAndScrollsWideContent)
+{
+    constexpr RGBA8 kTrough{60, 60, 60, 255};
+    constexpr RGBA8 kThumb{200, 100, 0, 255};
+    NuvraEngine::InstallGUILayout();
+    NuvraEngine::Vector2 scroll(0.0f, 0.0f);
+    ScriptingObjectPtr function = nullptr;
+    AddProbe(1);
+    SetProbeAction(1, [&](GUIState&, GUIProbe&) {
+        using NuvraEngine::GUI;
+        NuvraEngine::GUISkin* skin = GUI::get_skin();
+        if (function == nullptr)
+        {
+            Paint(skin->get_window(), GUIStyle::kNormal, kWindowNormal);
+            Paint(skin->get_window(), GUIStyle::kOnNormal, kWindowFocused);
+            Paint(skin->get_button(), GUIStyle::kNormal, kButton);
+            NuvraEngine::GUIStyle* bar = skin->get_horizontalScrollbar();
+            bar->set_fixedHeight(10.0f);
+            Paint(bar, GUIStyle::kNormal, kTrough);
+            NuvraEngine::GUIStyle* thumb = skin->GetStyle(Vorpex::NewString("horizontalscrollbarthumb"));
+            thumb->set_fixedHeight(10.0f);
+            Paint(thumb, GUIStyle::kNormal, kThumb);
+            function = NewWindowFunction();
+        }
+        NuvraEngine::GUILayout::Window(1, NuvraEngine::Rect(5.0f, 5.0f, 150.0f, 110.0f),
+                                       static_cast<NuvraEngine::GUI::WindowFunction*>(function),
+                                       Vorpex::NewString("Layout"), nullptr);
+    });
+    WindowActions()[1] = [&](GUIState&, int32_t) {
+        using NuvraEngine::GUILayout;
+        GUILayout::BeginHorizontal(nullptr);
+        GUILayout::Button(Vorpex::NewString("A"), GUILayout::Options({GUILayout::Width(40.0f), GUILayout::Height(20.0f)}));
+        GUILayout::FlexibleSpace();
+        GUILayout::Button(Vorpex::NewString("B"), GUILayout::Options({GUILayout::Width(40.0f), GUILayout::Height(20.0f)}));
+        GUILayout::EndHorizontal();
+        scroll = GUILayout::BeginScrollArea(scroll, GUILayout::Options({GUILayout::Height(40.0f)}));
+        GUILayout::Button(Vorpex::NewString("wide"),
+                          GUILayout::Options({GUILayout::Width(260.0f), GUILayout::Height(20.0f)}));
+        GUILayout::EndScrollArea();
+    };
+
+    const std::vector<uint8_t> pixels = Render();
+    EXPECT_TRUE(WriteRenderPNG(pixels, kWidth, kHeight));
+    // The row spans the window (x 5..155): A at its left, B pushed to its right.
+    EXPECT_PRED2(Near, At(pixels, 7, 23), kButton);
+    EXPECT_PRED2(Near, At(pixels, 153, 23), kButton);
+    EXPECT_FALSE(Near(At(pixels, 80, 15), kButton));
+    // The scroll area below (y 25..65) holds 260 in 150: its bar along the
+    // bottom (y 55..65), the thumb over the left part.
+    EXPECT_PRED2(Near, At(pixels, 10, 62), kThumb);
+    EXPECT_PRED2(Near, At(pixels, 150, 62), kTrough);
 }
 
 TEST_F(ManagedGUIRender, DrawTextureFitsCropsAndStretchesA2To1Texture)

@@ -16,6 +16,8 @@ target_sources(nuvra_imgui_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GUIBindingsCompletenessTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SliderHandlerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GUIControlsTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUILayoutTreeTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GUILayoutPassTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/EngineStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptFrameFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../Scripting/ScriptingTestClasses.cpp
