@@ -69,6 +69,10 @@
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
 #include "Game/World/Text/TextReader.h"
+#include "Game/Combat/TimedEffect.h"
+#include "Game/Core/World/AttractionField.h"
+#include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
+#include "Game/World/Projectile.h"
 
 namespace Game
 {
@@ -192,5 +196,17 @@ void RegisterGameClasses()
     SkinItemAsset::VorpexClass();
     CharacterItemAsset::VorpexClass();
     ItemTextUtil::VorpexClass();
+    // Hits, timed effects and projectiles as upgrade-placed objects use
+    // them, and the attraction field with its upgrade.
+    HitData::VorpexClass();
+    TimedEffect::VorpexClass();
+    PeriodicHitNotifier::VorpexClass();
+    PeriodicHitEffect::VorpexClass();
+    Projectile::VorpexClass();
+    AttractedNme::VorpexClass();
+    AttractedProj::VorpexClass();
+    FieldFinishedCallback::VorpexClass();
+    AttractionField::VorpexClass();
+    AttractionFieldUpgrade::VorpexClass();
 }
 } // namespace Game

@@ -7,6 +7,7 @@
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Combat/TimedEffect.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
@@ -117,7 +118,12 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sourceName, kFieldPublic)
+    VORPEX_FIELD(mobilityKind, kFieldPublic)
+    VORPEX_FIELD(physicsDriven, kFieldPublic)
+    VORPEX_FIELD(timedEffects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(get_Radius)
+    VORPEX_METHOD(RegisterHitEffect)
+    VORPEX_METHOD(RefreshTimedEffect)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -6,6 +6,7 @@
 
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "Platform/Vorpex/ManagedList.h"
 
 #include <cstdint>
 
@@ -21,6 +22,8 @@ class GameObject;
 
 namespace Game
 {
+class TimedEffect;
+
 // The enemy's profile record as the score keeper reads it: its kind (0-3,
 // 3 a boss).
 class EnemyProfile : public System::Object
@@ -50,6 +53,11 @@ public:
         return FindRootTransform();
     }
     NuvraEngine::Transform* FindRootTransform();
+    // Merges the effect into one of the same kind and name (re-applying it
+    // when refresh is set) or adds it to the enemy's effects.
+    void RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh);
+    // Re-applies the first effect of that name; whether there was one.
+    bool RefreshTimedEffect(System::String* name);
 
     NuvraEngine::GameObject* root;
     NuvraEngine::Transform* bodyTransform;
@@ -60,5 +68,10 @@ public:
     NuvraEngine::Transform* cachedRootTransform;
     // Names the enemy in the player's per-source hit and kill statistics.
     System::String* sourceName;
+    // How the enemy moves: 2 is stationary; physics-driven enemies are
+    // pushed through their root's rigid body.
+    int32_t mobilityKind;
+    bool physicsDriven;
+    System::Collections::Generic::List<TimedEffect*>* timedEffects;
 };
 } // namespace Game
