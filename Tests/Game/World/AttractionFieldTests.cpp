@@ -18,6 +18,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Platform/Time.h"
 
 #include <string>
 #include <vector>
@@ -110,6 +111,14 @@ int32_t Count(const std::vector<std::string>& calls, const std::string& call)
     return count;
 }
 
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
 // "name kind refreshes", one per effect the enemy carries.
 std::string Effects(EnemyCharacter* enemy)
 {
@@ -183,6 +192,75 @@ TEST_F(CoreArenaTest, TheFieldCapturesOnceHoldsItsCoreAndReleasesWhatLiesBeyondI
         "51 after 20 frames: held 3, capture sounds 1, walker 2.95, far turret 4.50, core sounds 21",
         "51 periodic AttractionField applied twice: damage total 2, its hit 12.0",
         "52 walker died: held 2",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void ShotsAndEnd(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(arena);
+    AttractionFieldUpgrade* upgrade = MakeUpgrade(2);
+    AttractionField* field = MakeField(upgrade, 0.0f);
+    Projectile* inCore = AddShot("InCore", Vector3(0.3f, 0.0f, 0.0f), 1);
+    // Flying along +z beside the field: steered towards its centre.
+    Projectile* flying = AddShot("Flying", Vector3(-3.0f, 0.0f, 0.0f), 0);
+    Projectile* aside = AddShot("NotAttractable", Vector3(1.0f, 0.0f, 0.0f), 1);
+    aside->attractable = false;
+    arena.StepFrames(1);
+    const Vector3 forward = flying->get_transform()->get_forward();
+    Trace("level 2: held shots %d, core shot ended %d at %.2f, flying forward %.3f %.3f, aside at %.2f",
+          field->get_ProjectileCount(), inCore->finished, X(inCore), forward.x, forward.z, X(aside));
+    arena.StepFrames(1);
+    Trace("next frame: held shots %d, core shot at %.2f", field->get_ProjectileCount(), X(inCore));
+
+    // Half the player's time factor halves the pull and the lifetime's pace.
+    EnemyCharacter* walker = AddEnemy("Walker", 4.0f, 0.5f, 0);
+    arena.StepFrames(7);
+    const float before = X(walker);
+    // The player's own time-scale step would set its factor back.
+    player->set_enabled(false);
+    player->timeFactor = 0.5f;
+    arena.StepFrames(2);
+    Trace("slowed: walker moved %.3f in two frames", before - X(walker));
+    player->timeFactor = 1.0f;
+    player->set_enabled(true);
+
+    // The last frame of its life captures and pulls nothing.
+    AttractionField* brief = MakeField(upgrade, 0.0f);
+    brief->finished = static_cast<FieldFinishedCallback*>(Nuvra::Vorpex::NewDelegate(
+        FieldFinishedCallback::VorpexClass(), upgrade,
+        AttractionFieldUpgrade::VorpexClass()->FindMethod("OnFieldFinished", 1, Nuvra::Vorpex::kFindMethodInstanceOnly)));
+    brief->get_transform()->set_position(Vector3(20.0f, 0.0f, 0.0f));
+    EnemyCharacter* lone = AddEnemy("Lone", 22.0f, 0.5f, 0);
+    // Exactly one frame: the virtual clock's step.
+    brief->duration = NuvraEngine::Time::get_deltaTime();
+    brief->set_DamageTotal(4);
+    fakes.m_Presentation.m_Calls.clear();
+    arena.StepFrames(1);
+    Trace("at its duration: lone at %.2f, reported %d, sounds %s, gone %d", X(lone), upgrade->reportedDamage,
+          Joined(fakes.m_Presentation.m_Calls).c_str(), !NuvraEngine::Object::op_Implicit(brief));
+
+    // A capture delay holds the first capture back that long.
+    AttractionField* late = MakeField(upgrade, 0.5f);
+    late->get_transform()->set_position(Vector3(40.0f, 0.0f, 0.0f));
+    AddEnemy("Late", 42.0f, 0.5f, 0);
+    int32_t frames = 0;
+    for (; late->get_EnemyCount() == 0 && frames < 120; ++frames)
+        arena.StepFrames(1);
+    Trace("delay 0.5: first capture on frame %d", frames);
+}
+
+TEST_F(CoreArenaTest, FromItsProjectileLevelTheFieldEndsAndSteersShotsAndItsTimersFollowThePlayer)
+{
+    const ArenaRun run = Run(&ShotsAndEnd);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        // Ended in the core and still moved: 0.3 - 3 / 60.
+        "2 level 2: held shots 2, core shot ended 1 at 0.25, flying forward 0.077 0.997, aside at 1.00",
+        "3 next frame: held shots 1, core shot at 0.25",
+        "12 slowed: walker moved 0.050 in two frames",
+        "13 at its duration: lone at 22.00, reported 4, sounds stop attractionFieldLoop, gone 1",
+        "43 delay 0.5: first capture on frame 30",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
