@@ -73,6 +73,9 @@
 #include "Game/Core/World/AttractionField.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectile.h"
+#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Core/World/SummonedAlly.h"
+#include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 
 namespace Game
 {
@@ -208,5 +211,9 @@ void RegisterGameClasses()
     FieldFinishedCallback::VorpexClass();
     AttractionField::VorpexClass();
     AttractionFieldUpgrade::VorpexClass();
+    // The summoned ally, its upgrade and the enemy behaviour it runs on.
+    EnemyBehaviour::VorpexClass();
+    SummonedAlly::VorpexClass();
+    SummonedAllyUpgrade::VorpexClass();
 }
 } // namespace Game

@@ -6,6 +6,7 @@
 
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "Game/Combat/HitData.h"
 #include "Platform/Vorpex/ManagedList.h"
 
 #include <cstdint>
@@ -58,6 +59,15 @@ public:
     void RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh);
     // Re-applies the first effect of that name; whether there was one.
     bool RefreshTimedEffect(System::String* name);
+    // Applies one hit: its damage comes off the health; false when the
+    // enemy is dead already.
+    virtual bool ReceiveHit(HitData hit);
+    // Multiplies its speed, its mover's speed and its animator's pace.
+    void ScalePace(float factor);
+    void set_ForcedTarget(NuvraEngine::GameObject* value) { forcedTarget = value; }
+    NuvraEngine::GameObject* get_ForcedTarget() { return forcedTarget; }
+    void set_AssignedTarget(NuvraEngine::GameObject* value) { assignedTarget = value; }
+    NuvraEngine::GameObject* get_AssignedTarget() { return assignedTarget; }
 
     NuvraEngine::GameObject* root;
     NuvraEngine::Transform* bodyTransform;
@@ -73,5 +83,15 @@ public:
     int32_t mobilityKind;
     bool physicsDriven;
     System::Collections::Generic::List<TimedEffect*>* timedEffects;
+    // While it holds a live object, behaviours aiming at the player aim at
+    // it; behaviours aiming at an assigned target go for the other.
+    NuvraEngine::GameObject* forcedTarget;
+    NuvraEngine::GameObject* assignedTarget;
+    // Its mover keeps to the ground (a gap beneath stops it).
+    bool groundBound;
+    float health;
+    float speed;
+    float moverSpeed;
+    float animatorSpeed;
 };
 } // namespace Game

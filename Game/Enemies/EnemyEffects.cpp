@@ -1,5 +1,6 @@
-// The enemy's list of timed effects: merges and refreshes. What an effect
-// does while it lasts comes with the combat systems.
+// The enemy's list of timed effects (merges and refreshes), its hits and
+// its pace. What an effect does while it lasts, and what a hit does beyond
+// its damage, comes with the combat systems.
 
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Core/Support/TextEquality.h"
@@ -45,5 +46,22 @@ bool EnemyCharacter::RefreshTimedEffect(System::String* name)
         }
     }
     return false;
+}
+
+bool EnemyCharacter::ReceiveHit(HitData hit)
+{
+    if (isDead)
+        return false;
+    health -= hit.damage;
+    if (health <= 0.0f)
+        isDead = true;
+    return true;
+}
+
+void EnemyCharacter::ScalePace(float factor)
+{
+    speed *= factor;
+    moverSpeed *= factor;
+    animatorSpeed *= factor;
 }
 } // namespace Game
