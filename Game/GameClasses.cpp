@@ -76,6 +76,7 @@
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
+#include "Game/Progression/Upgrades/HealthUpgrades.h"
 
 namespace Game
 {
@@ -215,5 +216,7 @@ void RegisterGameClasses()
     EnemyBehaviour::VorpexClass();
     SummonedAlly::VorpexClass();
     SummonedAllyUpgrade::VorpexClass();
+    HealthBoosterUpgrade::VorpexClass();
+    LowHealthGuardUpgrade::VorpexClass();
 }
 } // namespace Game

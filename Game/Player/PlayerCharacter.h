@@ -214,6 +214,14 @@ public:
     void SetRequestCollisions(bool on);
     int32_t RecomputeMaxHealth();
     void RestoreFullHealth();
+    // The bonus of every owned health booster of the kind-3 upgrades.
+    int32_t GetHealthBoosterBonus();
+    // A run's first health: the collections' starting upgrades, then the
+    // maximum with its boosters, full.
+    void ApplyStartingHealth();
+    // Arms the owned low-health guard once health is at its threshold.
+    void CheckLowHealthTrigger();
+    void HideBody() { SetBodyVisible(false); }
     int32_t get_Health() { return health; }
     int32_t get_MaxHealth() { return maxHealth; }
     bool get_IsDead() { return isDead; }
@@ -360,6 +368,7 @@ public:
     int32_t maxHealth;
     int32_t baseMaxHealth;
     int32_t extraMaxHealth;
+    bool healthInitialised;
     int32_t maxHealthBonus;
     bool oneHitDeath;
     bool takesExtraDamage;

@@ -17,6 +17,7 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/DeflectorUpgrade.h"
+#include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
@@ -400,6 +401,53 @@ TEST_F(CoreArenaTest, TheDeflectorTurnsShotsAwayShowingItsEffectOncePerCooldown)
     const std::vector<std::string> expected = {
         "41 first shot: ignored, effects 1, health 3; in the cooldown: ignored, effects 1, health 3; after it: "
         "ignored, effects 2, health 3; a spike: taken",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void StartingHealth(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(arena);
+    Kind3UpgradeCollection* kind3 = MakeKind3Upgrades();
+    HealthBoosterUpgrade* owned = Nuvra::Vorpex::New<HealthBoosterUpgrade>();
+    owned->bonus = 2;
+    owned->set_State(3);
+    HealthBoosterUpgrade* offered = Nuvra::Vorpex::New<HealthBoosterUpgrade>();
+    offered->bonus = 1;
+    offered->set_State(1);
+    LowHealthGuardUpgrade* guard = Nuvra::Vorpex::New<LowHealthGuardUpgrade>();
+    guard->healthThreshold = 2;
+    guard->set_State(3);
+    kind3->upgrade03 = owned;
+    kind3->upgrade04 = offered;
+    kind3->upgrade05 = guard;
+    player->ChangeHealth(-1);
+    player->ApplyStartingHealth();
+    player->CheckLowHealthTrigger();
+    Trace("starting health: %d of %d, guard armed %d", player->get_Health(), player->get_MaxHealth(), guard->armed);
+    offered->set_State(3);
+    const int32_t change = player->RecomputeMaxHealth();
+    Trace("second booster owned: max change %d, health %d of %d", change, player->get_Health(),
+          player->get_MaxHealth());
+    player->hitInvulnerabilityTime = 0.0f;
+    player->TakeHit(3, S("Spike"), nullptr);
+    player->CheckLowHealthTrigger();
+    Trace("down to %d: guard armed %d", player->get_Health(), guard->armed);
+    owned->set_State(1);
+    const int32_t loss = player->RecomputeMaxHealth();
+    Trace("first booster gone: max change %d, health %d of %d", loss, player->get_Health(), player->get_MaxHealth());
+}
+
+TEST_F(CoreArenaTest, OwnedHealthBoostersRaiseTheStartingMaximumAndTheGuardArmsAtItsThreshold)
+{
+    const ArenaRun run = Run(&StartingHealth);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 starting health: 5 of 5, guard armed 0",
+        // Raising the maximum heals nothing.
+        "1 second booster owned: max change 1, health 5 of 6",
+        "1 down to 2: guard armed 1",
+        "1 first booster gone: max change -2, health 2 of 4",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
