@@ -67,6 +67,32 @@ void Landing(GameArena& arena)
         const bool clear = std::fabs(t.x - 6.0f) >= 0.5f + reach || std::fabs(t.z - 6.0f) >= 0.5f + reach;
         Trace("%s: %s, clear of the pillar %d", c.m_Name, accepted ? "accepted" : "refused", clear);
     }
+
+    // The searches past walls, from the body near the arena's middle.
+    hover->set_State(1);
+    struct Search
+    {
+        const char* m_Name;
+        bool m_Path;
+        Vector3 m_Point;
+    };
+    const Search searches[] = {
+        // The only crossing lies beyond the east wall, over nothing: the
+        // refused candidate stays in the target entry.
+        {"line beyond the east wall", false, Vector3(14.0f, 0.0f, 0.0f)},
+        // Just past the pillar on the far side, on the floor.
+        {"line behind the pillar", false, Vector3(9.0f, 0.0f, 9.0f)},
+        // Outside the wall first (nearer the point, refused), then inside it.
+        {"path beyond the east wall", true, Vector3(14.0f, 0.0f, 0.0f)},
+    };
+    for (const Search& search : searches)
+    {
+        input->DashTargets->Clear();
+        input->DashTargets->Add(search.m_Point);
+        const bool found = search.m_Path ? player->ProbePathToward(search.m_Point) : player->ProbeLineToward(search.m_Point);
+        const Vector3 t = (*input->DashTargets)[0];
+        Trace("%s: %s at %.1f %.1f", search.m_Name, found ? "found" : "none", t.x, t.z);
+    }
 }
 
 TEST_F(ArenaLandingTests, TheArenasPillarPushesTargetsOutAndItsOpenCornerTakesOnlyAHoveringPlayer)
@@ -79,6 +105,9 @@ TEST_F(ArenaLandingTests, TheArenasPillarPushesTargetsOutAndItsOpenCornerTakesOn
         "2 pillar, retries 2: accepted, clear of the pillar 1",
         "2 open corner: refused, clear of the pillar 1",
         "2 open corner hovering: accepted, clear of the pillar 1",
+        "2 line beyond the east wall: none at 11.1 0.0",
+        "2 line behind the pillar: found at 7.0 7.0",
+        "2 path beyond the east wall: found at 8.9 0.0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
