@@ -77,6 +77,7 @@
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
+#include "Game/World/SpeedEffectOffset.h"
 
 namespace Game
 {
@@ -218,5 +219,6 @@ void RegisterGameClasses()
     SummonedAllyUpgrade::VorpexClass();
     HealthBoosterUpgrade::VorpexClass();
     LowHealthGuardUpgrade::VorpexClass();
+    SpeedEffectOffset::VorpexClass();
 }
 } // namespace Game

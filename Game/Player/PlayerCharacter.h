@@ -380,6 +380,8 @@ public:
     // Timed effects and the run's counters.
     NuvraEngine::Material* lastChanceMaterial;
     NuvraEngine::GameObject* speedEffectPrefab;
+    // Where the speed effect sits on the body.
+    NuvraEngine::Vector3 reversalEffectOffset;
     int32_t resource0;
     int32_t resource2;
     int32_t resource3;

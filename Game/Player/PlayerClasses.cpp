@@ -133,6 +133,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(countdownIds, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(lastChanceMaterial, kFieldPublic)
     VORPEX_FIELD(speedEffectPrefab, kFieldPublic)
+    VORPEX_FIELD(reversalEffectOffset, kFieldPublic)
     VORPEX_FIELD(resource0, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(resource2, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(resource3, kFieldPrivate | kFieldNotSerialized)

@@ -23,6 +23,7 @@
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Room.h"
+#include "Game/World/SpeedEffectOffset.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -89,10 +90,17 @@ void RequestsAndSpeed(GameArena& arena)
     player->RemoveRequest(0);
     Trace("both removed: invulnerable %d", player->get_IsInvulnerable());
 
+    // The speed effect sits on the body at the character's offset.
+    GameObject* effectPrefab = GameObject::New(S("Speed Effect"));
+    effectPrefab->AddComponent<SpeedEffectOffset>();
+    player->speedEffectPrefab = effectPrefab;
+    player->reversalEffectOffset = NuvraEngine::Vector3(0.0f, 1.5f, -0.25f);
     // Frame seconds: 0.5 for 12 frames, 0.8 for 30.
     player->AddTimedSpeedModifier(0.5f, 0.2f);
     player->AddTimedSpeedModifier(0.8f, 0.5f);
-    Trace("both: %.2f", player->GetSpeedModifier());
+    const NuvraEngine::Vector3 at = player->speedEffect->get_transform()->get_localPosition();
+    Trace("both: %.2f, one effect on the body %d at %.2f %.2f %.2f", player->GetSpeedModifier(),
+          player->speedEffect->get_transform()->get_parent() == player->get_BodyTransform(), at.x, at.y, at.z);
     int32_t frames = 0;
     while (player->GetSpeedModifier() == 0.5f && frames < 120)
     {
@@ -106,6 +114,8 @@ void RequestsAndSpeed(GameArena& arena)
         ++frames;
     }
     Trace("after %d frames: %.2f", frames, player->GetSpeedModifier());
+    arena.StepFrames(1);
+    Trace("effect gone %d", !NuvraEngine::Object::op_Implicit(player->speedEffect));
 }
 
 TEST_F(CoreArenaTest, RequestsHoldWhileAnyReasonRemainsAndTheSmallestSpeedModifierWinsUntilItTimesOut)
@@ -115,10 +125,11 @@ TEST_F(CoreArenaTest, RequestsHoldWhileAnyReasonRemainsAndTheSmallestSpeedModifi
     const std::vector<std::string> expected = {
         "1 0 and 1 pushed, 1 removed: invulnerable 1",
         "1 both removed: invulnerable 0",
-        "1 both: 0.50",
+        "1 both: 0.50, one effect on the body 1 at 0.00 1.50 -0.25",
         // Started between frames: each wait counts from the next frame on.
         "14 after 13 frames: 0.80",
         "32 after 31 frames: 1.00",
+        "33 effect gone 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
