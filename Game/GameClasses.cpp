@@ -71,6 +71,15 @@
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
 #include "Game/World/Text/TextReader.h"
+#include "Game/Combat/TimedEffect.h"
+#include "Game/Core/World/AttractionField.h"
+#include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
+#include "Game/World/Projectile.h"
+#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Core/World/SummonedAlly.h"
+#include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
+#include "Game/Progression/Upgrades/HealthUpgrades.h"
+#include "Game/World/SpeedEffectOffset.h"
 
 namespace Game
 {
@@ -196,5 +205,24 @@ void RegisterGameClasses()
     SkinItemAsset::VorpexClass();
     CharacterItemAsset::VorpexClass();
     ItemTextUtil::VorpexClass();
+    // Hits, timed effects and projectiles as upgrade-placed objects use
+    // them, and the attraction field with its upgrade.
+    HitData::VorpexClass();
+    TimedEffect::VorpexClass();
+    PeriodicHitNotifier::VorpexClass();
+    PeriodicHitEffect::VorpexClass();
+    Projectile::VorpexClass();
+    AttractedNme::VorpexClass();
+    AttractedProj::VorpexClass();
+    FieldFinishedCallback::VorpexClass();
+    AttractionField::VorpexClass();
+    AttractionFieldUpgrade::VorpexClass();
+    // The summoned ally, its upgrade and the enemy behaviour it runs on.
+    EnemyBehaviour::VorpexClass();
+    SummonedAlly::VorpexClass();
+    SummonedAllyUpgrade::VorpexClass();
+    HealthBoosterUpgrade::VorpexClass();
+    LowHealthGuardUpgrade::VorpexClass();
+    SpeedEffectOffset::VorpexClass();
 }
 } // namespace Game

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 class AnalyticsServices
@@ -20,6 +25,8 @@ public:
     virtual void ReportGoal(int32_t, int32_t, int32_t, bool) {}
     virtual void ReportGoalCompleted(int32_t, int32_t, int32_t, bool) {}
     virtual void ReportObjectiveOffered(int32_t, int32_t, int32_t, bool, int32_t) {}
+    // The damage an upgrade-placed object dealt in its lifetime (item, damage).
+    virtual void ReportPlacedDamage(System::String*, int32_t) {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);

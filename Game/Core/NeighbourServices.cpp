@@ -7,6 +7,7 @@
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Combat/TimedEffect.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
@@ -117,7 +118,25 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sourceName, kFieldPublic)
+    VORPEX_FIELD(mobilityKind, kFieldPublic)
+    VORPEX_FIELD(physicsDriven, kFieldPublic)
+    VORPEX_FIELD(timedEffects, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(forcedTarget, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(assignedTarget, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(groundBound, kFieldPublic)
+    VORPEX_FIELD(health, kFieldPublic)
+    VORPEX_FIELD(speed, kFieldPublic)
+    VORPEX_FIELD(moverSpeed, kFieldPublic)
+    VORPEX_FIELD(animatorSpeed, kFieldPublic)
     VORPEX_METHOD(get_Radius)
+    VORPEX_METHOD(RegisterHitEffect)
+    VORPEX_METHOD(RefreshTimedEffect)
+    VORPEX_METHOD(ReceiveHit)
+    VORPEX_METHOD(ScalePace)
+    VORPEX_METHOD(set_ForcedTarget)
+    VORPEX_METHOD(get_ForcedTarget)
+    VORPEX_METHOD(set_AssignedTarget)
+    VORPEX_METHOD(get_AssignedTarget)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

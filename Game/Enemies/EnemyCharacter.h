@@ -6,6 +6,8 @@
 
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "Game/Combat/HitData.h"
+#include "Platform/Vorpex/ManagedList.h"
 
 #include <cstdint>
 
@@ -21,6 +23,8 @@ class GameObject;
 
 namespace Game
 {
+class TimedEffect;
+
 // The enemy's profile record as the score keeper reads it: its kind (0-3,
 // 3 a boss).
 class EnemyProfile : public System::Object
@@ -50,6 +54,20 @@ public:
         return FindRootTransform();
     }
     NuvraEngine::Transform* FindRootTransform();
+    // Merges the effect into one of the same kind and name (re-applying it
+    // when refresh is set) or adds it to the enemy's effects.
+    void RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh);
+    // Re-applies the first effect of that name; whether there was one.
+    bool RefreshTimedEffect(System::String* name);
+    // Applies one hit: its damage comes off the health; false when the
+    // enemy is dead already.
+    virtual bool ReceiveHit(HitData hit);
+    // Multiplies its speed, its mover's speed and its animator's pace.
+    void ScalePace(float factor);
+    void set_ForcedTarget(NuvraEngine::GameObject* value) { forcedTarget = value; }
+    NuvraEngine::GameObject* get_ForcedTarget() { return forcedTarget; }
+    void set_AssignedTarget(NuvraEngine::GameObject* value) { assignedTarget = value; }
+    NuvraEngine::GameObject* get_AssignedTarget() { return assignedTarget; }
 
     NuvraEngine::GameObject* root;
     NuvraEngine::Transform* bodyTransform;
@@ -60,5 +78,20 @@ public:
     NuvraEngine::Transform* cachedRootTransform;
     // Names the enemy in the player's per-source hit and kill statistics.
     System::String* sourceName;
+    // How the enemy moves: 2 is stationary; physics-driven enemies are
+    // pushed through their root's rigid body.
+    int32_t mobilityKind;
+    bool physicsDriven;
+    System::Collections::Generic::List<TimedEffect*>* timedEffects;
+    // While it holds a live object, behaviours aiming at the player aim at
+    // it; behaviours aiming at an assigned target go for the other.
+    NuvraEngine::GameObject* forcedTarget;
+    NuvraEngine::GameObject* assignedTarget;
+    // Its mover keeps to the ground (a gap beneath stops it).
+    bool groundBound;
+    float health;
+    float speed;
+    float moverSpeed;
+    float animatorSpeed;
 };
 } // namespace Game

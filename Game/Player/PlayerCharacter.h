@@ -215,6 +215,14 @@ public:
     void SetRequestCollisions(bool on);
     int32_t RecomputeMaxHealth();
     void RestoreFullHealth();
+    // The bonus of every owned health booster of the kind-3 upgrades.
+    int32_t GetHealthBoosterBonus();
+    // A run's first health: the collections' starting upgrades, then the
+    // maximum with its boosters, full.
+    void ApplyStartingHealth();
+    // Arms the owned low-health guard once health is at its threshold.
+    void CheckLowHealthTrigger();
+    void HideBody() { SetBodyVisible(false); }
     int32_t get_Health() { return health; }
     int32_t get_MaxHealth() { return maxHealth; }
     bool get_IsDead() { return isDead; }
@@ -361,6 +369,7 @@ public:
     int32_t maxHealth;
     int32_t baseMaxHealth;
     int32_t extraMaxHealth;
+    bool healthInitialised;
     int32_t maxHealthBonus;
     bool oneHitDeath;
     bool takesExtraDamage;
@@ -372,6 +381,8 @@ public:
     // Timed effects and the run's counters.
     NuvraEngine::Material* lastChanceMaterial;
     NuvraEngine::GameObject* speedEffectPrefab;
+    // Where the speed effect sits on the body.
+    NuvraEngine::Vector3 reversalEffectOffset;
     int32_t resource0;
     int32_t resource2;
     int32_t resource3;

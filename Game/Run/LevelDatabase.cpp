@@ -9,6 +9,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game
@@ -81,5 +82,24 @@ EnemyCharacter* LevelDatabase::FindBestEnemyInDirection(bool requireSight, bool 
         }
     }
     return best;
+}
+std::vector<EnemyCharacter*> LevelDatabase::GetEnemiesByDistance(Vector3 position)
+{
+    std::vector<std::pair<float, EnemyCharacter*>> ranked;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* enemies = registry != nullptr ? registry->GetEnemies() : nullptr;
+    for (int32_t at = 0; enemies != nullptr && at < enemies->GetCount(); ++at)
+    {
+        EnemyCharacter* enemy = (*enemies)[at];
+        if (!NuvraEngine::Object::op_Implicit(enemy))
+            continue;
+        ranked.emplace_back(Flat(enemy->GetRootTransform()->get_position() - position).get_sqrMagnitude(), enemy);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<EnemyCharacter*> result;
+    for (const auto& entry : ranked)
+        result.push_back(entry.second);
+    return result;
 }
 } // namespace Game

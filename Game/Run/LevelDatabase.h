@@ -7,6 +7,8 @@
 
 #include "ScriptingAPI/Math/Vectors.h"
 
+#include <vector>
+
 namespace Game
 {
 class EnemyCharacter;
@@ -22,5 +24,8 @@ public:
     static EnemyCharacter* FindBestEnemyInDirection(bool requireSight, bool refuseBlocked, NuvraEngine::Vector3 origin,
                                                     NuvraEngine::Vector3 direction, float maxAngle, float maxDistance,
                                                     float angleWeight);
+    // The registry's live enemies, nearest first by horizontal distance
+    // from the position (no sight test); equal distances keep their order.
+    static std::vector<EnemyCharacter*> GetEnemiesByDistance(NuvraEngine::Vector3 position);
 };
 } // namespace Game

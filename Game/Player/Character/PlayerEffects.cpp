@@ -10,6 +10,7 @@
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/UI/UiManager.h"
+#include "Game/World/SpeedEffectOffset.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -63,6 +64,8 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RunTimedSpeedModifier(float fa
         speedEffect = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
             speedEffectPrefab, bodyTransform->get_position(), bodyTransform->get_rotation()));
         speedEffect->get_transform()->set_parent(bodyTransform);
+        if (SpeedEffectOffset* offset = speedEffect->GetComponent<SpeedEffectOffset>())
+            offset->SetOffset(reversalEffectOffset);
     }
     // RemoveSpeedFactor takes the effect away with the last factor.
     AddSpeedFactor(factor);

@@ -13,6 +13,8 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/UI/UiManager.h"
 #include "Game/Progression/Upgrades/DeflectorUpgrade.h"
+#include "Game/Progression/Upgrades/HealthUpgrades.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
@@ -427,7 +429,7 @@ void PlayerCharacter::SetRequestCollisions(bool on)
 int32_t PlayerCharacter::RecomputeMaxHealth()
 {
     HealthState state = ReadHealth();
-    const int32_t change = Game::RecomputeMaxHealth(state, 0);
+    const int32_t change = Game::RecomputeMaxHealth(state, GetHealthBoosterBonus());
     WriteHealth(state);
     return change;
 }
@@ -437,5 +439,55 @@ void PlayerCharacter::RestoreFullHealth()
     health = maxHealth;
     isDead = false;
     RecordHealthStatistics();
+}
+
+int32_t PlayerCharacter::GetHealthBoosterBonus()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
+        return 0;
+    // Content decides which of the collection's upgrades are boosters.
+    int32_t bonus = 0;
+    UpgradeCollection::UpgradeList* all = upgrades->kind3Upgrades->GetAllUpgrades();
+    for (int32_t i = 0; i < all->GetCount(); ++i)
+    {
+        auto* booster = dynamic_cast<HealthBoosterUpgrade*>((*all)[i]);
+        if (booster != nullptr && booster->IsActive())
+            bonus += booster->bonus;
+    }
+    return bonus;
+}
+
+void PlayerCharacter::ApplyStartingHealth()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (NuvraEngine::Object::op_Implicit(upgrades))
+    {
+        for (UpgradeCollection* collection :
+             {static_cast<UpgradeCollection*>(upgrades->kind4Upgrades),
+              static_cast<UpgradeCollection*>(upgrades->kind2Upgrades),
+              static_cast<UpgradeCollection*>(upgrades->kind3Upgrades)})
+        {
+            if (collection != nullptr)
+                collection->ApplyStartingUpgrades(this);
+        }
+    }
+    RecomputeMaxHealth();
+    RestoreFullHealth();
+    healthInitialised = true;
+}
+
+void PlayerCharacter::CheckLowHealthTrigger()
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    if (!NuvraEngine::Object::op_Implicit(upgrades) || upgrades->kind3Upgrades == nullptr)
+        return;
+    UpgradeCollection::UpgradeList* all = upgrades->kind3Upgrades->GetAllUpgrades();
+    for (int32_t i = 0; i < all->GetCount(); ++i)
+    {
+        auto* guard = dynamic_cast<LowHealthGuardUpgrade*>((*all)[i]);
+        if (guard != nullptr && guard->IsActive() && guard->healthThreshold >= health)
+            guard->armed = true;
+    }
 }
 } // namespace Game

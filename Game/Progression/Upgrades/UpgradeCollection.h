@@ -41,6 +41,9 @@ public:
     virtual int32_t GetKind() { return 0; }
     virtual UpgradeEffect* PickRandomUpgrade() { return nullptr; }
     virtual void Tick();
+    // A run's starting upgrades given to the player before its first
+    // health; the collections that have any grow this.
+    virtual void ApplyStartingUpgrades(PlayerCharacter*) {}
 
     // Built on first use; a duplicate id raises ArgumentException.
     IdMap* GetIdMap();

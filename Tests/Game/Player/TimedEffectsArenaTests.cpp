@@ -17,11 +17,13 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Progression/Upgrades/DeflectorUpgrade.h"
+#include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/Room.h"
+#include "Game/World/SpeedEffectOffset.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -88,10 +90,17 @@ void RequestsAndSpeed(GameArena& arena)
     player->RemoveRequest(0);
     Trace("both removed: invulnerable %d", player->get_IsInvulnerable());
 
+    // The speed effect sits on the body at the character's offset.
+    GameObject* effectPrefab = GameObject::New(S("Speed Effect"));
+    effectPrefab->AddComponent<SpeedEffectOffset>();
+    player->speedEffectPrefab = effectPrefab;
+    player->reversalEffectOffset = NuvraEngine::Vector3(0.0f, 1.5f, -0.25f);
     // Frame seconds: 0.5 for 12 frames, 0.8 for 30.
     player->AddTimedSpeedModifier(0.5f, 0.2f);
     player->AddTimedSpeedModifier(0.8f, 0.5f);
-    Trace("both: %.2f", player->GetSpeedModifier());
+    const NuvraEngine::Vector3 at = player->speedEffect->get_transform()->get_localPosition();
+    Trace("both: %.2f, one effect on the body %d at %.2f %.2f %.2f", player->GetSpeedModifier(),
+          player->speedEffect->get_transform()->get_parent() == player->get_BodyTransform(), at.x, at.y, at.z);
     int32_t frames = 0;
     while (player->GetSpeedModifier() == 0.5f && frames < 120)
     {
@@ -105,6 +114,8 @@ void RequestsAndSpeed(GameArena& arena)
         ++frames;
     }
     Trace("after %d frames: %.2f", frames, player->GetSpeedModifier());
+    arena.StepFrames(1);
+    Trace("effect gone %d", !NuvraEngine::Object::op_Implicit(player->speedEffect));
 }
 
 TEST_F(CoreArenaTest, RequestsHoldWhileAnyReasonRemainsAndTheSmallestSpeedModifierWinsUntilItTimesOut)
@@ -114,10 +125,11 @@ TEST_F(CoreArenaTest, RequestsHoldWhileAnyReasonRemainsAndTheSmallestSpeedModifi
     const std::vector<std::string> expected = {
         "1 0 and 1 pushed, 1 removed: invulnerable 1",
         "1 both removed: invulnerable 0",
-        "1 both: 0.50",
+        "1 both: 0.50, one effect on the body 1 at 0.00 1.50 -0.25",
         // Started between frames: each wait counts from the next frame on.
         "14 after 13 frames: 0.80",
         "32 after 31 frames: 1.00",
+        "33 effect gone 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -400,6 +412,53 @@ TEST_F(CoreArenaTest, TheDeflectorTurnsShotsAwayShowingItsEffectOncePerCooldown)
     const std::vector<std::string> expected = {
         "41 first shot: ignored, effects 1, health 3; in the cooldown: ignored, effects 1, health 3; after it: "
         "ignored, effects 2, health 3; a spike: taken",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void StartingHealth(GameArena& arena)
+{
+    FakeServices fakes;
+    PlayerCharacter* player = MakePlayer(arena);
+    Kind3UpgradeCollection* kind3 = MakeKind3Upgrades();
+    HealthBoosterUpgrade* owned = Nuvra::Vorpex::New<HealthBoosterUpgrade>();
+    owned->bonus = 2;
+    owned->set_State(3);
+    HealthBoosterUpgrade* offered = Nuvra::Vorpex::New<HealthBoosterUpgrade>();
+    offered->bonus = 1;
+    offered->set_State(1);
+    LowHealthGuardUpgrade* guard = Nuvra::Vorpex::New<LowHealthGuardUpgrade>();
+    guard->healthThreshold = 2;
+    guard->set_State(3);
+    kind3->upgrade03 = owned;
+    kind3->upgrade04 = offered;
+    kind3->upgrade05 = guard;
+    player->ChangeHealth(-1);
+    player->ApplyStartingHealth();
+    player->CheckLowHealthTrigger();
+    Trace("starting health: %d of %d, guard armed %d", player->get_Health(), player->get_MaxHealth(), guard->armed);
+    offered->set_State(3);
+    const int32_t change = player->RecomputeMaxHealth();
+    Trace("second booster owned: max change %d, health %d of %d", change, player->get_Health(),
+          player->get_MaxHealth());
+    player->hitInvulnerabilityTime = 0.0f;
+    player->TakeHit(3, S("Spike"), nullptr);
+    player->CheckLowHealthTrigger();
+    Trace("down to %d: guard armed %d", player->get_Health(), guard->armed);
+    owned->set_State(1);
+    const int32_t loss = player->RecomputeMaxHealth();
+    Trace("first booster gone: max change %d, health %d of %d", loss, player->get_Health(), player->get_MaxHealth());
+}
+
+TEST_F(CoreArenaTest, OwnedHealthBoostersRaiseTheStartingMaximumAndTheGuardArmsAtItsThreshold)
+{
+    const ArenaRun run = Run(&StartingHealth);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 starting health: 5 of 5, guard armed 0",
+        // Raising the maximum heals nothing.
+        "1 second booster owned: max change 1, health 5 of 6",
+        "1 down to 2: guard armed 1",
+        "1 first booster gone: max change -2, health 2 of 4",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -69,6 +69,11 @@ void FakePresentation::PlaySound(System::String* name)
     m_Calls.push_back("sound " + Utf8(name));
 }
 
+void FakePresentation::StopSound(System::String* name)
+{
+    m_Calls.push_back("stop " + Utf8(name));
+}
+
 void FakeCombat::SubmitScore(System::String* name, int32_t score)
 {
     m_Submitted.push_back(Utf8(name) + " " + std::to_string(score));

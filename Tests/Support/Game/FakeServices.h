@@ -232,6 +232,8 @@ struct FakePresentation : PresentationServices
     void SetEffectsMuted(bool value) override { m_EffectsMuted = value; }
     // "sound <name>" in m_Calls.
     void PlaySound(System::String* name) override;
+    // "stop <name>" in m_Calls.
+    void StopSound(System::String* name) override;
 
     float m_MusicVolume = 0.8f;
     float m_EffectsVolume = 0.6f;

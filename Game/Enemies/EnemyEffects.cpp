@@ -1,0 +1,67 @@
+// The enemy's list of timed effects (merges and refreshes), its hits and
+// its pace. What an effect does while it lasts, and what a hit does beyond
+// its damage, comes with the combat systems.
+
+#include "Game/Combat/TimedEffect.h"
+#include "Game/Core/Support/TextEquality.h"
+#include "Game/Enemies/EnemyCharacter.h"
+
+#include "Platform/Vorpex/ObjectAllocation.h"
+
+namespace Game
+{
+void EnemyCharacter::RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh)
+{
+    if (effect == nullptr)
+        return;
+    if (timedEffects == nullptr)
+        timedEffects = Nuvra::Vorpex::New<System::Collections::Generic::List<TimedEffect*>>();
+    if (merge)
+    {
+        for (int32_t at = 0; at < timedEffects->GetCount(); ++at)
+        {
+            TimedEffect* held = (*timedEffects)[at];
+            if (held->kind == effect->kind && TextEquals(held->name, effect->name))
+            {
+                if (refresh)
+                    ++held->refreshCount;
+                return;
+            }
+        }
+    }
+    timedEffects->Add(effect);
+}
+
+bool EnemyCharacter::RefreshTimedEffect(System::String* name)
+{
+    if (timedEffects == nullptr)
+        return false;
+    for (int32_t at = 0; at < timedEffects->GetCount(); ++at)
+    {
+        TimedEffect* held = (*timedEffects)[at];
+        if (TextEquals(held->name, name))
+        {
+            ++held->refreshCount;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EnemyCharacter::ReceiveHit(HitData hit)
+{
+    if (isDead)
+        return false;
+    health -= hit.damage;
+    if (health <= 0.0f)
+        isDead = true;
+    return true;
+}
+
+void EnemyCharacter::ScalePace(float factor)
+{
+    speed *= factor;
+    moverSpeed *= factor;
+    animatorSpeed *= factor;
+}
+} // namespace Game

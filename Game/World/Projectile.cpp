@@ -1,0 +1,50 @@
+#include "Game/World/Projectile.h"
+
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Support/ListEdits.h"
+
+#include "Platform/Vorpex/ClassRegistration.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/ScriptingApiClasses.h"
+
+namespace Game
+{
+void Projectile::Awake()
+{
+    cachedTransform = get_transform();
+    if (EntityRegistry* registry = EntityRegistry::get_Instance())
+        registry->AddProjectile(this);
+}
+
+void Projectile::OnDestroy()
+{
+    if (EntityRegistry* registry = EntityRegistry::get_Instance())
+        ListRemove(registry->get_Projectiles(), static_cast<NuvraEngine::Component*>(this));
+}
+
+NuvraEngine::Transform* Projectile::get_CachedTransform()
+{
+    if (cachedTransform == nullptr)
+        cachedTransform = get_transform();
+    return cachedTransform;
+}
+
+void Projectile::MoveByOffset(NuvraEngine::Vector3 offset)
+{
+    NuvraEngine::Transform* transform = get_CachedTransform();
+    transform->set_position(transform->get_position() + offset);
+}
+} // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::Projectile, "Game", "Projectile", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(cachedTransform, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(attractable, kFieldPublic)
+    VORPEX_FIELD(finished, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(motionKind, kFieldPublic)
+    VORPEX_METHOD(Awake)
+    VORPEX_METHOD(OnDestroy)
+    VORPEX_METHOD(get_CachedTransform)
+    VORPEX_METHOD(EndFlight)
+    VORPEX_METHOD(MoveByOffset)
+VORPEX_END_CLASS()
