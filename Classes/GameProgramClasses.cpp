@@ -2,6 +2,8 @@
 
 #include "Game/GameClasses.h"
 #include "Platform/Kite/RegisterKiteClasses.h"
+#include "Platform/Kite/Render/KiteEngineDrawBackend.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Platform/Social/SocialClasses.h"
 
 namespace Nuvra
@@ -11,5 +13,10 @@ void RegisterGameProgramClasses()
     RegisterKiteClasses();
     ::Social::RegisterSocialClasses();
     Game::RegisterGameClasses();
+    // The toolkit's panels draw through engine renderers in the game; the
+    // backend's hidden objects go before the graphics device does.
+    InstallKiteDrawBackend();
+    GetGlobalCallbacks().m_EngineCleanupEarly.Unregister(&UninstallKiteDrawBackend);
+    GetGlobalCallbacks().m_EngineCleanupEarly.Register(&UninstallKiteDrawBackend);
 }
 } // namespace Nuvra
