@@ -31,6 +31,8 @@ public:
     // One sound of the game's sound table by name (silent until the sound
     // table exists).
     virtual void PlaySound(System::String*) {}
+    // Stops a looping sound of the table by name.
+    virtual void StopSound(System::String*) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -48,5 +50,6 @@ public:
     static void set_MusicMuted(bool value) { GetPresentationServices().SetMusicMuted(value); }
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
+    static void StopSound(System::String* name) { GetPresentationServices().StopSound(name); }
 };
 } // namespace Game
