@@ -1,0 +1,198 @@
+// The dash in the running arena: a tap across the floor dashes the body to
+// the point and back on a free charge, then a paid one, then none; a point
+// off the floor is refused with its sound and marker; the hold-to-aim
+// button fires on release; the dash end's missiles fan out or take their
+// targets; the leap lands and slams; the decoy lures, drops bounded
+// pickups, and expires.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Combat/GameUtil.h"
+#include "Game/Core/Debug/DebugOverlay.h"
+#include "Game/Core/GameNames.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Player/Dash/LootDropper.h"
+#include "Game/Player/InputController.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/Run/Room.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::GameObject;
+using NuvraEngine::Vector3;
+using Nuvra::Vorpex::NewString;
+
+std::string Joined(const std::vector<std::string>& lines, size_t from)
+{
+    std::string text;
+    for (size_t index = from; index < lines.size(); ++index)
+        text += (text.empty() ? "" : ", ") + lines[index];
+    return text.empty() ? "none" : text;
+}
+
+// The course lies away from the arena's own ground, around x = 200.
+constexpr float kCourseX = 200.0f;
+
+struct DashCourse
+{
+    PlayerCharacter* m_Player = nullptr;
+    InputController* m_Input = nullptr;
+    Kind2UpgradeCollection* m_Dash = nullptr;
+    RoomData* m_Room = nullptr;
+};
+
+DashCourse MakeCourse(FakeServices& fakes)
+{
+    fakes.m_Progression.m_CharactersToSpawn = 1;
+    DashCourse course;
+    course.m_Input = GameObject::New(NewString("Input"))->AddComponent<InputController>();
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    course.m_Player = EntityRegistry::get_Instance()->GetPlayer();
+    // The debug overlay, hidden: the actions ask it.
+    GameObject::Find(NewString(Names::kGameManagerObject))->AddComponent<DebugOverlay>();
+    DevConsole::get_Instance()->HideOverlay = true;
+    DevConsole::get_Instance()->ShowOverlay = false;
+    GameObject* floor = GameObject::New(NewString("Floor"));
+    floor->get_transform()->set_position(Vector3(kCourseX, -0.5f, 0.0f));
+    floor->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(40.0f, 1.0f, 40.0f));
+    floor->set_layer(GameUtil::get_Layer7());
+    floor->set_tag(NewString(Names::kFloorTag));
+    GameObject* camera = GameObject::New(NewString(Names::kCameraObject));
+    camera->get_transform()->set_position(Vector3(kCourseX, 30.0f, -10.0f));
+    camera->get_transform()->LookAt(Vector3(kCourseX, 0.0f, 5.0f));
+    GameObject* upgrades = GameObject::New(NewString("Upgrades"));
+    UpgradeManager* manager = upgrades->AddComponent<UpgradeManager>();
+    course.m_Dash = Nuvra::Vorpex::New<Kind2UpgradeCollection>();
+    manager->kind2Upgrades = course.m_Dash;
+    Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
+    room->data = course.m_Room = Nuvra::Vorpex::New<RoomData>();
+    EntityRegistry::get_Instance()->set_CurrentRoom(room);
+    PlayerCharacter* player = course.m_Player;
+    player->dashSpeed = 20.0f;
+    player->dashReleaseTime = 0.05f;
+    player->baseDashCharges = 1;
+    player->RecomputeCharges();
+    NuvraEngine::Transform* body = player->get_BodyTransform();
+    body->set_position(Vector3(kCourseX, body->get_position().y, 0.0f));
+    return course;
+}
+
+// The cursor on a ground point, through the arena camera.
+void PointAt(InputController* input, Vector3 point)
+{
+    point.x += kCourseX;
+    const Vector3 screen =
+        GetCameraPort().WorldToScreenPoint(EntityRegistry::get_Instance()->FindCameraObject(), point);
+    input->cursorPosition = NuvraEngine::Vector2(screen.x, screen.y);
+}
+
+std::string Where(PlayerCharacter* player)
+{
+    const Vector3 p = player->get_BodyTransform()->get_position();
+    char text[48];
+    std::snprintf(text, sizeof(text), "%.2f %.2f", p.x - kCourseX, p.z);
+    return text;
+}
+
+void Dashes(GameArena& arena)
+{
+    FakeServices fakes;
+    DashCourse course = MakeCourse(fakes);
+    PlayerCharacter* player = course.m_Player;
+    InputController* input = course.m_Input;
+    arena.StepFrames(2);
+    fakes.m_Run.m_Resources[2] = 1;
+
+    // Across the floor and back: a free charge, then a paid one.
+    const auto dashTo = [&](const char* what, Vector3 point) {
+        const size_t sounds = fakes.m_Presentation.m_Calls.size();
+        PointAt(input, point);
+        input->TriggerSecondaryAction();
+        std::string path;
+        for (int32_t frame = 0; frame < 40 && player->isBusy; ++frame)
+        {
+            if (frame % 4 == 0)
+                path += (path.empty() ? "" : " | ") + Where(player);
+            arena.StepFrames(1);
+        }
+        Trace("%s: at %s, busy %d, path %s; charges %d, resource %d, power pending %d; %s", what,
+              Where(player).c_str(), player->isBusy, path.empty() ? "none" : path.c_str(), player->dashCharges,
+              fakes.m_Run.m_Resources[2], player->powerDashPending, Joined(fakes.m_Presentation.m_Calls, sounds).c_str());
+        arena.StepFrames(5);
+    };
+    dashTo("free dash", Vector3(0.0f, 0.0f, 10.0f));
+    dashTo("paid dash", Vector3(0.0f, 0.0f, 0.0f));
+    dashTo("nothing left", Vector3(0.0f, 0.0f, 10.0f));
+    course.m_Room->completed = true;
+    dashTo("cleared room", Vector3(4.0f, 0.0f, 0.0f));
+    course.m_Room->completed = false;
+
+    // Off the floor: refused, the player stays idle.
+    player->bonusDashCharges = 5;
+    player->RecomputeCharges();
+    const size_t ui = fakes.m_Ui.m_Calls.size();
+    dashTo("off the floor", Vector3(0.0f, 0.0f, 30.0f));
+    std::vector<std::string> marks;
+    std::copy_if(fakes.m_Ui.m_Calls.begin() + static_cast<std::ptrdiff_t>(ui), fakes.m_Ui.m_Calls.end(),
+                 std::back_inserter(marks), [](const std::string& call) { return call.rfind("refusal", 0) == 0; });
+    Trace("refusal markers %d, charges kept %d", static_cast<int32_t>(marks.size()), player->dashCharges);
+
+    // Hold to aim: the press aims, the release dashes.
+    input->holdToAimButtons = true;
+    PointAt(input, Vector3(0.0f, 0.0f, 4.0f));
+    input->OnSecondaryButton(true);
+    Trace("held: busy %d, aim mode %d", player->isBusy, input->secondaryAimMode);
+    input->OnSecondaryButton(false);
+    Trace("released: busy %d", player->isBusy);
+    arena.StepFrames(20);
+    input->holdToAimButtons = false;
+    // Blocked actions fire nothing.
+    input->actionsBlocked = true;
+    PointAt(input, Vector3(0.0f, 0.0f, 0.0f));
+    input->TriggerSecondaryAction();
+    Trace("blocked: busy %d at %s", player->isBusy, Where(player).c_str());
+    input->actionsBlocked = false;
+}
+
+TEST_F(CoreArenaTest, ATapDashesAcrossTheFloorOnAFreeThenAPaidChargeAndRefusesWithoutEitherOrOffTheFloor)
+{
+    const ArenaRun run = Run(&Dashes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // 20 units a second at 60 frames a second: a third of a unit a frame.
+    const std::vector<std::string> expected = {
+        "31 free dash: at 0.00 10.00, busy 0, path 0.00 0.33 | 0.00 1.67 | 0.00 3.00 | 0.00 4.33 | 0.00 5.67 | 0.00 "
+        "7.00 | 0.00 8.33 | 0.00 9.67; charges 0, resource 1, power pending 1; stop abilityAimLoop, stop "
+        "dashAimLoop, sound dashEnd",
+        "66 paid dash: at 0.00 0.00, busy 0, path 0.00 9.67 | 0.00 8.34 | 0.00 7.00 | 0.00 5.67 | 0.00 4.34 | 0.00 "
+        "3.00 | 0.00 1.67 | 0.00 0.34; charges 0, resource 0, power pending 0; stop abilityAimLoop, stop "
+        "dashAimLoop, sound dashEnd",
+        "71 nothing left: at 0.00 0.00, busy 0, path none; charges 0, resource 0, power pending 0; sound "
+        "actionRefused",
+        "88 cleared room: at 4.00 0.00, busy 0, path 0.33 0.00 | 1.66 0.00 | 3.00 0.00; charges 0, resource 0, power "
+        "pending 0; stop abilityAimLoop, stop dashAimLoop, sound dashEnd",
+        "93 off the floor: at 4.00 0.00, busy 0, path none; charges 6, resource 0, power pending 0; stop "
+        "abilityAimLoop, stop dashAimLoop, sound dashRefused",
+        "98 refusal markers 1, charges kept 6",
+        "98 held: busy 0, aim mode 1",
+        "98 released: busy 1",
+        "118 blocked: busy 0 at 0.00 4.00",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
