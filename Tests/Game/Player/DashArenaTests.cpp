@@ -169,6 +169,116 @@ void Dashes(GameArena& arena)
     input->actionsBlocked = false;
 }
 
+template <class T>
+T* Owned()
+{
+    T* upgrade = Nuvra::Vorpex::New<T>();
+    upgrade->set_State(3);
+    return upgrade;
+}
+
+EnemyCharacter* AddEnemy(const char* name, Vector3 offset)
+{
+    GameObject* object = GameObject::New(NewString(name));
+    object->get_transform()->set_position(offset + Vector3(kCourseX, 0.0f, 0.0f));
+    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
+    enemy->bodyTransform = object->get_transform();
+    enemy->root = object;
+    enemy->radius = 0.5f;
+    EntityRegistry::get_Instance()->AddEnemy(enemy);
+    return enemy;
+}
+
+void DashEffects(GameArena& arena)
+{
+    FakeServices fakes;
+    DashCourse course = MakeCourse(fakes);
+    PlayerCharacter* player = course.m_Player;
+    InputController* input = course.m_Input;
+    Kind2UpgradeCollection* dash = course.m_Dash;
+    arena.StepFrames(2);
+    player->bonusDashCharges = 20;
+    player->RecomputeCharges();
+    const auto dashTo = [&](Vector3 point) {
+        PointAt(input, point);
+        input->TriggerSecondaryAction();
+        for (int32_t frame = 0; frame < 120 && player->isBusy; ++frame)
+            arena.StepFrames(1);
+        arena.StepFrames(2);
+    };
+
+    // Five missiles, no enemy in range: all fly, fanned around the facing.
+    dash->dashMissiles = Owned<DashMissilesUpgrade>();
+    dash->dashMissiles->searchRange = 8.0f;
+    dash->extraMissiles = Owned<ExtraMissilesUpgrade>();
+    dash->extraMissiles->count = 4;
+    dash->extraMissiles->spacing = 10.0f;
+    dashTo(Vector3(0.0f, 0.0f, 6.0f));
+    Trace("no enemy: %s", Joined(fakes.m_Combat.m_Spawns, 0).c_str());
+    // Three enemies in range for five missiles: three, one each.
+    AddEnemy("A", Vector3(2.0f, 0.0f, 0.0f));
+    AddEnemy("B", Vector3(-2.0f, 0.0f, 0.0f));
+    AddEnemy("C", Vector3(0.0f, 0.0f, -3.0f));
+    size_t spawns = fakes.m_Combat.m_Spawns.size();
+    dashTo(Vector3(0.0f, 0.0f, 0.0f));
+    Trace("three enemies: %s", Joined(fakes.m_Combat.m_Spawns, spawns).c_str());
+    dash->dashMissiles = nullptr;
+
+    // The leap falls onto the target and slams: the shock's extra counts
+    // before the hard difficulty's factor and once more after it.
+    GameFlowController::get_Instance()->difficulty = 2;
+    dash->hardDamageFactor = 2.0f;
+    dash->leap = Owned<LeapUpgrade>();
+    dash->leap->slamDamage = 10;
+    dash->leap->slamRadius = 3.0f;
+    dash->leap->leapHeight = 6.0f;
+    dash->leap->fallSpeed = -30.0f;
+    dash->slamShock = Owned<SlamExtraUpgrade>();
+    dash->slamShock->extraDamage = 4;
+    dashTo(Vector3(0.0f, 0.0f, 1.0f));
+    Trace("leap: at %s, hits %s, slam kills %d", Where(player).c_str(), Joined(fakes.m_Combat.m_Hits, 0).c_str(),
+          player->slamKills);
+    // Cancelled during the fall: on the target, no slam.
+    const size_t hits = fakes.m_Combat.m_Hits.size();
+    PointAt(input, Vector3(0.0f, 0.0f, -1.0f));
+    input->TriggerSecondaryAction();
+    arena.StepFrames(6);
+    player->isBusy = false;
+    arena.StepFrames(20);
+    Trace("cancelled leap: at %s, new hits %d", Where(player).c_str(),
+          static_cast<int32_t>(fakes.m_Combat.m_Hits.size() - hits));
+    dash->leap = nullptr;
+    dash->slamShock = nullptr;
+
+    // The decoy: left at the dash start, the registry's target, three
+    // drops per hit under a cap of five, and gone after its lifetime.
+    GameObject* decoyPrefab = GameObject::New(NewString("Decoy Prefab"));
+    decoyPrefab->get_transform()->set_position(Vector3(0.0f, -50.0f, 0.0f));
+    LootDropper* template_ = decoyPrefab->AddComponent<LootDropper>();
+    template_->dropCap = 5;
+    template_->lifetime = 1000.0f;
+    dash->dashDecoy = Owned<DashDecoyUpgrade>();
+    dash->dashDecoy->decoyPrefab = decoyPrefab;
+    dash->dashDecoy->lifetime = 0.5f;
+    dash->decoyAura = Owned<DecoyAuraUpgrade>();
+    dash->decoyAura->perHit = 3;
+    const Vector3 start = player->get_BodyTransform()->get_position();
+    dashTo(Vector3(3.0f, 0.0f, 0.0f));
+    GameObject* target = EntityRegistry::get_Instance()->GetDecoyTarget();
+    LootDropper* decoy = target != nullptr ? target->GetComponent<LootDropper>() : nullptr;
+    // The mover's first step comes before the decoy is placed.
+    Trace("decoy: %s, %.2f from the start",
+          target != nullptr ? Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str() : "none",
+          target != nullptr ? (target->get_transform()->get_position() - start).get_magnitude() : -1.0f);
+    spawns = fakes.m_Combat.m_Spawns.size();
+    for (int32_t hit = 0; hit < 3 && decoy != nullptr; ++hit)
+        decoy->DropLoot();
+    Trace("three hits: %d drops", static_cast<int32_t>(fakes.m_Combat.m_Spawns.size() - spawns));
+    arena.StepFrames(40);
+    Trace("after its lifetime: decoy target %s",
+          EntityRegistry::get_Instance()->GetDecoyTarget() != nullptr ? "kept" : "cleared");
+}
+
 TEST_F(CoreArenaTest, ATapDashesAcrossTheFloorOnAFreeThenAPaidChargeAndRefusesWithoutEitherOrOffTheFloor)
 {
     const ArenaRun run = Run(&Dashes);
@@ -193,6 +303,34 @@ TEST_F(CoreArenaTest, ATapDashesAcrossTheFloorOnAFreeThenAPaidChargeAndRefusesWi
         "118 blocked: busy 0 at 0.00 4.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+TEST_F(CoreArenaTest, TheDashEndFansItsMissilesTheLeapSlamsAndTheDecoyDropsBoundedLootUntilItExpires)
+{
+    const ArenaRun run = Run(&DashEffects);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "21 no enemy: missile yaw -20.0 free, missile yaw -10.0 free, missile yaw 0.0 free, missile yaw 10.0 free, "
+        "missile yaw 20.0 free",
+        "41 three enemies: missile yaw -10.0 targeted, missile yaw 0.0 targeted, missile yaw 10.0 targeted",
+        // (10 + 4) x 2 + 4 on the two enemies within the radius.
+        "59 leap: at 0.00 1.00, hits hit 32.00, hit 32.00, slam kills 2",
+        "85 cancelled leap: at 0.00 -1.00, new hits 0",
+        "96 decoy: Dash Decoy, 0.33 from the start",
+        "96 three hits: 6 drops",
+        "136 after its lifetime: decoy target cleared",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    // No step of the dash threw.
+    EXPECT_EQ(std::count_if(run.m_Log.begin(), run.m_Log.end(),
+                            [](const std::string& line) { return line.find(" exception ") != std::string::npos; }),
+              0);
 }
 } // namespace
 } // namespace Game::Testing

@@ -98,7 +98,7 @@ void FakeCombat::SpawnDrop(int32_t kind, float, float, float)
 void FakeCombat::SpawnDashEffect(const char* role, float, float, float, float yaw, NuvraEngine::Transform* target)
 {
     char line[96];
-    std::snprintf(line, sizeof(line), "%s yaw %.1f %s", role, yaw, target != nullptr ? "targeted" : "free");
+    std::snprintf(line, sizeof(line), "%s yaw %.1f %s", role, std::round(yaw * 10.0f) / 10.0f + 0.0f, target != nullptr ? "targeted" : "free");
     m_Spawns.push_back(line);
 }
 
