@@ -24,12 +24,14 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Game
 {
@@ -129,6 +131,11 @@ bool PlayerCharacter::ExecuteDash()
     }
     GetDashTarget(target);
     dashTarget = target;
+    const Vector3 from = bodyTransform->get_position();
+    char line[96];
+    std::snprintf(line, sizeof(line), "Player dash from (%.1f, %.1f) to (%.1f, %.1f)", from.x, from.z, target.x,
+                  target.z);
+    NuvraEngine::Debug::Log(NewString(line));
     input->UnlockControls();
     aimingDash = false;
     SetSlowMotion(false, false);
