@@ -304,7 +304,10 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RunActionLock()
     co_yield ScreenTimeUtil::WaitConsoleSeconds(kActionLockInputWait);
     dashInputBlocked = false;
     const float duration = upgradeSlots != nullptr ? upgradeSlots->lockDuration : 0.0f;
-    co_yield ScreenTimeUtil::WaitConsoleSeconds(ActionLockDashingClearTime(duration) - kActionLockInputWait);
+    // A lock shorter than the input wait ends with it, not a frame later.
+    const float rest = ActionLockDashingClearTime(duration) - kActionLockInputWait;
+    if (rest > 0.0f)
+        co_yield ScreenTimeUtil::WaitConsoleSeconds(rest);
     isDashing = false;
 }
 

@@ -10,6 +10,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
+#include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/LootDropper.h"
@@ -277,6 +278,141 @@ void DashEffects(GameArena& arena)
     arena.StepFrames(40);
     Trace("after its lifetime: decoy target %s",
           EntityRegistry::get_Instance()->GetDecoyTarget() != nullptr ? "kept" : "cleared");
+}
+
+int32_t Count(const std::vector<std::string>& calls, size_t from, const std::string& call)
+{
+    return static_cast<int32_t>(std::count(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), call));
+}
+
+void ButtonsAndLocks(GameArena& arena)
+{
+    FakeServices fakes;
+    DashCourse course = MakeCourse(fakes);
+    PlayerCharacter* player = course.m_Player;
+    InputController* input = course.m_Input;
+    arena.StepFrames(2);
+    player->upgradeSlots->baseAbilityCharges = 3;
+    player->upgradeSlots->current = Nuvra::Vorpex::New<LeveledUpgrade>();
+    player->RecomputeCharges();
+    std::vector<std::string>& sounds = fakes.m_Presentation.m_Calls;
+
+    // A primary press during the special aim is a targeting press; with
+    // hold-to-aim its release fires nothing.
+    input->holdToAimButtons = true;
+    player->aimingAbility = true;
+    size_t from = sounds.size();
+    input->OnPrimaryButton(true);
+    Trace("press while aiming: targeting press %d, release suppressed %d", input->pointerPressPending,
+          input->releaseSuppressed);
+    input->OnPrimaryButton(false);
+    Trace("its release: aim requests %d", Count(sounds, from, "sound abilityAimStart"));
+    player->aimingAbility = false;
+    input->ResetAimModes();
+    // The next gamepad frame drops the targeting press.
+    input->pointerPressPending = false;
+    from = sounds.size();
+    input->OnPrimaryButton(true);
+    input->OnPrimaryButton(false);
+    Trace("a plain press and release: aim requests %d", Count(sounds, from, "sound abilityAimStart"));
+    input->holdToAimButtons = false;
+    arena.StepFrames(2);
+
+    // A second dash press while the dash is aimed calls it off.
+    player->aimingDash = true;
+    from = sounds.size();
+    input->TriggerSecondaryAction();
+    Trace("second press: aiming %d, confirm %d", player->aimingDash, Count(sounds, from, "sound aimConfirm"));
+
+    // Cancel works only for a cancellable ability.
+    player->aimingDash = true;
+    input->OnCancelButton(true);
+    Trace("cancel, plain ability: aiming %d", player->aimingDash);
+    player->upgradeSlots->current->cancellable = true;
+    input->OnCancelButton(true);
+    Trace("cancel, cancellable ability: aiming %d", player->aimingDash);
+
+    // Blocks: all actions, then the ability alone.
+    std::vector<std::string>& ui = fakes.m_Ui.m_Calls;
+    from = ui.size();
+    input->actionsBlocked = true;
+    input->TriggerPrimaryAction();
+    input->TriggerSecondaryAction();
+    input->actionsBlocked = false;
+    input->primaryActionBlocked = true;
+    input->TriggerPrimaryAction();
+    PointAt(input, Vector3(0.0f, 0.0f, 2.0f));
+    input->TriggerSecondaryAction();
+    input->primaryActionBlocked = false;
+    Trace("blocked: ability feedback %d, dash feedback %d",
+          Count(ui, from, "feedback ability 0") + Count(ui, from, "feedback ability 1"),
+          Count(ui, from, "feedback dash 0") + Count(ui, from, "feedback dash 1"));
+    arena.StepFrames(20);
+
+    // A timed lock of 0.05 s: the dash input returns after 0.066 s and the
+    // dashing flag with it, the rest of the lock being negative.
+    player->upgradeSlots->lockDuration = 0.05f;
+    player->BeginActionLock(true);
+    int32_t inputBack = -1;
+    int32_t dashingOff = -1;
+    for (int32_t frame = 1; frame <= 12; ++frame)
+    {
+        arena.StepFrames(1);
+        if (inputBack < 0 && !player->dashInputBlocked)
+            inputBack = frame;
+        if (dashingOff < 0 && !player->isDashing)
+            dashingOff = frame;
+    }
+    Trace("lock of 0.05 s: input back at frame %d, dashing off at frame %d", inputBack, dashingOff);
+
+    // The decoy: a plain one expires without damage; a bursting one with
+    // no enemy near kills nothing; one destroyed by a scene change still
+    // clears the registry's target.
+    GameObject* decoyObject = GameObject::New(NewString("Plain Decoy"));
+    LootDropper* plain = decoyObject->AddComponent<LootDropper>();
+    plain->lifetime = 0.1f;
+    arena.StepFrames(1);
+    Trace("plain decoy: target %d", EntityRegistry::get_Instance()->GetDecoyTarget() == decoyObject);
+    arena.StepFrames(12);
+    Trace("plain decoy expired: target cleared %d, hits %d", EntityRegistry::get_Instance()->GetDecoyTarget() == nullptr,
+          static_cast<int32_t>(fakes.m_Combat.m_Hits.size()));
+    GameObject* burstObject = GameObject::New(NewString("Burst Decoy"));
+    LootDropper* burst = burstObject->AddComponent<LootDropper>();
+    burst->lifetime = 0.1f;
+    burst->explodes = true;
+    burst->burstRadius = 2.0f;
+    burst->burstDamage = 5.0f;
+    burst->burstKills = 7;
+    arena.StepFrames(13);
+    Trace("burst with no enemy: kills %d, hits %d", burst->burstKills, static_cast<int32_t>(fakes.m_Combat.m_Hits.size()));
+    GameObject* doomed = GameObject::New(NewString("Doomed Decoy"));
+    doomed->AddComponent<LootDropper>()->lifetime = 100.0f;
+    arena.StepFrames(1);
+    NuvraEngine::Object::Destroy(doomed);
+    arena.StepFrames(1);
+    Trace("destroyed while registered: target cleared %d", EntityRegistry::get_Instance()->GetDecoyTarget() == nullptr);
+}
+
+TEST_F(CoreArenaTest, ButtonsAimAndCancelOnlyAsAllowedTheLockEndsWithItsInputWaitAndDecoysLeaveTheRegistry)
+{
+    const ArenaRun run = Run(&ButtonsAndLocks);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 press while aiming: targeting press 1, release suppressed 1",
+        "2 its release: aim requests 0",
+        "2 a plain press and release: aim requests 1",
+        "4 second press: aiming 0, confirm 1",
+        "4 cancel, plain ability: aiming 1",
+        "4 cancel, cancellable ability: aiming 0",
+        "4 blocked: ability feedback 0, dash feedback 1",
+        // 0.066 s is the fourth frame of 1/60 s.
+        "36 lock of 0.05 s: input back at frame 4, dashing off at frame 4",
+        "37 plain decoy: target 1",
+        "49 plain decoy expired: target cleared 1, hits 0",
+        "62 burst with no enemy: kills 0, hits 0",
+        "64 destroyed while registered: target cleared 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 TEST_F(CoreArenaTest, ATapDashesAcrossTheFloorOnAFreeThenAPaidChargeAndRefusesWithoutEitherOrOffTheFloor)
