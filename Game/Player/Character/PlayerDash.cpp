@@ -170,7 +170,11 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::DashMoveB(Vector3 from, Vector
         camera->EnableEffectSlot6();
     dashTarget = to;
     Vector3 target = to;
-    float duration = dashSpeed > 0.0f ? (target - from).get_magnitude() / dashSpeed : 0.0f;
+    // Without a speed the dash lands at once rather than never.
+    const auto durationTo = [&](Vector3 point) {
+        return dashSpeed > 0.0f ? (point - from).get_magnitude() / dashSpeed : 0.0f;
+    };
+    float duration = durationTo(target);
     float elapsed = NuvraEngine::Time::get_deltaTime();
     while (isBusy && elapsed < duration)
     {
@@ -178,7 +182,7 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::DashMoveB(Vector3 from, Vector
         if (dashTarget != target)
         {
             target = dashTarget;
-            duration = (target - from).get_magnitude() / dashSpeed;
+            duration = durationTo(target);
         }
         bodyTransform->set_position(Vector3::Lerp(from, target, elapsed / duration));
         if (elapsed > duration - dashReleaseTime)
