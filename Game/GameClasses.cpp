@@ -30,6 +30,8 @@
 #include "Game/Presentation/ImageEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Player/Dash/LootDropper.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
@@ -118,6 +120,16 @@ void RegisterGameClasses()
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     PlayerHitRelay::VorpexClass();
+    // The dash decoy and the dash upgrades.
+    LootDropper::VorpexClass();
+    DashMissilesUpgrade::VorpexClass();
+    ExtraMissilesUpgrade::VorpexClass();
+    DashFrenzyUpgrade::VorpexClass();
+    DashDecoyUpgrade::VorpexClass();
+    DecoyBurstUpgrade::VorpexClass();
+    DecoyAuraUpgrade::VorpexClass();
+    LeapUpgrade::VorpexClass();
+    SlamExtraUpgrade::VorpexClass();
     CountdownEntry::VorpexClass();
     RayHitData::VorpexClass();
     GameCamera::VorpexClass();

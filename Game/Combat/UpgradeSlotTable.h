@@ -50,6 +50,16 @@ public:
     // and set while the ability holds the player's weapon back.
     NuvraEngine::Vector3 targetPoint;
     bool blocking;
+    // How the ability is aimed: 0 not at all, 1 one point, 2 a line; the
+    // two settings of its cursor target (aim height, walkable check).
+    int32_t targetingKind;
+    bool targetUsesAimHeight;
+    bool targetChecksWalkable;
+    // Whether an aimed ability may be called off, and whether it is ready.
+    bool cancellable;
+    // Whether the ability is of the cursor-aimed class.
+    bool cursorAimed;
+    virtual bool IsReady() { return true; }
 };
 
 class UpgradeSlotTable : public System::Object
@@ -124,6 +134,13 @@ public:
     // list lacks.
     System::Collections::Generic::List<float>* levelScaling;
     float GetLevelScaling(int32_t index);
+    // The special action's settings: the lock that refuses the ability,
+    // the automatic choice of the current entry, the free charges and the
+    // action lock's length.
+    bool actionLocked;
+    bool autoSelect;
+    int32_t baseAbilityCharges;
+    float lockDuration;
 
 private:
     LeveledUpgrade* PickOverrideEntry();

@@ -6,16 +6,24 @@
 //
 //   Vector3 move = InputController::get_Instance()->get_MoveDirection();
 
+#include "Game/Player/Input/DashTargeting.h"
 #include "Game/Player/Input/KeyAxisSmoother.h"
+#include "Game/Player/Input/TouchZones.h"
 #include "Game/Player/Input/StickAim.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "Platform/Vorpex/ManagedList.h"
 
 #include <cstdint>
 
 namespace System
 {
 class String;
+}
+namespace NuvraEngine
+{
+class GameObject;
 }
 namespace Joyline
 {
@@ -98,6 +106,67 @@ public:
     // the point, else the point.
     NuvraEngine::Vector3 SnapToEnemy(NuvraEngine::Vector3 point);
     NuvraEngine::Vector2 get_CursorPosition() { return cursorPosition; }
+    bool IsAimAssistEnabled();
+
+    // The two actions from buttons, keys and taps.
+    void TriggerPrimaryAction();
+    void TriggerSecondaryAction();
+    void OnPrimaryButton(bool pressed);
+    void OnSecondaryButton(bool pressed);
+    void OnCancelButton(bool pressed);
+    void ProcessGamepadActions();
+    void ProcessKeyboardActions();
+    void ProcessKeyboardAim();
+    void UpdateAimReach();
+    void CancelAimModes();
+    void ResetAimModes();
+    Nuvra::Vorpex::ManagedEnumerator BeginAimReachDelay();
+
+    // Touch: tap zones, the control areas and the two layouts, in centred
+    // reference units.
+    void ProcessTouch();
+    void PartitionTouches();
+    static NuvraEngine::Vector2 GetTouchPosition(int32_t index);
+    static bool IsLeftTouch(int32_t index) { return GetTouchPosition(index).x < 0.0f; }
+    static bool IsRightTouch(int32_t index) { return GetTouchPosition(index).x > 0.0f; }
+    int32_t GetTouchZone(float x, float y);
+    bool IsInLeftControlArea(float x, float y) { return InLeftControlArea(MakeTouchGeometry(), x, y); }
+    bool IsInRightControlArea(float x, float y) { return InRightControlArea(MakeTouchGeometry(), x, y); }
+    NuvraEngine::Vector2 ClampControlHeight(NuvraEngine::Vector2 p) { return Game::ClampControlHeight(MakeTouchGeometry(), p); }
+    NuvraEngine::Vector2 ClampLeftControl(NuvraEngine::Vector2 p) { return Game::ClampLeftControl(MakeTouchGeometry(), p); }
+    NuvraEngine::Vector2 ClampRightControl(NuvraEngine::Vector2 p) { return Game::ClampRightControl(MakeTouchGeometry(), p); }
+    void AimFromTouchStick(NuvraEngine::Vector3 stick);
+    void AdjustTouchBand(float t);
+    void ApplyTouchLayout(float t);
+    int32_t ToggleTouchLayout(float t);
+    void RestoreTouchLayout() { touchLayout = savedTouchLayout; }
+    bool IsDefaultTouchBand();
+    NuvraEngine::Vector2 GetTouchBand() { return NuvraEngine::Vector2(touchBandBottom, touchBandTop); }
+    int32_t get_TouchLayout() { return touchLayout; }
+    void set_TouchLayout(int32_t value) { touchLayout = value; }
+    static NuvraEngine::Vector2 GetScreenHalfExtents();
+    int32_t get_TouchCount() { return TouchCount; }
+    // Whether a touch stands over one of the HUD's own buttons (the HUD
+    // decides which; none until the HUD exists).
+    static bool IsOverHud(bool fromReference, float x, float y);
+
+    // Dash targets: a selection begun, polled until complete.
+    void BeginDashTargeting(int32_t markerKind, bool showHint, int32_t hintKind);
+    bool UpdateDashTargeting(int32_t expectedPoints, bool useAimHeight, bool checkWalkable, bool keepAim);
+    void AddDashTargetAtCursor(bool useAimHeight, bool placeMarker, bool snap);
+    bool TryTargetAtCursor(bool useAimHeight, bool checkWalkable);
+    void PlaceTargetMarker();
+    void DestroyTargetMarker();
+    static bool IsWalkablePoint(NuvraEngine::Vector3 point);
+    bool GetPointerPress(NuvraEngine::Vector2& screenPoint);
+    bool UpdateDragPoint(bool useAimHeight, NuvraEngine::Vector3& dragPoint);
+    bool get_TargetPicked() { return m_Targeting.m_TargetPicked; }
+    void set_TargetPicked(bool value) { m_Targeting.m_TargetPicked = value; }
+    const DashTargeting& GetTargeting() { return m_Targeting; }
+    // A world point on screen in centred reference units, and a screen
+    // point in pixels converted the same way.
+    static NuvraEngine::Vector2 WorldToReference(NuvraEngine::Vector3 point);
+    static NuvraEngine::Vector2 ScreenToReference(NuvraEngine::Vector2 pixels);
     bool get_GamepadActive() { return gamepadActive; }
     // Whether a held aim button enters an aim mode (the movement stops
     // while a gamepad aims then).
@@ -149,6 +218,46 @@ public:
     float snapMaxDistance;
     float snapAngleWeight;
 
+    // Buttons and aim modes.
+    bool placeCursorOnSecondaryPress;
+    bool placeCursorOnSecondaryPressWithUpgrade;
+    float cursorPressDistance;
+    bool releaseSuppressed;
+    bool pointerPressPending;
+    bool assistEngaged;
+    // Touch zones, control areas and layouts (reference units).
+    float touchDeadBand;
+    float controlAreaInnerX;
+    float controlAreaTop;
+    float controlMargin;
+    float touchBandBottom;
+    float touchBandTop;
+    float defaultTouchBandBottom;
+    float defaultTouchBandTop;
+    int32_t savedTouchLayout;
+    int32_t touchLayout;
+    float lowerLayoutTop;
+    float lowerLayoutBottomMin;
+    float lowerLayoutBottomMax;
+    float lowerLayoutBottomOffset;
+    float upperLayoutBottom;
+    float upperLayoutTopMin;
+    float upperLayoutTopMax;
+    float upperLayoutTopOffset;
+    int32_t TouchCount;
+    int32_t LeftTouchCount;
+    int32_t RightTouchCount;
+    System::Collections::Generic::List<int32_t>* LeftTouches;
+    System::Collections::Generic::List<int32_t>* RightTouches;
+    // Dash targeting.
+    bool requireMinDrag;
+    float minDragDistance;
+    float markerLength;
+    int32_t targetingFingerId;
+    NuvraEngine::GameObject* markerPrefab;
+    NuvraEngine::GameObject* markerInstance;
+    bool slowMotionTargetingWithGamepad;
+
     NuvraEngine::Vector3 MoveDirection;
     NuvraEngine::Vector3 AimDirection;
     float HoldTime;
@@ -162,6 +271,13 @@ private:
     void ClampCursor();
     // The tuning values in use, mirrored into the stick aim each frame.
     void SyncStickAim();
+    TouchGeometry MakeTouchGeometry();
+    TouchLayouts MakeTouchLayouts();
+    void RefuseTarget(NuvraEngine::Vector3 point);
+    void ShowTargetMarker();
+    void HideTargetingHint();
+    void SyncDashTargets();
+    DashTargeting m_Targeting;
 
     KeyAxisSmoother m_HorizontalKeys;
     KeyAxisSmoother m_VerticalKeys;

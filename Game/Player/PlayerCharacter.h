@@ -11,6 +11,7 @@
 #include "Game/Player/Character/RayHitData.h"
 #include "Game/Player/Character/TimeScaleStep.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Quaternion.h"
 
 #include <cstdint>
 
@@ -266,9 +267,9 @@ public:
     int32_t GetStartResource2() { return startResource2 + startResource2Bonus; }
     void AddToken() { ++carriedTokens; }
     void SpendToken();
-    // Whether the player may act in the current room: the dash's charges
-    // decide once they exist; until then every room.
-    bool CanActInCurrentRoom() { return true; }
+    // Whether the player may act in the current room: game mode 1
+    // everywhere, else only a current room open for actions.
+    static bool CanActInCurrentRoom();
 
     // Landing checks on the input controller's current dash target; each
     // answers false rather than failing.
@@ -286,6 +287,62 @@ public:
     int32_t GetWallMask();
     // The character controller's radius (0.5 without one).
     float GetBodyRadius();
+    // The two special actions: charges first, then resource kind 2 where
+    // actions cost; a tap dashes at once or aims first.
+    bool TryDash();
+    bool TryAbility();
+    bool CanDash();
+    bool CanUseAbility();
+    bool ActionsCostInRoom();
+    void ConsumeDashCharge();
+    void ConsumeAbilityCharge();
+    int32_t ComputeDashCharges();
+    int32_t ComputeAbilityCharges();
+    void RecomputeCharges();
+    void RecomputeAbilityCharges();
+    void RecordRoomCharge();
+    void CountCombatRoomAction();
+    void PlayRoomLockedFeedback();
+    virtual void OnDashPaid() {}
+    virtual void OnAbilityPaid() {}
+    void BeginActionLock(bool timed);
+    void LockMovement() { movementLocked = true; }
+    void EndActionLock(bool restoreIdle);
+    // The dash: queued behind a running action, started on an accepted
+    // target, moved by one of the movers, ended with its upgrade effects.
+    void RequestDash(bool aimFirst);
+    bool ExecuteDash();
+    void EndDash();
+    void SnapTargetToPlayer();
+    float GetPowerBonus();
+    bool IsPowerDash() { return powerDashPending && powerDashUnlocked; }
+    bool get_PowerDashUnlocked() { return powerDashUnlocked; }
+    void set_PowerDashUnlocked(bool value) { powerDashUnlocked = value; }
+    bool get_IsBusy() { return isBusy; }
+    void set_IsBusy(bool value) { isBusy = value; }
+    NuvraEngine::Vector3 get_DashTarget() { return dashTarget; }
+    // The base character's hooks: the dash moves with the second mover,
+    // the leap falls onto the target.
+    virtual void StartDashMove();
+    virtual void StartLeapMove() { StartLeap(); }
+    virtual void OnDashVisual(bool) {}
+    virtual void OnDashEnded() {}
+    virtual void OnAimMode(bool) {}
+    Nuvra::Vorpex::ManagedEnumerator DashMoveB(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
+    Nuvra::Vorpex::ManagedEnumerator DashMoveC(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
+    void FireDashMissiles();
+    void StartDashFrenzy();
+    void EndDashFrenzy();
+    float GetFrenzyDuration();
+    void PlaceDecoy();
+    void StartLeap();
+    void Slam();
+    bool IsBodyHidden();
+    // Ability aiming.
+    void RequestAbilityAim(bool cursorOnlyForCursorAbility);
+    void SetSlowMotion(bool on, bool force);
+    void SetMoveDirectionState(bool flag);
+    void SetDirectionalState(bool flag, float angle);
     void WriteCountdownText(int32_t value);
     void CloseCountdownPanel(int32_t mode);
     void ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker);
@@ -400,6 +457,26 @@ public:
     int32_t bonusDashCharges;
     int32_t bonusAbilityCharges;
     int32_t lastCountedRoomId;
+    // The special actions' state and the character's dash values.
+    int32_t baseDashCharges;
+    bool dashCostPending;
+    bool abilityCostPending;
+    bool powerDashPending;
+    bool powerAbilityPending;
+    bool powerDashUnlocked;
+    bool modifierFlag;
+    bool dashInputBlocked;
+    NuvraEngine::Vector3 dashTarget;
+    float dashSpeed;
+    float dashGraceTime;
+    float dashReleaseTime;
+    float powerBonus;
+    NuvraEngine::Material* dashMaterial;
+    // Each dash's missiles, decoy and slam, counted for the traces.
+    int32_t dashMissilesFired;
+    int32_t slamKills;
+    // A refused landing may still take a clear path toward the target.
+    bool validateDashPath;
     // The upgrade that lets the player hover over holes and hazard floors.
     UpgradeEffect* hoverUpgrade;
     // Rays of the push-out fan around a target inside a wall.
@@ -411,6 +488,13 @@ public:
 
 private:
     Nuvra::Vorpex::ManagedEnumerator RemoveRequestAfter(int32_t reason, float seconds);
+    Nuvra::Vorpex::ManagedEnumerator DashWhenFree(bool aimFirst);
+    Nuvra::Vorpex::ManagedEnumerator RunActionLock();
+    Nuvra::Vorpex::ManagedEnumerator FrenzyTimeout(float duration);
+    Nuvra::Vorpex::ManagedEnumerator LeapRoutine();
+    Nuvra::Vorpex::ManagedEnumerator AbilityAimWhenFree(bool cursorOnlyForCursorAbility);
+    void SpawnMissile(NuvraEngine::GameObject* prefab, NuvraEngine::Transform* target, NuvraEngine::Quaternion rotation);
+    void RefuseDashTarget(NuvraEngine::Vector3 target);
     Nuvra::Vorpex::ManagedEnumerator RunHitFlash(NuvraEngine::Material* material, float seconds);
     Nuvra::Vorpex::ManagedEnumerator RunTimedSpeedModifier(float factor, float seconds);
     Nuvra::Vorpex::ManagedEnumerator RunPushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);

@@ -4,6 +4,8 @@
 // level data; until then the reload goes to the run services (nothing to
 // reload by default, counted in tests).
 
+#include <cstdint>
+
 namespace Game
 {
 class RunServices
@@ -12,6 +14,9 @@ public:
     virtual ~RunServices() = default;
     virtual void ReloadTables() {}
     virtual void SetBrightness(float) {}
+    // The level database's resources (none until the run data exists).
+    virtual int32_t GetResourceAmount(int32_t) { return 0; }
+    virtual void AddResource(int32_t, int32_t) {}
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

@@ -50,6 +50,14 @@ public:
     virtual void SetLabelColour(NuvraEngine::Component*, NuvraEngine::Color) {}
     virtual void PlaceLabel(NuvraEngine::Component*, NuvraEngine::Vector3) {}
     virtual void DestroyPanel(System::String*, int32_t) {}
+    // The HUD's refused-target marker at a point in reference units, the
+    // game UI's action counters (0 dash, 1 ability, 2 the mode-1 ability)
+    // and the HUD's action feedback and targeting state.
+    virtual void ShowRefusalMarker(NuvraEngine::Vector2) {}
+    virtual void CountAction(int32_t) {}
+    virtual void ShowActionFeedback(bool, bool) {}
+    virtual void ShowTargetingState(int32_t) {}
+    virtual void TryStartScreenTransition(float) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -59,5 +67,7 @@ class UiManager
 public:
     static void GetOrCreatePanel(System::String* name) { GetUiServices().GetOrCreatePanel(name); }
     static void DestroyPanel(System::String* name, int32_t mode) { GetUiServices().DestroyPanel(name, mode); }
+    // -1: the transition's default duration.
+    static void TryStartScreenTransition(float seconds) { GetUiServices().TryStartScreenTransition(seconds); }
 };
 } // namespace Game

@@ -281,7 +281,8 @@ void InputController::ProcessPointerAndGamepad()
     AimDirection = Vector3(0.0f, 0.0f, 0.0f);
     MoveDirection = Vector3(0.0f, 0.0f, 0.0f);
     UpdateMoveDirection();
-    // The gamepad's and the keyboard's action buttons come with the actions.
+    ProcessGamepadActions();
+    ProcessKeyboardActions();
 }
 
 void InputController::UpdateMoveDirection()

@@ -100,6 +100,12 @@ void InputController::ManagedConstructor()
     keyReleaseRate = 5.0f;
     HoldTime = -1.0f;
     ActiveJoystickId = -1;
+    requireMinDrag = true;
+    minDragDistance = 1.0f;
+    markerLength = 8.0f;
+    targetingFingerId = -1;
+    LeftTouches = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
+    RightTouches = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
 }
 
 System::String* InputController::GetActionName(int32_t index)
@@ -129,6 +135,8 @@ void InputController::Start()
     // Mouse-and-keyboard play is a developer switch; a gamepad takes over
     // from the touch mode by its own activity.
     pointerMode = false;
+    touchBandBottom = defaultTouchBandBottom;
+    touchBandTop = defaultTouchBandTop;
 }
 
 void InputController::ConnectInputKit()
@@ -243,7 +251,8 @@ void InputController::ProcessInput(float playerTimeFactor)
         return;
     if (pointerMode || gamepadActive)
         ProcessPointerAndGamepad();
-    // The touch path comes with the on-screen controls.
+    else
+        ProcessTouch();
     UpdateGameUiClick();
 }
 

@@ -1,5 +1,7 @@
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 
+#include "Game/Player/Dash/DashUpgrades.h"
+
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -61,4 +63,19 @@ VORPEX_BEGIN_CLASS(Game::Kind2UpgradeCollection, "Game", "Kind2UpgradeCollection
     VORPEX_FIELD(runFlagA, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(runFlagB, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(hardDamageFactor, kFieldPublic)
+    VORPEX_FIELD(markerStyle, kFieldPublic)
+    VORPEX_FIELD(specialAim, kFieldPublic)
+    VORPEX_FIELD(frenzyActive, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(dashDecoy, kFieldPublic)
+    VORPEX_FIELD(decoyBurst, kFieldPublic)
+    VORPEX_FIELD(decoyAura, kFieldPublic)
+    VORPEX_FIELD(decoyGuard, kFieldPublic)
+    VORPEX_FIELD(dashMissiles, kFieldPublic)
+    VORPEX_FIELD(extraMissiles, kFieldPublic)
+    VORPEX_FIELD(dashFrenzy, kFieldPublic)
+    VORPEX_FIELD(frenzyExtend, kFieldPublic)
+    VORPEX_FIELD(leap, kFieldPublic)
+    VORPEX_FIELD(slamShock, kFieldPublic)
+    VORPEX_FIELD(slamScatter, kFieldPublic)
+    VORPEX_FIELD(slamCharge, kFieldPublic)
 VORPEX_END_CLASS()

@@ -7,6 +7,15 @@
 
 namespace Game
 {
+class DashDecoyUpgrade;
+class DecoyBurstUpgrade;
+class DecoyAuraUpgrade;
+class DashMissilesUpgrade;
+class ExtraMissilesUpgrade;
+class DashFrenzyUpgrade;
+class LeapUpgrade;
+class SlamExtraUpgrade;
+
 class Kind2UpgradeCollection : public UpgradeCollection
 {
     VORPEX_CLASS(Kind2UpgradeCollection, UpgradeCollection)
@@ -52,5 +61,24 @@ public:
     bool runFlagB;
     // What the player's dash damage is multiplied by on the hard difficulty.
     float hardDamageFactor;
+
+    // The dash's upgrades by name, and its flags: the marker style makes
+    // both actions aim first, the special aim holds every dash back, the
+    // frenzy flag lasts while the dash frenzy runs.
+    bool markerStyle;
+    bool specialAim;
+    bool frenzyActive;
+    DashDecoyUpgrade* dashDecoy;
+    DecoyBurstUpgrade* decoyBurst;
+    DecoyAuraUpgrade* decoyAura;
+    UpgradeEffect* decoyGuard;
+    DashMissilesUpgrade* dashMissiles;
+    ExtraMissilesUpgrade* extraMissiles;
+    DashFrenzyUpgrade* dashFrenzy;
+    UpgradeEffect* frenzyExtend;
+    LeapUpgrade* leap;
+    SlamExtraUpgrade* slamShock;
+    SlamExtraUpgrade* slamScatter;
+    SlamExtraUpgrade* slamCharge;
 };
 } // namespace Game

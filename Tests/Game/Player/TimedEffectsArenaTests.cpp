@@ -227,7 +227,12 @@ void HitsAndCounters(GameArena& arena)
           player->get_MaxHealth(), player->resource0, player->resource2, player->resource3, player->carriedTokens,
           player->bonusDashCharges);
     player->health = 1;
+    // The health is stored only in a room where the player may act.
+    Room* combat = GameObject::New(S("Combat Room"))->AddComponent<Room>();
+    combat->data = Nuvra::Vorpex::New<RoomData>();
+    EntityRegistry::get_Instance()->set_CurrentRoom(combat);
     player->StoreHealth();
+    EntityRegistry::get_Instance()->set_CurrentRoom(nullptr);
     player->ResetRunCounters();
     player->RestoreFromSnapshot(snapshot);
     Trace("stored health 1 wins over the snapshot's: health %d", player->get_Health());

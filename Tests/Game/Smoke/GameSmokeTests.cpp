@@ -223,6 +223,19 @@ TEST_F(GameSmokeRender, TheWalkReplayWalksTheSelectedCapsuleAroundItsSquare)
     EXPECT_NEAR(floors[3].m_Y, floors[0].m_Y, 40.0);
 }
 
+// The dash replay walks the capsule off the start with the left stick and
+// presses the dash button: the character dashes to the aim cursor.
+TEST_F(GameSmokeRender, TheDashReplayDashesTheCapsuleBackToTheCursor)
+{
+    const std::string bundle = Folder("game-dash");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const ProgramRun run =
+        RunGame(bundle, "-strict -frames 120 -replay '" + std::string(NUVRA_GAME_CONTENT) + "/Replays/Dash.replay'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+    EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (0.0, 0.0)"));
+}
+
 TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWroteAtQuit)
 {
     const std::string bundle = Folder("game-save");

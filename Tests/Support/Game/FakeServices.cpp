@@ -79,6 +79,41 @@ void FakeCombat::SubmitScore(System::String* name, int32_t score)
     m_Submitted.push_back(Utf8(name) + " " + std::to_string(score));
 }
 
+bool FakeCombat::HitEnemy(EnemyCharacter* enemy, float damage, float, float, float, int32_t& healthAfter)
+{
+    auto [entry, added] = m_EnemyHealth.try_emplace(enemy, 10);
+    entry->second -= static_cast<int32_t>(damage);
+    healthAfter = entry->second;
+    char line[48];
+    std::snprintf(line, sizeof(line), "hit %.2f", damage);
+    m_Hits.push_back(line);
+    return true;
+}
+
+void FakeCombat::SpawnDrop(int32_t kind, float, float, float)
+{
+    m_Spawns.push_back("drop " + std::to_string(kind));
+}
+
+void FakeCombat::SpawnDashEffect(const char* role, float, float, float, float yaw, NuvraEngine::Transform* target)
+{
+    char line[96];
+    std::snprintf(line, sizeof(line), "%s yaw %.1f %s", role, std::round(yaw * 10.0f) / 10.0f + 0.0f, target != nullptr ? "targeted" : "free");
+    m_Spawns.push_back(line);
+}
+
+void FakeUi::ShowRefusalMarker(NuvraEngine::Vector2 point)
+{
+    char line[64];
+    std::snprintf(line, sizeof(line), "refusal marker %.0f %.0f", point.x, point.y);
+    m_Calls.push_back(line);
+}
+
+void FakeUi::ShowActionFeedback(bool dash, bool used)
+{
+    m_Calls.push_back(std::string("feedback ") + (dash ? "dash " : "ability ") + (used ? "1" : "0"));
+}
+
 void FakeAnalytics::ReportGoal(int32_t group, int32_t id, int32_t tier, bool hard)
 {
     m_Reports.push_back("goal " + std::to_string(group) + " " + std::to_string(id) + " " + std::to_string(tier) + " " +

@@ -35,6 +35,9 @@ struct FakeRun : RunServices
 {
     void ReloadTables() override { ++m_Reloads; }
     void SetBrightness(float brightness) override { m_Brightness.push_back(brightness); }
+    int32_t GetResourceAmount(int32_t kind) override { return m_Resources[kind]; }
+    void AddResource(int32_t kind, int32_t amount) override { m_Resources[kind] += amount; }
+    std::map<int32_t, int32_t> m_Resources;
     int m_Reloads = 0;
     std::vector<float> m_Brightness;
 };
@@ -87,6 +90,11 @@ struct FakeUi : UiServices
     void SetLabelText(NuvraEngine::Component* label, System::String* text) override;
     void SetLabelColour(NuvraEngine::Component* label, NuvraEngine::Color colour) override;
     void DestroyPanel(System::String* name, int32_t mode) override;
+    // "refusal marker <x> <y>", "count action <kind>", "feedback <dash|ability> <0|1>", "targeting <kind>".
+    void ShowRefusalMarker(NuvraEngine::Vector2 point) override;
+    void CountAction(int32_t kind) override { m_Calls.push_back("count action " + std::to_string(kind)); }
+    void ShowActionFeedback(bool dash, bool used) override;
+    void ShowTargetingState(int32_t kind) override { m_Calls.push_back("targeting " + std::to_string(kind)); }
     std::vector<std::string> m_LabelWrites;
     NuvraEngine::Component* m_Label = nullptr;
     int m_ShotsCounted = 0;
@@ -113,6 +121,15 @@ struct FakeCombat : CombatServices
     // "<name> <score>" per submitted score.
     void SubmitScore(System::String* name, int32_t score) override;
     std::vector<std::string> m_Submitted;
+    // Every enemy takes the hit and loses its damage from m_EnemyHealth
+    // (10 unless set); "hit <damage>" per hit in m_Hits.
+    bool HitEnemy(EnemyCharacter* enemy, float damage, float x, float y, float z, int32_t& healthAfter) override;
+    // "drop <kind>" and "<role> yaw <degrees> <targeted|free>" in m_Spawns.
+    void SpawnDrop(int32_t kind, float x, float y, float z) override;
+    void SpawnDashEffect(const char* role, float x, float y, float z, float yaw, NuvraEngine::Transform* target) override;
+    std::map<EnemyCharacter*, int32_t> m_EnemyHealth;
+    std::vector<std::string> m_Hits;
+    std::vector<std::string> m_Spawns;
 };
 
 struct FakeCameraRig : CameraRigHooks

@@ -1,0 +1,497 @@
+// The dash: queued behind a running action, started on an accepted target,
+// moved in a straight line by one of the movers, ended with its upgrade
+// effects (missiles, the frenzy, the decoy left at the start); and the
+// leap, which falls onto the target and slams the ground.
+
+#include "Game/Player/PlayerCharacter.h"
+
+#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Combat/Localization.h"
+#include "Game/Player/Character/DashNames.h"
+#include "Game/Player/Character/DashSteps.h"
+#include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Player/Dash/LootDropper.h"
+#include "Game/Player/GameCamera.h"
+#include "Game/Player/InputController.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/UI/UiManager.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Game
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::Quaternion;
+using NuvraEngine::Vector3;
+
+namespace
+{
+// The collision request a dash holds through its grace time.
+constexpr int32_t kDashRequest = 1;
+
+Kind2UpgradeCollection* DashCollection()
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    return manager != nullptr ? manager->kind2Upgrades : nullptr;
+}
+
+template <class T>
+T* Active(T* upgrade)
+{
+    return upgrade != nullptr && upgrade->IsActive() ? upgrade : nullptr;
+}
+
+bool Exists(NuvraEngine::Object* object)
+{
+    return NuvraEngine::Object::op_Implicit(object);
+}
+
+void Play(const char* sound)
+{
+    GameAudioManager::PlaySound(NewString(sound));
+}
+
+GameCamera* Camera()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
+    return Exists(camera) ? camera : nullptr;
+}
+
+float Yaw(NuvraEngine::Transform* body)
+{
+    return body->get_rotation().get_eulerAngles().y;
+}
+} // namespace
+
+float PlayerCharacter::GetPowerBonus()
+{
+    return IsPowerDash() ? powerBonus : 0.0f;
+}
+
+void PlayerCharacter::RequestDash(bool aimFirst)
+{
+    StartCoroutine(DashWhenFree(aimFirst));
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::DashWhenFree(bool aimFirst)
+{
+    dashInputBlocked = true;
+    while (isBusy || isDashing)
+        co_yield nullptr;
+    dashInputBlocked = false;
+    if (input == nullptr)
+        co_return;
+    if (aimFirst)
+    {
+        GetUiServices().SetCursorMode(2);
+        input->BeginDashTargeting(0, true, 1);
+        aimingDash = true;
+        co_return;
+    }
+    input->BeginDashTargeting(0, false, 1);
+    input->AddDashTargetAtCursor(false, false, false);
+    ExecuteDash();
+}
+
+void PlayerCharacter::RefuseDashTarget(Vector3 target)
+{
+    Play(ActionSounds::kDashRefused);
+    GetUiServices().ShowRefusalMarker(InputController::WorldToReference(target));
+    Kind2UpgradeCollection* dash = DashCollection();
+    input->BeginDashTargeting(0, dash != nullptr && dash->markerStyle, 1);
+}
+
+bool PlayerCharacter::ExecuteDash()
+{
+    if (input == nullptr || !Exists(bodyTransform) || !input->UpdateDashTargeting(1, false, false, false))
+        return false;
+    Vector3 target;
+    if (!GetDashTarget(target))
+        return false;
+    if (!ValidateLanding(2) && !(validateDashPath && ProbePathToward(target)))
+    {
+        RefuseDashTarget(target);
+        return false;
+    }
+    GetDashTarget(target);
+    dashTarget = target;
+    const Vector3 from = bodyTransform->get_position();
+    char line[96];
+    std::snprintf(line, sizeof(line), "Player dash from (%.1f, %.1f) to (%.1f, %.1f)", from.x, from.z, target.x,
+                  target.z);
+    NuvraEngine::Debug::Log(NewString(line));
+    input->UnlockControls();
+    aimingDash = false;
+    SetSlowMotion(false, false);
+    ConsumeDashCharge();
+    ProgressTracker::AddToStat(NewString(ActionStatistics::kDashes), 1);
+    SetAnimState(8, false);
+    PushActionRequest(kDashRequest);
+    OnDashVisual(true);
+    dashInputBlocked = true;
+    SetDashCollisions(true);
+    isBusy = true;
+    if (IsPowerDash())
+        Play(ActionSounds::kDashPower);
+    Kind2UpgradeCollection* dash = DashCollection();
+    if (dash != nullptr && Active(dash->leap) != nullptr)
+        StartLeapMove();
+    else
+        StartDashMove();
+    if (dash != nullptr && Active(dash->dashDecoy) != nullptr)
+        PlaceDecoy();
+    return true;
+}
+
+void PlayerCharacter::StartDashMove()
+{
+    StartCoroutine(DashMoveB(bodyTransform->get_position(), dashTarget));
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::DashMoveB(Vector3 from, Vector3 to)
+{
+    if (GameCamera* camera = Camera())
+        camera->EnableEffectSlot6();
+    dashTarget = to;
+    Vector3 target = to;
+    // Without a speed the dash lands at once rather than never.
+    const auto durationTo = [&](Vector3 point) {
+        return dashSpeed > 0.0f ? (point - from).get_magnitude() / dashSpeed : 0.0f;
+    };
+    float duration = durationTo(target);
+    float elapsed = NuvraEngine::Time::get_deltaTime();
+    while (isBusy && elapsed < duration)
+    {
+        // A moved target (the snap on a released button) keeps the start.
+        if (dashTarget != target)
+        {
+            target = dashTarget;
+            duration = durationTo(target);
+        }
+        bodyTransform->set_position(Vector3::Lerp(from, target, elapsed / duration));
+        if (elapsed > duration - dashReleaseTime)
+            dashInputBlocked = false;
+        co_yield nullptr;
+        elapsed += NuvraEngine::Time::get_deltaTime() * timeFactor;
+    }
+    if (!isBusy)
+        co_return;
+    bodyTransform->set_position(target);
+    m_Movement.m_Velocity = bodyTransform->get_forward() * (moveSpeed * 0.85f);
+    EndDash();
+    dashInputBlocked = false;
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::DashMoveC(Vector3 from, Vector3 to)
+{
+    if (GameCamera* camera = Camera())
+        camera->EnableEffectSlot6();
+    LinearDashProgress progress;
+    if (!progress.Begin((to - from).get_magnitude(), dashSpeed, dashReleaseTime, NuvraEngine::Time::get_deltaTime()))
+        co_return;
+    Kind2UpgradeCollection* dash = DashCollection();
+    while (isBusy && !progress.Advance(NuvraEngine::Time::get_deltaTime(), timeFactor, dash != nullptr && dash->frenzyActive))
+    {
+        if (!progress.m_Arrived)
+            bodyTransform->set_position(Vector3::Lerp(from, to, progress.m_T));
+        if (progress.m_Released)
+            dashInputBlocked = false;
+        co_yield nullptr;
+    }
+    if (!isBusy)
+        co_return;
+    bodyTransform->set_position(to);
+    m_Movement.m_Velocity = bodyTransform->get_forward() * (moveSpeed * 0.85f);
+    EndDash();
+    dashInputBlocked = false;
+}
+
+void PlayerCharacter::EndDash()
+{
+    SetAnimState(1, false);
+    if (GameCamera* camera = Camera())
+        camera->DisableEffectSlot6();
+    Kind2UpgradeCollection* dash = DashCollection();
+    if (dash != nullptr && Active(dash->dashFrenzy) != nullptr)
+        StartDashFrenzy();
+    if (dash != nullptr && Active(dash->dashMissiles) != nullptr)
+        FireDashMissiles();
+    isBusy = false;
+    OnDashEnded();
+    const Vector3 forward = bodyTransform->get_forward();
+    bodyTransform->LookAt(bodyTransform->get_position() + Vector3(forward.x, 0.0f, forward.z));
+    SetDashCollisions(false);
+    SlamExtraUpgrade* charge = dash != nullptr ? Active(dash->slamCharge) : nullptr;
+    const float grace = dashGraceTime + (charge != nullptr && charge->charged ? charge->bonusTime : 0.0f);
+    StartCoroutine(RemoveRequestAfter(kDashRequest, grace));
+    if (Exists(dashMaterial))
+        StartCoroutine(RemoveMaterialAfter(priorityMaterialStack, dashMaterial, grace));
+    OnDashVisual(false);
+    Play(ActionSounds::kDashEnd);
+}
+
+void PlayerCharacter::SnapTargetToPlayer()
+{
+    if (input == nullptr || input->DashTargets->GetCount() == 0)
+        return;
+    SetDashTarget(bodyTransform->get_position());
+    if (!ValidateLanding(2) && validateDashPath && !ProbeLineToward(dashTarget))
+        return;
+    GetDashTarget(dashTarget);
+}
+
+void PlayerCharacter::FireDashMissiles()
+{
+    Kind2UpgradeCollection* dash = DashCollection();
+    DashMissilesUpgrade* missiles = dash->dashMissiles;
+    ExtraMissilesUpgrade* extra = dash->extraMissiles;
+    const bool extraActive = Active(extra) != nullptr;
+    const int32_t n = 1 + (extraActive ? extra->count : 0);
+    const Vector3 position = bodyTransform->get_position();
+    // Enemies ahead first (the search cone opens backwards from the body),
+    // then the nearest around the body up to n.
+    std::vector<EnemyCharacter*> targets;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (registry != nullptr)
+    {
+        auto* near = registry->GetEnemiesNear(position.x, position.y, position.z, missiles->searchRange);
+        for (int32_t index = 0; near != nullptr && index < near->GetCount(); ++index)
+        {
+            EnemyCharacter* enemy = (*near)[index];
+            if (Exists(enemy) && std::find(targets.begin(), targets.end(), enemy) == targets.end())
+                targets.push_back(enemy);
+        }
+        const Vector3 back = -bodyTransform->get_forward();
+        std::stable_partition(targets.begin(), targets.end(), [&](EnemyCharacter* enemy) {
+            const Vector3 to = enemy->get_transform()->get_position() - position;
+            return Vector3::Angle(back, to) <= 75.0f;
+        });
+        if (static_cast<int32_t>(targets.size()) > n)
+            targets.resize(n);
+    }
+    const float jitter = NuvraEngine::Random::Range(0.0f, missiles->maxJitter);
+    const float sign = NuvraEngine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f;
+    const MissileFan fan = PlanMissileFan(extraActive, extraActive ? extra->count : 0, extra != nullptr ? extra->spacing : 0.0f,
+                                          static_cast<int32_t>(targets.size()), jitter * sign);
+    Quaternion rotation = Quaternion::Euler(0.0f, Yaw(bodyTransform) + fan.m_FirstYaw, 0.0f);
+    const Quaternion step = Quaternion::AngleAxis(fan.m_Step, Vector3(0.0f, 1.0f, 0.0f));
+    for (int32_t j = 0; j < fan.m_Count; ++j)
+    {
+        SpawnMissile(missiles->missilePrefab, j < fan.m_Targeted ? targets[j]->get_transform() : nullptr, rotation);
+        rotation = rotation * step;
+    }
+}
+
+void PlayerCharacter::SpawnMissile(NuvraEngine::GameObject* prefab, NuvraEngine::Transform* target, Quaternion rotation)
+{
+    Play(ActionSounds::kMissile);
+    const Vector3 at = bodyTransform->get_position() + Vector3(0.0f, 1.0f, 0.0f);
+    ++dashMissilesFired;
+    if (Exists(prefab))
+        NuvraEngine::Object::Instantiate(prefab, at, rotation);
+    // The homing flight comes with the projectiles; its spawn is recorded.
+    float yaw = rotation.get_eulerAngles().y - Yaw(bodyTransform);
+    yaw = std::remainder(yaw, 360.0f);
+    GetCombatServices().SpawnDashEffect("missile", at.x, at.y, at.z, yaw, target);
+}
+
+float PlayerCharacter::GetFrenzyDuration()
+{
+    Kind2UpgradeCollection* dash = DashCollection();
+    DashFrenzyUpgrade* frenzy = dash->dashFrenzy;
+    return frenzy->baseDuration + (Active(dash->frenzyExtend) != nullptr ? frenzy->extraSeconds : 0.0f);
+}
+
+void PlayerCharacter::StartDashFrenzy()
+{
+    Kind2UpgradeCollection* dash = DashCollection();
+    DashFrenzyUpgrade* frenzy = dash->dashFrenzy;
+    FrenzyClock clock{frenzy->triggerCounter, dash->frenzyActive};
+    int32_t remembered = 0;
+    const bool turnedOn = clock.Trigger(remembered);
+    frenzy->triggerCounter = clock.m_Triggers;
+    if (GameCamera* camera = Camera())
+        camera->Flash(true);
+    if (turnedOn)
+    {
+        dash->frenzyActive = true;
+        Play(ActionSounds::kFrenzyStart);
+        if (Exists(frenzy->frenzyPrefab))
+            frenzy->liveFrenzy = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
+                frenzy->frenzyPrefab, bodyTransform->get_position(), bodyTransform->get_rotation()));
+    }
+    StartCoroutine(FrenzyTimeout(GetFrenzyDuration()));
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::FrenzyTimeout(float duration)
+{
+    Kind2UpgradeCollection* dash = DashCollection();
+    const int32_t remembered = dash->dashFrenzy->triggerCounter;
+    while (duration > 0.0f)
+    {
+        co_yield nullptr;
+        duration -= NuvraEngine::Time::get_unscaledDeltaTime();
+    }
+    FrenzyClock clock{dash->dashFrenzy->triggerCounter, dash->frenzyActive};
+    if (clock.TimeoutEnds(remembered))
+        EndDashFrenzy();
+}
+
+void PlayerCharacter::EndDashFrenzy()
+{
+    Kind2UpgradeCollection* dash = DashCollection();
+    if (dash == nullptr || !dash->frenzyActive)
+        return;
+    if (GameCamera* camera = Camera())
+        camera->Flash(false);
+    if (dash->dashFrenzy != nullptr && Exists(dash->dashFrenzy->liveFrenzy))
+        NuvraEngine::Object::Destroy(dash->dashFrenzy->liveFrenzy);
+    dash->frenzyActive = false;
+}
+
+void PlayerCharacter::PlaceDecoy()
+{
+    Kind2UpgradeCollection* dash = DashCollection();
+    DashDecoyUpgrade* decoy = dash->dashDecoy;
+    if (Exists(decoy->liveDecoy))
+        decoy->liveDecoy->SendMessage(NewString(ActionNamesText::kDecoyExpireMessage));
+    if (!Exists(decoy->decoyPrefab))
+        return;
+    auto* instance = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
+        decoy->decoyPrefab, bodyTransform->get_position(), bodyTransform->get_rotation()));
+    decoy->liveDecoy = instance;
+    instance->set_name(NewString(ActionNamesText::kDecoyObjectName));
+    LootDropper* dropper = instance->GetComponent<LootDropper>();
+    Play(ActionSounds::kDecoy);
+    if (!Exists(dropper))
+        return;
+    dropper->Configure(decoy);
+    if (Active(dash->decoyBurst) != nullptr)
+        dropper->ConfigureBurst(dash->decoyBurst);
+    if (Active(dash->decoyAura) != nullptr)
+        dropper->ConfigureAura(dash->decoyAura);
+    if (Active(dash->decoyGuard) != nullptr)
+        dropper->ConfigureGuard();
+}
+
+bool PlayerCharacter::IsBodyHidden()
+{
+    if (bodyRenderers == nullptr || bodyRenderers->GetCount() == 0 || bodyParts == nullptr || bodyParts->GetCount() == 0)
+        return true;
+    NuvraEngine::GameObject* first = (*bodyParts)[0];
+    return !Exists(first) || !first->get_activeSelf();
+}
+
+void PlayerCharacter::StartLeap()
+{
+    Play(ActionSounds::kLeap);
+    StartCoroutine(LeapRoutine());
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::LeapRoutine()
+{
+    LeapUpgrade* leap = DashCollection()->leap;
+    // Vanish: the body hides and the controls wait for the slam.
+    set_ControlEnabled(false);
+    leap->wasHidden = IsBodyHidden();
+    if (!leap->wasHidden)
+        SetBodyVisible(false);
+    if (Exists(leap->vanishEffect))
+        NuvraEngine::Object::Destroy(
+            NuvraEngine::Object::Instantiate(leap->vanishEffect, bodyTransform->get_position(), Quaternion::get_identity()),
+            1.0f);
+    OnDashVisual(false);
+    GetDashTarget(dashTarget);
+    const Vector3 level(dashTarget.x, bodyTransform->get_position().y, dashTarget.z);
+    bodyTransform->LookAt(level);
+    const float duration = LeapFallDuration(leap->leapHeight, leap->fallSpeed);
+    if (GameCamera* camera = Camera())
+        camera->set_FollowPlayer(false);
+    co_yield NuvraEngine::WaitForSeconds::New(0.06f);
+    SetAnimState(10, false);
+    dashInputBlocked = false;
+    if (!leap->wasHidden)
+        SetBodyVisible(true);
+    if (Exists(dashMaterial))
+        PushPriorityMaterial(dashMaterial, 0.0f);
+    OnDashVisual(true);
+    Play(ActionSounds::kFall);
+    // The fall from above the target.
+    if (GameCamera* camera = Camera())
+        camera->EnableEffectSlot6();
+    const Vector3 from = dashTarget + Vector3(0.0f, leap->leapHeight, 0.0f);
+    const float rate = duration > 0.0f ? 1.0f / duration : 1.0f;
+    float t = NuvraEngine::Time::get_deltaTime() * rate;
+    Kind2UpgradeCollection* dash = DashCollection();
+    while (t < 1.0f)
+    {
+        bodyTransform->set_position(Vector3::Lerp(from, dashTarget, t));
+        co_yield nullptr;
+        t += NuvraEngine::Time::get_deltaTime() * rate * (dash->frenzyActive ? timeFactor : 1.0f);
+    }
+    bodyTransform->set_position(dashTarget);
+    if (GameCamera* camera = Camera())
+        camera->set_FollowPlayer(true);
+    SetHoverVisuals(true);
+    // A cancelled leap lands without its slam.
+    if (isBusy)
+        Slam();
+}
+
+void PlayerCharacter::Slam()
+{
+    Kind2UpgradeCollection* dash = DashCollection();
+    LeapUpgrade* leap = dash->leap;
+    set_ControlEnabled(true);
+    const Vector3 p = bodyTransform->get_position();
+    if (Exists(leap->slamEffect))
+        NuvraEngine::Object::Destroy(
+            NuvraEngine::Object::Instantiate(leap->slamEffect, Vector3(p.x, p.y + 0.1f, p.z), bodyTransform->get_rotation()),
+            7.5f);
+    if (GameCamera* camera = Camera())
+        camera->AddDefaultShake(true);
+    SlamExtraUpgrade* shock = Active(dash->slamShock);
+    SlamExtraUpgrade* scatter = Active(dash->slamScatter);
+    SlamExtraUpgrade* charge = Active(dash->slamCharge);
+    const SlamDamage planned =
+        PlanSlamDamage(leap->slamDamage, shock != nullptr, shock != nullptr ? shock->extraDamage : 0, scatter != nullptr,
+                       scatter != nullptr ? scatter->extraDamage : 0, charge != nullptr,
+                       charge != nullptr ? charge->damageBonus : 0.0f);
+    if (charge != nullptr)
+        charge->charged = true;
+    if (shock != nullptr)
+        Play(ActionSounds::kShock);
+    const float damage = ScaleOutgoingDamage(planned.m_BeforeScaling) + planned.m_UnscaledExtra;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* enemies = registry != nullptr ? registry->GetEnemiesInRadius(nullptr, p.x, p.y, p.z, leap->slamRadius) : nullptr;
+    for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
+    {
+        EnemyCharacter* enemy = (*enemies)[index];
+        int32_t healthAfter = 1;
+        if (Exists(enemy) && GetCombatServices().HitEnemy(enemy, damage, p.x, p.y, p.z, healthAfter) &&
+            healthAfter <= 0)
+        {
+            ++slamKills;
+            ProgressTracker::AddToStat(NewString(ActionStatistics::kSlamKills), 1);
+        }
+    }
+    m_Movement.m_Velocity = Vector3();
+    EndDash();
+}
+} // namespace Game

@@ -1,0 +1,198 @@
+#include "Game/Player/Dash/LootDropper.h"
+
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/Localization.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/Character/DashNames.h"
+#include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
+#include "Game/World/Pool/EffectSpawner.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Random.h"
+#include "ScriptingAPI/Physics/Physics.h"
+#include "ScriptingAPI/Platform/Time.h"
+
+namespace Game
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::Vector3;
+
+namespace
+{
+constexpr int32_t kDropKind = 3;
+constexpr int32_t kBonusDropKind = 24;
+// The one character whose decoy gives chance drops instead.
+constexpr int32_t kBonusDropCharacter = 3;
+
+bool Exists(NuvraEngine::Object* object)
+{
+    return NuvraEngine::Object::op_Implicit(object);
+}
+
+PlayerCharacter* RegistryPlayer()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    return registry != nullptr && registry->get_Players() != nullptr ? registry->GetPlayer() : nullptr;
+}
+} // namespace
+
+void LootDropper::Configure(DashDecoyUpgrade* upgrade)
+{
+    useRecord = AnalyticsEventRecord::ForUpgrade(upgrade);
+    lifetime = upgrade->lifetime;
+    blocksProjectiles = upgrade->blocksProjectiles;
+}
+
+void LootDropper::ConfigureBurst(DecoyBurstUpgrade* upgrade)
+{
+    explodes = true;
+    burstEffect = upgrade->effectPrefab;
+    PlayerCharacter* player = RegistryPlayer();
+    burstDamage = player != nullptr ? player->ScaleOutgoingDamage(upgrade->damage) : upgrade->damage;
+    burstRadius = upgrade->radius;
+    burstFlagA = upgrade->flagA;
+    burstFlagB = upgrade->flagB;
+    burstFlagC = upgrade->flagC;
+    burstRef = upgrade->storedRef;
+}
+
+void LootDropper::ConfigureAura(DecoyAuraUpgrade* upgrade)
+{
+    dropsPerHit = upgrade->perHit;
+    bonusDropChance = upgrade->bonusChance;
+    bonusDropCap = upgrade->bonusCap;
+    if (!Exists(upgrade->attachedPrefab))
+        return;
+    NuvraEngine::Transform* own = get_transform();
+    auto* attached = static_cast<NuvraEngine::GameObject*>(
+        NuvraEngine::Object::Instantiate(upgrade->attachedPrefab, own->get_position(), own->get_rotation()));
+    attached->get_transform()->set_parent(own);
+}
+
+void LootDropper::ConfigureGuard()
+{
+    if (Exists(guardObject))
+        guardObject->SetActive(true);
+}
+
+void LootDropper::Start()
+{
+    if (EntityRegistry* registry = EntityRegistry::get_Instance())
+        registry->set_DecoyTarget(get_gameObject());
+    SpawnEffect(explodes ? burstAppearEffect : appearEffect, 1.0f);
+}
+
+void LootDropper::Update()
+{
+    age += NuvraEngine::Time::get_deltaTime();
+    if (age > lifetime)
+    {
+        Expire();
+        return;
+    }
+    LootDropCounters counters = ReadCounters();
+    counters.Decay(NuvraEngine::Time::get_deltaTime());
+    WriteCounters(counters);
+}
+
+void LootDropper::DropLoot()
+{
+    PlayerCharacter* player = RegistryPlayer();
+    const Vector3 at = get_transform()->get_position();
+    LootDropCounters counters = ReadCounters();
+    if (player != nullptr && player->characterIndex == kBonusDropCharacter)
+    {
+        if (counters.BonusHit(NuvraEngine::Random::get_value()))
+        {
+            GameAudioManager::PlaySound(NewString(ActionSounds::kDrop));
+            GetCombatServices().SpawnDrop(kBonusDropKind, at.x, at.y, at.z);
+        }
+        WriteCounters(counters);
+        return;
+    }
+    const int32_t drops = counters.Hit();
+    WriteCounters(counters);
+    if (drops >= 1 && drops > dropSoundThreshold)
+        GameAudioManager::PlaySound(NewString(ActionSounds::kDrop));
+    for (int32_t index = 0; index < drops; ++index)
+        GetCombatServices().SpawnDrop(kDropKind, at.x, at.y, at.z);
+}
+
+void LootDropper::Expire()
+{
+    if (unregistered)
+        return;
+    if (explodes)
+        Burst();
+    else
+        SpawnEffect(appearEffect, 1.0f);
+    if (EntityRegistry* registry = EntityRegistry::get_Instance())
+        registry->ClearDecoyTarget(get_gameObject());
+    unregistered = true;
+    NuvraEngine::Object::Destroy(get_gameObject());
+}
+
+void LootDropper::Burst()
+{
+    SpawnEffect(burstEffect, 3.0f);
+    const Vector3 at = get_transform()->get_position();
+    burstKills = 0;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* enemies = registry != nullptr ? registry->GetEnemiesInRadius(nullptr, at.x, at.y, at.z, burstRadius) : nullptr;
+    for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
+    {
+        EnemyCharacter* enemy = (*enemies)[index];
+        int32_t healthAfter = 1;
+        if (Exists(enemy) && GetCombatServices().HitEnemy(enemy, burstDamage, at.x, at.y, at.z, healthAfter) &&
+            healthAfter <= 0)
+            ++burstKills;
+    }
+    ProgressTracker::SetStat(NewString(ActionStatistics::kDecoyBurstKills), burstKills, 0);
+}
+
+void LootDropper::OnTriggerEnter(NuvraEngine::Collider* other)
+{
+    if (!blocksProjectiles || !Exists(other))
+        return;
+    NuvraEngine::GameObject* object = other->get_gameObject();
+    if (other->CompareTag(NewString(ActionNamesText::kProjectileTag)) && object->get_layer() == GameUtil::get_Layer14())
+        NuvraEngine::Object::Destroy(object);
+}
+
+void LootDropper::OnDestroy()
+{
+    if (useRecord != nullptr)
+        useRecord->Send();
+    GameAudioManager::PlaySound(NewString(ActionSounds::kDecoyGone));
+    if (unregistered)
+        return;
+    if (EntityRegistry* registry = EntityRegistry::get_Instance())
+        registry->ClearDecoyTarget(get_gameObject());
+}
+
+void LootDropper::SpawnEffect(NuvraEngine::GameObject* prefab, float seconds)
+{
+    EffectSpawner* spawner = EffectSpawner::get_Instance();
+    if (!Exists(prefab) || spawner == nullptr)
+        return;
+    NuvraEngine::Transform* own = get_transform();
+    spawner->Spawn(prefab, nullptr, own->get_position(), own->get_rotation(), seconds);
+}
+
+LootDropCounters LootDropper::ReadCounters()
+{
+    return {dropsPerHit, dropCap, dropCounter, bonusDropChance, bonusDropCap, bonusDropCount};
+}
+
+void LootDropper::WriteCounters(const LootDropCounters& counters)
+{
+    dropCounter = counters.m_DropCounter;
+    bonusDropCount = counters.m_BonusDropCount;
+}
+} // namespace Game
