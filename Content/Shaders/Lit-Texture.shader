@@ -3,7 +3,8 @@
 // lights; the additive pass adds one per-pixel light per draw. Linear fog
 // fades both; the main light's shadow darkens the base pass, read from
 // its shadow map in the variants of the shadow keywords, and so does a
-// shadowed per-pixel light's in the additive pass. One program per
+// shadowed per-pixel light's in the additive pass (a point light's from
+// its cube of distances). One program per
 // pass serves every light type: the light's
 // position w (0 directional) and its light matrix (a spot's has a
 // projective row) tell them apart.
@@ -51,17 +52,21 @@ SubShader {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_CUBE) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_CUBE) }
     }
   }
   Pass {
@@ -69,11 +74,15 @@ SubShader {
     Tags { "LightMode"="ShadowCaster" }
     Program "vp" {
       SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl, SHADOWS_CUBE) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl, SHADOWS_CUBE) }
     }
   }
 }

@@ -60,11 +60,12 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     m_SoftAllowed = SoftShadowsAllowed(quality);
     const bool screenSpace = UseScreenSpaceShadows();
 
-    // Directional and on-screen spot lights: the ones whose receivers read
-    // a map here.
+    // Directional and on-screen spot and point lights: the ones whose
+    // receivers read a map here.
     ActiveLights& active = results.m_ActiveLights;
-    const int32_t end = std::min<int32_t>(active.directionalCount + active.spotOnScreenCount,
-                                          static_cast<int32_t>(active.lights.size()));
+    const int32_t end =
+        std::min<int32_t>(active.directionalCount + active.spotOnScreenCount + active.pointOnScreenCount,
+                          static_cast<int32_t>(active.lights.size()));
     for (int32_t i = 0; i < end; ++i)
     {
         ActiveLight& light = active.lights[size_t(i)];
@@ -122,6 +123,10 @@ void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows
     if (job.m_LightType == kLightDirectional)
         LoadCascadeReceiverParams(values, keywords, job.m_WorldToShadow, job.m_CascadeCount, job.m_Splits.distances,
                                   job.m_SplitSpheres);
+    else if (job.m_LightType == kLightPoint)
+        SetBuiltinShadowVector(values, "_LightPositionRange",
+                               Vector4f(job.m_LightPosition.x, job.m_LightPosition.y, job.m_LightPosition.z,
+                                        job.m_Range > 0.0f ? 1.0f / job.m_Range : 0.0f));
     else if (const int index = FindBuiltinMatrix("_World2Shadow"); index >= 0)
         values.m_Matrices[index] = job.m_WorldToShadow[0];
     GlobalShaderState::Get().GetProperties().SetTexture(ShadowMapTextureId(), found->m_Texture);

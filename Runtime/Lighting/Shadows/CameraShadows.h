@@ -1,6 +1,6 @@
 #pragma once
 // The shadows of one camera render: before the camera draws, the shadowed
-// directional and on-screen spot lights of its active-light list get their
+// directional and on-screen spot and point lights of its active-light list get their
 // casters culled and their maps drawn; while it draws, each object's base
 // pass gets the shadow keywords, fade and cascade values of its main light
 // and each additive pass those of its light; afterwards the maps go back

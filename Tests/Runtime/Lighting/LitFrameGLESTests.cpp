@@ -585,6 +585,46 @@ TEST_P(LitFrameRender, AShadowedSpotDarkensTheFloorBehindACaster)
         EXPECT_NEAR(At(shadowed, camera, under).g, At(plain, camera, under).g, 4);
 }
 
+// A point light's shadow, from its cube of distances in the floor's
+// additive pass: a caster off to the light's +X side (its +X face) darkens
+// the floor beyond it on that side only; the mirrored spot on the -X side,
+// the floor below the light (its -Y face) and the floor in front stay lit.
+TEST_P(LitFrameRender, AShadowedPointLightDarkensTheFloorBeyondACasterOnItsSideOnly)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(1.2f, 0.9f, 0.0f), Vector3f(0.2f, 0.2f, 0.2f));
+    UpdateRenderers(true);
+    Light& point = AddLight("Point", kLightPoint, Vector3f(0.0f, 1.5f, 0.0f), Vector3f(),
+                            ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+    point.SetRange(10.0f);
+    point.SetIntensity(4.0f);
+    const Vector3f beyond(3.0f, 0.0f, 0.0f), mirrored(-3.0f, 0.0f, 0.0f), below(0.0f, 0.0f, 0.0f),
+        front(0.0f, 0.0f, -2.0f);
+
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> plain = m_Context.ReadBackBuffer();
+    ASSERT_GT(At(plain, camera, beyond).b, 60);
+    EXPECT_NEAR(At(plain, camera, beyond).b, At(plain, camera, mirrored).b, 3);
+
+    for (const int32_t type : {kShadowsHard, kShadowsSoft})
+    {
+        point.SetShadows(type);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+        if (type == kShadowsHard)
+        {
+            EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
+        }
+        for (const Vector3f& lit : {mirrored, below, front})
+            EXPECT_NEAR(At(shadowed, camera, lit).b, At(plain, camera, lit).b, 4) << type;
+        if (GetGraphicsCaps().hasShadowComparison)
+            EXPECT_LT(At(shadowed, camera, beyond).b, 12) << type;
+        else
+            EXPECT_NEAR(At(shadowed, camera, beyond).b, At(plain, camera, beyond).b, 4) << type;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int32_t>& info) { return "Level" + std::to_string(info.param - 1); });
 } // namespace
