@@ -126,6 +126,7 @@ bool SetupDirectional(const CameraShadowCullParams& camera, const dynamic_array<
     in.nearPlane = camera.m_NearPlane;
     in.farPlane = camera.m_FarPlane;
     in.shadowDistance = camera.m_ShadowDistance;
+    in.stableFit = job.m_StableFit;
     in.stableFitOffset = job.m_StableFit ? StableFitOffset(camera.m_Orthographic, camera.m_FieldOfView) : 0.0f;
     in.nearPlaneOffset = quality.shadowNearPlaneOffset;
     in.casterBounds = casterBounds;
