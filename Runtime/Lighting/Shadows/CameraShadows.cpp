@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -89,12 +90,21 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
                                                     m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
     m_FadeCentre = Vector4f(fade.centre.x, fade.centre.y, fade.centre.z, fade.type);
+    CameraShadowMapCache& cache = camera.GetShadowMapCache();
     for (auto& entry : m_Lights)
     {
+        const int32_t lightID = entry->m_Record.m_Light->m_OwnerInstanceID;
+        if (const CachedShadowMap* cached = cache.Find(lightID))
+        {
+            UseCachedMap(*cached, *entry);
+            continue;
+        }
         if (!CreateShadowMapJob(entry->m_Record, m_Camera, results.m_VisibleNodes, quality, caps, screenSpace,
                                 entry->m_Job))
             continue;
         entry->m_Texture = AcquireAndQueueShadowMap(entry->m_Job);
+        if (entry->m_Texture != nullptr && !cache.Insert(lightID, CacheRecord(*entry)))
+            ReleaseTexture(*entry);
     }
 }
 
@@ -136,8 +146,8 @@ void CameraShadows::Release()
 {
     if (m_Lights.empty())
         return;
-    for (auto& entry : m_Lights)
-        ReleaseTexture(*entry);
+    // The maps belong to the camera's cache, which hands them back after
+    // the render.
     m_Lights.clear();
     ApplyShadowsOffKeyword(GlobalShaderState::Get().m_Keywords);
 }
@@ -149,9 +159,45 @@ void CameraShadows::ReleaseTexture(LightShadows& entry)
     entry.m_Texture = nullptr;
 }
 
-CameraShadows::~CameraShadows()
+CachedShadowMap CameraShadows::CacheRecord(const LightShadows& entry)
 {
-    for (auto& entry : m_Lights)
-        ReleaseTexture(*entry);
+    const ShadowMapJobHeader& job = entry.m_Job;
+    CachedShadowMap record;
+    record.m_Texture = entry.m_Texture;
+    record.m_LightType = job.m_LightType;
+    record.m_CascadeCount = job.m_CascadeCount;
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        record.m_WorldToShadow[i] = job.m_WorldToShadow[i];
+        record.m_SplitSpheres[i] = job.m_SplitSpheres[i];
+    }
+    for (int i = 0; i <= kMaxShadowCascades; ++i)
+        record.m_SplitDistances[i] = job.m_Splits.distances[i];
+    record.m_LightPositionRange = Vector4f(job.m_LightPosition.x, job.m_LightPosition.y, job.m_LightPosition.z,
+                                           job.m_Range > 0.0f ? 1.0f / job.m_Range : 0.0f);
+    return record;
 }
+
+void CameraShadows::UseCachedMap(const CachedShadowMap& cached, LightShadows& entry)
+{
+    ShadowMapJobHeader& job = entry.m_Job;
+    const SharedLightData& light = *entry.m_Record.m_Light;
+    job.m_Light = &light;
+    job.m_LightType = static_cast<LightType>(cached.m_LightType);
+    job.m_ShadowType = light.m_Shadows.m_Type;
+    job.m_CascadeCount = cached.m_CascadeCount;
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        job.m_WorldToShadow[i] = cached.m_WorldToShadow[i];
+        job.m_SplitSpheres[i] = cached.m_SplitSpheres[i];
+    }
+    for (int i = 0; i <= kMaxShadowCascades; ++i)
+        job.m_Splits.distances[i] = cached.m_SplitDistances[i];
+    const Vector4f& p = cached.m_LightPositionRange;
+    job.m_LightPosition = Vector3f(p.x, p.y, p.z);
+    job.m_Range = p.w > 0.0f ? 1.0f / p.w : 0.0f;
+    entry.m_Texture = cached.m_Texture;
+}
+
+CameraShadows::~CameraShadows() = default;
 } // namespace Nuvra

@@ -3,8 +3,10 @@
 // directional and on-screen spot and point lights of its active-light list get their
 // casters culled and their maps drawn; while it draws, each object's base
 // pass gets the shadow keywords, fade and cascade values of its main light
-// and each additive pass those of its light; afterwards the maps go back
-// to the temporary pool.
+// and each additive pass those of its light. The maps are filed in the
+// camera's shadow-map cache, which hands them back to the temporary pool
+// after the render; a light already filed there (the second eye of a
+// stereo render) reuses its map instead of drawing it again.
 //
 //   CameraShadows shadows;
 //   shadows.Render(camera, results);                  // before the camera's target is set
@@ -23,6 +25,7 @@ namespace Nuvra
 {
 class Camera;
 class RenderTexture;
+struct CachedShadowMap;
 struct ActiveLight;
 struct CullResults;
 
@@ -42,8 +45,8 @@ public:
     // object's main light in its base pass, its per-pixel light in an
     // additive one): the light's map, or "SHADOWS_OFF".
     void SetupReceiver(const ActiveLight* light, bool receivesShadows);
-    // Hands the maps back and forgets the records; the active lights'
-    // shadowEntry pointers are the caller's to clear.
+    // Forgets the records (the maps stay in the camera's cache); the
+    // active lights' shadowEntry pointers are the caller's to clear.
     void Release();
 
     struct LightShadows
@@ -57,6 +60,8 @@ public:
 
 private:
     static void ReleaseTexture(LightShadows& entry);
+    static CachedShadowMap CacheRecord(const LightShadows& entry);
+    static void UseCachedMap(const CachedShadowMap& cached, LightShadows& entry);
 
     CameraShadowCullParams m_Camera;
     std::vector<std::unique_ptr<LightShadows>> m_Lights;

@@ -6,6 +6,7 @@
 // beside the test output.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
@@ -577,6 +578,8 @@ TEST_P(LitFrameRender, AShadowedSpotDarkensTheFloorBehindACaster)
     spot.SetShadows(kShadowsHard);
     GetCameraRenderManager().RenderDisplayCameras(0);
     const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+    // The camera's cache handed the map back after the render.
+    EXPECT_EQ(camera.GetShadowMapCache().GetCount(), 0u);
     EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
     EXPECT_NEAR(At(shadowed, camera, beside).g, At(plain, camera, beside).g, 4);
     if (GetGraphicsCaps().hasShadowComparison)
