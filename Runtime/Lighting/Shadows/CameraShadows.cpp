@@ -67,25 +67,41 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     const int32_t end =
         std::min<int32_t>(active.directionalCount + active.spotOnScreenCount + active.pointOnScreenCount,
                           static_cast<int32_t>(active.lights.size()));
-    for (int32_t i = 0; i < end; ++i)
+    // Then the off-screen spot and point lights, whose shadows may still
+    // fall into view.
+    const int32_t offScreenEnd = std::min<int32_t>(end + active.spotOffScreenCount + active.pointOffScreenCount,
+                                                   static_cast<int32_t>(active.lights.size()));
+    size_t onScreenRecords = 0;
+    for (int32_t i = 0; i < offScreenEnd; ++i)
     {
         ActiveLight& light = active.lights[size_t(i)];
         const SharedLightData& data = GetActiveLightData(light);
-        if (!light.shadowsMayReachView || !light.litOnScreen || data.m_Shadows.m_Type == kShadowsNone)
+        const bool offScreen = i >= end;
+        if (!light.shadowsMayReachView || (!offScreen && !light.litOnScreen) ||
+            data.m_Shadows.m_Type == kShadowsNone)
             continue;
         auto entry = std::make_unique<LightShadows>();
         entry->m_Record.m_ActiveLightIndex = i;
         entry->m_Record.m_Light = &data;
         entry->m_Record.m_ScreenWidth = light.screenRect[2];
         entry->m_Record.m_ScreenHeight = light.screenRect[3];
+        entry->m_Record.m_SphereCentre = Vector3f(light.positionRange[0], light.positionRange[1], light.positionRange[2]);
+        entry->m_Record.m_SphereRadius = light.positionRange[3];
         entry->m_ActiveLight = &light;
         light.shadowEntry = &entry->m_Record;
         m_Lights.push_back(std::move(entry));
+        if (!offScreen)
+            onScreenRecords = m_Lights.size();
     }
     if (m_Lights.empty())
         return;
-    for (auto& entry : m_Lights)
-        CullLightShadowCasters(&entry->m_Record, 1, m_Camera);
+    for (size_t i = 0; i < m_Lights.size(); ++i)
+    {
+        if (i < onScreenRecords)
+            CullLightShadowCasters(&m_Lights[i]->m_Record, 1, m_Camera);
+        else
+            CullShadowCastersOfOffscreenLights(&m_Lights[i]->m_Record, 1, m_Camera);
+    }
 
     const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
                                                     m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
