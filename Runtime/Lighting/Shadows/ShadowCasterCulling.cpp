@@ -114,7 +114,7 @@ int32_t BuildSpotVolumePlanes(const SharedLightData& light, Plane planes[6])
 void CombineCasterBlocks(void* userData)
 {
     CasterCullJob& job = *static_cast<CasterCullJob*>(userData);
-    *job.m_Total = CombineShadowCullBlocks(job.m_Indices, job.m_BlockStarts, job.m_BlockCounts, job.m_BlockCount);
+    *job.m_Total = CombineCullBlocks(job.m_Indices, job.m_BlockStarts, job.m_BlockCounts, job.m_BlockCount);
 }
 
 bool SceneHasLightmaps()
@@ -201,28 +201,6 @@ bool FillCameraShadowCullParams(const Camera& camera, const SceneCullingParamete
     out.m_ShadowSphereCenter = out.m_StableFit ? centre : Vector3f(0.0f, 0.0f, 0.0f);
     out.m_ShadowSphereRadius = out.m_StableFit ? radius : 1e15f;
     return true;
-}
-
-int32_t CountNonEmptyRendererGroups(const SceneCullingParameters& scene)
-{
-    int32_t count = 0;
-    for (const RendererCullList& list : scene.m_Lists)
-        if (list.m_Count > 0 && list.m_Nodes != nullptr && list.m_Bounds != nullptr)
-            ++count;
-    return count;
-}
-
-int32_t CombineShadowCullBlocks(int32_t* indices, const int32_t* blockStarts, const int32_t* counts,
-                                int32_t blockCount)
-{
-    int32_t total = 0;
-    for (int32_t block = 0; block < blockCount; ++block)
-    {
-        if (blockStarts[block] != total && counts[block] > 0)
-            std::memmove(indices + total, indices + blockStarts[block], sizeof(int32_t) * size_t(counts[block]));
-        total += counts[block];
-    }
-    return total;
 }
 
 namespace

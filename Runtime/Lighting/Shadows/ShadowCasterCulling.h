@@ -111,18 +111,12 @@ inline int32_t ShadowCullBlockCount(int32_t nodeCount, int32_t workerCount)
 {
     return CalculateCullChunkCount(nodeCount, kShadowCullNodesPerBlock, workerCount);
 }
-// The renderer lists of the scene parameters that hold nodes.
-int32_t CountNonEmptyRendererGroups(const SceneCullingParameters& scene);
 // The casters of records made for off-screen spot and point lights, whose
 // shadows may still fall into view: a spot keeps the casters inside its
 // frustum, a point light those touching its bounding sphere; directional
 // and area lights keep none. Same blocks and combine as above.
 void CullShadowCastersOfOffscreenLights(ShadowLightRecord* records, int32_t count,
                                         const CameraShadowCullParams& camera);
-// Moves the outputs of blocks 1 onward to follow block 0's without gaps;
-// answers the total. blockStarts[i] is where block i wrote, counts[i] how many.
-int32_t CombineShadowCullBlocks(int32_t* indices, const int32_t* blockStarts, const int32_t* counts,
-                                int32_t blockCount);
 
 // Culls the casters of every record (the records' m_Light set); jobs run on
 // the job system and are waited for before this returns.

@@ -1,7 +1,6 @@
 // Shadow-caster culling: the planes that bound a light's casters for a
 // camera (facing planes, silhouettes, the cap of ten), the block split of
-// a renderer list over the workers, the combine that joins the blocks'
-// outputs in block order, and the casters of off-screen lights.
+// a renderer list over the workers, and the casters of off-screen lights.
 
 #include "Runtime/Lighting/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Lighting/Shadows/ShadowCullingPlanes.h"
@@ -125,17 +124,6 @@ TEST(ShadowCullBlocks, BlockCountsFollowNodesAndWorkers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShadowCullBlockCount(c.m_Nodes, c.m_Workers), c.m_Blocks) << c.m_Nodes << " on " << c.m_Workers;
-}
-
-TEST(ShadowCullBlocks, CombineJoinsBlockOutputsInBlockOrder)
-{
-    // Three blocks of five slots keeping 3, 0 and 5 indices.
-    std::vector<int32_t> indices = {1, 2, 3, -1, -1, -1, -1, -1, -1, -1, 10, 11, 12, 13, 14};
-    const int32_t starts[3] = {0, 5, 10};
-    const int32_t counts[3] = {3, 0, 5};
-    ASSERT_EQ(CombineShadowCullBlocks(indices.data(), starts, counts, 3), 8);
-    EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.begin() + 8),
-              (std::vector<int32_t>{1, 2, 3, 10, 11, 12, 13, 14}));
 }
 
 // 5,000 renderers at random places, layers and shadow modes: the caster
