@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/SharedLightData.h"
+#include "Runtime/Lighting/Shadows/ScreenSpaceShadowMask.h"
 #include "Runtime/Lighting/Shadows/ShadowReceivers.h"
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -122,6 +123,66 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
         if (entry->m_Texture != nullptr && !cache.Insert(lightID, CacheRecord(*entry)))
             ReleaseTexture(*entry);
     }
+    // The masks read the camera's depth texture, drawn before this.
+    if (screenSpace && camera.GetDepthTexture() != nullptr)
+        for (auto& entry : m_Lights)
+            if (entry->m_Texture != nullptr && entry->m_Job.m_LightType == kLightDirectional)
+                BuildMask(camera, *entry);
+}
+
+bool CameraShadows::WantsScreenSpaceMask(const CullResults& results)
+{
+    const QualitySetting quality = CurrentQuality();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!UseScreenSpaceShadows() || !caps.hasDepthTextures || !ShadowsAllowed(true, caps, quality))
+        return false;
+    const ActiveLights& active = results.m_ActiveLights;
+    const int32_t end = std::min<int32_t>(active.directionalCount, static_cast<int32_t>(active.lights.size()));
+    for (int32_t i = 0; i < end; ++i)
+    {
+        const ActiveLight& light = active.lights[size_t(i)];
+        if (light.shadowsMayReachView && light.litOnScreen &&
+            GetActiveLightData(light).m_Shadows.m_Type != kShadowsNone)
+            return true;
+    }
+    return false;
+}
+
+void CameraShadows::LoadReceiverValues(const LightShadows& entry)
+{
+    const ShadowMapJobHeader& job = entry.m_Job;
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const float strength = entry.m_Record.m_Light->m_Shadows.m_Strength;
+    const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
+                                                    m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
+    SetBuiltinShadowVector(values, "_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
+    SetBuiltinShadowVector(values, "nuvra_ShadowFadeCenterAndType", m_FadeCentre);
+    if (job.m_LightType == kLightDirectional)
+        LoadCascadeReceiverParams(values, GlobalShaderState::Get().m_Keywords, job.m_WorldToShadow, job.m_CascadeCount,
+                                  job.m_Splits.distances, job.m_SplitSpheres);
+    else if (job.m_LightType == kLightPoint)
+        SetBuiltinShadowVector(values, "_LightPositionRange",
+                               Vector4f(job.m_LightPosition.x, job.m_LightPosition.y, job.m_LightPosition.z,
+                                        job.m_Range > 0.0f ? 1.0f / job.m_Range : 0.0f));
+    else if (const int index = FindBuiltinMatrix("_World2Shadow"); index >= 0)
+        values.m_Matrices[index] = job.m_WorldToShadow[0];
+}
+
+void CameraShadows::BuildMask(const Camera& camera, LightShadows& entry)
+{
+    ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+    const ShaderKeywordSet saved = keywords;
+    LoadReceiverValues(entry);
+    ScreenSpaceShadowMaskInput input;
+    input.shadowType = entry.m_Job.m_ShadowType;
+    input.softAvailable = m_SoftAllowed;
+    input.stableFit = m_StableFit;
+    input.nativeShadowMaps = m_NativeShadowMaps;
+    input.shaderLevel = GetGraphicsCaps().shaderLevel;
+    input.mapWidth = entry.m_Texture->GetWidth();
+    input.mapHeight = entry.m_Texture->GetHeight();
+    entry.m_Mask = BuildScreenSpaceShadowMask(camera, entry.m_Texture, keywords, input);
+    keywords = saved;
 }
 
 void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows)
@@ -138,24 +199,12 @@ void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows
         return;
     }
     const ShadowMapJobHeader& job = found->m_Job;
-    ApplyShadowKeywords(keywords, {job.m_LightType, job.m_ShadowType, false, m_SoftAllowed, m_StableFit,
-                                   m_NativeShadowMaps, false});
-    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
-    const float strength = found->m_Record.m_Light->m_Shadows.m_Strength;
-    const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
-                                                    m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
-    SetBuiltinShadowVector(values, "_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
-    SetBuiltinShadowVector(values, "nuvra_ShadowFadeCenterAndType", m_FadeCentre);
-    if (job.m_LightType == kLightDirectional)
-        LoadCascadeReceiverParams(values, keywords, job.m_WorldToShadow, job.m_CascadeCount, job.m_Splits.distances,
-                                  job.m_SplitSpheres);
-    else if (job.m_LightType == kLightPoint)
-        SetBuiltinShadowVector(values, "_LightPositionRange",
-                               Vector4f(job.m_LightPosition.x, job.m_LightPosition.y, job.m_LightPosition.z,
-                                        job.m_Range > 0.0f ? 1.0f / job.m_Range : 0.0f));
-    else if (const int index = FindBuiltinMatrix("_World2Shadow"); index >= 0)
-        values.m_Matrices[index] = job.m_WorldToShadow[0];
-    GlobalShaderState::Get().GetProperties().SetTexture(ShadowMapTextureId(), found->m_Texture);
+    const bool screenSpace = found->m_Mask != nullptr;
+    ApplyShadowKeywords(keywords, {job.m_LightType, job.m_ShadowType, screenSpace, m_SoftAllowed, m_StableFit,
+                                   m_NativeShadowMaps, screenSpace});
+    LoadReceiverValues(*found);
+    GlobalShaderState::Get().GetProperties().SetTexture(ShadowMapTextureId(),
+                                                       screenSpace ? found->m_Mask : found->m_Texture);
 }
 
 void CameraShadows::Release()
@@ -163,7 +212,10 @@ void CameraShadows::Release()
     if (m_Lights.empty())
         return;
     // The maps belong to the camera's cache, which hands them back after
-    // the render.
+    // the render; the masks are this render's own.
+    for (auto& entry : m_Lights)
+        if (entry->m_Mask != nullptr)
+            RenderTextureTempPool::ReleaseTempBuffer(entry->m_Mask);
     m_Lights.clear();
     ApplyShadowsOffKeyword(GlobalShaderState::Get().m_Keywords);
 }
@@ -215,5 +267,10 @@ void CameraShadows::UseCachedMap(const CachedShadowMap& cached, LightShadows& en
     entry.m_Texture = cached.m_Texture;
 }
 
-CameraShadows::~CameraShadows() = default;
+CameraShadows::~CameraShadows()
+{
+    for (auto& entry : m_Lights)
+        if (entry->m_Mask != nullptr)
+            RenderTextureTempPool::ReleaseTempBuffer(entry->m_Mask);
+}
 } // namespace Nuvra

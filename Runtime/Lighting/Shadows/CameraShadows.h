@@ -45,6 +45,10 @@ public:
     // object's main light in its base pass, its per-pixel light in an
     // additive one): the light's map, or "SHADOWS_OFF".
     void SetupReceiver(const ActiveLight* light, bool receivesShadows);
+    // True when the graphics settings gather shadows on screen and a
+    // shadowed directional light is lit on screen: the camera's depth
+    // texture is needed for its mask.
+    static bool WantsScreenSpaceMask(const CullResults& results);
     // Forgets the records (the maps stay in the camera's cache); the
     // active lights' shadowEntry pointers are the caller's to clear.
     void Release();
@@ -54,6 +58,9 @@ public:
         ShadowLightRecord m_Record;
         ShadowMapJobHeader m_Job;
         RenderTexture* m_Texture = nullptr;
+        // A directional light's screen-space mask, when the graphics
+        // settings gather its shadow on screen; owned here.
+        RenderTexture* m_Mask = nullptr;
         ActiveLight* m_ActiveLight = nullptr;
     };
     const std::vector<std::unique_ptr<LightShadows>>& GetLights() const { return m_Lights; }
@@ -62,6 +69,8 @@ private:
     static void ReleaseTexture(LightShadows& entry);
     static CachedShadowMap CacheRecord(const LightShadows& entry);
     static void UseCachedMap(const CachedShadowMap& cached, LightShadows& entry);
+    void LoadReceiverValues(const LightShadows& entry);
+    void BuildMask(const Camera& camera, LightShadows& entry);
 
     CameraShadowCullParams m_Camera;
     std::vector<std::unique_ptr<LightShadows>> m_Lights;

@@ -359,6 +359,9 @@ void DrawShadowMapTask(ShadowMapJobHeader& job)
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedProjection = device.GetProjectionMatrix();
     const RectInt savedViewport = device.GetViewport();
+    // The caster passes also draw the camera's depth texture: their bias
+    // must not outlive the map.
+    const Vector4f savedBias = GetBuiltinVector("nuvra_LightShadowBias");
     for (int32_t& drawn : job.m_DrawnItems)
         drawn = 0;
 
@@ -366,6 +369,7 @@ void DrawShadowMapTask(ShadowMapJobHeader& job)
     if (job.m_LightType == kLightPoint)
     {
         DrawPointShadowFaces(job);
+        SetBuiltinVector("nuvra_LightShadowBias", savedBias);
         device.SetProjectionMatrix(savedProjection);
         device.SetViewMatrix(savedView);
         device.SetViewport(savedViewport);
@@ -417,6 +421,7 @@ void DrawShadowMapTask(ShadowMapJobHeader& job)
                          Vector4f(job.m_Bias * (job.m_OpenGLDepthRange ? 2.0f : 1.0f), 0.0f, 0.0f, 0.0f));
         job.m_DrawnItems[0] = DrawShadowCasters(0, job);
     }
+    SetBuiltinVector("nuvra_LightShadowBias", savedBias);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
     device.SetViewport(savedViewport);
