@@ -2,8 +2,10 @@
 // (spherical harmonics), the main directional light and up to four vertex
 // lights; the additive pass adds one per-pixel light per draw. Linear fog
 // fades both; the main light's shadow darkens the base pass, read from
-// its shadow map in the variants of the shadow keywords, and so does a
-// shadowed per-pixel light's in the additive pass. One program per
+// its shadow map (or its screen-space mask) in the variants of the shadow
+// keywords, and so does a
+// shadowed per-pixel light's in the additive pass (a point light's from
+// its cube of distances). One program per
 // pass serves every light type: the light's
 // position w (0 directional) and its light matrix (a spot's has a
 // projective row) tell them apart.
@@ -23,11 +25,13 @@ SubShader {
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_SCREEN) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_SCREEN) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl) }
@@ -35,11 +39,13 @@ SubShader {
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles " { $PROGRAM(gles, LitBase.gles.glsl, SHADOWS_SCREEN) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_SPLIT_SPHERES) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE SHADOWS_SPLIT_SPHERES) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitBase.gles3.glsl, SHADOWS_SCREEN) }
     }
   }
   Pass {
@@ -51,17 +57,21 @@ SubShader {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_CUBE) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH) }
       SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles " { $PROGRAM(gles, LitAdd.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH) }
       SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_DEPTH SHADOWS_NATIVE) }
+      SubProgram "gles3 " { $PROGRAM(gles3, LitAdd.gles3.glsl, SHADOWS_CUBE) }
     }
   }
   Pass {
@@ -69,11 +79,15 @@ SubShader {
     Tags { "LightMode"="ShadowCaster" }
     Program "vp" {
       SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl, SHADOWS_CUBE) }
     }
     Program "fp" {
       SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl) }
+      SubProgram "gles " { $PROGRAM(gles, ShadowCaster.gles.glsl, SHADOWS_CUBE) }
       SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, ShadowCaster.gles3.glsl, SHADOWS_CUBE) }
     }
   }
 }

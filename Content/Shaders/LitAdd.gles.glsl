@@ -53,6 +53,21 @@ mediump float LightShadow(highp vec3 world)
     return max(lit, _LightShadowData.x);
 }
 #endif
+#ifdef SHADOWS_CUBE
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 _LightShadowData;
+uniform highp samplerCube _ShadowMapTexture;
+// A point light's map holds, along each direction from the light, the
+// distance to the nearest caster as a fraction of the range.
+mediump float LightShadowCube(highp vec3 world)
+{
+    highp vec3 towards = world - _LightPositionRange.xyz;
+    highp float distance = length(towards) * _LightPositionRange.w;
+    highp float nearest = dot(textureCube(_ShadowMapTexture, towards), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+    mediump float lit = nearest < distance * 0.97 ? 0.0 : 1.0;
+    return max(lit, _LightShadowData.x);
+}
+#endif
 // The engine's falloff: 1 / (25 x + 1), faded to 0 between 0.64 and 1.
 highp float Falloff(highp float x)
 {
@@ -82,6 +97,9 @@ void main()
     }
 #ifdef SHADOWS_DEPTH
     atten *= LightShadow(xlv_WORLD);
+#endif
+#ifdef SHADOWS_CUBE
+    atten *= LightShadowCube(xlv_WORLD);
 #endif
     mediump vec3 colour = albedo.rgb * _LightColor0.rgb * (max(0.0, dot(n, towards)) * atten);
     highp float distance = length(xlv_WORLD - _WorldSpaceCameraPos.xyz);

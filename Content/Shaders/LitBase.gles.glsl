@@ -77,6 +77,11 @@ varying mediump vec2 xlv_TEXCOORD0;
 varying highp vec3 xlv_NORMAL;
 varying mediump vec3 xlv_LIGHT;
 varying highp float xlv_DISTANCE;
+#ifdef SHADOWS_SCREEN
+// The light's shadow gathered on screen for this camera: one texel per pixel.
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ScreenParams;
+#endif
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 _World2Shadow;
 uniform highp mat4 _World2Shadow1;
@@ -144,6 +149,9 @@ void main()
     mediump float shadow = 1.0;
 #ifdef SHADOWS_DEPTH
     shadow = ShadowAttenuation(xlv_WORLD.xyz, xlv_WORLD.w);
+#endif
+#ifdef SHADOWS_SCREEN
+    shadow = texture2D(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
 #endif
     mediump vec3 light = xlv_LIGHT + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * shadow);
     mediump vec3 colour = albedo.rgb * light;

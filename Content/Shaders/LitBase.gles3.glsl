@@ -75,6 +75,11 @@ in mediump vec2 xlv_TEXCOORD0;
 in highp vec3 xlv_NORMAL;
 in mediump vec3 xlv_LIGHT;
 in highp float xlv_DISTANCE;
+#ifdef SHADOWS_SCREEN
+// The light's shadow gathered on screen for this camera: one texel per pixel.
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _ScreenParams;
+#endif
 #ifdef SHADOWS_DEPTH
 uniform highp mat4 _World2Shadow;
 uniform highp mat4 _World2Shadow1;
@@ -143,6 +148,9 @@ void main()
     mediump float shadow = 1.0;
 #ifdef SHADOWS_DEPTH
     shadow = ShadowAttenuation(xlv_WORLD.xyz, xlv_WORLD.w);
+#endif
+#ifdef SHADOWS_SCREEN
+    shadow = texture(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).r;
 #endif
     mediump vec3 light = xlv_LIGHT + _LightColor0.rgb * (max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * shadow);
     mediump vec3 colour = albedo.rgb * light;

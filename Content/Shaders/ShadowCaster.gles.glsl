@@ -6,6 +6,10 @@ uniform highp mat4 _World2Object;
 uniform highp mat4 nuvra_MatrixVP;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 nuvra_LightShadowBias;
+#ifdef SHADOWS_CUBE
+uniform highp vec4 _LightPositionRange;
+varying highp vec3 xlv_TOLIGHT;
+#endif
 void main()
 {
     highp vec4 world = _Object2World * _glesVertex;
@@ -19,7 +23,11 @@ void main()
         world.xyz -= n * (nuvra_LightShadowBias.z * sqrt(max(0.0, 1.0 - c * c)));
     }
     highp vec4 clip = nuvra_MatrixVP * world;
+#ifdef SHADOWS_CUBE
+    xlv_TOLIGHT = world.xyz - _LightPositionRange.xyz;
+#else
     clip.z += nuvra_LightShadowBias.x;
+#endif
     // Casters between the light and the map's near plane still cast:
     // their depth is flattened onto it.
     if (nuvra_LightShadowBias.y != 0.0)
@@ -28,8 +36,21 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+#ifdef SHADOWS_CUBE
+uniform highp vec4 _LightPositionRange;
+uniform highp vec4 nuvra_LightShadowBias;
+varying highp vec3 xlv_TOLIGHT;
+#endif
 void main()
 {
+#ifdef SHADOWS_CUBE
+    // The distance from the light as a fraction of its range, packed into
+    // the four 8-bit channels (the map has no float format here).
+    highp float distance = min((length(xlv_TOLIGHT) + nuvra_LightShadowBias.x) * _LightPositionRange.w, 0.9999);
+    highp vec4 packed = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * distance);
+    gl_FragColor = packed - packed.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+#else
     gl_FragColor = vec4(0.0);
+#endif
 }
 #endif

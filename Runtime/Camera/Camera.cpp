@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Camera/CameraVRSource.h"
 #include "Runtime/Camera/LODManager.h"
 #include "Runtime/Camera/ProjectionUtilities.h"
@@ -120,7 +121,8 @@ uint32_t ClearBitsOfClearFlags(uint32_t clearFlags)
 
 Camera::Camera(MemLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_BackGroundColor(kDefaultBackground), m_RenderLoop(std::make_unique<RenderLoop>(*this)),
-      m_IntermediateRenderers(std::make_unique<IntermediateRenderers>())
+      m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()),
+      m_ShadowMapCache(std::make_unique<CameraShadowMapCache>())
 {
     m_WorldToCamera.SetIdentity();
     m_Projection.SetIdentity();
@@ -338,6 +340,7 @@ RenderTexture* Camera::GetTargetTexture() const
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
     m_TargetTexture = texture;
+    m_ShadowMapCache->Clear();
     // Cameras with a texture render before the display cameras: the
     // manager keeps them in their own list.
     if (IsAddedToManager())

@@ -32,6 +32,7 @@
 
 namespace Nuvra
 {
+class CameraShadowMapCache;
 class IntermediateRenderers;
 class Material;
 class RenderLoop;
@@ -299,6 +300,10 @@ public:
     // Renderers drawn by this camera's next render only: cleared after it
     // (unless the render keeps them) and when the camera is disabled.
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    // The shadow maps of the render under way, by light; emptied after
+    // each render (after both eyes of a stereo one) and when the target
+    // changes.
+    CameraShadowMapCache& GetShadowMapCache() const { return *m_ShadowMapCache; }
 
 protected:
     ~Camera() override;
@@ -380,6 +385,7 @@ private:
     bool m_IsCulling = false;
     std::unique_ptr<RenderLoop> m_RenderLoop;
     std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
+    std::unique_ptr<CameraShadowMapCache> m_ShadowMapCache;
 };
 
 // The clear bits (colour 1, depth 2, stencil 4) of clear flags.

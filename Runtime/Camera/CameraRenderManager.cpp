@@ -2,9 +2,11 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Core/Callbacks/DeferredStatic.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
@@ -109,6 +111,45 @@ CameraRenderManager::~CameraRenderManager()
 CameraRenderManager& GetCameraRenderManager()
 {
     return *s_Manager.Get();
+}
+
+CameraRenderManager* GetCameraRenderManagerIfExists()
+{
+    return static_cast<CameraRenderManager*>(s_Manager.GetIfExists());
+}
+
+namespace
+{
+// Intermediate renderers hold device geometry: a context that goes takes
+// them along.
+void ClearIntermediateRenderersOnContextLoss(int destroyed, int)
+{
+    if (destroyed != 0)
+        ClearAllIntermediateRenderers();
+}
+} // namespace
+
+void InitializeCameraRenderManager()
+{
+    GetCameraRenderManager();
+    GetHaloManager();
+    auto& callbacks = GetGlobalCallbacks().m_GraphicsContextChanged;
+    if (!callbacks.Contains(&ClearIntermediateRenderersOnContextLoss))
+        callbacks.Register(&ClearIntermediateRenderersOnContextLoss);
+}
+
+void DestroyCameraRenderManager()
+{
+    GetGlobalCallbacks().m_GraphicsContextChanged.Unregister(&ClearIntermediateRenderersOnContextLoss);
+    ReleaseHaloManager();
+    s_Manager.GetSlot().Destroy();
+}
+
+void ClearAllIntermediateRenderers()
+{
+    GetRendererScene().ClearIntermediateRenderers();
+    if (CameraRenderManager* manager = GetCameraRenderManagerIfExists())
+        manager->ClearCameraIntermediateRenderers();
 }
 
 void CameraRenderManager::Insert(std::vector<PPtr<Camera>>& list, Camera& camera)

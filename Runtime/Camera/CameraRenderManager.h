@@ -113,4 +113,17 @@ private:
 };
 
 CameraRenderManager& GetCameraRenderManager();
+// Null before the manager is made and after DestroyCameraRenderManager.
+CameraRenderManager* GetCameraRenderManagerIfExists();
+
+// The graphics settings class's start-up: the manager and the halo manager
+// are made and ClearAllIntermediateRenderers is registered for the loss of
+// the graphics context.
+void InitializeCameraRenderManager();
+// Its clean-up at engine shutdown: the callback unregistered, the halo
+// manager and then the camera render manager destroyed.
+void DestroyCameraRenderManager();
+// Every intermediate renderer of the renderer scene, then of each
+// off-screen and on-screen camera, released.
+void ClearAllIntermediateRenderers();
 } // namespace Nuvra

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraDisplays.h"
+#include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/FlareManager.h"
@@ -382,6 +383,9 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
     // What grab passes took for this camera goes back to the pool.
     ReleaseGrabPassTextures();
     ReleaseDepthTextures();
+    // A stereo render's second eye samples the first eye's maps.
+    if (!IsStereoEnabled())
+        m_ShadowMapCache->Clear();
     m_IsRendering = false;
     results.m_Culled = false;
     if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)

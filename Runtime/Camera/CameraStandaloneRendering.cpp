@@ -6,6 +6,7 @@
 
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/CubemapFiltering.h"
 #include "Runtime/Camera/DepthPass.h"
@@ -190,7 +191,9 @@ void Camera::ReleaseDepthTextures()
 void Camera::UpdateDepthTextures(const CullResults& results)
 {
     // No device here renders a deferred path, so the mode is what is asked.
-    const int32_t required = m_DepthTextureMode & (kDepthBitTexture | kDepthBitNormals);
+    int32_t required = m_DepthTextureMode & (kDepthBitTexture | kDepthBitNormals);
+    if (m_ReplacementShader == nullptr && GetForwardLighting().NeedsCameraDepthTexture(*this, results))
+        required |= kDepthBitTexture;
     if (required == 0 || !GetGraphicsCaps().hasRenderTextures || !IsValidToRender())
         return;
     if ((required & kDepthBitTexture) != 0)

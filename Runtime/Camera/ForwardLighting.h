@@ -42,6 +42,9 @@ public:
     // Before the camera sets its target: the shadow maps of the camera's
     // shadowed lights, which its loop's objects then receive.
     virtual void RenderShadowMaps(Camera& camera, CullResults& results) {}
+    // Whether those shadows gather into a screen-space mask, which reads
+    // the camera's depth texture: the camera then renders one first.
+    virtual bool NeedsCameraDepthTexture(const Camera& camera, const CullResults& results) { return false; }
     virtual void BeginLoop(CullResults& results, int32_t renderPath) {}
     // The object's SH, main and vertex lights for the pass drawn next; the
     // number of per-pixel lights its additive passes draw.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Nuvra
 {
@@ -51,14 +52,10 @@ void CullListChunk(void* userData, unsigned chunk)
 void CombineListChunks(void* userData)
 {
     ListCullJob& job = *static_cast<ListCullJob*>(userData);
-    int32_t* indices = job.m_Indices->data();
-    int32_t total = 0;
+    int32_t starts[kMaxChunksPerList];
     for (int32_t chunk = 0; chunk < job.m_ChunkCount; ++chunk)
-    {
-        const int32_t* from = indices + chunk * job.m_ChunkSize;
-        std::copy(from, from + job.m_ChunkVisible[chunk], indices + total);
-        total += job.m_ChunkVisible[chunk];
-    }
+        starts[chunk] = chunk * job.m_ChunkSize;
+    const int32_t total = CombineCullBlocks(job.m_Indices->data(), starts, job.m_ChunkVisible, job.m_ChunkCount);
     job.m_Indices->resize_uninitialized(static_cast<size_t>(total));
 }
 
@@ -285,6 +282,42 @@ int32_t CalculateCullChunkCount(int32_t count, int32_t chunkSize, int32_t worker
         return 1;
     const int32_t wanted = (count + chunkSize - 1) / chunkSize;
     return std::max(1, std::min({wanted, 2 * workerCount + 2, kMaxChunksPerList}));
+}
+
+int32_t ConfigureCullBlocks(int32_t count, int32_t nodesPerBlock, int32_t workerCount,
+                            CullBlock blocks[kMaxChunksPerList])
+{
+    const int32_t blockCount = CalculateCullChunkCount(count, nodesPerBlock, workerCount);
+    if (blockCount == 0)
+        return 0;
+    const int32_t size = (count + blockCount - 1) / blockCount;
+    for (int32_t i = 0; i < blockCount; ++i)
+    {
+        blocks[i].first = std::min(i * size, count);
+        blocks[i].count = std::min(size, count - blocks[i].first);
+    }
+    return blockCount;
+}
+
+int32_t CombineCullBlocks(int32_t* indices, const int32_t* blockStarts, const int32_t* counts, int32_t blockCount)
+{
+    int32_t total = 0;
+    for (int32_t block = 0; block < blockCount; ++block)
+    {
+        if (blockStarts[block] != total && counts[block] > 0)
+            std::memmove(indices + total, indices + blockStarts[block], sizeof(int32_t) * size_t(counts[block]));
+        total += counts[block];
+    }
+    return total;
+}
+
+int32_t CountNonEmptyRendererGroups(const SceneCullingParameters& params)
+{
+    int32_t count = 0;
+    for (const RendererCullList& list : params.m_Lists)
+        if (list.m_Count > 0 && list.m_Nodes != nullptr && list.m_Bounds != nullptr)
+            ++count;
+    return count;
 }
 
 int32_t CullRendererLists(const SceneCullingParameters& params, dynamic_array<int32_t> visible[kCullListCount])

@@ -177,6 +177,25 @@ void CullNodesByLayerDistance(const SceneCullingParameters& params, const SceneN
 // The chunk count for count nodes of chunkSize with workerCount workers.
 int32_t CalculateCullChunkCount(int32_t count, int32_t chunkSize, int32_t workerCount);
 
+// One block of a renderer list's cull: its first node and node count.
+struct CullBlock
+{
+    int32_t first = 0;
+    int32_t count = 0;
+};
+// Splits count nodes into CalculateCullChunkCount blocks of
+// ceil(count / blocks) nodes, the last taking the rest; answers the block
+// count (0 for no nodes). Camera culls split by kCullChunkSize, shadow-
+// caster culls by their own larger size.
+int32_t ConfigureCullBlocks(int32_t count, int32_t nodesPerBlock, int32_t workerCount,
+                            CullBlock blocks[kMaxChunksPerList]);
+// Moves the kept indices of blocks 1 onward to follow block 0's without
+// gaps, in block order; answers the total. Block i wrote counts[i] indices
+// from blockStarts[i] on.
+int32_t CombineCullBlocks(int32_t* indices, const int32_t* blockStarts, const int32_t* counts, int32_t blockCount);
+// The renderer lists of the parameters that hold nodes.
+int32_t CountNonEmptyRendererGroups(const SceneCullingParameters& params);
+
 // The first step of a cull: the visible indices of each list, in node
 // order, from chunk jobs; answers the number of jobs scheduled.
 int32_t CullRendererLists(const SceneCullingParameters& params, dynamic_array<int32_t> visible[kCullListCount]);

@@ -37,6 +37,10 @@ public:
     bool IsActive() const override { return true; }
 
     void RenderShadowMaps(Camera& camera, CullResults& results) override { m_Shadows.Render(camera, results); }
+    bool NeedsCameraDepthTexture(const Camera& camera, const CullResults& results) override
+    {
+        return CameraShadows::WantsScreenSpaceMask(results);
+    }
 
     void BeginLoop(CullResults& results, int32_t renderPath) override
     {

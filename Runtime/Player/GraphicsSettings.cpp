@@ -21,13 +21,12 @@ struct SerializeTraits<ShaderVariantCollectionReference> : ReferenceSerializeTra
 
 void GraphicsSettings::InitializeClass()
 {
-    GetCameraRenderManager();
-    GetHaloManager();
+    InitializeCameraRenderManager();
 }
 
 void GraphicsSettings::CleanupClass()
 {
-    ReleaseHaloManager();
+    DestroyCameraRenderManager();
 }
 
 GraphicsSettings::GraphicsSettings(MemLabel label, ObjectCreationMode mode)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -9,6 +10,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/LightCulling.h"
 #include "Runtime/Lighting/SharedLightData.h"
+#include "Runtime/Lighting/Shadows/ScreenSpaceShadowMask.h"
 #include "Runtime/Lighting/Shadows/ShadowReceivers.h"
 #include "Runtime/Player/GraphicsSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -60,41 +62,127 @@ void CameraShadows::Render(const Camera& camera, CullResults& results)
     m_SoftAllowed = SoftShadowsAllowed(quality);
     const bool screenSpace = UseScreenSpaceShadows();
 
-    // Directional and on-screen spot lights: the ones whose receivers read
-    // a map here.
+    // Directional and on-screen spot and point lights: the ones whose
+    // receivers read a map here.
     ActiveLights& active = results.m_ActiveLights;
-    const int32_t end = std::min<int32_t>(active.directionalCount + active.spotOnScreenCount,
-                                          static_cast<int32_t>(active.lights.size()));
-    for (int32_t i = 0; i < end; ++i)
+    const int32_t end =
+        std::min<int32_t>(active.directionalCount + active.spotOnScreenCount + active.pointOnScreenCount,
+                          static_cast<int32_t>(active.lights.size()));
+    // Then the off-screen spot and point lights, whose shadows may still
+    // fall into view.
+    const int32_t offScreenEnd = std::min<int32_t>(end + active.spotOffScreenCount + active.pointOffScreenCount,
+                                                   static_cast<int32_t>(active.lights.size()));
+    size_t onScreenRecords = 0;
+    for (int32_t i = 0; i < offScreenEnd; ++i)
     {
         ActiveLight& light = active.lights[size_t(i)];
         const SharedLightData& data = GetActiveLightData(light);
-        if (!light.shadowsMayReachView || !light.litOnScreen || data.m_Shadows.m_Type == kShadowsNone)
+        const bool offScreen = i >= end;
+        if (!light.shadowsMayReachView || (!offScreen && !light.litOnScreen) ||
+            data.m_Shadows.m_Type == kShadowsNone)
             continue;
         auto entry = std::make_unique<LightShadows>();
         entry->m_Record.m_ActiveLightIndex = i;
         entry->m_Record.m_Light = &data;
         entry->m_Record.m_ScreenWidth = light.screenRect[2];
         entry->m_Record.m_ScreenHeight = light.screenRect[3];
+        entry->m_Record.m_SphereCentre = Vector3f(light.positionRange[0], light.positionRange[1], light.positionRange[2]);
+        entry->m_Record.m_SphereRadius = light.positionRange[3];
         entry->m_ActiveLight = &light;
         light.shadowEntry = &entry->m_Record;
         m_Lights.push_back(std::move(entry));
+        if (!offScreen)
+            onScreenRecords = m_Lights.size();
     }
     if (m_Lights.empty())
         return;
-    for (auto& entry : m_Lights)
-        CullLightShadowCasters(&entry->m_Record, 1, m_Camera);
+    for (size_t i = 0; i < m_Lights.size(); ++i)
+    {
+        if (i < onScreenRecords)
+            CullLightShadowCasters(&m_Lights[i]->m_Record, 1, m_Camera);
+        else
+            CullShadowCastersOfOffscreenLights(&m_Lights[i]->m_Record, 1, m_Camera);
+    }
 
     const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
                                                     m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
     m_FadeCentre = Vector4f(fade.centre.x, fade.centre.y, fade.centre.z, fade.type);
+    CameraShadowMapCache& cache = camera.GetShadowMapCache();
     for (auto& entry : m_Lights)
     {
+        const int32_t lightID = entry->m_Record.m_Light->m_OwnerInstanceID;
+        if (const CachedShadowMap* cached = cache.Find(lightID))
+        {
+            UseCachedMap(*cached, *entry);
+            continue;
+        }
         if (!CreateShadowMapJob(entry->m_Record, m_Camera, results.m_VisibleNodes, quality, caps, screenSpace,
                                 entry->m_Job))
             continue;
         entry->m_Texture = AcquireAndQueueShadowMap(entry->m_Job);
+        if (entry->m_Texture != nullptr && !cache.Insert(lightID, CacheRecord(*entry)))
+            ReleaseTexture(*entry);
     }
+    // The masks read the camera's depth texture, drawn before this.
+    if (screenSpace && camera.GetDepthTexture() != nullptr)
+        for (auto& entry : m_Lights)
+            if (entry->m_Texture != nullptr && entry->m_Job.m_LightType == kLightDirectional)
+                BuildMask(camera, *entry);
+}
+
+bool CameraShadows::WantsScreenSpaceMask(const CullResults& results)
+{
+    const QualitySetting quality = CurrentQuality();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!UseScreenSpaceShadows() || !caps.hasDepthTextures || !ShadowsAllowed(true, caps, quality))
+        return false;
+    const ActiveLights& active = results.m_ActiveLights;
+    const int32_t end = std::min<int32_t>(active.directionalCount, static_cast<int32_t>(active.lights.size()));
+    for (int32_t i = 0; i < end; ++i)
+    {
+        const ActiveLight& light = active.lights[size_t(i)];
+        if (light.shadowsMayReachView && light.litOnScreen &&
+            GetActiveLightData(light).m_Shadows.m_Type != kShadowsNone)
+            return true;
+    }
+    return false;
+}
+
+void CameraShadows::LoadReceiverValues(const LightShadows& entry)
+{
+    const ShadowMapJobHeader& job = entry.m_Job;
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const float strength = entry.m_Record.m_Light->m_Shadows.m_Strength;
+    const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
+                                                    m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
+    SetBuiltinShadowVector(values, "_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
+    SetBuiltinShadowVector(values, "nuvra_ShadowFadeCenterAndType", m_FadeCentre);
+    if (job.m_LightType == kLightDirectional)
+        LoadCascadeReceiverParams(values, GlobalShaderState::Get().m_Keywords, job.m_WorldToShadow, job.m_CascadeCount,
+                                  job.m_Splits.distances, job.m_SplitSpheres);
+    else if (job.m_LightType == kLightPoint)
+        SetBuiltinShadowVector(values, "_LightPositionRange",
+                               Vector4f(job.m_LightPosition.x, job.m_LightPosition.y, job.m_LightPosition.z,
+                                        job.m_Range > 0.0f ? 1.0f / job.m_Range : 0.0f));
+    else if (const int index = FindBuiltinMatrix("_World2Shadow"); index >= 0)
+        values.m_Matrices[index] = job.m_WorldToShadow[0];
+}
+
+void CameraShadows::BuildMask(const Camera& camera, LightShadows& entry)
+{
+    ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+    const ShaderKeywordSet saved = keywords;
+    LoadReceiverValues(entry);
+    ScreenSpaceShadowMaskInput input;
+    input.shadowType = entry.m_Job.m_ShadowType;
+    input.softAvailable = m_SoftAllowed;
+    input.stableFit = m_StableFit;
+    input.nativeShadowMaps = m_NativeShadowMaps;
+    input.shaderLevel = GetGraphicsCaps().shaderLevel;
+    input.mapWidth = entry.m_Texture->GetWidth();
+    input.mapHeight = entry.m_Texture->GetHeight();
+    entry.m_Mask = BuildScreenSpaceShadowMask(camera, entry.m_Texture, keywords, input);
+    keywords = saved;
 }
 
 void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows)
@@ -111,28 +199,23 @@ void CameraShadows::SetupReceiver(const ActiveLight* light, bool receivesShadows
         return;
     }
     const ShadowMapJobHeader& job = found->m_Job;
-    ApplyShadowKeywords(keywords, {job.m_LightType, job.m_ShadowType, false, m_SoftAllowed, m_StableFit,
-                                   m_NativeShadowMaps, false});
-    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
-    const float strength = found->m_Record.m_Light->m_Shadows.m_Strength;
-    const ShadowFade fade = ComputeShadowFadeCentre(m_Camera.m_EyePosition, m_Camera.m_ShadowDistance, m_StableFit,
-                                                    m_Camera.m_ShadowSphereCenter, m_Camera.m_ShadowSphereRadius);
-    SetBuiltinShadowVector(values, "_LightShadowData", ComputeShadowFadeParams(strength, m_Camera.m_FarPlane, fade));
-    SetBuiltinShadowVector(values, "nuvra_ShadowFadeCenterAndType", m_FadeCentre);
-    if (job.m_LightType == kLightDirectional)
-        LoadCascadeReceiverParams(values, keywords, job.m_WorldToShadow, job.m_CascadeCount, job.m_Splits.distances,
-                                  job.m_SplitSpheres);
-    else if (const int index = FindBuiltinMatrix("_World2Shadow"); index >= 0)
-        values.m_Matrices[index] = job.m_WorldToShadow[0];
-    GlobalShaderState::Get().GetProperties().SetTexture(ShadowMapTextureId(), found->m_Texture);
+    const bool screenSpace = found->m_Mask != nullptr;
+    ApplyShadowKeywords(keywords, {job.m_LightType, job.m_ShadowType, screenSpace, m_SoftAllowed, m_StableFit,
+                                   m_NativeShadowMaps, screenSpace});
+    LoadReceiverValues(*found);
+    GlobalShaderState::Get().GetProperties().SetTexture(ShadowMapTextureId(),
+                                                       screenSpace ? found->m_Mask : found->m_Texture);
 }
 
 void CameraShadows::Release()
 {
     if (m_Lights.empty())
         return;
+    // The maps belong to the camera's cache, which hands them back after
+    // the render; the masks are this render's own.
     for (auto& entry : m_Lights)
-        ReleaseTexture(*entry);
+        if (entry->m_Mask != nullptr)
+            RenderTextureTempPool::ReleaseTempBuffer(entry->m_Mask);
     m_Lights.clear();
     ApplyShadowsOffKeyword(GlobalShaderState::Get().m_Keywords);
 }
@@ -144,9 +227,50 @@ void CameraShadows::ReleaseTexture(LightShadows& entry)
     entry.m_Texture = nullptr;
 }
 
+CachedShadowMap CameraShadows::CacheRecord(const LightShadows& entry)
+{
+    const ShadowMapJobHeader& job = entry.m_Job;
+    CachedShadowMap record;
+    record.m_Texture = entry.m_Texture;
+    record.m_LightType = job.m_LightType;
+    record.m_CascadeCount = job.m_CascadeCount;
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        record.m_WorldToShadow[i] = job.m_WorldToShadow[i];
+        record.m_SplitSpheres[i] = job.m_SplitSpheres[i];
+    }
+    for (int i = 0; i <= kMaxShadowCascades; ++i)
+        record.m_SplitDistances[i] = job.m_Splits.distances[i];
+    record.m_LightPositionRange = Vector4f(job.m_LightPosition.x, job.m_LightPosition.y, job.m_LightPosition.z,
+                                           job.m_Range > 0.0f ? 1.0f / job.m_Range : 0.0f);
+    return record;
+}
+
+void CameraShadows::UseCachedMap(const CachedShadowMap& cached, LightShadows& entry)
+{
+    ShadowMapJobHeader& job = entry.m_Job;
+    const SharedLightData& light = *entry.m_Record.m_Light;
+    job.m_Light = &light;
+    job.m_LightType = static_cast<LightType>(cached.m_LightType);
+    job.m_ShadowType = light.m_Shadows.m_Type;
+    job.m_CascadeCount = cached.m_CascadeCount;
+    for (int i = 0; i < kMaxShadowCascades; ++i)
+    {
+        job.m_WorldToShadow[i] = cached.m_WorldToShadow[i];
+        job.m_SplitSpheres[i] = cached.m_SplitSpheres[i];
+    }
+    for (int i = 0; i <= kMaxShadowCascades; ++i)
+        job.m_Splits.distances[i] = cached.m_SplitDistances[i];
+    const Vector4f& p = cached.m_LightPositionRange;
+    job.m_LightPosition = Vector3f(p.x, p.y, p.z);
+    job.m_Range = p.w > 0.0f ? 1.0f / p.w : 0.0f;
+    entry.m_Texture = cached.m_Texture;
+}
+
 CameraShadows::~CameraShadows()
 {
     for (auto& entry : m_Lights)
-        ReleaseTexture(*entry);
+        if (entry->m_Mask != nullptr)
+            RenderTextureTempPool::ReleaseTempBuffer(entry->m_Mask);
 }
 } // namespace Nuvra

@@ -1,10 +1,12 @@
 #pragma once
 // The shadows of one camera render: before the camera draws, the shadowed
-// directional and on-screen spot lights of its active-light list get their
+// directional and on-screen spot and point lights of its active-light list get their
 // casters culled and their maps drawn; while it draws, each object's base
 // pass gets the shadow keywords, fade and cascade values of its main light
-// and each additive pass those of its light; afterwards the maps go back
-// to the temporary pool.
+// and each additive pass those of its light. The maps are filed in the
+// camera's shadow-map cache, which hands them back to the temporary pool
+// after the render; a light already filed there (the second eye of a
+// stereo render) reuses its map instead of drawing it again.
 //
 //   CameraShadows shadows;
 //   shadows.Render(camera, results);                  // before the camera's target is set
@@ -23,6 +25,7 @@ namespace Nuvra
 {
 class Camera;
 class RenderTexture;
+struct CachedShadowMap;
 struct ActiveLight;
 struct CullResults;
 
@@ -42,8 +45,12 @@ public:
     // object's main light in its base pass, its per-pixel light in an
     // additive one): the light's map, or "SHADOWS_OFF".
     void SetupReceiver(const ActiveLight* light, bool receivesShadows);
-    // Hands the maps back and forgets the records; the active lights'
-    // shadowEntry pointers are the caller's to clear.
+    // True when the graphics settings gather shadows on screen and a
+    // shadowed directional light is lit on screen: the camera's depth
+    // texture is needed for its mask.
+    static bool WantsScreenSpaceMask(const CullResults& results);
+    // Forgets the records (the maps stay in the camera's cache); the
+    // active lights' shadowEntry pointers are the caller's to clear.
     void Release();
 
     struct LightShadows
@@ -51,12 +58,19 @@ public:
         ShadowLightRecord m_Record;
         ShadowMapJobHeader m_Job;
         RenderTexture* m_Texture = nullptr;
+        // A directional light's screen-space mask, when the graphics
+        // settings gather its shadow on screen; owned here.
+        RenderTexture* m_Mask = nullptr;
         ActiveLight* m_ActiveLight = nullptr;
     };
     const std::vector<std::unique_ptr<LightShadows>>& GetLights() const { return m_Lights; }
 
 private:
     static void ReleaseTexture(LightShadows& entry);
+    static CachedShadowMap CacheRecord(const LightShadows& entry);
+    static void UseCachedMap(const CachedShadowMap& cached, LightShadows& entry);
+    void LoadReceiverValues(const LightShadows& entry);
+    void BuildMask(const Camera& camera, LightShadows& entry);
 
     CameraShadowCullParams m_Camera;
     std::vector<std::unique_ptr<LightShadows>> m_Lights;

@@ -37,6 +37,48 @@ void SliceSphere(float n, float f, float cornerScale, float& centreDepth, float&
     centreDepth = c;
     radius = std::max(std::sqrt((c - n) * (c - n) + rn * rn), std::sqrt((f - c) * (f - c) + rf * rf));
 }
+// Close fit: the slice's eight corners boxed on the light's right and up
+// axes, the box cut down to where the receivers lie on the same axes. The
+// centre comes back in world space on the light plane through the
+// receivers' middle (its depth is set by the caller). False when nothing
+// of the slice lies over a receiver, or the receivers are unknown.
+bool CloseFitSlice(const DirectionalCascadeInput& in, float sliceNear, float sliceFar, float tanX, float tanY,
+                   Vector3f& centre, float& width, float& height)
+{
+    if (IsEmptyBox(in.receiverBounds))
+        return false;
+    float minR = INFINITY, maxR = -INFINITY, minU = INFINITY, maxU = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const float depth = (corner & 4) ? sliceFar : sliceNear;
+        const Vector3f local((corner & 1) ? depth * tanX : -depth * tanX, (corner & 2) ? depth * tanY : -depth * tanY,
+                             -depth);
+        const Vector3f p = in.cameraToWorld.MultiplyPoint3(local);
+        const float r = Dot(p, in.lightRight), u = Dot(p, in.lightUp);
+        minR = std::min(minR, r), maxR = std::max(maxR, r), minU = std::min(minU, u), maxU = std::max(maxU, u);
+    }
+    float recMinR = INFINITY, recMaxR = -INFINITY, recMinU = INFINITY, recMaxU = -INFINITY;
+    const MinMaxAABB& box = in.receiverBounds;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3f p((corner & 1) ? box.m_Max.x : box.m_Min.x, (corner & 2) ? box.m_Max.y : box.m_Min.y,
+                         (corner & 4) ? box.m_Max.z : box.m_Min.z);
+        const float r = Dot(p, in.lightRight), u = Dot(p, in.lightUp);
+        recMinR = std::min(recMinR, r), recMaxR = std::max(recMaxR, r);
+        recMinU = std::min(recMinU, u), recMaxU = std::max(recMaxU, u);
+    }
+    minR = std::max(minR, recMinR), maxR = std::min(maxR, recMaxR);
+    minU = std::max(minU, recMinU), maxU = std::min(maxU, recMaxU);
+    if (!(maxR > minR) || !(maxU > minU))
+        return false;
+    width = maxR - minR;
+    height = maxU - minU;
+    const Vector3f mid = (box.m_Min + box.m_Max) * 0.5f;
+    const Vector3f dir = Normalize(in.lightForward);
+    centre = in.lightRight * ((minR + maxR) * 0.5f) + in.lightUp * ((minU + maxU) * 0.5f) + dir * Dot(mid, dir);
+    return std::isfinite(width) && std::isfinite(height) && std::isfinite(centre.x) && std::isfinite(centre.y) &&
+           std::isfinite(centre.z);
+}
 } // namespace
 
 float StableFitOffset(bool orthographic, float fieldOfView)
@@ -64,7 +106,8 @@ void ComputeDirectionalCascades(const DirectionalCascadeInput& in, ShadowCascade
     const float cornerScale = std::sqrt(tanX * tanX + tanY * tanY);
     const float c = std::sqrt(1.0f + cornerScale * cornerScale);
     const float k = in.stableFitOffset;
-    const float scale = (k + std::sqrt(k * k + (1.0f - k) * (1.0f - k) * c * c - k * k * c * c)) / (c * c);
+    const float scale =
+        in.stableFit ? (k + std::sqrt(k * k + (1.0f - k) * (1.0f - k) * c * c - k * k * c * c)) / (c * c) : 1.0f;
     const float covered = (in.shadowDistance * scale - nearPlane) / (farPlane - nearPlane);
     if (!(covered > 1e-5f))
         return;
@@ -107,18 +150,29 @@ void ComputeDirectionalCascades(const DirectionalCascadeInput& in, ShadowCascade
             continue;
         cascade.splitNear = sliceNear;
 
-        float centreDepth = 0.0f;
-        float radius = 0.0f;
-        SliceSphere(sliceNear, sliceFar, cornerScale, centreDepth, radius);
-        if (!(radius > 0.0f) || !std::isfinite(radius))
-            continue;
-        cascade.splitFar = std::min(centreDepth + radius, in.shadowDistance);
-        const Vector3f centre = in.cameraToWorld.MultiplyPoint3(Vector3f(0.0f, 0.0f, -centreDepth));
-        cascade.sphereCenter = centre;
-        cascade.sphereRadius = radius;
-
-        float width = 2.0f * radius;
-        float height = 2.0f * radius;
+        Vector3f centre;
+        float width = 0.0f;
+        float height = 0.0f;
+        if (in.stableFit)
+        {
+            float centreDepth = 0.0f;
+            float radius = 0.0f;
+            SliceSphere(sliceNear, sliceFar, cornerScale, centreDepth, radius);
+            if (!(radius > 0.0f) || !std::isfinite(radius))
+                continue;
+            cascade.splitFar = std::min(centreDepth + radius, in.shadowDistance);
+            centre = in.cameraToWorld.MultiplyPoint3(Vector3f(0.0f, 0.0f, -centreDepth));
+            cascade.sphereCenter = centre;
+            cascade.sphereRadius = radius;
+            width = 2.0f * radius;
+            height = 2.0f * radius;
+        }
+        else
+        {
+            cascade.splitFar = sliceFar;
+            if (!CloseFitSlice(in, sliceNear, sliceFar, tanX, tanY, centre, width, height))
+                continue;
+        }
         if (count >= 2)
         {
             width += width / float(in.tileWidth) * 10.0f;

@@ -1,8 +1,10 @@
 #pragma once
-// The light-space frames of a directional light's cascades under stable
-// fit: each cascade covers the bounding sphere of its slice of the camera
+// The light-space frames of a directional light's cascades. Under stable
+// fit each cascade covers the bounding sphere of its slice of the camera
 // frustum, snapped to whole texels so the map does not shimmer as the
-// camera moves, and deep enough for every caster and receiver.
+// camera moves; under close fit it covers only the part of the slice that
+// lies over receivers, which spends every texel where shadows can land.
+// Either way the cascade is deep enough for every caster and receiver.
 //
 //   DirectionalCascadeInput in = ...;   // camera, light axes, bounds, splits
 //   ShadowCascade cascades[kMaxShadowCascades];
@@ -21,6 +23,7 @@ struct DirectionalCascadeInput
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
     float shadowDistance = 50.0f;
+    bool stableFit = true; // the quality level's shadow projection is 1
     float stableFitOffset = 0.0f; // the shadow sphere's offset fraction
     float nearPlaneOffset = 0.0f; // quality shadowNearPlaneOffset
     MinMaxAABB casterBounds;

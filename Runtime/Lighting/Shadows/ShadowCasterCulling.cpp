@@ -6,6 +6,7 @@
 #include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Math/Culling.h"
 #include "Runtime/Core/Math/Frustum.h"
+#include "Runtime/Core/Math/Intersection.h"
 #include "Runtime/Lighting/LightTypes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
@@ -65,10 +66,55 @@ void CullCasterBlock(void* userData, unsigned block)
     job.m_BlockCounts[block] = kept;
 }
 
+// An off-screen light's block: the node's renderer, the light's own volume
+// (its culling planes hold a spot's frustum; a point light's sphere), the
+// layer cull distance and the caster filter.
+void CullOffscreenCasterBlock(void* userData, unsigned block)
+{
+    CasterCullJob& job = *static_cast<CasterCullJob*>(userData);
+    const ShadowLightRecord& record = *job.m_Record;
+    const RendererCullList& list = record.m_Cull.m_Lists[job.m_Slot];
+    const int32_t first = static_cast<int32_t>(block) * job.m_BlockSize;
+    const int32_t end = std::min(list.m_Count, first + job.m_BlockSize);
+    IndexList out{job.m_Indices + first, 0};
+    const bool point = record.m_Light->m_Type == kLightPoint;
+    const Sphere sphere(record.m_SphereCentre, record.m_SphereRadius);
+    for (int32_t i = first; i < end; ++i)
+    {
+        if (list.m_Nodes[i].m_Renderer == nullptr)
+            continue;
+        const bool inside = point ? IntersectAABBSphere(list.m_Bounds[i], sphere)
+                                  : IntersectAABBPlaneBounds(list.m_Bounds[i], record.m_Cull.m_CullingPlanes,
+                                                             record.m_Cull.m_CullingPlaneCount);
+        if (inside)
+            out.m_Indices[out.m_Count++] = i;
+    }
+    CullNodesByLayerDistance(record.m_Cull, list.m_Nodes, list.m_Bounds, out);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < out.m_Count; ++i)
+        if (PassesCasterFilter(list.m_Nodes[out.m_Indices[i]], record))
+            out.m_Indices[kept++] = out.m_Indices[i];
+    job.m_BlockStarts[block] = first;
+    job.m_BlockCounts[block] = kept;
+}
+
+// A spot light's frustum: its cone's projection (aspect 1, near 0.0001,
+// far at the range) looking down the light's +Z.
+int32_t BuildSpotVolumePlanes(const SharedLightData& light, Plane planes[6])
+{
+    Matrix4x4f flip;
+    flip.SetIdentity();
+    flip.Get(2, 2) = -1.0f;
+    Matrix4x4f projection;
+    projection.SetPerspective(light.m_SpotAngle, 1.0f, 0.0001f, light.m_Range);
+    ExtractFrustumPlanes(projection * (flip * light.m_WorldToLocal), planes);
+    return 6;
+}
+
 void CombineCasterBlocks(void* userData)
 {
     CasterCullJob& job = *static_cast<CasterCullJob*>(userData);
-    *job.m_Total = CombineShadowCullBlocks(job.m_Indices, job.m_BlockStarts, job.m_BlockCounts, job.m_BlockCount);
+    *job.m_Total = CombineCullBlocks(job.m_Indices, job.m_BlockStarts, job.m_BlockCounts, job.m_BlockCount);
 }
 
 bool SceneHasLightmaps()
@@ -157,29 +203,9 @@ bool FillCameraShadowCullParams(const Camera& camera, const SceneCullingParamete
     return true;
 }
 
-int32_t CountNonEmptyRendererGroups(const SceneCullingParameters& scene)
+namespace
 {
-    int32_t count = 0;
-    for (const RendererCullList& list : scene.m_Lists)
-        if (list.m_Count > 0 && list.m_Nodes != nullptr && list.m_Bounds != nullptr)
-            ++count;
-    return count;
-}
-
-int32_t CombineShadowCullBlocks(int32_t* indices, const int32_t* blockStarts, const int32_t* counts,
-                                int32_t blockCount)
-{
-    int32_t total = 0;
-    for (int32_t block = 0; block < blockCount; ++block)
-    {
-        if (blockStarts[block] != total && counts[block] > 0)
-            std::memmove(indices + total, indices + blockStarts[block], sizeof(int32_t) * size_t(counts[block]));
-        total += counts[block];
-    }
-    return total;
-}
-
-void CullLightShadowCasters(ShadowLightRecord* records, int32_t count, const CameraShadowCullParams& camera)
+void CullCasters(ShadowLightRecord* records, int32_t count, const CameraShadowCullParams& camera, bool offScreen)
 {
     if (camera.m_Scene == nullptr || !(camera.m_ShadowDistance > 0.0f))
         return;
@@ -199,13 +225,26 @@ void CullLightShadowCasters(ShadowLightRecord* records, int32_t count, const Cam
             continue;
         const SharedLightData& light = *record.m_Light;
         record.m_Cull = *camera.m_Scene;
+        record.m_OffScreen = offScreen;
         const bool directional = light.m_Type == kLightDirectional;
-        const Vector3f lightVector = directional ? light.GetForward() : light.GetWorldPosition();
-        const bool skip[6] = {};
-        record.m_Cull.m_CullingPlaneCount =
-            BuildLightCullingPlanes(camera.m_Orthographic, camera.m_Frustum, camera.m_ClipToWorld,
-                                    camera.m_EyePosition, static_cast<LightType>(light.m_Type), lightVector,
-                                    record.m_Cull.m_CullingPlanes, skip, 1.0f, camera.m_DistanceRatio);
+        if (offScreen)
+        {
+            // Only a spot's cone and a point light's sphere reach into view
+            // from off screen.
+            if (light.m_Type != kLightSpot && light.m_Type != kLightPoint)
+                continue;
+            record.m_Cull.m_CullingPlaneCount =
+                light.m_Type == kLightSpot ? BuildSpotVolumePlanes(light, record.m_Cull.m_CullingPlanes) : 0;
+        }
+        else
+        {
+            const Vector3f lightVector = directional ? light.GetForward() : light.GetWorldPosition();
+            const bool skip[6] = {};
+            record.m_Cull.m_CullingPlaneCount =
+                BuildLightCullingPlanes(camera.m_Orthographic, camera.m_Frustum, camera.m_ClipToWorld,
+                                        camera.m_EyePosition, static_cast<LightType>(light.m_Type), lightVector,
+                                        record.m_Cull.m_CullingPlanes, skip, 1.0f, camera.m_DistanceRatio);
+        }
         PackCullingPlanes(record.m_Cull);
         record.m_Cull.m_CullingMask = camera.m_CullingMask & light.m_CullingMask;
         record.m_SkipLightmapped = light.m_Type != kLightArea && light.m_ActuallyLightmapped != 0 &&
@@ -226,12 +265,25 @@ void CullLightShadowCasters(ShadowLightRecord* records, int32_t count, const Cam
             job.m_BlockSize = (list.m_Count + job.m_BlockCount - 1) / job.m_BlockCount;
             job.m_Indices = out.m_Indices.data();
             job.m_Total = &out.m_Count;
-            ScheduleJobForEach(fences[size_t(r) * kCullListCount + slot], CullCasterBlock, &job,
+            ScheduleJobForEach(fences[size_t(r) * kCullListCount + slot],
+                               offScreen ? CullOffscreenCasterBlock : CullCasterBlock, &job,
                                static_cast<unsigned>(job.m_BlockCount), CombineCasterBlocks);
             ++record.m_ScheduledGroups;
         }
     }
     for (JobFence& fence : fences)
         WaitForJobFence(fence);
+}
+} // namespace
+
+void CullLightShadowCasters(ShadowLightRecord* records, int32_t count, const CameraShadowCullParams& camera)
+{
+    CullCasters(records, count, camera, false);
+}
+
+void CullShadowCastersOfOffscreenLights(ShadowLightRecord* records, int32_t count,
+                                        const CameraShadowCullParams& camera)
+{
+    CullCasters(records, count, camera, true);
 }
 } // namespace Nuvra

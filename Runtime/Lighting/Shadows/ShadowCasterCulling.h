@@ -98,6 +98,12 @@ struct ShadowLightRecord
     float m_ScreenHeight = 1.0f;
     // How many job groups the last cull scheduled for this light.
     int32_t m_ScheduledGroups = 0;
+    // An off-screen point light's bounding sphere from the light cull.
+    Vector3f m_SphereCentre;
+    float m_SphereRadius = 0.0f;
+    // Set for the records of off-screen lights: their casters are those in
+    // the light's own volume rather than those inside its culling planes.
+    bool m_OffScreen = false;
 };
 
 // min(ceil(nodes / 4096), 2 x workers + 2, 16); one block without workers.
@@ -105,12 +111,12 @@ inline int32_t ShadowCullBlockCount(int32_t nodeCount, int32_t workerCount)
 {
     return CalculateCullChunkCount(nodeCount, kShadowCullNodesPerBlock, workerCount);
 }
-// The renderer lists of the scene parameters that hold nodes.
-int32_t CountNonEmptyRendererGroups(const SceneCullingParameters& scene);
-// Moves the outputs of blocks 1 onward to follow block 0's without gaps;
-// answers the total. blockStarts[i] is where block i wrote, counts[i] how many.
-int32_t CombineShadowCullBlocks(int32_t* indices, const int32_t* blockStarts, const int32_t* counts,
-                                int32_t blockCount);
+// The casters of records made for off-screen spot and point lights, whose
+// shadows may still fall into view: a spot keeps the casters inside its
+// frustum, a point light those touching its bounding sphere; directional
+// and area lights keep none. Same blocks and combine as above.
+void CullShadowCastersOfOffscreenLights(ShadowLightRecord* records, int32_t count,
+                                        const CameraShadowCullParams& camera);
 
 // Culls the casters of every record (the records' m_Light set); jobs run on
 // the job system and are waited for before this returns.

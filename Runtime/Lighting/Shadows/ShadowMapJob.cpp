@@ -1,6 +1,8 @@
 #include "Runtime/Lighting/Shadows/ShadowMapJob.h"
 
 #include "Runtime/Camera/BatchRenderer.h"
+#include "Runtime/Camera/ProjectionUtilities.h"
+#include "Runtime/Core/Math/Culling.h"
 #include "Runtime/Camera/DrawState.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
@@ -124,6 +126,7 @@ bool SetupDirectional(const CameraShadowCullParams& camera, const dynamic_array<
     in.nearPlane = camera.m_NearPlane;
     in.farPlane = camera.m_FarPlane;
     in.shadowDistance = camera.m_ShadowDistance;
+    in.stableFit = job.m_StableFit;
     in.stableFitOffset = job.m_StableFit ? StableFitOffset(camera.m_Orthographic, camera.m_FieldOfView) : 0.0f;
     in.nearPlaneOffset = quality.shadowNearPlaneOffset;
     in.casterBounds = casterBounds;
@@ -184,6 +187,47 @@ void SetupSpot(ShadowMapJobHeader& job)
     job.m_CascadeCount = 1;
 }
 
+// A spot or point light's map starts at its shadow near plane, but never
+// closer than a hundredth of its range (0.1 at most), which would spend the
+// depth precision next to the light.
+float LightShadowNearPlane(const SharedLightData& light)
+{
+    return std::max(light.m_Shadows.m_NearPlane, std::min(light.m_Range * 0.01f, 0.1f));
+}
+
+// The rows of each face's view, +X, -X, +Y, -Y, +Z, -Z: each face's
+// clip x and y land where the device's cube sampling looks them up.
+constexpr float kCubeFaceRows[kShadowCubeFaces][3][3] = {
+    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+};
+
+void SetupPoint(ShadowMapJobHeader& job)
+{
+    const SharedLightData& light = *job.m_Light;
+    const Vector3f position = light.GetWorldPosition();
+    job.m_LightPosition = position;
+    job.m_Range = light.m_Range;
+    for (int face = 0; face < kShadowCubeFaces; ++face)
+    {
+        Matrix4x4f view;
+        view.SetIdentity();
+        for (int row = 0; row < 3; ++row)
+        {
+            const float* r = kCubeFaceRows[face][row];
+            for (int column = 0; column < 3; ++column)
+                view.Get(row, column) = r[column];
+            view.Get(row, 3) = -(r[0] * position.x + r[1] * position.y + r[2] * position.z);
+        }
+        job.m_CubeViews[face] = view;
+        const float* third = kCubeFaceRows[face][2];
+        job.m_CubeDirections[face] = Vector3f(-third[0], -third[1], -third[2]);
+    }
+    job.m_CubeProjection.SetPerspective(90.0f, 1.0f, LightShadowNearPlane(light), light.m_Range * 1.01f);
+    job.m_CascadeCount = 1;
+}
+
 void ApplyCasterPass(Material& material, const ShadowCasterPass& pass, Vornish::Pass*& applied,
                      ChannelAssigns& channels)
 {
@@ -198,6 +242,41 @@ void ApplyCasterPass(Material& material, const ShadowCasterPass& pass, Vornish::
     applied = caster;
     channels = ChannelsOf(*vertex);
 }
+// Each face of the cube is cleared to the far distance and gets the casters
+// not wholly outside its four side planes; the casters write their distance
+// from the light as a fraction of its range ("SHADOWS_CUBE" variants).
+void DrawPointShadowFaces(ShadowMapJobHeader& job)
+{
+    GfxDevice& device = GetGfxDevice();
+    const bool invertCulling = device.GetInvertCulling();
+    // The faces' views are mirror images of a camera's; the casters' far
+    // sides land in the map, which keeps lit faces off their own shadow.
+    device.SetInvertCulling(true);
+    ShaderKeywordSet& keywords = GlobalShaderState::Get().m_Keywords;
+    const ShaderKeywordSet savedKeywords = keywords;
+    ApplyShadowKeywords(keywords, {kLightPoint, job.m_ShadowType, false, false, false, false, false});
+    const Vector3f& p = job.m_LightPosition;
+    SetBuiltinVector("_LightPositionRange", Vector4f(p.x, p.y, p.z, job.m_Range > 0.0f ? 1.0f / job.m_Range : 0.0f));
+    SetBuiltinVector("_WorldSpaceLightPos0", Vector4f(p.x, p.y, p.z, 1.0f));
+    SetBuiltinVector("nuvra_LightShadowBias",
+                     Vector4f(job.m_Bias * (job.m_OpenGLDepthRange ? 2.0f : 1.0f), 0.0f, 0.0f, 0.0f));
+    std::vector<uint32_t> masks(job.m_Casters.size());
+    for (int face = 0; face < kShadowCubeFaces; ++face)
+    {
+        RenderTexture::SetActive(job.m_Texture, 0, face, kRTSetActiveClearColor | kRTSetActiveClearDepth);
+        device.Clear(kGfxClearAll, ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0);
+        device.SetProjectionMatrix(job.m_CubeProjection);
+        device.SetViewMatrix(job.m_CubeViews[face]);
+        device.SetViewport(RectInt{0, 0, job.m_Size.width, job.m_Size.height});
+        Plane planes[6];
+        ExtractFrustumPlanes(job.m_CubeProjection * job.m_CubeViews[face], planes);
+        for (size_t i = 0; i < job.m_Casters.size(); ++i)
+            job.m_Casters[i].cascadeMask = IntersectAABBPlaneBounds(job.m_Instances[i].m_WorldAABB, planes, 4) ? 1u : 0u;
+        job.m_DrawnItems[face] = DrawShadowCasters(0, job);
+    }
+    keywords = savedKeywords;
+    device.SetInvertCulling(invertCulling);
+}
 } // namespace
 
 bool CreateShadowMapJob(const ShadowLightRecord& record, const CameraShadowCullParams& camera,
@@ -207,7 +286,7 @@ bool CreateShadowMapJob(const ShadowLightRecord& record, const CameraShadowCullP
     if (record.m_Light == nullptr || !(camera.m_ShadowDistance > 0.0f))
         return false;
     const SharedLightData& light = *record.m_Light;
-    if (light.m_Type != kLightDirectional && light.m_Type != kLightSpot)
+    if (light.m_Type != kLightDirectional && light.m_Type != kLightSpot && light.m_Type != kLightPoint)
         return false;
     job.m_Light = &light;
     job.m_LightType = static_cast<LightType>(light.m_Type);
@@ -223,7 +302,7 @@ bool CreateShadowMapJob(const ShadowLightRecord& record, const CameraShadowCullP
 
     MinMaxAABB casterBounds;
     GatherCasters(record, job, casterBounds);
-    if (job.m_Casters.empty() && light.m_Type == kLightDirectional)
+    if (job.m_Casters.empty() && light.m_Type != kLightSpot)
         return false;
 
     job.m_Format = ChooseShadowMapFormat(job.m_LightType, caps, !caps.isGLESLevel || caps.shaderLevel < 30);
@@ -253,6 +332,11 @@ bool CreateShadowMapJob(const ShadowLightRecord& record, const CameraShadowCullP
         SetupSpot(job);
         return true;
     }
+    if (light.m_Type == kLightPoint)
+    {
+        SetupPoint(job);
+        return true;
+    }
     return SetupDirectional(camera, visibleNodes, quality, casterBounds, job);
 }
 
@@ -275,10 +359,23 @@ void DrawShadowMapTask(ShadowMapJobHeader& job)
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedProjection = device.GetProjectionMatrix();
     const RectInt savedViewport = device.GetViewport();
+    // The caster passes also draw the camera's depth texture: their bias
+    // must not outlive the map.
+    const Vector4f savedBias = GetBuiltinVector("nuvra_LightShadowBias");
     for (int32_t& drawn : job.m_DrawnItems)
         drawn = 0;
 
     const SharedLightData& light = *job.m_Light;
+    if (job.m_LightType == kLightPoint)
+    {
+        DrawPointShadowFaces(job);
+        SetBuiltinVector("nuvra_LightShadowBias", savedBias);
+        device.SetProjectionMatrix(savedProjection);
+        device.SetViewMatrix(savedView);
+        device.SetViewport(savedViewport);
+        device.SetWireframe(wireframe);
+        return;
+    }
     RenderTexture::SetActive(job.m_Texture, 0, -1, kRTSetActiveClearColor | kRTSetActiveClearDepth);
     device.Clear(kGfxClearAll, ColorRGBA(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0);
     if (job.m_LightType == kLightDirectional)
@@ -324,6 +421,7 @@ void DrawShadowMapTask(ShadowMapJobHeader& job)
                          Vector4f(job.m_Bias * (job.m_OpenGLDepthRange ? 2.0f : 1.0f), 0.0f, 0.0f, 0.0f));
         job.m_DrawnItems[0] = DrawShadowCasters(0, job);
     }
+    SetBuiltinVector("nuvra_LightShadowBias", savedBias);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
     device.SetViewport(savedViewport);

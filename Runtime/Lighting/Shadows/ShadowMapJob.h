@@ -14,6 +14,7 @@
 #include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Lighting/Shadows/DirectionalShadowCascades.h"
 #include "Runtime/Lighting/Shadows/ShadowDrawItems.h"
@@ -45,6 +46,8 @@ struct ShadowCasterInstance
     bool m_TwoSided = false;
 };
 
+constexpr int kShadowCubeFaces = 6;
+
 struct ShadowMapJobHeader
 {
     const SharedLightData* m_Light = nullptr;
@@ -70,6 +73,13 @@ struct ShadowMapJobHeader
     // A spot light's one frustum.
     Matrix4x4f m_SpotView;
     Matrix4x4f m_SpotProjection;
+    // A point light's six faces, in the order +X, -X, +Y, -Y, +Z, -Z; the
+    // direction is the one each face looks along.
+    Matrix4x4f m_CubeViews[kShadowCubeFaces];
+    Matrix4x4f m_CubeProjection;
+    Vector3f m_CubeDirections[kShadowCubeFaces];
+    Vector3f m_LightPosition;
+    float m_Range = 0.0f;
 
     Matrix4x4f m_CameraViewProjection;
     std::vector<ShadowCasterEntry> m_Casters;
@@ -79,13 +89,13 @@ struct ShadowMapJobHeader
 
     RenderTexture* m_Texture = nullptr;
     JobFence m_Fence;
-    // What the last DrawShadowMapTask drew, per cascade (or face 0).
-    int32_t m_DrawnItems[kMaxShadowCascades] = {};
+    // What the last DrawShadowMapTask drew, per cascade or cube face.
+    int32_t m_DrawnItems[kShadowCubeFaces] = {};
 };
 
-// Fills the job of a directional or spot light: false when the light has no
-// map this frame (shadow distance, no casters in view of a directional
-// light's cascades, no format, a budget below 5 texels). Point and area
+// Fills the job of a directional, spot or point light: false when the
+// light has no map this frame (shadow distance, no casters for a
+// directional or point light, no format, a budget below 5 texels). Area
 // lights make none.
 bool CreateShadowMapJob(const ShadowLightRecord& record, const CameraShadowCullParams& camera,
                         const dynamic_array<VisibleNode>& visibleNodes, const QualitySetting& quality,
@@ -95,7 +105,8 @@ bool CreateShadowMapJob(const ShadowLightRecord& record, const CameraShadowCullP
 // as it was) when the texture cannot be made.
 RenderTexture* AcquireAndQueueShadowMap(ShadowMapJobHeader& job);
 
-// The render task body: clears the map and draws every cascade's casters.
+// The render task body: clears the map and draws every cascade's (or cube
+// face's) casters.
 void DrawShadowMapTask(ShadowMapJobHeader& job);
 
 // The casters of one cascade (or face), sorted and batched, with the

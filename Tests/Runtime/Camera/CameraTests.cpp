@@ -6,6 +6,11 @@
 #include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/CameraRenderManager.h"
+#include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Meshes/IntermediateRenderers.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
 #include "Runtime/Objects/TimeManagerInterface.h"
@@ -601,6 +606,53 @@ TEST_F(CameraTest, ACameraDrawsItsIntermediateRenderersInItsNextRenderOnly)
     camera.SetEnabled(false);
     EXPECT_EQ(own.GetCount(), 0u);
     EXPECT_EQ(Testing::BoxIntermediateRenderer::s_Alive, 0);
+}
+
+// Releasing every intermediate renderer takes the renderer scene's and each
+// camera's; with no cameras, the scene's only.
+TEST_F(CameraTest, ClearingAllIntermediateRenderersTakesTheScenesAndEveryCamerasOwn)
+{
+    const AABB everywhere(Vector3f(0, 0, 0), Vector3f(50, 50, 50));
+    IntermediateRenderers& scene = GetRendererScene().GetIntermediateRenderers();
+    scene.Add(Testing::BoxIntermediateRenderer::Make(everywhere), 0);
+    ClearAllIntermediateRenderers();
+    EXPECT_EQ(scene.GetCount(), 0u);
+
+    Camera& first = MakeCamera("First");
+    Camera& second = MakeCamera("Second");
+    scene.Add(Testing::BoxIntermediateRenderer::Make(everywhere), 0);
+    first.GetIntermediateRenderers().Add(Testing::BoxIntermediateRenderer::Make(everywhere), 0);
+    second.GetIntermediateRenderers().Add(Testing::BoxIntermediateRenderer::Make(everywhere), 0);
+    ASSERT_EQ(Testing::BoxIntermediateRenderer::s_Alive, 3);
+    ClearAllIntermediateRenderers();
+    EXPECT_EQ(scene.GetCount(), 0u);
+    EXPECT_EQ(first.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_EQ(second.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_EQ(Testing::BoxIntermediateRenderer::s_Alive, 0);
+}
+
+// The shutdown clean-up: the manager is gone (made again only when asked
+// for), the callback is off the graphics-context array, and no scene
+// settings manager is loaded here.
+TEST(CameraRenderManagerLifetime, DestroyingTheManagerClearsItAndItsCallback)
+{
+    InitializeCameraRenderManager();
+    ASSERT_NE(GetCameraRenderManagerIfExists(), nullptr);
+    const uint32_t registered = GetGlobalCallbacks().m_GraphicsContextChanged.GetCount();
+    InitializeCameraRenderManager(); // registered once only
+    EXPECT_EQ(GetGlobalCallbacks().m_GraphicsContextChanged.GetCount(), registered);
+
+    DestroyCameraRenderManager();
+    EXPECT_EQ(GetCameraRenderManagerIfExists(), nullptr);
+    EXPECT_EQ(GetHaloManagerIfCreated(), nullptr);
+    EXPECT_EQ(GetGlobalCallbacks().m_GraphicsContextChanged.GetCount(), registered - 1);
+    // Nothing to clear a camera in: only the scene's renderers go.
+    ClearAllIntermediateRenderers();
+    EXPECT_EQ(GetCameraRenderManagerIfExists(), nullptr);
+
+    EXPECT_EQ(GetSceneSettingsRaw(), nullptr);
+    EXPECT_EQ(GetSceneSettings(), nullptr);
+    InitializeCameraRenderManager();
 }
 
 TEST_F(CameraTest, RenderingPathsAndHDRFallBackOnThisDevice)

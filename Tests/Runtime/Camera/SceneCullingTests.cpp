@@ -463,5 +463,47 @@ TEST_F(SceneCullingThreaded, VisibleListsAssembledInChunkJobsKeepNodeOrder)
     s_DisableOnWillRender = true;
     EXPECT_EQ(CalculateCullChunkCount(kCount, kVisibleListChunkSize, 8), 5);
 }
+// The block layout shared by camera and shadow-caster culls: camera culls
+// split by 256 nodes, at most 2 x workers + 2 and 16 blocks, one block
+// without workers, every block ceil(n / blocks) nodes and the last the
+// rest; blocks keeping 3, 0 and 5 indices join into 8 in block order.
+TEST(SceneCullBlocks, BlocksFollowNodesAndWorkersAndJoinInBlockOrder)
+{
+    const struct
+    {
+        int32_t nodes, workers, blocks, firstSize, lastSize;
+    } cases[] = {
+        {100, 3, 1, 100, 100},      {300, 3, 2, 150, 150},          {10000, 3, 8, 1250, 1250},
+        {100000, 12, 16, 6250, 6250}, {100000, 0, 1, 100000, 100000}, {1000, 8, 4, 250, 250},
+        {1001, 8, 4, 251, 248},     {0, 3, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CullBlock blocks[kMaxChunksPerList];
+        const int32_t count = ConfigureCullBlocks(c.nodes, kCullChunkSize, c.workers, blocks);
+        ASSERT_EQ(count, c.blocks) << c.nodes << " on " << c.workers;
+        if (count == 0)
+            continue;
+        EXPECT_EQ(blocks[0].first, 0);
+        EXPECT_EQ(blocks[0].count, c.firstSize) << c.nodes;
+        EXPECT_EQ(blocks[count - 1].count, c.lastSize) << c.nodes;
+        int32_t covered = 0;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(blocks[i].first, covered) << c.nodes << " block " << i;
+            covered += blocks[i].count;
+        }
+        EXPECT_EQ(covered, c.nodes);
+    }
+
+    // Three blocks of five slots keeping 3, 0 and 5 indices.
+    std::vector<int32_t> indices = {1, 2, 3, -1, -1, -1, -1, -1, -1, -1, 10, 11, 12, 13, 14};
+    const int32_t starts[3] = {0, 5, 10};
+    const int32_t kept[3] = {3, 0, 5};
+    ASSERT_EQ(CombineCullBlocks(indices.data(), starts, kept, 3), 8);
+    EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.begin() + 8),
+              (std::vector<int32_t>{1, 2, 3, 10, 11, 12, 13, 14}));
+}
+
 } // namespace
 } // namespace Nuvra::Testing

@@ -6,6 +6,14 @@
 // beside the test output.
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraShadowMapCache.h"
+#include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/Lighting/Shadows/ScreenSpaceShadowMask.h"
+#include "Runtime/Objects/ManagerTable.h"
+#include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Player/RegisterPlayerClasses.h"
+#include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Camera/ForwardLighting.h"
 #include "Runtime/Camera/SkyboxMeshes.h"
@@ -52,6 +60,17 @@ namespace Nuvra
 {
 namespace
 {
+// The graphics settings (which switch screen-space shadows) are a player
+// class: registered before any test of this binary initialises the
+// classes.
+class PlayerClassesEnvironment final : public testing::Environment
+{
+public:
+    void SetUp() override { RegisterPlayerClasses(); }
+};
+[[maybe_unused]] testing::Environment* const s_PlayerClasses =
+    testing::AddGlobalTestEnvironment(new PlayerClassesEnvironment);
+
 constexpr int32_t kSize = 128;
 
 template <class T> T* Produce(int32_t classID)
@@ -554,6 +573,65 @@ TEST_P(LitFrameRender, AShadowedSunDarkensTheFloorUnderACasterUntilItsShadowsGoO
     EXPECT_NEAR(At(plain, camera, under).r, At(plain, camera, beside).r, 2);
 }
 
+// With the graphics settings gathering shadows on screen, the sun's shadow
+// reaches the floor through the collected mask (rebuilt from the camera's
+// depth texture) rather than through the map: the same dark patch under
+// the caster, the open floor lit, for a hard light and for a soft one
+// (the filtering sub-shader); the mask goes back to the pool afterwards.
+TEST_P(LitFrameRender, ScreenSpaceShadowsDarkenTheSameFloorThroughTheCollectedMask)
+{
+    if (!GetGraphicsCaps().hasShadowComparison || !GetGraphicsCaps().hasDepthTextures)
+        GTEST_SKIP() << "no shadows on this context";
+    Material* collect = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Internal-PrePassCollectShadows.shader");
+    ASSERT_NE(collect, nullptr);
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    mapper->AddShader(PPtr<Shader>(collect->GetShader()), "Hidden/Internal-PrePassCollectShadows");
+    EXPECT_EQ(SelectCollectSubShader(*collect, kShadowsSoft, true, 30), 1);
+    EXPECT_EQ(SelectCollectSubShader(*collect, kShadowsSoft, false, 30), 0);
+    EXPECT_EQ(SelectCollectSubShader(*collect, kShadowsSoft, true, 20), 0);
+    EXPECT_EQ(SelectCollectSubShader(*collect, kShadowsHard, true, 30), 0);
+    auto* graphics = Produce<GraphicsSettings>(ClassIDs::GraphicsSettings);
+    ASSERT_NE(graphics, nullptr);
+    m_Objects.push_back(graphics->GetInstanceID());
+    graphics->m_ShaderSettings.useScreenSpaceShadows = true;
+    SetManagerInTable(kGraphicsSettingsIndex, graphics);
+
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    const Vector3f under(0.0f, 0.0f, 0.0f), beside(2.0f, 0.0f, 0.0f);
+    auto idleMasks = []
+    {
+        int count = 0;
+        TemporaryRenderTextureFreeList& free = GetTemporaryRenderTexturePool()->m_Free;
+        for (auto* node = free.First(); node != nullptr; node = free.Next(node))
+            count += std::string(node->m_Entry.m_Texture->GetName()) == "Screenspace ShadowMap" ? 1 : 0;
+        return count;
+    };
+    for (const int32_t type : {kShadowsHard, kShadowsSoft})
+    {
+        sun.SetShadows(type);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+        if (type == kShadowsSoft)
+        {
+            EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
+        }
+        EXPECT_NEAR(At(shadowed, camera, beside).r, 102, 6) << type;
+        // The soft filter spreads over 5 x 5 texels of this small map:
+        // lighter at the centre, still well under half the open floor.
+        EXPECT_LT(At(shadowed, camera, under).r, type == kShadowsHard ? 20 : 51) << type;
+        EXPECT_EQ(idleMasks(), 1) << type;
+    }
+    SetManagerInTable(kGraphicsSettingsIndex, nullptr);
+    SetManagerInTable(kScriptMapperIndex, nullptr);
+}
+
 // A spot light's shadow, drawn in the floor's additive pass: the cube
 // between the spot and the floor darkens the floor below it.
 TEST_P(LitFrameRender, AShadowedSpotDarkensTheFloorBehindACaster)
@@ -577,12 +655,54 @@ TEST_P(LitFrameRender, AShadowedSpotDarkensTheFloorBehindACaster)
     spot.SetShadows(kShadowsHard);
     GetCameraRenderManager().RenderDisplayCameras(0);
     const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+    // The camera's cache handed the map back after the render.
+    EXPECT_EQ(camera.GetShadowMapCache().GetCount(), 0u);
     EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
     EXPECT_NEAR(At(shadowed, camera, beside).g, At(plain, camera, beside).g, 4);
     if (GetGraphicsCaps().hasShadowComparison)
         EXPECT_LT(At(shadowed, camera, under).g, 12);
     else
         EXPECT_NEAR(At(shadowed, camera, under).g, At(plain, camera, under).g, 4);
+}
+
+// A point light's shadow, from its cube of distances in the floor's
+// additive pass: a caster off to the light's +X side (its +X face) darkens
+// the floor beyond it on that side only; the mirrored spot on the -X side,
+// the floor below the light (its -Y face) and the floor in front stay lit.
+TEST_P(LitFrameRender, AShadowedPointLightDarkensTheFloorBeyondACasterOnItsSideOnly)
+{
+    Camera& camera = AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(1.2f, 0.9f, 0.0f), Vector3f(0.2f, 0.2f, 0.2f));
+    UpdateRenderers(true);
+    Light& point = AddLight("Point", kLightPoint, Vector3f(0.0f, 1.5f, 0.0f), Vector3f(),
+                            ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+    point.SetRange(10.0f);
+    point.SetIntensity(4.0f);
+    const Vector3f beyond(3.0f, 0.0f, 0.0f), mirrored(-3.0f, 0.0f, 0.0f), below(0.0f, 0.0f, 0.0f),
+        front(0.0f, 0.0f, -2.0f);
+
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> plain = m_Context.ReadBackBuffer();
+    ASSERT_GT(At(plain, camera, beyond).b, 60);
+    EXPECT_NEAR(At(plain, camera, beyond).b, At(plain, camera, mirrored).b, 3);
+
+    for (const int32_t type : {kShadowsHard, kShadowsSoft})
+    {
+        point.SetShadows(type);
+        GetCameraRenderManager().RenderDisplayCameras(0);
+        const std::vector<uint8_t> shadowed = m_Context.ReadBackBuffer();
+        if (type == kShadowsHard)
+        {
+            EXPECT_TRUE(WriteRenderPNG(shadowed, kSize, kSize));
+        }
+        for (const Vector3f& lit : {mirrored, below, front})
+            EXPECT_NEAR(At(shadowed, camera, lit).b, At(plain, camera, lit).b, 4) << type;
+        if (GetGraphicsCaps().hasShadowComparison)
+            EXPECT_LT(At(shadowed, camera, beyond).b, 12) << type;
+        else
+            EXPECT_NEAR(At(shadowed, camera, beyond).b, At(plain, camera, beyond).b, 4) << type;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),

@@ -76,10 +76,10 @@ TEST(DataWriterProgram, PrintsEachFileWrittenAndFailsOnBadContent)
     // and its texture.
     EXPECT_NE(built.m_Output.find("resources.assets: 6 objects\n"), std::string::npos);
     EXPECT_NE(built.m_Output.find("resources.assets.resS: streamed data\n"), std::string::npos);
-    // The built-in resources: the fourteen shaders of the shader folder with a
+    // The built-in resources: the fifteen shaders of the shader folder with a
     // table row, packed, the sprite material, the default font with its glyph
     // texture and text material, and the thirteen primitive meshes.
-    EXPECT_NE(built.m_Output.find("nuvra default resources: 31 objects\n"), std::string::npos) << built.m_Output;
+    EXPECT_NE(built.m_Output.find("nuvra default resources: 32 objects\n"), std::string::npos) << built.m_Output;
     // The sound banks its description makes, in the streaming-assets folder.
     EXPECT_NE(built.m_Output.find("Raw: 2 sound banks\n"), std::string::npos) << built.m_Output;
     const auto files = ReadFolder(destination);

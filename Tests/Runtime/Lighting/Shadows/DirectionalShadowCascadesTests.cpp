@@ -156,6 +156,59 @@ TEST(DirectionalShadowCascades, EmptyOrBrokenInputGivesInvalidCascades)
     }
 }
 
+// Close fit frames only what of each slice lies over receivers: the part
+// of the slice over the receivers lands inside the map, a map over a narrow
+// strip of receivers is no wider than the strip (plus its margin), a slice
+// with no receivers under it is invalid, and no sphere is recorded.
+TEST(DirectionalShadowCascades, CloseFitFramesTheSliceOverTheReceivers)
+{
+    QualitySetting quality;
+    quality.shadowCascades = 2;
+    DirectionalCascadeInput in = FloorScene(quality);
+    in.stableFit = false;
+    in.stableFitOffset = 0.0f;
+    ShadowCascade close[kMaxShadowCascades];
+    ComputeDirectionalCascades(in, close);
+
+    const float tanY = std::tan(30.0f * 3.14159265f / 180.0f), tanX = tanY * in.aspect;
+    for (int i = 0; i < 2; ++i)
+    {
+        const ShadowCascade& cascade = close[i];
+        ASSERT_TRUE(cascade.valid) << i;
+        EXPECT_EQ(cascade.sphereRadius, -1e9f) << i;
+        EXPECT_TRUE(AllFinite(cascade.worldToShadow)) << i;
+        // The slice's floor points (y = 0, within the receivers) fall inside.
+        for (const float depth : {cascade.splitNear + 0.01f, cascade.splitFar - 0.01f})
+            for (const float side : {-1.0f, 1.0f})
+            {
+                const Vector3f p(side * depth * tanX * 0.99f, 0.0f, -depth);
+                const Vector3f uv = ToShadow(cascade.worldToShadow, p);
+                EXPECT_GE(uv.x, -1e-3f) << i << " " << depth;
+                EXPECT_LE(uv.x, 1.0f + 1e-3f) << i << " " << depth;
+                EXPECT_GE(uv.y, -1e-3f) << i << " " << depth;
+                EXPECT_LE(uv.y, 1.0f + 1e-3f) << i << " " << depth;
+            }
+        // Exactly as wide as the slice's far end (the receivers are wider),
+        // with its ten-texel margin: no sphere around it.
+        const float width = cascade.texelSizeX * 256.0f / (1.0f + 10.0f / 256.0f);
+        EXPECT_NEAR(width, 2.0f * cascade.splitFar * tanX, 1e-3f * width) << i;
+    }
+
+    DirectionalCascadeInput strip = in;
+    strip.receiverBounds = MinMaxAABB({2.0f, -0.1f, -60.0f}, {3.0f, 0.0f, 0.0f});
+    ShadowCascade narrow[kMaxShadowCascades];
+    ComputeDirectionalCascades(strip, narrow);
+    ASSERT_TRUE(narrow[0].valid);
+    EXPECT_LE(narrow[0].texelSizeX * 256.0f, 1.0f * (1.0f + 10.0f / 256.0f) + 1e-4f);
+
+    DirectionalCascadeInput behind = in;
+    behind.receiverBounds = MinMaxAABB({40.0f, -0.1f, 0.0f}, {50.0f, 0.0f, 10.0f});
+    ShadowCascade none[kMaxShadowCascades];
+    ComputeDirectionalCascades(behind, none);
+    EXPECT_FALSE(none[0].valid);
+    EXPECT_FALSE(none[1].valid);
+}
+
 TEST(DirectionalShadowCascades, StableFitOffset)
 {
     EXPECT_FLOAT_EQ(StableFitOffset(true, 60.0f), 0.4f);

@@ -1,7 +1,6 @@
 // Shadow-caster culling: the planes that bound a light's casters for a
 // camera (facing planes, silhouettes, the cap of ten), the block split of
-// a renderer list over the workers and the combine that joins the blocks'
-// outputs in block order.
+// a renderer list over the workers, and the casters of off-screen lights.
 
 #include "Runtime/Lighting/Shadows/ShadowCasterCulling.h"
 #include "Runtime/Lighting/Shadows/ShadowCullingPlanes.h"
@@ -127,17 +126,6 @@ TEST(ShadowCullBlocks, BlockCountsFollowNodesAndWorkers)
         EXPECT_EQ(ShadowCullBlockCount(c.m_Nodes, c.m_Workers), c.m_Blocks) << c.m_Nodes << " on " << c.m_Workers;
 }
 
-TEST(ShadowCullBlocks, CombineJoinsBlockOutputsInBlockOrder)
-{
-    // Three blocks of five slots keeping 3, 0 and 5 indices.
-    std::vector<int32_t> indices = {1, 2, 3, -1, -1, -1, -1, -1, -1, -1, 10, 11, 12, 13, 14};
-    const int32_t starts[3] = {0, 5, 10};
-    const int32_t counts[3] = {3, 0, 5};
-    ASSERT_EQ(CombineShadowCullBlocks(indices.data(), starts, counts, 3), 8);
-    EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.begin() + 8),
-              (std::vector<int32_t>{1, 2, 3, 10, 11, 12, 13, 14}));
-}
-
 // 5,000 renderers at random places, layers and shadow modes: the caster
 // lists the block jobs give equal a plain loop over the same planes, mask
 // and shadow modes, in node order.
@@ -217,6 +205,88 @@ TEST(ShadowCasterCulling, CasterListsEqualABruteForceTestOfTheSamePlanes)
     EXPECT_EQ(record.m_Casters[kCullSceneRenderers].m_Count, 0);
 
     light->Release(kMemVertexData);
+    for (MeshRenderer* renderer : renderers)
+        DestroySingleObject(renderer);
+}
+// Off-screen lights keep the casters in their own volume, whatever the
+// camera sees: a spot its cone up to its range, a point light what touches
+// its sphere; directional and area lights none, with no jobs.
+TEST(ShadowCasterCulling, OffscreenLightsKeepTheCastersInTheirOwnVolume)
+{
+    const struct
+    {
+        Vector3f centre;
+        uint8_t casts;
+        bool inSpot;
+        bool inPoint;
+    } cases[] = {
+        {{0, 0, 5}, 1, true, false},     // down the spot's axis
+        {{0, 0, 5}, 0, false, false},    // there, but casts no shadow
+        {{0, 0, -5}, 1, false, false},   // behind the spot
+        {{6, 0, 5}, 1, false, false},    // beside its 60 degree cone
+        {{0, 0, 11}, 1, false, false},   // beyond its range
+        {{21, 0, 0}, 1, false, true},    // inside the point light's sphere
+        {{20, 0, 3.4f}, 1, false, true}, // its box touches the sphere
+        {{25, 0, 0}, 1, false, false},   // outside it
+    };
+    std::vector<MeshRenderer*> renderers;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+    for (const auto& c : cases)
+    {
+        auto* renderer = static_cast<MeshRenderer*>(
+            ProduceObject(ClassIDs::MeshRenderer, 0, kMemBaseObject, kCreateObjectDefault));
+        renderer->SetCastShadows(c.casts);
+        renderers.push_back(renderer);
+        SceneNode& node = nodes.emplace_back();
+        node.m_Renderer = renderer;
+        bounds.push_back(AABB(c.centre, Vector3f(0.5f, 0.5f, 0.5f)));
+    }
+    // The camera (looking down -Z) plays no part: what it sees is not asked.
+    const TestFrustum f;
+    SceneCullingParameters scene;
+    SetCullingPlanesFromMatrix(scene, f.worldToClip);
+    scene.m_Lists[kCullSceneRenderers] = {bounds.data(), nodes.data(), int32_t(nodes.size())};
+    CameraShadowCullParams camera;
+    camera.m_ShadowDistance = 40.0f;
+    camera.m_Scene = &scene;
+
+    auto casters = [&](int type, const Vector3f& position, float range, int32_t& groups)
+    {
+        SharedLightData* light = NUVRA_NEW(SharedLightData, kMemVertexData)();
+        light->m_Type = type;
+        light->m_Range = range;
+        light->m_SpotAngle = 60.0f;
+        light->m_LocalToWorld.SetTranslate(position);
+        light->m_WorldToLocal.SetTranslate(-position);
+        ShadowLightRecord record;
+        record.m_Light = light;
+        record.m_SphereCentre = position;
+        record.m_SphereRadius = range;
+        CullShadowCastersOfOffscreenLights(&record, 1, camera);
+        groups = record.m_ScheduledGroups;
+        const ShadowCasterList& list = record.m_Casters[kCullSceneRenderers];
+        std::vector<int32_t> kept(list.m_Indices.begin(), list.m_Indices.begin() + list.m_Count);
+        light->Release(kMemVertexData);
+        return kept;
+    };
+    std::vector<int32_t> spot, point;
+    for (int32_t i = 0; i < int32_t(std::size(cases)); ++i)
+    {
+        if (cases[i].inSpot)
+            spot.push_back(i);
+        if (cases[i].inPoint)
+            point.push_back(i);
+    }
+    int32_t groups = 0;
+    EXPECT_EQ(casters(kLightSpot, Vector3f(0, 0, 0), 10.0f, groups), spot);
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(casters(kLightPoint, Vector3f(20, 0, 0), 3.0f, groups), point);
+    for (const int type : {kLightDirectional, kLightArea})
+    {
+        EXPECT_TRUE(casters(type, Vector3f(0, 0, 0), 10.0f, groups).empty()) << type;
+        EXPECT_EQ(groups, 0) << type;
+    }
     for (MeshRenderer* renderer : renderers)
         DestroySingleObject(renderer);
 }

@@ -1,8 +1,10 @@
 // Shadow-map textures on Mesa's software rasteriser: the format chosen from
 // the device's own capabilities is made for a directional and a point
 // light, and a map the device cannot make comes back null while the pool
-// keeps lending what it held.
+// keeps lending what it held; a camera's cache of maps keeps the first map
+// filed per light and hands every map back to the pool when emptied.
 
+#include "Runtime/Camera/CameraShadowMapCache.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/Shadows/ShadowMapTexture.h"
@@ -78,6 +80,41 @@ TEST_F(ShadowMapTextureRender, DeviceFormatsAreMadeAndFailuresLeaveThePool)
     EXPECT_TRUE(cube->IsCreated());
     EXPECT_EQ(cube->GetDimension(), kTexDimCube);
     RenderTextureTempPool::ReleaseTempBuffer(cube);
+}
+TEST_F(ShadowMapTextureRender, TheCameraCacheKeepsTheFirstMapPerLightAndHandsThemBackWhenEmptied)
+{
+    const ShadowMapFormat format = ChooseShadowMapFormat(kLightDirectional, GetGraphicsCaps(), false);
+    RenderTexture* first = AcquireShadowMapTexture({128, 128}, format, 0);
+    RenderTexture* second = AcquireShadowMapTexture({128, 128}, format, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+
+    CameraShadowMapCache cache;
+    CachedShadowMap record;
+    record.m_Texture = first;
+    record.m_CascadeCount = 2;
+    EXPECT_TRUE(cache.Insert(7, record));
+    record.m_Texture = second;
+    record.m_CascadeCount = 4;
+    EXPECT_FALSE(cache.Insert(7, record));
+    ASSERT_NE(cache.Find(7), nullptr);
+    EXPECT_EQ(cache.Find(7)->m_Texture, first);
+    EXPECT_EQ(cache.Find(7)->m_CascadeCount, 2);
+    EXPECT_EQ(cache.Find(8), nullptr);
+    EXPECT_EQ(cache.GetCount(), 1u);
+    RenderTextureTempPool::ReleaseTempBuffer(second);
+
+    // Emptied: the filed map is idle in the pool again, lent out next
+    // (the two idle ones are lent before a new one is made).
+    cache.Clear();
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_EQ(cache.Find(7), nullptr);
+    RenderTexture* a = AcquireShadowMapTexture({128, 128}, format, 0);
+    RenderTexture* b = AcquireShadowMapTexture({128, 128}, format, 0);
+    EXPECT_TRUE((a == first && b == second) || (a == second && b == first));
+    RenderTextureTempPool::ReleaseTempBuffer(a);
+    RenderTextureTempPool::ReleaseTempBuffer(b);
 }
 } // namespace
 } // namespace Nuvra
