@@ -29,9 +29,9 @@ TEST(BuiltinShaders, TheWrittenFileAnswersTheShaderModulesBuiltinRequests)
     std::string error;
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, "", "", path, error, &rows)) << error;
-    EXPECT_EQ(rows, 15u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the unlit "
-                            "and lit texture shaders, the sprite, screen texture, halo and flare shaders and the sprite "
-                            "material";
+    EXPECT_EQ(rows, 16u) << "error, clear, text, the three GUI shaders, the blit copy, the depth-normals, the "
+                            "screen-space shadow collector, the unlit and lit texture shaders, the sprite, screen "
+                            "texture, halo and flare shaders and the sprite material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
@@ -70,7 +70,7 @@ TEST(BuiltinShaders, TheDefaultFontIsWrittenWithItsFaceTextureAndMaterial)
     size_t rows = 0;
     ASSERT_TRUE(DataWriter::WriteBuiltinResources(NUVRA_SHADER_CONTENT, NUVRA_DEFAULT_FONT_FACE, "", path, error, &rows))
         << error;
-    EXPECT_EQ(rows, 18u) << "the fourteen shaders, the sprite material, then the font, its texture and its material";
+    EXPECT_EQ(rows, 19u) << "the fifteen shaders, the sprite material, then the font, its texture and its material";
 
     PathNamePersistentManager manager(PersistentManager::kCacheBlockCount);
     manager.SetPathRemap("library/nuvra default resources", path.c_str());
