@@ -56,7 +56,13 @@ TEST(GraphicsSettingsClass, StartUpMakesTheHaloManagerAndCleanUpFreesIt)
     EXPECT_EQ(found->first, 3000);
     GraphicsSettings::CleanupClass();
     EXPECT_EQ(GetHaloManagerIfCreated(), nullptr);
-    EXPECT_TRUE(std::none_of(renderables.begin(), renderables.end(), isHalos));
+    // The clean-up destroys the render manager too; one made again later
+    // holds no halos.
+    if (CameraRenderManager* manager = GetCameraRenderManagerIfExists())
+    {
+        const RenderablesByQueue& after = manager->GetRenderables();
+        EXPECT_TRUE(std::none_of(after.begin(), after.end(), isHalos));
+    }
 }
 
 TEST_F(GraphicsSettingsTest, StoredFormRoundTrip)

@@ -104,7 +104,7 @@ std::vector<uint8_t> AtlasPixels(Texture2D& texture)
     return pixels;
 }
 
-class GIRuntimeFrame : public testing::Test
+class GIRuntimeFrameRender : public testing::Test
 {
 protected:
     void SetUp() override
@@ -193,7 +193,7 @@ protected:
     std::vector<int32_t> m_Objects;
 };
 
-TEST_F(GIRuntimeFrame, TurningTheSunRelightsTheFloorsAtlasAndTheProbes)
+TEST_F(GIRuntimeFrameRender, TurningTheSunRelightsTheFloorsAtlasAndTheProbes)
 {
     Testing::GIRuntimeTestScene scene;
     const std::string shaders = scene.Folder() + "/shaders";
@@ -270,7 +270,7 @@ TEST_F(GIRuntimeFrame, TurningTheSunRelightsTheFloorsAtlasAndTheProbes)
 }
 // A six-pass sky: each environment face is drawn with the pass of its own
 // direction (face 0, +X, with pass 2; face 4, +Z, with pass 0).
-TEST_F(GIRuntimeFrame, ASixPassSkyDrawsEachEnvironmentFaceWithItsDirectionsPass)
+TEST_F(GIRuntimeFrameRender, ASixPassSkyDrawsEachEnvironmentFaceWithItsDirectionsPass)
 {
     Testing::GIRuntimeTestScene scene;
     Material* sky = LoadMaterial(NUVRA_SAMPLE_SHADERS_DIR, "Skybox-6Sided.shader");
