@@ -76,6 +76,7 @@ enum CameraRenderFlags : uint32_t
     kRenderFlagDontSendMessages = 1 << 5,
     kRenderFlagKeepIntermediateRenderers = 1 << 6,
     kRenderFlagNoTargetCopyToFilters = 1 << 7,
+    kRenderFlagDrawGIPreview = 1 << 8, // the GI texture preview over the finished image
 };
 
 // The view, projection and position a render uses.
@@ -242,6 +243,10 @@ public:
     bool CalculateUsesHDR() const;
     bool GetUsesHDR() const { return m_UsingHDR; }
     bool IsCurrentlyRendering() const { return m_IsRendering; }
+    // Set by tools and tests: every render of this camera ends with the GI
+    // texture preview, as kRenderFlagDrawGIPreview does for one render.
+    bool GetDrawGIPreview() const { return m_DrawGIPreview; }
+    void SetDrawGIPreview(bool draw) { m_DrawGIPreview = draw; }
     // Fills results for this camera; flags are CameraCullFlags.
     void StandardCull(CullResults& results, uint32_t cullFlags = kCullFlagNeedsShadowCasters);
     // Renders culled results; params null: the camera's own.
@@ -339,6 +344,7 @@ private:
     int32_t m_TargetDisplay = 0;
     int32_t m_TargetEye = 3;
     bool m_HDR = false;
+    bool m_DrawGIPreview = false;
     bool m_OcclusionCulling = true;
     float m_StereoConvergence = 10.0f;
     float m_StereoSeparation = 0.022f;

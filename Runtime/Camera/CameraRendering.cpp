@@ -23,6 +23,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Objects/GIModuleInterface.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectScriptingBridge.h"
@@ -379,6 +380,9 @@ void Camera::Render(CullResults& results, const CameraRenderingParams* params, u
         // The screen-space GUI goes over the filtered image.
         RenderCameraGUILayer(*this);
     }
+    if ((renderFlags & kRenderFlagDrawGIPreview) != 0 || m_DrawGIPreview)
+        if (IGIRuntimeHooks* gi = GetGIRuntimeHooks())
+            gi->DrawGIPreview();
     m_CurrentTargetTexture = GetTargetTexture();
     // What grab passes took for this camera goes back to the pool.
     ReleaseGrabPassTextures();

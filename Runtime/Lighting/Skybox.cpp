@@ -116,19 +116,31 @@ void DrawSky(Material* material, const Camera& camera)
     device.SetWorldMatrix(savedWorld);
 }
 
+namespace
+{
+const Light* FindSkySun()
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->GetSun() : nullptr;
+}
+} // namespace
+
+Vector4f GetSkySunDirection()
+{
+    const Light* sun = FindSkySun();
+    if (sun == nullptr)
+        return Vector4f(0.0f, 0.0f, -1.0f, 0.0f);
+    const Vector3f towards = -sun->GetLightData().GetForward();
+    return Vector4f(towards.x, towards.y, towards.z, 0.0f);
+}
+
 void SetSkySunParams()
 {
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
-    Vector4f direction(0.0f, 0.0f, -1.0f, 0.0f);
+    const Vector4f direction = GetSkySunDirection();
     Vector4f colour(0.0f, 0.0f, 0.0f, 0.0f);
-    const RenderSettings* settings = GetRenderSettings();
-    if (const Light* sun = settings != nullptr ? settings->GetSun() : nullptr)
-    {
-        const SharedLightData& data = sun->GetLightData();
-        const Vector3f towards = -data.GetForward();
-        direction = Vector4f(towards.x, towards.y, towards.z, 0.0f);
-        colour = data.m_VertexLight.m_Color;
-    }
+    if (const Light* sun = FindSkySun())
+        colour = sun->GetLightData().m_VertexLight.m_Color;
     if (const int index = FindBuiltinVector("_WorldSpaceLightPos0"); index >= 0)
         values.m_Vectors[index] = direction;
     if (const int index = FindBuiltinVector("_LightColor0"); index >= 0)

@@ -11,6 +11,7 @@
 // Main thread only (render loop).
 
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector4.h"
 
 #include <cstdint>
 
@@ -37,6 +38,8 @@ void DrawSky(Material* material, const Camera& camera);
 // The sun's direction and colour as sky shaders read them, no vertex
 // lights and a zero probe.
 void SetSkySunParams();
+// Towards the render settings' sun, (0, 0, -1) without one; w is 0.
+Vector4f GetSkySunDirection();
 // One face (0-5) of a six-sided sky with the material's pass of that index.
 void DrawSkyFace(Material& material, int32_t face);
 // Every sky pass of the material on the sky sphere.

@@ -1,8 +1,10 @@
 #include "Runtime/Meshes/RendererAnimationBindings.h"
 
+#include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/AnimationBindingRegistry.h"
+#include "Runtime/Objects/GIModuleInterface.h"
 #include "Runtime/Objects/GenericBinding.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertyNames.h"
@@ -18,6 +20,15 @@ namespace
 {
 constexpr const char kMaterialSlotPrefix[] = "m_Materials.Array.data[";
 constexpr const char kMaterialPropertyPrefix[] = "material.";
+
+// Realtime lightmap indices from here up name no GI system atlas.
+constexpr uint16_t kRealtimeLightmapIndexLimit = 0xFFFE;
+
+int32_t GetEmissionColorPropertyId()
+{
+    static const int32_t id = GetShaderPropertyId("_EmissionColor");
+    return id;
+}
 
 RendererAnimationBinding* s_SlotBinding = nullptr;
 RendererMaterialAnimationBinding* s_PropertyBinding = nullptr;
@@ -193,6 +204,17 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundProperty& bound,
     default:
         sheet.SetVectorComponent(id, MaterialPropertyKey::Component(key), Vector4f(0.0f, 0.0f, 0.0f, 0.0f), 0, value);
         break;
+    }
+    // An animated emission on a renderer with a realtime lightmap reaches the
+    // GI solver directly, without rendering the system's albedo again.
+    if (MaterialPropertyKey::GetKind(key) == MaterialPropertyKey::kColor && id == GetEmissionColorPropertyId() &&
+        renderer.GetRealtimeLightmapIndex() < kRealtimeLightmapIndexLimit)
+    {
+        if (IGIRuntimeHooks* gi = GetGIRuntimeHooks())
+        {
+            const Vector4f colour = sheet.GetVectorAt(sheet.FindEntry(kShaderPropVector, id));
+            gi->UpdateEmissiveColor(renderer.GetInstanceID(), ColorRGBA(colour.x, colour.y, colour.z, colour.w));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Platform/Linux/PlatformServices.h"
 #include "Runtime/Core/Utilities/FormatString.h"
+#include "Runtime/Core/Utilities/PlayerClock.h"
 #include "Runtime/Files/PathUtilities.h"
 #include "Runtime/Lighting/EnlightenSceneMapping.h"
 #include "Runtime/Lighting/GI/GIInputHashes.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Lighting/LightTypes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Objects/GIModuleInterface.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/RuntimeScene.h"
 #include "Runtime/Objects/RuntimeSceneManager.h"
@@ -668,6 +670,26 @@ bool IsRuntimeManagerCreated()
     return s_RuntimeManager != nullptr;
 }
 
+// What the renderers and cameras below this library reach the runtime
+// manager through.
+namespace
+{
+class RuntimeManagerHooks final : public IGIRuntimeHooks
+{
+public:
+    bool UpdateEmissiveColor(int32_t rendererInstanceID, const ColorRGBA& color) override
+    {
+        return s_RuntimeManager != nullptr && s_RuntimeManager->UpdateEmissiveColor(rendererInstanceID, color);
+    }
+    void DrawGIPreview() override
+    {
+        if (s_RuntimeManager != nullptr)
+            Nuvra::DrawGIPreview(*s_RuntimeManager, GetTimeSinceStartup());
+    }
+};
+RuntimeManagerHooks s_RuntimeManagerHooks;
+} // namespace
+
 void InstallEnlightenRuntime()
 {
     if (s_RuntimeManager != nullptr)
@@ -675,6 +697,7 @@ void InstallEnlightenRuntime()
     s_RuntimeManager = new EnlightenRuntimeManager(GetProcessorCount());
     CreateGITexturePreview();
     SetEnlightenRuntime(s_RuntimeManager);
+    SetGIRuntimeHooks(&s_RuntimeManagerHooks);
     GetPlayerLoopHooks().giUpdate = &RuntimeUpdateHook;
 }
 
@@ -686,6 +709,8 @@ void RemoveEnlightenRuntime()
         GetPlayerLoopHooks().giUpdate = nullptr;
     if (GetEnlightenRuntime() == s_RuntimeManager)
         SetEnlightenRuntime(nullptr);
+    if (GetGIRuntimeHooks() == &s_RuntimeManagerHooks)
+        SetGIRuntimeHooks(nullptr);
     DestroyGITexturePreview();
     delete s_RuntimeManager;
     s_RuntimeManager = nullptr;

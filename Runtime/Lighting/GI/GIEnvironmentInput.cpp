@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -123,6 +124,17 @@ bool RenderSkyboxEnvironment(Material& skybox, float scale, int32_t resolution, 
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedProjection = device.GetProjectionMatrix();
     const bool savedInvert = device.GetInvertCulling();
+    // The sky sees where the sun stands but none of its light: the solver
+    // adds the sun itself, so a sky shader must not paint it in as well.
+    BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
+    const int lightPosIndex = FindBuiltinVector("_WorldSpaceLightPos0");
+    const int lightColourIndex = FindBuiltinVector("_LightColor0");
+    const Vector4f savedLightPos = lightPosIndex >= 0 ? builtins.m_Vectors[lightPosIndex] : Vector4f();
+    const Vector4f savedLightColour = lightColourIndex >= 0 ? builtins.m_Vectors[lightColourIndex] : Vector4f();
+    if (lightPosIndex >= 0)
+        builtins.m_Vectors[lightPosIndex] = GetSkySunDirection();
+    if (lightColourIndex >= 0)
+        builtins.m_Vectors[lightColourIndex] = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
 
     RenderTexture::SetActive(target, 0, -1, 0);
     device.SetInvertCulling(!savedInvert);
@@ -148,6 +160,10 @@ bool RenderSkyboxEnvironment(Material& skybox, float scale, int32_t resolution, 
             ConvertEnvironmentFace(scale, image, face, faces, resolution);
     }
     device.SetInvertCulling(savedInvert);
+    if (lightPosIndex >= 0)
+        builtins.m_Vectors[lightPosIndex] = savedLightPos;
+    if (lightColourIndex >= 0)
+        builtins.m_Vectors[lightColourIndex] = savedLightColour;
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CameraRenderManager.h"
 #include "Runtime/Core/Math/ColorSpace.h"
 #include "Runtime/Core/Utilities/PlayerClock.h"
+#include "Runtime/Objects/GIModuleInterface.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -493,6 +494,56 @@ TEST_P(CameraFrameRender, AGrabPassDistortsWhatWasDrawnBeforeIt)
     DestroyTemporaryRenderTexturePool();
 }
 
+
+// The GI texture preview is drawn after a camera rendered, only when that
+// render or the camera itself asks for it.
+class RecordingGIPreview final : public IGIRuntimeHooks
+{
+public:
+    bool UpdateEmissiveColor(int32_t, const ColorRGBA&) override { return false; }
+    void DrawGIPreview() override
+    {
+        const Camera* current = GetCameraRenderManager().GetCurrentCamera();
+        m_Cameras.push_back(current != nullptr ? current->GetInstanceID() : 0);
+        m_WhileRendering.push_back(current != nullptr && current->IsCurrentlyRendering());
+    }
+    std::vector<int32_t> m_Cameras;
+    std::vector<bool> m_WhileRendering;
+};
+
+TEST_P(CameraFrameRender, TheGIPreviewIsDrawnAfterACameraRenderedWithThePreviewEnabled)
+{
+    RecordingGIPreview preview;
+    SetGIRuntimeHooks(&preview);
+    struct Uninstall
+    {
+        ~Uninstall() { SetGIRuntimeHooks(nullptr); }
+    } uninstall;
+    Camera& camera = m_Scene.GetCamera();
+
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    EXPECT_TRUE(preview.m_Cameras.empty());
+
+    camera.SetDrawGIPreview(true);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    ASSERT_EQ(preview.m_Cameras.size(), 1u);
+    EXPECT_EQ(preview.m_Cameras[0], camera.GetInstanceID());
+    EXPECT_TRUE(preview.m_WhileRendering[0]); // still into the camera's own target
+    camera.SetDrawGIPreview(false);
+
+    // One render asked for it by its flag; the camera's next render does not draw it.
+    camera.StandaloneRender(kRenderFlagDrawGIPreview, nullptr, "");
+    camera.StandaloneRender(0, nullptr, "");
+    ASSERT_EQ(preview.m_Cameras.size(), 2u);
+    EXPECT_EQ(preview.m_Cameras[1], camera.GetInstanceID());
+
+    // Without a GI runtime a camera asking for the preview renders as before.
+    SetGIRuntimeHooks(nullptr);
+    camera.SetDrawGIPreview(true);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    EXPECT_EQ(preview.m_Cameras.size(), 2u);
+    camera.SetDrawGIPreview(false);
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraFrameRender, testing::Values(2, 3),
                          [](const testing::TestParamInfo<int32_t>& info)

@@ -5,7 +5,9 @@
 
 #include "Runtime/Animation/PropertyBindings/BoundPropertyValues.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingCache.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/RendererAnimationBindings.h"
+#include "Runtime/Objects/GIModuleInterface.h"
 #include "Runtime/Objects/GenericBinding.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Shaders/Material.h"
@@ -157,6 +159,80 @@ TEST_F(RendererAnimationBindings, PropertyWritesGoToTheRenderersOwnSheetNeverToI
     SetBoundFloatValue(glossiness, 0.5f);
     EXPECT_FLOAT_EQ(GetBoundFloatValue(glossiness), 0.5f);
     EXPECT_FALSE(material->HasProperty(GetShaderPropertyId("_Glossiness")));
+}
+
+// The GI runtime as the binding sees it through its slot: every emissive
+// colour it is handed.
+class RecordingGIRuntime final : public IGIRuntimeHooks
+{
+public:
+    bool UpdateEmissiveColor(int32_t rendererInstanceID, const ColorRGBA& color) override
+    {
+        m_Calls.push_back({rendererInstanceID, color});
+        return true;
+    }
+    void DrawGIPreview() override {}
+    struct Call
+    {
+        int32_t m_Renderer;
+        ColorRGBA m_Color;
+    };
+    std::vector<Call> m_Calls;
+};
+
+TEST_F(RendererAnimationBindings, AnimatedEmissionOfARealtimeLightmappedRendererReachesTheGIRuntime)
+{
+    struct Case
+    {
+        const char* m_Attribute;
+        int32_t m_RealtimeIndex;
+        bool m_Reaches;
+    };
+    const Case cases[] = {
+        {"material._EmissionColor.g", 0, true},
+        {"material._EmissionColor.g", 0xFFFD, true},
+        {"material._EmissionColor.g", 0xFFFE, false}, // no atlas of its own
+        {"material._EmissionColor.g", -1, false},     // stored as 0xFFFF: no realtime lightmap
+        {"material._Color.g", 0, false},
+        {"material._EmissionColorX", 0, false}, // a float of another name
+    };
+    Renderer& renderer = ChildRenderer();
+    RecordingGIRuntime gi;
+    SetGIRuntimeHooks(&gi);
+    struct Uninstall
+    {
+        ~Uninstall() { SetGIRuntimeHooks(nullptr); }
+    } uninstall;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_Attribute << " index " << c.m_RealtimeIndex);
+        gi.m_Calls.clear();
+        renderer.SetLightmapIndex(c.m_RealtimeIndex, true);
+        BoundProperty bound;
+        ASSERT_EQ(PropertyBindingCache::Get()->BindFloatProperty(Make(c.m_Attribute, false), Child(), bound),
+                  kFloatValueTypeID);
+        SetBoundFloatValue(bound, 0.25f);
+        if (!c.m_Reaches)
+        {
+            EXPECT_TRUE(gi.m_Calls.empty());
+            continue;
+        }
+        ASSERT_EQ(gi.m_Calls.size(), 1u);
+        EXPECT_EQ(gi.m_Calls[0].m_Renderer, renderer.GetInstanceID());
+        EXPECT_FLOAT_EQ(gi.m_Calls[0].m_Color.g, 0.25f);
+    }
+    // The whole colour goes across, not just the component written.
+    renderer.SetLightmapIndex(3, true);
+    BoundProperty red;
+    PropertyBindingCache::Get()->BindFloatProperty(Make("material._EmissionColor.r", false), Child(), red);
+    gi.m_Calls.clear();
+    SetBoundFloatValue(red, 0.5f);
+    ASSERT_EQ(gi.m_Calls.size(), 1u);
+    EXPECT_EQ(gi.m_Calls[0].m_Color, (ColorRGBA{0.5f, 0.25f, 0.0f, 0.0f}));
+    // Without a GI runtime the write still lands.
+    SetGIRuntimeHooks(nullptr);
+    SetBoundFloatValue(red, 0.75f);
+    EXPECT_FLOAT_EQ(GetBoundFloatValue(red), 0.75f);
 }
 } // namespace
 } // namespace Nuvra::Testing

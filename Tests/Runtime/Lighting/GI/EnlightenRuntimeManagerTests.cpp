@@ -19,6 +19,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Objects/GIModuleInterface.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectIDMap.h"
 #include "Runtime/Objects/Transform.h"
@@ -645,6 +646,22 @@ TEST_F(GIRuntimeTest, PreviewTexturesShowASystemsClustersAndAtlasRectangles)
     EXPECT_EQ(BuildPreviewTexture(*m_Manager, guid, 0), nullptr);
     EXPECT_EQ(BuildPreviewTexture(*m_Manager, guid, 5), nullptr);
     EXPECT_EQ(BuildPreviewTexture(*m_Manager, GIRuntimeTestScene::MakeHash(0x99), 7), nullptr);
+}
+// The renderers and cameras below the lighting library reach the runtime
+// manager through the slot its start-up fills and its clean-up empties.
+TEST_F(LightingTest, TheRuntimesStartUpFillsTheRenderersSlotAndItsCleanUpEmptiesIt)
+{
+    ASSERT_EQ(GetGIRuntimeHooks(), nullptr);
+    InstallEnlightenRuntime();
+    IGIRuntimeHooks* hooks = GetGIRuntimeHooks();
+    ASSERT_NE(hooks, nullptr);
+    ASSERT_NE(GetRuntimeManager(), nullptr);
+    // The slot answers for the manager: a renderer it does not map is refused.
+    EXPECT_FALSE(hooks->UpdateEmissiveColor(12345, ColorRGBA(1, 0, 0, 1)));
+    EXPECT_TRUE(GetRuntimeManager()->GetAlbedoIssue().empty());
+    RemoveEnlightenRuntime();
+    EXPECT_EQ(GetGIRuntimeHooks(), nullptr);
+    EXPECT_EQ(GetRuntimeManager(), nullptr);
 }
 } // namespace
 } // namespace Nuvra::Testing

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/SkyboxMeshes.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Services/TemporaryRenderTexturePool.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/Lighting/EnlightenSceneMapping.h"
 #include "Runtime/Lighting/GI/EnlightenRuntimeManager.h"
@@ -302,6 +303,125 @@ TEST_F(GIRuntimeFrameRender, ASixPassSkyDrawsEachEnvironmentFaceWithItsDirection
         EXPECT_NEAR(texel[1], expected.g, 0.02f) << "face " << face;
         EXPECT_NEAR(texel[2], expected.b, 0.02f) << "face " << face;
         EXPECT_FLOAT_EQ(texel[3], 1.0f);
+    }
+}
+// A sky that shows what it is told of the sun: red where the light comes
+// from +X, blue where it comes from -Z, green for any light colour.
+constexpr const char* kSunSkyShader = R"(Shader "Test/SunSky" {
+SubShader {
+  Pass {
+    Cull Off
+    ZWrite Off
+    Program "vp" {
+      SubProgram "gles " { $PROGRAM(gles, SunSky.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, SunSky.gles3.glsl) }
+    }
+    Program "fp" {
+      SubProgram "gles " { $PROGRAM(gles, SunSky.gles.glsl) }
+      SubProgram "gles3 " { $PROGRAM(gles3, SunSky.gles3.glsl) }
+    }
+  }
+}
+Fallback Off
+})";
+constexpr const char* kSunSkyGLES = R"(#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * vec4(_glesVertex.xyz, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+void main()
+{
+    gl_FragColor = vec4(max(_WorldSpaceLightPos0.x, 0.0), clamp(dot(_LightColor0.rgb, vec3(1.0)), 0.0, 1.0),
+                        max(-_WorldSpaceLightPos0.z, 0.0), 1.0);
+}
+#endif
+)";
+constexpr const char* kSunSkyGLES3 = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * vec4(in_POSITION0.xyz, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+layout(location = 0) out mediump vec4 out_Color;
+void main()
+{
+    out_Color = vec4(max(_WorldSpaceLightPos0.x, 0.0), clamp(dot(_LightColor0.rgb, vec3(1.0)), 0.0, 1.0),
+                     max(-_WorldSpaceLightPos0.z, 0.0), 1.0);
+}
+#endif
+)";
+
+// The environment's sky sees the sun's direction with a black colour (the
+// solver lights with the sun itself); with no sun nor directional light it
+// looks down -Z. The device's light is as before afterwards.
+TEST_F(GIRuntimeFrameRender, TheEnvironmentSkySeesTheSunsDirectionButNoneOfItsLight)
+{
+    Testing::GIRuntimeTestScene scene;
+    const std::string shaders = scene.Folder() + "/shaders";
+    std::filesystem::create_directories(shaders);
+    std::ofstream(shaders + "/SunSky.shader") << kSunSkyShader;
+    std::ofstream(shaders + "/SunSky.gles.glsl") << kSunSkyGLES;
+    std::ofstream(shaders + "/SunSky.gles3.glsl") << kSunSkyGLES3;
+    Material* sky = LoadMaterial(shaders.c_str(), "SunSky.shader");
+    ASSERT_NE(sky, nullptr);
+    scene.Render().SetAmbientMode(0);
+    scene.Render().SetAmbientIntensity(1.0f);
+    scene.Render().SetSkyboxMaterial(sky);
+
+    BuiltinShaderParamValues& builtins = GetGfxDevice().GetBuiltinParamValues();
+    const int lightPos = FindBuiltinVector("_WorldSpaceLightPos0");
+    const int lightColour = FindBuiltinVector("_LightColor0");
+    ASSERT_GE(lightPos, 0);
+    ASSERT_GE(lightColour, 0);
+    builtins.m_Vectors[lightPos] = Vector4f(0.0f, 1.0f, 0.0f, 0.0f);
+    builtins.m_Vectors[lightColour] = Vector4f(0.5f, 0.5f, 0.5f, 1.0f);
+
+    EnlightenRuntimeManager manager(2);
+    const auto check = [&](const ColorRGBA& expected) {
+        std::vector<float> faces(8 * 8 * 4 * 6, -1.0f);
+        ASSERT_TRUE(manager.RenderEnvironment(8, faces.data()));
+        for (int face = 0; face < 6; ++face)
+        {
+            const float* texel = &faces[(size_t(face) * 64 + 4 * 8 + 4) * 4];
+            EXPECT_NEAR(texel[0], expected.r, 0.02f) << "face " << face;
+            EXPECT_NEAR(texel[1], expected.g, 0.02f) << "face " << face;
+            EXPECT_NEAR(texel[2], expected.b, 0.02f) << "face " << face;
+        }
+        EXPECT_EQ(builtins.m_Vectors[lightPos], Vector4f(0.0f, 1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(builtins.m_Vectors[lightColour], Vector4f(0.5f, 0.5f, 0.5f, 1.0f));
+    };
+    {
+        SCOPED_TRACE("no sun");
+        check(ColorRGBA(0, 0, 1, 1));
+    }
+    GameObject* sunObject = CreateGameObject("Sun", "Transform", nullptr);
+    m_GameObjects.push_back(sunObject->GetInstanceID());
+    sunObject->GetTransform().SetRotation(Quaternionf(0.0f, -0.70710677f, 0.0f, 0.70710677f));
+    EngineString error;
+    Light* sun = static_cast<Light*>(sunObject->AddComponentByName("Light", &error));
+    ASSERT_NE(sun, nullptr) << error.c_str();
+    sun->SetType(kLightDirectional);
+    sun->SetColor(ColorRGBA(1, 1, 1, 1));
+    sun->SetIntensity(1.0f);
+    const Vector3f towards = -sun->GetLightData().GetForward();
+    ASSERT_NEAR(towards.x, 1.0f, 1e-5f);
+
+    scene.Render().SetSun(sun);
+    {
+        SCOPED_TRACE("sun");
+        check(ColorRGBA(1, 0, 0, 1));
     }
 }
 } // namespace
