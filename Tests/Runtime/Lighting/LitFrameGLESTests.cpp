@@ -810,6 +810,55 @@ std::vector<uint8_t> GreyImage(const std::vector<std::vector<float>>& faces, int
     return pixels;
 }
 
+// Renders the frame with only this light shadowed, then reads the one map
+// the pool holds afterwards; the light is switched off after.
+std::vector<std::vector<float>> ReadLightShadowMap(Light& light, ShadowMapReader& reader, GfxDeviceGLES& device,
+                                               int32_t& width, int32_t& height)
+{
+    light.SetShadows(kShadowsHard);
+    TrimTemporaryRenderTextures(-1);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    light.SetShadows(kShadowsNone);
+    light.SetEnabled(false);
+    std::vector<std::vector<float>> faces;
+    RenderTexture* map = nullptr;
+    TemporaryRenderTextureFreeList& free = GetTemporaryRenderTexturePool()->m_Free;
+    for (auto* node = free.First(); node != nullptr; node = free.Next(node))
+        if (std::string(node->m_Entry.m_Texture->GetName()) == "Shadowmap")
+        {
+            EXPECT_EQ(map, nullptr) << "more than one map";
+            map = node->m_Entry.m_Texture;
+        }
+    if (map == nullptr)
+    {
+        ADD_FAILURE() << "no shadow map in the pool";
+        return faces;
+    }
+    width = map->GetWidth();
+    height = map->GetHeight();
+    const bool cube = map->GetDimension() == kTexDimCube;
+    const auto name = static_cast<uint32_t>(
+        reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(map->GetTextureID())));
+    EXPECT_NE(name, 0u);
+    for (int32_t face = 0; face < (cube ? 6 : 1); ++face)
+    {
+        faces.push_back(reader.Read(name, cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D, !cube,
+                                    width, height));
+        EXPECT_EQ(faces.back().size(), static_cast<size_t>(width) * height) << face;
+    }
+    return faces;
+}
+
+// The share of texels nearer than the map's median (the floor) by a margin.
+double NearerShare(const std::vector<float>& face)
+{
+    std::vector<float> sorted = face;
+    std::sort(sorted.begin(), sorted.end());
+    const float floor = sorted[sorted.size() / 2];
+    const auto nearer = std::count_if(sorted.begin(), sorted.end(), [&](float v) { return v < floor - 0.01f; });
+    return static_cast<double>(nearer) / static_cast<double>(sorted.size());
+}
+
 TEST_P(LitFrameRender, EachLightsShadowMapHoldsTheCasterNearerThanTheFloor)
 {
     if (!GetGraphicsCaps().hasShadowComparison)
@@ -820,43 +869,6 @@ TEST_P(LitFrameRender, EachLightsShadowMapHoldsTheCasterNearerThanTheFloor)
     UpdateRenderers(true);
     ShadowMapReader reader(m_Context.Glue());
 
-    // Renders the frame with only this light, then reads the one map the
-    // pool holds afterwards.
-    auto readMap = [&](Light& light, int32_t& width, int32_t& height)
-    {
-        light.SetShadows(kShadowsHard);
-        TrimTemporaryRenderTextures(-1);
-        GetCameraRenderManager().RenderDisplayCameras(0);
-        light.SetShadows(kShadowsNone);
-        light.SetEnabled(false);
-        std::vector<std::vector<float>> faces;
-        RenderTexture* map = nullptr;
-        TemporaryRenderTextureFreeList& free = GetTemporaryRenderTexturePool()->m_Free;
-        for (auto* node = free.First(); node != nullptr; node = free.Next(node))
-            if (std::string(node->m_Entry.m_Texture->GetName()) == "Shadowmap")
-            {
-                EXPECT_EQ(map, nullptr) << "more than one map";
-                map = node->m_Entry.m_Texture;
-            }
-        if (map == nullptr)
-        {
-            ADD_FAILURE() << "no shadow map in the pool";
-            return faces;
-        }
-        width = map->GetWidth();
-        height = map->GetHeight();
-        const bool cube = map->GetDimension() == kTexDimCube;
-        const auto name = static_cast<uint32_t>(
-            reinterpret_cast<uintptr_t>(m_Device->Get()->GetNativeTexturePointer(map->GetTextureID())));
-        EXPECT_NE(name, 0u);
-        for (int32_t face = 0; face < (cube ? 6 : 1); ++face)
-        {
-            faces.push_back(reader.Read(name, cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D, !cube,
-                                        width, height));
-            EXPECT_EQ(faces.back().size(), static_cast<size_t>(width) * height) << face;
-        }
-        return faces;
-    };
     auto at = [](const std::vector<float>& face, int32_t width, float u, float v)
     {
         const int32_t x = static_cast<int32_t>(u * (width - 1)), y = static_cast<int32_t>(v * (width - 1));
@@ -868,17 +880,11 @@ TEST_P(LitFrameRender, EachLightsShadowMapHoldsTheCasterNearerThanTheFloor)
     // caster is a small nearer patch.
     Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
                           ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
-    std::vector<std::vector<float>> faces = readMap(sun, width, height);
+    std::vector<std::vector<float>> faces = ReadLightShadowMap(sun, reader, *m_Device->Get(), width, height);
     ASSERT_EQ(faces.size(), 1u);
     EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width, height, "Directional"));
-    {
-        std::vector<float> sorted = faces[0];
-        std::sort(sorted.begin(), sorted.end());
-        const float floor = sorted[sorted.size() / 2];
-        const auto nearer = std::count_if(sorted.begin(), sorted.end(), [&](float v) { return v < floor - 0.01f; });
-        EXPECT_GT(nearer, 0);
-        EXPECT_LT(nearer, static_cast<long>(sorted.size() / 4));
-    }
+    EXPECT_GT(NearerShare(faces[0]), 0.0);
+    EXPECT_LT(NearerShare(faces[0]), 0.25);
 
     // A spot above the caster looking down: the caster at the map's
     // centre, the floor at its rim farther.
@@ -886,7 +892,7 @@ TEST_P(LitFrameRender, EachLightsShadowMapHoldsTheCasterNearerThanTheFloor)
                            ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
     spot.SetRange(10.0f);
     spot.SetSpotAngle(60.0f);
-    faces = readMap(spot, width, height);
+    faces = ReadLightShadowMap(spot, reader, *m_Device->Get(), width, height);
     ASSERT_EQ(faces.size(), 1u);
     EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width, height, "Spot"));
     EXPECT_LT(at(faces[0], width, 0.5f, 0.5f) + 0.01f, at(faces[0], width, 0.05f, 0.5f));
@@ -897,7 +903,7 @@ TEST_P(LitFrameRender, EachLightsShadowMapHoldsTheCasterNearerThanTheFloor)
     Light& point = AddLight("Point", kLightPoint, Vector3f(0.0f, 1.5f, 0.0f), Vector3f(),
                             ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
     point.SetRange(10.0f);
-    faces = readMap(point, width, height);
+    faces = ReadLightShadowMap(point, reader, *m_Device->Get(), width, height);
     ASSERT_EQ(faces.size(), 6u);
     EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width * 6, height, "Point"));
     const float towards = at(faces[0], width, 0.5f, 0.5f), away = at(faces[1], width, 0.5f, 0.5f),
