@@ -11,6 +11,7 @@
 #include "Runtime/Lighting/Shadows/ScreenSpaceShadowMask.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -910,6 +911,58 @@ TEST_P(LitFrameRender, EachLightsShadowMapHoldsTheCasterNearerThanTheFloor)
                 below = at(faces[3], width, 0.5f, 0.5f);
     EXPECT_LT(towards, below);
     EXPECT_LT(below, away);
+}
+
+// With shadows gathered on screen the sun's map holds 1, 2 or 4 cascades
+// as the quality level asks: one tile, two side by side, or two by two,
+// each left as a PNG; the caster lies in the nearest cascade at least.
+TEST_P(LitFrameRender, TheSunsMapHoldsOneTwoOrFourCascadeTiles)
+{
+    if (!GetGraphicsCaps().hasShadowComparison || !GetGraphicsCaps().hasDepthTextures)
+        GTEST_SKIP() << "no shadows on this context";
+    Material* collect = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Internal-PrePassCollectShadows.shader");
+    ASSERT_NE(collect, nullptr);
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    mapper->AddShader(PPtr<Shader>(collect->GetShader()), "Hidden/Internal-PrePassCollectShadows");
+    auto* graphics = Produce<GraphicsSettings>(ClassIDs::GraphicsSettings);
+    m_Objects.push_back(graphics->GetInstanceID());
+    graphics->m_ShaderSettings.useScreenSpaceShadows = true;
+    SetManagerInTable(kGraphicsSettingsIndex, graphics);
+    auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    QualitySettings* previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+
+    AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    ShadowMapReader reader(m_Context.Glue());
+    const struct
+    {
+        int32_t cascades;
+        int32_t columns;
+        int32_t rows;
+    } cases[] = {{1, 1, 1}, {2, 2, 1}, {4, 2, 2}};
+    for (const auto& c : cases)
+    {
+        quality->GetLevels()[quality->GetCurrentIndex()].shadowCascades = c.cascades;
+        Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f),
+                              ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+        int32_t width = 0, height = 0;
+        const std::vector<std::vector<float>> faces = ReadLightShadowMap(sun, reader, *m_Device->Get(), width, height);
+        ASSERT_EQ(faces.size(), 1u) << c.cascades;
+        EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width, height,
+                                   "Cascades" + std::to_string(c.cascades)));
+        EXPECT_EQ(width * c.rows, height * c.columns) << c.cascades;
+        EXPECT_GT(NearerShare(faces[0]), 0.0) << c.cascades;
+    }
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
+    SetManagerInTable(kGraphicsSettingsIndex, nullptr);
+    SetManagerInTable(kScriptMapperIndex, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),
