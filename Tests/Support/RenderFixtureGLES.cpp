@@ -86,7 +86,8 @@ std::string GetRenderOutputFolder()
     return folder.string();
 }
 
-testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int32_t width, int32_t height)
+testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+                                        const std::string& suffix)
 {
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     if (pixels.size() < rowBytes * static_cast<size_t>(height))
@@ -102,6 +103,8 @@ testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int3
     std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "render";
     // Parameterised names carry slashes; the file stays in the folder.
     std::replace(name.begin(), name.end(), '/', '_');
+    if (!suffix.empty())
+        name += "." + suffix;
     const std::string path = GetRenderOutputFolder() + "/" + name + ".png";
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -71,8 +71,10 @@ testing::AssertionResult ComparePixels(const std::vector<uint8_t>& pixels, int32
 std::string GetRenderOutputFolder();
 
 // Writes RGBA8 pixels (bottom row first) as "<test name>.png" in the render
-// output folder, top row first as image viewers expect.
-testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int32_t width, int32_t height);
+// output folder, top row first as image viewers expect; a suffix names one
+// of several images of a test ("<test name>.<suffix>.png").
+testing::AssertionResult WriteRenderPNG(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+                                        const std::string& suffix = std::string());
 
 // Replaces the process's command line for a scope.
 class ScopedCommandLine

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Math/Culling.h"
 #include "Runtime/Core/Math/Frustum.h"
 #include "Runtime/Core/Math/Intersection.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Lighting/LightTypes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/SharedLightData.h"
@@ -66,6 +67,41 @@ void CullCasterBlock(void* userData, unsigned block)
     job.m_BlockCounts[block] = kept;
 }
 
+// The world box of a rotated renderer is looser than its own box: a thin
+// slab turned 45 degrees fills a box far wider than itself, and that box
+// can graze the cone where the slab does not. Its eight local corners are
+// carried into the spot's clip space, and the renderer is dropped when all
+// of them lie beyond the same one of the six clip planes. The planes are
+// linear in homogeneous coordinates, so corners behind the light (w < 0)
+// are judged correctly too.
+bool LocalBoundsReachSpotVolume(const BaseRenderer& renderer, const Matrix4x4f& worldToClip)
+{
+    Matrix4x4f localToClip;
+    MultiplyMatrices4x4(worldToClip, renderer.GetWorldMatrix(), localToClip);
+    Vector3f corners[8];
+    renderer.GetLocalAABB().GetVertices(corners);
+    uint32_t allOutside = 0x3Fu;
+    for (const Vector3f& corner : corners)
+    {
+        const float* m = localToClip.m_Data;
+        const Vector4f p(m[0] * corner.x + m[4] * corner.y + m[8] * corner.z + m[12],
+                         m[1] * corner.x + m[5] * corner.y + m[9] * corner.z + m[13],
+                         m[2] * corner.x + m[6] * corner.y + m[10] * corner.z + m[14],
+                         m[3] * corner.x + m[7] * corner.y + m[11] * corner.z + m[15]);
+        uint32_t outside = 0;
+        outside |= p.x < -p.w ? 0x01u : 0u;
+        outside |= p.x > p.w ? 0x02u : 0u;
+        outside |= p.y < -p.w ? 0x04u : 0u;
+        outside |= p.y > p.w ? 0x08u : 0u;
+        outside |= p.z < -p.w ? 0x10u : 0u;
+        outside |= p.z > p.w ? 0x20u : 0u;
+        allOutside &= outside;
+        if (allOutside == 0)
+            return true;
+    }
+    return false;
+}
+
 // An off-screen light's block: the node's renderer, the light's own volume
 // (its culling planes hold a spot's frustum; a point light's sphere), the
 // layer cull distance and the caster filter.
@@ -85,7 +121,9 @@ void CullOffscreenCasterBlock(void* userData, unsigned block)
             continue;
         const bool inside = point ? IntersectAABBSphere(list.m_Bounds[i], sphere)
                                   : IntersectAABBPlaneBounds(list.m_Bounds[i], record.m_Cull.m_CullingPlanes,
-                                                             record.m_Cull.m_CullingPlaneCount);
+                                                             record.m_Cull.m_CullingPlaneCount) &&
+                                        LocalBoundsReachSpotVolume(*list.m_Nodes[i].m_Renderer,
+                                                                   record.m_SpotWorldToClip);
         if (inside)
             out.m_Indices[out.m_Count++] = i;
     }
@@ -100,14 +138,15 @@ void CullOffscreenCasterBlock(void* userData, unsigned block)
 
 // A spot light's frustum: its cone's projection (aspect 1, near 0.0001,
 // far at the range) looking down the light's +Z.
-int32_t BuildSpotVolumePlanes(const SharedLightData& light, Plane planes[6])
+int32_t BuildSpotVolumePlanes(const SharedLightData& light, Plane planes[6], Matrix4x4f& worldToClip)
 {
     Matrix4x4f flip;
     flip.SetIdentity();
     flip.Get(2, 2) = -1.0f;
     Matrix4x4f projection;
     projection.SetPerspective(light.m_SpotAngle, 1.0f, 0.0001f, light.m_Range);
-    ExtractFrustumPlanes(projection * (flip * light.m_WorldToLocal), planes);
+    worldToClip = projection * (flip * light.m_WorldToLocal);
+    ExtractFrustumPlanes(worldToClip, planes);
     return 6;
 }
 
@@ -234,7 +273,8 @@ void CullCasters(ShadowLightRecord* records, int32_t count, const CameraShadowCu
             if (light.m_Type != kLightSpot && light.m_Type != kLightPoint)
                 continue;
             record.m_Cull.m_CullingPlaneCount =
-                light.m_Type == kLightSpot ? BuildSpotVolumePlanes(light, record.m_Cull.m_CullingPlanes) : 0;
+                light.m_Type == kLightSpot ? BuildSpotVolumePlanes(light, record.m_Cull.m_CullingPlanes, record.m_SpotWorldToClip)
+                                            : 0;
         }
         else
         {

@@ -101,6 +101,9 @@ struct ShadowLightRecord
     // An off-screen point light's bounding sphere from the light cull.
     Vector3f m_SphereCentre;
     float m_SphereRadius = 0.0f;
+    // An off-screen spot light's projection (world to its clip space), for
+    // the test of each caster's own box after its world box passed.
+    Matrix4x4f m_SpotWorldToClip;
     // Set for the records of off-screen lights: their casters are those in
     // the light's own volume rather than those inside its culling planes.
     bool m_OffScreen = false;
@@ -113,7 +116,8 @@ inline int32_t ShadowCullBlockCount(int32_t nodeCount, int32_t workerCount)
 }
 // The casters of records made for off-screen spot and point lights, whose
 // shadows may still fall into view: a spot keeps the casters inside its
-// frustum, a point light those touching its bounding sphere; directional
+// frustum (their world box against its planes, then their own box carried
+// into its clip space), a point light those touching its bounding sphere; directional
 // and area lights keep none. Same blocks and combine as above.
 void CullShadowCastersOfOffscreenLights(ShadowLightRecord* records, int32_t count,
                                         const CameraShadowCullParams& camera);

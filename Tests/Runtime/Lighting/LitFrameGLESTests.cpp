@@ -11,6 +11,7 @@
 #include "Runtime/Lighting/Shadows/ScreenSpaceShadowMask.h"
 #include "Runtime/Objects/ManagerTable.h"
 #include "Runtime/Player/GraphicsSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/RegisterPlayerClasses.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Textures/RenderTexture.h"
@@ -52,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -703,6 +705,264 @@ TEST_P(LitFrameRender, AShadowedPointLightDarkensTheFloorBeyondACasterOnItsSideO
         else
             EXPECT_NEAR(At(shadowed, camera, beyond).b, At(plain, camera, beyond).b, 4) << type;
     }
+}
+
+// The shadow maps themselves, read back after the frame from the pool that
+// lent them: each light's map is left as a grey PNG beside the test output
+// (nearer is darker; a point light's six faces side by side) and checked
+// where the caster and the floor fall in it.
+class ShadowMapReader
+{
+public:
+    explicit ShadowMapReader(EGLContextGlue& glue)
+    {
+        auto get = [&glue](const char* name) { return glue.GetProcAddressGLES(name); };
+        m_GenFramebuffers = reinterpret_cast<decltype(&::glGenFramebuffers)>(get("glGenFramebuffers"));
+        m_DeleteFramebuffers = reinterpret_cast<decltype(&::glDeleteFramebuffers)>(get("glDeleteFramebuffers"));
+        m_BindFramebuffer = reinterpret_cast<decltype(&::glBindFramebuffer)>(get("glBindFramebuffer"));
+        m_FramebufferTexture2D = reinterpret_cast<decltype(&::glFramebufferTexture2D)>(get("glFramebufferTexture2D"));
+        m_CheckStatus =
+            reinterpret_cast<decltype(&::glCheckFramebufferStatus)>(get("glCheckFramebufferStatus"));
+        m_ReadPixels = reinterpret_cast<decltype(&::glReadPixels)>(get("glReadPixels"));
+        m_GetError = reinterpret_cast<decltype(&::glGetError)>(get("glGetError"));
+        m_PixelStore = reinterpret_cast<decltype(&::glPixelStorei)>(get("glPixelStorei"));
+    }
+
+    // One face of the map (target GL_TEXTURE_2D or a cube face): depth maps
+    // give their depth, distance maps their first channel. Empty on failure.
+    std::vector<float> Read(uint32_t name, uint32_t target, bool depth, int32_t width, int32_t height)
+    {
+        while (m_GetError() != GL_NO_ERROR)
+        {
+        }
+        uint32_t framebuffer = 0;
+        m_GenFramebuffers(1, &framebuffer);
+        m_BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        m_FramebufferTexture2D(GL_FRAMEBUFFER, depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0, target, name, 0);
+        std::vector<float> values;
+        if (m_CheckStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        {
+            m_PixelStore(GL_PACK_ALIGNMENT, 4);
+            const size_t count = static_cast<size_t>(width) * height;
+            if (depth)
+            {
+                // Which type a depth read takes depends on the texture's
+                // depth format: floats first, then normalised integers.
+                std::vector<float> read(count);
+                m_ReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, read.data());
+                if (m_GetError() == GL_NO_ERROR)
+                    values = std::move(read);
+                else
+                {
+                    std::vector<uint32_t> integers(count);
+                    m_ReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, integers.data());
+                    if (m_GetError() == GL_NO_ERROR)
+                        for (uint32_t v : integers)
+                            values.push_back(static_cast<float>(v / 4294967295.0));
+                }
+            }
+            else
+            {
+                std::vector<float> read(count * 4);
+                m_ReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, read.data());
+                if (m_GetError() == GL_NO_ERROR)
+                    for (size_t i = 0; i < count; ++i)
+                        values.push_back(read[i * 4]);
+            }
+        }
+        m_BindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_DeleteFramebuffers(1, &framebuffer);
+        return values;
+    }
+
+private:
+    decltype(&::glGenFramebuffers) m_GenFramebuffers;
+    decltype(&::glDeleteFramebuffers) m_DeleteFramebuffers;
+    decltype(&::glBindFramebuffer) m_BindFramebuffer;
+    decltype(&::glFramebufferTexture2D) m_FramebufferTexture2D;
+    decltype(&::glCheckFramebufferStatus) m_CheckStatus;
+    decltype(&::glReadPixels) m_ReadPixels;
+    decltype(&::glGetError) m_GetError;
+    decltype(&::glPixelStorei) m_PixelStore;
+};
+
+// Values side by side as grey RGBA8, the smallest black and the largest white.
+std::vector<uint8_t> GreyImage(const std::vector<std::vector<float>>& faces, int32_t width, int32_t height)
+{
+    float low = 1e30f, high = -1e30f;
+    for (const std::vector<float>& face : faces)
+        for (float v : face)
+        {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    const float scale = high > low ? 255.0f / (high - low) : 0.0f;
+    const int32_t stride = width * static_cast<int32_t>(faces.size());
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height * 4, 255);
+    for (size_t f = 0; f < faces.size(); ++f)
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                const uint8_t grey =
+                    static_cast<uint8_t>((faces[f][static_cast<size_t>(y) * width + x] - low) * scale + 0.5f);
+                uint8_t* p = &pixels[(static_cast<size_t>(y) * stride + f * width + x) * 4];
+                p[0] = p[1] = p[2] = grey;
+            }
+    return pixels;
+}
+
+// Renders the frame with only this light shadowed, then reads the one map
+// the pool holds afterwards; the light is switched off after.
+std::vector<std::vector<float>> ReadLightShadowMap(Light& light, ShadowMapReader& reader, GfxDeviceGLES& device,
+                                               int32_t& width, int32_t& height)
+{
+    light.SetShadows(kShadowsHard);
+    TrimTemporaryRenderTextures(-1);
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    light.SetShadows(kShadowsNone);
+    light.SetEnabled(false);
+    std::vector<std::vector<float>> faces;
+    RenderTexture* map = nullptr;
+    TemporaryRenderTextureFreeList& free = GetTemporaryRenderTexturePool()->m_Free;
+    for (auto* node = free.First(); node != nullptr; node = free.Next(node))
+        if (std::string(node->m_Entry.m_Texture->GetName()) == "Shadowmap")
+        {
+            EXPECT_EQ(map, nullptr) << "more than one map";
+            map = node->m_Entry.m_Texture;
+        }
+    if (map == nullptr)
+    {
+        ADD_FAILURE() << "no shadow map in the pool";
+        return faces;
+    }
+    width = map->GetWidth();
+    height = map->GetHeight();
+    const bool cube = map->GetDimension() == kTexDimCube;
+    const auto name = static_cast<uint32_t>(
+        reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(map->GetTextureID())));
+    EXPECT_NE(name, 0u);
+    for (int32_t face = 0; face < (cube ? 6 : 1); ++face)
+    {
+        faces.push_back(reader.Read(name, cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D, !cube,
+                                    width, height));
+        EXPECT_EQ(faces.back().size(), static_cast<size_t>(width) * height) << face;
+    }
+    return faces;
+}
+
+// The share of texels nearer than the map's median (the floor) by a margin.
+double NearerShare(const std::vector<float>& face)
+{
+    std::vector<float> sorted = face;
+    std::sort(sorted.begin(), sorted.end());
+    const float floor = sorted[sorted.size() / 2];
+    const auto nearer = std::count_if(sorted.begin(), sorted.end(), [&](float v) { return v < floor - 0.01f; });
+    return static_cast<double>(nearer) / static_cast<double>(sorted.size());
+}
+
+TEST_P(LitFrameRender, EachLightsShadowMapHoldsTheCasterNearerThanTheFloor)
+{
+    if (!GetGraphicsCaps().hasShadowComparison)
+        GTEST_SKIP() << "no shadows on this context";
+    AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(1.2f, 1.5f, 0.0f), Vector3f(0.2f, 0.2f, 0.2f));
+    UpdateRenderers(true);
+    ShadowMapReader reader(m_Context.Glue());
+
+    auto at = [](const std::vector<float>& face, int32_t width, float u, float v)
+    {
+        const int32_t x = static_cast<int32_t>(u * (width - 1)), y = static_cast<int32_t>(v * (width - 1));
+        return face.empty() ? 0.0f : face[static_cast<size_t>(y) * width + x];
+    };
+    int32_t width = 0, height = 0;
+
+    // The sun straight above: the floor fills the map at one depth, the
+    // caster is a small nearer patch.
+    Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
+                          ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+    std::vector<std::vector<float>> faces = ReadLightShadowMap(sun, reader, *m_Device->Get(), width, height);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width, height, "Directional"));
+    EXPECT_GT(NearerShare(faces[0]), 0.0);
+    EXPECT_LT(NearerShare(faces[0]), 0.25);
+
+    // A spot above the caster looking down: the caster at the map's
+    // centre, the floor at its rim farther.
+    Light& spot = AddLight("Spot", kLightSpot, Vector3f(1.2f, 4.0f, 0.0f), Vector3f(90.0f, 0.0f, 0.0f),
+                           ColorRGBA(0.0f, 1.0f, 0.0f, 1.0f));
+    spot.SetRange(10.0f);
+    spot.SetSpotAngle(60.0f);
+    faces = ReadLightShadowMap(spot, reader, *m_Device->Get(), width, height);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width, height, "Spot"));
+    EXPECT_LT(at(faces[0], width, 0.5f, 0.5f) + 0.01f, at(faces[0], width, 0.05f, 0.5f));
+    EXPECT_NEAR(at(faces[0], width, 0.05f, 0.5f), at(faces[0], width, 0.95f, 0.5f), 0.01f);
+
+    // A point light beside the caster: towards it (+X) the caster is near,
+    // below (-Y) the floor farther, away from it (-X) nothing at all.
+    Light& point = AddLight("Point", kLightPoint, Vector3f(0.0f, 1.5f, 0.0f), Vector3f(),
+                            ColorRGBA(0.0f, 0.0f, 1.0f, 1.0f));
+    point.SetRange(10.0f);
+    faces = ReadLightShadowMap(point, reader, *m_Device->Get(), width, height);
+    ASSERT_EQ(faces.size(), 6u);
+    EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width * 6, height, "Point"));
+    const float towards = at(faces[0], width, 0.5f, 0.5f), away = at(faces[1], width, 0.5f, 0.5f),
+                below = at(faces[3], width, 0.5f, 0.5f);
+    EXPECT_LT(towards, below);
+    EXPECT_LT(below, away);
+}
+
+// With shadows gathered on screen the sun's map holds 1, 2 or 4 cascades
+// as the quality level asks: one tile, two side by side, or two by two,
+// each left as a PNG; the caster lies in the nearest cascade at least.
+TEST_P(LitFrameRender, TheSunsMapHoldsOneTwoOrFourCascadeTiles)
+{
+    if (!GetGraphicsCaps().hasShadowComparison || !GetGraphicsCaps().hasDepthTextures)
+        GTEST_SKIP() << "no shadows on this context";
+    Material* collect = LoadMaterial(NUVRA_CONTENT_SHADERS_DIR, "Internal-PrePassCollectShadows.shader");
+    ASSERT_NE(collect, nullptr);
+    auto* mapper = Produce<ScriptMapper>(ScriptMapper::kClassID);
+    m_Objects.push_back(mapper->GetInstanceID());
+    SetManagerInTable(kScriptMapperIndex, mapper);
+    mapper->AddShader(PPtr<Shader>(collect->GetShader()), "Hidden/Internal-PrePassCollectShadows");
+    auto* graphics = Produce<GraphicsSettings>(ClassIDs::GraphicsSettings);
+    m_Objects.push_back(graphics->GetInstanceID());
+    graphics->m_ShaderSettings.useScreenSpaceShadows = true;
+    SetManagerInTable(kGraphicsSettingsIndex, graphics);
+    auto* quality = Produce<QualitySettings>(ClassIDs::QualitySettings);
+    m_Objects.push_back(quality->GetInstanceID());
+    quality->ResetToDefaults();
+    QualitySettings* previousQuality = GetQualitySettingsPtr();
+    SetManagerInTable(kQualitySettingsIndex, quality);
+
+    AddCamera();
+    AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
+    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    UpdateRenderers(true);
+    ShadowMapReader reader(m_Context.Glue());
+    const struct
+    {
+        int32_t cascades;
+        int32_t columns;
+        int32_t rows;
+    } cases[] = {{1, 1, 1}, {2, 2, 1}, {4, 2, 2}};
+    for (const auto& c : cases)
+    {
+        quality->GetLevels()[quality->GetCurrentIndex()].shadowCascades = c.cascades;
+        Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(60.0f, 30.0f, 0.0f),
+                              ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
+        int32_t width = 0, height = 0;
+        const std::vector<std::vector<float>> faces = ReadLightShadowMap(sun, reader, *m_Device->Get(), width, height);
+        ASSERT_EQ(faces.size(), 1u) << c.cascades;
+        EXPECT_TRUE(WriteRenderPNG(GreyImage(faces, width, height), width, height,
+                                   "Cascades" + std::to_string(c.cascades)));
+        EXPECT_EQ(width * c.rows, height * c.columns) << c.cascades;
+        EXPECT_GT(NearerShare(faces[0]), 0.0) << c.cascades;
+    }
+    SetManagerInTable(kQualitySettingsIndex, previousQuality);
+    SetManagerInTable(kGraphicsSettingsIndex, nullptr);
+    SetManagerInTable(kScriptMapperIndex, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LitFrameRender, testing::Values(2, 3),

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -208,39 +209,74 @@ TEST(ShadowCasterCulling, CasterListsEqualABruteForceTestOfTheSamePlanes)
     for (MeshRenderer* renderer : renderers)
         DestroySingleObject(renderer);
 }
+// A renderer whose world matrix and own box the test sets, so its world
+// box is what the scene would hold for it.
+class BoxRenderer final : public BaseRenderer
+{
+public:
+    BoxRenderer(const Vector3f& centre, const Vector3f& half, float turnY, uint8_t casts)
+        : BaseRenderer(kRendererMesh)
+    {
+        m_WorldMatrix.SetTRS(centre, EulerToQuaternion(Vector3f(0.0f, turnY * 3.14159265f / 180.0f, 0.0f),
+                                                       kRotationOrderZXY),
+                             Vector3f(1.0f, 1.0f, 1.0f));
+        m_LocalAABB = AABB(Vector3f(0.0f, 0.0f, 0.0f), half);
+        TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+        m_CastShadows = casts;
+    }
+    void Render(int32_t, const ChannelAssigns&) override {}
+    uint32_t GetLayer() const override { return 0; }
+    int32_t GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int32_t) const override { return PPtr<Material>(); }
+    void UpdateTransformInfo() override {}
+    void SetSceneHandle(int32_t) override {}
+};
+
 // Off-screen lights keep the casters in their own volume, whatever the
 // camera sees: a spot its cone up to its range, a point light what touches
-// its sphere; directional and area lights none, with no jobs.
+// its sphere; directional and area lights none, with no jobs. A spot
+// tests a caster's world box against its planes and then the caster's own
+// box in its clip space, which drops turned casters whose loose world box
+// grazes the cone while they themselves stay outside it.
 TEST(ShadowCasterCulling, OffscreenLightsKeepTheCastersInTheirOwnVolume)
 {
+    const Vector3f cube(0.5f, 0.5f, 0.5f), rod(3.0f, 0.05f, 0.05f);
     const struct
     {
         Vector3f centre;
+        Vector3f half;
+        float turnY; // degrees about Y
         uint8_t casts;
+        bool spotPlanesKeep; // the world box against the spot's planes
         bool inSpot;
         bool inPoint;
     } cases[] = {
-        {{0, 0, 5}, 1, true, false},     // down the spot's axis
-        {{0, 0, 5}, 0, false, false},    // there, but casts no shadow
-        {{0, 0, -5}, 1, false, false},   // behind the spot
-        {{6, 0, 5}, 1, false, false},    // beside its 60 degree cone
-        {{0, 0, 11}, 1, false, false},   // beyond its range
-        {{21, 0, 0}, 1, false, true},    // inside the point light's sphere
-        {{20, 0, 3.4f}, 1, false, true}, // its box touches the sphere
-        {{25, 0, 0}, 1, false, false},   // outside it
+        {{0, 0, 5}, cube, 0, 1, true, true, false},     // down the spot's axis
+        {{0, 0, 5}, cube, 0, 0, true, false, false},    // there, but casts no shadow
+        {{0, 0, -5}, cube, 0, 1, false, false, false},  // behind the spot
+        {{6, 0, 5}, cube, 0, 1, false, false, false},   // beside its 60 degree cone
+        {{0, 0, 11}, cube, 0, 1, false, false, false},  // beyond its range
+        {{21, 0, 0}, cube, 0, 1, false, false, true},   // inside the point light's sphere
+        {{20, 0, 3.4f}, cube, 0, 1, false, false, true}, // its box touches the sphere
+        {{25, 0, 0}, cube, 0, 1, false, false, false},  // outside it
+        // A rod along the cone's right side, 0.87 beyond it all along: its
+        // world box reaches 2 inside the side at its far end.
+        {{3.89f, 0, 5}, rod, -60, 1, true, false, false},
+        // The same rod turned straight across reaches into the cone.
+        {{3.89f, 0, 5}, rod, 0, 1, true, true, false},
+        // A rod through the light along its axis: corners behind the light
+        // (negative w) and in front of it.
+        {{0, 0, 0}, Vector3f(0.05f, 0.05f, 3.0f), 0, 1, true, true, false},
     };
-    std::vector<MeshRenderer*> renderers;
+    std::vector<std::unique_ptr<BoxRenderer>> renderers;
     std::vector<SceneNode> nodes;
     std::vector<AABB> bounds;
     for (const auto& c : cases)
     {
-        auto* renderer = static_cast<MeshRenderer*>(
-            ProduceObject(ClassIDs::MeshRenderer, 0, kMemBaseObject, kCreateObjectDefault));
-        renderer->SetCastShadows(c.casts);
-        renderers.push_back(renderer);
+        renderers.push_back(std::make_unique<BoxRenderer>(c.centre, c.half, c.turnY, c.casts));
         SceneNode& node = nodes.emplace_back();
-        node.m_Renderer = renderer;
-        bounds.push_back(AABB(c.centre, Vector3f(0.5f, 0.5f, 0.5f)));
+        node.m_Renderer = renderers.back().get();
+        bounds.push_back(renderers.back()->GetWorldAABB());
     }
     // The camera (looking down -Z) plays no part: what it sees is not asked.
     const TestFrustum f;
@@ -251,6 +287,7 @@ TEST(ShadowCasterCulling, OffscreenLightsKeepTheCastersInTheirOwnVolume)
     camera.m_ShadowDistance = 40.0f;
     camera.m_Scene = &scene;
 
+    std::vector<bool> spotPlanesKeep;
     auto casters = [&](int type, const Vector3f& position, float range, int32_t& groups)
     {
         SharedLightData* light = NUVRA_NEW(SharedLightData, kMemVertexData)();
@@ -265,6 +302,10 @@ TEST(ShadowCasterCulling, OffscreenLightsKeepTheCastersInTheirOwnVolume)
         record.m_SphereRadius = range;
         CullShadowCastersOfOffscreenLights(&record, 1, camera);
         groups = record.m_ScheduledGroups;
+        if (type == kLightSpot)
+            for (const AABB& box : bounds)
+                spotPlanesKeep.push_back(IntersectAABBPlaneBounds(box, record.m_Cull.m_CullingPlanes,
+                                                                  record.m_Cull.m_CullingPlaneCount));
         const ShadowCasterList& list = record.m_Casters[kCullSceneRenderers];
         std::vector<int32_t> kept(list.m_Indices.begin(), list.m_Indices.begin() + list.m_Count);
         light->Release(kMemVertexData);
@@ -281,14 +322,15 @@ TEST(ShadowCasterCulling, OffscreenLightsKeepTheCastersInTheirOwnVolume)
     int32_t groups = 0;
     EXPECT_EQ(casters(kLightSpot, Vector3f(0, 0, 0), 10.0f, groups), spot);
     EXPECT_EQ(groups, 1);
+    ASSERT_EQ(spotPlanesKeep.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(spotPlanesKeep[i], cases[i].spotPlanesKeep) << i;
     EXPECT_EQ(casters(kLightPoint, Vector3f(20, 0, 0), 3.0f, groups), point);
     for (const int type : {kLightDirectional, kLightArea})
     {
         EXPECT_TRUE(casters(type, Vector3f(0, 0, 0), 10.0f, groups).empty()) << type;
         EXPECT_EQ(groups, 0) << type;
     }
-    for (MeshRenderer* renderer : renderers)
-        DestroySingleObject(renderer);
 }
 } // namespace
 } // namespace Nuvra::Testing
