@@ -36,4 +36,5 @@ VORPEX_BEGIN_CLASS(Game::LeveledUpgrade, "Game", "LeveledUpgrade", NuvraEngine::
     VORPEX_FIELD(value3, kFieldPublic)
     VORPEX_FIELD(targetPoint, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(blocking, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(castSpeed, kFieldPublic)
 VORPEX_END_CLASS()

@@ -59,6 +59,9 @@ public:
     bool cancellable;
     // Whether the ability is of the cursor-aimed class.
     bool cursorAimed;
+    // The animator speed of the player's swing while this ability is cast
+    // (the mine-dropping kind uses its own instead); 0.005 or less counts as 1.
+    float castSpeed;
     virtual bool IsReady() { return true; }
 };
 

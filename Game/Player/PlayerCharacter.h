@@ -168,6 +168,9 @@ public:
     void ResetPoseAndInvoke(float seconds);
     virtual void StartCast(int32_t kind, float speed);
     void EndCast();
+    // The current ability's cast speed, 1 without one.
+    float CurrentCastSpeed();
+    static float FloorCastSpeed(float speed);
     virtual void DestroyCastTrails();
     void DestroyCastTrailsNow();
 
@@ -343,6 +346,12 @@ public:
     void SetSlowMotion(bool on, bool force);
     void SetMoveDirectionState(bool flag);
     void SetDirectionalState(bool flag, float angle);
+    // The animation state set `seconds` from now.
+    void StartAnimStateAfter(int32_t state, bool flag, float seconds);
+    // The facing attachment: mode 2 both sides, 0 the side turned away
+    // from the camera, 1 the side toward it.
+    void PlaceFacingAttachment(int32_t mode);
+    void RemoveFacingAttachment(int32_t mode);
     void WriteCountdownText(int32_t value);
     void CloseCountdownPanel(int32_t mode);
     void ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker);
@@ -481,6 +490,14 @@ public:
     UpgradeEffect* hoverUpgrade;
     // Rays of the push-out fan around a target inside a wall.
     int32_t landingProbeRays;
+    // The rig's facing attachment: its prefab, the two anchors it is placed
+    // at, the live instances and the switch that allows it.
+    NuvraEngine::GameObject* facingAttachmentPrefab;
+    NuvraEngine::Transform* facingFrontAnchor;
+    NuvraEngine::Transform* facingBackAnchor;
+    NuvraEngine::GameObject* facingFront;
+    NuvraEngine::GameObject* facingBack;
+    bool facingAttachmentEnabled;
     // The label over the player while a countdown runs (null when none)
     // and how far above the body's screen point it stands.
     NuvraEngine::Component* countdownLabel;
@@ -493,6 +510,10 @@ private:
     Nuvra::Vorpex::ManagedEnumerator FrenzyTimeout(float duration);
     Nuvra::Vorpex::ManagedEnumerator LeapRoutine();
     Nuvra::Vorpex::ManagedEnumerator AbilityAimWhenFree(bool cursorOnlyForCursorAbility);
+    Nuvra::Vorpex::ManagedEnumerator SetAnimStateAfter(int32_t state, bool flag, float seconds);
+    bool FacingAttachmentAllowed();
+    bool FacesCamera();
+    NuvraEngine::GameObject* AttachAt(NuvraEngine::Transform* anchor);
     void SpawnMissile(NuvraEngine::GameObject* prefab, NuvraEngine::Transform* target, NuvraEngine::Quaternion rotation);
     void RefuseDashTarget(NuvraEngine::Vector3 target);
     Nuvra::Vorpex::ManagedEnumerator RunHitFlash(NuvraEngine::Material* material, float seconds);

@@ -181,7 +181,7 @@ void PlayerCharacter::StartCast(int32_t kind, float speed)
         if (MineDropSkill* ability = MineDropSkill::As(upgradeSlots != nullptr ? upgradeSlots->get_Current() : nullptr))
             s = ability->ownAnimationSpeed;
     }
-    castSpeedFactor = s > kSmallestCastSpeed ? s : 1.0f;
+    castSpeedFactor = FloorCastSpeed(s);
     if (kind >= 0 && kind <= 2)
         SetAnimState(11 + kind, false);
     DestroyCastTrails();
@@ -211,6 +211,21 @@ void PlayerCharacter::StartCast(int32_t kind, float speed)
         spawnEffect(castAnchorB);
     if (animator != nullptr)
         port.SetSpeed(animator, port.GetSpeed(animator) * castSpeedFactor);
+}
+
+float PlayerCharacter::FloorCastSpeed(float speed)
+{
+    return speed > kSmallestCastSpeed ? speed : 1.0f;
+}
+
+float PlayerCharacter::CurrentCastSpeed()
+{
+    LeveledUpgrade* current = upgradeSlots != nullptr ? upgradeSlots->get_Current() : nullptr;
+    if (current == nullptr)
+        return 1.0f;
+    if (MineDropSkill* mine = MineDropSkill::As(current))
+        return FloorCastSpeed(mine->ownAnimationSpeed);
+    return FloorCastSpeed(current->castSpeed);
 }
 
 void PlayerCharacter::EndCast()

@@ -143,3 +143,17 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::RunLastChanceCountdown(float s
         EndLastChance();
 }
 } // namespace Game
+
+namespace Game
+{
+void PlayerCharacter::StartAnimStateAfter(int32_t state, bool flag, float seconds)
+{
+    StartCoroutine(SetAnimStateAfter(state, flag, seconds));
+}
+
+Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::SetAnimStateAfter(int32_t state, bool flag, float seconds)
+{
+    co_yield NuvraEngine::WaitForSeconds::New(seconds);
+    SetAnimState(state, flag);
+}
+} // namespace Game

@@ -59,10 +59,10 @@ void PlayerCharacter::UpdateTimeScale()
 
 void PlayerCharacter::SetAttackAnimatorSpeed(float speed)
 {
-    // A running cast keeps its swing's factor, the one its start settled on
-    // (a speed of 0.005 or less counted as 1), so a cast whose ability has
-    // no speed set does not stop the animator.
-    const float factor = isCasting ? castSpeedFactor : 1.0f;
+    // While a cast runs the current ability's cast speed rides on top; a
+    // speed of 0.005 or less counts as 1, so an ability with no speed set
+    // does not stop the animator.
+    const float factor = isCasting ? CurrentCastSpeed() : 1.0f;
     GetAnimatorPort().SetSpeed(animator, factor * speed);
 }
 

@@ -328,8 +328,9 @@ TEST_F(CoreArenaTest, DuringACastTheBodyFacesTheAbilitysTargetPointOnTheGround)
 
 // The swing's speed: the mine-dropping ability's own speed in place of the
 // one handed over, unless the debug overlay is up; a time-scale update
-// during a cast keeps the swing's factor, also for an ability without a
-// speed of its own, where the raw speed of 0 would stop the animator.
+// during a cast takes the current ability's cast speed (the mine's own for
+// the mine), and an ability without a speed of its own counts as 1, where
+// the raw speed of 0 would stop the animator.
 void CastSpeeds(GameArena& arena)
 {
     FakeServices fakes;
@@ -361,19 +362,39 @@ void CastSpeeds(GameArena& arena)
         player->EndCast();
     }
     DevConsole::get_Instance()->ShowOverlay = false;
-    player->get_UpgradeSlots()->current = plain;
-    for (float handed : {0.0f, 2.0f})
+    // A time-scale update of 0.5 during a cast: the current ability's cast
+    // speed rides on it, whatever the cast was handed.
+    const struct
     {
-        player->StartCast(1, handed);
+        const char* what;
+        LeveledUpgrade* current;
+        float castSpeed;
+        float own;
+        bool overlay;
+    } updates[] = {{"plain at 2", plain, 2.0f, 0.0f, false},
+                   {"plain at 0", plain, 0.0f, 0.0f, false},
+                   {"mine at 3, plain value 2", mine, 2.0f, 3.0f, false},
+                   {"mine at 3, overlay up", mine, 2.0f, 3.0f, true},
+                   {"no current ability", nullptr, 2.0f, 3.0f, false}};
+    for (const auto& c : updates)
+    {
+        plain->castSpeed = mine->castSpeed = c.castSpeed;
+        mine->ownAnimationSpeed = c.own;
+        player->get_UpgradeSlots()->current = c.current;
+        player->StartCast(1, 4.0f);
+        DevConsole::get_Instance()->ShowOverlay = c.overlay;
         player->SetAttackAnimatorSpeed(0.5f);
-        Trace("cast at %.1f, time-scale update 0.5: animator %.2f", handed, fakes.m_Animator.m_Speed);
+        Trace("cast, %s, time-scale update 0.5: animator %.2f", c.what, fakes.m_Animator.m_Speed);
+        DevConsole::get_Instance()->ShowOverlay = false;
         player->EndCast();
     }
+    plain->castSpeed = 2.0f;
+    player->get_UpgradeSlots()->current = plain;
     player->SetAttackAnimatorSpeed(0.5f);
     Trace("no cast, time-scale update 0.5: animator %.2f", fakes.m_Animator.m_Speed);
 }
 
-TEST_F(CoreArenaTest, TheMineAbilitysOwnSpeedDrivesTheSwingAndATimeScaleUpdateKeepsTheSwingsFactor)
+TEST_F(CoreArenaTest, TheMineAbilitysOwnSpeedDrivesTheSwingAndATimeScaleUpdateTakesTheCurrentAbilitysCastSpeed)
 {
     const ArenaRun run = Run(&CastSpeeds);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
@@ -383,8 +404,11 @@ TEST_F(CoreArenaTest, TheMineAbilitysOwnSpeedDrivesTheSwingAndATimeScaleUpdateKe
         "2 mine, overlay up: factor 3.00, animator 3.00",
         "2 mine at 0.004: factor 1.00, animator 1.00",
         "2 no current ability: factor 3.00, animator 3.00",
-        "2 cast at 0.0, time-scale update 0.5: animator 0.50",
-        "2 cast at 2.0, time-scale update 0.5: animator 1.00",
+        "2 cast, plain at 2, time-scale update 0.5: animator 1.00",
+        "2 cast, plain at 0, time-scale update 0.5: animator 0.50",
+        "2 cast, mine at 3, plain value 2, time-scale update 0.5: animator 1.50",
+        "2 cast, mine at 3, overlay up, time-scale update 0.5: animator 1.50",
+        "2 cast, no current ability, time-scale update 0.5: animator 0.50",
         "2 no cast, time-scale update 0.5: animator 0.50",
     };
     EXPECT_EQ(run.m_Trace, expected);
