@@ -16,7 +16,8 @@ void RegisterGameProgramClasses()
     // The toolkit's panels draw through engine renderers in the game; the
     // backend's hidden objects go before the graphics device does.
     InstallKiteDrawBackend();
-    GetGlobalCallbacks().m_EngineCleanupEarly.Unregister(&UninstallKiteDrawBackend);
-    GetGlobalCallbacks().m_EngineCleanupEarly.Register(&UninstallKiteDrawBackend);
+    auto& cleanup = GetGlobalCallbacks().m_EngineCleanupEarly;
+    if (!cleanup.Contains(&UninstallKiteDrawBackend))
+        cleanup.Register(&UninstallKiteDrawBackend);
 }
 } // namespace Nuvra
