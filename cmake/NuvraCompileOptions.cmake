@@ -10,6 +10,13 @@ if(NUVRA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${NUVRA_CCACHE})
 endif()
 
+# Every test program links most of the engine statically, so debug
+# information is most of what the build trees hold on disk: it is written
+# compressed, in objects and in linked programs alike (debuggers and the
+# sanitizers' symbolizers read it as it is).
+add_compile_options(-gz)
+add_link_options(LINKER:--compress-debug-sections=zlib)
+
 add_library(nuvra_compile_options INTERFACE)
 target_compile_options(nuvra_compile_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter
