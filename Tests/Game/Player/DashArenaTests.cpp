@@ -196,6 +196,24 @@ EnemyCharacter* AddEnemy(const char* name, Vector3 offset)
     return enemy;
 }
 
+// Twenty charges, so that a scenario dashes without paying.
+void ChargeForManyDashes(GameArena& arena, PlayerCharacter* player)
+{
+    arena.StepFrames(2);
+    player->bonusDashCharges = 20;
+    player->RecomputeCharges();
+}
+
+// A tap on the point, the frames until the dash ends, and two more.
+void DashAndSettle(GameArena& arena, const DashCourse& course, Vector3 point)
+{
+    PointAt(course.m_Input, point);
+    course.m_Input->TriggerSecondaryAction();
+    for (int32_t frame = 0; frame < 120 && course.m_Player->isBusy; ++frame)
+        arena.StepFrames(1);
+    arena.StepFrames(2);
+}
+
 void DashEffects(GameArena& arena)
 {
     FakeServices fakes;
@@ -203,16 +221,8 @@ void DashEffects(GameArena& arena)
     PlayerCharacter* player = course.m_Player;
     InputController* input = course.m_Input;
     Kind2UpgradeCollection* dash = course.m_Dash;
-    arena.StepFrames(2);
-    player->bonusDashCharges = 20;
-    player->RecomputeCharges();
-    const auto dashTo = [&](Vector3 point) {
-        PointAt(input, point);
-        input->TriggerSecondaryAction();
-        for (int32_t frame = 0; frame < 120 && player->isBusy; ++frame)
-            arena.StepFrames(1);
-        arena.StepFrames(2);
-    };
+    ChargeForManyDashes(arena, player);
+    const auto dashTo = [&](Vector3 point) { DashAndSettle(arena, course, point); };
 
     // Five missiles, no enemy in range: all fly, fanned around the facing.
     dash->dashMissiles = Owned<DashMissilesUpgrade>();
@@ -490,6 +500,14 @@ std::string Yaw(NuvraEngine::Transform* transform)
     return text;
 }
 
+// The kind-3 collection, for the ping and the second wind.
+Kind3UpgradeCollection* AddPrimaryCollection()
+{
+    Kind3UpgradeCollection* primary = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
+    UpgradeManager::get_Instance()->kind3Upgrades = primary;
+    return primary;
+}
+
 // The start effects, the missiles' sight and add-ons, and the frenzy's
 // add-ons, each through real dashes across the course.
 void StartAndEndEffects(GameArena& arena)
@@ -497,22 +515,12 @@ void StartAndEndEffects(GameArena& arena)
     FakeServices fakes;
     DashCourse course = MakeCourse(fakes);
     PlayerCharacter* player = course.m_Player;
-    InputController* input = course.m_Input;
     Kind2UpgradeCollection* dash = course.m_Dash;
-    Kind3UpgradeCollection* primary = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
-    UpgradeManager::get_Instance()->kind3Upgrades = primary;
-    arena.StepFrames(2);
-    player->bonusDashCharges = 20;
-    player->RecomputeCharges();
+    Kind3UpgradeCollection* primary = AddPrimaryCollection();
+    ChargeForManyDashes(arena, player);
     std::vector<std::string>& spawns = fakes.m_Combat.m_Spawns;
     std::vector<std::string>& sounds = fakes.m_Presentation.m_Calls;
-    const auto dashTo = [&](Vector3 point) {
-        PointAt(input, point);
-        input->TriggerSecondaryAction();
-        for (int32_t frame = 0; frame < 120 && player->isBusy; ++frame)
-            arena.StepFrames(1);
-        arena.StepFrames(2);
-    };
+    const auto dashTo = [&](Vector3 point) { DashAndSettle(arena, course, point); };
     const auto traceDash = [&](const char* what, Vector3 point) {
         const size_t spawned = spawns.size();
         const size_t heard = sounds.size();
@@ -629,8 +637,7 @@ void HooksAndFirstMover(GameArena& arena)
     PlayerCharacter* player = course.m_Player;
     InputController* input = course.m_Input;
     Kind2UpgradeCollection* dash = course.m_Dash;
-    Kind3UpgradeCollection* primary = Nuvra::Vorpex::New<Kind3UpgradeCollection>();
-    UpgradeManager::get_Instance()->kind3Upgrades = primary;
+    Kind3UpgradeCollection* primary = AddPrimaryCollection();
     arena.StepFrames(2);
     std::vector<std::string>& sounds = fakes.m_Presentation.m_Calls;
     Material* base = Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture")));
