@@ -30,6 +30,7 @@
 #include "Game/Presentation/ImageEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/LootDropper.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -130,6 +131,12 @@ void RegisterGameClasses()
     DecoyAuraUpgrade::VorpexClass();
     LeapUpgrade::VorpexClass();
     SlamExtraUpgrade::VorpexClass();
+    // The dash's effect upgrades.
+    PlacedEffectUpgrade::VorpexClass();
+    DashWakeUpgrade::VorpexClass();
+    WakeTrailUpgrade::VorpexClass();
+    DashLauncherUpgrade::VorpexClass();
+    SecondWindUpgrade::VorpexClass();
     CountdownEntry::VorpexClass();
     RayHitData::VorpexClass();
     GameCamera::VorpexClass();

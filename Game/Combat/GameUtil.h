@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+namespace NuvraEngine
+{
+class Transform;
+struct Vector3;
+}
+
 namespace Game
 {
 class GameUtil
@@ -55,6 +61,10 @@ public:
     // 1 out-quad, 2 linear, 3 square, 4 cube, 5 the arch 4(t - t²),
     // 6 smoothstep, 7 t + t² - t³; another kind logs and gives t.
     static float Ease(int32_t kind, float t);
+
+    // Turns the transform about the vertical axis to face the point's
+    // horizontal direction; a point straight above or below turns nothing.
+    static void TurnTowards(NuvraEngine::Transform* transform, NuvraEngine::Vector3 point);
 
 private:
     static inline bool s_Resolved = false;

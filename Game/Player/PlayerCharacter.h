@@ -341,6 +341,21 @@ public:
     void StartLeap();
     void Slam();
     bool IsBodyHidden();
+    // The dash's upgrade effects at its start (the ping, the wake, the
+    // launcher), the aimed entry of the character variants, the first
+    // mover and the small hooks.
+    void SpawnDashWake();
+    void LaunchDashLauncher();
+    void AimedDash();
+    virtual void OnBeforeAimedDash() {}
+    // The character's dash routine from a point to another, and its
+    // variant for a tap with the cursor placed by the secondary press.
+    virtual Nuvra::Vorpex::ManagedEnumerator DashRoutine(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
+    virtual Nuvra::Vorpex::ManagedEnumerator TapDashRoutine(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
+    Nuvra::Vorpex::ManagedEnumerator DashMoveA();
+    void PlayDashVoice();
+    virtual void TickSecondWind();
+    int32_t get_SecondWindCounter() { return secondWindCounter; }
     // Ability aiming.
     void RequestAbilityAim(bool cursorOnlyForCursorAbility);
     void SetSlowMotion(bool on, bool force);
@@ -484,6 +499,8 @@ public:
     // Each dash's missiles, decoy and slam, counted for the traces.
     int32_t dashMissilesFired;
     int32_t slamKills;
+    // Calls of TickSecondWind this run.
+    int32_t secondWindCounter;
     // A refused landing may still take a clear path toward the target.
     bool validateDashPath;
     // The upgrade that lets the player hover over holes and hazard floors.
@@ -516,6 +533,10 @@ private:
     NuvraEngine::GameObject* AttachAt(NuvraEngine::Transform* anchor);
     void SpawnMissile(NuvraEngine::GameObject* prefab, NuvraEngine::Transform* target, NuvraEngine::Quaternion rotation);
     void RefuseDashTarget(NuvraEngine::Vector3 target);
+    void StartDashStartEffects();
+    void StartFrenzyAddOns(float duration);
+    void EndFrenzyAddOns();
+    void StopFrenzyLoops(bool echoLoop);
     Nuvra::Vorpex::ManagedEnumerator RunHitFlash(NuvraEngine::Material* material, float seconds);
     Nuvra::Vorpex::ManagedEnumerator RunTimedSpeedModifier(float factor, float seconds);
     Nuvra::Vorpex::ManagedEnumerator RunPushAway(int32_t steps, NuvraEngine::Vector3 from, float speed);

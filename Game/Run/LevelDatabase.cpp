@@ -63,14 +63,8 @@ EnemyCharacter* LevelDatabase::FindBestEnemyInDirection(bool requireSight, bool 
             continue;
         const Vector3 toEnemy = Flat(enemy->get_BodyTransform()->get_position()) - ground;
         const float distance = toEnemy.get_magnitude();
-        if (requireSight)
-        {
-            const int32_t mask = obstacleMask | (1 << enemy->get_gameObject()->get_layer());
-            NuvraEngine::RaycastHit hit;
-            if (NuvraEngine::Physics::Raycast(ground, Vector3::Normalize(toEnemy), hit, maxDistance, mask) &&
-                hit.get_collider() != nullptr && hit.get_collider()->get_gameObject()->get_layer() == GameUtil::get_Layer9())
-                continue;
-        }
+        if (requireSight && IsHiddenByObstacle(ground, enemy, maxDistance))
+            continue;
         if (distance > maxDistance + enemy->get_Radius())
             continue;
         const float angle = Vector3::Angle(aim, toEnemy);

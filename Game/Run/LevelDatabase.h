@@ -7,6 +7,7 @@
 
 #include "ScriptingAPI/Math/Vectors.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Game
@@ -27,5 +28,17 @@ public:
     // The registry's live enemies, nearest first by horizontal distance
     // from the position (no sight test); equal distances keep their order.
     static std::vector<EnemyCharacter*> GetEnemiesByDistance(NuvraEngine::Vector3 position);
+    // The registry's enemies (in its order) within range plus their radius
+    // of the apex and within half the opening (degrees) of the axis, in the
+    // ground plane; with the sight test an obstacle before one hides it.
+    static std::vector<EnemyCharacter*> FindEnemiesInCone(bool sightTest, NuvraEngine::Vector3 apex,
+                                                          NuvraEngine::Vector3 axis, float range, float opening);
+    // The count nearest enemies within range plus their radius, nearest
+    // first; equal distances keep the registry's order.
+    static std::vector<EnemyCharacter*> FindNearestEnemies(int32_t count, bool sightTest, NuvraEngine::Vector3 centre,
+                                                           float range);
+    // Whether the first hit of a ground-plane ray from the origin toward
+    // the enemy, maxDistance long, lies on the obstacle layer.
+    static bool IsHiddenByObstacle(NuvraEngine::Vector3 origin, EnemyCharacter* enemy, float maxDistance);
 };
 } // namespace Game

@@ -9,6 +9,8 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Combat/Localization.h"
+#include "Game/Player/Character/DashAccess.h"
+#include "Game/Player/Character/DashMissileSetup.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Character/DashSteps.h"
 #include "Game/Player/Dash/DashUpgrades.h"
@@ -39,39 +41,12 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::Quaternion;
 using NuvraEngine::Vector3;
 
+using namespace DashAccess;
+
 namespace
 {
 // The collision request a dash holds through its grace time.
 constexpr int32_t kDashRequest = 1;
-
-Kind2UpgradeCollection* DashCollection()
-{
-    UpgradeManager* manager = UpgradeManager::get_Instance();
-    return manager != nullptr ? manager->kind2Upgrades : nullptr;
-}
-
-template <class T>
-T* Active(T* upgrade)
-{
-    return upgrade != nullptr && upgrade->IsActive() ? upgrade : nullptr;
-}
-
-bool Exists(NuvraEngine::Object* object)
-{
-    return NuvraEngine::Object::op_Implicit(object);
-}
-
-void Play(const char* sound)
-{
-    GameAudioManager::PlaySound(NewString(sound));
-}
-
-GameCamera* Camera()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
-    return Exists(camera) ? camera : nullptr;
-}
 
 float Yaw(NuvraEngine::Transform* body)
 {
@@ -149,6 +124,7 @@ bool PlayerCharacter::ExecuteDash()
     isBusy = true;
     if (IsPowerDash())
         Play(ActionSounds::kDashPower);
+    StartDashStartEffects();
     Kind2UpgradeCollection* dash = DashCollection();
     if (dash != nullptr && Active(dash->leap) != nullptr)
         StartLeapMove();
@@ -244,6 +220,7 @@ void PlayerCharacter::EndDash()
         StartCoroutine(RemoveMaterialAfter(priorityMaterialStack, dashMaterial, grace));
     OnDashVisual(false);
     Play(ActionSounds::kDashEnd);
+    StopFrenzyLoops(true);
 }
 
 void PlayerCharacter::SnapTargetToPlayer()
@@ -264,27 +241,8 @@ void PlayerCharacter::FireDashMissiles()
     const bool extraActive = Active(extra) != nullptr;
     const int32_t n = 1 + (extraActive ? extra->count : 0);
     const Vector3 position = bodyTransform->get_position();
-    // Enemies ahead first (the search cone opens backwards from the body),
-    // then the nearest around the body up to n.
-    std::vector<EnemyCharacter*> targets;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (registry != nullptr)
-    {
-        auto* near = registry->GetEnemiesNear(position.x, position.y, position.z, missiles->searchRange);
-        for (int32_t index = 0; near != nullptr && index < near->GetCount(); ++index)
-        {
-            EnemyCharacter* enemy = (*near)[index];
-            if (Exists(enemy) && std::find(targets.begin(), targets.end(), enemy) == targets.end())
-                targets.push_back(enemy);
-        }
-        const Vector3 back = -bodyTransform->get_forward();
-        std::stable_partition(targets.begin(), targets.end(), [&](EnemyCharacter* enemy) {
-            const Vector3 to = enemy->get_transform()->get_position() - position;
-            return Vector3::Angle(back, to) <= 75.0f;
-        });
-        if (static_cast<int32_t>(targets.size()) > n)
-            targets.resize(n);
-    }
+    const std::vector<EnemyCharacter*> targets =
+        ChooseMissileTargets(position, bodyTransform->get_forward(), missiles->searchRange, n);
     const float jitter = NuvraEngine::Random::Range(0.0f, missiles->maxJitter);
     const float sign = NuvraEngine::Random::Range(0, 2) == 0 ? 1.0f : -1.0f;
     const MissileFan fan = PlanMissileFan(extraActive, extraActive ? extra->count : 0, extra != nullptr ? extra->spacing : 0.0f,
@@ -308,7 +266,7 @@ void PlayerCharacter::SpawnMissile(NuvraEngine::GameObject* prefab, NuvraEngine:
     // The homing flight comes with the projectiles; its spawn is recorded.
     float yaw = rotation.get_eulerAngles().y - Yaw(bodyTransform);
     yaw = std::remainder(yaw, 360.0f);
-    GetCombatServices().SpawnDashEffect("missile", at.x, at.y, at.z, yaw, target);
+    GetCombatServices().SpawnDashEffect(MissileRole(DashCollection()), at.x, at.y, at.z, yaw, target);
 }
 
 float PlayerCharacter::GetFrenzyDuration()
@@ -328,6 +286,7 @@ void PlayerCharacter::StartDashFrenzy()
     frenzy->triggerCounter = clock.m_Triggers;
     if (GameCamera* camera = Camera())
         camera->Flash(true);
+    StartFrenzyAddOns(GetFrenzyDuration());
     if (turnedOn)
     {
         dash->frenzyActive = true;
@@ -363,6 +322,7 @@ void PlayerCharacter::EndDashFrenzy()
     if (dash->dashFrenzy != nullptr && Exists(dash->dashFrenzy->liveFrenzy))
         NuvraEngine::Object::Destroy(dash->dashFrenzy->liveFrenzy);
     dash->frenzyActive = false;
+    EndFrenzyAddOns();
 }
 
 void PlayerCharacter::PlaceDecoy()

@@ -70,6 +70,7 @@ void PlayerCharacter::ResetRunCounters()
     bonusDashCharges = 0;
     bonusAbilityCharges = 0;
     lastCountedRoomId = -1;
+    secondWindCounter = 0;
     GameFlowController* flow = GameFlowController::get_Instance();
     if (GameMode() != 0)
     {

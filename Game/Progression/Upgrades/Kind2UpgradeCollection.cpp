@@ -1,5 +1,6 @@
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 
+#include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
@@ -78,4 +79,16 @@ VORPEX_BEGIN_CLASS(Game::Kind2UpgradeCollection, "Game", "Kind2UpgradeCollection
     VORPEX_FIELD(slamShock, kFieldPublic)
     VORPEX_FIELD(slamScatter, kFieldPublic)
     VORPEX_FIELD(slamCharge, kFieldPublic)
+    VORPEX_FIELD(dashWake, kFieldPublic)
+    VORPEX_FIELD(wakeBoost, kFieldPublic)
+    VORPEX_FIELD(wakeTrail, kFieldPublic)
+    VORPEX_FIELD(dashLauncher, kFieldPublic)
+    VORPEX_FIELD(launcherAddOnA, kFieldPublic)
+    VORPEX_FIELD(launcherAddOnB, kFieldPublic)
+    VORPEX_FIELD(launcherAddOnC, kFieldPublic)
+    VORPEX_FIELD(launcherAddOnD, kFieldPublic)
+    VORPEX_FIELD(missileAddOnA, kFieldPublic)
+    VORPEX_FIELD(missileAddOnB, kFieldPublic)
+    VORPEX_FIELD(frenzyEcho, kFieldPublic)
+    VORPEX_FIELD(frenzyField, kFieldPublic)
 VORPEX_END_CLASS()

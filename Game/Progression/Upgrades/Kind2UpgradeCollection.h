@@ -15,6 +15,10 @@ class ExtraMissilesUpgrade;
 class DashFrenzyUpgrade;
 class LeapUpgrade;
 class SlamExtraUpgrade;
+class DashWakeUpgrade;
+class WakeTrailUpgrade;
+class DashLauncherUpgrade;
+class PlacedEffectUpgrade;
 
 class Kind2UpgradeCollection : public UpgradeCollection
 {
@@ -80,5 +84,20 @@ public:
     SlamExtraUpgrade* slamShock;
     SlamExtraUpgrade* slamScatter;
     SlamExtraUpgrade* slamCharge;
+
+    // The effects at the dash's start and the add-ons of the missiles and
+    // the frenzy; the add-ons are handed over whole.
+    DashWakeUpgrade* dashWake;
+    UpgradeEffect* wakeBoost;
+    WakeTrailUpgrade* wakeTrail;
+    DashLauncherUpgrade* dashLauncher;
+    UpgradeEffect* launcherAddOnA;
+    UpgradeEffect* launcherAddOnB;
+    UpgradeEffect* launcherAddOnC;
+    UpgradeEffect* launcherAddOnD;
+    UpgradeEffect* missileAddOnA;
+    UpgradeEffect* missileAddOnB;
+    PlacedEffectUpgrade* frenzyEcho;
+    PlacedEffectUpgrade* frenzyField;
 };
 } // namespace Game

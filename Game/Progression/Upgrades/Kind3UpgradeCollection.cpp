@@ -1,5 +1,7 @@
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
 
+#include "Game/Player/Dash/DashEffectUpgrades.h"
+
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
@@ -70,4 +72,6 @@ VORPEX_BEGIN_CLASS(Game::Kind3UpgradeCollection, "Game", "Kind3UpgradeCollection
     VORPEX_FIELD(secondChanceUpgrade, kFieldPublic)
     VORPEX_FIELD(chargedBonusUpgrade, kFieldPublic)
     VORPEX_FIELD(floorBonusUpgrade, kFieldPublic)
+    VORPEX_FIELD(dashPing, kFieldPublic)
+    VORPEX_FIELD(secondWind, kFieldPublic)
 VORPEX_END_CLASS()

@@ -10,6 +10,8 @@ namespace Game
 {
 class DiscountRelic;
 class SecondChanceUpgrade;
+class PlacedEffectUpgrade;
+class SecondWindUpgrade;
 
 class Kind3UpgradeCollection : public UpgradeCollection
 {
@@ -52,5 +54,8 @@ public:
     SecondChanceUpgrade* secondChanceUpgrade;
     UpgradeEffect* chargedBonusUpgrade;
     UpgradeEffect* floorBonusUpgrade;
+    // The dash's own: the effect placed at every dash, and the second wind.
+    PlacedEffectUpgrade* dashPing;
+    SecondWindUpgrade* secondWind;
 };
 } // namespace Game

@@ -100,6 +100,8 @@ void FakeCombat::SpawnDashEffect(const char* role, float, float, float, float ya
     char line[96];
     std::snprintf(line, sizeof(line), "%s yaw %.1f %s", role, std::round(yaw * 10.0f) / 10.0f + 0.0f, target != nullptr ? "targeted" : "free");
     m_Spawns.push_back(line);
+    if (target != nullptr)
+        m_EffectTargets.push_back(Nuvra::Vorpex::StringToUtf8(target->get_gameObject()->get_name()).c_str());
 }
 
 void FakeUi::ShowRefusalMarker(NuvraEngine::Vector2 point)

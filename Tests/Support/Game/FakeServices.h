@@ -130,6 +130,8 @@ struct FakeCombat : CombatServices
     std::map<EnemyCharacter*, int32_t> m_EnemyHealth;
     std::vector<std::string> m_Hits;
     std::vector<std::string> m_Spawns;
+    // The target object's name of every targeted dash effect.
+    std::vector<std::string> m_EffectTargets;
 };
 
 struct FakeCameraRig : CameraRigHooks
