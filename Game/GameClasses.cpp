@@ -211,6 +211,7 @@ void RegisterGameClasses()
     Localization::VorpexClass();
     // The game's label, its font switcher and the font table it asks.
     FontSubstitution::VorpexClass();
+    LanguageFontSet::VorpexClass();
     LanguageFontTable::VorpexClass();
     LanguageFontSwitcher::VorpexClass();
     UILabel::VorpexClass();

@@ -164,3 +164,9 @@ inline constexpr const char* kItemUpgradeLabelPrefix = "label_upgrade_";
 inline constexpr const char* kItemFallbackLabel = "label_item";
 inline constexpr const char* kItemFixedTextKey = "items_header";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The language font table's prefab, below a Resources folder.
+inline constexpr const char* kLanguageFontTablePrefab = "UI/LanguageFontTable";
+} // namespace Game::Names

@@ -1,22 +1,16 @@
 #include "Game/World/LanguageFontTable.h"
 
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Support/TextEquality.h"
 #include "Game/UI/Toolkit/Localization.h"
 #include "Platform/Kite/Text/UIFont.h"
+#include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace Game
 {
-namespace
-{
-LanguageFontServices s_NullFonts;
-constinit Nuvra::ServiceSlot<LanguageFontServices> s_Fonts(s_NullFonts);
-} // namespace
-
-LanguageFontServices& GetLanguageFontServices() { return s_Fonts.Get(); }
-LanguageFontServices* SetLanguageFontServices(LanguageFontServices* services) { return s_Fonts.Install(services); }
-
 LanguageFontTable* LanguageFontTable::Instance = nullptr;
 
 void FontSubstitution::ManagedConstructor()
@@ -36,12 +30,41 @@ FontSubstitution* FontSubstitution::New(NuvraEngine::Font* source, NuvraEngine::
     return substitution;
 }
 
+void LanguageFontSet::ManagedConstructor()
+{
+    System::Object::ManagedConstructor();
+    allFontsSizeFactor = 1.0f;
+}
+
+FontSubstitution* LanguageFontSet::Resolve(NuvraEngine::Font* font)
+{
+    if (manualOverrides != nullptr)
+    {
+        for (int32_t i = 0; i < manualOverrides->GetCount(); ++i)
+        {
+            FontSubstitution* entry = (*manualOverrides)[i];
+            if (entry != nullptr && entry->sourceFont == font)
+                return entry;
+        }
+    }
+    if (NuvraEngine::Object::op_Implicit(allFontsDynamicFont) || NuvraEngine::Object::op_Implicit(allFontsBitmapFont))
+        return FontSubstitution::New(font, allFontsDynamicFont, allFontsBitmapFont, allFontsSizeFactor);
+    return FontSubstitution::New(font, font, nullptr, 1.0f);
+}
+
 LanguageFontTable* LanguageFontTable::get_Instance()
 {
-    if (!GetLanguageFontServices().HasTable())
+    // A table destroyed with its object (a full unload) is loaded again.
+    if (NuvraEngine::Object::op_Implicit(Instance))
+        return Instance;
+    Instance = nullptr;
+    LanguageFontTable* prefab =
+        NuvraEngine::Resources::Load<LanguageFontTable>(Nuvra::Vorpex::NewString(Names::kLanguageFontTablePrefab));
+    if (prefab == nullptr)
         return nullptr;
-    if (Instance == nullptr)
-        Instance = Nuvra::Vorpex::New<LanguageFontTable>();
+    Instance = NuvraEngine::Object::Instantiate(prefab);
+    if (Instance != nullptr)
+        NuvraEngine::Object::DontDestroyOnLoad(Instance);
     return Instance;
 }
 
@@ -49,8 +72,15 @@ FontSubstitution* LanguageFontTable::Lookup(NuvraEngine::Font* font, System::Str
 {
     if (language == nullptr || language->GetLength() == 0)
         language = Localization::GetLanguage();
-    if (FontSubstitution* found = GetLanguageFontServices().Lookup(font, language))
-        return found;
+    if (fontSets != nullptr)
+    {
+        for (int32_t i = 0; i < fontSets->GetCount(); ++i)
+        {
+            LanguageFontSet* set = (*fontSets)[i];
+            if (set != nullptr && TextEquals(set->languageName, language))
+                return set->Resolve(font);
+        }
+    }
     return FontSubstitution::New(font, font, nullptr, 1.0f);
 }
 } // namespace Game
@@ -63,8 +93,19 @@ VORPEX_BEGIN_CLASS(Game::FontSubstitution, "Game", "FontSubstitution", NuvraEngi
     VORPEX_FIELD(sizeFactor, kFieldPublic)
 VORPEX_END_CLASS()
 
+VORPEX_BEGIN_CLASS(Game::LanguageFontSet, "Game", "LanguageFontSet", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(languageName, kFieldPublic)
+    VORPEX_FIELD(allFontsDynamicFont, kFieldPublic)
+    VORPEX_FIELD(allFontsBitmapFont, kFieldPublic)
+    VORPEX_FIELD(allFontsSizeFactor, kFieldPublic)
+    VORPEX_FIELD(manualOverrides, kFieldPublic)
+    VORPEX_METHOD(Resolve)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(Game::LanguageFontTable, "Game", "LanguageFontTable", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
+    VORPEX_FIELD(fontSets, kFieldPublic)
     VORPEX_FIELD(Instance, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Lookup)
 VORPEX_END_CLASS()

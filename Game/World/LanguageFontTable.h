@@ -1,13 +1,19 @@
 #pragma once
-// The per-language font table as the label's font switcher reaches it. The
-// table itself (its prefab and sets) comes with the world objects; until
-// then its look-up goes through the world services, whose null answer is
-// the identity substitution that leaves a label as designed.
+// The per-language font table: for a label's designed font and a language,
+// the dynamic font, bitmap font and size factor to use instead. It is a
+// prefab below a Resources folder, loaded on the first question and kept
+// across scene loads; without the prefab there is no table and labels keep
+// the fonts they were designed with.
 //
-//   FontSubstitution* use = LanguageFontTable::get_Instance()->Lookup(designed, language);
-//   label->SetDynamicFont(use->dynamicFont);
+//   if (LanguageFontTable* table = LanguageFontTable::get_Instance())
+//   {
+//       FontSubstitution* use = table->Lookup(designed, language);
+//       label->SetDynamicFont(use->dynamicFont);
+//   }
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Text/Font.h"
 
 namespace Kite
@@ -17,6 +23,7 @@ class UIFont;
 
 namespace Game
 {
+// One font's replacement, and the answer of a look-up.
 class FontSubstitution : public System::Object
 {
     VORPEX_CLASS(FontSubstitution, System::Object)
@@ -32,28 +39,40 @@ public:
     float sizeFactor;
 };
 
-class LanguageFontTable : public System::Object
+// The replacements of one language.
+class LanguageFontSet : public System::Object
 {
-    VORPEX_CLASS(LanguageFontTable, System::Object)
+    VORPEX_CLASS(LanguageFontSet, System::Object)
 public:
-    // Null when the world services have no table.
+    using SubstitutionList = System::Collections::Generic::List<FontSubstitution*>;
+
+    void ManagedConstructor() override;
+    // Never null: the font's own override, else the all-fonts replacement
+    // when the set has one, else the font as designed.
+    FontSubstitution* Resolve(NuvraEngine::Font* font);
+
+    // Serialized, in this order.
+    System::String* languageName;
+    NuvraEngine::Font* allFontsDynamicFont;
+    Kite::UIFont* allFontsBitmapFont;
+    float allFontsSizeFactor;
+    SubstitutionList* manualOverrides;
+};
+
+class LanguageFontTable : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(LanguageFontTable, NuvraEngine::ScriptBehaviour)
+public:
+    using SetList = System::Collections::Generic::List<LanguageFontSet*>;
+
+    // The loaded table; null when the prefab is not among the resources.
     static LanguageFontTable* get_Instance();
-    // Never null: without an entry, the identity substitution.
+    // Never null: an empty language means the current one; a language
+    // without a set leaves the font as designed.
     FontSubstitution* Lookup(NuvraEngine::Font* font, System::String* language);
+
+    SetList* fontSets;
 
     static LanguageFontTable* Instance;
 };
-
-// The world services' part the table forwards to (installed by the table's
-// own subsystem, faked in tests).
-class LanguageFontServices
-{
-public:
-    virtual ~LanguageFontServices() = default;
-    virtual bool HasTable() { return true; }
-    // Null: no entry for the font in that language.
-    virtual FontSubstitution* Lookup(NuvraEngine::Font*, System::String*) { return nullptr; }
-};
-LanguageFontServices& GetLanguageFontServices();
-LanguageFontServices* SetLanguageFontServices(LanguageFontServices* services);
 } // namespace Game

@@ -238,6 +238,12 @@ void Light::SetRenderMode(int32_t mode)
     m_LightData->m_RenderMode = mode;
 }
 
+void Light::SetCullingMask(uint32_t mask)
+{
+    UnshareLightData();
+    m_LightData->m_CullingMask = mask;
+}
+
 void Light::SetDrawHalo(bool draw)
 {
     UnshareLightData();

@@ -56,6 +56,8 @@ public:
     void SetCookieSize(float size);
     void SetRenderMode(int32_t mode);
     void SetDrawHalo(bool draw);
+    // The layers the light lights and whose renderers cast its shadows.
+    void SetCullingMask(uint32_t mask);
 
     void UpdateHalo();
     void UpdateFlare();
@@ -78,6 +80,7 @@ public:
     float GetCookieSize() const { return m_LightData->m_CookieSize; }
     int32_t GetShadows() const { return m_LightData->m_Shadows.m_Type; }
     int32_t GetRenderMode() const { return m_LightData->m_RenderMode; }
+    uint32_t GetCullingMask() const { return m_LightData->m_CullingMask; }
     float GetBounceIntensity() const { return m_BounceIntensity; }
     void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     int32_t GetHaloHandle() const { return m_HaloHandle; }

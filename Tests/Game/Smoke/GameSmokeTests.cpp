@@ -236,6 +236,28 @@ TEST_F(GameSmokeRender, TheDashReplayDashesTheCapsuleBackToTheCursor)
     EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (0.0, 0.0)"));
 }
 
+// The UI camera sits under the toolkit root, which scales itself to 1/768:
+// clip planes in world units at an offset in the root's units left the title
+// panel in front of the near plane, so its glyphs never showed.
+TEST_F(GameSmokeRender, TheTitleLabelsGlyphsShowWhereTheRootPlacesThem)
+{
+    const std::string bundle = Folder("game-title");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    const ProgramRun run = RunGame(bundle, "-strict -frames 3 -pngframes 2 -out '" + frames + "'");
+    EXPECT_EQ(run.m_ExitCode, 0);
+
+    Nuvra::Testing::DecodedPNG png;
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_2.png", png));
+    // White glyphs, the only white in the frame, centred 300 of the root's
+    // 768 half-height units above the middle.
+    const CapsuleSpot glyphs = FindColour(png, {255, 255, 255});
+    EXPECT_GT(glyphs.m_Pixels, 150);
+    EXPECT_LT(glyphs.m_Pixels, 2000);
+    EXPECT_NEAR(glyphs.m_X, png.m_Width / 2.0, 20.0);
+    EXPECT_NEAR(glyphs.m_Y, png.m_Height / 2.0 * (1.0 + 300.0 / 768.0), 12.0);
+}
+
 TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWroteAtQuit)
 {
     const std::string bundle = Folder("game-save");

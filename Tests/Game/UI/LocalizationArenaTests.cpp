@@ -418,21 +418,68 @@ TEST_F(CoreArenaTest, TheLabelLaysOutOnlyOnChangesAndKeepsItsSizeAndOverflowRule
     EXPECT_EQ(run.m_Trace, expected);
 }
 
-// The font table's scripted stand-in: "de" scales every font by 0.8.
-struct ScaledGerman : LanguageFontServices
+// One of the fonts the test content's font table document holds, by name.
+NuvraEngine::Font* TableFont(const char* name)
 {
-    FontSubstitution* Lookup(NuvraEngine::Font* font, System::String* language) override
+    System::ArrayOf<NuvraEngine::Object*>* fonts = NuvraEngine::Resources::LoadAll(
+        S("UI/LanguageFontTable"), NuvraEngine::TypeOf(NuvraEngine::Font::VorpexClass()));
+    for (int32_t i = 0; fonts != nullptr && i < fonts->GetLength(); ++i)
+        if (Utf8((*fonts)[i]->get_name()) == name)
+            return static_cast<NuvraEngine::Font*>((*fonts)[i]);
+    return nullptr;
+}
+
+// The test content's font table: "de" replaces every font by its Table Sans
+// at 0.8 but Table Mono by itself at 1.5; "fr" only Table Mono, by Table
+// Sans at 1.5.
+void FontTableLookups(GameArena&)
+{
+    MakeStore("de");
+    Localization::LoadTable(TestTable());
+    LanguageFontTable* table = LanguageFontTable::get_Instance();
+    Trace("loaded %d, same again %d", table != nullptr, table == LanguageFontTable::get_Instance());
+    if (table == nullptr)
+        return;
+    NuvraEngine::Font* builtin = BuiltinFont();
+    NuvraEngine::Font* sans = TableFont("Table Sans");
+    NuvraEngine::Font* mono = TableFont("Table Mono");
+    const auto name = [&](NuvraEngine::Font* font) {
+        return font == builtin ? "built-in" : font == sans ? "sans" : font == mono ? "mono" : "other";
+    };
+    struct Case
     {
-        if (Utf8(language) != "de")
-            return nullptr;
-        return FontSubstitution::New(font, font, nullptr, 0.8f);
+        NuvraEngine::Font* font;
+        const char* language;
+    };
+    for (const Case& c : {Case{builtin, "de"}, Case{mono, "de"}, Case{builtin, ""}, Case{mono, "fr"},
+                          Case{builtin, "fr"}, Case{mono, "en"}})
+    {
+        FontSubstitution* use = table->Lookup(c.font, S(c.language));
+        Trace("%s in '%s': %s from %s x %.1f", name(c.font), c.language, name(use->dynamicFont),
+              name(use->sourceFont), use->sizeFactor);
     }
-};
+    Trace("manual entry handed out itself %d", table->Lookup(mono, S("de")) == table->Lookup(mono, S("de")));
+}
+
+TEST_F(CoreArenaTest, TheFontTableAnswersAManualEntryBeforeTheAllFontsOneAndLeavesOtherLanguagesAsDesigned)
+{
+    const ArenaRun run = Run(&FontTableLookups, &RegisterRecorder);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "0 loaded 1, same again 1",
+        "0 built-in in 'de': sans from built-in x 0.8",
+        "0 mono in 'de': mono from mono x 1.5",
+        "0 built-in in '': sans from built-in x 0.8",
+        "0 mono in 'fr': sans from mono x 1.5",
+        "0 built-in in 'fr': built-in from built-in x 1.0",
+        "0 mono in 'en': mono from mono x 1.0",
+        "0 manual entry handed out itself 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
 
 void FontSwitching(GameArena& arena)
 {
-    static ScaledGerman s_Fonts;
-    LanguageFontServices* previous = SetLanguageFontServices(&s_Fonts);
     MakeStore("en");
     Localization::LoadTable(TestTable());
     UILabel* label = MakeLabel("Switched");
@@ -450,7 +497,6 @@ void FontSwitching(GameArena& arena)
     Trace("flag set: %d", label->get_fontSize());
     arena.StepFrames(1);
     Trace("next frame: %d, font kept %d", label->get_fontSize(), label->GetDynamicFont() == BuiltinFont());
-    SetLanguageFontServices(previous);
 }
 
 TEST_F(CoreArenaTest, TheFontSwitcherScalesFromTheDesignedSizeAndRestoresIt)

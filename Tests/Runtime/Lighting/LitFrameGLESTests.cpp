@@ -32,6 +32,7 @@
 #include "Runtime/Lighting/RegisterLightingClasses.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/GameObject.h"
@@ -132,6 +133,14 @@ protected:
             RegisterLightingClasses();
         }
         PrepareRenderDemoClasses();
+        // The message table is built from one round of registrations and
+        // takes that round up: the demo's classes register again beside the
+        // light, or a layer change would never reach a renderer's node.
+        GameObject::InitializeClass();
+        Renderer::InitializeClass();
+        MeshRenderer::InitializeClass();
+        MeshFilter::InitializeClass();
+        Camera::InitializeClass();
         Light::InitializeClass();
         BuildMessageTable();
         InstallLightCuller();
@@ -537,7 +546,7 @@ TEST_P(LitFrameRender, AShadowedSunDarkensTheFloorUnderACasterUntilItsShadowsGoO
 {
     Camera& camera = AddCamera();
     AddBox("Floor", Vector3f(0.0f, -0.1f, 0.0f), Vector3f(8.0f, 0.1f, 8.0f));
-    AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
+    MeshRenderer& caster = AddBox("Caster", Vector3f(0.0f, 1.5f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f));
     UpdateRenderers(true);
     Light& sun = AddLight("Sun", kLightDirectional, Vector3f(), Vector3f(90.0f, 0.0f, 0.0f),
                           ColorRGBA(0.4f, 0.0f, 0.0f, 1.0f));
@@ -568,6 +577,17 @@ TEST_P(LitFrameRender, AShadowedSunDarkensTheFloorUnderACasterUntilItsShadowsGoO
     sun.SetShadowStrength(0.5f);
     GetCameraRenderManager().RenderDisplayCameras(0);
     EXPECT_NEAR(At(m_Context.ReadBackBuffer(), camera, under).r, 51, 8);
+
+    // A caster on a layer outside the light's mask casts nothing, while the
+    // floor inside it stays lit.
+    sun.SetShadowStrength(1.0f);
+    caster.GetGameObject().SetLayer(8);
+    sun.SetCullingMask(~(1u << 8));
+    GetCameraRenderManager().RenderDisplayCameras(0);
+    const std::vector<uint8_t> outsideMask = m_Context.ReadBackBuffer();
+    EXPECT_NEAR(At(outsideMask, camera, beside).r, 102, 6);
+    EXPECT_NEAR(At(outsideMask, camera, under).r, At(outsideMask, camera, beside).r, 2);
+    sun.SetCullingMask(~0u);
 
     sun.SetShadows(kShadowsNone);
     GetCameraRenderManager().RenderDisplayCameras(0);
