@@ -121,8 +121,13 @@ void InputController::ProcessTouch()
         if (!secondaryControlsLocked && SecondaryTouchControls != nullptr)
             SecondaryTouchControls->UpdateControl();
     }
-    MoveDirection = PrimaryTouchControls != nullptr ? PrimaryTouchControls->GetMoveVector() : Vector3(0.0f, 0.0f, 0.0f);
-    const Vector2 offset = SecondaryTouchControls != nullptr ? SecondaryTouchControls->GetStickOffset() : Vector2();
+    // A scene without the control sets (scripted input) keeps the movement
+    // and the aim it was given.
+    if (PrimaryTouchControls != nullptr)
+        MoveDirection = PrimaryTouchControls->GetMoveVector();
+    if (SecondaryTouchControls == nullptr)
+        return;
+    const Vector2 offset = SecondaryTouchControls->GetStickOffset();
     const Vector3 stick(offset.x, offset.y, 0.0f);
     if (stick != Vector3(0.0f, 0.0f, 0.0f))
         AimFromTouchStick(stick);
