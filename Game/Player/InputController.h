@@ -152,8 +152,9 @@ public:
     void set_TouchLayout(int32_t value) { touchLayout = value; }
     static NuvraEngine::Vector2 GetScreenHalfExtents();
     int32_t get_TouchCount() { return TouchCount; }
-    // Whether a touch stands over one of the HUD's own buttons (the HUD
-    // decides which; none until the HUD exists).
+    // Whether a touch stands over one of the HUD's own buttons, those the
+    // HUD registered in HudTouchTargets; fromReference: (x, y) in centred
+    // reference units, else screen pixels.
     static bool IsOverHud(bool fromReference, float x, float y);
     // The two on-screen control sets: movement and aim.
     OnScreenControl* get_PrimaryTouchControls() { return PrimaryTouchControls; }

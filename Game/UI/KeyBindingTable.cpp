@@ -40,8 +40,7 @@ const KeyBinding* FindOrReport(std::string_view name)
     return binding;
 }
 
-template <class Query>
-bool EitherKey(const KeyBinding* binding, Query query)
+template <class Query> bool EitherKey(const KeyBinding* binding, Query query)
 {
     return binding != nullptr && ((binding->m_First != 0 && query(binding->m_First)) ||
                                   (binding->m_Second != 0 && query(binding->m_Second)));

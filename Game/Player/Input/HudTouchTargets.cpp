@@ -25,10 +25,12 @@ Slot s_Slots[HudTouchTargets::kSlotCount];
 
 bool AnyAreaCovers(std::span<const HudTargetArea> areas, Vector2 point)
 {
-    return std::any_of(areas.begin(), areas.end(), [point](const HudTargetArea& area) {
-        return area.m_Live && point.x >= area.m_Min.x && point.x <= area.m_Max.x && point.y >= area.m_Min.y &&
-               point.y <= area.m_Max.y;
-    });
+    return std::any_of(areas.begin(), areas.end(),
+                       [point](const HudTargetArea& area)
+                       {
+                           return area.m_Live && point.x >= area.m_Min.x && point.x <= area.m_Max.x &&
+                                  point.y >= area.m_Min.y && point.y <= area.m_Max.y;
+                       });
 }
 
 namespace HudTouchTargets

@@ -22,7 +22,10 @@ public:
     virtual void UpdateControl(OnScreenControl*) {}
     virtual void ResetToHome(OnScreenControl*) {}
     virtual void SetHoldMarker(OnScreenControl*, bool) {}
-    virtual NuvraEngine::Vector3 GetMoveVector(OnScreenControl*) { return NuvraEngine::Vector3(0.0f, 0.0f, 0.0f); }
+    virtual NuvraEngine::Vector3 GetMoveVector(OnScreenControl*)
+    {
+        return NuvraEngine::Vector3(0.0f, 0.0f, 0.0f);
+    }
     virtual NuvraEngine::Vector2 GetStickOffset(OnScreenControl*) { return NuvraEngine::Vector2(0.0f, 0.0f); }
 };
 OnScreenControlServices& GetOnScreenControlServices();

@@ -44,13 +44,17 @@ struct RecordingControls : OnScreenControlServices
 {
     void UpdateControl(OnScreenControl* control) override { Record("update", control); }
     void ResetToHome(OnScreenControl* control) override { Record("home", control); }
-    void SetHoldMarker(OnScreenControl* control, bool on) override { Record(on ? "marker on" : "marker off", control); }
+    void SetHoldMarker(OnScreenControl* control, bool on) override
+    {
+        Record(on ? "marker on" : "marker off", control);
+    }
     Vector3 GetMoveVector(OnScreenControl*) override { return m_Move; }
     Vector2 GetStickOffset(OnScreenControl*) override { return m_Stick; }
 
     void Record(const char* what, OnScreenControl* control)
     {
-        m_Calls += (m_Calls.empty() ? "" : ", ") + std::string(what) + " " + Utf8(control->get_gameObject()->get_name());
+        m_Calls += (m_Calls.empty() ? "" : ", ") + std::string(what) + " " +
+                   Utf8(control->get_gameObject()->get_name());
     }
     std::string Take()
     {
@@ -77,7 +81,8 @@ struct Course
 OnScreenControl* AddControls(const char* name)
 {
     GameObject* object = GameObject::New(NewString(name));
-    object->get_transform()->set_parent(GameObject::Find(NewString(Names::kNamedObjectRoot))->get_transform());
+    object->get_transform()->set_parent(
+        GameObject::Find(NewString(Names::kNamedObjectRoot))->get_transform());
     return object->AddComponent<OnScreenControl>();
 }
 
@@ -135,8 +140,10 @@ void SticksAndLocks(GameArena& arena)
     arena.StepFrames(1);
     input->controlsLocked = false;
     controls.Take();
-    Trace("bound: movement %d, aim %d, margins %.0f %.0f", input->get_PrimaryTouchControls() == course.m_Movement,
-          input->get_SecondaryTouchControls() == course.m_Aim, course.m_Movement->margin, course.m_Aim->margin);
+    Trace("bound: movement %d, aim %d, margins %.0f %.0f",
+          input->get_PrimaryTouchControls() == course.m_Movement,
+          input->get_SecondaryTouchControls() == course.m_Aim, course.m_Movement->margin,
+          course.m_Aim->margin);
 
     input->ProcessTouch();
     const Vector3 move = input->get_MoveDirection();
@@ -146,7 +153,8 @@ void SticksAndLocks(GameArena& arena)
     input->secondaryControlsLocked = true;
     controls.m_Stick = Vector2(0.0f, 0.0f);
     input->ProcessTouch();
-    Trace("aim set locked: %s; aim zero %d", controls.Take().c_str(), input->get_AimDirection() == Vector3(0, 0, 0));
+    Trace("aim set locked: %s; aim zero %d", controls.Take().c_str(),
+          input->get_AimDirection() == Vector3(0, 0, 0));
     input->secondaryControlsLocked = false;
 
     input->LockControls();
@@ -157,8 +165,8 @@ void SticksAndLocks(GameArena& arena)
     Trace("actions hidden: %s", Shown(course).c_str());
     course.m_Movement->Hide(true);
     input->ResetControls(false);
-    Trace("reset: %s, requested hide kept %d; %s", Shown(course).c_str(), course.m_Movement->get_HiddenByRequest(),
-          controls.Take().c_str());
+    Trace("reset: %s, requested hide kept %d; %s", Shown(course).c_str(),
+          course.m_Movement->get_HiddenByRequest(), controls.Take().c_str());
     input->gamepadActive = true;
     input->ResetControls(false);
     Trace("reset with a gamepad: %s", Shown(course).c_str());
@@ -179,7 +187,8 @@ Vector2 TouchAt(GameArena& arena, InputController* input, int32_t phase, double 
     input->controlsLocked = true;
     arena.StepFrames(1);
     input->controlsLocked = false;
-    return NuvraEngine::Input::get_touchCount() > 0 ? InputController::GetTouchPosition(0) : Vector2(NAN, NAN);
+    return NuvraEngine::Input::get_touchCount() > 0 ? InputController::GetTouchPosition(0)
+                                                    : Vector2(NAN, NAN);
 }
 
 void HudButtons(GameArena& arena)
@@ -192,12 +201,13 @@ void HudButtons(GameArena& arena)
     const double x = 281.0, y = 333.0;
     // An ability being aimed takes the tap without using it.
     EntityRegistry::get_Instance()->GetPlayer()->aimingAbility = true;
-    const auto tap = [&](const char* what) {
+    const auto tap = [&](const char* what)
+    {
         const Vector2 at = TouchAt(arena, input, 0, x, y);
         input->ResetAimModes();
         input->ProcessTouch();
-            Trace("%s: zone %d, ability %d, dash %d", what, input->GetTouchZone(at.x, at.y), input->primaryAimMode,
-              input->secondaryAimMode);
+        Trace("%s: zone %d, ability %d, dash %d", what, input->GetTouchZone(at.x, at.y),
+              input->primaryAimMode, input->secondaryAimMode);
         TouchAt(arena, input, 3, x, y);
         return at;
     };
@@ -228,7 +238,8 @@ void Placement(GameArena& arena)
     Trace("kept: %s", controls.Take().c_str());
     TouchControlPlacement* first = course.m_Input->get_ControlPlacement();
     course.m_Input->SetControlPlacement(Vector2(-720.0f, -400.0f), Vector2(660.0f, -390.0f), false);
-    Trace("moved: %s, same record %d", controls.Take().c_str(), course.m_Input->get_ControlPlacement() == first);
+    Trace("moved: %s, same record %d", controls.Take().c_str(),
+          course.m_Input->get_ControlPlacement() == first);
     NuvraEngine::Object::Destroy(course.m_Input->get_gameObject());
     arena.StepFrames(1);
 
@@ -280,7 +291,7 @@ void CursorPlacement(GameArena& arena)
         bool m_Gamepad, m_Plain, m_WithUpgrade, m_Leap;
     };
     const Case cases[] = {
-        {"plain", true, true, false, false},          {"plain with the leap", true, true, false, true},
+        {"plain", true, true, false, false},           {"plain with the leap", true, true, false, true},
         {"with the upgrade", true, false, true, true}, {"neither setting", true, false, false, false},
         {"no gamepad", false, true, true, false},
     };
@@ -291,8 +302,8 @@ void CursorPlacement(GameArena& arena)
         input->placeCursorOnSecondaryPressWithUpgrade = c.m_WithUpgrade;
         dash->leap->set_State(c.m_Leap ? 3 : 0);
         const Vector3 aimed = body + Vector3(6.0f, 0.0f, 8.0f);
-        const Vector3 screen = GetCameraPort().WorldToScreenPoint(EntityRegistry::get_Instance()->FindCameraObject(),
-                                                                  Vector3(aimed.x, 0.0f, aimed.z));
+        const Vector3 screen = GetCameraPort().WorldToScreenPoint(
+            EntityRegistry::get_Instance()->FindCameraObject(), Vector3(aimed.x, 0.0f, aimed.z));
         input->cursorPosition = Vector2(screen.x, screen.y);
         input->OnSecondaryButton(true);
         input->OnSecondaryButton(false);

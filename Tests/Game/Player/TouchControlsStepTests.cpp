@@ -29,8 +29,11 @@ TEST(HudTouchAreas, OnlyALiveAreaTakesATouchEdgesIncluded)
         bool m_Covered;
     };
     const Case cases[] = {
-        {Vector2(450.0f, 150.0f), true},   {Vector2(400.0f, 100.0f), true}, {Vector2(500.0f, 200.0f), true},
-        {Vector2(500.5f, 150.0f), false},  {Vector2(450.0f, 99.5f), false},
+        {Vector2(450.0f, 150.0f), true},
+        {Vector2(400.0f, 100.0f), true},
+        {Vector2(500.0f, 200.0f), true},
+        {Vector2(500.5f, 150.0f), false},
+        {Vector2(450.0f, 99.5f), false},
         // Inside the area whose button is hidden.
         {Vector2(-450.0f, 150.0f), false},
     };
