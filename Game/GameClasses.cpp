@@ -29,6 +29,8 @@
 #include "Game/UI/PauseController.h"
 #include "Game/Presentation/ImageEffect.h"
 #include "Game/Player/InputController.h"
+#include "Game/Player/Input/TouchControlPlacement.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
@@ -120,6 +122,8 @@ void RegisterGameClasses()
     MemberBinding::VorpexClass();
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
+    OnScreenControl::VorpexClass();
+    TouchControlPlacement::VorpexClass();
     PlayerHitRelay::VorpexClass();
     // The dash decoy and the dash upgrades.
     LootDropper::VorpexClass();

@@ -33,6 +33,9 @@ class JoystickController;
 
 namespace Game
 {
+class OnScreenControl;
+class TouchControlPlacement;
+
 class InputController : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(InputController, NuvraEngine::ScriptBehaviour)
@@ -106,6 +109,9 @@ public:
     // the point, else the point.
     NuvraEngine::Vector3 SnapToEnemy(NuvraEngine::Vector3 point);
     NuvraEngine::Vector2 get_CursorPosition() { return cursorPosition; }
+    // With a gamepad: the cursor on the point that far from the player, in
+    // the cursor's current direction.
+    void PlaceCursorAtDistance(float distance);
     bool IsAimAssistEnabled();
 
     // The two actions from buttons, keys and taps.
@@ -146,9 +152,18 @@ public:
     void set_TouchLayout(int32_t value) { touchLayout = value; }
     static NuvraEngine::Vector2 GetScreenHalfExtents();
     int32_t get_TouchCount() { return TouchCount; }
-    // Whether a touch stands over one of the HUD's own buttons (the HUD
-    // decides which; none until the HUD exists).
+    // Whether a touch stands over one of the HUD's own buttons, those the
+    // HUD registered in HudTouchTargets; fromReference: (x, y) in centred
+    // reference units, else screen pixels.
     static bool IsOverHud(bool fromReference, float x, float y);
+    // The two on-screen control sets: movement and aim.
+    OnScreenControl* get_PrimaryTouchControls() { return PrimaryTouchControls; }
+    OnScreenControl* get_SecondaryTouchControls() { return SecondaryTouchControls; }
+    // Where the control sets sit; stored in the player preferences and
+    // taken up again at start. Unless keepPositions both sets go home.
+    TouchControlPlacement* get_ControlPlacement() { return controlPlacement; }
+    void SetControlPlacement(NuvraEngine::Vector2 primaryPosition, NuvraEngine::Vector2 secondaryPosition,
+                             bool keepPositions);
 
     // Dash targets: a selection begun, polled until complete.
     void BeginDashTargeting(int32_t markerKind, bool showHint, int32_t hintKind);
@@ -265,9 +280,15 @@ public:
     // The dash targets chosen by targeting; the first is the current one,
     // which the player's landing checks correct in place.
     System::Collections::Generic::List<NuvraEngine::Vector3>* DashTargets;
+    // The two on-screen control sets and their stored placement.
+    OnScreenControl* PrimaryTouchControls;
+    OnScreenControl* SecondaryTouchControls;
+    TouchControlPlacement* controlPlacement;
 
 private:
     void LogChange(const char* what, bool value, bool quiet);
+    void BindTouchControls();
+    void RestoreControlPlacement();
     void ClampCursor();
     // The tuning values in use, mirrored into the stick aim each frame.
     void SyncStickAim();

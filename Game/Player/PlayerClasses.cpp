@@ -1,5 +1,7 @@
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
+#include "Game/Player/Input/TouchControlPlacement.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
@@ -262,6 +264,9 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(markerPrefab, kFieldPublic)
     VORPEX_FIELD(slowMotionTargetingWithGamepad, kFieldPublic)
     VORPEX_FIELD(DashTargets, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(PrimaryTouchControls, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(SecondaryTouchControls, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(controlPlacement, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(TriggerPrimaryAction)
     VORPEX_METHOD(TriggerSecondaryAction)
     VORPEX_METHOD(ToggleTouchLayout)

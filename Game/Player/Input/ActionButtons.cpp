@@ -14,7 +14,11 @@
 #include "Game/Player/Input/ActionNames.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
+#include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Game/UI/KeyBindingTable.h"
 #include "Game/UI/UiManager.h"
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/KitPlayer.h"
@@ -29,10 +33,6 @@ using NuvraEngine::Vector2;
 
 namespace
 {
-// The keyboard's action bindings: the dash, the ability, and the held aim.
-constexpr int32_t kSecondaryActionKey = 32; // space
-constexpr int32_t kPrimaryActionKey = 101;  // e
-constexpr int32_t kAimKey = 324;            // right mouse button
 constexpr const char* kModeOneHintPanel = "ModeOneHint";
 
 PlayerCharacter* ActingPlayer()
@@ -41,6 +41,15 @@ PlayerCharacter* ActingPlayer()
     if (registry == nullptr || registry->get_Players() == nullptr)
         return nullptr;
     return registry->GetPlayer();
+}
+
+// The leap turns the dash into a jump at a target; with it the plain
+// placement setting no longer moves the cursor.
+bool LeapActive()
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    Kind2UpgradeCollection* dash = manager != nullptr ? manager->kind2Upgrades : nullptr;
+    return dash != nullptr && dash->leap != nullptr && dash->leap->IsActive();
 }
 
 LeveledUpgrade* CurrentAbility(PlayerCharacter* player)
@@ -152,6 +161,8 @@ void InputController::OnSecondaryButton(bool pressed)
             pointerPressPending = true;
             return;
         }
+        if (placeCursorOnSecondaryPressWithUpgrade || (placeCursorOnSecondaryPress && !LeapActive()))
+            PlaceCursorAtDistance(cursorPressDistance);
         if (!holdToAimButtons || !player->CanDash())
         {
             TriggerSecondaryAction();
@@ -267,15 +278,15 @@ void InputController::ProcessKeyboardActions()
     if (gamepadActive)
         return;
     ProcessKeyboardAim();
-    if (NuvraEngine::Input::GetKeyDownInt(kSecondaryActionKey))
+    if (KeyBindingTable::WasPressed(KeyBindingTable::kSecondaryAction))
         TriggerSecondaryAction();
-    if (NuvraEngine::Input::GetKeyDownInt(kPrimaryActionKey))
+    if (KeyBindingTable::WasPressed(KeyBindingTable::kPrimaryAction))
         TriggerPrimaryAction();
 }
 
 void InputController::ProcessKeyboardAim()
 {
-    if (secondaryControlsLocked || !NuvraEngine::Input::GetKeyInt(kAimKey))
+    if (secondaryControlsLocked || !KeyBindingTable::IsHeld(ActionNames::Get(4)))
         return;
     AimAt(ScreenToGround(true, cursorPosition.x, cursorPosition.y));
 }

@@ -142,6 +142,22 @@ Vector2 InputController::AimOffsetToScreen(Vector2 offset)
     return Vector2(result.x, result.y);
 }
 
+void InputController::PlaceCursorAtDistance(float distance)
+{
+    PlayerCharacter* player = CurrentPlayer();
+    if (!gamepadActive || player == nullptr)
+        return;
+    const Vector3 body = player->get_BodyTransform()->get_position();
+    const Vector3 ground = CursorToGround(false);
+    const Vector3 across(ground.x - body.x, 0.0f, ground.z - body.z);
+    // A cursor right on the player has no direction to keep.
+    if (across.get_magnitude() <= 0.00001f)
+        return;
+    const Vector3 point = Vector3(body.x, ground.y, body.z) + Normalised(across) * distance;
+    const Vector3 screen = GetCameraPort().WorldToScreenPoint(CameraObject(), point);
+    cursorPosition = Vector2(screen.x, screen.y);
+}
+
 void InputController::RefreshStickCursor()
 {
     stickCursorPosition = cursorPosition = AimOffsetToScreen(m_StickAim.m_Smoothed);

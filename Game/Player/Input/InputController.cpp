@@ -11,9 +11,12 @@
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Player/Input/ActionNames.h"
+#include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/UI/KeyBindingTable.h"
 #include "Game/UI/UiManager.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/JoylineTypes.h"
@@ -41,6 +44,25 @@ using NuvraEngine::Vector3;
 namespace
 {
 constexpr const char* kPreferredJoystickKey = "PreferredJoystick";
+// The registry's named objects that carry the two on-screen control sets.
+constexpr const char* kMovementControlsObject = "MovementControls";
+constexpr const char* kAimControlsObject = "AimControls";
+
+OnScreenControl* ControlsOf(EntityRegistry* registry, const char* name)
+{
+    NuvraEngine::GameObject* object = registry != nullptr ? registry->FindNamedObject(NewString(name)) : nullptr;
+    return object != nullptr ? object->GetComponent<OnScreenControl>() : nullptr;
+}
+
+void EnableControls(OnScreenControl* controls, bool enabled)
+{
+    if (controls == nullptr)
+        return;
+    if (enabled)
+        controls->Enable();
+    else
+        controls->Disable();
+}
 
 void DebugLine(const std::string& text)
 {
@@ -134,9 +156,21 @@ void InputController::Start()
 {
     // Mouse-and-keyboard play is a developer switch; a gamepad takes over
     // from the touch mode by its own activity.
+    BindTouchControls();
     pointerMode = false;
     touchBandBottom = defaultTouchBandBottom;
     touchBandTop = defaultTouchBandTop;
+    RestoreControlPlacement();
+}
+
+void InputController::BindTouchControls()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    PrimaryTouchControls = ControlsOf(registry, kMovementControlsObject);
+    SecondaryTouchControls = ControlsOf(registry, kAimControlsObject);
+    for (OnScreenControl* controls : {PrimaryTouchControls, SecondaryTouchControls})
+        if (controls != nullptr)
+            controls->margin = controlMargin;
 }
 
 void InputController::ConnectInputKit()
@@ -235,17 +269,13 @@ void InputController::ProcessInput(float playerTimeFactor)
     if (pointerMode || gamepadActive)
     {
         const float delta = NuvraEngine::Time::get_deltaTime();
-        using NuvraEngine::Input;
-        using NuvraEngine::KeyCode;
         // The keyboard's bindings: either key of a pair holds it.
         m_HorizontalKeys.m_PressRate = m_VerticalKeys.m_PressRate = keyPressRate;
         m_HorizontalKeys.m_ReleaseRate = m_VerticalKeys.m_ReleaseRate = keyReleaseRate;
-        m_HorizontalKeys.Update(Input::GetKey(KeyCode::D) || Input::GetKey(KeyCode::RightArrow),
-                                Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::LeftArrow), delta,
-                                playerTimeFactor);
-        m_VerticalKeys.Update(Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::UpArrow),
-                              Input::GetKey(KeyCode::S) || Input::GetKey(KeyCode::DownArrow), delta,
-                              playerTimeFactor);
+        m_HorizontalKeys.Update(KeyBindingTable::IsHeld(KeyBindingTable::kMoveRight),
+                                KeyBindingTable::IsHeld(KeyBindingTable::kMoveLeft), delta, playerTimeFactor);
+        m_VerticalKeys.Update(KeyBindingTable::IsHeld(KeyBindingTable::kMoveUp),
+                              KeyBindingTable::IsHeld(KeyBindingTable::kMoveDown), delta, playerTimeFactor);
     }
     if (!IsInputAllowed())
         return;
@@ -270,7 +300,11 @@ void InputController::LockControls()
     if (logStateChanges)
         DebugLine("Input controls locked");
     controlsLocked = true;
-    // The on-screen control sets hide here once they exist.
+    if (!pointerMode)
+    {
+        EnableControls(PrimaryTouchControls, false);
+        EnableControls(SecondaryTouchControls, false);
+    }
 }
 
 void InputController::UnlockControls()
@@ -283,6 +317,11 @@ void InputController::UnlockControls()
         return;
     controlsLocked = false;
     SetSecondaryControlsHidden(false, true);
+    if (!pointerMode)
+    {
+        EnableControls(PrimaryTouchControls, true);
+        EnableControls(SecondaryTouchControls, true);
+    }
 }
 
 void InputController::ResetControls(bool log)
@@ -305,6 +344,19 @@ void InputController::ResetControls(bool log)
     SetSecondaryControlsLocked(false, true);
     primaryActionBlocked = false;
     secondaryActionBlocked = false;
+    for (OnScreenControl* controls : {PrimaryTouchControls, SecondaryTouchControls})
+    {
+        if (controls == nullptr)
+            continue;
+        if (pointerMode || gamepadActive)
+        {
+            controls->Hide(false);
+            continue;
+        }
+        controls->SetHiddenByRequest(false);
+        controls->Enable();
+        controls->SetHoldMarker(false);
+    }
 }
 
 void InputController::LogChange(const char* what, bool value, bool quiet)
@@ -329,12 +381,16 @@ void InputController::SetSecondaryControlsLocked(bool locked, bool quiet)
 {
     LogChange("Secondary controls lock", locked, quiet);
     secondaryControlsLocked = locked;
+    if (!pointerMode)
+        EnableControls(SecondaryTouchControls, !locked);
 }
 
 void InputController::SetSecondaryControlsHidden(bool hidden, bool quiet)
 {
     LogChange("Secondary controls hidden", hidden, quiet);
     actionsBlocked = hidden;
+    if (!pointerMode)
+        EnableControls(SecondaryTouchControls, !(hidden || secondaryControlsLocked || controlsLocked));
 }
 
 void InputController::BlendAimTuning(float t)

@@ -6,6 +6,9 @@
 #include "Game/Player/InputController.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/Input/HudTouchTargets.h"
+#include "Game/Player/Input/TouchControlPlacement.h"
+#include "Game/World/TouchControls/OnScreenControl.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Screen.h"
@@ -49,11 +52,12 @@ Vector2 InputController::GetTouchPosition(int32_t index)
     return ScreenToReference(Vector2(mouse.x, mouse.y));
 }
 
-bool InputController::IsOverHud(bool, float, float)
+bool InputController::IsOverHud(bool fromReference, float x, float y)
 {
-    // The HUD's own touch targets come with the HUD panel; none stand over
-    // the zones until then.
-    return false;
+    // The HUD registers its buttons in reference units, so a screen point
+    // is converted the other way.
+    const Vector2 point = fromReference ? Vector2(x, y) : ScreenToReference(Vector2(x, y));
+    return HudTouchTargets::Covers(point);
 }
 
 int32_t InputController::GetTouchZone(float x, float y)
@@ -110,8 +114,49 @@ void InputController::ProcessTouch()
         TriggerPrimaryAction();
         return;
     }
-    // The on-screen control sets feed the movement and the aim stick once
-    // they exist; until then the movement and the aim are left as they are.
+    if (!controlsLocked)
+    {
+        if (PrimaryTouchControls != nullptr)
+            PrimaryTouchControls->UpdateControl();
+        if (!secondaryControlsLocked && SecondaryTouchControls != nullptr)
+            SecondaryTouchControls->UpdateControl();
+    }
+    // A scene without the control sets (scripted input) keeps the movement
+    // and the aim it was given.
+    if (PrimaryTouchControls != nullptr)
+        MoveDirection = PrimaryTouchControls->GetMoveVector();
+    if (SecondaryTouchControls == nullptr)
+        return;
+    const Vector2 offset = SecondaryTouchControls->GetStickOffset();
+    const Vector3 stick(offset.x, offset.y, 0.0f);
+    if (stick != Vector3(0.0f, 0.0f, 0.0f))
+        AimFromTouchStick(stick);
+    else
+        AimDirection = Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void InputController::SetControlPlacement(Vector2 primaryPosition, Vector2 secondaryPosition, bool keepPositions)
+{
+    if (gamepadActive || controlPlacement == nullptr)
+        controlPlacement = Nuvra::Vorpex::New<TouchControlPlacement>();
+    controlPlacement->primaryPosition = primaryPosition;
+    controlPlacement->secondaryPosition = secondaryPosition;
+    SaveStoredPlacement({primaryPosition, secondaryPosition});
+    if (keepPositions)
+        return;
+    for (OnScreenControl* controls : {PrimaryTouchControls, SecondaryTouchControls})
+        if (controls != nullptr)
+            controls->ResetToHome();
+}
+
+void InputController::RestoreControlPlacement()
+{
+    const std::optional<StoredPlacement> stored = LoadStoredPlacement();
+    if (!stored.has_value())
+        return;
+    controlPlacement = Nuvra::Vorpex::New<TouchControlPlacement>();
+    controlPlacement->primaryPosition = stored->m_Primary;
+    controlPlacement->secondaryPosition = stored->m_Secondary;
 }
 
 void InputController::AimFromTouchStick(Vector3 stick)
