@@ -16,6 +16,11 @@ namespace NuvraEngine
 class GameObject;
 }
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 class ListPick : public System::Object
