@@ -69,16 +69,15 @@ public:
         m_Intro = JournalState::Make(Id::BossIntro);
         m_Intro->AddTransition(To::ToBossPhaseOne, Id::BossPhaseOne);
         m_One = JournalState::Make(Id::BossPhaseOne);
-        m_One->AddTransition(To::ToBossPhaseTwo, Id::BossPhaseTwo);
-        m_Two = JournalState::Make(Id::BossPhaseTwo);
     }
     void TearDown() override { JournalState::s_Machine = nullptr; }
 
     Nuvra::ConsoleCapture m_Console;
-    AiStateMachine* m_Machine = nullptr;
-    JournalState* m_Intro = nullptr;
-    JournalState* m_One = nullptr;
-    JournalState* m_Two = nullptr;
+    // Static storage, which the collector scans; the fixture itself lives
+    // in plain heap memory.
+    inline static AiStateMachine* m_Machine = nullptr;
+    inline static JournalState* m_Intro = nullptr;
+    inline static JournalState* m_One = nullptr;
 };
 
 TEST_F(AiStateMachineTest, TheFirstStateIsEnteredAtOnceAndLaterOnesAreOnlyAppended)
