@@ -1,8 +1,9 @@
 // The per-difficulty tables and the turn table in the running arena, over
 // the flow controller's difficulty and the virtual clock: which entry
 // answers and which a store changes or appends, in play and while
-// authoring; and the turn table's slots, rests, first draws, late slots,
-// missing keys and chance keys.
+// authoring; the turn table's slots, rests, first draws, late slots,
+// missing keys and chance keys; and UI placement through both cameras and
+// up to the marked ancestor.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/EditModeScope.h"
@@ -10,6 +11,8 @@
 #include "Game/World/Random/RandomSlotTable.h"
 #include "Game/World/Tuning/DifficultyTables.h"
 #include "Game/World/Tuning/DifficultyValues.h"
+#include "Game/World/Util/UiPlacement.h"
+#include "Game/Core/GameNames.h"
 
 #include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -17,6 +20,9 @@
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 
 #include <string>
 #include <vector>
@@ -262,6 +268,64 @@ TEST_F(CoreArenaTest, TheTurnTableSharesOneRollPerGroupAndRestsOnTheVirtualClock
     for (const std::string& error : errors)
         EXPECT_NE(error.find("The turn table has no group \"nobody\"; add a slot under it first."), std::string::npos)
             << error;
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+using NuvraEngine::GameObject;
+using NuvraEngine::Vector3;
+
+GameObject* Placed(const char* name, GameObject* parent, Vector3 local)
+{
+    GameObject* object = GameObject::New(Nuvra::Vorpex::NewString(name));
+    if (parent != nullptr)
+        object->get_transform()->set_parent(parent->get_transform());
+    object->get_transform()->set_localPosition(local);
+    return object;
+}
+
+void Placement(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    // The arena's game camera, and a UI camera with the same view 10 units
+    // aside: a point comes out 10 units aside.
+    GameObject* game = EntityRegistry::get_Instance()->FindCameraObject();
+    NuvraEngine::Camera* gameCamera = game->GetComponent<NuvraEngine::Camera>();
+    // The scene's camera took its aspect before the screen had a size.
+    gameCamera->set_rect(gameCamera->get_rect());
+    GameObject* ui = NuvraEngine::Object::Instantiate(game);
+    ui->get_transform()->set_position(game->get_transform()->get_position() + Vector3(10.0f, 0.0f, 0.0f));
+    EntityRegistry::get_Instance()->uiCameraObject = ui;
+    arena.StepFrames(1);
+    const Vector3 over = UiPlacement::WorldToUiPoint(Vector3(1.0f, 2.0f, 3.0f));
+    Trace("over (1, 2, 3): (%.2f, %.2f, %.2f)", over.x, over.y, over.z);
+
+    GameObject* root = Placed("Root", nullptr, Vector3(100.0f, 100.0f, 100.0f));
+    GameObject* marked = Placed("Marked", root, Vector3(50.0f, 0.0f, 0.0f));
+    marked->AddComponent<PlacementRoot>();
+    GameObject* a = Placed("A", marked, Vector3(1.0f, 0.0f, 0.0f));
+    GameObject* b = Placed("B", a, Vector3(0.0f, 2.0f, 0.0f));
+    GameObject* c = Placed("C", b, Vector3(0.0f, 0.0f, 3.0f));
+    const Vector3 offset = UiPlacement::OffsetToMarkedAncestor(c->get_transform());
+    GameObject* loose = Placed("Loose", Placed("Top", nullptr, Vector3(1.0f, 1.0f, 1.0f)), Vector3(2.0f, 2.0f, 2.0f));
+    Trace("offset (%.0f, %.0f, %.0f); without a marked ancestor %s", offset.x, offset.y, offset.z,
+          Raised([&] { UiPlacement::OffsetToMarkedAncestor(loose->get_transform()); }).c_str());
+}
+
+TEST_F(CoreArenaTest, UiPlacementConvertsThroughBothCamerasAndStopsAtTheMarkedAncestor)
+{
+    const ArenaRun run = Run(&Placement);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 over (1, 2, 3): (11.00, 2.00, 3.00)",
+        "1 offset (1, 2, 3); without a marked ancestor System.NullReferenceException",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing
