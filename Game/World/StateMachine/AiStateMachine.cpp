@@ -4,8 +4,8 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Debug.h"
+#include "ScriptingAPI/Obj.h"
 
 namespace Game
 {
@@ -171,8 +171,7 @@ void AiStateMachine::PerformTransition(AiTransitionId transition)
     // A machine without states has no current state to ask: the managed
     // null-reference error, never a call through null.
     if (currentState == nullptr)
-        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
-                                      "Object reference not set to an instance of an object");
+        NuvraEngine::RaiseNullObjReference();
     const AiStateId target = currentState->GetTargetState(transition);
     if (target == AiStateId::None)
     {

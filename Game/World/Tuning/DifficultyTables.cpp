@@ -4,24 +4,18 @@
 #include "Game/World/Tuning/DifficultyValues.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Core/Application.h"
+#include "ScriptingAPI/Obj.h"
 
 namespace Game
 {
 namespace
 {
-[[noreturn]] void RaiseMissingTable()
-{
-    Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
-                                  "Object reference not set to an instance of an object");
-}
-
 template <class List>
 List* Checked(List* entries)
 {
     if (entries == nullptr)
-        RaiseMissingTable();
+        NuvraEngine::RaiseNullObjReference();
     return entries;
 }
 
@@ -29,7 +23,7 @@ template <class Entry>
 Entry* CheckedEntry(Entry* entry)
 {
     if (entry == nullptr)
-        RaiseMissingTable();
+        NuvraEngine::RaiseNullObjReference();
     return entry;
 }
 
@@ -38,7 +32,7 @@ int32_t CurrentDifficulty()
 {
     GameFlowController* flow = GameFlowController::get_Instance();
     if (flow == nullptr)
-        RaiseMissingTable();
+        NuvraEngine::RaiseNullObjReference();
     return flow->get_Difficulty();
 }
 

@@ -1,8 +1,8 @@
 #include "Game/World/Util/BezierMath.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Math/Mathf.h"
+#include "ScriptingAPI/Obj.h"
 
 #include <cmath>
 #include <limits>
@@ -43,8 +43,7 @@ int32_t BezierMath::Binomial(int32_t n, int32_t k)
 NuvraEngine::Vector3 BezierMath::Evaluate(System::Collections::Generic::List<NuvraEngine::Vector3>* points, float t)
 {
     if (points == nullptr)
-        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(),
-                                      "Object reference not set to an instance of an object");
+        NuvraEngine::RaiseNullObjReference();
     const int32_t count = points->GetCount();
     NuvraEngine::Vector3 sum(0.0f, 0.0f, 0.0f);
     for (int32_t i = 0; i < count; ++i)

@@ -79,7 +79,7 @@ Fight StartFight(bool variants)
         Nuvra::Vorpex::NewDelegate(NuvraEngine::Application::LogCallback::VorpexClass(), nullptr,
                                    SummonerRecorder::VorpexClass()->FindMethod("Heard", 3, 0))));
     NuvraEngine::Random::set_seed(11);
-    auto* prefab = dynamic_cast<GameObject*>(NuvraEngine::Resources::Load(NewString("Boss/SummonerArena")));
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("Boss/SummonerArena"));
     GameObject* root = NuvraEngine::Object::Instantiate(prefab);
     root->AddComponent<SummonerRecorder>();
     ArenaSpawner* spawner = root->GetComponentInChildren<ArenaSpawner>();

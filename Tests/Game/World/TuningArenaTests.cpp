@@ -47,20 +47,14 @@ DifficultyFloatList* Floats(std::initializer_list<std::pair<int32_t, float>> pai
     return list;
 }
 
-std::string Entries(DifficultyFloatList* list)
+// "difficulty:value" per entry.
+template <class List>
+std::string Entries(List* list)
 {
     std::string text;
     for (int32_t i = 0; i < list->GetCount(); ++i)
         text += (i > 0 ? " " : "") + std::to_string((*list)[i]->difficulty) + ":" +
                 std::to_string(static_cast<int32_t>((*list)[i]->value));
-    return text;
-}
-
-std::string Entries(DifficultyIntList* list)
-{
-    std::string text;
-    for (int32_t i = 0; i < list->GetCount(); ++i)
-        text += (i > 0 ? " " : "") + std::to_string((*list)[i]->difficulty) + ":" + std::to_string((*list)[i]->value);
     return text;
 }
 
