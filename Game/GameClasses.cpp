@@ -1,4 +1,5 @@
 #include "Game/GameClasses.h"
+#include "Game/World/WorldTuningClasses.h"
 
 #include "Game/Analytics/Client/AnalyticsComponents.h"
 #include "Game/Combat/LimitedObject.h"
@@ -248,5 +249,7 @@ void RegisterGameClasses()
     HealthBoosterUpgrade::VorpexClass();
     LowHealthGuardUpgrade::VorpexClass();
     SpeedEffectOffset::VorpexClass();
+    // Tuning tables, turn tables, curves, the state machine and the summoner fight.
+    RegisterWorldTuningClasses();
 }
 } // namespace Game

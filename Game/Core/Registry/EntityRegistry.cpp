@@ -642,6 +642,7 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(upgradeWidgetB, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(spawnedMarkerObject, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(playersSpawned, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(uiCameraObject, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
 VORPEX_END_CLASS()

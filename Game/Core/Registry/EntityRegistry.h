@@ -53,6 +53,7 @@ public:
     NuvraEngine::GameObject* GetPlayerObject();
     GameCamera* get_GameCamera();
     NuvraEngine::GameObject* FindCameraObject();
+    NuvraEngine::GameObject* get_UiCameraObject() { return uiCameraObject; }
     NuvraEngine::GameObject* GetDecoyTarget();
     void set_DecoyTarget(NuvraEngine::GameObject* value) { decoyTarget = value; }
     void ClearDecoyTarget(NuvraEngine::GameObject* object);
@@ -182,6 +183,9 @@ public:
     NuvraEngine::ScriptBehaviour* upgradeWidgetB;
     NuvraEngine::GameObject* spawnedMarkerObject;
     bool playersSpawned;
+    // The UI camera's game object, set in the scene; UI elements placed over
+    // world objects convert through its camera.
+    NuvraEngine::GameObject* uiCameraObject;
 
     static inline EntityRegistry* Instance = nullptr;
 };
