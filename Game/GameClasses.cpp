@@ -82,6 +82,7 @@
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/World/SpeedEffectOffset.h"
+#include "Game/Player/Remap/ControlRemapWindow.h"
 
 namespace Game
 {
@@ -236,5 +237,14 @@ void RegisterGameClasses()
     HealthBoosterUpgrade::VorpexClass();
     LowHealthGuardUpgrade::VorpexClass();
     SpeedEffectOffset::VorpexClass();
+    // The control-remapping window, its dialog and its requests.
+    Remap::RemapRequest::VorpexClass();
+    Remap::JoystickAssignRequest::VorpexClass();
+    Remap::ElementBindRequest::VorpexClass();
+    Remap::JoystickIdentifyRequest::VorpexClass();
+    Remap::AxisCalibrationRequest::VorpexClass();
+    Remap::RemapRequestQueue::VorpexClass();
+    Remap::RemapDialog::VorpexClass();
+    Remap::ControlRemapWindow::VorpexClass();
 }
 } // namespace Game
