@@ -30,6 +30,7 @@ void ControlRemapWindow::Initialize()
     requests = Nuvra::Vorpex::New<RemapRequestQueue>();
     controllerPick.Clear();
     lastToggleFrame = -1;
+    lastDialogFrame = -1;
     using Joyline::ControllerStatusHandler;
     const auto handler = [this](const char* method) {
         return static_cast<ControllerStatusHandler*>(Nuvra::Vorpex::NewDelegate(
@@ -69,13 +70,17 @@ void ControlRemapWindow::OnGUI()
 
 void ControlRemapWindow::CheckToggleAction()
 {
-    if (dialog->get_isOpen() || !RemapKitAdapter::IsReady() || IsEmptyText(toggleActionName))
+    // A key a dialog took in this frame (a binding, an answer) must not
+    // also toggle the window in a later pass of the same frame.
+    const int32_t frame = NuvraEngine::Time::get_frameCount();
+    if (dialog->get_isOpen())
+        lastDialogFrame = frame;
+    if (frame == lastDialogFrame || !RemapKitAdapter::IsReady() || IsEmptyText(toggleActionName))
         return;
     Joyline::KitPlayer* player = RemapKitAdapter::SystemPlayer();
     if (player == nullptr || !player->GetButtonDown(toggleActionName))
         return;
     // The action reads pressed in every pass of its frame: one toggle only.
-    const int32_t frame = NuvraEngine::Time::get_frameCount();
     if (frame == lastToggleFrame)
         return;
     lastToggleFrame = frame;
@@ -212,6 +217,7 @@ VORPEX_BEGIN_CLASS(Game::Remap::ControlRemapWindow, "Game", "ControlRemapWindow"
     VORPEX_FIELD(wrapLabelStyle, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(centeredBoxStyle, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(lastToggleFrame, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastDialogFrame, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnGUI)
     VORPEX_METHOD(OnControllerConnected)

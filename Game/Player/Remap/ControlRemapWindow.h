@@ -107,6 +107,8 @@ public:
     NuvraEngine::GUIStyle* centeredBoxStyle;
     // The frame the window last toggled in; -1 before the first toggle.
     int32_t lastToggleFrame;
+    // The frame the dialog was last seen open in; -1 before.
+    int32_t lastDialogFrame;
 
     // --- Content drawers --------------------------------------------------------
     void DrawConfirmContent(System::String* title, System::String* message);

@@ -178,10 +178,10 @@ void ControlRemapWindow::DrawPlayerRow()
 void ControlRemapWindow::DrawJoystickRow()
 {
     const bool kept = GUI::get_enabled();
-    GUILayout::Space(15.0f);
-    GUILayout::Label(Text("Joysticks"), nullptr);
     if (selectedPlayer == nullptr)
         GUI::set_enabled(false);
+    GUILayout::Space(15.0f);
+    GUILayout::Label(Text("Joysticks"), nullptr);
     GUILayout::BeginHorizontal(nullptr);
     const bool none = selectedPlayer == nullptr || !selectedPlayer->get_controllers()->get_hasJoysticks();
     if (GUILayout::Toggle(none, Text("None"), ToggleStyle(), NoExpandWidth()) != none && selectedPlayer != nullptr)
@@ -209,10 +209,10 @@ void ControlRemapWindow::DrawJoystickRow()
 void ControlRemapWindow::DrawMouseRow()
 {
     const bool kept = GUI::get_enabled();
-    GUILayout::Space(15.0f);
-    GUILayout::Label(Text("Mouse"), nullptr);
     if (selectedPlayer == nullptr)
         GUI::set_enabled(false);
+    GUILayout::Space(15.0f);
+    GUILayout::Label(Text("Mouse"), nullptr);
     GUILayout::BeginHorizontal(nullptr);
     const bool has = selectedPlayer != nullptr && selectedPlayer->get_controllers()->get_hasMouse();
     const bool now = GUILayout::Toggle(has, Text("Use the mouse"), ToggleStyle(), NoExpandWidth());
