@@ -170,6 +170,7 @@ private:
     int32_t GetAxisRange(ElementBindRequest* request) const;
     void Apply(ElementBindRequest* request);
     System::String* GetElementText(ElementBindRequest* request) const;
+    void DrawConflictChoices(System::String* message, bool offerReplace);
 
     // Storage.
     // The non-empty stored map texts of the controller, category by

@@ -234,27 +234,27 @@ bool ControlRemapWindow::ProcessConflict(ElementBindRequest* request)
 
 void ControlRemapWindow::DrawConflictContent(System::String*, System::String* message)
 {
-    DrawMessage(message);
-    if (!HeadIs(kElementBind))
-        return;
-    GUILayout::BeginHorizontal(nullptr);
-    GUILayout::FlexibleSpace();
-    dialog->ChoiceButton(kResultConfirm, Text("Replace"));
-    GUILayout::FlexibleSpace();
-    dialog->ChoiceButton(kResultSecondChoice, Text("Add"));
-    GUILayout::FlexibleSpace();
-    dialog->CancelButton();
-    GUILayout::FlexibleSpace();
-    GUILayout::EndHorizontal();
+    DrawConflictChoices(message, true);
 }
 
 void ControlRemapWindow::DrawProtectedConflictContent(System::String*, System::String* message)
+{
+    // A protected binding is never removed: adding beside it is the only choice.
+    DrawConflictChoices(message, false);
+}
+
+void ControlRemapWindow::DrawConflictChoices(System::String* message, bool offerReplace)
 {
     DrawMessage(message);
     if (!HeadIs(kElementBind))
         return;
     GUILayout::BeginHorizontal(nullptr);
     GUILayout::FlexibleSpace();
+    if (offerReplace)
+    {
+        dialog->ChoiceButton(kResultConfirm, Text("Replace"));
+        GUILayout::FlexibleSpace();
+    }
     dialog->ChoiceButton(kResultSecondChoice, Text("Add"));
     GUILayout::FlexibleSpace();
     dialog->CancelButton();

@@ -113,6 +113,18 @@ void StoreMapRecord(Joyline::KitPlayer* player, Joyline::ControllerMapSaveRecord
           map->ToText());
 }
 
+// Each player of the kit holding the joystick, with its view of it.
+template <class Each>
+void ForEachHolder(int32_t joystickId, Each each)
+{
+    for (int32_t index = 0; index < RemapKitAdapter::PlayerCount(); ++index)
+    {
+        Joyline::KitPlayer* player = RemapKitAdapter::PlayerAt(index);
+        if (Joyline::JoystickController* joystick = RemapKitAdapter::PlayerJoystick(player, joystickId))
+            each(player, joystick);
+    }
+}
+
 template <class Each>
 void ForEachKitJoystick(Each each)
 {
@@ -225,37 +237,27 @@ void ControlRemapWindow::LoadJoystickMaps(int32_t joystickId)
 {
     if (!RemapKitAdapter::IsReady())
         return;
-    for (int32_t index = 0; index < RemapKitAdapter::PlayerCount(); ++index)
-    {
-        Joyline::KitPlayer* player = RemapKitAdapter::PlayerAt(index);
-        Joyline::JoystickController* joystick = RemapKitAdapter::PlayerJoystick(player, joystickId);
-        if (joystick == nullptr)
-            continue;
+    ForEachHolder(joystickId, [&](Joyline::KitPlayer* player, Joyline::JoystickController* joystick) {
         const std::vector<std::string> texts = LoadMapTexts(player, true, kJoystick, joystick);
         if (texts.empty())
-            continue;
+            return;
         player->get_maps()->ClearMaps(kJoystick, 1);
         player->get_maps()->AddMapsFromTexts(kJoystick, joystickId, ToManaged(texts));
         ImportStoredCalibration(joystick);
-    }
+    });
 }
 
 void ControlRemapWindow::SaveJoystickMaps(int32_t joystickId)
 {
     if (!RemapKitAdapter::IsReady())
         return;
-    for (int32_t index = 0; index < RemapKitAdapter::PlayerCount(); ++index)
-    {
-        Joyline::KitPlayer* player = RemapKitAdapter::PlayerAt(index);
-        Joyline::JoystickController* joystick = RemapKitAdapter::PlayerJoystick(player, joystickId);
-        if (joystick == nullptr)
-            continue;
+    ForEachHolder(joystickId, [&](Joyline::KitPlayer* player, Joyline::JoystickController* joystick) {
         System::ArrayOf<Joyline::ControllerMapSaveRecord*>* records =
             player->get_maps()->GetJoystickMapSaveRecords(joystickId, true);
         for (int32_t r = 0; records != nullptr && r < records->GetLength(); ++r)
             StoreMapRecord(player, (*records)[r]);
         StoreCalibration(joystick);
-    }
+    });
     // Stored now, written with the next flush.
     ForEachKitJoystick(&StoreCalibration);
 }

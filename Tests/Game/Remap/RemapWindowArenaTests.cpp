@@ -24,7 +24,26 @@ using Nuvra::Vorpex::NewString;
 
 class RemapWindowArena : public CoreArenaTest
 {
+protected:
+    // The scenario ran to its end, left exactly these trace lines and
+    // logged no error.
+    static void ExpectRun(GameArena::Scenario scenario, const std::vector<std::string>& expected)
+    {
+        const ArenaRun run = Run(scenario);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        EXPECT_EQ(run.m_Trace, expected);
+        EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    }
 };
+
+// A window on the scene, opened, after one frame.
+Remap::ControlRemapWindow* OpenWindow(RemapArena& remap)
+{
+    Remap::ControlRemapWindow* window = remap.MakeWindow();
+    window->Open();
+    remap.Frame();
+    return window;
+}
 
 KitPlayer* Player(int32_t index)
 {
@@ -91,9 +110,7 @@ void FirstPassAndSections(GameArena& arena)
 
 TEST_F(RemapWindowArena, FirstPassPicksThePlayerKeyboardAndCategoryAndTheMouseGoesToOnePlayer)
 {
-    const ArenaRun run = Run(&FirstPassAndSections);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&FirstPassAndSections, {
         "1 closed 1",
         // The keyboard's axis action shows its two halves only; the
         // category without maps is disabled.
@@ -103,9 +120,7 @@ TEST_F(RemapWindowArena, FirstPassPicksThePlayerKeyboardAndCategoryAndTheMouseGo
         "5 Players | Player0 | Second on | Joysticks | None on | Mouse | Use the mouse | Controller | Keyboard on | "
         "Mouse off | Calibrate off | Categories | Default off | Window off | Extra off",
         "6 mouse 0 1",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 void WithoutPlayers(GameArena& arena)
@@ -120,12 +135,9 @@ void WithoutPlayers(GameArena& arena)
 
 TEST_F(RemapWindowArena, WithoutPlayersOnlyTheEmptyLabelAndTwoDisabledSectionsAreDrawn)
 {
-    const ArenaRun run = Run(&WithoutPlayers);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&WithoutPlayers, {
         "1 Players | No players | Joysticks off | None off on | Mouse off | Use the mouse off",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
+    });
 }
 
 void ToggleStoresCloseDoesNot(GameArena& arena)
@@ -162,16 +174,12 @@ void ToggleStoresCloseDoesNot(GameArena& arena)
 
 TEST_F(RemapWindowArena, ClosingByTheToggleActionStoresEveryMapAndCloseStoresNothing)
 {
-    const ArenaRun run = Run(&ToggleStoresCloseDoesNot);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&ToggleStoresCloseDoesNot, {
         "1 after Close: Move=right Move=left Fire=space",
         "3 open 0",
         "3 defaults: Move=right Move=left Fire=space",
         "3 restored: Move=left Fire=space",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 void PickedJoystickLeaves(GameArena& arena)
@@ -210,14 +218,11 @@ void PickedJoystickLeaves(GameArena& arena)
 
 TEST_F(RemapWindowArena, DisconnectingThePickedJoystickClearsThePickAndStoresItsMaps)
 {
-    const ArenaRun run = Run(&PickedJoystickLeaves);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&PickedJoystickLeaves, {
         "3 picked 1 2 grid shown",
         "4 pick 0 type 0",
         "5 new id 1, maps restored",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
+    });
 }
 
 void NoneToggle(GameArena& arena)
@@ -237,10 +242,8 @@ void NoneToggle(GameArena& arena)
 
 TEST_F(RemapWindowArena, TheNoneToggleRemovesEveryJoystickOfThePickedPlayer)
 {
-    const ArenaRun run = Run(&NoneToggle);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {"2 joysticks 1 none 0", "3 joysticks 0 none 1 category 0"};
-    EXPECT_EQ(run.m_Trace, expected);
+    // The category row picks again once the grid lost its map.
+    ExpectRun(&NoneToggle, {"2 joysticks 1 none 0", "3 joysticks 0 none 1 category 0"});
 }
 
 // --- The dialog and the request queue -------------------------------------------------
@@ -297,9 +300,7 @@ void AssignWithConfirmation(GameArena& arena)
 
 TEST_F(RemapWindowArena, GivingAHeldJoystickAsksFirstAndTheDialogsButtonsWaitAQuarterSecond)
 {
-    const ArenaRun run = Run(&AssignWithConfirmation);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&AssignWithConfirmation, {
         "1 player0 1 second 1",
         "3 dialog 1: disabled",
         "4 still open 1",
@@ -309,17 +310,13 @@ TEST_F(RemapWindowArena, GivingAHeldJoystickAsksFirstAndTheDialogsButtonsWaitAQu
         "11 player0 2 second 0",
         "13 dialog 0",
         "13 player0 2 second 0",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 void QueueOrder(GameArena& arena)
 {
     RemapArena remap(arena);
-    Remap::ControlRemapWindow* window = remap.MakeWindow();
-    window->Open();
-    remap.Frame();
+    Remap::ControlRemapWindow* window = OpenWindow(remap);
     // Two clicks in one frame: the first one's request opens its dialog in
     // the pass after the click, and the second lands on a main window that
     // no longer reacts.
@@ -345,23 +342,17 @@ void QueueOrder(GameArena& arena)
 
 TEST_F(RemapWindowArena, AClickWhileADialogIsUpIsNotTakenAndRequestIdsCountOverTheRun)
 {
-    const ArenaRun run = Run(&QueueOrder);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&QueueOrder, {
         "2 queued 1, the dialog answers the head 1",
         "4 after it queued 0, dialog 0, Move=right Move=left Fire=space",
         "6 after reopening 1",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 void EditAndRemove(GameArena& arena)
 {
     RemapArena remap(arena);
-    Remap::ControlRemapWindow* window = remap.MakeWindow();
-    window->Open();
-    remap.Frame();
+    Remap::ControlRemapWindow* window = OpenWindow(remap);
     const auto removeAnswer = [&](const char* answer) {
         remap.Frame(0.1);
         remap.Click("space");
@@ -383,16 +374,12 @@ void EditAndRemove(GameArena& arena)
 
 TEST_F(RemapWindowArena, RemoveInTheEditDialogAsksAgainAndCancellingKeepsTheBinding)
 {
-    const ArenaRun run = Run(&EditAndRemove);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&EditAndRemove, {
         "6 asks again 10",
         "9 Cancel: Move=right Move=left Fire=space",
         "14 asks again 10",
         "17 Yes: Move=right Move=left",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 // --- Listening ------------------------------------------------------------------------
@@ -400,9 +387,7 @@ TEST_F(RemapWindowArena, RemoveInTheEditDialogAsksAgainAndCancellingKeepsTheBind
 void ListenTimeout(GameArena& arena)
 {
     RemapArena remap(arena);
-    Remap::ControlRemapWindow* window = remap.MakeWindow();
-    window->Open();
-    remap.Frame();
+    Remap::ControlRemapWindow* window = OpenWindow(remap);
     remap.Click("Add", 3); // Jump
     remap.Frame();
     remap.Frame();
@@ -415,15 +400,11 @@ void ListenTimeout(GameArena& arena)
 
 TEST_F(RemapWindowArena, ListeningWithoutInputIsCancelledInTheFirstPassAfterFiveSeconds)
 {
-    const ArenaRun run = Run(&ListenTimeout);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&ListenTimeout, {
         "3 5 first",
         "4 open 1",
         "5 open 0: Move=right Move=left Fire=space",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 // Opens the listening dialog of the grid's add button (after the block a
@@ -449,9 +430,7 @@ int32_t Flags(KitPlayer* player, const char* element)
 void KeyboardListening(GameArena& arena)
 {
     RemapArena remap(arena);
-    Remap::ControlRemapWindow* window = remap.MakeWindow();
-    window->Open();
-    remap.Frame();
+    Remap::ControlRemapWindow* window = OpenWindow(remap);
     // A press and release within the first quarter second is not taken.
     remap.Click("Add", 3);
     remap.Key("j", true);
@@ -498,9 +477,7 @@ void KeyboardListening(GameArena& arena)
 
 TEST_F(RemapWindowArena, ListeningTakesKeysWithTheirModifiersSkipsAltGrAndEarlyPresses)
 {
-    const ArenaRun run = Run(&KeyboardListening);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&KeyboardListening, {
         "4 early press: open 1, Move=right Move=left Fire=space",
         "5 alt gr: open 1",
         "7 k: Move=right Move=left Fire=space Jump=k flags 0",
@@ -510,17 +487,13 @@ TEST_F(RemapWindowArena, ListeningTakesKeysWithTheirModifiersSkipsAltGrAndEarlyP
         "28 shift: shown",
         "29 after 0.6 s open 1",
         "31 lone shift: Move=right Move=left Fire=space Jump=k Jump=left shift flags 0",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 void Conflicts(GameArena& arena)
 {
     RemapArena remap(arena);
-    Remap::ControlRemapWindow* window = remap.MakeWindow();
-    window->Open();
-    remap.Frame();
+    Remap::ControlRemapWindow* window = OpenWindow(remap);
     const auto pressed = [&](std::initializer_list<const char*> keys) {
         for (const char* key : keys)
             remap.Key(key, true);
@@ -555,17 +528,13 @@ void Conflicts(GameArena& arena)
 
 TEST_F(RemapWindowArena, AConflictShowsTheModifiersFirstAndAProtectedOneOffersOnlyAdd)
 {
-    const ArenaRun run = Run(&Conflicts);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&Conflicts, {
         "7 fire: Move=right Move=left Fire=space Fire=m flags 1",
         "13 conflict shown: replace add cancel",
         "16 replaced: Move=right Move=left Fire=space Jump=m",
         "22 protected shown, replace not offered",
         "22 open 1",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 std::string Range(KitPlayer* player, int32_t pad, const char* element)
@@ -608,13 +577,9 @@ void AxisRanges(GameArena& arena)
 
 TEST_F(RemapWindowArena, AnAxisGetsTheFullRangeOnAWholeAxisRowAndItsDirectionOnAHalf)
 {
-    const ArenaRun run = Run(&AxisRanges);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&AxisRanges, {
         "22 Move range 0 pole 0; Move range 2 pole 0; Fire range 0 pole 0",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 // --- Identification and calibration ---------------------------------------------------
@@ -649,18 +614,14 @@ void Identification(GameArena& arena)
 
 TEST_F(RemapWindowArena, IdentificationSkipsAtOnceAndTakesAPressOnlyAfterTheFirstSecond)
 {
-    const ArenaRun run = Run(&Identification);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&Identification, {
         "0 without joysticks open 0",
         "1 needed 1",
         "2 open 1 queued 2: enabled",
         "4 skipped: queued 1",
         "5 early press identified 0",
         "7 after a second identified 1 queued 0 open 1",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 void Calibration(GameArena& arena)
@@ -698,16 +659,12 @@ void Calibration(GameArena& arena)
 
 TEST_F(RemapWindowArena, RecordingResetsTheRangeWidensItEachPassAndDisablesTheOtherControls)
 {
-    const ArenaRun run = Run(&Calibration);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&Calibration, {
         "6 no axis: pick text raw absent",
         "9 recording: min 0.00 max 0.40",
         "10 widened: min -0.60 max 0.40",
         "10 axes disabled zero disabled dead zone disabled invert disabled reset disabled done disabled recording enabled",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 
 // --- Storage ----------------------------------------------------------------------------
@@ -725,31 +682,13 @@ std::string AllMaps()
     return text;
 }
 
-const char* const kRenamedPlayerData = R"(# the second player under another id
-actionCategory 0 Default
-actionCategory 1 Window
-mapCategory 0 1 Default
-mapCategory 1 0 Window
-mapCategory 2 1 Extra
-layout 0 Default
-player 7 Second
-action 0 axis 0 Move "Move"
-action 1 button 0 Fire "Fire"
-action 2 button 0 Jump "Jump"
-action 3 button 1 Toggle "Toggle the window"
-
-map keyboard 0 0
-bind Move right full positive
-bind Move left full negative
-bind Fire space
-
-map keyboard 1 0
-bind Toggle f1
-
-map joystick 0 0
-bind Move leftStickX
-bind Fire buttonA
-)";
+// The tests' data with the second player under another id.
+std::string RenamedPlayerData()
+{
+    std::string text = kRemapKitData;
+    const std::string player = "player 1 Second";
+    return text.replace(text.find(player), player.size(), "player 7 Second");
+}
 
 void Storage(GameArena& arena)
 {
@@ -777,7 +716,7 @@ void Storage(GameArena& arena)
          Nuvra::ParseReplayText(R"({"frame": 0, "event": "controllerDisconnect", "controller": 0})").m_Events)
         remap.Arena().Feed(event);
     remap.Frame();
-    remap.RestartKit(kRenamedPlayerData);
+    remap.RestartKit(RenamedPlayerData().c_str());
     remap.MakeWindow();
     System::ArrayOf<Joyline::ControllerMap*>* maps = Player(0)->get_maps()->get_maps();
     int32_t keyboardMaps = 0;
@@ -797,16 +736,12 @@ void Storage(GameArena& arena)
 
 TEST_F(RemapWindowArena, StoredMapsReplaceOnlyWhatWasStoredUnderKeysOfNamesAndHardware)
 {
-    const ArenaRun run = Run(&Storage);
-    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {
+    ExpectRun(&Storage, {
         "1 nothing stored: maps unchanged",
         // The fixed category's keyboard map stays beside the stored one.
         "4 keyboard: Move=right Move=left; keyboard maps 2; second's sensitivity 2.0, first's 1.0",
         "5 pad id new 1, zero 0.25, maps Move=leftStickX Fire=buttonA",
-    };
-    EXPECT_EQ(run.m_Trace, expected);
-    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    });
 }
 } // namespace
 } // namespace Game::Testing
