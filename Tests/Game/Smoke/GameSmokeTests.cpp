@@ -395,12 +395,10 @@ TEST_F(GameSmokeRender, TheRemappingWindowOpensOnF1OverTheGame)
 {
     const std::string bundle = Folder("game-remap-window");
     ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
-    const std::string replay = bundle + "/remap.replay";
-    std::ofstream(replay) << R"({"frame": 20, "event": "key", "key": "f1", "down": true})" << "\n"
-                          << R"({"frame": 22, "event": "key", "key": "f1", "down": false})" << "\n";
     const std::string frames = bundle + "/frames";
-    const ProgramRun run =
-        RunGame(bundle, "-strict -frames 40 -pngframes 10,30 -out '" + frames + "' -replay '" + replay + "'");
+    // The game's replay presses F1 at frame 20.
+    const ProgramRun run = RunGame(bundle, "-strict -frames 40 -pngframes 10,30 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/Remap.replay'");
     ASSERT_EQ(run.m_ExitCode, 0);
     Nuvra::Testing::DecodedPNG closed;
     Nuvra::Testing::DecodedPNG open;
