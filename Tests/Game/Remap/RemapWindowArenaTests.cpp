@@ -473,6 +473,15 @@ void KeyboardListening(GameArena& arena)
     remap.Key("left shift", false);
     remap.Frame();
     Trace("lone shift: %s flags %d", Bindings(Player(0)).c_str(), Flags(Player(0), "left shift"));
+    // Of several keys down at once the kit's first (in key-code order) wins.
+    Listen(remap, 2);
+    remap.Key("b", true);
+    remap.Key("a", true);
+    remap.Frame();
+    remap.Key("a", false);
+    remap.Key("b", false);
+    remap.Frame();
+    Trace("a and b: %s", Bindings(Player(0)).c_str());
 }
 
 TEST_F(RemapWindowArena, ListeningTakesKeysWithTheirModifiersSkipsAltGrAndEarlyPresses)
@@ -487,6 +496,7 @@ TEST_F(RemapWindowArena, ListeningTakesKeysWithTheirModifiersSkipsAltGrAndEarlyP
         "28 shift: shown",
         "29 after 0.6 s open 1",
         "31 lone shift: Move=right Move=left Fire=space Jump=k Jump=left shift flags 0",
+        "36 a and b: Move=right Move=left Fire=space Jump=k Jump=left shift Fire=a",
     });
 }
 
