@@ -86,6 +86,7 @@
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/World/SpeedEffectOffset.h"
+#include "Game/Player/Remap/ControlRemapWindow.h"
 
 namespace Game
 {
@@ -251,5 +252,14 @@ void RegisterGameClasses()
     SpeedEffectOffset::VorpexClass();
     // Tuning tables, turn tables, curves, the state machine and the summoner fight.
     RegisterWorldTuningClasses();
+    // The control-remapping window, its dialog and its requests.
+    Remap::RemapRequest::VorpexClass();
+    Remap::JoystickAssignRequest::VorpexClass();
+    Remap::ElementBindRequest::VorpexClass();
+    Remap::JoystickIdentifyRequest::VorpexClass();
+    Remap::AxisCalibrationRequest::VorpexClass();
+    Remap::RemapRequestQueue::VorpexClass();
+    Remap::RemapDialog::VorpexClass();
+    Remap::ControlRemapWindow::VorpexClass();
 }
 } // namespace Game

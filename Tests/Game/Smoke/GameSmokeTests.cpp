@@ -393,5 +393,60 @@ TEST_F(GameSmokeRender, APrefabReachedThroughASceneFieldKeepsItsScriptComponent)
     for (const std::string& line : run.m_Lines)
         EXPECT_EQ(line.find("is missing!"), std::string::npos) << line;
 }
+
+// The control-remapping window over the running game: closed, its prompt
+// sits in the screen's centre; F1 opens it, and its sections are drawn at
+// the top left of the screen's inner nine tenths. Counted as dark text
+// pixels in two boxes of the frames, within a tolerance; the open frame is
+// left beside the test output.
+int DarkPixels(const Nuvra::Testing::DecodedPNG& png, int left, int top, int right, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            // The decoded rows run from the bottom up; the boxes are in
+            // screen points from the top.
+            const uint8_t* pixel = png.At(x, png.m_Height - 1 - y);
+            dark += pixel[0] < 60 && pixel[1] < 60 && pixel[2] < 60;
+        }
+    return dark;
+}
+
+TEST_F(GameSmokeRender, TheRemappingWindowOpensOnF1OverTheGame)
+{
+    const std::string bundle = Folder("game-remap-window");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const std::string frames = bundle + "/frames";
+    // The game's replay presses F1 at frame 20.
+    const ProgramRun run = RunGame(bundle, "-strict -frames 40 -pngframes 10,30 -out '" + frames + "' -replay '" +
+                                               NUVRA_GAME_CONTENT + "/Replays/Remap.replay'");
+    ASSERT_EQ(run.m_ExitCode, 0);
+    Nuvra::Testing::DecodedPNG closed;
+    Nuvra::Testing::DecodedPNG open;
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_10.png", closed));
+    ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_30.png", open));
+    ASSERT_EQ(open.m_Width, 1334);
+    ASSERT_EQ(open.m_Height, 750);
+    // The prompt's box: 300 by 50 points in the centre. The players
+    // section's title and toggle below the window's top left corner.
+    const int promptClosed = DarkPixels(closed, 517, 350, 817, 400);
+    const int playersClosed = DarkPixels(closed, 66, 50, 200, 92);
+    const int playersOpen = DarkPixels(open, 66, 50, 200, 92);
+    EXPECT_GT(promptClosed, 100);
+    EXPECT_EQ(playersClosed, 0);
+    EXPECT_GT(playersOpen, 100);
+    // The clear colour stays where the window draws nothing.
+    const uint8_t* corner = open.At(open.m_Width - 1, 0);
+    EXPECT_NEAR(corner[0], 92, 2);
+    EXPECT_NEAR(corner[1], 28, 2);
+    EXPECT_NEAR(corner[2], 46, 2);
+    const fs::path output = fs::current_path() / "RenderOutput";
+    fs::create_directories(output);
+    std::error_code code;
+    fs::copy_file(frames + "/frame_30.png", output / "GameSmokeRender.TheRemappingWindowOpensOnF1OverTheGame.png",
+                  fs::copy_options::overwrite_existing, code);
+    EXPECT_FALSE(code) << code.message();
+}
 } // namespace
 } // namespace Game::Testing
