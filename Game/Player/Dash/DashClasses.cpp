@@ -108,6 +108,7 @@ VORPEX_BEGIN_CLASS(Game::LeapUpgrade, "Game", "LeapUpgrade", NuvraEngine::kGameS
     VORPEX_FIELD(leapHeight, kFieldPublic)
     VORPEX_FIELD(fallSpeed, kFieldPublic)
     VORPEX_FIELD(sweepRadius, kFieldPublic)
+    VORPEX_FIELD(sweepValue, kFieldPublic)
     VORPEX_FIELD(wasHidden, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 

@@ -93,6 +93,8 @@ public:
     float leapHeight;
     float fallSpeed;
     float sweepRadius;
+    // Handed to every trigger the leap sweeps over.
+    float sweepValue;
     bool wasHidden;
 };
 
