@@ -11,6 +11,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Character/ActionCharges.h"
+#include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Character/DashSteps.h"
 #include "Game/Player/GameCamera.h"
@@ -34,16 +35,12 @@ using Nuvra::Vorpex::NewString;
 
 namespace
 {
+using DashAccess::DashCollection;
+
 constexpr int32_t kResourceKind = 2;
 // The room kinds that take actions: a combat room and the marked one.
 constexpr int32_t kCombatRoomKind = 0;
 constexpr int32_t kMarkedRoomKind = 14;
-
-Kind2UpgradeCollection* DashCollection()
-{
-    UpgradeManager* manager = UpgradeManager::get_Instance();
-    return manager != nullptr ? manager->kind2Upgrades : nullptr;
-}
 
 int32_t GameMode()
 {

@@ -8,6 +8,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Combat/Localization.h"
+#include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Character/DashSteps.h"
 #include "Game/Player/Dash/DashUpgrades.h"
@@ -40,37 +41,14 @@ using NuvraEngine::Vector3;
 
 namespace
 {
+using DashAccess::Active;
+using DashAccess::Camera;
+using DashAccess::DashCollection;
+using DashAccess::Exists;
+using DashAccess::Play;
+
 // The collision request a dash holds through its grace time.
 constexpr int32_t kDashRequest = 1;
-
-Kind2UpgradeCollection* DashCollection()
-{
-    UpgradeManager* manager = UpgradeManager::get_Instance();
-    return manager != nullptr ? manager->kind2Upgrades : nullptr;
-}
-
-template <class T>
-T* Active(T* upgrade)
-{
-    return upgrade != nullptr && upgrade->IsActive() ? upgrade : nullptr;
-}
-
-bool Exists(NuvraEngine::Object* object)
-{
-    return NuvraEngine::Object::op_Implicit(object);
-}
-
-void Play(const char* sound)
-{
-    GameAudioManager::PlaySound(NewString(sound));
-}
-
-GameCamera* Camera()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
-    return Exists(camera) ? camera : nullptr;
-}
 
 float Yaw(NuvraEngine::Transform* body)
 {

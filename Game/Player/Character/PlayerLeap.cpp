@@ -11,6 +11,7 @@
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Character/DashSteps.h"
 #include "Game/Player/Dash/DashUpgrades.h"
@@ -41,41 +42,18 @@ using NuvraEngine::Vector3;
 
 namespace
 {
+using DashAccess::Active;
+using DashAccess::Camera;
+using DashAccess::DashCollection;
+using DashAccess::Exists;
+using DashAccess::Play;
+
 // The pan leads the fall by this much; the sweep waits for it.
 constexpr float kPanLead = 0.06f;
 // Effects sit this far above the ground they mark.
 constexpr float kEffectLift = 0.1f;
 // Below this console time scale the pan keeps to game time.
 constexpr float kSlowConsoleScale = 0.99f;
-
-Kind2UpgradeCollection* DashCollection()
-{
-    UpgradeManager* manager = UpgradeManager::get_Instance();
-    return manager != nullptr ? manager->kind2Upgrades : nullptr;
-}
-
-template <class T>
-T* Active(T* upgrade)
-{
-    return upgrade != nullptr && upgrade->IsActive() ? upgrade : nullptr;
-}
-
-bool Exists(NuvraEngine::Object* object)
-{
-    return NuvraEngine::Object::op_Implicit(object);
-}
-
-void Play(const char* sound)
-{
-    GameAudioManager::PlaySound(NewString(sound));
-}
-
-GameCamera* Camera()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* camera = registry != nullptr ? registry->get_GameCamera() : nullptr;
-    return Exists(camera) ? camera : nullptr;
-}
 
 // An effect that removes itself after its time; a missing prefab shows nothing.
 NuvraEngine::GameObject* SpawnTimed(NuvraEngine::GameObject* prefab, Vector3 at, Quaternion rotation, float seconds)

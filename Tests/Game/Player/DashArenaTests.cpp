@@ -193,11 +193,6 @@ void DashEffects(GameArena& arena)
           EntityRegistry::get_Instance()->GetDecoyTarget() != nullptr ? "kept" : "cleared");
 }
 
-int32_t Count(const std::vector<std::string>& calls, size_t from, const std::string& call)
-{
-    return static_cast<int32_t>(std::count(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), call));
-}
-
 void ButtonsAndLocks(GameArena& arena)
 {
     FakeServices fakes;

@@ -15,6 +15,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Game::Testing
@@ -81,6 +82,11 @@ std::string Joined(const std::vector<std::string>& lines, size_t from)
     for (size_t index = from; index < lines.size(); ++index)
         text += (text.empty() ? "" : ", ") + lines[index];
     return text.empty() ? "none" : text;
+}
+
+int32_t Count(const std::vector<std::string>& lines, size_t from, const std::string& line)
+{
+    return static_cast<int32_t>(std::count(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line));
 }
 
 EnemyCharacter* AddEnemy(const char* name, Vector3 offset)

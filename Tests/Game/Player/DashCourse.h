@@ -42,6 +42,8 @@ void PointAt(InputController* input, NuvraEngine::Vector3 point);
 std::string Where(PlayerCharacter* player);
 // The lines from `from` on, comma-separated; "none" without any.
 std::string Joined(const std::vector<std::string>& lines, size_t from);
+// How often the line stands in the lines from `from` on.
+int32_t Count(const std::vector<std::string>& lines, size_t from, const std::string& line);
 // An enemy component on a new object at a course point, registered.
 EnemyCharacter* AddEnemy(const char* name, NuvraEngine::Vector3 offset);
 // An enemy made by the test moved to a course point and registered.

@@ -138,11 +138,6 @@ void Guarded(GameArena& arena)
     }
 }
 
-int32_t Count(const std::vector<std::string>& lines, size_t from, const std::string& line)
-{
-    return static_cast<int32_t>(std::count(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line));
-}
-
 void Leaps(GameArena& arena)
 {
     FakeServices fakes;
