@@ -19,6 +19,8 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -65,6 +67,13 @@ void LootDropper::ConfigureBurst(DecoyBurstUpgrade* upgrade)
     burstFlagB = upgrade->flagB;
     burstFlagC = upgrade->flagC;
     burstRef = upgrade->storedRef;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    NuvraEngine::Material* look = upgrade->GetMaterial(registry != nullptr ? registry->get_SelectedCharacter() : 0);
+    if (!Exists(look))
+        return;
+    auto* renderers = GetComponentsInChildren<NuvraEngine::Renderer>();
+    for (int32_t index = 0; renderers != nullptr && index < renderers->GetLength(); ++index)
+        (*renderers)[index]->set_material(look);
 }
 
 void LootDropper::ConfigureAura(DecoyAuraUpgrade* upgrade)

@@ -33,6 +33,9 @@
 #include "Platform/Vorpex/ScriptingServices.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
 #include <algorithm>
@@ -356,6 +359,32 @@ void Decoys(GameArena& arena)
     player->characterIndex = 0;
     NuvraEngine::Object::Destroy(chanceObject);
 
+    // A bursting decoy takes the upgrade's look for the selected character
+    // on every renderer below it; without an entry for it, it keeps its own.
+    const auto material = [](const char* name) {
+        NuvraEngine::Material* made = NuvraEngine::Material::New(NuvraEngine::Shader::Find(NewString("Unlit/Texture")));
+        made->set_name(NewString(name));
+        return made;
+    };
+    GameObject* shell = GameObject::New(NewString("Shell"));
+    shell->get_transform()->set_parent(prefab->get_transform());
+    shell->AddComponent<NuvraEngine::MeshRenderer>()->set_material(material("Own"));
+    DecoyBurstUpgrade* burst = Owned<DecoyBurstUpgrade>();
+    for (int32_t looks : {2, 0})
+    {
+        burst->materials = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::Material*>>();
+        for (int32_t index = 0; index < looks; ++index)
+            burst->materials->Add(material(index == 0 ? "Burst 0" : "Burst 1"));
+        auto* object = static_cast<GameObject*>(
+            NuvraEngine::Object::Instantiate(prefab, Vector3(kCourseX, 0.0f, 20.0f), NuvraEngine::Quaternion::get_identity()));
+        object->GetComponent<LootDropper>()->ConfigureBurst(burst);
+        auto* renderer = object->GetComponentInChildren<NuvraEngine::MeshRenderer>();
+        Trace("burst looks %d: the shell wears %s", looks, Utf8(renderer->get_sharedMaterial()->get_name()).c_str());
+        NuvraEngine::Object::Destroy(object);
+    }
+    NuvraEngine::Object::Destroy(shell);
+    arena.StepFrames(1);
+
     // A plain decoy's end shows its appear effect again and hits nobody;
     // a burst hits with its own record and counts only the kills it made.
     GameObject* appear = Marker("Appear");
@@ -399,15 +428,18 @@ TEST_F(CoreArenaTest, DecoysMakeEnemiesRollAgainAnswerBlowsOnTheirGuardAndEndWit
         "92 without the aura: 0 of 3 go for the decoy; guard shown 1, a blow on it drops none",
         "92 decoy mode, threshold 1: goes for the decoy 1",
         "93 character 3, three hits: drop 24, drop 24",
+        // The selected character 0 wears the first look.
+        "93 burst looks 2: the shell wears Burst 0",
+        "93 burst looks 0: the shell wears Own",
         // Placed, then expired.
-        "93 appear effect shown",
-        "96 appear effect shown",
-        "99 plain decoy ended: kills -1, registry target cleared 1",
+        "94 appear effect shown",
+        "97 appear effect shown",
+        "100 plain decoy ended: kills -1, registry target cleared 1",
         // Flags A, B, C, then 0 and 1; the dead one takes nothing and is no kill.
-        "102 Close takes 5.0, flags 10101, effect Burst Hit",
-        "102 Sturdy takes 5.0, flags 10101, effect Burst Hit",
-        "102 Dead takes 5.0, flags 10101, effect Burst Hit",
-        "105 burst decoy ended: kills 1, registry target cleared 1",
+        "103 Close takes 5.0, flags 10101, effect Burst Hit",
+        "103 Sturdy takes 5.0, flags 10101, effect Burst Hit",
+        "103 Dead takes 5.0, flags 10101, effect Burst Hit",
+        "106 burst decoy ended: kills 1, registry target cleared 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
