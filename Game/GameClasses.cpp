@@ -36,12 +36,16 @@
 #include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/LootDropper.h"
+#include "Game/Player/Dash/DecoyGuard.h"
+#include "Game/Player/Dash/SweepableTrigger.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Upgrades/AnalyticsEventRecord.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
 #include "Game/Progression/Upgrades/Kind3UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
+#include "Game/Progression/Upgrades/ChargeUpgrades.h"
 #include "Game/Progression/Upgrades/DeflectorUpgrade.h"
 #include "Game/Progression/Upgrades/SecondChanceUpgrade.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
@@ -143,6 +147,10 @@ void RegisterGameClasses()
     WakeTrailUpgrade::VorpexClass();
     DashLauncherUpgrade::VorpexClass();
     SecondWindUpgrade::VorpexClass();
+    // The decoy's guard and the triggers the leap sweeps.
+    DecoyGuard::VorpexClass();
+    DecoyGuardEvent::VorpexClass();
+    SweepableTrigger::VorpexClass();
     CountdownEntry::VorpexClass();
     RayHitData::VorpexClass();
     GameCamera::VorpexClass();
@@ -209,6 +217,10 @@ void RegisterGameClasses()
     AnalyticsEventRecord::VorpexClass();
     Kind2UpgradeCollection::VorpexClass();
     Kind3UpgradeCollection::VorpexClass();
+    // The kind-4 upgrades of the special actions' charges.
+    Kind4UpgradeCollection::VorpexClass();
+    ExtraChargesUpgrade::VorpexClass();
+    PowerStatUpgrade::VorpexClass();
     UpgradeManager::VorpexClass();
     BalanceSettings::VorpexClass();
     // Localisation and its text reader and formatter.

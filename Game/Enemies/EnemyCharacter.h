@@ -62,6 +62,9 @@ public:
     // Applies one hit: its damage comes off the health; false when the
     // enemy is dead already.
     virtual bool ReceiveHit(HitData hit);
+    // Decides anew whether the enemy goes for the dash decoy: always in the
+    // registry's decoy mode, else when a roll beats the balance threshold.
+    void RollDecoyAttraction();
     // Multiplies its speed, its mover's speed and its animator's pace.
     void ScalePace(float factor);
     void set_ForcedTarget(NuvraEngine::GameObject* value) { forcedTarget = value; }
@@ -87,6 +90,8 @@ public:
     // it; behaviours aiming at an assigned target go for the other.
     NuvraEngine::GameObject* forcedTarget;
     NuvraEngine::GameObject* assignedTarget;
+    // Its target of kind 0 is the nearer of player and decoy when set.
+    bool targetsDecoy;
     // Its mover keeps to the ground (a gap beneath stops it).
     bool groundBound;
     float health;

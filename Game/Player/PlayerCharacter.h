@@ -95,6 +95,7 @@ public:
     float get_FireCooldown() { return fireCooldown; }
     int32_t get_AnimState() { return animState; }
     static void set_ControlEnabled(bool value) { s_ControlEnabled = value; }
+    static bool get_ControlEnabled() { return s_ControlEnabled; }
     // The upgrade slot table and the character's tuning collection, given
     // to the player by the upgrade systems (none before).
     UpgradeSlotTable* get_UpgradeSlots() { return upgradeSlots; }
@@ -356,6 +357,15 @@ public:
     void PlayDashVoice();
     virtual void TickSecondWind();
     int32_t get_SecondWindCounter() { return secondWindCounter; }
+    // The leap's steps: the body vanishes, the camera pans ahead to the
+    // target while the path is swept, and the body falls onto it.
+    void Vanish();
+    void SweepPath(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
+    Nuvra::Vorpex::ManagedEnumerator PanCameraTo(float duration, NuvraEngine::Vector3 end);
+    Nuvra::Vorpex::ManagedEnumerator FallOnto(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
+    // The leap's flight under a pointer that places the cursor itself; the
+    // base pans and sweeps as every other leap does.
+    virtual Nuvra::Vorpex::ManagedEnumerator OwnLeapRoutine(float duration);
     // Ability aiming.
     void RequestAbilityAim(bool cursorOnlyForCursorAbility);
     void SetSlowMotion(bool on, bool force);
@@ -501,6 +511,10 @@ public:
     int32_t slamKills;
     // Calls of TickSecondWind this run.
     int32_t secondWindCounter;
+    // Shown while the leap is in the air; the hover visuals hide with it
+    // when set.
+    NuvraEngine::GameObject* leapObject;
+    bool leapHidesHoverVisuals;
     // A refused landing may still take a clear path toward the target.
     bool validateDashPath;
     // The upgrade that lets the player hover over holes and hazard floors.

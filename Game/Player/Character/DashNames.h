@@ -24,6 +24,7 @@ inline constexpr const char* kDrop = "decoyDrop";
 inline constexpr const char* kLeap = "leapStart";
 inline constexpr const char* kFall = "leapFall";
 inline constexpr const char* kShock = "slamShock";
+inline constexpr const char* kScatter = "slamScatter";
 } // namespace Game::ActionSounds
 
 namespace Game::ActionNamesText

@@ -65,6 +65,10 @@ bool LinearDashProgress::Advance(float delta, float timeFactor, bool frenzyActiv
 
 float LeapFallDuration(float leapHeight, float fallSpeed)
 {
+    // Without a speed the body would hang above the target for ever, its
+    // controls off; it lands at once instead.
+    if (fallSpeed == 0.0f)
+        return 0.0f;
     return std::fabs(leapHeight / fallSpeed);
 }
 

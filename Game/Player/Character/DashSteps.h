@@ -48,7 +48,8 @@ struct LinearDashProgress
     bool Advance(float delta, float timeFactor, bool frenzyActive);
 };
 
-// The fall lasts |height / speed| seconds whichever way the speed points.
+// The fall lasts |height / speed| seconds whichever way the speed points;
+// without a speed it takes no time.
 float LeapFallDuration(float leapHeight, float fallSpeed);
 
 // The slam before scaling, and the shock's extra, added once more unscaled.

@@ -11,13 +11,16 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Character/ActionCharges.h"
+#include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Character/DashSteps.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/ChargeUpgrades.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
@@ -32,16 +35,12 @@ using Nuvra::Vorpex::NewString;
 
 namespace
 {
+using DashAccess::DashCollection;
+
 constexpr int32_t kResourceKind = 2;
 // The room kinds that take actions: a combat room and the marked one.
 constexpr int32_t kCombatRoomKind = 0;
 constexpr int32_t kMarkedRoomKind = 14;
-
-Kind2UpgradeCollection* DashCollection()
-{
-    UpgradeManager* manager = UpgradeManager::get_Instance();
-    return manager != nullptr ? manager->kind2Upgrades : nullptr;
-}
 
 int32_t GameMode()
 {
@@ -57,6 +56,29 @@ void Play(const char* sound)
 void Stat(const char* name)
 {
     ProgressTracker::AddToStat(NewString(name), 1);
+}
+
+Kind4UpgradeCollection* ChargeCollection()
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    return manager != nullptr ? manager->kind4Upgrades : nullptr;
+}
+
+// The extra charges' value while owned, else 0.
+int32_t ExtraCharges()
+{
+    Kind4UpgradeCollection* kind4 = ChargeCollection();
+    return kind4 != nullptr ? kind4->GetExtraCharges() : 0;
+}
+
+// A paid action under the out-of-charges bonus is heard and counted.
+void NotePaidPowerAction()
+{
+    Kind4UpgradeCollection* kind4 = ChargeCollection();
+    if (kind4 == nullptr || kind4->powerStat == nullptr || !kind4->powerStat->IsActive())
+        return;
+    Play(ActionSounds::kPowerBonus);
+    Stat(ActionStatistics::kPowerBonusUsed);
 }
 
 RoomData* CurrentRoomData()
@@ -113,13 +135,13 @@ bool PlayerCharacter::CanUseAbility()
 
 int32_t PlayerCharacter::ComputeDashCharges()
 {
-    return ComputeCharges(baseDashCharges, bonusDashCharges, false, 0);
+    return ComputeCharges(baseDashCharges, bonusDashCharges, true, ExtraCharges());
 }
 
 int32_t PlayerCharacter::ComputeAbilityCharges()
 {
-    return ComputeCharges(upgradeSlots != nullptr ? upgradeSlots->baseAbilityCharges : 0, bonusAbilityCharges, false,
-                          0);
+    return ComputeCharges(upgradeSlots != nullptr ? upgradeSlots->baseAbilityCharges : 0, bonusAbilityCharges, true,
+                          ExtraCharges());
 }
 
 void PlayerCharacter::RecomputeCharges()
@@ -247,6 +269,7 @@ void PlayerCharacter::ConsumeDashCharge()
     GetRunServices().AddResource(kResourceKind, -1);
     RecordRoomCharge();
     OnDashPaid();
+    NotePaidPowerAction();
 }
 
 void PlayerCharacter::ConsumeAbilityCharge()
@@ -265,6 +288,7 @@ void PlayerCharacter::ConsumeAbilityCharge()
     GetRunServices().AddResource(kResourceKind, -1);
     RecordRoomCharge();
     OnAbilityPaid();
+    NotePaidPowerAction();
 }
 
 void PlayerCharacter::RecordRoomCharge()

@@ -1,7 +1,6 @@
 // The dash: queued behind a running action, started on an accepted target,
 // moved in a straight line by one of the movers, ended with its upgrade
-// effects (missiles, the frenzy, the decoy left at the start); and the
-// leap, which falls onto the target and slams the ground.
+// effects (missiles, the frenzy, the decoy left at the start).
 
 #include "Game/Player/PlayerCharacter.h"
 
@@ -45,6 +44,12 @@ using namespace DashAccess;
 
 namespace
 {
+using DashAccess::Active;
+using DashAccess::Camera;
+using DashAccess::DashCollection;
+using DashAccess::Exists;
+using DashAccess::Play;
+
 // The collision request a dash holds through its grace time.
 constexpr int32_t kDashRequest = 1;
 
@@ -331,6 +336,16 @@ void PlayerCharacter::PlaceDecoy()
     DashDecoyUpgrade* decoy = dash->dashDecoy;
     if (Exists(decoy->liveDecoy))
         decoy->liveDecoy->SendMessage(NewString(ActionNamesText::kDecoyExpireMessage));
+    // Every enemy decides anew whether it goes for the new decoy.
+    if (EntityRegistry* registry = EntityRegistry::get_Instance())
+    {
+        auto* enemies = registry->GetEnemies();
+        for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
+        {
+            if (Exists((*enemies)[index]))
+                (*enemies)[index]->RollDecoyAttraction();
+        }
+    }
     if (!Exists(decoy->decoyPrefab))
         return;
     auto* instance = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(
@@ -348,110 +363,5 @@ void PlayerCharacter::PlaceDecoy()
         dropper->ConfigureAura(dash->decoyAura);
     if (Active(dash->decoyGuard) != nullptr)
         dropper->ConfigureGuard();
-}
-
-bool PlayerCharacter::IsBodyHidden()
-{
-    if (bodyRenderers == nullptr || bodyRenderers->GetCount() == 0 || bodyParts == nullptr || bodyParts->GetCount() == 0)
-        return true;
-    NuvraEngine::GameObject* first = (*bodyParts)[0];
-    return !Exists(first) || !first->get_activeSelf();
-}
-
-void PlayerCharacter::StartLeap()
-{
-    Play(ActionSounds::kLeap);
-    StartCoroutine(LeapRoutine());
-}
-
-Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::LeapRoutine()
-{
-    LeapUpgrade* leap = DashCollection()->leap;
-    // Vanish: the body hides and the controls wait for the slam.
-    set_ControlEnabled(false);
-    leap->wasHidden = IsBodyHidden();
-    if (!leap->wasHidden)
-        SetBodyVisible(false);
-    if (Exists(leap->vanishEffect))
-        NuvraEngine::Object::Destroy(
-            NuvraEngine::Object::Instantiate(leap->vanishEffect, bodyTransform->get_position(), Quaternion::get_identity()),
-            1.0f);
-    OnDashVisual(false);
-    GetDashTarget(dashTarget);
-    const Vector3 level(dashTarget.x, bodyTransform->get_position().y, dashTarget.z);
-    bodyTransform->LookAt(level);
-    const float duration = LeapFallDuration(leap->leapHeight, leap->fallSpeed);
-    if (GameCamera* camera = Camera())
-        camera->set_FollowPlayer(false);
-    co_yield NuvraEngine::WaitForSeconds::New(0.06f);
-    SetAnimState(10, false);
-    dashInputBlocked = false;
-    if (!leap->wasHidden)
-        SetBodyVisible(true);
-    if (Exists(dashMaterial))
-        PushPriorityMaterial(dashMaterial, 0.0f);
-    OnDashVisual(true);
-    Play(ActionSounds::kFall);
-    // The fall from above the target.
-    if (GameCamera* camera = Camera())
-        camera->EnableEffectSlot6();
-    const Vector3 from = dashTarget + Vector3(0.0f, leap->leapHeight, 0.0f);
-    const float rate = duration > 0.0f ? 1.0f / duration : 1.0f;
-    float t = NuvraEngine::Time::get_deltaTime() * rate;
-    Kind2UpgradeCollection* dash = DashCollection();
-    while (t < 1.0f)
-    {
-        bodyTransform->set_position(Vector3::Lerp(from, dashTarget, t));
-        co_yield nullptr;
-        t += NuvraEngine::Time::get_deltaTime() * rate * (dash->frenzyActive ? timeFactor : 1.0f);
-    }
-    bodyTransform->set_position(dashTarget);
-    if (GameCamera* camera = Camera())
-        camera->set_FollowPlayer(true);
-    SetHoverVisuals(true);
-    // A cancelled leap lands without its slam.
-    if (isBusy)
-        Slam();
-}
-
-void PlayerCharacter::Slam()
-{
-    Kind2UpgradeCollection* dash = DashCollection();
-    LeapUpgrade* leap = dash->leap;
-    set_ControlEnabled(true);
-    const Vector3 p = bodyTransform->get_position();
-    if (Exists(leap->slamEffect))
-        NuvraEngine::Object::Destroy(
-            NuvraEngine::Object::Instantiate(leap->slamEffect, Vector3(p.x, p.y + 0.1f, p.z), bodyTransform->get_rotation()),
-            7.5f);
-    if (GameCamera* camera = Camera())
-        camera->AddDefaultShake(true);
-    SlamExtraUpgrade* shock = Active(dash->slamShock);
-    SlamExtraUpgrade* scatter = Active(dash->slamScatter);
-    SlamExtraUpgrade* charge = Active(dash->slamCharge);
-    const SlamDamage planned =
-        PlanSlamDamage(leap->slamDamage, shock != nullptr, shock != nullptr ? shock->extraDamage : 0, scatter != nullptr,
-                       scatter != nullptr ? scatter->extraDamage : 0, charge != nullptr,
-                       charge != nullptr ? charge->damageBonus : 0.0f);
-    if (charge != nullptr)
-        charge->charged = true;
-    if (shock != nullptr)
-        Play(ActionSounds::kShock);
-    const float damage = ScaleOutgoingDamage(planned.m_BeforeScaling) + planned.m_UnscaledExtra;
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    auto* enemies = registry != nullptr ? registry->GetEnemiesInRadius(nullptr, p.x, p.y, p.z, leap->slamRadius) : nullptr;
-    for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
-    {
-        EnemyCharacter* enemy = (*enemies)[index];
-        int32_t healthAfter = 1;
-        if (Exists(enemy) && GetCombatServices().HitEnemy(enemy, damage, p.x, p.y, p.z, healthAfter) &&
-            healthAfter <= 0)
-        {
-            ++slamKills;
-            ProgressTracker::AddToStat(NewString(ActionStatistics::kSlamKills), 1);
-        }
-    }
-    m_Movement.m_Velocity = Vector3();
-    EndDash();
 }
 } // namespace Game

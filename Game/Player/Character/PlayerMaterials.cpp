@@ -161,8 +161,7 @@ void PlayerCharacter::SetBodyVisible(bool visible)
 
 void PlayerCharacter::SetHoverVisuals(bool on)
 {
-    // No upgrade system tells of the hover upgrade yet: it is never active.
-    const bool shown = on && false;
+    const bool shown = on && HoverActive();
     if (NuvraEngine::Object::op_Implicit(hoverVisualA))
         hoverVisualA->SetActive(shown);
     if (NuvraEngine::Object::op_Implicit(hoverVisualB))

@@ -10,7 +10,9 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/Progression/Upgrades/ChargeUpgrades.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 #include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -32,6 +34,16 @@ constexpr int32_t kConfiguredLaunch = 2;
 System::String* Text(const char* text)
 {
     return Nuvra::Vorpex::NewString(text);
+}
+
+// The out-of-charges bonus for an action with that many charges left and
+// whether a power action is pending; 0 without the upgrade.
+float OutOfChargesBonus(PlayerCharacter* player, int32_t charges, bool powerPending)
+{
+    UpgradeManager* upgrades = UpgradeManager::get_Instance();
+    PowerStatUpgrade* power =
+        upgrades != nullptr && upgrades->kind4Upgrades != nullptr ? upgrades->kind4Upgrades->powerStat : nullptr;
+    return power != nullptr ? power->GetBonus(charges, player->ActionsCostInRoom(), powerPending) : 0.0f;
 }
 
 int32_t GameMode()
@@ -192,6 +204,7 @@ float PlayerCharacter::GetAttackMultiplier()
     AttackFactors factors;
     // The ability booster, the out-of-charges bonus and the relic add their
     // factors when their upgrades carry them; the level's scaling applies.
+    factors.m_OutOfChargesFactor = 1.0f + OutOfChargesBonus(this, abilityCharges, powerAbilityPending);
     if (upgradeSlots != nullptr)
         factors.m_LevelScaling = upgradeSlots->GetLevelScaling(LevelScalingIndex(GameFlowController::get_CurrentLevel()));
     return AttackMultiplier(factors);
@@ -199,7 +212,8 @@ float PlayerCharacter::GetAttackMultiplier()
 
 float PlayerCharacter::ScaleOutgoingDamage(float amount)
 {
-    float scaled = amount;
+    // The power dash's own bonus and the out-of-charges bonus add to 1.
+    float scaled = (1.0f + GetPowerBonus() + OutOfChargesBonus(this, dashCharges, powerDashPending)) * amount;
     GameFlowController* flow = GameFlowController::get_Instance();
     UpgradeManager* upgrades = UpgradeManager::get_Instance();
     if (flow != nullptr && flow->difficulty == 2 && upgrades != nullptr && upgrades->kind2Upgrades != nullptr)

@@ -10,6 +10,13 @@
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+NuvraEngine::Material* Game::DecoyBurstUpgrade::GetMaterial(int32_t characterIndex)
+{
+    if (materials == nullptr || characterIndex < 0 || characterIndex >= materials->GetCount())
+        return nullptr;
+    return (*materials)[characterIndex];
+}
+
 VORPEX_BEGIN_CLASS(Game::LootDropper, "Game", "LootDropper", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(lifetime, kFieldPrivate | kFieldNotSerialized)
@@ -83,7 +90,7 @@ VORPEX_BEGIN_CLASS(Game::DecoyBurstUpgrade, "Game", "DecoyBurstUpgrade", NuvraEn
     VORPEX_FIELD(flagB, kFieldPublic)
     VORPEX_FIELD(flagC, kFieldPublic)
     VORPEX_FIELD(storedRef, kFieldPublic)
-    VORPEX_FIELD(material, kFieldPublic)
+    VORPEX_FIELD(materials, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::DecoyAuraUpgrade, "Game", "DecoyAuraUpgrade", NuvraEngine::kGameScriptImageName,
@@ -108,6 +115,7 @@ VORPEX_BEGIN_CLASS(Game::LeapUpgrade, "Game", "LeapUpgrade", NuvraEngine::kGameS
     VORPEX_FIELD(leapHeight, kFieldPublic)
     VORPEX_FIELD(fallSpeed, kFieldPublic)
     VORPEX_FIELD(sweepRadius, kFieldPublic)
+    VORPEX_FIELD(sweepValue, kFieldPublic)
     VORPEX_FIELD(wasHidden, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()
 

@@ -4,6 +4,7 @@
 // while active.
 
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Platform/Vorpex/ManagedList.h"
 
 namespace NuvraEngine
 {
@@ -64,7 +65,11 @@ public:
     bool flagB;
     bool flagC;
     System::Object* storedRef;
-    NuvraEngine::Material* material;
+    // The look of a bursting decoy, one material per character index.
+    System::Collections::Generic::List<NuvraEngine::Material*>* materials;
+
+    // None for an index without an entry.
+    NuvraEngine::Material* GetMaterial(int32_t characterIndex);
 };
 
 class DecoyAuraUpgrade : public UpgradeEffect
@@ -93,6 +98,8 @@ public:
     float leapHeight;
     float fallSpeed;
     float sweepRadius;
+    // Handed to every trigger the leap sweeps over.
+    float sweepValue;
     bool wasHidden;
 };
 

@@ -6,6 +6,11 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Player/Dash/DecoyGuard.h"
+#include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
+#include "Platform/Vorpex/EventHandlers.h"
+#include "Platform/Vorpex/ScriptingServices.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -14,6 +19,8 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -60,6 +67,13 @@ void LootDropper::ConfigureBurst(DecoyBurstUpgrade* upgrade)
     burstFlagB = upgrade->flagB;
     burstFlagC = upgrade->flagC;
     burstRef = upgrade->storedRef;
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    NuvraEngine::Material* look = upgrade->GetMaterial(registry != nullptr ? registry->get_SelectedCharacter() : 0);
+    if (!Exists(look))
+        return;
+    auto* renderers = GetComponentsInChildren<NuvraEngine::Renderer>();
+    for (int32_t index = 0; renderers != nullptr && index < renderers->GetLength(); ++index)
+        (*renderers)[index]->set_material(look);
 }
 
 void LootDropper::ConfigureAura(DecoyAuraUpgrade* upgrade)
@@ -77,8 +91,20 @@ void LootDropper::ConfigureAura(DecoyAuraUpgrade* upgrade)
 
 void LootDropper::ConfigureGuard()
 {
-    if (Exists(guardObject))
-        guardObject->SetActive(true);
+    if (!Exists(guardObject))
+        return;
+    guardObject->SetActive(true);
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    Kind2UpgradeCollection* dash = manager != nullptr ? manager->kind2Upgrades : nullptr;
+    if (dash == nullptr || dash->decoyAura == nullptr || !dash->decoyAura->IsActive())
+        return;
+    // With the aura, a blow on the guard drops loot as one on the decoy.
+    DecoyGuard* guard = guardObject->GetComponent<DecoyGuard>();
+    if (!Exists(guard))
+        return;
+    auto* handler = Nuvra::Vorpex::NewDelegate(DecoyGuardEvent::VorpexClass(), this,
+                                               Nuvra::ScriptingClassFindMethod(VorpexClass(), "DropLoot", 0));
+    Nuvra::Vorpex::CombineHandler(guard->onStruck, handler);
 }
 
 void LootDropper::Start()
@@ -145,12 +171,11 @@ void LootDropper::Burst()
     burstKills = 0;
     EntityRegistry* registry = EntityRegistry::get_Instance();
     auto* enemies = registry != nullptr ? registry->GetEnemiesInRadius(nullptr, at.x, at.y, at.z, burstRadius) : nullptr;
+    const HitData hit = HitData::Make(burstFlagA, burstFlagB, burstFlagC, false, burstRef, nullptr, true, burstDamage, at);
     for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
     {
         EnemyCharacter* enemy = (*enemies)[index];
-        int32_t healthAfter = 1;
-        if (Exists(enemy) && GetCombatServices().HitEnemy(enemy, burstDamage, at.x, at.y, at.z, healthAfter) &&
-            healthAfter <= 0)
+        if (Exists(enemy) && enemy->ReceiveHit(hit) && enemy->health <= 0.0f)
             ++burstKills;
     }
     ProgressTracker::SetStat(NewString(ActionStatistics::kDecoyBurstKills), burstKills, 0);
@@ -158,11 +183,8 @@ void LootDropper::Burst()
 
 void LootDropper::OnTriggerEnter(NuvraEngine::Collider* other)
 {
-    if (!blocksProjectiles || !Exists(other))
-        return;
-    NuvraEngine::GameObject* object = other->get_gameObject();
-    if (other->CompareTag(NewString(ActionNamesText::kProjectileTag)) && object->get_layer() == GameUtil::get_Layer14())
-        NuvraEngine::Object::Destroy(object);
+    if (blocksProjectiles && IsEnemyProjectile(other))
+        NuvraEngine::Object::Destroy(other->get_gameObject());
 }
 
 void LootDropper::OnDestroy()

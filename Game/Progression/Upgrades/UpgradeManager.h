@@ -20,6 +20,7 @@ namespace Game
 {
 class Kind2UpgradeCollection;
 class Kind3UpgradeCollection;
+class Kind4UpgradeCollection;
 class LeveledUpgrade;
 class RunSnapshot;
 class UpgradeCollection;
@@ -57,7 +58,7 @@ public:
     Kind3UpgradeCollection* kind3Upgrades;
     UpgradeSlotTable* slotTable;
     Kind2UpgradeCollection* kind2Upgrades;
-    UpgradeCollection* kind4Upgrades;
+    Kind4UpgradeCollection* kind4Upgrades;
 
     static inline UpgradeManager* Instance = nullptr;
 };

@@ -242,6 +242,8 @@ TEST(PlayerLeap, TheFallTakesTheSameTimeEitherWayAndTheShockCountsTwice)
 {
     EXPECT_FLOAT_EQ(LeapFallDuration(10.0f, -20.0f), 0.5f);
     EXPECT_FLOAT_EQ(LeapFallDuration(10.0f, 20.0f), 0.5f);
+    // No speed lands at once rather than hanging in the air.
+    EXPECT_FLOAT_EQ(LeapFallDuration(10.0f, 0.0f), 0.0f);
     const SlamDamage shock = PlanSlamDamage(10, true, 4, true, 2, true, 1.5f);
     EXPECT_FLOAT_EQ(shock.m_BeforeScaling, 17.5f);
     EXPECT_FLOAT_EQ(shock.m_UnscaledExtra, 4.0f);

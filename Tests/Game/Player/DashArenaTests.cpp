@@ -5,7 +5,7 @@
 // targets; the leap lands and slams; the decoy lures, drops bounded
 // pickups, and expires.
 
-#include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Player/DashCourse.h"
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Debug/DebugOverlay.h"
@@ -33,6 +33,7 @@
 #include "ScriptingAPI/Physics/Physics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,78 +44,6 @@ namespace
 using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
 using Nuvra::Vorpex::NewString;
-
-std::string Joined(const std::vector<std::string>& lines, size_t from)
-{
-    std::string text;
-    for (size_t index = from; index < lines.size(); ++index)
-        text += (text.empty() ? "" : ", ") + lines[index];
-    return text.empty() ? "none" : text;
-}
-
-// The course lies away from the arena's own ground, around x = 200.
-constexpr float kCourseX = 200.0f;
-
-struct DashCourse
-{
-    PlayerCharacter* m_Player = nullptr;
-    InputController* m_Input = nullptr;
-    Kind2UpgradeCollection* m_Dash = nullptr;
-    RoomData* m_Room = nullptr;
-};
-
-DashCourse MakeCourse(FakeServices& fakes)
-{
-    fakes.m_Progression.m_CharactersToSpawn = 1;
-    DashCourse course;
-    course.m_Input = GameObject::New(NewString("Input"))->AddComponent<InputController>();
-    MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
-    course.m_Player = EntityRegistry::get_Instance()->GetPlayer();
-    // The debug overlay, hidden: the actions ask it.
-    GameObject::Find(NewString(Names::kGameManagerObject))->AddComponent<DebugOverlay>();
-    DevConsole::get_Instance()->HideOverlay = true;
-    DevConsole::get_Instance()->ShowOverlay = false;
-    GameObject* floor = GameObject::New(NewString("Floor"));
-    floor->get_transform()->set_position(Vector3(kCourseX, -0.5f, 0.0f));
-    floor->AddComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(40.0f, 1.0f, 40.0f));
-    floor->set_layer(GameUtil::get_Layer7());
-    floor->set_tag(NewString(Names::kFloorTag));
-    GameObject* camera = GameObject::New(NewString(Names::kCameraObject));
-    camera->get_transform()->set_position(Vector3(kCourseX, 30.0f, -10.0f));
-    camera->get_transform()->LookAt(Vector3(kCourseX, 0.0f, 5.0f));
-    GameObject* upgrades = GameObject::New(NewString("Upgrades"));
-    UpgradeManager* manager = upgrades->AddComponent<UpgradeManager>();
-    course.m_Dash = Nuvra::Vorpex::New<Kind2UpgradeCollection>();
-    manager->kind2Upgrades = course.m_Dash;
-    Room* room = GameObject::New(NewString("Room"))->AddComponent<Room>();
-    room->data = course.m_Room = Nuvra::Vorpex::New<RoomData>();
-    EntityRegistry::get_Instance()->set_CurrentRoom(room);
-    PlayerCharacter* player = course.m_Player;
-    player->dashSpeed = 20.0f;
-    player->dashReleaseTime = 0.05f;
-    player->baseDashCharges = 1;
-    player->RecomputeCharges();
-    NuvraEngine::Transform* body = player->get_BodyTransform();
-    body->set_position(Vector3(kCourseX, body->get_position().y, 0.0f));
-    return course;
-}
-
-// The cursor on a ground point, through the arena camera.
-void PointAt(InputController* input, Vector3 point)
-{
-    point.x += kCourseX;
-    const Vector3 screen =
-        GetCameraPort().WorldToScreenPoint(EntityRegistry::get_Instance()->FindCameraObject(), point);
-    input->cursorPosition = NuvraEngine::Vector2(screen.x, screen.y);
-}
-
-std::string Where(PlayerCharacter* player)
-{
-    const Vector3 p = player->get_BodyTransform()->get_position();
-    char text[48];
-    std::snprintf(text, sizeof(text), "%.2f %.2f", p.x - kCourseX, p.z);
-    return text;
-}
 
 void Dashes(GameArena& arena)
 {
@@ -176,26 +105,6 @@ void Dashes(GameArena& arena)
     input->actionsBlocked = false;
 }
 
-template <class T>
-T* Owned()
-{
-    T* upgrade = Nuvra::Vorpex::New<T>();
-    upgrade->set_State(3);
-    return upgrade;
-}
-
-EnemyCharacter* AddEnemy(const char* name, Vector3 offset)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->get_transform()->set_position(offset + Vector3(kCourseX, 0.0f, 0.0f));
-    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->bodyTransform = object->get_transform();
-    enemy->root = object;
-    enemy->radius = 0.5f;
-    EntityRegistry::get_Instance()->AddEnemy(enemy);
-    return enemy;
-}
-
 // Twenty charges, so that a scenario dashes without paying.
 void ChargeForManyDashes(GameArena& arena, PlayerCharacter* player)
 {
@@ -233,9 +142,14 @@ void DashEffects(GameArena& arena)
     dashTo(Vector3(0.0f, 0.0f, 6.0f));
     Trace("no enemy: %s", Joined(fakes.m_Combat.m_Spawns, 0).c_str());
     // Three enemies in range for five missiles: three, one each.
-    AddEnemy("A", Vector3(2.0f, 0.0f, 0.0f));
-    AddEnemy("B", Vector3(-2.0f, 0.0f, 0.0f));
-    AddEnemy("C", Vector3(0.0f, 0.0f, -3.0f));
+    EnemyCharacter* const enemies[] = {AddEnemy("A", Vector3(2.0f, 0.0f, 0.0f)), AddEnemy("B", Vector3(-2.0f, 0.0f, 0.0f)),
+                                       AddEnemy("C", Vector3(0.0f, 0.0f, -3.0f))};
+    const auto healths = [&] {
+        char text[64];
+        std::snprintf(text, sizeof(text), "health %.0f %.0f %.0f", enemies[0]->health, enemies[1]->health,
+                      enemies[2]->health);
+        return std::string(text);
+    };
     size_t spawns = fakes.m_Combat.m_Spawns.size();
     dashTo(Vector3(0.0f, 0.0f, 0.0f));
     Trace("three enemies: %s", Joined(fakes.m_Combat.m_Spawns, spawns).c_str());
@@ -253,17 +167,16 @@ void DashEffects(GameArena& arena)
     dash->slamShock = Owned<SlamExtraUpgrade>();
     dash->slamShock->extraDamage = 4;
     dashTo(Vector3(0.0f, 0.0f, 1.0f));
-    Trace("leap: at %s, hits %s, slam kills %d", Where(player).c_str(), Joined(fakes.m_Combat.m_Hits, 0).c_str(),
-          player->slamKills);
+    Trace("leap: at %s, %s, slam kills %d", Where(player).c_str(), healths().c_str(), player->slamKills);
     // Cancelled during the fall: on the target, no slam.
-    const size_t hits = fakes.m_Combat.m_Hits.size();
+    for (EnemyCharacter* enemy : enemies)
+        enemy->health = 50.0f;
     PointAt(input, Vector3(0.0f, 0.0f, -1.0f));
     input->TriggerSecondaryAction();
     arena.StepFrames(6);
     player->isBusy = false;
     arena.StepFrames(20);
-    Trace("cancelled leap: at %s, new hits %d", Where(player).c_str(),
-          static_cast<int32_t>(fakes.m_Combat.m_Hits.size() - hits));
+    Trace("cancelled leap: at %s, %s", Where(player).c_str(), healths().c_str());
     dash->leap = nullptr;
     dash->slamShock = nullptr;
 
@@ -294,11 +207,6 @@ void DashEffects(GameArena& arena)
     arena.StepFrames(40);
     Trace("after its lifetime: decoy target %s",
           EntityRegistry::get_Instance()->GetDecoyTarget() != nullptr ? "kept" : "cleared");
-}
-
-int32_t Count(const std::vector<std::string>& calls, size_t from, const std::string& call)
-{
-    return static_cast<int32_t>(std::count(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), call));
 }
 
 void ButtonsAndLocks(GameArena& arena)
@@ -471,9 +379,9 @@ TEST_F(CoreArenaTest, TheDashEndFansItsMissilesTheLeapSlamsAndTheDecoyDropsBound
         "21 no enemy: missile yaw -20.0 free, missile yaw -10.0 free, missile yaw 0.0 free, missile yaw 10.0 free, "
         "missile yaw 20.0 free",
         "41 three enemies: missile yaw -10.0 targeted, missile yaw 0.0 targeted, missile yaw 10.0 targeted",
-        // (10 + 4) x 2 + 4 on the two enemies within the radius.
-        "59 leap: at 0.00 1.00, hits hit 32.00, hit 32.00, slam kills 2",
-        "85 cancelled leap: at 0.00 -1.00, new hits 0",
+        // (10 + 4) x 2 + 4 off the two enemies within the radius.
+        "59 leap: at 0.00 1.00, health -32 -32 0, slam kills 2",
+        "85 cancelled leap: at 0.00 -1.00, health 50 50 50",
         "96 decoy: Dash Decoy, 0.33 from the start",
         "96 three hits: 6 drops",
         "136 after its lifetime: decoy target cleared",

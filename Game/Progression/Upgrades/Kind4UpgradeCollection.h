@@ -1,0 +1,25 @@
+#pragma once
+// Kind4UpgradeCollection: the kind-4 upgrades the player's special actions
+// read by name, the extra charges and the out-of-charges bonus.
+
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+
+namespace Game
+{
+class ExtraChargesUpgrade;
+class PowerStatUpgrade;
+
+class Kind4UpgradeCollection : public UpgradeCollection
+{
+    VORPEX_CLASS(Kind4UpgradeCollection, UpgradeCollection)
+public:
+    // The named upgrades the content holds; absent ones are left out.
+    UpgradeList* GetAllUpgrades() override;
+    int32_t GetKind() override { return 4; }
+    // The extra charges' value while owned, else 0.
+    int32_t GetExtraCharges();
+
+    ExtraChargesUpgrade* extraCharges;
+    PowerStatUpgrade* powerStat;
+};
+} // namespace Game
