@@ -35,7 +35,7 @@ std::string ChainPath(int bone)
 // chain, so every bone moves differently.
 Quaternionf Bend(int bone, int frame)
 {
-    const float amount[kFrames] = {0.0f, 0.35f, -0.2f};
+    const float amount[kFrames] = {0.0f, 0.14f, -0.08f};
     const float angle = amount[frame] * (1.0f + 0.05f * float(bone));
     const float s = std::sin(0.5f * angle), c = std::cos(0.5f * angle);
     return bone % 2 == 0 ? Quaternionf(0.0f, 0.0f, s, c) : Quaternionf(s, 0.0f, 0.0f, c);
@@ -117,12 +117,12 @@ Mesh* SkinnedCharacterPair::MakeTube(const Avatar& avatar)
     std::vector<Vector3f> positions, normals;
     std::vector<float> uvs;
     std::vector<BoneInfluence> weights;
-    const Vector3f around[kRingVertices] = {{0.1f, 0, 0}, {0, 0, 0.1f}, {-0.1f, 0, 0}, {0, 0, -0.1f}};
+    const Vector3f around[kRingVertices] = {{0.2f, 0, 0}, {0, 0, 0.2f}, {-0.2f, 0, 0}, {0, 0, -0.2f}};
     for (int ring = 0; ring < kBones; ++ring)
         for (int k = 0; k < kRingVertices; ++k)
         {
             positions.push_back(Vector3f(around[k].x, kSegment * float(ring), around[k].z));
-            normals.push_back(around[k] * 10.0f);
+            normals.push_back(around[k] * 5.0f);
             uvs.insert(uvs.end(), {float(k) / kRingVertices, float(ring) / float(kBones - 1)});
             BoneInfluence w;
             w.weight[0] = ring == 0 ? 1.0f : 0.7f;

@@ -44,7 +44,7 @@ public:
     // controller whose one state plays it.
     static AnimationClip* MakeBendClip();
     static AnimatorController* MakeBendController(AnimationClip& clip);
-    // A tube of rings of kRingVertices around the standing chain, ring i
+    // A tube (radius 0.2) of rings of kRingVertices around the standing chain, ring i
     // on bone i (0.7) and bone i - 1 (0.3), with bind poses and the bone
     // name hashes of the avatar's skeleton; the caller owns it.
     static Mesh* MakeTube(const Avatar& avatar);

@@ -1,0 +1,207 @@
+// A skinned tube under an optimised animator on the OpenGL ES device under
+// Mesa: the per-frame skinning pass takes its bone matrices from the job the
+// animation module runs after the animator's own, and for 30 frames its
+// skinned vertex buffer holds what the same mesh skinned by real bone
+// transforms under the same clip holds; frame 15 is drawn from both, the
+// pictures compared and written as PNGs.
+
+#include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
+#include "Runtime/GfxDevice/GLES/DataBufferGLES.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
+#include "Runtime/Objects/AnimationModuleInterface.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/InterimBuiltinShaders.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertyNames.h"
+#include "Runtime/Shaders/VornishProgram.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Tests/Runtime/Animation/SkinnedCharacterPair.h"
+#include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
+#include "Tools/ShaderPacker/PackShaderFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+constexpr int32_t kTargetSize = 128;
+constexpr RGBA8 kClearColor{20, 30, 60, 255};
+
+class SkinnedAnimatorRender : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { AnimatedCharacterParts::RegisterAnimatorMessages(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Context.IsValid());
+        m_Device = std::make_unique<ScopedDeviceGLES>(3);
+        ASSERT_NE(m_Device->Get(), nullptr);
+        ASSERT_TRUE(m_Builtins.Load());
+        m_PreviousBuiltins = SetBuiltinResourceQuery(&m_Builtins);
+        if (!JobQueueExists())
+        {
+            CreateJobQueue("Skin Test Jobs", "Skin Test Worker", 2);
+            m_OwnsQueue = true;
+        }
+        AnimationModule::Initialize();
+        m_Pair.Make(Vector3f(0.0f, 0.0f, 0.0f), 0.6f);
+        MakeMaterial();
+    }
+    void TearDown() override
+    {
+        m_Pair.Release();
+        for (Object* object : m_Objects)
+            DestroySingleObject(object);
+        AnimationModule::Cleanup();
+        if (m_OwnsQueue)
+            DestroyJobQueue();
+        Shader::ReleaseDefaultShader();
+        SetBuiltinResourceQuery(m_PreviousBuiltins);
+        m_Builtins.Unload();
+        m_Device.reset();
+    }
+
+    // The unlit textured shader over a 4 x 4 checkerboard, so that the
+    // tube's turns show in the picture.
+    void MakeMaterial()
+    {
+        ShaderPacker::PackedShader packed;
+        std::string error;
+        ASSERT_TRUE(ShaderPacker::PackShaderFile(NUVRA_CONTENT_SHADERS_DIR, "Unlit-Texture.shader", packed, error))
+            << error;
+        auto* shader = static_cast<Shader*>(ProduceObject(ClassIDs::Shader, 0, kMemBaseObject, kCreateObjectDefault));
+        shader->SetSubProgramBlob(packed.m_CompressedBlob.data(), packed.m_CompressedBlob.size(),
+                                  packed.m_DecompressedSize);
+        shader->SetScriptText(packed.m_Text.c_str());
+        auto* checker =
+            static_cast<Texture2D*>(ProduceObject(ClassIDs::Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_TRUE(checker->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
+        for (int32_t j = 0; j < 4; ++j)
+            for (int32_t i = 0; i < 4; ++i)
+                checker->SetPixel(0, i, j, ((i + j) & 1) != 0 ? ColorRGBA(1, 0.8f, 0.1f, 1) : ColorRGBA(0.1f, 0.6f, 1, 1));
+        checker->SetFilterMode(0);
+        checker->Apply(false, false);
+        m_Material = Material::CreateFromShader(shader, 0);
+        m_Material->SetTexture(GetShaderPropertyId("_MainTex"), checker);
+        // The material goes first: it refers to the other two.
+        m_Objects = {m_Material, checker, shader};
+    }
+
+    // The first stream's positions as the skinning pass left them in the
+    // renderer's vertex buffer.
+    std::vector<Vector3f> SkinnedPositions(const SkinnedMeshRenderer& renderer) const
+    {
+        const VertexData& data = m_Pair.m_Mesh->GetVertexData();
+        const uint32_t stride = data.GetStream(0).stride;
+        const uint32_t count = data.GetVertexCount();
+        std::vector<uint8_t> bytes(size_t(stride) * count);
+        DataBufferGLES* buffer = renderer.GetSkinnedVertexBuffer() != nullptr
+                                     ? static_cast<VertexBufferGLES*>(renderer.GetSkinnedVertexBuffer())->GetDataBuffer()
+                                     : nullptr;
+        std::vector<Vector3f> out;
+        if (buffer == nullptr)
+            return out;
+        if (const void* mapped = buffer->Map(0, int32_t(bytes.size()), GL_MAP_READ_BIT))
+        {
+            std::memcpy(bytes.data(), mapped, bytes.size());
+            buffer->Unmap();
+        }
+        for (uint32_t v = 0; v < count; ++v)
+        {
+            Vector3f p;
+            std::memcpy(&p, bytes.data() + size_t(v) * stride + data.GetChannel(kShaderChannelVertex).m_Offset,
+                        sizeof(p));
+            out.push_back(p);
+        }
+        return out;
+    }
+
+    // The renderer alone, from in front of the tube.
+    std::vector<uint8_t> Draw(SkinnedMeshRenderer& renderer)
+    {
+        GfxDeviceGLES& device = *m_Device->Get();
+        device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
+        device.Clear(kGfxClearColor | kGfxClearDepth,
+                     ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f), 1.0f,
+                     0);
+        device.SetProjectionMatrix(Matrix4x4f().SetPerspective(50.0f, 1.0f, 0.3f, 100.0f));
+        device.SetViewMatrix(Matrix4x4f().SetTranslate(Vector3f(0.0f, -2.4f, -8.0f)));
+        renderer.UpdateTransformInfo();
+        device.SetWorldMatrix(renderer.GetWorldMatrix());
+        Vornish::SubProgram* vertex = m_Material->SetPass(0, GlobalShaderState::Get(), 0);
+        EXPECT_NE(vertex, nullptr);
+        if (vertex == nullptr || vertex->m_GpuProgram == nullptr)
+            return {};
+        renderer.Render(0, static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels());
+        return m_Context.ReadBackBuffer();
+    }
+
+    static bool Differs(const uint8_t* a, const uint8_t* b)
+    {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > 2)
+                return true;
+        return false;
+    }
+
+    GLESRenderContext m_Context{kTargetSize, kTargetSize, 3};
+    std::unique_ptr<ScopedDeviceGLES> m_Device;
+    InterimBuiltinShaders m_Builtins;
+    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
+    SkinnedCharacterPair m_Pair;
+    Material* m_Material = nullptr;
+    std::vector<Object*> m_Objects;
+    bool m_OwnsQueue = false;
+};
+
+TEST_F(SkinnedAnimatorRender, TheOptimisedTubeDeformsAndDrawsAsTheRealBonesDo)
+{
+    ASSERT_NE(GetSkinnedMeshPoseHook(), nullptr);
+    SkinVisibleRenderers();
+    const std::vector<uint8_t> rest = Draw(*m_Pair.m_OptimisedRenderer);
+    for (int frame = 1; frame <= 30; ++frame)
+    {
+        m_Pair.Step(1.0f / 30.0f);
+        const SkinPassStats stats = SkinVisibleRenderers();
+        ASSERT_EQ(stats.skinned, 2u) << "frame " << frame;
+        ASSERT_EQ(m_Pair.m_OptimisedRenderer->GetBoundAnimator(), m_Pair.m_Optimised.m_Animator);
+        const std::vector<Vector3f> real = SkinnedPositions(*m_Pair.m_RealRenderer);
+        const std::vector<Vector3f> optimised = SkinnedPositions(*m_Pair.m_OptimisedRenderer);
+        ASSERT_EQ(optimised.size(), real.size()) << "frame " << frame;
+        ASSERT_FALSE(real.empty());
+        for (size_t v = 0; v < real.size(); ++v)
+            ASSERT_LT(Magnitude(optimised[v] - real[v]), 1e-4f) << "frame " << frame << " vertex " << v;
+        if (frame != 15)
+            continue;
+        const std::vector<uint8_t> realPicture = Draw(*m_Pair.m_RealRenderer);
+        const std::vector<uint8_t> picture = Draw(*m_Pair.m_OptimisedRenderer);
+        ASSERT_EQ(picture.size(), size_t(kTargetSize) * kTargetSize * 4);
+        ASSERT_EQ(realPicture.size(), picture.size());
+        ASSERT_EQ(rest.size(), picture.size());
+        EXPECT_TRUE(WriteRenderPNG(picture, kTargetSize, kTargetSize));
+        EXPECT_TRUE(WriteRenderPNG(realPicture, kTargetSize, kTargetSize, "real"));
+        size_t covered = 0, unlikeReal = 0, unlikeRest = 0;
+        for (size_t p = 0; p < picture.size(); p += 4)
+        {
+            covered += Differs(&picture[p], &kClearColor.r) ? 1 : 0;
+            unlikeReal += Differs(&picture[p], &realPicture[p]) ? 1 : 0;
+            unlikeRest += Differs(&picture[p], &rest[p]) ? 1 : 0;
+        }
+        EXPECT_GT(covered, 400u);
+        // Vertices a few millionths apart may tip an edge pixel or two.
+        EXPECT_LE(unlikeReal, 4u);
+        EXPECT_GT(unlikeRest, 100u) << "the tube is bent at frame 15";
+    }
+}
+} // namespace
+} // namespace Nuvra::Testing
