@@ -1,0 +1,128 @@
+// A humanoid walking through the animator with the real human kernels: a
+// controller whose state plays a muscle clip with IK on the feet, over 60
+// frames. The bones' rotations are the muscles' (worked out here with the
+// muscle conversion), and a second body of other proportions reads back the
+// same muscles.
+
+#include "Runtime/Animation/Motivo/Human/MuscleSpace.h"
+#include "Runtime/Animation/Motivo/HumanTables.h"
+#include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
+#include "Runtime/Objects/DestroyObjects.h"
+#include "Tests/Runtime/Animation/AnimatorTestSupport.h"
+#include "Tests/Support/HumanoidCharacterFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace Nuvra::Testing
+{
+namespace
+{
+using namespace Motivo;
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+int32_t AvatarNode(const AvatarConstant& constant, int32_t humanBone)
+{
+    return constant.m_HumanSkeletonIndexArray[size_t(constant.m_Human->m_HumanBoneIndex[size_t(humanBone)])];
+}
+
+class HumanoidWalk : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { AnimatedCharacterParts::RegisterAnimatorMessages(); }
+    void SetUp() override
+    {
+        m_Avatar = MakeHumanoidAvatar("Walker");
+        Motivo::Testing::HumanRigOptions tall;
+        tall.proportion = 1.3f;
+        m_TallAvatar = MakeHumanoidAvatar("Tall", tall);
+        m_Walk = MakeWalkMuscleClip();
+        m_Controller = MakeWalkController(*m_Walk);
+        ASSERT_TRUE(m_Avatar->IsHuman());
+        ASSERT_EQ(m_Avatar->GetHumanFault(), nullptr);
+        m_Walker = std::make_unique<HumanoidCharacter>(*m_Avatar, *m_Controller);
+        m_Tall = std::make_unique<HumanoidCharacter>(*m_TallAvatar, *m_Controller);
+    }
+    void TearDown() override
+    {
+        m_Walker.reset();
+        m_Tall.reset();
+        for (Object* object : {static_cast<Object*>(m_Controller),
+                               static_cast<Object*>(m_Walk), static_cast<Object*>(m_Avatar),
+                               static_cast<Object*>(m_TallAvatar)})
+            if (object != nullptr)
+                DestroySingleObject(object);
+    }
+
+    // The muscle values a character's bone shows now, read back from its
+    // transforms through the bone's axes.
+    static float4 BoneMuscles(const HumanoidCharacter& character, int32_t humanBone)
+    {
+        const AvatarConstant& constant = *character.m_Avatar.GetAvatarConstant();
+        const Skeleton& skeleton = *constant.m_AvatarSkeleton;
+        SkeletonPose* pose = CreateSkeletonPose(skeleton, s_Allocator);
+        character.ReadLocalPose(*pose);
+        const int32_t node = AvatarNode(constant, humanBone);
+        const float4 muscles = SkeletonGetDoF(skeleton, *pose, node);
+        DestroySkeletonPose(pose, s_Allocator);
+        return muscles;
+    }
+
+    static memory::MotivoAllocator s_Allocator;
+    Avatar* m_Avatar = nullptr;
+    Avatar* m_TallAvatar = nullptr;
+    AnimationClip* m_Walk = nullptr;
+    AnimatorController* m_Controller = nullptr;
+    std::unique_ptr<HumanoidCharacter> m_Walker, m_Tall;
+};
+memory::MotivoAllocator HumanoidWalk::s_Allocator{kMemAnimation};
+
+float Dot4(const float4& a, const float4& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+TEST_F(HumanoidWalk, BonesFollowTheClipsMusclesAndASecondBodyReadsBackTheSameMuscles)
+{
+    const AvatarConstant& constant = *m_Avatar->GetAvatarConstant();
+    const Skeleton& skeleton = *constant.m_AvatarSkeleton;
+    const int32_t trunk[] = {kSpine, kChest, kHead};
+    for (int frame = 1; frame <= 60; ++frame)
+    {
+        for (HumanoidCharacter* character : {m_Walker.get(), m_Tall.get()})
+            character->m_Animator->Update(kFrame);
+        const float time = kFrame * float(frame);
+        for (const int32_t bone : trunk)
+        {
+            // The rotation the bone's muscles give it, worked out from the clip.
+            SkeletonPose* expected = CreateSkeletonPose(skeleton, s_Allocator);
+            SkeletonPoseCopy(*constant.m_DefaultPose, *expected);
+            // Twist, then the two swings: the bone's muscle columns 2, 1, 0.
+            float values[3];
+            for (int c = 0; c < 3; ++c)
+            {
+                const int32_t muscle = kBoneMuscleMap[bone][2 - c];
+                values[c] = muscle >= 0 ? WalkMuscleValue(muscle, time) : 0.0f;
+            }
+            const int32_t node = AvatarNode(constant, bone);
+            SkeletonSetDoF(skeleton, *expected, float4(values[0], values[1], values[2], 0.0f), node);
+            const Quaternionf actual = m_Walker->Bone(bone).GetLocalRotation();
+            const float4 q(actual.x, actual.y, actual.z, actual.w);
+            EXPECT_GT(std::fabs(Dot4(q, expected->m_X[uint32_t(node)].q)), 1.0f - 1e-5f)
+                << GetBoneName(bone) << " frame " << frame;
+            DestroySkeletonPose(expected, s_Allocator);
+        }
+        for (const int32_t bone : {kSpine, kChest, kHead, kLeftUpperArm, kRightUpperArm, kLeftLowerArm})
+        {
+            const float4 walker = BoneMuscles(*m_Walker, bone), tall = BoneMuscles(*m_Tall, bone);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR((&tall.x)[c], (&walker.x)[c], 1e-3f) << GetBoneName(bone) << " frame " << frame;
+        }
+    }
+}
+} // namespace
+} // namespace Nuvra::Testing
+
