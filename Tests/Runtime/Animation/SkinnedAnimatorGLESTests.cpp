@@ -1,9 +1,11 @@
-// A skinned tube under an optimised animator on the OpenGL ES device under
-// Mesa: the per-frame skinning pass takes its bone matrices from the job the
-// animation module runs after the animator's own, and for 30 frames its
-// skinned vertex buffer holds what the same mesh skinned by real bone
-// transforms under the same clip holds; frame 15 is drawn from both, the
-// pictures compared and written as PNGs.
+// Animated characters on the OpenGL ES device under Mesa. A skinned tube
+// under an optimised animator: the per-frame skinning pass takes its bone
+// matrices from the job the animation module runs after the animator's own,
+// and for 30 frames its skinned vertex buffer holds what the same mesh
+// skinned by real bone transforms under the same clip holds; frame 15 is
+// drawn from both, the pictures compared and written as PNGs. A humanoid
+// walking with foot IK through the real human kernels: frame 30 drawn as a
+// box per bone, the head, hands and feet where their transforms say.
 
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Core/Jobs/JobQueue.h"
@@ -19,7 +21,10 @@
 #include "Runtime/Shaders/ShaderPropertyNames.h"
 #include "Runtime/Shaders/VornishProgram.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Animation/Motivo/HumanTables.h"
+#include "Runtime/Meshes/MeshDrawing.h"
 #include "Tests/Runtime/Animation/SkinnedCharacterPair.h"
+#include "Tests/Support/HumanoidCharacterFixtures.h"
 #include "Tests/Runtime/GfxDevice/GLES/DeviceHelpersGLES.h"
 #include "Tools/ShaderPacker/PackShaderFile.h"
 
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -37,7 +43,9 @@ namespace
 constexpr int32_t kTargetSize = 128;
 constexpr RGBA8 kClearColor{20, 30, 60, 255};
 
-class SkinnedAnimatorRender : public testing::Test
+// The device, the built-in shaders, a textured material, the job queue and
+// the animation module.
+class AnimatorOnDevice : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { AnimatedCharacterParts::RegisterAnimatorMessages(); }
@@ -54,12 +62,10 @@ protected:
             m_OwnsQueue = true;
         }
         AnimationModule::Initialize();
-        m_Pair.Make(Vector3f(0.0f, 0.0f, 0.0f), 0.6f);
         MakeMaterial();
     }
     void TearDown() override
     {
-        m_Pair.Release();
         for (Object* object : m_Objects)
             DestroySingleObject(object);
         AnimationModule::Cleanup();
@@ -97,6 +103,63 @@ protected:
         m_Objects = {m_Material, checker, shader};
     }
 
+    // Clears and sets the camera in front of a figure standing at the origin.
+    void BeginFrame(float height)
+    {
+        GfxDeviceGLES& device = *m_Device->Get();
+        device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
+        device.Clear(kGfxClearColor | kGfxClearDepth,
+                     ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f), 1.0f,
+                     0);
+        device.SetProjectionMatrix(Projection());
+        device.SetViewMatrix(View(height));
+    }
+    static Matrix4x4f Projection() { return Matrix4x4f().SetPerspective(50.0f, 1.0f, 0.3f, 100.0f); }
+    static Matrix4x4f View(float height)
+    {
+        return Matrix4x4f().SetTranslate(Vector3f(0.0f, -0.5f * height, -1.7f * height));
+    }
+    // The material's pass made current; the channels its program reads.
+    const ChannelAssigns* SetPass()
+    {
+        Vornish::SubProgram* vertex = m_Material->SetPass(0, GlobalShaderState::Get(), 0);
+        EXPECT_NE(vertex, nullptr);
+        if (vertex == nullptr || vertex->m_GpuProgram == nullptr)
+            return nullptr;
+        return &static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels();
+    }
+
+    static bool Differs(const uint8_t* a, const uint8_t* b)
+    {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > 2)
+                return true;
+        return false;
+    }
+
+    GLESRenderContext m_Context{kTargetSize, kTargetSize, 3};
+    std::unique_ptr<ScopedDeviceGLES> m_Device;
+    InterimBuiltinShaders m_Builtins;
+    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
+    Material* m_Material = nullptr;
+    std::vector<Object*> m_Objects;
+    bool m_OwnsQueue = false;
+};
+
+class SkinnedAnimatorRender : public AnimatorOnDevice
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorOnDevice::SetUp();
+        m_Pair.Make(Vector3f(0.0f, 0.0f, 0.0f), 0.6f);
+    }
+    void TearDown() override
+    {
+        m_Pair.Release();
+        AnimatorOnDevice::TearDown();
+    }
+
     // The first stream's positions as the skinning pass left them in the
     // renderer's vertex buffer.
     std::vector<Vector3f> SkinnedPositions(const SkinnedMeshRenderer& renderer) const
@@ -129,39 +192,17 @@ protected:
     // The renderer alone, from in front of the tube.
     std::vector<uint8_t> Draw(SkinnedMeshRenderer& renderer)
     {
-        GfxDeviceGLES& device = *m_Device->Get();
-        device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
-        device.Clear(kGfxClearColor | kGfxClearDepth,
-                     ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f), 1.0f,
-                     0);
-        device.SetProjectionMatrix(Matrix4x4f().SetPerspective(50.0f, 1.0f, 0.3f, 100.0f));
-        device.SetViewMatrix(Matrix4x4f().SetTranslate(Vector3f(0.0f, -2.4f, -8.0f)));
+        BeginFrame(SkinnedCharacterPair::kSegment * SkinnedCharacterPair::kBones);
         renderer.UpdateTransformInfo();
-        device.SetWorldMatrix(renderer.GetWorldMatrix());
-        Vornish::SubProgram* vertex = m_Material->SetPass(0, GlobalShaderState::Get(), 0);
-        EXPECT_NE(vertex, nullptr);
-        if (vertex == nullptr || vertex->m_GpuProgram == nullptr)
+        m_Device->Get()->SetWorldMatrix(renderer.GetWorldMatrix());
+        const ChannelAssigns* channels = SetPass();
+        if (channels == nullptr)
             return {};
-        renderer.Render(0, static_cast<GlslGpuProgramGLES*>(vertex->m_GpuProgram)->GetChannels());
+        renderer.Render(0, *channels);
         return m_Context.ReadBackBuffer();
     }
 
-    static bool Differs(const uint8_t* a, const uint8_t* b)
-    {
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(a[c]) - int(b[c])) > 2)
-                return true;
-        return false;
-    }
-
-    GLESRenderContext m_Context{kTargetSize, kTargetSize, 3};
-    std::unique_ptr<ScopedDeviceGLES> m_Device;
-    InterimBuiltinShaders m_Builtins;
-    BuiltinResourceQuery* m_PreviousBuiltins = nullptr;
     SkinnedCharacterPair m_Pair;
-    Material* m_Material = nullptr;
-    std::vector<Object*> m_Objects;
-    bool m_OwnsQueue = false;
 };
 
 TEST_F(SkinnedAnimatorRender, TheOptimisedTubeDeformsAndDrawsAsTheRealBonesDo)
@@ -202,6 +243,118 @@ TEST_F(SkinnedAnimatorRender, TheOptimisedTubeDeformsAndDrawsAsTheRealBonesDo)
         EXPECT_LE(unlikeReal, 4u);
         EXPECT_GT(unlikeRest, 100u) << "the tube is bent at frame 15";
     }
+}
+
+class HumanoidWalkRender : public AnimatorOnDevice
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorOnDevice::SetUp();
+        m_Avatar = MakeHumanoidAvatar("Walker");
+        m_Walk = MakeWalkMuscleClip();
+        m_Controller = MakeWalkController(*m_Walk);
+        m_Objects.insert(m_Objects.begin(), {m_Controller, m_Walk, m_Avatar});
+        m_Box = MakeBox();
+        m_Objects.insert(m_Objects.begin(), m_Box);
+        m_Walker = std::make_unique<HumanoidCharacter>(*m_Avatar, *m_Controller);
+    }
+    void TearDown() override
+    {
+        m_Walker.reset();
+        AnimatorOnDevice::TearDown();
+    }
+
+    // A box of edge 0.08 with the whole texture on each face.
+    static Mesh* MakeBox()
+    {
+        auto* box = static_cast<Mesh*>(ProduceObject(ClassIDs::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        std::vector<Vector3f> positions;
+        std::vector<float> uvs;
+        std::vector<uint16_t> indices;
+        for (int axis = 0; axis < 3; ++axis)
+            for (const float side : {-1.0f, 1.0f})
+            {
+                const auto first = uint16_t(positions.size());
+                for (const auto& [u, v] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+                {
+                    float p[3];
+                    p[axis] = side;
+                    p[(axis + 1) % 3] = u;
+                    p[(axis + 2) % 3] = v;
+                    positions.push_back(Vector3f(p[0], p[1], p[2]) * 0.04f);
+                    uvs.insert(uvs.end(), {0.5f + 0.5f * u, 0.5f + 0.5f * v});
+                }
+                // Both windings: every face shows whichever way it turns.
+                for (uint16_t index : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2})
+                    indices.push_back(uint16_t(first + index));
+            }
+        box->SetVertices(positions.data(), uint32_t(positions.size()));
+        box->SetUV(0, uvs.data(), 2, uint32_t(positions.size()));
+        box->SetIndices(indices.data(), uint32_t(indices.size()), 0, kMeshTopologyTriangles, Mesh::kIndices16Bit);
+        return box;
+    }
+
+    // A box at every node but the root.
+    std::vector<uint8_t> Draw()
+    {
+        BeginFrame(kHeight);
+        const ChannelAssigns* channels = SetPass();
+        if (channels == nullptr)
+            return {};
+        for (size_t n = 1; n < m_Walker->m_Nodes.size(); ++n)
+        {
+            Matrix4x4f world;
+            m_Walker->m_Nodes[n]->GetLocalToWorldMatrixCached(world);
+            DrawMeshNow(*channels, *m_Box, world, -1);
+        }
+        return m_Context.ReadBackBuffer();
+    }
+
+    // Where a world point lands on the target (bottom row first).
+    static bool Project(const Vector3f& point, int32_t& x, int32_t& y)
+    {
+        const Matrix4x4f clipFromWorld = Projection() * View(kHeight);
+        const float* m = clipFromWorld.m_Data;
+        float clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = m[r] * point.x + m[4 + r] * point.y + m[8 + r] * point.z + m[12 + r];
+        if (clip[3] <= 0.0f)
+            return false;
+        x = int32_t((clip[0] / clip[3] * 0.5f + 0.5f) * kTargetSize);
+        y = int32_t((clip[1] / clip[3] * 0.5f + 0.5f) * kTargetSize);
+        return x >= 0 && y >= 0 && x < kTargetSize && y < kTargetSize;
+    }
+
+    static constexpr float kHeight = 1.8f;
+    Avatar* m_Avatar = nullptr;
+    AnimationClip* m_Walk = nullptr;
+    AnimatorController* m_Controller = nullptr;
+    Mesh* m_Box = nullptr;
+    std::unique_ptr<HumanoidCharacter> m_Walker;
+};
+
+TEST_F(HumanoidWalkRender, FrameThirtyShowsTheBodyWhereItsBonesStand)
+{
+    const std::vector<uint8_t> rest = Draw();
+    for (int frame = 1; frame <= 30; ++frame)
+        m_Walker->m_Animator->Update(1.0f / 30.0f);
+    const std::vector<uint8_t> picture = Draw();
+    ASSERT_EQ(picture.size(), size_t(kTargetSize) * kTargetSize * 4);
+    ASSERT_EQ(rest.size(), picture.size());
+    EXPECT_TRUE(WriteRenderPNG(picture, kTargetSize, kTargetSize));
+    for (const int32_t bone : {Motivo::kHead, Motivo::kLeftHand, Motivo::kRightHand, Motivo::kLeftFoot,
+                               Motivo::kRightFoot, Motivo::kLeftLowerArm})
+    {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(Project(m_Walker->Bone(bone).GetPosition(), x, y)) << Motivo::GetBoneName(bone);
+        const size_t at = (size_t(y) * kTargetSize + size_t(x)) * 4;
+        EXPECT_TRUE(Differs(&picture[at], &kClearColor.r)) << Motivo::GetBoneName(bone) << " at " << x << "," << y;
+    }
+    size_t moved = 0;
+    for (size_t p = 0; p < picture.size(); p += 4)
+        moved += Differs(&picture[p], &rest[p]) ? 1 : 0;
+    EXPECT_GT(moved, 20u) << "the limbs have left their rest pose";
 }
 } // namespace
 } // namespace Nuvra::Testing
