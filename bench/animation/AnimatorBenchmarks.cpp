@@ -261,22 +261,27 @@ void Animator_HandWrittenBlend(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void Animator_Crowd(benchmark::State& state)
+// A crowd's frames on a job system of the asked number of workers.
+void RunCrowd(benchmark::State& state, const std::vector<Animator*>& animators)
 {
-    AnimatorScene& scene = Scene();
-    // The job system with the asked number of workers for this run.
     if (GetJobQueue() != nullptr)
         DestroyJobQueue();
     CreateJobQueue("Nuvra Job System", "Worker Thread", int(state.range(0)));
     dynamic_array<DirectorTask> tasks(kMemTempAlloc);
     std::vector<DirectorGraph*> graphs;
-    Tasks(scene.m_Crowd, tasks, graphs);
+    Tasks(animators, tasks, graphs);
     for (auto _ : state)
         RunPasses(tasks, graphs, kFrameSeconds);
     // Items are animators: the reported rate is time per animator.
-    state.SetItemsProcessed(state.iterations() * kCrowd);
+    state.SetItemsProcessed(state.iterations() * int64_t(animators.size()));
     DestroyJobQueue();
 }
+
+void Animator_Crowd(benchmark::State& state)
+{
+    RunCrowd(state, Scene().m_Crowd);
+}
+
 // The same body, walk and controller for every humanoid of the crowd.
 class HumanoidCrowd
 {
@@ -305,16 +310,7 @@ public:
 void Animator_HumanoidCrowd(benchmark::State& state)
 {
     static HumanoidCrowd crowd;
-    if (GetJobQueue() != nullptr)
-        DestroyJobQueue();
-    CreateJobQueue("Nuvra Job System", "Worker Thread", int(state.range(0)));
-    dynamic_array<DirectorTask> tasks(kMemTempAlloc);
-    std::vector<DirectorGraph*> graphs;
-    Tasks(crowd.m_Animators, tasks, graphs);
-    for (auto _ : state)
-        RunPasses(tasks, graphs, kFrameSeconds);
-    state.SetItemsProcessed(state.iterations() * kCrowd);
-    DestroyJobQueue();
+    RunCrowd(state, crowd.m_Animators);
 }
 } // namespace
 
