@@ -1,20 +1,27 @@
 // A humanoid walking through the animator with the real human kernels: a
 // controller whose state plays a muscle clip with IK on the feet, over 60
 // frames. The bones' rotations are the muscles' (worked out here with the
-// muscle conversion), and a second body of other proportions reads back the
-// same muscles.
+// muscle conversion), "OnAnimatorIK" comes once a frame after the bones were
+// written, and a second body of other proportions reads back the same
+// muscles.
 
 #include "Runtime/Animation/Motivo/Human/MuscleSpace.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
 #include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
 #include "Runtime/Objects/DestroyObjects.h"
+#include "Runtime/Objects/MessageHandler.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
+#include "Runtime/Objects/ObjectIDMap.h"
+#include "Tests/Runtime/Animation/IKHandlerScript.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "Tests/Support/HumanoidCharacterFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace Nuvra::Testing
 {
@@ -32,7 +39,13 @@ int32_t AvatarNode(const AvatarConstant& constant, int32_t humanBone)
 class HumanoidWalk : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { AnimatedCharacterParts::RegisterAnimatorMessages(); }
+    static void SetUpTestSuite()
+    {
+        AnimatedCharacterParts::RegisterAnimatorMessages();
+        RegisterMessageHandler(ClassIDs::CharacterController, kOnAnimatorIK, &IKHandlerScript::OnIK,
+                               kMessageParameterInt);
+        BuildMessageTable();
+    }
     void SetUp() override
     {
         m_Avatar = MakeHumanoidAvatar("Walker");
@@ -45,6 +58,9 @@ protected:
         ASSERT_EQ(m_Avatar->GetHumanFault(), nullptr);
         m_Walker = std::make_unique<HumanoidCharacter>(*m_Avatar, *m_Controller);
         m_Tall = std::make_unique<HumanoidCharacter>(*m_TallAvatar, *m_Controller);
+        m_Script = static_cast<IKHandlerScript*>(IKHandlerScript::Produce(kMemBaseObject, kCreateObjectDefault));
+        RegisterRuntimeObject(m_Script);
+        m_Walker->m_Root->AddComponentInternal(m_Script);
     }
     void TearDown() override
     {
@@ -77,6 +93,7 @@ protected:
     AnimationClip* m_Walk = nullptr;
     AnimatorController* m_Controller = nullptr;
     std::unique_ptr<HumanoidCharacter> m_Walker, m_Tall;
+    IKHandlerScript* m_Script = nullptr; // destroyed with the walker
 };
 memory::MotivoAllocator HumanoidWalk::s_Allocator{kMemAnimation};
 
@@ -85,36 +102,51 @@ float Dot4(const float4& a, const float4& b)
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
-TEST_F(HumanoidWalk, BonesFollowTheClipsMusclesAndASecondBodyReadsBackTheSameMuscles)
+float4 Rotation(const Transform& transform)
+{
+    const Quaternionf q = transform.GetLocalRotation();
+    return float4(q.x, q.y, q.z, q.w);
+}
+
+TEST_F(HumanoidWalk, BonesTakeTheClipsMusclesBeforeOnAnimatorIKAndASecondBodyReadsBackTheSame)
 {
     const AvatarConstant& constant = *m_Avatar->GetAvatarConstant();
     const Skeleton& skeleton = *constant.m_AvatarSkeleton;
     const int32_t trunk[] = {kSpine, kChest, kHead};
+    // "OnAnimatorIK" of the one IK layer comes after the pass's first
+    // write-back: the bones already show this frame's muscles.
+    std::vector<float4> expected(std::size(trunk));
+    int ikCalls = 0, ikCallsAfterTheWrite = 0;
+    m_Script->m_Observe = [&](int32_t) {
+        ++ikCalls;
+        ikCallsAfterTheWrite += std::fabs(Dot4(Rotation(m_Walker->Bone(kSpine)), expected[0])) > 1.0f - 1e-5f ? 1 : 0;
+    };
     for (int frame = 1; frame <= 60; ++frame)
     {
-        for (HumanoidCharacter* character : {m_Walker.get(), m_Tall.get()})
-            character->m_Animator->Update(kFrame);
         const float time = kFrame * float(frame);
-        for (const int32_t bone : trunk)
+        for (size_t b = 0; b < std::size(trunk); ++b)
         {
-            // The rotation the bone's muscles give it, worked out from the clip.
-            SkeletonPose* expected = CreateSkeletonPose(skeleton, s_Allocator);
-            SkeletonPoseCopy(*constant.m_DefaultPose, *expected);
-            // Twist, then the two swings: the bone's muscle columns 2, 1, 0.
+            // The rotation the bone's muscles give it, worked out from the clip:
+            // twist, then the two swings (the bone's muscle columns 2, 1, 0).
+            const int32_t bone = trunk[b];
             float values[3];
             for (int c = 0; c < 3; ++c)
             {
                 const int32_t muscle = kBoneMuscleMap[bone][2 - c];
                 values[c] = muscle >= 0 ? WalkMuscleValue(muscle, time) : 0.0f;
             }
+            SkeletonPose* pose = CreateSkeletonPose(skeleton, s_Allocator);
+            SkeletonPoseCopy(*constant.m_DefaultPose, *pose);
             const int32_t node = AvatarNode(constant, bone);
-            SkeletonSetDoF(skeleton, *expected, float4(values[0], values[1], values[2], 0.0f), node);
-            const Quaternionf actual = m_Walker->Bone(bone).GetLocalRotation();
-            const float4 q(actual.x, actual.y, actual.z, actual.w);
-            EXPECT_GT(std::fabs(Dot4(q, expected->m_X[uint32_t(node)].q)), 1.0f - 1e-5f)
-                << GetBoneName(bone) << " frame " << frame;
-            DestroySkeletonPose(expected, s_Allocator);
+            SkeletonSetDoF(skeleton, *pose, float4(values[0], values[1], values[2], 0.0f), node);
+            expected[b] = pose->m_X[uint32_t(node)].q;
+            DestroySkeletonPose(pose, s_Allocator);
         }
+        for (HumanoidCharacter* character : {m_Walker.get(), m_Tall.get()})
+            character->m_Animator->Update(kFrame);
+        for (size_t b = 0; b < std::size(trunk); ++b)
+            EXPECT_GT(std::fabs(Dot4(Rotation(m_Walker->Bone(trunk[b])), expected[b])), 1.0f - 1e-5f)
+                << GetBoneName(trunk[b]) << " frame " << frame;
         for (const int32_t bone : {kSpine, kChest, kHead, kLeftUpperArm, kRightUpperArm, kLeftLowerArm})
         {
             const float4 walker = BoneMuscles(*m_Walker, bone), tall = BoneMuscles(*m_Tall, bone);
@@ -122,6 +154,9 @@ TEST_F(HumanoidWalk, BonesFollowTheClipsMusclesAndASecondBodyReadsBackTheSameMus
                 EXPECT_NEAR((&tall.x)[c], (&walker.x)[c], 1e-3f) << GetBoneName(bone) << " frame " << frame;
         }
     }
+    EXPECT_EQ(m_Script->m_Layers, std::vector<int32_t>(60, 0));
+    EXPECT_EQ(ikCalls, 60);
+    EXPECT_EQ(ikCallsAfterTheWrite, 60);
 }
 } // namespace
 } // namespace Nuvra::Testing
