@@ -1,9 +1,9 @@
 // A humanoid walking through the animator with the real human kernels: a
 // controller whose state plays a muscle clip with IK on the feet, over 60
 // frames. The bones' rotations are the muscles' (worked out here with the
-// muscle conversion), "OnAnimatorIK" comes once a frame after the bones were
-// written, and a second body of other proportions reads back the same
-// muscles.
+// muscle conversion), the forearm keeps the avatar's share of its twist,
+// "OnAnimatorIK" comes once a frame after the bones were written, and a
+// second body of other proportions reads back the same muscles.
 
 #include "Runtime/Animation/Motivo/Human/MuscleSpace.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
@@ -147,6 +147,13 @@ TEST_F(HumanoidWalk, BonesTakeTheClipsMusclesBeforeOnAnimatorIKAndASecondBodyRea
         for (size_t b = 0; b < std::size(trunk); ++b)
             EXPECT_GT(std::fabs(Dot4(Rotation(m_Walker->Bone(trunk[b])), expected[b])), 1.0f - 1e-5f)
                 << GetBoneName(trunk[b]) << " frame " << frame;
+        // The forearm keeps the avatar's share of its twist (the hand takes
+        // the rest); its swing stays as the muscle set it.
+        const float4 forearm = BoneMuscles(*m_Walker, kLeftLowerArm);
+        const int32_t* forearmMuscles = kBoneMuscleMap[kLeftLowerArm];
+        EXPECT_NEAR(forearm.x, constant.m_Human->m_ForeArmTwist * WalkMuscleValue(forearmMuscles[2], time), 1e-3f)
+            << "frame " << frame;
+        EXPECT_NEAR(forearm.z, WalkMuscleValue(forearmMuscles[0], time), 1e-3f) << "frame " << frame;
         for (const int32_t bone : {kSpine, kChest, kHead, kLeftUpperArm, kRightUpperArm, kLeftLowerArm})
         {
             const float4 walker = BoneMuscles(*m_Walker, bone), tall = BoneMuscles(*m_Tall, bone);
