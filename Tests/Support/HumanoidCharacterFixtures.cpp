@@ -147,7 +147,7 @@ AnimationClip* MakeWalkMuscleClip()
     return clip;
 }
 
-AnimatorController* MakeWalkController(AnimationClip& walk)
+AnimatorController* MakeWalkController(AnimationClip& walk, bool mirrored)
 {
     auto* controller = static_cast<AnimatorController*>(
         ProduceObject(ClassIDs::AnimatorController, 0, kMemBaseObject, kCreateObjectDefault));
@@ -158,6 +158,7 @@ AnimatorController* MakeWalkController(AnimationClip& walk)
     StateMachineBuilder machine(blob);
     StateConstant& state = machine.State(uint32_t(AnimatorStringToHash("Walk")), {tree.Build()});
     state.m_IKOnFeet = true;
+    state.m_Mirror = mirrored;
     ControllerBuilder builder(blob);
     LayerConstant& layer = builder.Layer(builder.Machine(machine.Build()));
     layer.m_IKPass = true;

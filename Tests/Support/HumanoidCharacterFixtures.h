@@ -3,7 +3,7 @@
 // benchmark: an Avatar asset of the whole generated body (HumanRig's, with
 // fingers), a game-object hierarchy of the same names under a root that
 // carries the Animator, a walk clip of muscle curves and a controller whose
-// one state plays it with IK on the feet.
+// one state plays it with IK on the feet (mirrored if asked).
 //
 //   Avatar* avatar = MakeHumanoidAvatar("Body");
 //   AnimationClip* walk = MakeWalkMuscleClip();
@@ -42,7 +42,8 @@ float WalkMuscleValue(int32_t muscle, float time);
 // An avatar asset made from BuildHumanoidAvatar; destroyed by the caller.
 Avatar* MakeHumanoidAvatar(const char* name, const Motivo::Testing::HumanRigOptions& options = {});
 AnimationClip* MakeWalkMuscleClip();
-AnimatorController* MakeWalkController(AnimationClip& walk);
+// A mirrored state plays the walk half a cycle on, its sides exchanged.
+AnimatorController* MakeWalkController(AnimationClip& walk, bool mirrored = false);
 
 class HumanoidCharacter
 {

@@ -2,12 +2,14 @@
 // controller whose state plays a muscle clip with IK on the feet, over 60
 // frames. The bones' rotations are the muscles' (worked out here with the
 // muscle conversion), the forearm keeps the avatar's share of its twist,
-// "OnAnimatorIK" comes once a frame after the bones were written, and a
-// second body of other proportions reads back the same muscles.
+// "OnAnimatorIK" comes once a frame after the bones were written, a second
+// body of other proportions reads back the same muscles, and a mirrored
+// state plays the walk half a cycle on with the sides exchanged.
 
 #include "Runtime/Animation/Motivo/Human/MuscleSpace.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
 #include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
+#include "Runtime/Animation/Motivo/AvatarEvaluation.h"
 #include "Runtime/Objects/DestroyObjects.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Nuvra::Testing
@@ -54,10 +58,12 @@ protected:
         m_TallAvatar = MakeHumanoidAvatar("Tall", tall);
         m_Walk = MakeWalkMuscleClip();
         m_Controller = MakeWalkController(*m_Walk);
+        m_MirroredController = MakeWalkController(*m_Walk, true);
         ASSERT_TRUE(m_Avatar->IsHuman());
         ASSERT_EQ(m_Avatar->GetHumanFault(), nullptr);
         m_Walker = std::make_unique<HumanoidCharacter>(*m_Avatar, *m_Controller);
         m_Tall = std::make_unique<HumanoidCharacter>(*m_TallAvatar, *m_Controller);
+        m_Mirrored = std::make_unique<HumanoidCharacter>(*m_Avatar, *m_MirroredController);
         m_Script = static_cast<IKHandlerScript*>(IKHandlerScript::Produce(kMemBaseObject, kCreateObjectDefault));
         RegisterRuntimeObject(m_Script);
         m_Walker->m_Root->AddComponentInternal(m_Script);
@@ -66,7 +72,8 @@ protected:
     {
         m_Walker.reset();
         m_Tall.reset();
-        for (Object* object : {static_cast<Object*>(m_Controller),
+        m_Mirrored.reset();
+        for (Object* object : {static_cast<Object*>(m_Controller), static_cast<Object*>(m_MirroredController),
                                static_cast<Object*>(m_Walk), static_cast<Object*>(m_Avatar),
                                static_cast<Object*>(m_TallAvatar)})
             if (object != nullptr)
@@ -92,7 +99,8 @@ protected:
     Avatar* m_TallAvatar = nullptr;
     AnimationClip* m_Walk = nullptr;
     AnimatorController* m_Controller = nullptr;
-    std::unique_ptr<HumanoidCharacter> m_Walker, m_Tall;
+    AnimatorController* m_MirroredController = nullptr;
+    std::unique_ptr<HumanoidCharacter> m_Walker, m_Tall, m_Mirrored;
     IKHandlerScript* m_Script = nullptr; // destroyed with the walker
 };
 memory::MotivoAllocator HumanoidWalk::s_Allocator{kMemAnimation};
@@ -108,7 +116,23 @@ float4 Rotation(const Transform& transform)
     return float4(q.x, q.y, q.z, q.w);
 }
 
-TEST_F(HumanoidWalk, BonesTakeTheClipsMusclesBeforeOnAnimatorIKAndASecondBodyReadsBackTheSame)
+// The walk's muscles of the left side, each with its right-side twin.
+std::vector<std::pair<int32_t, int32_t>> SidePairs()
+{
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (const WalkMuscle& walk : WalkMuscles())
+    {
+        const std::string name = GetMuscleName(walk.muscle);
+        if (name.rfind("Left ", 0) != 0)
+            continue;
+        for (int32_t m = 0; m < kMuscleCount; ++m)
+            if (GetMuscleName(m) == "Right " + name.substr(5))
+                pairs.emplace_back(walk.muscle, m);
+    }
+    return pairs;
+}
+
+TEST_F(HumanoidWalk, MusclesReachTheBonesBeforeOnAnimatorIKOnBothBodiesAndMirroredToo)
 {
     const AvatarConstant& constant = *m_Avatar->GetAvatarConstant();
     const Skeleton& skeleton = *constant.m_AvatarSkeleton;
@@ -142,7 +166,7 @@ TEST_F(HumanoidWalk, BonesTakeTheClipsMusclesBeforeOnAnimatorIKAndASecondBodyRea
             expected[b] = pose->m_X[uint32_t(node)].q;
             DestroySkeletonPose(pose, s_Allocator);
         }
-        for (HumanoidCharacter* character : {m_Walker.get(), m_Tall.get()})
+        for (HumanoidCharacter* character : {m_Walker.get(), m_Tall.get(), m_Mirrored.get()})
             character->m_Animator->Update(kFrame);
         for (size_t b = 0; b < std::size(trunk); ++b)
             EXPECT_GT(std::fabs(Dot4(Rotation(m_Walker->Bone(trunk[b])), expected[b])), 1.0f - 1e-5f)
@@ -159,6 +183,15 @@ TEST_F(HumanoidWalk, BonesTakeTheClipsMusclesBeforeOnAnimatorIKAndASecondBodyRea
             const float4 walker = BoneMuscles(*m_Walker, bone), tall = BoneMuscles(*m_Tall, bone);
             for (int c = 0; c < 3; ++c)
                 EXPECT_NEAR((&tall.x)[c], (&walker.x)[c], 1e-3f) << GetBoneName(bone) << " frame " << frame;
+        }
+        // The mirrored state: half a cycle on, each side with the other's muscles.
+        const HumanPose& mirrored = *m_Mirrored->m_Animator->GetAvatarDataSet().m_AvatarWorkspace->m_HumanPose;
+        for (const auto& [left, right] : SidePairs())
+        {
+            EXPECT_NEAR(mirrored.m_DoFArray[size_t(left)], WalkMuscleValue(right, time + 0.5f * kWalkLength), 1e-5f)
+                << GetMuscleName(left) << " frame " << frame;
+            EXPECT_NEAR(mirrored.m_DoFArray[size_t(right)], WalkMuscleValue(left, time + 0.5f * kWalkLength), 1e-5f)
+                << GetMuscleName(right) << " frame " << frame;
         }
     }
     EXPECT_EQ(m_Script->m_Layers, std::vector<int32_t>(60, 0));
