@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <string>
 
 namespace Nuvra::Testing
@@ -78,6 +79,11 @@ float WalkMuscleValue(int32_t muscle, float time)
     return 0.0f;
 }
 
+Vector3f WalkFootGoal(int32_t goal)
+{
+    return Vector3f(goal == kLeftFootGoal ? -0.1f : 0.1f, -0.75f, 0.05f);
+}
+
 Avatar* MakeHumanoidAvatar(const char* name, const HumanRigOptions& options)
 {
     StoredAvatar* stored = MakeStoredAvatar();
@@ -104,10 +110,21 @@ AnimationClip* MakeWalkMuscleClip()
     memory::ChainedAllocator& allocator = clip->GetClipAllocator();
     ClipMuscleConstant* muscle = NewBlobRecord<ClipMuscleConstant>(allocator);
     Clip* curves = NewBlobRecord<Clip>(allocator);
-    // The root stands at the hips' height and faces ahead; then the muscles.
+    // The root stands at the hips' height and faces ahead; the feet's goals
+    // stay where the feet stand under it; then the muscles.
+    std::vector<std::pair<int32_t, float>> fixed; // (humanoid curve, value)
     const float root[kCurvesPerTransform] = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    for (int32_t c = 0; c < kCurvesPerTransform; ++c)
+        fixed.emplace_back(kRootCurveStart + c, root[c]);
+    for (int32_t goal : {kLeftFootGoal, kRightFootGoal})
+    {
+        const Vector3f at = WalkFootGoal(goal);
+        const float values[kCurvesPerTransform] = {at.x, at.y, at.z, 0.0f, 0.0f, 0.0f, 1.0f};
+        for (int32_t c = 0; c < kCurvesPerTransform; ++c)
+            fixed.emplace_back(kGoalCurveStart + goal * kCurvesPerTransform + c, values[c]);
+    }
     const std::vector<WalkMuscle>& walk = WalkMuscles();
-    const uint32_t curveCount = uint32_t(kCurvesPerTransform + walk.size());
+    const uint32_t curveCount = uint32_t(fixed.size() + walk.size());
     DenseClip& dense = curves->m_DenseClip;
     dense.m_FrameCount = kWalkFrames;
     dense.m_CurveCount = curveCount;
@@ -117,16 +134,16 @@ AnimationClip* MakeWalkMuscleClip()
     for (int32_t f = 0; f < kWalkFrames; ++f)
     {
         float* values = &dense.m_SampleArray[size_t(f) * curveCount];
-        for (int32_t c = 0; c < kCurvesPerTransform; ++c)
-            values[c] = root[c];
+        for (size_t c = 0; c < fixed.size(); ++c)
+            values[c] = fixed[c].second;
         for (size_t m = 0; m < walk.size(); ++m)
-            values[kCurvesPerTransform + m] = WalkSample(walk[m], f);
+            values[fixed.size() + m] = WalkSample(walk[m], f);
     }
     muscle->m_Clip.Set(curves);
-    for (int32_t c = 0; c < kCurvesPerTransform; ++c)
-        muscle->m_IndexArray[size_t(kRootCurveStart + c)] = c;
+    for (size_t c = 0; c < fixed.size(); ++c)
+        muscle->m_IndexArray[size_t(fixed[c].first)] = int32_t(c);
     for (size_t m = 0; m < walk.size(); ++m)
-        muscle->m_IndexArray[size_t(kMuscleCurveStart + walk[m].muscle)] = int32_t(kCurvesPerTransform + m);
+        muscle->m_IndexArray[size_t(kMuscleCurveStart + walk[m].muscle)] = int32_t(fixed.size() + m);
     muscle->m_StopTime = kWalkLength;
     muscle->m_LoopTime = true;
     clip->SetMuscleClip(muscle, 1024);
@@ -140,8 +157,8 @@ AnimationClip* MakeWalkMuscleClip()
         binding.classID = ClassIDs::Animator;
         stored.genericBindings.push_back(binding);
     };
-    for (int32_t c = 0; c < kCurvesPerTransform; ++c)
-        bindCurve(kRootCurveStart + c);
+    for (const auto& [humanCurve, value] : fixed)
+        bindCurve(humanCurve);
     for (const WalkMuscle& m : walk)
         bindCurve(kMuscleCurveStart + m.muscle);
     return clip;

@@ -39,6 +39,10 @@ const std::vector<WalkMuscle>& WalkMuscles();
 // its dense curve gives it between two samples.
 float WalkMuscleValue(int32_t muscle, float time);
 
+// Where the walk holds a foot's goal (goal 0 left, 1 right), relative to
+// its root, which stands at (0, 1, 0) facing +z.
+Vector3f WalkFootGoal(int32_t goal);
+
 // An avatar asset made from BuildHumanoidAvatar; destroyed by the caller.
 Avatar* MakeHumanoidAvatar(const char* name, const Motivo::Testing::HumanRigOptions& options = {});
 AnimationClip* MakeWalkMuscleClip();

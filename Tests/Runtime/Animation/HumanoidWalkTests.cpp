@@ -1,7 +1,8 @@
 // A humanoid walking through the animator with the real human kernels: a
 // controller whose state plays a muscle clip with IK on the feet, over 60
 // frames. The bones' rotations are the muscles' (worked out here with the
-// muscle conversion), the forearm keeps the avatar's share of its twist,
+// muscle conversion), the feet stay on their goals while the legs swing,
+// the forearm keeps the avatar's share of its twist,
 // "OnAnimatorIK" comes once a frame after the bones were written, a second
 // body of other proportions reads back the same muscles, and a mirrored
 // state plays the walk half a cycle on with the sides exchanged.
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -145,6 +147,8 @@ TEST_F(HumanoidWalk, MusclesReachTheBonesBeforeOnAnimatorIKOnBothBodiesAndMirror
         ++ikCalls;
         ikCallsAfterTheWrite += std::fabs(Dot4(Rotation(m_Walker->Bone(kSpine)), expected[0])) > 1.0f - 1e-5f ? 1 : 0;
     };
+    Vector3f firstLeft, firstRight;
+    float lowestKnee = 1e9f, highestKnee = -1e9f;
     for (int frame = 1; frame <= 60; ++frame)
     {
         const float time = kFrame * float(frame);
@@ -168,6 +172,21 @@ TEST_F(HumanoidWalk, MusclesReachTheBonesBeforeOnAnimatorIKOnBothBodiesAndMirror
         }
         for (HumanoidCharacter* character : {m_Walker.get(), m_Tall.get(), m_Mirrored.get()})
             character->m_Animator->Update(kFrame);
+        // The feet stay on their goals while the legs' muscles swing: the
+        // same place every frame, as far apart as the goals.
+        const Vector3f left = m_Walker->Bone(kLeftFoot).GetPosition(), right = m_Walker->Bone(kRightFoot).GetPosition();
+        if (frame == 1)
+        {
+            firstLeft = left;
+            firstRight = right;
+        }
+        EXPECT_LT(Magnitude(left - firstLeft), 1e-3f) << "frame " << frame;
+        EXPECT_LT(Magnitude(right - firstRight), 1e-3f) << "frame " << frame;
+        EXPECT_LT(Magnitude((right - left) - (WalkFootGoal(kRightFootGoal) - WalkFootGoal(kLeftFootGoal))), 1e-3f)
+            << "frame " << frame;
+        const Vector3f knee = m_Walker->Bone(kLeftLowerLeg).GetPosition();
+        lowestKnee = std::min(lowestKnee, knee.z);
+        highestKnee = std::max(highestKnee, knee.z);
         for (size_t b = 0; b < std::size(trunk); ++b)
             EXPECT_GT(std::fabs(Dot4(Rotation(m_Walker->Bone(trunk[b])), expected[b])), 1.0f - 1e-5f)
                 << GetBoneName(trunk[b]) << " frame " << frame;
@@ -194,10 +213,12 @@ TEST_F(HumanoidWalk, MusclesReachTheBonesBeforeOnAnimatorIKOnBothBodiesAndMirror
                 << GetMuscleName(right) << " frame " << frame;
         }
     }
+    EXPECT_GT(highestKnee - lowestKnee, 0.01f) << "the knee follows the swinging leg";
     EXPECT_EQ(m_Script->m_Layers, std::vector<int32_t>(60, 0));
     EXPECT_EQ(ikCalls, 60);
     EXPECT_EQ(ikCallsAfterTheWrite, 60);
 }
 } // namespace
 } // namespace Nuvra::Testing
+
 

@@ -103,8 +103,9 @@ protected:
         m_Objects = {m_Material, checker, shader};
     }
 
-    // Clears and sets the camera in front of a figure standing at the origin.
-    void BeginFrame(float height)
+    // Clears and sets the camera in front of a figure of the given height
+    // whose middle is at centre above the origin.
+    void BeginFrame(float height, float centre)
     {
         GfxDeviceGLES& device = *m_Device->Get();
         device.SetViewport(RectInt{0, 0, kTargetSize, kTargetSize});
@@ -112,12 +113,12 @@ protected:
                      ColorRGBA(kClearColor.r / 255.0f, kClearColor.g / 255.0f, kClearColor.b / 255.0f, 1.0f), 1.0f,
                      0);
         device.SetProjectionMatrix(Projection());
-        device.SetViewMatrix(View(height));
+        device.SetViewMatrix(View(height, centre));
     }
     static Matrix4x4f Projection() { return Matrix4x4f().SetPerspective(50.0f, 1.0f, 0.3f, 100.0f); }
-    static Matrix4x4f View(float height)
+    static Matrix4x4f View(float height, float centre)
     {
-        return Matrix4x4f().SetTranslate(Vector3f(0.0f, -0.5f * height, -1.7f * height));
+        return Matrix4x4f().SetTranslate(Vector3f(0.0f, -centre, -1.7f * height));
     }
     // The material's pass made current; the channels its program reads.
     const ChannelAssigns* SetPass()
@@ -192,7 +193,8 @@ protected:
     // The renderer alone, from in front of the tube.
     std::vector<uint8_t> Draw(SkinnedMeshRenderer& renderer)
     {
-        BeginFrame(SkinnedCharacterPair::kSegment * SkinnedCharacterPair::kBones);
+        const float height = SkinnedCharacterPair::kSegment * SkinnedCharacterPair::kBones;
+        BeginFrame(height, 0.5f * height);
         renderer.UpdateTransformInfo();
         m_Device->Get()->SetWorldMatrix(renderer.GetWorldMatrix());
         const ChannelAssigns* channels = SetPass();
@@ -298,7 +300,7 @@ protected:
     // A box at every node but the root.
     std::vector<uint8_t> Draw()
     {
-        BeginFrame(kHeight);
+        BeginFrame(kHeight, kCentre);
         const ChannelAssigns* channels = SetPass();
         if (channels == nullptr)
             return {};
@@ -314,7 +316,7 @@ protected:
     // Where a world point lands on the target (bottom row first).
     static bool Project(const Vector3f& point, int32_t& x, int32_t& y)
     {
-        const Matrix4x4f clipFromWorld = Projection() * View(kHeight);
+        const Matrix4x4f clipFromWorld = Projection() * View(kHeight, kCentre);
         const float* m = clipFromWorld.m_Data;
         float clip[4];
         for (int r = 0; r < 4; ++r)
@@ -326,7 +328,9 @@ protected:
         return x >= 0 && y >= 0 && x < kTargetSize && y < kTargetSize;
     }
 
+    // The walker's body stands about its root: feet below, head above.
     static constexpr float kHeight = 1.8f;
+    static constexpr float kCentre = -0.1f;
     Avatar* m_Avatar = nullptr;
     AnimationClip* m_Walk = nullptr;
     AnimatorController* m_Controller = nullptr;
