@@ -2,10 +2,10 @@
 // controller whose state plays a muscle clip with IK on the feet, over 60
 // frames. The bones' rotations are the muscles' (worked out here with the
 // muscle conversion), the feet stay on their goals while the legs swing,
-// the forearm keeps the avatar's share of its twist,
-// "OnAnimatorIK" comes once a frame after the bones were written, a second
-// body of other proportions reads back the same muscles, and a mirrored
-// state plays the walk half a cycle on with the sides exchanged.
+// the forearm keeps the avatar's share of its twist, "OnAnimatorIK" comes
+// once a frame after the bones were written, a second body of other
+// proportions reads back the same muscles, and a mirrored state plays the
+// walk half a cycle on with the sides exchanged.
 
 #include "Runtime/Animation/Motivo/Human/MuscleSpace.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
@@ -205,12 +205,13 @@ TEST_F(HumanoidWalk, MusclesReachTheBonesBeforeOnAnimatorIKOnBothBodiesAndMirror
         }
         // The mirrored state: half a cycle on, each side with the other's muscles.
         const HumanPose& mirrored = *m_Mirrored->m_Animator->GetAvatarDataSet().m_AvatarWorkspace->m_HumanPose;
-        for (const auto& [left, right] : SidePairs())
+        const float halfCycleOn = time + 0.5f * kWalkLength;
+        for (const auto& [leftMuscle, rightMuscle] : SidePairs())
         {
-            EXPECT_NEAR(mirrored.m_DoFArray[size_t(left)], WalkMuscleValue(right, time + 0.5f * kWalkLength), 1e-5f)
-                << GetMuscleName(left) << " frame " << frame;
-            EXPECT_NEAR(mirrored.m_DoFArray[size_t(right)], WalkMuscleValue(left, time + 0.5f * kWalkLength), 1e-5f)
-                << GetMuscleName(right) << " frame " << frame;
+            EXPECT_NEAR(mirrored.m_DoFArray[size_t(leftMuscle)], WalkMuscleValue(rightMuscle, halfCycleOn), 1e-5f)
+                << GetMuscleName(leftMuscle) << " frame " << frame;
+            EXPECT_NEAR(mirrored.m_DoFArray[size_t(rightMuscle)], WalkMuscleValue(leftMuscle, halfCycleOn), 1e-5f)
+                << GetMuscleName(rightMuscle) << " frame " << frame;
         }
     }
     EXPECT_GT(highestKnee - lowestKnee, 0.01f) << "the knee follows the swinging leg";
