@@ -405,8 +405,12 @@ void BuildGlobalSkeletonPose(const Motivo::AvatarConstant& avatar, const Motivo:
             const Motivo::TransformBinding& channels = binding.m_SkeletonBindings[node];
             if (channels.m_PositionIndex < values.m_PositionCount)
                 local.t = values.m_PositionValues[channels.m_PositionIndex];
+            // Sampled between keys or blended, a rotation is rarely of unit
+            // length; made into a matrix as it is, it would shrink the bone
+            // (transform writes normalise it the same way).
             if (channels.m_RotationIndex < values.m_QuaternionCount)
-                local.q = values.m_QuaternionValues[channels.m_RotationIndex];
+                local.q = Motivo::float4(
+                    Motivo::QuaternionNormalizeOrIdentity(values.m_QuaternionValues[channels.m_RotationIndex].Get()));
             if (channels.m_ScaleIndex < values.m_ScaleCount)
                 local.s = values.m_ScaleValues[channels.m_ScaleIndex];
         }

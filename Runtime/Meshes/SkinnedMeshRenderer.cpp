@@ -2,16 +2,23 @@
 
 #include "Runtime/Camera/CameraDisplays.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryMacros.h"
+#include "Runtime/Core/Utilities/Crc32.h"
 #include "Runtime/Core/Utilities/FormatString.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceAccess.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshDrawing.h"
+#include "Runtime/Meshes/SharedMeshData.h"
 #include "Runtime/Meshes/Skinning/BlendShapeAnimationBinding.h"
 #include "Runtime/Meshes/TransformKernels.h"
+#include "Runtime/Objects/AnimationModuleInterface.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ImplementObject.h"
+#include "Runtime/Objects/ObjectEventCallbacks.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectIDMap.h"
@@ -105,7 +112,11 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabel label, ObjectCreationMode mode
 {
 }
 
-SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
+SkinnedMeshRenderer::~SkinnedMeshRenderer()
+{
+    // A skinning job may still write into this renderer's matrices.
+    WaitForJobFence(m_SkinPoseFence);
+}
 
 void SkinnedMeshRenderer::InitializeClass()
 {
@@ -128,6 +139,7 @@ void SkinnedMeshRenderer::CleanupBeforeDestroy()
 {
     m_MeshUser.Clear();
     UpdateSkinningListMembership(false);
+    UnbindAnimator();
     if (m_GPUSkinPoseBuffer != nullptr && HasGfxDevice())
         GetGfxDevice().DeleteGPUSkinPoseBuffer(m_GPUSkinPoseBuffer);
     m_GPUSkinPoseBuffer = nullptr;
@@ -162,6 +174,7 @@ void SkinnedMeshRenderer::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     UpdateSkinningListMembership(false);
+    UnbindAnimator();
 }
 
 // --- Mesh, bones and settings -----------------------------------------------------------
@@ -193,6 +206,8 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
     }
     // Always: a mesh edited in place may have gained or lost channels.
     m_ChannelCount = m_CachedMesh != nullptr ? uint32_t(m_CachedMesh->GetBlendShapeData().channels.size()) : 0;
+    // The bone names may have changed with the mesh: bound again when skinned.
+    UnbindAnimator();
 }
 
 void SkinnedMeshRenderer::MeshDeleted()
@@ -250,17 +265,96 @@ bool SkinnedMeshRenderer::CanUseGPUSkinning() const
            GetGraphicsCaps().hasTransformFeedback;
 }
 
+namespace
+{
+// The Animator on the game object, else on the nearest ancestor's.
+Component* FindDrivingAnimator(const GameObject& gameObject)
+{
+    for (const Transform* t = gameObject.QueryComponent<Transform>(); t != nullptr; t = t->GetParent())
+        if (GameObject* owner = t->GetGameObjectPtr())
+            if (Component* animator = owner->QueryComponentExactClass(ClassIDs::Animator))
+                return animator;
+    return nullptr;
+}
+} // namespace
+
 void SkinnedMeshRenderer::BindBonesToAnimator()
 {
+    UnbindAnimator();
     if (m_CachedMesh == nullptr)
         return;
-    if (m_CachedMesh->GetBoneNameHashes().size() != m_CachedMesh->GetBindposeCount())
+    const dynamic_array<uint32_t>& hashes = m_CachedMesh->GetBoneNameHashes();
+    if (hashes.size() != m_CachedMesh->GetBindposeCount())
     {
         ErrorStringObject("Bones do not match bindpose.", m_CachedMesh->GetInstanceID());
         return;
     }
-    // Optimised animators answer no pose here, so the renderer stays unbound
-    // and is drawn without bone skinning.
+    GameObject* gameObject = GetGameObjectPtr();
+    IAnimation* animation = GetMotivoAnimation();
+    Component* animator = gameObject != nullptr ? FindDrivingAnimator(*gameObject) : nullptr;
+    if (animator == nullptr || animation == nullptr)
+        return;
+    WaitForJobFence(m_SkinPoseFence);
+
+    uint16_t root = 0;
+    if (animator->GetGameObjectPtr() != gameObject)
+    {
+        uint32_t rootHash = m_CachedMesh->GetRootBoneNameHash();
+        if (rootHash == 0)
+        {
+            const Transform* animatorTransform = animator->GetGameObjectPtr()->QueryComponent<Transform>();
+            const EngineString path = CalculateTransformPath(GetRenderingTransform(), animatorTransform);
+            rootHash = Crc32(path.c_str(), path.size());
+        }
+        if (rootHash == 0 || !animation->BindSkeletonBones(*animator, &rootHash, 1, &root))
+            return;
+    }
+    m_SkeletonIndices.resize_uninitialized(hashes.size());
+    if (!animation->BindSkeletonBones(*animator, hashes.data(), int32_t(hashes.size()), m_SkeletonIndices.data()))
+    {
+        m_SkeletonIndices.clear();
+        return;
+    }
+    m_RootSkeletonIndex = root;
+    m_BoundAnimator = animator;
+    AddObjectEventCallback(animator, &SkinnedMeshRenderer::OnAnimatorEvent, this);
+}
+
+void SkinnedMeshRenderer::UnbindAnimator()
+{
+    if (m_BoundAnimator == nullptr)
+        return;
+    RemoveObjectEventCallback(m_BoundAnimator, &SkinnedMeshRenderer::OnAnimatorEvent, this);
+    WaitForJobFence(m_SkinPoseFence);
+    m_SkeletonIndices.clear();
+    m_RootSkeletonIndex = 0;
+    m_BoundAnimator = nullptr;
+}
+
+void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, ObjectEventKind kind)
+{
+    // The animator dropped the skeleton the indices name, or goes away.
+    if (kind == kObjectEventAnimatorReleasesBindings || kind == kObjectEventDestroyed)
+        static_cast<SkinnedMeshRenderer*>(userData)->UnbindAnimator();
+}
+
+SkinMatricesJobRecord* SkinnedMeshRenderer::CreateSkinPoseJobData(bool globalMatrices, Matrix4x4f* out, uint32_t count)
+{
+    if (m_SkeletonIndices.empty())
+        BindBonesToAnimator();
+    const SkinnedMeshPoseHook hook = GetSkinnedMeshPoseHook();
+    if (m_BoundAnimator == nullptr || hook == nullptr || GetMotivoAnimation() == nullptr || count == 0 ||
+        count > m_SkeletonIndices.size())
+        return nullptr;
+    auto* job = NUVRA_NEW(SkinMatricesJobRecord, kMemTempJobAlloc)();
+    job->m_Animator = m_BoundAnimator;
+    job->m_NodeIndices = m_SkeletonIndices.data();
+    job->m_RootNodeIndex = m_RootSkeletonIndex;
+    job->m_BoneCount = int32_t(count);
+    job->m_GlobalMatrices = globalMatrices;
+    job->m_MeshData = globalMatrices ? nullptr : m_CachedMesh->AcquireSharedMeshData();
+    job->m_Output = out;
+    return job;
 }
 
 // --- Blend shapes --------------------------------------------------------------------------
@@ -284,8 +378,18 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(uint32_t index, float value)
 
 // --- Bones and bounds ----------------------------------------------------------------------
 
-bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, uint32_t count) const
+bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, uint32_t count)
 {
+    if (m_Bones.empty() && m_CachedMesh != nullptr && m_CachedMesh->GetBindposeCount() > 0)
+    {
+        SkinMatricesJobRecord* job = CreateSkinPoseJobData(true, out, count);
+        if (job == nullptr)
+            return false;
+        // The animator's own jobs and earlier skinning must be done with the pose.
+        WaitForJobFence(GetMotivoAnimation()->GetJobFence(*m_BoundAnimator));
+        GetSkinnedMeshPoseHook()(job);
+        return true;
+    }
     if (count == 0 || count > m_Bones.size())
         return false;
     bool any = false;

@@ -13,14 +13,17 @@
 //
 // Main thread only; the skinning pass itself runs on job threads.
 
+#include "Runtime/Core/Jobs/JobFence.h"
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Objects/UserList.h"
 
 namespace Nuvra
 {
+class Component;
 class Mesh;
 class Transform;
+struct SkinMatricesJobRecord;
 class VertexBuffer;
 class SkinnedMeshRenderer;
 
@@ -90,9 +93,17 @@ public:
     bool IsAABBDirty() const { return m_DirtyAABB; }
     // The quality's bones per vertex (the quality level's when 0).
     int32_t GetBonesPerVertex() const;
-    // Animator-driven renderers: checks the mesh's bone names against its
-    // bind poses; no animator pose exists here, so nothing is bound.
+    // Animator-driven renderers (no bones of their own, bind poses on the
+    // mesh): binds the mesh's bone name hashes to the skeleton of the
+    // nearest Animator on this game object or above it, through the
+    // animation module. Without a module, an animator or a matching
+    // skeleton the renderer stays unbound and is drawn without bones.
     void BindBonesToAnimator();
+    void UnbindAnimator();
+    Component* GetBoundAnimator() const { return m_BoundAnimator; }
+    // One skeleton node per bone while bound; empty otherwise.
+    const dynamic_array<uint16_t>& GetSkeletonIndices() const { return m_SkeletonIndices; }
+    int32_t GetRootSkeletonIndex() const { return m_RootSkeletonIndex; }
 
     // --- Blend shapes ------------------------------------------------------------------
     uint32_t GetBlendShapeChannelCount() const { return m_ChannelCount; }
@@ -103,7 +114,9 @@ public:
     // --- Bones and bounds --------------------------------------------------------------
     // Each bone's world matrix (identity for a bone that does not resolve);
     // false when count is 0, above the bone count, or no bone resolves.
-    bool GetBoneWorldMatrices(Matrix4x4f* out, uint32_t count) const;
+    // Animator-driven: the skeleton pose's matrices, computed here and now;
+    // false when the renderer cannot be bound.
+    bool GetBoneWorldMatrices(Matrix4x4f* out, uint32_t count);
     // The union of the per-bone boxes moved by matrices; false without a
     // mesh, with bone indices past count, too few boxes, or no bone that
     // carries a vertex.
@@ -148,6 +161,13 @@ protected:
 private:
     friend struct SkinnedMeshSkinning;
 
+    // A record for the animation module's skinning job over count bones
+    // writing out (binding first when unbound); null when the renderer
+    // cannot be bound or no module runs. Root mode holds the mesh's shared
+    // data for the bind poses.
+    SkinMatricesJobRecord* CreateSkinPoseJobData(bool globalMatrices, Matrix4x4f* out, uint32_t count);
+    static void OnAnimatorEvent(void* userData, Object* object, ObjectEventKind kind);
+
     Mesh* m_CachedMesh = nullptr;
     PPtr<Mesh> m_Mesh;
     dynamic_array<PPtr<Transform>> m_Bones{kMemDynamicArray};
@@ -167,6 +187,12 @@ private:
     dynamic_array<uint8_t> m_SkinnedVertices{kMemVertexData};
     UserListNode m_MeshUser{this};
     SkinnedRendererLink m_ListLink;
+    // Animator-driven binding: the animator the indices refer to, and the
+    // fence of the last skinning job that reads its pose.
+    Component* m_BoundAnimator = nullptr;
+    dynamic_array<uint16_t> m_SkeletonIndices{kMemDynamicArray};
+    int32_t m_RootSkeletonIndex = 0;
+    JobFence m_SkinPoseFence;
 };
 
 // The head of the list of renderers skinned each frame.

@@ -1,10 +1,14 @@
 #include "Tests/Support/HumanRigFixtures.h"
 
+#include "Runtime/Animation/Motivo/AvatarConstant.h"
 #include "Runtime/Animation/Motivo/Human/RotationChain.h"
 #include "Runtime/Animation/Motivo/HumanTables.h"
+#include "Runtime/Animation/Motivo/PathHash.h"
+#include "Runtime/Animation/Motivo/SkeletonPoseTransforms.h"
 #include "Runtime/Animation/Motivo/XformMath.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Nuvra::Motivo::Testing
@@ -73,9 +77,10 @@ float4 Tilt(int32_t i, float amount)
                                                        amount * std::cos(0.7f * float(i)),
                                                        amount * std::sin(2.1f * float(i) + 0.5f), 1.0f}));
 }
-} // namespace
-
-HumanRig::HumanRig(const HumanRigOptions& options)
+// The body into allocator: the skeleton with its axes, the rest pose, the
+// human and its hands; names receives each node's name ("" for the root).
+void BuildBody(memory::Allocator& allocator, const HumanRigOptions& options, Skeleton*& skeleton, SkeletonPose*& rest,
+               Human& human, Hand& leftHand, Hand& rightHand, std::vector<std::string>& names)
 {
     const std::vector<BodyNode> full = FullBody();
     std::vector<bool> keep(full.size(), true);
@@ -98,9 +103,6 @@ HumanRig::HumanRig(const HumanRigOptions& options)
     const uint32_t count = uint32_t(kept.size());
     skeleton = CreateSkeleton(count, count - 2, allocator);
     rest = CreateSkeletonPose(*skeleton, allocator);
-    local = CreateSkeletonPose(*skeleton, allocator);
-    global = CreateSkeletonPose(*skeleton, allocator);
-    scratch = CreateSkeletonPose(*skeleton, allocator);
     HumanInit(human);
     HandInit(leftHand);
     HandInit(rightHand);
@@ -118,6 +120,17 @@ HumanRig::HumanRig(const HumanRigOptions& options)
         rest->m_X[n].t = float4(k * (node.x - origin.x), k * (node.y - origin.y), k * (node.z - origin.z), 0.0f);
         if (node.bone >= 0)
             human.m_HumanBoneIndex[size_t(node.bone)] = int32_t(n);
+        if (node.bone >= 0)
+            names.push_back(GetBoneName(node.bone));
+        else if (kept[n] >= size_t(kFirstFinger))
+        {
+            const size_t finger = kept[n] - size_t(kFirstFinger);
+            names.push_back(std::string(finger < size_t(kHandBoneCount) ? "Left" : "Right") +
+                            GetFingerName(int32_t((finger % size_t(kHandBoneCount)) / size_t(kPhalanxCount))) +
+                            std::to_string(finger % size_t(kPhalanxCount) + 1));
+        }
+        else
+            names.push_back("");
         if (kept[n] >= size_t(kFirstFinger))
         {
             const size_t finger = kept[n] - size_t(kFirstFinger);
@@ -162,5 +175,51 @@ HumanRig::HumanRig(const HumanRigOptions& options)
     human.m_HasLeftHand = true;
     human.m_HasRightHand = true;
     human.m_Scale = k;
+}
+} // namespace
+
+HumanRig::HumanRig(const HumanRigOptions& options)
+{
+    std::vector<std::string> names;
+    BuildBody(allocator, options, skeleton, rest, human, leftHand, rightHand, names);
+    local = CreateSkeletonPose(*skeleton, allocator);
+    global = CreateSkeletonPose(*skeleton, allocator);
+    scratch = CreateSkeletonPose(*skeleton, allocator);
+}
+
+AvatarConstant* BuildHumanoidAvatar(memory::Allocator& allocator, TOSVector& tos, const HumanRigOptions& options)
+{
+    Skeleton* skeleton = nullptr;
+    SkeletonPose* rest = nullptr;
+    Human* human = NewBlobRecord<Human>(allocator);
+    Hand* leftHand = NewBlobRecord<Hand>(allocator);
+    Hand* rightHand = NewBlobRecord<Hand>(allocator);
+    std::vector<std::string> names;
+    BuildBody(allocator, options, skeleton, rest, *human, *leftHand, *rightHand, names);
+    human->m_LeftHand.Set(leftHand);
+    human->m_RightHand.Set(rightHand);
+    // Node IDs become the path hashes of the names below the root, so that a
+    // transform hierarchy of the same names binds to them.
+    std::vector<std::string> paths(skeleton->m_NodeCount);
+    auto* nameIDs = static_cast<uint32_t*>(allocator.Allocate(skeleton->m_NodeCount * sizeof(uint32_t), 4));
+    for (uint32_t n = 0; n < skeleton->m_NodeCount; ++n)
+    {
+        const int32_t parent = skeleton->m_Node[n].m_ParentId;
+        if (parent >= 0)
+            paths[n] = paths[size_t(parent)].empty() ? names[n] : paths[size_t(parent)] + "/" + names[n];
+        skeleton->m_ID.Get()[n] = PathHashFromState(AppendPathHash(kEmptyPathState, paths[n].c_str()));
+        tos[skeleton->m_ID.Get()[n]] = paths[n].c_str();
+        nameIDs[n] = NameHash(names[n].c_str());
+        tos[nameIDs[n]] = names[n].c_str();
+    }
+    // The avatar's skeleton is the human's own, so every human node maps to
+    // the avatar node of the same index.
+    SkeletonPose* defaults = CreateSkeletonPose(*skeleton, allocator);
+    SkeletonPoseCopy(*rest, *defaults);
+    AvatarConstant* constant =
+        CreateAvatarConstant(skeleton, rest, defaults, human, nullptr, -1, xform(), allocator);
+    constant->m_SkeletonNameIDArray.m_Count = skeleton->m_NodeCount;
+    constant->m_SkeletonNameIDArray.m_Data.Set(nameIDs);
+    return constant;
 }
 } // namespace Nuvra::Motivo::Testing

@@ -13,8 +13,14 @@
 
 #include "Runtime/Animation/Motivo/ChainedAllocator.h"
 #include "Runtime/Animation/Motivo/Human.h"
+#include "Runtime/Animation/Motivo/TableOfStrings.h"
 
 #include <cstdint>
+
+namespace Nuvra::Motivo
+{
+struct AvatarConstant;
+}
 
 namespace Nuvra::Motivo::Testing
 {
@@ -49,4 +55,11 @@ struct HumanRig
     Hand rightHand;
     Human human;
 };
+
+// The same body as a humanoid avatar blob in allocator: the avatar's
+// skeleton is the human's, its nodes named after their human bones
+// ("Hips", "LeftUpperLeg", ...; fingers "LeftIndex1" ...) with path-hash
+// IDs below the root (paths and names added to tos), the rest pose its
+// default pose.
+AvatarConstant* BuildHumanoidAvatar(memory::Allocator& allocator, TOSVector& tos, const HumanRigOptions& options = {});
 } // namespace Nuvra::Motivo::Testing

@@ -4,7 +4,9 @@
 // hand-written loop that samples the same two clips, blends them with the
 // transition's weight, normalises the rotations and writes the 100
 // transforms through their setters. Then 200 such animators per frame
-// through the same passes (time per animator).
+// through the same passes (time per animator), and 200 humanoid animators
+// walking with IK on the feet through the real human kernels (retarget, IK,
+// twist) on the generated whole body (time per animator).
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
@@ -23,11 +25,13 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/RegisterEngineClasses.h"
 #include "Runtime/Objects/Transform.h"
+#include "Tests/Support/HumanoidCharacterFixtures.h"
 #include "Tests/Support/StateMachineFixtures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,18 +122,18 @@ public:
             m_Controller->GetAnimationClipList().push_back(PPtr<AnimationClip>::FromInstanceID(clip->GetInstanceID()));
         memory::Allocator& blob = m_Controller->GetBlobAllocator();
         const uint32_t go = uint32_t(AnimatorStringToHash("Go"));
-        Testing::BlendTreeBuilder first(blob);
+        Nuvra::Testing::BlendTreeBuilder first(blob);
         first.Leaf(0, 1.0f);
-        Testing::BlendTreeBuilder second(blob);
+        Nuvra::Testing::BlendTreeBuilder second(blob);
         second.Leaf(1, 1.0f);
-        Testing::StateMachineBuilder machine(blob);
+        Nuvra::Testing::StateMachineBuilder machine(blob);
         machine.State(1000, {first.Build()});
         machine.State(2000, {second.Build()});
         // A transition that lasts far longer than the run: both clips play.
         TransitionConstant& across = machine.Transition(0, 1);
         machine.Condition(across, kConditionIf, go);
         across.m_TransitionDuration = 1.0e6f;
-        Testing::ControllerBuilder builder(blob);
+        Nuvra::Testing::ControllerBuilder builder(blob);
         builder.Bool(go, true);
         builder.Layer(builder.Machine(machine.Build()));
         m_Controller->SetControllerConstant(builder.Build(), 0);
@@ -257,25 +261,66 @@ void Animator_HandWrittenBlend(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void Animator_Crowd(benchmark::State& state)
+// A crowd's frames on a job system of the asked number of workers.
+void RunCrowd(benchmark::State& state, const std::vector<Animator*>& animators)
 {
-    AnimatorScene& scene = Scene();
-    // The job system with the asked number of workers for this run.
     if (GetJobQueue() != nullptr)
         DestroyJobQueue();
     CreateJobQueue("Nuvra Job System", "Worker Thread", int(state.range(0)));
     dynamic_array<DirectorTask> tasks(kMemTempAlloc);
     std::vector<DirectorGraph*> graphs;
-    Tasks(scene.m_Crowd, tasks, graphs);
+    Tasks(animators, tasks, graphs);
     for (auto _ : state)
         RunPasses(tasks, graphs, kFrameSeconds);
     // Items are animators: the reported rate is time per animator.
-    state.SetItemsProcessed(state.iterations() * kCrowd);
+    state.SetItemsProcessed(state.iterations() * int64_t(animators.size()));
     DestroyJobQueue();
+}
+
+void Animator_Crowd(benchmark::State& state)
+{
+    RunCrowd(state, Scene().m_Crowd);
+}
+
+// The same body, walk and controller for every humanoid of the crowd.
+class HumanoidCrowd
+{
+public:
+    HumanoidCrowd()
+    {
+        Scene(); // the classes are registered
+        m_Avatar = Nuvra::Testing::MakeHumanoidAvatar("Crowd");
+        m_Walk = Nuvra::Testing::MakeWalkMuscleClip();
+        m_Controller = Nuvra::Testing::MakeWalkController(*m_Walk);
+        for (int i = 0; i < kCrowd; ++i)
+        {
+            m_Characters.push_back(std::make_unique<Nuvra::Testing::HumanoidCharacter>(*m_Avatar, *m_Controller));
+            m_Characters.back()->m_Animator->Update(0.1f);
+            m_Animators.push_back(m_Characters.back()->m_Animator);
+        }
+    }
+
+    Avatar* m_Avatar = nullptr;
+    AnimationClip* m_Walk = nullptr;
+    AnimatorController* m_Controller = nullptr;
+    std::vector<std::unique_ptr<Nuvra::Testing::HumanoidCharacter>> m_Characters;
+    std::vector<Animator*> m_Animators;
+};
+
+void Animator_HumanoidCrowd(benchmark::State& state)
+{
+    static HumanoidCrowd crowd;
+    RunCrowd(state, crowd.m_Animators);
 }
 } // namespace
 
 BENCHMARK(Animator_OneInTransition)->Name("Animator100Bones/animator_passes");
 BENCHMARK(Animator_HandWrittenBlend)->Name("Animator100Bones/hand_written");
 BENCHMARK(Animator_Crowd)->Name("Animator100Bones/crowd_of_200")->ArgName("workers")->Arg(1)->Arg(2)->Arg(8);
+BENCHMARK(Animator_HumanoidCrowd)
+    ->Name("HumanoidWalk/crowd_of_200")
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(8);
 } // namespace Nuvra

@@ -1,5 +1,6 @@
 #include "Runtime/Meshes/Skinning/SkinnedMeshSkinning.h"
 
+#include "Runtime/Core/Jobs/JobQueue.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/GfxDevice/GeometryJobs.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Meshes/Skinning/SkinKernels.h"
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Meshes/TransformKernels.h"
+#include "Runtime/Objects/AnimationModuleInterface.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <algorithm>
@@ -45,6 +47,9 @@ struct SkinRecord
     uint32_t gpuChannels = 0;
     // Held while a CPU job reads the mesh's vertices.
     SharedMeshData* sharedData = nullptr;
+    // An animator-driven renderer's matrices are written by the animation
+    // module's job behind this fence.
+    JobFence boneFence;
     // The job wrote the mapped vertex buffer rather than the CPU copy.
     bool wroteMapped = false;
     GeometryJobOutput jobOutput;
@@ -54,6 +59,7 @@ struct SkinRecord
     SkinRecord& operator=(const SkinRecord&) = delete;
     ~SkinRecord()
     {
+        WaitForJobFence(boneFence);
         if (sharedData != nullptr)
             sharedData->Release(kMemVertexData);
     }
@@ -109,22 +115,40 @@ struct SkinnedMeshSkinning
             ErrorStringObject("Bone influences do not match bones.", renderer.GetInstanceID());
             return false;
         }
-        if (boneCount > 0 && renderer.m_Bones.empty())
+        const bool animatorDriven = boneCount > 0 && renderer.m_Bones.empty();
+        if (animatorDriven && renderer.m_SkeletonIndices.empty())
         {
-            // An animator-driven renderer; without an animator pose it is
-            // drawn with blend shapes only.
+            // Unbound: without an animator skeleton to bind to it is drawn
+            // with blend shapes only.
             renderer.BindBonesToAnimator();
-            boneSkinning = false;
+            if (renderer.m_SkeletonIndices.empty())
+                boneSkinning = false;
         }
         if (boneSkinning)
         {
             record.bones.resize_uninitialized(boneCount);
-            if (!renderer.GetBoneWorldMatrices(record.bones.data(), boneCount))
-                return false;
-            // Root-relative: the renderer draws through the root's position and rotation.
-            const Matrix4x4f base = renderer.GetRootTransform().GetWorldToLocalMatrixNoScale();
-            MultiplyMatrixArrayWithBase(base, record.bones.data(), mesh->GetBindposes().data(), record.bones.data(),
-                                        boneCount);
+            if (animatorDriven)
+            {
+                // Root-relative matrices from the animator's pose, computed
+                // by a job that runs once the animator's own jobs are done;
+                // whoever waits for the animator waits for it too.
+                SkinMatricesJobRecord* job = renderer.CreateSkinPoseJobData(false, record.bones.data(), boneCount);
+                if (job == nullptr)
+                    return false;
+                JobFence& animatorFence = GetMotivoAnimation()->GetJobFence(*renderer.m_BoundAnimator);
+                ScheduleJob(renderer.m_SkinPoseFence, GetSkinnedMeshPoseHook(), job, animatorFence);
+                animatorFence = renderer.m_SkinPoseFence;
+                record.boneFence = renderer.m_SkinPoseFence;
+            }
+            else
+            {
+                if (!renderer.GetBoneWorldMatrices(record.bones.data(), boneCount))
+                    return false;
+                // Root-relative: the renderer draws through the root's position and rotation.
+                const Matrix4x4f base = renderer.GetRootTransform().GetWorldToLocalMatrixNoScale();
+                MultiplyMatrixArrayWithBase(base, record.bones.data(), mesh->GetBindposes().data(),
+                                            record.bones.data(), boneCount);
+            }
             record.bonesPerVertex = NormalizeBonesPerVertex(renderer.GetBonesPerVertex());
             record.influences = mesh->GetBoneWeights(record.bonesPerVertex);
         }
@@ -279,6 +303,7 @@ struct SkinnedMeshSkinning
     static bool Dispatch(SkinRecord& record, bool lastOnGPU, GfxDevice& device, GeometryJobData& job)
     {
         SkinnedMeshRenderer& renderer = *record.renderer;
+        WaitForJobFence(record.boneFence);
         if (record.onGPU)
         {
             device.UpdateSkinPoseBuffer(renderer.m_GPUSkinPoseBuffer, record.bones.data(), int32_t(record.bones.size()));
@@ -324,12 +349,6 @@ SkinningSampleData* SkinnedMeshRenderer::PrepareSkinningData(const Matrix4x4f& b
     if (!mesh->ValidateBoneWeights(int32_t(boneCount)))
     {
         ErrorStringObject("Bone influences do not match bones.", GetInstanceID());
-        return nullptr;
-    }
-    if (m_Bones.empty())
-    {
-        // Animator-driven: no animator pose exists here.
-        BindBonesToAnimator();
         return nullptr;
     }
     auto* data = NUVRA_NEW(SkinningSampleData, kMemRenderer)();

@@ -18,6 +18,7 @@
 #include "Tests/Runtime/Animation/AnimatorStoredData.h"
 #include "Tests/Runtime/Animation/AnimatorTestSupport.h"
 #include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
+#include "Tests/Runtime/Animation/IKHandlerScript.h"
 #include "Runtime/Animation/PropertyBindings/PropertyBindingCache.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Meshes/Renderer.h"
@@ -680,34 +681,6 @@ public:
     bool m_UpdateInside = false;
 };
 
-// Stands for a script with "OnAnimatorIK": it records each layer it is
-// called for and how many skeleton writes the humanoid steps had made by then.
-class IKHandlerScript : public Component
-{
-    NUVRA_DECLARE_STAND_IN_CLASS(IKHandlerScript, ClassIDs::CharacterController, Component)
-public:
-    IKHandlerScript(MemLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-    static void OnIK(Object& receiver, int32_t, const MessageData& data)
-    {
-        auto& script = static_cast<IKHandlerScript&>(receiver);
-        script.m_Layers.push_back(data.GetInt());
-        script.m_WritesBefore.push_back(script.CountWrites());
-    }
-    int CountWrites() const
-    {
-        return m_Human == nullptr ? 0
-                                  : int(std::count(m_Human->m_Calls.begin(), m_Human->m_Calls.end(),
-                                                   std::string("HumanTwistDistribute")));
-    }
-    std::vector<int32_t> m_Layers;
-    std::vector<int> m_WritesBefore;
-    const FakeHumanEvaluation* m_Human = nullptr;
-};
-
-template <class TransferFunction> void IKHandlerScript::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}
 template <class TransferFunction> void MoveRecordBody::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
@@ -883,7 +856,6 @@ TEST_F(AnimatorRootMotion, AScriptMoveTakesOverAndCannotUpdateTheAnimatorFromIns
 
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveRecordBody)
 NUVRA_IMPLEMENT_OBJECT_CLASS(MoveHandlerScript)
-NUVRA_IMPLEMENT_OBJECT_CLASS(IKHandlerScript)
 } // namespace Nuvra::Testing
 
 namespace Nuvra::Testing
