@@ -87,6 +87,7 @@
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
+#include "Game/Player/Input/Maps/InputMapClasses.h"
 
 namespace Game
 {
@@ -261,5 +262,7 @@ void RegisterGameClasses()
     Remap::RemapRequestQueue::VorpexClass();
     Remap::RemapDialog::VorpexClass();
     Remap::ControlRemapWindow::VorpexClass();
+    // Stored input data, touch and tilt controls.
+    RegisterInputMapAndDeviceClasses();
 }
 } // namespace Game

@@ -279,5 +279,12 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_METHOD(OnControllerConnected)
     VORPEX_METHOD(OnControllerPreDisconnect)
     VORPEX_METHOD(OnControllerDisconnected)
+    // Controller maps.
+    VORPEX_FIELD(defaultMapTexts, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(savedMapsLoaded, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(CacheDefaultMaps)
+    VORPEX_METHOD(ApplyDefaultMaps)
+    VORPEX_METHOD(SaveControllerMaps)
+    VORPEX_METHOD(LoadControllerMaps)
 VORPEX_END_CLASS()
 
