@@ -263,6 +263,8 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(markerLength, kFieldPublic)
     VORPEX_FIELD(markerPrefab, kFieldPublic)
     VORPEX_FIELD(slowMotionTargetingWithGamepad, kFieldPublic)
+    VORPEX_FIELD(defaultMapTexts, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(savedMapsLoaded, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(DashTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(PrimaryTouchControls, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SecondaryTouchControls, kFieldPrivate | kFieldNotSerialized)
@@ -280,8 +282,6 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_METHOD(OnControllerPreDisconnect)
     VORPEX_METHOD(OnControllerDisconnected)
     // Controller maps.
-    VORPEX_FIELD(defaultMapTexts, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(savedMapsLoaded, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(CacheDefaultMaps)
     VORPEX_METHOD(ApplyDefaultMaps)
     VORPEX_METHOD(SaveControllerMaps)

@@ -1,5 +1,7 @@
 #include "Game/Player/Input/Maps/InputMapClasses.h"
 
+#include "Game/Player/Input/Devices/TouchControllerBridge.h"
+#include "Game/Player/Input/Devices/TouchJoystick.h"
 #include "Game/Player/Input/Maps/InputDataStore.h"
 
 namespace Game
@@ -7,5 +9,11 @@ namespace Game
 void RegisterInputMapAndDeviceClasses()
 {
     InputDataStore::VorpexClass();
+    TouchControlBase::VorpexClass();
+    TouchJoystick::VorpexClass();
+    TouchButton::VorpexClass();
+    TouchControlSet::VorpexClass();
+    TouchControllerBridge::VorpexClass();
+    TiltController::VorpexClass();
 }
 } // namespace Game
