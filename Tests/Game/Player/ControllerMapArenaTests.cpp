@@ -122,9 +122,10 @@ void Store(int32_t count, const std::vector<std::string>& texts)
 void TraceMaps(const char* name, InputController* input)
 {
     // "restored": the pad binds the map action, which only the stored
-    // texts do; "aim": the pad binds horizontal aiming.
+    // texts do; "aim": the pad binds the aim button, which no other
+    // controller of the game's data binds.
     Trace("%s: pad maps %d, restored %d, aim %d, loaded %d", name, JoystickMapCount(), PadBinds("Map") ? 1 : 0,
-          PadBinds("AimHorizontal") ? 1 : 0, input->savedMapsLoaded ? 1 : 0);
+          PadBinds("Aim") ? 1 : 0, input->savedMapsLoaded ? 1 : 0);
 }
 
 void Restores(GameArena& arena)
@@ -135,10 +136,10 @@ void Restores(GameArena& arena)
     arena.StepFrames(1);
     MakeInput();
     // The stored texts: the first map with the map action on button 3
-    // (action 13 on element 3), and the same without horizontal aiming
-    // (action 2).
+    // (action 13 on element 3), and the same without the aim button
+    // (action 4).
     const std::string marked = DefaultPadText() + "bind 13 1 3 0 0 0 1\n";
-    const std::string noAim = Without(marked, 2);
+    const std::string noAim = Without(marked, 4);
     struct Case
     {
         const char* name;

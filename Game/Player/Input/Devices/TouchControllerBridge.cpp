@@ -57,7 +57,11 @@ Vector2 TouchControlSet::GetStick(int32_t index) const
     if (index < 0 || index >= GetStickCount())
         return Vector2(0.0f, 0.0f);
     TouchJoystick* stick = (*sticks)[index];
-    return NuvraEngine::Object::op_Implicit(stick) ? stick->position : Vector2(0.0f, 0.0f);
+    if (!NuvraEngine::Object::op_Implicit(stick))
+        return Vector2(0.0f, 0.0f);
+    // The kit may ask before the stick's own turn in this frame.
+    stick->OnInputSourceUpdate();
+    return stick->position;
 }
 
 bool TouchControlSet::GetButton(int32_t index) const
@@ -65,7 +69,10 @@ bool TouchControlSet::GetButton(int32_t index) const
     if (index < 0 || index >= GetButtonCount())
         return false;
     TouchButton* button = (*buttons)[index];
-    return NuvraEngine::Object::op_Implicit(button) && button->pressed;
+    if (!NuvraEngine::Object::op_Implicit(button))
+        return false;
+    button->OnInputSourceUpdate();
+    return button->pressed;
 }
 
 // --- Touch into the kit -------------------------------------------------------
@@ -82,6 +89,13 @@ void TouchControllerBridge::Update()
 {
     if (!initialized && Joyline::JoylineKit::get_isReady())
         Initialize();
+}
+
+void TouchControllerBridge::OnDestroy()
+{
+    if (m_Subscribed)
+        Joyline::JoylineKit::remove_InputSourceUpdate(
+            Bind<Joyline::InputSourceUpdateHandler>(VorpexClass(), this, "OnInputSourceUpdate", 0));
 }
 
 void TouchControllerBridge::Initialize()
@@ -169,6 +183,13 @@ void TiltController::Awake()
         Error(std::string("Tilt controls: the input kit has no custom controller tagged \"") + kTiltTag + "\"");
 }
 
+void TiltController::OnDestroy()
+{
+    if (player != nullptr)
+        Joyline::JoylineKit::remove_InputSourceUpdate(
+            Bind<Joyline::InputSourceUpdateHandler>(VorpexClass(), this, "OnInputSourceUpdate", 0));
+}
+
 void TiltController::OnInputSourceUpdate()
 {
     if (customController == nullptr)
@@ -206,6 +227,7 @@ VORPEX_BEGIN_CLASS(Game::TouchControllerBridge, "Game", "TouchControllerBridge",
     VORPEX_FIELD(customController, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(OnInputSourceUpdate)
     VORPEX_METHOD(GetAxisValue)
     VORPEX_METHOD(GetButtonValue)
@@ -218,5 +240,6 @@ VORPEX_BEGIN_CLASS(Game::TiltController, "Game", "TiltController", NuvraEngine::
     VORPEX_FIELD(player, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(OnInputSourceUpdate)
 VORPEX_END_CLASS()

@@ -54,6 +54,7 @@ public:
     void Awake();
     // Until the kit was ready at Awake, its readiness is looked at every frame.
     void Update();
+    void OnDestroy();
     void Initialize();
     void OnInputSourceUpdate();
     float GetAxisValue(int32_t index);
@@ -81,6 +82,7 @@ public:
     void ManagedConstructor() override;
     void Awake();
     void Update();
+    void OnDestroy();
     void OnInputSourceUpdate();
 
     NuvraEngine::Transform* target;

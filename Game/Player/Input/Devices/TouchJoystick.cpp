@@ -47,11 +47,25 @@ void TouchControlBase::ManagedConstructor()
     lastFingerId = -1;
 }
 
+namespace
+{
+Joyline::InputSourceUpdateHandler* SourceUpdateHandler(TouchControlBase* control)
+{
+    return static_cast<Joyline::InputSourceUpdateHandler*>(Nuvra::Vorpex::NewDelegate(
+        Joyline::InputSourceUpdateHandler::VorpexClass(), control,
+        TouchControlBase::VorpexClass()->FindMethod("OnInputSourceUpdate", 0, Nuvra::Vorpex::kFindMethodInstanceOnly)));
+}
+} // namespace
+
+void TouchControlBase::OnDestroy()
+{
+    // A delegate matches on target and method, so a fresh one removes ours.
+    Joyline::JoylineKit::remove_InputSourceUpdate(SourceUpdateHandler(this));
+}
+
 bool TouchControlBase::StartControl()
 {
-    Joyline::JoylineKit::add_InputSourceUpdate(static_cast<Joyline::InputSourceUpdateHandler*>(Nuvra::Vorpex::NewDelegate(
-        Joyline::InputSourceUpdateHandler::VorpexClass(), this,
-        TouchControlBase::VorpexClass()->FindMethod("OnInputSourceUpdate", 0, Nuvra::Vorpex::kFindMethodInstanceOnly))));
+    Joyline::JoylineKit::add_InputSourceUpdate(SourceUpdateHandler(this));
     if (IsHandheld())
         useMouse = false;
     gui = GetComponent<NuvraEngine::GUITexture>();
@@ -299,6 +313,7 @@ VORPEX_BEGIN_CLASS(Game::TouchControlBase, "Game", "TouchControlBase", NuvraEngi
     VORPEX_FIELD(lastFingerId, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(gui, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnDestroy)
     VORPEX_METHOD(OnInputSourceUpdate)
 VORPEX_END_CLASS()
 

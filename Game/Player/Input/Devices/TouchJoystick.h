@@ -33,6 +33,7 @@ class TouchControlBase : public NuvraEngine::ScriptBehaviour
 public:
     void ManagedConstructor() override;
     void Update();
+    void OnDestroy();
     void OnInputSourceUpdate();
     virtual void Reset() {}
 
