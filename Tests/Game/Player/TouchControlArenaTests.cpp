@@ -15,6 +15,7 @@
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/GUI/GUIElement.h"
 #include "ScriptingAPI/Platform/Screen.h"
@@ -261,6 +262,38 @@ TEST_F(CoreArenaTest, TouchAndTiltReachTheKitsActionsAndAMissingCustomController
     const std::vector<std::string> log = ScenarioLog(run);
     ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
     EXPECT_NE(log[0].find("\"Nothing\""), std::string::npos) << log[0];
+}
+
+// The test content's touch scene: a stick with a dead zone, a fading
+// touch pad and two buttons on the kit's touch controller.
+void ContentScene(GameArena& arena)
+{
+    StartGameKit();
+    NuvraEngine::SceneManagement::SceneManager::LoadScene(1, NuvraEngine::SceneManagement::LoadSceneMode::Additive);
+    arena.StepFrames(2);
+    TouchJoystick* pad = nullptr;
+    System::ArrayOf<TouchJoystick*>* sticks = NuvraEngine::Object::FindObjectsOfType<TouchJoystick>();
+    for (int32_t index = 0; sticks != nullptr && index < sticks->GetLength(); ++index)
+        if ((*sticks)[index]->touchPad)
+            pad = (*sticks)[index];
+    arena.Expect(pad != nullptr, "the scene's touch pad");
+    if (pad == nullptr)
+        return;
+    Joyline::KitPlayer* player = Joyline::JoylineKit::GetPlayer(0);
+    Touch(arena, 1, "began", 260, 200);
+    Touch(arena, 2, "began", 1050, 350);
+    Touch(arena, 3, "began", 450, 150);
+    arena.StepFrames(1);
+    Trace("held: move %.2f, dash %d, pad alpha %.3f", Round(player->GetAxis(NewString("MoveHorizontal"))),
+          player->GetButton(NewString("Dash")) ? 1 : 0, pad->gui->get_color().a);
+}
+
+TEST_F(CoreArenaTest, TheTouchSceneOfTheTestContentFeedsTheKit)
+{
+    const ArenaRun run = Run(&ContentScene);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    EXPECT_EQ(run.m_Trace, std::vector<std::string>{"3 held: move 0.50, dash 1, pad alpha 0.150"});
 }
 } // namespace
 } // namespace Game::Testing
