@@ -1,10 +1,12 @@
 // On-screen sticks, a touch pad and a button drawn as GUI textures in the
 // running arena, under touches fed to the engine: a finger taken over by
-// another stick, the dead zone, the pad's fading, and touch and tilt
-// reaching the input kit's actions through its custom controllers.
+// another stick, the dead zone, the pad's fading, touch and tilt reaching
+// the input kit's actions through its custom controllers, the test
+// content's touch scene, and the two controller-driven movers.
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Player/Input/Devices/ControllerMover.h"
 #include "Game/Player/Input/Devices/TouchControllerBridge.h"
 #include "Game/Player/Input/Devices/TouchJoystick.h"
 
@@ -18,6 +20,7 @@
 #include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/GUI/GUIElement.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Screen.h"
 
 #include <cmath>
@@ -294,6 +297,78 @@ TEST_F(CoreArenaTest, TheTouchSceneOfTheTestContentFeedsTheKit)
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     EXPECT_EQ(run.m_Trace, std::vector<std::string>{"3 held: move 0.50, dash 1, pad alpha 0.150"});
+}
+
+void Feed(GameArena& arena, const char* line)
+{
+    for (const Nuvra::ReplayEvent& event : Nuvra::ParseReplayText(line).m_Events)
+        arena.Feed(event);
+}
+
+// The two test movers on one pad: the left stick walks them, the right
+// trigger (the primary button) fires the bullet prefab along their right.
+template <class Mover>
+void DriveMover(GameArena& arena, const char* name)
+{
+    // The prefab waits out of the way; its copies are the bullets.
+    GameObject* prefab = GameObject::New(NewString("Bullet"));
+    prefab->get_transform()->set_position(NuvraEngine::Vector3(0.0f, 50.0f, 0.0f));
+    prefab->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
+    GameObject* object = GameObject::New(NewString(name));
+    object->AddComponent<NuvraEngine::CharacterController>();
+    Mover* mover = object->AddComponent<Mover>();
+    mover->bulletPrefab = prefab;
+    arena.StepFrames(1);
+    Feed(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "leftStickX", "value": 1})");
+    arena.StepFrames(30);
+    Feed(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "leftStickX", "value": 0})");
+    Feed(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "rightTrigger", "value": 1})");
+    arena.StepFrames(2);
+    Feed(arena, R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "rightTrigger", "value": 0})");
+    arena.StepFrames(1);
+    int32_t bullets = 0;
+    float speed = 0.0f;
+    System::ArrayOf<NuvraEngine::Rigidbody*>* bodies = NuvraEngine::Object::FindObjectsOfType<NuvraEngine::Rigidbody>();
+    // The copies of the prefab, not the prefab nor the arena's falling box.
+    std::vector<GameObject*> shot;
+    for (int32_t index = 0; bodies != nullptr && index < bodies->GetLength(); ++index)
+    {
+        GameObject* body = (*bodies)[index]->get_gameObject();
+        if (body == prefab || Utf8(body->get_name()).rfind("Bullet", 0) != 0)
+            continue;
+        shot.push_back(body);
+        ++bullets;
+        speed = (*bodies)[index]->get_velocity().x;
+    }
+    Trace("%s: moved %.2f, bullets %d at %.1f", name, Round(object->get_transform()->get_position().x), bullets, speed);
+    NuvraEngine::Object::Destroy(object);
+    for (GameObject* body : shot)
+        NuvraEngine::Object::Destroy(body);
+    NuvraEngine::Object::Destroy(prefab);
+    arena.StepFrames(1);
+}
+
+void Movers(GameArena& arena)
+{
+    StartGameKit();
+    Feed(arena, R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Arena Pad"})");
+    arena.StepFrames(1);
+    DriveMover<ControllerMover>(arena, "mover");
+    DriveMover<ControllerMoverVelocity>(arena, "velocity mover");
+}
+
+TEST_F(CoreArenaTest, ControllerMoversWalkByTheStickAndFireAlongTheirRight)
+{
+    const ArenaRun run = Run(&Movers);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    // Half a second of full stick at 1 and 3 units a second; one bullet
+    // each, at 20 and 15.
+    const std::vector<std::string> expected = {
+        "35 mover: moved 0.50, bullets 1 at 20.0",
+        "70 velocity mover: moved 1.50, bullets 1 at 15.0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing

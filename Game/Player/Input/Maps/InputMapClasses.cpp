@@ -1,5 +1,6 @@
 #include "Game/Player/Input/Maps/InputMapClasses.h"
 
+#include "Game/Player/Input/Devices/ControllerMover.h"
 #include "Game/Player/Input/Devices/TouchControllerBridge.h"
 #include "Game/Player/Input/Devices/TouchJoystick.h"
 #include "Game/Player/Input/Maps/InputDataStore.h"
@@ -15,5 +16,7 @@ void RegisterInputMapAndDeviceClasses()
     TouchControlSet::VorpexClass();
     TouchControllerBridge::VorpexClass();
     TiltController::VorpexClass();
+    ControllerMover::VorpexClass();
+    ControllerMoverVelocity::VorpexClass();
 }
 } // namespace Game
