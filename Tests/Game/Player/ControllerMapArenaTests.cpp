@@ -1,10 +1,12 @@
 // Player 0's stored joystick maps in the running arena, on the game's own
 // kit data: what a restore clears, loads and tops up with the first maps,
 // a stored count that lies, a second joystick, a restore that waits for a
-// joystick; and the input kit's user-data store over the preferences.
+// joystick; the input kit's user-data store over the preferences; and the
+// prompt that has look-alike pads pressed to tell them apart.
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Player/Input/Devices/JoystickAssignmentPrompt.h"
 #include "Game/Player/Input/Maps/InputDataStore.h"
 #include "Game/Player/InputController.h"
 
@@ -20,6 +22,7 @@
 #include "Runtime/Scripting/ScriptingRuntime.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/Platform/Time.h"
 
 #include <fstream>
 #include <sstream>
@@ -346,6 +349,56 @@ TEST_F(CoreArenaTest, StoredInputDataFollowsThePadsHardwareAndOnlySaveFlushes)
     ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
     EXPECT_NE(log[0].find("disabled"), std::string::npos) << log[0];
     EXPECT_NE(log[1].find("disabled"), std::string::npos) << log[1];
+}
+
+void Prompt(GameArena& arena)
+{
+    StartGameKit();
+    // Two pads of one model: the kit cannot tell them apart unpressed.
+    const uint64_t first = s_Pads->Connect("Pad", 6, 10);
+    s_Pads->Connect("Pad", 6, 10);
+    arena.StepFrames(1);
+    JoystickAssignmentPrompt* prompt = GameObject::New(S("Prompt"))->AddComponent<JoystickAssignmentPrompt>();
+    const auto check = [&](const char* when) {
+        // The frame's evaluation, as the kit's manager runs it each frame.
+        Joyline::JoylineKit::EnsureEvaluated();
+        prompt->CheckQueue(NuvraEngine::Time::get_unscaledTime());
+        Trace("%s: queued %d", when, prompt->GetQueuedCount());
+    };
+    check("at once");
+    // A press within the first second is not taken; from the second on it
+    // identifies the first pad and the next one comes up.
+    s_Pads->SetButton(first, 0, true);
+    arena.StepFrames(30);
+    check("pressed at half a second");
+    arena.StepFrames(31);
+    check("pressed after a second");
+    s_Pads->SetButton(first, 0, false);
+    // Resting sticks are no press, however long they rest.
+    arena.StepFrames(120);
+    check("second pad at rest");
+    prompt->SkipFirst();
+    check("skipped");
+    // A third pad of the model brings the prompt back for the unidentified.
+    s_Pads->Connect("Pad", 6, 10);
+    arena.StepFrames(1);
+    check("third pad");
+}
+
+TEST_F(CoreArenaTest, TheAssignmentPromptQueuesLookAlikePadsAndTakesOnlyARealPressAfterASecond)
+{
+    const ArenaRun run = Run(&Prompt);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "1 at once: queued 2",
+        "31 pressed at half a second: queued 2",
+        "62 pressed after a second: queued 1",
+        "182 second pad at rest: queued 1",
+        "182 skipped: queued 0",
+        "183 third pad: queued 2",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
 }
 } // namespace
 } // namespace Game::Testing

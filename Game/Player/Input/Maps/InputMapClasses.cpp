@@ -1,6 +1,7 @@
 #include "Game/Player/Input/Maps/InputMapClasses.h"
 
 #include "Game/Player/Input/Devices/ControllerMover.h"
+#include "Game/Player/Input/Devices/JoystickAssignmentPrompt.h"
 #include "Game/Player/Input/Devices/TouchControllerBridge.h"
 #include "Game/Player/Input/Devices/TouchJoystick.h"
 #include "Game/Player/Input/Maps/InputDataStore.h"
@@ -18,5 +19,6 @@ void RegisterInputMapAndDeviceClasses()
     TiltController::VorpexClass();
     ControllerMover::VorpexClass();
     ControllerMoverVelocity::VorpexClass();
+    JoystickAssignmentPrompt::VorpexClass();
 }
 } // namespace Game
