@@ -18,7 +18,7 @@
 #include "Platform/Joyline/KitPlayer.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
-#include "ScriptingAPI/Platform/PlayerPrefs.h"
+#include "ScriptingAPI/Debug.h"
 
 #include <string>
 #include <vector>
@@ -103,20 +103,26 @@ void InputController::LoadControllerMaps()
     // bounds the walk over the texts that are there.
     const int32_t count = SaveStore::GetInt(NewString(kStoredMapCountKey), 0, true);
     const int32_t texts = CountStoredMapTexts(count);
+    int32_t restored = 0;
     for (int32_t index = 0; index < texts; ++index)
     {
         System::String* text = SaveStore::GetString(NewString(StoredMapKey(index).c_str()), true);
         if (text == nullptr || text->GetLength() == 0)
             continue;
-        player->get_maps()->LoadMap(kControllerJoystick, joystickId, text);
+        restored += player->get_maps()->LoadMap(kControllerJoystick, joystickId, text) ? 1 : 0;
     }
     if (count > 0 || texts > 0)
     {
         player->get_maps()->SetAllMapsEnabled(true);
         savedMapsLoaded = true;
     }
-    if (HasUnboundAction())
+    const bool unbound = HasUnboundAction();
+    if (unbound)
         ApplyDefaultMaps();
+    std::string line = "Controller maps: " + std::to_string(restored) + " stored joystick maps restored";
+    if (unbound)
+        line += "; the kit's first maps put back for an unbound action";
+    NuvraEngine::Debug::Log(NewString(line.c_str()));
 }
 
 bool InputController::HasUnboundAction()
