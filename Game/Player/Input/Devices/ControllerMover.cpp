@@ -1,6 +1,7 @@
 #include "Game/Player/Input/Devices/ControllerMover.h"
 
 #include "Game/Player/Input/ActionNames.h"
+#include "Game/Player/Input/Maps/KitPlayerLookup.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/KitPlayer.h"
@@ -36,24 +37,6 @@ System::String* Action(int32_t index)
     return Nuvra::Vorpex::NewString(name.data(), name.size());
 }
 
-Joyline::KitPlayer* KitPlayerById(int32_t playerId)
-{
-    for (int32_t index = 0; index < Joyline::JoylineKit::get_playerCount(); ++index)
-        if (Joyline::KitPlayer* player = Joyline::JoylineKit::GetPlayer(index); player->get_id() == playerId)
-            return player;
-    return nullptr;
-}
-
-// The kit's player, looked up again while the kit was not ready.
-Joyline::KitPlayer* Cached(Joyline::KitPlayer*& player, int32_t playerId)
-{
-    if (!Joyline::JoylineKit::get_isReady())
-        return nullptr;
-    if (player == nullptr)
-        player = KitPlayerById(playerId);
-    return player;
-}
-
 NuvraEngine::Rigidbody* Shoot(NuvraEngine::Component* owner, NuvraEngine::GameObject* prefab, Quaternion rotation)
 {
     // A missing prefab or body is the scene's fault: a null reference in
@@ -65,21 +48,30 @@ NuvraEngine::Rigidbody* Shoot(NuvraEngine::Component* owner, NuvraEngine::GameOb
 }
 } // namespace
 
-void ControllerMover::ManagedConstructor()
-{
-    ScriptBehaviour::ManagedConstructor();
-    moveSpeed = 1.0f;
-    bulletSpeed = 20.0f;
-}
-
-void ControllerMover::Awake()
+void ControllerMoverBase::Awake()
 {
     characterController = GetComponent<NuvraEngine::CharacterController>();
 }
 
+Joyline::KitPlayer* ControllerMoverBase::ReadyPlayer()
+{
+    if (!Joyline::JoylineKit::get_isReady())
+        return nullptr;
+    if (player == nullptr)
+        player = FindKitPlayer(playerId);
+    return player;
+}
+
+void ControllerMover::ManagedConstructor()
+{
+    ControllerMoverBase::ManagedConstructor();
+    moveSpeed = 1.0f;
+    bulletSpeed = 20.0f;
+}
+
 void ControllerMover::Update()
 {
-    Joyline::KitPlayer* kitPlayer = Cached(player, playerId);
+    Joyline::KitPlayer* kitPlayer = ReadyPlayer();
     if (kitPlayer == nullptr)
         return;
     const float step = moveSpeed * NuvraEngine::Time::get_deltaTime();
@@ -98,19 +90,14 @@ void ControllerMover::Update()
 
 void ControllerMoverVelocity::ManagedConstructor()
 {
-    ScriptBehaviour::ManagedConstructor();
+    ControllerMoverBase::ManagedConstructor();
     moveSpeed = 3.0f;
     bulletSpeed = 15.0f;
 }
 
-void ControllerMoverVelocity::Awake()
-{
-    characterController = GetComponent<NuvraEngine::CharacterController>();
-}
-
 void ControllerMoverVelocity::Update()
 {
-    Joyline::KitPlayer* kitPlayer = Cached(player, playerId);
+    Joyline::KitPlayer* kitPlayer = ReadyPlayer();
     if (kitPlayer == nullptr)
         return;
     moveVector = Vector3(kitPlayer->GetAxis(Action(kMoveX)), kitPlayer->GetAxis(Action(kMoveY)), 0.0f);
@@ -124,18 +111,7 @@ void ControllerMoverVelocity::Update()
 }
 } // namespace Game
 
-VORPEX_BEGIN_CLASS(Game::ControllerMover, "Game", "ControllerMover", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(playerId, kFieldPublic)
-    VORPEX_FIELD(moveSpeed, kFieldPublic)
-    VORPEX_FIELD(bulletSpeed, kFieldPublic)
-    VORPEX_FIELD(bulletPrefab, kFieldPublic)
-    VORPEX_FIELD(player, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(characterController, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(Awake)
-    VORPEX_METHOD(Update)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::ControllerMoverVelocity, "Game", "ControllerMoverVelocity", NuvraEngine::kGameScriptImageName,
+VORPEX_BEGIN_CLASS(Game::ControllerMoverBase, "Game", "ControllerMoverBase", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(playerId, kFieldPublic)
     VORPEX_FIELD(moveSpeed, kFieldPublic)
@@ -144,5 +120,15 @@ VORPEX_BEGIN_CLASS(Game::ControllerMoverVelocity, "Game", "ControllerMoverVeloci
     VORPEX_FIELD(player, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(characterController, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::ControllerMover, "Game", "ControllerMover", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_METHOD(Update)
+VORPEX_END_CLASS()
+
+VORPEX_BEGIN_CLASS(Game::ControllerMoverVelocity, "Game", "ControllerMoverVelocity", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_FIELD(moveVector, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(fire, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Update)
 VORPEX_END_CLASS()

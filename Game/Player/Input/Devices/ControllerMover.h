@@ -22,13 +22,13 @@ class KitPlayer;
 
 namespace Game
 {
-class ControllerMover : public NuvraEngine::ScriptBehaviour
+// What both movers hold: the kit player they read, their speeds, the
+// bullet and the character controller they walk.
+class ControllerMoverBase : public NuvraEngine::ScriptBehaviour
 {
-    VORPEX_CLASS(ControllerMover, NuvraEngine::ScriptBehaviour)
+    VORPEX_CLASS(ControllerMoverBase, NuvraEngine::ScriptBehaviour)
 public:
-    void ManagedConstructor() override;
     void Awake();
-    void Update();
 
     int32_t playerId;
     float moveSpeed;
@@ -36,22 +36,27 @@ public:
     NuvraEngine::GameObject* bulletPrefab;
     Joyline::KitPlayer* player;
     NuvraEngine::CharacterController* characterController;
+
+protected:
+    // The kit's player, looked up once the kit is ready; null before.
+    Joyline::KitPlayer* ReadyPlayer();
 };
 
-class ControllerMoverVelocity : public NuvraEngine::ScriptBehaviour
+class ControllerMover : public ControllerMoverBase
 {
-    VORPEX_CLASS(ControllerMoverVelocity, NuvraEngine::ScriptBehaviour)
+    VORPEX_CLASS(ControllerMover, ControllerMoverBase)
 public:
     void ManagedConstructor() override;
-    void Awake();
+    void Update();
+};
+
+class ControllerMoverVelocity : public ControllerMoverBase
+{
+    VORPEX_CLASS(ControllerMoverVelocity, ControllerMoverBase)
+public:
+    void ManagedConstructor() override;
     void Update();
 
-    int32_t playerId;
-    float moveSpeed;
-    float bulletSpeed;
-    NuvraEngine::GameObject* bulletPrefab;
-    Joyline::KitPlayer* player;
-    NuvraEngine::CharacterController* characterController;
     NuvraEngine::Vector3 moveVector;
     bool fire;
 };

@@ -1,6 +1,7 @@
 #include "Game/Player/Input/Devices/TouchControllerBridge.h"
 
 #include "Game/Player/Input/Devices/TouchJoystick.h"
+#include "Game/Player/Input/Maps/KitPlayerLookup.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/KitControllers.h"
@@ -34,14 +35,6 @@ Handler* Bind(Nuvra::Vorpex::ScriptingClass* owner, System::Object* target, cons
 {
     return static_cast<Handler*>(Nuvra::Vorpex::NewDelegate(
         Handler::VorpexClass(), target, owner->FindMethod(method, parameters, Nuvra::Vorpex::kFindMethodInstanceOnly)));
-}
-
-Joyline::KitPlayer* FindKitPlayer(int32_t playerId)
-{
-    for (int32_t index = 0; index < Joyline::JoylineKit::get_playerCount(); ++index)
-        if (Joyline::KitPlayer* player = Joyline::JoylineKit::GetPlayer(index); player->get_id() == playerId)
-            return player;
-    return nullptr;
 }
 
 void Error(const std::string& text)

@@ -1,5 +1,7 @@
 #include "Game/Player/Input/Maps/InputDataStore.h"
 
+#include "Game/Player/Input/Maps/KitPlayerLookup.h"
+
 #include "Platform/Joyline/InputBehavior.h"
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/JoylineTypes.h"
@@ -29,14 +31,6 @@ namespace
 std::string Utf8(System::String* text)
 {
     return text != nullptr ? std::string(Nuvra::Vorpex::StringToUtf8(text).c_str()) : std::string();
-}
-
-Joyline::KitPlayer* FindPlayer(int32_t playerId)
-{
-    for (int32_t index = 0; index < Joyline::JoylineKit::get_playerCount(); ++index)
-        if (Joyline::KitPlayer* player = Joyline::JoylineKit::GetPlayer(index); player->get_id() == playerId)
-            return player;
-    return nullptr;
 }
 
 void Write(const std::string& key, System::String* value)
@@ -172,7 +166,7 @@ void InputDataStore::SaveControllerData(int32_t playerId, int32_t controllerType
 {
     if (!CheckEnabled("SaveControllerData"))
         return;
-    Joyline::KitPlayer* player = FindPlayer(playerId);
+    Joyline::KitPlayer* player = FindKitPlayer(playerId);
     Joyline::ControllerManager* manager = Joyline::JoylineKit::get_controllers();
     Joyline::KitController* controller = manager != nullptr ? manager->GetController(controllerType, controllerId) : nullptr;
     if (player == nullptr || controller == nullptr)
@@ -192,7 +186,7 @@ void InputDataStore::SavePlayerData(int32_t playerId)
 {
     if (!CheckEnabled("SavePlayerData"))
         return;
-    if (Joyline::KitPlayer* player = FindPlayer(playerId))
+    if (Joyline::KitPlayer* player = FindKitPlayer(playerId))
         SavePlayerMapsAndBehaviors(player);
 }
 
@@ -200,7 +194,7 @@ void InputDataStore::SaveInputBehavior(int32_t playerId, int32_t behaviorId)
 {
     if (!CheckEnabled("SaveInputBehavior"))
         return;
-    if (Joyline::KitPlayer* player = FindPlayer(playerId); player != nullptr && behaviorId >= 0)
+    if (Joyline::KitPlayer* player = FindKitPlayer(playerId); player != nullptr && behaviorId >= 0)
         SaveBehaviors(player, behaviorId);
 }
 
@@ -293,7 +287,7 @@ void InputDataStore::LoadControllerData(int32_t playerId, int32_t controllerType
 {
     if (!CheckEnabled("LoadControllerData"))
         return;
-    Joyline::KitPlayer* player = FindPlayer(playerId);
+    Joyline::KitPlayer* player = FindKitPlayer(playerId);
     if (player == nullptr)
         return;
     LoadMaps(player, controllerType, controllerId);
@@ -311,7 +305,7 @@ void InputDataStore::LoadPlayerData(int32_t playerId)
 {
     if (!CheckEnabled("LoadPlayerData"))
         return;
-    if (Joyline::KitPlayer* player = FindPlayer(playerId))
+    if (Joyline::KitPlayer* player = FindKitPlayer(playerId))
         LoadPlayerMapsAndBehaviors(player);
 }
 
@@ -319,7 +313,7 @@ void InputDataStore::LoadInputBehavior(int32_t playerId, int32_t behaviorId)
 {
     if (!CheckEnabled("LoadInputBehavior"))
         return;
-    if (Joyline::KitPlayer* player = FindPlayer(playerId); player != nullptr && behaviorId >= 0)
+    if (Joyline::KitPlayer* player = FindKitPlayer(playerId); player != nullptr && behaviorId >= 0)
         LoadBehaviors(player, behaviorId);
 }
 

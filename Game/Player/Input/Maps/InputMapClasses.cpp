@@ -17,6 +17,7 @@ void RegisterInputMapAndDeviceClasses()
     TouchControlSet::VorpexClass();
     TouchControllerBridge::VorpexClass();
     TiltController::VorpexClass();
+    ControllerMoverBase::VorpexClass();
     ControllerMover::VorpexClass();
     ControllerMoverVelocity::VorpexClass();
     JoystickAssignmentPrompt::VorpexClass();
