@@ -127,6 +127,8 @@ void RegisterGameClasses()
     InputController::VorpexClass();
     OnScreenControl::VorpexClass();
     TouchControlPlacement::VorpexClass();
+    // Stored input data, touch and tilt controls.
+    RegisterInputMapAndDeviceClasses();
     PlayerHitRelay::VorpexClass();
     // The dash decoy and the dash upgrades.
     LootDropper::VorpexClass();
@@ -262,7 +264,5 @@ void RegisterGameClasses()
     Remap::RemapRequestQueue::VorpexClass();
     Remap::RemapDialog::VorpexClass();
     Remap::ControlRemapWindow::VorpexClass();
-    // Stored input data, touch and tilt controls.
-    RegisterInputMapAndDeviceClasses();
 }
 } // namespace Game
