@@ -91,6 +91,7 @@
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
+#include "Game/Player/Input/Maps/InputMapClasses.h"
 
 namespace Game
 {
@@ -130,6 +131,8 @@ void RegisterGameClasses()
     InputController::VorpexClass();
     OnScreenControl::VorpexClass();
     TouchControlPlacement::VorpexClass();
+    // Stored input data, touch and tilt controls.
+    RegisterInputMapAndDeviceClasses();
     PlayerHitRelay::VorpexClass();
     // The dash decoy and the dash upgrades.
     LootDropper::VorpexClass();

@@ -69,12 +69,20 @@ public:
     // The input kit.
     void ConnectInputKit();
     void AssignJoystick(Joyline::JoystickController* joystick);
-    // The kit's controller-status events. A connection restores the
-    // controller's stored maps once those exist; the other two need
+    // The kit's controller-status events. A connection gives player 0 the
+    // joystick and restores the stored maps once; the other two need
     // nothing.
-    void OnControllerConnected(Joyline::ControllerStatusEventArgs*) {}
+    void OnControllerConnected(Joyline::ControllerStatusEventArgs* args);
     void OnControllerPreDisconnect(Joyline::ControllerStatusEventArgs*) {}
     void OnControllerDisconnected(Joyline::ControllerStatusEventArgs*) {}
+
+    // Player 0's joystick maps: kept in the preferences, restored once,
+    // and the kit's first maps put back when an action is left unbound.
+    void CacheDefaultMaps();
+    void ApplyDefaultMaps();
+    static void SaveControllerMaps();
+    void LoadControllerMaps();
+    static bool HasUnboundAction();
 
     // Aim tuning and the game UI's click.
     void BlendAimTuning(float t);
@@ -272,6 +280,11 @@ public:
     NuvraEngine::GameObject* markerPrefab;
     NuvraEngine::GameObject* markerInstance;
     bool slowMotionTargetingWithGamepad;
+
+    // Controller maps: player 0's map texts as first seen, and whether
+    // stored maps were applied.
+    System::ArrayOf<System::String*>* defaultMapTexts;
+    bool savedMapsLoaded;
 
     NuvraEngine::Vector3 MoveDirection;
     NuvraEngine::Vector3 AimDirection;

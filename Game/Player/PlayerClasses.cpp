@@ -265,6 +265,8 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(markerLength, kFieldPublic)
     VORPEX_FIELD(markerPrefab, kFieldPublic)
     VORPEX_FIELD(slowMotionTargetingWithGamepad, kFieldPublic)
+    VORPEX_FIELD(defaultMapTexts, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(savedMapsLoaded, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(DashTargets, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(PrimaryTouchControls, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SecondaryTouchControls, kFieldPrivate | kFieldNotSerialized)
@@ -281,5 +283,10 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_METHOD(OnControllerConnected)
     VORPEX_METHOD(OnControllerPreDisconnect)
     VORPEX_METHOD(OnControllerDisconnected)
+    // Controller maps.
+    VORPEX_METHOD(CacheDefaultMaps)
+    VORPEX_METHOD(ApplyDefaultMaps)
+    VORPEX_METHOD(SaveControllerMaps)
+    VORPEX_METHOD(LoadControllerMaps)
 VORPEX_END_CLASS()
 

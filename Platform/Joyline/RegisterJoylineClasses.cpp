@@ -4,6 +4,7 @@
 #include "Platform/Joyline/KitAssignments.h"
 #include "Platform/Joyline/KitCalibration.h"
 #include "Platform/Joyline/JoylineManager.h"
+#include "Platform/Joyline/UserDataStore.h"
 
 namespace Nuvra
 {
@@ -40,5 +41,6 @@ void RegisterJoylineClasses()
     ::Joyline::PlayerMaps::VorpexClass();
     ::Joyline::JoylineKit::VorpexClass();
     ::Joyline::JoylineManager::VorpexClass();
+    ::Joyline::UserDataStore::VorpexClass();
 }
 } // namespace Nuvra

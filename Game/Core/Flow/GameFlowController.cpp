@@ -14,6 +14,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Singletons/PersistentManager.h"
 #include "Game/Analytics/AnalyticsReporter.h"
+#include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
@@ -219,6 +220,9 @@ void GameFlowController::Start()
 
 void GameFlowController::StartupRoutine()
 {
+    // The stored controller maps, before any menu reads a binding.
+    if (InputController* input = InputController::get_Instance())
+        input->LoadControllerMaps();
     EnterIdleState();
 }
 
