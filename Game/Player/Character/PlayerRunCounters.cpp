@@ -131,7 +131,7 @@ void PlayerCharacter::RestoreFromSnapshot(RunSnapshot* snapshot)
     bonusDashCharges = snapshot->bonusDashCharges;
     bonusAbilityCharges = snapshot->bonusAbilityCharges;
     extraMaxHealth = snapshot->extraMaxHealth;
-    // The charge counts follow their bonuses once the dash computes them.
+    RecomputeCharges();
     RecomputeMaxHealth();
     health = snapshot->playerSavedValue;
     resource0 = snapshot->resource0;

@@ -222,10 +222,11 @@ void HitsAndCounters(GameArena& arena)
     RunSnapshot* snapshot = Nuvra::Vorpex::New<RunSnapshot>();
     player->WriteSnapshot(snapshot);
     player->ResetRunCounters();
+    player->dashCharges = 0;
     player->RestoreFromSnapshot(snapshot);
-    Trace("restored: health %d of %d, resources %d %d %d, tokens %d, bonus dash %d", player->get_Health(),
-          player->get_MaxHealth(), player->resource0, player->resource2, player->resource3, player->carriedTokens,
-          player->bonusDashCharges);
+    Trace("restored: health %d of %d, resources %d %d %d, tokens %d, bonus dash %d, dash charges %d",
+          player->get_Health(), player->get_MaxHealth(), player->resource0, player->resource2, player->resource3,
+          player->carriedTokens, player->bonusDashCharges, player->dashCharges);
     player->health = 1;
     // The health is stored only in a room where the player may act.
     Room* combat = GameObject::New(S("Combat Room"))->AddComponent<Room>();
@@ -246,7 +247,7 @@ TEST_F(CoreArenaTest, HitsFromAnEnemyCountBySourceAndTheRunCountersSurviveASnaps
         "1 hit by the spitter: 1, health 2, sound playerHurt, damage 1, by source 1, full 0",
         "21 killed: dead 1, damage 3, by source 2, untracked 0, killed by 1",
         "21 new run: health 4 of 4, dead 0, resources 7 5 2, tokens 1 used 1, spent 1 level 1",
-        "21 restored: health 3 of 4, resources 7 5 2, tokens 1, bonus dash 2",
+        "21 restored: health 3 of 4, resources 7 5 2, tokens 1, bonus dash 2, dash charges 2",
         "21 stored health 1 wins over the snapshot's: health 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
