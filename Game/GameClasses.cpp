@@ -5,6 +5,7 @@
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
+#include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
@@ -246,6 +247,7 @@ void RegisterGameClasses()
     // Hits, timed effects and projectiles as upgrade-placed objects use
     // them, and the attraction field with its upgrade.
     HitData::VorpexClass();
+    PushbackSettings::VorpexClass();
     TimedEffect::VorpexClass();
     PeriodicHitNotifier::VorpexClass();
     PeriodicHitEffect::VorpexClass();

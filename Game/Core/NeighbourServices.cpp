@@ -51,7 +51,6 @@ constinit Nuvra::ServiceSlot<AttributionPort> s_Attribution(s_NoAttribution);
 GameCenterPort s_NoGameCenter;
 constinit Nuvra::ServiceSlot<GameCenterPort> s_GameCenter(s_NoGameCenter);
 
-int32_t s_LastCharacterIndex = 0;
 } // namespace
 
 RunServices& GetRunServices() { return s_Run.Get(); }
@@ -72,13 +71,6 @@ AttributionPort& GetAttributionPort() { return s_Attribution.Get(); }
 AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attribution.Install(port); }
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
-
-int32_t CharacterKindUtil::GetLastIndex()
-{
-    if (s_LastCharacterIndex == 0)
-        s_LastCharacterIndex = static_cast<int32_t>(CharacterKind::Last);
-    return s_LastCharacterIndex;
-}
 
 NuvraEngine::Transform* EnemyCharacter::FindRootTransform()
 {

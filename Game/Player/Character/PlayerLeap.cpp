@@ -233,8 +233,8 @@ void PlayerCharacter::Slam()
     if (shock != nullptr)
     {
         // The shock's hit: its own effect, and its extra once more unscaled.
-        hit.flag2 = 1;
-        hit.reference1 = shock->hitEffect;
+        hit.knockback = 1;
+        hit.pushback = shock->hitEffect;
         hit.damage += planned.m_UnscaledExtra;
         Play(ActionSounds::kShock);
         SpawnTimed(shock->effectPrefab, lifted, bodyTransform->get_rotation(), 3.0f);
