@@ -23,6 +23,14 @@
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Character/EnemyGuard.h"
+#include "Game/Enemies/Character/EnemyHealth.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
+#include "Game/Enemies/Character/EnemySettings.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/UI/GaugeBar.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
@@ -198,7 +206,15 @@ void RegisterGameClasses()
     // Progress statistics, goals and the score, with their snapshot blocks.
     LeveledUpgrade::VorpexClass();
     MineDropSkill::VorpexClass();
-    EnemyProfile::VorpexClass();
+    EnemySettings::VorpexClass();
+    EnemyHealth::VorpexClass();
+    EnemyDeathSettings::VorpexClass();
+    EnemyGuard::VorpexClass();
+    EnemyMovement::VorpexClass();
+    SoundEvent::VorpexClass();
+    EnemySounds::VorpexClass();
+    GaugeBar::VorpexClass();
+    EnemyRemains::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();
     ProgressStatDefinition::VorpexClass();

@@ -6,7 +6,11 @@
 #include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Character/EnemyGuard.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
@@ -106,7 +110,12 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(bodyTransform, kFieldPublic)
     VORPEX_FIELD(radius, kFieldPublic)
     VORPEX_FIELD(isDead, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(profile, kFieldPublic)
+    VORPEX_FIELD(settings, kFieldPublic)
+    VORPEX_FIELD(health, kFieldPublic)
+    VORPEX_FIELD(death, kFieldPublic)
+    VORPEX_FIELD(guard, kFieldPublic)
+    VORPEX_FIELD(sounds, kFieldPublic)
+    VORPEX_FIELD(movement, kFieldPublic)
     VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sourceName, kFieldPublic)
@@ -117,7 +126,6 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(assignedTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(targetsDecoy, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(groundBound, kFieldPublic)
-    VORPEX_FIELD(health, kFieldPublic)
     VORPEX_FIELD(speed, kFieldPublic)
     VORPEX_FIELD(moverSpeed, kFieldPublic)
     VORPEX_FIELD(animatorSpeed, kFieldPublic)
@@ -146,11 +154,6 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(roomIndex, kFieldPublic)
     VORPEX_FIELD(completed, kFieldPublic)
     VORPEX_FIELD(grade, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::EnemyProfile, "Game", "EnemyProfile", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(kind, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LimitedObject, "Game", "LimitedObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

@@ -109,7 +109,7 @@ HitRecorder* AddRecorder(const char* name, Vector3 offset, float health)
 {
     auto* enemy = GameObject::New(NewString(name))->AddComponent<HitRecorder>();
     PlaceEnemy(enemy, offset);
-    enemy->health = health;
+    enemy->health->current = health;
     return enemy;
 }
 

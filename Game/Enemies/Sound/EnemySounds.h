@@ -1,0 +1,33 @@
+#pragma once
+// EnemySounds: the thirteen sounds an enemy can make. Each field is named
+// by the sound kind that plays it; the kinds do not follow the field order
+// (kind 9 is the third field).
+
+#include "Game/Presentation/SoundEvent.h"
+
+namespace Game
+{
+class EnemySounds : public System::Object
+{
+    VORPEX_CLASS(EnemySounds, System::Object)
+public:
+    // Moving.
+    SoundEvent* sound0;
+    // Contact and the behaviours' hits.
+    SoundEvent* sound1;
+    SoundEvent* sound9;
+    // Hurt.
+    SoundEvent* sound2;
+    // Death, and the death of a heavy kill when it holds an event.
+    SoundEvent* sound3;
+    SoundEvent* sound4;
+    SoundEvent* sound5;
+    SoundEvent* sound6;
+    SoundEvent* sound7;
+    SoundEvent* sound8;
+    // Guard break and hiding; blocked hit and reappearing.
+    SoundEvent* sound10;
+    SoundEvent* sound11;
+    SoundEvent* sound12;
+};
+} // namespace Game
