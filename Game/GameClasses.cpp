@@ -28,7 +28,10 @@
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/EnemySettings.h"
+#include "Game/Enemies/Sound/AnimationEventRelay.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Enemies/Sound/SoundTriggers.h"
+#include "Game/Presentation/SoundFacade.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/UI/GaugeBar.h"
 #include "Game/Player/Character/CountdownStep.h"
@@ -213,6 +216,10 @@ void RegisterGameClasses()
     EnemyMovement::VorpexClass();
     SoundEvent::VorpexClass();
     EnemySounds::VorpexClass();
+    SoundFacade::VorpexClass();
+    SoundEventTrigger::VorpexClass();
+    IndexedSoundTrigger::VorpexClass();
+    AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
     EnemyRemains::VorpexClass();
     StatReference::VorpexClass();

@@ -4,6 +4,11 @@
 
 #include "Platform/Vorpex/ClassRegistration.h"
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 class SoundEvent : public System::Object
@@ -13,6 +18,8 @@ public:
     System::Object* get_Instance() { return instance; }
     void set_Instance(System::Object* value) { instance = value; }
 
+    // The event the sound plays.
+    System::String* path;
     System::Object* instance;
 };
 } // namespace Game

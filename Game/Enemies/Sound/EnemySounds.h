@@ -5,12 +5,22 @@
 
 #include "Game/Presentation/SoundEvent.h"
 
+#include <cstdint>
+
 namespace Game
 {
 class EnemySounds : public System::Object
 {
     VORPEX_CLASS(EnemySounds, System::Object)
 public:
+    // Asks the sound facade for every slot's playing instance, in field
+    // order. An empty slot gets none and logs one error naming the owner
+    // and the slot; the other slots still get theirs.
+    void CreateInstances(System::String* ownerName);
+    // The slot that plays a sound kind (kind 9 is the third slot); none
+    // outside 0..12.
+    SoundEvent* ForKind(int32_t kind);
+
     // Moving.
     SoundEvent* sound0;
     // Contact and the behaviours' hits.
