@@ -5,6 +5,7 @@
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
+#include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
@@ -22,6 +23,17 @@
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Character/EnemyGuard.h"
+#include "Game/Enemies/Character/EnemyHealth.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
+#include "Game/Enemies/Character/EnemySettings.h"
+#include "Game/Enemies/Sound/AnimationEventRelay.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Enemies/Sound/SoundTriggers.h"
+#include "Game/Presentation/SoundFacade.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/UI/GaugeBar.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
@@ -200,7 +212,19 @@ void RegisterGameClasses()
     // Progress statistics, goals and the score, with their snapshot blocks.
     LeveledUpgrade::VorpexClass();
     MineDropSkill::VorpexClass();
-    EnemyProfile::VorpexClass();
+    EnemySettings::VorpexClass();
+    EnemyHealth::VorpexClass();
+    EnemyDeathSettings::VorpexClass();
+    EnemyGuard::VorpexClass();
+    EnemyMovement::VorpexClass();
+    SoundEvent::VorpexClass();
+    EnemySounds::VorpexClass();
+    SoundFacade::VorpexClass();
+    SoundEventTrigger::VorpexClass();
+    IndexedSoundTrigger::VorpexClass();
+    AnimationEventRelay::VorpexClass();
+    GaugeBar::VorpexClass();
+    EnemyRemains::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();
     ProgressStatDefinition::VorpexClass();
@@ -249,6 +273,7 @@ void RegisterGameClasses()
     // Hits, timed effects and projectiles as upgrade-placed objects use
     // them, and the attraction field with its upgrade.
     HitData::VorpexClass();
+    PushbackSettings::VorpexClass();
     TimedEffect::VorpexClass();
     PeriodicHitNotifier::VorpexClass();
     PeriodicHitEffect::VorpexClass();

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 enum class CharacterKind : int32_t
@@ -22,5 +27,14 @@ public:
     // The number of enumeration values minus one, computed once (a cached 0
     // counts as not computed yet).
     static int32_t GetLastIndex();
+    // The kind of that enumeration name (case as written); another name
+    // logs an error and gives -1.
+    static int32_t Parse(System::String* name);
+    // The enumeration name of the kind; a kind without a name gives its
+    // number as text.
+    static System::String* NameOf(int32_t kind);
+
+private:
+    static inline int32_t s_LastIndex = 0;
 };
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Combat/GameUtil.h"
 
+#include "Game/Combat/LayerBits.h"
 #include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
@@ -33,20 +34,13 @@ constexpr const char* kLayerNames[GameUtil::kLayerCount] = {
     "Launched",       // 15: launched projectiles
     Names::kPlayersLayer,
 };
-
-int32_t Bit(int32_t layer)
-{
-    return static_cast<int32_t>(1u << (static_cast<uint32_t>(layer) & 31u));
-}
 } // namespace
 
 void GameUtil::InitLayers()
 {
     for (int32_t index = 0; index < kLayerCount; ++index)
         s_Layers[index] = NuvraEngine::LayerMask::NameToLayer(Nuvra::Vorpex::NewString(kLayerNames[index]));
-    // Added, not or-ed: equal to the union while the four layers differ.
-    s_BaseMask = static_cast<int32_t>(static_cast<uint32_t>(Bit(s_Layers[0])) + static_cast<uint32_t>(Bit(s_Layers[1])) +
-                                      static_cast<uint32_t>(Bit(s_Layers[3])) + static_cast<uint32_t>(Bit(s_Layers[2])));
+    s_BaseMask = SumLayerBits({s_Layers[0], s_Layers[1], s_Layers[3], s_Layers[2]});
     s_Resolved = true;
 }
 

@@ -51,7 +51,7 @@ public:
     // negative target), so callers set it first. Another mode logs an error
     // and is never met. A target of 0 gives progress 1 while the condition
     // holds and 0 otherwise, never a division by zero.
-    static bool CompareValue(int32_t mode, int32_t value, int32_t target, double& progress);
+    static bool CompareProgress(int32_t mode, int32_t value, int32_t target, double& progress);
     // The progress of a value towards a target by mode (the goals' computed
     // progress): modes 0 and 2 the clamped ratio, mode 1 gives 0, another
     // mode logs the same error and gives 0.
@@ -62,9 +62,26 @@ public:
     // 6 smoothstep, 7 t + t² - t³; another kind logs and gives t.
     static float Ease(int32_t kind, float t);
 
-    // Turns the transform about the vertical axis to face the point's
-    // horizontal direction; a point straight above or below turns nothing.
+    // Distances and lengths in the horizontal plane (y left out).
+    static float FlatSqrDistance(NuvraEngine::Transform* transform, NuvraEngine::Vector3 point);
+    static float FlatSqrDistance(NuvraEngine::Vector3 a, NuvraEngine::Vector3 b);
+    static float FlatSqrMagnitude(NuvraEngine::Vector3 v);
+    static float FlatMagnitude(NuvraEngine::Vector3 v);
+
+    // Turns about the world up axis toward the point's horizontal
+    // direction: by the remaining angle x rate x frame time, by at most
+    // maxDegrees, or at once. A point within 0.001 horizontally turns
+    // nothing.
+    static void TurnTowardsSmooth(NuvraEngine::Transform* transform, NuvraEngine::Vector3 point, float rate);
+    static void TurnTowardsLimited(NuvraEngine::Transform* transform, NuvraEngine::Vector3 point, float maxDegrees);
     static void TurnTowards(NuvraEngine::Transform* transform, NuvraEngine::Vector3 point);
+
+    // Signed angles in degrees, positive turning right seen from above:
+    // from the transform's forward to the flattened direction to the point,
+    // from world forward to the direction, from one direction to another.
+    static float SignedAngleTo(NuvraEngine::Transform* transform, NuvraEngine::Vector3 point);
+    static float SignedYaw(NuvraEngine::Vector3 direction);
+    static float SignedAngle(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
 
 private:
     static inline bool s_Resolved = false;

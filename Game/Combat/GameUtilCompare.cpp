@@ -28,7 +28,7 @@ double ClampedRatio(int32_t value, int32_t target, bool holds)
 }
 } // namespace
 
-bool GameUtil::CompareValue(int32_t mode, int32_t value, int32_t target, double& progress)
+bool GameUtil::CompareProgress(int32_t mode, int32_t value, int32_t target, double& progress)
 {
     switch (mode)
     {

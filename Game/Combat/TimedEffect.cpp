@@ -48,18 +48,6 @@ void PeriodicHitEffect::Apply()
 }
 } // namespace Game
 
-VORPEX_BEGIN_VALUE_TYPE(Game::HitData, "Game", "HitData", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(damage, kFieldPublic)
-    VORPEX_FIELD(flag3, kFieldPublic)
-    VORPEX_FIELD(flag1, kFieldPublic)
-    VORPEX_FIELD(flag2, kFieldPublic)
-    VORPEX_FIELD(flag4, kFieldPublic)
-    VORPEX_FIELD(flag5, kFieldPublic)
-    VORPEX_FIELD(point, kFieldPublic)
-    VORPEX_FIELD(reference1, kFieldPublic)
-    VORPEX_FIELD(reference2, kFieldPublic)
-VORPEX_END_CLASS()
-
 VORPEX_BEGIN_CLASS(Game::TimedEffect, "Game", "TimedEffect", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(name, kFieldPublic)
     VORPEX_FIELD(kind, kFieldPublic)

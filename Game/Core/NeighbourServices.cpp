@@ -6,7 +6,11 @@
 #include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Character/EnemyGuard.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
@@ -51,7 +55,6 @@ constinit Nuvra::ServiceSlot<AttributionPort> s_Attribution(s_NoAttribution);
 GameCenterPort s_NoGameCenter;
 constinit Nuvra::ServiceSlot<GameCenterPort> s_GameCenter(s_NoGameCenter);
 
-int32_t s_LastCharacterIndex = 0;
 } // namespace
 
 RunServices& GetRunServices() { return s_Run.Get(); }
@@ -72,13 +75,6 @@ AttributionPort& GetAttributionPort() { return s_Attribution.Get(); }
 AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attribution.Install(port); }
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
-
-int32_t CharacterKindUtil::GetLastIndex()
-{
-    if (s_LastCharacterIndex == 0)
-        s_LastCharacterIndex = static_cast<int32_t>(CharacterKind::Last);
-    return s_LastCharacterIndex;
-}
 
 NuvraEngine::Transform* EnemyCharacter::FindRootTransform()
 {
@@ -114,7 +110,12 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(bodyTransform, kFieldPublic)
     VORPEX_FIELD(radius, kFieldPublic)
     VORPEX_FIELD(isDead, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(profile, kFieldPublic)
+    VORPEX_FIELD(settings, kFieldPublic)
+    VORPEX_FIELD(health, kFieldPublic)
+    VORPEX_FIELD(death, kFieldPublic)
+    VORPEX_FIELD(guard, kFieldPublic)
+    VORPEX_FIELD(sounds, kFieldPublic)
+    VORPEX_FIELD(movement, kFieldPublic)
     VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sourceName, kFieldPublic)
@@ -125,7 +126,6 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_FIELD(assignedTarget, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(targetsDecoy, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(groundBound, kFieldPublic)
-    VORPEX_FIELD(health, kFieldPublic)
     VORPEX_FIELD(speed, kFieldPublic)
     VORPEX_FIELD(moverSpeed, kFieldPublic)
     VORPEX_FIELD(animatorSpeed, kFieldPublic)
@@ -154,11 +154,6 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(roomIndex, kFieldPublic)
     VORPEX_FIELD(completed, kFieldPublic)
     VORPEX_FIELD(grade, kFieldPublic)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::EnemyProfile, "Game", "EnemyProfile", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(kind, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LimitedObject, "Game", "LimitedObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

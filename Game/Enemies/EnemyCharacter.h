@@ -1,12 +1,14 @@
 #pragma once
 // The enemy as the game core reaches it: the game object whose position
 // is the enemy's root (its first field), its body transform, its radius and
-// whether it died, and its registration in the entity registry. The enemy
-// systems grow this class.
+// whether it died, its tuning records and its registration in the entity
+// registry. The enemy systems grow this class.
 
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Game/Combat/HitData.h"
+#include "Game/Enemies/Character/EnemyHealth.h"
+#include "Game/Enemies/Character/EnemySettings.h"
 #include "Platform/Vorpex/ManagedList.h"
 
 #include <cstdint>
@@ -23,21 +25,19 @@ class GameObject;
 
 namespace Game
 {
+class EnemyDeathSettings;
+class EnemyGuard;
+class EnemyMovement;
+class EnemySounds;
 class TimedEffect;
-
-// The enemy's profile record as the score keeper reads it: its kind (0-3,
-// 3 a boss).
-class EnemyProfile : public System::Object
-{
-    VORPEX_CLASS(EnemyProfile, System::Object)
-public:
-    int32_t kind;
-};
 
 class EnemyCharacter : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(EnemyCharacter, NuvraEngine::ScriptBehaviour)
 public:
+    // A new enemy holds a fresh instance of each tuning record; a prefab's
+    // records replace them.
+    void ManagedConstructor() override;
     float get_Radius() { return radius; }
     bool get_IsDead() { return isDead; }
     NuvraEngine::Transform* get_BodyTransform() { return bodyTransform; }
@@ -76,7 +76,13 @@ public:
     NuvraEngine::Transform* bodyTransform;
     float radius;
     bool isDead;
-    EnemyProfile* profile;
+    // The tuning records, in the order prefabs store them.
+    EnemySettings* settings;
+    EnemyHealth* health;
+    EnemyDeathSettings* death;
+    EnemyGuard* guard;
+    EnemySounds* sounds;
+    EnemyMovement* movement;
     NuvraEngine::GameObject* cachedRoot;
     NuvraEngine::Transform* cachedRootTransform;
     // Names the enemy in the player's per-source hit and kill statistics.
@@ -94,7 +100,6 @@ public:
     bool targetsDecoy;
     // Its mover keeps to the ground (a gap beneath stops it).
     bool groundBound;
-    float health;
     float speed;
     float moverSpeed;
     float animatorSpeed;

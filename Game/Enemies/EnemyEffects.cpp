@@ -52,8 +52,8 @@ bool EnemyCharacter::ReceiveHit(HitData hit)
 {
     if (isDead)
         return false;
-    health -= hit.damage;
-    if (health <= 0.0f)
+    health->current -= hit.damage;
+    if (health->current <= 0.0f)
         isDead = true;
     return true;
 }

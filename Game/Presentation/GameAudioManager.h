@@ -17,6 +17,8 @@ class String;
 
 namespace Game
 {
+class SoundEvent;
+
 class PresentationServices
 {
 public:
@@ -33,6 +35,11 @@ public:
     virtual void PlaySound(System::String*) {}
     // Stops a looping sound of the table by name.
     virtual void StopSound(System::String*) {}
+    // The sound facade's calls on one serialized sound: a new playing
+    // instance (none until the sound kit is there), play, stop.
+    virtual System::Object* CreateSoundInstance(SoundEvent*) { return nullptr; }
+    virtual void PlaySoundEvent(SoundEvent*, bool) {}
+    virtual void StopSoundEvent(SoundEvent*) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);

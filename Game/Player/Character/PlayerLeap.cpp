@@ -233,8 +233,8 @@ void PlayerCharacter::Slam()
     if (shock != nullptr)
     {
         // The shock's hit: its own effect, and its extra once more unscaled.
-        hit.flag2 = 1;
-        hit.reference1 = shock->hitEffect;
+        hit.knockback = 1;
+        hit.pushback = shock->hitEffect;
         hit.damage += planned.m_UnscaledExtra;
         Play(ActionSounds::kShock);
         SpawnTimed(shock->effectPrefab, lifted, bodyTransform->get_rotation(), 3.0f);
@@ -249,7 +249,7 @@ void PlayerCharacter::Slam()
             continue;
         ++struck;
         // Only the hit that kills counts: an enemy dead already is no kill.
-        if (enemy->ReceiveHit(hit) && enemy->health <= 0.0f)
+        if (enemy->ReceiveHit(hit) && enemy->health->current <= 0.0f)
         {
             ++slamKills;
             ProgressTracker::AddToStat(NewString(ActionStatistics::kSlamKills), 1);

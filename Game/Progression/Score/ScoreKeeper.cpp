@@ -130,9 +130,9 @@ float ScoreKeeper::AddPoints(bool scaled, int32_t points)
 
 void ScoreKeeper::OnEnemyKilled(EnemyCharacter* enemy, bool useFactor)
 {
-    if (enemy == nullptr || enemy->profile == nullptr)
+    if (enemy == nullptr || enemy->settings == nullptr)
         return;
-    const int32_t kind = enemy->profile->kind;
+    const int32_t kind = enemy->settings->kind;
     if (kind < 0 || kind > kHighestEnemyKind)
         return;
     const int32_t points[] = {kindPoints0, kindPoints1, kindPoints2, kindPoints3};

@@ -165,7 +165,7 @@ void ProgressGoal::Check(bool force)
         for (int32_t index = 0; index < count; ++index)
             sum = static_cast<int32_t>(static_cast<uint32_t>(sum) +
                                        static_cast<uint32_t>((*Conditions)[index]->GetValue(Category)));
-        const bool met = GameUtil::CompareValue(CompareMode, sum, Target, progress);
+        const bool met = GameUtil::CompareProgress(CompareMode, sum, Target, progress);
         if (allow && met)
         {
             Complete();

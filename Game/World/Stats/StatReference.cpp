@@ -58,7 +58,7 @@ bool StatReference::IsMet(int32_t category)
 
 bool StatReference::IsMetWithProgress(int32_t category, double& progress)
 {
-    return GameUtil::CompareValue(comparison, GetValue(category), target, progress);
+    return GameUtil::CompareProgress(comparison, GetValue(category), target, progress);
 }
 } // namespace Game
 

@@ -146,8 +146,8 @@ void DashEffects(GameArena& arena)
                                        AddEnemy("C", Vector3(0.0f, 0.0f, -3.0f))};
     const auto healths = [&] {
         char text[64];
-        std::snprintf(text, sizeof(text), "health %.0f %.0f %.0f", enemies[0]->health, enemies[1]->health,
-                      enemies[2]->health);
+        std::snprintf(text, sizeof(text), "health %.0f %.0f %.0f", enemies[0]->health->current, enemies[1]->health->current,
+                      enemies[2]->health->current);
         return std::string(text);
     };
     size_t spawns = fakes.m_Combat.m_Spawns.size();
@@ -170,7 +170,7 @@ void DashEffects(GameArena& arena)
     Trace("leap: at %s, %s, slam kills %d", Where(player).c_str(), healths().c_str(), player->slamKills);
     // Cancelled during the fall: on the target, no slam.
     for (EnemyCharacter* enemy : enemies)
-        enemy->health = 50.0f;
+        enemy->health->current = 50.0f;
     PointAt(input, Vector3(0.0f, 0.0f, -1.0f));
     input->TriggerSecondaryAction();
     arena.StepFrames(6);

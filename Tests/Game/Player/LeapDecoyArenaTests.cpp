@@ -53,9 +53,9 @@ class HitRecorder : public EnemyCharacter
 public:
     bool ReceiveHit(HitData hit) override
     {
-        auto* effect = static_cast<NuvraEngine::Object*>(hit.reference1);
+        auto* effect = static_cast<NuvraEngine::Object*>(hit.pushback);
         Trace("%s takes %.1f, flags %d%d%d%d%d, effect %s", Utf8(get_gameObject()->get_name()).c_str(), hit.damage,
-              hit.flag1, hit.flag2, hit.flag3, hit.flag4, hit.flag5,
+              hit.bigShake, hit.knockback, hit.heavy, hit.guardBreak, hit.areaHit,
               effect != nullptr ? Utf8(effect->get_name()).c_str() : "none");
         return EnemyCharacter::ReceiveHit(hit);
     }
@@ -109,7 +109,7 @@ HitRecorder* AddRecorder(const char* name, Vector3 offset, float health)
 {
     auto* enemy = GameObject::New(NewString(name))->AddComponent<HitRecorder>();
     PlaceEnemy(enemy, offset);
-    enemy->health = health;
+    enemy->health->current = health;
     return enemy;
 }
 

@@ -279,7 +279,7 @@ void References(GameArena&)
     for (const Case& c : cases)
     {
         double written = -1.0;
-        const bool met = GameUtil::CompareValue(c.mode, c.value, c.target, written);
+        const bool met = GameUtil::CompareProgress(c.mode, c.value, c.target, written);
         char item[64];
         std::snprintf(item, sizeof(item), " [%d %d %d: %d %g]", c.mode, c.value, c.target, met, written);
         line += item;

@@ -46,8 +46,7 @@ void Kill(ScoreKeeper* keeper, int32_t kind)
     ProgressTracker::AddToStat(JoinStatKey(S("killsBy"), kKinds[kind]), 1);
     ProgressTracker::AddToStat(S("roomKills"), 1);
     EnemyCharacter* enemy = NuvraEngine::GameObject::New(S("Enemy"))->AddComponent<EnemyCharacter>();
-    enemy->profile = New<EnemyProfile>();
-    enemy->profile->kind = kind;
+        enemy->settings->kind = kind;
     keeper->OnEnemyKilled(enemy, false);
 }
 

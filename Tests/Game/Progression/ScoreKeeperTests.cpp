@@ -55,8 +55,7 @@ ScoreKeeper* MakeKeeper()
 EnemyCharacter* Enemy(int32_t kind)
 {
     EnemyCharacter* enemy = NuvraEngine::GameObject::New(S("Enemy"))->AddComponent<EnemyCharacter>();
-    enemy->profile = New<EnemyProfile>();
-    enemy->profile->kind = kind;
+        enemy->settings->kind = kind;
     return enemy;
 }
 

@@ -60,7 +60,7 @@ EnemyCharacter* AddEnemy(const char* name, Vector3 at)
     enemy->root = object;
     enemy->bodyTransform = object->get_transform();
     enemy->radius = 0.5f;
-    enemy->health = 30.0f;
+    enemy->health->current = 30.0f;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
 }

@@ -44,7 +44,7 @@ EnemyCharacter* AddEnemy(const char* name, Vector3 at, bool groundBound)
     enemy->bodyTransform = object->get_transform();
     enemy->radius = 0.5f;
     enemy->groundBound = groundBound;
-    enemy->health = 30.0f;
+    enemy->health->current = 30.0f;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
 }
@@ -165,7 +165,7 @@ void PaceAndStrike(GameArena& arena)
 
     SummonedAlly* ally = MakeAlly(Vector3(300.0f, 0.0f, 0.0f), 2);
     EnemyCharacter* foe = AddEnemy("Foe", Vector3(303.0f, 0.0f, 0.0f), false);
-    foe->health = 20.0f;
+    foe->health->current = 20.0f;
     arena.StepFrames(1);
     Trace("configured at multiplier %.1f: attack damage %d, main hit %.0f, ally hit %.0f, target %s",
           player->GetAttackMultiplier(), ally->attackBehaviour->difficultyDamage,
@@ -185,13 +185,13 @@ void PaceAndStrike(GameArena& arena)
 
     ally->attackBehaviour->attackCounter = 0;
     ally->AttackHit();
-    Trace("idle attack: foe health %.0f, sounds %zu, counter %d", foe->health, fakes.m_Presentation.m_Calls.size(),
+    Trace("idle attack: foe health %.0f, sounds %zu, counter %d", foe->health->current, fakes.m_Presentation.m_Calls.size(),
           ally->attackBehaviour->attackCounter);
     ally->attackBehaviour->running = true;
     GameFlowController::set_CurrentLevel(7);
     ally->AttackHit();
     Trace("strike at multiplier %.1f: foe health %.0f, %s, counter %d, kills %d", player->GetAttackMultiplier(),
-          foe->health, fakes.m_Presentation.m_Calls.empty() ? "silent" : fakes.m_Presentation.m_Calls.back().c_str(),
+          foe->health->current, fakes.m_Presentation.m_Calls.empty() ? "silent" : fakes.m_Presentation.m_Calls.back().c_str(),
           ally->attackBehaviour->attackCounter, ProgressTracker::ReadStatValue(NewString(SummonedAlly::kKillStatistic), 1, -1));
     ally->AttackHit();
     Trace("second strike: foe dead %d, kills %d", foe->get_IsDead(),

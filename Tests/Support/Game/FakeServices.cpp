@@ -1,8 +1,10 @@
 #include "Tests/Support/Game/FakeServices.h"
 
+
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Presentation/SoundEvent.h"
 #include "Game/World/AchievementGoal.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -73,6 +75,21 @@ void FakePresentation::StopSound(System::String* name)
 {
     m_Calls.push_back("stop " + Utf8(name));
 }
+
+namespace
+{
+std::string SoundPath(SoundEvent* sound) { return sound != nullptr ? Utf8(sound->path) : "none"; }
+} // namespace
+
+System::Object* FakePresentation::CreateSoundInstance(SoundEvent* sound)
+{
+    m_Calls.push_back("instance " + SoundPath(sound));
+    return Nuvra::Vorpex::New<System::Object>();
+}
+
+void FakePresentation::PlaySoundEvent(SoundEvent* sound, bool) { m_Calls.push_back("event " + SoundPath(sound)); }
+
+void FakePresentation::StopSoundEvent(SoundEvent* sound) { m_Calls.push_back("end " + SoundPath(sound)); }
 
 void FakeCombat::SubmitScore(System::String* name, int32_t score)
 {

@@ -253,6 +253,11 @@ struct FakePresentation : PresentationServices
     void PlaySound(System::String* name) override;
     // "stop <name>" in m_Calls.
     void StopSound(System::String* name) override;
+    // "instance <path>", "event <path>", "end <path>" in m_Calls; an
+    // instance is a new managed object.
+    System::Object* CreateSoundInstance(SoundEvent* sound) override;
+    void PlaySoundEvent(SoundEvent* sound, bool asMusic) override;
+    void StopSoundEvent(SoundEvent* sound) override;
 
     float m_MusicVolume = 0.8f;
     float m_EffectsVolume = 0.6f;

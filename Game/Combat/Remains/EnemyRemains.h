@@ -1,0 +1,13 @@
+#pragma once
+// What a dead enemy leaves behind, as the enemy's death record holds it.
+// The combat systems grow this class.
+
+#include "ScriptingAPI/Component.h"
+
+namespace Game
+{
+class EnemyRemains : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(EnemyRemains, NuvraEngine::ScriptBehaviour)
+};
+} // namespace Game

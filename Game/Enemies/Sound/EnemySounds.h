@@ -1,0 +1,43 @@
+#pragma once
+// EnemySounds: the thirteen sounds an enemy can make. Each field is named
+// by the sound kind that plays it; the kinds do not follow the field order
+// (kind 9 is the third field).
+
+#include "Game/Presentation/SoundEvent.h"
+
+#include <cstdint>
+
+namespace Game
+{
+class EnemySounds : public System::Object
+{
+    VORPEX_CLASS(EnemySounds, System::Object)
+public:
+    // Asks the sound facade for every slot's playing instance, in field
+    // order. An empty slot gets none and logs one error naming the owner
+    // and the slot; the other slots still get theirs.
+    void CreateInstances(System::String* ownerName);
+    // The slot that plays a sound kind (kind 9 is the third slot); none
+    // outside 0..12.
+    SoundEvent* ForKind(int32_t kind);
+
+    // Moving.
+    SoundEvent* sound0;
+    // Contact and the behaviours' hits.
+    SoundEvent* sound1;
+    SoundEvent* sound9;
+    // Hurt.
+    SoundEvent* sound2;
+    // Death, and the death of a heavy kill when it holds an event.
+    SoundEvent* sound3;
+    SoundEvent* sound4;
+    SoundEvent* sound5;
+    SoundEvent* sound6;
+    SoundEvent* sound7;
+    SoundEvent* sound8;
+    // Guard break and hiding; blocked hit and reappearing.
+    SoundEvent* sound10;
+    SoundEvent* sound11;
+    SoundEvent* sound12;
+};
+} // namespace Game

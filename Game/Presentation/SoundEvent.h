@@ -1,0 +1,25 @@
+#pragma once
+// A serialized reference to one sound with its cached playing instance, as
+// the enemies' sound sets hold it. The sound facade grows this class.
+
+#include "Platform/Vorpex/ClassRegistration.h"
+
+namespace System
+{
+class String;
+}
+
+namespace Game
+{
+class SoundEvent : public System::Object
+{
+    VORPEX_CLASS(SoundEvent, System::Object)
+public:
+    System::Object* get_Instance() { return instance; }
+    void set_Instance(System::Object* value) { instance = value; }
+
+    // The event the sound plays.
+    System::String* path;
+    System::Object* instance;
+};
+} // namespace Game

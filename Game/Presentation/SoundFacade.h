@@ -1,0 +1,20 @@
+#pragma once
+// The game's one way to sound a serialized SoundEvent: create its playing
+// instance, play it, stop it. The presentation systems grow this class;
+// until then the calls go to the presentation services.
+//
+//   SoundFacade::Play(sounds->sound0, false);
+
+#include "Game/Presentation/GameAudioManager.h"
+
+namespace Game
+{
+class SoundFacade : public System::Object
+{
+    VORPEX_CLASS(SoundFacade, System::Object)
+public:
+    static System::Object* CreateInstance(SoundEvent* sound) { return GetPresentationServices().CreateSoundInstance(sound); }
+    static void Play(SoundEvent* sound, bool asMusic) { GetPresentationServices().PlaySoundEvent(sound, asMusic); }
+    static void Stop(SoundEvent* sound) { GetPresentationServices().StopSoundEvent(sound); }
+};
+} // namespace Game
