@@ -182,9 +182,13 @@ void VolleyCharacterFires(GameArena& arena)
     GameObject* body = GameObject::New(NewString("Volley"));
     body->get_transform()->set_position(Vector3(2.0f, 0.0f, 0.0f));
     body->get_transform()->set_rotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    // Woken only once active, as a loaded prefab is: by then its weapon is set.
+    body->SetActive(false);
     auto* volley = body->AddComponent<VolleyCharacter>();
     volley->bodyTransform = body->get_transform();
     volley->volleyWeaponSet = MakeVolleySet(3, 2.0f, 90.0f);
+    body->SetActive(true);
+    Trace("woken with the volley weapon %d", volley->weaponSet == volley->volleyWeaponSet);
     volley->volleyWeaponSet->muzzleFlash = GameObject::New(NewString("Flash"));
     std::vector<Transform*> muzzles;
     for (int index = 0; index < 3; ++index)
@@ -219,6 +223,7 @@ TEST_F(CoreArenaTest, VolleyCharacterFlashesItsMuzzlesInTurnAndFansItsShotsFromT
     const ArenaRun run = Run(&VolleyCharacterFires);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
+        "1 woken with the volley weapon 1",
         "1 flashes at muzzles: 0 1 2 0",
         "1 shots recorded 4, launched 12",
         "1 last volley: volley (2.000, 1.000, -1.000) facing (1.00, 0.00, 0.00) volley (2.414, 1.000, 0.000) "
