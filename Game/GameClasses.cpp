@@ -45,6 +45,10 @@
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/Characters/Volley/VolleyCharacter.h"
+#include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
+#include "Game/Player/Shots/PlayerShotPool.h"
+#include "Game/Progression/Items/PlayerShot.h"
 #include "Game/Player/Dash/DashEffectUpgrades.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/LootDropper.h"
@@ -176,6 +180,14 @@ void RegisterGameClasses()
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
+    // The player's shots, their pool and the playable characters.
+    PlayerShot::VorpexClass();
+    VolleyShot::VorpexClass();
+    StreamShot::VorpexClass();
+    ChargedShot::VorpexClass();
+    PlayerShotPool::VorpexClass();
+    VolleyWeaponSet::VorpexClass();
+    VolleyCharacter::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
     LimitedObject::VorpexClass();

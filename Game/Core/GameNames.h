@@ -170,3 +170,15 @@ namespace Game::Names
 // The language font table's prefab, below a Resources folder.
 inline constexpr const char* kLanguageFontTablePrefab = "UI/LanguageFontTable";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The player shot pool's object, and the shot prefabs it falls back to
+// (below a Resources folder) when its own fields name none.
+inline constexpr const char* kPlayerShotPoolObject = "Player Shot Pool";
+inline constexpr const char* kVolleyShotPrefab = "Shots/VolleyShot";
+inline constexpr const char* kStreamShotPrefab = "Shots/StreamShot";
+inline constexpr const char* kChargedShotPrefab = "Shots/ChargedShot";
+// The volley character's fire sound in the game's sound table.
+inline constexpr const char* kVolleyFireSound = "volley_fire";
+} // namespace Game::Names

@@ -51,6 +51,8 @@ class WeaponSet : public System::Object
 public:
     // Seconds between two shots while the aim is held.
     float fireInterval;
+    // Degrees a stream shot may turn off the aim to either side.
+    float spreadAngle;
 };
 class InputController;
 class PlayerCharacter;
@@ -384,6 +386,8 @@ public:
 
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
+    // Where the character classes' shots leave from.
+    NuvraEngine::GameObject* variantObject;
     UpgradeSlotTable* upgradeSlots;
     UpgradeCollection* characterTuning;
     InputController* input;

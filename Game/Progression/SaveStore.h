@@ -41,6 +41,7 @@ class AchievementManager;
 class JsonObjectNode;
 class RunSnapshot;
 class PlayerCharacter;
+class PlayerShot;
 template <class K, class V>
 class OrderedMap;
 using PlayerMap = OrderedMap<int32_t, PlayerCharacter*>;
@@ -75,6 +76,9 @@ public:
     virtual bool IsSkinSetUnlocked(int32_t) { return false; }
     // The slow-time upgrade's factor on the time scale (1 while inactive).
     virtual float GetSlowTimeFactor() { return 1.0f; }
+    // A pooled player shot placed and sent off, and one given back.
+    virtual void LaunchShot(PlayerShot*) {}
+    virtual void ResetShot(PlayerShot*) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

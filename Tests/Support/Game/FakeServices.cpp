@@ -5,6 +5,7 @@
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
+#include "Game/Progression/Items/PlayerShot.h"
 #include "Game/World/AchievementGoal.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -180,6 +181,16 @@ void FakeWorld::UpdateAchievementPresenter(AchievementGoal* goal)
 void FakeWorld::ReportAchievementCompletion(AchievementGoal* goal)
 {
     m_Calls.push_back("report " + std::to_string(goal->id));
+}
+
+void FakeProgression::LaunchShot(PlayerShot* shot)
+{
+    const char* kind = dynamic_cast<VolleyShot*>(shot) != nullptr   ? "volley"
+                       : dynamic_cast<StreamShot*>(shot) != nullptr ? "stream"
+                       : dynamic_cast<ChargedShot*>(shot) != nullptr ? "charged"
+                                                                     : "other";
+    NuvraEngine::Transform* transform = shot->get_CachedTransform();
+    m_Launched.push_back({kind, transform->get_position(), transform->get_forward()});
 }
 
 bool FakeProgression::GetBool(System::String* key, bool fallback, bool)

@@ -181,6 +181,18 @@ struct FakeProgression : ProgressionServices
     void ApplyPlayerState(bool apply) override { m_Calls.push_back(apply ? "player state on" : "player state off"); }
     void RecordShot(PlayerCharacter*) override { ++m_Shots; }
     int m_Shots = 0;
+    // Each launched shot's kind ("volley", "stream", "charged"), world
+    // position and forward axis at launch; resets counted.
+    struct LaunchedShot
+    {
+        std::string m_Kind;
+        NuvraEngine::Vector3 m_Position;
+        NuvraEngine::Vector3 m_Forward;
+    };
+    void LaunchShot(PlayerShot* shot) override;
+    void ResetShot(PlayerShot*) override { ++m_ShotResets; }
+    std::vector<LaunchedShot> m_Launched;
+    int m_ShotResets = 0;
 
     std::map<std::string, float> m_Floats;
     std::vector<std::string> m_Calls;
