@@ -47,6 +47,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
+#include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
 #include "Game/Progression/Items/PlayerShot.h"
 #include "Game/Player/Dash/DashEffectUpgrades.h"
@@ -188,6 +189,7 @@ void RegisterGameClasses()
     PlayerShotPool::VorpexClass();
     VolleyWeaponSet::VorpexClass();
     VolleyCharacter::VorpexClass();
+    LevelingCharacter::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
     LimitedObject::VorpexClass();
