@@ -269,7 +269,11 @@ void OverchargeCharacter::SetMode(int32_t next)
         }
     }
     else if (mode == kOvercharged)
+    {
+        // The spent overcharge lets go of its energy a moment later.
         SetOverchargeObjectsActive(false);
+        Discharge();
+    }
     mode = next;
     if (mode == 1 || mode == 2)
     {

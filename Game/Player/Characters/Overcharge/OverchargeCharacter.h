@@ -43,7 +43,8 @@ public:
     void OnDashVisual(bool on) override;
     System::String* GetAimFlagName() override;
     Nuvra::Vorpex::ManagedEnumerator DashRoutine(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to) override;
-    // Spawns the discharge effect after its delay.
+    // Spawns the discharge effect after its delay; the end of an
+    // overcharge calls it.
     void Discharge();
 
     bool IsOvercharged() { return mode == kOvercharged; }
