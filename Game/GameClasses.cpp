@@ -48,6 +48,9 @@
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
+#include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
+#include "Game/Progression/Items/StageWeapon.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
 #include "Game/Progression/Items/PlayerShot.h"
 #include "Game/Player/Dash/DashEffectUpgrades.h"
@@ -190,6 +193,9 @@ void RegisterGameClasses()
     VolleyWeaponSet::VorpexClass();
     VolleyCharacter::VorpexClass();
     LevelingCharacter::VorpexClass();
+    StageWeapon::VorpexClass();
+    OverchargeWeaponSet::VorpexClass();
+    OverchargeCharacter::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
     LimitedObject::VorpexClass();

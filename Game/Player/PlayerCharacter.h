@@ -88,6 +88,7 @@ public:
     float get_MoveSpeed() { return moveSpeed; }
     NuvraEngine::Vector3 get_MoveInput() { return m_Movement.m_MoveInput; }
     NuvraEngine::Vector3 get_Velocity() { return m_Movement.m_Velocity; }
+    void ClearVelocity() { m_Movement.m_Velocity = NuvraEngine::Vector3::get_zero(); }
     bool get_ControlsLocked() { return controlsLocked; }
     bool get_IsGrabbed() { return isGrabbed; }
     bool get_SlowMotionOn() { return slowMotionOn; }
@@ -111,6 +112,8 @@ public:
     void OnDisable();
 
     void PrepareForPlay();
+    // A character's own step at the end of the preparation.
+    virtual void OnPreparedForPlay() {}
     void SetControlsLocked(bool locked, bool force);
 
     // Time scale.
@@ -138,7 +141,8 @@ public:
     void SetGrabbed(bool grabbed, NuvraEngine::ScriptBehaviour* by);
     void ReleaseGrab();
     void MoveWithRawInput();
-    void SnapToGround();
+    // The ground step; a character may settle its own state after it.
+    virtual void SnapToGround();
     void ResetTransientState();
     // The end of a timed reversal, called by name.
     void EndTimedReversal();

@@ -42,6 +42,7 @@ class JsonObjectNode;
 class RunSnapshot;
 class PlayerCharacter;
 class PlayerShot;
+class StageWeapon;
 template <class K, class V>
 class OrderedMap;
 using PlayerMap = OrderedMap<int32_t, PlayerCharacter*>;
@@ -79,6 +80,13 @@ public:
     // A pooled player shot placed and sent off, and one given back.
     virtual void LaunchShot(PlayerShot*) {}
     virtual void ResetShot(PlayerShot*) {}
+    // The overcharge character's stage weapons equipped with their stage
+    // values and put away, its blast upgrade's steps (a BlastStep), and
+    // the character made the owner of its shots and stage weapons.
+    virtual void EquipStageWeapon(StageWeapon*, float /*value*/, float /*power*/) {}
+    virtual void PutAwayStageWeapon(StageWeapon*) {}
+    virtual void BlastUpgradeStep(int32_t /*step*/) {}
+    virtual void RegisterShotOwner(PlayerCharacter*) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

@@ -6,6 +6,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/Progression/Items/PlayerShot.h"
+#include "Game/Progression/Items/StageWeapon.h"
 #include "Game/World/AchievementGoal.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -193,6 +194,18 @@ void FakeProgression::LaunchShot(PlayerShot* shot)
     m_Launched.push_back({kind, transform->get_position(), transform->get_forward()});
 }
 
+void FakeProgression::EquipStageWeapon(StageWeapon* weapon, float value, float power)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "equip %s %g %g", Utf8(weapon->gameObject->get_name()).c_str(), value, power);
+    m_StageWeaponCalls.push_back(line);
+}
+
+void FakeProgression::PutAwayStageWeapon(StageWeapon* weapon)
+{
+    m_StageWeaponCalls.push_back("put away " + Utf8(weapon->gameObject->get_name()));
+}
+
 bool FakeProgression::GetBool(System::String* key, bool fallback, bool)
 {
     const auto found = m_Ints.find(Utf8(key));
@@ -284,7 +297,8 @@ void FakeProgression::SpawnPlayers(AchievementManager*, PlayerMap* players)
     {
         NuvraEngine::GameObject* body =
             NuvraEngine::GameObject::New(Nuvra::Vorpex::NewString(("Player " + std::to_string(index)).c_str()));
-        PlayerCharacter* player = body->AddComponent<PlayerCharacter>();
+        PlayerCharacter* player =
+            m_AddCharacter != nullptr ? m_AddCharacter(body, index) : body->AddComponent<PlayerCharacter>();
         player->characterIndex = index;
         player->bodyTransform = body->get_transform();
         player->upgradeSlots = Nuvra::Vorpex::New<UpgradeSlotTable>();

@@ -193,6 +193,16 @@ struct FakeProgression : ProgressionServices
     void ResetShot(PlayerShot*) override { ++m_ShotResets; }
     std::vector<LaunchedShot> m_Launched;
     int m_ShotResets = 0;
+    // The stage weapons' equips ("equip <object name> <value> <power>") and
+    // put-aways ("put away <object name>") in order, the blast upgrade's
+    // steps by step, and the registered shot owners.
+    void EquipStageWeapon(StageWeapon* weapon, float value, float power) override;
+    void PutAwayStageWeapon(StageWeapon* weapon) override;
+    void BlastUpgradeStep(int32_t step) override { ++m_BlastSteps[step]; }
+    void RegisterShotOwner(PlayerCharacter*) override { ++m_ShotOwners; }
+    std::vector<std::string> m_StageWeaponCalls;
+    std::map<int32_t, int> m_BlastSteps;
+    int m_ShotOwners = 0;
 
     std::map<std::string, float> m_Floats;
     std::vector<std::string> m_Calls;
@@ -200,6 +210,9 @@ struct FakeProgression : ProgressionServices
     std::map<std::string, int32_t> m_Ints;
     int m_Spawns = 0;
     int m_CharactersToSpawn = 4;
+    // Adds a character class's component to a spawned body in place of the
+    // base character (null: the base).
+    PlayerCharacter* (*m_AddCharacter)(NuvraEngine::GameObject* body, int32_t index) = nullptr;
     int32_t m_StatValue = 0;
 };
 
