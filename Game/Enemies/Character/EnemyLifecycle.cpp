@@ -13,6 +13,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/TargetIndicatorManager.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -70,6 +71,14 @@ bool PlayerIsDead()
 }
 
 // The list's entry at the difficulty index, when it has one.
+// Kind 14 marks a special enemy, 10 a boss, 0 any other.
+int32_t IndicatorKind(EnemyCharacter* enemy)
+{
+    if (enemy->specialIndicator)
+        return 14;
+    return enemy->settings->kind == 3 ? 10 : 0;
+}
+
 bool EntryAt(System::Collections::Generic::List<float>* list, int32_t index, float& value)
 {
     if (list == nullptr || index < 0 || index >= list->GetCount())
@@ -190,6 +199,8 @@ void EnemyCharacter::OnEnable()
         return;
     }
     SetRegistered(true);
+    if (!settings->noIndicator)
+        TargetIndicatorManager::AddTarget(settings->root, IndicatorKind(this));
     canAct = startCanAct;
     JoinDecisionGroup();
     timeFactor = 1.0f;
@@ -237,6 +248,8 @@ void EnemyCharacter::OnDisable()
     LeaveDecisionGroup();
     if (!isDead)
     {
+        if (!settings->noIndicator)
+            TargetIndicatorManager::RemoveTarget(settings->root);
         for (int32_t kind = 0; kind < 12; ++kind)
             StopSound(kind);
     }

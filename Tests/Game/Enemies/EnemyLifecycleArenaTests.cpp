@@ -106,6 +106,13 @@ void SetUpAndEnable(GameArena& arena)
     };
     const Case cases[] = {
         {"Inert", [](EnemyCharacter* enemy) { enemy->settings->kind = 4; }},
+        {"Boss", [](EnemyCharacter* enemy) { enemy->settings->kind = 3; }},
+        {"Marked",
+         [](EnemyCharacter* enemy) {
+             enemy->settings->kind = 3;
+             enemy->specialIndicator = true;
+         }},
+        {"Quiet", [](EnemyCharacter* enemy) { enemy->settings->noIndicator = true; }},
         {"Unlisted", [](EnemyCharacter* enemy) { enemy->settings->unregistered = true; }},
         {"Shielded",
          [](EnemyCharacter* enemy) {
@@ -132,15 +139,18 @@ void SetUpAndEnable(GameArena& arena)
     for (const Case& entry : cases)
     {
         const int32_t before = EnemyCount();
+        fakes.m_Ui.m_Calls.clear();
         EnemyCharacter* enemy = Spawn(entry.name, entry.tune);
-        Trace("%s: joins %d, health %.0f of %.0f, shield %.0f of %.0f, lists %s / %s", entry.name,
-              EnemyCount() - before, enemy->health->current, enemy->maxHealth, enemy->health->shield,
+        Trace("%s: joins %d, %s, health %.0f of %.0f, shield %.0f of %.0f, lists %s / %s", entry.name,
+              EnemyCount() - before, fakes.m_Ui.m_Calls.empty() ? "no indicator" : fakes.m_Ui.m_Calls[0].c_str(), enemy->health->current, enemy->maxHealth, enemy->health->shield,
               enemy->maxShield, Listed(enemy->health->healthByDifficulty).c_str(),
               Listed(enemy->health->shieldByDifficulty).c_str());
     }
     const int32_t before = EnemyCount();
+    fakes.m_Ui.m_Calls.clear();
     grunt->get_gameObject()->SetActive(false);
-    Trace("disabled: registered %d -> %d, enabled %d", before, EnemyCount(), grunt->isEnabled);
+    Trace("disabled: registered %d -> %d, enabled %d, %s", before, EnemyCount(), grunt->isEnabled,
+          fakes.m_Ui.m_Calls.empty() ? "no indicator" : fakes.m_Ui.m_Calls[0].c_str());
     grunt->get_gameObject()->SetActive(true);
     Trace("enabled again: registered %d", EnemyCount());
     arena.StepFrames(1);
@@ -153,13 +163,16 @@ TEST_F(CoreArenaTest, AnEnemySetsItselfUpOnceAndJoinsTheRegistryWithItsDifficult
     const std::vector<std::string> expected = {
         "0 set up 1: radius 0.60, body 0.90, mask 2, renderers Skin, own root 1, health 20 of 20",
         "0 graph 0: mask 1; registered 2",
-        "0 Inert: joins 0, health 0 of 0, shield 0 of 0, lists  / ",
-        "0 Unlisted: joins 0, health 0 of 0, shield 0 of 0, lists  / ",
-        "0 Shielded: joins 1, health 20 of 20, shield 6 of 6, lists 10,20,30 / 5,6,7",
-        "0 Roomed: joins 1, health 3 of 0, shield 6 of 6, lists 10,20,30 / 5,6,7",
-        "0 Fragile: joins 1, health 1 of 1, shield 1 of 1, lists 1,1,1 / 1,1,1",
-        "0 disabled: registered 5 -> 4, enabled 0",
-        "0 enabled again: registered 5",
+        "0 Inert: joins 0, indicator 0 on Inert, health 0 of 0, shield 0 of 0, lists  / ",
+        "0 Boss: joins 1, indicator 10 on Boss, health 0 of 0, shield 0 of 0, lists  / ",
+        "0 Marked: joins 1, indicator 14 on Marked, health 0 of 0, shield 0 of 0, lists  / ",
+        "0 Quiet: joins 1, no indicator, health 0 of 0, shield 0 of 0, lists  / ",
+        "0 Unlisted: joins 0, indicator 0 on Unlisted, health 0 of 0, shield 0 of 0, lists  / ",
+        "0 Shielded: joins 1, indicator 0 on Shielded, health 20 of 20, shield 6 of 6, lists 10,20,30 / 5,6,7",
+        "0 Roomed: joins 1, indicator 0 on Roomed, health 3 of 0, shield 6 of 6, lists 10,20,30 / 5,6,7",
+        "0 Fragile: joins 1, indicator 0 on Fragile, health 1 of 1, shield 1 of 1, lists 1,1,1 / 1,1,1",
+        "0 disabled: registered 8 -> 7, enabled 0, indicator off Grunt",
+        "0 enabled again: registered 8",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);
