@@ -110,10 +110,10 @@ void EnemyCharacter::Setup()
     animator = GetComponentInChildren<NuvraEngine::Animator>(true);
 
     renderers = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::Renderer*>>();
-    System::ArrayOf<NuvraEngine::Component*>* found = GetComponentsInChildren(NuvraEngine::TypeOf<NuvraEngine::Renderer>(), true);
+    System::ArrayOf<NuvraEngine::Renderer*>* found = GetComponentsInChildren<NuvraEngine::Renderer>(true);
     for (int32_t at = 0; found != nullptr && at < found->GetLength(); ++at)
     {
-        auto* renderer = static_cast<NuvraEngine::Renderer*>((*found)[at]);
+        NuvraEngine::Renderer* renderer = (*found)[at];
         if (!renderer->get_enabled() || UnderBar(renderer, health->bar) || UnderBar(renderer, health->shieldBar) ||
             Contains(excludedRenderers, renderer))
             continue;
@@ -121,8 +121,7 @@ void EnemyCharacter::Setup()
     }
 
     const float scale = bodyTransform->get_localScale().x;
-    colliders = reinterpret_cast<System::ArrayOf<NuvraEngine::CapsuleCollider*>*>(
-        GetComponentsInChildren(NuvraEngine::TypeOf<NuvraEngine::CapsuleCollider>(), true));
+    colliders = GetComponentsInChildren<NuvraEngine::CapsuleCollider>(true);
     for (int32_t at = 0; colliders != nullptr && at < colliders->GetLength(); ++at)
     {
         NuvraEngine::CapsuleCollider* capsule = (*colliders)[at];
@@ -248,7 +247,8 @@ void EnemyCharacter::OnDisable()
     LeaveDecisionGroup();
     if (!isDead)
     {
-        if (!settings->noIndicator)
+        // An enemy never set up showed no indicator.
+        if (!settings->noIndicator && Object::op_Implicit(bodyTransform))
             TargetIndicatorManager::RemoveTarget(settings->root);
         for (int32_t kind = 0; kind < 12; ++kind)
             StopSound(kind);
