@@ -174,6 +174,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(OnDisable)
     VORPEX_METHOD(SetAnimatorBools)
+    VORPEX_METHOD(Revive)
     VORPEX_METHOD(AddSpeedFactor)
     VORPEX_METHOD(RemoveSpeedFactor)
     VORPEX_METHOD(ResetSpeed)

@@ -48,6 +48,9 @@ public:
     void OnDisable();
     // Every non-empty collected animator bool name set to the value.
     void SetAnimatorBools(bool value);
+    // Back from a ragdoll: layer, tag, animator, colliders, body and
+    // behaviours as at set-up, the remains at rest.
+    void Revive();
     // Decision groups: joined at enable, left (and rebalanced) at disable.
     void JoinDecisionGroup();
     void LeaveDecisionGroup();

@@ -2,7 +2,9 @@
 // finds on its own object once, and what it joins (registry, decision
 // group) and takes up (health, shield) each time it comes back.
 
+#include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
@@ -30,6 +32,7 @@ namespace Game
 {
 namespace
 {
+using NuvraEngine::GameObject;
 using NuvraEngine::Object;
 
 std::string NameOf(EnemyCharacter* enemy) { return Nuvra::Vorpex::StringToUtf8(enemy->get_gameObject()->get_name()).c_str(); }
@@ -230,7 +233,33 @@ void EnemyCharacter::OnEnable()
             SetAllToOne(health->shieldByDifficulty);
         }
     }
+    if (death->ragdoll && isDead)
+        Revive();
     isDead = false;
+}
+
+void EnemyCharacter::Revive()
+{
+    GameObject* object = get_gameObject();
+    object->set_layer(spawnLayer);
+    object->set_tag(Nuvra::Vorpex::NewString(Names::kEnemyTag));
+    if (Object::op_Implicit(animator))
+        animator->set_enabled(true);
+    stunned = false;
+    for (int32_t at = 0; colliders != nullptr && at < colliders->GetLength(); ++at)
+        (*colliders)[at]->set_enabled(true);
+    if (Object::op_Implicit(rigidbody))
+        rigidbody->set_isKinematic(false);
+    for (int32_t at = 0; behaviours != nullptr && at < behaviours->GetCount(); ++at)
+    {
+        if (Object::op_Implicit((*behaviours)[at]))
+            (*behaviours)[at]->set_enabled(true);
+    }
+    if (Object::op_Implicit(death->ragdollControl))
+    {
+        death->ragdollControl->SetPhysics(false);
+        death->ragdollControl->set_enabled(false);
+    }
 }
 
 void EnemyCharacter::OnDisable()

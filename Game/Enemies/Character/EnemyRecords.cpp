@@ -218,4 +218,5 @@ VORPEX_BEGIN_CLASS(Game::GaugeBar, "Game", "GaugeBar", NuvraEngine::kGameScriptI
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EnemyRemains, "Game", "EnemyRemains", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(physicsOn, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

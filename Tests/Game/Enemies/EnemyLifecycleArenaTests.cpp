@@ -4,7 +4,9 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -153,6 +155,32 @@ void SetUpAndEnable(GameArena& arena)
           fakes.m_Ui.m_Calls.empty() ? "no indicator" : fakes.m_Ui.m_Calls[0].c_str());
     grunt->get_gameObject()->SetActive(true);
     Trace("enabled again: registered %d", EnemyCount());
+
+    EnemyCharacter* fallen = Spawn("Fallen", [](EnemyCharacter* enemy) {
+        GameObject* object = enemy->get_gameObject();
+        enemy->death->ragdoll = true;
+        enemy->death->ragdollControl = object->AddComponent<EnemyRemains>();
+        enemy->behaviours->Add(object->AddComponent<EnemyBehaviour>());
+        object->AddComponent<NuvraEngine::Rigidbody>();
+        Child(object, "Body")->AddComponent<NuvraEngine::CapsuleCollider>();
+    });
+    // What the death and ragdoll leave behind.
+    GameObject* body = fallen->get_gameObject();
+    fallen->isDead = true;
+    fallen->stunned = true;
+    body->set_layer(9);
+    body->set_tag(NewString("Untagged"));
+    (*fallen->colliders)[0]->set_enabled(false);
+    fallen->rigidbody->set_isKinematic(true);
+    (*fallen->behaviours)[0]->set_enabled(false);
+    fallen->death->ragdollControl->SetPhysics(true);
+    body->SetActive(false);
+    body->SetActive(true);
+    Trace("revived: dead %d, layer %d, tag %s, stunned %d, collider %d, kinematic %d, behaviour %d, remains %d/%d",
+          fallen->get_IsDead(), body->get_layer(), Utf8(body->get_tag()).c_str(), fallen->stunned,
+          (*fallen->colliders)[0]->get_enabled(), fallen->rigidbody->get_isKinematic(),
+          (*fallen->behaviours)[0]->get_enabled(), fallen->death->ragdollControl->get_enabled(),
+          fallen->death->ragdollControl->physicsOn);
     arena.StepFrames(1);
 }
 
@@ -173,6 +201,7 @@ TEST_F(CoreArenaTest, AnEnemySetsItselfUpOnceAndJoinsTheRegistryWithItsDifficult
         "0 Fragile: joins 1, indicator 0 on Fragile, health 1 of 1, shield 1 of 1, lists 1,1,1 / 1,1,1",
         "0 disabled: registered 8 -> 7, enabled 0, indicator off Grunt",
         "0 enabled again: registered 8",
+        "0 revived: dead 0, layer 0, tag Enemy, stunned 0, collider 1, kinematic 0, behaviour 1, remains 0/0",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);
