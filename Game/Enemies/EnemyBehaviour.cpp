@@ -33,6 +33,7 @@ VORPEX_BEGIN_CLASS(Game::EnemyBehaviour, "Game", "EnemyBehaviour", NuvraEngine::
     VORPEX_FIELD(attackCounter, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(initialAttackCounter, kFieldPublic)
     VORPEX_FIELD(linkedBehaviour, kFieldPublic)
+    VORPEX_FIELD(muted, kFieldPublic)
     VORPEX_METHOD(get_IsRunning)
     VORPEX_METHOD(SetDifficultyDamage)
     VORPEX_METHOD(ResetAttackCounter)

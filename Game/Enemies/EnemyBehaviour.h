@@ -28,6 +28,13 @@ public:
     // Starts the linked follow-up behaviour; a line with this behaviour's
     // name in the log when it has none.
     void StartLinkedBehaviour();
+    // Stops the behaviour; what each kind undoes on the way out comes with
+    // its own operations.
+    void End(bool interrupted)
+    {
+        (void)interrupted;
+        running = false;
+    }
 
     bool running;
     int32_t difficultyDamage;
@@ -37,5 +44,7 @@ public:
     int32_t attackCounter;
     int32_t initialAttackCounter;
     EnemyBehaviour* linkedBehaviour;
+    // While it runs, its owner makes no sound.
+    bool muted;
 };
 } // namespace Game

@@ -20,7 +20,11 @@ class String;
 
 namespace NuvraEngine
 {
+class Animator;
+class CapsuleCollider;
 class GameObject;
+class Renderer;
+class Rigidbody;
 } // namespace NuvraEngine
 
 namespace Game
@@ -31,10 +35,38 @@ class EnemyMovement;
 class EnemySounds;
 class TimedEffect;
 
+class EnemyBehaviour;
+
 class EnemyCharacter : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(EnemyCharacter, NuvraEngine::ScriptBehaviour)
 public:
+    // One-time set-up, enabling and disabling.
+    void Awake();
+    void Setup();
+    void OnEnable();
+    void OnDisable();
+    // Every non-empty collected animator bool name set to the value.
+    void SetAnimatorBools(bool value);
+    // Back from a ragdoll: layer, tag, animator, colliders, body and
+    // behaviours as at set-up, the remains at rest.
+    void Revive();
+    // Decision groups: joined at enable, left (and rebalanced) at disable.
+    void JoinDecisionGroup();
+    void LeaveDecisionGroup();
+    // Speed factors: the smallest active one scales the enemy's clock, its
+    // movement speed and its animator.
+    void AddSpeedFactor(float factor);
+    void RemoveSpeedFactor(float factor);
+    void ResetSpeed();
+    void SetFrozen(bool value);
+    void CancelAction(bool interrupted);
+    // Plays or stops the sound of a kind (0..12); kinds 3 and 4 play to
+    // their end.
+    void PlaySound(int32_t kind);
+    void StopSound(int32_t kind);
+    float get_BodyRadius() { return bodyRadius; }
+    float get_TimeFactor() { return timeFactor; }
     // A new enemy holds a fresh instance of each tuning record; a prefab's
     // records replace them.
     void ManagedConstructor() override;
@@ -103,5 +135,41 @@ public:
     float speed;
     float moverSpeed;
     float animatorSpeed;
+
+    // Tuning from the prefab.
+    bool externalBody;
+    bool specialIndicator;
+    bool startCanAct;
+    System::Collections::Generic::List<NuvraEngine::Renderer*>* excludedRenderers;
+    System::Collections::Generic::List<EnemyBehaviour*>* behaviours;
+    // State built at set-up and kept across enables.
+    bool isSetUp;
+    int32_t spawnLayer;
+    int32_t pathGraphMask;
+    NuvraEngine::Animator* animator;
+    NuvraEngine::Rigidbody* rigidbody;
+    System::Collections::Generic::List<NuvraEngine::Renderer*>* renderers;
+    System::ArrayOf<NuvraEngine::CapsuleCollider*>* colliders;
+    NuvraEngine::CapsuleCollider* hitCollider;
+    float bodyRadius;
+    System::Collections::Generic::List<System::String*>* animatorBoolNames;
+    // State of one enabled stretch.
+    bool isEnabled;
+    bool canAct;
+    bool frozen;
+    bool stunnedByEffect;
+    bool stunned;
+    bool hitImmune;
+    bool hidden;
+    bool pushActive;
+    bool behavioursPaused;
+    bool slowed;
+    bool spawnedByRoom;
+    int32_t thinkGroup;
+    float timeFactor;
+    float maxHealth;
+    float maxShield;
+    System::Collections::Generic::List<float>* speedFactors;
+    EnemyBehaviour* currentBehaviour;
 };
 } // namespace Game

@@ -15,5 +15,7 @@ class TargetIndicatorManager : public System::Object
     VORPEX_CLASS(TargetIndicatorManager, System::Object)
 public:
     static void HandleScreenSizeChanged() { GetUiServices().RefreshIndicators(); }
+    static void AddTarget(NuvraEngine::GameObject* target, int32_t kind) { GetUiServices().AddIndicatorTarget(target, kind); }
+    static void RemoveTarget(NuvraEngine::GameObject* target) { GetUiServices().RemoveIndicatorTarget(target); }
 };
 } // namespace Game

@@ -16,6 +16,7 @@ class String;
 namespace NuvraEngine
 {
 class Component;
+class GameObject;
 }
 
 namespace Game
@@ -27,6 +28,9 @@ public:
     virtual void GetOrCreatePanel(System::String*) {}
     // The target indicators re-placed after the screen size changed.
     virtual void RefreshIndicators() {}
+    // An on-screen indicator of a kind pointing at the target, and its end.
+    virtual void AddIndicatorTarget(NuvraEngine::GameObject*, int32_t) {}
+    virtual void RemoveIndicatorTarget(NuvraEngine::GameObject*) {}
     // The aspect of the UI layout root (0 until the UI root exists: the
     // screen's own aspect) and the game UI's state with its click entry.
     virtual float GetLayoutAspect() { return 0.0f; }

@@ -9,5 +9,11 @@ namespace Game
 class EnemyRemains : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(EnemyRemains, NuvraEngine::ScriptBehaviour)
+public:
+    // Whether the remains move under physics; what that moves comes with
+    // the combat systems.
+    void SetPhysics(bool on) { physicsOn = on; }
+
+    bool physicsOn;
 };
 } // namespace Game

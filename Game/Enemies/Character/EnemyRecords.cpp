@@ -7,7 +7,9 @@
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/EnemySettings.h"
+#include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/World/Tuning/DifficultyTables.h"
 
@@ -83,6 +85,10 @@ void EnemyCharacter::ManagedConstructor()
     guard = New<EnemyGuard>();
     sounds = New<EnemySounds>();
     movement = New<EnemyMovement>();
+    startCanAct = true;
+    excludedRenderers = New<System::Collections::Generic::List<NuvraEngine::Renderer*>>();
+    behaviours = New<System::Collections::Generic::List<EnemyBehaviour*>>();
+    speedFactors = New<System::Collections::Generic::List<float>>();
 }
 
 void EnemyDeathSettings::ManagedConstructor()
@@ -212,4 +218,5 @@ VORPEX_BEGIN_CLASS(Game::GaugeBar, "Game", "GaugeBar", NuvraEngine::kGameScriptI
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::EnemyRemains, "Game", "EnemyRemains", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+    VORPEX_FIELD(physicsOn, kFieldPrivate | kFieldNotSerialized)
 VORPEX_END_CLASS()

@@ -40,6 +40,16 @@ void EnemySounds::CreateInstances(System::String* ownerName)
     }
 }
 
+bool EnemySounds::HasAny()
+{
+    for (SoundEvent* EnemySounds::* slot : kSlots)
+    {
+        if (this->*slot != nullptr)
+            return true;
+    }
+    return false;
+}
+
 SoundEvent* EnemySounds::ForKind(int32_t kind)
 {
     for (size_t slot = 0; slot < std::size(kSlots); ++slot)

@@ -20,6 +20,9 @@ public:
     // The slot that plays a sound kind (kind 9 is the third slot); none
     // outside 0..12.
     SoundEvent* ForKind(int32_t kind);
+    // Whether any slot holds a sound: an enemy made without a voice at all
+    // is quiet by design, not missing a sound.
+    bool HasAny();
 
     // Moving.
     SoundEvent* sound0;

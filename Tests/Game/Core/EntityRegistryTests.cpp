@@ -71,7 +71,8 @@ std::string Names(System::Collections::Generic::List<T*>* list)
 void RadiusQueries(GameArena& arena)
 {
     FakeServices fakes;
-    MakeCore({});
+    // Enemies set themselves up only beside a flow controller.
+    MakeCore({.m_FlowController = true});
     EntityRegistry* registry = EntityRegistry::get_Instance();
     AddEnemy(registry, "a", 1, 0, 0, 0.5f);
     EnemyCharacter* gone1 = AddEnemy(registry, "gone1", 0, 0, 0, 1);

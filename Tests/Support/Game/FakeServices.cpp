@@ -91,6 +91,17 @@ System::Object* FakePresentation::CreateSoundInstance(SoundEvent* sound)
 
 void FakePresentation::PlaySoundEvent(SoundEvent* sound, bool) { m_Calls.push_back("event " + SoundPath(sound)); }
 
+void FakeUi::AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind)
+{
+    m_Calls.push_back("indicator " + std::to_string(kind) + " on " +
+                      std::string(Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str()));
+}
+
+void FakeUi::RemoveIndicatorTarget(NuvraEngine::GameObject* target)
+{
+    m_Calls.push_back("indicator off " + std::string(Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str()));
+}
+
 void FakePresentation::StopSoundEvent(SoundEvent* sound) { m_Calls.push_back("end " + SoundPath(sound)); }
 
 void FakeCombat::SubmitScore(System::String* name, int32_t score)

@@ -72,6 +72,8 @@ struct FakeUi : UiServices
 {
     void GetOrCreatePanel(System::String* name) override;
     void RefreshIndicators() override { ++m_IndicatorRefreshes; }
+    void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
+    void RemoveIndicatorTarget(NuvraEngine::GameObject* target) override;
     float GetLayoutAspect() override { return m_LayoutAspect; }
     int GetGameUiState() override { return m_GameUiState; }
     void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
