@@ -19,21 +19,12 @@ class Transform;
 
 namespace Game
 {
-class EnemyCharacter;
 class CombatServices
 {
 public:
     virtual ~CombatServices() = default;
     // The online score table (posted nowhere until the service exists).
     virtual void SubmitScore(System::String*, int32_t) {}
-    // An enemy's hit entry with the hit's damage from its origin; whether
-    // it took the hit and its health after (no enemy takes hits until the
-    // enemies exist).
-    virtual bool HitEnemy(EnemyCharacter*, float, float, float, float, int32_t& healthAfter)
-    {
-        healthAfter = 1;
-        return false;
-    }
     // A pickup of a kind at a point (none until the pickups exist).
     virtual void SpawnDrop(int32_t, float, float, float) {}
     // A stand-in projectile or effect of the dash: its role, where and how

@@ -298,8 +298,7 @@ void ButtonsAndLocks(GameArena& arena)
     arena.StepFrames(1);
     Trace("plain decoy: target %d", EntityRegistry::get_Instance()->GetDecoyTarget() == decoyObject);
     arena.StepFrames(12);
-    Trace("plain decoy expired: target cleared %d, hits %d", EntityRegistry::get_Instance()->GetDecoyTarget() == nullptr,
-          static_cast<int32_t>(fakes.m_Combat.m_Hits.size()));
+    Trace("plain decoy expired: target cleared %d", EntityRegistry::get_Instance()->GetDecoyTarget() == nullptr);
     GameObject* burstObject = GameObject::New(NewString("Burst Decoy"));
     LootDropper* burst = burstObject->AddComponent<LootDropper>();
     burst->lifetime = 0.1f;
@@ -308,7 +307,7 @@ void ButtonsAndLocks(GameArena& arena)
     burst->burstDamage = 5.0f;
     burst->burstKills = 7;
     arena.StepFrames(13);
-    Trace("burst with no enemy: kills %d, hits %d", burst->burstKills, static_cast<int32_t>(fakes.m_Combat.m_Hits.size()));
+    Trace("burst with no enemy: kills %d", burst->burstKills);
     GameObject* doomed = GameObject::New(NewString("Doomed Decoy"));
     doomed->AddComponent<LootDropper>()->lifetime = 100.0f;
     arena.StepFrames(1);
@@ -332,8 +331,8 @@ TEST_F(CoreArenaTest, ButtonsAimAndCancelOnlyAsAllowedTheLockEndsWithItsInputWai
         // 0.066 s is the fourth frame of 1/60 s.
         "36 lock of 0.05 s: input back at frame 4, dashing off at frame 4",
         "37 plain decoy: target 1",
-        "49 plain decoy expired: target cleared 1, hits 0",
-        "62 burst with no enemy: kills 0, hits 0",
+        "49 plain decoy expired: target cleared 1",
+        "62 burst with no enemy: kills 0",
         "64 destroyed while registered: target cleared 1",
     };
     EXPECT_EQ(run.m_Trace, expected);

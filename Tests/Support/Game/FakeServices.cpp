@@ -109,17 +109,6 @@ void FakeCombat::SubmitScore(System::String* name, int32_t score)
     m_Submitted.push_back(Utf8(name) + " " + std::to_string(score));
 }
 
-bool FakeCombat::HitEnemy(EnemyCharacter* enemy, float damage, float, float, float, int32_t& healthAfter)
-{
-    auto [entry, added] = m_EnemyHealth.try_emplace(enemy, 10);
-    entry->second -= static_cast<int32_t>(damage);
-    healthAfter = entry->second;
-    char line[48];
-    std::snprintf(line, sizeof(line), "hit %.2f", damage);
-    m_Hits.push_back(line);
-    return true;
-}
-
 void FakeCombat::SpawnDrop(int32_t kind, float, float, float)
 {
     m_Spawns.push_back("drop " + std::to_string(kind));

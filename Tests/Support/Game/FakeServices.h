@@ -123,14 +123,9 @@ struct FakeCombat : CombatServices
     // "<name> <score>" per submitted score.
     void SubmitScore(System::String* name, int32_t score) override;
     std::vector<std::string> m_Submitted;
-    // Every enemy takes the hit and loses its damage from m_EnemyHealth
-    // (10 unless set); "hit <damage>" per hit in m_Hits.
-    bool HitEnemy(EnemyCharacter* enemy, float damage, float x, float y, float z, int32_t& healthAfter) override;
     // "drop <kind>" and "<role> yaw <degrees> <targeted|free>" in m_Spawns.
     void SpawnDrop(int32_t kind, float x, float y, float z) override;
     void SpawnDashEffect(const char* role, float x, float y, float z, float yaw, NuvraEngine::Transform* target) override;
-    std::map<EnemyCharacter*, int32_t> m_EnemyHealth;
-    std::vector<std::string> m_Hits;
     std::vector<std::string> m_Spawns;
     // The target object's name of every targeted dash effect.
     std::vector<std::string> m_EffectTargets;
