@@ -196,6 +196,7 @@ void RegisterGameClasses()
     StageWeapon::VorpexClass();
     OverchargeWeaponSet::VorpexClass();
     OverchargeCharacter::VorpexClass();
+    EnemyCharacterBase::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
     LimitedObject::VorpexClass();

@@ -113,6 +113,11 @@ void EnemyCharacter::SetRegistered(bool add)
 }
 } // namespace Game
 
+VORPEX_BEGIN_CLASS(Game::EnemyCharacterBase, "Game", "EnemyCharacterBase", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
+    VORPEX_METHOD(TakeHit)
+VORPEX_END_CLASS()
+
 VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(root, kFieldPublic)
     VORPEX_FIELD(bodyTransform, kFieldPublic)
@@ -186,10 +191,10 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_METHOD(get_TimeFactor)
     VORPEX_METHOD(get_Radius)
     VORPEX_METHOD(RegisterHitEffect)
-    VORPEX_METHOD(RefreshTimedEffect)
-    VORPEX_METHOD(ReceiveHit)
+    VORPEX_METHOD(RestartTimedEffect)
+    VORPEX_METHOD(TakeHit)
     VORPEX_METHOD(ScalePace)
-    VORPEX_METHOD(RollDecoyAttraction)
+    VORPEX_METHOD(RollDecoyTargeting)
     VORPEX_METHOD(set_ForcedTarget)
     VORPEX_METHOD(get_ForcedTarget)
     VORPEX_METHOD(set_AssignedTarget)

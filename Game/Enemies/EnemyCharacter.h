@@ -4,9 +4,9 @@
 // whether it died, its tuning records and its registration in the entity
 // registry. The enemy systems grow this class.
 
-#include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "Game/Combat/HitData.h"
+#include "Game/Enemies/Character/EnemyCharacterBase.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Platform/Vorpex/ManagedList.h"
@@ -37,9 +37,9 @@ class TimedEffect;
 
 class EnemyBehaviour;
 
-class EnemyCharacter : public NuvraEngine::ScriptBehaviour
+class EnemyCharacter : public EnemyCharacterBase
 {
-    VORPEX_CLASS(EnemyCharacter, NuvraEngine::ScriptBehaviour)
+    VORPEX_CLASS(EnemyCharacter, EnemyCharacterBase)
 public:
     // One-time set-up, enabling and disabling.
     void Awake();
@@ -90,13 +90,13 @@ public:
     // when refresh is set) or adds it to the enemy's effects.
     void RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh);
     // Re-applies the first effect of that name; whether there was one.
-    bool RefreshTimedEffect(System::String* name);
+    bool RestartTimedEffect(System::String* name);
     // Applies one hit: its damage comes off the health; false when the
     // enemy is dead already.
-    virtual bool ReceiveHit(HitData hit);
+    bool TakeHit(HitData hit) override;
     // Decides anew whether the enemy goes for the dash decoy: always in the
     // registry's decoy mode, else when a roll beats the balance threshold.
-    void RollDecoyAttraction();
+    void RollDecoyTargeting();
     // Multiplies its speed, its mover's speed and its animator's pace.
     void ScalePace(float factor);
     void set_ForcedTarget(NuvraEngine::GameObject* value) { forcedTarget = value; }

@@ -17,7 +17,7 @@ constexpr int32_t kDecoyModeCharacter = 1;
 constexpr float kDefaultDecoyThreshold = 0.2f;
 } // namespace
 
-void EnemyCharacter::RollDecoyAttraction()
+void EnemyCharacter::RollDecoyTargeting()
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
     if (registry != nullptr && registry->get_SelectedCharacter() == kDecoyModeCharacter)

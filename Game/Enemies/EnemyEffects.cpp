@@ -32,7 +32,7 @@ void EnemyCharacter::RegisterHitEffect(TimedEffect* effect, bool merge, bool ref
     timedEffects->Add(effect);
 }
 
-bool EnemyCharacter::RefreshTimedEffect(System::String* name)
+bool EnemyCharacter::RestartTimedEffect(System::String* name)
 {
     if (timedEffects == nullptr)
         return false;
@@ -48,7 +48,7 @@ bool EnemyCharacter::RefreshTimedEffect(System::String* name)
     return false;
 }
 
-bool EnemyCharacter::ReceiveHit(HitData hit)
+bool EnemyCharacter::TakeHit(HitData hit)
 {
     if (isDead)
         return false;

@@ -29,6 +29,13 @@ void WarnSkipped(const char* what, int64_t index, size_t count)
                       .c_str());
 }
 
+// Indices read from a file can sit anywhere in the int range; moving them by a
+// scene's base wraps like the unsigned stored form instead of overflowing, so
+// an out-of-range index stays out of range and is caught where it is used.
+int32_t ShiftIndex(int32_t index, int32_t base)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(index) + static_cast<uint32_t>(base));
+}
 } // namespace
 
 int32_t FindSceneRangeIndex(const dynamic_array<SceneRange>& ranges, int32_t sceneHandle)
@@ -147,23 +154,23 @@ void EnlightenSceneMapping::AddScene(int32_t sceneHandle, const EnlightenSceneMa
     m_SystemSceneRanges.push_back(SceneRange{sceneHandle, systemBase, static_cast<int32_t>(other.m_Systems.size())});
     for (EnlightenRendererInformation renderer : other.m_Renderers)
     {
-        renderer.m_SystemId += systemBase;
+        renderer.m_SystemId = ShiftIndex(renderer.m_SystemId, systemBase);
         m_Renderers.push_back(renderer);
     }
     for (EnlightenSystemInformation system : other.m_Systems)
     {
         system.m_RendererIndex += rendererBase;
-        system.m_AtlasIndex += atlasBase;
+        system.m_AtlasIndex = ShiftIndex(system.m_AtlasIndex, atlasBase);
         m_Systems.push_back(system);
     }
     for (EnlightenSystemAtlasInformation atlas : other.m_SystemAtlases)
     {
-        atlas.m_FirstSystemId += systemBase;
+        atlas.m_FirstSystemId = ShiftIndex(atlas.m_FirstSystemId, systemBase);
         m_SystemAtlases.push_back(atlas);
     }
     for (EnlightenTerrainChunksInformation chunks : other.m_TerrainChunks)
     {
-        chunks.m_FirstSystemId += systemBase;
+        chunks.m_FirstSystemId = ShiftIndex(chunks.m_FirstSystemId, systemBase);
         m_TerrainChunks.push_back(chunks);
     }
     BuildRendererIndexMap();

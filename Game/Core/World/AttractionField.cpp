@@ -247,10 +247,10 @@ void AttractionField::PullProjectiles(float step, float factor, float deltaTime)
 void AttractionField::ReleaseEnemy(int32_t index)
 {
     EnemyCharacter* enemy = (*enemies)[index].enemy;
-    enemy->RefreshTimedEffect(NewString(kStunName));
-    enemy->RefreshTimedEffect(NewString(kSourceTag));
-    enemy->RefreshTimedEffect(NewString(kTagName));
-    enemy->RefreshTimedEffect(NewString(kMarkerName));
+    enemy->RestartTimedEffect(NewString(kStunName));
+    enemy->RestartTimedEffect(NewString(kSourceTag));
+    enemy->RestartTimedEffect(NewString(kTagName));
+    enemy->RestartTimedEffect(NewString(kMarkerName));
     ListRemoveAt(enemies, index);
 }
 

@@ -207,7 +207,7 @@ void SummonedAlly::AttackHit()
     HitData strike = hit;
     strike.damage = static_cast<float>(
         NuvraEngine::Mathf::RoundToInt(static_cast<float>(get_LevelDamage()) * ThePlayer()->GetAttackMultiplier()));
-    if (target->ReceiveHit(strike) && target->health->current <= 0.0f)
+    if (target->TakeHit(strike) && target->health->current <= 0.0f)
         ProgressTracker::AddToStat(NewString(kKillStatistic), 1);
 }
 

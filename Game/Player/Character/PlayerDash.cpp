@@ -343,7 +343,7 @@ void PlayerCharacter::PlaceDecoy()
         for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
         {
             if (Exists((*enemies)[index]))
-                (*enemies)[index]->RollDecoyAttraction();
+                (*enemies)[index]->RollDecoyTargeting();
         }
     }
     if (!Exists(decoy->decoyPrefab))

@@ -249,7 +249,7 @@ void PlayerCharacter::Slam()
             continue;
         ++struck;
         // Only the hit that kills counts: an enemy dead already is no kill.
-        if (enemy->ReceiveHit(hit) && enemy->health->current <= 0.0f)
+        if (enemy->TakeHit(hit) && enemy->health->current <= 0.0f)
         {
             ++slamKills;
             ProgressTracker::AddToStat(NewString(ActionStatistics::kSlamKills), 1);

@@ -175,7 +175,7 @@ void LootDropper::Burst()
     for (int32_t index = 0; enemies != nullptr && index < enemies->GetCount(); ++index)
     {
         EnemyCharacter* enemy = (*enemies)[index];
-        if (Exists(enemy) && enemy->ReceiveHit(hit) && enemy->health->current <= 0.0f)
+        if (Exists(enemy) && enemy->TakeHit(hit) && enemy->health->current <= 0.0f)
             ++burstKills;
     }
     ProgressTracker::SetStat(NewString(ActionStatistics::kDecoyBurstKills), burstKills, 0);

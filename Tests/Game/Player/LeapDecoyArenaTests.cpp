@@ -51,13 +51,13 @@ class HitRecorder : public EnemyCharacter
 {
     VORPEX_CLASS(HitRecorder, EnemyCharacter)
 public:
-    bool ReceiveHit(HitData hit) override
+    bool TakeHit(HitData hit) override
     {
         auto* effect = static_cast<NuvraEngine::Object*>(hit.pushback);
         Trace("%s takes %.1f, flags %d%d%d%d%d, effect %s", Utf8(get_gameObject()->get_name()).c_str(), hit.damage,
               hit.bigShake, hit.knockback, hit.heavy, hit.guardBreak, hit.areaHit,
               effect != nullptr ? Utf8(effect->get_name()).c_str() : "none");
-        return EnemyCharacter::ReceiveHit(hit);
+        return EnemyCharacter::TakeHit(hit);
     }
 };
 
@@ -336,7 +336,7 @@ void Decoys(GameArena& arena)
     }
     // The registry's decoy mode takes the decoy whatever the roll.
     EntityRegistry::get_Instance()->set_SelectedCharacter(1);
-    enemies[0]->RollDecoyAttraction();
+    enemies[0]->RollDecoyTargeting();
     EntityRegistry::get_Instance()->set_SelectedCharacter(0);
     Trace("decoy mode, threshold 1: goes for the decoy %d", enemies[0]->targetsDecoy);
     dash->dashDecoy = nullptr;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace Nuvra::Testing
 {
 namespace
@@ -171,6 +173,27 @@ TEST(EnlightenSceneMapping, RecordsWithIndicesPastTheirListsAreSkippedWithAWarni
     mapping.RemoveScene(0);
     EXPECT_TRUE(mapping.m_Systems.empty());
     EXPECT_TRUE(mapping.m_Renderers.empty());
+}
+
+// Regression: merging a second scene moved stored indices near the int limit
+// past it (undefined behaviour); they wrap and stay unusable, and look-ups
+// through them answer nothing.
+TEST(EnlightenSceneMapping, MergingRecordsWithExtremeIndicesWrapsAndLooksUpNothing)
+{
+    EnlightenSceneMapping loaded = MakeMapping({{1, INT32_MAX}}, 1);
+    loaded.m_Renderers[0].m_SystemId = INT32_MAX;
+    EnlightenSystemAtlasInformation atlas;
+    atlas.m_FirstSystemId = INT32_MAX;
+    loaded.m_SystemAtlases.push_back(atlas);
+    EnlightenSceneMapping combined;
+    LogCapture log;
+    combined.AddScene(1, loaded);
+    combined.AddScene(2, loaded);
+    ASSERT_EQ(combined.m_Systems.size(), 2u);
+    EXPECT_EQ(combined.m_Systems[1].m_AtlasIndex, INT32_MIN + 1);
+    EXPECT_EQ(combined.m_Renderers[1].m_SystemId, INT32_MIN);
+    EXPECT_EQ(combined.GetAtlasOfSystem(&combined.m_Systems[1]), nullptr);
+    EXPECT_EQ(combined.GetInputSystemHashOfRenderer(combined.m_Renderers[1].m_Renderer.GetInstanceID()), Hash128());
 }
 
 TEST(EnlightenSceneMapping, RecordsHaveTheirStoredStreamSizes)
