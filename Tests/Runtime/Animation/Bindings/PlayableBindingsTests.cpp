@@ -187,6 +187,9 @@ protected:
         if (m_Player != nullptr)
             DestroySingleObject(m_Player);
         DestroyDirectorManager();
+        // Later tests run their frames through the manager the
+        // environment's class start-up made.
+        CreateDirectorManager();
     }
 
     // Plays the root on a player at phase 2; the bind prepares it once.

@@ -85,6 +85,9 @@ protected:
         m_Nodes.clear();
         DestroyDirectorManager();
         GetPlayerLoopHooks().animationUpdate = m_PreviousAnimationHook;
+        // The environment's class start-up made a manager that later tests
+        // run their frames through: leave one behind.
+        CreateDirectorManager();
         CleanupBehaviourManagers();
         SetManagerInTable(kDelayedCallManagerIndex, nullptr);
         DestroySingleObject(m_DelayedCalls);
@@ -381,7 +384,9 @@ TEST(DirectorManagerLifetime, TheManagerFillsAndClearsTheNineLoopHooks)
           hooks.directorAfterUpdate, hooks.directorBeforeAnimation, hooks.directorAfterAnimation,
           hooks.directorAfterLateUpdate, hooks.directorBeforeRender})
         EXPECT_EQ(hook, nullptr);
+    CreateDirectorManager();
 }
+
 TEST_F(DirectorManagerTest, AControllerPlayableBoundToAPlayerAdvancesItsStateMachines)
 {
     auto* controller = static_cast<AnimatorController*>(
