@@ -452,6 +452,10 @@ void Texture2D::UploadTexture(bool fullUpload)
     }
     if (m_TexData->m_Width == 0 || m_TexData->m_Height == 0)
         return;
+    // Without a device (a tool, a headless run) there is nothing to upload
+    // to: the pixels stay on the CPU, readable as before.
+    if (!HasGfxDevice())
+        return;
     if (m_TextureDimension == kTexDim1D)
         m_TextureDimension = kTexDim2D;
 

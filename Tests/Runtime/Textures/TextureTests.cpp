@@ -327,6 +327,29 @@ TEST(Texture2DPixels, ApplyMakingItNonReadableDropsPixelsAndStopsReloads)
     EXPECT_FALSE(texture->CanReload());
 }
 
+// Regression: an apply without a graphics device (a tool, a headless run)
+// reached for the missing device; the pixels now stay on the CPU and go up
+// once a device is back.
+TEST(Texture2DPixels, AnApplyWithoutADeviceKeepsThePixelsForALaterUpload)
+{
+    TextureTestScope scope;
+    Texture2D* texture = scope.Make();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    SetGfxDevice(nullptr);
+    texture->SetPixel(0, 1, 1, ColorRGBA(1.0f, 0.0f, 0.0f, 1.0f));
+    texture->Apply(false, false);
+    SetGfxDevice(&scope.m_Device);
+    EXPECT_FALSE(texture->IsUploaded());
+    ASSERT_TRUE(texture->HasCPUPixels());
+    ColorRGBA kept;
+    ASSERT_TRUE(texture->GetPixels(1, 1, 1, 1, 0, &kept, 0));
+    EXPECT_EQ(kept.r, 1.0f);
+    const size_t uploads = scope.m_Device.m_Uploads.size();
+    texture->Apply(false, false);
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_EQ(scope.m_Device.m_Uploads.size(), uploads + 1);
+}
+
 TEST(Texture2DPixels, InitTextureRefusesBadArguments)
 {
     TextureTestScope scope;
