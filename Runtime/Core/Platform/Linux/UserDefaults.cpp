@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,18 +263,34 @@ bool UserDefaultsStore::Save()
             return false;
         m_KeepFileAside = false;
     }
-    const std::string temporaryPath = m_FilePath + ".tmp";
+    // A name of its own per save, so two players saving the same file at
+    // once never write into each other's half-written copy.
+    std::string temporaryPath = m_FilePath + ".XXXXXX";
+    const int fd = ::mkstemp(temporaryPath.data());
+    if (fd < 0)
+        return false;
+    const std::string text = FormatUserDefaults(m_Values);
+    size_t written = 0;
+    while (written < text.size())
     {
-        std::ofstream file(temporaryPath, std::ios::trunc | std::ios::binary);
-        file << FormatUserDefaults(m_Values);
-        file.flush();
-        if (!file)
-        {
-            std::remove(temporaryPath.c_str());
-            return false;
-        }
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
     }
-    return std::rename(temporaryPath.c_str(), m_FilePath.c_str()) == 0;
+    if (::close(fd) != 0 || written != text.size())
+    {
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
+    if (std::rename(temporaryPath.c_str(), m_FilePath.c_str()) != 0)
+    {
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool UserDefaultsStore::Find(const std::string& key, UserDefaultValue& value)

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -157,6 +158,48 @@ TEST_F(UserDefaultsTest, AnUnwritableFileIsReportedAndTheValueKeptForTheProcess)
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].m_Mode, 0x1u);
     EXPECT_EQ(store.GetString("Key", ""), "value");
+}
+
+// Regression: every save wrote the same temporary file, so two stores
+// saving at once could rename each other's half-written copy into place.
+TEST_F(UserDefaultsTest, TwoStoresSavingAtOnceLeaveOneWholeFileAndNoTemporaries)
+{
+    const std::string longText(20000, 'x');
+    UserDefaultsStore first(m_Path);
+    UserDefaultsStore second(m_Path);
+    first.SetString("Writer", "first");
+    first.SetString("Long", longText);
+    second.SetString("Writer", "second");
+    second.SetString("Long", longText + "y");
+    std::thread a([&] {
+        for (int i = 0; i < 40; ++i)
+        {
+            first.SetString("Writer", "first");
+            EXPECT_TRUE(first.Sync());
+        }
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 40; ++i)
+        {
+            second.SetString("Writer", "second");
+            EXPECT_TRUE(second.Sync());
+        }
+    });
+    a.join();
+    b.join();
+    UserDefaultsStore reopened(m_Path);
+    LogCapture log;
+    const std::string writer = reopened.GetString("Writer", "");
+    ASSERT_TRUE(writer == "first" || writer == "second") << writer;
+    EXPECT_EQ(reopened.GetString("Long", ""), writer == "first" ? longText : longText + "y");
+    EXPECT_TRUE(log.Entries().empty()) << "the file read back whole";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder + "/Preferences"))
+    {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 TEST(UserDefaultsFormat, FormattedEntriesParseBackUnchanged)
