@@ -13,6 +13,7 @@
 // committing it.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemyPrefabs.h"
 
 #include "Game/Combat/HitData.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
@@ -23,7 +24,6 @@
 #include "Game/UI/GaugeBar.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -39,8 +39,6 @@ namespace Game::Testing
 {
 namespace
 {
-using Nuvra::Vorpex::NewString;
-using NuvraEngine::GameObject;
 using NuvraEngine::Object;
 
 class EnemyArenaGoldenTests : public CoreArenaTest
@@ -56,15 +54,6 @@ constexpr int kPrefabCount = static_cast<int>(std::size(kPrefabs));
 
 // Kept where the collector sees them across frames.
 EnemyCharacter* s_Enemies[kPrefabCount];
-
-EnemyCharacter* Spawn(const char* prefab)
-{
-    GameObject* original = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Enemies/") + prefab).c_str()));
-    if (!Object::op_Implicit(original))
-        return nullptr;
-    GameObject* copy = Object::Instantiate(original);
-    return copy->GetComponent<EnemyCharacter>();
-}
 
 // The placeholder events name their kind's role; the trace gives kinds.
 int KindOfEvent(const std::string& path)
@@ -185,7 +174,7 @@ void KindsComeAndGo(GameArena& arena)
 
     for (int at = 0; at < kPrefabCount; ++at)
     {
-        s_Enemies[at] = Spawn(kPrefabs[at]);
+        s_Enemies[at] = SpawnEnemyPrefab(kPrefabs[at]);
         arena.Expect(s_Enemies[at] != nullptr, "every enemy prefab loads with its enemy component");
         if (s_Enemies[at] == nullptr)
             return;

@@ -5,13 +5,13 @@
 // error naming it.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemyPrefabs.h"
 
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -22,17 +22,7 @@ namespace Game::Testing
 {
 namespace
 {
-using Nuvra::Vorpex::NewString;
-using NuvraEngine::GameObject;
 using NuvraEngine::Object;
-
-EnemyCharacter* Spawn(const char* prefab)
-{
-    GameObject* original = NuvraEngine::Resources::Load<GameObject>(NewString((std::string("Enemies/") + prefab).c_str()));
-    if (!Object::op_Implicit(original))
-        return nullptr;
-    return Object::Instantiate(original)->GetComponent<EnemyCharacter>();
-}
 
 void SetUpFromPrefabs(GameArena& arena)
 {
@@ -42,7 +32,7 @@ void SetUpFromPrefabs(GameArena& arena)
     NuvraEngine::Random::set_seed(7);
     for (const char* prefab : {"Grunt", "Warden", "Crate", "Skitter"})
     {
-        EnemyCharacter* enemy = Spawn(prefab);
+        EnemyCharacter* enemy = SpawnEnemyPrefab(prefab);
         arena.Expect(enemy != nullptr, "the prefab loads with its enemy component");
         if (enemy == nullptr)
             return;
