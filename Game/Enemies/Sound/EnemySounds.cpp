@@ -21,6 +21,11 @@ SoundEvent* EnemySounds::* const kSlots[] = {
     &EnemySounds::sound4, &EnemySounds::sound5, &EnemySounds::sound6,  &EnemySounds::sound7, &EnemySounds::sound8,
     &EnemySounds::sound10, &EnemySounds::sound11, &EnemySounds::sound12,
 };
+
+// A slot loaded from a prefab always holds a record (the serializer makes
+// one for every field), so a slot the author left blank is a record that
+// names no event; it is as empty as a missing one.
+bool HoldsEvent(SoundEvent* sound) { return sound != nullptr && sound->path != nullptr && sound->path->GetLength() > 0; }
 } // namespace
 
 void EnemySounds::CreateInstances(System::String* ownerName)
@@ -28,7 +33,7 @@ void EnemySounds::CreateInstances(System::String* ownerName)
     for (size_t slot = 0; slot < std::size(kSlots); ++slot)
     {
         SoundEvent* sound = this->*kSlots[slot];
-        if (sound == nullptr)
+        if (!HoldsEvent(sound))
         {
             const std::string line = std::string(Nuvra::Vorpex::StringToUtf8(ownerName).c_str()) + ": sound slot " +
                                      std::to_string(slot + 1) + " (kind " + std::to_string(kSlotKinds[slot]) +
@@ -44,7 +49,7 @@ bool EnemySounds::HasAny()
 {
     for (SoundEvent* EnemySounds::* slot : kSlots)
     {
-        if (this->*slot != nullptr)
+        if (HoldsEvent(this->*slot))
             return true;
     }
     return false;
@@ -55,7 +60,7 @@ SoundEvent* EnemySounds::ForKind(int32_t kind)
     for (size_t slot = 0; slot < std::size(kSlots); ++slot)
     {
         if (kSlotKinds[slot] == kind)
-            return this->*kSlots[slot];
+            return HoldsEvent(this->*kSlots[slot]) ? this->*kSlots[slot] : nullptr;
     }
     return nullptr;
 }

@@ -14,11 +14,13 @@ class EnemySounds : public System::Object
     VORPEX_CLASS(EnemySounds, System::Object)
 public:
     // Asks the sound facade for every slot's playing instance, in field
-    // order. An empty slot gets none and logs one error naming the owner
-    // and the slot; the other slots still get theirs.
+    // order. An empty slot (none, or one naming no event) gets none and
+    // logs one error naming the owner and the slot; the other slots still
+    // get theirs.
     void CreateInstances(System::String* ownerName);
     // The slot that plays a sound kind (kind 9 is the third slot); none
-    // outside 0..12.
+    // outside 0..12 or when the slot names no event, so an empty slot
+    // never reaches the sound facade.
     SoundEvent* ForKind(int32_t kind);
     // Whether any slot holds a sound: an enemy made without a voice at all
     // is quiet by design, not missing a sound.
