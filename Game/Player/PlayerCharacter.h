@@ -17,6 +17,7 @@
 
 namespace NuvraEngine
 {
+class Animator;
 class Material;
 class Texture;
 class Transform;
@@ -396,7 +397,7 @@ public:
     UpgradeCollection* characterTuning;
     InputController* input;
     NuvraEngine::CharacterController* controller;
-    NuvraEngine::Component* animator;
+    NuvraEngine::Animator* animator;
     NuvraEngine::GameObject* reversalEffectPrefab;
     NuvraEngine::GameObject* reversalEffect;
     NuvraEngine::GameObject* speedEffect;

@@ -7,8 +7,6 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
-#include "Game/Core/EngineSeams/AnimatorPort.h"
-#include "Game/Core/EngineSeams/AnimatorComponentPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Progression/AchievementManager.h"
@@ -20,6 +18,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/Delegate.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"
@@ -35,9 +34,6 @@ CameraPort s_NoCamera;
 constinit Nuvra::ServiceSlot<CameraPort> s_Camera(s_NoCamera);
 MaterialPort s_NoMaterials;
 constinit Nuvra::ServiceSlot<MaterialPort> s_Materials(s_NoMaterials);
-// The engine's animators answer unless a test installs its fake.
-AnimatorComponentPort s_EngineAnimator;
-constinit Nuvra::ServiceSlot<AnimatorPort> s_Animator(s_EngineAnimator);
 } // namespace
 
 CameraPort& GetCameraPort()
@@ -58,16 +54,6 @@ MaterialPort& GetMaterialPort()
 MaterialPort* SetMaterialPort(MaterialPort* port)
 {
     return s_Materials.Install(port);
-}
-
-AnimatorPort& GetAnimatorPort()
-{
-    return s_Animator.Get();
-}
-
-AnimatorPort* SetAnimatorPort(AnimatorPort* port)
-{
-    return s_Animator.Install(port);
 }
 
 CameraRigHooks& GetCameraRigHooks()

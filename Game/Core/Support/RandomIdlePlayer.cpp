@@ -1,11 +1,10 @@
 #include "Game/Core/Support/RandomIdlePlayer.h"
 
-#include "Game/Core/EngineSeams/LegacyAnimationPort.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Animation/Animation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
@@ -20,9 +19,6 @@ namespace Game
 {
 namespace
 {
-LegacyAnimationPort s_NoLegacyAnimation;
-constinit Nuvra::ServiceSlot<LegacyAnimationPort> s_LegacyAnimation(s_NoLegacyAnimation);
-
 constexpr const char* kIdleName = "idle";
 constexpr const char* kNoAnimationText = " has no animation to play idles on";
 constexpr float kCrossFadeSeconds = 0.3f;
@@ -30,7 +26,6 @@ constexpr float kCrossFadeSeconds = 0.3f;
 constexpr float kSinglePauseMin = 5.0f, kSinglePauseMax = 15.0f;
 constexpr float kPauseMin = 2.0f, kPauseMax = 8.0f;
 constexpr int32_t kIdleLayer = 0, kVariationLayer = 1;
-constexpr int32_t kStopSameLayer = 0;
 
 bool StartsWith(System::String* text, System::String* prefix)
 {
@@ -47,46 +42,39 @@ std::string HierarchyPath(NuvraEngine::Transform* transform)
 }
 } // namespace
 
-LegacyAnimationPort& GetLegacyAnimationPort()
-{
-    return s_LegacyAnimation.Get();
-}
-
-LegacyAnimationPort* SetLegacyAnimationPort(LegacyAnimationPort* port)
-{
-    return s_LegacyAnimation.Install(port);
-}
-
 void RandomIdlePlayer::ManagedConstructor()
 {
     ScriptBehaviour::ManagedConstructor();
-    variations = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
+    variations = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::AnimationClip*>>();
 }
 
 void RandomIdlePlayer::Start()
 {
-    LegacyAnimationPort& port = GetLegacyAnimationPort();
-    NuvraEngine::GameObject* owner = get_gameObject();
-    if (!port.HasAnimation(owner))
+    animation = GetComponentInChildren<NuvraEngine::Animation>();
+    if (animation == nullptr)
     {
         NuvraEngine::Debug::LogWarning(Nuvra::Vorpex::NewString((HierarchyPath(get_transform()) + kNoAnimationText).c_str()));
         NuvraEngine::Object::Destroy(this);
         return;
     }
-    animation = owner;
     System::String* idleName = Nuvra::Vorpex::NewString(kIdleName);
-    for (int32_t state = 0, count = port.GetStateCount(owner); state < count; ++state)
+    for (NuvraEngine::Animation::Enumerator* states = animation->GetEnumerator(); states->MoveNext();)
     {
-        System::String* clip = port.GetClipName(owner, state);
-        if (TextEquals(clip, idleName))
+        auto* state = static_cast<NuvraEngine::AnimationState*>(states->get_Current());
+        NuvraEngine::AnimationClip* clip = state->get_clip();
+        // A state whose clip is gone has no name to recognise.
+        if (clip == nullptr)
+            continue;
+        System::String* clipName = clip->get_name();
+        if (TextEquals(clipName, idleName))
         {
-            port.SetStateLayer(owner, state, kIdleLayer);
+            state->set_layer(kIdleLayer);
             idleClip = clip;
-            port.Play(owner, clip, kStopSameLayer);
+            animation->Play(clipName, NuvraEngine::PlayMode::StopSameLayer);
         }
-        else if (StartsWith(clip, idleName))
+        else if (StartsWith(clipName, idleName))
         {
-            port.SetStateLayer(owner, state, kVariationLayer);
+            state->set_layer(kVariationLayer);
             variations->Add(clip);
         }
     }
@@ -96,7 +84,9 @@ void RandomIdlePlayer::Start()
 
 void RandomIdlePlayer::Update()
 {
-    if (animation == nullptr || !(nextChangeTime < NuvraEngine::Time::get_time()))
+    // A component destroyed meanwhile counts as missing, as the engine's
+    // null test has it.
+    if (!NuvraEngine::Object::op_Implicit(animation) || !(nextChangeTime < NuvraEngine::Time::get_time()))
         return;
     const int32_t count = variations->GetCount();
     int32_t index = 0;
@@ -110,11 +100,9 @@ void RandomIdlePlayer::Update()
         pauseMin = kPauseMin;
         pauseMax = kPauseMax;
     }
-    LegacyAnimationPort& port = GetLegacyAnimationPort();
-    System::String* clip = (*variations)[index];
-    nextChangeTime = NuvraEngine::Time::get_time() + port.GetClipLength(animation, clip) +
-                     NuvraEngine::Random::Range(pauseMin, pauseMax);
-    port.CrossFade(animation, clip, kCrossFadeSeconds, kStopSameLayer);
+    NuvraEngine::AnimationClip* clip = (*variations)[index];
+    nextChangeTime = NuvraEngine::Time::get_time() + clip->get_length() + NuvraEngine::Random::Range(pauseMin, pauseMax);
+    animation->CrossFade(clip->get_name(), kCrossFadeSeconds, NuvraEngine::PlayMode::StopSameLayer);
 }
 } // namespace Game
 

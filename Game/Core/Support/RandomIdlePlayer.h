@@ -13,7 +13,8 @@
 
 namespace NuvraEngine
 {
-class GameObject;
+class Animation;
+class AnimationClip;
 }
 
 namespace Game
@@ -26,10 +27,10 @@ public:
     void Start();
     void Update();
 
-    // The object whose legacy animation component plays the clips.
-    NuvraEngine::GameObject* animation;
-    System::String* idleClip;
-    System::Collections::Generic::List<System::String*>* variations;
+    // The legacy animation component of the object or of a child.
+    NuvraEngine::Animation* animation;
+    NuvraEngine::AnimationClip* idleClip;
+    System::Collections::Generic::List<NuvraEngine::AnimationClip*>* variations;
     float nextChangeTime;
     int32_t lastIndex;
 };

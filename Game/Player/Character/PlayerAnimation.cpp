@@ -5,10 +5,10 @@
 
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/World/Pool/EffectSpawner.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -60,9 +60,8 @@ void PlayerCharacter::SetAnimState(int32_t state, bool force)
         animState = state;
         ClearAnimFlags();
     }
-    AnimatorPort& port = GetAnimatorPort();
-    const auto set = [&](const char* name) { port.SetBool(animator, NewString(name), true); };
-    const auto play = [&](const char* name) { port.Play(animator, NewString(name)); };
+    const auto set = [&](const char* name) { animator->SetBool(NewString(name), true); };
+    const auto play = [&](const char* name) { animator->PlayByName(NewString(name)); };
     // No upgrade system tells of the hover upgrade yet: it is never active.
     const bool hover = false;
     switch (state)
@@ -71,7 +70,7 @@ void PlayerCharacter::SetAnimState(int32_t state, bool force)
         set(kIdleFlag);
         break;
     case 2:
-        port.SetBool(animator, GetAimFlagName(), true);
+        animator->SetBool(GetAimFlagName(), true);
         break;
     case 3:
     case 4:
@@ -101,7 +100,7 @@ void PlayerCharacter::SetAnimState(int32_t state, bool force)
         break;
     case 14:
         play(kIdleFlag);
-        port.SetBool(animator, NewString(kHoverFlag), hover);
+        animator->SetBool(NewString(kHoverFlag), hover);
         break;
     case 15:
         set(kFloorExitFlag);
@@ -127,13 +126,12 @@ void PlayerCharacter::ClearAnimFlags()
 {
     if (!get_gameObject()->get_activeInHierarchy() || animator == nullptr)
         return;
-    AnimatorPort& port = GetAnimatorPort();
-    const auto clear = [&](const char* name) { port.SetBool(animator, NewString(name), false); };
+    const auto clear = [&](const char* name) { animator->SetBool(NewString(name), false); };
     for (const char* name : {kIdleFlag, kFlag19, kMoveFlag, kMoveFlags[0], kMoveFlags[1], kMoveFlags[2],
                              kMoveFlags[3], kFlag8, kFlag10, kDeathFlag, kFloorExitFlag, kCastFlags[0], kCastFlags[2],
                              kCastFlags[1]})
         clear(name);
-    port.SetBool(animator, GetAimFlagName(), false);
+    animator->SetBool(GetAimFlagName(), false);
     if (characterIndex == 1)
     {
         clear(kCharacterFlags[0]);
@@ -154,7 +152,7 @@ System::String* PlayerCharacter::GetAimFlagName()
 void PlayerCharacter::ClearFlag17()
 {
     if (animator != nullptr)
-        GetAnimatorPort().SetBool(animator, NewString(kFlag17), false);
+        animator->SetBool(NewString(kFlag17), false);
 }
 
 void PlayerCharacter::ResetPoseAndInvoke(float seconds)
@@ -167,8 +165,7 @@ void PlayerCharacter::StartCast(int32_t kind, float speed)
 {
     if (isCasting)
         return;
-    AnimatorPort& port = GetAnimatorPort();
-    if (kind == 2 && animator != nullptr && port.GetBool(animator, NewString(kCastFlags[2])))
+    if (kind == 2 && animator != nullptr && animator->GetBool(NewString(kCastFlags[2])))
         SetAnimState(14, true);
     ClearAnimFlags();
     isCasting = true;
@@ -210,7 +207,7 @@ void PlayerCharacter::StartCast(int32_t kind, float speed)
     else if (kind == 1)
         spawnEffect(castAnchorB);
     if (animator != nullptr)
-        port.SetSpeed(animator, port.GetSpeed(animator) * castSpeedFactor);
+        animator->set_speed(animator->get_speed() * castSpeedFactor);
 }
 
 float PlayerCharacter::FloorCastSpeed(float speed)
@@ -232,7 +229,7 @@ void PlayerCharacter::EndCast()
 {
     isCasting = false;
     if (animator != nullptr)
-        GetAnimatorPort().SetSpeed(animator, timeFactor);
+        animator->set_speed(timeFactor);
     Invoke(NewString(kDestroyTrailsMethod), kTrailLinger);
 }
 

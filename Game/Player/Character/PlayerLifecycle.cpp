@@ -4,7 +4,6 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Player/InputController.h"
@@ -13,6 +12,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
@@ -93,7 +93,7 @@ void PlayerCharacter::Start()
     baseMoveSpeed = moveSpeed;
     FindBodyRenderers();
     if (animator != nullptr)
-        GetAnimatorPort().SetLayerWeight(animator, 1, 1.0f);
+        animator->SetLayerWeight(1, 1.0f);
     PrepareForPlay();
 }
 
@@ -143,7 +143,7 @@ void PlayerCharacter::PrepareForPlay()
     onDamaged = nullptr;
     RestartTimeScale();
     if (animator != nullptr)
-        GetAnimatorPort().SetSpeed(animator, 1.0f);
+        animator->set_speed(1.0f);
     // The entry step runs one frame later: the player answers input from
     // the frame after the preparation on.
     m_EntryFrames = 1;

@@ -6,10 +6,10 @@
 
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/Support/UnscaledClock.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -63,7 +63,7 @@ void PlayerCharacter::SetAttackAnimatorSpeed(float speed)
     // speed of 0.005 or less counts as 1, so an ability with no speed set
     // does not stop the animator.
     const float factor = isCasting ? CurrentCastSpeed() : 1.0f;
-    GetAnimatorPort().SetSpeed(animator, factor * speed);
+    animator->set_speed(factor * speed);
 }
 
 void PlayerCharacter::SetSlowMotion(bool on)

@@ -10,12 +10,20 @@
 #include "Game/Core/Support/RandomIdlePlayer.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/Legacy/Animation.h"
+#include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Scripting/ScriptingObjectWrapper.h"
+#include "ScriptingAPI/Animation/Animation.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace Game::Testing
 {
@@ -28,6 +36,9 @@ using NuvraEngine::Obj;
 class SupportTests : public CoreArenaTest
 {
 };
+
+constexpr int32_t kLoopWrap = 2;
+constexpr float kClipLength = 1.0f;
 
 void ParticleSteps(GameArena& arena)
 {
@@ -74,26 +85,102 @@ std::vector<std::string> s_Clips;
 bool s_HasAnimation = true;
 RandomIdlePlayer* s_Idle = nullptr;
 
+// A legacy clip of one second that loops: a straight move of the object.
+Nuvra::AnimationClip* NewLoopingClip(const std::string& name)
+{
+    auto* clip = static_cast<Nuvra::AnimationClip*>(
+        Nuvra::ProduceObject(Nuvra::ClassIDs::AnimationClip, 0, Nuvra::kMemBaseObject, Nuvra::kCreateObjectDefault));
+    clip->SetName(name.c_str());
+    clip->SetLegacy(true);
+    clip->SetWrapMode(kLoopWrap);
+    Nuvra::Vector3Curve curve;
+    using Key = decltype(curve.curve)::Keyframe;
+    curve.curve.AddKey(Key(0.0f, Nuvra::Vector3f(0.0f, 0.0f, 0.0f)));
+    curve.curve.AddKey(Key(kClipLength, Nuvra::Vector3f(0.0f, 1.0f, 0.0f)));
+    clip->GetPositionCurves().push_back(curve);
+    clip->ClipWasModified(true);
+    return clip;
+}
+
+// Each clip's state in the order the clips were added (the component
+// keeps its states sorted by layer): name, layer, and whether it plays
+// ("on"), fades in ("in <seconds of the fade>") or is off.
+std::string StatesOf(Nuvra::Animation& animation)
+{
+    std::string text;
+    for (const std::string& name : s_Clips)
+    {
+        const Nuvra::AnimationState& state = *animation.GetState(name.c_str());
+        char line[96];
+        if (state.IsEnabled() && state.IsFading() && state.GetTargetWeight() == 1.0f)
+            std::snprintf(line, sizeof line, "%s %d in %.2f", state.GetName().c_str(), state.GetLayer(),
+                          1.0 / static_cast<double>(state.GetFadeSpeed()));
+        else
+            std::snprintf(line, sizeof line, "%s %d %s", state.GetName().c_str(), state.GetLayer(),
+                          state.IsEnabled() && state.GetWeight() == 1.0f ? "on" : "off");
+        text += (text.empty() ? "" : ", ") + std::string(line);
+    }
+    return text;
+}
+
+// The state of the variations' layer that fades in, "-" without one.
+std::string FadingIn(Nuvra::Animation& animation)
+{
+    std::string names;
+    for (int32_t index = 0; index < animation.GetStateCount(); ++index)
+    {
+        const Nuvra::AnimationState& state = *animation.GetStateAtIndex(index);
+        if (state.GetLayer() == 1 && state.IsEnabled() && state.IsFading() && state.GetTargetWeight() == 1.0f)
+            names += (names.empty() ? "" : "+") + std::string(state.GetName().c_str());
+    }
+    return names.empty() ? "-" : names;
+}
+
+// The component sits on a child of the idle player's object.
 void IdleVariations(GameArena& arena)
 {
     FakeServices fakes;
-    fakes.m_Animation.m_Clips = s_Clips;
-    fakes.m_Animation.m_HasComponent = s_HasAnimation;
     NuvraEngine::Random::set_seed(5);
     GameObject* model = GameObject::New(NewString("Model"));
+    GameObject* rig = GameObject::New(NewString("Rig"));
+    rig->get_transform()->set_parent(model->get_transform());
+    Nuvra::Animation* native = nullptr;
+    if (s_HasAnimation)
+    {
+        NuvraEngine::Animation* animation = rig->AddComponent<NuvraEngine::Animation>();
+        native = static_cast<Nuvra::Animation*>(Nuvra::GetCachedNativePointer(animation));
+        for (const std::string& name : s_Clips)
+        {
+            auto* clip = static_cast<NuvraEngine::AnimationClip*>(
+                Nuvra::GetOrCreateScriptingWrapper(NewLoopingClip(name)));
+            animation->AddClip(clip, NewString(name.c_str()));
+        }
+    }
     s_Idle = model->AddComponent<RandomIdlePlayer>();
     arena.StepFrames(1);
     Trace("component %d", static_cast<bool>(Obj<RandomIdlePlayer>(s_Idle)));
+    if (native == nullptr)
+        return;
+    Trace("%s", StatesOf(*native).c_str());
+    if (Obj<RandomIdlePlayer>(s_Idle))
+    {
+        // The next change waits the clip's length and a pause of 2 to 8 s.
+        const float wait = s_Idle->nextChangeTime - NuvraEngine::Time::get_time();
+        Trace("next change within %d", wait >= kClipLength + 2.0f && wait <= kClipLength + 8.0f);
+    }
     // Each further frame is made a change frame.
+    std::string fades;
     for (int change = 0; change < 24 && Obj<RandomIdlePlayer>(s_Idle); ++change)
     {
         s_Idle->nextChangeTime = 0.0f;
         arena.StepFrames(1);
+        fades += (fades.empty() ? "" : ", ") + FadingIn(*native);
     }
-    std::string calls;
-    for (const std::string& call : fakes.m_Animation.m_Calls)
-        calls += (calls.empty() ? "" : ", ") + call;
-    Trace("%s", calls.c_str());
+    if (!fades.empty())
+        Trace("%s", fades.c_str());
+    // Without variations nothing fades: a second later the idle still plays.
+    arena.StepFrames(60);
+    Trace("later: %s", StatesOf(*native).c_str());
 }
 
 TEST_F(SupportTests, TheIdlePlayerAlternatesTwoVariationsAndPlaysTheFirstInTheFirstFrame)
@@ -102,15 +189,19 @@ TEST_F(SupportTests, TheIdlePlayerAlternatesTwoVariationsAndPlaysTheFirstInTheFi
     s_HasAnimation = true;
     const ArenaRun run = Run(&IdleVariations);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 2u);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    ASSERT_EQ(run.m_Trace.size(), 5u);
     EXPECT_EQ(run.m_Trace[0], "1 component 1");
-    // Start: layers and the idle; frame 0 already fades into a variation
+    // Start: the idle plays on layer 0, the variations go to layer 1, the
+    // walk is left alone; frame 0 already fades into a variation over 0.3 s
     // (the pick 0 equals the last index 0, so it is bumped to 1); then the
     // two alternate.
-    std::string expected = "25 layer idle 0, play idle 0, layer idleWave 1, layer idleStretch 1, fade idleStretch 0.3 0";
+    EXPECT_EQ(run.m_Trace[1], "1 idle 0 on, idleWave 1 off, walk 0 off, idleStretch 1 in 0.30");
+    EXPECT_EQ(run.m_Trace[2], "1 next change within 1");
+    std::string expected = "25 ";
     for (int change = 0; change < 24; ++change)
-        expected += change % 2 == 0 ? ", fade idleWave 0.3 0" : ", fade idleStretch 0.3 0";
-    EXPECT_EQ(run.m_Trace[1], expected);
+        expected += std::string(change == 0 ? "" : ", ") + (change % 2 == 0 ? "idleWave" : "idleStretch");
+    EXPECT_EQ(run.m_Trace[3], expected);
 }
 
 TEST_F(SupportTests, WithThreeVariationsTheLastIsReachedOnlyThroughTheBump)
@@ -119,16 +210,23 @@ TEST_F(SupportTests, WithThreeVariationsTheLastIsReachedOnlyThroughTheBump)
     s_HasAnimation = true;
     const ArenaRun run = Run(&IdleVariations);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 2u);
-    std::vector<std::string> fades;
-    const std::string& calls = run.m_Trace[1];
-    for (size_t at = calls.find("fade "); at != std::string::npos; at = calls.find("fade ", at + 1))
-        fades.push_back(calls.substr(at + 5, calls.find(' ', at + 5) - at - 5));
+    ASSERT_EQ(run.m_Trace.size(), 5u);
+    // The first fade is read from the states' line, the rest from the list.
+    const std::string& first = run.m_Trace[1];
+    const size_t in = first.find(" 1 in ");
+    ASSERT_NE(in, std::string::npos) << first;
+    std::vector<std::string> fades = {first.substr(first.rfind(", ", in) + 2, in - first.rfind(", ", in) - 2)};
+    std::stringstream rest(run.m_Trace[3].substr(run.m_Trace[3].find(' ') + 1));
+    for (std::string name; std::getline(rest >> std::ws, name, ',');)
+        fades.push_back(name);
     ASSERT_EQ(fades.size(), 25u);
     int lastSeen = 0;
     for (size_t index = 0; index < fades.size(); ++index)
     {
-        // Never the one before; C only right after B (the pick 1 bumped).
+        // Exactly one variation fades in at a time, never the one before;
+        // C only right after B (the pick 1 bumped).
+        EXPECT_TRUE(fades[index] == "idleA" || fades[index] == "idleB" || fades[index] == "idleC")
+            << index << " " << fades[index];
         if (index > 0)
         {
             EXPECT_NE(fades[index], fades[index - 1]) << index;
@@ -139,7 +237,7 @@ TEST_F(SupportTests, WithThreeVariationsTheLastIsReachedOnlyThroughTheBump)
             EXPECT_EQ(index > 0 ? fades[index - 1] : std::string("idleA"), "idleB") << index;
         }
     }
-    EXPECT_GT(lastSeen, 0) << calls;
+    EXPECT_GT(lastSeen, 0) << run.m_Trace[3];
 }
 
 TEST_F(SupportTests, WithoutVariationsOrAnimationTheComponentGoesAndTheIdleKeepsPlaying)
@@ -148,11 +246,14 @@ TEST_F(SupportTests, WithoutVariationsOrAnimationTheComponentGoesAndTheIdleKeeps
     s_HasAnimation = true;
     ArenaRun run = Run(&IdleVariations);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"1 component 0", "1 layer idle 0, play idle 0"}));
+    EXPECT_EQ(run.m_Trace,
+              (std::vector<std::string>{"1 component 0", "1 idle 0 on, walk 0 off", "61 later: idle 0 on, walk 0 off"}));
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     s_HasAnimation = false;
     run = Run(&IdleVariations);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"1 component 0", "1 "}));
+    EXPECT_EQ(run.m_Trace, (std::vector<std::string>{"1 component 0"}));
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 
 void LateToken(GameArena& arena)

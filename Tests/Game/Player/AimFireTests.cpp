@@ -6,6 +6,7 @@
 // vector and the snap onto the best enemy.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Support/Game/RecordedAnimator.h"
 
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/UpgradeSlotTable.h"
@@ -17,6 +18,7 @@
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
@@ -180,6 +182,13 @@ TEST_F(CoreArenaTest, AfterReleasingTheAimTheBodyFacesTheCursorForAFifthOfASecon
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// The player's animator parameters and the states it plays, as the
+// character content's controller names them.
+const std::initializer_list<const char*> kPlayerAnimatorNames = {
+    "Idle",    "Aim",   "Move",   "MoveA", "MoveB",     "MoveC",        "MoveD",  "Special", "SpecialHover",
+    "Burst",   "Death", "Cast0",  "Cast1", "Cast2",     "FloorExit",    "Hold",   "Recoil",  "Channel",
+    "Hover",   "ChargeA", "ChargeB", "FloorArrival"};
+
 void AnimationStates(GameArena& arena)
 {
     FakeServices fakes;
@@ -187,11 +196,11 @@ void AnimationStates(GameArena& arena)
     arena.StepFrames(2);
     // Locked, the frame's own facing leaves the states to the calls here.
     player->SetControlsLocked(true, true);
-    player->animator = player->get_transform();
-    std::vector<std::string>& calls = fakes.m_Animator.m_Calls;
+    RecordedAnimator recorded(kPlayerAnimatorNames);
+    player->animator = player->get_gameObject()->AddComponent<NuvraEngine::Animator>();
     const auto report = [&](const char* what) {
         std::string text;
-        for (const std::string& call : calls)
+        for (const std::string& call : recorded.Calls())
         {
             // The clearing writes 15 flags to false: shown as one word.
             if (call == "set Idle 0")
@@ -200,7 +209,7 @@ void AnimationStates(GameArena& arena)
                 text += " " + call;
         }
         Trace("%s:%s (state %d)", what, text.empty() ? " nothing" : text.c_str(), player->get_AnimState());
-        calls.clear();
+        recorded.Clear();
     };
     player->SetAnimState(3, false);
     report("run");
@@ -230,7 +239,7 @@ void AnimationStates(GameArena& arena)
     player->castTrailPrefab = trail;
     player->handSocketA = handA->get_transform();
     player->handSocketB = handB->get_transform();
-    fakes.m_Animator.m_Speed = 1.5f;
+    recorded.Speed() = 1.5f;
     player->StartCast(2, 0.004f);
     report("cast 2 at 0.004");
     Trace("factor %.2f, trails %d %d", player->castSpeedFactor, player->castTrailA != nullptr,
@@ -249,6 +258,7 @@ void AnimationStates(GameArena& arena)
     player->ResetPoseAndInvoke(0.1f);
     report("reset pose");
     const auto holdCleared = [&] {
+        const std::vector<std::string> calls = recorded.Calls();
         return static_cast<int>(std::count(calls.begin(), calls.end(), std::string("set Hold 0")));
     };
     arena.StepFrames(5);
@@ -337,7 +347,8 @@ void CastSpeeds(GameArena& arena)
     PlayerCharacter* player = MakeArmedPlayer(fakes, 0.25f);
     arena.StepFrames(2);
     player->SetControlsLocked(true, true);
-    player->animator = player->get_transform();
+    RecordedAnimator recorded(kPlayerAnimatorNames);
+    player->animator = player->get_gameObject()->AddComponent<NuvraEngine::Animator>();
     MineDropSkill* mine = Nuvra::Vorpex::New<MineDropSkill>();
     LeveledUpgrade* plain = Nuvra::Vorpex::New<LeveledUpgrade>();
     const struct
@@ -356,9 +367,9 @@ void CastSpeeds(GameArena& arena)
         mine->ownAnimationSpeed = c.own;
         player->get_UpgradeSlots()->current = c.current;
         DevConsole::get_Instance()->ShowOverlay = c.overlay;
-        fakes.m_Animator.m_Speed = 1.0f;
+        recorded.Speed() = 1.0f;
         player->StartCast(0, 3.0f);
-        Trace("%s: factor %.2f, animator %.2f", c.what, player->castSpeedFactor, fakes.m_Animator.m_Speed);
+        Trace("%s: factor %.2f, animator %.2f", c.what, player->castSpeedFactor, recorded.Speed());
         player->EndCast();
     }
     DevConsole::get_Instance()->ShowOverlay = false;
@@ -384,14 +395,14 @@ void CastSpeeds(GameArena& arena)
         player->StartCast(1, 4.0f);
         DevConsole::get_Instance()->ShowOverlay = c.overlay;
         player->SetAttackAnimatorSpeed(0.5f);
-        Trace("cast, %s, time-scale update 0.5: animator %.2f", c.what, fakes.m_Animator.m_Speed);
+        Trace("cast, %s, time-scale update 0.5: animator %.2f", c.what, recorded.Speed());
         DevConsole::get_Instance()->ShowOverlay = false;
         player->EndCast();
     }
     plain->castSpeed = 2.0f;
     player->get_UpgradeSlots()->current = plain;
     player->SetAttackAnimatorSpeed(0.5f);
-    Trace("no cast, time-scale update 0.5: animator %.2f", fakes.m_Animator.m_Speed);
+    Trace("no cast, time-scale update 0.5: animator %.2f", recorded.Speed());
 }
 
 TEST_F(CoreArenaTest, TheMineAbilitysOwnSpeedDrivesTheSwingAndATimeScaleUpdateTakesTheCurrentAbilitysCastSpeed)

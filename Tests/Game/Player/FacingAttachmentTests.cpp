@@ -11,6 +11,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
@@ -36,7 +37,7 @@ PlayerCharacter* MakeLockedPlayer(FakeServices& fakes, GameArena& arena)
     arena.StepFrames(2);
     // Locked, the frame's own facing leaves the states to the calls here.
     player->SetControlsLocked(true, true);
-    player->animator = player->get_transform();
+    player->animator = player->get_gameObject()->AddComponent<NuvraEngine::Animator>();
     return player;
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Platform/Vorpex/TypeMapping.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
@@ -35,8 +36,8 @@ void Health(GameArena& arena)
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
     PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
     arena.StepFrames(1);
-    // Any component stands for the animator: the pose is what is checked.
-    player->animator = player->get_transform();
+    // An animator without a controller: the pose is what is checked.
+    player->animator = player->get_gameObject()->AddComponent<NuvraEngine::Animator>();
     const auto passes = [] {
         return !Nuvra::GetPhysicsManagerPtr()->GetIgnoreLayerCollision(GameUtil::get_Layer16(), GameUtil::get_Layer4())
                    ? "meets"

@@ -322,28 +322,6 @@ System::ArrayOf<uint8_t>* FakeNotifications::GetDeviceToken()
     return token;
 }
 
-System::String* FakeLegacyAnimation::GetClipName(NuvraEngine::GameObject*, int32_t state)
-{
-    return Nuvra::Vorpex::NewString(m_Clips.at(static_cast<size_t>(state)).c_str());
-}
-
-void FakeLegacyAnimation::SetStateLayer(NuvraEngine::GameObject*, int32_t state, int32_t layer)
-{
-    m_Calls.push_back("layer " + m_Clips.at(static_cast<size_t>(state)) + " " + std::to_string(layer));
-}
-
-void FakeLegacyAnimation::Play(NuvraEngine::GameObject*, System::String* clip, int32_t mode)
-{
-    m_Calls.push_back("play " + Utf8(clip) + " " + std::to_string(mode));
-}
-
-void FakeLegacyAnimation::CrossFade(NuvraEngine::GameObject*, System::String* clip, float seconds, int32_t mode)
-{
-    char line[120];
-    std::snprintf(line, sizeof(line), "fade %s %g %d", Utf8(clip).c_str(), static_cast<double>(seconds), mode);
-    m_Calls.push_back(line);
-}
-
 void FakeSnapshotContributors::WriteGameFlow(RunSnapshot* snapshot)
 {
     m_Calls.push_back("game flow");
@@ -437,32 +415,6 @@ void FakeSnapshotContributors::WriteFloorCards(RunSnapshot* snapshot)
     snapshot->SetCardList(cards);
 }
 
-void FakeAnimator::SetBool(NuvraEngine::Component*, System::String* name, bool value)
-{
-    const std::string text = Utf8(name);
-    m_Bools[text] = value;
-    m_Calls.push_back("set " + text + (value ? " 1" : " 0"));
-}
-
-bool FakeAnimator::GetBool(NuvraEngine::Component*, System::String* name)
-{
-    const auto found = m_Bools.find(Utf8(name));
-    return found != m_Bools.end() && found->second;
-}
-
-void FakeAnimator::Play(NuvraEngine::Component*, System::String* name)
-{
-    m_Calls.push_back("play " + Utf8(name));
-}
-
-void FakeAnimator::SetSpeed(NuvraEngine::Component*, float speed)
-{
-    m_Speed = speed;
-    char line[32];
-    std::snprintf(line, sizeof line, "speed %.3f", static_cast<double>(speed));
-    m_Calls.push_back(line);
-}
-
 NuvraEngine::Component* FakeMaterials::GetRenderer(NuvraEngine::GameObject* object)
 {
     return object->get_transform();
@@ -512,12 +464,10 @@ FakeServices::FakeServices()
     SetCameraPort(&m_Camera);
     SetProgressionServices(&m_Progression);
     SetNotificationPort(&m_Notifications);
-    SetLegacyAnimationPort(&m_Animation);
     SetPresentationServices(&m_Presentation);
     SetWorldServices(&m_World);
     SetAttributionPort(&m_Attribution);
     SetGameCenterPort(&m_GameCenter);
-    SetAnimatorPort(&m_Animator);
     SetMaterialPort(&m_Materials);
 }
 
@@ -533,12 +483,10 @@ FakeServices::~FakeServices()
     SetCameraPort(nullptr);
     SetProgressionServices(nullptr);
     SetNotificationPort(nullptr);
-    SetLegacyAnimationPort(nullptr);
     SetPresentationServices(nullptr);
     SetWorldServices(nullptr);
     SetAttributionPort(nullptr);
     SetGameCenterPort(nullptr);
-    SetAnimatorPort(nullptr);
     SetMaterialPort(nullptr);
 }
 } // namespace Game::Testing

@@ -11,9 +11,7 @@
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
-#include "Game/Core/EngineSeams/LegacyAnimationPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
-#include "Game/Core/EngineSeams/AnimatorPort.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -137,20 +135,6 @@ struct FakeCameraRig : CameraRigHooks
     int m_Reapplied = 0;
 };
 
-// The animator as calls in order ("set Idle 1", "play Death", "speed
-// 0.50") and the bools and speed it holds, which GetBool and GetSpeed answer.
-struct FakeAnimator : AnimatorPort
-{
-    void SetBool(NuvraEngine::Component*, System::String* name, bool value) override;
-    bool GetBool(NuvraEngine::Component*, System::String* name) override;
-    void Play(NuvraEngine::Component*, System::String* name) override;
-    void SetSpeed(NuvraEngine::Component*, float speed) override;
-    float GetSpeed(NuvraEngine::Component*) override { return m_Speed; }
-    std::vector<std::string> m_Calls;
-    std::map<std::string, bool> m_Bools;
-    float m_Speed = 1.0f;
-};
-
 // Renderers as the objects' transforms, each with the material slots a
 // test gives it; every write is kept as the names of its materials.
 struct FakeMaterials : MaterialPort
@@ -244,23 +228,6 @@ struct FakeNotifications : NotificationPort
     int m_Asked = 0;
 };
 
-// One object's clips by name and length; records what was played.
-struct FakeLegacyAnimation : LegacyAnimationPort
-{
-    bool HasAnimation(NuvraEngine::GameObject*) override { return m_HasComponent; }
-    int32_t GetStateCount(NuvraEngine::GameObject*) override { return static_cast<int32_t>(m_Clips.size()); }
-    System::String* GetClipName(NuvraEngine::GameObject*, int32_t state) override;
-    float GetClipLength(NuvraEngine::GameObject*, System::String*) override { return m_ClipLength; }
-    void SetStateLayer(NuvraEngine::GameObject*, int32_t state, int32_t layer) override;
-    void Play(NuvraEngine::GameObject*, System::String* clip, int32_t mode) override;
-    void CrossFade(NuvraEngine::GameObject*, System::String* clip, float seconds, int32_t mode) override;
-
-    bool m_HasComponent = true;
-    std::vector<std::string> m_Clips;
-    float m_ClipLength = 1.0f;
-    std::vector<std::string> m_Calls;
-};
-
 // The audio manager's volumes, mute flags and focus calls, recorded.
 struct FakePresentation : PresentationServices
 {
@@ -339,13 +306,11 @@ public:
     FakeCamera m_Camera;
     FakeProgression m_Progression;
     FakeNotifications m_Notifications;
-    FakeLegacyAnimation m_Animation;
     FakePresentation m_Presentation;
     FakeWorld m_World;
     FakeAttribution m_Attribution;
     FakeGameCenter m_GameCenter;
     FakeSnapshotContributors m_Snapshot;
-    FakeAnimator m_Animator;
     FakeMaterials m_Materials;
 };
 } // namespace Game::Testing
