@@ -29,10 +29,12 @@ void Fills(GameArena& arena)
     FakeServices fakes;
     MakeCore({.m_FlowController = true});
     NuvraEngine::Object::Instantiate(NuvraEngine::Resources::Load<GameObject>(NewString("Enemies/Balance")));
-    auto* made = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(BalanceSettings::get_Instance()->LifeBarSmall));
+    auto* made = static_cast<GameObject*>(
+        NuvraEngine::Object::Instantiate(BalanceSettings::get_Instance()->LifeBarSmall));
     GaugeBar* gauge = made->GetComponent<GaugeBar>();
     NuvraEngine::Material* material = gauge->barRenderer->get_material();
-    const auto state = [&](const std::string& step) {
+    const auto state = [&](const std::string& step)
+    {
         const NuvraEngine::Color tint = material->GetColor(NewString("_Color"));
         Trace("%s: scale %g, band %d, tint %.2f,%.2f,%.2f", step.c_str(),
               static_cast<double>(gauge->bar->get_transform()->get_localScale().x), gauge->band,
@@ -52,7 +54,8 @@ void Fills(GameArena& arena)
     gauge->Refresh();
     state("refreshed");
 
-    Trace("bands of 0.25, 0.5, 0.75: %d %d %d", gauge->GetBand(0.25f), gauge->GetBand(0.5f), gauge->GetBand(0.75f));
+    Trace("bands of 0.25, 0.5, 0.75: %d %d %d", gauge->GetBand(0.25f), gauge->GetBand(0.5f),
+          gauge->GetBand(0.75f));
     gauge->SetMarkerShown(false, false);
     gauge->marker = GameObject::New(NewString("Marker"));
     gauge->SetMarkerShown(true, false);
