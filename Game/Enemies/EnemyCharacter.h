@@ -65,6 +65,15 @@ public:
     // their end.
     void PlaySound(int32_t kind);
     void StopSound(int32_t kind);
+    // --- Health and shield bars -------------------------------------------
+    // At enable: the bars made over the anchor from the balance settings'
+    // prefabs, the difficulty's health and shield taken up, then shown;
+    // nothing for kind 4.
+    void SetUpBars();
+    // The bars on or off (never on while the record hides them); the extra
+    // bars follow the shield bar.
+    void ShowBars(bool show);
+    // ----------------------------------------------------------------------
     float get_BodyRadius() { return bodyRadius; }
     float get_TimeFactor() { return timeFactor; }
     // A new enemy holds a fresh instance of each tuning record; a prefab's

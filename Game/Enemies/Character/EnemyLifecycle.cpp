@@ -73,7 +73,6 @@ bool PlayerIsDead()
     return Object::op_Implicit(player) && player->get_IsDead();
 }
 
-// The list's entry at the difficulty index, when it has one.
 // Kind 14 marks a special enemy, 10 a boss, 0 any other.
 int32_t IndicatorKind(EnemyCharacter* enemy)
 {
@@ -82,19 +81,6 @@ int32_t IndicatorKind(EnemyCharacter* enemy)
     return enemy->settings->kind == 3 ? 10 : 0;
 }
 
-bool EntryAt(System::Collections::Generic::List<float>* list, int32_t index, float& value)
-{
-    if (list == nullptr || index < 0 || index >= list->GetCount())
-        return false;
-    value = (*list)[index];
-    return true;
-}
-
-void SetAllToOne(System::Collections::Generic::List<float>* list)
-{
-    for (int32_t at = 0; list != nullptr && at < list->GetCount(); ++at)
-        (*list)[at] = 1.0f;
-}
 } // namespace
 
 void EnemyCharacter::Awake()
@@ -209,30 +195,7 @@ void EnemyCharacter::OnEnable()
     currentBehaviour = nullptr;
     guard->up = guard->startsUp;
 
-    if (settings->kind != 4)
-    {
-        const int32_t difficulty = GameFlowController::get_Instance()->get_Difficulty();
-        float value = 0.0f;
-        if (!spawnedByRoom && EntryAt(health->healthByDifficulty, difficulty, value))
-        {
-            health->current = value;
-            maxHealth = value;
-        }
-        if (health->hasShield && EntryAt(health->shieldByDifficulty, difficulty, value))
-        {
-            health->shield = value;
-            maxShield = value;
-        }
-        if (health->oneHit)
-        {
-            health->current = 1.0f;
-            health->shield = 1.0f;
-            maxHealth = 1.0f;
-            maxShield = 1.0f;
-            SetAllToOne(health->healthByDifficulty);
-            SetAllToOne(health->shieldByDifficulty);
-        }
-    }
+    SetUpBars();
     if (death->ragdoll && isDead)
         Revive();
     isDead = false;
@@ -272,6 +235,7 @@ void EnemyCharacter::OnDisable()
         if (SoundEvent* sound = sounds->ForKind(kind))
             SoundFacade::Stop(sound);
     }
+    ShowBars(false);
     SetRegistered(false);
     LeaveDecisionGroup();
     if (!isDead)

@@ -6,6 +6,10 @@
 // level) and the user scale it saves itself in the player preferences.
 //
 //   float factor = BalanceSettings::get_Instance()->GetPriceFactor();
+//
+// The enemies' bars ask for `GetHealthBarPrefab` (kind, boss) and
+// `GetShieldBarPrefab` (boss): these are `GetLifeBarPrefab` and
+// `GetBossBarPrefab`.
 
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
