@@ -78,11 +78,16 @@ void EnemyCharacter::SetUpBars()
     const bool boss = settings->effectiveKind == 3;
 
     const NuvraEngine::Vector3 origin = anchor->get_position();
-    // Without a prefab the record keeps the bar it holds; a bar of an
-    // earlier enable was hidden at disable and stays so once replaced.
+    // Without a prefab the record keeps the bar it holds. A bar it held
+    // from an earlier enable goes when replaced (its shield bar with it):
+    // nothing could fill or show it again, and every enable would leave one.
     GameObject* prefab = balanced ? balance->GetLifeBarPrefab(settings->kind, boss) : nullptr;
     if (Object::op_Implicit(prefab))
+    {
+        if (Object::op_Implicit(record->bar))
+            Object::Destroy(record->bar->get_gameObject());
         record->bar = MakeBar(prefab, origin + record->barOffset, anchor, "health bar", this);
+    }
     float value = 0.0f;
     if (!spawnedByRoom && EntryAt(record->healthByDifficulty, difficulty, value))
     {
@@ -96,7 +101,11 @@ void EnemyCharacter::SetUpBars()
         Transform* holder = Object::op_Implicit(record->bar) ? record->bar->get_transform() : anchor;
         prefab = balanced ? balance->GetBossBarPrefab(boss) : nullptr;
         if (Object::op_Implicit(prefab))
+        {
+            if (Object::op_Implicit(record->shieldBar))
+                Object::Destroy(record->shieldBar->get_gameObject());
             record->shieldBar = MakeBar(prefab, origin + record->shieldBarOffset, holder, "shield bar", this);
+        }
         if (Object::op_Implicit(record->shieldBar))
             record->shieldBar->set_Secondary(true);
         if (EntryAt(record->shieldByDifficulty, difficulty, value))

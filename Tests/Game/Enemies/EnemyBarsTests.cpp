@@ -244,6 +244,11 @@ void BarsAtEnable(GameArena& arena)
     Trace("grunt enabled again: earlier [%s], now [%s]", Gauge(first).c_str(),
           Gauge(grunt->health->bar).c_str());
     arena.StepFrames(1);
+    int32_t bars = 0;
+    NuvraEngine::Transform* body = grunt->get_transform();
+    for (int32_t at = 0; at < body->get_childCount(); ++at)
+        bars += body->GetChild(at)->GetComponent<GaugeBar>() != nullptr ? 1 : 0;
+    Trace("after a frame: earlier [%s], %d bar under the grunt", Gauge(first).c_str(), bars);
 }
 
 TEST_F(CoreArenaTest, EnemyBarsComeFromTheBalancePrefabsWithTheDifficultysValuesAndFollowTheirVisibility)
@@ -301,6 +306,7 @@ TEST_F(CoreArenaTest, EnemyBarsComeFromTheBalancePrefabsWithTheDifficultysValues
         "0 grunt enabled again: earlier [Ordinary Bar(Clone) on Grunt at 4,2,0 level fill 0.5 tint "
         "0.5,0.5,0.5 off], "
         "now [Ordinary Bar(Clone) on Grunt at 4,2,0 level fill 0.5 tint 0.5,0.5,0.5 on]",
+        "1 after a frame: earlier [none], 1 bar under the grunt",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{}) << ::testing::PrintToString(run.m_Log);
