@@ -49,6 +49,10 @@
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
+#include "Game/Player/Characters/Companion/CompanionCharacter.h"
+#include "Game/Progression/Items/CompanionWeapon.h"
+#include "Game/Progression/Upgrades/ShieldRelicUpgrade.h"
+#include "Game/Enemies/CompanionVisual.h"
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
@@ -196,6 +200,9 @@ void RegisterGameClasses()
     StageWeapon::VorpexClass();
     OverchargeWeaponSet::VorpexClass();
     OverchargeCharacter::VorpexClass();
+    CompanionWeapon::VorpexClass();
+    CompanionVisual::VorpexClass();
+    CompanionCharacter::VorpexClass();
     EnemyCharacterBase::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
@@ -269,6 +276,7 @@ void RegisterGameClasses()
     Kind4UpgradeCollection::VorpexClass();
     ExtraChargesUpgrade::VorpexClass();
     PowerStatUpgrade::VorpexClass();
+    ShieldRelicUpgrade::VorpexClass();
     UpgradeManager::VorpexClass();
     BalanceSettings::VorpexClass();
     // Localisation and its text reader and formatter.

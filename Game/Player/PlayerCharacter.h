@@ -175,7 +175,7 @@ public:
     // The reset pose now, and the hold flag cleared `seconds` later.
     void ResetPoseAndInvoke(float seconds);
     virtual void StartCast(int32_t kind, float speed);
-    void EndCast();
+    virtual void EndCast();
     // The current ability's cast speed, 1 without one.
     float CurrentCastSpeed();
     static float FloorCastSpeed(float speed);
@@ -354,7 +354,7 @@ public:
     // mover and the small hooks.
     void SpawnDashWake();
     void LaunchDashLauncher();
-    void AimedDash();
+    virtual void AimedDash();
     virtual void OnBeforeAimedDash() {}
     // The character's dash routine from a point to another, and its
     // variant for a tap with the cursor placed by the secondary press.

@@ -43,6 +43,8 @@ class RunSnapshot;
 class PlayerCharacter;
 class PlayerShot;
 class StageWeapon;
+class CompanionWeapon;
+class ShieldRelicUpgrade;
 template <class K, class V>
 class OrderedMap;
 using PlayerMap = OrderedMap<int32_t, PlayerCharacter*>;
@@ -87,6 +89,10 @@ public:
     virtual void PutAwayStageWeapon(StageWeapon*) {}
     virtual void BlastUpgradeStep(int32_t /*step*/) {}
     virtual void RegisterShotOwner(PlayerCharacter*) {}
+    // The companion character's weapon fired with a shot, and the shield
+    // relic's answer to a broken shield charge.
+    virtual void FireCompanionWeapon(CompanionWeapon*) {}
+    virtual void TriggerShieldRelic(ShieldRelicUpgrade*, PlayerCharacter*) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

@@ -1,6 +1,7 @@
 #include "Game/Progression/Upgrades/Kind4UpgradeCollection.h"
 
 #include "Game/Progression/Upgrades/ChargeUpgrades.h"
+#include "Game/Progression/Upgrades/ShieldRelicUpgrade.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 
 namespace Game
@@ -8,7 +9,8 @@ namespace Game
 UpgradeCollection::UpgradeList* Kind4UpgradeCollection::GetAllUpgrades()
 {
     UpgradeList* list = Nuvra::Vorpex::New<UpgradeList>();
-    for (UpgradeEffect* upgrade : {static_cast<UpgradeEffect*>(extraCharges), static_cast<UpgradeEffect*>(powerStat)})
+    for (UpgradeEffect* upgrade : {static_cast<UpgradeEffect*>(extraCharges), static_cast<UpgradeEffect*>(powerStat),
+                                   static_cast<UpgradeEffect*>(shieldRelic)})
     {
         if (upgrade != nullptr)
             list->Add(upgrade);
@@ -26,4 +28,5 @@ VORPEX_BEGIN_CLASS(Game::Kind4UpgradeCollection, "Game", "Kind4UpgradeCollection
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(extraCharges, kFieldPublic)
     VORPEX_FIELD(powerStat, kFieldPublic)
+    VORPEX_FIELD(shieldRelic, kFieldPublic)
 VORPEX_END_CLASS()

@@ -8,6 +8,7 @@ namespace Game
 {
 class ExtraChargesUpgrade;
 class PowerStatUpgrade;
+class ShieldRelicUpgrade;
 
 class Kind4UpgradeCollection : public UpgradeCollection
 {
@@ -21,5 +22,7 @@ public:
 
     ExtraChargesUpgrade* extraCharges;
     PowerStatUpgrade* powerStat;
+    // Answers for the player when a companion shield charge breaks.
+    ShieldRelicUpgrade* shieldRelic;
 };
 } // namespace Game

@@ -184,6 +184,11 @@ struct FakeProgression : ProgressionServices
     std::vector<std::string> m_StageWeaponCalls;
     std::map<int32_t, int> m_BlastSteps;
     int m_ShotOwners = 0;
+    // The companion weapon's fire steps and the shield relic's triggers, counted.
+    void FireCompanionWeapon(CompanionWeapon*) override { ++m_CompanionWeaponFires; }
+    void TriggerShieldRelic(ShieldRelicUpgrade*, PlayerCharacter*) override { ++m_ShieldRelicTriggers; }
+    int m_CompanionWeaponFires = 0;
+    int m_ShieldRelicTriggers = 0;
 
     std::map<std::string, float> m_Floats;
     std::vector<std::string> m_Calls;
