@@ -1,6 +1,8 @@
 #pragma once
 // What all enemies of the process share: the decision groups (who is in
-// which, and how many each holds). Only test support resets it, so two
+// which, and how many each holds), the shared logic clock (tick counter,
+// its per-frame flag and the time stamp), the recent kill times and the
+// events' cached empty handlers. Only test support resets it, so two
 // scenarios in one test process start alike.
 
 #include <cstdint>
@@ -10,6 +12,9 @@
 namespace Game
 {
 class EnemyCharacter;
+class EnemyCorpseLaunchEvent;
+class EnemyDeathEvent;
+class EnemyTriggerEvent;
 
 struct EnemyClassState
 {
@@ -17,6 +22,15 @@ struct EnemyClassState
     // enemy of a group in this order, the same one on every run.
     std::vector<std::pair<EnemyCharacter*, int32_t>> groupMembers;
     int32_t groupCounts[3] = {0, 0, 0};
+    int32_t tickCounter = 0;
+    bool tickCounted = false;
+    float logicStamp = 0.0f;
+    std::vector<float> killTimes;
+    // Made on first use; the state lives in static storage, where the
+    // collector sees them.
+    EnemyDeathEvent* emptyDeathHandler = nullptr;
+    EnemyCorpseLaunchEvent* emptyCorpseLaunchHandler = nullptr;
+    EnemyTriggerEvent* emptyTriggerHandler = nullptr;
 
     static EnemyClassState& Get();
     static void ResetForTests();

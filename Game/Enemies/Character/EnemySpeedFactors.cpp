@@ -72,6 +72,8 @@ void EnemyCharacter::RemoveSpeedFactor(float factor)
         slowed = false;
 }
 
+void EnemyCharacter::ScalePace(float factor) { ApplyFactor(this, factor); }
+
 void EnemyCharacter::ResetSpeed()
 {
     movement->set_Speed(movement->get_Speed() / timeFactor);
