@@ -281,9 +281,19 @@ void AnimatorBools(GameArena& arena)
     Trace("set up %d: %s; second list %d", enemy->isSetUp, Joined(enemy->animatorBoolNames).c_str(),
           enemy->spareNames != nullptr ? enemy->spareNames->GetCount() : -1);
 
+    // A root destroyed before set-up counts as none: the enemy's own object
+    // takes its place; a live root is kept.
     EnemyCharacter* alone = Inactive("Alone");
+    GameObject* gone = GameObject::New(NewString("Gone"));
+    alone->settings->root = gone;
+    NuvraEngine::Object::DestroyImmediate(gone);
     alone->get_gameObject()->SetActive(true);
-    Trace("no behaviours: %s", Joined(alone->animatorBoolNames).c_str());
+    EnemyCharacter* rooted = Inactive("Rooted");
+    GameObject* root = GameObject::New(NewString("Root"));
+    rooted->settings->root = root;
+    rooted->get_gameObject()->SetActive(true);
+    Trace("no behaviours: %s; destroyed root now own %d, live root kept %d", Joined(alone->animatorBoolNames).c_str(),
+          alone->settings->root == alone->get_gameObject(), rooted->settings->root == root);
     arena.StepFrames(1);
 }
 
@@ -297,7 +307,7 @@ TEST_F(CoreArenaTest, SetUpCollectsTheAnimatorBoolsInBehaviourOrderWithComposite
         // record's one empty name; the parallel's children; the bare
         // composite nothing; Roar and its empty name; the incapacitated bool.
         "0 set up 1: Walk|Throw|Toss|Shoot||Spin|Hop|Skip|Roar||Incapacitated; second list 0",
-        "0 no behaviours: Incapacitated",
+        "0 no behaviours: Incapacitated; destroyed root now own 1, live root kept 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
