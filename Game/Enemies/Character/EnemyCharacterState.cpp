@@ -126,7 +126,10 @@ void EnemyCharacter::Die(bool bigShake, HitData hit)
         return;
     SetRegistered(false);
     LeaveDecisionGroup();
-    TargetIndicatorManager::RemoveTarget(settings->root);
+    // Only an enemy that showed an indicator (set up, not kept off it) has
+    // one to remove.
+    if (!settings->noIndicator && NuvraEngine::Object::op_Implicit(bodyTransform))
+        TargetIndicatorManager::RemoveTarget(settings->root);
     for (int32_t kind = 0; kind < kLivingSoundKinds; ++kind)
         StopSound(kind);
     isDead = true;

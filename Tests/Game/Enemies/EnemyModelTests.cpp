@@ -364,6 +364,14 @@ void Death(GameArena& arena)
     enemy->Die(true, HitData());
     Trace("again: registered %d, calls %zu", registry->GetEnemies()->GetCount(),
           fakes.m_Ui.m_Calls.size() + fakes.m_Presentation.m_Calls.size());
+
+    // An enemy kept off the indicators has none to remove.
+    EnemyCharacter* quiet = Inactive("Quiet");
+    quiet->settings->noIndicator = true;
+    quiet->get_gameObject()->SetActive(true);
+    fakes.m_Ui.m_Calls.clear();
+    quiet->Die(false, HitData());
+    Trace("quiet died %d: ui calls %zu", quiet->get_IsDead(), fakes.m_Ui.m_Calls.size());
     arena.StepFrames(1);
 }
 
@@ -379,6 +387,7 @@ TEST_F(CoreArenaTest, DeathTakesTheEnemyOutOfRegistryGroupIndicatorAndSoundsOnce
         "0 stopped: end kind0, end kind1, end kind2, end kind5, end kind6, end kind7, end kind8, end kind9, "
         "end kind10, end kind11",
         "0 again: registered 1, calls 0",
+        "0 quiet died 1: ui calls 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
