@@ -32,7 +32,10 @@ void EnemyBehaviour::ManagedConstructor()
     lastRepathTime = -9999.0f;
 }
 
-System::String* EnemyBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 void EnemyBehaviour::StartLinkedBehaviour()
 {
@@ -51,7 +54,10 @@ void EnemyRandomVariantBehaviour::ManagedConstructor()
     variants = New<System::Collections::Generic::List<EnemyBehaviour*>>();
 }
 
-System::String* EnemyRandomVariantBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyRandomVariantBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 
 void EnemyParallelBehaviour::ManagedConstructor()
 {
@@ -59,5 +65,8 @@ void EnemyParallelBehaviour::ManagedConstructor()
     children = New<System::Collections::Generic::List<EnemyBehaviour*>>();
 }
 
-System::String* EnemyParallelBehaviour::get_Name() { return Nuvra::Vorpex::NewString(kName); }
+System::String* EnemyParallelBehaviour::get_Name()
+{
+    return Nuvra::Vorpex::NewString(kName);
+}
 } // namespace Game

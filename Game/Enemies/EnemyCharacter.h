@@ -13,12 +13,12 @@
 // order; the tuning records and the few flags a prefab sets are stored,
 // everything else starts from the constructor's defaults.
 
-#include "ScriptingAPI/Core/Transform.h"
 #include "Game/Combat/HitData.h"
 #include "Game/Enemies/Character/EnemyCharacterBase.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
@@ -59,8 +59,7 @@ class RandomSlotTable;
 class TargetPoint;
 class TimedEffect;
 class TimedEffectHolder;
-template <class K, class V>
-class OrderedMap;
+template <class K, class V> class OrderedMap;
 
 class EnemyCharacter : public EnemyCharacterBase
 {

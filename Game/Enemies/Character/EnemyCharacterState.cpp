@@ -144,7 +144,10 @@ void EnemyCharacter::SetPush(bool active, float duration)
     pushDuration = duration;
 }
 
-void EnemyCharacter::RaiseGuard() { guard->up = guard->startsUp; }
+void EnemyCharacter::RaiseGuard()
+{
+    guard->up = guard->startsUp;
+}
 
 void EnemyCharacter::BlockOn()
 {

@@ -17,8 +17,8 @@ void RandomTextList::ManagedConstructor()
 
 VORPEX_BEGIN_CLASS(Game::RandomTextList, "Game", "RandomTextList", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
-    VORPEX_FIELD(texts, kFieldPublic)
-    VORPEX_FIELD(current, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(get_Current)
-    VORPEX_METHOD(set_Current)
+VORPEX_FIELD(texts, kFieldPublic)
+VORPEX_FIELD(current, kFieldPrivate | kFieldNotSerialized)
+VORPEX_METHOD(get_Current)
+VORPEX_METHOD(set_Current)
 VORPEX_END_CLASS()

@@ -3,5 +3,6 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
-VORPEX_BEGIN_CLASS(Game::EnemySpawner, "Game", "EnemySpawner", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
+VORPEX_BEGIN_CLASS(Game::EnemySpawner, "Game", "EnemySpawner", NuvraEngine::kGameScriptImageName,
+                   kTypeAttributePublic)
 VORPEX_END_CLASS()

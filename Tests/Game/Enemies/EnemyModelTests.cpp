@@ -74,14 +74,15 @@ void Model(GameArena& arena)
     Trace("defaults: spin %g, control %g, duration factor %g, can act at start %d, time factor %g, acting %d",
           enemy->maxSpinSpeed, enemy->controlTimer, enemy->effectDurationFactor, enemy->startCanAct,
           enemy->timeFactor, enemy->canAct);
-    Trace("made: effects %d, variants %d, excluded %d, destroyed %d, sources %d, behaviours %d, factors %d, icons "
+    Trace("made: effects %d, variants %d, excluded %d, destroyed %d, sources %d, behaviours %d, factors %d, "
+          "icons "
           "%d/%d, stacked %d, draws %d, constraint %d, events %d %d %d",
           enemy->effects->list->GetCount(), enemy->bossVariantNames->GetCount(),
           enemy->excludedRenderers->GetCount(), enemy->destroyOnDeath->GetCount(),
           enemy->acceptedSources->GetCount(), enemy->behaviours->GetCount(), enemy->speedFactors->GetCount(),
-          enemy->attachments->get_Count(), enemy->attachedObjects->get_Count(), enemy->spawnedObjects->GetCount(),
-          enemy->drawTable != nullptr, enemy->pathConstraint != nullptr, enemy->onDeath != nullptr,
-          enemy->onCorpseLaunch != nullptr, enemy->onTrigger != nullptr);
+          enemy->attachments->get_Count(), enemy->attachedObjects->get_Count(),
+          enemy->spawnedObjects->GetCount(), enemy->drawTable != nullptr, enemy->pathConstraint != nullptr,
+          enemy->onDeath != nullptr, enemy->onCorpseLaunch != nullptr, enemy->onTrigger != nullptr);
     // The empty handlers are made once for every enemy.
     EnemyCharacter* other = Inactive("Other");
     Trace("left for set-up: renderers %d, bools %d, colliders %d; shared handlers %d",
@@ -90,7 +91,8 @@ void Model(GameArena& arena)
 
     EnemyBehaviour* behaviour = enemy->get_gameObject()->AddComponent<EnemyBehaviour>();
     Trace("behaviour: %s", Layout(EnemyBehaviour::VorpexClass()).c_str());
-    Trace("behaviour defaults: moves %d, scale %g, may search %d, last repath %g, bool texts %d \"%s\", records %d",
+    Trace("behaviour defaults: moves %d, scale %g, may search %d, last repath %g, bool texts %d \"%s\", "
+          "records %d",
           behaviour->canMove, behaviour->minMoveScale, behaviour->canSearchAgain, behaviour->lastRepathTime,
           behaviour->animatorBool->texts->GetCount(), Utf8((*behaviour->animatorBool->texts)[0]).c_str(),
           behaviour->endActions != nullptr && behaviour->link != nullptr && behaviour->target != nullptr &&
@@ -105,27 +107,37 @@ TEST_F(CoreArenaTest, TheEnemyAndItsBehavioursStoreTheirTuningInDeclarationOrder
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
         "0 enemy: settings* health* death* guard* effects* sounds* movement* externalBody* variantName* "
-        "bossVariantNames maxSpinSpeed stunSpinSpeed pathConstraint excludedRenderers destroyOnDeath spawnLayer "
+        "bossVariantNames maxSpinSpeed stunSpinSpeed pathConstraint excludedRenderers destroyOnDeath "
+        "spawnLayer "
         "startCanAct specialIndicator* onDeath onCorpseLaunch onTrigger acceptedSources behaviours* "
         "behavioursPaused drawTable forcedTarget targetPoint thinkGroup desiredVelocity nearPlayerTime "
-        "lastVelocity slowed speedFactors staggerRoutine flashing targetsDecoy controlTimer controlAccumulated "
+        "lastVelocity slowed speedFactors staggerRoutine flashing targetsDecoy controlTimer "
+        "controlAccumulated "
         "effectDurationFactor attachments attachedObjects spawnedObjects isSetUp assignedTarget animator "
-        "renderers maxHealth maxShield isDead pushActive pushSpeed pushTimer pushDuration frozen stunnedByEffect "
-        "canAct hidden stunned hitImmune spareValue animatorBoolNames spareNames spawner colliders hitCollider "
+        "renderers maxHealth maxShield isDead pushActive pushSpeed pushTimer pushDuration frozen "
+        "stunnedByEffect "
+        "canAct hidden stunned hitImmune spareValue animatorBoolNames spareNames spawner colliders "
+        "hitCollider "
         "radius bodyRadius spareValue2 spawnedByRoom timeFactor destroyListOnDeath linkedEnemy rigidbody "
-        "invulnerable currentBehaviour bodyTransform isEnabled bonusDamage awake cachedRoot cachedRootTransform",
+        "invulnerable currentBehaviour bodyTransform isEnabled bonusDamage awake cachedRoot "
+        "cachedRootTransform",
         "0 defaults: spin 60, control 9999, duration factor 1, can act at start 1, time factor 0, acting 0",
-        "0 made: effects 0, variants 0, excluded 0, destroyed 0, sources 0, behaviours 0, factors 0, icons 0/0, "
+        "0 made: effects 0, variants 0, excluded 0, destroyed 0, sources 0, behaviours 0, factors 0, icons "
+        "0/0, "
         "stacked 0, draws 1, constraint 1, events 1 1 1",
         "0 left for set-up: renderers 1, bools 1, colliders 1; shared handlers 1",
-        "0 behaviour: conditions* conditionMode* endActions* link* state toggleBodyWhileActive* useTimeLimit* "
+        "0 behaviour: conditions* conditionMode* endActions* link* state toggleBodyWhileActive* "
+        "useTimeLimit* "
         "randomTimeLimit* timeLimit* timeLimitMin* timeLimitMax* movement* pathTuning* animatorBool* target* "
-        "lockUntilReleased* pauseAfterEnd* pauseSeconds* holdMovement label* activeObjects* initialised owner "
-        "canMove* minMoveScale* seeker ownTransform path currentWaypoint targetReached canSearchAgain targetPoint "
+        "lockUntilReleased* pauseAfterEnd* pauseSeconds* holdMovement label* activeObjects* initialised "
+        "owner "
+        "canMove* minMoveScale* seeker ownTransform path currentWaypoint targetReached canSearchAgain "
+        "targetPoint "
         "targetDirection lastRepathTime silentNextHit behaviourEnabled locked repathScheduled waitingForPath "
         "timeLeft running targetTransform destinationMarker difficultyDamage* hit baseDamage* effectPrefab* "
         "attackCounter initialAttackCounter* linkedBehaviour* muted*",
-        "0 behaviour defaults: moves 1, scale 0.05, may search 1, last repath -9999, bool texts 1 \"\", records 1",
+        "0 behaviour defaults: moves 1, scale 0.05, may search 1, last repath -9999, bool texts 1 \"\", "
+        "records 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -142,30 +154,34 @@ void SmallOperations(GameArena& arena)
         std::function<void()> act;
         std::function<std::string()> seen;
     };
-    auto pushState = [enemy] {
+    auto pushState = [enemy]
+    {
         return "push " + std::to_string(enemy->pushActive) + " timer " + std::to_string(enemy->pushTimer) +
                " duration " + std::to_string(enemy->pushDuration);
     };
-    auto guardState = [enemy] {
-        return "up " + std::to_string(enemy->guard->up) + " blocks " + std::to_string(enemy->guard->blocks);
-    };
+    auto guardState = [enemy]
+    { return "up " + std::to_string(enemy->guard->up) + " blocks " + std::to_string(enemy->guard->blocks); };
     GameObject* bar = Child(object, "Bar");
     for (const char* name : {"Hit", "Body"})
         Child(object, name)->AddComponent<NuvraEngine::CapsuleCollider>();
     object->SetActive(true);
-    auto bodyState = [enemy, bar] {
+    auto bodyState = [enemy, bar]
+    {
         return "colliders " + std::to_string((*enemy->colliders)[0]->get_enabled()) +
-               std::to_string((*enemy->colliders)[1]->get_enabled()) + " bar " + std::to_string(bar->get_activeSelf());
+               std::to_string((*enemy->colliders)[1]->get_enabled()) + " bar " +
+               std::to_string(bar->get_activeSelf());
     };
     const Case cases[] = {
         {"push without a body",
-         [enemy] {
+         [enemy]
+         {
              enemy->pushDuration = 0.25f;
              enemy->SetPush(true, 0.4f);
          },
          pushState},
         {"push with a body",
-         [enemy, object] {
+         [enemy, object]
+         {
              enemy->rigidbody = object->AddComponent<NuvraEngine::Rigidbody>();
              enemy->pushTimer = 0.3f;
              enemy->SetPush(true, 0.4f);
@@ -173,7 +189,8 @@ void SmallOperations(GameArena& arena)
          pushState},
         {"push stopped", [enemy] { enemy->SetPush(false, 0.0f); }, pushState},
         {"guard raised",
-         [enemy] {
+         [enemy]
+         {
              enemy->guard->startsUp = true;
              enemy->RaiseGuard();
          },
@@ -181,7 +198,8 @@ void SmallOperations(GameArena& arena)
         {"block while up", [enemy] { enemy->BlockOn(); }, guardState},
         {"unblock while up", [enemy] { enemy->BlockOff(); }, guardState},
         {"block while down",
-         [enemy] {
+         [enemy]
+         {
              enemy->guard->up = false;
              enemy->BlockOn();
          },
@@ -189,7 +207,8 @@ void SmallOperations(GameArena& arena)
         {"body off without a bar", [enemy] { enemy->DisableBody(); }, bodyState},
         {"body on without a bar", [enemy] { enemy->EnableBody(); }, bodyState},
         {"body off",
-         [enemy, bar] {
+         [enemy, bar]
+         {
              enemy->health->bar = bar->AddComponent<GaugeBar>();
              enemy->DisableBody();
          },
@@ -256,9 +275,8 @@ void AnimatorBools(GameArena& arena)
 
     EnemyCharacter* enemy = Inactive("Collector");
     GameObject* object = enemy->get_gameObject();
-    auto plain = [object](std::initializer_list<const char*> names) {
-        return Named(object->AddComponent<EnemyBehaviour>(), names);
-    };
+    auto plain = [object](std::initializer_list<const char*> names)
+    { return Named(object->AddComponent<EnemyBehaviour>(), names); };
     auto* variant = object->AddComponent<EnemyRandomVariantBehaviour>();
     Named(variant, {"VariantOwn"});
     variant->variants->Add(plain({"Throw", "Toss"}));
@@ -292,8 +310,9 @@ void AnimatorBools(GameArena& arena)
     GameObject* root = GameObject::New(NewString("Root"));
     rooted->settings->root = root;
     rooted->get_gameObject()->SetActive(true);
-    Trace("no behaviours: %s; destroyed root now own %d, live root kept %d", Joined(alone->animatorBoolNames).c_str(),
-          alone->settings->root == alone->get_gameObject(), rooted->settings->root == root);
+    Trace("no behaviours: %s; destroyed root now own %d, live root kept %d",
+          Joined(alone->animatorBoolNames).c_str(), alone->settings->root == alone->get_gameObject(),
+          rooted->settings->root == root);
     arena.StepFrames(1);
 }
 
@@ -336,12 +355,13 @@ void Death(GameArena& arena)
     EnemyCharacter* enemy = Inactive("Doomed");
     enemy->settings->groupedThinking = true;
     EnemySounds* sounds = enemy->sounds;
-    SoundEvent* EnemySounds::* const slots[] = {
-        &EnemySounds::sound0, &EnemySounds::sound1, &EnemySounds::sound2,  &EnemySounds::sound3,  &EnemySounds::sound4,
-        &EnemySounds::sound5, &EnemySounds::sound6, &EnemySounds::sound7,  &EnemySounds::sound8,  &EnemySounds::sound9,
-        &EnemySounds::sound10, &EnemySounds::sound11, &EnemySounds::sound12,
+    SoundEvent* EnemySounds::*const slots[] = {
+        &EnemySounds::sound0,  &EnemySounds::sound1, &EnemySounds::sound2,  &EnemySounds::sound3,
+        &EnemySounds::sound4,  &EnemySounds::sound5, &EnemySounds::sound6,  &EnemySounds::sound7,
+        &EnemySounds::sound8,  &EnemySounds::sound9, &EnemySounds::sound10, &EnemySounds::sound11,
+        &EnemySounds::sound12,
     };
-    for (SoundEvent* EnemySounds::* slot : slots)
+    for (SoundEvent* EnemySounds::*slot : slots)
         sounds->*slot = New<SoundEvent>();
     // Each slot named after the kind that plays it.
     for (int32_t kind = 0; kind < 13; ++kind)
