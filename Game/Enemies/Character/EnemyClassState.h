@@ -5,6 +5,8 @@
 // events' cached empty handlers. Only test support resets it, so two
 // scenarios in one test process start alike.
 
+#include "Platform/Vorpex/GCVector.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,8 +21,9 @@ class EnemyTriggerEvent;
 struct EnemyClassState
 {
     // Enemy and group, in joining order: the rebalance moves the first
-    // enemy of a group in this order, the same one on every run.
-    std::vector<std::pair<EnemyCharacter*, int32_t>> groupMembers;
+    // enemy of a group in this order, the same one on every run. The
+    // collector scans the buffer, so a member is never lost under it.
+    Nuvra::Vorpex::GCVector<std::pair<EnemyCharacter*, int32_t>> groupMembers;
     int32_t groupCounts[3] = {0, 0, 0};
     int32_t tickCounter = 0;
     bool tickCounted = false;
