@@ -23,6 +23,7 @@
 #include "Platform/Vorpex/ScriptingClass.h"
 #include "Platform/Waypath/WaypathRecords.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
@@ -327,6 +328,45 @@ TEST_F(CoreArenaTest, SetUpCollectsTheAnimatorBoolsInBehaviourOrderWithComposite
         // composite nothing; Roar and its empty name; the incapacitated bool.
         "0 set up 1: Walk|Throw|Toss|Shoot||Spin|Hop|Skip|Roar||Incapacitated; second list 0",
         "0 no behaviours: Incapacitated; destroyed root now own 1, live root kept 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The same walk over content: behaviours, their animation records and the
+// composites' entries as a prefab stores them.
+void StoredCollector(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("EnemyModel/Collector"));
+    arena.Expect(prefab != nullptr, "the collector prefab loads");
+    if (prefab == nullptr)
+        return;
+    auto* object = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab));
+    EnemyCharacter* enemy = object->GetComponent<EnemyCharacter>();
+    EnemyBehaviour* walk = (*enemy->behaviours)[0];
+    EnemyBehaviour* spin = (*static_cast<EnemyParallelBehaviour*>((*enemy->behaviours)[2])->children)[0];
+    Trace("stored: kind %d, variant %s, special %d, behaviours %d; %s", enemy->settings->kind,
+          Utf8(enemy->variantName).c_str(), enemy->specialIndicator, enemy->behaviours->GetCount(),
+          Joined(enemy->animatorBoolNames).c_str());
+    Trace("records: label %s, limit %g, end mode %d enabling %s, target kind %d radius %g, names %s %s %s",
+          Utf8(walk->label).c_str(), walk->timeLimit, spin->endActions->enableMode,
+          Utf8((*spin->endActions->behavioursToEnable)[0]).c_str(), spin->target->kind, spin->target->radius,
+          Utf8(walk->get_Name()).c_str(), Utf8((*enemy->behaviours)[1]->get_Name()).c_str(),
+          Utf8((*enemy->behaviours)[2]->get_Name()).c_str());
+}
+
+TEST_F(CoreArenaTest, AStoredEnemyBringsItsBehavioursAnimatorBoolsAndCompositeEntries)
+{
+    const ArenaRun run = Run(&StoredCollector);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "0 stored: kind 2, variant Tall, special 1, behaviours 3; Walk|Throw|Toss|Shoot|Spin|Incapacitated",
+        "0 records: label walker, limit 2.5, end mode 1 enabling Parallel, target kind 8 radius 1.5, names "
+        "Behaviour "
+        "RandomVariant Parallel",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
