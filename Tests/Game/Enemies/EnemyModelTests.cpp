@@ -11,6 +11,7 @@
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -222,6 +223,13 @@ void SmallOperations(GameArena& arena)
         Trace("%s: %s", entry.name, entry.seen().c_str());
     }
 
+    // Reset before any enable, while the time factor is still 0: the
+    // speed is kept, not divided by zero.
+    EnemyCharacter* unused = Inactive("Unused");
+    unused->movement->set_Speed(3.0f);
+    unused->ResetSpeed();
+    Trace("reset before enable: speed %g, time factor %g", unused->movement->get_Speed(), unused->timeFactor);
+
     // A relayed message reaches the enemy's other components; one that no
     // component answers is no error.
     object->AddComponent<TraceRecorder>();
@@ -247,6 +255,7 @@ TEST_F(CoreArenaTest, TheEnemysSmallOperationsSwitchPushGuardBodyAndRelayMessage
         "0 body on without a bar: colliders 11 bar 1",
         "0 body off: colliders 00 bar 0",
         "0 body on: colliders 11 bar 1",
+        "0 reset before enable: speed 3, time factor 1",
         "0 fixed",
     };
     EXPECT_EQ(run.m_Trace, expected);
