@@ -22,6 +22,15 @@
 #include "Game/Core/Support/RandomIdlePlayer.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
+#include "Game/Combat/TargetPoint.h"
+#include "Game/Enemies/Behaviours/BehaviourRecords.h"
+#include "Game/Enemies/Behaviours/BehaviourTuning.h"
+#include "Game/Enemies/Behaviours/CompositeBehaviours.h"
+#include "Game/Enemies/Conditions/BehaviourCondition.h"
+#include "Game/Enemies/Character/EnemyEvents.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/World/Random/RandomTextList.h"
+#include "Game/World/Spawning/EnemySpawner.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
@@ -330,5 +339,22 @@ void RegisterGameClasses()
     Remap::RemapRequestQueue::VorpexClass();
     Remap::RemapDialog::VorpexClass();
     Remap::ControlRemapWindow::VorpexClass();
+    // The enemy's effect holder, events, the stand-ins its fields hold and
+    // its behaviours' animation record.
+    TimedEffectHolder::VorpexClass();
+    EnemyDeathEvent::VorpexClass();
+    EnemyCorpseLaunchEvent::VorpexClass();
+    EnemyTriggerEvent::VorpexClass();
+    TargetPoint::VorpexClass();
+    EnemySpawner::VorpexClass();
+    RandomTextList::VorpexClass();
+    BehaviourCondition::VorpexClass();
+    BehaviourEndActions::VorpexClass();
+    BehaviourLink::VorpexClass();
+    TargetSelector::VorpexClass();
+    EnemyMoveTuning::VorpexClass();
+    EnemyPathTuning::VorpexClass();
+    EnemyRandomVariantBehaviour::VorpexClass();
+    EnemyParallelBehaviour::VorpexClass();
 }
 } // namespace Game

@@ -182,3 +182,10 @@ inline constexpr const char* kChargedShotPrefab = "Shots/ChargedShot";
 // The volley character's fire sound in the game's sound table.
 inline constexpr const char* kVolleyFireSound = "volley_fire";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The animator bool an incapacitated enemy holds; every enemy's collected
+// animator bools end with it, so clearing them all also ends it.
+inline constexpr const char* kIncapacitatedBool = "Incapacitated";
+} // namespace Game::Names

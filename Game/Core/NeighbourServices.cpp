@@ -6,16 +6,6 @@
 #include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
-#include "Game/Enemies/Character/EnemyDeathSettings.h"
-#include "Game/Enemies/Character/EnemyGuard.h"
-#include "Game/Enemies/Character/EnemyMovement.h"
-#include "Game/Enemies/EnemyBehaviour.h"
-#include "Game/Enemies/EnemyCharacter.h"
-#include "ScriptingAPI/Animation/Animator.h"
-#include "ScriptingAPI/Graphics/Renderer.h"
-#include "ScriptingAPI/Physics/Physics.h"
-#include "Game/Enemies/Sound/EnemySounds.h"
-#include "Game/Combat/TimedEffect.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
@@ -80,13 +70,6 @@ AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attributio
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
-NuvraEngine::Transform* EnemyCharacter::FindRootTransform()
-{
-    cachedRoot = root;
-    cachedRootTransform = NuvraEngine::Obj<NuvraEngine::GameObject>(root)->get_transform();
-    return cachedRootTransform;
-}
-
 bool Room::HasWeather(float chance)
 {
     if (!weatherDrawn)
@@ -96,110 +79,7 @@ bool Room::HasWeather(float chance)
     }
     return weatherShown;
 }
-
-void EnemyCharacter::SetRegistered(bool add)
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    // Inert objects and enemies kept out of the count never join; a dead
-    // enemy does not come back to the live list.
-    if (registry == nullptr || settings->kind == 4 || settings->unregistered)
-        return;
-    if (add && isDead)
-        return;
-    if (add)
-        registry->AddEnemy(this);
-    else
-        registry->RemoveEnemy(this);
-}
 } // namespace Game
-
-VORPEX_BEGIN_CLASS(Game::EnemyCharacterBase, "Game", "EnemyCharacterBase", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_METHOD(TakeHit)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(root, kFieldPublic)
-    VORPEX_FIELD(bodyTransform, kFieldPublic)
-    VORPEX_FIELD(radius, kFieldPublic)
-    VORPEX_FIELD(isDead, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(settings, kFieldPublic)
-    VORPEX_FIELD(health, kFieldPublic)
-    VORPEX_FIELD(death, kFieldPublic)
-    VORPEX_FIELD(guard, kFieldPublic)
-    VORPEX_FIELD(sounds, kFieldPublic)
-    VORPEX_FIELD(movement, kFieldPublic)
-    VORPEX_FIELD(cachedRoot, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(cachedRootTransform, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(sourceName, kFieldPublic)
-    VORPEX_FIELD(mobilityKind, kFieldPublic)
-    VORPEX_FIELD(physicsDriven, kFieldPublic)
-    VORPEX_FIELD(timedEffects, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(forcedTarget, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(assignedTarget, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(targetsDecoy, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(groundBound, kFieldPublic)
-    VORPEX_FIELD(speed, kFieldPublic)
-    VORPEX_FIELD(moverSpeed, kFieldPublic)
-    VORPEX_FIELD(animatorSpeed, kFieldPublic)
-    VORPEX_FIELD(externalBody, kFieldPublic)
-    VORPEX_FIELD(specialIndicator, kFieldPublic)
-    VORPEX_FIELD(startCanAct, kFieldPublic)
-    VORPEX_FIELD(excludedRenderers, kFieldPublic)
-    VORPEX_FIELD(behaviours, kFieldPublic)
-    VORPEX_FIELD(isSetUp, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(spawnLayer, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(pathGraphMask, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(animator, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(rigidbody, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(renderers, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(colliders, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(hitCollider, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(bodyRadius, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(animatorBoolNames, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(isEnabled, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(canAct, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(frozen, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(stunnedByEffect, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(stunned, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(hitImmune, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(hidden, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(pushActive, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(behavioursPaused, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(slowed, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(spawnedByRoom, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(thinkGroup, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(timeFactor, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(maxHealth, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(maxShield, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(speedFactors, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_FIELD(currentBehaviour, kFieldPrivate | kFieldNotSerialized)
-    VORPEX_METHOD(Awake)
-    VORPEX_METHOD(Setup)
-    VORPEX_METHOD(OnEnable)
-    VORPEX_METHOD(OnDisable)
-    VORPEX_METHOD(SetAnimatorBools)
-    VORPEX_METHOD(Revive)
-    VORPEX_METHOD(AddSpeedFactor)
-    VORPEX_METHOD(RemoveSpeedFactor)
-    VORPEX_METHOD(ResetSpeed)
-    VORPEX_METHOD(SetFrozen)
-    VORPEX_METHOD(CancelAction)
-    VORPEX_METHOD(PlaySound)
-    VORPEX_METHOD(StopSound)
-    VORPEX_METHOD(get_BodyRadius)
-    VORPEX_METHOD(get_TimeFactor)
-    VORPEX_METHOD(get_Radius)
-    VORPEX_METHOD(RegisterHitEffect)
-    VORPEX_METHOD(RestartTimedEffect)
-    VORPEX_METHOD(TakeHit)
-    VORPEX_METHOD(ScalePace)
-    VORPEX_METHOD(RollDecoyTargeting)
-    VORPEX_METHOD(set_ForcedTarget)
-    VORPEX_METHOD(get_ForcedTarget)
-    VORPEX_METHOD(set_AssignedTarget)
-    VORPEX_METHOD(get_AssignedTarget)
-VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(roomIndex, kFieldPublic)

@@ -1,26 +1,59 @@
 #pragma once
-// The enemy behaviour as the game core reaches it: whether it is running,
-// its damage for the current difficulty, its hit record and base damage,
-// its effect prefab, its attack counter and the linked follow-up behaviour
-// it can start. The enemy systems grow this class.
+// EnemyBehaviour: the base of everything an enemy can do (chase, strike,
+// leap, summon, hide). An enemy holds an ordered list of them, runs one at
+// a time and recognises the kinds by get_Name. The fields below are the
+// stored layout of a behaviour: its tuning first, then its run-time state,
+// then the members the game core reaches (damage for the current
+// difficulty, hit record, attack counter, follow-up behaviour).
 
 #include "Game/Combat/HitData.h"
 
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
+
+namespace System
+{
+class String;
+}
 
 namespace NuvraEngine
 {
 class GameObject;
-}
+class Transform;
+} // namespace NuvraEngine
+
+namespace Waypath
+{
+class PointToPointPath;
+class Seeker;
+} // namespace Waypath
 
 namespace Game
 {
+class BehaviourCondition;
+class BehaviourEndActions;
+class BehaviourLink;
+class EnemyCharacter;
+class EnemyMoveTuning;
+class EnemyPathTuning;
+class RandomTextList;
+class TargetSelector;
+
 class EnemyBehaviour : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(EnemyBehaviour, NuvraEngine::ScriptBehaviour)
 public:
+    // The base kind's name; every kind answers its own.
+    static constexpr const char* kName = "Behaviour";
+
+    // A new behaviour owns fresh records and lists.
+    void ManagedConstructor() override;
+    // The text naming the behaviour's kind.
+    virtual System::String* get_Name();
+
     bool get_IsRunning() { return running; }
     void SetDifficultyDamage(int32_t value) { difficultyDamage = value; }
     // The initial counter copied into the current one.
@@ -36,7 +69,56 @@ public:
         running = false;
     }
 
+    // Tuning.
+    System::Collections::Generic::List<BehaviourCondition*>* conditions;
+    // 0 all must hold, 1 any must hold, 2 none may hold.
+    int32_t conditionMode;
+    BehaviourEndActions* endActions;
+    BehaviourLink* link;
+    int32_t state;
+    // While running, the owner's colliders are off and its health bar hidden.
+    bool toggleBodyWhileActive;
+    bool useTimeLimit;
+    bool randomTimeLimit;
+    float timeLimit;
+    float timeLimitMin;
+    float timeLimitMax;
+    EnemyMoveTuning* movement;
+    EnemyPathTuning* pathTuning;
+    // The animator bool raised while the behaviour runs.
+    RandomTextList* animatorBool;
+    TargetSelector* target;
+    bool lockUntilReleased;
+    bool pauseAfterEnd;
+    float pauseSeconds;
+    bool holdMovement;
+    System::String* label;
+    System::Collections::Generic::List<NuvraEngine::GameObject*>* activeObjects;
+    // Run-time state.
+    bool initialised;
+    EnemyCharacter* owner;
+    bool canMove;
+    float minMoveScale;
+    Waypath::Seeker* seeker;
+    NuvraEngine::Transform* ownTransform;
+    Waypath::PointToPointPath* path;
+    int32_t currentWaypoint;
+    bool targetReached;
+    bool canSearchAgain;
+    NuvraEngine::Vector3 targetPoint;
+    NuvraEngine::Vector3 targetDirection;
+    float lastRepathTime;
+    bool silentNextHit;
+    bool behaviourEnabled;
+    bool locked;
+    bool repathScheduled;
+    bool waitingForPath;
+    float timeLeft;
     bool running;
+    NuvraEngine::Transform* targetTransform;
+    NuvraEngine::GameObject* destinationMarker;
+
+    // What the game core reaches.
     int32_t difficultyDamage;
     HitData hit;
     int32_t baseDamage;

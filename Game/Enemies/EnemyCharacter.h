@@ -1,15 +1,25 @@
 #pragma once
-// The enemy as the game core reaches it: the game object whose position
-// is the enemy's root (its first field), its body transform, its radius and
-// whether it died, its tuning records and its registration in the entity
-// registry. The enemy systems grow this class.
+// EnemyCharacter: the component that makes a game object an enemy. It owns
+// the enemy's tuning records (settings, health, death, guard, sounds,
+// movement), its behaviour list, its timed effects, its physics body and
+// animator, and the bookkeeping other systems read (alive or dead, radius,
+// body transform, current behaviour).
+//
+//   enemy->settings->kind;              // 0, 1 ordinary, 2 mini-boss, 3 boss, 4 inert
+//   enemy->get_BodyTransform();         // where the enemy is hit and aimed at
+//   enemy->AddSpeedFactor(0.5f);        // the smallest active factor applies
+//
+// The fields below are the stored layout of the component, in declaration
+// order; the tuning records and the few flags a prefab sets are stored,
+// everything else starts from the constructor's defaults.
 
-#include "ScriptingAPI/Core/Transform.h"
 #include "Game/Combat/HitData.h"
 #include "Game/Enemies/Character/EnemyCharacterBase.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -22,25 +32,43 @@ namespace NuvraEngine
 {
 class Animator;
 class CapsuleCollider;
+class Collider;
+class Coroutine;
 class GameObject;
 class Renderer;
 class Rigidbody;
 } // namespace NuvraEngine
 
+namespace Waypath
+{
+class NearestNodeConstraint;
+}
+
 namespace Game
 {
+class EnemyBehaviour;
+class EnemyCorpseLaunchEvent;
+class EnemyDeathEvent;
 class EnemyDeathSettings;
 class EnemyGuard;
 class EnemyMovement;
 class EnemySounds;
+class EnemySpawner;
+class EnemyTriggerEvent;
+class RandomSlotTable;
+class TargetPoint;
 class TimedEffect;
-
-class EnemyBehaviour;
+class TimedEffectHolder;
+template <class K, class V> class OrderedMap;
 
 class EnemyCharacter : public EnemyCharacterBase
 {
     VORPEX_CLASS(EnemyCharacter, EnemyCharacterBase)
 public:
+    // A new enemy holds a fresh instance of each tuning record and of every
+    // list, table and event handler; a prefab's records replace them.
+    void ManagedConstructor() override;
+
     // One-time set-up, enabling and disabling.
     void Awake();
     void Setup();
@@ -59,6 +87,10 @@ public:
     void AddSpeedFactor(float factor);
     void RemoveSpeedFactor(float factor);
     void ResetSpeed();
+    // Scales the enemy's clock, movement speed and animator by the factor
+    // outside the speed-factor list (a creature fighting in the player's
+    // slowed time follows the player's time factor).
+    void ScalePace(float factor);
     void SetFrozen(bool value);
     void CancelAction(bool interrupted);
     // Plays or stops the sound of a kind (0..12); kinds 3 and 4 play to
@@ -74,27 +106,8 @@ public:
     // bars follow the shield bar.
     void ShowBars(bool show);
     // ----------------------------------------------------------------------
-    float get_BodyRadius() { return bodyRadius; }
-    float get_TimeFactor() { return timeFactor; }
-    // A new enemy holds a fresh instance of each tuning record; a prefab's
-    // records replace them.
-    void ManagedConstructor() override;
-    float get_Radius() { return radius; }
-    bool get_IsDead() { return isDead; }
-    NuvraEngine::Transform* get_BodyTransform() { return bodyTransform; }
     // Adds the enemy to the registry's live enemies (once) or removes it.
     void SetRegistered(bool add);
-    // The transform of `root`, kept while `root` stays the same object (a
-    // game object keeps its transform), so the registry's scans ask the
-    // engine once per enemy for the position only. The kept answer is
-    // checked here, in line with the scans; finding it again is not.
-    NuvraEngine::Transform* GetRootTransform()
-    {
-        if (cachedRoot == root && NuvraEngine::Object::op_Implicit(cachedRootTransform))
-            return cachedRootTransform;
-        return FindRootTransform();
-    }
-    NuvraEngine::Transform* FindRootTransform();
     // Merges the effect into one of the same kind and name (re-applying it
     // when refresh is set) or adds it to the enemy's effects.
     void RegisterHitEffect(TimedEffect* effect, bool merge, bool refresh);
@@ -106,79 +119,197 @@ public:
     // Decides anew whether the enemy goes for the dash decoy: always in the
     // registry's decoy mode, else when a roll beats the balance threshold.
     void RollDecoyTargeting();
-    // Multiplies its speed, its mover's speed and its animator's pace.
-    void ScalePace(float factor);
-    void set_ForcedTarget(NuvraEngine::GameObject* value) { forcedTarget = value; }
-    NuvraEngine::GameObject* get_ForcedTarget() { return forcedTarget; }
-    void set_AssignedTarget(NuvraEngine::GameObject* value) { assignedTarget = value; }
-    NuvraEngine::GameObject* get_AssignedTarget() { return assignedTarget; }
 
-    NuvraEngine::GameObject* root;
-    NuvraEngine::Transform* bodyTransform;
-    float radius;
-    bool isDead;
-    // The tuning records, in the order prefabs store them.
+    // The animator bool names of its behaviours in list order (a composite
+    // gives those of its entries, entry by entry), then the incapacitated
+    // bool; set-up keeps them for SetAnimatorBools.
+    void CollectAnimatorBoolNames();
+
+    // The death's bookkeeping: out of the registry, its decision group and
+    // the screen indicator, its sounds stopped, then dead. Nothing for an
+    // enemy that is dead already.
+    virtual void Die(bool bigShake, HitData hit);
+
+    // Small state operations, most of them animation events.
+    // With a rigidbody: a push-back of that duration starts (or stops).
+    void SetPush(bool active, float duration);
+    // The guard comes back to its starting stance.
+    void RaiseGuard();
+    // While the guard is up, it blocks or stops blocking.
+    void BlockOn();
+    void BlockOff();
+    // The message to every component of the enemy; none need answer.
+    void Relay(System::String* message);
+    // Every collider off (on) and the health bar hidden (shown).
+    void DisableBody();
+    void EnableBody();
+
+    // The transform of the settings' root, kept while the root stays the
+    // same object (a game object keeps its transform), so the registry's
+    // scans ask the engine once per enemy for the position only.
+    NuvraEngine::Transform* GetRootTransform()
+    {
+        if (cachedRoot == settings->root && NuvraEngine::Object::op_Implicit(cachedRootTransform))
+            return cachedRootTransform;
+        return FindRootTransform();
+    }
+    NuvraEngine::Transform* FindRootTransform();
+
+    // Accessors other systems use.
+    bool get_IsDead() { return isDead; }
+    NuvraEngine::Transform* get_BodyTransform() { return bodyTransform; }
+    void set_BodyTransform(NuvraEngine::Transform* value) { bodyTransform = value; }
+    float get_Radius() { return radius; }
+    float get_BodyRadius() { return bodyRadius; }
+    NuvraEngine::CapsuleCollider* get_HitCollider() { return hitCollider; }
+    System::Collections::Generic::List<EnemyBehaviour*>* get_Behaviours() { return behaviours; }
+    EnemyBehaviour* get_CurrentBehaviour() { return currentBehaviour; }
+    void set_CurrentBehaviour(EnemyBehaviour* value) { currentBehaviour = value; }
+    NuvraEngine::Animator* get_Animator() { return animator; }
+    System::Collections::Generic::List<NuvraEngine::Renderer*>* get_Renderers() { return renderers; }
+    float get_TimeFactor() { return timeFactor; }
+    float get_EffectDurationFactor() { return effectDurationFactor; }
+    int32_t get_BonusDamage() { return bonusDamage; }
+    void set_BonusDamage(int32_t value) { bonusDamage = value; }
+    bool get_IsSetUp() { return isSetUp; }
+    void set_IsSetUp(bool value) { isSetUp = value; }
+    bool get_CanAct() { return canAct; }
+    void set_CanAct(bool value) { canAct = value; }
+    bool get_Hidden() { return hidden; }
+    void set_Hidden(bool value) { hidden = value; }
+    bool get_Stunned() { return stunned; }
+    void set_Stunned(bool value) { stunned = value; }
+    bool get_HitImmune() { return hitImmune; }
+    void set_HitImmune(bool value) { hitImmune = value; }
+    bool get_Frozen() { return frozen; }
+    void set_Frozen(bool value) { frozen = value; }
+    bool get_StunnedByEffect() { return stunnedByEffect; }
+    void set_StunnedByEffect(bool value) { stunnedByEffect = value; }
+    EnemySpawner* get_Spawner() { return spawner; }
+    void set_Spawner(EnemySpawner* value) { spawner = value; }
+    NuvraEngine::GameObject* get_AssignedTarget() { return assignedTarget; }
+    void set_AssignedTarget(NuvraEngine::GameObject* value) { assignedTarget = value; }
+    EnemyCharacter* get_LinkedEnemy() { return linkedEnemy; }
+    void set_LinkedEnemy(EnemyCharacter* value) { linkedEnemy = value; }
+    NuvraEngine::Rigidbody* get_Rigidbody() { return rigidbody; }
+    void set_Rigidbody(NuvraEngine::Rigidbody* value) { rigidbody = value; }
+    float get_MaxHealth() { return maxHealth; }
+    void set_MaxHealth(float value) { maxHealth = value; }
+    float get_PushSpeed() { return pushSpeed; }
+    void set_PushSpeed(float value) { pushSpeed = value; }
+    float get_PushTimer() { return pushTimer; }
+    void set_PushTimer(float value) { pushTimer = value; }
+    float get_PushDuration() { return pushDuration; }
+    void set_PushDuration(float value) { pushDuration = value; }
+    NuvraEngine::GameObject* get_ForcedTarget() { return forcedTarget; }
+    void set_ForcedTarget(NuvraEngine::GameObject* value) { forcedTarget = value; }
+
+    // The events' empty handlers: cached once for the process.
+    static void NoDeathSubscriber(EnemyCharacter* enemy, bool heavy);
+    static void NoCorpseLaunchSubscriber(HitData hit, float speed);
+    static void NoTriggerSubscriber(EnemyCharacter* enemy, NuvraEngine::Collider* other);
+
+    using GameObjectList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
+    using StringList = System::Collections::Generic::List<System::String*>;
+
+    // Tuning records and prefab options.
     EnemySettings* settings;
     EnemyHealth* health;
     EnemyDeathSettings* death;
     EnemyGuard* guard;
+    TimedEffectHolder* effects;
     EnemySounds* sounds;
     EnemyMovement* movement;
-    NuvraEngine::GameObject* cachedRoot;
-    NuvraEngine::Transform* cachedRootTransform;
-    // Names the enemy in the player's per-source hit and kill statistics.
-    System::String* sourceName;
-    // How the enemy moves: 2 is stationary; physics-driven enemies are
-    // pushed through their root's rigid body.
-    int32_t mobilityKind;
-    bool physicsDriven;
-    System::Collections::Generic::List<TimedEffect*>* timedEffects;
+    // The enemy moves a separate physics body held by `movement`.
+    bool externalBody;
+    // The room may spawn the prefab of this variant in place of the enemy.
+    System::String* variantName;
+    System::Collections::Generic::List<System::String*>* bossVariantNames;
+    float maxSpinSpeed;
+    float stunSpinSpeed;
+    // Graph mask 1 for graph 0, 2 for graph 1, set at set-up.
+    Waypath::NearestNodeConstraint* pathConstraint;
+    System::Collections::Generic::List<NuvraEngine::Renderer*>* excludedRenderers;
+    GameObjectList* destroyOnDeath;
+    int32_t spawnLayer;
+    bool startCanAct;
+    // Indicator kind 14 in place of 0 or 10.
+    bool specialIndicator;
+    EnemyDeathEvent* onDeath;
+    EnemyCorpseLaunchEvent* onCorpseLaunch;
+    EnemyTriggerEvent* onTrigger;
+    // When not empty, only hits from these sources are taken.
+    StringList* acceptedSources;
+    // Priority order; the last one is the fallback.
+    System::Collections::Generic::List<EnemyBehaviour*>* behaviours;
+    bool behavioursPaused;
+    // The named random draws its behaviours' conditions share.
+    RandomSlotTable* drawTable;
     // While it holds a live object, behaviours aiming at the player aim at
-    // it; behaviours aiming at an assigned target go for the other.
+    // it; behaviours aiming at an assigned target go for `assignedTarget`.
     NuvraEngine::GameObject* forcedTarget;
-    NuvraEngine::GameObject* assignedTarget;
+    TargetPoint* targetPoint;
+    int32_t thinkGroup;
+    NuvraEngine::Vector3 desiredVelocity;
+    float nearPlayerTime;
+    NuvraEngine::Vector3 lastVelocity;
+    // External-body enemies: a speed factor or a freeze is active.
+    bool slowed;
+    System::Collections::Generic::List<float>* speedFactors;
+    NuvraEngine::Coroutine* staggerRoutine;
+    bool flashing;
     // Its target of kind 0 is the nearer of player and decoy when set.
     bool targetsDecoy;
-    // Its mover keeps to the ground (a gap beneath stops it).
-    bool groundBound;
-    float speed;
-    float moverSpeed;
-    float animatorSpeed;
-
-    // Tuning from the prefab.
-    bool externalBody;
-    bool specialIndicator;
-    bool startCanAct;
-    System::Collections::Generic::List<NuvraEngine::Renderer*>* excludedRenderers;
-    System::Collections::Generic::List<EnemyBehaviour*>* behaviours;
-    // State built at set-up and kept across enables.
+    // Bosses: seconds without crowd control, and what gathered since.
+    float controlTimer;
+    float controlAccumulated;
+    float effectDurationFactor;
+    // Head icons: requests per icon prefab, and the one instance of each.
+    OrderedMap<NuvraEngine::GameObject*, int32_t>* attachments;
+    OrderedMap<NuvraEngine::GameObject*, NuvraEngine::GameObject*>* attachedObjects;
+    GameObjectList* spawnedObjects;
     bool isSetUp;
-    int32_t spawnLayer;
-    int32_t pathGraphMask;
+    NuvraEngine::GameObject* assignedTarget;
     NuvraEngine::Animator* animator;
-    NuvraEngine::Rigidbody* rigidbody;
     System::Collections::Generic::List<NuvraEngine::Renderer*>* renderers;
-    System::ArrayOf<NuvraEngine::CapsuleCollider*>* colliders;
-    NuvraEngine::CapsuleCollider* hitCollider;
-    float bodyRadius;
-    System::Collections::Generic::List<System::String*>* animatorBoolNames;
-    // State of one enabled stretch.
-    bool isEnabled;
-    bool canAct;
-    bool frozen;
-    bool stunnedByEffect;
-    bool stunned;
-    bool hitImmune;
-    bool hidden;
-    bool pushActive;
-    bool behavioursPaused;
-    bool slowed;
-    bool spawnedByRoom;
-    int32_t thinkGroup;
-    float timeFactor;
     float maxHealth;
     float maxShield;
-    System::Collections::Generic::List<float>* speedFactors;
+    bool isDead;
+    bool pushActive;
+    float pushSpeed;
+    float pushTimer;
+    float pushDuration;
+    bool frozen;
+    bool stunnedByEffect;
+    bool canAct;
+    bool hidden;
+    bool stunned;
+    bool hitImmune;
+    float spareValue;
+    // Every animator bool its behaviours name, collected at set-up.
+    StringList* animatorBoolNames;
+    StringList* spareNames;
+    EnemySpawner* spawner;
+    System::ArrayOf<NuvraEngine::CapsuleCollider*>* colliders;
+    NuvraEngine::CapsuleCollider* hitCollider;
+    float radius;
+    float bodyRadius;
+    float spareValue2;
+    bool spawnedByRoom;
+    float timeFactor;
+    bool destroyListOnDeath;
+    EnemyCharacter* linkedEnemy;
+    NuvraEngine::Rigidbody* rigidbody;
+    bool invulnerable;
     EnemyBehaviour* currentBehaviour;
+    NuvraEngine::Transform* bodyTransform;
+    bool isEnabled;
+    int32_t bonusDamage;
+    bool awake;
+
+    // Not stored: the root transform kept for the registry's scans (see
+    // GetRootTransform), which read every enemy's position every frame.
+    NuvraEngine::GameObject* cachedRoot;
+    NuvraEngine::Transform* cachedRootTransform;
 };
 } // namespace Game

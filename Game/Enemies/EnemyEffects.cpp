@@ -1,9 +1,10 @@
-// The enemy's list of timed effects (merges and refreshes), its hits and
-// its pace. What an effect does while it lasts, and what a hit does beyond
-// its damage, comes with the combat systems.
+// The enemy's list of timed effects (merges and refreshes) and its hits.
+// What an effect does while it lasts, and what a hit does beyond its
+// damage, comes with the combat systems.
 
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Core/Support/TextEquality.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -14,8 +15,7 @@ void EnemyCharacter::RegisterHitEffect(TimedEffect* effect, bool merge, bool ref
 {
     if (effect == nullptr)
         return;
-    if (timedEffects == nullptr)
-        timedEffects = Nuvra::Vorpex::New<System::Collections::Generic::List<TimedEffect*>>();
+    System::Collections::Generic::List<TimedEffect*>* timedEffects = effects->list;
     if (merge)
     {
         for (int32_t at = 0; at < timedEffects->GetCount(); ++at)
@@ -34,8 +34,7 @@ void EnemyCharacter::RegisterHitEffect(TimedEffect* effect, bool merge, bool ref
 
 bool EnemyCharacter::RestartTimedEffect(System::String* name)
 {
-    if (timedEffects == nullptr)
-        return false;
+    System::Collections::Generic::List<TimedEffect*>* timedEffects = effects->list;
     for (int32_t at = 0; at < timedEffects->GetCount(); ++at)
     {
         TimedEffect* held = (*timedEffects)[at];
@@ -56,12 +55,5 @@ bool EnemyCharacter::TakeHit(HitData hit)
     if (health->current <= 0.0f)
         isDead = true;
     return true;
-}
-
-void EnemyCharacter::ScalePace(float factor)
-{
-    speed *= factor;
-    moverSpeed *= factor;
-    animatorSpeed *= factor;
 }
 } // namespace Game

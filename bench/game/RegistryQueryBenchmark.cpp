@@ -70,7 +70,7 @@ void Populate(int count)
         GameObject* body = GameObject::New(Nuvra::Vorpex::NewString("Enemy"));
         body->get_transform()->set_position(Vector3(sample.x, sample.y, sample.z));
         EnemyCharacter* enemy = body->AddComponent<EnemyCharacter>();
-        enemy->root = body;
+        enemy->settings->root = body;
         enemy->radius = sample.radius;
         s_Registry->AddEnemy(enemy);
         s_Registry->AddProjectileObject(body);

@@ -3,6 +3,7 @@
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/ListEdits.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -177,7 +178,7 @@ void AttractionField::PullEnemies(float step)
             ReleaseEnemy(at);
             continue;
         }
-        const bool stationary = enemy->mobilityKind == kStationaryMobility;
+        const bool stationary = enemy->settings->weightClass == kStationaryMobility;
         if (w < coreRadius || (stationary && w < stationaryCoreRadius))
         {
             GameAudioManager::PlaySound(NewString(kCoreSound));
@@ -191,9 +192,10 @@ void AttractionField::PullEnemies(float step)
             enemy->RegisterHitEffect(TimedEffect::NewSourceTag(NewString(kTagName), tag), true, true);
             enemy->RegisterHitEffect(TimedEffect::NewMarker(NewString(kMarkerName), duration), true, true);
         }
-        else if (enemy->physicsDriven)
+        else if (enemy->externalBody)
         {
-            NuvraEngine::Rigidbody* body = Obj<NuvraEngine::GameObject>(enemy->root)->GetComponent<NuvraEngine::Rigidbody>();
+            // An external-body enemy moves by its separate physics body.
+            NuvraEngine::Rigidbody* body = enemy->movement->externalRigidbody;
             Obj<NuvraEngine::Rigidbody>(body)->AddForce(d, NuvraEngine::ForceMode::Force);
         }
         else if (!stationary && w > 0.0f)

@@ -69,6 +69,7 @@ public:
     static constexpr const char* kLoopSound = "attractionFieldLoop";
     static constexpr const char* kCaptureSound = "attractionFieldCapture";
     static constexpr const char* kCoreSound = "attractionFieldCore";
+    // The weight class of an immovable enemy.
     static constexpr int32_t kStationaryMobility = 2;
 
     void ManagedConstructor() override;

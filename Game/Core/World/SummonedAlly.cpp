@@ -2,6 +2,7 @@
 
 #include "Game/Combat/GameUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -169,7 +170,7 @@ void SummonedAlly::FindTarget()
     if (chosen == nullptr)
         return;
     EnemyCharacter* self = Obj<EnemyCharacter>(body).operator->();
-    self->set_AssignedTarget(chosen->root);
+    self->set_AssignedTarget(chosen->settings->root);
     target = chosen;
     const Vector3 v = chosen->GetRootTransform()->get_position() - self->get_BodyTransform()->get_position();
     if (!(v.get_sqrMagnitude() < range * range))
@@ -187,7 +188,9 @@ bool SummonedAlly::IsValidTarget(EnemyCharacter* enemy)
 {
     if (!Alive(enemy) || enemy->get_IsDead())
         return false;
-    if (!enemy->groundBound)
+    // The movement record's spare flag marks a mover that keeps to the
+    // ground.
+    if (!enemy->movement->get_Marked())
         return true;
     const Vector3 from = enemy->get_BodyTransform()->get_position() + Vector3(0.0f, 1.0f, 0.0f);
     return NuvraEngine::Physics::Raycast(from, Vector3(0.0f, -1.0f, 0.0f), kFloorProbe, 1 << GameUtil::get_Layer7());

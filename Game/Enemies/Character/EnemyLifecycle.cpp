@@ -12,6 +12,7 @@
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
+#include "Platform/Waypath/WaypathRecords.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/GaugeBar.h"
@@ -126,15 +127,12 @@ void EnemyCharacter::Setup()
     if (sounds->HasAny())
         sounds->CreateInstances(get_gameObject()->get_name());
     if (movement->graphIndex == 1)
-        pathGraphMask = 2;
+        pathConstraint->graphMask = 2;
     else if (movement->graphIndex == 0)
-        pathGraphMask = 1;
+        pathConstraint->graphMask = 1;
     settings->startDelay = settings->randomStartDelay ? NuvraEngine::Random::Range(0.0f, settings->maxStartDelay) : 0.0f;
 
-    animatorBoolNames = Nuvra::Vorpex::New<System::Collections::Generic::List<System::String*>>();
-    // The incapacitating effect's bool closes the list, so clearing every
-    // known bool also ends it.
-    animatorBoolNames->Add(Nuvra::Vorpex::NewString("Incapacitated"));
+    CollectAnimatorBoolNames();
 
     if (!Object::op_Implicit(settings->root))
         settings->root = get_gameObject();

@@ -2,7 +2,14 @@
 // speed read once per difficulty, and their managed field lists in
 // declaration order, so prefabs load the whole tuning.
 
+#include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Combat/TimedEffect.h"
+#include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
+#include "Game/Enemies/Character/EnemyEvents.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
+#include "Game/World/Random/RandomSlotTable.h"
+#include "Platform/Waypath/WaypathRecords.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
@@ -76,19 +83,55 @@ void EnemyHealth::ManagedConstructor()
     extraBars = New<System::Collections::Generic::List<NuvraEngine::GameObject*>>();
 }
 
+namespace
+{
+template <class Event>
+Event* EmptyHandler(Event*& cached, const char* method, int32_t arguments)
+{
+    if (cached == nullptr)
+        cached = static_cast<Event*>(Nuvra::Vorpex::NewDelegate(
+            Event::VorpexClass(), nullptr,
+            EnemyCharacter::VorpexClass()->FindMethod(method, arguments, Nuvra::Vorpex::kFindMethodStaticOnly)));
+    return cached;
+}
+} // namespace
+
 void EnemyCharacter::ManagedConstructor()
 {
     NuvraEngine::ScriptBehaviour::ManagedConstructor();
+    using System::Collections::Generic::List;
     settings = New<EnemySettings>();
     health = New<EnemyHealth>();
     death = New<EnemyDeathSettings>();
     guard = New<EnemyGuard>();
+    effects = New<TimedEffectHolder>();
     sounds = New<EnemySounds>();
     movement = New<EnemyMovement>();
+    bossVariantNames = New<StringList>();
+    maxSpinSpeed = 60.0f;
+    pathConstraint = Waypath::NearestNodeConstraint::New();
+    excludedRenderers = New<List<NuvraEngine::Renderer*>>();
+    destroyOnDeath = New<GameObjectList>();
     startCanAct = true;
-    excludedRenderers = New<System::Collections::Generic::List<NuvraEngine::Renderer*>>();
-    behaviours = New<System::Collections::Generic::List<EnemyBehaviour*>>();
-    speedFactors = New<System::Collections::Generic::List<float>>();
+    EnemyClassState& shared = EnemyClassState::Get();
+    onDeath = EmptyHandler(shared.emptyDeathHandler, "NoDeathSubscriber", 2);
+    onCorpseLaunch = EmptyHandler(shared.emptyCorpseLaunchHandler, "NoCorpseLaunchSubscriber", 2);
+    onTrigger = EmptyHandler(shared.emptyTriggerHandler, "NoTriggerSubscriber", 2);
+    acceptedSources = New<StringList>();
+    behaviours = New<List<EnemyBehaviour*>>();
+    drawTable = RandomSlotTable::New();
+    speedFactors = New<List<float>>();
+    controlTimer = 9999.0f;
+    effectDurationFactor = 1.0f;
+    attachments = New<OrderedMap<NuvraEngine::GameObject*, int32_t>>();
+    attachedObjects = New<OrderedMap<NuvraEngine::GameObject*, NuvraEngine::GameObject*>>();
+    spawnedObjects = New<GameObjectList>();
+}
+
+void TimedEffectHolder::ManagedConstructor()
+{
+    System::Object::ManagedConstructor();
+    list = New<System::Collections::Generic::List<TimedEffect*>>();
 }
 
 void EnemyDeathSettings::ManagedConstructor()

@@ -72,9 +72,14 @@ void EnemyCharacter::RemoveSpeedFactor(float factor)
         slowed = false;
 }
 
+void EnemyCharacter::ScalePace(float factor) { ApplyFactor(this, factor); }
+
 void EnemyCharacter::ResetSpeed()
 {
-    movement->set_Speed(movement->get_Speed() / timeFactor);
+    // Before its first enable the factor is still 0: no factor was applied,
+    // so the speed stays as it is rather than turning infinite.
+    if (timeFactor > 0.0f)
+        movement->set_Speed(movement->get_Speed() / timeFactor);
     timeFactor = 1.0f;
     if (NuvraEngine::Object::op_Implicit(animator))
         animator->set_speed(1.0f);

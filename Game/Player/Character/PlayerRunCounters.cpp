@@ -71,7 +71,8 @@ bool PlayerCharacter::TakeHitFrom(int32_t damage, EnemyCharacter* attacker)
 {
     if (!NuvraEngine::Object::op_Implicit(attacker))
         return TakeHit(damage, nullptr, nullptr);
-    return TakeHit(damage, attacker->sourceName, attacker->get_gameObject());
+    // The settings' text names the enemy in the per-source statistics.
+    return TakeHit(damage, attacker->settings->note, attacker->get_gameObject());
 }
 
 void PlayerCharacter::ResetRunCounters()

@@ -48,7 +48,7 @@ EnemyCharacter* AddEnemy(EntityRegistry* registry, const std::string& name, floa
 {
     GameObject* object = Place(name, x, y, z);
     EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->root = object;
+    enemy->settings->root = object;
     enemy->radius = radius;
     enemy->SetRegistered(true);
     return enemy;

@@ -24,6 +24,7 @@
 #include "Game/UI/GaugeBar.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Math/Random.h"
@@ -171,6 +172,10 @@ void KindsComeAndGo(GameArena& arena)
     EnemyClassState::ResetForTests();
     GameFlowController::get_Instance()->set_Difficulty(1);
     NuvraEngine::Random::set_seed(20261220);
+    // The balance settings with their placeholder bars, as the game's
+    // upgrade manager holds them.
+    NuvraEngine::Object::Instantiate(NuvraEngine::Resources::Load<NuvraEngine::GameObject>(
+        Nuvra::Vorpex::NewString("Enemies/Balance")));
 
     for (int at = 0; at < kPrefabCount; ++at)
     {

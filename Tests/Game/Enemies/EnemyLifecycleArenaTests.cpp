@@ -12,6 +12,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Waypath/WaypathRecords.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -94,10 +95,10 @@ void SetUpAndEnable(GameArena& arena)
     for (int32_t at = 0; at < grunt->renderers->GetCount(); ++at)
         kept += Utf8((*grunt->renderers)[at]->get_gameObject()->get_name());
     Trace("set up %d: radius %.2f, body %.2f, mask %d, renderers %s, own root %d, health %.0f of %.0f",
-          grunt->isSetUp, grunt->get_Radius(), grunt->get_BodyRadius(), grunt->pathGraphMask, kept.c_str(),
+          grunt->isSetUp, grunt->get_Radius(), grunt->get_BodyRadius(), grunt->pathConstraint->graphMask, kept.c_str(),
           grunt->settings->root == grunt->get_gameObject(), grunt->health->current, grunt->maxHealth);
     EnemyCharacter* ground = Spawn("Ground", [](EnemyCharacter* enemy) { enemy->movement->graphIndex = 0; });
-    Trace("graph 0: mask %d; registered %d", ground->pathGraphMask, EnemyCount());
+    Trace("graph 0: mask %d; registered %d", ground->pathConstraint->graphMask, EnemyCount());
     ground->animatorBoolNames = nullptr;
     ground->SetAnimatorBools(true);
 

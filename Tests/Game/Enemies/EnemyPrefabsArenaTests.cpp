@@ -9,6 +9,7 @@
 
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Platform/Waypath/WaypathRecords.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -49,7 +50,7 @@ void SetUpFromPrefabs(GameArena& arena)
               prefab, enemy->isSetUp, enemy->settings->effectiveKind, enemy->get_Radius(), enemy->get_BodyRadius(),
               Object::op_Implicit(enemy->hitCollider) ? Utf8(enemy->hitCollider->get_gameObject()->get_name()).c_str()
                                                        : "none",
-              enemy->pathGraphMask, Object::op_Implicit(enemy->rigidbody), renderers.c_str(),
+              enemy->pathConstraint->graphMask, Object::op_Implicit(enemy->rigidbody), renderers.c_str(),
               enemy->settings->root == enemy->get_gameObject(), delayInRange ? "in range" : "out of range",
               names > 0 ? Utf8((*enemy->animatorBoolNames)[names - 1]).c_str() : "none");
         std::string created;

@@ -99,7 +99,7 @@ EnemyCharacter* PlaceEnemy(EnemyCharacter* enemy, Vector3 offset)
     GameObject* object = enemy->get_gameObject();
     object->get_transform()->set_position(offset + Vector3(kCourseX, 0.0f, 0.0f));
     enemy->bodyTransform = object->get_transform();
-    enemy->root = object;
+    enemy->settings->root = object;
     enemy->radius = 0.5f;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;

@@ -189,7 +189,7 @@ void HitsAndCounters(GameArena& arena)
                      "tokensSpentLevel3", "fullHealth"});
     GameObject* enemyObject = GameObject::New(NewString("Spitter"));
     EnemyCharacter* enemy = enemyObject->AddComponent<EnemyCharacter>();
-    enemy->sourceName = NewString("Spitter");
+    enemy->settings->note = NewString("Spitter");
     player->hitInvulnerabilityTime = 0.05f;
     const bool taken = player->TakeHitFrom(1, enemy);
     Trace("hit by the spitter: %d, health %d, %s, damage %d, by source %d, full %d", taken, player->get_Health(),

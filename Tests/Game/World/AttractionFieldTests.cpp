@@ -8,6 +8,7 @@
 
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Core/World/AttractionField.h"
+#include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -80,10 +81,10 @@ EnemyCharacter* AddEnemy(const char* name, float x, float radius, int32_t mobili
     GameObject* object = GameObject::New(NewString(name));
     object->get_transform()->set_position(Vector3(x, 0.0f, 0.0f));
     EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->root = object;
+    enemy->settings->root = object;
     enemy->bodyTransform = object->get_transform();
     enemy->radius = radius;
-    enemy->mobilityKind = mobility;
+    enemy->settings->weightClass = mobility;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
 }
@@ -123,9 +124,9 @@ std::string Joined(const std::vector<std::string>& items)
 std::string Effects(EnemyCharacter* enemy)
 {
     std::string text;
-    for (int32_t at = 0; enemy->timedEffects != nullptr && at < enemy->timedEffects->GetCount(); ++at)
+    for (int32_t at = 0; at < enemy->effects->list->GetCount(); ++at)
     {
-        TimedEffect* effect = (*enemy->timedEffects)[at];
+        TimedEffect* effect = (*enemy->effects->list)[at];
         text += (text.empty() ? "" : ", ") + std::string(Nuvra::Vorpex::StringToUtf8(effect->name).c_str()) + " " +
                 std::to_string(effect->kind) + " " + std::to_string(effect->refreshCount);
     }
@@ -165,7 +166,7 @@ void Captures(GameArena& arena)
           X(turretFar), Count(fakes.m_Presentation.m_Calls, "sound attractionFieldCore"));
 
     // Each application of the periodic hit counts toward the field's total.
-    auto* periodic = static_cast<PeriodicHitEffect*>((*turretNear->timedEffects)[1]);
+    auto* periodic = static_cast<PeriodicHitEffect*>((*turretNear->effects->list)[1]);
     periodic->Apply();
     periodic->Apply();
     Trace("periodic %s applied twice: damage total %d, its hit %.1f",

@@ -57,7 +57,7 @@ EnemyCharacter* AddEnemy(const char* name, Vector3 at)
     GameObject* object = GameObject::New(NewString(name));
     object->get_transform()->set_position(at);
     EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->root = object;
+    enemy->settings->root = object;
     enemy->bodyTransform = object->get_transform();
     enemy->radius = 0.5f;
     enemy->health->current = 30.0f;

@@ -10,6 +10,7 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/World/SummonedAlly.h"
+#include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
@@ -40,10 +41,10 @@ EnemyCharacter* AddEnemy(const char* name, Vector3 at, bool groundBound)
     GameObject* object = GameObject::New(NewString(name));
     object->get_transform()->set_position(at);
     EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->root = object;
+    enemy->settings->root = object;
     enemy->bodyTransform = object->get_transform();
     enemy->radius = 0.5f;
-    enemy->groundBound = groundBound;
+    enemy->movement->set_Marked(groundBound);
     enemy->health->current = 30.0f;
     EntityRegistry::get_Instance()->AddEnemy(enemy);
     return enemy;
@@ -54,9 +55,8 @@ EnemyCharacter* AddEnemy(const char* name, Vector3 at, bool groundBound)
 SummonedAlly* MakeAlly(Vector3 at, int32_t level)
 {
     EnemyCharacter* body = AddEnemy("Ally", at, true);
-    body->speed = 4.0f;
-    body->moverSpeed = 2.0f;
-    body->animatorSpeed = 1.0f;
+    body->movement->set_Speed(4.0f);
+    body->timeFactor = 1.0f;
     GameObject* object = body->get_gameObject();
     object->AddComponent<EnemyBehaviour>()->baseDamage = 5;
     EnemyBehaviour* attack = object->AddComponent<EnemyBehaviour>();
@@ -175,12 +175,10 @@ void PaceAndStrike(GameArena& arena)
     player->set_enabled(false);
     player->timeFactor = 0.5f;
     arena.StepFrames(2);
-    Trace("factor 0.5: speed %.1f, mover %.1f, animator %.2f", ally->body->speed, ally->body->moverSpeed,
-          ally->body->animatorSpeed);
+    Trace("factor 0.5: speed %.1f, clock %.2f", ally->body->movement->get_Speed(), ally->body->get_TimeFactor());
     player->timeFactor = 1.0f;
     arena.StepFrames(1);
-    Trace("factor 1.0: speed %.1f, mover %.1f, animator %.2f", ally->body->speed, ally->body->moverSpeed,
-          ally->body->animatorSpeed);
+    Trace("factor 1.0: speed %.1f, clock %.2f", ally->body->movement->get_Speed(), ally->body->get_TimeFactor());
     player->set_enabled(true);
 
     ally->attackBehaviour->attackCounter = 0;
@@ -204,8 +202,8 @@ TEST_F(CoreArenaTest, TheAllysPaceFollowsTheTimeFactorAndItsStrikeTheMultiplierO
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "2 configured at multiplier 1.0: attack damage 14, main hit 5, ally hit 14, target Foe",
-        "4 factor 0.5: speed 2.0, mover 1.0, animator 0.50",
-        "5 factor 1.0: speed 4.0, mover 2.0, animator 1.00",
+        "4 factor 0.5: speed 2.0, clock 0.50",
+        "5 factor 1.0: speed 4.0, clock 1.00",
         "5 idle attack: foe health 20, sounds 0, counter 0",
         // 14 × 1.5 = 21 at the strike's multiplier: the foe dies.
         "5 strike at multiplier 1.5: foe health -1, sound allyAttack, counter 3, kills 1",

@@ -1,0 +1,27 @@
+#pragma once
+// RandomTextList: a list of texts of which one is picked at random (an
+// animator parameter among several, a line among variants), with the last
+// pick kept. A new list holds one empty text.
+
+#include "Platform/Vorpex/ManagedList.h"
+
+namespace System
+{
+class String;
+}
+
+namespace Game
+{
+class RandomTextList : public System::Object
+{
+    VORPEX_CLASS(RandomTextList, System::Object)
+public:
+    void ManagedConstructor() override;
+
+    System::String* get_Current() { return current; }
+    void set_Current(System::String* value) { current = value; }
+
+    System::Collections::Generic::List<System::String*>* texts;
+    System::String* current;
+};
+} // namespace Game
