@@ -47,6 +47,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
+#include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
@@ -184,6 +185,8 @@ void RegisterGameClasses()
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
+    // How a weapon set bends the aim toward enemies.
+    AutoAimSettings::VorpexClass();
     // The player's shots, their pool and the playable characters.
     PlayerShot::VorpexClass();
     VolleyShot::VorpexClass();

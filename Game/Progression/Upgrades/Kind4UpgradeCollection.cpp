@@ -8,7 +8,7 @@ namespace Game
 UpgradeCollection::UpgradeList* Kind4UpgradeCollection::GetAllUpgrades()
 {
     UpgradeList* list = Nuvra::Vorpex::New<UpgradeList>();
-    for (UpgradeEffect* upgrade : {static_cast<UpgradeEffect*>(extraCharges), static_cast<UpgradeEffect*>(powerStat)})
+    for (UpgradeEffect* upgrade : {static_cast<UpgradeEffect*>(extraCharges), static_cast<UpgradeEffect*>(powerStat), clearSight})
     {
         if (upgrade != nullptr)
             list->Add(upgrade);
@@ -26,4 +26,5 @@ VORPEX_BEGIN_CLASS(Game::Kind4UpgradeCollection, "Game", "Kind4UpgradeCollection
                    kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(extraCharges, kFieldPublic)
     VORPEX_FIELD(powerStat, kFieldPublic)
+    VORPEX_FIELD(clearSight, kFieldPublic)
 VORPEX_END_CLASS()

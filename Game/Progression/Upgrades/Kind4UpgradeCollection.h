@@ -21,5 +21,8 @@ public:
 
     ExtraChargesUpgrade* extraCharges;
     PowerStatUpgrade* powerStat;
+    // While active, the aim's enemy search no longer needs a clear line of
+    // sight.
+    UpgradeEffect* clearSight;
 };
 } // namespace Game
