@@ -109,6 +109,9 @@
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
+#include "Game/Combat/ProjectileBasicData.h"
+#include "Game/Core/World/HarvestProjectile.h"
+#include "Game/Progression/Upgrades/HarvestUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
@@ -301,6 +304,7 @@ void RegisterGameClasses()
     TimedEffect::VorpexClass();
     PeriodicHitNotifier::VorpexClass();
     PeriodicHitEffect::VorpexClass();
+    ProjectileBasicData::VorpexClass();
     Projectile::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();
@@ -311,6 +315,9 @@ void RegisterGameClasses()
     EnemyBehaviour::VorpexClass();
     SummonedAlly::VorpexClass();
     SummonedAllyUpgrade::VorpexClass();
+    // The harvest projectile, its upgrade and the tuning it flies with.
+    HarvestProjectile::VorpexClass();
+    HarvestUpgrade::VorpexClass();
     HealthBoosterUpgrade::VorpexClass();
     LowHealthGuardUpgrade::VorpexClass();
     SpeedEffectOffset::VorpexClass();

@@ -103,6 +103,14 @@ public:
     NuvraEngine::GameObject* get_ForcedTarget() { return forcedTarget; }
     void set_AssignedTarget(NuvraEngine::GameObject* value) { assignedTarget = value; }
     NuvraEngine::GameObject* get_AssignedTarget() { return assignedTarget; }
+    // Pickups the enemy releases when harvested: count pickups of the first
+    // drop kind and of the second at its body (nothing for 0), its reward
+    // drop scaled by a factor and its bonus drop (both nothing in launch
+    // mode 0).
+    void SpawnDropsA(int32_t count);
+    void SpawnDropsB(int32_t count);
+    void SpawnRewardDrop(float factor);
+    void SpawnBonusDrop();
 
     NuvraEngine::GameObject* root;
     NuvraEngine::Transform* bodyTransform;
