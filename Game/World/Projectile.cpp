@@ -39,13 +39,15 @@ void Projectile::MoveByOffset(NuvraEngine::Vector3 offset)
 
 bool Projectile::HitEnemy(EnemyCharacter* enemy, int32_t damage, float x, float y, float z)
 {
-    if (!NuvraEngine::Object::op_Implicit(enemy))
+    return DealHit(enemy, HitData::Make(data.bigShake, data.knockback, data.heavy, data.guardBreak, nullptr, nullptr,
+                                        data.areaHit, static_cast<float>(damage), NuvraEngine::Vector3(x, y, z)));
+}
+
+bool Projectile::DealHit(EnemyCharacter* enemy, const HitData& hit)
+{
+    if (!NuvraEngine::Object::op_Implicit(enemy) || !enemy->TakeHit(hit))
         return false;
-    const HitData hit = HitData::Make(data.bigShake, data.knockback, data.heavy, data.guardBreak, nullptr, nullptr,
-                                      data.areaHit, static_cast<float>(damage), NuvraEngine::Vector3(x, y, z));
-    if (!enemy->TakeHit(hit))
-        return false;
-    damageDealt += static_cast<float>(damage);
+    damageDealt += hit.damage;
     return true;
 }
 } // namespace Game

@@ -8,6 +8,7 @@
 // override, and it keeps the damage it dealt and the statistic its kills
 // count toward. The projectile systems grow this class.
 
+#include "Game/Combat/HitData.h"
 #include "Game/Combat/ProjectileBasicData.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
@@ -38,6 +39,8 @@ public:
     // One strike on an enemy, with the origin the hit pushes away from:
     // whether the enemy took it. Taken damage adds to damageDealt.
     virtual bool HitEnemy(EnemyCharacter* enemy, int32_t damage, float x, float y, float z);
+    // The hit handed to the enemy; its damage counts when taken.
+    bool DealHit(EnemyCharacter* enemy, const HitData& hit);
 
     NuvraEngine::Transform* cachedTransform;
     bool attractable;

@@ -62,13 +62,10 @@ void HarvestProjectile::Configure(HarvestUpgrade* upgrade)
 
 bool HarvestProjectile::HitEnemy(EnemyCharacter* enemy, int32_t damage, float x, float y, float z)
 {
-    if (!NuvraEngine::Object::op_Implicit(enemy))
-        return false;
     const HitData hit = HitData::Make(false, data.knockback, data.heavy, data.guardBreak, hitEffectPrefab, nullptr,
                                       false, static_cast<float>(damage), NuvraEngine::Vector3(x, y, z));
-    if (!enemy->TakeHit(hit))
+    if (!DealHit(enemy, hit))
         return false;
-    damageDealt += static_cast<float>(damage);
     if (enemy->health->current <= 0.0f)
     {
         if (HasText(killStatistic))
