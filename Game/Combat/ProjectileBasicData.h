@@ -19,8 +19,8 @@ struct ProjectileBasicData
 
     ProjectileBasicData() = default;
     // The same speed and damage for every difficulty.
-    ProjectileBasicData(int32_t damage, bool heavy, bool bigShake, bool knockback, bool guardBreak, bool areaHit,
-                        float speed, float lifetime);
+    ProjectileBasicData(int32_t damage, bool heavy, bool bigShake, bool knockback, bool guardBreak,
+                        bool areaHit, float speed, float lifetime);
     // The current difficulty's entries: 2.0 and 1 where it has none (or
     // the record was never built).
     float GetSpeed() const;

@@ -32,8 +32,7 @@ constexpr int32_t kLockOnCharacter = 3;
 
 // The selected index names the character class; any other class there is
 // a set-up fault, raised as the invalid cast it is.
-template <class T>
-T* AsCharacter(PlayerCharacter* player)
+template <class T> T* AsCharacter(PlayerCharacter* player)
 {
     T* character = dynamic_cast<T*>(player);
     if (character == nullptr)
@@ -86,7 +85,8 @@ Vector3 InputController::ApplyConeAssist(PlayerCharacter* player, Vector3 point)
     const Vector3 origin = player->get_transform()->get_position();
     const Vector3 toPoint = point - origin;
     EnemyCharacter* enemy = LevelDatabase::FindBestEnemyInDirection(
-        !SightUpgradeActive(), true, origin, toPoint, settings->maxAngle, settings->maxDistance, settings->angleWeight);
+        !SightUpgradeActive(), true, origin, toPoint, settings->maxAngle, settings->maxDistance,
+        settings->angleWeight);
     float enemyAngle = 0.0f;
     if (enemy != nullptr)
     {
@@ -109,9 +109,9 @@ Vector3 InputController::ApplyLockOn(PlayerCharacter* player, Vector3 point)
     if (settings == nullptr || !leveling->IsCharged())
         return point;
     const Vector3 origin = player->get_transform()->get_position();
-    EnemyCharacter* enemy =
-        LevelDatabase::FindBestEnemyInDirection(!SightUpgradeActive(), true, origin, point - origin,
-                                                settings->maxAngle, settings->maxDistance, settings->angleWeight);
+    EnemyCharacter* enemy = LevelDatabase::FindBestEnemyInDirection(
+        !SightUpgradeActive(), true, origin, point - origin, settings->maxAngle, settings->maxDistance,
+        settings->angleWeight);
     return enemy != nullptr ? enemy->get_BodyTransform()->get_position() : point;
 }
 
@@ -124,8 +124,8 @@ Vector3 InputController::SnapToEnemy(Vector3 point)
 {
     PlayerCharacter* player = EntityRegistry::get_Instance()->GetPlayer();
     const Vector3 origin = player->get_transform()->get_position();
-    EnemyCharacter* enemy = LevelDatabase::FindBestEnemyInDirection(false, true, origin, point - origin, snapMaxAngle,
-                                                                    snapMaxDistance, snapAngleWeight);
+    EnemyCharacter* enemy = LevelDatabase::FindBestEnemyInDirection(
+        false, true, origin, point - origin, snapMaxAngle, snapMaxDistance, snapAngleWeight);
     return enemy != nullptr ? enemy->get_BodyTransform()->get_position() : point;
 }
 } // namespace Game

@@ -7,9 +7,9 @@
 #include "Tests/Game/Core/CoreArena.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
+#include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
@@ -36,9 +36,9 @@ namespace Game::Testing
 {
 namespace
 {
+using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
-using Nuvra::Vorpex::NewString;
 
 AutoAimSettings* MakeAutoAim()
 {
@@ -119,8 +119,8 @@ AssistCourse MakeCourse(FakeServices& fakes, GameArena& arena, int32_t character
     course.m_Body = player->get_BodyTransform()->get_position();
     course.m_Point = origin + Vector3(0.0f, 0.0f, 5.0f);
     GameObject* object = GameObject::New(NewString("Enemy"));
-    object->get_transform()->set_position(origin + Vector3(5.0f * std::sin(0.5235988f), 0.0f,
-                                                           5.0f * std::cos(0.5235988f)));
+    object->get_transform()->set_position(
+        origin + Vector3(5.0f * std::sin(0.5235988f), 0.0f, 5.0f * std::cos(0.5235988f)));
     course.m_Enemy = object->AddComponent<EnemyCharacter>();
     course.m_Enemy->root = object;
     course.m_Enemy->bodyTransform = object->get_transform();
@@ -161,7 +161,8 @@ void ConeAssist(GameArena& arena)
     AssistCourse course = MakeCourse(fakes, arena, 2);
     InputController* input = course.m_Input;
     Select(course, 1);
-    const auto aimFrames = [&](int frames) {
+    const auto aimFrames = [&](int frames)
+    {
         for (int frame = 0; frame < frames; ++frame)
             input->AimAt(course.m_Point);
         return AimDegrees(input);
@@ -236,7 +237,8 @@ void LockOn(GameArena& arena)
     auto* leveling = static_cast<LevelingCharacter*>(course.m_Registry->GetPlayer());
     // The character's own frame moves its charge; each aim sets it first.
     float charge = 0.5f;
-    const auto aim = [&](const char* what) {
+    const auto aim = [&](const char* what)
+    {
         leveling->charge = charge;
         input->AimAt(course.m_Point);
         Trace("%s: %.2f", what, AimDegrees(input));
@@ -273,12 +275,9 @@ TEST_F(CoreArenaTest, TheLockOnSnapsOntoTheEnemyOnlyWithAFullChargeAndThroughWal
     const ArenaRun run = Run(&LockOn);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "2 half charged: 0.00",
-        "2 charged: 30.00",
-        "3 behind a wall: 0.00",
-        "3 behind a wall with the sight upgrade: 30.00",
-        "3 touch without a switch: 0.00",
-        "3 character 0: 0.00",
+        "2 half charged: 0.00",           "2 charged: 30.00",
+        "3 behind a wall: 0.00",          "3 behind a wall with the sight upgrade: 30.00",
+        "3 touch without a switch: 0.00", "3 character 0: 0.00",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));

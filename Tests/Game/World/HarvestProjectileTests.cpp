@@ -31,9 +31,9 @@ namespace Game::Testing
 {
 namespace
 {
+using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
-using Nuvra::Vorpex::NewString;
 
 constexpr const char* kKills = "harvestKills";
 
@@ -121,11 +121,13 @@ std::string Spawns(FakeServices& fakes, size_t mark)
     return text.empty() ? "nothing" : text;
 }
 
-std::string Children(EnemyCharacter* enemy)
+// The children of the enemy's root from `from` on: what a hit placed
+// after the enemy's own.
+std::string Children(EnemyCharacter* enemy, int32_t from)
 {
     NuvraEngine::Transform* root = enemy->GetRootTransform();
     std::string names;
-    for (int32_t index = 0; index < root->get_childCount(); ++index)
+    for (int32_t index = from; index < root->get_childCount(); ++index)
         names += (names.empty() ? "" : " ") + Utf8(root->GetChild(index)->get_gameObject()->get_name());
     return names.empty() ? "none" : names;
 }
@@ -156,11 +158,8 @@ void Harvest(GameArena& arena)
         float m_Health;
         bool m_Dead;
     } hits[] = {
-        {"dead enemy", 1, 30.0f, true},
-        {"survived", 1, 30.0f, false},
-        {"kill at 1", 1, 5.0f, false},
-        {"kill at 2", 2, 5.0f, false},
-        {"kill at 3", 3, 5.0f, false},
+        {"dead enemy", 1, 30.0f, true}, {"survived", 1, 30.0f, false}, {"kill at 1", 1, 5.0f, false},
+        {"kill at 2", 2, 5.0f, false},  {"kill at 3", 3, 5.0f, false},
     };
     for (const auto& hit : hits)
     {
@@ -168,10 +167,11 @@ void Harvest(GameArena& arena)
         EnemyCharacter* enemy = AddEnemy(hit.m_Health);
         enemy->isDead = hit.m_Dead;
         const size_t mark = fakes.m_Combat.m_Spawns.size();
+        const int32_t ownChildren = enemy->GetRootTransform()->get_childCount();
         const bool taken = projectile->HitEnemy(enemy, 10, 0.0f, 0.0f, 0.0f);
         Trace("%s: taken %d, dealt %.0f, health %.0f; %s; effect %s; kills %d", hit.m_What, taken,
-              projectile->damageDealt, enemy->health->current, Spawns(fakes, mark).c_str(), Children(enemy).c_str(),
-              ProgressTracker::ReadStatValue(NewString(kKills), 1, -1));
+              projectile->damageDealt, enemy->health->current, Spawns(fakes, mark).c_str(),
+              Children(enemy, ownChildren).c_str(), ProgressTracker::ReadStatValue(NewString(kKills), 1, -1));
     }
 
     // The bonus chance at its ends, over many kills.
@@ -202,7 +202,8 @@ void Harvest(GameArena& arena)
     EntityRegistry::get_Instance()->get_Players()->Get(3)->get_gameObject()->SetActive(false);
 }
 
-TEST_F(CoreArenaTest, HarvestHitsDropByWhetherTheyKillTheLevelPicksTheEffectAndTheBonusAndRewardFollowTheirRules)
+TEST_F(CoreArenaTest,
+       HarvestHitsDropByWhetherTheyKillTheLevelPicksTheEffectAndTheBonusAndRewardFollowTheirRules)
 {
     const ArenaRun run = Run(&Harvest);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
@@ -212,7 +213,8 @@ TEST_F(CoreArenaTest, HarvestHitsDropByWhetherTheyKillTheLevelPicksTheEffectAndT
         "1 level 3: damage 20, speed 9.0, bonus chance 100",
         "1 dead enemy: taken 0, dealt 0, health 30; nothing; effect none; kills 0",
         "1 survived: taken 1, dealt 10, health 20; drop 3 x2, drop 24; effect Hit Spark(Clone); kills 0",
-        "1 kill at 1: taken 1, dealt 10, health -5; drop 3 x4, drop 24 x3, reward 1.50; effect Kill Burst(Clone); "
+        "1 kill at 1: taken 1, dealt 10, health -5; drop 3 x4, drop 24 x3, reward 1.50; effect Kill "
+        "Burst(Clone); "
         "kills 1",
         "1 kill at 2: taken 1, dealt 10, health -5; drop 3 x4, drop 24 x3, reward 1.50, bonus; effect Kill "
         "Burst(Clone); kills 2",

@@ -124,10 +124,13 @@ TEST_F(PlacedObjectPrefabTests, TheFieldAndTheAllyPrefabsArePlacedByTheirUpgrade
     EXPECT_EQ(run.m_Trace, expected);
 }
 
+// The newest child of the enemy's root: the hit places its effect last
+// (the enemy's own bars come first).
 std::string EffectOn(EnemyCharacter* enemy)
 {
     NuvraEngine::Transform* root = enemy->GetRootTransform();
-    return root->get_childCount() > 0 ? Utf8(root->GetChild(0)->get_gameObject()->get_name()) : "none";
+    const int32_t count = root->get_childCount();
+    return count > 0 ? Utf8(root->GetChild(count - 1)->get_gameObject()->get_name()) : "none";
 }
 
 void HarvestAndAim(GameArena& arena)
