@@ -8,11 +8,13 @@ namespace Game
 UpgradeCollection::UpgradeList* Kind4UpgradeCollection::GetAllUpgrades()
 {
     UpgradeList* list = Nuvra::Vorpex::New<UpgradeList>();
-    for (UpgradeEffect* upgrade : {static_cast<UpgradeEffect*>(extraCharges), static_cast<UpgradeEffect*>(powerStat), clearSight})
+    for (UpgradeEffect* upgrade : {static_cast<UpgradeEffect*>(extraCharges), static_cast<UpgradeEffect*>(powerStat)})
     {
         if (upgrade != nullptr)
             list->Add(upgrade);
     }
+    if (clearSight != nullptr)
+        list->Add(clearSight);
     return list;
 }
 
@@ -24,7 +26,7 @@ int32_t Kind4UpgradeCollection::GetExtraCharges()
 
 VORPEX_BEGIN_CLASS(Game::Kind4UpgradeCollection, "Game", "Kind4UpgradeCollection", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(clearSight, kFieldPublic)
     VORPEX_FIELD(extraCharges, kFieldPublic)
     VORPEX_FIELD(powerStat, kFieldPublic)
-    VORPEX_FIELD(clearSight, kFieldPublic)
 VORPEX_END_CLASS()

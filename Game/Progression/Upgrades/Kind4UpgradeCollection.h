@@ -19,10 +19,11 @@ public:
     // The extra charges' value while owned, else 0.
     int32_t GetExtraCharges();
 
-    ExtraChargesUpgrade* extraCharges;
-    PowerStatUpgrade* powerStat;
     // While active, the aim's enemy search no longer needs a clear line of
     // sight.
     UpgradeEffect* clearSight;
+
+    ExtraChargesUpgrade* extraCharges;
+    PowerStatUpgrade* powerStat;
 };
 } // namespace Game
