@@ -56,6 +56,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
+#include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
@@ -121,6 +122,9 @@
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
+#include "Game/Combat/ProjectileBasicData.h"
+#include "Game/Core/World/HarvestProjectile.h"
+#include "Game/Progression/Upgrades/HarvestUpgrade.h"
 #include "Game/Progression/Upgrades/HealthUpgrades.h"
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
@@ -197,6 +201,8 @@ void RegisterGameClasses()
     MaterialFade::VorpexClass();
     CamShake::VorpexClass();
     WeaponSet::VorpexClass();
+    // How a weapon set bends the aim toward enemies.
+    AutoAimSettings::VorpexClass();
     // The player's shots, their pool and the playable characters.
     PlayerShot::VorpexClass();
     VolleyShot::VorpexClass();
@@ -315,6 +321,7 @@ void RegisterGameClasses()
     TimedEffect::VorpexClass();
     PeriodicHitNotifier::VorpexClass();
     PeriodicHitEffect::VorpexClass();
+    ProjectileBasicData::VorpexClass();
     Projectile::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();
@@ -325,6 +332,9 @@ void RegisterGameClasses()
     EnemyBehaviour::VorpexClass();
     SummonedAlly::VorpexClass();
     SummonedAllyUpgrade::VorpexClass();
+    // The harvest projectile, its upgrade and the tuning it flies with.
+    HarvestProjectile::VorpexClass();
+    HarvestUpgrade::VorpexClass();
     HealthBoosterUpgrade::VorpexClass();
     LowHealthGuardUpgrade::VorpexClass();
     SpeedEffectOffset::VorpexClass();

@@ -119,6 +119,13 @@ public:
     // Decides anew whether the enemy goes for the dash decoy: always in the
     // registry's decoy mode, else when a roll beats the balance threshold.
     void RollDecoyTargeting();
+    // Pickups the enemy releases when harvested: count pickups of the coin
+    // kind and of the gem kind at its body (nothing for 0), its kind's loot
+    // scaled by a factor and a random item (both nothing in launch mode 0).
+    void DropCoins(int32_t count);
+    void DropGems(int32_t count);
+    void DropKindLoot(float factor);
+    void DropRandomItem();
 
     // The animator bool names of its behaviours in list order (a composite
     // gives those of its entries, entry by entry), then the incapacitated

@@ -34,6 +34,7 @@ class JoystickController;
 namespace Game
 {
 class OnScreenControl;
+class PlayerCharacter;
 class TouchControlPlacement;
 
 class InputController : public NuvraEngine::ScriptBehaviour
@@ -248,6 +249,15 @@ public:
     bool releaseSuppressed;
     bool pointerPressPending;
     bool assistEngaged;
+    // The cone aim assist of character 1: its angle as a fraction of
+    // assistMaxAngle (the state carried between frames), its tuning and
+    // the weight of the last enemy's angle.
+    float assistAngle;
+    float assistTurnRate;
+    float assistStrength;
+    float assistMaxAngle;
+    float assistFullAngle;
+    float assistWeight;
     // Touch zones, control areas and layouts (reference units).
     float touchDeadBand;
     float controlAreaInnerX;
@@ -311,6 +321,10 @@ private:
     void ShowTargetMarker();
     void HideTargetingHint();
     void SyncDashTargets();
+    // The aim's two character assists; each answers the point (or the
+    // direction) to use.
+    NuvraEngine::Vector3 ApplyConeAssist(PlayerCharacter* player, NuvraEngine::Vector3 point);
+    NuvraEngine::Vector3 ApplyLockOn(PlayerCharacter* player, NuvraEngine::Vector3 point);
     DashTargeting m_Targeting;
 
     KeyAxisSmoother m_HorizontalKeys;

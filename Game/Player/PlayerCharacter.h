@@ -46,6 +46,8 @@ class DeflectorUpgrade;
 class UpgradeSlotTable;
 
 // The character's weapon tuning; the playable characters add their own.
+class AutoAimSettings;
+
 class WeaponSet : public System::Object
 {
     VORPEX_CLASS(WeaponSet, System::Object)
@@ -54,6 +56,8 @@ public:
     float fireInterval;
     // Degrees a stream shot may turn off the aim to either side.
     float spreadAngle;
+    // How the aim bends toward enemies for this set (none: not at all).
+    AutoAimSettings* autoAim;
 };
 class InputController;
 class PlayerCharacter;

@@ -3,6 +3,7 @@
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/Characters/AutoAimSettings.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -202,6 +203,7 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
     VORPEX_FIELD(fireInterval, kFieldPublic)
     VORPEX_FIELD(spreadAngle, kFieldPublic)
+    VORPEX_FIELD(autoAim, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -232,6 +234,10 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(placeCursorOnSecondaryPress, kFieldPublic)
     VORPEX_FIELD(placeCursorOnSecondaryPressWithUpgrade, kFieldPublic)
     VORPEX_FIELD(cursorPressDistance, kFieldPublic)
+    VORPEX_FIELD(assistTurnRate, kFieldPublic)
+    VORPEX_FIELD(assistStrength, kFieldPublic)
+    VORPEX_FIELD(assistMaxAngle, kFieldPublic)
+    VORPEX_FIELD(assistFullAngle, kFieldPublic)
     VORPEX_FIELD(touchDeadBand, kFieldPublic)
     VORPEX_FIELD(controlAreaInnerX, kFieldPublic)
     VORPEX_FIELD(controlAreaTop, kFieldPublic)

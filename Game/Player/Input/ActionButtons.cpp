@@ -82,7 +82,11 @@ bool InputController::IsAimAssistEnabled()
     if (gamepadActive)
         return true;
     DevConsole* console = DevConsole::get_Instance();
-    return console != nullptr && console->ForceAimCorrection;
+    if (console != nullptr && console->ForceAimCorrection)
+        return true;
+    // Small screens make touch aiming coarse enough to want the help.
+    DebugOverlay* overlay = DebugOverlay::get_Instance();
+    return overlay != nullptr && overlay->SmallScreen;
 }
 
 void InputController::TriggerPrimaryAction()

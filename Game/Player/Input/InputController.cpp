@@ -102,6 +102,10 @@ void InputController::ManagedConstructor()
     snapMaxAngle = 30.0f;
     snapMaxDistance = 10.0f;
     snapAngleWeight = 0.1f;
+    assistTurnRate = 2.5f;
+    assistStrength = 0.75f;
+    assistMaxAngle = 45.0f;
+    assistFullAngle = 22.5f;
     minAimReachSkew = 1.0f;
     currentAimReach = 7.0f;
     stickActivation = 0.33f;

@@ -15,6 +15,8 @@ UpgradeCollection::UpgradeList* Kind4UpgradeCollection::GetAllUpgrades()
         if (upgrade != nullptr)
             list->Add(upgrade);
     }
+    if (clearSight != nullptr)
+        list->Add(clearSight);
     return list;
 }
 
@@ -26,6 +28,7 @@ int32_t Kind4UpgradeCollection::GetExtraCharges()
 
 VORPEX_BEGIN_CLASS(Game::Kind4UpgradeCollection, "Game", "Kind4UpgradeCollection", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(clearSight, kFieldPublic)
     VORPEX_FIELD(extraCharges, kFieldPublic)
     VORPEX_FIELD(powerStat, kFieldPublic)
     VORPEX_FIELD(shieldRelic, kFieldPublic)

@@ -20,6 +20,10 @@ public:
     // The extra charges' value while owned, else 0.
     int32_t GetExtraCharges();
 
+    // While active, the aim's enemy search no longer needs a clear line of
+    // sight.
+    UpgradeEffect* clearSight;
+
     ExtraChargesUpgrade* extraCharges;
     PowerStatUpgrade* powerStat;
     // Answers for the player when a companion shield charge breaks.

@@ -11,6 +11,12 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
+#include "Game/Core/World/HarvestProjectile.h"
+#include "Game/Player/Characters/AutoAimSettings.h"
+#include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
+#include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
+#include "Game/Progression/Upgrades/HarvestUpgrade.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -114,6 +120,61 @@ TEST_F(PlacedObjectPrefabTests, TheFieldAndTheAllyPrefabsArePlacedByTheirUpgrade
         "31 ally placed 1",
         "31 ally at level 2: damage 14, base part shown 0, upgraded part shown 1, main behaviour its own",
         "32 ally's target Target, engaged 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The newest child of the enemy's root: the hit places its effect last
+// (the enemy's own bars come first).
+std::string EffectOn(EnemyCharacter* enemy)
+{
+    NuvraEngine::Transform* root = enemy->GetRootTransform();
+    const int32_t count = root->get_childCount();
+    return count > 0 ? Utf8(root->GetChild(count - 1)->get_gameObject()->get_name()) : "none";
+}
+
+void HarvestAndAim(GameArena& arena)
+{
+    arena.StepFrames(1);
+    GameObject* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("World/HarvestProjectile"));
+    for (int32_t level : {1, 3})
+    {
+        auto* upgrade = Nuvra::Vorpex::New<HarvestUpgrade>();
+        upgrade->level = level;
+        upgrade->levelDamage1 = 12;
+        upgrade->levelDamage3 = 30;
+        upgrade->killDrops = 2;
+        upgrade->projectilePrefab = prefab;
+        HarvestProjectile* shot = upgrade->Fire();
+        Trace("level %d fired %d", level, shot != nullptr);
+        if (shot == nullptr)
+            return;
+        EnemyCharacter* enemy = AddEnemy("Harvested", Vector3(60.0f, 0.0f, 50.0f));
+        enemy->health->current = 5.0f;
+        const bool taken = shot->HitEnemy(enemy, shot->data.GetDamage(), 0.0f, 0.0f, 0.0f);
+        Trace("level %d kill: taken %d, dealt %.0f, drops %d + %d, effect %s", level, taken, shot->damageDealt,
+              shot->killDropsA, shot->killDropsB, EffectOn(enemy).c_str());
+    }
+    // The aim settings characters 1 and 3 carry.
+    GameObject* one = NuvraEngine::Resources::Load<GameObject>(NewString("Characters/Character1"));
+    GameObject* three = NuvraEngine::Resources::Load<GameObject>(NewString("Characters/Character3"));
+    AutoAimSettings* cone = one != nullptr ? one->GetComponent<OverchargeCharacter>()->stageWeaponSet->autoAim : nullptr;
+    AutoAimSettings* lock = three != nullptr ? three->GetComponent<LevelingCharacter>()->streamWeaponSet->autoAim : nullptr;
+    Trace("character 1 assist %d within %.0f degrees, character 3 lock-on %d within %.0f degrees",
+          cone != nullptr && cone->enabled, cone != nullptr ? cone->maxAngle : 0.0f, lock != nullptr && lock->enabled,
+          lock != nullptr ? lock->maxAngle : 0.0f);
+}
+
+TEST_F(PlacedObjectPrefabTests, TheHarvestPrefabKillsWithItsLevelsEffectAndCharactersOneAndThreeCarryTheirAimSettings)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &HarvestAndAim);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 level 1 fired 1",
+        "1 level 1 kill: taken 1, dealt 12, drops 4 + 2, effect Harvest Kill Burst(Clone)",
+        "1 level 3 fired 1",
+        "1 level 3 kill: taken 1, dealt 30, drops 4 + 2, effect Harvest Upgraded Kill Burst(Clone)",
+        "1 character 1 assist 1 within 60 degrees, character 3 lock-on 1 within 30 degrees",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

@@ -114,6 +114,18 @@ void FakeCombat::SpawnDrop(int32_t kind, float, float, float)
     m_Spawns.push_back("drop " + std::to_string(kind));
 }
 
+void FakeCombat::DropKindLoot(float factor, float, float, float)
+{
+    char line[32];
+    std::snprintf(line, sizeof(line), "reward %.2f", factor);
+    m_Spawns.push_back(line);
+}
+
+void FakeCombat::DropRandomItem(float, float, float)
+{
+    m_Spawns.push_back("bonus");
+}
+
 void FakeCombat::SpawnDashEffect(const char* role, float, float, float, float yaw, NuvraEngine::Transform* target)
 {
     char line[96];

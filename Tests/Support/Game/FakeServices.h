@@ -123,6 +123,9 @@ struct FakeCombat : CombatServices
     std::vector<std::string> m_Submitted;
     // "drop <kind>" and "<role> yaw <degrees> <targeted|free>" in m_Spawns.
     void SpawnDrop(int32_t kind, float x, float y, float z) override;
+    // "reward <factor>" and "bonus" in m_Spawns.
+    void DropKindLoot(float factor, float x, float y, float z) override;
+    void DropRandomItem(float x, float y, float z) override;
     void SpawnDashEffect(const char* role, float x, float y, float z, float yaw, NuvraEngine::Transform* target) override;
     std::vector<std::string> m_Spawns;
     // The target object's name of every targeted dash effect.
