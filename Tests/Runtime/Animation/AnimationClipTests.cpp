@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/ReferenceRemapper.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions.h"
+#include "Tests/Runtime/Animation/SavedMessageTable.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/MuscleClipFixtures.h"
 
@@ -205,6 +206,9 @@ protected:
         return ReadGuided(tree, WriteClip(source, kTransferNoFlags));
     }
 
+    // A test that builds a table of its own gets the binary's back once
+    // its objects are gone (members go after the destructor's body).
+    SavedMessageTable m_SavedTable;
     std::vector<Object*> m_Made;
 };
 

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Runtime/Animation/SavedMessageTable.h"
 #include "Tests/Runtime/Serialize/TypeTreeTestSupport.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/ControllerFixtures.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,12 +173,15 @@ protected:
     // the controller's own are registered again with the stand-in's.
     static void SetUpTestSuite()
     {
+        s_SavedTable.emplace();
         AnimatorController::InitializeClass();
         RegisterMessageHandler(ClassIDs::Animator, kOnDidModifyAnimatorController, &OnControllerModified,
                                kMessageParameterNone);
         BuildMessageTable();
     }
+    static void TearDownTestSuite() { s_SavedTable.reset(); }
 
+    static inline std::optional<SavedMessageTable> s_SavedTable;
     std::vector<Object*> m_Made;
 };
 

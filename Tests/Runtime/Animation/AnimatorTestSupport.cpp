@@ -8,7 +8,10 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Tests/Runtime/Animation/AnimationSetTestSupport.h"
 #include "Tests/Runtime/Animation/PropertyBindings/AvatarBindingsTestSupport.h"
+#include "Tests/Runtime/Animation/SavedMessageTable.h"
 #include "Tests/Support/StateMachineFixtures.h"
+
+#include <optional>
 
 namespace Nuvra::Testing
 {
@@ -18,10 +21,22 @@ const LinearClip AnimatedCharacterParts::kIdleClip{Vector3f(0.0f, 1.0f, 0.0f), V
 const LinearClip AnimatedCharacterParts::kRunClip{Vector3f(0.0f, 0.8f, 0.0f), Vector3f(1.0f, 0.8f, 0.0f), 1.0f, true};
 const LinearClip AnimatedCharacterParts::kAttackClip{Vector3f(0.0f, 1.0f, 2.0f), Vector3f(0.0f, 1.0f, 3.0f), 0.5f, false};
 
+namespace
+{
+std::optional<SavedMessageTable> s_SavedTable;
+}
+
 void AnimatedCharacterParts::RegisterAnimatorMessages()
 {
+    if (!s_SavedTable.has_value())
+        s_SavedTable.emplace();
     Animator::RegisterMessageHandlers();
     BuildMessageTable();
+}
+
+void AnimatedCharacterParts::RestoreMessageTable()
+{
+    s_SavedTable.reset();
 }
 
 void AnimatedCharacterParts::ReleaseCharacter()

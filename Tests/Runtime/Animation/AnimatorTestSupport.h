@@ -46,8 +46,11 @@ public:
     static const LinearClip kAttackClip;
 
     // Message handlers of class 95 may have been replaced by another
-    // suite's stand-ins: the real ones are registered again.
+    // suite's stand-ins: the real ones are registered again, in a table of
+    // their own. The table that stood before the first call comes back with
+    // RestoreMessageTable, at the end of the suite.
     static void RegisterAnimatorMessages();
+    static void RestoreMessageTable();
     void ReleaseCharacter();
 
     // Builds the character; with a controller unless told otherwise. With
@@ -79,6 +82,7 @@ class AnimatedCharacter : public ::testing::Test, public AnimatedCharacterParts
 {
 protected:
     static void SetUpTestSuite() { RegisterAnimatorMessages(); }
+    static void TearDownTestSuite() { RestoreMessageTable(); }
     void TearDown() override { ReleaseCharacter(); }
 };
 } // namespace Nuvra::Testing

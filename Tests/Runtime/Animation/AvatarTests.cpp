@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Tests/Runtime/Animation/Motivo/MotivoTestSupport.h"
+#include "Tests/Runtime/Animation/SavedMessageTable.h"
 #include "Tests/Support/AvatarFixtures.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,9 @@ protected:
         return static_cast<Avatar*>(object);
     }
 
+    // A test that builds a table of its own gets the binary's back once
+    // its objects are gone (members go after the destructor's body).
+    SavedMessageTable m_SavedTable;
     std::string m_Folder;
     PathNamePersistentManager m_Manager;
     std::vector<int32_t> m_Loaded;
@@ -311,7 +315,7 @@ TEST_F(AvatarAsset, TheStoredSizeReservesOneBlockAndWithoutItTheBlobReadsBlockBy
 // unlinked before it is released.
 TEST_F(AvatarAsset, UsersAreToldOnceOnLoadAndOnceBeforeTheBlobGoes)
 {
-    // The users' handler joins the binary's message table.
+    // The users' handler makes a table of its own for this test.
     RegisterMessageHandler(ClassIDs::Animator, kOnDidModifyAvatar, &OnAvatarModified, kMessageParameterNone);
     BuildMessageTable();
 

@@ -52,6 +52,7 @@ protected:
                                kMessageParameterInt);
         BuildMessageTable();
     }
+    static void TearDownTestSuite() { AnimatedCharacterParts::RestoreMessageTable(); }
     void SetUp() override
     {
         m_Avatar = MakeHumanoidAvatar("Walker");

@@ -27,6 +27,7 @@ class SkinnedAnimator : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { AnimatedCharacterParts::RegisterAnimatorMessages(); }
+    static void TearDownTestSuite() { AnimatedCharacterParts::RestoreMessageTable(); }
     void SetUp() override
     {
         if (!JobQueueExists())

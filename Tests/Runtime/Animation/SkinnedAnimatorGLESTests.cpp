@@ -49,6 +49,7 @@ class AnimatorOnDevice : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { AnimatedCharacterParts::RegisterAnimatorMessages(); }
+    static void TearDownTestSuite() { AnimatedCharacterParts::RestoreMessageTable(); }
     void SetUp() override
     {
         ASSERT_TRUE(m_Context.IsValid());

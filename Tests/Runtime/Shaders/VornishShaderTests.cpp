@@ -156,11 +156,14 @@ TEST(VornishShaderRuntime, ParseRenderQueueTakesNamesWithSignedOffsets)
 
 TEST(VornishShaderRuntime, LightModesCompareWithoutCaseAndUnknownOnesAreLogged)
 {
+    // The tag registry keeps the first spelling of a value for the whole
+    // process: the lower-case one is of a mode no other test prints, so the
+    // parser's tag dumps read the same whichever test runs first.
     const struct
     {
         const char* m_Value;
         int32_t m_Mode;
-    } cases[] = {{"ForwardAdd", 5}, {"forwardbase", 4}, {"SHADOWCASTER", 8}, {"Meta", 11}, {"Foo", 0}};
+    } cases[] = {{"ForwardAdd", 5}, {"prepassfinal", 7}, {"SHADOWCASTER", 8}, {"Meta", 11}, {"Foo", 0}};
     for (const auto& c : cases)
     {
         LogCapture log;

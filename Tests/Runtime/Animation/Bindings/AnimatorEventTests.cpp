@@ -81,6 +81,7 @@ class AnimatorEvents : public ScriptingTests::ScriptFrameTest, public AnimatedCh
 {
 protected:
     static void SetUpTestSuite() { RegisterAnimatorMessages(); }
+    static void TearDownTestSuite() { RestoreMessageTable(); }
     void SetUp() override
     {
         ScriptFrameTest::SetUp();

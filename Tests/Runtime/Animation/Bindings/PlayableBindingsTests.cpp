@@ -176,7 +176,7 @@ Playable* NativeOf(ManagedPlayable* playable)
 class PlayableBindingsTest : public ::testing::Test
 {
 protected:
-    PlayableBindingsTest()
+    PlayableBindingsTest() : m_HadManager(GetDirectorManager() != nullptr)
     {
         CreateDirectorManager();
         g_ScriptTrace.clear();
@@ -187,9 +187,10 @@ protected:
         if (m_Player != nullptr)
             DestroySingleObject(m_Player);
         DestroyDirectorManager();
-        // Later tests run their frames through the manager the
-        // environment's class start-up made.
-        CreateDirectorManager();
+        // Later tests find the manager (and the loop's hooks) as the test
+        // before them left it: this binary's start-up makes none.
+        if (m_HadManager)
+            CreateDirectorManager();
     }
 
     // Plays the root on a player at phase 2; the bind prepares it once.
@@ -206,6 +207,7 @@ protected:
         GetDirectorManager()->RunPhase(kDirectorAfterUpdate);
     }
 
+    const bool m_HadManager;
     RecordingDirectorPlayer* m_Player = nullptr;
 };
 

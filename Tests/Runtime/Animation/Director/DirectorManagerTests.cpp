@@ -88,7 +88,9 @@ protected:
         // The environment's class start-up made a manager that later tests
         // run their frames through: leave one behind.
         CreateDirectorManager();
+        // Fresh behaviour managers again, as the class start-up left them.
         CleanupBehaviourManagers();
+        InitializeBehaviourManagers();
         SetManagerInTable(kDelayedCallManagerIndex, nullptr);
         DestroySingleObject(m_DelayedCalls);
         SetManagerInTable(kTimeManagerIndex, nullptr);

@@ -38,15 +38,11 @@ TEST(PathHash, IsTheCrcOfTheSlashJoinedPath)
     EXPECT_EQ(Crc("123456789"), 0xCBF43926u);
 }
 
+// The game objects live in the active lists and message table the test
+// environment's class start-up made; only the objects are the fixture's.
 class AvatarRootSearch : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        GameObject::InitializeClass();
-        CreateMessageHandler();
-        BuildMessageTable();
-    }
     void TearDown() override
     {
         for (int32_t id : m_Roots)
@@ -54,7 +50,6 @@ protected:
             if (Object* root = ResolveInstanceId(id))
                 DestroyObjectChecked(root, true);
         }
-        GameObject::CleanupClass();
     }
 
     Transform& Make(const char* name, Transform* parent = nullptr)

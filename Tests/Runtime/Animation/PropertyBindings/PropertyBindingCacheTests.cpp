@@ -223,10 +223,12 @@ protected:
         GenericPropertyBinding::TearDown();
     }
 
-    // A free custom type beside the renderer's own 21 and 22; 20 is the
-    // skinned mesh renderer's, which this binary does not register.
+    // Free custom types below the engine's 20-25: a probe in an engine
+    // slot would replace the renderers' own binding (20 holds the skinned
+    // mesh renderer's blend shapes) and its removal would leave the slot
+    // empty for the tests after it.
     static constexpr int32_t kRendererProbeType = 18;
-    static constexpr int32_t kSkinnedProbeType = 20;
+    static constexpr int32_t kSkinnedProbeType = 17;
     ProbeBinding m_OnRenderer;
     ProbeBinding m_OnSkinned;
 };
