@@ -10,6 +10,7 @@
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Singletons/OrderedMap.h"
+#include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
@@ -122,7 +123,7 @@ AssistCourse MakeCourse(FakeServices& fakes, GameArena& arena, int32_t character
     object->get_transform()->set_position(
         origin + Vector3(5.0f * std::sin(0.5235988f), 0.0f, 5.0f * std::cos(0.5235988f)));
     course.m_Enemy = object->AddComponent<EnemyCharacter>();
-    course.m_Enemy->root = object;
+    course.m_Enemy->settings->root = object;
     course.m_Enemy->bodyTransform = object->get_transform();
     course.m_Enemy->radius = 0.5f;
     course.m_Registry->AddEnemy(course.m_Enemy);

@@ -10,6 +10,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Core/World/HarvestProjectile.h"
+#include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/InputController.h"
@@ -63,7 +64,7 @@ EnemyCharacter* AddEnemy(float health)
     GameObject* object = GameObject::New(NewString("Enemy"));
     object->get_transform()->set_position(Vector3(200.0f, 0.0f, 0.0f));
     EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    enemy->root = object;
+    enemy->settings->root = object;
     enemy->bodyTransform = object->get_transform();
     enemy->radius = 0.5f;
     enemy->health->current = health;
