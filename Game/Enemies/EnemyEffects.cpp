@@ -52,8 +52,10 @@ bool EnemyCharacter::TakeHit(HitData hit)
     if (isDead)
         return false;
     health->current -= hit.damage;
+    // A killing hit leaves the fight through the death's bookkeeping, so the
+    // registry never holds a dead enemy.
     if (health->current <= 0.0f)
-        isDead = true;
+        Die(hit.bigShake != 0, hit);
     return true;
 }
 } // namespace Game
