@@ -589,6 +589,8 @@ private:
     // Frames until the entry step clears the lock: one frame after each
     // preparation the player starts answering input.
     int32_t m_EntryFrames = -1;
+    // Whether a shot was logged since the last preparation.
+    bool m_FiredSincePrepared = false;
     static inline bool s_ControlEnabled = true;
 };
 } // namespace Game
