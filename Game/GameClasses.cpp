@@ -48,6 +48,7 @@
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
 #include "Game/Progression/Items/CompanionWeapon.h"
@@ -196,6 +197,7 @@ void RegisterGameClasses()
     PlayerShotPool::VorpexClass();
     VolleyWeaponSet::VorpexClass();
     VolleyCharacter::VorpexClass();
+    LevelingWeaponSet::VorpexClass();
     LevelingCharacter::VorpexClass();
     StageWeapon::VorpexClass();
     OverchargeWeaponSet::VorpexClass();

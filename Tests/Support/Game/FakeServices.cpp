@@ -30,6 +30,11 @@ std::string Utf8(System::String* text)
 }
 } // namespace
 
+void FakeProgression::SetShotWeaponSet(WeaponSet* set)
+{
+    m_ShotWeaponSets.push_back(set != nullptr ? set->fireInterval : -1.0f);
+}
+
 void FakeUi::GetOrCreatePanel(System::String* name)
 {
     m_Panels.push_back(Utf8(name));

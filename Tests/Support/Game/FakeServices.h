@@ -181,6 +181,9 @@ struct FakeProgression : ProgressionServices
     void PutAwayStageWeapon(StageWeapon* weapon) override;
     void BlastUpgradeStep(int32_t step) override { ++m_BlastSteps[step]; }
     void RegisterShotOwner(PlayerCharacter*) override { ++m_ShotOwners; }
+    // The fire interval of each weapon set handed to the shots (-1 for none).
+    void SetShotWeaponSet(WeaponSet* set) override;
+    std::vector<float> m_ShotWeaponSets;
     std::vector<std::string> m_StageWeaponCalls;
     std::map<int32_t, int> m_BlastSteps;
     int m_ShotOwners = 0;

@@ -1,5 +1,9 @@
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 
+#include "Game/Player/Characters/CharacterAnimator.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
+#include "Game/Progression/SaveStore.h"
+
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
@@ -15,6 +19,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -36,6 +41,9 @@ constexpr float kLevelUpEffectLifetime = 3.0f;
 constexpr const char* kChargedShotSound = "leveling_charged_shot";
 constexpr const char* kChargeReadySound = "leveling_charge_ready";
 constexpr const char* kLevelUpSound = "leveling_level_up";
+constexpr const char* kStreamLoopSound = "leveling_stream_loop";
+constexpr const char* kStreamEndSound = "leveling_stream_end";
+constexpr const char* kChargedShotFlag = "chargedShot";
 constexpr const char* kExperienceStat = "experience";
 constexpr const char* kLevelUpStat = "levelUps";
 
@@ -223,8 +231,15 @@ Vector3 LevelingCharacter::ShotOrigin()
                                           : bodyTransform->get_position();
 }
 
+void LevelingCharacter::SetChargedShotFlag(bool charged)
+{
+    if (NuvraEngine::Animator* body = AsCharacterAnimator(animator))
+        body->SetBool(NewString(kChargedShotFlag), charged);
+}
+
 void LevelingCharacter::StreamShot()
 {
+    SetChargedShotFlag(false);
     PlayerShotPool::get_Instance()->ShootSpread(streamWeaponSet, ShotOrigin(), bodyTransform->get_rotation());
     streaming = true;
     RestartFireCooldown(streamWeaponSet != nullptr ? streamWeaponSet->fireInterval : 0.0f);
@@ -232,6 +247,7 @@ void LevelingCharacter::StreamShot()
 
 void LevelingCharacter::ChargedShot()
 {
+    SetChargedShotFlag(true);
     PlayerShotPool::get_Instance()->ShootCharged(ShotOrigin(), bodyTransform->get_rotation());
     GameAudioManager::PlaySound(NewString(kChargedShotSound));
     SetFireCooldown(chargedWeaponSet != nullptr ? chargedWeaponSet->fireInterval : 0.0f);
@@ -244,12 +260,67 @@ void LevelingCharacter::SetBodyVisible(bool visible)
         Obj<GameObject>(bubble)->SetActive(visible);
 }
 
+NuvraEngine::ParticleSystem* LevelingCharacter::StreamParticles()
+{
+    if (streamWeaponSet == nullptr || !Obj<NuvraEngine::ParticleSystem>(streamWeaponSet->streamParticles))
+        return nullptr;
+    return streamWeaponSet->streamParticles;
+}
+
+void LevelingCharacter::SnapToGround()
+{
+    PlayerCharacter::SnapToGround();
+    const bool streamOn = streaming && !controlsLocked && CanFire();
+    NuvraEngine::ParticleSystem* particles = StreamParticles();
+    const bool playing = particles != nullptr && particles->get_isPlaying();
+    if (!streamOn)
+    {
+        if (playing)
+            particles->Stop(true);
+        if (streamSoundOn)
+        {
+            GameAudioManager::StopSound(NewString(kStreamLoopSound));
+            GameAudioManager::PlaySound(NewString(kStreamEndSound));
+        }
+        streamSoundOn = false;
+        return;
+    }
+    if (playing)
+        return;
+    if (particles != nullptr)
+        particles->Play(true);
+    // Without particles to tell it, a loop already on is not started again.
+    if (!streamSoundOn)
+        GameAudioManager::PlaySound(NewString(kStreamLoopSound));
+    streamSoundOn = true;
+}
+
+void LevelingCharacter::OnPreparedForPlay()
+{
+    GetProgressionServices().RegisterShotOwner(this);
+    GetProgressionServices().SetShotWeaponSet(chargedWeaponSet);
+    charge = 0.0f;
+    streaming = false;
+    // The preparation's last step: a stream left playing from before stops.
+    // Its loop goes with it: the controls stay locked until the entry step,
+    // so no ground step would end it while the player waits.
+    if (NuvraEngine::ParticleSystem* particles = StreamParticles(); particles != nullptr && particles->get_isPlaying())
+        particles->Stop(true);
+    if (streamSoundOn)
+        GameAudioManager::StopSound(NewString(kStreamLoopSound));
+    streamSoundOn = false;
+}
+
 void LevelingCharacter::OnDashVisual(bool on)
 {
     if (Obj<GameObject>(dashVisual))
         Obj<GameObject>(dashVisual)->SetActive(on);
 }
 } // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::LevelingWeaponSet, "Game", "LevelingWeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(streamParticles, kFieldPublic)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LevelingCharacter, "Game", "LevelingCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(dashVisual, kFieldPublic)
@@ -276,6 +347,7 @@ VORPEX_BEGIN_CLASS(Game::LevelingCharacter, "Game", "LevelingCharacter", NuvraEn
     VORPEX_FIELD(charge, kFieldPublic)
     VORPEX_FIELD(readyLead, kFieldPublic)
     VORPEX_FIELD(streaming, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(streamSoundOn, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(readyShown, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)
