@@ -34,6 +34,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
@@ -254,6 +255,7 @@ void RegisterGameClasses()
     IndexedSoundTrigger::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
+    OverchargeGaugePanel::VorpexClass();
     EnemyRemains::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();

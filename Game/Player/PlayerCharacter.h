@@ -269,6 +269,9 @@ public:
     // The run's counters: set at a run's start, kept in the run snapshot
     // and, for the health, in the save store.
     virtual void ResetRunCounters();
+    // The upgrade states of a new sequence back to their start; character
+    // classes extend it with their own.
+    virtual void ResetSequenceUpgrades();
     virtual void WriteSnapshot(RunSnapshot* snapshot);
     virtual void RestoreFromSnapshot(RunSnapshot* snapshot);
     void StoreHealth();

@@ -40,6 +40,20 @@ void FakeUi::GetOrCreatePanel(System::String* name)
     m_Panels.push_back(Utf8(name));
 }
 
+void FakeUi::ShowPanel(System::String* name)
+{
+    m_Calls.push_back("show " + Utf8(name));
+    if (NuvraEngine::Object::op_Implicit(m_PanelObject))
+        m_PanelObject->SetActive(true);
+}
+
+void FakeUi::HidePanel(System::String* name)
+{
+    m_Calls.push_back("hide " + Utf8(name));
+    if (NuvraEngine::Object::op_Implicit(m_PanelObject))
+        m_PanelObject->SetActive(false);
+}
+
 void FakeUi::SetLastChanceLabel(System::String* text)
 {
     m_CountdownTexts.push_back(Utf8(text));

@@ -69,6 +69,12 @@ struct FakeAchievements : AchievementServices
 struct FakeUi : UiServices
 {
     void GetOrCreatePanel(System::String* name) override;
+    // The test's panel object answers every name; showing and hiding it
+    // take effect at once and are recorded as "show <name>", "hide <name>".
+    NuvraEngine::GameObject* GetOrCreatePanelObject(System::String*) override { return m_PanelObject; }
+    void ShowPanel(System::String* name) override;
+    void HidePanel(System::String* name) override;
+    NuvraEngine::GameObject* m_PanelObject = nullptr;
     void RefreshIndicators() override { ++m_IndicatorRefreshes; }
     void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
     void RemoveIndicatorTarget(NuvraEngine::GameObject* target) override;
