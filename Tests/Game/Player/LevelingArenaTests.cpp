@@ -130,6 +130,64 @@ TEST_F(CoreArenaTest, LevelingCharacterStreamsTwiceAtMostAFrameLevelsOnceACheckA
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
+// A level-up on a floor that is revealed, on one that is not, and with no
+// floor at all: every one reveals a room card and drops the reward; the
+// celebration waits for a revealed floor; a missing floor is an error. The
+// refill brings the charges back.
+void LevelUpRewards(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({});
+    arena.StepFrames(1);
+    GameObject* body = GameObject::New(NewString("Leveling"));
+    body->SetActive(false);
+    auto* leveling = body->AddComponent<LevelingCharacter>();
+    leveling->streamWeaponSet = MakeSet<LevelingWeaponSet>(0.1f);
+    leveling->chargedWeaponSet = MakeSet(0.6f);
+    leveling->levelThresholds = Nuvra::Vorpex::NewArray<int32_t>(1);
+    (*leveling->levelThresholds)[0] = 10;
+    leveling->thresholdStep = 10;
+    leveling->levelRewardDrops = 3;
+    leveling->levelRewardHeight = 2.0f;
+    body->SetActive(true);
+    leveling->ResetRunCounters();
+
+    for (int32_t floorState : {2, 1, -1})
+    {
+        fakes.m_Run.m_FloorState = floorState;
+        const size_t drops = fakes.m_Combat.m_Spawns.size();
+        const size_t sounds = fakes.m_Presentation.m_Calls.size();
+        leveling->AddXp(leveling->XpToNextLevel());
+        int celebrations = 0;
+        for (size_t index = sounds; index < fakes.m_Presentation.m_Calls.size(); ++index)
+            celebrations += fakes.m_Presentation.m_Calls[index] == "sound leveling_level_up";
+        Trace("floor state %d: level %d, cards %zu, drops %zu, celebrated %d", floorState, leveling->level,
+              fakes.m_Run.m_RevealedCards.size(), fakes.m_Combat.m_Spawns.size() - drops, celebrations);
+    }
+
+    fakes.m_Run.m_FloorState = 2;
+    leveling->baseDashCharges = 2;
+    leveling->dashCharges = 0;
+    leveling->levelRewardRefill = true;
+    leveling->AddXp(leveling->XpToNextLevel());
+    Trace("refilled: dash charges %d of %d", leveling->dashCharges, leveling->ComputeDashCharges());
+}
+
+TEST_F(CoreArenaTest, LevelingLevelUpRevealsACardDropsItsRewardAndCelebratesOnlyOnARevealedFloor)
+{
+    const ArenaRun run = Run(&LevelUpRewards);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 floor state 2: level 1, cards 1, drops 3, celebrated 1",
+        "1 floor state 1: level 2, cards 2, drops 3, celebrated 0",
+        "1 floor state -1: level 3, cards 2, drops 3, celebrated 1",
+        "1 refilled: dash charges 2 of 2",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    const std::vector<std::string> log = {"1 error LevelingCharacter: no current floor to reveal a room card on"};
+    EXPECT_EQ(ScenarioLog(run), log);
+}
+
 // A stream that charges for ten seconds: every press streams at once. The
 // particles sit on a child of the body, as the prefab holds them.
 PlayerCharacter* AddStreamingLeveling(GameObject* body, int32_t)

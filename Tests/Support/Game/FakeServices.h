@@ -35,6 +35,15 @@ struct FakeRun : RunServices
     void SetBrightness(float brightness) override { m_Brightness.push_back(brightness); }
     int32_t GetResourceAmount(int32_t kind) override { return m_Resources[kind]; }
     void AddResource(int32_t kind, int32_t amount) override { m_Resources[kind] += amount; }
+    // Each card revealed on a floor, by kind; the floor's state (-1: no floor).
+    int32_t RevealRoomCard(int32_t kind) override
+    {
+        if (m_FloorState >= 0)
+            m_RevealedCards.push_back(kind);
+        return m_FloorState;
+    }
+    std::vector<int32_t> m_RevealedCards;
+    int32_t m_FloorState = -1;
     std::map<int32_t, int32_t> m_Resources;
     int m_Reloads = 0;
     std::vector<float> m_Brightness;

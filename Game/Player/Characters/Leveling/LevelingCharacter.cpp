@@ -3,6 +3,8 @@
 #include "Game/Player/Characters/CharacterAnimator.h"
 #include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
 #include "Game/Progression/SaveStore.h"
+#include "Game/Run/DataTableLoader.h"
+#include "Game/Combat/Localization.h"
 
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
@@ -45,6 +47,12 @@ constexpr const char* kStreamLoopSound = "leveling_stream_loop";
 constexpr const char* kStreamEndSound = "leveling_stream_end";
 constexpr const char* kChargedShotFlag = "chargedShot";
 constexpr const char* kExperienceStat = "experience";
+constexpr const char* kRunExperienceStat = "runExperience";
+// Each level-up reveals a room card of this kind and drops pickups of the
+// reward kind.
+constexpr int32_t kLevelUpCardKind = 2;
+constexpr int32_t kRevealedFloorState = 2;
+constexpr int32_t kLevelRewardDropKind = 30;
 constexpr const char* kLevelUpStat = "levelUps";
 
 bool IsZero(Vector3 v)
@@ -126,8 +134,13 @@ int32_t LevelingCharacter::XpToNextLevel()
 void LevelingCharacter::AddXp(int32_t amount)
 {
     if (amount > 0)
+    {
         ProgressTracker::AddToStat(NewString(kExperienceStat), amount);
+        ProgressTracker::AddToStat(NewString(kRunExperienceStat), amount);
+    }
     xp += amount;
+    if (lastChanceActive)
+        ChangeHealth(xpHealAmount);
     CheckLevelUp();
 }
 
@@ -140,11 +153,30 @@ void LevelingCharacter::CheckLevelUp()
     xp -= need;
     xpToNext = NextLevelNeed(ThresholdData(levelThresholds), ThresholdCount(levelThresholds), level, xpToNext,
                              thresholdStep);
-    EffectSpawner* spawner = EffectSpawner::get_Instance();
-    if (Obj<EffectSpawner>(spawner) && bodyTransform != nullptr)
-        spawner->Spawn(levelUpEffect, bodyTransform, bodyTransform->get_position(),
-                       NuvraEngine::Quaternion::get_identity(), kLevelUpEffectLifetime);
-    GameAudioManager::PlaySound(NewString(kLevelUpSound));
+    const int32_t floorState = GetRunServices().RevealRoomCard(kLevelUpCardKind);
+    if (floorState < 0)
+        NuvraEngine::Debug::LogError(NewString("LevelingCharacter: no current floor to reveal a room card on"), this);
+    // With a floor the celebration waits for a revealed floor; without one
+    // it still plays.
+    if (floorState < 0 || floorState == kRevealedFloorState)
+    {
+        EffectSpawner* spawner = EffectSpawner::get_Instance();
+        if (Obj<EffectSpawner>(spawner) && bodyTransform != nullptr)
+            spawner->Spawn(levelUpEffect, bodyTransform, bodyTransform->get_position(),
+                           NuvraEngine::Quaternion::get_identity(), kLevelUpEffectLifetime);
+        GameAudioManager::PlaySound(NewString(kLevelUpSound));
+    }
+    if (bodyTransform != nullptr)
+    {
+        const Vector3 at = bodyTransform->get_position() + Vector3::get_up() * levelRewardHeight;
+        for (int32_t drop = 0; drop < levelRewardDrops; ++drop)
+            GetCombatServices().SpawnDrop(kLevelRewardDropKind, at.x, at.y, at.z);
+    }
+    if (levelRewardRefill)
+    {
+        dashCharges = ComputeDashCharges();
+        abilityCharges = ComputeAbilityCharges();
+    }
     ProgressTracker::AddToStat(NewString(kLevelUpStat), 1);
 }
 
@@ -333,6 +365,10 @@ VORPEX_BEGIN_CLASS(Game::LevelingCharacter, "Game", "LevelingCharacter", NuvraEn
     VORPEX_FIELD(level, kFieldPublic)
     VORPEX_FIELD(xpDiscountActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(xpDiscount, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(levelRewardDrops, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(levelRewardHeight, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(levelRewardRefill, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(xpHealAmount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(levelUpEffect, kFieldPublic)
     VORPEX_FIELD(chargeTime, kFieldPublic)
     VORPEX_FIELD(holdWindow, kFieldPublic)

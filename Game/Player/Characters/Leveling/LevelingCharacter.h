@@ -58,6 +58,13 @@ public:
     // The discount upgrade's state as the upgrades hand it over.
     bool xpDiscountActive;
     float xpDiscount;
+    // Likewise the level reward (drops of the reward kind, the height they
+    // fall from, whether the charges refill) and the heal of experience
+    // taken while on the last chance.
+    int32_t levelRewardDrops;
+    float levelRewardHeight;
+    bool levelRewardRefill;
+    int32_t xpHealAmount;
     NuvraEngine::GameObject* levelUpEffect;
     float chargeTime;
     float holdWindow;
