@@ -254,6 +254,7 @@ TEST_F(GameSmokeRender, EachCharacterChosenOnTheCommandLineDashesAndFiresWithout
     const CharacterRun characters[] = {
         {0, "volley"},
         {1, "overcharge"},
+        {2, "companion"},
         {3, "leveling"},
     };
     for (const CharacterRun& character : characters)
