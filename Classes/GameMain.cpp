@@ -2,17 +2,19 @@
 // folder beside it.
 //
 //   nuvra-game [-strict] [-headless] [-frames N] [-pngframes 30,60 [-out folder]]
-//              [-replay file] [-audiowav file] [-gles2] [-landscape]
+//              [-replay file] [-audiowav file] [-gles2] [-landscape] [-character N]
 //
 // With "-strict" every error, assert or exception entry of the log counts,
 // and a script component whose class is missing (but not the start-up class
 // gaps listed in "startup-class-gaps.txt" beside the program); the run
-// exits 3 when one occurred.
+// exits 3 when one occurred. "-character N" starts with the playable
+// character of index N instead of the first.
 
 #include "Classes/GameProgramClasses.h"
 #include "Classes/PlayerProgram.h"
 #include "Classes/ShellInit.h"
 #include "Classes/StrictRun.h"
+#include "Game/Core/Registry/StartCharacter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,12 +65,15 @@ void FinishStrictRunAtExit()
 
 int main(int argc, char** argv)
 {
-    // "-strict" is the game program's own switch; the shell sees the rest.
+    // "-strict" and "-character" are the game program's own switches; the
+    // shell sees the rest.
     std::vector<char*> arguments;
     for (int index = 0; index < argc; ++index)
     {
         if (index > 0 && std::strcmp(argv[index], "-strict") == 0)
             s_GapsPath = Nuvra::ShellBundlePath(argv[0]) + "/" + kStartupGapsFileName;
+        else if (index > 0 && std::strcmp(argv[index], "-character") == 0)
+            Game::SetStartCharacterText(index + 1 < argc ? argv[++index] : "");
         else
             arguments.push_back(argv[index]);
     }

@@ -43,6 +43,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/UI/GaugeBar.h"
+#include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
@@ -58,6 +59,7 @@
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 #include "Game/Player/Characters/Companion/CompanionCharacter.h"
 #include "Game/Progression/Items/CompanionWeapon.h"
@@ -211,6 +213,7 @@ void RegisterGameClasses()
     PlayerShotPool::VorpexClass();
     VolleyWeaponSet::VorpexClass();
     VolleyCharacter::VorpexClass();
+    LevelingWeaponSet::VorpexClass();
     LevelingCharacter::VorpexClass();
     StageWeapon::VorpexClass();
     OverchargeWeaponSet::VorpexClass();
@@ -267,6 +270,7 @@ void RegisterGameClasses()
     IndexedSoundTrigger::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
+    OverchargeGaugePanel::VorpexClass();
     EnemyRemains::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();

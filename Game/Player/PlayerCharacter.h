@@ -273,6 +273,9 @@ public:
     // The run's counters: set at a run's start, kept in the run snapshot
     // and, for the health, in the save store.
     virtual void ResetRunCounters();
+    // The upgrade states of a new sequence back to their start; character
+    // classes extend it with their own.
+    virtual void ResetSequenceUpgrades();
     virtual void WriteSnapshot(RunSnapshot* snapshot);
     virtual void RestoreFromSnapshot(RunSnapshot* snapshot);
     void StoreHealth();
@@ -593,6 +596,8 @@ private:
     // Frames until the entry step clears the lock: one frame after each
     // preparation the player starts answering input.
     int32_t m_EntryFrames = -1;
+    // Whether a shot was logged since the last preparation.
+    bool m_FiredSincePrepared = false;
     static inline bool s_ControlEnabled = true;
 };
 } // namespace Game

@@ -45,6 +45,7 @@ class PlayerShot;
 class StageWeapon;
 class CompanionWeapon;
 class ShieldRelicUpgrade;
+class WeaponSet;
 template <class K, class V>
 class OrderedMap;
 using PlayerMap = OrderedMap<int32_t, PlayerCharacter*>;
@@ -93,6 +94,9 @@ public:
     // relic's answer to a broken shield charge.
     virtual void FireCompanionWeapon(CompanionWeapon*) {}
     virtual void TriggerShieldRelic(ShieldRelicUpgrade*, PlayerCharacter*) {}
+    // The weapon set the player's shots share (the leveling character
+    // hands them its charged weapon).
+    virtual void SetShotWeaponSet(WeaponSet*) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

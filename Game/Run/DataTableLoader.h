@@ -17,6 +17,9 @@ public:
     // The level database's resources (none until the run data exists).
     virtual int32_t GetResourceAmount(int32_t) { return 0; }
     virtual void AddResource(int32_t, int32_t) {}
+    // The current floor's room-card map gains a card of the kind at once
+    // and reveals it; answers the floor's state value, or -1 without a floor.
+    virtual int32_t RevealRoomCard(int32_t /*kind*/) { return -1; }
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

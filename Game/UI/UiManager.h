@@ -26,6 +26,10 @@ class UiServices
 public:
     virtual ~UiServices() = default;
     virtual void GetOrCreatePanel(System::String*) {}
+    // The named panel's object, made when missing; its show and hide.
+    virtual NuvraEngine::GameObject* GetOrCreatePanelObject(System::String*) { return nullptr; }
+    virtual void ShowPanel(System::String*) {}
+    virtual void HidePanel(System::String*) {}
     // The target indicators re-placed after the screen size changed.
     virtual void RefreshIndicators() {}
     // An on-screen indicator of a kind pointing at the target, and its end.
@@ -71,6 +75,12 @@ class UiManager
 public:
     static void GetOrCreatePanel(System::String* name) { GetUiServices().GetOrCreatePanel(name); }
     static void DestroyPanel(System::String* name, int32_t mode) { GetUiServices().DestroyPanel(name, mode); }
+    static NuvraEngine::GameObject* GetOrCreatePanelObject(System::String* name)
+    {
+        return GetUiServices().GetOrCreatePanelObject(name);
+    }
+    static void ShowPanel(System::String* name) { GetUiServices().ShowPanel(name); }
+    static void HidePanel(System::String* name) { GetUiServices().HidePanel(name); }
     // -1: the transition's default duration.
     static void TryStartScreenTransition(float seconds) { GetUiServices().TryStartScreenTransition(seconds); }
 };

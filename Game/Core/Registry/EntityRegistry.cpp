@@ -1,4 +1,5 @@
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Registry/StartCharacter.h"
 
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
@@ -16,12 +17,16 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Vectors.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <string_view>
 
@@ -162,6 +167,37 @@ void EntityRegistry::SpawnPlayers()
     achievementManager = Obj<GameObject>(playerSpawnerObject)->GetComponent<AchievementManager>();
     players = New<PlayerMap>();
     Obj<AchievementManager>(achievementManager)->SpawnPlayers(players);
+    SelectStartCharacter();
+}
+
+void EntityRegistry::SelectStartCharacter()
+{
+    if (!HasStartCharacter())
+        return;
+    const std::string& text = GetStartCharacterText();
+    char* end = nullptr;
+    const long index = std::strtol(text.c_str(), &end, 10);
+    const bool number = !text.empty() && end != nullptr && *end == '\0';
+    PlayerCharacter* next = nullptr;
+    if (!number || index < 0 || index > INT_MAX || !players->TryGetValue(static_cast<int32_t>(index), next) ||
+        !Alive(next))
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "Start character '%.40s' is no playable character index; character %d plays",
+                      text.c_str(), selectedCharacter);
+        NuvraEngine::Debug::LogError(Nuvra::Vorpex::NewString(line));
+        return;
+    }
+    // The prefabs leave every character but the first inactive: the chosen
+    // one takes its place before any of them starts.
+    PlayerCharacter* current = nullptr;
+    if (players->TryGetValue(selectedCharacter, current) && Alive(current) && current != next)
+        current->get_gameObject()->SetActive(false);
+    selectedCharacter = static_cast<int32_t>(index);
+    next->get_gameObject()->SetActive(true);
+    char line[96];
+    std::snprintf(line, sizeof line, "Start character: %d", selectedCharacter);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
 }
 
 PlayerCharacter* EntityRegistry::GetPlayer()

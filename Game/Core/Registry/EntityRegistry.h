@@ -44,6 +44,8 @@ public:
     // wake-up and this registry's start asks first; the second ask does
     // nothing, so a scene holding both spawns every player once.
     void SpawnPlayers();
+    // The character the program was started with, when it was told one.
+    void SelectStartCharacter();
 
     static EntityRegistry* get_Instance() { return Instance; }
 

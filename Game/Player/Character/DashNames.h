@@ -34,8 +34,6 @@ inline constexpr const char* kTargetingHintPanel = "TargetingHint";
 // The engine buttons of the two actions' key bindings.
 inline constexpr const char* kPrimaryActionBinding = "PrimaryAction";
 inline constexpr const char* kSecondaryActionBinding = "SecondaryAction";
-// The kit's held button that enables stick aiming.
-inline constexpr const char* kStickAimButton = "StickAim";
 // The decoy's object name and the message that ends it early.
 inline constexpr const char* kDecoyObjectName = "Dash Decoy";
 inline constexpr const char* kDecoyExpireMessage = "Expire";

@@ -10,8 +10,10 @@
 #include "Game/Player/InputController.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/UI/UiManager.h"
+#include "Platform/Vorpex/ManagedString.h"
 
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <algorithm>
@@ -90,6 +92,15 @@ void PlayerCharacter::RestartFireCooldown(float seconds)
 
 void PlayerCharacter::Fire()
 {
+    // The first shot after each preparation is logged: enough to follow a
+    // scripted run without one line per shot.
+    if (!m_FiredSincePrepared)
+    {
+        m_FiredSincePrepared = true;
+        char line[64];
+        std::snprintf(line, sizeof line, "Player character %d fires", characterIndex);
+        NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(line));
+    }
     GetProgressionServices().RecordShot(this);
     GameFlowController* flow = GameFlowController::get_Instance();
     if (flow != nullptr && flow->get_GameMode() != 0)

@@ -147,6 +147,7 @@ void PlayerCharacter::PrepareForPlay()
     // The entry step runs one frame later: the player answers input from
     // the frame after the preparation on.
     m_EntryFrames = 1;
+    m_FiredSincePrepared = false;
     OnPreparedForPlay();
 }
 

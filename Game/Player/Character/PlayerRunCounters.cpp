@@ -75,6 +75,15 @@ bool PlayerCharacter::TakeHitFrom(int32_t damage, EnemyCharacter* attacker)
     return TakeHit(damage, attacker->settings->note, attacker->get_gameObject());
 }
 
+void PlayerCharacter::ResetSequenceUpgrades()
+{
+    // The bonuses the last sequence's upgrades granted; the upgrades' own
+    // states come back with the upgrade collections.
+    maxHealthBonus = 0;
+    startResource2Bonus = 0;
+    powerDashUnlocked = false;
+}
+
 void PlayerCharacter::ResetRunCounters()
 {
     carriedTokens = 0;

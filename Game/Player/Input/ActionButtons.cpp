@@ -34,6 +34,7 @@ using NuvraEngine::Vector2;
 namespace
 {
 constexpr const char* kModeOneHintPanel = "ModeOneHint";
+constexpr int32_t kAimButtonAction = 4;
 
 PlayerCharacter* ActingPlayer()
 {
@@ -68,6 +69,12 @@ bool KitPressed(Joyline::KitPlayer* kit, int32_t action, bool down)
     const std::string_view name = ActionNames::Get(action);
     System::String* text = NewString(name.data(), name.size());
     return down ? kit->GetButtonDown(text) : kit->GetButtonUp(text);
+}
+
+bool KitHeld(Joyline::KitPlayer* kit, int32_t action)
+{
+    const std::string_view name = ActionNames::Get(action);
+    return kit->GetButton(NewString(name.data(), name.size()));
 }
 
 float KitAxisOf(Joyline::KitPlayer* kit, int32_t action)
@@ -268,7 +275,9 @@ void InputController::ProcessGamepadActions()
             return;
         }
     }
-    else if (!kit->GetButton(NewString(ActionNamesText::kStickAimButton)))
+    // The held aim button is the kit's aim action, the one the keyboard's
+    // aim binding is named after: a name of its own matched no action.
+    else if (!KitHeld(kit, kAimButtonAction))
     {
         assistEngaged = false;
         return;

@@ -2,7 +2,8 @@
 // stages and the overcharged drain, stage weapons equipped and put away at
 // the ground step after the charge, god mode's straight stage 2 with its
 // blasts, a stage 1 that waits for the resource while the weapon still
-// fires, the glow by remaining health and a cancelled dash.
+// fires, the glow by remaining health and a cancelled dash; the gauge over
+// the head through the stages, and a new sequence's reset.
 
 #include "Tests/Game/Core/CoreArena.h"
 
@@ -11,6 +12,9 @@
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Items/StageWeapon.h"
+#include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
+
+#include "Platform/Kite/Sprites/KiteSprite.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -245,6 +249,116 @@ TEST_F(CoreArenaTest, OverchargeGlowHoldsBackOneHealthPointAndACancelledDashEnds
         "2 glow by health: 4:0.750 3:0.500 1:0.000 0:0.000",
         "2 dash started, body shown 0",
         "33 half-way x 3.1, after the cancel (6.0, 0.0, 0.0), body shown 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
+OverchargeGaugePanel* MakeGauge(FakeServices& fakes)
+{
+    // A hidden panel, as the UI manager keeps one it made before.
+    GameObject* panel = GameObject::New(NewString("Overcharge Gauge"));
+    panel->SetActive(false);
+    auto* gauge = panel->AddComponent<OverchargeGaugePanel>();
+    const auto part = [](const char* name, bool shown) {
+        GameObject* object = GameObject::New(NewString(name));
+        object->SetActive(shown);
+        return object;
+    };
+    gauge->stage2Marker = part("Stage 2 Marker", false);
+    gauge->overchargeMarker = part("Overcharge Marker", false);
+    gauge->firstLook = part("First Look", true);
+    gauge->secondLook = part("Second Look", false);
+    gauge->firstFill = part("First Fill", true)->AddComponent<Kite::KiteSprite>();
+    gauge->secondFill = part("Second Fill", true)->AddComponent<Kite::KiteSprite>();
+    fakes.m_Ui.m_PanelObject = panel;
+    return gauge;
+}
+
+std::string Gauge(FakeServices& fakes, OverchargeGaugePanel* gauge, size_t& seenSounds, size_t& seenUi)
+{
+    std::string calls;
+    for (; seenSounds < fakes.m_Presentation.m_Calls.size(); ++seenSounds)
+    {
+        const std::string& call = fakes.m_Presentation.m_Calls[seenSounds];
+        if (call.find("_loop") != std::string::npos || call.find("_ready") != std::string::npos)
+            calls += ", " + call;
+    }
+    for (; seenUi < fakes.m_Ui.m_Calls.size(); ++seenUi)
+        calls += ", " + fakes.m_Ui.m_Calls[seenUi];
+    char line[320];
+    std::snprintf(line, sizeof line, "shown %d fills %.2f %.2f look %d markers %d%d%s",
+                  gauge->get_gameObject()->get_activeSelf(), gauge->firstFill->get_FillAmount(),
+                  gauge->secondFill->get_FillAmount(), gauge->secondLook->get_activeSelf() ? 2 : 1,
+                  gauge->stage2Marker->get_activeSelf(), gauge->overchargeMarker->get_activeSelf(), calls.c_str());
+    return line;
+}
+
+void GaugeAndReset(GameArena& arena)
+{
+    FakeServices fakes;
+    OverchargeGaugePanel* gauge = MakeGauge(fakes);
+    OverchargeCharacter* player = MakeOvercharge(fakes);
+    InputController* input = InputController::get_Instance();
+    arena.StepFrames(2);
+    size_t sounds = 0;
+    size_t ui = 0;
+    Trace("ready: %s", Gauge(fakes, gauge, sounds, ui).c_str());
+    struct Case
+    {
+        const char* m_Name;
+        int m_Held;
+        int m_Released;
+    };
+    // Stage 1 fills in 30 frames, stage 2 in 30 more; overcharged, the
+    // meter of 0.5 drains in 60.
+    const Case cases[] = {
+        {"stage 1", 16, 0},
+        {"early stage 2", 20, 0},
+        {"stage 2 past a quarter", 10, 0},
+        {"overcharged", 20, 0},
+        {"drained", 0, 62},
+    };
+    for (const Case& c : cases)
+    {
+        input->AimDirection = Vector3(0.0f, 0.0f, 1.0f);
+        arena.StepFrames(c.m_Held);
+        input->AimDirection = Vector3();
+        arena.StepFrames(c.m_Released);
+        Trace("%s: mode %d meter %.3f, %s", c.m_Name, player->get_Mode(), player->get_Meter(),
+              Gauge(fakes, gauge, sounds, ui).c_str());
+    }
+    player->get_gameObject()->SetActive(false);
+    Trace("disabled: %s", Gauge(fakes, gauge, sounds, ui).c_str());
+
+    // A reward of the last sequence goes with a new one.
+    player->set_RefundCharges(true);
+    player->maxHealthBonus = 2;
+    player->ResetSequenceUpgrades();
+    Trace("new sequence: refund %d, max health bonus %d, blast resets %d", player->get_RefundCharges(),
+          player->maxHealthBonus, fakes.m_Progression.m_BlastSteps[static_cast<int32_t>(BlastStep::Reset)]);
+}
+
+TEST_F(CoreArenaTest, OverchargeGaugeFollowsTheStagesAndANewSequenceDropsTheRefund)
+{
+    const ArenaRun run = Run(&GaugeAndReset);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // The gauge reads the meter at the top of the frame, before the frame's
+    // charge. Overcharged, the meter restarts at the stages' difference:
+    // the first look comes back with the overcharge marker; an emptied
+    // meter hides the panel and ends the loops.
+    const std::vector<std::string> expected = {
+        "2 ready: shown 0 fills 1.00 1.00 look 1 markers 00",
+        "18 stage 1: mode 1 meter 0.250, shown 1 fills 0.47 0.00 look 1 markers 00, stop overcharge_stage1_loop, "
+        "stop overcharge_stage2_loop, sound overcharge_stage1_loop, show OverchargeGauge",
+        "38 early stage 2: mode 2 meter 0.583, shown 1 fills 1.00 0.13 look 2 markers 00, stop overcharge_stage1_loop, "
+        "stop overcharge_stage2_loop, sound overcharge_stage2_loop",
+        "48 stage 2 past a quarter: mode 2 meter 0.750, shown 1 fills 1.00 0.47 look 2 markers 10",
+        "68 overcharged: mode -1 meter 0.467, shown 1 fills 0.95 0.95 look 1 markers 01, sound overcharge_ready, "
+        "stop overcharge_stage1_loop, stop overcharge_stage2_loop",
+        "130 drained: mode 0 meter 0.000, shown 0 fills 0.00 0.00 look 1 markers 01, stop overcharge_stage1_loop, "
+        "stop overcharge_stage2_loop, hide OverchargeGauge",
+        "130 disabled: shown 0 fills 0.00 0.00 look 1 markers 01, close OverchargeGauge 1",
+        "130 new sequence: refund 0, max health bonus 0, blast resets 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));

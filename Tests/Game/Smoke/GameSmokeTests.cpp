@@ -236,6 +236,67 @@ TEST_F(GameSmokeRender, TheDashReplayDashesTheCapsuleBackToTheCursor)
     EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (0.0, 0.0)"));
 }
 
+// The fire-and-dash replay walks off the start, dashes back to the cursor,
+// then holds the aim button with the right stick pushed: each character
+// chosen on the command line dashes and fires in the strict run. The aim
+// stick once asked for a button name no kit action had, so no character
+// ever fired under a pad.
+struct CharacterRun
+{
+    int m_Index;
+    const char* m_Name;
+};
+
+TEST_F(GameSmokeRender, EachCharacterChosenOnTheCommandLineDashesAndFiresWithoutErrorEntries)
+{
+    const std::string bundle = Folder("game-characters");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    const CharacterRun characters[] = {
+        {0, "volley"},
+        {1, "overcharge"},
+        {2, "companion"},
+        {3, "leveling"},
+    };
+    for (const CharacterRun& character : characters)
+    {
+        const std::string frames = bundle + "/frames-" + std::to_string(character.m_Index);
+        const ProgramRun run =
+            RunGame(bundle, "-strict -frames 240 -character " + std::to_string(character.m_Index) +
+                                " -pngframes 150 -out '" + frames + "' -replay '" + NUVRA_GAME_CONTENT +
+                                "/Replays/FireDash.replay'");
+        EXPECT_EQ(run.m_ExitCode, 0) << character.m_Name;
+        EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << character.m_Name;
+        EXPECT_TRUE(run.Printed("Start character: " + std::to_string(character.m_Index))) << character.m_Name;
+        EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (0.0, 0.0)")) << character.m_Name;
+        EXPECT_TRUE(run.Printed("Player character " + std::to_string(character.m_Index) + " fires"))
+            << character.m_Name;
+        // Only the chosen character's body is in play: the first one's
+        // colour shows only when it is the one chosen.
+        Nuvra::Testing::DecodedPNG png;
+        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/frame_150.png", png)) << character.m_Name;
+        if (character.m_Index == 0)
+            EXPECT_GT(FindCapsule(png).m_Pixels, 200);
+        else
+            EXPECT_EQ(FindCapsule(png).m_Pixels, 0) << character.m_Name;
+    }
+}
+
+// A start character the game does not have is an error entry, and the
+// first character plays on.
+TEST_F(GameSmokeRender, AStartCharacterThatIsNoPlayableIndexIsAnErrorAndTheFirstPlays)
+{
+    const std::string bundle = Folder("game-bad-character");
+    ASSERT_TRUE(MakeBundle(bundle, NUVRA_GAME_CONTENT));
+    for (const char* text : {"7", "-1", "two", "1x"})
+    {
+        const ProgramRun run = RunGame(bundle, std::string("-strict -frames 30 -character '") + text + "'");
+        EXPECT_EQ(run.m_ExitCode, 3) << text;
+        EXPECT_TRUE(run.Printed(std::string("Strict run: counted entry: Start character '") + text +
+                                "' is no playable character index; character 0 plays"))
+            << text;
+    }
+}
+
 // The UI camera sits under the toolkit root, which scales itself to 1/768:
 // clip planes in world units at an offset in the root's units left the title
 // panel in front of the near plane, so its glyphs never showed.

@@ -30,9 +30,28 @@ std::string Utf8(System::String* text)
 }
 } // namespace
 
+void FakeProgression::SetShotWeaponSet(WeaponSet* set)
+{
+    m_ShotWeaponSets.push_back(set != nullptr ? set->fireInterval : -1.0f);
+}
+
 void FakeUi::GetOrCreatePanel(System::String* name)
 {
     m_Panels.push_back(Utf8(name));
+}
+
+void FakeUi::ShowPanel(System::String* name)
+{
+    m_Calls.push_back("show " + Utf8(name));
+    if (NuvraEngine::Object::op_Implicit(m_PanelObject))
+        m_PanelObject->SetActive(true);
+}
+
+void FakeUi::HidePanel(System::String* name)
+{
+    m_Calls.push_back("hide " + Utf8(name));
+    if (NuvraEngine::Object::op_Implicit(m_PanelObject))
+        m_PanelObject->SetActive(false);
 }
 
 void FakeUi::SetLastChanceLabel(System::String* text)

@@ -35,6 +35,15 @@ struct FakeRun : RunServices
     void SetBrightness(float brightness) override { m_Brightness.push_back(brightness); }
     int32_t GetResourceAmount(int32_t kind) override { return m_Resources[kind]; }
     void AddResource(int32_t kind, int32_t amount) override { m_Resources[kind] += amount; }
+    // Each card revealed on a floor, by kind; the floor's state (-1: no floor).
+    int32_t RevealRoomCard(int32_t kind) override
+    {
+        if (m_FloorState >= 0)
+            m_RevealedCards.push_back(kind);
+        return m_FloorState;
+    }
+    std::vector<int32_t> m_RevealedCards;
+    int32_t m_FloorState = -1;
     std::map<int32_t, int32_t> m_Resources;
     int m_Reloads = 0;
     std::vector<float> m_Brightness;
@@ -69,6 +78,12 @@ struct FakeAchievements : AchievementServices
 struct FakeUi : UiServices
 {
     void GetOrCreatePanel(System::String* name) override;
+    // The test's panel object answers every name; showing and hiding it
+    // take effect at once and are recorded as "show <name>", "hide <name>".
+    NuvraEngine::GameObject* GetOrCreatePanelObject(System::String*) override { return m_PanelObject; }
+    void ShowPanel(System::String* name) override;
+    void HidePanel(System::String* name) override;
+    NuvraEngine::GameObject* m_PanelObject = nullptr;
     void RefreshIndicators() override { ++m_IndicatorRefreshes; }
     void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
     void RemoveIndicatorTarget(NuvraEngine::GameObject* target) override;
@@ -184,6 +199,9 @@ struct FakeProgression : ProgressionServices
     void PutAwayStageWeapon(StageWeapon* weapon) override;
     void BlastUpgradeStep(int32_t step) override { ++m_BlastSteps[step]; }
     void RegisterShotOwner(PlayerCharacter*) override { ++m_ShotOwners; }
+    // The fire interval of each weapon set handed to the shots (-1 for none).
+    void SetShotWeaponSet(WeaponSet* set) override;
+    std::vector<float> m_ShotWeaponSets;
     std::vector<std::string> m_StageWeaponCalls;
     std::map<int32_t, int> m_BlastSteps;
     int m_ShotOwners = 0;

@@ -1,5 +1,11 @@
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 
+#include "Game/Player/Characters/CharacterAnimator.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
+#include "Game/Progression/SaveStore.h"
+#include "Game/Run/DataTableLoader.h"
+#include "Game/Combat/Localization.h"
+
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Shots/PlayerShotPool.h"
@@ -15,6 +21,7 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
+#include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -36,7 +43,16 @@ constexpr float kLevelUpEffectLifetime = 3.0f;
 constexpr const char* kChargedShotSound = "leveling_charged_shot";
 constexpr const char* kChargeReadySound = "leveling_charge_ready";
 constexpr const char* kLevelUpSound = "leveling_level_up";
+constexpr const char* kStreamLoopSound = "leveling_stream_loop";
+constexpr const char* kStreamEndSound = "leveling_stream_end";
+constexpr const char* kChargedShotFlag = "chargedShot";
 constexpr const char* kExperienceStat = "experience";
+constexpr const char* kRunExperienceStat = "runExperience";
+// Each level-up reveals a room card of this kind and drops pickups of the
+// reward kind.
+constexpr int32_t kLevelUpCardKind = 2;
+constexpr int32_t kRevealedFloorState = 2;
+constexpr int32_t kLevelRewardDropKind = 30;
 constexpr const char* kLevelUpStat = "levelUps";
 
 bool IsZero(Vector3 v)
@@ -118,8 +134,13 @@ int32_t LevelingCharacter::XpToNextLevel()
 void LevelingCharacter::AddXp(int32_t amount)
 {
     if (amount > 0)
+    {
         ProgressTracker::AddToStat(NewString(kExperienceStat), amount);
+        ProgressTracker::AddToStat(NewString(kRunExperienceStat), amount);
+    }
     xp += amount;
+    if (lastChanceActive)
+        ChangeHealth(xpHealAmount);
     CheckLevelUp();
 }
 
@@ -132,11 +153,30 @@ void LevelingCharacter::CheckLevelUp()
     xp -= need;
     xpToNext = NextLevelNeed(ThresholdData(levelThresholds), ThresholdCount(levelThresholds), level, xpToNext,
                              thresholdStep);
-    EffectSpawner* spawner = EffectSpawner::get_Instance();
-    if (Obj<EffectSpawner>(spawner) && bodyTransform != nullptr)
-        spawner->Spawn(levelUpEffect, bodyTransform, bodyTransform->get_position(),
-                       NuvraEngine::Quaternion::get_identity(), kLevelUpEffectLifetime);
-    GameAudioManager::PlaySound(NewString(kLevelUpSound));
+    const int32_t floorState = GetRunServices().RevealRoomCard(kLevelUpCardKind);
+    if (floorState < 0)
+        NuvraEngine::Debug::LogError(NewString("LevelingCharacter: no current floor to reveal a room card on"), this);
+    // With a floor the celebration waits for a revealed floor; without one
+    // it still plays.
+    if (floorState < 0 || floorState == kRevealedFloorState)
+    {
+        EffectSpawner* spawner = EffectSpawner::get_Instance();
+        if (Obj<EffectSpawner>(spawner) && bodyTransform != nullptr)
+            spawner->Spawn(levelUpEffect, bodyTransform, bodyTransform->get_position(),
+                           NuvraEngine::Quaternion::get_identity(), kLevelUpEffectLifetime);
+        GameAudioManager::PlaySound(NewString(kLevelUpSound));
+    }
+    if (bodyTransform != nullptr)
+    {
+        const Vector3 at = bodyTransform->get_position() + Vector3::get_up() * levelRewardHeight;
+        for (int32_t drop = 0; drop < levelRewardDrops; ++drop)
+            GetCombatServices().SpawnDrop(kLevelRewardDropKind, at.x, at.y, at.z);
+    }
+    if (levelRewardRefill)
+    {
+        dashCharges = ComputeDashCharges();
+        abilityCharges = ComputeAbilityCharges();
+    }
     ProgressTracker::AddToStat(NewString(kLevelUpStat), 1);
 }
 
@@ -223,8 +263,15 @@ Vector3 LevelingCharacter::ShotOrigin()
                                           : bodyTransform->get_position();
 }
 
+void LevelingCharacter::SetChargedShotFlag(bool charged)
+{
+    if (NuvraEngine::Animator* body = AsCharacterAnimator(animator))
+        body->SetBool(NewString(kChargedShotFlag), charged);
+}
+
 void LevelingCharacter::StreamShot()
 {
+    SetChargedShotFlag(false);
     PlayerShotPool::get_Instance()->ShootSpread(streamWeaponSet, ShotOrigin(), bodyTransform->get_rotation());
     streaming = true;
     RestartFireCooldown(streamWeaponSet != nullptr ? streamWeaponSet->fireInterval : 0.0f);
@@ -232,6 +279,7 @@ void LevelingCharacter::StreamShot()
 
 void LevelingCharacter::ChargedShot()
 {
+    SetChargedShotFlag(true);
     PlayerShotPool::get_Instance()->ShootCharged(ShotOrigin(), bodyTransform->get_rotation());
     GameAudioManager::PlaySound(NewString(kChargedShotSound));
     SetFireCooldown(chargedWeaponSet != nullptr ? chargedWeaponSet->fireInterval : 0.0f);
@@ -244,12 +292,67 @@ void LevelingCharacter::SetBodyVisible(bool visible)
         Obj<GameObject>(bubble)->SetActive(visible);
 }
 
+NuvraEngine::ParticleSystem* LevelingCharacter::StreamParticles()
+{
+    if (streamWeaponSet == nullptr || !Obj<NuvraEngine::ParticleSystem>(streamWeaponSet->streamParticles))
+        return nullptr;
+    return streamWeaponSet->streamParticles;
+}
+
+void LevelingCharacter::SnapToGround()
+{
+    PlayerCharacter::SnapToGround();
+    const bool streamOn = streaming && !controlsLocked && CanFire();
+    NuvraEngine::ParticleSystem* particles = StreamParticles();
+    const bool playing = particles != nullptr && particles->get_isPlaying();
+    if (!streamOn)
+    {
+        if (playing)
+            particles->Stop(true);
+        if (streamSoundOn)
+        {
+            GameAudioManager::StopSound(NewString(kStreamLoopSound));
+            GameAudioManager::PlaySound(NewString(kStreamEndSound));
+        }
+        streamSoundOn = false;
+        return;
+    }
+    if (playing)
+        return;
+    if (particles != nullptr)
+        particles->Play(true);
+    // Without particles to tell it, a loop already on is not started again.
+    if (!streamSoundOn)
+        GameAudioManager::PlaySound(NewString(kStreamLoopSound));
+    streamSoundOn = true;
+}
+
+void LevelingCharacter::OnPreparedForPlay()
+{
+    GetProgressionServices().RegisterShotOwner(this);
+    GetProgressionServices().SetShotWeaponSet(chargedWeaponSet);
+    charge = 0.0f;
+    streaming = false;
+    // The preparation's last step: a stream left playing from before stops.
+    // Its loop goes with it: the controls stay locked until the entry step,
+    // so no ground step would end it while the player waits.
+    if (NuvraEngine::ParticleSystem* particles = StreamParticles(); particles != nullptr && particles->get_isPlaying())
+        particles->Stop(true);
+    if (streamSoundOn)
+        GameAudioManager::StopSound(NewString(kStreamLoopSound));
+    streamSoundOn = false;
+}
+
 void LevelingCharacter::OnDashVisual(bool on)
 {
     if (Obj<GameObject>(dashVisual))
         Obj<GameObject>(dashVisual)->SetActive(on);
 }
 } // namespace Game
+
+VORPEX_BEGIN_CLASS(Game::LevelingWeaponSet, "Game", "LevelingWeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)
+    VORPEX_FIELD(streamParticles, kFieldPublic)
+VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LevelingCharacter, "Game", "LevelingCharacter", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
     VORPEX_FIELD(dashVisual, kFieldPublic)
@@ -262,6 +365,10 @@ VORPEX_BEGIN_CLASS(Game::LevelingCharacter, "Game", "LevelingCharacter", NuvraEn
     VORPEX_FIELD(level, kFieldPublic)
     VORPEX_FIELD(xpDiscountActive, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(xpDiscount, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(levelRewardDrops, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(levelRewardHeight, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(levelRewardRefill, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(xpHealAmount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(levelUpEffect, kFieldPublic)
     VORPEX_FIELD(chargeTime, kFieldPublic)
     VORPEX_FIELD(holdWindow, kFieldPublic)
@@ -276,6 +383,7 @@ VORPEX_BEGIN_CLASS(Game::LevelingCharacter, "Game", "LevelingCharacter", NuvraEn
     VORPEX_FIELD(charge, kFieldPublic)
     VORPEX_FIELD(readyLead, kFieldPublic)
     VORPEX_FIELD(streaming, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(streamSoundOn, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(readyShown, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Update)

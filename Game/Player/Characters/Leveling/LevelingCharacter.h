@@ -7,8 +7,15 @@
 #include "Game/Player/Characters/Leveling/LevelingRules.h"
 #include "Game/Player/PlayerCharacter.h"
 
+namespace NuvraEngine
+{
+class ParticleSystem;
+}
+
 namespace Game
 {
+class LevelingWeaponSet;
+
 class LevelingCharacter : public PlayerCharacter
 {
     VORPEX_CLASS(LevelingCharacter, PlayerCharacter)
@@ -25,6 +32,12 @@ public:
     void Fire() override;
     void SetBodyVisible(bool visible) override;
     void OnDashVisual(bool on) override;
+    // After the ground step the particle stream and its loop sound follow
+    // whether the stream fires.
+    void SnapToGround() override;
+    // Owner of the shots, which carry the charged weapon; a fresh
+    // preparation starts uncharged, not streaming, the particles stopped.
+    void OnPreparedForPlay() override;
 
     int32_t get_Xp() { return xp; }
     int32_t get_Level() { return level; }
@@ -35,7 +48,7 @@ public:
     bool IsCharged() { return charge >= chargeTime; }
 
     NuvraEngine::GameObject* dashVisual;
-    WeaponSet* streamWeaponSet;
+    LevelingWeaponSet* streamWeaponSet;
     WeaponSet* chargedWeaponSet;
     System::ArrayOf<int32_t>* levelThresholds;
     int32_t thresholdStep;
@@ -45,6 +58,13 @@ public:
     // The discount upgrade's state as the upgrades hand it over.
     bool xpDiscountActive;
     float xpDiscount;
+    // Likewise the level reward (drops of the reward kind, the height they
+    // fall from, whether the charges refill) and the heal of experience
+    // taken while on the last chance.
+    int32_t levelRewardDrops;
+    float levelRewardHeight;
+    bool levelRewardRefill;
+    int32_t xpHealAmount;
     NuvraEngine::GameObject* levelUpEffect;
     float chargeTime;
     float holdWindow;
@@ -59,6 +79,7 @@ public:
     float charge;
     float readyLead;
     bool streaming;
+    bool streamSoundOn;
     bool readyShown;
     NuvraEngine::Vector3 lastAim;
     NuvraEngine::Vector3 previousAim;
@@ -72,5 +93,7 @@ private:
     void ChargedShot();
     NuvraEngine::Vector3 ShotOrigin();
     LevelingAimSettings AimSettings();
+    NuvraEngine::ParticleSystem* StreamParticles();
+    void SetChargedShotFlag(bool charged);
 };
 } // namespace Game

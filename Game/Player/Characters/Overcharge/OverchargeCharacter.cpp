@@ -6,21 +6,28 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashSteps.h"
+#include "Game/Player/Characters/CharacterAnimator.h"
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Player/InputController.h"
 #include "Game/Progression/Items/StageWeapon.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
+#include "Game/Presentation/GameAudioManager.h"
+#include "Game/UI/Panels/Gauge/OverchargeGaugePanel.h"
+#include "Game/UI/UiManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Shake/CamShake.h"
 
+#include "Platform/Kite/Sprites/KiteSprite.h"
+#include "Platform/Kite/ToolkitRoot.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Obj.h"
@@ -50,10 +57,20 @@ constexpr const char* kPulseProperty = "_Pulse";
 
 constexpr const char* kAimFlagOvercharged = "aimOvercharged";
 constexpr const char* kAimFlagStage2 = "aimStage2";
-constexpr const char* kAimFlag = "aim";
+// Any other mode aims with the base's own aim flag.
+constexpr const char* kAimFlag = "Aim";
+constexpr const char* kDashState = "Special";
 
 constexpr const char* kOverchargeFireSound = "overcharge_fire";
 constexpr const char* kDischargeSound = "overcharge_discharge";
+constexpr const char* kOverchargeReadySound = "overcharge_ready";
+constexpr const char* kStage1LoopSound = "overcharge_stage1_loop";
+constexpr const char* kStage2LoopSound = "overcharge_stage2_loop";
+
+constexpr const char* kGaugePanel = "OverchargeGauge";
+constexpr float kDefaultGaugeHeight = 4.0f;
+// A quarter into stage 2 the gauge shows its stage-2 marker.
+constexpr float kStage2MarkerShare = 0.25f;
 
 constexpr const char* kCrowdTimeStat = "overcharge_crowd_time";
 constexpr const char* kStage1Stat = "overcharge_stage1";
@@ -78,7 +95,36 @@ float FrameTime(float timeFactor)
 {
     return NuvraEngine::Time::get_deltaTime() * timeFactor;
 }
+
+float Clamp01(float value)
+{
+    return std::fmin(std::fmax(value, 0.0f), 1.0f);
+}
+
+void SetFill(Kite::KiteSprite* fill, float amount)
+{
+    if (NuvraEngine::Obj<Kite::KiteSprite>(fill))
+        fill->set_FillAmount(amount);
+}
+
+void SetShown(GameObject* part, bool shown)
+{
+    if (NuvraEngine::Obj<GameObject>(part))
+        part->SetActive(shown);
+}
+
+void StopStageLoops()
+{
+    GameAudioManager::StopSound(NewString(kStage1LoopSound));
+    GameAudioManager::StopSound(NewString(kStage2LoopSound));
+}
 } // namespace
+
+void OverchargeCharacter::ManagedConstructor()
+{
+    PlayerCharacter::ManagedConstructor();
+    gaugeHeight = kDefaultGaugeHeight;
+}
 
 void OverchargeCharacter::Awake()
 {
@@ -116,10 +162,108 @@ void OverchargeCharacter::ResetRunCounters()
     meter = 0.0f;
 }
 
+void OverchargeCharacter::ResetSequenceUpgrades()
+{
+    PlayerCharacter::ResetSequenceUpgrades();
+    GetProgressionServices().BlastUpgradeStep(static_cast<int32_t>(BlastStep::Reset));
+    refundCharges = false;
+}
+
 void OverchargeCharacter::Update()
 {
     UpdateGlow();
+    UpdateGauge();
     PlayerCharacter::Update();
+}
+
+void OverchargeCharacter::OnDisable()
+{
+    PlayerCharacter::OnDisable();
+    if (!Exists(gauge))
+        return;
+    UiManager::DestroyPanel(NewString(kGaugePanel), 1);
+    gauge = nullptr;
+}
+
+void OverchargeCharacter::UpdateGauge()
+{
+    System::String* name = NewString(kGaugePanel);
+    if (!Exists(gauge))
+    {
+        GameObject* panel = UiManager::GetOrCreatePanelObject(name);
+        gauge = Exists(panel) ? panel->GetComponent<OverchargeGaugePanel>() : nullptr;
+        if (!Exists(gauge))
+        {
+            gauge = nullptr;
+            return;
+        }
+    }
+    GameObject* panel = gauge->get_gameObject();
+    if (meter <= 0.0f)
+    {
+        if (!panel->get_activeSelf())
+            return;
+        UiManager::HidePanel(name);
+        StopStageLoops();
+        lastGaugeMode = 0;
+        return;
+    }
+    if (!panel->get_activeSelf())
+        UiManager::ShowPanel(name);
+    PlaceGauge(panel);
+    // Thresholds without width count as complete rather than divide by zero.
+    const float span = stage2Threshold - stage1Threshold;
+    const float first = Clamp01(stage1Threshold > 0.0f ? meter / stage1Threshold : 1.0f);
+    const float stage2 = span > 0.0f ? (meter - stage1Threshold) / span : (meter >= stage1Threshold ? 1.0f : 0.0f);
+    SetFill(gauge->firstFill, first);
+    SetFill(gauge->secondFill, stage2);
+    if (stage2 > 0.0f)
+        gauge->SetStage2Look(true);
+    if (stage2 >= kStage2MarkerShare)
+        SetShown(gauge->stage2Marker, true);
+    if (mode == kOvercharged)
+    {
+        const float both = Clamp01(span > 0.0f ? meter / span : 1.0f);
+        SetFill(gauge->firstFill, both);
+        SetFill(gauge->secondFill, both);
+        if (Exists(gauge->overchargeMarker) && !gauge->overchargeMarker->get_activeSelf())
+        {
+            gauge->overchargeMarker->SetActive(true);
+            GameAudioManager::PlaySound(NewString(kOverchargeReadySound));
+        }
+    }
+    else if (stage2 < kStage2MarkerShare)
+    {
+        SetShown(gauge->overchargeMarker, false);
+        SetShown(gauge->stage2Marker, false);
+        if (stage2 <= 0.0f)
+            gauge->SetStage2Look(false);
+    }
+    if (mode == lastGaugeMode)
+        return;
+    lastGaugeMode = mode;
+    StopStageLoops();
+    if (mode == 1)
+        GameAudioManager::PlaySound(NewString(kStage1LoopSound));
+    else if (mode == 2)
+        GameAudioManager::PlaySound(NewString(kStage2LoopSound));
+}
+
+void OverchargeCharacter::PlaceGauge(GameObject* panel)
+{
+    NuvraEngine::Camera* view = NuvraEngine::Camera::get_main();
+    if (!Exists(view) || !Exists(bodyTransform))
+        return;
+    const Vector3 anchor = bodyTransform->get_position() + Vector3::get_up() * gaugeHeight;
+    const Vector3 screen = view->WorldToScreenPoint(anchor);
+    const NuvraEngine::Vector2 reference = InputController::ScreenToReference(NuvraEngine::Vector2(screen.x, screen.y));
+    // The offset follows the direction of the toolkit root's scale.
+    Vector3 unit = Vector3::get_one().get_normalized();
+    auto* roots = Kite::ToolkitRoot::get_List();
+    if (roots != nullptr && roots->get_Count() > 0 && Exists((*roots)[0]))
+        unit = (*roots)[0]->get_transform()->get_localScale().get_normalized();
+    panel->get_transform()->set_localPosition(
+        Vector3(reference.x + gaugeOffset.x * unit.x, reference.y + gaugeOffset.y * unit.y, 0.0f));
 }
 
 void OverchargeCharacter::SnapToGround()
@@ -385,6 +529,8 @@ Nuvra::Vorpex::ManagedEnumerator OverchargeCharacter::DashRoutine(Vector3 from, 
 Nuvra::Vorpex::ManagedEnumerator OverchargeCharacter::OverchargeDash(Vector3 from, Vector3 to)
 {
     HideBody();
+    if (NuvraEngine::Animator* body = AsCharacterAnimator(animator))
+        body->PlayByName(NewString(kDashState));
     if (GameCamera* camera = Camera())
         camera->DisableEffectSlot6();
     LinearDashProgress progress;
@@ -441,6 +587,7 @@ VORPEX_BEGIN_CLASS(Game::OverchargeCharacter, "Game", "OverchargeCharacter", Nuv
     VORPEX_FIELD(drainRate, kFieldPublic)
     VORPEX_FIELD(stage1Threshold, kFieldPublic)
     VORPEX_FIELD(stage2Threshold, kFieldPublic)
+    VORPEX_FIELD(gauge, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(tintStage1From, kFieldPublic)
     VORPEX_FIELD(tintStage1To, kFieldPublic)
     VORPEX_FIELD(tintStage2To, kFieldPublic)
@@ -465,15 +612,19 @@ VORPEX_BEGIN_CLASS(Game::OverchargeCharacter, "Game", "OverchargeCharacter", Nuv
     VORPEX_FIELD(mode, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(pendingMode, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(forceModeChange, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(gaugeHeight, kFieldPublic)
+    VORPEX_FIELD(gaugeOffset, kFieldPublic)
     VORPEX_FIELD(needsResourceForStage1, kFieldPublic)
     VORPEX_FIELD(stage2Shake, kFieldPublic)
     VORPEX_FIELD(blastShake, kFieldPublic)
     VORPEX_FIELD(godModeTick, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(lastGaugeMode, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(refundCharges, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Update)
+    VORPEX_METHOD(OnDisable)
     VORPEX_METHOD(IsOvercharged)
     VORPEX_METHOD(get_RefundCharges)
     VORPEX_METHOD(set_RefundCharges)

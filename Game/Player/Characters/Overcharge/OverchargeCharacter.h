@@ -16,6 +16,7 @@ class Renderer;
 
 namespace Game
 {
+class OverchargeGaugePanel;
 class OverchargeWeaponSet;
 class ShakeProfile;
 class StageWeapon;
@@ -26,15 +27,21 @@ class OverchargeCharacter : public PlayerCharacter
 public:
     static constexpr int32_t kOvercharged = -1;
 
+    void ManagedConstructor() override;
+
     // Engine callbacks around the base ones.
     void Awake();
     void Start();
     void OnEnable();
     void Update();
+    // The gauge panel goes with the character.
+    void OnDisable();
 
     void SnapToGround() override;
     void UpdateAimAndFire() override;
     void ResetRunCounters() override;
+    // Also the blast upgrade's state and the charge refund.
+    void ResetSequenceUpgrades() override;
     void OnDashPaid() override;
     void OnAbilityPaid() override;
     void OnPreparedForPlay() override;
@@ -54,6 +61,9 @@ public:
     float get_Meter() { return meter; }
     void SetMode(int32_t next);
     void UpdateGlow();
+    // The gauge over the head: shown while the meter holds charge, its
+    // fills, markers and look by stage, and the stage loop sounds.
+    void UpdateGauge();
     void SetOverchargeObjectsActive(bool active);
     // Time with at least one enemy about counts toward the crowd statistic.
     static void RecordCrowdTime();
@@ -64,6 +74,7 @@ public:
     float drainRate;
     float stage1Threshold;
     float stage2Threshold;
+    OverchargeGaugePanel* gauge;
     NuvraEngine::Color tintStage1From;
     NuvraEngine::Color tintStage1To;
     NuvraEngine::Color tintStage2To;
@@ -88,10 +99,13 @@ public:
     int32_t mode;
     int32_t pendingMode;
     bool forceModeChange;
+    float gaugeHeight;
+    NuvraEngine::Vector2 gaugeOffset;
     bool needsResourceForStage1;
     ShakeProfile* stage2Shake;
     ShakeProfile* blastShake;
     float godModeTick;
+    int32_t lastGaugeMode;
     bool refundCharges;
 
 private:
@@ -101,6 +115,7 @@ private:
     void TintStageWeapon(float f, NuvraEngine::Color from, NuvraEngine::Color to, NuvraEngine::Color accentFrom,
                          NuvraEngine::Color accentTo);
     StageWeapon* WeaponOfStage(int32_t stage);
+    void PlaceGauge(NuvraEngine::GameObject* panel);
     Nuvra::Vorpex::ManagedEnumerator DelayedDischarge();
     Nuvra::Vorpex::ManagedEnumerator OverchargeDash(NuvraEngine::Vector3 from, NuvraEngine::Vector3 to);
 };
