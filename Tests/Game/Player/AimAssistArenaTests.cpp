@@ -14,6 +14,7 @@
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Player/InputController.h"
@@ -80,7 +81,7 @@ PlayerCharacter* AddCharacter(GameObject* body, int32_t index)
     {
         auto* leveling = body->AddComponent<LevelingCharacter>();
         leveling->bodyTransform = body->get_transform();
-        leveling->streamWeaponSet = Nuvra::Vorpex::New<WeaponSet>();
+        leveling->streamWeaponSet = Nuvra::Vorpex::New<LevelingWeaponSet>();
         leveling->streamWeaponSet->fireInterval = 0.1f;
         leveling->streamWeaponSet->autoAim = MakeAutoAim();
         leveling->chargedWeaponSet = Nuvra::Vorpex::New<WeaponSet>();

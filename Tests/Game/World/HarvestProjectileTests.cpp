@@ -13,6 +13,7 @@
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Stats/ProgressStatDefinition.h"
@@ -46,7 +47,7 @@ PlayerCharacter* AddCharacter(GameObject* body, int32_t index)
     body->SetActive(false);
     auto* leveling = body->AddComponent<LevelingCharacter>();
     leveling->bodyTransform = body->get_transform();
-    leveling->streamWeaponSet = Nuvra::Vorpex::New<WeaponSet>();
+    leveling->streamWeaponSet = Nuvra::Vorpex::New<LevelingWeaponSet>();
     leveling->chargedWeaponSet = Nuvra::Vorpex::New<WeaponSet>();
     body->SetActive(true);
     return leveling;

@@ -14,6 +14,7 @@
 #include "Game/Core/World/HarvestProjectile.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
+#include "Game/Player/Characters/Leveling/LevelingWeaponSet.h"
 #include "Game/Player/Characters/Overcharge/OverchargeCharacter.h"
 #include "Game/Player/Characters/Overcharge/OverchargeWeaponSet.h"
 #include "Game/Progression/Upgrades/HarvestUpgrade.h"
