@@ -119,6 +119,21 @@ void CopyValue(const ValueConstant& from, const ValueArray& source, const ValueC
     default: break;
     }
 }
+
+// The rotations and scales of a new array; every other value is zero.
+void FillUnitValues(ValueArray& values)
+{
+    for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
+        values.m_QuaternionValues[i] = float4(0, 0, 0, 1);
+    for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
+        values.m_ScaleValues[i] = float4(1, 1, 1, 1);
+}
+
+template <class T> void ZeroSlot(uint32_t count, OffsetPtr<T>& slot)
+{
+    if (count > 0)
+        std::memset(static_cast<void*>(slot.Get()), 0, uint64_t(count) * sizeof(T));
+}
 } // namespace
 
 ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator)
@@ -135,11 +150,17 @@ ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocat
                  alignof(float4), allocator);
     AllocateSlot(values->m_ScaleCount, values->m_ScaleValues, counts.m_Scale, sizeof(float4), alignof(float4),
                  allocator);
-    for (uint32_t i = 0; i < values->m_QuaternionCount; ++i)
-        values->m_QuaternionValues[i] = float4(0, 0, 0, 1);
-    for (uint32_t i = 0; i < values->m_ScaleCount; ++i)
-        values->m_ScaleValues[i] = float4(1, 1, 1, 1);
+    FillUnitValues(*values);
     return values;
+}
+
+void ResetValueArray(ValueArray& values)
+{
+    ZeroSlot(values.m_BoolCount, values.m_BoolValues);
+    ZeroSlot(values.m_IntCount, values.m_IntValues);
+    ZeroSlot(values.m_FloatCount, values.m_FloatValues);
+    ZeroSlot(values.m_PositionCount, values.m_PositionValues);
+    FillUnitValues(values);
 }
 
 void DestroyValueArray(ValueArray* values, memory::Allocator& allocator)

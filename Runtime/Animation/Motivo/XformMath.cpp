@@ -3,7 +3,6 @@
 #include "Runtime/Core/Math/RotationConversions.h"
 
 #include <cmath>
-#include <xmmintrin.h>
 
 namespace Nuvra::Motivo
 {
@@ -43,29 +42,6 @@ float Length3(Float4 v)
     return std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
 }
 } // namespace
-
-Float4 QuaternionNormalize(Float4 q)
-{
-    const Float4 squares = q * q;
-    const float lengthSquared = (squares[0] + squares[1]) + (squares[2] + squares[3]);
-    float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(lengthSquared)));
-    // Two Newton steps: y' = y (1.5 - 0.5 x y y).
-    for (int step = 0; step < 2; ++step)
-        estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
-    return q * MathSimd::Splat(estimate);
-}
-
-Float4 QuaternionNormalizeOrIdentity(Float4 q)
-{
-    // Below this squared length the reciprocal square root is no longer a
-    // number worth trusting.
-    constexpr float kSmallestLengthSquared = 1e-30f;
-    const Float4 squares = q * q;
-    const float lengthSquared = (squares[0] + squares[1]) + (squares[2] + squares[3]);
-    if (!(lengthSquared > kSmallestLengthSquared))
-        return Float4{0.0f, 0.0f, 0.0f, 1.0f};
-    return QuaternionNormalize(q);
-}
 
 Float4 QuaternionMultiply(Float4 a, Float4 b)
 {
