@@ -149,9 +149,25 @@ void ValueArrayBlendComplete(ValueArray& output, const ValueArrayMask& outputMas
                 output.m_FloatValues[i] += (1.0f - sum) * defaults->m_FloatValues[i];
         }
     }
+    // Four rotations at a time; untouched ones go through the arithmetic
+    // but are not stored back.
     float4* rotations = output.m_QuaternionValues.Get();
     const bool* touched = outputMask.m_QuaternionValues.Get();
-    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    const uint32_t count = output.m_QuaternionCount;
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        if (!(touched[i] || touched[i + 1] || touched[i + 2] || touched[i + 3]))
+            continue;
+        Float4 four[4] = {rotations[i].Get(), rotations[i + 1].Get(), rotations[i + 2].Get(), rotations[i + 3].Get()};
+        QuaternionNormalizeOrIdentity4(four);
+        for (uint32_t lane = 0; lane < 4; ++lane)
+        {
+            if (touched[i + lane])
+                rotations[i + lane].Set(four[lane]);
+        }
+    }
+    for (; i < count; ++i)
     {
         if (touched[i])
             rotations[i].Set(NormalizeOrIdentity(rotations[i].Get()));

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Math/RotationConversions.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace Nuvra::Motivo
 {
@@ -42,6 +43,35 @@ float Length3(Float4 v)
     return std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]);
 }
 } // namespace
+
+void QuaternionNormalizeOrIdentity4(Float4 (&q)[4])
+{
+    // Lanes become quaternions: x, y, z and w of all four in one register
+    // each, so the length, the estimate and its refinement run side by side.
+    __m128 x = q[0], y = q[1], z = q[2], w = q[3];
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 lengthSquared =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_add_ps(_mm_mul_ps(z, z), _mm_mul_ps(w, w)));
+    __m128 estimate = _mm_rsqrt_ps(lengthSquared);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 threeHalves = _mm_set1_ps(1.5f);
+    for (int step = 0; step < 2; ++step)
+        estimate = _mm_mul_ps(
+            estimate,
+            _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(half, lengthSquared), estimate), estimate)));
+    // The single form's guard, lane by lane: not above the smallest length
+    // (NaN included) gives the identity.
+    const __m128 usable = _mm_cmpgt_ps(lengthSquared, _mm_set1_ps(1e-30f));
+    x = _mm_and_ps(usable, _mm_mul_ps(x, estimate));
+    y = _mm_and_ps(usable, _mm_mul_ps(y, estimate));
+    z = _mm_and_ps(usable, _mm_mul_ps(z, estimate));
+    w = _mm_or_ps(_mm_and_ps(usable, _mm_mul_ps(w, estimate)), _mm_andnot_ps(usable, _mm_set1_ps(1.0f)));
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    q[0] = x;
+    q[1] = y;
+    q[2] = z;
+    q[3] = w;
+}
 
 Float4 QuaternionMultiply(Float4 a, Float4 b)
 {

@@ -40,6 +40,10 @@ inline MathSimd::Float4 QuaternionNormalizeOrIdentity(MathSimd::Float4 q)
         return MathSimd::Float4{0.0f, 0.0f, 0.0f, 1.0f};
     return QuaternionNormalize(q);
 }
+// Four quaternions through QuaternionNormalizeOrIdentity at once, each lane
+// by the same operations in the same order, so every result is the one the
+// single form gives; the blends of whole poses use it.
+void QuaternionNormalizeOrIdentity4(MathSimd::Float4 (&q)[4]);
 MathSimd::Float4 QuaternionMultiply(MathSimd::Float4 a, MathSimd::Float4 b);
 MathSimd::Float4 QuaternionConjugate(MathSimd::Float4 q);
 // v (x, y, z; w ignored) turned by the unit quaternion q; w of the result 0.
