@@ -284,9 +284,13 @@ void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& sourc
 
 void AndValueArrayMask(ValueArrayMask& mask, const ValueArrayMask& other)
 {
+    // Flags are bools, 0 or 1: a plain and of the bytes is the logical and,
+    // and the compiler runs it many bytes at a time.
     const auto both = [](uint32_t count, OffsetPtr<bool>& flags, const OffsetPtr<bool>& otherFlags) {
+        bool* to = flags.Get();
+        const bool* from = otherFlags.Get();
         for (uint32_t i = 0; i < count; ++i)
-            flags[i] = flags[i] && otherFlags[i];
+            to[i] = to[i] & from[i];
     };
     both(mask.m_IntCount, mask.m_IntValues, other.m_IntValues);
     both(mask.m_FloatCount, mask.m_FloatValues, other.m_FloatValues);
