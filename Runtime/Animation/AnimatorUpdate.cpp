@@ -516,15 +516,27 @@ bool Animator::SendStateMachineBehaviourMessages(uint32_t mask)
 {
     if (m_Playable == nullptr || (m_RecursionFlags & kSendingBehaviourMessages) != 0)
         return false;
+    const auto sends = [](AnimationPlayable* entry) {
+        auto* playable = static_cast<AnimatorControllerPlayable*>(entry);
+        const auto& memory = playable->GetMemory();
+        return memory.m_ControllerConstant != nullptr && playable->HasBehaviours() &&
+               memory.m_ControllerMemory != nullptr && memory.m_ControllerMemory->m_FirstEval != 0;
+    };
+    // Most controllers carry no behaviours: then there is nothing to send
+    // and no need for the snapshot below, which costs an allocation per pass.
+    bool any = false;
+    for (AnimationPlayable* entry : m_ControllerPlayables)
+        any = any || sends(entry);
+    if (!any)
+        return false;
     m_RecursionFlags |= kSendingBehaviourMessages;
     bool sent = false;
+    // A snapshot: a message may add or remove controller playables.
     dynamic_array<AnimationPlayable*> playables(m_ControllerPlayables);
     for (AnimationPlayable* entry : playables)
     {
         auto* playable = static_cast<AnimatorControllerPlayable*>(entry);
-        const auto& memory = playable->GetMemory();
-        if (memory.m_ControllerConstant == nullptr || !playable->HasBehaviours() ||
-            memory.m_ControllerMemory == nullptr || memory.m_ControllerMemory->m_FirstEval == 0)
+        if (!sends(entry))
             continue;
         const int32_t layers = playable->GetLayerCount();
         for (int32_t layer = 0; layer < layers && IsBound(); ++layer)

@@ -274,6 +274,20 @@ void DestroyAnimationNodeOutput(AnimationNodeOutput* output, memory::Allocator& 
     allocator.Deallocate(output);
 }
 
+void ResetAnimationNodeOutput(AnimationNodeOutput& output)
+{
+    if (output.m_Values != nullptr)
+        ResetValueArray(*output.m_Values);
+    if (output.m_ValuesMask != nullptr)
+        ClearValueArrayMask(*output.m_ValuesMask);
+    if (output.m_Motion != nullptr)
+        *output.m_Motion = MotionOutput{};
+    if (output.m_HumanPose != nullptr)
+        *output.m_HumanPose = HumanPose{};
+    if (output.m_HumanPoseExtra != nullptr)
+        *output.m_HumanPoseExtra = HumanPose{};
+}
+
 void CopyAnimationNodeOutput(const AnimationNodeOutput& source, AnimationNodeOutput& destination, bool rootMotion,
                              bool humanoid, bool copyHuman, const HumanPoseMask& humanMask)
 {

@@ -112,6 +112,8 @@ void DestroyAvatarWorkspace(AvatarWorkspace* workspace, memory::Allocator& alloc
 AnimationNodeOutput* CreateAnimationNodeOutput(const ValueArrayConstant& valueConstant, bool hasMotion, bool isHuman,
                                                bool noExtraPose, memory::Allocator& allocator);
 void DestroyAnimationNodeOutput(AnimationNodeOutput* output, memory::Allocator& allocator);
+// Every part back to what CreateAnimationNodeOutput gives.
+void ResetAnimationNodeOutput(AnimationNodeOutput& output);
 // Values and mask, the motion output through the motion flags and the
 // human mask, and with copyHuman the human poses through the mask.
 void CopyAnimationNodeOutput(const AnimationNodeOutput& source, AnimationNodeOutput& destination, bool rootMotion,

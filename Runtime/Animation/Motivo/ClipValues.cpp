@@ -47,6 +47,25 @@ float4 Vector3At(const float* curves, int32_t k, float w)
 {
     return float4(curves[k], curves[k + 1], curves[k + 2], w);
 }
+
+// Four consecutive curves as one record: a single unaligned load.
+float4 Vector4At(const float* curves, int32_t k)
+{
+    float4 value;
+    std::memcpy(static_cast<void*>(&value), curves + k, sizeof(value));
+    return value;
+}
+
+// Vector3At by one four-float load where a fourth curve follows inside the
+// clip's curves, its lane then replaced: the same bits, fewer moves.
+float4 Vector3WithinAt(const float* curves, uint32_t curveCount, int32_t k, float w)
+{
+    if (uint64_t(k) + 4 > curveCount)
+        return Vector3At(curves, k, w);
+    float4 value = Vector4At(curves, k);
+    value.w = w;
+    return value;
+}
 } // namespace
 
 void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput,
@@ -56,30 +75,40 @@ void ValueArrayFromClip(const ValueArray& defaults, const ClipOutput& clipOutput
     const float* c = clipOutput.m_Values;
     const uint32_t curves = c != nullptr ? RecordCurveCount(clipRecord) : 0;
 
+    float4* positions = values.m_PositionValues.Get();
+    bool* positionMask = mask.m_PositionValues.Get();
     for (uint32_t i = 0; i < values.m_PositionCount; ++i)
     {
         const int32_t k = CurveOf(clipRecord.m_PositionCurveIndices, i, 3, curves);
-        values.m_PositionValues[i] = k < 0 ? defaults.m_PositionValues[i] : Vector3At(c, k, 0.0f);
-        mask.m_PositionValues[i] = k < 0 ? unboundMark : true;
+        positions[i] = k < 0 ? defaults.m_PositionValues[i] : Vector3WithinAt(c, curves, k, 0.0f);
+        positionMask[i] = k < 0 ? unboundMark : true;
     }
+    float4* rotations = values.m_QuaternionValues.Get();
+    bool* rotationMask = mask.m_QuaternionValues.Get();
     for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
     {
         const int32_t q = CurveOf(clipRecord.m_QuaternionCurveIndices, i, 4, curves);
-        const int32_t e = CurveOf(clipRecord.m_EulerCurveIndices, i, 3, curves);
         if (q >= 0)
-            values.m_QuaternionValues[i] = float4(c[q], c[q + 1], c[q + 2], c[q + 3]);
-        else if (e >= 0)
-            values.m_QuaternionValues[i] =
-                EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]);
+        {
+            rotations[i] = Vector4At(c, q);
+            rotationMask[i] = true;
+            continue;
+        }
+        // Euler curves only count for a rotation without quaternion curves.
+        const int32_t e = CurveOf(clipRecord.m_EulerCurveIndices, i, 3, curves);
+        if (e >= 0)
+            rotations[i] = EulerToQuaternion(Vector3At(c, e, 0.0f), clipRecord.m_EulerOrders[i]);
         else
-            values.m_QuaternionValues[i] = defaults.m_QuaternionValues[i];
-        mask.m_QuaternionValues[i] = q < 0 && e < 0 ? unboundMark : true;
+            rotations[i] = defaults.m_QuaternionValues[i];
+        rotationMask[i] = e < 0 ? unboundMark : true;
     }
+    float4* scales = values.m_ScaleValues.Get();
+    bool* scaleMask = mask.m_ScaleValues.Get();
     for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
     {
         const int32_t k = CurveOf(clipRecord.m_ScaleCurveIndices, i, 3, curves);
-        values.m_ScaleValues[i] = k < 0 ? defaults.m_ScaleValues[i] : Vector3At(c, k, 1.0f);
-        mask.m_ScaleValues[i] = k < 0 ? unboundMark : true;
+        scales[i] = k < 0 ? defaults.m_ScaleValues[i] : Vector3WithinAt(c, curves, k, 1.0f);
+        scaleMask[i] = k < 0 ? unboundMark : true;
     }
     for (uint32_t i = 0; i < values.m_FloatCount; ++i)
     {

@@ -2,6 +2,8 @@
 
 #include "Runtime/Animation/Motivo/XformMath.h"
 
+#include <xmmintrin.h>
+
 namespace Nuvra::Motivo
 {
 using MathSimd::Float4;
@@ -20,10 +22,13 @@ Float4 NormalizeOrIdentity(Float4 q)
     return QuaternionNormalizeOrIdentity(q);
 }
 
-// b moved to the hemisphere of a.
+// b moved to the hemisphere of a: negated (its sign bits flipped) where the
+// dot product is below zero. Without a branch: across a pose the sign
+// follows the data and a branch on it mispredicts about every other bone.
 Float4 AlignSign(Float4 a, Float4 b)
 {
-    return Dot(a, b) < 0.0f ? -b : b;
+    const __m128 below = _mm_cmplt_ps(_mm_set1_ps(Dot(a, b)), _mm_setzero_ps());
+    return _mm_xor_ps(b, _mm_and_ps(below, _mm_set1_ps(-0.0f)));
 }
 
 // The rotation q scaled by t: vector part times t, scalar part kept.
@@ -42,41 +47,44 @@ void ForEachLinear4(ValueArray& values, const ValueArrayMask& mask, Function fun
     for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
         function(values.m_ScaleValues[i], mask.m_ScaleValues[i], i, &ValueArray::m_ScaleValues);
 }
+
+// One kind of four-lane values accumulated; rotations first move to the
+// hemisphere of what is already there. A template so that each kind gets
+// its own loop without a per-element test of the kind.
+template <bool kAlignSign>
+void Accumulate4(uint32_t count, float4* values, float* sums, bool* touched, const float4* inputs,
+                 const bool* present, float w)
+{
+    const Float4 weight = Splat(w);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!present[i])
+            continue;
+        if (!touched[i])
+        {
+            sums[i] = 0.0f;
+            values[i] = float4();
+            touched[i] = true;
+        }
+        const Float4 value = values[i].Get();
+        const Float4 contribution = kAlignSign ? AlignSign(value, inputs[i].Get()) : inputs[i].Get();
+        sums[i] += w;
+        values[i].Set(value + weight * contribution);
+    }
+}
 } // namespace
 
 void ValueArrayBlendAccumulate(ValueArray& output, ValueArrayWeight& weights, ValueArrayMask& outputMask,
                                const ValueArray& input, const ValueArrayMask& inputMask, float w)
 {
-    const Float4 weight = Splat(w);
-    const auto accumulate4 = [&](uint32_t count, OffsetPtr<float4> ValueArray::*slot, OffsetPtr<bool> ValueArrayMask::*maskSlot,
-                                 OffsetPtr<float> ValueArrayWeight::*weightSlot, bool alignSign) {
-        float4* values = (output.*slot).Get();
-        const float4* inputs = (input.*slot).Get();
-        bool* touched = (outputMask.*maskSlot).Get();
-        const bool* present = (inputMask.*maskSlot).Get();
-        float* sums = (weights.*weightSlot).Get();
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (!present[i])
-                continue;
-            if (!touched[i])
-            {
-                sums[i] = 0.0f;
-                values[i] = float4();
-                touched[i] = true;
-            }
-            const Float4 value = values[i].Get();
-            const Float4 contribution = alignSign ? AlignSign(value, inputs[i].Get()) : inputs[i].Get();
-            sums[i] += w;
-            values[i].Set(value + weight * contribution);
-        }
-    };
-    accumulate4(output.m_PositionCount, &ValueArray::m_PositionValues, &ValueArrayMask::m_PositionValues,
-                &ValueArrayWeight::m_PositionValues, false);
-    accumulate4(output.m_QuaternionCount, &ValueArray::m_QuaternionValues, &ValueArrayMask::m_QuaternionValues,
-                &ValueArrayWeight::m_QuaternionValues, true);
-    accumulate4(output.m_ScaleCount, &ValueArray::m_ScaleValues, &ValueArrayMask::m_ScaleValues,
-                &ValueArrayWeight::m_ScaleValues, false);
+    Accumulate4<false>(output.m_PositionCount, output.m_PositionValues.Get(), weights.m_PositionValues.Get(),
+                       outputMask.m_PositionValues.Get(), input.m_PositionValues.Get(),
+                       inputMask.m_PositionValues.Get(), w);
+    Accumulate4<true>(output.m_QuaternionCount, output.m_QuaternionValues.Get(), weights.m_QuaternionValues.Get(),
+                      outputMask.m_QuaternionValues.Get(), input.m_QuaternionValues.Get(),
+                      inputMask.m_QuaternionValues.Get(), w);
+    Accumulate4<false>(output.m_ScaleCount, output.m_ScaleValues.Get(), weights.m_ScaleValues.Get(),
+                       outputMask.m_ScaleValues.Get(), input.m_ScaleValues.Get(), inputMask.m_ScaleValues.Get(), w);
 
     float* floats = output.m_FloatValues.Get();
     float* floatSums = weights.m_FloatValues.Get();
@@ -149,9 +157,25 @@ void ValueArrayBlendComplete(ValueArray& output, const ValueArrayMask& outputMas
                 output.m_FloatValues[i] += (1.0f - sum) * defaults->m_FloatValues[i];
         }
     }
+    // Four rotations at a time; untouched ones go through the arithmetic
+    // but are not stored back.
     float4* rotations = output.m_QuaternionValues.Get();
     const bool* touched = outputMask.m_QuaternionValues.Get();
-    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    const uint32_t count = output.m_QuaternionCount;
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        if (!(touched[i] || touched[i + 1] || touched[i + 2] || touched[i + 3]))
+            continue;
+        Float4 four[4] = {rotations[i].Get(), rotations[i + 1].Get(), rotations[i + 2].Get(), rotations[i + 3].Get()};
+        QuaternionNormalizeOrIdentity4(four);
+        for (uint32_t lane = 0; lane < 4; ++lane)
+        {
+            if (touched[i + lane])
+                rotations[i + lane].Set(four[lane]);
+        }
+    }
+    for (; i < count; ++i)
     {
         if (touched[i])
             rotations[i].Set(NormalizeOrIdentity(rotations[i].Get()));

@@ -119,6 +119,21 @@ void CopyValue(const ValueConstant& from, const ValueArray& source, const ValueC
     default: break;
     }
 }
+
+// The rotations and scales of a new array; every other value is zero.
+void FillUnitValues(ValueArray& values)
+{
+    for (uint32_t i = 0; i < values.m_QuaternionCount; ++i)
+        values.m_QuaternionValues[i] = float4(0, 0, 0, 1);
+    for (uint32_t i = 0; i < values.m_ScaleCount; ++i)
+        values.m_ScaleValues[i] = float4(1, 1, 1, 1);
+}
+
+template <class T> void ZeroSlot(uint32_t count, OffsetPtr<T>& slot)
+{
+    if (count > 0)
+        std::memset(static_cast<void*>(slot.Get()), 0, uint64_t(count) * sizeof(T));
+}
 } // namespace
 
 ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator)
@@ -135,11 +150,17 @@ ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocat
                  alignof(float4), allocator);
     AllocateSlot(values->m_ScaleCount, values->m_ScaleValues, counts.m_Scale, sizeof(float4), alignof(float4),
                  allocator);
-    for (uint32_t i = 0; i < values->m_QuaternionCount; ++i)
-        values->m_QuaternionValues[i] = float4(0, 0, 0, 1);
-    for (uint32_t i = 0; i < values->m_ScaleCount; ++i)
-        values->m_ScaleValues[i] = float4(1, 1, 1, 1);
+    FillUnitValues(*values);
     return values;
+}
+
+void ResetValueArray(ValueArray& values)
+{
+    ZeroSlot(values.m_BoolCount, values.m_BoolValues);
+    ZeroSlot(values.m_IntCount, values.m_IntValues);
+    ZeroSlot(values.m_FloatCount, values.m_FloatValues);
+    ZeroSlot(values.m_PositionCount, values.m_PositionValues);
+    FillUnitValues(values);
 }
 
 void DestroyValueArray(ValueArray* values, memory::Allocator& allocator)
@@ -263,9 +284,13 @@ void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& sourc
 
 void AndValueArrayMask(ValueArrayMask& mask, const ValueArrayMask& other)
 {
+    // Flags are bools, 0 or 1: a plain and of the bytes is the logical and,
+    // and the compiler runs it many bytes at a time.
     const auto both = [](uint32_t count, OffsetPtr<bool>& flags, const OffsetPtr<bool>& otherFlags) {
+        bool* to = flags.Get();
+        const bool* from = otherFlags.Get();
         for (uint32_t i = 0; i < count; ++i)
-            flags[i] = flags[i] && otherFlags[i];
+            to[i] = to[i] & from[i];
     };
     both(mask.m_IntCount, mask.m_IntValues, other.m_IntValues);
     both(mask.m_FloatCount, mask.m_FloatValues, other.m_FloatValues);

@@ -23,6 +23,9 @@ namespace Nuvra::Motivo
 // scales (1, 1, 1, 1).
 ValueArray* CreateValueArray(const ValueArrayConstant& constant, memory::Allocator& allocator);
 void DestroyValueArray(ValueArray* values, memory::Allocator& allocator);
+// Every value back to what CreateValueArray gives, so that an array kept
+// between evaluations starts each one as a new array would.
+void ResetValueArray(ValueArray& values);
 // All flags false; no bool slot.
 ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant& constant, memory::Allocator& allocator);
 void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& allocator);

@@ -44,27 +44,33 @@ float Length3(Float4 v)
 }
 } // namespace
 
-Float4 QuaternionNormalize(Float4 q)
+void QuaternionNormalizeOrIdentity4(Float4 (&q)[4])
 {
-    const Float4 squares = q * q;
-    const float lengthSquared = (squares[0] + squares[1]) + (squares[2] + squares[3]);
-    float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(lengthSquared)));
-    // Two Newton steps: y' = y (1.5 - 0.5 x y y).
+    // Lanes become quaternions: x, y, z and w of all four in one register
+    // each, so the length, the estimate and its refinement run side by side.
+    __m128 x = q[0], y = q[1], z = q[2], w = q[3];
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 lengthSquared =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_add_ps(_mm_mul_ps(z, z), _mm_mul_ps(w, w)));
+    __m128 estimate = _mm_rsqrt_ps(lengthSquared);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 threeHalves = _mm_set1_ps(1.5f);
     for (int step = 0; step < 2; ++step)
-        estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
-    return q * MathSimd::Splat(estimate);
-}
-
-Float4 QuaternionNormalizeOrIdentity(Float4 q)
-{
-    // Below this squared length the reciprocal square root is no longer a
-    // number worth trusting.
-    constexpr float kSmallestLengthSquared = 1e-30f;
-    const Float4 squares = q * q;
-    const float lengthSquared = (squares[0] + squares[1]) + (squares[2] + squares[3]);
-    if (!(lengthSquared > kSmallestLengthSquared))
-        return Float4{0.0f, 0.0f, 0.0f, 1.0f};
-    return QuaternionNormalize(q);
+        estimate = _mm_mul_ps(
+            estimate,
+            _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(half, lengthSquared), estimate), estimate)));
+    // The single form's guard, lane by lane: not above the smallest length
+    // (NaN included) gives the identity.
+    const __m128 usable = _mm_cmpgt_ps(lengthSquared, _mm_set1_ps(1e-30f));
+    x = _mm_and_ps(usable, _mm_mul_ps(x, estimate));
+    y = _mm_and_ps(usable, _mm_mul_ps(y, estimate));
+    z = _mm_and_ps(usable, _mm_mul_ps(z, estimate));
+    w = _mm_or_ps(_mm_and_ps(usable, _mm_mul_ps(w, estimate)), _mm_andnot_ps(usable, _mm_set1_ps(1.0f)));
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    q[0] = x;
+    q[1] = y;
+    q[2] = z;
+    q[3] = w;
 }
 
 Float4 QuaternionMultiply(Float4 a, Float4 b)

@@ -7,16 +7,43 @@
 #include "Runtime/Animation/Motivo/Xform.h"
 #include "Runtime/Core/Math/Float4.h"
 
+#include <xmmintrin.h>
+
 namespace Nuvra::Motivo
 {
 // q scaled to unit length by a reciprocal square root estimate refined by
-// two Newton steps; a zero quaternion is not guarded.
-MathSimd::Float4 QuaternionNormalize(MathSimd::Float4 q);
+// two Newton steps; a zero quaternion is not guarded. Inline: every blend,
+// pose write and transform write runs it once per rotation.
+inline MathSimd::Float4 QuaternionNormalize(MathSimd::Float4 q)
+{
+    const MathSimd::Float4 squares = q * q;
+    const float lengthSquared = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(lengthSquared)));
+    // Two Newton steps: y' = y (1.5 - 0.5 x y y).
+    for (int step = 0; step < 2; ++step)
+        estimate = estimate * (1.5f - 0.5f * lengthSquared * estimate * estimate);
+    return q * MathSimd::Splat(estimate);
+}
+
 // As QuaternionNormalize, except that a quaternion of no length (a blend
 // of nothing, a cleared accumulator) has no direction: normalising it would
 // give NaN that every later pose and transform inherits, so it becomes the
 // identity rotation.
-MathSimd::Float4 QuaternionNormalizeOrIdentity(MathSimd::Float4 q);
+inline MathSimd::Float4 QuaternionNormalizeOrIdentity(MathSimd::Float4 q)
+{
+    // Below this squared length the reciprocal square root is no longer a
+    // number worth trusting.
+    constexpr float kSmallestLengthSquared = 1e-30f;
+    const MathSimd::Float4 squares = q * q;
+    const float lengthSquared = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+    if (!(lengthSquared > kSmallestLengthSquared))
+        return MathSimd::Float4{0.0f, 0.0f, 0.0f, 1.0f};
+    return QuaternionNormalize(q);
+}
+// Four quaternions through QuaternionNormalizeOrIdentity at once, each lane
+// by the same operations in the same order, so every result is the one the
+// single form gives; the blends of whole poses use it.
+void QuaternionNormalizeOrIdentity4(MathSimd::Float4 (&q)[4]);
 MathSimd::Float4 QuaternionMultiply(MathSimd::Float4 a, MathSimd::Float4 b);
 MathSimd::Float4 QuaternionConjugate(MathSimd::Float4 q);
 // v (x, y, z; w ignored) turned by the unit quaternion q; w of the result 0.

@@ -272,8 +272,38 @@ void ReadPropertyDefaults(ControllerBindings& bindings)
                           set->m_ParameterBindingIndices);
 }
 
+// The unit rotations of a value array, normalised four at a time as a
+// write walks its rotation indices upwards; each is the single form's
+// result, so a transform gets the same bits either way.
+class NormalizedRotations
+{
+public:
+    explicit NormalizedRotations(const ValueArray& values) : m_Values(values) {}
+
+    MathSimd::Float4 At(uint32_t index)
+    {
+        const uint32_t block = index & ~3u;
+        if (uint64_t(block) + 4 > m_Values.m_QuaternionCount)
+            return QuaternionNormalizeOrIdentity(m_Values.m_QuaternionValues[index].Get());
+        if (block != m_Block)
+        {
+            for (uint32_t lane = 0; lane < 4; ++lane)
+                m_Four[lane] = m_Values.m_QuaternionValues[block + lane].Get();
+            QuaternionNormalizeOrIdentity4(m_Four);
+            m_Block = block;
+        }
+        return m_Four[index - block];
+    }
+
+private:
+    static constexpr uint32_t kNoBlock = ~0u;
+    const ValueArray& m_Values;
+    uint32_t m_Block = kNoBlock;
+    MathSimd::Float4 m_Four[4];
+};
+
 template <bool kChangeTested> void WriteTransform(Transform& transform, uint32_t kind, const ValueArray& values,
-                                                  int32_t index)
+                                                  int32_t index, NormalizedRotations* rotations = nullptr)
 {
     switch (kind)
     {
@@ -293,7 +323,9 @@ template <bool kChangeTested> void WriteTransform(Transform& transform, uint32_t
     {
         if (uint32_t(index) >= values.m_QuaternionCount)
             return;
-        const float4 q(QuaternionNormalizeOrIdentity(values.m_QuaternionValues[uint32_t(index)].Get()));
+        const float4 q(rotations != nullptr
+                           ? rotations->At(uint32_t(index))
+                           : QuaternionNormalizeOrIdentity(values.m_QuaternionValues[uint32_t(index)].Get()));
         if constexpr (kChangeTested)
             transform.SetLocalRotationSilently(Quaternionf(q.x, q.y, q.z, q.w));
         else
@@ -589,6 +621,7 @@ template <bool kChangeTested>
 void WriteTransformTargets(const ControllerBindings& bindings, const ValueArray& values, const Transform* skip)
 {
     KindCounters counters;
+    NormalizedRotations rotations(values);
     for (uint64_t i = 0; i < bindings.m_TransformTargetCount; ++i)
     {
         const BoundProperty& target = bindings.m_TransformTargets[i];
@@ -597,7 +630,7 @@ void WriteTransformTargets(const ControllerBindings& bindings, const ValueArray&
         Transform* transform = static_cast<Transform*>(target.m_TargetObject);
         if (transform == nullptr || transform == skip || index < 0)
             continue;
-        WriteTransform<kChangeTested>(*transform, kind, values, index);
+        WriteTransform<kChangeTested>(*transform, kind, values, index, &rotations);
     }
 }
 } // namespace

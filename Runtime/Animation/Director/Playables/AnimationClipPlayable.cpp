@@ -30,6 +30,8 @@ void AnimationClipPlayable::FreeClipMemory()
     if (m_Memory.m_ClipMemory != nullptr)
         DestroyClipMemory(m_Memory.m_ClipMemory, m_Allocator);
     m_Memory.m_ClipMemory = nullptr;
+    DestroyClipOutput(m_Sampled, m_Allocator);
+    m_Sampled = nullptr;
 }
 
 void AnimationClipPlayable::PrepareFrame(const PlayableFrameInfo& info)
@@ -78,6 +80,7 @@ void AnimationClipPlayable::AllocateMemory(const EvaluationConstant& constant)
             const uint32_t count = constant.m_LimitClipCurves ? uint32_t(std::max(record.m_CurveCount, 0))
                                                               : GetClipCurveCount(*curves);
             m_Memory.m_ClipMemory = CreateClipMemory(*curves, count, m_Allocator);
+            m_Sampled = CreateClipOutput(*curves, m_Allocator);
         }
         // Another thread may read the constant as soon as it sees the flag.
         m_Memory.m_Constant.store(curves != nullptr ? record.m_Clip : nullptr, std::memory_order_seq_cst);
@@ -158,13 +161,14 @@ void AnimationClipPlayable::Evaluate(const EvaluationConstant& constant, const A
 
     TemporaryEvaluationAllocator scope(input);
     memory::Allocator& temporary = scope;
-    ClipOutput* sampled = CreateClipOutput(*curves, temporary);
+    ClipOutput* sampled = m_Sampled != nullptr ? m_Sampled : CreateClipOutput(*curves, temporary);
     SampleClip(*curves, clipTime.m_Seconds, *m_Memory.m_ClipMemory, *sampled);
     const bool writeDefaults = m_WriteDefaultValues != 0 || input.m_CurrentValues == nullptr;
     ValueArrayFromClip(writeDefaults ? *constant.m_DefaultValues : *input.m_CurrentValues, *sampled,
                        *m_Memory.m_Bindings, constant.m_ReferenceStride, *output.m_Values, *output.m_ValuesMask,
                        !writeDefaults);
-    DestroyClipOutput(sampled, temporary);
+    if (sampled != m_Sampled)
+        DestroyClipOutput(sampled, temporary);
 
     const bool loopBlend = muscle->m_LoopTime && muscle->m_LoopBlend;
     const bool additiveOrLoop = input.m_Additive || loopBlend;

@@ -78,5 +78,9 @@ private:
                         Motivo::AnimationNodeOutput& output);
 
     Memory m_Memory;
+    // The sampled curves, kept with the clip memory: sampling writes the
+    // same curves every time, so the record needs no reset between frames.
+    // Used only by the evaluating thread, as the clip memory is.
+    Motivo::ClipOutput* m_Sampled = nullptr;
 };
 } // namespace Nuvra

@@ -9,6 +9,64 @@ namespace Nuvra
 {
 using namespace Motivo;
 
+namespace
+{
+// Whether the outputs of this binding carry motion; an evaluation into an
+// output without one uses temporary scratch instead of the kept one.
+bool EvaluatesMotion(const EvaluationConstant& constant)
+{
+    return constant.m_RootMotion || constant.m_Humanoid;
+}
+} // namespace
+
+AnimationMixerPlayable::~AnimationMixerPlayable()
+{
+    DestroyScratch();
+}
+
+void AnimationMixerPlayable::DestroyScratch()
+{
+    DestroyAnimationNodeOutput(m_Scratch.m_Output, m_Allocator);
+    DestroyValueArrayWeight(m_Scratch.m_Weights, m_Allocator);
+    m_Scratch = Scratch{};
+}
+
+void AnimationMixerPlayable::AllocateMemory(const EvaluationConstant& constant)
+{
+    const bool motion = EvaluatesMotion(constant);
+    if (constant.m_ValueConstant != nullptr && !ScratchFits(constant, motion))
+    {
+        DestroyScratch();
+        m_Scratch.m_ValueConstant = constant.m_ValueConstant;
+        m_Scratch.m_Motion = motion;
+        m_Scratch.m_Humanoid = constant.m_Humanoid;
+        m_Scratch.m_NoExtraPose = constant.m_NoExtraPose;
+        m_Scratch.m_Weights = CreateValueArrayWeight(*constant.m_ValueConstant, m_Allocator);
+        m_Scratch.m_Output = CreateAnimationNodeOutput(*constant.m_ValueConstant, motion, constant.m_Humanoid,
+                                                       constant.m_NoExtraPose, m_Allocator);
+    }
+    AnimationPlayable::AllocateMemory(constant);
+}
+
+void AnimationMixerPlayable::ReleaseHandle()
+{
+    DestroyScratch();
+    AnimationPlayable::ReleaseHandle();
+}
+
+void AnimationMixerPlayable::ReleaseBindings()
+{
+    DestroyScratch();
+    AnimationPlayable::ReleaseBindings();
+}
+
+bool AnimationMixerPlayable::ScratchFits(const EvaluationConstant& constant, bool motion) const
+{
+    return m_Scratch.m_Output != nullptr && m_Scratch.m_ValueConstant == constant.m_ValueConstant &&
+           m_Scratch.m_Motion == motion && m_Scratch.m_Humanoid == constant.m_Humanoid &&
+           m_Scratch.m_NoExtraPose == constant.m_NoExtraPose;
+}
+
 void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
                                       AnimationNodeOutput& output)
 {
@@ -33,7 +91,7 @@ void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const 
         return;
     }
 
-    const bool motion = (constant.m_RootMotion || constant.m_Humanoid) && output.m_Motion != nullptr;
+    const bool motion = EvaluatesMotion(constant) && output.m_Motion != nullptr;
     const HumanPoseMask mask = input.m_HumanMask != nullptr ? *input.m_HumanMask : FullHumanPoseMask();
     HumanEvaluation& human = GetHumanEvaluation();
     ClearValueArrayMask(*output.m_ValuesMask);
@@ -47,11 +105,20 @@ void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const 
             human.HumanPoseClear(*output.m_HumanPoseExtra);
     }
 
+    // The kept scratch starts as a new one would; the weights need no reset:
+    // a sum is written before it is read, at the first input touching it.
+    // A mixer evaluated outside its binding's memory makes temporary ones.
     TemporaryEvaluationAllocator scope(input);
     memory::Allocator& temporary = scope;
-    ValueArrayWeight* weights = CreateValueArrayWeight(*constant.m_ValueConstant, temporary);
-    AnimationNodeOutput* scratch = CreateAnimationNodeOutput(*constant.m_ValueConstant, motion, constant.m_Humanoid,
-                                                             constant.m_NoExtraPose, temporary);
+    const bool kept = ScratchFits(constant, motion);
+    ValueArrayWeight* weights =
+        kept ? m_Scratch.m_Weights : CreateValueArrayWeight(*constant.m_ValueConstant, temporary);
+    AnimationNodeOutput* scratch = kept ? m_Scratch.m_Output
+                                        : CreateAnimationNodeOutput(*constant.m_ValueConstant, motion,
+                                                                    constant.m_Humanoid, constant.m_NoExtraPose,
+                                                                    temporary);
+    if (kept)
+        ResetAnimationNodeOutput(*scratch);
     float total = 0.0f;
     ForEachAnimationInput([&](AnimationPlayable& node, int32_t, float weight) {
         if (!(weight > 0.0f))
@@ -81,7 +148,10 @@ void AnimationMixerPlayable::Evaluate(const EvaluationConstant& constant, const 
         if (output.m_HumanPoseExtra != nullptr)
             human.HumanPoseBlendComplete(*output.m_HumanPoseExtra, total);
     }
-    DestroyAnimationNodeOutput(scratch, temporary);
-    DestroyValueArrayWeight(weights, temporary);
+    if (!kept)
+    {
+        DestroyAnimationNodeOutput(scratch, temporary);
+        DestroyValueArrayWeight(weights, temporary);
+    }
 }
 } // namespace Nuvra

@@ -2,6 +2,11 @@
 // AnimationMixerPlayable: blends its inputs by their port weights. A single
 // input at weight exactly 1 evaluates straight into the output, with no
 // temporary memory at all.
+//
+// The scratch output its inputs evaluate into and the weight sums depend
+// only on the bound value layout, so the mixer keeps them from its memory
+// allocation to its release (a rebinding drops them). Like every animation
+// playable it is evaluated by one thread at a time: its animator's job.
 
 #include "Runtime/Animation/Director/Playables/AnimationPlayable.h"
 
@@ -10,7 +15,30 @@ namespace Nuvra
 class AnimationMixerPlayable : public AnimationPlayable
 {
 public:
+    ~AnimationMixerPlayable() override;
+
+    void AllocateMemory(const EvaluationConstant& constant) override;
+    void ReleaseHandle() override;
+    void ReleaseBindings() override;
     void Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput& input,
                   Motivo::AnimationNodeOutput& output) override;
+
+private:
+    // The scratch records and the layout they were made for.
+    struct Scratch
+    {
+        const Motivo::ValueArrayConstant* m_ValueConstant = nullptr;
+        bool m_Motion = false;
+        bool m_Humanoid = false;
+        bool m_NoExtraPose = false;
+        Motivo::AnimationNodeOutput* m_Output = nullptr;
+        Motivo::ValueArrayWeight* m_Weights = nullptr;
+    };
+
+    // True when the kept records fit an evaluation of this constant.
+    bool ScratchFits(const EvaluationConstant& constant, bool motion) const;
+    void DestroyScratch();
+
+    Scratch m_Scratch;
 };
 } // namespace Nuvra

@@ -195,7 +195,8 @@ TEST_F(AnimationPlayableTree, MixerBlendsByWeightAndEvaluatesALoneFullWeightStra
     EXPECT_NEAR(Value(), 0.3f * 2.0f + 0.7f * 10.0f, 1e-5f);
     EXPECT_TRUE(Written());
     EXPECT_EQ(skipped->m_Evaluations, 0);
-    EXPECT_GT(m_Temporary.m_Made, 0);
+    // A bound mixer blends in the scratch it keeps for its binding.
+    EXPECT_EQ(m_Temporary.m_Made, 0);
     EXPECT_EQ(m_Temporary.m_Live, 0);
 
     // 0 and 1.0: the second alone, straight into the output; the mixer
@@ -215,13 +216,58 @@ TEST_F(AnimationPlayableTree, MixerBlendsByWeightAndEvaluatesALoneFullWeightStra
     mixer->SetInputWeight(2, 0.5f);
     mixer->Evaluate(m_Constant, m_Input, *m_Output);
     EXPECT_NEAR(Value(), 6.0f, 1e-5f);
-    EXPECT_GT(m_Temporary.m_Made, 0);
 
     // Nothing weighted: nothing written.
     mixer->SetInputWeight(1, 0.0f);
     mixer->SetInputWeight(2, 0.0f);
     mixer->Evaluate(m_Constant, m_Input, *m_Output);
     EXPECT_FALSE(Written());
+}
+
+// An input that marks its value written and leaves the value as it finds
+// it: it shows what a mixer's scratch holds when the evaluation starts.
+class MarkOnlyPlayable : public AnimationPlayable
+{
+public:
+    void Evaluate(const EvaluationConstant& constant, const AnimationEvaluationInput&,
+                  AnimationNodeOutput& output) override
+    {
+        SetValueArrayMask(*output.m_ValuesMask, true);
+        ResetNodeOutputMotion(constant, output);
+    }
+};
+
+TEST_F(AnimationPlayableTree, MixerScratchStartsEachEvaluationAsANewOutput)
+{
+    AnimationClip* ten = Clip(10.0f);
+    Bind();
+    auto* mixer = Root<AnimationMixerPlayable>();
+    Playable::Connect(Node<MarkOnlyPlayable>(), mixer, -1, -1);
+    Playable::Connect(Node(ten), mixer, -1, -1);
+    mixer->SetInputWeight(0, 0.5f);
+    mixer->SetInputWeight(1, 0.5f);
+    // Regression: a kept scratch reused as the last frame's clip left it
+    // gave the first input 10 instead of a new output's 0.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        Run(*mixer);
+        EXPECT_EQ(Value(), 0.5f * 10.0f) << "frame " << frame;
+    }
+
+    // A mixer evaluated without its binding's memory gets the same result
+    // from temporary scratch, all of it released.
+    auto* unbound = Root<AnimationMixerPlayable>();
+    auto* clip = Node(ten);
+    Playable::Connect(Node<MarkOnlyPlayable>(), unbound, -1, -1);
+    Playable::Connect(clip, unbound, -1, -1);
+    unbound->SetInputWeight(0, 0.5f);
+    unbound->SetInputWeight(1, 0.5f);
+    AllocateTree(*clip, m_Constant);
+    m_Temporary.m_Made = 0;
+    unbound->Evaluate(m_Constant, m_Input, *m_Output);
+    EXPECT_EQ(Value(), 0.5f * 10.0f);
+    EXPECT_GT(m_Temporary.m_Made, 0);
+    EXPECT_EQ(m_Temporary.m_Live, 0);
 }
 
 TEST_F(AnimationPlayableTree, ALoneLayerIsCopiedIntoTheOutputAndItsKeptPoseUnderItsMask)

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace Nuvra::Motivo::Testing
 {
@@ -206,6 +210,40 @@ TEST(XformMath, NormalizeRefinesToUnitLength)
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     EXPECT_NEAR(length, 1.0f, 1e-6f);
     EXPECT_NEAR(q.y / q.x, 2.0f, 1e-6f);
+}
+
+// The four-wide form must give every lane exactly the single form's bits:
+// blended poses go through one and transform writes through the other.
+TEST(XformMath, FourWideNormalizeMatchesTheSingleFormBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float4> cases = {
+        float4(0, 0, 0, 0),          float4(0, 0, 0, 1e-16f),  float4(1e-15f, 0, 0, 0), float4(1, 2, 3, 4),
+        float4(-0.5f, 0.5f, -0.5f, 0.5f), float4(1e19f, 0, 0, 1), float4(3e19f, 3e19f, 0, 0), float4(inf, 0, 0, 1),
+        float4(nan, 0, 0, 1),        float4(1e-20f, 1e-20f, 0, 0), float4(0, -0.0f, 0, -1), float4(0.7f, 0, 0.7f, 0.1f),
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> component(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int i = 0; i < 4096; ++i)
+    {
+        const float scale = std::ldexp(1.0f, exponent(random));
+        cases.emplace_back(component(random) * scale, component(random) * scale, component(random) * scale,
+                           component(random) * scale);
+    }
+    for (size_t i = 0; i + 4 <= cases.size(); i += 4)
+    {
+        MathSimd::Float4 four[4] = {cases[i].Get(), cases[i + 1].Get(), cases[i + 2].Get(), cases[i + 3].Get()};
+        QuaternionNormalizeOrIdentity4(four);
+        for (size_t lane = 0; lane < 4; ++lane)
+        {
+            const MathSimd::Float4 single = QuaternionNormalizeOrIdentity(cases[i + lane].Get());
+            EXPECT_EQ(std::memcmp(&single, &four[lane], sizeof(single)), 0)
+                << "case " << i + lane << ": " << cases[i + lane].x << " " << cases[i + lane].y << " "
+                << cases[i + lane].z << " " << cases[i + lane].w;
+        }
+    }
 }
 } // namespace
 } // namespace Nuvra::Motivo::Testing
