@@ -61,8 +61,10 @@ int32_t KeepCasters(const SceneNode* nodes, const ShadowLightRecord& record, Ind
     {
         if (i + kRendererPrefetchDistance < list.m_Count)
             __builtin_prefetch(nodes[list.m_Indices[i + kRendererPrefetchDistance]].m_Renderer);
-        if (PassesCasterFilter(nodes[list.m_Indices[i]], record))
-            list.m_Indices[kept++] = list.m_Indices[i];
+        // Kept by the count, as in the scene cull's node passes.
+        const int32_t index = list.m_Indices[i];
+        list.m_Indices[kept] = index;
+        kept += PassesCasterFilter(nodes[index], record) ? 1 : 0;
     }
     return kept;
 }
