@@ -239,13 +239,19 @@ bool PassesLayerCullDistance(const SceneNode& node, const AABB& bounds, const Sc
     return true;
 }
 
+// The node passes below write each index whatever its test answers and keep
+// it by advancing the count: which nodes pass follows no pattern a branch
+// predictor can learn, and a store that always happens costs less than the
+// branches it would keep missing. The slot written is never past the one read.
 void FilterSceneNodes(const SceneCullingParameters& params, const SceneNode* nodes, int32_t first, int32_t end,
                       IndexList& out)
 {
     int32_t count = 0;
     for (int32_t i = first; i < end; ++i)
-        if (PassesCullingFilter(nodes[i], params))
-            out.m_Indices[count++] = i;
+    {
+        out.m_Indices[count] = i;
+        count += PassesCullingFilter(nodes[i], params) ? 1 : 0;
+    }
     out.m_Count = count;
 }
 
@@ -255,8 +261,10 @@ void CullNodesAgainstPlanes(const SceneCullingParameters& params, const AABB* bo
     for (int32_t i = 0; i < list.m_Count; ++i)
     {
         const int32_t index = list.m_Indices[i];
-        if (IntersectAABBPlaneBoundsOptimized(bounds[index], params.m_PackedPlanes, params.m_PackedPlaneCount))
-            list.m_Indices[count++] = index;
+        list.m_Indices[count] = index;
+        count += IntersectAABBPlaneBoundsOptimized(bounds[index], params.m_PackedPlanes, params.m_PackedPlaneCount)
+                     ? 1
+                     : 0;
     }
     list.m_Count = count;
 }
@@ -268,8 +276,8 @@ void CullNodesByLayerDistance(const SceneCullingParameters& params, const SceneN
     for (int32_t i = 0; i < list.m_Count; ++i)
     {
         const int32_t index = list.m_Indices[i];
-        if (PassesLayerCullDistance(nodes[index], bounds[index], params))
-            list.m_Indices[count++] = index;
+        list.m_Indices[count] = index;
+        count += PassesLayerCullDistance(nodes[index], bounds[index], params) ? 1 : 0;
     }
     list.m_Count = count;
 }

@@ -182,6 +182,7 @@ void CasterCull(benchmark::State& state)
         benchmark::DoNotOptimize(masks.data());
     }
     state.counters["casters"] = static_cast<double>(record.m_Casters[kCullSceneRenderers].m_Count);
+    state.counters["planes"] = record.m_Cull.m_CullingPlaneCount;
     state.counters["workers"] = GetJobQueueThreadCount();
 }
 
@@ -195,7 +196,18 @@ int main(int argc, char** argv)
     Nuvra::RuntimeInitialize(argc, argv);
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     Nuvra::CreateJobQueue("Nuvra Job System", "Worker Thread", processors > 1 ? processors - 1 : 1);
-    const int result = Nuvra::RunBenchmarksWithRatios(argc, argv, {"Camera"});
+    // Both culls wait on woken workers, so one run of each is at the mercy
+    // of whatever else the machine does at that moment: by default each is
+    // repeated and the repetitions of the two are shuffled together, so the
+    // ratio of their means compares the same stretch of machine time. Flags
+    // given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions, interleaving});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    const int result = Nuvra::RunBenchmarksWithRatios(count, args.data(), {"Camera"});
     Nuvra::s_Scene.reset();
     Nuvra::DestroyJobQueue();
     Nuvra::RuntimeCleanup();

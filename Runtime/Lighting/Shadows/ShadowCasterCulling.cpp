@@ -48,6 +48,27 @@ bool PassesCasterFilter(const SceneNode& node, const ShadowLightRecord& record)
     return !record.m_SkipLightmapped || renderer.GetLightmapIndex() >= kNotLightmapped;
 }
 
+// The caster filter is the first step that reads the renderers themselves,
+// which lie scattered over the heap; the nodes ahead are asked for early so
+// their misses overlap rather than queue one behind the other.
+constexpr int32_t kRendererPrefetchDistance = 8;
+
+// Compacts the list to the nodes that pass the caster filter.
+int32_t KeepCasters(const SceneNode* nodes, const ShadowLightRecord& record, IndexList& list)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.m_Count; ++i)
+    {
+        if (i + kRendererPrefetchDistance < list.m_Count)
+            __builtin_prefetch(nodes[list.m_Indices[i + kRendererPrefetchDistance]].m_Renderer);
+        // Kept by the count, as in the scene cull's node passes.
+        const int32_t index = list.m_Indices[i];
+        list.m_Indices[kept] = index;
+        kept += PassesCasterFilter(nodes[index], record) ? 1 : 0;
+    }
+    return kept;
+}
+
 void CullCasterBlock(void* userData, unsigned block)
 {
     CasterCullJob& job = *static_cast<CasterCullJob*>(userData);
@@ -59,12 +80,8 @@ void CullCasterBlock(void* userData, unsigned block)
     FilterSceneNodes(record.m_Cull, list.m_Nodes, first, end, out);
     CullNodesAgainstPlanes(record.m_Cull, list.m_Bounds, out);
     CullNodesByLayerDistance(record.m_Cull, list.m_Nodes, list.m_Bounds, out);
-    int32_t kept = 0;
-    for (int32_t i = 0; i < out.m_Count; ++i)
-        if (PassesCasterFilter(list.m_Nodes[out.m_Indices[i]], record))
-            out.m_Indices[kept++] = out.m_Indices[i];
     job.m_BlockStarts[block] = first;
-    job.m_BlockCounts[block] = kept;
+    job.m_BlockCounts[block] = KeepCasters(list.m_Nodes, record, out);
 }
 
 // The world box of a rotated renderer is looser than its own box: a thin
@@ -128,12 +145,8 @@ void CullOffscreenCasterBlock(void* userData, unsigned block)
             out.m_Indices[out.m_Count++] = i;
     }
     CullNodesByLayerDistance(record.m_Cull, list.m_Nodes, list.m_Bounds, out);
-    int32_t kept = 0;
-    for (int32_t i = 0; i < out.m_Count; ++i)
-        if (PassesCasterFilter(list.m_Nodes[out.m_Indices[i]], record))
-            out.m_Indices[kept++] = out.m_Indices[i];
     job.m_BlockStarts[block] = first;
-    job.m_BlockCounts[block] = kept;
+    job.m_BlockCounts[block] = KeepCasters(list.m_Nodes, record, out);
 }
 
 // A spot light's frustum: its cone's projection (aspect 1, near 0.0001,

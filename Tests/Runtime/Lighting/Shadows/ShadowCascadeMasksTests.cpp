@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 namespace Nuvra::Testing
 {
 namespace
@@ -61,6 +65,64 @@ TEST(ShadowCascadeMasks, StableFitSpheresPickTheCascades)
     cascades[0].valid = false;
     ComputeCasterCascadeMasks(cascades, 4, true, in.lightRight, in.lightUp, casters, 4, masks);
     EXPECT_EQ(masks[2], 1u);
+}
+
+// Casters scattered over the rims of three of four cascades (the second
+// failed its fit): each bit is exactly the one-cascade rule, the footprint
+// distance against radius plus the extents' length, bits past the count
+// stay clear and a failed cascade keeps its bit.
+TEST(ShadowCascadeMasks, EveryCasterMatchesTheRuleCascadeByCascade)
+{
+    ShadowCascade cascades[kMaxShadowCascades];
+    const float radii[] = {4.0f, 9.0f, 17.5f, 40.0f};
+    for (int c = 0; c < kMaxShadowCascades; ++c)
+    {
+        cascades[c].valid = c != 1;
+        cascades[c].sphereCenter = Vector3f(1.5f * float(c), -0.5f * float(c), 2.0f);
+        cascades[c].sphereRadius = radii[c];
+    }
+    const Vector3f right = Normalize(Vector3f(1.0f, 0.2f, 0.0f));
+    const Vector3f up = Normalize(Cross(Vector3f(0.3f, -0.4f, 1.0f), right));
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::uniform_real_distribution<float> offset(-1.5f, 1.5f);
+    std::uniform_real_distribution<float> size(0.0f, 1.0f);
+    std::uniform_int_distribution<int> cascade(0, 2);
+    std::vector<AABB> casters;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const ShadowCascade& near = cascades[cascade(random)];
+        const Vector3f extent(size(random), size(random), size(random));
+        const float a = angle(random);
+        const float along = near.sphereRadius + Magnitude(extent) + offset(random) * (i % 4 == 0 ? 1e-5f : 1.0f);
+        casters.push_back(
+            AABB(near.sphereCenter + right * (std::cos(a) * along) + up * (std::sin(a) * along), extent));
+    }
+    std::vector<uint32_t> masks(casters.size(), 0xFFu);
+    ComputeCasterCascadeMasks(cascades, 3, true, right, up, casters.data(), casters.size(), masks.data());
+
+    int cleared[3] = {};
+    for (size_t i = 0; i < casters.size(); ++i)
+    {
+        uint32_t expected = 7u;
+        for (int c = 0; c < 3; ++c)
+        {
+            if (!cascades[c].valid)
+                continue;
+            const float dr = Dot(casters[i].m_Center, right) - Dot(cascades[c].sphereCenter, right);
+            const float du = Dot(casters[i].m_Center, up) - Dot(cascades[c].sphereCenter, up);
+            if (std::sqrt(dr * dr + du * du) > cascades[c].sphereRadius + Magnitude(casters[i].m_Extent))
+            {
+                expected &= ~(1u << c);
+                ++cleared[c];
+            }
+        }
+        ASSERT_EQ(masks[i], expected) << "caster " << i;
+    }
+    // Both sides of each tested rim occur.
+    EXPECT_GT(cleared[0], 500);
+    EXPECT_LT(cleared[2], 1900);
+    EXPECT_EQ(cleared[1], 0);
 }
 } // namespace
 } // namespace Nuvra::Testing
