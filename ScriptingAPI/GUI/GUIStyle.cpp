@@ -281,10 +281,9 @@ GUIStyleState* GUIStyle::StateAt(GUIStyleState*& field, int32_t index)
     return field;
 }
 
-RectOffset* GUIStyle::OffsetAt(RectOffset*& field, int32_t index)
+RectOffset* GUIStyle::MakeOffset(RectOffset*& field, int32_t index)
 {
-    if (field == nullptr)
-        field = RectOffset::New(this, GetRectOffsetPtr(index));
+    field = RectOffset::New(this, GetRectOffsetPtr(index));
     return field;
 }
 

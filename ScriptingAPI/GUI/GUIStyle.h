@@ -342,7 +342,13 @@ class GUIStyle : public System::Object
 
 private:
     GUIStyleState* StateAt(GUIStyleState*& field, int32_t index);
-    RectOffset* OffsetAt(RectOffset*& field, int32_t index);
+    // The layout passes read margins of every entry in every pass: the
+    // wrapper, once made, is answered inline.
+    RectOffset* OffsetAt(RectOffset*& field, int32_t index)
+    {
+        return field != nullptr ? field : MakeOffset(field, index);
+    }
+    RectOffset* MakeOffset(RectOffset*& field, int32_t index);
     void AssignState(int32_t index, GUIStyleState* value);
     void AssignOffset(int32_t index, RectOffset* value);
 };
