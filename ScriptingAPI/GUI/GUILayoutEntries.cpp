@@ -561,7 +561,8 @@ void GUILayoutContainer::Place(float position, float size)
         start += nearPad;
         size -= farPad + nearPad;
     }
-    const float available = size - spacing * static_cast<float>(count - 1);
+    const float gapSpacing = spacing;
+    const float available = size - gapSpacing * static_cast<float>(count - 1);
     const float childMin = width ? m_ChildMinWidth : m_ChildMinHeight;
     const float childMax = width ? m_ChildMaxWidth : m_ChildMaxHeight;
     const int32_t stretchable = width ? m_StretchableCountX : m_StretchableCountY;
@@ -591,7 +592,7 @@ void GUILayoutContainer::Place(float position, float size)
         }
         length += extra * static_cast<float>(StretchOf<Width>(child));
         ChildCalls::Place<Width>(child, RoundLayoutInline(start), RoundLayoutInline(length));
-        start += length + spacing;
+        start += length + gapSpacing;
     }
 }
 

@@ -251,10 +251,9 @@ void GUIStyle::InternalOnAfterDeserialize()
         *fields[index] = GUIStyleState::FromDeserializedStyle(this, GetStyleStatePtr(index));
 }
 
-GUIStyle* GUIStyle::get_none()
+GUIStyle* GUIStyle::MakeNone()
 {
-    if (s_SharedEmpty == nullptr)
-        s_SharedEmpty = Nuvra::Vorpex::New<GUIStyle>();
+    s_SharedEmpty = Nuvra::Vorpex::New<GUIStyle>();
     return s_SharedEmpty;
 }
 

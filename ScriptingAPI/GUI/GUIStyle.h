@@ -186,7 +186,10 @@ class GUIStyle : public System::Object
     // Called by the engine by name after it read a style from script data.
     void InternalOnAfterDeserialize();
 
-    static GUIStyle* get_none();
+    // The layout passes compare every group's style with it: once made it is
+    // answered inline.
+    static GUIStyle* get_none() { return s_SharedEmpty != nullptr ? s_SharedEmpty : MakeNone(); }
+    static GUIStyle* MakeNone();
     // The current skin's style of that name; the skin's error style (with an
     // error logged) while no skin is current.
     static GUIStyle* op_Implicit(System::String* styleName);
