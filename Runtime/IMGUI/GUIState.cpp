@@ -18,10 +18,14 @@ int32_t s_DisplayStack[kDisplayStackSize];
 // counted but not stored, so pops stay balanced.
 int32_t s_DisplayStackTop = -1;
 
+// A display index outside the eight leaves no current state, so the
+// bindings answer neutral values instead of reading past the table.
 void RefreshTopState()
 {
     const int32_t top = s_DisplayStackTop < kDisplayStackSize ? s_DisplayStackTop : kDisplayStackSize - 1;
-    GUIStateDetail::g_TopGUIState = s_States[0] != nullptr ? s_States[top >= 0 ? s_DisplayStack[top] : 0] : nullptr;
+    const int32_t display = top >= 0 ? s_DisplayStack[top] : 0;
+    GUIStateDetail::g_TopGUIState =
+        s_States[0] != nullptr && display >= 0 && display < kGUIDisplayCount ? s_States[display] : nullptr;
 }
 
 bool IsMouseEventType(int32_t type)
