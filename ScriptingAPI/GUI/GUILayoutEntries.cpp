@@ -32,8 +32,6 @@ struct OffsetAxis
     int32_t Sum() const { return nearEdge + farEdge; }
 };
 
-// The axis is a template argument so that the passes, which fix it, keep
-// none of its branches in their loops.
 // Halves to even, as the default rounding mode does: below 2^23 adding and
 // taking away 2^23 leaves the nearest integer (the sum has no bits below
 // one); from 2^23 on every float is an integer already. The same result as
@@ -48,6 +46,8 @@ struct OffsetAxis
     return std::copysign((magnitude + kIntegral) - kIntegral, value);
 }
 
+// The axis is a template argument so that the passes, which fix it, keep
+// none of its branches in their loops.
 template <bool Width>
 [[gnu::noinline]] OffsetAxis AxisThroughAccessors(RectOffset* offset)
 {
@@ -68,6 +68,35 @@ template <bool Width>
         return Width ? OffsetAxis{record[0], record[1]} : OffsetAxis{record[2], record[3]};
     }
     return AxisThroughAccessors<Width>(offset);
+}
+
+template <bool Width>
+[[gnu::noinline]] void SetAxisThroughAccessors(RectOffset* offset, OffsetAxis value)
+{
+    if (Width)
+    {
+        offset->set_left(value.nearEdge);
+        offset->set_right(value.farEdge);
+    }
+    else
+    {
+        offset->set_top(value.nearEdge);
+        offset->set_bottom(value.farEdge);
+    }
+}
+
+// The margins a group passes on go into its record the way AxisOf reads them.
+template <bool Width>
+[[gnu::always_inline]] inline void SetAxisOf(RectOffset* offset, OffsetAxis value)
+{
+    if (offset != nullptr && offset->m_NativeHandle != nullptr) [[likely]]
+    {
+        int32_t* record = static_cast<int32_t*>(offset->m_NativeHandle);
+        record[Width ? 0 : 2] = value.nearEdge;
+        record[Width ? 1 : 3] = value.farEdge;
+        return;
+    }
+    SetAxisThroughAccessors<Width>(offset, value);
 }
 
 template <bool Width>
@@ -475,16 +504,10 @@ void GUILayoutContainer::Measure()
         nearPad = static_cast<float>(std::max(padding.nearEdge, nearMargin));
         farPad = static_cast<float>(std::max(padding.farEdge, farMargin));
     }
-    else if (width)
-    {
-        // Without a look of its own the group passes its children's outer margins on.
-        m_Margin->set_left(nearMargin);
-        m_Margin->set_right(farMargin);
-    }
     else
     {
-        m_Margin->set_top(nearMargin);
-        m_Margin->set_bottom(farMargin);
+        // Without a look of its own the group passes its children's outer margins on.
+        SetAxisOf<Width>(m_Margin, OffsetAxis{nearMargin, farMargin});
     }
     ownMin = std::max(ownMin, nearPad + childMin + farPad);
     if (ownMax == 0.0f)
