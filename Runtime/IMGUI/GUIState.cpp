@@ -6,6 +6,8 @@
 
 namespace Nuvra
 {
+GUIState* GUIStateDetail::g_TopGUIState = nullptr;
+
 namespace
 {
 constexpr int32_t kDisplayStackSize = 128;
@@ -15,6 +17,16 @@ int32_t s_DisplayStack[kDisplayStackSize];
 // Index of the top slot; -1 when empty. Pushes past the last slot are
 // counted but not stored, so pops stay balanced.
 int32_t s_DisplayStackTop = -1;
+
+// A display index outside the eight leaves no current state, so the
+// bindings answer neutral values instead of reading past the table.
+void RefreshTopState()
+{
+    const int32_t top = s_DisplayStackTop < kDisplayStackSize ? s_DisplayStackTop : kDisplayStackSize - 1;
+    const int32_t display = top >= 0 ? s_DisplayStack[top] : 0;
+    GUIStateDetail::g_TopGUIState =
+        s_States[0] != nullptr && display >= 0 && display < kGUIDisplayCount ? s_States[display] : nullptr;
+}
 
 bool IsMouseEventType(int32_t type)
 {
@@ -271,6 +283,7 @@ void SetGUIStates(GUIState* const* states)
     for (int32_t i = 0; i < kGUIDisplayCount; ++i)
         s_States[i] = states != nullptr ? states[i] : nullptr;
     s_DisplayStackTop = -1;
+    RefreshTopState();
 }
 
 void PushGUIDisplay(int32_t displayIndex)
@@ -280,17 +293,13 @@ void PushGUIDisplay(int32_t displayIndex)
         s_DisplayStack[s_DisplayStackTop] = displayIndex;
     else if (s_DisplayStackTop == kDisplayStackSize)
         ErrorString("GUI display stack overflow: events nested too deeply");
+    RefreshTopState();
 }
 
 void PopGUIDisplay()
 {
     if (s_DisplayStackTop >= 0)
         --s_DisplayStackTop;
-}
-
-GUIState& GetCurrentGUIState()
-{
-    const int32_t top = s_DisplayStackTop < kDisplayStackSize ? s_DisplayStackTop : kDisplayStackSize - 1;
-    return *s_States[top >= 0 ? s_DisplayStack[top] : 0];
+    RefreshTopState();
 }
 } // namespace Nuvra

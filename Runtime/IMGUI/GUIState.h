@@ -189,6 +189,15 @@ void SetGUIStates(GUIState* const* states); // kGUIDisplayCount entries, or null
 // The display stack: the display of the event being processed is on top.
 void PushGUIDisplay(int32_t displayIndex);
 void PopGUIDisplay();
+// Every control asks for the current state, so it is kept ready: the display
+// stack and SetGUIStates refresh it whenever they change.
+namespace GUIStateDetail
+{
+extern GUIState* g_TopGUIState;
+}
 // The state of the display on top, or of display 0 when the stack is empty.
-GUIState& GetCurrentGUIState();
+inline GUIState& GetCurrentGUIState() { return *GUIStateDetail::g_TopGUIState; }
+// The same, or null while the GUI manager has no states (the eight are set
+// together, so display 0 stands for all).
+inline GUIState* FindTopGUIState() { return GUIStateDetail::g_TopGUIState; }
 } // namespace Nuvra

@@ -117,6 +117,8 @@ void GUI::set_contentColor(Color value) { INTERNAL_set_contentColor(value); }
 
 // --- Labels, boxes, textures ------------------------------------------------------
 
+// The plain-text forms go straight to the control, in the order of the
+// content-and-style form: the temporary, then the pass check, then the style.
 void GUI::Label(Rect position, System::String* text)
 {
     // The skin is read before the pass check: with no skin ever set this is
@@ -124,12 +126,17 @@ void GUI::Label(Rect position, System::String* text)
     GUISkin* skin = s_Skin;
     if (skin == nullptr)
         Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
-    Label(position, GUIContent::Temporary(text), skin->get_label());
+    GUIContent* content = GUIContent::Temporary(text);
+    GUIStyle* style = skin->get_label();
+    GUIUtility::EnsureInsideGUIPass();
+    DoLabel(position, content, HandleOf(style));
 }
 
 void GUI::Label(Rect position, System::String* text, GUIStyle* style)
 {
-    Label(position, GUIContent::Temporary(text), style);
+    GUIContent* content = GUIContent::Temporary(text);
+    GUIUtility::EnsureInsideGUIPass();
+    DoLabel(position, content, HandleOf(style));
 }
 
 void GUI::Label(Rect position, GUIContent* content, GUIStyle* style)
@@ -212,16 +219,20 @@ void GUI::Box(Rect position, GUIContent* content, GUIStyle* style)
 
 // --- Buttons and toggles ------------------------------------------------------------
 
+// The pass is checked once, before the skin is read: the content-and-style
+// form would only check it again, and nothing in between can leave the pass.
 bool GUI::Button(Rect position, System::String* text)
 {
     GUIUtility::EnsureInsideGUIPass();
-    return Button(position, GUIContent::Temporary(text), s_Skin->get_button());
+    GUIContent* content = GUIContent::Temporary(text);
+    return DoButton(position, content, HandleOf(s_Skin->get_button()));
 }
 
 bool GUI::Button(Rect position, Texture* image)
 {
     GUIUtility::EnsureInsideGUIPass();
-    return Button(position, GUIContent::Temporary(image), s_Skin->get_button());
+    GUIContent* content = GUIContent::Temporary(image);
+    return DoButton(position, content, HandleOf(s_Skin->get_button()));
 }
 
 bool GUI::Button(Rect position, GUIContent* content, GUIStyle* style)

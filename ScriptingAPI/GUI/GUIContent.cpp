@@ -12,23 +12,23 @@ GUIContent* GUIContent::s_TempText = nullptr;
 GUIContent* GUIContent::s_TempImage = nullptr;
 GUIContent* GUIContent::s_TempTextImage = nullptr;
 GUIContent* GUIContent::s_None = nullptr;
+System::String* GUIContent::s_EmptyTooltip = nullptr;
+
+void GUIContent::MakeStatics()
+{
+    s_EmptyTooltip = Nuvra::Vorpex::NewString("");
+    s_TempText = Nuvra::Vorpex::New<GUIContent>();
+    s_TempImage = Nuvra::Vorpex::New<GUIContent>();
+    s_TempTextImage = Nuvra::Vorpex::New<GUIContent>();
+    s_None = GUIContent::New(Nuvra::Vorpex::NewString(""));
+}
 
 namespace
 {
-// Strings never change: every temporary's tooltip is this one, so a control
-// call allocates nothing for it.
-System::String* s_EmptyTooltip = nullptr;
-
-// The class initialiser's order: the three temporaries, then none.
 void EnsureStatics()
 {
-    if (GUIContent::s_None != nullptr)
-        return;
-    s_EmptyTooltip = Nuvra::Vorpex::NewString("");
-    GUIContent::s_TempText = Nuvra::Vorpex::New<GUIContent>();
-    GUIContent::s_TempImage = Nuvra::Vorpex::New<GUIContent>();
-    GUIContent::s_TempTextImage = Nuvra::Vorpex::New<GUIContent>();
-    GUIContent::s_None = GUIContent::New(Nuvra::Vorpex::NewString(""));
+    if (GUIContent::s_None == nullptr)
+        GUIContent::MakeStatics();
 }
 } // namespace
 
@@ -71,14 +71,6 @@ GUIContent* GUIContent::New(GUIContent* source)
     content->m_Image = source->m_Image;
     content->m_Tooltip = source->m_Tooltip;
     return content;
-}
-
-GUIContent* GUIContent::Temporary(System::String* text)
-{
-    EnsureStatics();
-    s_TempText->m_Text = text;
-    s_TempText->m_Tooltip = s_EmptyTooltip;
-    return s_TempText;
 }
 
 GUIContent* GUIContent::Temporary(Texture* image)

@@ -36,8 +36,16 @@ class GUIContent : public System::Object
     System::String* get_tooltip() { return m_Tooltip; }
     void set_tooltip(System::String* value) { m_Tooltip = value; }
 
-    // The shared temporaries: the same object on every call.
-    static GUIContent* Temporary(System::String* text);
+    // The shared temporaries: the same object on every call. Every control
+    // with a plain text asks for one, so the ready case is inline.
+    static GUIContent* Temporary(System::String* text)
+    {
+        if (s_None == nullptr) [[unlikely]]
+            MakeStatics();
+        s_TempText->m_Text = text;
+        s_TempText->m_Tooltip = s_EmptyTooltip;
+        return s_TempText;
+    }
     static GUIContent* Temporary(Texture* image);
     // Run at the end of every GUI pass.
     static void ResetTemporaries();
@@ -51,6 +59,12 @@ class GUIContent : public System::Object
     static GUIContent* s_TempImage;
     static GUIContent* s_TempTextImage;
     static GUIContent* s_None;
+    // Strings never change: every temporary's tooltip is this one, so a
+    // control call allocates nothing for it.
+    static System::String* s_EmptyTooltip;
+    // The class initialiser's order: the three temporaries, then none. Run
+    // once, before the first use of any of them.
+    static void MakeStatics();
 };
 VORPEX_MANAGED_NAME(GUIContent, "NuvraEngine.GUIContent")
 

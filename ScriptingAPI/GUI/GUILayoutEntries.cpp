@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 namespace NuvraEngine
 {
@@ -31,29 +32,127 @@ struct OffsetAxis
     int32_t Sum() const { return nearEdge + farEdge; }
 };
 
-OffsetAxis AxisOf(RectOffset* offset, bool width)
+// Halves to even, as the default rounding mode does: below 2^23 adding and
+// taking away 2^23 leaves the nearest integer (the sum has no bits below
+// one); from 2^23 on every float is an integer already. The same result as
+// rounding through double for every float, without a library call for each
+// placed entry.
+[[gnu::always_inline]] inline float RoundLayoutInline(float value)
+{
+    constexpr float kIntegral = 8388608.0f;
+    const float magnitude = std::fabs(value);
+    if (!(magnitude < kIntegral))
+        return value;
+    return std::copysign((magnitude + kIntegral) - kIntegral, value);
+}
+
+// The axis is a template argument so that the passes, which fix it, keep
+// none of its branches in their loops.
+template <bool Width>
+[[gnu::noinline]] OffsetAxis AxisThroughAccessors(RectOffset* offset)
 {
     LayoutChecked(offset);
-    // The passes read every entry's margins several times: straight from the
-    // record (left, right, top, bottom as 32-bit ints); a missing record
-    // goes through the accessors, which raise.
-    if (const int32_t* record = static_cast<const int32_t*>(offset->m_NativeHandle))
-        return width ? OffsetAxis{record[0], record[1]} : OffsetAxis{record[2], record[3]};
-    return width ? OffsetAxis{offset->get_left(), offset->get_right()}
+    return Width ? OffsetAxis{offset->get_left(), offset->get_right()}
                  : OffsetAxis{offset->get_top(), offset->get_bottom()};
 }
 
-float& MinOf(GUILayoutItem* item, bool width) { return width ? item->minWidth : item->minHeight; }
-float& MaxOf(GUILayoutItem* item, bool width) { return width ? item->maxWidth : item->maxHeight; }
-int32_t& StretchOf(GUILayoutItem* item, bool width) { return width ? item->stretchWidth : item->stretchHeight; }
-
-void PlaceChild(GUILayoutItem* child, bool width, float position, float size)
+template <bool Width>
+[[gnu::always_inline]] inline OffsetAxis AxisOf(RectOffset* offset)
 {
-    if (width)
-        child->SetHorizontal(position, size);
-    else
-        child->SetVertical(position, size);
+    // The passes read every entry's margins several times: straight from the
+    // record (left, right, top, bottom as 32-bit ints); a null offset or a
+    // missing record goes through the accessors, which raise.
+    if (offset != nullptr && offset->m_NativeHandle != nullptr) [[likely]]
+    {
+        const int32_t* record = static_cast<const int32_t*>(offset->m_NativeHandle);
+        return Width ? OffsetAxis{record[0], record[1]} : OffsetAxis{record[2], record[3]};
+    }
+    return AxisThroughAccessors<Width>(offset);
 }
+
+template <bool Width>
+[[gnu::noinline]] void SetAxisThroughAccessors(RectOffset* offset, OffsetAxis value)
+{
+    if (Width)
+    {
+        offset->set_left(value.nearEdge);
+        offset->set_right(value.farEdge);
+    }
+    else
+    {
+        offset->set_top(value.nearEdge);
+        offset->set_bottom(value.farEdge);
+    }
+}
+
+// The margins a group passes on go into its record the way AxisOf reads them.
+template <bool Width>
+[[gnu::always_inline]] inline void SetAxisOf(RectOffset* offset, OffsetAxis value)
+{
+    if (offset != nullptr && offset->m_NativeHandle != nullptr) [[likely]]
+    {
+        int32_t* record = static_cast<int32_t*>(offset->m_NativeHandle);
+        record[Width ? 0 : 2] = value.nearEdge;
+        record[Width ? 1 : 3] = value.farEdge;
+        return;
+    }
+    SetAxisThroughAccessors<Width>(offset, value);
+}
+
+template <bool Width>
+float& MinOf(GUILayoutItem* item)
+{
+    return Width ? item->minWidth : item->minHeight;
+}
+template <bool Width>
+float& MaxOf(GUILayoutItem* item)
+{
+    return Width ? item->maxWidth : item->maxHeight;
+}
+template <bool Width>
+int32_t& StretchOf(GUILayoutItem* item)
+{
+    return Width ? item->stretchWidth : item->stretchHeight;
+}
+
+// Plain entries make up most of a tree. An object of exactly the entry class
+// has nothing to measure, takes its style's margin and keeps the rectangle it
+// is given, so the passes call those members directly rather than through the
+// virtual table; groups and derived entries keep their overrides. The type is
+// told by its type record's address: one record per type in the program, and
+// a miss would only take the virtual call, which gives the same result.
+class ChildCalls
+{
+public:
+    template <bool Width>
+    static void Measure(GUILayoutItem* child)
+    {
+        if (IsPlain(child))
+            return;
+        if (Width)
+            child->CalcWidth();
+        else
+            child->CalcHeight();
+    }
+
+    static RectOffset* MarginOf(GUILayoutItem* child)
+    {
+        return IsPlain(child) ? child->GUILayoutItem::get_margin() : child->get_margin();
+    }
+
+    template <bool Width>
+    static void Place(GUILayoutItem* child, float position, float size)
+    {
+        const bool plain = IsPlain(child);
+        if (Width)
+            plain ? child->GUILayoutItem::SetHorizontal(position, size) : child->SetHorizontal(position, size);
+        else
+            plain ? child->GUILayoutItem::SetVertical(position, size) : child->SetVertical(position, size);
+    }
+
+private:
+    static bool IsPlain(GUILayoutItem* child) { return &typeid(*child) == &typeid(GUILayoutItem); }
+};
 } // namespace
 
 void RaiseLayoutNullReference()
@@ -61,11 +160,7 @@ void RaiseLayoutNullReference()
     Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
 }
 
-float RoundLayout(float value)
-{
-    // The default rounding mode sends halves to the even neighbour.
-    return static_cast<float>(std::nearbyint(static_cast<double>(value)));
-}
+float RoundLayout(float value) { return RoundLayoutInline(value); }
 
 float ClampLayout(float value, float lo, float hi)
 {
@@ -313,23 +408,31 @@ void GUILayoutContainer::ApplyStyleSettings(GUIStyle* style)
     m_Margin->set_bottom(margin->get_bottom());
 }
 
-void GUILayoutContainer::Measure(bool width)
+template <bool Width>
+void GUILayoutContainer::Measure()
 {
+    constexpr bool width = Width;
     GUIStyle* style = LayoutChecked(m_Style);
-    float& ownMin = MinOf(this, width);
-    float& ownMax = MaxOf(this, width);
-    int32_t& ownStretch = StretchOf(this, width);
+    float& ownMin = MinOf<Width>(this);
+    float& ownMax = MaxOf<Width>(this);
+    int32_t& ownStretch = StretchOf<Width>(this);
     const int32_t count = m_Items->GetCount();
     if (count == 0)
     {
-        ownMin = ownMax = static_cast<float>(AxisOf(style->get_padding(), width).Sum());
+        ownMin = ownMax = static_cast<float>(AxisOf<Width>(style->get_padding()).Sum());
         return;
     }
-    float& childMin = width ? m_ChildMinWidth : m_ChildMinHeight;
-    float& childMax = width ? m_ChildMaxWidth : m_ChildMaxHeight;
-    int32_t& stretchable = width ? m_StretchableCountX : m_StretchableCountY;
-    childMin = childMax = 0.0f;
-    stretchable = 0;
+    float& storedMin = width ? m_ChildMinWidth : m_ChildMinHeight;
+    float& storedMax = width ? m_ChildMaxWidth : m_ChildMaxHeight;
+    int32_t& storedStretchable = width ? m_StretchableCountX : m_StretchableCountY;
+    storedMin = storedMax = 0.0f;
+    storedStretchable = 0;
+    // Summed in locals and stored once: through the fields, every child's
+    // write would make the compiler reload them.
+    float childMin = 0.0f;
+    float childMax = 0.0f;
+    int32_t stretchable = 0;
+    const float gapSpacing = spacing;
     int32_t nearMargin = 0;
     int32_t farMargin = 0;
     GUIStyle* spacer = GUILayoutUtility::SpacerStyleIdentity();
@@ -340,22 +443,19 @@ void GUILayoutContainer::Measure(bool width)
         for (int32_t i = 0; i < count; ++i)
         {
             GUILayoutItem* child = (*m_Items)[i];
-            if (width)
-                child->CalcWidth();
-            else
-                child->CalcHeight();
-            const OffsetAxis margin = AxisOf(child->get_margin(), width);
+            ChildCalls::Measure<Width>(child);
+            const OffsetAxis margin = AxisOf<Width>(ChildCalls::MarginOf(child));
             if (child->m_Style != spacer)
             {
                 nearMargin = first ? margin.nearEdge : std::min(margin.nearEdge, nearMargin);
                 farMargin = first ? margin.farEdge : std::min(margin.farEdge, farMargin);
                 // Across a row the heights take no margins; across a column the widths do.
                 const float added = width ? static_cast<float>(margin.Sum()) : 0.0f;
-                childMin = std::max(MinOf(child, width) + added, childMin);
-                childMax = std::max(MaxOf(child, width) + added, childMax);
+                childMin = std::max(MinOf<Width>(child) + added, childMin);
+                childMax = std::max(MaxOf<Width>(child) + added, childMax);
                 first = false;
             }
-            stretchable += StretchOf(child, width);
+            stretchable += StretchOf<Width>(child);
         }
         if (width)
         {
@@ -370,50 +470,44 @@ void GUILayoutContainer::Measure(bool width)
         for (int32_t i = 0; i < count; ++i)
         {
             GUILayoutItem* child = (*m_Items)[i];
-            if (width)
-                child->CalcWidth();
-            else
-                child->CalcHeight();
-            const OffsetAxis margin = AxisOf(child->get_margin(), width);
+            ChildCalls::Measure<Width>(child);
+            const OffsetAxis margin = AxisOf<Width>(ChildCalls::MarginOf(child));
             if (child->m_Style == spacer)
             {
                 // Spacers add their size only: no spacing, and margins collapse across them.
-                childMin += MinOf(child, width);
-                childMax += MaxOf(child, width);
+                childMin += MinOf<Width>(child);
+                childMax += MaxOf<Width>(child);
             }
             else
             {
                 const int32_t gap = first ? 0 : std::max(lastMargin, margin.nearEdge);
-                childMin += static_cast<float>(gap) + (MinOf(child, width) + spacing);
-                childMax += static_cast<float>(gap) + (MaxOf(child, width) + spacing);
+                childMin += static_cast<float>(gap) + (MinOf<Width>(child) + gapSpacing);
+                childMax += static_cast<float>(gap) + (MaxOf<Width>(child) + gapSpacing);
                 lastMargin = margin.farEdge;
                 first = false;
             }
-            stretchable += StretchOf(child, width);
+            stretchable += StretchOf<Width>(child);
         }
-        childMin -= spacing;
-        childMax -= spacing;
-        nearMargin = AxisOf((*m_Items)[0]->get_margin(), width).nearEdge;
+        childMin -= gapSpacing;
+        childMax -= gapSpacing;
+        nearMargin = AxisOf<Width>(ChildCalls::MarginOf((*m_Items)[0])).nearEdge;
         farMargin = lastMargin;
     }
+    storedMin = childMin;
+    storedMax = childMax;
+    storedStretchable = stretchable;
     float nearPad = 0.0f;
     float farPad = 0.0f;
     if (style != GUIStyle::get_none() || (width ? m_PadWidth : m_PadHeight))
     {
-        const OffsetAxis padding = AxisOf(style->get_padding(), width);
+        const OffsetAxis padding = AxisOf<Width>(style->get_padding());
         nearPad = static_cast<float>(std::max(padding.nearEdge, nearMargin));
         farPad = static_cast<float>(std::max(padding.farEdge, farMargin));
     }
-    else if (width)
-    {
-        // Without a look of its own the group passes its children's outer margins on.
-        m_Margin->set_left(nearMargin);
-        m_Margin->set_right(farMargin);
-    }
     else
     {
-        m_Margin->set_top(nearMargin);
-        m_Margin->set_bottom(farMargin);
+        // Without a look of its own the group passes its children's outer margins on.
+        SetAxisOf<Width>(m_Margin, OffsetAxis{nearMargin, farMargin});
     }
     ownMin = std::max(ownMin, nearPad + childMin + farPad);
     if (ownMax == 0.0f)
@@ -435,8 +529,10 @@ void GUILayoutContainer::Measure(bool width)
     }
 }
 
-void GUILayoutContainer::Place(bool width, float position, float size)
+template <bool Width>
+void GUILayoutContainer::Place(float position, float size)
 {
+    constexpr bool width = Width;
     if (width)
         GUILayoutItem::SetHorizontal(position, size);
     else
@@ -446,18 +542,18 @@ void GUILayoutContainer::Place(bool width, float position, float size)
         return;
     GUIStyle* style = LayoutChecked(m_Style);
     float start = resetCoords ? 0.0f : position;
-    const OffsetAxis padding = AxisOf(style->get_padding(), width);
+    const OffsetAxis padding = AxisOf<Width>(style->get_padding());
     const bool styled = style != GUIStyle::get_none();
     const bool stacking = width != isVertical;
     if (!stacking)
     {
-        const OffsetAxis own = AxisOf(m_Margin, width);
+        const OffsetAxis own = AxisOf<Width>(m_Margin);
         const float outerStart = start - static_cast<float>(own.nearEdge);
         const float outerSize = size + static_cast<float>(own.Sum());
         for (int32_t i = 0; i < count; ++i)
         {
             GUILayoutItem* child = (*m_Items)[i];
-            const OffsetAxis margin = AxisOf(child->get_margin(), width);
+            const OffsetAxis margin = AxisOf<Width>(ChildCalls::MarginOf(child));
             float childStart;
             float childSize;
             if (styled)
@@ -473,9 +569,9 @@ void GUILayoutContainer::Place(bool width, float position, float size)
                 childStart = outerStart + static_cast<float>(margin.nearEdge);
                 childSize = outerSize - static_cast<float>(margin.Sum());
             }
-            if (StretchOf(child, width) == 0)
-                childSize = ClampLayout(childSize, MinOf(child, width), MaxOf(child, width));
-            PlaceChild(child, width, childStart, childSize);
+            if (StretchOf<Width>(child) == 0)
+                childSize = ClampLayout(childSize, MinOf<Width>(child), MaxOf<Width>(child));
+            ChildCalls::Place<Width>(child, childStart, childSize);
         }
         return;
     }
@@ -483,18 +579,22 @@ void GUILayoutContainer::Place(bool width, float position, float size)
     {
         float nearPad = static_cast<float>(padding.nearEdge);
         float farPad = static_cast<float>(padding.farEdge);
-        nearPad = std::max(nearPad, static_cast<float>(AxisOf((*m_Items)[0]->get_margin(), width).nearEdge));
-        farPad = std::max(farPad, static_cast<float>(AxisOf((*m_Items)[count - 1]->get_margin(), width).farEdge));
+        nearPad = std::max(nearPad, static_cast<float>(AxisOf<Width>(ChildCalls::MarginOf((*m_Items)[0])).nearEdge));
+        farPad = std::max(farPad, static_cast<float>(AxisOf<Width>(ChildCalls::MarginOf((*m_Items)[count - 1])).farEdge));
         start += nearPad;
         size -= farPad + nearPad;
     }
-    const float available = size - spacing * static_cast<float>(count - 1);
+    const float gapSpacing = spacing;
+    const float available = size - gapSpacing * static_cast<float>(count - 1);
     const float childMin = width ? m_ChildMinWidth : m_ChildMinHeight;
     const float childMax = width ? m_ChildMaxWidth : m_ChildMaxHeight;
     const int32_t stretchable = width ? m_StretchableCountX : m_StretchableCountY;
     float t = 0.0f;
     if (childMin != childMax)
         t = std::min(std::max((available - childMin) / (childMax - childMin), 0.0f), 1.0f);
+    // Each child's length is the lerp from its minimum to its maximum by t;
+    // the clamp of t is the same for all of them.
+    const float share = Mathf::Clamp01(t);
     float extra = 0.0f;
     if (available > childMax && stretchable > 0)
         extra = (available - childMax) / static_cast<float>(stretchable);
@@ -504,20 +604,25 @@ void GUILayoutContainer::Place(bool width, float position, float size)
     for (int32_t i = 0; i < count; ++i)
     {
         GUILayoutItem* child = (*m_Items)[i];
-        float length = Mathf::Lerp(MinOf(child, width), MaxOf(child, width), t);
+        float length = (MaxOf<Width>(child) - MinOf<Width>(child)) * share + MinOf<Width>(child);
         if (child->m_Style != spacer)
         {
-            const OffsetAxis margin = AxisOf(child->get_margin(), width);
+            const OffsetAxis margin = AxisOf<Width>(ChildCalls::MarginOf(child));
             const int32_t facing = first ? 0 : margin.nearEdge;
             start += static_cast<float>(std::max(lastMargin, facing));
             lastMargin = margin.farEdge;
             first = false;
         }
-        length += extra * static_cast<float>(StretchOf(child, width));
-        PlaceChild(child, width, RoundLayout(start), RoundLayout(length));
-        start += length + spacing;
+        length += extra * static_cast<float>(StretchOf<Width>(child));
+        ChildCalls::Place<Width>(child, RoundLayoutInline(start), RoundLayoutInline(length));
+        start += length + gapSpacing;
     }
 }
+
+void GUILayoutContainer::CalcWidth() { Measure<true>(); }
+void GUILayoutContainer::CalcHeight() { Measure<false>(); }
+void GUILayoutContainer::SetHorizontal(float x, float width) { Place<true>(x, width); }
+void GUILayoutContainer::SetVertical(float y, float height) { Place<false>(y, height); }
 
 System::String* GUILayoutContainer::ToString()
 {

@@ -132,10 +132,10 @@ class GUILayoutContainer : public GUILayoutItem
     RectOffset* get_margin() override { return m_Margin; }
     void ApplyOptions(GUILayoutHints* options) override;
     void ApplyStyleSettings(GUIStyle* style) override;
-    void CalcWidth() override { Measure(true); }
-    void CalcHeight() override { Measure(false); }
-    void SetHorizontal(float x, float width) override { Place(true, x, width); }
-    void SetVertical(float y, float height) override { Place(false, y, height); }
+    void CalcWidth() override;
+    void CalcHeight() override;
+    void SetHorizontal(float x, float width) override;
+    void SetVertical(float y, float height) override;
     System::String* ToString() override;
 
     System::Collections::Generic::List<GUILayoutItem*>* m_Items;
@@ -157,9 +157,13 @@ class GUILayoutContainer : public GUILayoutItem
 
 private:
     // One pass along one axis; the two axes differ only in which fields they
-    // read and in the cross direction of height, which adds no margins.
-    void Measure(bool width);
-    void Place(bool width, float position, float size);
+    // read and in the cross direction of height, which adds no margins. The
+    // axis is fixed at compile time: the passes run for every group of every
+    // layout event, and a chosen axis leaves no per-entry branches on it.
+    template <bool Width>
+    void Measure();
+    template <bool Width>
+    void Place(float position, float size);
 };
 VORPEX_MANAGED_NAME(GUILayoutContainer, "NuvraEngine.GUILayoutContainer")
 

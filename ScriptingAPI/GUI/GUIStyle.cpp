@@ -251,10 +251,9 @@ void GUIStyle::InternalOnAfterDeserialize()
         *fields[index] = GUIStyleState::FromDeserializedStyle(this, GetStyleStatePtr(index));
 }
 
-GUIStyle* GUIStyle::get_none()
+GUIStyle* GUIStyle::MakeNone()
 {
-    if (s_SharedEmpty == nullptr)
-        s_SharedEmpty = Nuvra::Vorpex::New<GUIStyle>();
+    s_SharedEmpty = Nuvra::Vorpex::New<GUIStyle>();
     return s_SharedEmpty;
 }
 
@@ -281,10 +280,9 @@ GUIStyleState* GUIStyle::StateAt(GUIStyleState*& field, int32_t index)
     return field;
 }
 
-RectOffset* GUIStyle::OffsetAt(RectOffset*& field, int32_t index)
+RectOffset* GUIStyle::MakeOffset(RectOffset*& field, int32_t index)
 {
-    if (field == nullptr)
-        field = RectOffset::New(this, GetRectOffsetPtr(index));
+    field = RectOffset::New(this, GetRectOffsetPtr(index));
     return field;
 }
 

@@ -186,7 +186,10 @@ class GUIStyle : public System::Object
     // Called by the engine by name after it read a style from script data.
     void InternalOnAfterDeserialize();
 
-    static GUIStyle* get_none();
+    // The layout passes compare every group's style with it: once made it is
+    // answered inline.
+    static GUIStyle* get_none() { return s_SharedEmpty != nullptr ? s_SharedEmpty : MakeNone(); }
+    static GUIStyle* MakeNone();
     // The current skin's style of that name; the skin's error style (with an
     // error logged) while no skin is current.
     static GUIStyle* op_Implicit(System::String* styleName);
@@ -342,7 +345,13 @@ class GUIStyle : public System::Object
 
 private:
     GUIStyleState* StateAt(GUIStyleState*& field, int32_t index);
-    RectOffset* OffsetAt(RectOffset*& field, int32_t index);
+    // The layout passes read margins of every entry in every pass: the
+    // wrapper, once made, is answered inline.
+    RectOffset* OffsetAt(RectOffset*& field, int32_t index)
+    {
+        return field != nullptr ? field : MakeOffset(field, index);
+    }
+    RectOffset* MakeOffset(RectOffset*& field, int32_t index);
     void AssignState(int32_t index, GUIStyleState* value);
     void AssignOffset(int32_t index, RectOffset* value);
 };

@@ -146,11 +146,10 @@ bool GUIUtility::EndGUIFromException(System::Exception* exception)
     return true;
 }
 
-void GUIUtility::EnsureInsideGUIPass()
+void GUIUtility::RaiseOutsideGUIPass()
 {
-    if (Internal_GetGUIDepth() <= 0)
-        Nuvra::Vorpex::RaiseException(System::ArgumentException::VorpexClass(),
-                                      "You can only call GUI functions from inside OnGUI.");
+    Nuvra::Vorpex::RaiseException(System::ArgumentException::VorpexClass(),
+                                  "You can only call GUI functions from inside OnGUI.");
 }
 
 void GUIUtility::RotateGUIAroundPoint(float angle, Vector2 pivotPoint)

@@ -89,8 +89,14 @@ class GUIUtility : public System::Object
     static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout);
     static void EndGUI(int32_t layoutType);
     static bool EndGUIFromException(System::Exception* exception);
-    // Raises ArgumentException outside a GUI pass.
-    static void EnsureInsideGUIPass();
+    // Raises ArgumentException outside a GUI pass. Every control starts with
+    // it, so the check itself is inline.
+    static void EnsureInsideGUIPass()
+    {
+        if (Internal_GetGUIDepth() <= 0) [[unlikely]]
+            RaiseOutsideGUIPass();
+    }
+    [[noreturn]] static void RaiseOutsideGUIPass();
 
     static void RotateGUIAroundPoint(float angle, Vector2 pivotPoint);
     static void ScaleGUIAroundPoint(Vector2 scale, Vector2 pivotPoint);

@@ -18,12 +18,6 @@ void RaiseGUIGetRef()
     Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), "GetRef");
 }
 
-GUIState* FindCurrentGUIState()
-{
-    // The manager sets the eight states together, so display 0 stands for all.
-    return GetGUIState(0) != nullptr ? &GetCurrentGUIState() : nullptr;
-}
-
 void InstallIMGUIBindings()
 {
     if (s_Installed)
