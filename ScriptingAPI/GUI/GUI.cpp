@@ -94,6 +94,13 @@ GUISkin* GUI::get_skin()
     return s_Skin;
 }
 
+GUISkin* GUI::Skin()
+{
+    if (s_Skin == nullptr)
+        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
+    return s_Skin;
+}
+
 void GUI::set_skin(GUISkin* value)
 {
     GUIUtility::EnsureInsideGUIPass();
@@ -225,14 +232,14 @@ bool GUI::Button(Rect position, System::String* text)
 {
     GUIUtility::EnsureInsideGUIPass();
     GUIContent* content = GUIContent::Temporary(text);
-    return DoButton(position, content, HandleOf(s_Skin->get_button()));
+    return DoButton(position, content, HandleOf(Skin()->get_button()));
 }
 
 bool GUI::Button(Rect position, Texture* image)
 {
     GUIUtility::EnsureInsideGUIPass();
     GUIContent* content = GUIContent::Temporary(image);
-    return DoButton(position, content, HandleOf(s_Skin->get_button()));
+    return DoButton(position, content, HandleOf(Skin()->get_button()));
 }
 
 bool GUI::Button(Rect position, GUIContent* content, GUIStyle* style)

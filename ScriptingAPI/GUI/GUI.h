@@ -200,6 +200,9 @@ class GUI : public System::Object
     // stall or race a held button.
     static double s_NextScrollStepTime;
     static GUISkin* s_Skin;
+    // The current skin; a script reading it before any skin was set gets
+    // the null-reference error, as for any null member access.
+    static GUISkin* Skin();
     // 0 while no trough press is going on, else the side (+1 or -1) of the
     // thumb the press is on.
     static int32_t s_TroughSide;

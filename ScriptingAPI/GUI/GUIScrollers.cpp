@@ -26,7 +26,7 @@ constexpr double kStepInterval = 0.03;
 GUIStyle* PartStyle(GUIStyle* style, const char* suffix)
 {
     const Nuvra::EngineString name = Nuvra::Vorpex::StringToUtf8(style->get_name());
-    return GUI::s_Skin->GetStyle(Nuvra::Vorpex::NewString((std::string(name.c_str()) + suffix).c_str()));
+    return GUI::Skin()->GetStyle(Nuvra::Vorpex::NewString((std::string(name.c_str()) + suffix).c_str()));
 }
 } // namespace
 

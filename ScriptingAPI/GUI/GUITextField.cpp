@@ -41,7 +41,7 @@ System::String* GUI::TextField(Rect position, System::String* text, int32_t maxL
 {
     GUIContent* content = GUIContent::Temporary(text);
     const int32_t id = GUIUtility::GetControlID(FocusType::Keyboard, position);
-    DoTextField(position, id, content, false, maxLength, s_Skin->get_textField());
+    DoTextField(position, id, content, false, maxLength, Skin()->get_textField());
     return content->get_text();
 }
 
@@ -51,7 +51,7 @@ System::String* GUI::TextArea(Rect position, System::String* text, int32_t maxLe
 {
     GUIContent* content = GUIContent::Temporary(text);
     const int32_t id = GUIUtility::GetControlID(FocusType::Keyboard, position);
-    DoTextField(position, id, content, true, maxLength, s_Skin->get_textArea());
+    DoTextField(position, id, content, true, maxLength, Skin()->get_textArea());
     return content->get_text();
 }
 
@@ -160,13 +160,13 @@ void GUI::HandleDesktopTextField(Rect position, int32_t id, GUIContent* content,
         GUIUtility::set_keyboardControl(id);
         editor->m_Focused = true;
         editor->PlaceCaretAtPoint(current->get_mousePosition());
-        if (current->get_clickCount() == 2 && s_Skin->get_settings()->get_doubleClickSelectsWord())
+        if (current->get_clickCount() == 2 && Skin()->get_settings()->get_doubleClickSelectsWord())
         {
             editor->SelectWordAtCaret();
             editor->SetDragUnit(TextEditState::DragUnit::Words);
             editor->SetDragSelectsUnits(true);
         }
-        else if (current->get_clickCount() == 3 && s_Skin->get_settings()->get_tripleClickSelectsLine())
+        else if (current->get_clickCount() == 3 && Skin()->get_settings()->get_tripleClickSelectsLine())
         {
             editor->SelectParagraphAtCaret();
             editor->SetDragSelectsUnits(true);
@@ -208,7 +208,7 @@ void GUI::HandleDesktopTextField(Rect position, int32_t id, GUIContent* content,
             return;
         Font* font = style->get_font();
         if (!NuvraEngine::Object::op_Implicit(font))
-            font = s_Skin->get_font();
+            font = Skin()->get_font();
         if (character == kLineFeed || (NuvraEngine::Object::op_Implicit(font) && font->HasCharacter(character)))
         {
             editor->InsertCharacter(character);

@@ -16,7 +16,7 @@ namespace NuvraEngine
 Rect GUI::Window(int32_t id, Rect clientRect, WindowFunction* function, System::String* text)
 {
     GUIUtility::EnsureInsideGUIPass();
-    return DoWindow(id, clientRect, function, GUIContent::Temporary(text), s_Skin->get_window(), s_Skin, true);
+    return DoWindow(id, clientRect, function, GUIContent::Temporary(text), Skin()->get_window(), s_Skin, true);
 }
 
 Rect GUI::Window(int32_t id, Rect clientRect, WindowFunction* function, GUIContent* title, GUIStyle* style)

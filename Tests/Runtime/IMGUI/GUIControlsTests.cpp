@@ -312,6 +312,33 @@ TEST_F(GUIControlTest, EveryControlRaisesOutsideAPass)
     }
 }
 
+// Regression: the skin-reading controls dereferenced a missing skin; like
+// any member access on null in a script, they raise the null-reference error.
+TEST_F(GUIControlTest, ControlsReadingAMissingSkinRaiseTheNullReferenceError)
+{
+    const Rect r(0.0f, 0.0f, 10.0f, 10.0f);
+    const std::function<void()> calls[] = {
+        [&] { GUI::Button(r, Text("a")); },
+        [&] { GUI::Button(r, static_cast<NuvraEngine::Texture*>(nullptr)); },
+        [&] { GUI::TextField(r, Text("a"), -1); },
+        [&] { GUI::TextArea(r, Text("a")); },
+        [&] { GUI::Window(1, r, nullptr, Text("w")); },
+        [&] { GUI::Label(r, Text("a")); },
+    };
+    std::vector<std::string> raised;
+    OnGUI([&](GUIState&) {
+        ManagedSkin* skin = GUI::s_Skin;
+        GUI::s_Skin = nullptr;
+        for (const auto& call : calls)
+            raised.push_back(CatchManaged(call).m_ClassName);
+        GUI::s_Skin = skin;
+    });
+    Repaint();
+    ASSERT_EQ(raised.size(), std::size(calls));
+    for (size_t index = 0; index < raised.size(); ++index)
+        EXPECT_EQ(raised[index], "NullReferenceException") << index;
+}
+
 class GUIScrollAreaTest : public GUIControlTest
 {
 protected:
