@@ -9,6 +9,7 @@
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
+#include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
@@ -86,6 +87,8 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_FIELD(data, kFieldPublic)
     VORPEX_FIELD(weatherDrawn, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(weatherShown, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(enemies, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(TrackEnemy)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptImageName,
