@@ -71,6 +71,18 @@ AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attributio
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
+void TargetIndicatorManager::AddTarget(NuvraEngine::GameObject* target, int32_t kind)
+{
+    if (NuvraEngine::Object::op_Implicit(target))
+        GetUiServices().AddIndicatorTarget(target, kind);
+}
+
+void TargetIndicatorManager::RemoveTarget(NuvraEngine::GameObject* target, int32_t kind)
+{
+    if (NuvraEngine::Object::op_Implicit(target))
+        GetUiServices().RemoveIndicatorTarget(target, kind);
+}
+
 bool Room::HasWeather(float chance)
 {
     if (!weatherDrawn)
