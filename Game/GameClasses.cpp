@@ -55,6 +55,7 @@
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/PlayerEvents.h"
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
 #include "Game/Player/Characters/Volley/VolleyWeaponSet.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
@@ -166,6 +167,7 @@ void RegisterGameClasses()
     RandomIdlePlayer::VorpexClass();
     MemberReference::VorpexClass();
     MemberBinding::VorpexClass();
+    PlayerEvent::VorpexClass();
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     OnScreenControl::VorpexClass();

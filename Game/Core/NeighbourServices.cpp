@@ -9,6 +9,7 @@
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
+#include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/Room.h"
@@ -70,6 +71,18 @@ AttributionPort* SetAttributionPort(AttributionPort* port) { return s_Attributio
 GameCenterPort& GetGameCenterPort() { return s_GameCenter.Get(); }
 GameCenterPort* SetGameCenterPort(GameCenterPort* port) { return s_GameCenter.Install(port); }
 
+void TargetIndicatorManager::AddTarget(NuvraEngine::GameObject* target, int32_t kind)
+{
+    if (NuvraEngine::Object::op_Implicit(target))
+        GetUiServices().AddIndicatorTarget(target, kind);
+}
+
+void TargetIndicatorManager::RemoveTarget(NuvraEngine::GameObject* target, int32_t kind)
+{
+    if (NuvraEngine::Object::op_Implicit(target))
+        GetUiServices().RemoveIndicatorTarget(target, kind);
+}
+
 bool Room::HasWeather(float chance)
 {
     if (!weatherDrawn)
@@ -86,6 +99,8 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_FIELD(data, kFieldPublic)
     VORPEX_FIELD(weatherDrawn, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(weatherShown, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(enemies, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(TrackEnemy)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptImageName,

@@ -17,6 +17,7 @@
 #include "Game/Enemies/Character/EnemyCharacterBase.h"
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemySettings.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Vectors.h"
@@ -60,6 +61,7 @@ class TargetPoint;
 class TimedEffect;
 class TimedEffectHolder;
 template <class K, class V> class OrderedMap;
+class PlayerCharacter;
 
 class EnemyCharacter : public EnemyCharacterBase
 {
@@ -210,6 +212,38 @@ public:
     void set_PushDuration(float value) { pushDuration = value; }
     NuvraEngine::GameObject* get_ForcedTarget() { return forcedTarget; }
     void set_ForcedTarget(NuvraEngine::GameObject* value) { forcedTarget = value; }
+
+    // Links to the player, the room and the navigation graph, and the
+    // enemy's timed reactions.
+    // Handler of the player's run-end event, held while the enemy is enabled.
+    void OnPlayerRunEnd();
+    // Joins (true) or leaves the selected player's run-end event.
+    void FollowPlayerRunEnd(bool follow);
+    // The registry's selected player; none before the players are made.
+    static PlayerCharacter* SelectedPlayer();
+    // Tells the current room that this enemy left it.
+    void LeaveRoom();
+    // The screen indicator's kind, the same when it is shown and removed.
+    int32_t IndicatorKind();
+    // With `updatesGraph` and an active path-finding core: the graphs
+    // around the body are recomputed a second from now.
+    void UpdateNavGraph();
+    // Hits are ignored for that many seconds; ignored while already hidden.
+    void HideFor(float seconds);
+    // No behaviour updates for that many seconds; 0 or less holds until
+    // ResumeBehaviours.
+    void PauseBehaviours(float seconds);
+    void ResumeBehaviours() { behavioursPaused = false; }
+    // Coroutines, found by name like every coroutine the engine starts by
+    // name. RaiseAnimatorBool, started by its callers: every known animator
+    // bool off, then at the end of the frame only the named one on. The two
+    // ends clear `hidden` / `behavioursPaused` after the seconds.
+    System::Collections::IEnumerator* RaiseAnimatorBool(System::String* name) { return RaiseAnimatorBoolRoutine(name); }
+    System::Collections::IEnumerator* EndHiddenTime(float seconds) { return EndHiddenTimeRoutine(seconds); }
+    System::Collections::IEnumerator* EndBehaviourPause(float seconds) { return EndBehaviourPauseRoutine(seconds); }
+    Nuvra::Vorpex::ManagedEnumerator RaiseAnimatorBoolRoutine(System::String* name);
+    Nuvra::Vorpex::ManagedEnumerator EndHiddenTimeRoutine(float seconds);
+    Nuvra::Vorpex::ManagedEnumerator EndBehaviourPauseRoutine(float seconds);
 
     // The events' empty handlers: cached once for the process.
     static void NoDeathSubscriber(EnemyCharacter* enemy, bool heavy);

@@ -38,6 +38,7 @@ namespace Game
 {
 class AchievementManager;
 class EnemyCharacter;
+class PlayerEvent;
 class RunSnapshot;
 class UpgradeCollection;
 class UpgradeEffect;
@@ -395,6 +396,13 @@ public:
     void CloseCountdownPanel(int32_t mode);
     void ShowDeflection(DeflectorUpgrade* deflector, NuvraEngine::GameObject* attacker);
 
+    // The end of the run after the player's death: every enabled enemy
+    // holds one handler here, so the fight stops with the player.
+    void add_onRunEnd(PlayerEvent* handler);
+    void remove_onRunEnd(PlayerEvent* handler);
+    // The empty handler the event starts with, so raising needs no test.
+    static void NoRunEndSubscriber() {}
+
 
     int32_t characterIndex;
     NuvraEngine::Transform* bodyTransform;
@@ -413,6 +421,7 @@ public:
     int32_t speedFactorCount;
     float groundHeight;
     System::Delegate* onDamaged;
+    PlayerEvent* onRunEnd;
     float moveSpeed;
     float aimHeight;
     float slideTime;

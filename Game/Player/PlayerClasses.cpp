@@ -4,6 +4,7 @@
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
+#include "Game/Player/PlayerEvents.h"
 
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -82,6 +83,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_FIELD(speedEffect, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(speedFactors, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(onDamaged, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(onRunEnd, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(moveSpeed, kFieldPublic)
     VORPEX_FIELD(aimHeight, kFieldPublic)
     VORPEX_FIELD(slideTime, kFieldPublic)
@@ -198,6 +200,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(StartAnimStateAfter)
     VORPEX_METHOD(PlaceFacingAttachment)
     VORPEX_METHOD(RemoveFacingAttachment)
+    VORPEX_METHOD_EX("NoRunEndSubscriber", &Self::NoRunEndSubscriber, kMethodPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::WeaponSet, "Game", "WeaponSet", NuvraEngine::kGameScriptImageName, kTypeAttributePublic | kTypeAttributeSerializable)

@@ -3,12 +3,15 @@
 // record. The room systems grow this class.
 
 #include "Game/Run/RoomData.h"
+#include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
 
 namespace Game
 {
+class EnemyCharacter;
+
 class Room : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(Room, NuvraEngine::ScriptBehaviour)
@@ -18,10 +21,15 @@ public:
     // Whether the room shows weather: drawn against `chance` on the first
     // ask, the same answer after.
     bool HasWeather(float chance);
+    // Adds the enemy to the room's enemies (once) or removes it; a
+    // room-spawned enemy that is disabled leaves this way.
+    void TrackEnemy(EnemyCharacter* enemy, bool add);
 
     int32_t roomIndex;
     RoomData* data;
     bool weatherDrawn;
     bool weatherShown;
+    // The enemies the room holds now, in the order they came.
+    System::Collections::Generic::List<EnemyCharacter*>* enemies;
 };
 } // namespace Game

@@ -15,7 +15,9 @@ class TargetIndicatorManager : public System::Object
     VORPEX_CLASS(TargetIndicatorManager, System::Object)
 public:
     static void HandleScreenSizeChanged() { GetUiServices().RefreshIndicators(); }
-    static void AddTarget(NuvraEngine::GameObject* target, int32_t kind) { GetUiServices().AddIndicatorTarget(target, kind); }
-    static void RemoveTarget(NuvraEngine::GameObject* target) { GetUiServices().RemoveIndicatorTarget(target); }
+    // Shows / hides the off-screen indicator of the object in the group of
+    // that kind; a missing object is ignored.
+    static void AddTarget(NuvraEngine::GameObject* target, int32_t kind);
+    static void RemoveTarget(NuvraEngine::GameObject* target, int32_t kind);
 };
 } // namespace Game

@@ -34,7 +34,7 @@ public:
     virtual void RefreshIndicators() {}
     // An on-screen indicator of a kind pointing at the target, and its end.
     virtual void AddIndicatorTarget(NuvraEngine::GameObject*, int32_t) {}
-    virtual void RemoveIndicatorTarget(NuvraEngine::GameObject*) {}
+    virtual void RemoveIndicatorTarget(NuvraEngine::GameObject*, int32_t) {}
     // The aspect of the UI layout root (0 until the UI root exists: the
     // screen's own aspect) and the game UI's state with its click entry.
     virtual float GetLayoutAspect() { return 0.0f; }

@@ -129,7 +129,7 @@ void EnemyCharacter::Die(bool bigShake, HitData hit)
     // Only an enemy that showed an indicator (set up, not kept off it) has
     // one to remove.
     if (!settings->noIndicator && NuvraEngine::Object::op_Implicit(bodyTransform))
-        TargetIndicatorManager::RemoveTarget(settings->root);
+        TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
     for (int32_t kind = 0; kind < kLivingSoundKinds; ++kind)
         StopSound(kind);
     isDead = true;

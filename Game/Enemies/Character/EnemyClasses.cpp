@@ -219,6 +219,15 @@ VORPEX_BEGIN_CLASS(Game::EnemyCharacter, "Game", "EnemyCharacter", NuvraEngine::
     VORPEX_METHOD_EX("NoDeathSubscriber", &Self::NoDeathSubscriber, kMethodPublic)
     VORPEX_METHOD_EX("NoCorpseLaunchSubscriber", &Self::NoCorpseLaunchSubscriber, kMethodPublic)
     VORPEX_METHOD_EX("NoTriggerSubscriber", &Self::NoTriggerSubscriber, kMethodPublic)
+    // The links to the player, room and graph, and the coroutines by name.
+    VORPEX_METHOD(OnPlayerRunEnd)
+    VORPEX_METHOD(UpdateNavGraph)
+    VORPEX_METHOD(HideFor)
+    VORPEX_METHOD(PauseBehaviours)
+    VORPEX_METHOD(ResumeBehaviours)
+    VORPEX_METHOD(RaiseAnimatorBool)
+    VORPEX_METHOD(EndHiddenTime)
+    VORPEX_METHOD(EndBehaviourPause)
 VORPEX_END_CLASS()
 
 #undef ENEMY_STATE

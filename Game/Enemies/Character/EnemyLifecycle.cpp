@@ -36,6 +36,11 @@ namespace
 using NuvraEngine::GameObject;
 using NuvraEngine::Object;
 
+// Disabling stops every sound kind; a live enemy's stop again covers the
+// kinds before the last one.
+constexpr int32_t kSoundKinds = 13;
+constexpr int32_t kLiveSoundKinds = 12;
+
 std::string NameOf(EnemyCharacter* enemy) { return Nuvra::Vorpex::StringToUtf8(enemy->get_gameObject()->get_name()).c_str(); }
 
 bool Contains(System::Collections::Generic::List<NuvraEngine::Renderer*>* list, NuvraEngine::Renderer* renderer)
@@ -66,23 +71,19 @@ bool UnderBar(NuvraEngine::Renderer* renderer, GaugeBar* bar)
 // The player's death ends the fight: an enemy coming in then is removed.
 bool PlayerIsDead()
 {
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    // Before the players are made there is no one to have died.
-    if (registry == nullptr || registry->get_Players() == nullptr)
-        return false;
-    PlayerCharacter* player = registry->get_Players()->GetValueOrDefault(registry->get_SelectedCharacter(), nullptr);
-    return Object::op_Implicit(player) && player->get_IsDead();
-}
-
-// Kind 14 marks a special enemy, 10 a boss, 0 any other.
-int32_t IndicatorKind(EnemyCharacter* enemy)
-{
-    if (enemy->specialIndicator)
-        return 14;
-    return enemy->settings->kind == 3 ? 10 : 0;
+    PlayerCharacter* player = EnemyCharacter::SelectedPlayer();
+    return player != nullptr && player->get_IsDead();
 }
 
 } // namespace
+
+// Kind 14 marks a special enemy, 10 a boss, 0 any other.
+int32_t EnemyCharacter::IndicatorKind()
+{
+    if (specialIndicator)
+        return 14;
+    return settings->kind == 3 ? 10 : 0;
+}
 
 void EnemyCharacter::Awake()
 {
@@ -162,12 +163,16 @@ void EnemyCharacter::OnEnable()
 {
     if (isEnabled)
         return;
-    isEnabled = true;
+    // The player's death ends the fight: an enemy coming in then removes
+    // itself. It stays not enabled, so its disable at the destruction
+    // undoes nothing it never did (no indicator, room or graph update).
     if (PlayerIsDead())
     {
         Object::Destroy(get_gameObject());
         return;
     }
+    isEnabled = true;
+    FollowPlayerRunEnd(true);
     frozen = false;
     stunnedByEffect = false;
     stunned = false;
@@ -176,24 +181,32 @@ void EnemyCharacter::OnEnable()
     behavioursPaused = false;
     if (externalBody)
         slowed = false;
-    // Everything below reads the body found at set-up; an enemy that never
-    // got one stays out of the fight rather than touching a missing body.
-    if (!Object::op_Implicit(bodyTransform))
-    {
+    // An enemy whose set-up was skipped has no body: registry queries,
+    // bars and the graph update all read it, so it stays out of all of
+    // them (and shows no indicator) and says so once.
+    const bool hasBody = Object::op_Implicit(bodyTransform);
+    if (!hasBody)
         NuvraEngine::Debug::LogError(
             Nuvra::Vorpex::NewString((NameOf(this) + ": enabled without set-up, left out of the fight").c_str()));
-        return;
+    else
+    {
+        SetRegistered(true);
+        if (!settings->noIndicator)
+            TargetIndicatorManager::AddTarget(settings->root, IndicatorKind());
     }
-    SetRegistered(true);
-    if (!settings->noIndicator)
-        TargetIndicatorManager::AddTarget(settings->root, IndicatorKind(this));
     canAct = startCanAct;
     JoinDecisionGroup();
     timeFactor = 1.0f;
     currentBehaviour = nullptr;
     guard->up = guard->startsUp;
+    if (!hasBody)
+    {
+        isDead = false;
+        return;
+    }
 
     SetUpBars();
+    UpdateNavGraph();
     if (death->ragdoll && isDead)
         Revive();
     isDead = false;
@@ -228,20 +241,27 @@ void EnemyCharacter::OnDisable()
     if (!isEnabled)
         return;
     isEnabled = false;
-    for (int32_t kind = 0; kind < 13; ++kind)
+    for (int32_t kind = 0; kind < kSoundKinds; ++kind)
     {
         if (SoundEvent* sound = sounds->ForKind(kind))
             SoundFacade::Stop(sound);
     }
     ShowBars(false);
     SetRegistered(false);
+    FollowPlayerRunEnd(false);
     LeaveDecisionGroup();
+    if (spawnedByRoom)
+        LeaveRoom();
+    UpdateNavGraph();
     if (!isDead)
     {
-        // An enemy never set up showed no indicator.
+        // Leaving the registry and the group a second time changes nothing;
+        // an enemy that came in without a body never showed an indicator.
+        SetRegistered(false);
+        LeaveDecisionGroup();
         if (!settings->noIndicator && Object::op_Implicit(bodyTransform))
-            TargetIndicatorManager::RemoveTarget(settings->root);
-        for (int32_t kind = 0; kind < 12; ++kind)
+            TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
+        for (int32_t kind = 0; kind < kLiveSoundKinds; ++kind)
             StopSound(kind);
     }
 }

@@ -2,6 +2,7 @@
 // per-frame order of its work and its own control lock.
 
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/Player/PlayerEvents.h"
 
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
@@ -68,6 +69,7 @@ void PlayerCharacter::ManagedConstructor()
     lastCountedRoomId = -1;
     landingProbeRays = 8;
     countdownLabelRaise = 100.0f;
+    onRunEnd = EmptyRunEndHandler();
 }
 
 void PlayerCharacter::Awake()

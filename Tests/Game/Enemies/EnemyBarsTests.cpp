@@ -4,6 +4,7 @@
 // one-hit enemy's refreshed gauges, and the bars' and armour's visibility.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -34,16 +35,6 @@ using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
 using FloatList = System::Collections::Generic::List<float>;
 using Tune = std::function<void(EnemyCharacter*)>;
-
-EnemyCharacter* Spawn(const char* name, const Tune& tune)
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->SetActive(false);
-    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    tune(enemy);
-    object->SetActive(true);
-    return enemy;
-}
 
 GameObject* Child(GameObject* parent, const char* name, Vector3 local = Vector3(0.0f, 0.0f, 0.0f))
 {

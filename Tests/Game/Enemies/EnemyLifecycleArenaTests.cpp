@@ -3,6 +3,7 @@
 // takes up, its decision group, its speed factors and its own sounds.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
@@ -32,18 +33,6 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
 using FloatList = System::Collections::Generic::List<float>;
 
-// An enemy made inactive, tuned, then switched on, as a prefab comes in.
-EnemyCharacter* Spawn(const char* name, const std::function<void(EnemyCharacter*)>& tune = {})
-{
-    GameObject* object = GameObject::New(NewString(name));
-    object->SetActive(false);
-    EnemyCharacter* enemy = object->AddComponent<EnemyCharacter>();
-    if (tune)
-        tune(enemy);
-    object->SetActive(true);
-    return enemy;
-}
-
 GameObject* Child(GameObject* parent, const char* name)
 {
     GameObject* child = GameObject::New(NewString(name));
@@ -66,8 +55,6 @@ std::string Listed(FloatList* list)
         text += (at == 0 ? "" : ",") + std::to_string(static_cast<int>((*list)[at]));
     return text;
 }
-
-int32_t EnemyCount() { return EntityRegistry::get_Instance()->GetEnemies()->GetCount(); }
 
 void SetUpAndEnable(GameArena& arena)
 {
@@ -200,7 +187,7 @@ TEST_F(CoreArenaTest, AnEnemySetsItselfUpOnceAndJoinsTheRegistryWithItsDifficult
         "0 Shielded: joins 1, indicator 0 on Shielded, health 20 of 20, shield 6 of 6, lists 10,20,30 / 5,6,7",
         "0 Roomed: joins 1, indicator 0 on Roomed, health 3 of 0, shield 6 of 6, lists 10,20,30 / 5,6,7",
         "0 Fragile: joins 1, indicator 0 on Fragile, health 1 of 1, shield 1 of 1, lists 1,1,1 / 1,1,1",
-        "0 disabled: registered 8 -> 7, enabled 0, indicator off Grunt",
+        "0 disabled: registered 8 -> 7, enabled 0, indicator 0 off Grunt",
         "0 enabled again: registered 8",
         "0 revived: dead 0, layer 0, tag Enemy, stunned 0, collider 1, kinematic 0, behaviour 1, remains 0/0",
     };

@@ -455,7 +455,7 @@ TEST_F(CoreArenaTest, DeathTakesTheEnemyOutOfRegistryGroupIndicatorAndSoundsOnce
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
         "0 alive: registered 1, groups 100",
-        "0 died 1: registered 0, groups 000, indicator off Doomed",
+        "0 died 1: registered 0, groups 000, indicator 0 off Doomed",
         // Kinds 3 and 4 play to their end; kind 12 is not among those stopped.
         "0 stopped: end kind0, end kind1, end kind2, end kind5, end kind6, end kind7, end kind8, end kind9, "
         "end kind10, end kind11",

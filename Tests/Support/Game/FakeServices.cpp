@@ -116,9 +116,9 @@ void FakeUi::AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind)
                       std::string(Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str()));
 }
 
-void FakeUi::RemoveIndicatorTarget(NuvraEngine::GameObject* target)
+void FakeUi::RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind)
 {
-    m_Calls.push_back("indicator off " + std::string(Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str()));
+    m_Calls.push_back("indicator " + std::to_string(kind) + " off " + std::string(Nuvra::Vorpex::StringToUtf8(target->get_name()).c_str()));
 }
 
 void FakePresentation::StopSoundEvent(SoundEvent* sound) { m_Calls.push_back("end " + SoundPath(sound)); }

@@ -86,7 +86,7 @@ struct FakeUi : UiServices
     NuvraEngine::GameObject* m_PanelObject = nullptr;
     void RefreshIndicators() override { ++m_IndicatorRefreshes; }
     void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
-    void RemoveIndicatorTarget(NuvraEngine::GameObject* target) override;
+    void RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
     float GetLayoutAspect() override { return m_LayoutAspect; }
     int GetGameUiState() override { return m_GameUiState; }
     void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
