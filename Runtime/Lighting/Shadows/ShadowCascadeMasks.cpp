@@ -1,21 +1,29 @@
 #include "Runtime/Lighting/Shadows/ShadowCascadeMasks.h"
 
+#include "Runtime/Core/Math/Culling.h"
 #include "Runtime/Core/Math/Float4.h"
+#include "Runtime/Lighting/Shadows/ShadowCasterCulling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <xmmintrin.h>
 
 namespace Nuvra
 {
 static_assert(kMaxShadowCascades == 4, "the cascade tests run one cascade per lane");
 
-void ComputeCasterCascadeMasks(const ShadowCascade cascades[kMaxShadowCascades], int32_t cascadeCount,
-                               bool stableFit, const Vector3f& lightRight, const Vector3f& lightUp,
-                               const AABB* casterBounds, size_t casterCount, uint32_t* masks)
+namespace
+{
+constexpr int kFrustumNear = 4;
+constexpr int kFrustumFar = 5;
+
+// Starts every mask with all bits; under stable fit, clears the fitted
+// cascades whose spheres the caster's footprint misses.
+void ClearCascadesOutsideSpheres(const ShadowCascade cascades[kMaxShadowCascades], int32_t count,
+                                     bool stableFit, const Vector3f& lightRight, const Vector3f& lightUp,
+                                     const AABB* casterBounds, size_t casterCount, uint32_t all, uint32_t* masks)
 {
     using namespace MathSimd;
-    const int32_t count = std::clamp(cascadeCount, 1, kMaxShadowCascades);
-    const uint32_t all = (1u << count) - 1u;
     float centreRight[kMaxShadowCascades] = {};
     float centreUp[kMaxShadowCascades] = {};
     float radius[kMaxShadowCascades] = {};
@@ -49,6 +57,91 @@ void ComputeCasterCascadeMasks(const ShadowCascade cascades[kMaxShadowCascades],
         const uint32_t outside =
             static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(distance > r + reach)));
         masks[i] = all & ~(outside & tested);
+    }
+}
+
+struct CascadePlanes
+{
+    PlaneGroup groups[GetPlaneGroupCount(kMaxLightCullingPlanes)];
+    int paddedCount = 0;
+};
+
+// The planes bounding what can shadow cascade c's slice of the view: the
+// camera's near and far planes moved to the slice's splits, the side planes
+// left out, the first slice open towards the camera and the last one
+// beyond the shadow distance.
+void BuildCascadePlanes(const CameraShadowCullParams& camera, const ShadowCascadeSplits& splits, int32_t c,
+                        int32_t count, const Vector3f& lightForward, CascadePlanes& out)
+{
+    const float splitNear = splits.distances[c];
+    const float splitFar = splits.distances[c + 1];
+    Plane frustum[6];
+    std::copy(camera.m_Frustum, camera.m_Frustum + 6, frustum);
+    const Vector3f& nearNormal = frustum[kFrustumNear].m_Normal;
+    const Vector3f& farNormal = frustum[kFrustumFar].m_Normal;
+    frustum[kFrustumNear].m_Distance = -(Dot(nearNormal, camera.m_EyePosition) + splitNear);
+    frustum[kFrustumFar].m_Distance = splitFar - Dot(farNormal, camera.m_EyePosition);
+    const bool skip[6] = {true, true, true, true, c == 0, c == count - 1};
+    Plane planes[kMaxLightCullingPlanes];
+    const int planeCount =
+        BuildLightCullingPlanes(camera.m_Orthographic, frustum, camera.m_ClipToWorld, camera.m_EyePosition,
+                                kLightDirectional, lightForward, planes, skip, splitNear / camera.m_NearPlane,
+                                splitFar / camera.m_FarPlane);
+    out.paddedCount = PrepareOptimizedPlanes(planes, planeCount, out.groups);
+}
+
+// A camera without a view direction or without positive, finite near and
+// far planes would give slices that hold nothing (or anything); its
+// casters keep their bits rather than lose their shadows.
+bool CanBoundSlices(const CameraShadowCullParams& camera, const ShadowCascadeSplits& splits, int32_t count)
+{
+    if (!(SqrMagnitude(camera.m_Frustum[kFrustumNear].m_Normal) > 0.5f) ||
+        !(SqrMagnitude(camera.m_Frustum[kFrustumFar].m_Normal) > 0.5f))
+        return false;
+    if (!(camera.m_NearPlane > 0.0f) || !(camera.m_FarPlane > 0.0f) || !std::isfinite(camera.m_NearPlane) ||
+        !std::isfinite(camera.m_FarPlane))
+        return false;
+    for (int32_t c = 0; c <= count; ++c)
+        if (!std::isfinite(splits.distances[c]))
+            return false;
+    return true;
+}
+} // namespace
+
+void ComputeCasterCascadeMasks(const ShadowCascade cascades[kMaxShadowCascades], int32_t cascadeCount,
+                               const Vector3f& lightRight, const Vector3f& lightUp, const Vector3f& lightForward,
+                               const ShadowCascadeSplits& splits, const CameraShadowCullParams& camera,
+                               const AABB* casterBounds, size_t casterCount, uint32_t* masks)
+{
+    const int32_t count = std::clamp(cascadeCount, 1, kMaxShadowCascades);
+    const uint32_t all = (1u << count) - 1u;
+    ClearCascadesOutsideSpheres(cascades, count, camera.m_StableFit, lightRight, lightUp, casterBounds, casterCount,
+                                all, masks);
+    if (count == 1 || !CanBoundSlices(camera, splits, count))
+        return;
+
+    CascadePlanes planes[kMaxShadowCascades];
+    uint32_t bounded = 0;
+    for (int32_t c = 0; c < count; ++c)
+    {
+        if (!cascades[c].valid)
+            continue;
+        BuildCascadePlanes(camera, splits, c, count, lightForward, planes[c]);
+        if (planes[c].paddedCount > 0)
+            bounded |= 1u << c;
+    }
+    if (bounded == 0)
+        return;
+    for (size_t i = 0; i < casterCount; ++i)
+    {
+        uint32_t candidates = masks[i] & bounded;
+        while (candidates != 0)
+        {
+            const int c = __builtin_ctz(candidates);
+            candidates &= candidates - 1u;
+            if (!IntersectAABBPlaneBoundsOptimized(casterBounds[i], planes[c].groups, planes[c].paddedCount))
+                masks[i] &= ~(1u << c);
+        }
     }
 }
 } // namespace Nuvra
