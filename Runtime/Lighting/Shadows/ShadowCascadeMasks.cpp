@@ -60,18 +60,12 @@ void ClearCascadesOutsideSpheres(const ShadowCascade cascades[kMaxShadowCascades
     }
 }
 
-struct CascadePlanes
-{
-    PlaneGroup groups[GetPlaneGroupCount(kMaxLightCullingPlanes)];
-    int paddedCount = 0;
-};
-
 // The planes bounding what can shadow cascade c's slice of the view: the
 // camera's near and far planes moved to the slice's splits, the side planes
 // left out, the first slice open towards the camera and the last one
-// beyond the shadow distance.
-void BuildCascadePlanes(const CameraShadowCullParams& camera, const ShadowCascadeSplits& splits, int32_t c,
-                        int32_t count, const Vector3f& lightForward, CascadePlanes& out)
+// beyond the shadow distance. Answers the plane count.
+int BuildCascadePlanes(const CameraShadowCullParams& camera, const ShadowCascadeSplits& splits, int32_t c,
+                       int32_t count, const Vector3f& lightForward, Plane planes[kMaxLightCullingPlanes])
 {
     const float splitNear = splits.distances[c];
     const float splitFar = splits.distances[c + 1];
@@ -82,12 +76,66 @@ void BuildCascadePlanes(const CameraShadowCullParams& camera, const ShadowCascad
     frustum[kFrustumNear].m_Distance = -(Dot(nearNormal, camera.m_EyePosition) + splitNear);
     frustum[kFrustumFar].m_Distance = splitFar - Dot(farNormal, camera.m_EyePosition);
     const bool skip[6] = {true, true, true, true, c == 0, c == count - 1};
-    Plane planes[kMaxLightCullingPlanes];
-    const int planeCount =
-        BuildLightCullingPlanes(camera.m_Orthographic, frustum, camera.m_ClipToWorld, camera.m_EyePosition,
-                                kLightDirectional, lightForward, planes, skip, splitNear / camera.m_NearPlane,
-                                splitFar / camera.m_FarPlane);
-    out.paddedCount = PrepareOptimizedPlanes(planes, planeCount, out.groups);
+    return BuildLightCullingPlanes(camera.m_Orthographic, frustum, camera.m_ClipToWorld, camera.m_EyePosition,
+                                   kLightDirectional, lightForward, planes, skip, splitNear / camera.m_NearPlane,
+                                   splitFar / camera.m_FarPlane);
+}
+
+// The slices' planes slot by slot with one cascade per lane, so one vector
+// step tests a caster against the k-th plane of every cascade. A cascade
+// with fewer planes repeats its last one, which changes no answer; a lane
+// without planes holds one that culls nothing.
+struct SlicePlanes
+{
+    PlaneGroup slots[kMaxLightCullingPlanes];
+    int slotCount = 0;
+    uint32_t bounded = 0;
+};
+
+void PackSlicePlanes(const Plane planes[kMaxShadowCascades][kMaxLightCullingPlanes],
+                     const int planeCount[kMaxShadowCascades], SlicePlanes& out)
+{
+    out.slotCount = 0;
+    out.bounded = 0;
+    for (int c = 0; c < kMaxShadowCascades; ++c)
+    {
+        out.slotCount = std::max(out.slotCount, planeCount[c]);
+        if (planeCount[c] > 0)
+            out.bounded |= 1u << c;
+    }
+    const Plane open(Vector3f(0.0f, 0.0f, 0.0f), 1.0f);
+    for (int slot = 0; slot < out.slotCount; ++slot)
+        for (int c = 0; c < kMaxShadowCascades; ++c)
+        {
+            const Plane& plane =
+                planeCount[c] == 0 ? open : planes[c][std::min(slot, planeCount[c] - 1)];
+            out.slots[slot].m_NormalX[c] = plane.m_Normal.x;
+            out.slots[slot].m_NormalY[c] = plane.m_Normal.y;
+            out.slots[slot].m_NormalZ[c] = plane.m_Normal.z;
+            out.slots[slot].m_Distance[c] = plane.m_Distance;
+        }
+}
+
+// The cascades whose slice planes the box lies outside of. The operation
+// order is the box-against-planes test's, so a box on a plane lands on the
+// same side as there.
+uint32_t CascadesOutsideSlices(const AABB& box, const SlicePlanes& planes)
+{
+    using namespace MathSimd;
+    const Float4 cx = Splat(box.m_Center.x), cy = Splat(box.m_Center.y), cz = Splat(box.m_Center.z);
+    const Float4 ex = Splat(box.m_Extent.x), ey = Splat(box.m_Extent.y), ez = Splat(box.m_Extent.z);
+    Int4 outside = {0, 0, 0, 0};
+    for (int slot = 0; slot < planes.slotCount; ++slot)
+    {
+        const PlaneGroup& g = planes.slots[slot];
+        const Float4 nx = Load4(g.m_NormalX);
+        const Float4 ny = Load4(g.m_NormalY);
+        const Float4 nz = Load4(g.m_NormalZ);
+        const Float4 d = Load4(g.m_Distance);
+        const Float4 distance = nx * cx + ny * cy + nz * cz + d + Abs(nx) * ex + Abs(ny) * ey + Abs(nz) * ez;
+        outside |= distance < Splat(0.0f);
+    }
+    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(outside))) & planes.bounded;
 }
 
 // A camera without a view direction or without positive, finite near and
@@ -120,28 +168,16 @@ void ComputeCasterCascadeMasks(const ShadowCascade cascades[kMaxShadowCascades],
     if (count == 1 || !CanBoundSlices(camera, splits, count))
         return;
 
-    CascadePlanes planes[kMaxShadowCascades];
-    uint32_t bounded = 0;
+    Plane planes[kMaxShadowCascades][kMaxLightCullingPlanes];
+    int planeCount[kMaxShadowCascades] = {};
     for (int32_t c = 0; c < count; ++c)
-    {
-        if (!cascades[c].valid)
-            continue;
-        BuildCascadePlanes(camera, splits, c, count, lightForward, planes[c]);
-        if (planes[c].paddedCount > 0)
-            bounded |= 1u << c;
-    }
-    if (bounded == 0)
+        if (cascades[c].valid)
+            planeCount[c] = BuildCascadePlanes(camera, splits, c, count, lightForward, planes[c]);
+    SlicePlanes slices;
+    PackSlicePlanes(planes, planeCount, slices);
+    if (slices.bounded == 0)
         return;
     for (size_t i = 0; i < casterCount; ++i)
-    {
-        uint32_t candidates = masks[i] & bounded;
-        while (candidates != 0)
-        {
-            const int c = __builtin_ctz(candidates);
-            candidates &= candidates - 1u;
-            if (!IntersectAABBPlaneBoundsOptimized(casterBounds[i], planes[c].groups, planes[c].paddedCount))
-                masks[i] &= ~(1u << c);
-        }
-    }
+        masks[i] &= ~CascadesOutsideSlices(casterBounds[i], slices);
 }
 } // namespace Nuvra
