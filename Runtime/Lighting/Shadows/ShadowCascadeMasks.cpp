@@ -81,61 +81,66 @@ int BuildCascadePlanes(const CameraShadowCullParams& camera, const ShadowCascade
                                    splitFar / camera.m_FarPlane);
 }
 
-// The slices' planes slot by slot with one cascade per lane, so one vector
-// step tests a caster against the k-th plane of every cascade. A cascade
-// with fewer planes repeats its last one, which changes no answer; a lane
-// without planes holds one that culls nothing.
+// A cascade's slice planes with every value in all four lanes, so one
+// vector step tests four casters against one plane.
 struct SlicePlanes
 {
-    PlaneGroup slots[kMaxLightCullingPlanes];
-    int slotCount = 0;
+    struct Splatted
+    {
+        MathSimd::Float4 nx, ny, nz, d, ax, ay, az;
+    };
+    Splatted planes[kMaxShadowCascades][kMaxLightCullingPlanes];
+    int count[kMaxShadowCascades] = {};
     uint32_t bounded = 0;
 };
 
-void PackSlicePlanes(const Plane planes[kMaxShadowCascades][kMaxLightCullingPlanes],
-                     const int planeCount[kMaxShadowCascades], SlicePlanes& out)
-{
-    out.slotCount = 0;
-    out.bounded = 0;
-    for (int c = 0; c < kMaxShadowCascades; ++c)
-    {
-        out.slotCount = std::max(out.slotCount, planeCount[c]);
-        if (planeCount[c] > 0)
-            out.bounded |= 1u << c;
-    }
-    const Plane open(Vector3f(0.0f, 0.0f, 0.0f), 1.0f);
-    for (int slot = 0; slot < out.slotCount; ++slot)
-        for (int c = 0; c < kMaxShadowCascades; ++c)
-        {
-            const Plane& plane =
-                planeCount[c] == 0 ? open : planes[c][std::min(slot, planeCount[c] - 1)];
-            out.slots[slot].m_NormalX[c] = plane.m_Normal.x;
-            out.slots[slot].m_NormalY[c] = plane.m_Normal.y;
-            out.slots[slot].m_NormalZ[c] = plane.m_Normal.z;
-            out.slots[slot].m_Distance[c] = plane.m_Distance;
-        }
-}
-
-// The cascades whose slice planes the box lies outside of. The operation
-// order is the box-against-planes test's, so a box on a plane lands on the
-// same side as there.
-uint32_t CascadesOutsideSlices(const AABB& box, const SlicePlanes& planes)
+void SplatPlanes(const Plane* planes, int count, SlicePlanes::Splatted* out)
 {
     using namespace MathSimd;
-    const Float4 cx = Splat(box.m_Center.x), cy = Splat(box.m_Center.y), cz = Splat(box.m_Center.z);
-    const Float4 ex = Splat(box.m_Extent.x), ey = Splat(box.m_Extent.y), ez = Splat(box.m_Extent.z);
-    Int4 outside = {0, 0, 0, 0};
-    for (int slot = 0; slot < planes.slotCount; ++slot)
+    for (int p = 0; p < count; ++p)
     {
-        const PlaneGroup& g = planes.slots[slot];
-        const Float4 nx = Load4(g.m_NormalX);
-        const Float4 ny = Load4(g.m_NormalY);
-        const Float4 nz = Load4(g.m_NormalZ);
-        const Float4 d = Load4(g.m_Distance);
-        const Float4 distance = nx * cx + ny * cy + nz * cz + d + Abs(nx) * ex + Abs(ny) * ey + Abs(nz) * ez;
-        outside |= distance < Splat(0.0f);
+        const Vector3f& n = planes[p].m_Normal;
+        out[p] = {Splat(n.x), Splat(n.y), Splat(n.z), Splat(planes[p].m_Distance), Splat(std::fabs(n.x)),
+                  Splat(std::fabs(n.y)), Splat(std::fabs(n.z))};
     }
-    return static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(outside))) & planes.bounded;
+}
+
+// Clears, for up to four casters, the bits of the cascades whose slice
+// planes their boxes lie outside of. The operation order is the
+// box-against-planes test's, so a box on a plane lands on the same side as
+// there.
+void ClearCascadesOutsideSlices(const AABB* boxes, size_t count, const SlicePlanes& slices, uint32_t* masks)
+{
+    using namespace MathSimd;
+    float c[3][4], e[3][4];
+    uint32_t wanted = 0;
+    for (size_t lane = 0; lane < 4; ++lane)
+    {
+        const AABB& box = boxes[lane < count ? lane : count - 1];
+        c[0][lane] = box.m_Center.x, c[1][lane] = box.m_Center.y, c[2][lane] = box.m_Center.z;
+        e[0][lane] = box.m_Extent.x, e[1][lane] = box.m_Extent.y, e[2][lane] = box.m_Extent.z;
+        if (lane < count)
+            wanted |= masks[lane];
+    }
+    const Float4 cx = Load4(c[0]), cy = Load4(c[1]), cz = Load4(c[2]);
+    const Float4 ex = Load4(e[0]), ey = Load4(e[1]), ez = Load4(e[2]);
+    uint32_t cascades = wanted & slices.bounded;
+    while (cascades != 0)
+    {
+        const int cascade = __builtin_ctz(cascades);
+        cascades &= cascades - 1u;
+        Int4 outside = {0, 0, 0, 0};
+        for (int p = 0; p < slices.count[cascade]; ++p)
+        {
+            const SlicePlanes::Splatted& g = slices.planes[cascade][p];
+            const Float4 distance = g.nx * cx + g.ny * cy + g.nz * cz + g.d + g.ax * ex + g.ay * ey + g.az * ez;
+            outside |= distance < Splat(0.0f);
+        }
+        const uint32_t lanes = static_cast<uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(outside)));
+        for (size_t lane = 0; lane < count && lane < 4; ++lane)
+            if (lanes & (1u << lane))
+                masks[lane] &= ~(1u << cascade);
+    }
 }
 
 // A camera without a view direction or without positive, finite near and
@@ -168,16 +173,20 @@ void ComputeCasterCascadeMasks(const ShadowCascade cascades[kMaxShadowCascades],
     if (count == 1 || !CanBoundSlices(camera, splits, count))
         return;
 
-    Plane planes[kMaxShadowCascades][kMaxLightCullingPlanes];
-    int planeCount[kMaxShadowCascades] = {};
-    for (int32_t c = 0; c < count; ++c)
-        if (cascades[c].valid)
-            planeCount[c] = BuildCascadePlanes(camera, splits, c, count, lightForward, planes[c]);
     SlicePlanes slices;
-    PackSlicePlanes(planes, planeCount, slices);
+    for (int32_t c = 0; c < count; ++c)
+    {
+        if (!cascades[c].valid)
+            continue;
+        Plane planes[kMaxLightCullingPlanes];
+        slices.count[c] = BuildCascadePlanes(camera, splits, c, count, lightForward, planes);
+        SplatPlanes(planes, slices.count[c], slices.planes[c]);
+        if (slices.count[c] > 0)
+            slices.bounded |= 1u << c;
+    }
     if (slices.bounded == 0)
         return;
-    for (size_t i = 0; i < casterCount; ++i)
-        masks[i] &= ~CascadesOutsideSlices(casterBounds[i], slices);
+    for (size_t i = 0; i < casterCount; i += 4)
+        ClearCascadesOutsideSlices(casterBounds + i, std::min<size_t>(4, casterCount - i), slices, masks + i);
 }
 } // namespace Nuvra
