@@ -45,6 +45,7 @@ struct Scene
     CameraShadowCullParams m_Camera;
     SharedLightData* m_Light = nullptr;
     ShadowCascade m_Cascades[kMaxShadowCascades];
+    ShadowCascadeSplits m_Splits;
 
     Scene()
     {
@@ -130,6 +131,7 @@ struct Scene
         ComputeShadowCascadeSplits(quality, true, false, 0.3f, 150.0f, in.splits);
         in.tileWidth = in.tileHeight = 1024;
         ComputeDirectionalCascades(in, m_Cascades);
+        m_Splits = in.splits;
     }
     ~Scene()
     {
@@ -176,9 +178,9 @@ void CasterCull(benchmark::State& state)
         masks.resize(bounds.size());
         for (int32_t i = 0; i < casters.m_Count; ++i)
             bounds[size_t(i)] = scene.m_Bounds[size_t(casters.m_Indices[size_t(i)])];
-        ComputeCasterCascadeMasks(scene.m_Cascades, 4, true, scene.m_Light->m_LocalToWorld.GetAxisX(),
-                                  scene.m_Light->m_LocalToWorld.GetAxisY(), bounds.data(), bounds.size(),
-                                  masks.data());
+        ComputeCasterCascadeMasks(scene.m_Cascades, 4, scene.m_Light->m_LocalToWorld.GetAxisX(),
+                                  scene.m_Light->m_LocalToWorld.GetAxisY(), scene.m_Light->GetForward(),
+                                  scene.m_Splits, scene.m_Camera, bounds.data(), bounds.size(), masks.data());
         benchmark::DoNotOptimize(masks.data());
     }
     state.counters["casters"] = static_cast<double>(record.m_Casters[kCullSceneRenderers].m_Count);

@@ -164,8 +164,8 @@ bool SetupDirectional(const CameraShadowCullParams& camera, const dynamic_array<
     for (const ShadowCasterInstance& instance : job.m_Instances)
         bounds.push_back(instance.m_WorldAABB);
     std::vector<uint32_t> masks(bounds.size(), 1u);
-    ComputeCasterCascadeMasks(job.m_Cascades, splits.count, job.m_StableFit, in.lightRight, in.lightUp,
-                              bounds.data(), bounds.size(), masks.data());
+    ComputeCasterCascadeMasks(job.m_Cascades, splits.count, in.lightRight, in.lightUp, in.lightForward, splits,
+                              camera, bounds.data(), bounds.size(), masks.data());
     for (size_t i = 0; i < masks.size(); ++i)
         job.m_Casters[i].cascadeMask = masks[i];
     return true;
