@@ -168,9 +168,15 @@ void ComputeCasterCascadeMasks(const ShadowCascade cascades[kMaxShadowCascades],
 {
     const int32_t count = std::clamp(cascadeCount, 1, kMaxShadowCascades);
     const uint32_t all = (1u << count) - 1u;
+    // A single cascade draws every caster the light's cull kept.
+    if (count == 1)
+    {
+        std::fill(masks, masks + casterCount, all);
+        return;
+    }
     ClearCascadesOutsideSpheres(cascades, count, camera.m_StableFit, lightRight, lightUp, casterBounds, casterCount,
                                 all, masks);
-    if (count == 1 || !CanBoundSlices(camera, splits, count))
+    if (!CanBoundSlices(camera, splits, count))
         return;
 
     SlicePlanes slices;

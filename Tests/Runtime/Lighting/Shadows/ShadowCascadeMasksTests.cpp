@@ -178,7 +178,7 @@ TEST(ShadowCascadeMasks, TwoSlicesKeepTheCastersThatCanDarkenThem)
                });
 }
 
-// One cascade tests no slice; a cascade that did not fit keeps its bit
+// One cascade tests neither slice nor sphere; a cascade that did not fit keeps its bit
 // whatever its slice says.
 TEST(ShadowCascadeMasks, OneCascadeAndFailedFitsKeepTheirBits)
 {
@@ -193,6 +193,12 @@ TEST(ShadowCascadeMasks, OneCascadeAndFailedFitsKeepTheirBits)
     view.cascades[1].valid = false;
     EXPECT_EQ(view.Mask(AABB({0, 0, -10}, {0.1f, 0.1f, 0.1f}), 4), 0x6u);
     EXPECT_EQ(view.Mask(behind, 4), 0x3u);
+
+    // Under stable fit too: a lone cascade draws a caster far off its sphere.
+    SlicedView stable(4, kDown, true);
+    ASSERT_TRUE(stable.valid);
+    EXPECT_EQ(stable.Mask(AABB({5000, 0, -5000}, {0.1f, 0.1f, 0.1f}), 1), 0x1u);
+    EXPECT_EQ(stable.Mask(AABB({5000, 0, -5000}, {0.1f, 0.1f, 0.1f}), 2), 0x0u);
 }
 
 // Casters scattered over the rims of three of four cascades (the second
