@@ -36,30 +36,6 @@ using NuvraEngine::Vector3;
 using FloatList = System::Collections::Generic::List<float>;
 using Tune = std::function<void(EnemyCharacter*)>;
 
-GameObject* Child(GameObject* parent, const char* name, Vector3 local = Vector3(0.0f, 0.0f, 0.0f))
-{
-    GameObject* child = GameObject::New(NewString(name));
-    child->get_transform()->set_parent(parent->get_transform());
-    child->get_transform()->set_localPosition(local);
-    return child;
-}
-
-FloatList* Floats(std::initializer_list<float> values)
-{
-    FloatList* list = New<FloatList>();
-    for (const float value : values)
-        list->Add(value);
-    return list;
-}
-
-std::string Listed(FloatList* list)
-{
-    std::string text;
-    for (int32_t at = 0; at < list->GetCount(); ++at)
-        text += (at == 0 ? "" : ",") + std::to_string(static_cast<int>((*list)[at]));
-    return text;
-}
-
 std::string Point(Vector3 point)
 {
     char text[64];

@@ -33,29 +33,6 @@ using Nuvra::Vorpex::NewString;
 using NuvraEngine::GameObject;
 using FloatList = System::Collections::Generic::List<float>;
 
-GameObject* Child(GameObject* parent, const char* name)
-{
-    GameObject* child = GameObject::New(NewString(name));
-    child->get_transform()->set_parent(parent->get_transform());
-    return child;
-}
-
-FloatList* Floats(std::initializer_list<float> values)
-{
-    FloatList* list = New<FloatList>();
-    for (const float value : values)
-        list->Add(value);
-    return list;
-}
-
-std::string Listed(FloatList* list)
-{
-    std::string text;
-    for (int32_t at = 0; at < list->GetCount(); ++at)
-        text += (at == 0 ? "" : ",") + std::to_string(static_cast<int>((*list)[at]));
-    return text;
-}
-
 void SetUpAndEnable(GameArena& arena)
 {
     FakeServices fakes;

@@ -4,6 +4,7 @@
 // bookkeeping that opens a death.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Tests/Support/Game/ArenaScripts.h"
 
 #include "Game/Core/Singletons/OrderedMap.h"
@@ -60,13 +61,6 @@ EnemyCharacter* Inactive(const char* name)
     GameObject* object = GameObject::New(NewString(name));
     object->SetActive(false);
     return object->AddComponent<EnemyCharacter>();
-}
-
-GameObject* Child(GameObject* parent, const char* name)
-{
-    GameObject* child = GameObject::New(NewString(name));
-    child->get_transform()->set_parent(parent->get_transform());
-    return child;
 }
 
 void Model(GameArena& arena)
