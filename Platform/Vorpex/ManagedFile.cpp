@@ -1,5 +1,7 @@
 #include "Platform/Vorpex/ManagedFile.h"
 
+#include "Runtime/Core/Platform/Linux/WholeWrite.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,35 +13,9 @@ namespace System::IO
 {
 namespace
 {
-// Blocks small enough that a cancelled write stops soon after the request.
-constexpr size_t kWriteBlockBytes = 64 * 1024;
-
 std::string Describe(const char* what, const std::string& path)
 {
     return std::string(what) + " '" + path + "': " + std::strerror(errno);
-}
-
-bool WriteWhole(int descriptor, const uint8_t* bytes, size_t count, const std::atomic<bool>* cancel, bool& cancelled)
-{
-    size_t written = 0;
-    while (written < count)
-    {
-        // Relaxed is enough: the flag only asks the writer to stop early;
-        // nothing else is published through it.
-        if (cancel != nullptr && cancel->load(std::memory_order_relaxed))
-        {
-            cancelled = true;
-            return false;
-        }
-        const size_t block = count - written < kWriteBlockBytes ? count - written : kWriteBlockBytes;
-        const ssize_t done = ::write(descriptor, bytes + written, block);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        written += static_cast<size_t>(done);
-    }
-    return true;
 }
 } // namespace
 
@@ -107,7 +83,7 @@ bool File::WriteAllBytes(const std::string& path, const uint8_t* bytes, size_t c
         return false;
     }
     bool cancelled = false;
-    bool complete = WriteWhole(descriptor, bytes, count, cancel, cancelled);
+    bool complete = Nuvra::WriteWhole(descriptor, bytes, count, cancel, cancelled);
     if (!complete && !cancelled)
         error = Describe("Could not write", temporary);
     // The data must be on the disk before the rename makes it the file.

@@ -130,9 +130,7 @@ void GUI::Label(Rect position, System::String* text)
 {
     // The skin is read before the pass check: with no skin ever set this is
     // the null-reference error.
-    GUISkin* skin = s_Skin;
-    if (skin == nullptr)
-        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
+    GUISkin* skin = Skin();
     GUIContent* content = GUIContent::Temporary(text);
     GUIStyle* style = skin->get_label();
     GUIUtility::EnsureInsideGUIPass();
@@ -206,9 +204,7 @@ void GUI::DrawTexture(Rect position, Texture* image, int32_t scaleMode, bool alp
 
 void GUI::Box(Rect position, System::String* text)
 {
-    GUISkin* skin = s_Skin;
-    if (skin == nullptr)
-        Nuvra::Vorpex::RaiseException(System::NullReferenceException::VorpexClass(), nullptr);
+    GUISkin* skin = Skin();
     Box(position, GUIContent::Temporary(text), skin->get_box());
 }
 

@@ -26,6 +26,8 @@ public:
     static DevConsole* get_Instance() { return Instance; }
     bool AnyHideFlagSet() { return InstantUi || SkipTransitions; }
     bool get_GodMode() { return GodMode; }
+    // God mode of the console, when there is one.
+    static bool IsGodModeOn() { return Instance != nullptr && Instance->GodMode; }
     void set_GodMode(bool value) { GodMode = value; }
     bool get_NoHealthChanges() { return NoHealthChanges; }
     void set_NoHealthChanges(bool value) { NoHealthChanges = value; }

@@ -420,6 +420,12 @@ bool GameFlowController::ShouldPlayIntro()
     return introEnabled && !IsDebugToggleB() && launchMode != kConfiguredLaunch;
 }
 
+bool GameFlowController::IsInRunState()
+{
+    GameState* state = Instance != nullptr ? Instance->currentState : nullptr;
+    return state != nullptr && state->kind == 0;
+}
+
 bool GameFlowController::IsDebugToggleA()
 {
     return DebugToggle(FlowNames::kDebugToggleAKey);

@@ -45,6 +45,9 @@ public:
 
     static GameFlowController* get_Instance() { return Instance; }
     GameState* get_CurrentState() { return currentState; }
+    // Whether the game is in a run: a flow controller whose current state
+    // is of kind 0.
+    static bool IsInRunState();
     // The old state's OnExit, then the new one's OnEnter; a switch asked
     // for inside OnEnter nests (it exits the state being entered).
     void SetState(GameState* next);

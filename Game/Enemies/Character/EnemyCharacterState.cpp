@@ -8,6 +8,7 @@
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/UI/GaugeBar.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/World/Random/RandomTextList.h"
@@ -23,9 +24,6 @@ namespace Game
 {
 namespace
 {
-// Death stops kinds 0..11; the thirteenth is left to play out.
-constexpr int32_t kLivingSoundKinds = 12;
-
 void SetCollidersEnabled(System::ArrayOf<NuvraEngine::CapsuleCollider*>* colliders, bool on)
 {
     for (int32_t at = 0; colliders != nullptr && at < colliders->GetLength(); ++at)
@@ -130,7 +128,7 @@ void EnemyCharacter::Die(bool bigShake, HitData hit)
     // one to remove.
     if (!settings->noIndicator && NuvraEngine::Object::op_Implicit(bodyTransform))
         TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
-    for (int32_t kind = 0; kind < kLivingSoundKinds; ++kind)
+    for (int32_t kind = 0; kind < EnemySounds::kLivingKindCount; ++kind)
         StopSound(kind);
     isDead = true;
 }

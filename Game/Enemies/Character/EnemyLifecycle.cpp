@@ -36,11 +36,6 @@ namespace
 using NuvraEngine::GameObject;
 using NuvraEngine::Object;
 
-// Disabling stops every sound kind; a live enemy's stop again covers the
-// kinds before the last one.
-constexpr int32_t kSoundKinds = 13;
-constexpr int32_t kLiveSoundKinds = 12;
-
 std::string NameOf(EnemyCharacter* enemy) { return Nuvra::Vorpex::StringToUtf8(enemy->get_gameObject()->get_name()).c_str(); }
 
 bool Contains(System::Collections::Generic::List<NuvraEngine::Renderer*>* list, NuvraEngine::Renderer* renderer)
@@ -241,7 +236,7 @@ void EnemyCharacter::OnDisable()
     if (!isEnabled)
         return;
     isEnabled = false;
-    for (int32_t kind = 0; kind < kSoundKinds; ++kind)
+    for (int32_t kind = 0; kind < EnemySounds::kKindCount; ++kind)
     {
         if (SoundEvent* sound = sounds->ForKind(kind))
             SoundFacade::Stop(sound);
@@ -255,13 +250,11 @@ void EnemyCharacter::OnDisable()
     UpdateNavGraph();
     if (!isDead)
     {
-        // Leaving the registry and the group a second time changes nothing;
-        // an enemy that came in without a body never showed an indicator.
-        SetRegistered(false);
-        LeaveDecisionGroup();
+        // The registry and the group were left above; an enemy that came in
+        // without a body never showed an indicator.
         if (!settings->noIndicator && Object::op_Implicit(bodyTransform))
             TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
-        for (int32_t kind = 0; kind < kLiveSoundKinds; ++kind)
+        for (int32_t kind = 0; kind < EnemySounds::kLivingKindCount; ++kind)
             StopSound(kind);
     }
 }

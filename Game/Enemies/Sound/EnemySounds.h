@@ -13,6 +13,11 @@ class EnemySounds : public System::Object
 {
     VORPEX_CLASS(EnemySounds, System::Object)
 public:
+    // Sound kinds 0..12; a live enemy's stops (death, disabling) cover the
+    // kinds before the last, which is left to play out.
+    static constexpr int32_t kKindCount = 13;
+    static constexpr int32_t kLivingKindCount = 12;
+
     // Asks the sound facade for every slot's playing instance, in field
     // order. An empty slot (none, or one naming no event) gets none and
     // logs one error naming the owner and the slot; the other slots still

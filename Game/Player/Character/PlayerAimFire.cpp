@@ -75,8 +75,7 @@ bool PlayerCharacter::CanFire()
 
 void PlayerCharacter::SetFireCooldown(float seconds)
 {
-    DevConsole* console = DevConsole::get_Instance();
-    fireCooldown = console != nullptr && console->get_GodMode() ? seconds / 3.0f : seconds;
+    fireCooldown = DevConsole::IsGodModeOn() ? seconds / 3.0f : seconds;
 }
 
 void PlayerCharacter::ResetFireCooldown()

@@ -70,19 +70,6 @@ Vector3 Flat(Vector3 v)
     return Vector3(v.x, 0.0f, v.z);
 }
 
-bool GodMode()
-{
-    DevConsole* console = DevConsole::get_Instance();
-    return console != nullptr && console->get_GodMode();
-}
-
-bool CountsAsRun()
-{
-    GameFlowController* flow = GameFlowController::get_Instance();
-    GameState* state = flow != nullptr ? flow->get_CurrentState() : nullptr;
-    return state != nullptr && state->kind == 0;
-}
-
 ShieldRelicUpgrade* ActiveShieldRelic()
 {
     UpgradeManager* manager = UpgradeManager::get_Instance();
@@ -167,7 +154,7 @@ void CompanionCharacter::BreakShield(GameObject* attacker)
     PushRequestFor(kShieldInvulnerabilityReason, shieldInvulnerability);
     ProgressTracker::SetStat(NewString(kShieldStreakStat), 0, 0);
     ProgressTracker::AddToStat(NewString(kShieldBreakStat), 1);
-    if (!CountsAsRun())
+    if (!GameFlowController::IsInRunState())
         return;
     if (ShieldRelicUpgrade* relic = ActiveShieldRelic())
     {
@@ -236,7 +223,7 @@ void CompanionCharacter::UpdateAimAndFire()
         wasHeld = false;
     if (held && CanFire())
     {
-        if (wasHeld && !GodMode())
+        if (wasHeld && !DevConsole::IsGodModeOn())
         {
             // Still the same press: only a release late in the cooldown
             // lets it count, and then it waits for the cooldown's end.

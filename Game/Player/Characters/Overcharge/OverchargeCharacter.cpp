@@ -78,19 +78,6 @@ constexpr const char* kOverchargeStat = "overcharge_count";
 // Streaks an overcharge breaks.
 constexpr const char* kStreakStats[] = {"overcharge_streak_shots", "overcharge_streak_rooms", "overcharge_streak_kills"};
 
-bool GodMode()
-{
-    DevConsole* console = DevConsole::get_Instance();
-    return console != nullptr && console->get_GodMode();
-}
-
-bool InRun()
-{
-    GameFlowController* flow = GameFlowController::get_Instance();
-    GameState* state = flow != nullptr ? flow->get_CurrentState() : nullptr;
-    return state != nullptr && state->kind == 0;
-}
-
 float FrameTime(float timeFactor)
 {
     return NuvraEngine::Time::get_deltaTime() * timeFactor;
@@ -333,7 +320,7 @@ void OverchargeCharacter::ChargeStage2()
     godModeTick += FrameTime(timeFactor);
     RecordCrowdTime();
     pendingMode = 2;
-    const bool god = GodMode();
+    const bool god = DevConsole::IsGodModeOn();
     const float span = stage2Threshold - stage1Threshold;
     // A stage 2 without width is complete as soon as it starts.
     const float g = god || span <= 0.0f ? 1.0f : (meter - stage1Threshold) / span;
@@ -348,7 +335,7 @@ void OverchargeCharacter::ChargeStage2()
         meter = span;
         GetProgressionServices().BlastUpgradeStep(static_cast<int32_t>(BlastStep::Overcharge));
         pendingMode = kOvercharged;
-        if (InRun())
+        if (GameFlowController::IsInRunState())
         {
             ProgressTracker::AddToStat(NewString(kOverchargeStat), 1);
             for (const char* streak : kStreakStats)
@@ -395,7 +382,7 @@ void OverchargeCharacter::TintStageWeapon(float f, Color from, Color to, Color a
 
 void OverchargeCharacter::SetMode(int32_t next)
 {
-    if (next == 1 && GodMode())
+    if (next == 1 && DevConsole::IsGodModeOn())
         next = 2;
     if (next == mode || (mode == kOvercharged && !forceModeChange))
         return;

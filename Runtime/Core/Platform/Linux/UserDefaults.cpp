@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Platform/Linux/PlatformServices.h"
+#include "Runtime/Core/Platform/Linux/WholeWrite.h"
 
 #include <cerrno>
 #include <charconv>
@@ -270,17 +271,10 @@ bool UserDefaultsStore::Save()
     if (fd < 0)
         return false;
     const std::string text = FormatUserDefaults(m_Values);
-    size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 || written != text.size())
+    bool cancelled = false;
+    const bool complete =
+        WriteWhole(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size(), nullptr, cancelled);
+    if (::close(fd) != 0 || !complete)
     {
         std::remove(temporaryPath.c_str());
         return false;
