@@ -257,6 +257,43 @@ TEST(KitUpdateManagerThreaded, RemovingASystemStopsItsOutputWrites)
     EXPECT_TRUE(texture.m_Released);
 }
 
+TEST(KitUpdateManagerThreaded, AnUpdateWithNothingQueuedSinceTheLastPassIsDoneAtOnce)
+{
+    UpdateManagerProperties properties;
+    MemoryTexture texture(2, 1);
+    TextureManager manager(properties, &texture);
+    OneSystem data;
+    ASSERT_TRUE(manager.AddSystem(manager.AllocateSystem(&data.core, &data.workspace, &data.visibility, 1)));
+    manager.Update();
+    manager.Flush();
+    ASSERT_EQ(texture.m_Writes, 1);
+    ASSERT_EQ(manager.GetPassCount(), 1u);
+
+    // Nothing changed: the pass is counted before Update returns, with no
+    // pass left in flight and no output written.
+    manager.Update();
+    EXPECT_FALSE(manager.IsUpdateBusy());
+    EXPECT_EQ(manager.GetPassCount(), 2u);
+    manager.Flush();
+    EXPECT_EQ(texture.m_Writes, 1);
+
+    // A command after a skipped pass still reaches the next one.
+    manager.EnvironmentChanged();
+    manager.Update();
+    manager.Flush();
+    EXPECT_EQ(texture.m_Writes, 2);
+    EXPECT_EQ(manager.GetPassCount(), 3u);
+
+    // So does one queued while a pass is in flight.
+    manager.EnvironmentChanged();
+    manager.Update();
+    manager.SetSystemAlbedo(OneSystem::kGuid, SystemAlbedoData{&data.albedo, nullptr});
+    manager.Flush();
+    manager.Update();
+    manager.Flush();
+    EXPECT_EQ(texture.m_Writes, 4);
+}
+
 TEST(KitUpdateManager, CommandsRunAtOnceWhileNoWorkerRuns)
 {
     UpdateManager manager(UpdateManagerProperties{});
