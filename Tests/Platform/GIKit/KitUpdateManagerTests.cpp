@@ -238,15 +238,28 @@ TEST(KitUpdateManagerThreaded, ProbeSetUnderAWhiteSkyAndSystemOutputAreSolvedOnT
     EXPECT_NEAR(lighting[0].x, 1.0f, 1e-4f);
 }
 
+// One system added to a manager of its own and solved by a first pass.
+struct SolvedSystem
+{
+    SolvedSystem()
+    {
+        added = manager.AddSystem(manager.AllocateSystem(&data.core, &data.workspace, &data.visibility, 1));
+        manager.Update();
+        manager.Flush();
+    }
+    UpdateManagerProperties properties;
+    MemoryTexture texture{2, 1};
+    TextureManager manager{properties, &texture};
+    OneSystem data;
+    bool added = false;
+};
+
 TEST(KitUpdateManagerThreaded, RemovingASystemStopsItsOutputWrites)
 {
-    UpdateManagerProperties properties;
-    MemoryTexture texture(2, 1);
-    TextureManager manager(properties, &texture);
-    OneSystem data;
-    ASSERT_TRUE(manager.AddSystem(manager.AllocateSystem(&data.core, &data.workspace, &data.visibility, 1)));
-    manager.Update();
-    manager.Flush();
+    SolvedSystem solved;
+    TextureManager& manager = solved.manager;
+    MemoryTexture& texture = solved.texture;
+    ASSERT_TRUE(solved.added);
     ASSERT_EQ(texture.m_Writes, 1);
 
     manager.RemoveSystem(OneSystem::kGuid);
@@ -259,13 +272,10 @@ TEST(KitUpdateManagerThreaded, RemovingASystemStopsItsOutputWrites)
 
 TEST(KitUpdateManagerThreaded, AnUpdateWithNothingQueuedSinceTheLastPassIsDoneAtOnce)
 {
-    UpdateManagerProperties properties;
-    MemoryTexture texture(2, 1);
-    TextureManager manager(properties, &texture);
-    OneSystem data;
-    ASSERT_TRUE(manager.AddSystem(manager.AllocateSystem(&data.core, &data.workspace, &data.visibility, 1)));
-    manager.Update();
-    manager.Flush();
+    SolvedSystem solved;
+    TextureManager& manager = solved.manager;
+    MemoryTexture& texture = solved.texture;
+    ASSERT_TRUE(solved.added);
     ASSERT_EQ(texture.m_Writes, 1);
     ASSERT_EQ(manager.GetPassCount(), 1u);
 
@@ -287,7 +297,7 @@ TEST(KitUpdateManagerThreaded, AnUpdateWithNothingQueuedSinceTheLastPassIsDoneAt
     // So does one queued while a pass is in flight.
     manager.EnvironmentChanged();
     manager.Update();
-    manager.SetSystemAlbedo(OneSystem::kGuid, SystemAlbedoData{&data.albedo, nullptr});
+    manager.SetSystemAlbedo(OneSystem::kGuid, SystemAlbedoData{&solved.data.albedo, nullptr});
     manager.Flush();
     manager.Update();
     manager.Flush();
