@@ -76,6 +76,7 @@ UpdateManager::~UpdateManager()
 
 void UpdateManager::EnqueueCommand(std::function<void()> command)
 {
+    m_QueuedSincePass = true;
     if (m_Worker == nullptr)
     {
         command();
@@ -102,6 +103,15 @@ void UpdateManager::Update()
 {
     if (m_PassInFlight.load(std::memory_order_acquire))
         return;
+    // A pass leaves nothing marked for solving, and only commands mark
+    // anything: with none queued since the last pass this one would find
+    // nothing to do. It is counted as done without waking the worker, so an
+    // unchanged frame costs no thread round trip.
+    if (m_Worker != nullptr && !m_QueuedSincePass)
+    {
+        m_PassCount.fetch_add(1, std::memory_order_release);
+        return;
+    }
     if (m_Worker == nullptr)
     {
         if (m_Properties.m_ThreadGroup != nullptr)
@@ -121,6 +131,7 @@ void UpdateManager::Update()
         m_PassCount.fetch_add(1, std::memory_order_release);
         m_PassInFlight.store(false, std::memory_order_release);
     });
+    m_QueuedSincePass = false;
 }
 
 void UpdateManager::StopWorker()

@@ -85,6 +85,8 @@ public:
     // True while a queued update pass has not finished.
     bool IsUpdateBusy() const { return m_PassInFlight.load(std::memory_order_acquire); }
     // Queues one pass unless one is in flight; starts the worker first.
+    // With no command queued since the last pass, the pass has nothing to
+    // solve and is counted as done at once.
     virtual void Update();
     // Ends the worker after the commands queued so far.
     void StopWorker();
@@ -137,7 +139,7 @@ public:
     // Queues any function (the host's own worker functions).
     void EnqueueCommand(std::function<void()> command);
 
-    // Passes run so far (worker side; read after a Flush).
+    // Passes run so far (read after a Flush).
     uint64_t GetPassCount() const { return m_PassCount.load(std::memory_order_acquire); }
     const WorkerProperties& GetWorkerProperties() const { return m_WorkerProperties; }
 
@@ -185,6 +187,9 @@ private:
     std::condition_variable m_Done;
     std::deque<std::function<void()>> m_Queue;
     uint64_t m_Enqueued = 0; // host thread only
+    // Host thread only: a command was queued (or run at once) after the
+    // last pass was queued.
+    bool m_QueuedSincePass = true;
     uint64_t m_Executed = 0;
     bool m_Quit = false;
     Thread* m_Worker = nullptr;

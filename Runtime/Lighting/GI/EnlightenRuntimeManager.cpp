@@ -623,9 +623,13 @@ void EnlightenRuntimeManager::RenderPendingAlbedo()
 
 void EnlightenRuntimeManager::UpdateLights()
 {
-    std::vector<Light*> lights;
+    // The scratch containers keep their capacity from frame to frame, so an
+    // unchanged frame allocates nothing here.
+    std::vector<Light*>& lights = m_LightScratch;
+    lights.clear();
     CollectRealtimeGILights(lights, kLightmappingRealtime);
-    GuidSet<LightSetEntry> wanted;
+    GuidSet<LightSetEntry>& wanted = m_WantedLights;
+    wanted.Clear();
     for (const Light* light : lights)
         wanted.Insert({ComputeGILightHash(*light), light->GetInstanceID()});
     const GuidSetDifference<LightSetEntry> d = m_LightSet.ComputeDifference(wanted);

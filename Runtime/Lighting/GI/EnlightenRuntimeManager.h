@@ -152,6 +152,9 @@ private:
     std::map<Hash128, AtlasedSystem*, HashLess> m_AddedSystems;
     GIAtlasMap m_Atlases;
     GuidSet<LightSetEntry> m_LightSet;
+    // What UpdateLights gathers each frame.
+    std::vector<Light*> m_LightScratch;
+    GuidSet<LightSetEntry> m_WantedLights;
     std::map<Hash128, GIKit::ProbeSet*, HashLess> m_AddedProbeSets;
     // What the kit's probe sets write into (worker side during a pass) and
     // what the light probes read (copied from it when a pass completed).

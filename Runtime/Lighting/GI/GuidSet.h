@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace Nuvra
@@ -81,8 +82,20 @@ public:
     {
         if (m_Unsorted)
         {
-            std::stable_sort(m_Entries.begin(), m_Entries.end(),
-                             [](const Entry& a, const Entry& b) { return GuidLess(a.m_Key, b.m_Key); });
+            const auto less = [](const Entry& a, const Entry& b) { return GuidLess(a.m_Key, b.m_Key); };
+            // Stable, so the first entry of a key is the one kept. A small
+            // set (a frame's lights) is sorted in place: the merge sort's
+            // buffer would be an allocation every frame.
+            if (m_Entries.size() <= kInPlaceSortLimit)
+            {
+                for (size_t i = 1; i < m_Entries.size(); ++i)
+                    for (size_t j = i; j > 0 && less(m_Entries[j], m_Entries[j - 1]); --j)
+                        std::swap(m_Entries[j], m_Entries[j - 1]);
+            }
+            else
+            {
+                std::stable_sort(m_Entries.begin(), m_Entries.end(), less);
+            }
             m_Entries.erase(std::unique(m_Entries.begin(), m_Entries.end(),
                                         [](const Entry& a, const Entry& b) { return a.m_Key == b.m_Key; }),
                             m_Entries.end());
@@ -141,6 +154,8 @@ public:
     }
 
 private:
+    static constexpr size_t kInPlaceSortLimit = 32;
+
     mutable std::vector<Entry> m_Entries;
     mutable std::vector<Hash128> m_Keys;
     mutable Hash128 m_Hash;

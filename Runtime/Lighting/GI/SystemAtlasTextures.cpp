@@ -123,7 +123,10 @@ bool GIAtlasMap::UploadFlagged()
     {
         for (int slot = 0; slot < SystemAtlasTextures::kSlotCount; ++slot)
         {
-            if (entry.second->m_UploadFlags[slot].exchange(0) == 0)
+            // Most frames flag nothing: a plain load spares the locked
+            // exchange. The pass's completion was acquired before this runs.
+            std::atomic<uint8_t>& flag = entry.second->m_UploadFlags[slot];
+            if (flag.load(std::memory_order_relaxed) == 0 || flag.exchange(0) == 0)
                 continue;
             if (Texture2D* texture = entry.second->GetTexture(slot))
             {

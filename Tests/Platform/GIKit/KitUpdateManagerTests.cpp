@@ -238,15 +238,28 @@ TEST(KitUpdateManagerThreaded, ProbeSetUnderAWhiteSkyAndSystemOutputAreSolvedOnT
     EXPECT_NEAR(lighting[0].x, 1.0f, 1e-4f);
 }
 
+// One system added to a manager of its own and solved by a first pass.
+struct SolvedSystem
+{
+    SolvedSystem()
+    {
+        added = manager.AddSystem(manager.AllocateSystem(&data.core, &data.workspace, &data.visibility, 1));
+        manager.Update();
+        manager.Flush();
+    }
+    UpdateManagerProperties properties;
+    MemoryTexture texture{2, 1};
+    TextureManager manager{properties, &texture};
+    OneSystem data;
+    bool added = false;
+};
+
 TEST(KitUpdateManagerThreaded, RemovingASystemStopsItsOutputWrites)
 {
-    UpdateManagerProperties properties;
-    MemoryTexture texture(2, 1);
-    TextureManager manager(properties, &texture);
-    OneSystem data;
-    ASSERT_TRUE(manager.AddSystem(manager.AllocateSystem(&data.core, &data.workspace, &data.visibility, 1)));
-    manager.Update();
-    manager.Flush();
+    SolvedSystem solved;
+    TextureManager& manager = solved.manager;
+    MemoryTexture& texture = solved.texture;
+    ASSERT_TRUE(solved.added);
     ASSERT_EQ(texture.m_Writes, 1);
 
     manager.RemoveSystem(OneSystem::kGuid);
@@ -255,6 +268,40 @@ TEST(KitUpdateManagerThreaded, RemovingASystemStopsItsOutputWrites)
     manager.Flush();
     EXPECT_EQ(texture.m_Writes, 1);
     EXPECT_TRUE(texture.m_Released);
+}
+
+TEST(KitUpdateManagerThreaded, AnUpdateWithNothingQueuedSinceTheLastPassIsDoneAtOnce)
+{
+    SolvedSystem solved;
+    TextureManager& manager = solved.manager;
+    MemoryTexture& texture = solved.texture;
+    ASSERT_TRUE(solved.added);
+    ASSERT_EQ(texture.m_Writes, 1);
+    ASSERT_EQ(manager.GetPassCount(), 1u);
+
+    // Nothing changed: the pass is counted before Update returns, with no
+    // pass left in flight and no output written.
+    manager.Update();
+    EXPECT_FALSE(manager.IsUpdateBusy());
+    EXPECT_EQ(manager.GetPassCount(), 2u);
+    manager.Flush();
+    EXPECT_EQ(texture.m_Writes, 1);
+
+    // A command after a skipped pass still reaches the next one.
+    manager.EnvironmentChanged();
+    manager.Update();
+    manager.Flush();
+    EXPECT_EQ(texture.m_Writes, 2);
+    EXPECT_EQ(manager.GetPassCount(), 3u);
+
+    // So does one queued while a pass is in flight.
+    manager.EnvironmentChanged();
+    manager.Update();
+    manager.SetSystemAlbedo(OneSystem::kGuid, SystemAlbedoData{&solved.data.albedo, nullptr});
+    manager.Flush();
+    manager.Update();
+    manager.Flush();
+    EXPECT_EQ(texture.m_Writes, 4);
 }
 
 TEST(KitUpdateManager, CommandsRunAtOnceWhileNoWorkerRuns)
