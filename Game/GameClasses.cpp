@@ -1,4 +1,5 @@
 #include "Game/GameClasses.h"
+#include "Game/Run/FloorEventPlanner.h"
 #include "Game/World/WorldTuningClasses.h"
 
 #include "Game/Analytics/Client/AnalyticsComponents.h"
@@ -372,5 +373,7 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The run's floor event planner.
+    FloorEventPlanner::VorpexClass();
 }
 } // namespace Game

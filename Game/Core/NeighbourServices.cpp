@@ -92,6 +92,13 @@ bool Room::HasWeather(float chance)
     }
     return weatherShown;
 }
+
+void RoomData::ResetLevel(int32_t value)
+{
+    eventType = 0;
+    baseValue = value;
+    levelValue = value + NuvraEngine::Random::Range(0, 2);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -109,6 +116,14 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(roomIndex, kFieldPublic)
     VORPEX_FIELD(completed, kFieldPublic)
     VORPEX_FIELD(grade, kFieldPublic)
+    // Room events.
+    VORPEX_FIELD(eventType, kFieldPublic)
+    VORPEX_FIELD(baseValue, kFieldPublic)
+    VORPEX_FIELD(levelValue, kFieldPublic)
+    VORPEX_FIELD(plannedEvent, kFieldPublic)
+    VORPEX_FIELD(alternativeEvent, kFieldPublic)
+    VORPEX_FIELD(lengthValue, kFieldPublic)
+    VORPEX_METHOD(ResetLevel)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LimitedObject, "Game", "LimitedObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

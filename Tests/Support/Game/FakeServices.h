@@ -47,6 +47,9 @@ struct FakeRun : RunServices
     std::map<int32_t, int32_t> m_Resources;
     int m_Reloads = 0;
     std::vector<float> m_Brightness;
+    // The floor event planner's tables, by the level database's table number.
+    std::vector<int32_t> GetPlannerWeights(int32_t table) override { return m_PlannerWeights[table]; }
+    std::map<int32_t, std::vector<int32_t>> m_PlannerWeights;
 };
 
 struct FakeAnalytics : AnalyticsServices
