@@ -7,6 +7,7 @@
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/CounterRecord.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -134,6 +135,8 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(characterPrefabs, kFieldPublic)
+    VORPEX_FIELD(goalCounter, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(get_GoalCounter)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngine::kGameScriptImageName,
