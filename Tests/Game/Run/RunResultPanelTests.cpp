@@ -14,6 +14,7 @@
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Platform/Time.h"
 
@@ -253,6 +254,64 @@ TEST_F(CoreArenaTest, RunResultPanelAspectBoundsBothTakeTheMediumOffset)
         "0 aspect 1.0000000: 80 0 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+// The game's results panel prefab, opened in the game's main scene.
+class RunResultPanelContentTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "results-main"); }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
+
+    inline static ArenaBundle* s_Bundle = nullptr;
+};
+
+void OpensThePrefab(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Run.m_Resources[5] = 7;
+    arena.StepFrames(1);
+    CounterRecord* counter = EntityRegistry::get_Instance()->get_AchievementManager()->get_GoalCounter();
+    counter->count = 4;
+    counter->target = 4;
+    auto* prefab = NuvraEngine::Resources::Load<GameObject>(NewString("UI/RunResultPanel"));
+    if (prefab == nullptr)
+    {
+        Trace("no prefab");
+        return;
+    }
+    auto* made = static_cast<GameObject*>(NuvraEngine::Object::Instantiate(prefab));
+    RunResultPanel* panel = made->GetComponent<RunResultPanel>();
+    arena.StepFrames(1);
+    Trace("texts %s %s %s; reward %d, conditions %d", Utf8(panel->countLabel->get_text()).c_str(),
+          Utf8(panel->resourceLabel->get_text()).c_str(), Utf8(panel->goalLabel->get_text()).c_str(),
+          panel->rewardObject->get_activeSelf(), panel->conditionsObject->get_activeSelf());
+    // The prefab's 0.6 s flight ends within 40 frames, at the end point.
+    arena.StepFrames(40);
+    const Vector3 landed = panel->flyingObject->get_transform()->get_position();
+    const Vector3 end = panel->flightEnd->get_transform()->get_position();
+    Trace("landed %d; audio %zu calls", landed == end, fakes.m_Presentation.m_Calls.size());
+    made->SendMessage(NewString("ApplyAspectOffset"));
+    fakes.m_Ui.m_LayoutAspect = 1.4f;
+    made->SendMessage(NewString("ApplyAspectOffset"));
+    Trace("medium offset %g", static_cast<double>(made->get_transform()->get_localPosition().x));
+}
+
+TEST_F(RunResultPanelContentTest, TheGamesResultsPanelFillsAndFliesWithoutErrors)
+{
+    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &OpensThePrefab);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 texts 4 7 4; reward 1, conditions 0",
+        "42 landed 1; audio 2 calls",
+        "42 medium offset -40",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
 } // namespace
 } // namespace Game::Testing
