@@ -216,18 +216,10 @@ TEST_F(CoreArenaTest, FloorEventPlannerMarkingsFlagTheRoomAndLogTheirLinesInOrde
     EXPECT_EQ(run.m_Trace, expected);
 }
 // The game's main scene holds the run's planner with its tuning.
-class FloorEventPlannerContentTest : public ::testing::Test
+class FloorEventPlannerContentTest : public GameContentArenaTest<FloorEventPlannerContentTest>
 {
-protected:
-    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "planner-main"); }
-    static void TearDownTestSuite()
-    {
-        delete s_Bundle;
-        s_Bundle = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
-
-    inline static ArenaBundle* s_Bundle = nullptr;
+public:
+    static constexpr const char* kBundleName = "planner-main";
 };
 
 void PlansWithTheScenesPlanner(GameArena& arena)
@@ -251,7 +243,7 @@ void PlansWithTheScenesPlanner(GameArena& arena)
 
 TEST_F(FloorEventPlannerContentTest, TheMainScenesPlannerWakesAsTheInstanceAndPlansARun)
 {
-    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &PlansWithTheScenesPlanner);
+    const ArenaRun run = Run(&PlansWithTheScenesPlanner);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "1 enabled 1, all floors 0, level 5, length 0.5, convert 1, pairs 3",

@@ -256,18 +256,10 @@ TEST_F(CoreArenaTest, RunResultPanelAspectBoundsBothTakeTheMediumOffset)
     EXPECT_EQ(run.m_Trace, expected);
 }
 // The game's results panel prefab, opened in the game's main scene.
-class RunResultPanelContentTest : public ::testing::Test
+class RunResultPanelContentTest : public GameContentArenaTest<RunResultPanelContentTest>
 {
-protected:
-    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "results-main"); }
-    static void TearDownTestSuite()
-    {
-        delete s_Bundle;
-        s_Bundle = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
-
-    inline static ArenaBundle* s_Bundle = nullptr;
+public:
+    static constexpr const char* kBundleName = "results-main";
 };
 
 void OpensThePrefab(GameArena& arena)
@@ -303,7 +295,7 @@ void OpensThePrefab(GameArena& arena)
 
 TEST_F(RunResultPanelContentTest, TheGamesResultsPanelFillsAndFliesWithoutErrors)
 {
-    const ArenaRun run = GameArena::Run(s_Bundle->GetPath(), &OpensThePrefab);
+    const ArenaRun run = Run(&OpensThePrefab);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "2 texts 4 7 4; reward 1, conditions 0",
