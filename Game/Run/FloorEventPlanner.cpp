@@ -9,6 +9,7 @@
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <string>
 #include <vector>
 
 namespace Game
@@ -113,7 +114,13 @@ bool FloorEventPlanner::IsFloorPlanned(int32_t floor)
         return false;
     if (allFloors)
         return true;
-    if (floor < 1 || floor > kFloorCount || plannedFloors == nullptr || floor > plannedFloors->GetLength())
+    if (floor < 1 || floor > kFloorCount)
+    {
+        const std::string line = "Floor events: floor " + std::to_string(floor) + " is not one of the run's floors";
+        NuvraEngine::Debug::LogError(NewString(line.c_str()));
+        return false;
+    }
+    if (plannedFloors == nullptr || floor > plannedFloors->GetLength())
         return false;
     return (*plannedFloors)[floor - 1];
 }

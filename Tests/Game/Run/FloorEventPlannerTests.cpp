@@ -91,7 +91,9 @@ void PlansRuns(GameArena& arena)
     Trace("disabled: count %d, all floors %s", planner->plannedCount, PlannedFloors(planner).c_str());
     planner->planningEnabled = true;
     planner->allFloors = false;
-    Trace("floors 0 and 7 planned: %d %d", planner->IsFloorPlanned(0), planner->IsFloorPlanned(7));
+    const bool floorZero = planner->IsFloorPlanned(0);
+    const bool floorSeven = planner->IsFloorPlanned(7);
+    Trace("floors 0 and 7 planned: %d %d", floorZero, floorSeven);
     arena.StepFrames(1);
 }
 
@@ -99,7 +101,7 @@ TEST_F(CoreArenaTest, FloorEventPlannerPlansTheDrawnCountOfDifferentFloors)
 {
     const ArenaRun run = Run(&PlansRuns);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    ASSERT_EQ(run.m_Trace.size(), 9u) << ::testing::PrintToString(run.m_Trace);
+    ASSERT_EQ(run.m_Trace.size(), 11u) << ::testing::PrintToString(run.m_Trace);
     EXPECT_EQ(run.m_Trace[0], "0 instance set 1");
     EXPECT_EQ(run.m_Trace[1], "0 no events: count 0, floors 000000, all floors 111111");
     EXPECT_EQ(run.m_Trace[2], "0 count 6: count 6, floors 111111, all floors 111111");
@@ -112,7 +114,10 @@ TEST_F(CoreArenaTest, FloorEventPlannerPlansTheDrawnCountOfDifferentFloors)
     const std::string twoOfSix = run.m_Trace[6].substr(prefix.size(), 6);
     EXPECT_EQ(std::count(twoOfSix.begin(), twoOfSix.end(), '1'), 2) << twoOfSix;
     EXPECT_EQ(run.m_Trace[7], "0 disabled: count 2, all floors 000000");
-    EXPECT_EQ(run.m_Trace[8], "0 floors 0 and 7 planned: 0 0");
+    // Floors outside the run are an error and never planned.
+    EXPECT_EQ(run.m_Trace[8], "0 log: Floor events: floor 0 is not one of the run's floors");
+    EXPECT_EQ(run.m_Trace[9], "0 log: Floor events: floor 7 is not one of the run's floors");
+    EXPECT_EQ(run.m_Trace[10], "0 floors 0 and 7 planned: 0 0");
 }
 
 void PicksKinds(GameArena& arena)
