@@ -1,4 +1,7 @@
 #include "Game/GameClasses.h"
+#include "Game/Run/FloorEventPlanner.h"
+#include "Game/Run/RunResultPanel.h"
+#include "Game/Progression/CounterRecord.h"
 #include "Game/World/WorldTuningClasses.h"
 
 #include "Game/Analytics/Client/AnalyticsComponents.h"
@@ -372,5 +375,11 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The run's floor event planner.
+    FloorEventPlanner::VorpexClass();
+    // The run's result panel and the goal counter it shows.
+    CounterRecord::VorpexClass();
+    AspectOffsets::VorpexClass();
+    RunResultPanel::VorpexClass();
 }
 } // namespace Game

@@ -7,6 +7,7 @@
 #include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Progression/AchievementManager.h"
+#include "Game/Progression/CounterRecord.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -92,6 +93,13 @@ bool Room::HasWeather(float chance)
     }
     return weatherShown;
 }
+
+void RoomData::ResetLevel(int32_t value)
+{
+    eventType = 0;
+    baseValue = value;
+    levelValue = value + NuvraEngine::Random::Range(0, 2);
+}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -109,6 +117,14 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(roomIndex, kFieldPublic)
     VORPEX_FIELD(completed, kFieldPublic)
     VORPEX_FIELD(grade, kFieldPublic)
+    // Room events.
+    VORPEX_FIELD(eventType, kFieldPublic)
+    VORPEX_FIELD(baseValue, kFieldPublic)
+    VORPEX_FIELD(levelValue, kFieldPublic)
+    VORPEX_FIELD(plannedEvent, kFieldPublic)
+    VORPEX_FIELD(alternativeEvent, kFieldPublic)
+    VORPEX_FIELD(lengthValue, kFieldPublic)
+    VORPEX_METHOD(ResetLevel)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::LimitedObject, "Game", "LimitedObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
@@ -119,6 +135,8 @@ VORPEX_END_CLASS()
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,
                    kTypeAttributePublic)
     VORPEX_FIELD(characterPrefabs, kFieldPublic)
+    VORPEX_FIELD(goalCounter, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(get_GoalCounter)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::GameAudioManager, "Game", "GameAudioManager", NuvraEngine::kGameScriptImageName,

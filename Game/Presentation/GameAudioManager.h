@@ -10,6 +10,8 @@
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <cstdint>
+
 namespace System
 {
 class String;
@@ -40,6 +42,12 @@ public:
     virtual System::Object* CreateSoundInstance(SoundEvent*) { return nullptr; }
     virtual void PlaySoundEvent(SoundEvent*, bool) {}
     virtual void StopSoundEvent(SoundEvent*) {}
+
+    // --- Result sounds and the music table -----------------------------------------
+    // An entry of the result sound list; a track of the music table made
+    // the current music.
+    virtual void PlayResultSound(int32_t) {}
+    virtual void PlayMusic(int32_t) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -58,5 +66,10 @@ public:
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
     static void StopSound(System::String* name) { GetPresentationServices().StopSound(name); }
+
+    // --- Result sounds and the music table -----------------------------------------
+    static void PlayResultSound(int32_t index) { GetPresentationServices().PlayResultSound(index); }
+    // The track's position in the music table becomes the current music.
+    static void PlayMusic(int32_t track) { GetPresentationServices().PlayMusic(track); }
 };
 } // namespace Game

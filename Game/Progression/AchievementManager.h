@@ -14,6 +14,8 @@ class GameObject;
 
 namespace Game
 {
+class CounterRecord;
+
 // What goals and the tracker ask of the achievement manager: completions
 // recorded per character, the first rank counter and the points and rank
 // shown for a character. Null answers until the ranks are built.
@@ -56,5 +58,11 @@ public:
     static int32_t GetFirstRankCounter() { return GetAchievementServices().GetFirstRankCounter(); }
     static int32_t GetShownPoints(int32_t character) { return GetAchievementServices().GetShownPoints(character); }
     static int32_t GetShownRank(int32_t character) { return GetAchievementServices().GetShownRank(character); }
+
+    // --- The run's collection goal ------------------------------------------------
+    // The goal's counter record (made on first use; the run result panel
+    // shows it).
+    CounterRecord* get_GoalCounter();
+    CounterRecord* goalCounter;
 };
 } // namespace Game

@@ -5,6 +5,7 @@
 // reload by default, counted in tests).
 
 #include <cstdint>
+#include <vector>
 
 namespace Game
 {
@@ -20,6 +21,12 @@ public:
     // The current floor's room-card map gains a card of the kind at once
     // and reveals it; answers the floor's state value, or -1 without a floor.
     virtual int32_t RevealRoomCard(int32_t /*kind*/) { return -1; }
+
+    // --- The floor event planner's weight tables ---------------------------------
+    // One of the level database's planner tables (LevelDatabase's table
+    // numbers), as a copy the caller may change; empty until the run data
+    // exists.
+    virtual std::vector<int32_t> GetPlannerWeights(int32_t /*table*/) { return {}; }
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

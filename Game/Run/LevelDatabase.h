@@ -40,5 +40,21 @@ public:
     // Whether the first hit of a ground-plane ray from the origin toward
     // the enemy, maxDistance long, lies on the obstacle layer.
     static bool IsHiddenByObstacle(NuvraEngine::Vector3 origin, EnemyCharacter* enemy, float maxDistance);
+
+    // --- Resources and the floor event planner's tables ----------------------------
+    // The run's amount of a resource kind.
+    static int32_t GetResourceAmount(int32_t kind);
+    // Copies of the planner's weight tables: how many floors get an event,
+    // which floor (six entries, floor 1 first) and which event kind (at
+    // least seven entries). A caller's changes never reach the tables.
+    enum PlannerTable : int32_t
+    {
+        kEventCountWeights = 0,
+        kEventFloorWeights = 1,
+        kEventKindWeights = 2,
+    };
+    static std::vector<int32_t> GetEventCountWeights();
+    static std::vector<int32_t> GetEventFloorWeights();
+    static std::vector<int32_t> GetEventKindWeights();
 };
 } // namespace Game

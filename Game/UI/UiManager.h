@@ -83,5 +83,10 @@ public:
     static void HidePanel(System::String* name) { GetUiServices().HidePanel(name); }
     // -1: the transition's default duration.
     static void TryStartScreenTransition(float seconds) { GetUiServices().TryStartScreenTransition(seconds); }
+
+    // --- Screen aspect ---------------------------------------------------------------
+    // Width over height of the UI layout, or of the screen while the UI
+    // root has none (1 for a screen without height).
+    static float get_ScreenAspect();
 };
 } // namespace Game

@@ -263,9 +263,7 @@ void InputController::ClampCursor()
 {
     const float width = static_cast<float>(NuvraEngine::Screen::get_width());
     const float height = static_cast<float>(NuvraEngine::Screen::get_height());
-    float aspect = GetUiServices().GetLayoutAspect();
-    if (aspect <= 0.0f)
-        aspect = height > 0.0f ? width / height : 1.0f;
+    const float aspect = UiManager::get_ScreenAspect();
     const float areaWidth = height * aspect;
     const float left = (width - areaWidth) * 0.5f;
     cursorPosition.x = std::clamp(cursorPosition.x, left + areaWidth * 0.02f, left + areaWidth * 0.98f);

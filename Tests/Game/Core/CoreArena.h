@@ -38,6 +38,28 @@ protected:
     inline static ArenaBundle* s_Bundle = nullptr;
 };
 
+// A suite on the game's own content (its main scene and resources), the
+// bundle written once per suite under the suite's kBundleName.
+//
+//   class PlannerContentTest : public GameContentArenaTest<PlannerContentTest>
+//   { public: static constexpr const char* kBundleName = "planner-main"; };
+template <class Suite>
+class GameContentArenaTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, Suite::kBundleName); }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game's content"; }
+
+    static ArenaRun Run(GameArena::Scenario scenario) { return GameArena::Run(s_Bundle->GetPath(), scenario); }
+
+    inline static ArenaBundle* s_Bundle = nullptr;
+};
+
 struct CoreParts
 {
     bool m_PersistentRoot = false;

@@ -47,6 +47,9 @@ struct FakeRun : RunServices
     std::map<int32_t, int32_t> m_Resources;
     int m_Reloads = 0;
     std::vector<float> m_Brightness;
+    // The floor event planner's tables, by the level database's table number.
+    std::vector<int32_t> GetPlannerWeights(int32_t table) override { return m_PlannerWeights[table]; }
+    std::map<int32_t, std::vector<int32_t>> m_PlannerWeights;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -273,6 +276,9 @@ struct FakePresentation : PresentationServices
     System::Object* CreateSoundInstance(SoundEvent* sound) override;
     void PlaySoundEvent(SoundEvent* sound, bool asMusic) override;
     void StopSoundEvent(SoundEvent* sound) override;
+    // "result sound <index>", "music <track>" in m_Calls.
+    void PlayResultSound(int32_t index) override { m_Calls.push_back("result sound " + std::to_string(index)); }
+    void PlayMusic(int32_t track) override { m_Calls.push_back("music " + std::to_string(track)); }
 
     float m_MusicVolume = 0.8f;
     float m_EffectsVolume = 0.6f;

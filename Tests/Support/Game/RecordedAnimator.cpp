@@ -45,6 +45,12 @@ std::vector<std::string> RecordedAnimator::Calls() const
             words >> hash;
             lines.push_back("play " + NameOf(hash));
         }
+        else if (verb == "SetTrigger")
+        {
+            int32_t hash = 0;
+            words >> hash;
+            lines.push_back("trigger " + NameOf(hash));
+        }
         else if (verb == "SetSpeed")
         {
             std::string value;

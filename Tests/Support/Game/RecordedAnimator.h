@@ -4,7 +4,7 @@
 // AnimatorScripting seam (installed for this object's lifetime), which
 // knows every given name as a bool parameter, so flags can be read back.
 // Writes come back by name: "set Idle 1", "play Death", "speed 1.500",
-// "layer 1 weight 1"; reads are left out. A hash no given name has shows
+// "layer 1 weight 1", "trigger Hit"; reads are left out. A hash no given name has shows
 // as "#<hash>".
 //
 //   RecordedAnimator recorded({"Idle", "Death"});
