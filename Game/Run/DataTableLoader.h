@@ -20,6 +20,16 @@ public:
     // The current floor's room-card map gains a card of the kind at once
     // and reveals it; answers the floor's state value, or -1 without a floor.
     virtual int32_t RevealRoomCard(int32_t /*kind*/) { return -1; }
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // The current floor state's transition routine started on the game flow
+    // controller with its two options; nothing without a floor.
+    virtual void StartCurrentFloorRoutine(bool, bool) {}
+    // The current floor's loading-screen routine (with its argument) started
+    // on the UI manager.
+    virtual void StartFloorLoadingScreen(int32_t) {}
+    // The flow moved on to a new floor state for the next stage.
+    virtual void AdvanceStage() {}
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);
