@@ -132,6 +132,7 @@
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/Player/Input/Maps/InputMapClasses.h"
+#include "Game/Player/Camera/CurveMover.h"
 
 namespace Game
 {
@@ -372,5 +373,8 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The scripted camera flight and its waypoints.
+    CurveWaypoint::VorpexClass();
+    CurveMover::VorpexClass();
 }
 } // namespace Game
