@@ -5,6 +5,7 @@
 #include "Game/Player/Camera/CurveMover.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
@@ -46,12 +47,8 @@ constexpr int32_t kCursorRestore = 5;
 // The screen fade after the delay: fading in at this rate.
 constexpr float kFadeRate = 5.0f;
 
-GameCamera* Rig()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    GameCamera* rig = registry != nullptr ? registry->get_GameCamera() : nullptr;
-    return NuvraEngine::Object::op_Implicit(rig) ? rig : nullptr;
-}
+// The game camera rig, or null without a live one.
+constexpr auto Rig = &DashAccess::Camera;
 
 NuvraEngine::AnimationCurve* Curve(NuvraEngine::AnimationCurve* curve)
 {
