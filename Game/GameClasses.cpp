@@ -135,6 +135,7 @@
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/Player/Input/Maps/InputMapClasses.h"
+#include "Game/Player/Camera/CurveMover.h"
 
 namespace Game
 {
@@ -381,5 +382,8 @@ void RegisterGameClasses()
     CounterRecord::VorpexClass();
     AspectOffsets::VorpexClass();
     RunResultPanel::VorpexClass();
+    // The scripted camera flight and its waypoints.
+    CurveWaypoint::VorpexClass();
+    CurveMover::VorpexClass();
 }
 } // namespace Game

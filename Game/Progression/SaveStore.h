@@ -97,6 +97,10 @@ public:
     // The weapon set the player's shots share (the leveling character
     // hands them its charged weapon).
     virtual void SetShotWeaponSet(WeaponSet*) {}
+
+    // --- Floor transitions -----------------------------------------------------
+    // The upgrade slot table's display object redrawn.
+    virtual void RefreshSlotDisplay() {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

@@ -27,6 +27,15 @@ public:
     // numbers), as a copy the caller may change; empty until the run data
     // exists.
     virtual std::vector<int32_t> GetPlannerWeights(int32_t /*table*/) { return {}; }
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // The current floor state's transition routine started on the game flow
+    // controller with its two options; nothing without a floor.
+    virtual void StartCurrentFloorRoutine(bool, bool) {}
+    // The current floor's loading-screen routine (with its argument) started
+    // on the UI manager.
+    virtual void StartFloorLoadingScreen(int32_t) {}
+    // The flow moved on to a new floor state for the next stage.
+    virtual void AdvanceStage() {}
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

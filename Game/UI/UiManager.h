@@ -16,6 +16,7 @@ class String;
 namespace NuvraEngine
 {
 class Component;
+class Coroutine;
 class GameObject;
 }
 
@@ -66,6 +67,26 @@ public:
     virtual void ShowActionFeedback(bool, bool) {}
     virtual void ShowTargetingState(int32_t) {}
     virtual void TryStartScreenTransition(float) {}
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // The HUD shown (at once or faded in) and hidden, its counters redrawn
+    // after a drop, and the floor banner of the HUD panel.
+    virtual void ShowHud(bool) {}
+    virtual void HideHud(bool) {}
+    virtual void RefreshHudCounters() {}
+    virtual void ShowFloorBanner() {}
+    // The UI manager's busy flag, held while the next level is prepared.
+    virtual bool GetIsBusy() { return false; }
+    virtual void SetIsBusy(bool) {}
+    // The HUD drawer hidden; its closing routine, to wait on (null: none).
+    virtual NuvraEngine::Coroutine* HideDrawerAndRunClosing() { return nullptr; }
+    // The game UI controller told the player stands on a new floor.
+    virtual void NotifyFloorArrived() {}
+    // The two flags held while a scripted camera move runs (the second is
+    // only ever set) and the timed screen fade.
+    virtual void SetCameraSequenceFlag(bool) {}
+    virtual void SetCameraSequenceSeenFlag(bool) {}
+    virtual void FadeScreenTimed(bool, float) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -88,5 +109,13 @@ public:
     // Width over height of the UI layout, or of the screen while the UI
     // root has none (1 for a screen without height).
     static float get_ScreenAspect();
+    // --- Floor transitions and scripted camera moves ---------------------------
+    static void ShowHud(bool instant) { GetUiServices().ShowHud(instant); }
+    static void HideHud(bool instant) { GetUiServices().HideHud(instant); }
+    static bool get_IsBusy() { return GetUiServices().GetIsBusy(); }
+    static void set_IsBusy(bool value) { GetUiServices().SetIsBusy(value); }
+    static void set_CameraSequenceFlag(bool value) { GetUiServices().SetCameraSequenceFlag(value); }
+    static void set_CameraSequenceSeenFlag(bool value) { GetUiServices().SetCameraSequenceSeenFlag(value); }
+    static void FadeScreenTimed(bool fadeIn, float seconds) { GetUiServices().FadeScreenTimed(fadeIn, seconds); }
 };
 } // namespace Game

@@ -483,6 +483,13 @@ void FakeUi::FadeScreen(float alpha, float seconds, int ease)
     m_Calls.push_back(line);
 }
 
+void FakeUi::FadeScreenTimed(bool fadeIn, float seconds)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "fade timed %d %.2f", fadeIn ? 1 : 0, static_cast<double>(seconds));
+    m_Calls.push_back(line);
+}
+
 FakeServices::FakeServices()
 {
     SetRunSnapshotContributors(&m_Snapshot);

@@ -50,6 +50,19 @@ struct FakeRun : RunServices
     // The floor event planner's tables, by the level database's table number.
     std::vector<int32_t> GetPlannerWeights(int32_t table) override { return m_PlannerWeights[table]; }
     std::map<int32_t, std::vector<int32_t>> m_PlannerWeights;
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // "floor routine <a> <b>", "loading screen <argument>", "advance stage".
+    void StartCurrentFloorRoutine(bool a, bool b) override
+    {
+        m_Calls.push_back(std::string("floor routine ") + (a ? "1 " : "0 ") + (b ? "1" : "0"));
+    }
+    void StartFloorLoadingScreen(int32_t argument) override
+    {
+        m_Calls.push_back("loading screen " + std::to_string(argument));
+    }
+    void AdvanceStage() override { m_Calls.push_back("advance stage"); }
+    std::vector<std::string> m_Calls;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -123,6 +136,42 @@ struct FakeUi : UiServices
     float m_LayoutAspect = 0.0f;
     int m_GameUiState = 0;
     std::vector<float> m_Clicks;
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // Recorded in m_Calls: "show hud <instant>", "hide hud <instant>", "hud
+    // counters", "floor banner", "busy <0|1>", "drawer closing", "floor
+    // arrived", "camera sequence <0|1>", "camera sequence seen <0|1>", "fade
+    // timed <in> <seconds>".
+    void ShowHud(bool instant) override { m_Calls.push_back(std::string("show hud ") + (instant ? "1" : "0")); }
+    void HideHud(bool instant) override { m_Calls.push_back(std::string("hide hud ") + (instant ? "1" : "0")); }
+    void RefreshHudCounters() override { m_Calls.push_back("hud counters"); }
+    void ShowFloorBanner() override { m_Calls.push_back("floor banner"); }
+    bool GetIsBusy() override { return m_Busy; }
+    void SetIsBusy(bool value) override
+    {
+        m_Busy = value;
+        m_Calls.push_back(std::string("busy ") + (value ? "1" : "0"));
+    }
+    // The drawer's closing is the test's routine when it gives one.
+    NuvraEngine::Coroutine* HideDrawerAndRunClosing() override
+    {
+        m_Calls.push_back("drawer closing");
+        return m_DrawerClosing;
+    }
+    void NotifyFloorArrived() override { m_Calls.push_back("floor arrived"); }
+    void SetCameraSequenceFlag(bool value) override
+    {
+        m_CameraSequence = value;
+        m_Calls.push_back(std::string("camera sequence ") + (value ? "1" : "0"));
+    }
+    void SetCameraSequenceSeenFlag(bool value) override
+    {
+        m_Calls.push_back(std::string("camera sequence seen ") + (value ? "1" : "0"));
+    }
+    void FadeScreenTimed(bool fadeIn, float seconds) override;
+    bool m_Busy = false;
+    bool m_CameraSequence = false;
+    NuvraEngine::Coroutine* m_DrawerClosing = nullptr;
 };
 
 // The camera port through the camera object's own transform and its
@@ -224,6 +273,9 @@ struct FakeProgression : ProgressionServices
     // base character (null: the base).
     PlayerCharacter* (*m_AddCharacter)(NuvraEngine::GameObject* body, int32_t index) = nullptr;
     int32_t m_StatValue = 0;
+
+    // --- Floor transitions -----------------------------------------------------
+    void RefreshSlotDisplay() override { m_Calls.push_back("slot display"); }
 };
 
 // The snapshot's contributors: each records its call and fills its block
