@@ -22,7 +22,7 @@
 #include "Game/Core/Support/RandomIdlePlayer.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
-#include "Game/Combat/TargetPoint.h"
+#include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
