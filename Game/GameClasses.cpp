@@ -2,7 +2,6 @@
 #include "Game/World/WorldTuningClasses.h"
 
 #include "Game/Analytics/Client/AnalyticsComponents.h"
-#include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/PushbackSettings.h"
@@ -226,7 +225,6 @@ void RegisterGameClasses()
     EnemyCharacterBase::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
-    LimitedObject::VorpexClass();
     AchievementManager::VorpexClass();
     TitleState::VorpexClass();
     ReloadState::VorpexClass();
@@ -273,6 +271,9 @@ void RegisterGameClasses()
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
     OverchargeGaugePanel::VorpexClass();
+    RemainsBodySettings::VorpexClass();
+    RemainsSinkSettings::VorpexClass();
+    RemainsSpawnSettings::VorpexClass();
     EnemyRemains::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();

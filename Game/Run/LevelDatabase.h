@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Game
 {
 class EnemyCharacter;
@@ -40,5 +45,11 @@ public:
     // Whether the first hit of a ground-plane ray from the origin toward
     // the enemy, maxDistance long, lies on the obstacle layer.
     static bool IsHiddenByObstacle(NuvraEngine::Vector3 origin, EnemyCharacter* enemy, float maxDistance);
+
+    // The level data's remains object, which finished remains leave on
+    // level 2 (the resource kRemainsObjectResource); none, said once in the
+    // log, when the content lacks it.
+    static constexpr const char* kRemainsObjectResource = "Level/RemainsObject";
+    static NuvraEngine::GameObject* GetRemainsLevelObject();
 };
 } // namespace Game
