@@ -8,6 +8,7 @@
 
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -260,6 +261,75 @@ TEST_F(EnemyRemainsArenaTests, OnLevelTwoFinishedTrackedRemainsLeaveTheLevelObje
         "2 consumed: record yes, linked nothing",
         "2 untracked: record no, linked nothing",
         "3 left in the room: finished twice Target consumed Target RemainsObject(Clone)",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void SwitchOffAndBlast(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    // Switched off, plain remains go and leave the list; remains that are
+    // an enemy's own body stay with their enemy.
+    static Obj<EnemyRemains> plain;
+    static Obj<EnemyRemains> ragdoll;
+    plain = MakeRemains("plain", Vector3(-3, 0, 0), 0.2f, [](EnemyRemains*) {});
+    ragdoll = MakeRemains("ragdoll", Vector3(3, 0, 0), 0.2f, [](EnemyRemains* remains) {
+        remains->get_gameObject()->AddComponent<EnemyCharacter>();
+    });
+    arena.StepFrames(1);
+    const int32_t listed = registry->limitedObjects->GetCount();
+    plain->Pin();
+    plain->set_enabled(false);
+    ragdoll->set_enabled(false);
+    arena.StepFrames(1);
+    Trace("switched off: listed %d -> %d, pinned %d, plain %s, ragdoll %s", listed,
+          registry->limitedObjects->GetCount(), EnemyRemains::get_PinnedCount(), plain ? "kept" : "gone",
+          ragdoll ? "kept" : "gone");
+
+    // A blast frees frozen bodies and throws them off the centre; eight
+    // seconds on they freeze again.
+    static Obj<EnemyRemains> blasted;
+    blasted = MakeRemains("blasted", Vector3(0, 0, 4), 0.0f, [](EnemyRemains* remains) {
+        for (int at = 0; at < 2; ++at)
+        {
+            GameObject* part = GameObject::New(Nuvra::Vorpex::NewString("Part"));
+            part->get_transform()->set_parent(remains->get_transform());
+            part->get_transform()->set_localPosition(Vector3(at * 2.0f - 1.0f, 0.5f, 0.0f));
+            part->AddComponent<Rigidbody>()->set_useGravity(false);
+            part->AddComponent<NuvraEngine::BoxCollider>();
+        }
+    });
+    blasted->SetPhysics(false);
+    blasted->Explode(Vector3(0, 0, 4), 5.0f);
+    const auto bodies = [](const char* when) {
+        std::string line;
+        for (int at = 0; at < 2; ++at)
+        {
+            Rigidbody* body = (*blasted->bodies)[at];
+            const Vector3 v = body->get_velocity();
+            line += std::string(" ") + (body->get_isKinematic() ? "kinematic" : "free") + (v.x < 0 ? " left" : v.x > 0 ? " right" : " still") + (v.y > 0 ? " up" : "");
+        }
+        Trace("%s:%s", when, line.c_str());
+    };
+    arena.StepFrames(2);
+    bodies("blasted");
+    arena.StepFrames(7 * 60);
+    bodies("seven seconds on");
+    arena.StepFrames(2 * 60);
+    bodies("nine seconds on");
+}
+
+TEST_F(EnemyRemainsArenaTests, SwitchedOffRemainsLeaveUnlessTheyAreAnEnemysBodyAndABlastThrowsThemApartThenFreezes)
+{
+    const ArenaRun run = Run(&SwitchOffAndBlast);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "2 switched off: listed 2 -> 0, pinned 0, plain gone, ragdoll kept",
+        "4 blasted: free left up free right up",
+        "424 seven seconds on: free left up free right up",
+        "544 nine seconds on: kinematic still kinematic still",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
