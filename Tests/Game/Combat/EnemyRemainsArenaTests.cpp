@@ -8,7 +8,12 @@
 
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/Combat/GameUtil.h"
+#include "Game/Combat/HitData.h"
+#include "Game/Combat/Targets/TargetPoint.h"
+#include "Game/Enemies/Character/EnemyDeathSettings.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Tests/Game/Enemies/EnemySpawn.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Platform/Vorpex/ManagedArray.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -330,6 +335,68 @@ TEST_F(EnemyRemainsArenaTests, SwitchedOffRemainsLeaveUnlessTheyAreAnEnemysBodyA
         "4 blasted: free left up free right up",
         "424 seven seconds on: free left up free right up",
         "544 nine seconds on: kinematic still kinematic still",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+void DeathBodies(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    static Obj<GameObject> corpsePrefab;
+    corpsePrefab = LoadPrefab("Combat/Remains");
+    static Obj<EnemyRemains> ragdollRemains;
+    static Obj<EnemyCharacter> ragdolled;
+    ragdolled = Spawn("Ragdolled", [](EnemyCharacter* enemy) {
+        enemy->get_transform()->set_position(Vector3(-3, 0, 0));
+        enemy->death->ragdoll = true;
+        GameObject* limb = Child(enemy->get_gameObject(), "Limb");
+        ragdollRemains = enemy->get_gameObject()->AddComponent<EnemyRemains>();
+        ragdollRemains->bodies = Nuvra::Vorpex::NewArray<Rigidbody*>(1);
+        Rigidbody* body = limb->AddComponent<Rigidbody>();
+        body->set_isKinematic(true);
+        (*ragdollRemains->bodies)[0] = body;
+        ragdollRemains->set_enabled(false);
+        enemy->death->ragdollControl = ragdollRemains.Get();
+    });
+    static Obj<EnemyCharacter> corpsed;
+    corpsed = Spawn("Corpsed", [](EnemyCharacter* enemy) {
+        enemy->get_transform()->set_position(Vector3(0, 0.5f, 0));
+        enemy->death->spawnCorpse = true;
+        enemy->death->corpsePrefab = corpsePrefab.Get();
+    });
+    static Obj<EnemyCharacter> animated;
+    animated = Spawn("Animated", [](EnemyCharacter* enemy) { enemy->get_transform()->set_position(Vector3(3, 0, 0)); });
+    // The animated one held a point of the pool, which it gives back.
+    static TargetPoint* held;
+    held = TargetPoint::New(static_cast<NuvraEngine::Component*>(ragdolled.Get()));
+    animated->targetPoint = held;
+    arena.StepFrames(1);
+    for (EnemyCharacter* enemy : {ragdolled.Get(), corpsed.Get(), animated.Get()})
+        enemy->Die(false, HitData{});
+    Trace("ragdoll: remains on %s, limb %s, on the corpse layer %s", YesNo(ragdollRemains->get_enabled()),
+          (*ragdollRemains->bodies)[0]->get_isKinematic() ? "kinematic" : "free",
+          YesNo(ragdolled->get_gameObject()->get_layer() == GameUtil::get_Layer11()));
+    std::string pool;
+    for (int32_t at = 0; at < registry->get_TargetPoints()->GetCount(); ++at)
+        pool += " " + Utf8((*registry->get_TargetPoints())[at]->anchor->get_gameObject()->get_name());
+    Trace("pool:%s; animated holds %s", pool.c_str(), animated->targetPoint == nullptr ? "none" : "one");
+    arena.StepFrames(6);
+    Obj<GameObject> corpse = GameObject::Find(Nuvra::Vorpex::NewString("Remains(Clone)"));
+    Trace("corpse: %s at %s, listed %d; the corpsed enemy %s", corpse ? "placed" : "missing",
+          corpse ? Point(corpse->get_transform()->get_position()).c_str() : "-", registry->limitedObjects->GetCount(),
+          corpsed ? "stays" : "is gone");
+}
+
+TEST_F(EnemyRemainsArenaTests, ADyingEnemyTurnsItsRagdollToRemainsLeavesACorpseOrLeavesATargetPointAndGivesBackItsOwn)
+{
+    const ArenaRun run = Run(&DeathBodies);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+    const std::vector<std::string> expected = {
+        "1 ragdoll: remains on yes, limb free, on the corpse layer yes",
+        "1 pool: Ragdolled Target Animated Target; animated holds none",
+        "7 corpse: placed at (0.00, 0.50, 0.00), listed 2; the corpsed enemy is gone",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
