@@ -101,6 +101,18 @@ void Targets(GameArena& arena)
     Trace("claimed twice: pinned %s, count %d", YesNo(claimed->get_Pinned()), EnemyRemains::get_PinnedCount());
     claimedPoint->Release();
     Trace("released: pinned %s, count %d", YesNo(claimed->get_Pinned()), EnemyRemains::get_PinnedCount());
+
+    // Pruning keeps a point that is a target or stands on the graph: the
+    // owner's anchor was last moved off the grid, the gone remains' anchor
+    // still stands on it.
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    for (TargetPoint* point : {ownerPoint, claimedPoint, goneTarget})
+        registry->get_TargetPoints()->Add(point);
+    registry->PruneTargetPoints();
+    std::string kept;
+    for (int32_t at = 0; at < registry->get_TargetPoints()->GetCount(); ++at)
+        kept += " " + Utf8((*registry->get_TargetPoints())[at]->anchor->get_gameObject()->get_name());
+    Trace("pruned, kept:%s", kept.c_str());
 }
 
 TEST_F(TargetPointArenaTests, RemainsAreATargetOnlyLowAndNearTheGraphAndPointsFallBackToTheirAnchor)
@@ -122,6 +134,7 @@ TEST_F(TargetPointArenaTests, RemainsAreATargetOnlyLowAndNearTheGraphAndPointsFa
         "2 claim without remains: pinned 0 -> 0",
         "2 claimed twice: pinned yes, count 1",
         "2 released: pinned no, count 0",
+        "2 pruned, kept: claimed Target gone Target",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
