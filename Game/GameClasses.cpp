@@ -5,7 +5,6 @@
 #include "Game/World/WorldTuningClasses.h"
 
 #include "Game/Analytics/Client/AnalyticsComponents.h"
-#include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/PushbackSettings.h"
@@ -25,7 +24,7 @@
 #include "Game/Core/Support/RandomIdlePlayer.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
-#include "Game/Combat/TargetPoint.h"
+#include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
@@ -230,7 +229,6 @@ void RegisterGameClasses()
     EnemyCharacterBase::VorpexClass();
     EnemyCharacter::VorpexClass();
     Room::VorpexClass();
-    LimitedObject::VorpexClass();
     AchievementManager::VorpexClass();
     TitleState::VorpexClass();
     ReloadState::VorpexClass();
@@ -277,6 +275,9 @@ void RegisterGameClasses()
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
     OverchargeGaugePanel::VorpexClass();
+    RemainsBodySettings::VorpexClass();
+    RemainsSinkSettings::VorpexClass();
+    RemainsSpawnSettings::VorpexClass();
     EnemyRemains::VorpexClass();
     StatReference::VorpexClass();
     AchievementGoal::VorpexClass();

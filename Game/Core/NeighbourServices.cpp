@@ -4,7 +4,6 @@
 
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/CharacterKindUtil.h"
-#include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/CounterRecord.h"
@@ -125,11 +124,6 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(alternativeEvent, kFieldPublic)
     VORPEX_FIELD(lengthValue, kFieldPublic)
     VORPEX_METHOD(ResetLevel)
-VORPEX_END_CLASS()
-
-VORPEX_BEGIN_CLASS(Game::LimitedObject, "Game", "LimitedObject", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(eligible, kFieldPublic)
-    VORPEX_FIELD(retired, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,

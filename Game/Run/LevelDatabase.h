@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace NuvraEngine
+{
+class GameObject;
+}
+
 namespace Game
 {
 class EnemyCharacter;
@@ -56,5 +61,10 @@ public:
     static std::vector<int32_t> GetEventCountWeights();
     static std::vector<int32_t> GetEventFloorWeights();
     static std::vector<int32_t> GetEventKindWeights();
+    // The level data's remains object, which finished remains leave on
+    // level 2 (the resource kRemainsObjectResource); none, said once in the
+    // log, when the content lacks it.
+    static constexpr const char* kRemainsObjectResource = "Level/RemainsObject";
+    static NuvraEngine::GameObject* GetRemainsLevelObject();
 };
 } // namespace Game

@@ -1,8 +1,9 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Registry/StartCharacter.h"
 
-#include "Game/Combat/LimitedObject.h"
 #include "Game/Combat/MarkerRecord.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
+#include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/GameNames.h"
@@ -143,6 +144,7 @@ void EntityRegistry::ManagedConstructor()
     statWorldObjects = NewList<GameObject*>();
     areaRecords = NewList<AreaRecord*>();
     markerRecords = NewList<MarkerRecord*>();
+    targetPoints = NewList<TargetPoint*>();
 }
 
 void EntityRegistry::Awake()
@@ -534,15 +536,32 @@ bool EntityRegistry::RemoveDrop(GameObject* object)
 
 int32_t EntityRegistry::AddLimitedObject(GameObject* object)
 {
-    if (!ListContains(limitedObjects, object))
-        limitedObjects->Add(object);
+    // Remains listed already keep the record and point they got then.
+    if (ListContains(limitedObjects, object))
+        return limitedObjects->GetCount();
+    limitedObjects->Add(object);
     if (UsesMarkers())
     {
-        LimitedObject* limited = Obj<GameObject>(object)->GetComponent<LimitedObject>();
-        if (Alive(limited) && limited->IsEligible())
-            markerRecords->Add(MarkerRecord::New(limited));
+        EnemyRemains* remains = Obj<GameObject>(object)->GetComponent<EnemyRemains>();
+        if (Alive(remains) && remains->get_Level2Tracked())
+        {
+            markerRecords->Add(MarkerRecord::New(remains));
+            targetPoints->Add(TargetPoint::New(remains));
+        }
     }
     return limitedObjects->GetCount();
+}
+
+void EntityRegistry::PruneTargetPoints()
+{
+    for (int32_t index = 0; index < targetPoints->GetCount();)
+    {
+        TargetPoint* point = (*targetPoints)[index];
+        if (point == nullptr || (!point->IsTargetValid() && !point->IsAnchorOnGraph()))
+            ListRemoveAt(targetPoints, index);
+        else
+            ++index;
+    }
 }
 
 bool EntityRegistry::RemoveLimitedObject(GameObject* object)
@@ -555,13 +574,13 @@ GameObject* EntityRegistry::TakeOldestLimitedObject()
     for (int32_t index = 0; index < limitedObjects->GetCount(); ++index)
     {
         GameObject* object = (*limitedObjects)[index];
-        LimitedObject* limited = Obj<GameObject>(object)->GetComponent<LimitedObject>();
-        if (!Alive(limited))
+        EnemyRemains* remains = Obj<GameObject>(object)->GetComponent<EnemyRemains>();
+        if (!Alive(remains))
         {
             ListRemoveAt(limitedObjects, index);
             return nullptr;
         }
-        if (limited->IsRetired())
+        if (remains->get_Pinned())
             continue;
         ListRemoveAt(limitedObjects, index);
         return object;
@@ -659,6 +678,7 @@ VORPEX_BEGIN_CLASS(Game::EntityRegistry, "Game", "EntityRegistry", NuvraEngine::
     VORPEX_FIELD(statWorldObjects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(areaRecords, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(markerRecords, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(targetPoints, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(gameCameraCache, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(sceneObjectA, kFieldPublic)
     VORPEX_FIELD(cameraObjectCache, kFieldPrivate | kFieldNotSerialized)

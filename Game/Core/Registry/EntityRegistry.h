@@ -28,6 +28,7 @@ class EnemyCharacter;
 class GameCamera;
 class PlayerCharacter;
 class Room;
+class TargetPoint;
 
 class EntityRegistry : public NuvraEngine::ScriptBehaviour
 {
@@ -125,13 +126,15 @@ public:
     void DestroyIndicatedObjects();
     void AddDrop(NuvraEngine::GameObject* object);
     bool RemoveDrop(NuvraEngine::GameObject* object);
-    // Appends the object once; on level 2 (or the console's forced level 2
-    // or marker room) an eligible object also gets a marker record.
+    // The remains list (objects carrying EnemyRemains, which the balance
+    // settings cap). Appends the object once; on level 2 (or the console's
+    // forced level 2 or marker room) level-2-tracked remains also get a
+    // marker record (their level-2 record) and a target point in the pool.
     // Answers how many are listed.
     int32_t AddLimitedObject(NuvraEngine::GameObject* object);
     bool RemoveLimitedObject(NuvraEngine::GameObject* object);
-    // The oldest entry that has not retired, taken off the list; an entry
-    // without the limited-object component is dropped and ends the scan.
+    // The oldest entry whose remains are not pinned, taken off the list; an
+    // entry without live remains is dropped and ends the scan.
     NuvraEngine::GameObject* TakeOldestLimitedObject();
     void AddWorldObject(NuvraEngine::GameObject* object) { worldObjects->Add(object); }
     bool RemoveWorldObject(NuvraEngine::GameObject* object);
@@ -143,6 +146,11 @@ public:
     // The first record that follows the component, or none.
     MarkerRecord* FindMarkerRecord(NuvraEngine::Component* component);
     List<MarkerRecord*>* get_MarkerRecords() { return markerRecords; }
+    // The pool of target points dying enemies and level-2 remains leave;
+    // pruning drops the points that are neither a valid target nor
+    // anchored on the graph.
+    List<TargetPoint*>* get_TargetPoints() { return targetPoints; }
+    void PruneTargetPoints();
     void AddAreaRecord(AreaRecord* record) { areaRecords->Add(record); }
     bool RemoveAreaRecord(AreaRecord* record);
     void ClearAreaRecords() { areaRecords->Clear(); }
@@ -166,6 +174,7 @@ public:
     ObjectList* statWorldObjects;
     List<AreaRecord*>* areaRecords;
     List<MarkerRecord*>* markerRecords;
+    List<TargetPoint*>* targetPoints;
     GameCamera* gameCameraCache;
     NuvraEngine::GameObject* sceneObjectA;
     NuvraEngine::GameObject* cameraObjectCache;

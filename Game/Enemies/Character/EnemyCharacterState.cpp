@@ -6,6 +6,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
+#include "Game/Enemies/Character/EnemyBodyAtDeath.h"
 #include "Game/Enemies/Character/EnemyGuard.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
@@ -117,7 +118,8 @@ void EnemyCharacter::CollectAnimatorBoolNames()
 void EnemyCharacter::Die(bool bigShake, HitData hit)
 {
     // What the hit and its shake do to the body and the statistics comes
-    // with the rest of the death; here the enemy only leaves the fight.
+    // with the rest of the death; here the enemy leaves the fight and its
+    // body leaves its remains or a target point.
     (void)bigShake;
     (void)hit;
     if (isDead)
@@ -130,6 +132,7 @@ void EnemyCharacter::Die(bool bigShake, HitData hit)
         TargetIndicatorManager::RemoveTarget(settings->root, IndicatorKind());
     for (int32_t kind = 0; kind < EnemySounds::kLivingKindCount; ++kind)
         StopSound(kind);
+    LeaveBodyAtDeath(this);
     isDead = true;
 }
 

@@ -4,7 +4,7 @@
 // the engine, animation events and other systems call by name.
 
 #include "Game/World/Random/RandomTextList.h"
-#include "Game/Combat/TargetPoint.h"
+#include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"

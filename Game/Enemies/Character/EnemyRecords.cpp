@@ -257,6 +257,3 @@ VORPEX_BEGIN_CLASS(Game::EnemyMovement, "Game", "EnemyMovement", NuvraEngine::kG
     VORPEX_METHOD(set_Speed)
 VORPEX_END_CLASS()
 
-VORPEX_BEGIN_CLASS(Game::EnemyRemains, "Game", "EnemyRemains", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)
-    VORPEX_FIELD(physicsOn, kFieldPrivate | kFieldNotSerialized)
-VORPEX_END_CLASS()

@@ -37,6 +37,7 @@ void BalanceSettings::ManagedConstructor()
     RegenFactorBoss = 0.1f;
     ClearedLightByLevel = Nuvra::Vorpex::New<System::Collections::Generic::List<float>>();
     DefaultUserScale = 1.0f;
+    RemainsCap = 10;
 }
 
 void BalanceSettings::Awake()
@@ -202,6 +203,7 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(ClearedLightByLevel, kFieldPublic)
     VORPEX_FIELD_ATTRIBUTE(NuvraEngine::InspectorHeaderAttribute, Header("LightIntensityOfRoomClearedByLevel"))
     VORPEX_FIELD(DefaultUserScale, kFieldPublic)
+    VORPEX_FIELD(RemainsCap, kFieldPublic)
     VORPEX_FIELD(UserScale, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SelectedCount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ForceReplacement, kFieldPrivate | kFieldNotSerialized)

@@ -100,6 +100,9 @@ public:
     System::Object* ControllerIcons;
     System::Collections::Generic::List<float>* ClearedLightByLevel;
     float DefaultUserScale;
+    // How many unpinned remains the world keeps; the next one retires the
+    // oldest.
+    int32_t RemainsCap;
 
     float UserScale;
     int32_t SelectedCount;

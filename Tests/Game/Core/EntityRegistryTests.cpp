@@ -7,7 +7,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Combat/LimitedObject.h"
+#include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/MarkerRecord.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -180,8 +180,10 @@ void RoomsAndLimitedObjects(GameArena& arena)
     // without the component is dropped alone and ends the take.
     const auto addLimited = [&](const char* name, bool withComponent, bool retired) {
         GameObject* object = Place(name, 0, 0, 0);
-        if (withComponent)
-            object->AddComponent<LimitedObject>()->retired = retired;
+        if (withComponent && retired)
+            object->AddComponent<EnemyRemains>()->Pin();
+        else if (withComponent)
+            object->AddComponent<EnemyRemains>();
         return registry->AddLimitedObject(object);
     };
     addLimited("bare", false, false);
@@ -227,7 +229,7 @@ void MarkerRecords(GameArena& arena)
     const auto addLimited = [&](const char* name, bool withComponent, bool eligible) {
         GameObject* object = Place(name, 0, 0, 0);
         if (withComponent)
-            object->AddComponent<LimitedObject>()->eligible = eligible;
+            object->AddComponent<EnemyRemains>()->body->level2Tracked = eligible;
         registry->AddLimitedObject(object);
         return object;
     };
@@ -262,7 +264,7 @@ void MarkerRecords(GameArena& arena)
     addLimited("bare", false, true);
     GameObject* late = addLimited("late", true, true);
     records("marked");
-    LimitedObject* keptComponent = kept->GetComponent<LimitedObject>();
+    EnemyRemains* keptComponent = kept->GetComponent<EnemyRemains>();
     MarkerRecord* found = registry->FindMarkerRecord(keptComponent);
     Trace("find: %s, unknown %d", Utf8(found->target->get_gameObject()->get_name()).c_str(),
           registry->FindMarkerRecord(roomMarked->get_transform()) != nullptr);
@@ -270,7 +272,7 @@ void MarkerRecords(GameArena& arena)
     // a gone object whose marker still stands keeps its record.
     GameObject* markerObject = Place("marker", 0, 0, 0);
     GameObject* secondObject = Place("second", 0, 0, 0);
-    registry->FindMarkerRecord(late->GetComponent<LimitedObject>())->marker = markerObject->get_transform();
+    registry->FindMarkerRecord(late->GetComponent<EnemyRemains>())->marker = markerObject->get_transform();
     found->secondObject = secondObject->get_transform();
     for (const char* name : {"marker room", "forced 2", "late"})
         NuvraEngine::Object::Destroy(GameObject::Find(NewString(name)));

@@ -124,10 +124,18 @@ void SetUpAndEnable(GameArena& arena)
     EnemyCharacter* fallen = Spawn("Fallen", [](EnemyCharacter* enemy) {
         GameObject* object = enemy->get_gameObject();
         enemy->death->ragdoll = true;
-        enemy->death->ragdollControl = object->AddComponent<EnemyRemains>();
+        EnemyRemains* remains = object->AddComponent<EnemyRemains>();
+        enemy->death->ragdollControl = remains;
         enemy->behaviours->Add(object->AddComponent<EnemyBehaviour>());
         object->AddComponent<NuvraEngine::Rigidbody>();
         Child(object, "Body")->AddComponent<NuvraEngine::CapsuleCollider>();
+        // The ragdoll's own limb: the remains move it, never the enemy's
+        // body and colliders.
+        GameObject* limb = Child(object, "Limb");
+        remains->bodies = Nuvra::Vorpex::NewArray<NuvraEngine::Rigidbody*>(1);
+        (*remains->bodies)[0] = limb->AddComponent<NuvraEngine::Rigidbody>();
+        remains->colliders = Nuvra::Vorpex::NewArray<NuvraEngine::Collider*>(1);
+        (*remains->colliders)[0] = limb->AddComponent<NuvraEngine::BoxCollider>();
     });
     // What the death and ragdoll leave behind.
     GameObject* body = fallen->get_gameObject();
@@ -145,7 +153,7 @@ void SetUpAndEnable(GameArena& arena)
           fallen->get_IsDead(), body->get_layer(), Utf8(body->get_tag()).c_str(), fallen->stunned,
           (*fallen->colliders)[0]->get_enabled(), fallen->rigidbody->get_isKinematic(),
           (*fallen->behaviours)[0]->get_enabled(), fallen->death->ragdollControl->get_enabled(),
-          fallen->death->ragdollControl->physicsOn);
+          !(*fallen->death->ragdollControl->bodies)[0]->get_isKinematic());
     arena.StepFrames(1);
 }
 
