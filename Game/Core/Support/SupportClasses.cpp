@@ -1,7 +1,7 @@
 // The game core's small shared pieces: the unscaled clock, the particle
 // clock, the small records and the console-seconds wait.
 
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"

@@ -5,7 +5,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Core/EngineSeams/CameraPort.h"

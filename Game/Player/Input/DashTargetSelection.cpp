@@ -6,7 +6,7 @@
 #include "Game/Player/InputController.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/EngineSeams/CameraPort.h"

@@ -12,7 +12,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Screen.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 
 namespace Game
 {

@@ -8,7 +8,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Flow/LaunchConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
