@@ -7,6 +7,8 @@
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Combat/Util/ChanceUtil.h"
+#include "Game/Combat/Util/ViewportFollower.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
@@ -372,5 +374,8 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The random-choice and viewport-follower components.
+    ChanceUtil::VorpexClass();
+    ViewportFollower::VorpexClass();
 }
 } // namespace Game

@@ -40,5 +40,9 @@ public:
     // Whether the first hit of a ground-plane ray from the origin toward
     // the enemy, maxDistance long, lies on the obstacle layer.
     static bool IsHiddenByObstacle(NuvraEngine::Vector3 origin, EnemyCharacter* enemy, float maxDistance);
+
+    // The sentinel point that stands for "no position": what a screen pick
+    // answers when its ray hits nothing.
+    static NuvraEngine::Vector3 get_NoPosition() { return NuvraEngine::Vector3(-99999.0f, -99999.0f, -99999.0f); }
 };
 } // namespace Game

@@ -66,6 +66,9 @@ public:
     virtual void ShowActionFeedback(bool, bool) {}
     virtual void ShowTargetingState(int32_t) {}
     virtual void TryStartScreenTransition(float) {}
+    // The layout refresh coroutine, started once the reference resolution
+    // is first computed.
+    virtual void StartLayoutRefresh() {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -83,5 +86,6 @@ public:
     static void HidePanel(System::String* name) { GetUiServices().HidePanel(name); }
     // -1: the transition's default duration.
     static void TryStartScreenTransition(float seconds) { GetUiServices().TryStartScreenTransition(seconds); }
+    static void StartLayoutRefresh() { GetUiServices().StartLayoutRefresh(); }
 };
 } // namespace Game

@@ -21,7 +21,7 @@ using NuvraEngine::Vector3;
 
 Vector2 InputController::GetScreenHalfExtents()
 {
-    return Vector2(ScreenTimeUtil::GetReferenceWidth() * 0.5f, 768.0f);
+    return Vector2(ScreenTimeUtil::get_ReferenceResolution().x * 0.5f, 768.0f);
 }
 
 TouchGeometry InputController::MakeTouchGeometry()
