@@ -61,11 +61,13 @@ PlayerCharacter* CurrentPlayer()
 using FrameStep = float (*)();
 
 // The step is added after each frame's wait, so a wait of 0 or less ends
-// at once and any other ends on the first frame that reaches it.
+// at once and any other ends on the first frame that reaches it. The sum is
+// kept in double: float sums of 1/120 s fall short of 1 after 120 frames,
+// which would make every wait a frame late.
 Nuvra::Vorpex::ManagedEnumerator WaitSeconds(float seconds, FrameStep step)
 {
-    float elapsed = 0.0f;
-    while (elapsed < seconds)
+    double elapsed = 0.0;
+    while (elapsed < static_cast<double>(seconds))
     {
         co_yield nullptr;
         elapsed += step();
