@@ -98,30 +98,38 @@ std::map<int32_t, int> Tally(const std::function<int32_t()>& pick, int draws)
 TEST(WeightedPicks, ZeroWeightsNeverWinAndEqualWeightsShareTheDraws)
 {
     Nuvra::LogCapture log;
-    EXPECT_EQ(Tally([] { return ChanceUtil::PickWeightedIndex(Ints({0, 0, 5})); }, 300),
-              (std::map<int32_t, int>{{2, 300}}));
-    EXPECT_EQ(Tally([] { return ChanceUtil::PickWeightedFromList(IntList({0, 0, 5})); }, 300),
+    // Made once: the picks themselves allocate nothing managed.
+    IntArray* lastOnly = Ints({0, 0, 5});
+    ChanceUtil::IntList* lastOnlyList = IntList({0, 0, 5});
+    IntArray* negativeFirst = Ints({-1, 3});
+    ChanceUtil::RowList* rows = Rows({{0, 4}, {7, 0}, {0, 1}});
+    IntArray* even = Ints({1, 1});
+    ChanceUtil::IntList* oneTwo = IntList({1, 2});
+    IntArray* mixed = Ints({3, 1, 4, 1, 5});
+
+    EXPECT_EQ(Tally([&] { return ChanceUtil::PickWeightedIndex(lastOnly); }, 300), (std::map<int32_t, int>{{2, 300}}));
+    EXPECT_EQ(Tally([&] { return ChanceUtil::PickWeightedFromList(lastOnlyList); }, 300),
               (std::map<int32_t, int>{{2, 300}}));
     // A negative weight is allowed while the sum stays positive: -1 and 3
     // leave every draw to index 1.
-    EXPECT_EQ(Tally([] { return ChanceUtil::PickWeightedIndex(Ints({-1, 3})); }, 300),
+    EXPECT_EQ(Tally([&] { return ChanceUtil::PickWeightedIndex(negativeFirst); }, 300),
               (std::map<int32_t, int>{{1, 300}}));
-    EXPECT_EQ(Tally([] { return ChanceUtil::PickWeightedRow(Rows({{0, 4}, {7, 0}, {0, 1}}), 1); }, 300).count(1), 0u);
+    EXPECT_EQ(Tally([&] { return ChanceUtil::PickWeightedRow(rows, 1); }, 300).count(1), 0u);
 
-    const std::map<int32_t, int> halves = Tally([] { return ChanceUtil::PickWeightedIndex(Ints({1, 1})); }, 2000);
+    const std::map<int32_t, int> halves = Tally([&] { return ChanceUtil::PickWeightedIndex(even); }, 2000);
     ASSERT_EQ(halves.size(), 2u);
     EXPECT_NEAR(halves.at(0), 1000, 100);
     EXPECT_NEAR(halves.at(1), 1000, 100);
-    const std::map<int32_t, int> thirds = Tally([] { return ChanceUtil::PickWeightedFromList(IntList({1, 2})); }, 3000);
+    const std::map<int32_t, int> thirds = Tally([&] { return ChanceUtil::PickWeightedFromList(oneTwo); }, 3000);
     EXPECT_NEAR(thirds.at(1), 2000, 150);
     EXPECT_TRUE(log.Entries().empty()) << testing::PrintToString(Messages(log));
 
     // One seed, one sequence of picks.
-    const auto sequence = [] {
+    const auto sequence = [&] {
         Random::set_seed(5);
         std::vector<int32_t> picks;
         for (int i = 0; i < 12; ++i)
-            picks.push_back(ChanceUtil::PickWeightedIndex(Ints({3, 1, 4, 1, 5})));
+            picks.push_back(ChanceUtil::PickWeightedIndex(mixed));
         return picks;
     };
     EXPECT_EQ(sequence(), sequence());
@@ -201,17 +209,19 @@ TEST(DistinctPicks, AllValuesOfTheRangeComeSortedAndTooManyRaise)
 TEST(DistinctPicks, IncludingKeepsTheRequiredValuesAndNeverDrawsZero)
 {
     Random::set_seed(11);
+    IntArray* required = Ints({3, 0});
+    IntArray* none = Ints({});
     for (int run = 0; run < 50; ++run)
     {
         // 0 only when required; the others from [1, 6).
-        const std::vector<int32_t> picked = Values(ChanceUtil::PickDistinctIncluding(6, 4, Ints({3, 0})));
+        const std::vector<int32_t> picked = Values(ChanceUtil::PickDistinctIncluding(6, 4, required));
         ASSERT_EQ(picked.size(), 4u);
         EXPECT_TRUE(std::is_sorted(picked.begin(), picked.end()));
         EXPECT_EQ(std::set<int32_t>(picked.begin(), picked.end()).size(), 4u);
         EXPECT_EQ(picked.front(), 0);
         EXPECT_NE(std::find(picked.begin(), picked.end(), 3), picked.end());
         EXPECT_LT(picked.back(), 6);
-        EXPECT_EQ(Values(ChanceUtil::PickDistinctIncluding(6, 5, Ints({}))), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(Values(ChanceUtil::PickDistinctIncluding(6, 5, none)), (std::vector<int32_t>{1, 2, 3, 4, 5}));
     }
     // A required value outside [1, n) frees nothing there and stays.
     EXPECT_EQ(Values(ChanceUtil::PickDistinctIncluding(3, 3, Ints({7}))), (std::vector<int32_t>{1, 2, 7}));
