@@ -9,9 +9,9 @@
 //   ArrayOf<int32_t>* slots = ChanceUtil::PickDistinct(5, 3); // sorted, from [0, 5)
 //
 // The three weighted forms share one rule and three error texts (empty
-// input, a sum below 1, no index took the draw); each answers its own
-// neutral index on those. Misused distinct picks raise ArgumentException
-// before drawing.
+// input (a missing array or list counts as empty), a sum below 1, no index
+// took the draw); each answers its own neutral index on those. Misused
+// distinct picks raise ArgumentException before drawing.
 
 #include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedList.h"
