@@ -9,6 +9,8 @@
 #include "Game/Combat/MineDropSkill.h"
 #include "Game/Combat/PushbackSettings.h"
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Combat/Util/ChanceUtil.h"
+#include "Game/Combat/Util/ViewportFollower.h"
 #include "Game/Core/ContentProbe.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/DevConsole.h"
@@ -386,5 +388,8 @@ void RegisterGameClasses()
     // The scripted camera flight and its waypoints.
     CurveWaypoint::VorpexClass();
     CurveMover::VorpexClass();
+    // The random-choice and viewport-follower components.
+    ChanceUtil::VorpexClass();
+    ViewportFollower::VorpexClass();
 }
 } // namespace Game

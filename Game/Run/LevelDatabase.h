@@ -66,5 +66,8 @@ public:
     // log, when the content lacks it.
     static constexpr const char* kRemainsObjectResource = "Level/RemainsObject";
     static NuvraEngine::GameObject* GetRemainsLevelObject();
+    // The sentinel point that stands for "no position": what a screen pick
+    // answers when its ray hits nothing.
+    static NuvraEngine::Vector3 get_NoPosition() { return NuvraEngine::Vector3(-99999.0f, -99999.0f, -99999.0f); }
 };
 } // namespace Game

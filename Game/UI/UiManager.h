@@ -87,6 +87,9 @@ public:
     virtual void SetCameraSequenceFlag(bool) {}
     virtual void SetCameraSequenceSeenFlag(bool) {}
     virtual void FadeScreenTimed(bool, float) {}
+    // The layout refresh coroutine, started once the reference resolution
+    // is first computed.
+    virtual void StartLayoutRefresh() {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -117,5 +120,6 @@ public:
     static void set_CameraSequenceFlag(bool value) { GetUiServices().SetCameraSequenceFlag(value); }
     static void set_CameraSequenceSeenFlag(bool value) { GetUiServices().SetCameraSequenceSeenFlag(value); }
     static void FadeScreenTimed(bool fadeIn, float seconds) { GetUiServices().FadeScreenTimed(fadeIn, seconds); }
+    static void StartLayoutRefresh() { GetUiServices().StartLayoutRefresh(); }
 };
 } // namespace Game

@@ -2,7 +2,7 @@
 
 #include "Game/Combat/CharacterKindUtil.h"
 #include "Game/Combat/GameUtil.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"

@@ -1,22 +1,16 @@
 // The game core's small shared pieces: the unscaled clock, the particle
-// clock, the small records and the console-seconds wait.
+// clock and the small records.
 
-#include "Game/Combat/ScreenTimeUtil.h"
-#include "Game/Core/Debug/DevConsole.h"
-#include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Support/ParticleClock.h"
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
-#include "Game/Player/PlayerCharacter.h"
 #include "Platform/Vorpex/ClassRegistration.h"
-#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/ApiStrings.h"
-#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/ValueTypeSupport.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
-#include "ScriptingAPI/Platform/Screen.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -30,33 +24,6 @@ constexpr int32_t kConsoleScaledClock = 0;
 constexpr int32_t kPlayerClock = 1;
 constexpr int32_t kHintFontSize = 50;
 constexpr const char* kPairFormat = "({0}, {1})";
-
-float ConsoleTimeScale()
-{
-    return Obj<DevConsole>(DevConsole::get_Instance())->TimeScale;
-}
-
-// The player whose time the clock follows, or none: a registry without
-// players, or without an entry for the selected character, has no player.
-PlayerCharacter* CurrentPlayer()
-{
-    EntityRegistry* registry = EntityRegistry::get_Instance();
-    if (registry == nullptr || registry->get_Players() == nullptr)
-        return nullptr;
-    PlayerCharacter* player = nullptr;
-    registry->get_Players()->TryGetValue(registry->get_SelectedCharacter(), player);
-    return NuvraEngine::Object::op_Implicit(player) ? player : nullptr;
-}
-
-Nuvra::Vorpex::ManagedEnumerator WaitConsole(float seconds)
-{
-    float elapsed = 0.0f;
-    while (elapsed < seconds)
-    {
-        co_yield nullptr;
-        elapsed += NuvraEngine::Time::get_unscaledDeltaTime() * ConsoleTimeScale();
-    }
-}
 } // namespace
 
 float UnscaledClock::GetTime()
@@ -77,14 +44,10 @@ void ParticleClock::Awake()
 float ParticleClock::FrameStep()
 {
     if (clockMode == kConsoleScaledClock)
-        return NuvraEngine::Time::get_unscaledDeltaTime() * ConsoleTimeScale();
-    float step = NuvraEngine::Time::get_deltaTime();
+        return ScreenTimeUtil::ConsoleFrameStep();
     if (clockMode == kPlayerClock)
-    {
-        if (PlayerCharacter* player = CurrentPlayer())
-            step *= player->get_TimeFactor();
-    }
-    return step;
+        return ScreenTimeUtil::GameFrameStep();
+    return NuvraEngine::Time::get_deltaTime();
 }
 
 void ParticleClock::Update()
@@ -119,38 +82,6 @@ System::String* IntPair::ToString() const
                                                   Nuvra::Vorpex::BoxValue(Nuvra::Vorpex::ClassOf<int32_t>(), &y)});
 }
 
-namespace
-{
-constexpr float kReferenceHeight = 1536.0f;
-// 0 until computed.
-float s_ReferenceWidth = 0.0f;
-} // namespace
-
-float ScreenTimeUtil::GetPixelsPerUnit()
-{
-    return static_cast<float>(NuvraEngine::Screen::get_height()) / kReferenceHeight;
-}
-
-float ScreenTimeUtil::GetReferenceWidth()
-{
-    if (s_ReferenceWidth == 0.0f)
-        RefreshScreenMetrics();
-    return s_ReferenceWidth;
-}
-
-void ScreenTimeUtil::RefreshScreenMetrics()
-{
-    const int32_t height = NuvraEngine::Screen::get_height();
-    // A screen without height (none yet) keeps the square reference.
-    s_ReferenceWidth = height > 0 ? kReferenceHeight * static_cast<float>(NuvraEngine::Screen::get_width()) /
-                                        static_cast<float>(height)
-                                  : kReferenceHeight;
-}
-
-NuvraEngine::Coroutine* ScreenTimeUtil::WaitConsoleSeconds(float seconds)
-{
-    return Obj<GameFlowController>(GameFlowController::get_Instance())->StartCoroutine(WaitConsole(seconds));
-}
 } // namespace Game
 
 VORPEX_BEGIN_CLASS(Game::UnscaledClock, "Game", "UnscaledClock", NuvraEngine::kGameScriptImageName, kTypeAttributePublic)

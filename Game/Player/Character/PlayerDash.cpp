@@ -4,7 +4,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Combat/Localization.h"

@@ -5,7 +5,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Player/Character/PlayerStatistics.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Stats/ProgressTracker.h"

@@ -5,7 +5,7 @@
 #include "Game/Player/PlayerCharacter.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
@@ -321,7 +321,7 @@ void PlayerCharacter::UpdateCountdownLabel()
         return;
     const NuvraEngine::Vector3 screen =
         GetCameraPort().WorldToScreenPoint(rig->get_Camera()->get_gameObject(), bodyTransform->get_position());
-    const float perUnit = ScreenTimeUtil::GetPixelsPerUnit();
+    const float perUnit = ScreenTimeUtil::GetScreenScale();
     if (perUnit <= 0.0f)
         return;
     GetUiServices().PlaceLabel(countdownLabel, NuvraEngine::Vector3(screen.x / perUnit,

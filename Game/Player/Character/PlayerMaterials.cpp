@@ -3,7 +3,7 @@
 
 #include "Game/Player/PlayerCharacter.h"
 
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Core/Registry/EntityRegistry.h"

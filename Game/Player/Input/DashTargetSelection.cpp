@@ -6,7 +6,7 @@
 #include "Game/Player/InputController.h"
 
 #include "Game/Combat/GameUtil.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/EngineSeams/CameraPort.h"
@@ -55,7 +55,7 @@ Vector2 InputController::WorldToReference(Vector3 point)
 
 Vector2 InputController::ScreenToReference(Vector2 pixels)
 {
-    const float perUnit = ScreenTimeUtil::GetPixelsPerUnit();
+    const float perUnit = ScreenTimeUtil::GetScreenScale();
     if (perUnit <= 0.0f)
         return Vector2();
     const float width = static_cast<float>(NuvraEngine::Screen::get_width());

@@ -12,7 +12,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Platform/Input.h"
 #include "ScriptingAPI/Platform/Screen.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 
 namespace Game
 {
@@ -21,7 +21,7 @@ using NuvraEngine::Vector3;
 
 Vector2 InputController::GetScreenHalfExtents()
 {
-    return Vector2(ScreenTimeUtil::GetReferenceWidth() * 0.5f, 768.0f);
+    return Vector2(ScreenTimeUtil::get_ReferenceResolution().x * 0.5f, 768.0f);
 }
 
 TouchGeometry InputController::MakeTouchGeometry()

@@ -6,7 +6,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Core/GameNames.h"

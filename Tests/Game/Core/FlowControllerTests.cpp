@@ -8,7 +8,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/Combat/ScreenTimeUtil.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Flow/LaunchConfig.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -560,12 +560,12 @@ void WakeAndStartOnAHandheld(GameArena& arena)
     fakes.m_GameCenter.m_Reported->DynamicInvoke(nullptr);
     calls("reported");
     Trace("indicator refreshes %d, reference width %.0f", fakes.m_Ui.m_IndicatorRefreshes,
-          ScreenTimeUtil::GetReferenceWidth());
+          ScreenTimeUtil::get_ReferenceResolution().x);
     s_Width = 768;
     s_Height = 1024;
     arena.StepFrames(1);
     Trace("turned: indicator refreshes %d, reference width %.0f", fakes.m_Ui.m_IndicatorRefreshes,
-          ScreenTimeUtil::GetReferenceWidth());
+          ScreenTimeUtil::get_ReferenceResolution().x);
     flow->OnApplicationFocus(false);
     arena.StepFrames(1);
     Trace("audio manager: %s", fakes.m_Presentation.m_Calls.empty() ? "-" : fakes.m_Presentation.m_Calls[0].c_str());

@@ -101,6 +101,7 @@ struct FakeUi : UiServices
     void HidePanel(System::String* name) override;
     NuvraEngine::GameObject* m_PanelObject = nullptr;
     void RefreshIndicators() override { ++m_IndicatorRefreshes; }
+    void StartLayoutRefresh() override { ++m_LayoutRefreshes; }
     void AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
     void RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind) override;
     float GetLayoutAspect() override { return m_LayoutAspect; }
@@ -133,6 +134,7 @@ struct FakeUi : UiServices
     std::vector<std::string> m_Calls;
     std::vector<std::string> m_Panels;
     int m_IndicatorRefreshes = 0;
+    int m_LayoutRefreshes = 0;
     float m_LayoutAspect = 0.0f;
     int m_GameUiState = 0;
     std::vector<float> m_Clicks;
