@@ -1,11 +1,11 @@
 #include "Game/Run/FloorEventPlanner.h"
 
+#include "Game/Combat/Util/ChanceUtil.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/RoomData.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Debug.h"
-#include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
@@ -22,29 +22,14 @@ using Nuvra::Vorpex::NewString;
 constexpr int32_t kConvertedKind = 1;
 constexpr int32_t kConvertedToKind = 2;
 
-// The shared weighted draw: r = (int)(total × a uniform value); the first
-// index whose weight exceeds what is left of r. A table without weight to
-// draw from answers 0 with an error, as does a draw past the last weight
-// (a uniform value of exactly 1).
+// The run's one weighted draw (an index by weight, 0 with an error for a
+// table without weight), over a managed copy of the table.
 int32_t DrawWeighted(const std::vector<int32_t>& weights)
 {
-    int32_t total = 0;
-    for (const int32_t weight : weights)
-        total += weight;
-    if (weights.empty() || total < 1)
-    {
-        NuvraEngine::Debug::LogError(NewString("Weighted draw: the table has no weight to draw from"));
-        return 0;
-    }
-    int32_t r = static_cast<int32_t>(static_cast<float>(total) * NuvraEngine::Random::get_value());
-    for (size_t j = 0; j < weights.size(); ++j)
-    {
-        if (r < weights[j])
-            return static_cast<int32_t>(j);
-        r -= weights[j];
-    }
-    NuvraEngine::Debug::LogError(NewString("Weighted draw: the value fell past the last weight"));
-    return 0;
+    System::ArrayOf<int32_t>* table = Nuvra::Vorpex::NewArray<int32_t>(static_cast<int32_t>(weights.size()));
+    for (size_t index = 0; index < weights.size(); ++index)
+        (*table)[static_cast<int32_t>(index)] = weights[index];
+    return ChanceUtil::PickWeightedIndex(table);
 }
 } // namespace
 

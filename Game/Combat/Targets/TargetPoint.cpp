@@ -2,6 +2,7 @@
 
 #include "Game/Combat/Remains/EnemyRemains.h"
 #include "Game/Combat/Targets/FirstGraphNode.h"
+#include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -31,14 +32,6 @@ float SquaredDistance(Vector3 a, Vector3 b)
     return dx * dx + dy * dy + dz * dz;
 }
 
-// The nearest walkable point of the first graph, or the position itself.
-Vector3 SnapOntoGraph(Vector3 position)
-{
-    Vector3 node;
-    Vector3 clamped;
-    return FindFirstGraphNode(position, node, &clamped) ? clamped : position;
-}
-
 bool NodeWithin(Vector3 position, float squaredReach)
 {
     Vector3 node;
@@ -50,7 +43,7 @@ TargetPoint* TargetPoint::New(NuvraEngine::Component* owner)
 {
     TargetPoint* point = Nuvra::Vorpex::New<TargetPoint>();
     Obj<Transform> place = Obj<NuvraEngine::Component>(owner) ? owner->get_transform() : nullptr;
-    point->PlaceAnchor(owner, place ? SnapOntoGraph(place->get_position()) : Vector3(0.0f, 0.0f, 0.0f),
+    point->PlaceAnchor(owner, place ? ScreenTimeUtil::SnapToNavGraph(place->get_position()) : Vector3(0.0f, 0.0f, 0.0f),
                        place ? place->get_parent() : nullptr);
     return point;
 }
@@ -66,7 +59,7 @@ TargetPoint* TargetPoint::New(EnemyRemains* remains)
     }
     Obj<Transform> root = remains->get_BodyRoot();
     Obj<Transform> own = remains->get_transform();
-    point->PlaceAnchor(remains, SnapOntoGraph(root ? root->get_position() : own->get_position()), own->get_parent());
+    point->PlaceAnchor(remains, ScreenTimeUtil::SnapToNavGraph(root ? root->get_position() : own->get_position()), own->get_parent());
     return point;
 }
 

@@ -1,12 +1,12 @@
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 
+#include "Game/Combat/Targets/FirstGraphNode.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/UiManager.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
-#include "Platform/Waypath/WaypathCore.h"
 #include "ScriptingAPI/Coroutine.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Screen.h"
@@ -25,7 +25,6 @@ using NuvraEngine::Vector3;
 constexpr float kReferenceHeight = 1536.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
 // The first navigation graph only.
-constexpr int32_t kFirstGraphMask = 1;
 
 // Computed once, on first use (or again by the screen-size handler).
 bool s_ReferenceReady = false;
@@ -139,13 +138,9 @@ float ScreenTimeUtil::SignedFlatAngle(Vector3 a, Vector3 b)
 
 Vector3 ScreenTimeUtil::SnapToNavGraph(Vector3 position)
 {
-    Waypath::WaypathCore* core = Waypath::WaypathCore::active;
-    if (!NuvraEngine::Object::op_Implicit(core))
-        return position;
-    Waypath::NearestNodeConstraint* constraint = Waypath::NearestNodeConstraint::New();
-    constraint->graphMask = kFirstGraphMask;
-    const Waypath::NNInfo nearest = core->GetNearest(position, constraint);
-    return nearest.node != nullptr ? nearest.position : position;
+    Vector3 node;
+    Vector3 snapped;
+    return FindFirstGraphNode(position, node, &snapped) ? snapped : position;
 }
 
 float ScreenTimeUtil::GameFrameStep()

@@ -28,7 +28,7 @@ using NuvraEngine::GameObject;
 void TracePlannerLine(const char* message, const char*, Nuvra::LogType, bool)
 {
     const std::string text = message != nullptr ? message : "";
-    if (text.find("Floor events") != std::string::npos || text.find("Weighted draw") != std::string::npos)
+    if (text.find("Floor events") != std::string::npos || text.find("ChanceUtil") != std::string::npos)
         Trace("log: %s", text.substr(0, text.find('\n')).c_str());
 }
 
@@ -105,8 +105,8 @@ TEST_F(CoreArenaTest, FloorEventPlannerPlansTheDrawnCountOfDifferentFloors)
     EXPECT_EQ(run.m_Trace[0], "0 instance set 1");
     EXPECT_EQ(run.m_Trace[1], "0 no events: count 0, floors 000000, all floors 111111");
     EXPECT_EQ(run.m_Trace[2], "0 count 6: count 6, floors 111111, all floors 111111");
-    EXPECT_EQ(run.m_Trace[3], "0 log: Weighted draw: the table has no weight to draw from");
-    EXPECT_EQ(run.m_Trace[4], "0 log: Weighted draw: the table has no weight to draw from");
+    EXPECT_EQ(run.m_Trace[3], "0 log: ChanceUtil: the weights' sum is below 1");
+    EXPECT_EQ(run.m_Trace[4], "0 log: ChanceUtil: the weights' sum is below 1");
     EXPECT_EQ(run.m_Trace[5], "0 weights run out: count 4, floors 101001, all floors 111111");
     // Two different floors of the six, whichever the seed gives.
     const std::string prefix = "0 two of six: count 2, floors ";
