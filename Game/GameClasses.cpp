@@ -132,6 +132,7 @@
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/Player/Input/Maps/InputMapClasses.h"
+#include "Game/Core/Sequences/SequenceClasses.h"
 
 namespace Game
 {
@@ -372,5 +373,7 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The scripted sequences: the level exit and its conversation lines.
+    RegisterSequenceClasses();
 }
 } // namespace Game

@@ -40,6 +40,13 @@ public:
     virtual System::Object* CreateSoundInstance(SoundEvent*) { return nullptr; }
     virtual void PlaySoundEvent(SoundEvent*, bool) {}
     virtual void StopSoundEvent(SoundEvent*) {}
+
+    // --- The level exit's calls --------------------------------------------------
+    virtual void StopAllMusic() {}
+    // The sound facade's global parameter value, and the music brought in
+    // line with it.
+    virtual void SetGlobalValue(float) {}
+    virtual void RefreshMusic() {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -58,5 +65,7 @@ public:
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
     static void StopSound(System::String* name) { GetPresentationServices().StopSound(name); }
+    // The level exit's call.
+    static void StopAllMusic() { GetPresentationServices().StopAllMusic(); }
 };
 } // namespace Game

@@ -19,5 +19,7 @@ public:
     bool completed;
     // The room's grade (0-2), which scores its completion.
     int32_t grade;
+    // Set once the room's reward has been spawned.
+    bool rewarded;
 };
 } // namespace Game
