@@ -132,6 +132,7 @@
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/Player/Input/Maps/InputMapClasses.h"
+#include "Game/Player/Camera/CurveMover.h"
 #include "Game/Core/Sequences/SequenceClasses.h"
 
 namespace Game
@@ -373,6 +374,9 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The scripted camera flight and its waypoints.
+    CurveWaypoint::VorpexClass();
+    CurveMover::VorpexClass();
     // The scripted sequences: the level exit and its conversation lines.
     RegisterSequenceClasses();
 }

@@ -10,9 +10,9 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/TimedEffect.h"
 #include "Game/Player/Dash/DashUpgrades.h"
-#include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
@@ -59,10 +59,8 @@ constexpr int32_t kGuidedRoomKind = 9;
 constexpr const char* kArrivalSound = "floorArrival";
 constexpr const char* kTeleportSound = "teleportOut";
 
-void PlaySound(const char* name)
-{
-    GameAudioManager::PlaySound(NewString(name));
-}
+using DashAccess::DashCollection;
+using DashAccess::Play;
 
 UpgradeManager* Upgrades()
 {
@@ -78,8 +76,7 @@ void TellFloorStart(UpgradeEffect* upgrade, PlayerCharacter* player)
 // The leap's fall values are read whether or not the leap is owned.
 LeapUpgrade* LeapValues()
 {
-    UpgradeManager* manager = Upgrades();
-    Kind2UpgradeCollection* dash = manager != nullptr ? manager->kind2Upgrades : nullptr;
+    Kind2UpgradeCollection* dash = DashCollection();
     return dash != nullptr ? dash->leap : nullptr;
 }
 
@@ -112,7 +109,7 @@ void PlayerCharacter::StartFloorArrival()
 
 Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::FloorArrival()
 {
-    PlaySound(kArrivalSound);
+    Play(kArrivalSound);
     co_yield nullptr;
     dashInputBlocked = true;
     set_ControlEnabled(false);
@@ -213,7 +210,7 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::EndRunRoutine(int32_t immediat
     if (GameFlowController::get_CurrentLevel() == 0)
         co_return;
     SetAnimState(kTeleportOutState, false);
-    PlaySound(kTeleportSound);
+    Play(kTeleportSound);
     co_yield NuvraEngine::WaitForSeconds::New(1.0f);
     if (GameFlowController::get_CurrentLevel() == 0)
         co_return;
@@ -230,7 +227,7 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::PlayFloorExit()
 {
     PauseController::set_AllowPause(false);
     SetAnimState(kTeleportOutState, false);
-    PlaySound(kTeleportSound);
+    Play(kTeleportSound);
     co_yield NuvraEngine::WaitForSeconds::New(1.0f);
     TeleportFlash(true);
     co_yield NuvraEngine::WaitForSeconds::New(0.33f);
@@ -249,7 +246,7 @@ Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::PlayFloorExit()
 Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::PlayTeleportOut()
 {
     SetAnimState(kTeleportOutState, false);
-    PlaySound(kTeleportSound);
+    Play(kTeleportSound);
     co_yield NuvraEngine::WaitForSeconds::New(1.0f);
     TeleportFlash(true);
     co_yield NuvraEngine::WaitForSeconds::New(0.5f);
