@@ -8,6 +8,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Sequences/SequenceSupport.h"
+#include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -187,6 +188,12 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::Finish(bool skipped)
         AdvanceRun();
     else
         UiManager::GetOrCreatePanel(NewString(kLevelEndPanel));
+    // A skip leaves the approach's or the conversation's flight running,
+    // holding the game camera: it ends with the sequence.
+    if (skipped)
+        for (CurveMover* curve : {ApproachCamera, ConversationCamera})
+            if (Obj<CurveMover> live = curve)
+                live->EndSequence();
     EndCurve(EndingCamera);
     Phase = kFinished;
     NuvraEngine::Debug::Log(NewString(skipped ? "The level exit is finished (skipped)." : "The level exit is finished."));

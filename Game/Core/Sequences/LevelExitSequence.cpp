@@ -6,6 +6,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Sequences/ConversationDatabase.h"
 #include "Game/Core/Sequences/SequenceSupport.h"
+#include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Run/Room.h"

@@ -37,6 +37,7 @@ class Transform;
 namespace Game
 {
 class ConversationLine;
+class CurveMover;
 class PlayerCharacter;
 class Room;
 
@@ -138,8 +139,7 @@ public:
     float ChargeProgress;
     // Start
     float WalkSpeed;
-    // The camera curves: components answering BeginSequence and EndSequence.
-    NuvraEngine::ScriptBehaviour* ApproachCamera;
+    CurveMover* ApproachCamera;
     NuvraEngine::GameObject* StandPoint;
     float ConversationDelay;
     float StandPointDelay;
@@ -148,7 +148,7 @@ public:
     float ApproachFadeTarget;
     // Conversation
     NuvraEngine::Animator* PortalAnimator;
-    NuvraEngine::ScriptBehaviour* ConversationCamera;
+    CurveMover* ConversationCamera;
     float ConversationStartDelay;
     float EndingLead;
     // Ending
@@ -163,7 +163,7 @@ public:
     float CarrierDelay;
     float CarrierLead;
     float CarrierTime;
-    NuvraEngine::ScriptBehaviour* EndingCamera;
+    CurveMover* EndingCamera;
     float EndingCameraDelay;
     float PlayerActionDelay;
     float RiseHeight;

@@ -1,9 +1,9 @@
 #include "Game/Core/Sequences/SequenceSupport.h"
 
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/PlayerCharacter.h"
 
-#include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Time.h"
@@ -29,24 +29,13 @@ float PlayerDeltaTime(PlayerCharacter* player)
     return NuvraEngine::Time::get_deltaTime() * Obj<PlayerCharacter>(player)->get_TimeFactor();
 }
 
-namespace
+void BeginCurve(CurveMover* curve)
 {
-// The curve component answers by name, so the sequence holds any
-// behaviour that plays a camera curve.
-void SendToCurve(NuvraEngine::ScriptBehaviour* curve, const char* message)
-{
-    Obj<NuvraEngine::ScriptBehaviour> live = curve;
-    live->SendMessage(Nuvra::Vorpex::NewString(message));
-}
-} // namespace
-
-void BeginCurve(NuvraEngine::ScriptBehaviour* curve)
-{
-    SendToCurve(curve, "BeginSequence");
+    Obj<CurveMover>(curve)->BeginSequence();
 }
 
-void EndCurve(NuvraEngine::ScriptBehaviour* curve)
+void EndCurve(CurveMover* curve)
 {
-    SendToCurve(curve, "EndSequence");
+    Obj<CurveMover>(curve)->EndSequence();
 }
 } // namespace Game::Sequences

@@ -8,11 +8,11 @@
 namespace NuvraEngine
 {
 class GameObject;
-class ScriptBehaviour;
 }
 
 namespace Game
 {
+class CurveMover;
 class PlayerCharacter;
 
 namespace Sequences
@@ -26,7 +26,7 @@ PlayerCharacter* RequirePlayer();
 float PlayerDeltaTime(PlayerCharacter* player);
 // A camera curve's BeginSequence or EndSequence; a missing curve is the
 // null-reference error of the coroutine that asked.
-void BeginCurve(NuvraEngine::ScriptBehaviour* curve);
-void EndCurve(NuvraEngine::ScriptBehaviour* curve);
+void BeginCurve(CurveMover* curve);
+void EndCurve(CurveMover* curve);
 } // namespace Sequences
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Tests/Game/Sequences/LevelExitArena.h"
 
+#include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Run/Room.h"
@@ -16,25 +17,10 @@
 
 namespace Game::Testing
 {
+using NuvraEngine::Component;
 using NuvraEngine::GameObject;
 using NuvraEngine::Vector3;
 using Nuvra::Vorpex::NewString;
-
-void CurveProbe::BeginSequence()
-{
-    s_Calls.push_back(Utf8(get_gameObject()->get_name()) + " begin");
-}
-
-void CurveProbe::EndSequence()
-{
-    s_Calls.push_back(Utf8(get_gameObject()->get_name()) + " end");
-}
-
-void RegisterLevelExitScripts()
-{
-    RegisterArenaScripts();
-    CurveProbe::VorpexClass();
-}
 
 namespace
 {
@@ -45,9 +31,17 @@ GameObject* MakeObject(const char* name, Vector3 position)
     return object;
 }
 
-CurveProbe* MakeCurve(const char* name)
+// A long flight from the camera through one node, looking at the exit.
+CurveMover* MakeCurve(const char* name)
 {
-    return MakeObject(name, Vector3::get_zero())->AddComponent<CurveProbe>();
+    CurveMover* curve = MakeObject(name, Vector3::get_zero())->AddComponent<CurveMover>();
+    curve->duration = 100.0f;
+    curve->easeOutMovement = true;
+    curve->lookTarget = MakeObject("Look Target", Vector3::get_zero());
+    curve->waypoints = Nuvra::Vorpex::NewArray<CurveWaypoint*>(1);
+    (*curve->waypoints)[0] = Nuvra::Vorpex::New<CurveWaypoint>();
+    (*curve->waypoints)[0]->node = MakeObject("Curve Node", Vector3(0.0f, 6.0f, -6.0f));
+    return curve;
 }
 } // namespace
 
@@ -126,8 +120,15 @@ void CallDrain::Drain()
     drain(m_Fakes.m_Presentation.m_Calls, m_Sounds, "audio");
     drain(m_Fakes.m_Run.m_Calls, m_Run, "run");
     drain(m_Fakes.m_Progression.m_Calls, m_Progression, "progression");
-    drain(CurveProbe::s_Calls, m_Curves, "curve");
-    if (m_Exit != nullptr && m_Exit->get_Phase() != m_Phase)
+    CurveMover* curves[] = {m_Exit->ApproachCamera, m_Exit->ConversationCamera, m_Exit->EndingCamera};
+    for (int index = 0; index < 3; ++index)
+    {
+        const bool flying = curves[index] != nullptr && curves[index]->get_IsRunning();
+        if (flying != m_Flying[index])
+            Trace("curve %s %s", Utf8(curves[index]->get_gameObject()->get_name()).c_str(), flying ? "flies" : "stops");
+        m_Flying[index] = flying;
+    }
+    if (m_Exit->get_Phase() != m_Phase)
     {
         m_Phase = m_Exit->get_Phase();
         Trace("phase %d", m_Phase);
@@ -139,6 +140,14 @@ void CallDrain::Step(GameArena& arena, int frames)
     for (int frame = 0; frame < frames; ++frame)
     {
         arena.StepFrames(1);
+        if (!m_CurvesReady)
+        {
+            m_CurvesReady = true;
+            Component* camera = GameObject::New(NewString("Camera"))->get_transform();
+            for (CurveMover* curve : {m_Exit->ApproachCamera, m_Exit->ConversationCamera, m_Exit->EndingCamera})
+                if (curve != nullptr)
+                    curve->movedCamera = camera;
+        }
         Drain();
     }
 }
@@ -163,8 +172,3 @@ void FeedKey(GameArena& arena, int code, bool down)
 }
 } // namespace Game::Testing
 
-VORPEX_BEGIN_CLASS(Game::Testing::CurveProbe, "Game", "ArenaCurveProbe", NuvraEngine::kGameScriptImageName,
-                   kTypeAttributePublic)
-    VORPEX_METHOD(BeginSequence)
-    VORPEX_METHOD(EndSequence)
-VORPEX_END_CLASS()

@@ -14,20 +14,6 @@
 
 namespace Game::Testing
 {
-// A camera curve standing in for the scripted camera mover: "<name> begin"
-// and "<name> end" in its calls, which the drain traces.
-class CurveProbe : public NuvraEngine::ScriptBehaviour
-{
-    VORPEX_CLASS(CurveProbe, NuvraEngine::ScriptBehaviour)
-public:
-    void BeginSequence();
-    void EndSequence();
-
-    static inline std::vector<std::string> s_Calls;
-};
-
-// The arena's scripts and the curve probe.
-void RegisterLevelExitScripts();
 
 struct ExitParts
 {
@@ -45,7 +31,9 @@ ExitParts MakeExit(FakeServices& fakes);
 void PlacePlayer(PlayerCharacter* player, float x, float z);
 
 // Every new call of the fakes since the last drain, one trace line each,
-// and the exit's phase when it changed.
+// and the exit's phase and its curves' flights when they changed. After
+// the first frame (the curves' Start looks for the rig's camera, which the
+// arena has not) the curves get a camera object of their own to fly.
 class CallDrain
 {
 public:
@@ -62,8 +50,9 @@ private:
     size_t m_Sounds = 0;
     size_t m_Run = 0;
     size_t m_Progression = 0;
-    size_t m_Curves = 0;
     int m_Phase = -1;
+    bool m_CurvesReady = false;
+    bool m_Flying[3] = {};
 };
 
 // The input kit started on the game's own data, as the main scene's

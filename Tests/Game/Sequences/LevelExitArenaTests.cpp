@@ -35,7 +35,7 @@ constexpr int kEscape = 27;
 class LevelExitArenaTest : public CoreArenaTest
 {
 protected:
-    static ArenaRun RunExit(GameArena::Scenario scenario) { return Run(scenario, &RegisterLevelExitScripts); }
+    static ArenaRun RunExit(GameArena::Scenario scenario) { return Run(scenario); }
 };
 
 // Begins the exit, waits until it is armed and steps the player into the
@@ -135,44 +135,63 @@ TEST_F(LevelExitArenaTest, RunsFromTheOpenExitToTheRunsAdvance)
         "1 audio sound PortalLoop",
         "1 audio stop music",
         "1 phase 1",
+        // Armed 0.1 console seconds after the begin.
         "7 phase 2",
         "11 player steps in",
         "12 run release hold Home Room 0 0",
         "32 audio sound PortalPulse",
+        // 30 frames of standing fill the 0.5 s charge: the walk, the
+        // approach and its curve start together.
         "41 ui indicator 13 off Level Exit",
+        "41 ui camera sequence 1",
+        "41 ui camera sequence seen 1",
         "41 audio stop PortalLoop",
         "41 audio sound ChargeComplete",
         "41 audio global 0.00",
         "41 audio refresh music",
         "41 run prepare next floor",
         "41 progression orbiters 0",
-        "41 curve Approach Curve begin",
+        "41 curve Approach Curve flies",
         "41 phase 3",
         "41 charged: controls locked 1, line Conversation_Default 5.75",
+        // The fade after 0.1 s, the sequence panel 0.2 s later.
         "47 ui fade to 0.50 over 0.20 ease 6",
         "59 ui create LevelExitPanel",
-        "71 curve Approach Curve end",
-        "71 curve Conversation Curve begin",
+        // 0.5 s into the approach the conversation camera takes over, and
+        // the line starts 0.25 s later with the default line (5.75 + 0.15 s).
+        "71 ui camera sequence 0",
+        "71 ui camera sequence 1",
+        "71 ui camera sequence seen 1",
+        "71 curve Approach Curve stops",
+        "71 curve Conversation Curve flies",
         "71 phase 4",
         "86 ui create ConversationPanel",
         "86 ui dialogue ConversationPanel Conversation_Default 5.90",
         "91 walk's last frame: z 2.975",
         "92 walked to (0.00, 3.00), stand point shown 1",
+        // The ending starts 1.0 s (EndingLead) before the line ends, at
+        // frame 371; the carrier 0.1 s after, the ending camera 0.3 s after.
         "377 audio sound Carrier",
-        "389 curve Conversation Curve end",
-        "389 curve Ending Curve begin",
+        "389 ui camera sequence 0",
+        "389 ui camera sequence 1",
+        "389 ui camera sequence seen 1",
+        "389 curve Conversation Curve stops",
+        "389 curve Ending Curve flies",
         "389 phase 5",
         "422 risen to 2.00, carrier at 10.00",
         "431 ui close ConversationPanel 1",
+        // The final fade 1.0 s into the ending, and 0.5 s of game time later
+        // the last level (3 on difficulty 0) advances the run.
         "432 ui close LevelExitPanel 1",
         "432 ui overlay 0.00 0.00 0.00 1.00",
         "432 ui fade timed 1 2.00",
         "432 audio global 0.00",
+        "463 ui camera sequence 0",
         "463 ui fade to 1.00 over 0.50 ease 6",
         "463 ui fade timed 0 2.00",
         "463 run floor routine 1 0",
         "463 run loading screen 1",
-        "463 curve Ending Curve end",
+        "463 curve Ending Curve stops",
         "463 phase 6",
         "502 end: stage 3, control 1, locked 0, carrier shown 0, extra shown 1",
     };
@@ -198,7 +217,7 @@ void GaugeDrain(GameArena& arena)
     GameObject* particles = GameObject::New(NewString("Idle Particles"));
     exit->IdleParticles = particles->AddComponent<NuvraEngine::ParticleSystem>();
     GameFlowController::set_CurrentLevel(2);
-    CallDrain drain(fakes, nullptr);
+    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     exit->Begin();
     drain.Step(arena, 7);
@@ -238,9 +257,12 @@ TEST_F(LevelExitArenaTest, LeavingTheCircleDrainsTheGaugeAtItsFillRateAndReenter
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
     const std::vector<std::string> expected = {
+        "1 phase 0",
         "2 ui indicator 13 on Level Exit",
         "2 audio sound PortalLoop",
         "2 audio stop music",
+        "2 phase 1",
+        "7 phase 2",
         "8 armed: progress 0.000, charging 0, gauge 0, fill -1.000, particles 1",
         "9 run release hold Home Room 0 0",
         "23 half charged: progress 0.267, charging 1, gauge 1, fill 0.467, particles 0",
@@ -256,13 +278,16 @@ TEST_F(LevelExitArenaTest, LeavingTheCircleDrainsTheGaugeAtItsFillRateAndReenter
         "56 back in: progress 0.167, charging 1, gauge 1, fill 0.667, particles 0",
         "63 audio sound PortalPulse",
         "77 ui indicator 13 off Level Exit",
+        "77 ui camera sequence 1",
+        "77 ui camera sequence seen 1",
         "77 audio stop PortalLoop",
         "77 audio sound ChargeComplete",
         "77 audio global 0.00",
         "77 audio refresh music",
         "77 run prepare next floor",
         "77 progression orbiters 0",
-        "77 curve Approach Curve begin",
+        "77 curve Approach Curve flies",
+        "77 phase 3",
         "78 resumed for 23 frames: progress 0.000, charging 0, gauge 0, fill 0.000, particles 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
@@ -356,7 +381,7 @@ void WalkOfDistance(GameArena& arena)
     // The player charges at z 0.5 and the stand point stands the distance away.
     parts.m_Exit->StandPoint->get_transform()->set_position(Vector3(0.0f, 0.0f, 0.5f + s_WalkDistance));
     GameFlowController::set_CurrentLevel(2);
-    CallDrain drain(fakes, nullptr);
+    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     parts.m_Exit->Begin();
     drain.Step(arena, 7);
@@ -444,19 +469,24 @@ TEST_F(LevelExitArenaTest, AFullEscapeHoldSkipsTheConversationToTheFinish)
         "49 run release hold Home Room 0 0",
         "72 audio sound PortalPulse",
         "78 ui indicator 13 off Level Exit",
+        "78 ui camera sequence 1",
+        "78 ui camera sequence seen 1",
         "78 audio stop PortalLoop",
         "78 audio sound ChargeComplete",
         "78 audio global 0.00",
         "78 audio refresh music",
         "78 run prepare next floor",
         "78 progression orbiters 0",
-        "78 curve Approach Curve begin",
+        "78 curve Approach Curve flies",
         "78 phase 3",
         "84 ui fade to 0.50 over 0.20 ease 6",
         "96 ui create LevelExitPanel",
         "101 short hold 1: phase 3",
-        "108 curve Approach Curve end",
-        "108 curve Conversation Curve begin",
+        "108 ui camera sequence 0",
+        "108 ui camera sequence 1",
+        "108 ui camera sequence seen 1",
+        "108 curve Approach Curve stops",
+        "108 curve Conversation Curve flies",
         "108 phase 4",
         "122 short hold 2: phase 4",
         "123 ui create ConversationPanel",
@@ -470,11 +500,14 @@ TEST_F(LevelExitArenaTest, AFullEscapeHoldSkipsTheConversationToTheFinish)
         "155 ui fade timed 1 2.00",
         "155 audio global 0.00",
         "155 audio end Line0",
+        "186 ui camera sequence 0",
+        "186 ui camera sequence 0",
+        "186 ui camera sequence 0",
         "186 ui fade to 1.00 over 0.50 ease 6",
         "186 ui fade timed 0 2.00",
         "186 run floor routine 1 0",
         "186 run loading screen 1",
-        "186 curve Ending Curve end",
+        "186 curve Conversation Curve stops",
         "186 phase 6",
         "203 after the skip: phase 6, skippable 0",
     };
@@ -617,17 +650,20 @@ TEST_F(LevelExitArenaTest, ACoroutineMeetingAMissingCurveEndsAndTheOthersGoOn)
         "9 run release hold Home Room 0 0",
         "32 audio sound PortalPulse",
         "38 ui indicator 13 off Level Exit",
+        "38 ui camera sequence 1",
+        "38 ui camera sequence seen 1",
         "38 audio stop PortalLoop",
         "38 audio sound ChargeComplete",
         "38 audio global 0.00",
         "38 audio refresh music",
         "38 run prepare next floor",
         "38 progression orbiters 0",
-        "38 curve Approach Curve begin",
+        "38 curve Approach Curve flies",
         "38 phase 3",
         "44 ui fade to 0.50 over 0.20 ease 6",
         "56 ui create LevelExitPanel",
-        "68 curve Approach Curve end",
+        "68 ui camera sequence 0",
+        "68 curve Approach Curve stops",
         "68 phase 4",
         "160 stand point shown 1, player at z 3.00, line playing 0",
     };
