@@ -50,7 +50,7 @@ void PlacePlayer(PlayerCharacter* player, float x, float z)
     player->get_BodyTransform()->set_position(Vector3(x, 0.0f, z));
 }
 
-ExitParts MakeExit(FakeServices& fakes)
+ExitParts MakeExit()
 {
     GameObject::New(NewString("Input"))->AddComponent<InputController>();
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
@@ -105,8 +105,17 @@ ExitParts MakeExit(FakeServices& fakes)
     exit->SkipHoldTime = 0.5f;
     object->SetActive(true);
     parts.m_Exit = exit;
-    (void)fakes;
     return parts;
+}
+
+ExitScene::ExitScene(int32_t level, bool withKit)
+{
+    // The kit comes first, as the main scene's manager starts it.
+    if (withKit)
+        StartGameKit();
+    m_Parts = MakeExit();
+    GameFlowController::set_CurrentLevel(level);
+    m_Drain.Watch(m_Parts.m_Exit);
 }
 
 void CallDrain::Drain()

@@ -25,7 +25,7 @@ struct ExitParts
 
 // The core with a player and flow controller, a current room "Home Room",
 // and the exit with every object and curve it uses.
-ExitParts MakeExit(FakeServices& fakes);
+ExitParts MakeExit();
 
 // Moves the player's body.
 void PlacePlayer(PlayerCharacter* player, float x, float z);
@@ -37,14 +37,15 @@ void PlacePlayer(PlayerCharacter* player, float x, float z);
 class CallDrain
 {
 public:
-    CallDrain(FakeServices& fakes, LevelExitSequence* exit) : m_Fakes(fakes), m_Exit(exit) {}
+    explicit CallDrain(FakeServices& fakes) : m_Fakes(fakes) {}
+    void Watch(LevelExitSequence* exit) { m_Exit = exit; }
     void Drain();
     // Steps the frames one at a time, draining after each.
     void Step(GameArena& arena, int frames);
 
 private:
     FakeServices& m_Fakes;
-    LevelExitSequence* m_Exit;
+    LevelExitSequence* m_Exit = nullptr;
     size_t m_Ui = 0;
     size_t m_Panels = 0;
     size_t m_Sounds = 0;
@@ -58,6 +59,19 @@ private:
 // The input kit started on the game's own data, as the main scene's
 // manager does: the exit's skip waits for the kit.
 void StartGameKit();
+
+// One scenario's fakes, exit (on a level, with the game's input kit when
+// asked) and the drain watching it, before the first frame.
+//
+//   ExitScene scene(3, true);
+//   scene.m_Drain.Step(arena, 1);
+struct ExitScene
+{
+    ExitScene(int32_t level, bool withKit);
+    FakeServices m_Fakes;
+    ExitParts m_Parts;
+    CallDrain m_Drain{m_Fakes};
+};
 
 // A key going down (true) or up before the next frame.
 void FeedKey(GameArena& arena, int code, bool down);

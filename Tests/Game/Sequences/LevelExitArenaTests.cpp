@@ -91,12 +91,11 @@ ConversationDatabase* MakeDatabase(std::vector<ConversationLine*> levelOne, std:
 // finish advances the run. No database: the default line.
 void WholeSequence(GameArena& arena)
 {
-    FakeServices fakes;
-    ExitParts parts = MakeExit(fakes);
+    ExitScene scene(3, false);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
     GameFlowController::get_Instance()->set_GameMode(1);
-    GameFlowController::set_CurrentLevel(3);
     GameFlowController::set_StageIndex(2);
-    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     parts.m_Exit->Begin();
     drain.Drain();
@@ -210,14 +209,13 @@ GameObject* MakeGaugePrefab()
 
 void GaugeDrain(GameArena& arena)
 {
-    FakeServices fakes;
-    ExitParts parts = MakeExit(fakes);
+    ExitScene scene(2, false);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
     LevelExitSequence* exit = parts.m_Exit;
     exit->GaugePrefab = MakeGaugePrefab();
     GameObject* particles = GameObject::New(NewString("Idle Particles"));
     exit->IdleParticles = particles->AddComponent<NuvraEngine::ParticleSystem>();
-    GameFlowController::set_CurrentLevel(2);
-    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     exit->Begin();
     drain.Step(arena, 7);
@@ -298,9 +296,8 @@ TEST_F(LevelExitArenaTest, LeavingTheCircleDrainsTheGaugeAtItsFillRateAndReenter
 // their half second. Level 3 with two beam lights lights the last one.
 void RewardedFades(GameArena& arena)
 {
-    FakeServices fakes;
-    ExitParts parts = MakeExit(fakes);
-    GameFlowController::set_CurrentLevel(3);
+    ExitScene scene(3, false);
+    ExitParts& parts = scene.m_Parts;
     struct Exit
     {
         const char* m_Name;
@@ -376,12 +373,11 @@ float s_WalkDistance = 0.0f;
 
 void WalkOfDistance(GameArena& arena)
 {
-    FakeServices fakes;
-    ExitParts parts = MakeExit(fakes);
+    ExitScene scene(2, false);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
     // The player charges at z 0.5 and the stand point stands the distance away.
     parts.m_Exit->StandPoint->get_transform()->set_position(Vector3(0.0f, 0.0f, 0.5f + s_WalkDistance));
-    GameFlowController::set_CurrentLevel(2);
-    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     parts.m_Exit->Begin();
     drain.Step(arena, 7);
@@ -419,13 +415,11 @@ TEST_F(LevelExitArenaTest, AWalkOfAtMostItsInstantTimePlacesThePlayerAtOnce)
 
 void SkipHold(GameArena& arena)
 {
-    FakeServices fakes;
-    StartGameKit();
-    ExitParts parts = MakeExit(fakes);
+    ExitScene scene(2, true);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
     MakeDatabase({}, {MakeLine("Line_Level3", 3.0f, false, MakeSound("Line0"))});
     GameFlowController::get_Instance()->set_GameMode(1);
-    GameFlowController::set_CurrentLevel(2);
-    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     // Before the approach nothing can be skipped.
     FeedKey(arena, kEscape, true);
@@ -525,13 +519,11 @@ LastLevelCase s_LastLevel;
 
 void FinishOnLevel(GameArena& arena)
 {
-    FakeServices fakes;
-    StartGameKit();
-    ExitParts parts = MakeExit(fakes);
+    ExitScene scene(s_LastLevel.m_Level, true);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
     GameFlowController::get_Instance()->set_GameMode(s_LastLevel.m_GameMode);
-    GameFlowController::set_CurrentLevel(s_LastLevel.m_Level);
     GameFlowController::set_StageIndex(s_LastLevel.m_Level - 1);
-    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     ChargeToApproach(arena, parts, drain);
     FeedKey(arena, kEscape, true);
@@ -539,7 +531,7 @@ void FinishOnLevel(GameArena& arena)
     FeedKey(arena, kEscape, false);
     drain.Step(arena, 40);
     Trace("difficulty %d, stage %d, panels %zu, locked %d", GameFlowController::get_Instance()->get_Difficulty(),
-          GameFlowController::get_StageIndex(), fakes.m_Ui.m_Panels.size(), parts.m_Player->get_ControlsLocked());
+          GameFlowController::get_StageIndex(), scene.m_Fakes.m_Ui.m_Panels.size(), parts.m_Player->get_ControlsLocked());
 }
 
 TEST_F(LevelExitArenaTest, TheLastLevelIsThreeOnDifficultyZeroAndItsFinishAdvancesTheRun)
@@ -568,12 +560,10 @@ TEST_F(LevelExitArenaTest, TheLastLevelIsThreeOnDifficultyZeroAndItsFinishAdvanc
 
 void FloorExitLevel(GameArena& arena)
 {
-    FakeServices fakes;
-    StartGameKit();
-    ExitParts parts = MakeExit(fakes);
-    GameFlowController::set_CurrentLevel(6);
+    ExitScene scene(6, true);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
     GameFlowController::set_StageIndex(5);
-    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     ChargeToApproach(arena, parts, drain);
     Trace("floor exit: stand point shown %d", parts.m_Exit->StandPoint->get_activeSelf());
@@ -621,11 +611,10 @@ TEST_F(LevelExitArenaTest, OnLevelSixThePlayersFloorExitReplacesTheApproach)
 
 void MissingCurve(GameArena& arena)
 {
-    FakeServices fakes;
-    ExitParts parts = MakeExit(fakes);
+    ExitScene scene(2, false);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
     parts.m_Exit->ConversationCamera = nullptr;
-    GameFlowController::set_CurrentLevel(2);
-    CallDrain drain(fakes, parts.m_Exit);
     drain.Step(arena, 1);
     ChargeToApproach(arena, parts, drain);
     drain.Step(arena, 120);
@@ -672,8 +661,8 @@ TEST_F(LevelExitArenaTest, ACoroutineMeetingAMissingCurveEndsAndTheOthersGoOn)
 
 void LinePicks(GameArena& arena)
 {
-    FakeServices fakes;
-    ExitParts parts = MakeExit(fakes);
+    ExitScene scene(0, false);
+    FakeServices& fakes = scene.m_Fakes;
     ConversationDatabase* database =
         MakeDatabase({MakeLine("Intro", 2.0f, false), MakeLine("First", 3.0f, true), MakeLine("Again", 4.0f, false)},
                      {MakeLine("Third", 1.0f, false)});
@@ -708,7 +697,6 @@ void LinePicks(GameArena& arena)
     for (int pick = 0; pick < 20; ++pick)
         visited += Utf8(database->PickForCurrentRun()->Text)[0];
     Trace("current run, visited: more than the first-visit line %d", visited.find_first_not_of('F') != std::string::npos);
-    (void)parts;
 }
 
 TEST_F(LevelExitArenaTest, PickLineGivesTheFirstVisitLineARandomLineOrTheDefaultLine)
