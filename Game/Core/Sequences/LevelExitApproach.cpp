@@ -63,7 +63,10 @@ void LevelExitSequence::StartApproach()
     if (Obj<GameFlowController>(GameFlowController::get_Instance())->launchMode == kTeleportLaunchMode)
     {
         HideTarget(get_gameObject());
-        StartCoroutine(TeleportOutAndFinish());
+        // On the flow controller, so the finish comes even when the exit
+        // object is gone before the teleport ends.
+        m_HandedOver = true;
+        Obj<GameFlowController>(GameFlowController::get_Instance())->StartCoroutine(TeleportOutAndFinish());
         return;
     }
     Phase = kApproach;
@@ -191,9 +194,9 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::HoldToSkip()
 
 void LevelExitSequence::Skip()
 {
-    // On the floor-exit level the player's floor exit is the whole
-    // sequence; a finish on top of it would move the run on twice.
-    if (!Skippable || m_FloorExitStarted)
+    // Once the player's own exit has the sequence, a finish on top of it
+    // would move the run on twice.
+    if (!Skippable || m_HandedOver)
         return;
     UiManager::DestroyPanel(NewString(kSequencePanel), 1);
     if (Phase == kApproach || Phase == kConversation || Phase == kEnding)

@@ -188,13 +188,17 @@ Nuvra::Vorpex::ManagedEnumerator LevelExitSequence::Finish(bool skipped)
         AdvanceRun();
     else
         UiManager::GetOrCreatePanel(NewString(kLevelEndPanel));
+    // After a teleport-out the exit object may be gone; what is its own
+    // goes with it.
+    const bool exitAlive = NuvraEngine::Object::op_Implicit(this);
     // A skip leaves the approach's or the conversation's flight running,
     // holding the game camera: it ends with the sequence.
     if (skipped)
         for (CurveMover* curve : {ApproachCamera, ConversationCamera})
             if (Obj<CurveMover> live = curve)
                 live->EndSequence();
-    EndCurve(EndingCamera);
+    if (exitAlive)
+        EndCurve(EndingCamera);
     Phase = kFinished;
     NuvraEngine::Debug::Log(NewString(skipped ? "The level exit is finished (skipped)." : "The level exit is finished."));
     SetObjectActive(Carrier, false);

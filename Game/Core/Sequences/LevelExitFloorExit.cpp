@@ -20,7 +20,7 @@ using Sequences::RequirePlayer;
 
 void LevelExitSequence::StartFloorExit()
 {
-    m_FloorExitStarted = true;
+    m_HandedOver = true;
     NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString("The level exit hands over to the player's floor exit."));
     Obj<GameFlowController>(GameFlowController::get_Instance())->StartCoroutine(RequirePlayer()->PlayFloorExit());
 }

@@ -230,6 +230,8 @@ private:
     bool m_SkipButtonWasHeld = false;
     // The rise holds the player's control off until the finish.
     bool m_Rising = false;
-    bool m_FloorExitStarted = false;
+    // The player's own exit (the floor exit or the teleport-out) has the
+    // sequence: a skip has nothing left to cut short.
+    bool m_HandedOver = false;
 };
 } // namespace Game

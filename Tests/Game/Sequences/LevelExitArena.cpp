@@ -129,6 +129,8 @@ void CallDrain::Drain()
     drain(m_Fakes.m_Presentation.m_Calls, m_Sounds, "audio");
     drain(m_Fakes.m_Run.m_Calls, m_Run, "run");
     drain(m_Fakes.m_Progression.m_Calls, m_Progression, "progression");
+    if (m_Exit == nullptr)
+        return;
     CurveMover* curves[] = {m_Exit->ApproachCamera, m_Exit->ConversationCamera, m_Exit->EndingCamera};
     for (int index = 0; index < 3; ++index)
     {
@@ -149,7 +151,7 @@ void CallDrain::Step(GameArena& arena, int frames)
     for (int frame = 0; frame < frames; ++frame)
     {
         arena.StepFrames(1);
-        if (!m_CurvesReady)
+        if (!m_CurvesReady && m_Exit != nullptr)
         {
             m_CurvesReady = true;
             Component* camera = GameObject::New(NewString("Camera"))->get_transform();

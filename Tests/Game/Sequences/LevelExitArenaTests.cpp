@@ -7,6 +7,7 @@
 #include "Tests/Game/Sequences/LevelExitArena.h"
 
 #include "Game/Core/Sequences/ConversationDatabase.h"
+#include "Game/Player/Camera/CurveMover.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
 #include "Game/Run/Room.h"
@@ -605,6 +606,56 @@ TEST_F(LevelExitArenaTest, OnLevelSixThePlayersFloorExitReplacesTheApproach)
         "119 run floor routine 0 0",
         "119 run loading screen 1",
         "140 stage 6, locked 0, player at z 0.50",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// Launch mode 2: the player teleports out and the flow controller runs
+// the finish, so it outlives the exit object, which goes at once.
+void TeleportOut(GameArena& arena)
+{
+    ExitScene scene(2, false);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
+    GameFlowController::get_Instance()->launchMode = 2;
+    drain.Step(arena, 1);
+    ChargeToApproach(arena, parts, drain);
+    Trace("teleporting: phase %d, approach flying %d", parts.m_Exit->get_Phase(),
+          parts.m_Exit->ApproachCamera->get_IsRunning());
+    LevelExitSequence* exit = parts.m_Exit;
+    NuvraEngine::Object::Destroy(exit->get_gameObject());
+    drain.Watch(nullptr);
+    // The teleport's 1.5 s, then the finish's 0.5 s fade.
+    arena.StepFrames(150);
+    Trace("exit gone %d: phase %d, level-end panel %s", !NuvraEngine::Object::op_Implicit(exit), exit->get_Phase(),
+          scene.m_Fakes.m_Ui.m_Panels.empty() ? "none" : scene.m_Fakes.m_Ui.m_Panels[0].c_str());
+}
+
+TEST_F(LevelExitArenaTest, InLaunchModeTwoThePlayerTeleportsOutAndTheFlowControllerFinishes)
+{
+    const ArenaRun run = RunExit(&TeleportOut);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    const std::vector<std::string> expected = {
+        "1 phase 0",
+        "2 ui indicator 13 on Level Exit",
+        "2 audio sound PortalLoop",
+        "2 audio stop music",
+        "2 phase 1",
+        "7 phase 2",
+        "9 run release hold Home Room 0 0",
+        "32 audio sound PortalPulse",
+        "38 ui indicator 13 off Level Exit",
+        "38 audio stop PortalLoop",
+        "38 audio sound ChargeComplete",
+        "38 audio global 0.00",
+        "38 audio refresh music",
+        "38 audio sound teleportOut",
+        "38 run prepare next floor",
+        "38 progression orbiters 0",
+        "38 phase 5",
+        "40 teleporting: phase 5, approach flying 0",
+        "190 exit gone 1: phase 6, level-end panel LevelEndPanel",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
