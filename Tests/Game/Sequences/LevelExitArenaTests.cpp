@@ -13,6 +13,7 @@
 #include "Game/Run/Room.h"
 #include "Game/UI/GaugeBar.h"
 
+#include "Classes/Headless/ReplayFile.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -507,6 +508,42 @@ TEST_F(LevelExitArenaTest, AFullEscapeHoldSkipsTheConversationToTheFinish)
         "203 after the skip: phase 6, skippable 0",
     };
     EXPECT_EQ(run.m_Trace, expected);
+}
+
+// The kit's skip action (the pad's cancel button) holds to skip as Escape does.
+void PadSkip(GameArena& arena)
+{
+    ExitScene scene(2, true);
+    ExitParts& parts = scene.m_Parts;
+    CallDrain& drain = scene.m_Drain;
+    const auto feed = [&](const char* line) {
+        for (const Nuvra::ReplayEvent& event : Nuvra::ParseReplayText(line).m_Events)
+            arena.Feed(event);
+    };
+    feed(R"({"frame": 0, "event": "controllerConnect", "profile": "extended", "vendor": "Arena Pad"})");
+    drain.Step(arena, 1);
+    ChargeToApproach(arena, parts, drain);
+    feed(R"({"frame": 0, "event": "controllerElement", "controller": 0, "element": "buttonB", "value": 1})");
+    drain.Step(arena, 20);
+    Trace("held 20 frames: phase %d, skippable %d", parts.m_Exit->get_Phase(), parts.m_Exit->Skippable);
+    drain.Step(arena, 12);
+    Trace("held 32 frames: phase %d, skippable %d", parts.m_Exit->get_Phase(), parts.m_Exit->Skippable);
+}
+
+TEST_F(LevelExitArenaTest, ThePadsSkipActionHeldSkipsAsEscapeDoes)
+{
+    const ArenaRun run = RunExit(&PadSkip);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+    std::vector<std::string> holds;
+    for (const std::string& line : run.m_Trace)
+        if (line.find("held") != std::string::npos)
+            holds.push_back(line.substr(line.find(' ') + 1));
+    // The hold of 0.5 s ends in the conversation camera's first frame; the
+    // finish has begun (no more skipping).
+    const std::vector<std::string> expected = {"held 20 frames: phase 3, skippable 1",
+                                               "held 32 frames: phase 4, skippable 0"};
+    EXPECT_EQ(holds, expected);
 }
 
 // The finish on the run's last level advances it; on any other level it
