@@ -137,6 +137,7 @@
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/Player/Input/Maps/InputMapClasses.h"
 #include "Game/Player/Camera/CurveMover.h"
+#include "Game/Core/Sequences/SequenceClasses.h"
 
 namespace Game
 {
@@ -391,5 +392,7 @@ void RegisterGameClasses()
     // The random-choice and viewport-follower components.
     ChanceUtil::VorpexClass();
     ViewportFollower::VorpexClass();
+    // The scripted sequences: the level exit and its conversation lines.
+    RegisterSequenceClasses();
 }
 } // namespace Game

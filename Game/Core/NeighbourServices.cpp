@@ -23,6 +23,7 @@
 #include "Runtime/Core/Utilities/ServiceSlot.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
@@ -108,6 +109,11 @@ VORPEX_BEGIN_CLASS(Game::Room, "Game", "Room", NuvraEngine::kGameScriptImageName
     VORPEX_FIELD(weatherShown, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(enemies, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(TrackEnemy)
+    // The level exit's members.
+    VORPEX_FIELD(lights, kFieldPublic)
+    VORPEX_FIELD(sequenceActive, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_METHOD(ReleaseHold)
+    VORPEX_METHOD(Complete)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptImageName,
@@ -124,6 +130,7 @@ VORPEX_BEGIN_CLASS(Game::RoomData, "Game", "RoomData", NuvraEngine::kGameScriptI
     VORPEX_FIELD(alternativeEvent, kFieldPublic)
     VORPEX_FIELD(lengthValue, kFieldPublic)
     VORPEX_METHOD(ResetLevel)
+    VORPEX_FIELD(rewarded, kFieldPublic)
 VORPEX_END_CLASS()
 
 VORPEX_BEGIN_CLASS(Game::AchievementManager, "Game", "AchievementManager", NuvraEngine::kGameScriptImageName,

@@ -648,5 +648,12 @@ private:
     // The effect at the body for a second, and with the achievement step
     // the player's state handed to the achievement manager.
     void TeleportFlash(bool applyPlayerState);
+
+public:
+    // --- The level exit's calls --------------------------------------------------
+    // Scripted movers and sequences place the player themselves while set.
+    void SetExternallyMoved(bool value) { externallyMoved = value; }
+    bool get_ExternallyMoved() { return externallyMoved; }
+    bool get_LastChanceActive() { return lastChanceActive; }
 };
 } // namespace Game

@@ -48,6 +48,12 @@ public:
     // the current music.
     virtual void PlayResultSound(int32_t) {}
     virtual void PlayMusic(int32_t) {}
+    // --- The level exit's calls --------------------------------------------------
+    virtual void StopAllMusic() {}
+    // The sound facade's global parameter value, and the music brought in
+    // line with it.
+    virtual void SetGlobalValue(float) {}
+    virtual void RefreshMusic() {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -71,5 +77,7 @@ public:
     static void PlayResultSound(int32_t index) { GetPresentationServices().PlayResultSound(index); }
     // The track's position in the music table becomes the current music.
     static void PlayMusic(int32_t track) { GetPresentationServices().PlayMusic(track); }
+    // The level exit's call.
+    static void StopAllMusic() { GetPresentationServices().StopAllMusic(); }
 };
 } // namespace Game

@@ -101,6 +101,11 @@ public:
     // --- Floor transitions -----------------------------------------------------
     // The upgrade slot table's display object redrawn.
     virtual void RefreshSlotDisplay() {}
+
+    // --- The level exit's calls --------------------------------------------------
+    // The drone upgrade's orbiting objects around the player brought to a
+    // count (0 removes them all).
+    virtual void SetOrbiterCount(PlayerCharacter*, int32_t) {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

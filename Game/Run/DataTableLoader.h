@@ -9,6 +9,8 @@
 
 namespace Game
 {
+class Room;
+
 class RunServices
 {
 public:
@@ -36,6 +38,13 @@ public:
     virtual void StartFloorLoadingScreen(int32_t) {}
     // The flow moved on to a new floor state for the next stage.
     virtual void AdvanceStage() {}
+
+    // --- The level exit's calls --------------------------------------------------
+    // A room's hold released for a scripted sequence, and the room completed.
+    virtual void ReleaseRoomHold(Room*, bool /*flag*/, bool /*force*/) {}
+    virtual void CompleteRoom(Room*) {}
+    // The current floor state prepares the run's next floor.
+    virtual void PrepareNextFloor() {}
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

@@ -2,11 +2,17 @@
 // The room as the game core reaches it: its index on the floor and its
 // record. The room systems grow this class.
 
+#include "Game/Run/DataTableLoader.h"
 #include "Game/Run/RoomData.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/Component.h"
 
 #include <cstdint>
+
+namespace NuvraEngine
+{
+class Light;
+}
 
 namespace Game
 {
@@ -31,5 +37,17 @@ public:
     bool weatherShown;
     // The enemies the room holds now, in the order they came.
     System::Collections::Generic::List<EnemyCharacter*>* enemies;
+
+    // --- What the level exit asks of its room ----------------------------------
+    // The room's hold released for a scripted sequence, and its completion
+    // (both the room systems' own work, through the run services).
+    void ReleaseHold(bool flag, bool force) { GetRunServices().ReleaseRoomHold(this, flag, force); }
+    void Complete() { GetRunServices().CompleteRoom(this); }
+    // Whether a scripted sequence runs in the room.
+    bool get_SequenceActive() { return sequenceActive; }
+    void set_SequenceActive(bool value) { sequenceActive = value; }
+    // The lights the exit dims while it opens.
+    System::Collections::Generic::List<NuvraEngine::Light*>* lights;
+    bool sequenceActive;
 };
 } // namespace Game

@@ -33,5 +33,7 @@ public:
     bool alternativeEvent;
     // Scaled by the planner's length factor in the room's event code.
     float lengthValue;
+    // Set once the room's reward has been spawned.
+    bool rewarded;
 };
 } // namespace Game

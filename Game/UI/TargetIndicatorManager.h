@@ -19,5 +19,7 @@ public:
     // that kind; a missing object is ignored.
     static void AddTarget(NuvraEngine::GameObject* target, int32_t kind);
     static void RemoveTarget(NuvraEngine::GameObject* target, int32_t kind);
+    // The level exit's call: every indicator placed again.
+    static void RefreshAll() { GetUiServices().RefreshIndicators(); }
 };
 } // namespace Game

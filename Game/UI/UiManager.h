@@ -90,6 +90,14 @@ public:
     // The layout refresh coroutine, started once the reference resolution
     // is first computed.
     virtual void StartLayoutRefresh() {}
+
+    // --- The level exit's calls --------------------------------------------------
+    // A new instance of the named panel (no look for an open one).
+    virtual void CreatePanel(System::String*) {}
+    // The main screen overlay's colour.
+    virtual void SetOverlayColour(NuvraEngine::Color) {}
+    // The named panel's dialogue label shows a text for some seconds.
+    virtual void ShowDialogueText(System::String*, System::String*, float) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -121,5 +129,18 @@ public:
     static void set_CameraSequenceSeenFlag(bool value) { GetUiServices().SetCameraSequenceSeenFlag(value); }
     static void FadeScreenTimed(bool fadeIn, float seconds) { GetUiServices().FadeScreenTimed(fadeIn, seconds); }
     static void StartLayoutRefresh() { GetUiServices().StartLayoutRefresh(); }
+
+    // --- The level exit's calls --------------------------------------------------
+    static void CreatePanel(System::String* name) { GetUiServices().CreatePanel(name); }
+    static void SetOverlayColour(NuvraEngine::Color colour) { GetUiServices().SetOverlayColour(colour); }
+    // The UI manager's screen fader toward a target over unscaled seconds.
+    static void FadeTo(float target, float seconds, int32_t easeKind)
+    {
+        GetUiServices().FadeScreen(target, seconds, easeKind);
+    }
+    static void ShowDialogueText(System::String* panel, System::String* text, float seconds)
+    {
+        GetUiServices().ShowDialogueText(panel, text, seconds);
+    }
 };
 } // namespace Game

@@ -527,4 +527,51 @@ FakeServices::~FakeServices()
     SetGameCenterPort(nullptr);
     SetMaterialPort(nullptr);
 }
+
+// --- The level exit's calls ----------------------------------------------------------
+
+namespace
+{
+std::string RoomName(Room* room)
+{
+    return NuvraEngine::Object::op_Implicit(room) ? Utf8(room->get_gameObject()->get_name()) : std::string("none");
+}
+} // namespace
+
+void FakeRun::ReleaseRoomHold(Room* room, bool flag, bool force)
+{
+    m_Calls.push_back("release hold " + RoomName(room) + " " + std::to_string(flag) + " " + std::to_string(force));
+}
+
+void FakeRun::CompleteRoom(Room* room)
+{
+    m_Calls.push_back("complete " + RoomName(room));
+}
+
+void FakeUi::CreatePanel(System::String* name)
+{
+    m_Calls.push_back("create " + Utf8(name));
+}
+
+void FakeUi::SetOverlayColour(NuvraEngine::Color colour)
+{
+    char line[80];
+    std::snprintf(line, sizeof line, "overlay %.2f %.2f %.2f %.2f", static_cast<double>(colour.r),
+                  static_cast<double>(colour.g), static_cast<double>(colour.b), static_cast<double>(colour.a));
+    m_Calls.push_back(line);
+}
+
+void FakeUi::ShowDialogueText(System::String* panel, System::String* text, float seconds)
+{
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.2f", static_cast<double>(seconds));
+    m_Calls.push_back("dialogue " + Utf8(panel) + " " + Utf8(text) + " " + duration);
+}
+
+void FakePresentation::SetGlobalValue(float value)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "global %.2f", static_cast<double>(value));
+    m_Calls.push_back(line);
+}
 } // namespace Game::Testing

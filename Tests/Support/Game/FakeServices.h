@@ -19,6 +19,7 @@
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Run/DataTableLoader.h"
+#include "Game/Run/Room.h"
 #include "Game/UI/UiManager.h"
 #include "Game/World/TrackLevelManager.h"
 
@@ -63,6 +64,12 @@ struct FakeRun : RunServices
     }
     void AdvanceStage() override { m_Calls.push_back("advance stage"); }
     std::vector<std::string> m_Calls;
+
+    // --- The level exit's calls --------------------------------------------------
+    // "release hold <room> <flag> <force>", "complete <room>", "prepare next floor" in m_Calls.
+    void ReleaseRoomHold(Room* room, bool flag, bool force) override;
+    void CompleteRoom(Room* room) override;
+    void PrepareNextFloor() override { m_Calls.push_back("prepare next floor"); }
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -174,6 +181,12 @@ struct FakeUi : UiServices
     bool m_Busy = false;
     bool m_CameraSequence = false;
     NuvraEngine::Coroutine* m_DrawerClosing = nullptr;
+
+    // --- The level exit's calls --------------------------------------------------
+    // "create <name>", "overlay <r> <g> <b> <a>", "dialogue <panel> <text> <seconds>" in m_Calls.
+    void CreatePanel(System::String* name) override;
+    void SetOverlayColour(NuvraEngine::Color colour) override;
+    void ShowDialogueText(System::String* panel, System::String* text, float seconds) override;
 };
 
 // The camera port through the camera object's own transform and its
@@ -278,6 +291,12 @@ struct FakeProgression : ProgressionServices
 
     // --- Floor transitions -----------------------------------------------------
     void RefreshSlotDisplay() override { m_Calls.push_back("slot display"); }
+
+    // --- The level exit's call: "orbiters <count>" in m_Calls ------------------------
+    void SetOrbiterCount(PlayerCharacter*, int32_t count) override
+    {
+        m_Calls.push_back("orbiters " + std::to_string(count));
+    }
 };
 
 // The snapshot's contributors: each records its call and fills its block
@@ -339,6 +358,11 @@ struct FakePresentation : PresentationServices
     bool m_MusicMuted = false;
     bool m_EffectsMuted = false;
     std::vector<std::string> m_Calls;
+
+    // --- The level exit's calls: "stop music", "global <value>", "refresh music" ---
+    void StopAllMusic() override { m_Calls.push_back("stop music"); }
+    void SetGlobalValue(float value) override;
+    void RefreshMusic() override { m_Calls.push_back("refresh music"); }
 };
 
 // Achievement goals' calls recorded as "<call> <id>" ("evaluate <id> final").
