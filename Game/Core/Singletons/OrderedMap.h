@@ -156,6 +156,16 @@ class OrderedMap : public System::Object
     };
     Enumerator GetEnumerator() { return Enumerator{this}; }
 
+    // The position of the entry whose key `matches` accepts among the keys
+    // hashed to `hash`, -1 for none. For a caller that holds the key only in
+    // parts (a text and a suffix) and hashes it as the whole key would be
+    // hashed, so no key is put together just to be looked up.
+    template <class Matches>
+    int32_t FindHashed(uint32_t hash, Matches matches)
+    {
+        return Probe([hash] { return hash; }, matches);
+    }
+
     System::ArrayOf<int32_t>* index;
     KeyList* keys;
     ValueList* values;
@@ -164,18 +174,25 @@ class OrderedMap : public System::Object
 private:
     int32_t Find(const K& key)
     {
+        return Probe([&key] { return OrderedMapKeys<K>::Hash(key); },
+                     [&key](const K& stored) { return OrderedMapKeys<K>::Equal(stored, key); });
+    }
+    // The key is hashed only when there are slots to probe.
+    template <class HashOf, class Matches>
+    int32_t Probe(HashOf hashOf, Matches matches)
+    {
         if (!indexValid)
             Rebuild();
         const int32_t capacity = index->GetLength();
         if (capacity == 0)
             return -1;
         const uint32_t mask = static_cast<uint32_t>(capacity - 1);
-        for (uint32_t slot = OrderedMapKeys<K>::Hash(key) & mask;; slot = (slot + 1) & mask)
+        for (uint32_t slot = hashOf() & mask;; slot = (slot + 1) & mask)
         {
             const int32_t stored = (*index)[static_cast<int32_t>(slot)];
             if (stored == 0)
                 return -1;
-            if (OrderedMapKeys<K>::Equal((*keys)[stored - 1], key))
+            if (matches((*keys)[stored - 1]))
                 return stored - 1;
         }
     }

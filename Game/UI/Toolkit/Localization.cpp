@@ -15,9 +15,9 @@
 #include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
+#include <array>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 namespace Game
 {
@@ -29,7 +29,6 @@ Localization::Simple* Localization::simple = nullptr;
 Localization::Table* Localization::table = nullptr;
 int32_t Localization::languageIndex = -1;
 System::String* Localization::language = nullptr;
-System::ArrayOf<System::String*>* Localization::platformScratch = nullptr;
 
 namespace
 {
@@ -63,36 +62,55 @@ bool StartsWith(const System::String* text, const char* prefix)
     return utf8.rfind(prefix, 0) == 0;
 }
 
-// Every look-up probes with the platform key. The probe text is only ever
-// a look-up key, never stored or returned, so one scratch string per length
-// is rewritten in place instead of allocating a new one for each call (main
-// thread only, like the rest of the class).
-constexpr int32_t kScratchLengths = 64;
+// This platform's suffix as UTF-16 units (the suffix is ASCII).
+constexpr int32_t kSuffixLength =
+    static_cast<int32_t>(std::char_traits<char>::length(Names::kLocalizationPlatformSuffix));
+constexpr std::array<char16_t, kSuffixLength> kSuffixUnits = [] {
+    std::array<char16_t, kSuffixLength> units{};
+    for (int32_t i = 0; i < kSuffixLength; ++i)
+        units[i] = static_cast<char16_t>(Names::kLocalizationPlatformSuffix[i]);
+    return units;
+}();
 
-System::String* WithPlatformSuffix(System::String* key)
+// One look-up key in its two forms, the key with this platform's suffix and
+// the plain key. Every look-up probes both, so the key is hashed once (the
+// suffix carries the key's hash on) and the platform form is matched in
+// place instead of being put together as a text of its own.
+class LookupKey
 {
-    constexpr std::string_view kSuffix = Names::kLocalizationPlatformSuffix; // ASCII
-    const int32_t length = key->GetLength();
-    const int32_t total = length + static_cast<int32_t>(kSuffix.size());
-    System::String* joined = nullptr;
-    if (total < kScratchLengths)
+public:
+    explicit LookupKey(System::String* key)
+        : m_Key(key), m_Hash(TextHash(key)),
+          m_PlatformHash(TextHashMore(m_Hash, kSuffixUnits.data(), kSuffixLength))
     {
-        if (Localization::platformScratch == nullptr)
-            Localization::platformScratch = Nuvra::Vorpex::NewArray<System::String*>(kScratchLengths);
-        joined = (*Localization::platformScratch)[total];
-        if (joined == nullptr)
-            (*Localization::platformScratch)[total] = joined = System::NewStringOfLength(total);
     }
-    else
+
+    template <class V>
+    int32_t FindPlatform(OrderedMap<System::String*, V>* map) const
     {
-        joined = System::NewStringOfLength(total);
+        return map->FindHashed(m_PlatformHash, [this](const System::String* stored) { return IsPlatform(stored); });
     }
-    char16_t* units = joined->GetChars();
-    std::memcpy(units, key->GetChars(), sizeof(char16_t) * static_cast<size_t>(length));
-    for (size_t i = 0; i < kSuffix.size(); ++i)
-        units[length + static_cast<int32_t>(i)] = static_cast<char16_t>(kSuffix[i]);
-    return joined;
-}
+    template <class V>
+    int32_t FindPlain(OrderedMap<System::String*, V>* map) const
+    {
+        return map->FindHashed(m_Hash, [this](const System::String* stored) { return TextEquals(stored, m_Key); });
+    }
+
+private:
+    bool IsPlatform(const System::String* stored) const
+    {
+        const int32_t length = m_Key->GetLength();
+        if (stored == nullptr || stored->GetLength() != length + kSuffixLength)
+            return false;
+        const char16_t* units = stored->GetChars();
+        return std::memcmp(units + length, kSuffixUnits.data(), sizeof(kSuffixUnits)) == 0 &&
+               std::memcmp(units, m_Key->GetChars(), sizeof(char16_t) * static_cast<size_t>(length)) == 0;
+    }
+
+    System::String* m_Key;
+    uint32_t m_Hash;
+    uint32_t m_PlatformHash;
+};
 
 NuvraEngine::TextAsset* LoadTextAsset(System::String* path)
 {
@@ -131,24 +149,31 @@ System::String* Localization::Get(System::String* key)
     EnsureLanguage();
     if (key == nullptr)
         return nullptr;
-    System::String* platformKey = WithPlatformSuffix(key);
-    System::ArrayOf<System::String*>* row = nullptr;
-    if (languageIndex != -1 && TableEntries()->TryGetValue(platformKey, row))
+    const LookupKey lookup(key);
+    // Without a column the table has nothing to say.
+    Table* rows = languageIndex != -1 ? TableEntries() : nullptr;
+    const int32_t platformRow = rows != nullptr ? lookup.FindPlatform(rows) : -1;
+    if (platformRow >= 0)
     {
+        System::ArrayOf<System::String*>* row = rows->GetValueAt(platformRow);
         if (languageIndex < row->GetLength())
             return (*row)[languageIndex];
         // A platform row without this column: the plain row answers.
     }
     else
     {
-        System::String* value = nullptr;
-        if (SimpleEntries()->TryGetValue(platformKey, value))
-            return value;
+        const int32_t entry = lookup.FindPlatform(SimpleEntries());
+        if (entry >= 0)
+            return SimpleEntries()->GetValueAt(entry);
     }
-    if (languageIndex != -1 && TableEntries()->TryGetValue(key, row))
+    const int32_t plainRow = rows != nullptr ? lookup.FindPlain(rows) : -1;
+    if (plainRow >= 0)
+    {
+        System::ArrayOf<System::String*>* row = rows->GetValueAt(plainRow);
         return languageIndex < row->GetLength() ? (*row)[languageIndex] : key;
-    System::String* value = nullptr;
-    return SimpleEntries()->TryGetValue(key, value) ? value : key;
+    }
+    const int32_t entry = lookup.FindPlain(SimpleEntries());
+    return entry >= 0 ? SimpleEntries()->GetValueAt(entry) : key;
 }
 
 bool Localization::Exists(System::String* key)
@@ -156,9 +181,9 @@ bool Localization::Exists(System::String* key)
     EnsureLanguage();
     if (key == nullptr)
         return false;
-    System::String* platformKey = WithPlatformSuffix(key);
-    return TableEntries()->ContainsKey(platformKey) || SimpleEntries()->ContainsKey(platformKey) ||
-           TableEntries()->ContainsKey(key) || SimpleEntries()->ContainsKey(key);
+    const LookupKey lookup(key);
+    return lookup.FindPlatform(TableEntries()) >= 0 || lookup.FindPlatform(SimpleEntries()) >= 0 ||
+           lookup.FindPlain(TableEntries()) >= 0 || lookup.FindPlain(SimpleEntries()) >= 0;
 }
 
 System::String* Localization::GetLanguage()
@@ -344,7 +369,6 @@ VORPEX_BEGIN_CLASS(Game::Localization, "Game", "Localization", NuvraEngine::kGam
     VORPEX_FIELD(table, kFieldPrivate | kFieldStatic)
     VORPEX_FIELD(languageIndex, kFieldPrivate | kFieldStatic)
     VORPEX_FIELD(language, kFieldPrivate | kFieldStatic)
-    VORPEX_FIELD(platformScratch, kFieldPrivate | kFieldStatic)
     VORPEX_METHOD(Get)
     VORPEX_METHOD(Exists)
     VORPEX_METHOD(GetLanguage)

@@ -61,8 +61,6 @@ public:
     static Table* table;
     static int32_t languageIndex;
     static System::String* language;
-    // Look-up keys with the platform suffix, one per length, rewritten in place.
-    static System::ArrayOf<System::String*>* platformScratch;
 
 private:
     static System::String* StoredLanguage(System::String* fallback);
