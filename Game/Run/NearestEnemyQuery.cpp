@@ -7,6 +7,7 @@
 #include "Game/Run/LevelDatabase.h"
 
 #include "Game/Combat/GameUtil.h"
+#include "Game/Combat/LayerBits.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
@@ -41,7 +42,9 @@ EnemyCharacter* LevelDatabase::FindNearestEnemy(bool needSight, EnemyCharacter* 
     auto* enemies = CheckedEnemies();
     if (enemies->GetCount() == 0)
         return nullptr;
-    const int32_t obstacleMask = 1 << GameUtil::get_Layer9();
+    // A layer the project lacks (-1) shifts as managed code does, never
+    // past the word.
+    const int32_t obstacleMask = SumLayerBits({GameUtil::get_Layer9()});
     const Obj<EnemyCharacter> excluded = exclude;
     const bool excludes = static_cast<bool>(excluded);
     NMEDist best{0.0f, nullptr};
