@@ -8,7 +8,6 @@
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Run/LevelDatabase.h"
-#include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Resources.h"
@@ -68,21 +67,6 @@ EnemyCharacter* Place(const Placed& placed)
 std::string NameOf(EnemyCharacter* enemy)
 {
     return enemy == nullptr ? "null" : Utf8(enemy->get_gameObject()->get_name());
-}
-
-// The raised exception's class name, or "nothing".
-template <class Action>
-std::string Raised(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const Nuvra::Vorpex::ManagedException& raised)
-    {
-        return raised.GetException()->GetScriptingClass()->FullName();
-    }
-    return "nothing";
 }
 
 void Layouts(GameArena& arena)
