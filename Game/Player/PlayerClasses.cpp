@@ -9,7 +9,6 @@
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/UpgradeEffect.h"
-#include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
 #include "Game/Progression/AchievementManager.h"
 #include "ScriptingAPI/Graphics/Material.h"
@@ -32,21 +31,9 @@ namespace
 {
 CameraRigHooks s_NoRigHooks;
 constinit Nuvra::ServiceSlot<CameraRigHooks> s_RigHooks(s_NoRigHooks);
-CameraPort s_NoCamera;
-constinit Nuvra::ServiceSlot<CameraPort> s_Camera(s_NoCamera);
 MaterialPort s_NoMaterials;
 constinit Nuvra::ServiceSlot<MaterialPort> s_Materials(s_NoMaterials);
 } // namespace
-
-CameraPort& GetCameraPort()
-{
-    return s_Camera.Get();
-}
-
-CameraPort* SetCameraPort(CameraPort* port)
-{
-    return s_Camera.Install(port);
-}
 
 MaterialPort& GetMaterialPort()
 {

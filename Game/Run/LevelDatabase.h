@@ -4,6 +4,7 @@
 // grows this class with its level data.
 //
 //   EnemyCharacter* best = LevelDatabase::FindBestEnemyInDirection(false, true, origin, aim, 30, 10, 0.1f);
+//   EnemyCharacter* near = LevelDatabase::FindNearestEnemy(true, nullptr, point, 2.0f);
 
 #include "ScriptingAPI/Math/Vectors.h"
 
@@ -22,6 +23,27 @@ class EnemyCharacter;
 class LevelDatabase
 {
 public:
+    // --- Nearest enemy ------------------------------------------------------------
+    // One candidate of the nearest-enemy query: the horizontal distance and
+    // the enemy, ordered by the distance alone.
+    struct NMEDist
+    {
+        float dist;
+        EnemyCharacter* nme;
+        // A plain three-way comparison of the two distances.
+        int32_t CompareTo(const NMEDist& other) const { return dist < other.dist ? -1 : (dist > other.dist ? 1 : 0); }
+    };
+    // The registry's enemy nearest to the position in the ground plane whose
+    // body radius plus extra reaches it (exactly at the reach counts), other
+    // than exclude and not hidden by its current behaviour; with needSight
+    // an obstacle on the ray at the position's height hides it. Equal
+    // distances go to the earlier enemy of the registry. Null when none.
+    // A missing registry or list, a null entry or an enemy without root
+    // raises NullReferenceException.
+    static EnemyCharacter* FindNearestEnemy(bool needSight, EnemyCharacter* exclude, NuvraEngine::Vector3 position,
+                                            float extra);
+    // ------------------------------------------------------------------------------
+
     // In the ground plane: the registry's enemy with the lowest distance +
     // angle × weight within the angle and the distance (plus its radius),
     // or null. With refuseBlocked a world obstacle along the direction

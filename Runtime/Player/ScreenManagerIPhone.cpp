@@ -134,8 +134,14 @@ int32_t EngineReportViewResize(int32_t pixelWidth, int32_t pixelHeight, int32_t 
     FitRequestedSize(orientation);
     if (s_State.m_RequestedOrientation != kScreenAutoRotationRequest)
         s_State.m_RequestedOrientation = orientation;
+    const int32_t previousWidth = s_State.m_Width, previousHeight = s_State.m_Height;
     s_State.m_Width = s_State.m_RequestedWidth > 0 ? s_State.m_RequestedWidth : pixelWidth;
     s_State.m_Height = s_State.m_RequestedHeight > 0 ? s_State.m_RequestedHeight : pixelHeight;
+    // A run without a rendering surface never recreates one, so the
+    // cameras follow the new screen size here; with a surface its
+    // recreation resets them again to the same size.
+    if (s_State.m_Width != previousWidth || s_State.m_Height != previousHeight)
+        GetScreenCameraServices().ResetOnScreenCameraAspects();
     return orientation;
 }
 

@@ -2,9 +2,14 @@
 // registered enemies (and as many projectile objects), against a plain loop
 // over an array of positions doing the same squared-distance test, in the
 // same binary. The queries answer a new managed list per call.
+//
+// The level database's nearest-enemy query without the sight test over 15
+// and 150 of the same enemies, against a plain loop over the positions
+// doing the same horizontal reach test and keeping the minimum.
 
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -134,6 +139,42 @@ void Cone_PlainLoop(benchmark::State& state, int count)
         benchmark::DoNotOptimize(found.data());
     }
 }
+// Wide enough that a few of the enemies spread over ±20 are in reach.
+constexpr float kNearestExtra = 8.0f;
+
+void Nearest_Query(benchmark::State& state, int count)
+{
+    Populate(count);
+    const Vector3 point(kQueryX, 0.0f, kQueryZ);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Game::LevelDatabase::FindNearestEnemy(false, nullptr, point, kNearestExtra));
+}
+
+void Nearest_PlainLoop(benchmark::State& state, int count)
+{
+    Populate(count);
+    for (auto _ : state)
+    {
+        int best = -1;
+        float bestDistance = 0.0f;
+        for (size_t index = 0; index < s_Samples.size(); ++index)
+        {
+            const float dx = s_Samples[index].x - kQueryX, dz = s_Samples[index].z - kQueryZ;
+            const float reach = s_Samples[index].radius + kNearestExtra;
+            const float squared = dx * dx + dz * dz;
+            if (!(squared <= reach * reach))
+                continue;
+            const float distance = std::sqrt(squared);
+            if (best < 0 || distance < bestDistance)
+            {
+                best = static_cast<int>(index);
+                bestDistance = distance;
+            }
+        }
+        benchmark::DoNotOptimize(best);
+    }
+}
+
 // Named "<query><count>/<variant>", so each count pairs with its reference.
 const bool s_Registered = [] {
     for (int count : {15, 150, 1500})
@@ -143,6 +184,12 @@ const bool s_Registered = [] {
         benchmark::RegisterBenchmark(("EnemiesInRadius" + suffix + "/PlainLoop").c_str(), &Radius_PlainLoop, count);
         benchmark::RegisterBenchmark(("ObjectsInCone" + suffix + "/Registry").c_str(), &Cone_Registry, count);
         benchmark::RegisterBenchmark(("ObjectsInCone" + suffix + "/PlainLoop").c_str(), &Cone_PlainLoop, count);
+    }
+    for (int count : {15, 150})
+    {
+        const std::string suffix = std::to_string(count);
+        benchmark::RegisterBenchmark(("NearestEnemy" + suffix + "/Query").c_str(), &Nearest_Query, count);
+        benchmark::RegisterBenchmark(("NearestEnemy" + suffix + "/PlainLoop").c_str(), &Nearest_PlainLoop, count);
     }
     return true;
 }();

@@ -8,8 +8,8 @@
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Debug/ScreenLogList.h"
-#include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/GameCamera.h"
 #include "Game/UI/UiManager.h"
 #include "Game/Progression/Upgrades/DeflectorUpgrade.h"
@@ -320,7 +320,7 @@ void PlayerCharacter::UpdateCountdownLabel()
         !NuvraEngine::Object::op_Implicit(bodyTransform))
         return;
     const NuvraEngine::Vector3 screen =
-        GetCameraPort().WorldToScreenPoint(rig->get_Camera()->get_gameObject(), bodyTransform->get_position());
+        CameraLens::WorldToScreenPoint(rig->get_Camera()->get_gameObject(), bodyTransform->get_position());
     const float perUnit = ScreenTimeUtil::GetScreenScale();
     if (perUnit <= 0.0f)
         return;

@@ -5,11 +5,11 @@
 
 #include "Game/Player/InputController.h"
 
-#include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Flow/GameState.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/Support/UnscaledClock.h"
+#include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/Input/ActionNames.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/UI/UiManager.h"
@@ -95,7 +95,7 @@ Vector2 InputController::GetPlayerScreenPoint()
     if (player == nullptr)
         return Vector2(0.0f, 0.0f);
     const Vector3 origin = player->get_BodyTransform()->get_position() + Vector3(0.0f, GetPlayerAimHeight(), 0.0f);
-    const Vector3 screen = GetCameraPort().WorldToScreenPoint(CameraObject(), origin);
+    const Vector3 screen = CameraLens::WorldToScreenPoint(CameraObject(), origin);
     return Vector2(screen.x, screen.y);
 }
 
@@ -107,7 +107,7 @@ Vector3 InputController::ScreenToGround(bool useAimHeight, float x, float y)
     const NuvraEngine::Plane ground(Vector3(0.0f, 1.0f, 0.0f), 0.0f);
     const float height = useAimHeight ? GetPlayerAimHeight() : 0.0f;
     const auto hit = [&](Vector3 screen) {
-        const NuvraEngine::Ray ray = GetCameraPort().ScreenPointToRay(CameraObject(), screen);
+        const NuvraEngine::Ray ray = CameraLens::ScreenPointToRay(CameraObject(), screen);
         float enter = 0.0f;
         ground.Raycast(ray, enter);
         return ray.GetPoint(enter);
@@ -115,7 +115,7 @@ Vector3 InputController::ScreenToGround(bool useAimHeight, float x, float y)
     const Vector3 p = hit(Vector3(x, y, 0.0f));
     if (std::fabs(height) < 0.01f)
         return p;
-    const Vector3 lowered = GetCameraPort().WorldToScreenPoint(CameraObject(), Vector3(p.x, p.y - height, p.z));
+    const Vector3 lowered = CameraLens::WorldToScreenPoint(CameraObject(), Vector3(p.x, p.y - height, p.z));
     const Vector3 q = hit(Vector3(lowered.x, lowered.y, 0.0f));
     return Vector3(q.x, q.y + height, q.z);
 }
@@ -138,7 +138,7 @@ Vector2 InputController::AimOffsetToScreen(Vector2 offset)
     const Vector3 ground = ScreenToGround(false, screen.x, screen.y);
     const Vector3 origin = GetPlayerAimGroundPoint();
     const Vector3 point = origin + Normalised(ground - origin) * offset.get_magnitude();
-    const Vector3 result = GetCameraPort().WorldToScreenPoint(CameraObject(), point);
+    const Vector3 result = CameraLens::WorldToScreenPoint(CameraObject(), point);
     return Vector2(result.x, result.y);
 }
 
@@ -154,7 +154,7 @@ void InputController::PlaceCursorAtDistance(float distance)
     if (across.get_magnitude() <= 0.00001f)
         return;
     const Vector3 point = Vector3(body.x, ground.y, body.z) + Normalised(across) * distance;
-    const Vector3 screen = GetCameraPort().WorldToScreenPoint(CameraObject(), point);
+    const Vector3 screen = CameraLens::WorldToScreenPoint(CameraObject(), point);
     cursorPosition = Vector2(screen.x, screen.y);
 }
 

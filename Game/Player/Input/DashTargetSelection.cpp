@@ -9,9 +9,9 @@
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Combat/UpgradeSlotTable.h"
 #include "Game/Core/Debug/DebugOverlay.h"
-#include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
@@ -49,7 +49,7 @@ Vector2 InputController::WorldToReference(Vector3 point)
 {
     EntityRegistry* registry = EntityRegistry::get_Instance();
     const Vector3 screen =
-        GetCameraPort().WorldToScreenPoint(registry != nullptr ? registry->FindCameraObject() : nullptr, point);
+        CameraLens::WorldToScreenPoint(registry != nullptr ? registry->FindCameraObject() : nullptr, point);
     return ScreenToReference(Vector2(screen.x, screen.y));
 }
 

@@ -103,11 +103,11 @@ TEST_F(ViewportFollowerArenaTests, AClampedElementStaysInsideItsBorderAlsoForTar
     // front; the free one is mirrored (behind right shows on the left).
     const std::vector<std::string> expected = {
         "1 ahead: clamped (0.500, 0.500, 10.00), free (0.500, 0.500, 10.00)",
-        "2 ahead left: clamped (0.370, 0.457, 20.00), free (0.370, 0.457, 20.00)",
-        "3 far right: clamped (0.950, 0.558, 15.00), free (6.274, 0.558, 15.00)",
-        "4 far below: clamped (0.615, 0.050, 15.00), free (0.615, -4.754, 15.00)",
+        "2 ahead left: clamped (0.427, 0.457, 20.00), free (0.427, 0.457, 20.00)",
+        "3 far right: clamped (0.950, 0.558, 15.00), free (3.746, 0.558, 15.00)",
+        "4 far below: clamped (0.565, 0.050, 15.00), free (0.565, -4.754, 15.00)",
         "5 behind: clamped (0.500, 0.500, 1.00), free (0.500, 0.500, -10.00)",
-        "6 behind right: clamped (0.950, 0.500, 1.00), free (-0.366, 0.500, -30.00)",
+        "6 behind right: clamped (0.950, 0.500, 1.00), free (0.013, 0.500, -30.00)",
         "8 target gone: clamped (0.950, 0.500, 1.00)",
     };
     EXPECT_EQ(run.m_Trace, expected);

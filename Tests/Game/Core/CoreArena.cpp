@@ -4,6 +4,7 @@
 #include "Game/Core/Singletons/PersistentRoot.h"
 #include "Game/Progression/AchievementManager.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 #include <cstdarg>
@@ -55,5 +56,10 @@ std::vector<std::string> ScenarioLog(const ArenaRun& run)
 std::string Utf8(System::String* text)
 {
     return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "<null>";
+}
+
+std::string RaisedClassName(const Nuvra::Vorpex::ManagedException& raised)
+{
+    return raised.GetException()->GetScriptingClass()->FullName();
 }
 } // namespace Game::Testing

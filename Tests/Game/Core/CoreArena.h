@@ -8,6 +8,7 @@
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/Registry/EntityRegistry.h"
+#include "Platform/Vorpex/ManagedException.h"
 #include "Tests/Support/Game/ArenaScripts.h"
 #include "Tests/Support/Game/FakeServices.h"
 #include "Tests/Support/Game/GameArena.h"
@@ -73,6 +74,24 @@ NuvraEngine::GameObject* MakeCore(const CoreParts& parts);
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string Utf8(System::String* text);
+
+// The full class name of a raised managed exception.
+std::string RaisedClassName(const Nuvra::Vorpex::ManagedException& raised);
+
+// The class name of the managed exception the action raises, or "nothing".
+template <class Action>
+std::string Raised(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const Nuvra::Vorpex::ManagedException& raised)
+    {
+        return RaisedClassName(raised);
+    }
+    return "nothing";
+}
 
 // The run's log entries from the scenario's frames on (start-up's own
 // look-up gaps left out).

@@ -673,27 +673,29 @@ TEST_F(CoreArenaTest, TheDashLeavesItsStartEffectsItsMissilesSeekInSightAndTheFr
 {
     const ArenaRun run = Run(&StartAndEndEffects);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // The first dash's 4 units at 20 units a second end on their twelfth
+    // step: the camera's cursor lands a rounding error short of 4, not past it.
     const std::vector<std::string> expected = {
-        "16 all start effects: ping yaw 0.0 free, wake trail yaw 0.0 free, wake +boost +trail yaw 0.0 free, launcher "
+        "15 all start effects: ping yaw 0.0 free, wake trail yaw 0.0 free, wake +boost +trail yaw 0.0 free, launcher "
         "+D +B yaw 0.0 free, missile +A yaw 0.0 free; sounds stop abilityAimLoop, stop dashAimLoop, sound dashWake, "
         "sound dashLauncher, sound dashMissile, sound dashEnd, stop frenzyLoop, stop frenzyEchoLoop",
-        "30 character 1, other add-ons: ping yaw 0.0 free, wake +boost yaw 0.0 free, launcher +A +C strong yaw 0.0 "
+        "29 character 1, other add-ons: ping yaw 0.0 free, wake +boost yaw 0.0 free, launcher +A +C strong yaw 0.0 "
         "free, missile +A +B yaw 0.0 free; sounds stop abilityAimLoop, stop dashAimLoop, sound dashLauncher, sound "
         "dashMissile, sound dashEnd, stop frenzyLoop, stop frenzyEchoLoop",
-        "50 clear view: missile at Behind",
-        "51 wall between: missile at Ahead",
-        "51 cone sight 1 axis -1 range 8.00: none",
-        "51 cone sight 0 axis -1 range 8.00: Behind",
-        "51 cone sight 1 axis +1 range 8.00: Ahead",
-        "51 cone sight 1 axis +1 range 0.50: Ahead",
-        "51 cone sight 1 axis +1 range 0.45: none",
-        "59 first frenzy end: frenzy echo yaw 0.0 free, frenzy field yaw 0.0 free; sounds stop abilityAimLoop, stop "
+        "49 clear view: missile at Behind",
+        "50 wall between: missile at Ahead",
+        "50 cone sight 1 axis -1 range 8.00: none",
+        "50 cone sight 0 axis -1 range 8.00: Behind",
+        "50 cone sight 1 axis +1 range 8.00: Ahead",
+        "50 cone sight 1 axis +1 range 0.50: Ahead",
+        "50 cone sight 1 axis +1 range 0.45: none",
+        "58 first frenzy end: frenzy echo yaw 0.0 free, frenzy field yaw 0.0 free; sounds stop abilityAimLoop, stop "
         "dashAimLoop, sound frenzyEcho, sound frenzyStart, sound dashEnd, stop frenzyLoop, stop frenzyEchoLoop",
-        "72 second frenzy end: frenzy echo yaw 0.0 free, frenzy field yaw 0.0 free; sounds stop abilityAimLoop, stop "
+        "71 second frenzy end: frenzy echo yaw 0.0 free, frenzy field yaw 0.0 free; sounds stop abilityAimLoop, stop "
         "dashAimLoop, sound frenzyEcho, sound dashEnd, stop frenzyLoop, stop frenzyEchoLoop",
         // 28 + the two frames after the dash: 0.5 s after the second end,
         // past the first end's own timeout.
-        "101 frenzy off 28 frames after the second dash's last step; fields replaced 1, field left 0; sounds stop "
+        "100 frenzy off 28 frames after the second dash's last step; fields replaced 1, field left 0; sounds stop "
         "frenzyLoop, stop frenzyEchoLoop",
     };
     EXPECT_EQ(run.m_Trace, expected);

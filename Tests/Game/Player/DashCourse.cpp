@@ -4,6 +4,7 @@
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Enemies/EnemyCharacter.h"
+#include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/Kind2UpgradeCollection.h"
@@ -16,6 +17,7 @@
 #include "ScriptingAPI/Physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace Game::Testing
@@ -64,15 +66,25 @@ void PointAt(InputController* input, Vector3 point)
 {
     point.x += kCourseX;
     const Vector3 screen =
-        GetCameraPort().WorldToScreenPoint(EntityRegistry::get_Instance()->FindCameraObject(), point);
+        CameraLens::WorldToScreenPoint(EntityRegistry::get_Instance()->FindCameraObject(), point);
     input->cursorPosition = NuvraEngine::Vector2(screen.x, screen.y);
 }
+
+namespace
+{
+// A coordinate that prints as zero prints without the sign a rounding
+// error of the camera's projection leaves on it.
+float Unsigned(float value)
+{
+    return std::fabs(value) < 0.005f ? 0.0f : value;
+}
+} // namespace
 
 std::string Where(PlayerCharacter* player)
 {
     const Vector3 p = player->get_BodyTransform()->get_position();
     char text[48];
-    std::snprintf(text, sizeof(text), "%.2f %.2f", p.x - kCourseX, p.z);
+    std::snprintf(text, sizeof(text), "%.2f %.2f", Unsigned(p.x - kCourseX), Unsigned(p.z));
     return text;
 }
 

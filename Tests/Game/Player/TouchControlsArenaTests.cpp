@@ -8,6 +8,7 @@
 #include "Game/Core/Debug/DebugOverlay.h"
 #include "Game/Core/GameNames.h"
 #include "Game/Player/Dash/DashUpgrades.h"
+#include "Game/Player/Camera/CameraLens.h"
 #include "Game/Player/Input/HudTouchTargets.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/Player/InputController.h"
@@ -302,7 +303,7 @@ void CursorPlacement(GameArena& arena)
         input->placeCursorOnSecondaryPressWithUpgrade = c.m_WithUpgrade;
         dash->leap->set_State(c.m_Leap ? 3 : 0);
         const Vector3 aimed = body + Vector3(6.0f, 0.0f, 8.0f);
-        const Vector3 screen = GetCameraPort().WorldToScreenPoint(
+        const Vector3 screen = CameraLens::WorldToScreenPoint(
             EntityRegistry::get_Instance()->FindCameraObject(), Vector3(aimed.x, 0.0f, aimed.z));
         input->cursorPosition = Vector2(screen.x, screen.y);
         input->OnSecondaryButton(true);

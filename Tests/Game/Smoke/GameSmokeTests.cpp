@@ -224,7 +224,9 @@ TEST_F(GameSmokeRender, TheWalkReplayWalksTheSelectedCapsuleAroundItsSquare)
 }
 
 // The dash replay walks the capsule off the start with the left stick and
-// presses the dash button: the character dashes to the aim cursor.
+// presses the dash button: the character dashes to the aim cursor, which a
+// pad keeps in the middle of the screen, so to the ground the game camera
+// shows there, a little ahead of the capsule.
 TEST_F(GameSmokeRender, TheDashReplayDashesTheCapsuleBackToTheCursor)
 {
     const std::string bundle = Folder("game-dash");
@@ -233,10 +235,10 @@ TEST_F(GameSmokeRender, TheDashReplayDashesTheCapsuleBackToTheCursor)
         RunGame(bundle, "-strict -frames 120 -replay '" + std::string(NUVRA_GAME_CONTENT) + "/Replays/Dash.replay'");
     EXPECT_EQ(run.m_ExitCode, 0);
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
-    EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (0.0, 0.0)"));
+    EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (4.6, -3.6)"));
 }
 
-// The fire-and-dash replay walks off the start, dashes back to the cursor,
+// The fire-and-dash replay walks off the start, dashes to the cursor,
 // then holds the aim button with the right stick pushed: each character
 // chosen on the command line dashes and fires in the strict run. The aim
 // stick once asked for a button name no kit action had, so no character
@@ -267,7 +269,7 @@ TEST_F(GameSmokeRender, EachCharacterChosenOnTheCommandLineDashesAndFiresWithout
         EXPECT_EQ(run.m_ExitCode, 0) << character.m_Name;
         EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted")) << character.m_Name;
         EXPECT_TRUE(run.Printed("Start character: " + std::to_string(character.m_Index))) << character.m_Name;
-        EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (0.0, 0.0)")) << character.m_Name;
+        EXPECT_TRUE(run.Printed("Player dash from (4.2, -4.2) to (4.6, -3.6)")) << character.m_Name;
         EXPECT_TRUE(run.Printed("Player character " + std::to_string(character.m_Index) + " fires"))
             << character.m_Name;
         // Only the chosen character's body is in play: the first one's

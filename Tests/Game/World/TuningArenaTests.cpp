@@ -14,10 +14,8 @@
 #include "Game/World/Util/UiPlacement.h"
 #include "Game/Core/GameNames.h"
 
-#include "Platform/Vorpex/ManagedException.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
-#include "Platform/Vorpex/ScriptingClass.h"
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/Core/GameObject.h"
@@ -56,21 +54,6 @@ std::string Entries(List* list)
         text += (i > 0 ? " " : "") + std::to_string((*list)[i]->difficulty) + ":" +
                 std::to_string(static_cast<int32_t>((*list)[i]->value));
     return text;
-}
-
-// The raised exception's class name, or "nothing".
-template <class Action>
-std::string Raised(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const Nuvra::Vorpex::ManagedException& raised)
-    {
-        return raised.GetException()->GetScriptingClass()->FullName();
-    }
-    return "nothing";
 }
 
 void Tables(GameArena& arena)

@@ -341,9 +341,20 @@ TEST_F(MobileScreenTest, MobileAnswers)
     EXPECT_EQ(Requested(Screen()), (std::vector<int32_t>{750, 1334, 0, 60}));
 }
 
+// Without a rendering surface nothing else tells the cameras: their
+// aspect stayed at the size the screen had when they were loaded.
+TEST_F(MobileScreenTest, AViewResizeThatChangesTheScreenSizeResetsTheCamerasAspects)
+{
+    EngineReportViewResize(640, 1136, 1);
+    EngineReportViewResize(640, 1136, 1);
+    EngineReportViewResize(1136, 640, 3);
+    EXPECT_EQ(m_Shell.m_Calls, (std::vector<std::string>{"cameras 640", "cameras 1136"}));
+}
+
 TEST_F(MobileScreenTest, RecreatedSurfaceSetsTheScreenSize)
 {
     EngineReportViewResize(640, 1136, 1);
+    m_Shell.m_Calls.clear();
     RenderSurfaceBase color{};
     color.m_Width = 320;
     color.m_Height = 568;

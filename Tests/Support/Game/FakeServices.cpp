@@ -13,9 +13,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
-#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Material.h"
-#include "ScriptingAPI/Platform/Screen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -281,46 +279,6 @@ void FakeGameCenter::AddAchievementReported(System::Delegate* handler)
     m_Reported = handler;
 }
 
-namespace
-{
-// The focal length in pixels for the camera's vertical field of view.
-float FocalLength(NuvraEngine::GameObject* camera)
-{
-    float fieldOfView = 60.0f;
-    if (NuvraEngine::Camera* lens = camera->GetComponent<NuvraEngine::Camera>())
-        fieldOfView = lens->get_fieldOfView();
-    const float halfHeight = static_cast<float>(NuvraEngine::Screen::get_height()) * 0.5f;
-    return halfHeight / std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f);
-}
-
-NuvraEngine::Vector2 ScreenCentre()
-{
-    return NuvraEngine::Vector2(static_cast<float>(NuvraEngine::Screen::get_width()) * 0.5f,
-                                static_cast<float>(NuvraEngine::Screen::get_height()) * 0.5f);
-}
-} // namespace
-
-NuvraEngine::Vector3 FakeCamera::WorldToScreenPoint(NuvraEngine::GameObject* camera, NuvraEngine::Vector3 world)
-{
-    if (camera == nullptr)
-        return {};
-    const NuvraEngine::Vector3 local = camera->get_transform()->InverseTransformPoint(world);
-    const float focal = FocalLength(camera);
-    const NuvraEngine::Vector2 centre = ScreenCentre();
-    return NuvraEngine::Vector3(centre.x + local.x * focal / local.z, centre.y + local.y * focal / local.z, local.z);
-}
-
-NuvraEngine::Ray FakeCamera::ScreenPointToRay(NuvraEngine::GameObject* camera, NuvraEngine::Vector3 screen)
-{
-    if (camera == nullptr)
-        return CameraPort::ScreenPointToRay(camera, screen);
-    const float focal = FocalLength(camera);
-    const NuvraEngine::Vector2 centre = ScreenCentre();
-    const NuvraEngine::Vector3 direction((screen.x - centre.x) / focal, (screen.y - centre.y) / focal, 1.0f);
-    NuvraEngine::Transform* transform = camera->get_transform();
-    return NuvraEngine::Ray(transform->get_position(), transform->TransformDirection(direction.get_normalized()));
-}
-
 void FakeProgression::SpawnPlayers(AchievementManager*, PlayerMap* players)
 {
     ++m_Spawns;
@@ -499,7 +457,6 @@ FakeServices::FakeServices()
     SetUiServices(&m_Ui);
     SetCombatServices(&m_Combat);
     SetCameraRigHooks(&m_CameraRig);
-    SetCameraPort(&m_Camera);
     SetProgressionServices(&m_Progression);
     SetNotificationPort(&m_Notifications);
     SetPresentationServices(&m_Presentation);
@@ -518,7 +475,6 @@ FakeServices::~FakeServices()
     SetUiServices(nullptr);
     SetCombatServices(nullptr);
     SetCameraRigHooks(nullptr);
-    SetCameraPort(nullptr);
     SetProgressionServices(nullptr);
     SetNotificationPort(nullptr);
     SetPresentationServices(nullptr);

@@ -9,7 +9,6 @@
 #include "Game/Analytics/AnalyticsReporter.h"
 #include "Game/Combat/Localization.h"
 #include "Game/Core/EngineSeams/AttributionPort.h"
-#include "Game/Core/EngineSeams/CameraPort.h"
 #include "Game/Core/EngineSeams/GameCenterPort.h"
 #include "Game/Core/EngineSeams/NotificationPort.h"
 #include "Game/Core/EngineSeams/MaterialPort.h"
@@ -187,15 +186,6 @@ struct FakeUi : UiServices
     void CreatePanel(System::String* name) override;
     void SetOverlayColour(NuvraEngine::Color colour) override;
     void ShowDialogueText(System::String* panel, System::String* text, float seconds) override;
-};
-
-// The camera port through the camera object's own transform and its
-// camera's vertical field of view, on the engine's screen: a pinhole
-// projection with the image centre in the middle of the screen.
-struct FakeCamera : CameraPort
-{
-    NuvraEngine::Vector3 WorldToScreenPoint(NuvraEngine::GameObject* camera, NuvraEngine::Vector3 world) override;
-    NuvraEngine::Ray ScreenPointToRay(NuvraEngine::GameObject* camera, NuvraEngine::Vector3 screen) override;
 };
 
 struct FakeCombat : CombatServices
@@ -413,7 +403,6 @@ public:
     FakeUi m_Ui;
     FakeCombat m_Combat;
     FakeCameraRig m_CameraRig;
-    FakeCamera m_Camera;
     FakeProgression m_Progression;
     FakeNotifications m_Notifications;
     FakePresentation m_Presentation;
