@@ -28,5 +28,10 @@ public:
     // Ends on the first frame whose summed steps reach `seconds` (at once
     // for 0 or less); never while the console's TimeScale is 0.
     static NuvraEngine::Coroutine* WaitConsoleSeconds(float seconds);
+
+    // Game seconds: frame time × the current player's time factor (1
+    // without a player), on the flow controller like the console wait; ends
+    // on the first frame whose sum reaches `seconds` (at once for 0 or less).
+    static NuvraEngine::Coroutine* WaitGameSeconds(float seconds);
 };
 } // namespace Game

@@ -8,6 +8,7 @@
 //   GameAudioManager::set_MusicVolume(0.4f);
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include <cstdint>
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 namespace System
@@ -40,6 +41,20 @@ public:
     virtual System::Object* CreateSoundInstance(SoundEvent*) { return nullptr; }
     virtual void PlaySoundEvent(SoundEvent*, bool) {}
     virtual void StopSoundEvent(SoundEvent*) {}
+
+    // --- The flow's sequences ------------------------------------------------------
+    // Every sound stopped, paused or resumed; the three run sounds stopped;
+    // the end track played; music, ambience and music flags stopped; the
+    // ambience set alone stopped.
+    virtual void StopAllSounds() {}
+    virtual void PauseAllSounds(bool) {}
+    virtual void StopRunSounds() {}
+    virtual void PlayEndMusic() {}
+    virtual void StopMusicAndAmbience() {}
+    virtual void StopAmbience() {}
+    // The cut-scene director plays a cut-scene (skippable or not) and
+    // raises its finished event through CutsceneDirector::RaiseFinished.
+    virtual void PlayCutscene(bool, int32_t) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -58,5 +73,10 @@ public:
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
     static void StopSound(System::String* name) { GetPresentationServices().StopSound(name); }
+    // --- The flow's sequences ------------------------------------------------------
+    static void PlayEndMusic() { GetPresentationServices().PlayEndMusic(); }
+    static void StopMusicAndAmbience() { GetPresentationServices().StopMusicAndAmbience(); }
+    static void StopAmbience() { GetPresentationServices().StopAmbience(); }
+    static void StopRunSounds() { GetPresentationServices().StopRunSounds(); }
 };
 } // namespace Game

@@ -16,5 +16,8 @@ public:
     static System::Object* CreateInstance(SoundEvent* sound) { return GetPresentationServices().CreateSoundInstance(sound); }
     static void Play(SoundEvent* sound, bool asMusic) { GetPresentationServices().PlaySoundEvent(sound, asMusic); }
     static void Stop(SoundEvent* sound) { GetPresentationServices().StopSoundEvent(sound); }
+    // --- The flow's sequences ------------------------------------------------------
+    static void StopAll() { GetPresentationServices().StopAllSounds(); }
+    static void PauseAll(bool pause) { GetPresentationServices().PauseAllSounds(pause); }
 };
 } // namespace Game

@@ -25,6 +25,9 @@
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/TrackLevelManager.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/World/Util/CoroutineHost.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -215,15 +218,9 @@ void GameFlowController::Start()
     Raise(ScreenSizeChanged);
     NuvraEngine::Time::set_timeScale(1.0f);
     achievementManagerRef = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_AchievementManager();
-    StartupRoutine();
-}
-
-void GameFlowController::StartupRoutine()
-{
-    // The stored controller maps, before any menu reads a binding.
-    if (InputController* input = InputController::get_Instance())
-        input->LoadControllerMaps();
-    EnterIdleState();
+    // On a host of its own: stopping the controller's coroutines (quitting)
+    // leaves the start-up running.
+    CoroutineHost::RunDetached(StartupRoutine());
 }
 
 void GameFlowController::Update()
@@ -290,10 +287,15 @@ void GameFlowController::ApplyStoredSettings()
     if (!NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance())->SaveProgress)
         return;
     const bool option = SaveStore::GetBool(NewString(FlowNames::kDebugOptionKey), false, false);
-    PlayerCharacter* player = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->GetPlayer();
-    NuvraEngine::Obj<PlayerCharacter> body(player);
-    Require(body->get_UpgradeSlots(), "The player has no upgrade slot table.")->debugOption = option;
-    Require(body->GetCharacterTuning(), "The player has no tuning collection.")->debugOption = option;
+    // The start-up applies the settings before any run: a player not yet
+    // spawned, or one without upgrade tables, has no copies to keep.
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    if (!NuvraEngine::Obj<PlayerCharacter>(player))
+        return;
+    if (UpgradeSlotTable* slots = player->get_UpgradeSlots())
+        slots->debugOption = option;
+    if (UpgradeCollection* tuning = player->GetCharacterTuning())
+        tuning->debugOption = option;
 }
 
 void GameFlowController::RefreshProgressManagers()
@@ -513,6 +515,7 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(interludeDone, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
     VORPEX_FIELD(attributionAppId, kFieldPublic)
+    VORPEX_FIELD(endingFinishedHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)
@@ -523,4 +526,5 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_METHOD_EX("NoFocusSubscriber", &Self::NoFocusSubscriber, kMethodPublic)
     VORPEX_METHOD_EX("ShowAchievementBanners", &Self::ShowAchievementBanners, kMethodPublic)
     VORPEX_METHOD_EX("RefreshScreenMetrics", &Game::ScreenTimeUtil::RefreshScreenMetrics, kMethodPublic)
+    VORPEX_METHOD(OnEndingCutsceneFinished)
 VORPEX_END_CLASS()
