@@ -133,6 +133,7 @@
 #include "Game/World/SpeedEffectOffset.h"
 #include "Game/Player/Remap/ControlRemapWindow.h"
 #include "Game/Player/Input/Maps/InputMapClasses.h"
+#include "Game/Player/Camera/CurveMover.h"
 
 namespace Game
 {
@@ -376,5 +377,8 @@ void RegisterGameClasses()
     EnemyPathTuning::VorpexClass();
     EnemyRandomVariantBehaviour::VorpexClass();
     EnemyParallelBehaviour::VorpexClass();
+    // The scripted camera flight and its waypoints.
+    CurveWaypoint::VorpexClass();
+    CurveMover::VorpexClass();
 }
 } // namespace Game

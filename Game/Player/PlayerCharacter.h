@@ -608,5 +608,45 @@ private:
     // Whether a shot was logged since the last preparation.
     bool m_FiredSincePrepared = false;
     static inline bool s_ControlEnabled = true;
+
+    // --- Floor transitions ---------------------------------------------------------
+    // The short sequences that take the player out of a floor and into the
+    // next. The level exit and the run-end exit run on the game flow
+    // controller, so they outlive the player's own coroutines; the two
+    // teleport-outs are handed to the caller, which starts them where it
+    // chooses (scripted sequences use the flow controller).
+    //
+    //   flow->StartCoroutine(player->PlayFloorExit());
+public:
+    // In a floor state of kind 2 only: the drop onto the new floor.
+    void StartFloorArrival();
+    Nuvra::Vorpex::ManagedEnumerator FloorArrival();
+    // The fall from above to the ground point, then the floor-start hooks.
+    Nuvra::Vorpex::ManagedEnumerator DropToGround(NuvraEngine::Vector3 ground);
+    void ExitLevel();
+    Nuvra::Vorpex::ManagedEnumerator LevelExitRoutine(float delay);
+    // immediate 0 waits floorArrivalDelay before the teleport-out.
+    void EndRunExit(int32_t immediate);
+    Nuvra::Vorpex::ManagedEnumerator EndRunRoutine(int32_t immediate);
+    Nuvra::Vorpex::ManagedEnumerator PlayFloorExit();
+    Nuvra::Vorpex::ManagedEnumerator PlayTeleportOut();
+    // A character's own step when it stands on a new floor.
+    virtual void OnFloorStart() {}
+    // Raised when the player stands on a new floor.
+    void add_onFloorArrived(PlayerEvent* handler);
+    void remove_onFloorArrived(PlayerEvent* handler);
+
+    // The rig's teleport and arrival effects and its pause before the next level.
+    NuvraEngine::GameObject* teleportEffect;
+    NuvraEngine::GameObject* arrivalEffect;
+    float levelExitDelay;
+    // The wait before the run-end exit.
+    float floorArrivalDelay;
+    PlayerEvent* onFloorArrived;
+
+private:
+    // The effect at the body for a second, and with the achievement step
+    // the player's state handed to the achievement manager.
+    void TeleportFlash(bool applyPlayerState);
 };
 } // namespace Game

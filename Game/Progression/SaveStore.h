@@ -111,6 +111,10 @@ public:
     virtual void SetTrackValues(int32_t /*character*/, int32_t, int32_t) {}
     virtual void ResetAchievementCounter() {}
     virtual void NoteAct(int32_t) {}
+
+    // --- Floor transitions -----------------------------------------------------
+    // The upgrade slot table's display object redrawn.
+    virtual void RefreshSlotDisplay() {}
 };
 ProgressionServices& GetProgressionServices();
 ProgressionServices* SetProgressionServices(ProgressionServices* services);

@@ -26,6 +26,16 @@ public:
     virtual void ResetRoomCard(int32_t /*roomIndex*/) {}
     virtual void BuildRoom(class RoomData*, float /*x*/, float /*y*/, float /*z*/) {}
     virtual void DecrementFloorRooms() {}
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // The current floor state's transition routine started on the game flow
+    // controller with its two options; nothing without a floor.
+    virtual void StartCurrentFloorRoutine(bool, bool) {}
+    // The current floor's loading-screen routine (with its argument) started
+    // on the UI manager.
+    virtual void StartFloorLoadingScreen(int32_t) {}
+    // The flow moved on to a new floor state for the next stage.
+    virtual void AdvanceStage() {}
 };
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);

@@ -17,6 +17,7 @@ class String;
 namespace NuvraEngine
 {
 class Component;
+class Coroutine;
 class GameObject;
 }
 
@@ -79,26 +80,42 @@ public:
     // seconds), the first fade overlay's fade (a wait: null when there is
     // nothing to wait for) and the menu backdrop's fade.
     virtual void FadeScreenOverlay(bool, bool) {}
-    virtual void FadeScreenTimed(bool, float) {}
     virtual System::Object* FadeOverlayA(bool, bool) { return nullptr; }
     virtual void FadeMenuBackdrop(bool, bool) {}
-    // The HUD: shown, its delayed hide and restore routines, the mode
-    // overlay routine, the alternative end panel's routine, the special
-    // companion's teardown and the end screen's flag.
-    virtual void ShowHud(bool) {}
+    // The HUD's delayed hide and restore routines, the mode overlay
+    // routine, the alternative end panel's routine, the special companion's
+    // teardown and the end screen's flag.
     virtual void StartDelayedHudHide() {}
     virtual void StartHudRestore() {}
     virtual void StartModeOverlay() {}
     virtual void StartAltEndPanel() {}
     virtual void DestroySpecialCompanion() {}
     virtual void ClearEndScreenFlag() {}
-    // The HUD drawer: hidden or shown (at once or animated), its hide with
-    // its closing (a wait, null when there is none) and the HUD panel's
-    // drawer flag.
+    // The HUD drawer hidden or shown (at once or animated) and the HUD
+    // panel's drawer flag.
     virtual void HideDrawer(bool) {}
     virtual void ShowDrawer(bool) {}
-    virtual System::Object* HideDrawerAndClose() { return nullptr; }
     virtual void SetDrawerShown(bool) {}
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // The HUD shown (at once or faded in) and hidden, its counters redrawn
+    // after a drop, and the floor banner of the HUD panel.
+    virtual void ShowHud(bool) {}
+    virtual void HideHud(bool) {}
+    virtual void RefreshHudCounters() {}
+    virtual void ShowFloorBanner() {}
+    // The UI manager's busy flag, held while the next level is prepared.
+    virtual bool GetIsBusy() { return false; }
+    virtual void SetIsBusy(bool) {}
+    // The HUD drawer hidden; its closing routine, to wait on (null: none).
+    virtual NuvraEngine::Coroutine* HideDrawerAndRunClosing() { return nullptr; }
+    // The game UI controller told the player stands on a new floor.
+    virtual void NotifyFloorArrived() {}
+    // The two flags held while a scripted camera move runs (the second is
+    // only ever set) and the timed screen fade.
+    virtual void SetCameraSequenceFlag(bool) {}
+    virtual void SetCameraSequenceSeenFlag(bool) {}
+    virtual void FadeScreenTimed(bool, float) {}
 };
 UiServices& GetUiServices();
 UiServices* SetUiServices(UiServices* services);
@@ -123,15 +140,22 @@ public:
     static void SetMenuRootActive(bool active) { GetUiServices().SetMenuRootActive(active); }
     static void SetAuxObjectActive(bool active) { GetUiServices().SetAuxObjectActive(active); }
     static void FadeScreen(bool in, bool instant) { GetUiServices().FadeScreenOverlay(in, instant); }
-    static void FadeScreenTimed(bool in, float seconds) { GetUiServices().FadeScreenTimed(in, seconds); }
     static System::Object* FadeOverlayA(bool in, bool instant) { return GetUiServices().FadeOverlayA(in, instant); }
     static void FadeMenuBackdrop(bool in, bool instant) { GetUiServices().FadeMenuBackdrop(in, instant); }
-    static void ShowHud(bool instant) { GetUiServices().ShowHud(instant); }
     static void StartDelayedHudHide() { GetUiServices().StartDelayedHudHide(); }
     static void StartHudRestore() { GetUiServices().StartHudRestore(); }
     static void StartModeOverlay() { GetUiServices().StartModeOverlay(); }
     static void StartAltEndPanel() { GetUiServices().StartAltEndPanel(); }
     static void DestroySpecialCompanion() { GetUiServices().DestroySpecialCompanion(); }
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    static void ShowHud(bool instant) { GetUiServices().ShowHud(instant); }
+    static void HideHud(bool instant) { GetUiServices().HideHud(instant); }
+    static bool get_IsBusy() { return GetUiServices().GetIsBusy(); }
+    static void set_IsBusy(bool value) { GetUiServices().SetIsBusy(value); }
+    static void set_CameraSequenceFlag(bool value) { GetUiServices().SetCameraSequenceFlag(value); }
+    static void set_CameraSequenceSeenFlag(bool value) { GetUiServices().SetCameraSequenceSeenFlag(value); }
+    static void FadeScreenTimed(bool fadeIn, float seconds) { GetUiServices().FadeScreenTimed(fadeIn, seconds); }
 };
 
 // The HUD drawer (the UI manager's sliding panel) as the flow reaches it.
@@ -140,8 +164,8 @@ class SlidingPanel
 public:
     static void Hide(bool instant) { GetUiServices().HideDrawer(instant); }
     static void Show(bool instant) { GetUiServices().ShowDrawer(instant); }
-    // A wait for the hide and its closing step (null: nothing to wait for).
-    static System::Object* HideAndRunClosing() { return GetUiServices().HideDrawerAndClose(); }
+    // The hide and its closing routine, to wait on (null: none).
+    static NuvraEngine::Coroutine* HideAndRunClosing() { return GetUiServices().HideDrawerAndRunClosing(); }
 };
 
 class HudPanel

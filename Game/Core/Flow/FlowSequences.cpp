@@ -256,7 +256,7 @@ Nuvra::Vorpex::ManagedEnumerator GameFlowController::GameOverRoutine()
     ProgressTracker::AddToStat(NewString(Formatted(FlowNames::kActEndedStatFormat, SceneVariant).c_str()), 1);
     GetProgressionServices().NoteAct(SceneVariant);
     SoundFacade::StopAll();
-    if (System::Object* closing = SlidingPanel::HideAndRunClosing())
+    if (NuvraEngine::Coroutine* closing = SlidingPanel::HideAndRunClosing())
         co_yield closing;
     if (CurrentLevel == 0)
         co_return;

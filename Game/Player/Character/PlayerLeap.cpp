@@ -14,6 +14,7 @@
 #include "Game/Player/Character/DashAccess.h"
 #include "Game/Player/Character/DashNames.h"
 #include "Game/Player/Character/DashSteps.h"
+#include "Game/Player/Character/TimedEffect.h"
 #include "Game/Player/Dash/DashUpgrades.h"
 #include "Game/Player/Dash/SweepableTrigger.h"
 #include "Game/Player/GameCamera.h"
@@ -52,16 +53,6 @@ constexpr float kPanLead = 0.06f;
 constexpr float kEffectLift = 0.1f;
 // Below this console time scale the pan keeps to game time.
 constexpr float kSlowConsoleScale = 0.99f;
-
-// An effect that removes itself after its time; a missing prefab shows nothing.
-NuvraEngine::GameObject* SpawnTimed(NuvraEngine::GameObject* prefab, Vector3 at, Quaternion rotation, float seconds)
-{
-    if (!Exists(prefab))
-        return nullptr;
-    auto* instance = static_cast<NuvraEngine::GameObject*>(NuvraEngine::Object::Instantiate(prefab, at, rotation));
-    NuvraEngine::Object::Destroy(instance, seconds);
-    return instance;
-}
 } // namespace
 
 bool PlayerCharacter::IsBodyHidden()
@@ -89,7 +80,7 @@ void PlayerCharacter::Vanish()
     leap->wasHidden = IsBodyHidden();
     if (!leap->wasHidden)
         SetBodyVisible(false);
-    SpawnTimed(leap->vanishEffect, bodyTransform->get_position(), Quaternion::get_identity(), 1.0f);
+    SpawnTimedEffect(leap->vanishEffect, bodyTransform->get_position(), Quaternion::get_identity(), 1.0f);
 }
 
 Nuvra::Vorpex::ManagedEnumerator PlayerCharacter::LeapRoutine()
@@ -209,7 +200,7 @@ void PlayerCharacter::Slam()
     set_ControlEnabled(true);
     const Vector3 p = bodyTransform->get_position();
     const Vector3 lifted(p.x, p.y + kEffectLift, p.z);
-    SpawnTimed(leap->slamEffect, lifted, bodyTransform->get_rotation(), 7.5f);
+    SpawnTimedEffect(leap->slamEffect, lifted, bodyTransform->get_rotation(), 7.5f);
     if (GameCamera* camera = Camera())
         camera->AddDefaultShake(true);
     SlamExtraUpgrade* shock = Active(dash->slamShock);
@@ -222,7 +213,7 @@ void PlayerCharacter::Slam()
     if (scatter != nullptr)
     {
         const Quaternion yaw = Quaternion::Euler(0.0f, NuvraEngine::Random::Range(0.0f, 360.0f), 0.0f);
-        if (NuvraEngine::GameObject* pieces = SpawnTimed(scatter->effectPrefab, p, yaw, 2.0f))
+        if (NuvraEngine::GameObject* pieces = SpawnTimedEffect(scatter->effectPrefab, p, yaw, 2.0f))
             pieces->get_transform()->set_parent(bodyTransform->get_parent());
         Play(ActionSounds::kScatter);
     }
@@ -237,7 +228,7 @@ void PlayerCharacter::Slam()
         hit.pushback = shock->hitEffect;
         hit.damage += planned.m_UnscaledExtra;
         Play(ActionSounds::kShock);
-        SpawnTimed(shock->effectPrefab, lifted, bodyTransform->get_rotation(), 3.0f);
+        SpawnTimedEffect(shock->effectPrefab, lifted, bodyTransform->get_rotation(), 3.0f);
     }
     EntityRegistry* registry = EntityRegistry::get_Instance();
     auto* enemies = registry != nullptr ? registry->GetEnemiesInRadius(nullptr, p.x, p.y, p.z, leap->slamRadius) : nullptr;

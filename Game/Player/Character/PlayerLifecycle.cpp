@@ -70,6 +70,7 @@ void PlayerCharacter::ManagedConstructor()
     landingProbeRays = 8;
     countdownLabelRaise = 100.0f;
     onRunEnd = EmptyRunEndHandler();
+    floorArrivalDelay = 1.5f;
 }
 
 void PlayerCharacter::Awake()

@@ -74,4 +74,6 @@ VORPEX_BEGIN_CLASS(Game::Kind3UpgradeCollection, "Game", "Kind3UpgradeCollection
     VORPEX_FIELD(floorBonusUpgrade, kFieldPublic)
     VORPEX_FIELD(dashPing, kFieldPublic)
     VORPEX_FIELD(secondWind, kFieldPublic)
+    VORPEX_FIELD(floorStartA, kFieldPublic)
+    VORPEX_FIELD(floorStartB, kFieldPublic)
 VORPEX_END_CLASS()

@@ -57,5 +57,8 @@ public:
     // The dash's own: the effect placed at every dash, and the second wind.
     PlacedEffectUpgrade* dashPing;
     SecondWindUpgrade* secondWind;
+    // The two upgrades told when the player stands on a new floor.
+    UpgradeEffect* floorStartA;
+    UpgradeEffect* floorStartB;
 };
 } // namespace Game

@@ -32,4 +32,6 @@ VORPEX_BEGIN_CLASS(Game::Kind4UpgradeCollection, "Game", "Kind4UpgradeCollection
     VORPEX_FIELD(extraCharges, kFieldPublic)
     VORPEX_FIELD(powerStat, kFieldPublic)
     VORPEX_FIELD(shieldRelic, kFieldPublic)
+    VORPEX_FIELD(floorStartA, kFieldPublic)
+    VORPEX_FIELD(floorStartB, kFieldPublic)
 VORPEX_END_CLASS()

@@ -28,5 +28,8 @@ public:
     PowerStatUpgrade* powerStat;
     // Answers for the player when a companion shield charge breaks.
     ShieldRelicUpgrade* shieldRelic;
+    // The two upgrades told when the player stands on a new floor.
+    UpgradeEffect* floorStartA;
+    UpgradeEffect* floorStartB;
 };
 } // namespace Game

@@ -78,6 +78,9 @@ public:
         state = 1;
         Refresh(owner);
     }
+    // When the player stands on a new floor; each upgrade tests its own
+    // activity.
+    virtual void OnFloorStart(PlayerCharacter*) {}
 
     int32_t debugState;
     System::String* id;

@@ -262,7 +262,6 @@ GameOverCase s_GameOver;
 void GameOver(GameArena& arena)
 {
     FakeServices fakes;
-    fakes.m_Ui.m_WaitFrames = 3;
     fakes.m_Presentation.m_FinishCutscenes = true;
     if (s_GameOver.m_EndingEntry)
         fakes.m_World.m_EndingModes[0] = 1;
@@ -273,6 +272,8 @@ void GameOver(GameArena& arena)
     flow->set_GameMode(s_GameOver.m_GameMode);
     GameFlowController::set_SceneVariant(s_GameOver.m_Act);
     GameFlowController::set_CurrentLevel(s_GameOver.m_Level);
+    // The drawer takes three frames to close.
+    fakes.m_Ui.m_DrawerClosing = StartFrameWait(3);
     flow->BeginGameOver();
     arena.StepFrames(90);
     TraceFlowCalls();
@@ -284,10 +285,8 @@ TEST_F(FlowSequenceTests, GameOverGoesOnToTheSecondActOrTheEndingByModeActAndLev
 {
     // Every case starts alike at frame 3: locked, stat, act, sounds, the
     // drawer closing (three frames).
-    const std::vector<std::string> start = {
-        "93 call note act 1 @3", "93 call stop all sounds @3", "93 call drawer hide and close @3"};
-    const std::vector<std::string> startAct2 = {
-        "93 call note act 2 @3", "93 call stop all sounds @3", "93 call drawer hide and close @3"};
+    const std::vector<std::string> start = {"93 call note act 1 @3", "93 call stop all sounds @3"};
+    const std::vector<std::string> startAct2 = {"93 call note act 2 @3", "93 call stop all sounds @3"};
     // The end of a run once the drawer closed: reported and committed, and
     // 0.2 s later the ending.
     const std::vector<std::string> runEnd = {"93 call report run end @5", "93 call commit category 1 @5",
@@ -350,19 +349,20 @@ TEST_F(FlowSequenceTests, GameOverGoesOnToTheSecondActOrTheEndingByModeActAndLev
 void QuitDuringGameOver(GameArena& arena)
 {
     FakeServices fakes;
-    fakes.m_Ui.m_WaitFrames = 5;
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
     arena.StepFrames(3);
     FlowCalls().clear();
     GameFlowController* flow = GameFlowController::get_Instance();
     GameFlowController::set_CurrentLevel(4);
     GameFlowController::set_SceneVariant(2);
+    fakes.m_Ui.m_DrawerClosing = StartFrameWait(5);
     flow->BeginGameOver();
     arena.StepFrames(2);
     flow->QuitGame();
     // Up to just before the quit's own 0.2 s have passed.
     arena.StepFrames(10);
     TraceFlowCalls();
+    Trace("ui: %s", Join(fakes.m_Ui.m_Calls).c_str());
     Trace("saving progress %d", DevConsole::get_Instance()->SaveProgress);
 }
 
@@ -373,8 +373,7 @@ TEST_F(FlowSequenceTests, QuittingStopsTheGameOverThatWaitsOnTheDrawer)
     const std::vector<std::string> expected = {
         "15 call note act 2 @3",
         "15 call stop all sounds @3",
-        "15 call drawer hide and close @3",
-        "15 call screen fade in over 5 @5",
+        "15 ui: drawer closing; fade timed 1 5.00",
         "15 saving progress 0",
     };
     EXPECT_EQ(run.m_Trace, expected);

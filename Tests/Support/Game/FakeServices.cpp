@@ -60,13 +60,14 @@ Nuvra::Vorpex::ManagedEnumerator WaitFrames(int frames)
         co_yield nullptr;
 }
 
-System::Object* FrameWait(int frames)
+} // namespace
+
+NuvraEngine::Coroutine* StartFrameWait(int frames)
 {
     if (frames == 0)
         return nullptr;
     return NuvraEngine::Obj<GameFlowController>(GameFlowController::get_Instance())->StartCoroutine(WaitFrames(frames));
 }
-} // namespace
 
 void FakeRun::BuildRoom(RoomData*, float x, float y, float z)
 {
@@ -90,28 +91,15 @@ void FakeUi::FadeScreenOverlay(bool in, bool instant)
     RecordFlowCall(std::string("screen fade ") + (in ? "in" : "out") + (instant ? " instant" : ""));
 }
 
-void FakeUi::FadeScreenTimed(bool in, float seconds)
-{
-    char line[64];
-    std::snprintf(line, sizeof(line), "screen fade %s over %g", in ? "in" : "out", seconds);
-    RecordFlowCall(line);
-}
-
 System::Object* FakeUi::FadeOverlayA(bool in, bool instant)
 {
     RecordFlowCall(std::string("overlay fade ") + (in ? "in" : "out") + (instant ? " instant" : ""));
-    return FrameWait(m_WaitFrames);
+    return StartFrameWait(m_WaitFrames);
 }
 
 void FakeUi::FadeMenuBackdrop(bool in, bool instant)
 {
     RecordFlowCall(std::string("backdrop fade ") + (in ? "in" : "out") + (instant ? " instant" : ""));
-}
-
-System::Object* FakeUi::HideDrawerAndClose()
-{
-    RecordFlowCall("drawer hide and close");
-    return FrameWait(m_WaitFrames);
 }
 
 void FakeProgression::SetTrackValues(int32_t character, int32_t a, int32_t b)
@@ -586,6 +574,13 @@ void FakeUi::FadeScreen(float alpha, float seconds, int ease)
     char line[64];
     std::snprintf(line, sizeof line, "fade to %.2f over %.2f ease %d", static_cast<double>(alpha),
                   static_cast<double>(seconds), ease);
+    m_Calls.push_back(line);
+}
+
+void FakeUi::FadeScreenTimed(bool fadeIn, float seconds)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "fade timed %d %.2f", fadeIn ? 1 : 0, static_cast<double>(seconds));
     m_Calls.push_back(line);
 }
 

@@ -39,6 +39,8 @@ namespace Game::Testing
 // "<frame> <call>" (emptied when the fakes are installed).
 std::vector<std::string>& FlowCalls();
 void RecordFlowCall(const std::string& call);
+// A wait of that many frames on the flow controller (null for 0).
+NuvraEngine::Coroutine* StartFrameWait(int frames);
 
 struct FakeRun : RunServices
 {
@@ -63,6 +65,19 @@ struct FakeRun : RunServices
     std::map<int32_t, int32_t> m_Resources;
     int m_Reloads = 0;
     std::vector<float> m_Brightness;
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // "floor routine <a> <b>", "loading screen <argument>", "advance stage".
+    void StartCurrentFloorRoutine(bool a, bool b) override
+    {
+        m_Calls.push_back(std::string("floor routine ") + (a ? "1 " : "0 ") + (b ? "1" : "0"));
+    }
+    void StartFloorLoadingScreen(int32_t argument) override
+    {
+        m_Calls.push_back("loading screen " + std::to_string(argument));
+    }
+    void AdvanceStage() override { m_Calls.push_back("advance stage"); }
+    std::vector<std::string> m_Calls;
 };
 
 struct FakeAnalytics : AnalyticsServices
@@ -96,17 +111,15 @@ struct FakeAchievements : AchievementServices
 
 struct FakeUi : UiServices
 {
-    // --- The flow's sequences, in FlowCalls; a fade or drawer close waits
+    // --- The flow's sequences, in FlowCalls; the first overlay's fade waits
     // m_WaitFrames frames when that is not 0.
     void CreatePanel(System::String* name, bool show, bool instant) override;
     void DestroyAllPanels(bool a, bool b) override;
     void SetMenuRootActive(bool active) override { RecordFlowCall(active ? "menu root on" : "menu root off"); }
     void SetAuxObjectActive(bool active) override { RecordFlowCall(active ? "aux on" : "aux off"); }
     void FadeScreenOverlay(bool in, bool instant) override;
-    void FadeScreenTimed(bool in, float seconds) override;
     System::Object* FadeOverlayA(bool in, bool instant) override;
     void FadeMenuBackdrop(bool in, bool instant) override;
-    void ShowHud(bool instant) override { RecordFlowCall(instant ? "show hud instant" : "show hud"); }
     void StartDelayedHudHide() override { RecordFlowCall("delayed hud hide"); }
     void StartHudRestore() override { RecordFlowCall("hud restore"); }
     void StartModeOverlay() override { RecordFlowCall("mode overlay"); }
@@ -115,7 +128,6 @@ struct FakeUi : UiServices
     void ClearEndScreenFlag() override { RecordFlowCall("end screen flag cleared"); }
     void HideDrawer(bool instant) override { RecordFlowCall(instant ? "drawer hide instant" : "drawer hide"); }
     void ShowDrawer(bool instant) override { RecordFlowCall(instant ? "drawer show instant" : "drawer show"); }
-    System::Object* HideDrawerAndClose() override;
     void SetDrawerShown(bool shown) override { RecordFlowCall(shown ? "drawer shown" : "drawer not shown"); }
     int m_WaitFrames = 0;
 
@@ -162,6 +174,42 @@ struct FakeUi : UiServices
     float m_LayoutAspect = 0.0f;
     int m_GameUiState = 0;
     std::vector<float> m_Clicks;
+
+    // --- Floor transitions and scripted camera moves ---------------------------
+    // Recorded in m_Calls: "show hud <instant>", "hide hud <instant>", "hud
+    // counters", "floor banner", "busy <0|1>", "drawer closing", "floor
+    // arrived", "camera sequence <0|1>", "camera sequence seen <0|1>", "fade
+    // timed <in> <seconds>".
+    void ShowHud(bool instant) override { m_Calls.push_back(std::string("show hud ") + (instant ? "1" : "0")); }
+    void HideHud(bool instant) override { m_Calls.push_back(std::string("hide hud ") + (instant ? "1" : "0")); }
+    void RefreshHudCounters() override { m_Calls.push_back("hud counters"); }
+    void ShowFloorBanner() override { m_Calls.push_back("floor banner"); }
+    bool GetIsBusy() override { return m_Busy; }
+    void SetIsBusy(bool value) override
+    {
+        m_Busy = value;
+        m_Calls.push_back(std::string("busy ") + (value ? "1" : "0"));
+    }
+    // The drawer's closing is the test's routine when it gives one.
+    NuvraEngine::Coroutine* HideDrawerAndRunClosing() override
+    {
+        m_Calls.push_back("drawer closing");
+        return m_DrawerClosing;
+    }
+    void NotifyFloorArrived() override { m_Calls.push_back("floor arrived"); }
+    void SetCameraSequenceFlag(bool value) override
+    {
+        m_CameraSequence = value;
+        m_Calls.push_back(std::string("camera sequence ") + (value ? "1" : "0"));
+    }
+    void SetCameraSequenceSeenFlag(bool value) override
+    {
+        m_Calls.push_back(std::string("camera sequence seen ") + (value ? "1" : "0"));
+    }
+    void FadeScreenTimed(bool fadeIn, float seconds) override;
+    bool m_Busy = false;
+    bool m_CameraSequence = false;
+    NuvraEngine::Coroutine* m_DrawerClosing = nullptr;
 };
 
 // The camera port through the camera object's own transform and its
@@ -273,6 +321,9 @@ struct FakeProgression : ProgressionServices
     // base character (null: the base).
     PlayerCharacter* (*m_AddCharacter)(NuvraEngine::GameObject* body, int32_t index) = nullptr;
     int32_t m_StatValue = 0;
+
+    // --- Floor transitions -----------------------------------------------------
+    void RefreshSlotDisplay() override { m_Calls.push_back("slot display"); }
 };
 
 // The snapshot's contributors: each records its call and fills its block
