@@ -12,6 +12,9 @@ namespace Game::Names
 {
 // Scenes, by their build name.
 inline constexpr const char* kMainScene = "Main";
+// The hub a new run starts in: the main scene's floor and controls without
+// its persistent objects.
+inline constexpr const char* kHubScene = "Hub";
 
 // Objects of the main scene found by name.
 inline constexpr const char* kMainCameraObject = "Main Camera";
@@ -31,7 +34,7 @@ inline constexpr const char* kFloorLayer = "Floor";
 inline constexpr const char* kWallsLayer = "Walls";
 
 // What the Data folder must hold, by role.
-inline constexpr const char* kScenes[] = {kMainScene};
+inline constexpr const char* kScenes[] = {kMainScene, kHubScene};
 inline constexpr const char* kMainSceneObjects[] = {kMainCameraObject, kGameManagerObject, kNamedObjectRoot};
 inline constexpr const char* kTags[] = {kEnemyTag, kFloorTag, kWallTag};
 inline constexpr const char* kLayers[] = {kPlayersLayer, kEnemiesLayer, kFloorLayer, kWallsLayer};

@@ -2,6 +2,8 @@
 // The flow's texts by role: state and panel names, the keys of the stored
 // settings and of the two debug toggles. The boot state and the menu state share one name.
 
+#include "Game/Core/GameNames.h"
+
 namespace Game::FlowNames
 {
 inline constexpr const char* kIdleState = "Idle";
@@ -37,10 +39,11 @@ inline constexpr const char* kSecondMenuPanel = "Second Menu Panel";
 // and the one of a finished second act by character and difficulty.
 inline constexpr const char* kActEndedStatFormat = "actEnded%d";
 inline constexpr const char* kRunFinishedStatFormat = "runFinished_%d_%d";
-// The two run scenes (both the main scene's hub), the arrival object the
-// loading state places the player at, and the mode companions.
-inline constexpr const char* kRunSceneA = "Main";
-inline constexpr const char* kRunSceneB = "Main";
+// The two run scenes (both the hub: the main scene's floor and controls
+// without its persistent objects), the arrival object the loading state
+// places the player at, and the mode companions.
+inline constexpr const char* kRunSceneA = Names::kHubScene;
+inline constexpr const char* kRunSceneB = Names::kHubScene;
 inline constexpr const char* kArrivalObject = "Arrival Point";
 inline constexpr const char* kModeCompanion = "Mode Companion";
 inline constexpr const char* kAltModeCompanion = "Alt Mode Companion";

@@ -1,0 +1,151 @@
+// The title state's run start and menu reload, and the loading state's
+// arrival, on the game's own content: the main scene is both run scenes,
+// and its arrival object holds the marker a new run places the player at.
+
+#include "Tests/Game/Core/CoreArena.h"
+
+#include "Game/Core/Flow/FlowNames.h"
+#include "Game/Core/Flow/GameState.h"
+#include "Game/Player/PlayerCharacter.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Obj.h"
+
+#include <string>
+#include <vector>
+
+namespace Game::Testing
+{
+namespace
+{
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::GameObject;
+using NuvraEngine::Obj;
+
+class FlowTitleLoadingTests : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_Bundle = new ArenaBundle(NUVRA_GAME_CONTENT, "flow-title"); }
+    static void TearDownTestSuite()
+    {
+        delete s_Bundle;
+        s_Bundle = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_Bundle->IsBuilt()) << "the data writer could not build the game content"; }
+    static ArenaRun Run(GameArena::Scenario scenario) { return GameArena::Run(s_Bundle->GetPath(), scenario); }
+
+    inline static ArenaBundle* s_Bundle = nullptr;
+};
+
+void TraceFlow(const char* step)
+{
+    GameState* state = GameFlowController::get_Instance()->get_CurrentState();
+    Trace("%s: %s kind %d loading %d, level %d act %d, launch %d", step, Utf8(state->stateName).c_str(), state->kind,
+          state->IsLoading(), GameFlowController::get_CurrentLevel(), GameFlowController::get_SceneVariant(),
+          GameFlowController::get_Instance()->launchMode);
+}
+
+void TracePlayer(const char* step)
+{
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    if (!Obj<PlayerCharacter>(player))
+    {
+        Trace("%s: no player", step);
+        return;
+    }
+    const NuvraEngine::Vector3 at = player->get_BodyTransform()->get_position();
+    Trace("%s: player at %.2f %.2f %.2f", step, at.x, at.y, at.z);
+}
+
+int32_t s_RunType = 1;
+// What of the arrival object the scenario removes first: 0 nothing, 1 the
+// marker, 2 the whole object.
+int s_Remove = 0;
+
+void StartRun(GameArena& arena)
+{
+    arena.StepFrames(3);
+    TraceFlow("title");
+    // A leftover of the title's scene: a run scene load removes it.
+    GameObject* leftover = GameObject::New(NewString("Leftover"));
+    GameFlowController::set_CurrentLevel(3);
+    GameFlowController::set_SceneVariant(2);
+    if (s_Remove == 1)
+        GameObject::DestroyImmediate(GameObject::Find(NewString("Arrival Marker")));
+    else if (s_Remove == 2)
+        GameObject::DestroyImmediate(GameObject::Find(NewString(FlowNames::kArrivalObject)));
+    TitleState::StartRun(s_RunType);
+    TraceFlow("started");
+    // The arrival waits half a second of scaled time.
+    arena.StepFrames(29);
+    TracePlayer("before the arrival");
+    arena.StepFrames(2);
+    TracePlayer("arrived");
+    Trace("leftover kept %d", static_cast<bool>(Obj<GameObject>(leftover)));
+}
+
+TEST_F(FlowTitleLoadingTests, StartingARunClearsTheStaticsLoadsItsSceneAndPlacesThePlayerOnTheMarkersGround)
+{
+    struct Row
+    {
+        int32_t m_RunType;
+        int m_Remove;
+        const char* m_Arrived;
+        bool m_Loads;
+    };
+    // The marker stands at (-3, 1.25, 2): the player arrives at its ground point.
+    const Row rows[] = {
+        {1, 0, "-3.00 0.00 2.00", true},
+        {2, 0, "-3.00 0.00 2.00", true},
+        // No load: the title's own scene stays.
+        {3, 0, "-3.00 0.00 2.00", false},
+        {3, 1, "0.00 0.00 0.00", false},
+        {3, 2, "0.00 0.00 0.00", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.m_RunType) + " remove " + std::to_string(row.m_Remove));
+        s_RunType = row.m_RunType;
+        s_Remove = row.m_Remove;
+        const ArenaRun run = Run(&StartRun);
+        ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+        ASSERT_EQ(run.m_Trace.size(), 5u) << ::testing::PrintToString(run.m_Trace);
+        EXPECT_EQ(run.m_Trace[0], "3 title: Title kind 4 loading 0, level 0 act 0, launch 0");
+        EXPECT_EQ(run.m_Trace[1], "3 started: Loading kind 3 loading 1, level 0 act 1, launch 0");
+        EXPECT_EQ(run.m_Trace[3], std::string("34 arrived: player at ") + row.m_Arrived);
+        EXPECT_EQ(run.m_Trace[4], std::string("34 leftover kept ") + (row.m_Loads ? "0" : "1"));
+        // Before the half second the player is not yet at the arrival point.
+        EXPECT_NE(run.m_Trace[2], std::string("32 before the arrival: player at ") + row.m_Arrived);
+        EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{}) << ::testing::PrintToString(run.m_Trace);
+    }
+}
+
+void ReloadMenu(GameArena& arena)
+{
+    arena.StepFrames(3);
+    TitleState::ReloadMenu();
+    TraceFlow("reloaded");
+    arena.StepFrames(3);
+    // Later returns to the menu use the menu state.
+    GameFlowController::get_Instance()->GoToMenu(0);
+    TraceFlow("menu again");
+}
+
+TEST_F(FlowTitleLoadingTests, ReloadingTheMenuLeavesLaunchModeOneSoLaterReturnsUseTheMenuState)
+{
+    const ArenaRun run = Run(&ReloadMenu);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "3 reloaded: Menu kind 4 loading 0, level 0 act 0, launch 1",
+        "6 menu again: Menu kind 4 loading 0, level 0 act 0, launch 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    // The reloaded main scene brings its effect pool again; the spawner
+    // removes the second one and says so.
+    const std::vector<std::string> log = {"3 error EffectSpawner: a second spawner on \"Effect Pool\" was removed"};
+    EXPECT_EQ(ScenarioLog(run), log);
+}
+} // namespace
+} // namespace Game::Testing
