@@ -36,10 +36,13 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Screen.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <string>
 
 namespace Game
 {
@@ -255,6 +258,10 @@ void GameFlowController::SetState(GameState* next)
     if (currentState != nullptr)
         currentState->OnExit();
     currentState = next;
+    // One line per switch, so a run's way through the flow reads in the log.
+    NuvraEngine::Debug::Log(NewString(("Flow state: " + std::string(Nuvra::Vorpex::StringToUtf8(next->stateName).c_str()) +
+                                       " (kind " + std::to_string(next->kind) + ")")
+                                          .c_str()));
     next->OnEnter();
 }
 
@@ -527,4 +534,10 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_METHOD_EX("ShowAchievementBanners", &Self::ShowAchievementBanners, kMethodPublic)
     VORPEX_METHOD_EX("RefreshScreenMetrics", &Game::ScreenTimeUtil::RefreshScreenMetrics, kMethodPublic)
     VORPEX_METHOD(OnEndingCutsceneFinished)
+    // Reached by name: the player's run-end exit and the UI's buttons.
+    VORPEX_METHOD(BeginGameOver)
+    VORPEX_METHOD(ContinueSavedRun)
+    VORPEX_METHOD(ReturnToMainMenu)
+    VORPEX_METHOD(RebuildCurrentRoom)
+    VORPEX_METHOD(QuitGame)
 VORPEX_END_CLASS()

@@ -111,7 +111,8 @@ void GameFlowController::StartNewRunLoadout(int32_t characterIndex, FlowEvent* o
     RefreshProgressManagers();
     if (hasManager)
         RebuildOwned(manager);
-    if (hasPlayer)
+    // The health boosters live in the manager's collections.
+    if (hasPlayer && hasManager)
         player->RecomputeMaxHealth();
     Raise(onReady);
     if (!hasManager)

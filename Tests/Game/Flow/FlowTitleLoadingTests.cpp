@@ -6,6 +6,8 @@
 
 #include "Game/Core/Flow/FlowNames.h"
 #include "Game/Core/Flow/GameState.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/RunReads.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -146,6 +148,96 @@ TEST_F(FlowTitleLoadingTests, ReloadingTheMenuLeavesLaunchModeOneSoLaterReturnsU
     // removes the second one and says so.
     const std::vector<std::string> log = {"3 error EffectSpawner: a second spawner on \"Effect Pool\" was removed"};
     EXPECT_EQ(ScenarioLog(run), log);
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+GameState* s_SeenState = nullptr;
+
+// Steps frame by frame, recording each flow state switch with its frame.
+void StepWatching(GameArena& arena, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        arena.StepFrames(1);
+        GameState* state = GameFlowController::get_Instance()->get_CurrentState();
+        if (state != s_SeenState)
+        {
+            s_SeenState = state;
+            Trace("state %s kind %d", Utf8(state->stateName).c_str(), state->kind);
+        }
+    }
+}
+
+// The floor a run drops into after a floor exit: the arrival's own kind.
+GameState* NextFloorState()
+{
+    GameState* state = Nuvra::Vorpex::New<GameState>();
+    state->Describe("Floor", "", 1, 2);
+    return state;
+}
+
+void WholeRun(GameArena& arena)
+{
+    StepWatching(arena, 3);
+    // The title's new run with the volley character.
+    EntityRegistry::get_Instance()->set_SelectedCharacter(0);
+    GameFlowController* flow = GameFlowController::get_Instance();
+    TitleState::StartRun(1);
+    StepWatching(arena, 40);
+    TracePlayer("arrived");
+    // The hub's own flow takes the run on: the run state, level 1.
+    GameFlowController::EnterRunState();
+    GameFlowController::set_CurrentLevel(1);
+    StepWatching(arena, 2);
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    flow->StartCoroutine(player->PlayFloorExit());
+    StepWatching(arena, 90);
+    Trace("stage %d", GameFlowController::get_StageIndex());
+    // The next floor: the player drops onto it from above.
+    GameFlowController::set_CurrentLevel(2);
+    flow->SetState(NextFloorState());
+    player->StartFloorArrival();
+    StepWatching(arena, 150);
+    TracePlayer("landed");
+    // The run ends: the player's exit hands over to the game over, which in
+    // the first act goes on to the second.
+    player->EndRunExit(1);
+    StepWatching(arena, 150);
+    Trace("act %d", GameFlowController::get_SceneVariant());
+    flow->set_InterludeDone(true);
+    StepWatching(arena, 2);
+    flow->ReturnToMainMenu();
+    StepWatching(arena, 2);
+    TracePlayer("back in the menu");
+}
+
+TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowStatesInOrderWithoutErrors)
+{
+    const ArenaRun run = Run(&WholeRun);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // Each switch shows at the frame after the call that made it.
+    const std::vector<std::string> expected = {
+        "1 state Title kind 4",
+        "4 state Loading kind 3",
+        "43 arrived: player at -3.00 0.10 2.00",
+        "44 state Run kind 0",
+        // The floor exit moved the run on a stage.
+        "135 stage 1",
+        "136 state Floor kind 2",
+        "285 landed: player at -3.00 0.10 2.00",
+        // The game over of the first act leads into the second act's run.
+        "409 state Run kind 0",
+        "435 act 2",
+        "438 state Title kind 4",
+        "439 back in the menu: player at 0.00 0.00 0.00",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
 }
 } // namespace
 } // namespace Game::Testing
