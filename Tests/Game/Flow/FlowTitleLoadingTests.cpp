@@ -10,7 +10,9 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Core/SceneManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Obj.h"
@@ -236,6 +238,33 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
         "438 state Title kind 4",
         "439 back in the menu: player at 0.00 0.00 0.00",
     };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
+}
+} // namespace
+} // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+void LevelArrivals(GameArena& arena)
+{
+    arena.StepFrames(3);
+    for (const char* scene : {Names::kLevelScene1, Names::kLevelScene2})
+    {
+        NuvraEngine::SceneManagement::SceneManager::LoadScene(NewString(scene));
+        arena.StepFrames(2);
+        const NuvraEngine::Vector3 at = SceneLoadState::FindArrivalPosition();
+        Trace("%s arrival %.2f %.2f %.2f", scene, at.x, at.y, at.z);
+    }
+}
+
+TEST_F(FlowTitleLoadingTests, EachActsLevelSceneHoldsAnArrivalObjectWithItsMarker)
+{
+    const ArenaRun run = Run(&LevelArrivals);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {"5 Level1 arrival 2.00 0.00 -2.00", "7 Level2 arrival 4.00 0.00 -2.00"};
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
 }

@@ -120,6 +120,9 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     EXPECT_TRUE(run.Printed("-> applicationWillResignActive()"));
     EXPECT_TRUE(run.Printed("-> applicationWillTerminate()"));
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    // The start-up went through the boot state to the title.
+    EXPECT_TRUE(run.Printed("Flow state: Menu (kind 4)"));
+    EXPECT_TRUE(run.Printed("Flow state: Title (kind 4)"));
 
     // The main scene's camera clears to the game's own colour around the
     // arena, corner to corner.
