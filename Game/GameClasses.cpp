@@ -106,6 +106,7 @@
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
+#include "Game/World/Util/CoroutineHost.h"
 #include "Game/World/Json/JsonArrayNode.h"
 #include "Game/World/Json/JsonLog.h"
 #include "Game/World/Json/JsonObjectNode.h"
@@ -235,6 +236,9 @@ void RegisterGameClasses()
     AchievementManager::VorpexClass();
     TitleState::VorpexClass();
     ReloadState::VorpexClass();
+    SceneLoadState::VorpexClass();
+    ArrivalMarker::VorpexClass();
+    CoroutineHost::VorpexClass();
     GameAudioManager::VorpexClass();
     TargetIndicatorManager::VorpexClass();
     // The UI event camera and its records.

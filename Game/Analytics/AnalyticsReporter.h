@@ -27,6 +27,9 @@ public:
     virtual void ReportObjectiveOffered(int32_t, int32_t, int32_t, bool, int32_t) {}
     // The damage an upgrade-placed object dealt in its lifetime (item, damage).
     virtual void ReportPlacedDamage(System::String*, int32_t) {}
+    // --- The flow's sequences: a run's end and a rebuilt combat room.
+    virtual void ReportRunEnd() {}
+    virtual void ReportRoomRebuilt() {}
 };
 AnalyticsServices& GetAnalyticsServices();
 AnalyticsServices* SetAnalyticsServices(AnalyticsServices* services);
@@ -48,5 +51,8 @@ public:
     {
         GetAnalyticsServices().ReportObjectiveOffered(character, id, group, hardOnly, value);
     }
+    // --- The flow's sequences.
+    static void ReportRunEnd() { GetAnalyticsServices().ReportRunEnd(); }
+    static void ReportRoomRebuilt() { GetAnalyticsServices().ReportRoomRebuilt(); }
 };
 } // namespace Game

@@ -12,6 +12,14 @@ namespace Game::Names
 {
 // Scenes, by their build name.
 inline constexpr const char* kMainScene = "Main";
+// The hub a new run starts in: the main scene's floor and controls without
+// its persistent objects.
+inline constexpr const char* kHubScene = "Hub";
+// The act's level scenes: this prefix and the act (1 for levels 1 to 3, 2
+// for 4 to 6), each with an arrival object and its marker.
+inline constexpr const char* kLevelScenePrefix = "Level";
+inline constexpr const char* kLevelScene1 = "Level1";
+inline constexpr const char* kLevelScene2 = "Level2";
 
 // Objects of the main scene found by name.
 inline constexpr const char* kMainCameraObject = "Main Camera";
@@ -31,7 +39,7 @@ inline constexpr const char* kFloorLayer = "Floor";
 inline constexpr const char* kWallsLayer = "Walls";
 
 // What the Data folder must hold, by role.
-inline constexpr const char* kScenes[] = {kMainScene};
+inline constexpr const char* kScenes[] = {kMainScene, kHubScene, kLevelScene1, kLevelScene2};
 inline constexpr const char* kMainSceneObjects[] = {kMainCameraObject, kGameManagerObject, kNamedObjectRoot};
 inline constexpr const char* kTags[] = {kEnemyTag, kFloorTag, kWallTag};
 inline constexpr const char* kLayers[] = {kPlayersLayer, kEnemiesLayer, kFloorLayer, kWallsLayer};

@@ -8,6 +8,7 @@
 //   GameAudioManager::set_MusicVolume(0.4f);
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include <cstdint>
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
@@ -54,6 +55,19 @@ public:
     // line with it.
     virtual void SetGlobalValue(float) {}
     virtual void RefreshMusic() {}
+    // --- The flow's sequences ------------------------------------------------------
+    // Every sound stopped, paused or resumed; the three run sounds stopped;
+    // the end track played; music, ambience and music flags stopped; the
+    // ambience set alone stopped.
+    virtual void StopAllSounds() {}
+    virtual void PauseAllSounds(bool) {}
+    virtual void StopRunSounds() {}
+    virtual void PlayEndMusic() {}
+    virtual void StopMusicAndAmbience() {}
+    virtual void StopAmbience() {}
+    // The cut-scene director plays a cut-scene (skippable or not) and
+    // raises its finished event through CutsceneDirector::RaiseFinished.
+    virtual void PlayCutscene(bool, int32_t) {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -79,5 +93,10 @@ public:
     static void PlayMusic(int32_t track) { GetPresentationServices().PlayMusic(track); }
     // The level exit's call.
     static void StopAllMusic() { GetPresentationServices().StopAllMusic(); }
+    // --- The flow's sequences ------------------------------------------------------
+    static void PlayEndMusic() { GetPresentationServices().PlayEndMusic(); }
+    static void StopMusicAndAmbience() { GetPresentationServices().StopMusicAndAmbience(); }
+    static void StopAmbience() { GetPresentationServices().StopAmbience(); }
+    static void StopRunSounds() { GetPresentationServices().StopRunSounds(); }
 };
 } // namespace Game

@@ -19,5 +19,8 @@ public:
     // The level exit's calls.
     static void set_GlobalValue(float value) { GetPresentationServices().SetGlobalValue(value); }
     static void RefreshMusic() { GetPresentationServices().RefreshMusic(); }
+    // --- The flow's sequences ------------------------------------------------------
+    static void StopAll() { GetPresentationServices().StopAllSounds(); }
+    static void PauseAll(bool pause) { GetPresentationServices().PauseAllSounds(pause); }
 };
 } // namespace Game

@@ -98,6 +98,20 @@ public:
     // hands them its charged weapon).
     virtual void SetShotWeaponSet(WeaponSet*) {}
 
+    // --- The flow's sequences ------------------------------------------------------
+    // The statistics reloaded, the run's reset, a category begun and
+    // committed; the achievement manager's level lists reloaded, its two
+    // per-character track values written and its counter record reset;
+    // the score board told the act.
+    virtual void ReloadStatistics() {}
+    virtual void ResetRunStatistics() {}
+    virtual void BeginCategory(int32_t) {}
+    virtual void CommitCategory(int32_t) {}
+    virtual void ReloadAchievementLevels() {}
+    virtual void SetTrackValues(int32_t /*character*/, int32_t, int32_t) {}
+    virtual void ResetAchievementCounter() {}
+    virtual void NoteAct(int32_t) {}
+
     // --- Floor transitions -----------------------------------------------------
     // The upgrade slot table's display object redrawn.
     virtual void RefreshSlotDisplay() {}

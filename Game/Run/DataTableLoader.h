@@ -23,6 +23,12 @@ public:
     // The current floor's room-card map gains a card of the kind at once
     // and reveals it; answers the floor's state value, or -1 without a floor.
     virtual int32_t RevealRoomCard(int32_t /*kind*/) { return -1; }
+    // --- The flow's room rebuild: the floor's card of a room index reset,
+    // a room built from its data at a position (the room builder), and the
+    // current floor's room counter lowered by one.
+    virtual void ResetRoomCard(int32_t /*roomIndex*/) {}
+    virtual void BuildRoom(class RoomData*, float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void DecrementFloorRooms() {}
 
     // --- The floor event planner's weight tables ---------------------------------
     // One of the level database's planner tables (LevelDatabase's table

@@ -10,6 +10,7 @@
 
 namespace System
 {
+class Object;
 class String;
 }
 
@@ -68,6 +69,34 @@ public:
     virtual void ShowTargetingState(int32_t) {}
     virtual void TryStartScreenTransition(float) {}
 
+    // --- The flow's sequences ------------------------------------------------------
+    // Panels made (shown or not, at once or animated) and all destroyed;
+    // the menu root and the auxiliary object switched on and off.
+    virtual void CreatePanel(System::String*, bool, bool) {}
+    virtual void DestroyAllPanels(bool, bool) {}
+    virtual void SetMenuRootActive(bool) {}
+    virtual void SetAuxObjectActive(bool) {}
+    // The screen overlay faded in or out (at once or animated, or over
+    // seconds), the first fade overlay's fade (a wait: null when there is
+    // nothing to wait for) and the menu backdrop's fade.
+    virtual void FadeScreenOverlay(bool, bool) {}
+    virtual System::Object* FadeOverlayA(bool, bool) { return nullptr; }
+    virtual void FadeMenuBackdrop(bool, bool) {}
+    // The HUD's delayed hide and restore routines, the mode overlay
+    // routine, the alternative end panel's routine, the special companion's
+    // teardown and the end screen's flag.
+    virtual void StartDelayedHudHide() {}
+    virtual void StartHudRestore() {}
+    virtual void StartModeOverlay() {}
+    virtual void StartAltEndPanel() {}
+    virtual void DestroySpecialCompanion() {}
+    virtual void ClearEndScreenFlag() {}
+    // The HUD drawer hidden or shown (at once or animated) and the HUD
+    // panel's drawer flag.
+    virtual void HideDrawer(bool) {}
+    virtual void ShowDrawer(bool) {}
+    virtual void SetDrawerShown(bool) {}
+
     // --- Floor transitions and scripted camera moves ---------------------------
     // The HUD shown (at once or faded in) and hidden, its counters redrawn
     // after a drop, and the floor banner of the HUD panel.
@@ -120,6 +149,20 @@ public:
     // Width over height of the UI layout, or of the screen while the UI
     // root has none (1 for a screen without height).
     static float get_ScreenAspect();
+    // --- The flow's sequences ------------------------------------------------------
+    static void CreatePanel(System::String* name, bool show, bool instant) { GetUiServices().CreatePanel(name, show, instant); }
+    static void DestroyAllPanels(bool a, bool b) { GetUiServices().DestroyAllPanels(a, b); }
+    static void SetMenuRootActive(bool active) { GetUiServices().SetMenuRootActive(active); }
+    static void SetAuxObjectActive(bool active) { GetUiServices().SetAuxObjectActive(active); }
+    static void FadeScreen(bool in, bool instant) { GetUiServices().FadeScreenOverlay(in, instant); }
+    static System::Object* FadeOverlayA(bool in, bool instant) { return GetUiServices().FadeOverlayA(in, instant); }
+    static void FadeMenuBackdrop(bool in, bool instant) { GetUiServices().FadeMenuBackdrop(in, instant); }
+    static void StartDelayedHudHide() { GetUiServices().StartDelayedHudHide(); }
+    static void StartHudRestore() { GetUiServices().StartHudRestore(); }
+    static void StartModeOverlay() { GetUiServices().StartModeOverlay(); }
+    static void StartAltEndPanel() { GetUiServices().StartAltEndPanel(); }
+    static void DestroySpecialCompanion() { GetUiServices().DestroySpecialCompanion(); }
+
     // --- Floor transitions and scripted camera moves ---------------------------
     static void ShowHud(bool instant) { GetUiServices().ShowHud(instant); }
     static void HideHud(bool instant) { GetUiServices().HideHud(instant); }
@@ -142,5 +185,21 @@ public:
     {
         GetUiServices().ShowDialogueText(panel, text, seconds);
     }
+};
+
+// The HUD drawer (the UI manager's sliding panel) as the flow reaches it.
+class SlidingPanel
+{
+public:
+    static void Hide(bool instant) { GetUiServices().HideDrawer(instant); }
+    static void Show(bool instant) { GetUiServices().ShowDrawer(instant); }
+    // The hide and its closing routine, to wait on (null: none).
+    static NuvraEngine::Coroutine* HideAndRunClosing() { return GetUiServices().HideDrawerAndRunClosing(); }
+};
+
+class HudPanel
+{
+public:
+    static void SetDrawerShown(bool shown) { GetUiServices().SetDrawerShown(shown); }
 };
 } // namespace Game

@@ -4,6 +4,8 @@
 // with the world behaviours; until then the refresh goes to the world
 // services (nothing to refresh by default, counted in tests).
 
+#include <cstdint>
+
 namespace Game
 {
 class WorldServices
@@ -17,6 +19,12 @@ public:
     virtual void EvaluateAchievement(class AchievementGoal*, bool) {}
     virtual void UpdateAchievementPresenter(class AchievementGoal*) {}
     virtual void ReportAchievementCompletion(class AchievementGoal*) {}
+    // --- The flow's sequences: the item pool's ending entry for a character
+    // (false: none), its refresh after a profile reset, and the upgrade
+    // pool rebuilt for a new run.
+    virtual bool PickEndingItem(int32_t, int32_t&) { return false; }
+    virtual void RefreshItemPool() {}
+    virtual void RebuildUpgradePool() {}
 };
 WorldServices& GetWorldServices();
 WorldServices* SetWorldServices(WorldServices* services);
@@ -25,5 +33,19 @@ class TrackLevelManager
 {
 public:
     static void RefreshLevels() { GetWorldServices().RefreshTrackLevels(); }
+};
+
+class ItemPool
+{
+public:
+    // The mode of a random ending entry for the character; false without one.
+    static bool PickRandom(int32_t character, int32_t& mode) { return GetWorldServices().PickEndingItem(character, mode); }
+    static void Refresh() { GetWorldServices().RefreshItemPool(); }
+};
+
+class UpgradePool
+{
+public:
+    static void Rebuild() { GetWorldServices().RebuildUpgradePool(); }
 };
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Runtime/Objects/BatchDeleteObjects.h"
 
+#include "Runtime/Core/Containers/dynamic_array.h"
 #include "Runtime/Core/Memory/MemoryMacros.h"
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -111,11 +112,25 @@ void CommitBatchDelete(BatchDelete& batch)
     if (batch.m_Objects == nullptr)
         return;
     {
+        // Preparing one object can destroy another of the batch outright (a
+        // component taking its own material down with it): each object is
+        // looked up again by its instance ID before it is prepared, and one
+        // already gone leaves its slot empty.
+        dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+        instanceIDs.resize(batch.m_Count);
+        for (uint32_t i = 0; i < batch.m_Count; ++i)
+            instanceIDs[i] = batch.m_Objects[i] != nullptr ? batch.m_Objects[i]->GetInstanceID() : 0;
         ObjectIDMapLock lock;
         for (uint32_t i = 0; i < batch.m_Count; ++i)
         {
-            if (batch.m_Objects[i] != nullptr)
-                PrepareObjectForDestruction(batch.m_Objects[i]);
+            if (batch.m_Objects[i] == nullptr)
+                continue;
+            if (FindInObjectIDMap(instanceIDs[i]) != batch.m_Objects[i])
+            {
+                batch.m_Objects[i] = nullptr;
+                continue;
+            }
+            PrepareObjectForDestruction(batch.m_Objects[i]);
         }
     }
     for (uint32_t i = batch.m_Count; i < batch.m_Capacity; ++i)

@@ -2,6 +2,8 @@
 // The flow's texts by role: state and panel names, the keys of the stored
 // settings and of the two debug toggles. The boot state and the menu state share one name.
 
+#include "Game/Core/GameNames.h"
+
 namespace Game::FlowNames
 {
 inline constexpr const char* kIdleState = "Idle";
@@ -22,4 +24,41 @@ inline constexpr const char* kDebugToggleAKey = "debugToggleA";
 inline constexpr const char* kDebugToggleBKey = "debugToggleB";
 // The progress statistic that counts finished first runs.
 inline constexpr const char* kFirstRunStatistic = "firstRunsDone";
+
+// --- The flow's sequences: states, panels and statistics ------------------------
+inline constexpr const char* kLoadingState = "Loading";
+inline constexpr const char* kLoadingPanel = "Loading Panel";
+inline constexpr const char* kContinueRunPanel = "Continue Run Panel";
+inline constexpr const char* kStartPanel = "Start Panel";
+inline constexpr const char* kInterludePanel = "Interlude Panel";
+inline constexpr const char* kEndPanel = "End Panel";
+inline constexpr const char* kFloorPanel = "Floor Panel";
+inline constexpr const char* kAltFloorPanel = "Alt Floor Panel";
+inline constexpr const char* kSecondMenuPanel = "Second Menu Panel";
+// The statistic a game over in an act adds to ("actEnded1", "actEnded2"),
+// and the one of a finished second act by character and difficulty.
+inline constexpr const char* kActEndedStatFormat = "actEnded%d";
+inline constexpr const char* kRunFinishedStatFormat = "runFinished_%d_%d";
+// The two run scenes (both the hub: the main scene's floor and controls
+// without its persistent objects), the arrival object the loading state
+// places the player at, and the mode companions.
+inline constexpr const char* kRunSceneA = Names::kHubScene;
+inline constexpr const char* kRunSceneB = Names::kHubScene;
+inline constexpr const char* kArrivalObject = "Arrival Point";
+inline constexpr const char* kModeCompanion = "Mode Companion";
+inline constexpr const char* kAltModeCompanion = "Alt Mode Companion";
+// The upgrades of a new run's loadout, by collection.
+inline constexpr const char* kKind2StartA = "startA";
+inline constexpr const char* kKind2StartB = "startB";
+inline constexpr const char* kKind2StartC = "startC";
+inline constexpr const char* kKind3SlotA = "slotA";
+inline constexpr const char* kKind3SlotB = "slotB";
+inline constexpr const char* kKind3SlotC = "slotC";
+inline constexpr const char* kKind3SlotD = "slotD";
+inline constexpr const char* kKind4SlotA = "slotA";
+inline constexpr const char* kKind4SlotB = "slotB";
+// The debug upgrades granted in each collection when the console asks.
+inline constexpr const char* kDebugUpgradeKind2 = "debugKind2";
+inline constexpr const char* kDebugUpgradeKind3 = "debugKind3";
+inline constexpr const char* kDebugUpgradeKind4 = "debugKind4";
 } // namespace Game::FlowNames

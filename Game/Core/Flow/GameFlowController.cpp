@@ -25,6 +25,9 @@
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/World/ReloadState.h"
 #include "Game/World/TrackLevelManager.h"
+#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/World/Util/CoroutineHost.h"
 #include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -33,10 +36,13 @@
 #include "Platform/Vorpex/SystemExceptions.h"
 #include "ScriptingAPI/Core/Application.h"
 #include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Debug.h"
 #include "ScriptingAPI/Obj.h"
 #include "ScriptingAPI/Platform/Screen.h"
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
+
+#include <string>
 
 namespace Game
 {
@@ -215,15 +221,9 @@ void GameFlowController::Start()
     Raise(ScreenSizeChanged);
     NuvraEngine::Time::set_timeScale(1.0f);
     achievementManagerRef = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->get_AchievementManager();
-    StartupRoutine();
-}
-
-void GameFlowController::StartupRoutine()
-{
-    // The stored controller maps, before any menu reads a binding.
-    if (InputController* input = InputController::get_Instance())
-        input->LoadControllerMaps();
-    EnterIdleState();
+    // On a host of its own: stopping the controller's coroutines (quitting)
+    // leaves the start-up running.
+    CoroutineHost::RunDetached(StartupRoutine());
 }
 
 void GameFlowController::Update()
@@ -258,6 +258,10 @@ void GameFlowController::SetState(GameState* next)
     if (currentState != nullptr)
         currentState->OnExit();
     currentState = next;
+    // One line per switch, so a run's way through the flow reads in the log.
+    NuvraEngine::Debug::Log(NewString(("Flow state: " + std::string(Nuvra::Vorpex::StringToUtf8(next->stateName).c_str()) +
+                                       " (kind " + std::to_string(next->kind) + ")")
+                                          .c_str()));
     next->OnEnter();
 }
 
@@ -290,10 +294,15 @@ void GameFlowController::ApplyStoredSettings()
     if (!NuvraEngine::Obj<DevConsole>(DevConsole::get_Instance())->SaveProgress)
         return;
     const bool option = SaveStore::GetBool(NewString(FlowNames::kDebugOptionKey), false, false);
-    PlayerCharacter* player = NuvraEngine::Obj<EntityRegistry>(EntityRegistry::get_Instance())->GetPlayer();
-    NuvraEngine::Obj<PlayerCharacter> body(player);
-    Require(body->get_UpgradeSlots(), "The player has no upgrade slot table.")->debugOption = option;
-    Require(body->GetCharacterTuning(), "The player has no tuning collection.")->debugOption = option;
+    // The start-up applies the settings before any run: a player not yet
+    // spawned, or one without upgrade tables, has no copies to keep.
+    PlayerCharacter* player = CurrentPlayerOrNone();
+    if (!NuvraEngine::Obj<PlayerCharacter>(player))
+        return;
+    if (UpgradeSlotTable* slots = player->get_UpgradeSlots())
+        slots->debugOption = option;
+    if (UpgradeCollection* tuning = player->GetCharacterTuning())
+        tuning->debugOption = option;
 }
 
 void GameFlowController::RefreshProgressManagers()
@@ -513,6 +522,7 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_FIELD(interludeDone, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(attributionDeveloperKey, kFieldPublic)
     VORPEX_FIELD(attributionAppId, kFieldPublic)
+    VORPEX_FIELD(endingFinishedHandler, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(OnEnable)
     VORPEX_METHOD(Start)
@@ -523,4 +533,11 @@ VORPEX_BEGIN_CLASS(Game::GameFlowController, "Game", "GameFlowController", Nuvra
     VORPEX_METHOD_EX("NoFocusSubscriber", &Self::NoFocusSubscriber, kMethodPublic)
     VORPEX_METHOD_EX("ShowAchievementBanners", &Self::ShowAchievementBanners, kMethodPublic)
     VORPEX_METHOD_EX("RefreshScreenMetrics", &Game::ScreenTimeUtil::RefreshScreenMetrics, kMethodPublic)
+    VORPEX_METHOD(OnEndingCutsceneFinished)
+    // Reached by name: the player's run-end exit and the UI's buttons.
+    VORPEX_METHOD(BeginGameOver)
+    VORPEX_METHOD(ContinueSavedRun)
+    VORPEX_METHOD(ReturnToMainMenu)
+    VORPEX_METHOD(RebuildCurrentRoom)
+    VORPEX_METHOD(QuitGame)
 VORPEX_END_CLASS()

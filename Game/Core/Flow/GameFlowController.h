@@ -13,6 +13,7 @@
 
 #include "Game/Core/Flow/FlowEvents.h"
 #include "Game/Core/Singletons/OrderedMap.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
@@ -28,6 +29,7 @@ namespace Game
 class AchievementManager;
 class GameState;
 class LaunchConfig;
+class RunSnapshot;
 
 class GameFlowController : public NuvraEngine::ScriptBehaviour
 {
@@ -67,9 +69,6 @@ public:
     // Game mode 0 only: the track levels, then the progress tracker's and
     // the achievement manager's per-run state.
     void RefreshProgressManagers();
-    // The start-up routine's place: it enters the idle state until the
-    // start-up sequence takes over.
-    void StartupRoutine();
     // In launch mode 2 with a record: its difficulty, and the console's
     // progress saving off with achievements and unlock checks disabled.
     void ApplyLaunchConfig();
@@ -183,5 +182,57 @@ public:
     static inline int32_t DisplayLevel = 0;
     static inline bool RoomRebuilt = false;
     static inline bool RoomLabelFlag = false;
+
+    // --- Flow sequences: start-up, snapshots, the run's way to its end ---------------
+    // Two end-of-frame waits, the stored progress and settings, the boot
+    // state, then the continue-run panel for a resumable snapshot or the
+    // menu. Runs on a detached host, so stopping the controller's
+    // coroutines leaves it running.
+    Nuvra::Vorpex::ManagedEnumerator StartupRoutine();
+    // The run clock counts unscaled time from the run's start, a resumed
+    // run's elapsed time included.
+    void StartRunClock();
+    float GetRunTime();
+    // Between floors (a state of kind 0) the next level is recorded, since
+    // the resumed run starts on it.
+    void FillRunSnapshot(RunSnapshot* snapshot);
+    // True (the snapshot deleted) for a run that cannot be resumed: the
+    // player died before it was suspended, has no saved value, or the
+    // recorded level is outside the run's levels.
+    static bool DiscardDeadRun();
+    // The levels a run has; a snapshot level outside them is unusable.
+    static bool IsRunLevel(int32_t level) { return level >= 1 && level <= kLastRunLevel; }
+    // The run statics cleared, or restored from a loaded snapshot.
+    void ResetRunProgress();
+    void ContinueSavedRun();
+    Nuvra::Vorpex::ManagedEnumerator ContinueSavedRunRoutine();
+    // The character's start upgrades on freshly reset collections; a
+    // character index outside 0 to 3 gets every step but its own start.
+    void StartNewRunLoadout(int32_t characterIndex, FlowEvent* onReady);
+    void BeginGameOver();
+    Nuvra::Vorpex::ManagedEnumerator GameOverRoutine();
+    void BeginSecondAct();
+    Nuvra::Vorpex::ManagedEnumerator SecondActRoutine();
+    Nuvra::Vorpex::ManagedEnumerator WaitInterludeDone();
+    void PlayEndingCutscene();
+    void OnEndingCutsceneFinished();
+    Nuvra::Vorpex::ManagedEnumerator EndingFadeRoutine();
+    void ShowEndScreen();
+    void ReturnToMainMenu();
+    static void ClearRunObjects();
+    void RebuildCurrentRoom();
+    Nuvra::Vorpex::ManagedEnumerator RebuildRoomRoutine();
+    static void EnterRunState();
+    static void EnterAltRunState();
+    void EnterBootState();
+    void ResetProfile();
+    // Stops every coroutine of the controller first, so no game-over or
+    // rebuild routine runs on while the application quits.
+    void QuitGame();
+    Nuvra::Vorpex::ManagedEnumerator QuitRoutine();
+
+    static constexpr int32_t kLastRunLevel = 6;
+    // The handler of the ending cut-scene's finished event (made once).
+    FlowEvent* endingFinishedHandler;
 };
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "Game/Core/Flow/GameState.h"
 
 #include "Game/Core/Flow/FlowNames.h"
+#include "Game/Core/Flow/GameFlowController.h"
 #include "Game/UI/UiManager.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
@@ -38,6 +39,21 @@ RunState* RunState::NewBoot()
 {
     RunState* state = Nuvra::Vorpex::New<RunState>();
     state->Describe(FlowNames::kMenuState, "", 0, 4);
+    return state;
+}
+
+RunState* RunState::NewRun()
+{
+    RunState* state = Nuvra::Vorpex::New<RunState>();
+    state->Describe(FlowNames::kRunState, "", 1, 0);
+    return state;
+}
+
+RunState* RunState::NewAltRun()
+{
+    RunState* state = NewRun();
+    if (GameFlowController* flow = GameFlowController::get_Instance())
+        flow->set_GameMode(2);
     return state;
 }
 } // namespace Game

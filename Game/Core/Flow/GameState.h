@@ -8,7 +8,10 @@
 //   class PauseState : public GameState { void OnEnter() override { GameState::OnEnter(); ... } };
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
 #include "Platform/Vorpex/ManagedString.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
 
@@ -45,13 +48,41 @@ public:
     void ManagedConstructor() override;
 };
 
-// The title screen's state: the title panel, kind 4. Its run start and
-// menu reload come with the title flow.
+// The title screen's state: the title panel, kind 4. The title menu leaves
+// it through a run start or a reload of the menu scene.
 class TitleState : public GameState
 {
     VORPEX_CLASS(TitleState, GameState)
 public:
     void ManagedConstructor() override;
+    // The panels destroyed, the run statics reset, then the loading state
+    // of that run type (its scene load starts before the title exits).
+    static void StartRun(int32_t runType);
+    // The panels destroyed, launch mode 1, and the menu state reloading the
+    // main scene: later returns to the menu use the menu state.
+    static void ReloadMenu();
+};
+
+// Loads a new run's scene (run type 1: scene A, 2: scene B, any other:
+// none) and places the player at the scene's arrival point.
+class SceneLoadState : public GameState
+{
+    VORPEX_CLASS(SceneLoadState, GameState)
+public:
+    static SceneLoadState* New(int32_t runType);
+    void OnEnter() override;
+    bool IsLoading() override { return true; }
+    // Half a second, then the player at the arrival marker's ground point
+    // (the origin without the arrival object or its marker).
+    static Nuvra::Vorpex::ManagedEnumerator ArrivalRoutine();
+    // The arrival object's marker point at height 0; the origin without one.
+    static NuvraEngine::Vector3 FindArrivalPosition();
+};
+
+// Marks the point of the arrival object where a new run places the player.
+class ArrivalMarker : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(ArrivalMarker, NuvraEngine::ScriptBehaviour)
 };
 
 // The run's state. Only its boot form is built here: the menu's name, no
@@ -61,5 +92,9 @@ class RunState : public GameState
     VORPEX_CLASS(RunState, GameState)
 public:
     static RunState* NewBoot();
+    // The run's own state between floors: the run name, kind 0.
+    static RunState* NewRun();
+    // The run state of game mode 2 (it sets the controller's game mode).
+    static RunState* NewAltRun();
 };
 } // namespace Game

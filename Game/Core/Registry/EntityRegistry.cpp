@@ -488,6 +488,12 @@ void EntityRegistry::ClearPickupLists()
     DestroyMarkerRecords(markerRecords);
 }
 
+void EntityRegistry::ClearLimitedAndMarkers()
+{
+    DestroyAll(limitedObjects, false);
+    DestroyMarkerRecords(markerRecords);
+}
+
 void EntityRegistry::PruneMarkerRecords()
 {
     for (int32_t index = 0; index < markerRecords->GetCount();)

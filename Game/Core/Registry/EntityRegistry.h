@@ -160,6 +160,9 @@ public:
     NuvraEngine::GameObject* FindNamedObject(System::String* name);
     // Empties every run list, destroying what they hold (last entry first).
     void ClearRunLists();
+    // The room rebuild's share of it: the limited objects and the marker
+    // records, their objects destroyed.
+    void ClearLimitedAndMarkers();
 
     List<EnemyCharacter*>* enemies;
     List<Room*>* rooms;

@@ -129,6 +129,37 @@ public:
     {
         ProgressTracker::WriteCharacterStat(statistic, character, value);
     }
+    // The flow's statistic steps on the live tracker (nothing without one).
+    void ReloadStatistics() override
+    {
+        if (ProgressTracker* tracker = LiveTracker())
+            tracker->Load();
+    }
+    void ResetRunStatistics() override
+    {
+        if (ProgressTracker* tracker = LiveTracker())
+            tracker->ResetCategory(1);
+    }
+    void BeginCategory(int32_t category) override
+    {
+        if (ProgressTracker* tracker = LiveTracker())
+        {
+            tracker->AttachGoals(category);
+            tracker->AttachObjectives(category);
+        }
+    }
+    void CommitCategory(int32_t category) override
+    {
+        if (ProgressTracker* tracker = LiveTracker())
+            tracker->EndCategory(category);
+    }
+
+private:
+    static ProgressTracker* LiveTracker()
+    {
+        ProgressTracker* tracker = ProgressTracker::get_Instance();
+        return NuvraEngine::Obj<ProgressTracker>(tracker) ? tracker : nullptr;
+    }
 };
 SaveStoreService s_Service;
 

@@ -1,5 +1,6 @@
 #include "Game/Progression/Stats/ProgressSnapshotBlocks.h"
 
+#include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/Score/ScoreKeeper.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -13,6 +14,13 @@ namespace
 class ProgressSnapshotBlocks final : public RunSnapshotContributors
 {
 public:
+    // The flow's block: level, stage, act flags and the run clock.
+    void WriteGameFlow(RunSnapshot* snapshot) override
+    {
+        GameFlowController* flow = GameFlowController::get_Instance();
+        if (NuvraEngine::Obj<GameFlowController>(flow))
+            flow->FillRunSnapshot(snapshot);
+    }
     void WriteScore(RunSnapshot* snapshot) override
     {
         ScoreKeeper* keeper = ScoreKeeper::get_Instance();

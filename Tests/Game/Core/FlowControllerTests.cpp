@@ -142,10 +142,13 @@ TEST_F(FlowControllerTests, SwitchingExitsTheOldStateBeforeEnteringTheNewAndASwi
     EXPECT_EQ(run.m_Trace, expected);
 }
 
-void StartEntersIdle(GameArena& arena)
+void StartOpensTheTitle(GameArena& arena)
 {
     FakeServices fakes;
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
+    // The start-up waits for two ends of frame before it switches.
+    arena.StepFrames(1);
+    Trace("after one frame: state %d", GameFlowController::get_Instance()->get_CurrentState() != nullptr);
     arena.StepFrames(1);
     GameState* state = GameFlowController::get_Instance()->get_CurrentState();
     Trace("%s kind %d tag %d panel '%s'", Utf8(state->stateName).c_str(), state->kind, state->runTag,
@@ -154,11 +157,12 @@ void StartEntersIdle(GameArena& arena)
     Trace("boot %s kind %d", Utf8(boot->stateName).c_str(), boot->kind);
 }
 
-TEST_F(FlowControllerTests, StartHandsOverToTheStartUpWhichEntersTheIdleState)
+TEST_F(FlowControllerTests, StartHandsOverToTheStartUpWhichOpensTheTitle)
 {
-    const ArenaRun run = RunFlow(&StartEntersIdle);
+    const ArenaRun run = RunFlow(&StartOpensTheTitle);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
-    const std::vector<std::string> expected = {"1 Idle kind 4 tag 0 panel ''", "1 boot Menu kind 4"};
+    const std::vector<std::string> expected = {"1 after one frame: state 0", "2 Title kind 4 tag 0 panel 'Title Panel'",
+                                               "2 boot Menu kind 4"};
     EXPECT_EQ(run.m_Trace, expected);
 }
 

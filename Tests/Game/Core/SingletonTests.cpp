@@ -207,7 +207,8 @@ TEST_F(SingletonTests, ASecondControllerRemovesItselfAndTheFirstKeepsEveryFieldA
     EXPECT_EQ(ScenarioLog(run), log);
     const std::vector<std::string> expected = {
         "4 core alive 1, copy alive 0, instance is first 1",
-        "4 first: launch 1, difficulty 2, mode 1, character 3 1, state Idle",
+        // The start-up ran across the load and opened the menu of launch mode 1.
+        "4 first: launch 1, difficulty 2, mode 1, character 3 1, state Menu",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }

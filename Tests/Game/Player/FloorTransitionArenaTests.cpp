@@ -337,6 +337,8 @@ namespace
 void RunEnds(GameArena& arena)
 {
     FakeServices fakes;
+    // The controller's own game over runs too; its ending has an entry.
+    fakes.m_World.m_EndingModes[0] = 1;
     FloorWorld world = MakeFloorWorld(fakes);
     PlayerCharacter* player = world.m_Player;
     arena.StepFrames(2);
@@ -375,11 +377,16 @@ TEST_F(CoreArenaTest, EndRunExitTeleportsOutIntoTheGameOverButStopsWithPausingRe
         "2 pause refused",
         "2 sound teleportOut",
         "63 pause allowed",
+        // The controller's game over: the drawer closes, pausing allowed.
+        "63 drawer closing",
+        "63 pause allowed",
         "63 game over",
         "63 player state off",
         "72 exit after the arrival delay of 0.5 s",
         "72 pause refused",
         "103 sound teleportOut",
+        "164 pause allowed",
+        "164 drawer closing",
         "164 pause allowed",
         "164 game over",
         "164 player state off",

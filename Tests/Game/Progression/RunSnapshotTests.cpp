@@ -85,7 +85,9 @@ SaveStore* StartRun(GameArena& arena, int32_t kind)
     Clean();
     MakeCore({.m_FlowController = true});
     SaveStore* store = NuvraEngine::GameObject::New(NewString("Save Store"))->AddComponent<SaveStore>();
-    arena.StepFrames(1);
+    // The controller's start-up (two ends of frame, then the menu) is over
+    // before the scenario sets its own run state.
+    arena.StepFrames(3);
     GameState* state = New<GameState>();
     state->Describe("Run", "", 0, 0);
     state->kind = kind;
@@ -188,21 +190,21 @@ TEST_F(RunSnapshotTests, TheCaptureCallsItsContributorsInOrderAndTheRecordRoundT
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
     const std::vector<std::string> expected = {
-        "1 order: game flow, player, card state, score, upgrades, progress, achievements, run screen, floor cards, "
+        "3 order: game flow, player, card state, score, upgrades, progress, achievements, run screen, floor cards, "
         "wallet",
-        "1 flow: difficulty 2 level 3 stage 1 between 1 elapsed 12.5",
-        "1 player: character 3 saved 70 tokens 4; cards 11 12 13; score 30 damaged 1",
-        "1 upgrades 1: ''",
-        "1 upgrades 2: 'upgrade2=2/1/102/90/-2'",
-        "1 upgrades 3: 'upgrade3=3/1/103/90/-3'",
-        "1 upgrades 4: 'upgrade4=4/1/104/90/-4'",
-        "1 upgrades 5: ''",
-        "1 pool 0 1 0; slot 7 owned '5 6' text 'fire \"lance\"'",
-        "1 progress: stat 1 kills 42; completed '9'; shown 300 2; points '10 20 30 40'",
-        "1 run screen: slot0 8 0.10000000000000001, slot1 failed 1, offered 8 1, seed 1234; card list '3 1 2'",
-        "1 kind 1 again 0, same object 0",
-        "1 damaged card lists: 0 0 0 0 0 ",
-        "1 no capture (level 0, modes 1 2, kinds 4 6 0): 111110",
+        "3 flow: difficulty 2 level 3 stage 1 between 1 elapsed 12.5",
+        "3 player: character 3 saved 70 tokens 4; cards 11 12 13; score 30 damaged 1",
+        "3 upgrades 1: ''",
+        "3 upgrades 2: 'upgrade2=2/1/102/90/-2'",
+        "3 upgrades 3: 'upgrade3=3/1/103/90/-3'",
+        "3 upgrades 4: 'upgrade4=4/1/104/90/-4'",
+        "3 upgrades 5: ''",
+        "3 pool 0 1 0; slot 7 owned '5 6' text 'fire \"lance\"'",
+        "3 progress: stat 1 kills 42; completed '9'; shown 300 2; points '10 20 30 40'",
+        "3 run screen: slot0 8 0.10000000000000001, slot1 failed 1, offered 8 1, seed 1234; card list '3 1 2'",
+        "3 kind 1 again 0, same object 0",
+        "3 damaged card lists: 0 0 0 0 0 ",
+        "3 no capture (level 0, modes 1 2, kinds 4 6 0): 111110",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
@@ -287,20 +289,20 @@ TEST_F(RunSnapshotTests, RequestsStartTheirWorkerAFrameLaterThenAfterAQuarterSec
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     // 0.25 s is 15 frames of 1/60 s, then one frame more.
     const std::vector<std::string> expected = {
-        "1 first request",
-        "2 file level 1",
-        "31 second request",
-        "47 file level 2",
-        "61 paused request",
-        "77 file level 3",
-        "91 two requests",
-        "107 file level 5",
-        "121 captures 2",
-        "121 after frames",
-        "142 file level 104",
-        "161 loaded snapshot",
-        "191 game mode 1",
-        "207 file none",
+        "3 first request",
+        "4 file level 1",
+        "33 second request",
+        "49 file level 2",
+        "63 paused request",
+        "79 file level 3",
+        "93 two requests",
+        "109 file level 5",
+        "123 captures 2",
+        "123 after frames",
+        "144 file level 104",
+        "163 loaded snapshot",
+        "193 game mode 1",
+        "209 file none",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);
@@ -367,16 +369,16 @@ TEST_F(RunSnapshotTests, LoadingReadsTheRecordIgnoresAnotherAndMovesAnUnreadable
     const ArenaRun run = Run(&Loading);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 no file: 0",
-        "1 snapshot: 1, level 5",
-        "21 after a request: level 5",
-        "21 deleted: loaded 0",
-        "41 file none",
-        "41 no file: loaded 0",
-        "41 another record: 1, loaded 0",
-        "41 damaged: 0, loaded 0, file none, backup kept 1",
-        "61 after reset: none",
-        "61 quit with a pending request: level 8",
+        "3 no file: 0",
+        "3 snapshot: 1, level 5",
+        "23 after a request: level 5",
+        "23 deleted: loaded 0",
+        "43 file none",
+        "43 no file: loaded 0",
+        "43 another record: 1, loaded 0",
+        "43 damaged: 0, loaded 0, file none, backup kept 1",
+        "63 after reset: none",
+        "63 quit with a pending request: level 8",
     };
     EXPECT_EQ(run.m_Trace, expected);
     const std::vector<std::string> log = ScenarioLog(run);

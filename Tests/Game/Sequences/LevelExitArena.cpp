@@ -12,6 +12,7 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -120,9 +121,20 @@ ExitScene::ExitScene(int32_t level, bool withKit)
 
 void CallDrain::Drain()
 {
-    const auto drain = [](const std::vector<std::string>& calls, size_t& seen, const char* from) {
+    // The flow controller's own start-up (the title or menu panel and the
+    // progress refreshes) runs in the first two frames of every arena: the
+    // exit's traces leave those calls out.
+    const bool startingUp = GetGameTrace().GetFrame() <= 2;
+    const auto drain = [startingUp](const std::vector<std::string>& calls, size_t& seen, const char* from) {
+        static const char* const kStartupCalls[] = {"Title Panel", "Main Menu Panel", "tracker refresh",
+                                                    "achievements refresh", "player state off"};
         for (; seen < calls.size(); ++seen)
-            Trace("%s %s", from, calls[seen].c_str());
+        {
+            const bool fromStartup = startingUp && std::find(std::begin(kStartupCalls), std::end(kStartupCalls),
+                                                             calls[seen]) != std::end(kStartupCalls);
+            if (!fromStartup)
+                Trace("%s %s", from, calls[seen].c_str());
+        }
     };
     drain(m_Fakes.m_Ui.m_Calls, m_Ui, "ui");
     drain(m_Fakes.m_Ui.m_Panels, m_Panels, "ui panel");

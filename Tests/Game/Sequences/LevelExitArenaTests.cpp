@@ -21,6 +21,7 @@
 #include "ScriptingAPI/Lighting/Light.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -568,8 +569,12 @@ void FinishOnLevel(GameArena& arena)
     drain.Step(arena, 32);
     FeedKey(arena, kEscape, false);
     drain.Step(arena, 40);
-    Trace("difficulty %d, stage %d, panels %zu, locked %d", GameFlowController::get_Instance()->get_Difficulty(),
-          GameFlowController::get_StageIndex(), scene.m_Fakes.m_Ui.m_Panels.size(), parts.m_Player->get_ControlsLocked());
+    // The panels the exit opened (the flow's start-up opens the title first).
+    const auto& panels = scene.m_Fakes.m_Ui.m_Panels;
+    const auto opened = std::count_if(panels.begin(), panels.end(),
+                                      [](const std::string& name) { return name != "Title Panel"; });
+    Trace("difficulty %d, stage %d, panels %zd, locked %d", GameFlowController::get_Instance()->get_Difficulty(),
+          GameFlowController::get_StageIndex(), static_cast<ptrdiff_t>(opened), parts.m_Player->get_ControlsLocked());
 }
 
 TEST_F(LevelExitArenaTest, TheLastLevelIsThreeOnDifficultyZeroAndItsFinishAdvancesTheRun)
@@ -665,7 +670,7 @@ void TeleportOut(GameArena& arena)
     // The teleport's 1.5 s, then the finish's 0.5 s fade.
     arena.StepFrames(150);
     Trace("exit gone %d: phase %d, level-end panel %s", !NuvraEngine::Object::op_Implicit(exit), exit->get_Phase(),
-          scene.m_Fakes.m_Ui.m_Panels.empty() ? "none" : scene.m_Fakes.m_Ui.m_Panels[0].c_str());
+          scene.m_Fakes.m_Ui.m_Panels.empty() ? "none" : scene.m_Fakes.m_Ui.m_Panels.back().c_str());
 }
 
 TEST_F(LevelExitArenaTest, InLaunchModeTwoThePlayerTeleportsOutAndTheFlowControllerFinishes)

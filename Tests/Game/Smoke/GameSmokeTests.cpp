@@ -120,6 +120,9 @@ TEST_F(GameSmokeRender, StrictRunExitsZeroAndAFrameShowsTheGamesClearColour)
     EXPECT_TRUE(run.Printed("-> applicationWillResignActive()"));
     EXPECT_TRUE(run.Printed("-> applicationWillTerminate()"));
     EXPECT_TRUE(run.Printed("Strict run: 0 error or exception entries counted"));
+    // The start-up went through the boot state to the title.
+    EXPECT_TRUE(run.Printed("Flow state: Menu (kind 4)"));
+    EXPECT_TRUE(run.Printed("Flow state: Title (kind 4)"));
 
     // The main scene's camera clears to the game's own colour around the
     // arena, corner to corner.
@@ -341,10 +344,11 @@ TEST_F(GameSmokeRender, TheSecondRunOnOnePersistentFolderReadsTheSaveTheFirstWro
     EXPECT_TRUE(first.Printed("Save store: first start, data version 9"));
     EXPECT_TRUE(written);
     // Version 9 from the file: no migration, and strict counted no error.
-    // Four entries: the version, the language, and the progress tracker's
-    // first-launch flag and date.
+    // Seven entries: the version, the language, the progress tracker's
+    // first-launch flag and date, and the three leveled-upgrade counts the
+    // start-up's reload of the statistics writes.
     EXPECT_EQ(second.m_ExitCode, 0);
-    EXPECT_TRUE(second.Printed("Save store: data version 9 read, 4 entries"));
+    EXPECT_TRUE(second.Printed("Save store: data version 9 read, 7 entries"));
     EXPECT_TRUE(second.Printed("Strict run: 0 error or exception entries counted"));
 }
 

@@ -336,6 +336,27 @@ TEST_F(DestroyObjectsTest, ObjectsByInstanceIDGoInTheCallersOrder)
     EXPECT_EQ(s_Destroyed, (std::vector<int32_t>{ids[0], ids[2], ids[1]}));
 }
 
+// Regression: an object whose destruction took another object of the same
+// batch down with it (a component destroying its own material) left the
+// batch preparing and freeing the other one a second time.
+TEST_F(DestroyObjectsTest, AnObjectDestroyedByAnEarlierOneOfItsBatchIsSkipped)
+{
+    static int32_t s_Taken;
+    Object* first = ProduceObject(ClassIDs::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* second = ProduceObject(ClassIDs::Camera, 0, kMemBaseObject, kCreateObjectDefault);
+    s_Taken = second->GetInstanceID();
+    auto takeSecond = [](void*, Object*, ObjectEventKind kind) {
+        if (kind == kObjectEventDestroyed)
+            if (Object* other = FindInObjectIDMap(s_Taken))
+                DestroySingleObject(other);
+    };
+    AddObjectEventCallback(first, takeSecond, nullptr);
+    const int32_t ids[] = {first->GetInstanceID(), second->GetInstanceID()};
+    DestroyObjectsByInstanceIDs(ids, 2);
+    EXPECT_FALSE(IsAlive(ids[0]));
+    EXPECT_FALSE(IsAlive(ids[1]));
+}
+
 // Regression: a batch deleted on the main thread wrote its objects through
 // an unchecked allocation of its slots.
 TEST_F(DestroyObjectsTest, ABatchWithoutMemoryRefusesItsObjects)

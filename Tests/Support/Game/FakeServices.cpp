@@ -2,6 +2,11 @@
 
 
 #include "Game/Combat/UpgradeSlotTable.h"
+#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Presentation/CutsceneDirector.h"
+#include "Platform/Vorpex/ManagedEnumerator.h"
+#include "ScriptingAPI/Coroutine.h"
+#include "ScriptingAPI/Obj.h"
 #include "Game/Core/Singletons/OrderedMap.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/SoundEvent.h"
@@ -27,6 +32,95 @@ std::string Utf8(System::String* text)
     return text != nullptr ? Nuvra::Vorpex::StringToUtf8(text).c_str() : "<null>";
 }
 } // namespace
+
+std::vector<std::string>& FlowCalls()
+{
+    static std::vector<std::string> s_Calls;
+    return s_Calls;
+}
+
+void RecordFlowCall(const std::string& call)
+{
+    FlowCalls().push_back(std::to_string(GetGameTrace().GetFrame()) + " " + call);
+}
+
+namespace
+{
+std::string Flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+// A wait of that many frames on the flow controller (null for none).
+Nuvra::Vorpex::ManagedEnumerator WaitFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame)
+        co_yield nullptr;
+}
+
+} // namespace
+
+NuvraEngine::Coroutine* StartFrameWait(int frames)
+{
+    if (frames == 0)
+        return nullptr;
+    return NuvraEngine::Obj<GameFlowController>(GameFlowController::get_Instance())->StartCoroutine(WaitFrames(frames));
+}
+
+void FakeRun::BuildRoom(RoomData*, float x, float y, float z)
+{
+    char line[96];
+    std::snprintf(line, sizeof(line), "build room at %g %g %g", x, y, z);
+    RecordFlowCall(line);
+}
+
+void FakeUi::CreatePanel(System::String* name, bool show, bool instant)
+{
+    RecordFlowCall("create panel " + Utf8(name) + " " + Flag(show) + Flag(instant));
+}
+
+void FakeUi::DestroyAllPanels(bool a, bool b)
+{
+    RecordFlowCall("destroy all panels " + Flag(a) + Flag(b));
+}
+
+void FakeUi::FadeScreenOverlay(bool in, bool instant)
+{
+    RecordFlowCall(std::string("screen fade ") + (in ? "in" : "out") + (instant ? " instant" : ""));
+}
+
+System::Object* FakeUi::FadeOverlayA(bool in, bool instant)
+{
+    RecordFlowCall(std::string("overlay fade ") + (in ? "in" : "out") + (instant ? " instant" : ""));
+    return StartFrameWait(m_WaitFrames);
+}
+
+void FakeUi::FadeMenuBackdrop(bool in, bool instant)
+{
+    RecordFlowCall(std::string("backdrop fade ") + (in ? "in" : "out") + (instant ? " instant" : ""));
+}
+
+void FakeProgression::SetTrackValues(int32_t character, int32_t a, int32_t b)
+{
+    RecordFlowCall("track values " + std::to_string(character) + " " + std::to_string(a) + " " + std::to_string(b));
+}
+
+void FakePresentation::PlayCutscene(bool skippable, int32_t number)
+{
+    RecordFlowCall("cutscene " + std::to_string(number) + (skippable ? " skippable" : ""));
+    if (m_FinishCutscenes)
+        CutsceneDirector::RaiseFinished();
+}
+
+bool FakeWorld::PickEndingItem(int32_t character, int32_t& mode)
+{
+    const auto found = m_EndingModes.find(character);
+    RecordFlowCall("ending item " + std::to_string(character) + (found != m_EndingModes.end() ? "" : " none"));
+    if (found == m_EndingModes.end())
+        return false;
+    mode = found->second;
+    return true;
+}
 
 void FakeProgression::SetShotWeaponSet(WeaponSet* set)
 {
@@ -450,6 +544,7 @@ void FakeUi::FadeScreenTimed(bool fadeIn, float seconds)
 
 FakeServices::FakeServices()
 {
+    FlowCalls().clear();
     SetRunSnapshotContributors(&m_Snapshot);
     SetRunServices(&m_Run);
     SetAnalyticsServices(&m_Analytics);

@@ -21,16 +21,34 @@
 #include "Game/Run/Room.h"
 #include "Game/UI/UiManager.h"
 #include "Game/World/TrackLevelManager.h"
+#include "Tests/Support/Game/GameTrace.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+namespace Game
+{
+class RoomData;
+}
+
 namespace Game::Testing
 {
+// The flow sequences' calls on every neighbour, in order, as
+// "<frame> <call>" (emptied when the fakes are installed).
+std::vector<std::string>& FlowCalls();
+void RecordFlowCall(const std::string& call);
+// A wait of that many frames on the flow controller (null for 0).
+NuvraEngine::Coroutine* StartFrameWait(int frames);
+
 struct FakeRun : RunServices
 {
+    // --- The flow's room rebuild.
+    void ResetRoomCard(int32_t index) override { RecordFlowCall("reset card " + std::to_string(index)); }
+    void BuildRoom(RoomData*, float x, float y, float z) override;
+    void DecrementFloorRooms() override { RecordFlowCall("floor rooms -1"); }
+
     void ReloadTables() override { ++m_Reloads; }
     void SetBrightness(float brightness) override { m_Brightness.push_back(brightness); }
     int32_t GetResourceAmount(int32_t kind) override { return m_Resources[kind]; }
@@ -73,6 +91,9 @@ struct FakeRun : RunServices
 
 struct FakeAnalytics : AnalyticsServices
 {
+    void ReportRunEnd() override { RecordFlowCall("report run end"); }
+    void ReportRoomRebuilt() override { RecordFlowCall("report room rebuilt"); }
+
     void SuppressReporting() override { ++m_Suppressions; }
     void SetGamepadFlag(bool used) override { m_GamepadFlags += used ? 1 : 0; }
     // "goal <group> <id> <tier> <hard>", "goal completed ...", "offered <character> <id> <group> <hard> <value>".
@@ -99,6 +120,26 @@ struct FakeAchievements : AchievementServices
 
 struct FakeUi : UiServices
 {
+    // --- The flow's sequences, in FlowCalls; the first overlay's fade waits
+    // m_WaitFrames frames when that is not 0.
+    void CreatePanel(System::String* name, bool show, bool instant) override;
+    void DestroyAllPanels(bool a, bool b) override;
+    void SetMenuRootActive(bool active) override { RecordFlowCall(active ? "menu root on" : "menu root off"); }
+    void SetAuxObjectActive(bool active) override { RecordFlowCall(active ? "aux on" : "aux off"); }
+    void FadeScreenOverlay(bool in, bool instant) override;
+    System::Object* FadeOverlayA(bool in, bool instant) override;
+    void FadeMenuBackdrop(bool in, bool instant) override;
+    void StartDelayedHudHide() override { RecordFlowCall("delayed hud hide"); }
+    void StartHudRestore() override { RecordFlowCall("hud restore"); }
+    void StartModeOverlay() override { RecordFlowCall("mode overlay"); }
+    void StartAltEndPanel() override { RecordFlowCall("alt end panel"); }
+    void DestroySpecialCompanion() override { RecordFlowCall("special companion teardown"); }
+    void ClearEndScreenFlag() override { RecordFlowCall("end screen flag cleared"); }
+    void HideDrawer(bool instant) override { RecordFlowCall(instant ? "drawer hide instant" : "drawer hide"); }
+    void ShowDrawer(bool instant) override { RecordFlowCall(instant ? "drawer show instant" : "drawer show"); }
+    void SetDrawerShown(bool shown) override { RecordFlowCall(shown ? "drawer shown" : "drawer not shown"); }
+    int m_WaitFrames = 0;
+
     void GetOrCreatePanel(System::String* name) override;
     // The test's panel object answers every name; showing and hiding it
     // take effect at once and are recorded as "show <name>", "hide <name>".
@@ -225,6 +266,16 @@ struct FakeMaterials : MaterialPort
 // makes one player object per character index, counted.
 struct FakeProgression : ProgressionServices
 {
+    // --- The flow's sequences, in FlowCalls.
+    void ReloadStatistics() override { RecordFlowCall("reload statistics"); }
+    void ResetRunStatistics() override { RecordFlowCall("reset run statistics"); }
+    void BeginCategory(int32_t category) override { RecordFlowCall("begin category " + std::to_string(category)); }
+    void CommitCategory(int32_t category) override { RecordFlowCall("commit category " + std::to_string(category)); }
+    void ReloadAchievementLevels() override { RecordFlowCall("reload achievement levels"); }
+    void SetTrackValues(int32_t character, int32_t a, int32_t b) override;
+    void ResetAchievementCounter() override { RecordFlowCall("achievement counter reset"); }
+    void NoteAct(int32_t act) override { RecordFlowCall("note act " + std::to_string(act)); }
+
     bool GetBool(System::String* key, bool fallback, bool direct) override;
     void SetIntChecked(System::String* key, int32_t value, bool direct) override;
     int32_t GetInt(System::String* key, int32_t fallback, bool direct) override;
@@ -323,6 +374,17 @@ struct FakeNotifications : NotificationPort
 // The audio manager's volumes, mute flags and focus calls, recorded.
 struct FakePresentation : PresentationServices
 {
+    // --- The flow's sequences, in FlowCalls; a played cut-scene finishes
+    // at once when m_FinishCutscenes is set.
+    void StopAllSounds() override { RecordFlowCall("stop all sounds"); }
+    void PauseAllSounds(bool pause) override { RecordFlowCall(pause ? "pause all sounds" : "resume all sounds"); }
+    void StopRunSounds() override { RecordFlowCall("stop run sounds"); }
+    void PlayEndMusic() override { RecordFlowCall("end music"); }
+    void StopMusicAndAmbience() override { RecordFlowCall("stop music and ambience"); }
+    void StopAmbience() override { RecordFlowCall("stop ambience"); }
+    void PlayCutscene(bool skippable, int32_t number) override;
+    bool m_FinishCutscenes = false;
+
     void OnAudioFocusChanged(bool focus) override { m_Calls.push_back(focus ? "focus 1" : "focus 0"); }
     float GetMusicVolume() override { return m_MusicVolume; }
     void SetMusicVolume(float value) override { m_MusicVolume = value; }
@@ -358,6 +420,13 @@ struct FakePresentation : PresentationServices
 // Achievement goals' calls recorded as "<call> <id>" ("evaluate <id> final").
 struct FakeWorld : WorldServices
 {
+    // --- The flow's sequences: the ending entry's mode per character
+    // (none without one), in FlowCalls.
+    bool PickEndingItem(int32_t character, int32_t& mode) override;
+    void RefreshItemPool() override { RecordFlowCall("item pool refresh"); }
+    void RebuildUpgradePool() override { RecordFlowCall("upgrade pool rebuild"); }
+    std::map<int32_t, int32_t> m_EndingModes;
+
     void RefreshTrackLevels() override { ++m_TrackRefreshes; }
     void LoadAchievement(AchievementGoal* goal) override;
     void SaveAchievement(AchievementGoal* goal) override;
