@@ -6,6 +6,7 @@
 #include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/UI/UiManager.h"
 #include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"
@@ -31,8 +32,6 @@ namespace
 {
 OnScreenControlServices s_Sticks;
 constinit Nuvra::ServiceSlot<OnScreenControlServices> s_TouchControls(s_Sticks);
-GameUiTapServices s_NoUiTaps;
-constinit Nuvra::ServiceSlot<GameUiTapServices> s_UiTaps(s_NoUiTaps);
 
 // The fourth character's charge is its readiness: while it is full a fresh
 // touch on the aiming stick does not turn the character yet.
@@ -49,7 +48,7 @@ bool IsFourthCharacterReady()
 bool IsTapTimingMode()
 {
     GameFlowController* flow = GameFlowController::get_Instance();
-    return flow != nullptr && flow->get_GameMode() == 1 && GetGameUiTapServices().GetInterfaceMode() == 2;
+    return flow != nullptr && flow->get_GameMode() == 1 && GetUiServices().GetGameUiState() == 2;
 }
 
 enum class Phase
@@ -89,9 +88,6 @@ void OnScreenControlServices::ReturnHome(OnScreenControl* control) { control->Go
 void OnScreenControlServices::SetHighlight(OnScreenControl* control, bool on) { control->ApplyHighlight(on); }
 Vector3 OnScreenControlServices::GetMoveDirection(OnScreenControl* control) { return control->ComputeMoveDirection(); }
 Vector2 OnScreenControlServices::GetAimOffset(OnScreenControl* control) { return control->ComputeAimOffset(); }
-
-GameUiTapServices& GetGameUiTapServices() { return s_UiTaps.Get(); }
-GameUiTapServices* SetGameUiTapServices(GameUiTapServices* services) { return s_UiTaps.Install(services); }
 
 OnScreenControlServices& GetOnScreenControlServices() { return s_TouchControls.Get(); }
 OnScreenControlServices* SetOnScreenControlServices(OnScreenControlServices* services)
@@ -416,7 +412,7 @@ void OnScreenControl::UpdateTapTiming()
             return;
         }
     if (layer->tapTimer < layer->maxTapDuration)
-        GetGameUiTapServices().OnTap(layer->tapTimer);
+        GetUiServices().RaisePointerClick(layer->tapTimer);
     layer->tapTimer = -1.0f;
 }
 } // namespace Game

@@ -41,19 +41,6 @@ public:
 };
 OnScreenControlServices& GetOnScreenControlServices();
 
-// The game UI controller as the aiming stick's tap timing reaches it: its
-// interface mode and the handler a short tap's duration goes to. Until the
-// game UI controller installs itself, no mode is current and taps go
-// nowhere.
-class GameUiTapServices
-{
-public:
-    virtual ~GameUiTapServices() = default;
-    virtual int32_t GetInterfaceMode() { return 0; }
-    virtual void OnTap(float) {}
-};
-GameUiTapServices& GetGameUiTapServices();
-GameUiTapServices* SetGameUiTapServices(GameUiTapServices* services);
 OnScreenControlServices* SetOnScreenControlServices(OnScreenControlServices* services);
 
 class OnScreenControl : public NuvraEngine::ScriptBehaviour
