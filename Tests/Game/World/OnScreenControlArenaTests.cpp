@@ -17,6 +17,7 @@
 #include "Classes/Headless/ReplayFile.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "Runtime/Platform/TouchTracking.h"
+#include "Runtime/Player/InputManager.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -220,6 +221,253 @@ TEST_F(CoreArenaTest, AStickIsPlacedOnlyInsideItsZoneAndGivesAProportionalFinite
         "8 zero radius, finger on the stick: state 0 at -400 0 shown 1 move 0.00 0.00 0.00",
         "9 zero divisor: state 0 at -400 0 shown 1 move 0.00 0.00 0.00",
         "10 finger left the zone: state 1 at -400 0 shown 0 move 0.00 0.00 0.00",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void DeadZoneAndReturn(GameArena& arena)
+{
+    FakeServices fakes;
+    Sticks sticks = MakeSticks(fakes);
+    arena.StepFrames(1);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    OnScreenControl* right = sticks.m_Right;
+    right->deadZone = 50.0f;
+    right->dragRadius = 200.0f;
+    right->yawOffset = 0.0f;
+    const Vector2 at(600.0f, 0.0f);
+    // Inside the dead zone the first three frames answer zero, then the
+    // last direction handed out; the aim offset likewise.
+    const std::pair<int32_t, float> frames[] = {{kBegan, 0.0f}, {kMoved, 80.0f}, {kMoved, 10.0f}, {kMoved, 10.0f}};
+    for (const auto& [phase, dx] : frames)
+    {
+        Touch(arena, 2, phase, at + Vector2(dx, 0.0f));
+        Step(arena, sticks, right);
+        const Vector3 move = right->GetMoveDirection();
+        const Vector2 aim = right->GetAimOffset();
+        Trace("held %d offset %.0f: move %.0f %.0f aim %.0f %.0f", right->get_HeldFrames(), dx, move.x, move.z,
+              aim.x, aim.y);
+    }
+    // Released: home after exactly the delay of accumulated frame time.
+    float fourFrames = 0.0f;
+    for (int i = 0; i < 4; ++i)
+        fourFrames += NuvraEngine::Time::get_deltaTime();
+    right->returnDelay = fourFrames;
+    Touch(arena, 2, kEnded, at);
+    Step(arena, sticks, right);
+    for (int i = 0; i < 4; ++i)
+    {
+        Step(arena, sticks, right);
+        Trace("after release: state %d at %.0f %.0f shown %d", right->get_State(), At(right).x, At(right).y,
+              Shown(right));
+    }
+    // A touch before the delay ran out places the stick at the touch.
+    Touch(arena, 2, kBegan, at);
+    Step(arena, sticks, right);
+    Touch(arena, 2, kEnded, at);
+    Step(arena, sticks, right);
+    Step(arena, sticks, right);
+    Touch(arena, 2, kBegan, Vector2(500.0f, -200.0f));
+    Step(arena, sticks, right);
+    Trace("touched during the delay: state %d at %.0f %.0f shown %d", right->get_State(), At(right).x, At(right).y,
+          Shown(right));
+    Touch(arena, 2, kEnded, Vector2(500.0f, -200.0f));
+    Step(arena, sticks, right);
+}
+
+TEST_F(CoreArenaTest, ARightStickIgnoresItsDeadZoneAtFirstAndReturnsHomeAfterItsDelay)
+{
+    const ArenaRun run = Run(&DeadZoneAndReturn);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "2 held 0 offset 0: move 0 0 aim 0 0",
+        "3 held 1 offset 80: move 80 0 aim 80 0",
+        "4 held 2 offset 10: move 0 0 aim 0 0",
+        "5 held 3 offset 10: move 80 0 aim 80 0",
+        "7 after release: state 1 at 600 0 shown 0",
+        "8 after release: state 1 at 600 0 shown 0",
+        "9 after release: state 1 at 600 0 shown 0",
+        "10 after release: state 3 at 1142 -500 shown 1",
+        "14 touched during the delay: state 0 at 500 -200 shown 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void ShowingAndHiding(GameArena& arena)
+{
+    FakeServices fakes;
+    Sticks sticks = MakeSticks(fakes);
+    GameObject* prefab = GameObject::New(NewString("Highlight"));
+    sticks.m_Left->highlightPrefab = prefab;
+    arena.StepFrames(1);
+    OnScreenControl* left = sticks.m_Left;
+    const auto report = [&](const char* what) {
+        Trace("%s: shown %d requested %d menu %d highlight %d", what, Shown(left), left->get_HiddenByRequest(),
+              left->get_HiddenByMenu(), left->highlightInstance != nullptr && left->highlightShown);
+    };
+    report("started");
+    left->ShowFromMenu();
+    report("shown from the menu");
+    left->Hide(true);
+    left->Show(false);
+    report("hidden on request, then shown");
+    left->Show(true);
+    report("shown by force");
+    left->SetHighlight(true);
+    report("highlighted");
+    Trace("highlight under the stick %d at %.0f", left->highlightInstance->get_transform()->get_parent() ==
+                                                     left->get_transform(),
+          left->highlightInstance->get_transform()->get_localPosition().get_magnitude());
+    // With the gamepad in use the visual and the highlight go every frame,
+    // and no new highlight is made.
+    sticks.m_Input->gamepadActive = true;
+    arena.StepFrames(1);
+    report("gamepad");
+    left->visual->SetActive(true);
+    arena.StepFrames(1);
+    report("gamepad, next frame");
+    left->SetHighlight(true);
+    report("highlight asked with the gamepad");
+}
+
+TEST_F(CoreArenaTest, AStickHiddenOnRequestStaysHiddenUntilForcedAndAGamepadHidesItEveryFrame)
+{
+    const ArenaRun run = Run(&ShowingAndHiding);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 started: shown 0 requested 0 menu 1 highlight 0",
+        "1 shown from the menu: shown 1 requested 0 menu 0 highlight 0",
+        "1 hidden on request, then shown: shown 0 requested 1 menu 0 highlight 0",
+        "1 shown by force: shown 1 requested 0 menu 0 highlight 0",
+        "1 highlighted: shown 1 requested 0 menu 0 highlight 1",
+        "1 highlight under the stick 1 at 0",
+        "2 gamepad: shown 0 requested 0 menu 0 highlight 0",
+        "3 gamepad, next frame: shown 0 requested 0 menu 0 highlight 0",
+        "3 highlight asked with the gamepad: shown 0 requested 0 menu 0 highlight 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void TapsAndMouse(GameArena& arena)
+{
+    FakeServices fakes;
+    Sticks sticks = MakeSticks(fakes);
+    arena.StepFrames(1);
+    NuvraEngine::Time::set_timeScale(1.0f);
+    sticks.m_Input->maxTapDuration = 0.1f;
+    GameFlowController::get_Instance()->set_GameMode(1);
+    fakes.m_Ui.m_GameUiState = 2;
+    // A tap of 3 frames reaches the game UI, one of 10 does not; the stick's
+    // own Update times them, the frame the finger lifts included (4 frames
+    // of the arena's 0.99 preparation scale).
+    for (const int held : {3, 10})
+    {
+        Touch(arena, 5, kBegan, Vector2(600.0f, 0.0f));
+        arena.StepFrames(1);
+        for (int i = 0; i < held; ++i)
+        {
+            Touch(arena, 5, kMoved, Vector2(600.0f, 0.0f));
+            arena.StepFrames(1);
+        }
+        Touch(arena, 5, kEnded, Vector2(600.0f, 0.0f));
+        arena.StepFrames(2);
+        Trace("held %d frames: taps %zu, timer %.0f", held, fakes.m_Ui.m_Clicks.size(), sticks.m_Input->tapTimer);
+    }
+    for (float click : fakes.m_Ui.m_Clicks)
+        Trace("tap after %.4f s", click);
+    // Without touches the mouse drives the phases: its button going down
+    // places the stick, held it follows, going up releases it.
+    OnScreenControl* left = sticks.m_Left;
+    left->dragRadius = 100.0f;
+    const auto mouseAt = [&](Vector2 at) {
+        const Vector2 pixels = ScreenTimeUtil::ReferenceToScreen(at.x, at.y);
+        Nuvra::GetInputManager().SetMousePosition(pixels.x, pixels.y);
+    };
+    mouseAt(Vector2(-600.0f, 0.0f));
+    Nuvra::GetInputManager().SetKeyState(Nuvra::kFirstMouseButtonKey, true);
+    Step(arena, sticks, left);
+    Trace("mouse down: state %d at %.0f %.0f", left->get_State(), At(left).x, At(left).y);
+    mouseAt(Vector2(-300.0f, 0.0f));
+    Step(arena, sticks, left);
+    Trace("mouse dragged: state %d at %.0f %.0f", left->get_State(), At(left).x, At(left).y);
+    Nuvra::GetInputManager().SetKeyState(Nuvra::kFirstMouseButtonKey, false);
+    Step(arena, sticks, left);
+    Trace("mouse up: state %d", left->get_State());
+}
+
+TEST_F(CoreArenaTest, AShortTapOnTheAimingStickReachesTheGameUiAndTheMouseStandsInForATouch)
+{
+    const ArenaRun run = Run(&TapsAndMouse);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "7 held 3 frames: taps 1, timer -1",
+        "20 held 10 frames: taps 1, timer -1",
+        "20 tap after 0.0660 s",
+        "21 mouse down: state 0 at -600 0",
+        "22 mouse dragged: state 0 at -400 0",
+        "23 mouse up: state 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+void ResetAndTargets(GameArena& arena)
+{
+    FakeServices fakes;
+    Sticks sticks = MakeSticks(fakes);
+    GameObject* logObject = GameObject::New(NewString("Screen Log"));
+    ScreenLogList* list = logObject->AddComponent<ScreenLogList>();
+    list->anchor = logObject->get_transform();
+    GameObject* prefab = GameObject::New(NewString("Highlight"));
+    sticks.m_Left->highlightPrefab = prefab;
+    sticks.m_Right->highlightPrefab = prefab;
+    arena.StepFrames(1);
+    InputController* input = sticks.m_Input;
+    input->PrimaryTouchControls = sticks.m_Left;
+    input->SecondaryTouchControls = sticks.m_Right;
+    const auto report = [&](const char* what) {
+        Trace("%s: left shown %d req %d menu %d hl %d, right shown %d req %d menu %d hl %d", what,
+              Shown(sticks.m_Left), sticks.m_Left->get_HiddenByRequest(), sticks.m_Left->get_HiddenByMenu(),
+              sticks.m_Left->highlightShown, Shown(sticks.m_Right), sticks.m_Right->get_HiddenByRequest(),
+              sticks.m_Right->get_HiddenByMenu(), sticks.m_Right->highlightShown);
+    };
+    // Quiet: nothing written, nothing listed, the flags cleared and both
+    // sticks back from the menu, their request and highlight gone.
+    input->logStateChanges = false;
+    input->primaryActionBlocked = true;
+    input->secondaryActionBlocked = true;
+    input->controlsLocked = true;
+    sticks.m_Left->Hide(true);
+    sticks.m_Right->SetHighlight(true);
+    const int32_t before = list->entries->GetCount();
+    input->ResetControls(false);
+    Trace("quiet reset: lines %d, blocked %d %d locked %d", list->entries->GetCount() - before,
+          input->primaryActionBlocked, input->secondaryActionBlocked, input->controlsLocked);
+    report("quiet reset");
+    // Off touch both sticks only hide.
+    input->gamepadActive = true;
+    input->ResetControls(false);
+    report("reset with a gamepad");
+    input->gamepadActive = false;
+    // The target points are the list handed in.
+    auto* points = Nuvra::Vorpex::New<System::Collections::Generic::List<Vector3>>();
+    points->Add(Vector3(1.0f, 0.0f, 2.0f));
+    input->set_TargetPoints(points);
+    Trace("target points replaced %d, first %.0f %.0f", input->get_TargetPoints() == points,
+          (*input->get_TargetPoints())[0].x, (*input->get_TargetPoints())[0].z);
+    input->set_TargetPoints(nullptr);
+    Trace("no target points %d", input->get_TargetPoints() == nullptr);
+}
+
+TEST_F(CoreArenaTest, AQuietControlResetClearsTheFlagsAndBringsBothSticksBackFromTheMenu)
+{
+    const ArenaRun run = Run(&ResetAndTargets);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 quiet reset: lines 0, blocked 0 0 locked 0",
+        "1 quiet reset: left shown 1 req 0 menu 0 hl 0, right shown 1 req 0 menu 0 hl 0",
+        "1 reset with a gamepad: left shown 0 req 0 menu 0 hl 0, right shown 0 req 0 menu 0 hl 0",
+        "1 target points replaced 1, first 1 2",
+        "1 no target points 1",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
