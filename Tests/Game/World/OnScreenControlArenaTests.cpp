@@ -10,6 +10,7 @@
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Debug/ScreenLogList.h"
 #include "Game/Core/GameNames.h"
+#include "Game/Player/Characters/Leveling/LevelingCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
@@ -61,9 +62,9 @@ OnScreenControl* AddStick(const char* name, int32_t side)
 // A player, the input layer with zones left of x = -100 and right of
 // x = 100 below y = 300, and two sticks the input layer does not drive:
 // the scenarios step them themselves.
-Sticks MakeSticks(FakeServices& fakes)
+Sticks MakeSticks(FakeServices& fakes, int32_t characters = 1)
 {
-    fakes.m_Progression.m_CharactersToSpawn = 1;
+    fakes.m_Progression.m_CharactersToSpawn = characters;
     InputController* input = GameObject::New(NewString("Input"))->AddComponent<InputController>();
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
     input->controlAreaInnerX = 100.0f;
@@ -468,6 +469,78 @@ TEST_F(CoreArenaTest, AQuietControlResetClearsTheFlagsAndBringsBothSticksBackFro
         "1 reset with a gamepad: left shown 0 req 0 menu 0 hl 0, right shown 0 req 0 menu 0 hl 0",
         "1 target points replaced 1, first 1 2",
         "1 no target points 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+
+// Character 3 is the charging one; the rest plain.
+PlayerCharacter* AddCharacter(GameObject* body, int32_t index)
+{
+    body->SetActive(false);
+    PlayerCharacter* player = nullptr;
+    if (index == 3)
+    {
+        auto* leveling = body->AddComponent<LevelingCharacter>();
+        leveling->chargeTime = 1.0f;
+        player = leveling;
+    }
+    else
+        player = body->AddComponent<PlayerCharacter>();
+    player->bodyTransform = body->get_transform();
+    body->SetActive(true);
+    return player;
+}
+
+void FourthCharacter(GameArena& arena)
+{
+    FakeServices fakes;
+    fakes.m_Progression.m_AddCharacter = &AddCharacter;
+    Sticks sticks = MakeSticks(fakes, 4);
+    arena.StepFrames(1);
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    OnScreenControl* right = sticks.m_Right;
+    right->dragRadius = 200.0f;
+    right->yawOffset = 0.0f;
+    const Vector2 at(600.0f, 0.0f);
+    // Charged and selected, the fresh touch answers zero for its first
+    // three frames; uncharged, or another character, at once.
+    struct Case
+    {
+        const char* m_What;
+        int32_t m_Selected;
+        bool m_Charged;
+    };
+    for (const Case& c : {Case{"charged", 3, true}, Case{"not charged", 3, false}, Case{"character 0", 0, true}})
+    {
+        registry->set_SelectedCharacter(c.m_Selected);
+        auto* leveling = static_cast<LevelingCharacter*>(registry->get_Players()->Get(3));
+        leveling->charge = c.m_Charged ? 1.0f : 0.5f;
+        std::string answers;
+        Touch(arena, 3, kBegan, at);
+        Step(arena, sticks, right);
+        for (int i = 0; i < 3; ++i)
+        {
+            Touch(arena, 3, kMoved, at + Vector2(80.0f, 0.0f));
+            Step(arena, sticks, right);
+            char text[32];
+            std::snprintf(text, sizeof text, " %d:%.0f", right->get_HeldFrames(), right->GetMoveDirection().x);
+            answers += text;
+        }
+        Touch(arena, 3, kEnded, at);
+        Step(arena, sticks, right);
+        Trace("%s:%s", c.m_What, answers.c_str());
+        right->ReturnHome();
+    }
+}
+
+TEST_F(CoreArenaTest, TheAimingStickWaitsTwoFramesForTheChargedFourthCharacter)
+{
+    const ArenaRun run = Run(&FourthCharacter);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "6 charged: 1:0 2:0 3:80",
+        "11 not charged: 1:80 2:80 3:80",
+        "16 character 0: 1:80 2:80 3:80",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
