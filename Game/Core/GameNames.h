@@ -197,3 +197,10 @@ namespace Game::Names
 // animator bools end with it, so clearing them all also ends it.
 inline constexpr const char* kIncapacitatedBool = "Incapacitated";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The camera rig's pivot: its local yaw turns the movement stick's offset
+// into a world direction.
+inline constexpr const char* kCameraPivotObject = "Camera Pivot";
+} // namespace Game::Names

@@ -159,6 +159,10 @@ public:
     NuvraEngine::Vector2 GetTouchBand() { return NuvraEngine::Vector2(touchBandBottom, touchBandTop); }
     int32_t get_TouchLayout() { return touchLayout; }
     void set_TouchLayout(int32_t value) { touchLayout = value; }
+    // The control scheme is the touch layout: it picks the sticks' authored
+    // homes and the band edge the slider moves.
+    int32_t get_InputDeviceKind() { return touchLayout; }
+    void set_InputDeviceKind(int32_t value) { touchLayout = value; }
     static NuvraEngine::Vector2 GetScreenHalfExtents();
     int32_t get_TouchCount() { return TouchCount; }
     // Whether a touch stands over one of the HUD's own buttons, those the
@@ -187,6 +191,10 @@ public:
     bool get_TargetPicked() { return m_Targeting.m_TargetPicked; }
     void set_TargetPicked(bool value) { m_Targeting.m_TargetPicked = value; }
     const DashTargeting& GetTargeting() { return m_Targeting; }
+    // The current aim or movement target points, element 0 the current
+    // one; a portal hands in a list of its own.
+    System::Collections::Generic::List<NuvraEngine::Vector3>* get_TargetPoints() { return DashTargets; }
+    void set_TargetPoints(System::Collections::Generic::List<NuvraEngine::Vector3>* value) { DashTargets = value; }
     // A world point on screen in centred reference units, and a screen
     // point in pixels converted the same way.
     static NuvraEngine::Vector2 WorldToReference(NuvraEngine::Vector3 point);
@@ -282,6 +290,11 @@ public:
     int32_t RightTouchCount;
     System::Collections::Generic::List<int32_t>* LeftTouches;
     System::Collections::Generic::List<int32_t>* RightTouches;
+    // The aiming stick's tap timing in game mode 1: the finger being timed,
+    // its time held (negative while idle) and the longest tap.
+    int32_t tapFingerId;
+    float tapTimer;
+    float maxTapDuration;
     // Dash targeting.
     bool requireMinDrag;
     float minDragDistance;

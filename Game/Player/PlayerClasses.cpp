@@ -252,6 +252,7 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(upperLayoutTopMin, kFieldPublic)
     VORPEX_FIELD(upperLayoutTopMax, kFieldPublic)
     VORPEX_FIELD(upperLayoutTopOffset, kFieldPublic)
+    VORPEX_FIELD(maxTapDuration, kFieldPublic)
     VORPEX_FIELD(requireMinDrag, kFieldPublic)
     VORPEX_FIELD(minDragDistance, kFieldPublic)
     VORPEX_FIELD(markerLength, kFieldPublic)

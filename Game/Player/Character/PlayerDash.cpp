@@ -230,7 +230,7 @@ void PlayerCharacter::EndDash()
 
 void PlayerCharacter::SnapTargetToPlayer()
 {
-    if (input == nullptr || input->DashTargets->GetCount() == 0)
+    if (input == nullptr || input->DashTargets == nullptr || input->DashTargets->GetCount() == 0)
         return;
     SetDashTarget(bodyTransform->get_position());
     if (!ValidateLanding(2) && validateDashPath && !ProbeLineToward(dashTarget))

@@ -258,6 +258,9 @@ void InputController::HideTargetingHint()
 
 void InputController::SyncDashTargets()
 {
+    // A caller may have handed in no list at all.
+    if (DashTargets == nullptr)
+        DashTargets = Nuvra::Vorpex::New<System::Collections::Generic::List<Vector3>>();
     DashTargets->Clear();
     for (const Vector3& point : m_Targeting.m_Points)
         DashTargets->Add(point);

@@ -59,9 +59,9 @@ void EnableControls(OnScreenControl* controls, bool enabled)
     if (controls == nullptr)
         return;
     if (enabled)
-        controls->Enable();
+        controls->ShowFromMenu();
     else
-        controls->Disable();
+        controls->HideFromMenu();
 }
 
 void DebugLine(const std::string& text)
@@ -94,6 +94,7 @@ void InputController::ManagedConstructor()
     ScriptBehaviour::ManagedConstructor();
     DashTargets = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::Vector3>>();
     clickTimeLimit = 0.5f;
+    tapTimer = -1.0f;
     menuCursorSpeed = 1600.0f;
     slowMotionCursorSpeed = 1000.0f;
     minAimReachBase = 1.66f;
@@ -348,19 +349,24 @@ void InputController::ResetControls(bool log)
     SetSecondaryControlsLocked(false, true);
     primaryActionBlocked = false;
     secondaryActionBlocked = false;
-    for (OnScreenControl* controls : {PrimaryTouchControls, SecondaryTouchControls})
+    const std::initializer_list<OnScreenControl*> sticks = {PrimaryTouchControls, SecondaryTouchControls};
+    if (pointerMode || gamepadActive)
     {
-        if (controls == nullptr)
-            continue;
-        if (pointerMode || gamepadActive)
-        {
-            controls->Hide(false);
-            continue;
-        }
-        controls->SetHiddenByRequest(false);
-        controls->Enable();
-        controls->SetHoldMarker(false);
+        for (OnScreenControl* controls : sticks)
+            if (controls != nullptr)
+                controls->Hide(false);
+        return;
     }
+    // Primary before secondary at each step.
+    for (OnScreenControl* controls : sticks)
+        if (controls != nullptr)
+            controls->set_HiddenByRequest(false);
+    for (OnScreenControl* controls : sticks)
+        if (controls != nullptr)
+            controls->ShowFromMenu();
+    for (OnScreenControl* controls : sticks)
+        if (controls != nullptr)
+            controls->SetHighlight(false);
 }
 
 void InputController::LogChange(const char* what, bool value, bool quiet)

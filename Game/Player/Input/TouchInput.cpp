@@ -117,17 +117,17 @@ void InputController::ProcessTouch()
     if (!controlsLocked)
     {
         if (PrimaryTouchControls != nullptr)
-            PrimaryTouchControls->UpdateControl();
+            PrimaryTouchControls->UpdateTouch();
         if (!secondaryControlsLocked && SecondaryTouchControls != nullptr)
-            SecondaryTouchControls->UpdateControl();
+            SecondaryTouchControls->UpdateTouch();
     }
     // A scene without the control sets (scripted input) keeps the movement
     // and the aim it was given.
     if (PrimaryTouchControls != nullptr)
-        MoveDirection = PrimaryTouchControls->GetMoveVector();
+        MoveDirection = PrimaryTouchControls->GetMoveDirection();
     if (SecondaryTouchControls == nullptr)
         return;
-    const Vector2 offset = SecondaryTouchControls->GetStickOffset();
+    const Vector2 offset = SecondaryTouchControls->GetAimOffset();
     const Vector3 stick(offset.x, offset.y, 0.0f);
     if (stick != Vector3(0.0f, 0.0f, 0.0f))
         AimFromTouchStick(stick);
@@ -146,7 +146,7 @@ void InputController::SetControlPlacement(Vector2 primaryPosition, Vector2 secon
         return;
     for (OnScreenControl* controls : {PrimaryTouchControls, SecondaryTouchControls})
         if (controls != nullptr)
-            controls->ResetToHome();
+            controls->ReturnHome();
 }
 
 void InputController::RestoreControlPlacement()

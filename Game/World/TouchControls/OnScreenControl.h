@@ -1,63 +1,140 @@
 #pragma once
-// One on-screen control set (a virtual stick with its button) as the input
-// layer reaches it. Showing, hiding and the lock live here; the control's
-// own touch tracking, its home position and its hold marker come with the
-// touch controls and go to their services until then (no movement and no
-// stick deflection by default, recorded in tests).
+// One floating on-screen stick: it rests at a home position, jumps under a
+// touch that begins (or drags) into its screen zone, trails the finger at
+// a fixed distance and, after release, comes back home after a delay. The
+// input layer drives it once a frame (UpdateTouch, then GetMoveDirection
+// on the movement stick and GetAimOffset on the aiming stick). Positions
+// are centred reference units (1536 per screen height).
 //
-//   control->UpdateControl();
-//   Vector3 move = control->GetMoveVector();
+//   control->UpdateTouch();
+//   Vector3 move = control->GetMoveDirection();
+//
+// The per-frame entry points go through a service slot so the input
+// layer's own tests can record what it asks of the sticks; the real stick
+// behaviour is the slot's default.
 
 #include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
+#include <cstdint>
+
+namespace NuvraEngine
+{
+class GameObject;
+class Transform;
+}
+
 namespace Game
 {
+class InputController;
 class OnScreenControl;
 
 class OnScreenControlServices
 {
 public:
     virtual ~OnScreenControlServices() = default;
-    virtual void UpdateControl(OnScreenControl*) {}
-    virtual void ResetToHome(OnScreenControl*) {}
-    virtual void SetHoldMarker(OnScreenControl*, bool) {}
-    virtual NuvraEngine::Vector3 GetMoveVector(OnScreenControl*)
-    {
-        return NuvraEngine::Vector3(0.0f, 0.0f, 0.0f);
-    }
-    virtual NuvraEngine::Vector2 GetStickOffset(OnScreenControl*) { return NuvraEngine::Vector2(0.0f, 0.0f); }
+    virtual void UpdateTouch(OnScreenControl* control);
+    virtual void ReturnHome(OnScreenControl* control);
+    virtual void SetHighlight(OnScreenControl* control, bool on);
+    virtual NuvraEngine::Vector3 GetMoveDirection(OnScreenControl* control);
+    virtual NuvraEngine::Vector2 GetAimOffset(OnScreenControl* control);
 };
 OnScreenControlServices& GetOnScreenControlServices();
+
 OnScreenControlServices* SetOnScreenControlServices(OnScreenControlServices* services);
 
 class OnScreenControl : public NuvraEngine::ScriptBehaviour
 {
     VORPEX_CLASS(OnScreenControl, NuvraEngine::ScriptBehaviour)
 public:
-    // Deactivates the control; remember marks the hide as requested, so
-    // that a later Enable keeps it hidden.
+    // The stick states: finger down, released (timer running), at home.
+    static constexpr int32_t kActive = 0;
+    static constexpr int32_t kReleased = 1;
+    static constexpr int32_t kHome = 3;
+
+    void ManagedConstructor() override;
+    void Start();
+    void Update();
+
     void Hide(bool remember);
-    void SetHiddenByRequest(bool value) { hiddenByRequest = value; }
+    void Show(bool force);
+    void HideFromMenu();
+    void ShowFromMenu();
+    void SetHighlight(bool on) { GetOnScreenControlServices().SetHighlight(this, on); }
+    void UpdateTouch() { GetOnScreenControlServices().UpdateTouch(this); }
+    // The movement in world XZ, zero while no finger holds the stick.
+    NuvraEngine::Vector3 GetMoveDirection() { return GetOnScreenControlServices().GetMoveDirection(this); }
+    // The finger's offset from the stick, zero while no finger holds it.
+    NuvraEngine::Vector2 GetAimOffset() { return GetOnScreenControlServices().GetAimOffset(this); }
+    void ReturnHome() { GetOnScreenControlServices().ReturnHome(this); }
+    void Release();
+    void PlaceAtHome();
+    void PlaceAtSchemeHome(int32_t scheme);
+    void SetHomeHeight(float y);
+    void SetHome(float x, float y) { ComputeHome(x, y); }
+    // Home positions are authored for a 2048-unit-wide screen; on a wider
+    // one a stick keeps its distance from its own edge.
+    void ComputeHome(float x, float y);
+
+    // The real stick behaviour behind the service slot.
+    void StepTouch();
+    void GoHome();
+    void ApplyHighlight(bool on);
+    NuvraEngine::Vector3 ComputeMoveDirection();
+    NuvraEngine::Vector2 ComputeAimOffset();
+
+    NuvraEngine::Vector2 get_HomePosition() { return homePosition; }
+    void set_HomePosition(NuvraEngine::Vector2 value) { homePosition = value; }
+    int32_t get_State() { return state; }
+    void set_State(int32_t value) { state = value; }
+    float get_ReleaseTimer() { return releaseTimer; }
+    void set_ReleaseTimer(float value) { releaseTimer = value; }
+    bool get_HiddenByMenu() { return hiddenByMenu; }
+    void set_HiddenByMenu(bool value) { hiddenByMenu = value; }
     bool get_HiddenByRequest() { return hiddenByRequest; }
-    // Locks and hides it without remembering the hide.
-    void Disable();
-    // Unlocks it and shows it unless a hide was requested.
-    void Enable();
-    bool get_Locked() { return locked; }
+    void set_HiddenByRequest(bool value) { hiddenByRequest = value; }
+    int32_t get_HeldFrames() { return heldFrames; }
 
-    void SetHoldMarker(bool on) { GetOnScreenControlServices().SetHoldMarker(this, on); }
-    void UpdateControl() { GetOnScreenControlServices().UpdateControl(this); }
-    void ResetToHome() { GetOnScreenControlServices().ResetToHome(this); }
-    // The movement input in world XZ, zero without one.
-    NuvraEngine::Vector3 GetMoveVector() { return GetOnScreenControlServices().GetMoveVector(this); }
-    // The stick's deflection, zero without aim input.
-    NuvraEngine::Vector2 GetStickOffset() { return GetOnScreenControlServices().GetStickOffset(this); }
-
-    // Distance from the screen edges in centred reference units; the input
-    // layer writes it at start.
-    float margin;
+    NuvraEngine::Vector2 lastAimOffset;
+    NuvraEngine::Vector3 lastMoveDirection;
+    float dragRadius;
+    float outputDivisor;
+    float returnDelay;
+    float deadZone;
+    int32_t side;
+    float yawOffset;
+    NuvraEngine::Vector2 homeScheme0;
+    NuvraEngine::Vector2 homeScheme1;
+    bool highlightShown;
+    NuvraEngine::GameObject* visual;
+    NuvraEngine::GameObject* highlightPrefab;
+    NuvraEngine::GameObject* highlightInstance;
+    InputController* input;
+    NuvraEngine::Transform* cameraPivot;
+    int32_t heldFrames;
+    bool placed;
+    NuvraEngine::Vector2 homePosition;
+    int32_t state;
+    float releaseTimer;
+    bool hiddenByMenu;
     bool hiddenByRequest;
-    bool locked;
+    // Distance from the screen edges in centred reference units; the input
+    // layer writes it at start for its control areas.
+    float margin;
+
+private:
+    InputController* Input();
+    int32_t ZoneTouchCount();
+    int32_t ZoneFirstTouch();
+    bool InZone(NuvraEngine::Vector2 p);
+    NuvraEngine::Vector2 ClampToZone(NuvraEngine::Vector2 p);
+    NuvraEngine::Vector2 FingerPosition();
+    NuvraEngine::Vector2 RotatedOffset();
+    void MoveTo(NuvraEngine::Vector2 p);
+    NuvraEngine::Vector2 Position();
+    void PlaceAt(NuvraEngine::Vector2 q);
+    void FollowFinger(NuvraEngine::Vector2 finger);
+    NuvraEngine::GameObject* Visual();
+    void UpdateTapTiming();
 };
 } // namespace Game

@@ -43,14 +43,14 @@ using NuvraEngine::Vector3;
 // each call recorded with the object's name, fixed outputs.
 struct RecordingControls : OnScreenControlServices
 {
-    void UpdateControl(OnScreenControl* control) override { Record("update", control); }
-    void ResetToHome(OnScreenControl* control) override { Record("home", control); }
-    void SetHoldMarker(OnScreenControl* control, bool on) override
+    void UpdateTouch(OnScreenControl* control) override { Record("update", control); }
+    void ReturnHome(OnScreenControl* control) override { Record("home", control); }
+    void SetHighlight(OnScreenControl* control, bool on) override
     {
         Record(on ? "marker on" : "marker off", control);
     }
-    Vector3 GetMoveVector(OnScreenControl*) override { return m_Move; }
-    Vector2 GetStickOffset(OnScreenControl*) override { return m_Stick; }
+    Vector3 GetMoveDirection(OnScreenControl*) override { return m_Move; }
+    Vector2 GetAimOffset(OnScreenControl*) override { return m_Stick; }
 
     void Record(const char* what, OnScreenControl* control)
     {
@@ -122,9 +122,9 @@ std::string Shown(const Course& course)
     char text[96];
     std::snprintf(text, sizeof(text), "movement %s%s, aim %s%s",
                   course.m_Movement->get_gameObject()->get_activeSelf() ? "shown" : "hidden",
-                  course.m_Movement->get_Locked() ? " locked" : "",
+                  course.m_Movement->get_HiddenByMenu() ? " locked" : "",
                   course.m_Aim->get_gameObject()->get_activeSelf() ? "shown" : "hidden",
-                  course.m_Aim->get_Locked() ? " locked" : "");
+                  course.m_Aim->get_HiddenByMenu() ? " locked" : "");
     return text;
 }
 
