@@ -58,6 +58,8 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
+#include "Game/World/TouchControls/TouchControlsConfig.h"
+#include "Game/World/TouchControls/TouchLayout.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/PlayerEvents.h"
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
@@ -176,6 +178,9 @@ void RegisterGameClasses()
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     OnScreenControl::VorpexClass();
+    // The saved touch layout and the persistent component that applies it.
+    TouchLayout::VorpexClass();
+    TouchControlsConfig::VorpexClass();
     TouchControlPlacement::VorpexClass();
     // Stored input data, touch and tilt controls.
     RegisterInputMapAndDeviceClasses();

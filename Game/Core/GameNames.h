@@ -189,3 +189,13 @@ namespace Game::Names
 // animator bools end with it, so clearing them all also ends it.
 inline constexpr const char* kIncapacitatedBool = "Incapacitated";
 } // namespace Game::Names
+
+namespace Game::Names
+{
+// The saved touch layout: its save key, the new-defaults-applied key and the
+// seven members of the layout object in the order they are written.
+inline constexpr const char* kTouchLayoutKey = "touchLayout";
+inline constexpr const char* kTouchDefaultsAppliedKey = "touchLayoutDefaultsApplied";
+inline constexpr const char* kTouchLayoutMembers[7] = {"controlScheme", "zoneAX", "zoneAY", "zoneBX",
+                                                       "zoneBY",        "zoneBlend", "homeHeight"};
+} // namespace Game::Names

@@ -36,6 +36,7 @@ namespace Game
 class OnScreenControl;
 class PlayerCharacter;
 class TouchControlPlacement;
+class TouchLayout;
 
 class InputController : public NuvraEngine::ScriptBehaviour
 {
@@ -173,6 +174,13 @@ public:
     TouchControlPlacement* get_ControlPlacement() { return controlPlacement; }
     void SetControlPlacement(NuvraEngine::Vector2 primaryPosition, NuvraEngine::Vector2 secondaryPosition,
                              bool keepPositions);
+    // The saved touch layout's side (TouchControlsConfig): the scheme is the
+    // touch layout number, the zone blend places the band, and the layout's
+    // two zone vectors become the placement record.
+    int32_t get_InputDeviceKind() { return touchLayout; }
+    void set_InputDeviceKind(int32_t value) { touchLayout = value; }
+    void SetZoneBlend(float t) { ApplyTouchLayout(t); }
+    void ApplyTouchLayout(TouchLayout* layout, bool keepSticks);
 
     // Dash targets: a selection begun, polled until complete.
     void BeginDashTargeting(int32_t markerKind, bool showHint, int32_t hintKind);
@@ -307,6 +315,9 @@ public:
     OnScreenControl* PrimaryTouchControls;
     OnScreenControl* SecondaryTouchControls;
     TouchControlPlacement* controlPlacement;
+    // The zone vectors a reset touch layout starts from (authored).
+    NuvraEngine::Vector2 defaultZoneVectorA;
+    NuvraEngine::Vector2 defaultZoneVectorB;
 
 private:
     void LogChange(const char* what, bool value, bool quiet);
