@@ -104,16 +104,23 @@ TouchLayout* MakeLayout(int32_t scheme, float blend, float height)
 void Persistence(GameArena& arena)
 {
     Rig rig = MakeRig(arena);
+    // The input layer loaded the layout at its start: nothing stored yet,
+    // so its own defaults.
+    Trace("at start: %s; input %s", Describe(rig.m_Config->get_CurrentLayout()).c_str(),
+          Applied(rig.m_Input).c_str());
     // Switch clear: the input-derived defaults become current, nothing is
     // applied, and a save neither stores nor applies.
     DevConsole::get_Instance()->SaveProgress = false;
+    rig.m_Input->set_InputDeviceKind(1);
+    rig.m_Config->set_CurrentLayout(MakeLayout(1, 0.5f, -250.0f));
+    const std::string untouched = Applied(rig.m_Input);
     rig.m_Config->LoadLayout();
-    Trace("clear: loaded %s; input %s", Describe(rig.m_Config->get_CurrentLayout()).c_str(),
-          Applied(rig.m_Input).c_str());
+    Trace("clear: loaded %s; input unchanged %d", Describe(rig.m_Config->get_CurrentLayout()).c_str(),
+          Applied(rig.m_Input) == untouched);
     TouchLayout* before = rig.m_Config->get_CurrentLayout();
     rig.m_Config->SaveLayout(MakeLayout(1, 0.5f, -250.0f));
-    Trace("clear: save kept the layout %d, stored %d; input %s", rig.m_Config->get_CurrentLayout() == before,
-          SaveStore::GetJson(NewString(Names::kTouchLayoutKey)) != nullptr, Applied(rig.m_Input).c_str());
+    Trace("clear: save kept the layout %d, stored %d; input unchanged %d", rig.m_Config->get_CurrentLayout() == before,
+          SaveStore::GetJson(NewString(Names::kTouchLayoutKey)) != nullptr, Applied(rig.m_Input) == untouched);
 
     // Switch set: a save applies (sticks sent home) and loads back the same.
     DevConsole::get_Instance()->SaveProgress = true;
@@ -131,8 +138,10 @@ TEST_F(CoreArenaTest, TheTouchLayoutIsLoadedAndSavedOnlyWithThePersistenceSwitch
     const ArenaRun run = Run(&Persistence);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
-        "1 clear: loaded scheme 0, A (90, 20), B (110, 30), blend 0.6, height -300; input scheme 0, no placement",
-        "1 clear: save kept the layout 1, stored 0; input scheme 0, no placement",
+        "1 at start: scheme 0, A (90, 20), B (110, 30), blend 0.6, height -300; input scheme 0, placement (90, "
+        "20) (110, 30), band -400..700",
+        "1 clear: loaded scheme 0, A (90, 20), B (110, 30), blend 0.6, height -300; input unchanged 1",
+        "1 clear: save kept the layout 1, stored 0; input unchanged 1",
         "1 saved; input scheme 1, placement (1.5, 2.5) (3.5, 4.5), band -700..450",
         "1 loaded scheme 1, A (1.5, 2.5), B (3.5, 4.5), blend 0.5, height -250; input scheme 1, placement (1.5, "
         "2.5) (3.5, 4.5), band -700..450",
