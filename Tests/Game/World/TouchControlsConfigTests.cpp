@@ -42,10 +42,13 @@ struct Rig
 
 // A fresh save, the core with its console (persistence switch set), the
 // input layer with its authored zone defaults and bands, and the config.
-Rig MakeRig(GameArena& arena)
+Rig MakeRig(GameArena& arena, bool freshSave = true)
 {
-    NuvraEngine::PlayerPrefs::DeleteAll();
-    std::filesystem::remove(SaveStore::GetSavePath());
+    if (freshSave)
+    {
+        NuvraEngine::PlayerPrefs::DeleteAll();
+        std::filesystem::remove(SaveStore::GetSavePath());
+    }
     GameObject::New(NewString("Save Store"))->AddComponent<SaveStore>();
     MakeCore({.m_PersistentRoot = true, .m_FlowController = true});
     GameObject::Find(NewString(Names::kGameManagerObject))->AddComponent<DebugOverlay>();
@@ -241,6 +244,34 @@ TEST_F(CoreArenaTest, TheFixedTouchDefaultsArriveOncePerSaveAndAResetReturnsToTh
         "1 fixed reset: scheme 0, A (102.68, 10), B (102.68, 10), blend 0.804, height -266"};
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(run.m_Log);
+}
+
+// Two runs of the application: the first saves a layout and quits, the
+// second's input layer finds it at its start.
+void SaveAndQuit(GameArena& arena)
+{
+    Rig rig = MakeRig(arena);
+    rig.m_Config->SaveLayout(MakeLayout(1, 0.5f, -250.0f));
+    SaveStore::Save();
+}
+
+void StartAgain(GameArena& arena)
+{
+    Rig rig = MakeRig(arena, false);
+    Trace("restarted: %s; input %s", Describe(rig.m_Config->get_CurrentLayout()).c_str(),
+          Applied(rig.m_Input).c_str());
+}
+
+TEST_F(CoreArenaTest, ASavedTouchLayoutIsAppliedWhenTheInputLayerStartsInTheNextRun)
+{
+    const ArenaRun saved = Run(&SaveAndQuit);
+    ASSERT_EQ(saved.m_ExitCode, 0) << ::testing::PrintToString(saved.m_Log);
+    const ArenaRun run = Run(&StartAgain);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "1 restarted: scheme 1, A (1.5, 2.5), B (3.5, 4.5), blend 0.5, height -250; input scheme 1, placement "
+        "(1.5, 2.5) (3.5, 4.5), band -700..450"};
+    EXPECT_EQ(run.m_Trace, expected);
 }
 
 void Singleton(GameArena& arena)
