@@ -51,7 +51,7 @@
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/UI/PauseController.h"
 #include "Game/Presentation/ImageEffect.h"

@@ -5,7 +5,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 
 #include "ScriptingAPI/Platform/Time.h"
 #include "ScriptingAPI/ScriptableObject.h"

@@ -1,4 +1,4 @@
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 
 #include "Game/Progression/Balance/BalanceSettings.h"
 
