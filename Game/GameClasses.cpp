@@ -51,13 +51,15 @@
 #include "Game/Player/Character/CountdownStep.h"
 #include "Game/Player/Support/PlayerHitRelay.h"
 #include "Game/Player/GameCamera.h"
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 #include "Game/Core/Support/MaterialFade.h"
 #include "Game/UI/PauseController.h"
 #include "Game/Presentation/ImageEffect.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
+#include "Game/World/TouchControls/TouchControlsConfig.h"
+#include "Game/World/TouchControls/TouchLayout.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Player/PlayerEvents.h"
 #include "Game/Player/Characters/Volley/VolleyCharacter.h"
@@ -178,6 +180,9 @@ void RegisterGameClasses()
     PlayerCharacter::VorpexClass();
     InputController::VorpexClass();
     OnScreenControl::VorpexClass();
+    // The saved touch layout and the persistent component that applies it.
+    TouchLayout::VorpexClass();
+    TouchControlsConfig::VorpexClass();
     TouchControlPlacement::VorpexClass();
     // Stored input data, touch and tilt controls.
     RegisterInputMapAndDeviceClasses();

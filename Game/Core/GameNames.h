@@ -203,4 +203,10 @@ namespace Game::Names
 // The camera rig's pivot: its local yaw turns the movement stick's offset
 // into a world direction.
 inline constexpr const char* kCameraPivotObject = "Camera Pivot";
+// The saved touch layout: its save key, the new-defaults-applied key and the
+// seven members of the layout object in the order they are written.
+inline constexpr const char* kTouchLayoutKey = "touchLayout";
+inline constexpr const char* kTouchDefaultsAppliedKey = "touchLayoutDefaultsApplied";
+inline constexpr const char* kTouchLayoutMembers[7] = {"controlScheme", "zoneAX", "zoneAY", "zoneBX",
+                                                       "zoneBY",        "zoneBlend", "homeHeight"};
 } // namespace Game::Names

@@ -36,6 +36,7 @@ namespace Game
 class OnScreenControl;
 class PlayerCharacter;
 class TouchControlPlacement;
+class TouchLayout;
 
 class InputController : public NuvraEngine::ScriptBehaviour
 {
@@ -177,6 +178,11 @@ public:
     TouchControlPlacement* get_ControlPlacement() { return controlPlacement; }
     void SetControlPlacement(NuvraEngine::Vector2 primaryPosition, NuvraEngine::Vector2 secondaryPosition,
                              bool keepPositions);
+    // The saved touch layout's side (TouchControlsConfig): the scheme is the
+    // touch layout number (get_InputDeviceKind above), the zone blend places
+    // the band, and the layout's two zone vectors become the placement record.
+    void SetZoneBlend(float t) { ApplyTouchLayout(t); }
+    void ApplyTouchLayout(TouchLayout* layout, bool keepSticks);
 
     // Dash targets: a selection begun, polled until complete.
     void BeginDashTargeting(int32_t markerKind, bool showHint, int32_t hintKind);
@@ -320,6 +326,9 @@ public:
     OnScreenControl* PrimaryTouchControls;
     OnScreenControl* SecondaryTouchControls;
     TouchControlPlacement* controlPlacement;
+    // The zone vectors a reset touch layout starts from (authored).
+    NuvraEngine::Vector2 defaultZoneVectorA;
+    NuvraEngine::Vector2 defaultZoneVectorB;
 
 private:
     void LogChange(const char* what, bool value, bool quiet);

@@ -264,6 +264,8 @@ VORPEX_BEGIN_CLASS(Game::InputController, "Game", "InputController", NuvraEngine
     VORPEX_FIELD(PrimaryTouchControls, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SecondaryTouchControls, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(controlPlacement, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(defaultZoneVectorA, kFieldPublic)
+    VORPEX_FIELD(defaultZoneVectorB, kFieldPublic)
     VORPEX_METHOD(TriggerPrimaryAction)
     VORPEX_METHOD(TriggerSecondaryAction)
     VORPEX_METHOD(ToggleTouchLayout)

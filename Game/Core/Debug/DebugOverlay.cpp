@@ -282,6 +282,7 @@ VORPEX_BEGIN_CLASS(Game::DebugOverlay, "Game", "DebugOverlay", NuvraEngine::kGam
     VORPEX_FIELD(SecondarySetting, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ExtraEffects, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(SettingChoice, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(AlternativeTouchDefaults, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
     VORPEX_METHOD(HandleLog)

@@ -87,6 +87,9 @@ public:
     bool SecondarySetting;
     bool ExtraEffects;
     int32_t SettingChoice;
+    // Authored: new players get the fixed touch layout defaults, and the
+    // options reset to them.
+    bool AlternativeTouchDefaults;
 
     static inline DebugOverlay* Instance = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "Game/Player/Camera/LagOffsetStep.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"

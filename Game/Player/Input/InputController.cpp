@@ -17,6 +17,7 @@
 #include "Game/UI/KeyBindingTable.h"
 #include "Game/UI/UiManager.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
+#include "Game/World/TouchControls/TouchControlsConfig.h"
 
 #include "Platform/Joyline/JoylineKit.h"
 #include "Platform/Joyline/JoylineTypes.h"
@@ -166,6 +167,10 @@ void InputController::Start()
     touchBandBottom = defaultTouchBandBottom;
     touchBandTop = defaultTouchBandTop;
     RestoreControlPlacement();
+    // The player's saved touch layout goes over the authored one.
+    TouchControlsConfig* config = TouchControlsConfig::get_Instance();
+    if (NuvraEngine::Obj<TouchControlsConfig>(config))
+        config->LoadLayout();
 }
 
 void InputController::BindTouchControls()

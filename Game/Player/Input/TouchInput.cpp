@@ -8,6 +8,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Player/Input/HudTouchTargets.h"
 #include "Game/Player/Input/TouchControlPlacement.h"
+#include "Game/World/TouchControls/TouchLayout.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Platform/Input.h"
@@ -191,6 +192,12 @@ int32_t InputController::ToggleTouchLayout(float t)
     touchLayout = next;
     ApplyTouchLayout(t);
     return touchLayout;
+}
+
+void InputController::ApplyTouchLayout(TouchLayout* layout, bool keepSticks)
+{
+    if (layout != nullptr)
+        SetControlPlacement(layout->zoneVectorA, layout->zoneVectorB, keepSticks);
 }
 
 bool InputController::IsDefaultTouchBand()

@@ -54,6 +54,8 @@ public:
     bool get_ForceReplacement() { return ForceReplacement; }
     void set_ForceReplacement(bool value) { ForceReplacement = value; }
     float get_UserScale() { return UserScale; }
+    // The player's shake strength is the global factor of every camera shake.
+    float get_ShakeFactor() { return UserScale; }
     void SetUserScale(float value);
     void LoadUserScale();
 

@@ -12,7 +12,7 @@
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 
 #include "Classes/Headless/ReplayFile.h"
 #include "Platform/Vorpex/ManagedString.h"

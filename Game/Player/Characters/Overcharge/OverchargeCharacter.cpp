@@ -18,7 +18,7 @@
 #include "Game/UI/UiManager.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/World/Pool/EffectSpawner.h"
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 
 #include "Platform/Kite/Sprites/KiteSprite.h"
 #include "Platform/Kite/ToolkitRoot.h"

@@ -1,4 +1,4 @@
-#include "Game/World/Shake/CamShake.h"
+#include "Game/World/Camera/CamShake.h"
 
 #include "Game/Progression/Balance/BalanceSettings.h"
 
@@ -46,7 +46,7 @@ float ShakeProfile::Evaluate(float elapsed)
     // The player's saved shake strength scales the variation; 1 before the
     // settings exist.
     BalanceSettings* settings = BalanceSettings::get_Instance();
-    const float strength = NuvraEngine::Object::op_Implicit(settings) ? settings->get_UserScale() : 1.0f;
+    const float strength = NuvraEngine::Object::op_Implicit(settings) ? settings->get_ShakeFactor() : 1.0f;
     return startAmplitude + (endAmplitude - startAmplitude) * ApplyEase(easeKind, t) * strength;
 }
 
