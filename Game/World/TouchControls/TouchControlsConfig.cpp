@@ -103,6 +103,9 @@ void TouchControlsConfig::ApplyLayout(TouchLayout* layout, bool keepSticks)
     InputController* live = LiveInput();
     live->set_InputDeviceKind(layout->controlScheme);
     live->SetZoneBlend(layout->zoneBlend);
+    for (OnScreenControl* stick : {live->get_PrimaryTouchControls(), live->get_SecondaryTouchControls()})
+        if (NuvraEngine::Obj<OnScreenControl>(stick))
+            stick->SetHomeHeight(layout->homeHeight);
     live->ApplyTouchLayout(layout, keepSticks);
 }
 
@@ -125,7 +128,11 @@ void TouchControlsConfig::ResetLayout(bool useFixedDefaults)
         currentLayout->ResetToFixedDefaults();
     else
         currentLayout->ResetFromInput(LiveInput());
-    LiveInput()->ApplyTouchLayout(currentLayout, true);
+    InputController* live = LiveInput();
+    live->ApplyTouchLayout(currentLayout, true);
+    for (OnScreenControl* stick : {live->get_PrimaryTouchControls(), live->get_SecondaryTouchControls()})
+        if (NuvraEngine::Obj<OnScreenControl>(stick))
+            stick->PlaceAtSchemeHome(0);
     SaveLayout(currentLayout);
 }
 
