@@ -40,6 +40,10 @@ public:
     virtual System::Object* CreateSoundInstance(SoundEvent*) { return nullptr; }
     virtual void PlaySoundEvent(SoundEvent*, bool) {}
     virtual void StopSoundEvent(SoundEvent*) {}
+    // The numbered impact sound at a volume (silent below 0.01 effects
+    // volume), and the projectile group's reflection sound.
+    virtual void PlayNumberedSound(int32_t, int32_t, float) {}
+    virtual void PlayReflectionSound() {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -58,5 +62,10 @@ public:
     static void set_EffectsMuted(bool value) { GetPresentationServices().SetEffectsMuted(value); }
     static void PlaySound(System::String* name) { GetPresentationServices().PlaySound(name); }
     static void StopSound(System::String* name) { GetPresentationServices().StopSound(name); }
+    static void PlayNumberedSound(int32_t id, int32_t unused, float volume)
+    {
+        GetPresentationServices().PlayNumberedSound(id, unused, volume);
+    }
+    static void PlayReflectionSound() { GetPresentationServices().PlayReflectionSound(); }
 };
 } // namespace Game

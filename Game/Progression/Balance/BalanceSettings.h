@@ -102,6 +102,8 @@ public:
     float DefaultUserScale;
 
     float UserScale;
+    // How strongly slow effects on projectiles hold: 1 as they are, 0 none.
+    float SlowEffectFactor;
     int32_t SelectedCount;
     bool ForceReplacement;
 

@@ -273,6 +273,9 @@ struct FakePresentation : PresentationServices
     System::Object* CreateSoundInstance(SoundEvent* sound) override;
     void PlaySoundEvent(SoundEvent* sound, bool asMusic) override;
     void StopSoundEvent(SoundEvent* sound) override;
+    // "numbered <id> at <volume>" and "reflection" in m_Calls.
+    void PlayNumberedSound(int32_t id, int32_t unused, float volume) override;
+    void PlayReflectionSound() override { m_Calls.push_back("reflection"); }
 
     float m_MusicVolume = 0.8f;
     float m_EffectsVolume = 0.6f;
