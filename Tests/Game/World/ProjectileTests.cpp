@@ -576,5 +576,52 @@ TEST_F(ProjectileTests, EachHitKindOfTheTagTableDoesWhatItsKindAsks)
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
 }
+
+// ---------------------------------------------------------------------------
+
+Projectile* s_Fast[2];
+
+void ThinWall(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    arena.StepFrames(1);
+    // A wall 0.1 thick just ahead of two fast shots, 1.2 units a physics
+    // step: the step's end lies beyond it, and the shots' spheres never
+    // touch it.
+    for (int line = 0; line < 2; ++line)
+    {
+        const float x = 50.0f - 10.0f * line;
+        GameObject* wall = Tagged(line == 0 ? "Wall With Line Test" : "Wall Without", "Wall", Vector3(x, 0, 0), false);
+        wall->set_layer(GameUtil::get_Layer9());
+        wall->GetComponent<NuvraEngine::BoxCollider>()->set_size(Vector3(4.0f, 4.0f, 0.1f));
+        s_Fast[line] = MakeShot("Fast", Vector3(x, 0, -0.6f), 60.0f, [line](Projectile* shot) {
+            shot->side = 1;
+            shot->continuousCollision = line == 0;
+        });
+    }
+    arena.StepFrames(3);
+    for (int line = 0; line < 2; ++line)
+        Trace("%s line test: stopped at the wall %d", line == 0 ? "with" : "without",
+              !Alive(s_Fast[line]) || s_Fast[line]->finished);
+
+    // Launched inside an enemy: the overlap test at the start hits it.
+    EnemyCharacter* enemy = AddEnemy("Enemy", Vector3(30.0f, 0, 0), 30.0f);
+    Projectile* inside = MakeShot("Inside", Vector3(30.0f, 0, 0), 1.0f, {});
+    Trace("launched inside: health %.0f, finished %d", enemy->health->current, inside->finished);
+}
+
+TEST_F(ProjectileTests, TheLineTestCatchesAThinWallBetweenStepsAndAShotLaunchedInsideAnEnemyHitsIt)
+{
+    const ArenaRun run = RunShots(&ThinWall);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    const std::vector<std::string> expected = {
+        "4 with line test: stopped at the wall 1",
+        "4 without line test: stopped at the wall 0",
+        "4 launched inside: health 20, finished 1",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+    EXPECT_TRUE(ScenarioLog(run).empty()) << ::testing::PrintToString(ScenarioLog(run));
+}
 } // namespace
 } // namespace Game::Testing
