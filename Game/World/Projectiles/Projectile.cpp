@@ -159,10 +159,19 @@ void Projectile::Reactivate()
         StartCoroutine(TrailResetRoutine());
 }
 
+// The registry's player, or none while no character is spawned yet (the
+// registry's own look-up raises then).
+static PlayerCharacter* CurrentPlayer()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    if (registry == nullptr || registry->get_Players() == nullptr || registry->get_Players()->get_Count() == 0)
+        return nullptr;
+    return registry->GetPlayer();
+}
+
 void Projectile::Start()
 {
-    if (EntityRegistry* registry = EntityRegistry::get_Instance())
-        player = registry->GetPlayer();
+    player = CurrentPlayer();
     if (!isPooled)
         Begin();
 }
@@ -471,10 +480,7 @@ bool Projectile::AlreadyHit(System::Object* target)
 
 bool Projectile::HitPlayer()
 {
-    PlayerCharacter* hit = Alive(player) ? player : nullptr;
-    if (hit == nullptr)
-        if (EntityRegistry* registry = EntityRegistry::get_Instance())
-            hit = registry->GetPlayer();
+    PlayerCharacter* hit = Alive(player) ? player : CurrentPlayer();
     return Alive(hit) && hit->ReceiveProjectileHit(data.GetDamage(), this);
 }
 
