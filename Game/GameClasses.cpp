@@ -128,7 +128,8 @@
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Core/World/AttractionField.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
-#include "Game/World/Projectile.h"
+#include "Game/World/Projectiles/Projectile.h"
+#include "Game/World/Projectiles/ProjectileReflector.h"
 #include "Game/Enemies/EnemyBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
@@ -345,7 +346,9 @@ void RegisterGameClasses()
     PeriodicHitNotifier::VorpexClass();
     PeriodicHitEffect::VorpexClass();
     ProjectileBasicData::VorpexClass();
+    ProjectileFinishedHandler::VorpexClass();
     Projectile::VorpexClass();
+    ProjectileReflector::VorpexClass();
     AttractedNme::VorpexClass();
     AttractedProj::VorpexClass();
     FieldFinishedCallback::VorpexClass();

@@ -26,6 +26,24 @@ int32_t ProjectileBasicData::GetDamage() const
 {
     return damageByDifficulty != nullptr ? DifficultyTables::GetInt(damageByDifficulty, 1) : 1;
 }
+
+void ProjectileBasicData::SetSpeed(float value)
+{
+    if (speedByDifficulty == nullptr)
+        speedByDifficulty = DifficultyTables::CreateFloatEntries(value);
+    else
+        DifficultyTables::SetFloat(speedByDifficulty, value);
+}
+
+ProjectileBasicData ProjectileBasicData::Clone() const
+{
+    ProjectileBasicData copy = *this;
+    if (speedByDifficulty != nullptr)
+        copy.speedByDifficulty = DifficultyTables::CopyFloatEntries(speedByDifficulty);
+    if (damageByDifficulty != nullptr)
+        copy.damageByDifficulty = DifficultyTables::CopyIntEntries(damageByDifficulty);
+    return copy;
+}
 } // namespace Game
 
 VORPEX_BEGIN_VALUE_TYPE(Game::ProjectileBasicData, "Game", "ProjectileBasicData", NuvraEngine::kGameScriptImageName,

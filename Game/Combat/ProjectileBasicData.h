@@ -25,6 +25,10 @@ struct ProjectileBasicData
     // the record was never built).
     float GetSpeed() const;
     int32_t GetDamage() const;
+    // The current difficulty's speed.
+    void SetSpeed(float value);
+    // A copy with its own lists, so changing one never changes the other.
+    ProjectileBasicData Clone() const;
 
     DifficultyFloatList* speedByDifficulty = nullptr;
     DifficultyIntList* damageByDifficulty = nullptr;

@@ -209,4 +209,18 @@ inline constexpr const char* kTouchLayoutKey = "touchLayout";
 inline constexpr const char* kTouchDefaultsAppliedKey = "touchLayoutDefaultsApplied";
 inline constexpr const char* kTouchLayoutMembers[7] = {"controlScheme", "zoneAX", "zoneAY", "zoneBX",
                                                        "zoneBY",        "zoneBlend", "homeHeight"};
+// What a projectile recognises by the touched collider's tag: the player
+// and the loot-dropping decoy, a guard or shield, the props (walls and
+// enemies have their tags above), and the other projectiles it flies
+// through; the tags the tag manager must hold for it (the player tag is
+// built in); the
+// text in a shot's object name that counts its enemy hits on the in-game
+// UI's hit counter.
+inline constexpr const char* kPlayerTag = "Player";
+inline constexpr const char* kDecoyTag = "Decoy";
+inline constexpr const char* kGuardTag = "Guard";
+inline constexpr const char* kPropTag = "Prop";
+inline constexpr const char* kProjectileTag = "Projectile";
+inline constexpr const char* kProjectileTags[] = {kDecoyTag, kGuardTag, kPropTag};
+inline constexpr const char* kCountedShotText = "Player Shot";
 } // namespace Game::Names

@@ -38,6 +38,7 @@ namespace Game
 {
 class AchievementManager;
 class EnemyCharacter;
+class Projectile;
 class PlayerEvent;
 class RunSnapshot;
 class UpgradeCollection;
@@ -257,6 +258,8 @@ public:
     // Hits from enemies and projectiles name their source by the attacker's
     // own source text.
     bool TakeHitFrom(int32_t damage, EnemyCharacter* attacker);
+    // A projectile's hit: whether it landed. The attacker is the shot's owner.
+    virtual bool ReceiveProjectileHit(int32_t damage, Projectile* source);
     // The slot ability's damage factor and the dash's damage.
     float GetAttackMultiplier();
     float ScaleOutgoingDamage(float amount);

@@ -3,6 +3,7 @@
 #include "Game/Player/Input/TouchControlPlacement.h"
 #include "Game/World/TouchControls/OnScreenControl.h"
 #include "Game/Player/PlayerCharacter.h"
+#include "Game/World/Projectiles/Projectile.h"
 #include "Game/Player/Characters/AutoAimSettings.h"
 #include "Game/Player/PlayerEvents.h"
 
@@ -173,6 +174,7 @@ VORPEX_BEGIN_CLASS(Game::PlayerCharacter, "Game", "PlayerCharacter", NuvraEngine
     VORPEX_METHOD(StartCountdown)
     VORPEX_METHOD(CancelCountdown)
     VORPEX_METHOD(TakeHitFrom)
+    VORPEX_METHOD(ReceiveProjectileHit)
     VORPEX_METHOD(GetAttackMultiplier)
     VORPEX_METHOD(ScaleOutgoingDamage)
     VORPEX_METHOD(AddTimedSpeedModifier)

@@ -68,6 +68,10 @@ public:
     // The cut-scene director plays a cut-scene (skippable or not) and
     // raises its finished event through CutsceneDirector::RaiseFinished.
     virtual void PlayCutscene(bool, int32_t) {}
+    // The numbered impact sound at a volume (silent below 0.01 effects
+    // volume), and the projectile group's reflection sound.
+    virtual void PlayNumberedSound(int32_t, int32_t, float) {}
+    virtual void PlayReflectionSound() {}
 };
 PresentationServices& GetPresentationServices();
 PresentationServices* SetPresentationServices(PresentationServices* services);
@@ -98,5 +102,10 @@ public:
     static void StopMusicAndAmbience() { GetPresentationServices().StopMusicAndAmbience(); }
     static void StopAmbience() { GetPresentationServices().StopAmbience(); }
     static void StopRunSounds() { GetPresentationServices().StopRunSounds(); }
+    static void PlayNumberedSound(int32_t id, int32_t unused, float volume)
+    {
+        GetPresentationServices().PlayNumberedSound(id, unused, volume);
+    }
+    static void PlayReflectionSound() { GetPresentationServices().PlayReflectionSound(); }
 };
 } // namespace Game

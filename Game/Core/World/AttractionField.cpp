@@ -8,7 +8,7 @@
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Presentation/GameAudioManager.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
-#include "Game/World/Projectile.h"
+#include "Game/World/Projectiles/Projectile.h"
 
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedString.h"

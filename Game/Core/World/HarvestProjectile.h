@@ -7,7 +7,7 @@
 //
 //   shot->Configure(upgrade);    // right after the upgrade placed it
 
-#include "Game/World/Projectile.h"
+#include "Game/World/Projectiles/Projectile.h"
 
 #include <cstdint>
 

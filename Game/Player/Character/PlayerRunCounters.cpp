@@ -7,6 +7,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/Character/PlayerStatistics.h"
+#include "Game/World/Projectiles/Projectile.h"
 #include "Game/Progression/Save/RunSnapshot.h"
 #include "Game/Progression/SaveStore.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
@@ -73,6 +74,13 @@ bool PlayerCharacter::TakeHitFrom(int32_t damage, EnemyCharacter* attacker)
         return TakeHit(damage, nullptr, nullptr);
     // The settings' text names the enemy in the per-source statistics.
     return TakeHit(damage, attacker->settings->note, attacker->get_gameObject());
+}
+
+bool PlayerCharacter::ReceiveProjectileHit(int32_t damage, Projectile* source)
+{
+    if (!NuvraEngine::Object::op_Implicit(source))
+        return TakeHit(damage, nullptr, nullptr);
+    return TakeHit(damage, source->get_gameObject()->get_name(), source->get_Owner());
 }
 
 void PlayerCharacter::ResetSequenceUpgrades()

@@ -22,6 +22,7 @@ void BalanceSettings::ManagedConstructor()
     BaseValue = 200.0f;
     DamageUnit = 50.0f;
     ShieldFactor = 0.5f;
+    SlowEffectFactor = 1.0f;
     StageValues = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     ReplacementWeights = Nuvra::Vorpex::New<System::Collections::Generic::List<int32_t>>();
     MaxSpawnGroup = 6;
@@ -205,6 +206,7 @@ VORPEX_BEGIN_CLASS(Game::BalanceSettings, "Game", "BalanceSettings", NuvraEngine
     VORPEX_FIELD(DefaultUserScale, kFieldPublic)
     VORPEX_FIELD(RemainsCap, kFieldPublic)
     VORPEX_FIELD(UserScale, kFieldPrivate | kFieldNotSerialized)
+    VORPEX_FIELD(SlowEffectFactor, kFieldPublic)
     VORPEX_FIELD(SelectedCount, kFieldPrivate | kFieldNotSerialized)
     VORPEX_FIELD(ForceReplacement, kFieldPrivate | kFieldNotSerialized)
     VORPEX_METHOD(Awake)

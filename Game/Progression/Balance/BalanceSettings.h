@@ -107,6 +107,8 @@ public:
     int32_t RemainsCap;
 
     float UserScale;
+    // How strongly slow effects on projectiles hold: 1 as they are, 0 none.
+    float SlowEffectFactor;
     int32_t SelectedCount;
     bool ForceReplacement;
 

@@ -13,12 +13,13 @@
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
-#include "Game/World/Projectile.h"
+#include "Game/World/Projectiles/Projectile.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <string>
@@ -93,6 +94,8 @@ Projectile* AddShot(const char* name, Vector3 at, int32_t motionKind)
 {
     GameObject* object = GameObject::New(NewString(name));
     object->get_transform()->set_position(at);
+    // A projectile needs its body to fly.
+    object->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
     Projectile* shot = object->AddComponent<Projectile>();
     shot->attractable = true;
     shot->motionKind = motionKind;

@@ -24,6 +24,7 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Physics/Physics.h"
 
 #include <map>
 #include <string>
@@ -92,7 +93,10 @@ HarvestUpgrade* MakeUpgrade(int32_t level)
 
 HarvestProjectile* MakeProjectile(int32_t level)
 {
-    HarvestProjectile* projectile = GameObject::New(NewString("Harvest"))->AddComponent<HarvestProjectile>();
+    GameObject* object = GameObject::New(NewString("Harvest"));
+    // A projectile needs its body to fly.
+    object->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
+    HarvestProjectile* projectile = object->AddComponent<HarvestProjectile>();
     projectile->killDropsA = 4;
     projectile->hitDropsB = 1;
     projectile->hitEffect = Effect("Hit Spark");

@@ -202,6 +202,13 @@ System::Object* FakePresentation::CreateSoundInstance(SoundEvent* sound)
 
 void FakePresentation::PlaySoundEvent(SoundEvent* sound, bool) { m_Calls.push_back("event " + SoundPath(sound)); }
 
+void FakePresentation::PlayNumberedSound(int32_t id, int32_t, float volume)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "numbered %d at %.1f", id, volume);
+    m_Calls.push_back(text);
+}
+
 void FakeUi::AddIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind)
 {
     m_Calls.push_back("indicator " + std::to_string(kind) + " on " +

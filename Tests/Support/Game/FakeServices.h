@@ -404,6 +404,9 @@ struct FakePresentation : PresentationServices
     // "result sound <index>", "music <track>" in m_Calls.
     void PlayResultSound(int32_t index) override { m_Calls.push_back("result sound " + std::to_string(index)); }
     void PlayMusic(int32_t track) override { m_Calls.push_back("music " + std::to_string(track)); }
+    // "numbered <id> at <volume>" and "reflection" in m_Calls.
+    void PlayNumberedSound(int32_t id, int32_t unused, float volume) override;
+    void PlayReflectionSound() override { m_Calls.push_back("reflection"); }
 
     float m_MusicVolume = 0.8f;
     float m_EffectsVolume = 0.6f;

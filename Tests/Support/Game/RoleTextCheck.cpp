@@ -15,6 +15,7 @@ RoleTexts GameRoleTexts()
     texts.m_Scenes.assign(std::begin(Names::kScenes), std::end(Names::kScenes));
     texts.m_Objects.assign(std::begin(Names::kMainSceneObjects), std::end(Names::kMainSceneObjects));
     texts.m_Tags.assign(std::begin(Names::kTags), std::end(Names::kTags));
+    texts.m_Tags.insert(texts.m_Tags.end(), std::begin(Names::kProjectileTags), std::end(Names::kProjectileTags));
     texts.m_Layers.assign(std::begin(Names::kLayers), std::end(Names::kLayers));
     return texts;
 }

@@ -1,0 +1,214 @@
+// bench_game_projectiles: 500 live pooled projectiles homing on a target
+// for 600 frames of the headless arena (their frame update, steering and
+// physics steps, far apart so nothing touches), against the same arena
+// frames without them, and the shots' share of a frame against a plain
+// loop over a C++ array doing the same ageing, turning, velocity and body
+// writes, all in this binary. Each arena run is a child process; it times
+// each frame on the steady clock and hands its lower quartile back through
+// its trace.
+//
+//   build/default/bench/game/bench_game_projectiles [frames]
+
+#include "Game/Combat/ProjectileBasicData.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Core/Flow/GameFlowController.h"
+#include "Game/Core/GameNames.h"
+#include "Game/Core/Registry/EntityRegistry.h"
+#include "Game/Core/Singletons/PersistentRoot.h"
+#include "Game/Progression/AchievementManager.h"
+#include "Game/World/Pool/EffectSpawner.h"
+#include "Game/World/Pool/PoolEntry.h"
+#include "Game/World/Projectiles/Projectile.h"
+#include "Tests/Support/Game/ArenaScripts.h"
+#include "Tests/Support/Game/FakeServices.h"
+#include "Tests/Support/Game/GameArena.h"
+
+#include "Platform/Vorpex/ManagedString.h"
+#include "Platform/Vorpex/ObjectAllocation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Math/Quaternion.h"
+#include "ScriptingAPI/Physics/Physics.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Game::Testing::GameArena;
+using Nuvra::Vorpex::NewString;
+using NuvraEngine::Vector3;
+
+constexpr int kRepeats = 7;
+constexpr int kShots = 500;
+int s_Frames = 600;
+
+NuvraEngine::GameObject* s_Prefab;
+NuvraEngine::GameObject* s_Target;
+
+void MakeArenaCore()
+{
+    NuvraEngine::GameObject* core = NuvraEngine::GameObject::New(NewString(Game::Names::kRegistryObject));
+    core->AddComponent<Game::AchievementManager>();
+    core->AddComponent<Game::DevConsole>()->TimeScale = 1.0f;
+    core->AddComponent<Game::EntityRegistry>();
+    if (!NuvraEngine::Object::op_Implicit(NuvraEngine::GameObject::Find(NewString(Game::Names::kNamedObjectRoot))))
+        NuvraEngine::GameObject::New(NewString(Game::Names::kNamedObjectRoot));
+    core->AddComponent<Game::PersistentRoot>();
+    core->AddComponent<Game::GameFlowController>();
+}
+
+// 500 homing shots from the pool on a grid 3 units apart, far from the
+// playing field, each turning a little toward one target per frame.
+void LaunchShots()
+{
+    Game::EffectSpawner* pool = Game::EffectSpawner::get_Instance();
+    s_Prefab = NuvraEngine::GameObject::New(NewString("Bench Shot"));
+    s_Prefab->SetActive(false);
+    s_Prefab->AddComponent<NuvraEngine::SphereCollider>()->set_isTrigger(true);
+    s_Prefab->AddComponent<NuvraEngine::Rigidbody>()->set_useGravity(false);
+    Game::Projectile* shot = s_Prefab->AddComponent<Game::Projectile>();
+    shot->isPooled = true;
+    shot->side = 1;
+    shot->steeringMode = Game::Projectile::kSteerHoming;
+    shot->limitedTurning = true;
+    shot->turnRate = 45.0f;
+    shot->data = Game::ProjectileBasicData(1, false, false, false, false, false, 5.0f, 0.0f);
+    Game::PoolEntry* entry = Nuvra::Vorpex::New<Game::PoolEntry>();
+    entry->prefab = s_Prefab;
+    Game::EffectSpawner::AddPool(pool->projectilePools, pool->projectileQueues, entry);
+    s_Target = NuvraEngine::GameObject::New(NewString("Bench Target"));
+    s_Target->get_transform()->set_position(Vector3(500.0f, 0.0f, 500.0f));
+    for (int index = 0; index < kShots; ++index)
+    {
+        const Vector3 at(300.0f + 3.0f * static_cast<float>(index % 25), 0.0f, 300.0f + 3.0f * static_cast<float>(index / 25));
+        NuvraEngine::GameObject* copy = pool->InstantiatePooled(s_Prefab, at, NuvraEngine::Quaternion::get_identity());
+        copy->GetComponent<Game::Projectile>()->set_Target(s_Target);
+    }
+}
+
+void TimeFrames(GameArena& arena, bool shots)
+{
+    Game::Testing::FakeServices fakes;
+    MakeArenaCore();
+    arena.StepFrames(2);
+    if (shots)
+        LaunchShots();
+    arena.StepFrames(5);
+    std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(s_Frames));
+    for (int frame = 0; frame < s_Frames; ++frame)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        arena.StepFrames(1);
+        frames.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    char line[64];
+    std::snprintf(line, sizeof line, "ns %.1f", frames[frames.size() / 4]);
+    Game::Testing::GetGameTrace().Record(line);
+    if (shots)
+        arena.Expect(Game::EntityRegistry::get_Instance()->projectileObjects->GetCount() == kShots,
+                     "every shot still flies");
+}
+
+void EmptyFrames(GameArena& arena) { TimeFrames(arena, false); }
+void ShotFrames(GameArena& arena) { TimeFrames(arena, true); }
+
+double FrameCost(const std::string& bundle, GameArena::Scenario scenario)
+{
+    const Game::Testing::ArenaRun run = GameArena::Run(bundle, scenario, &Game::Testing::RegisterArenaScripts);
+    for (const std::string& line : run.m_Trace)
+    {
+        const size_t at = line.find(" ns ");
+        if (run.m_ExitCode == 0 && at != std::string::npos)
+            return std::atof(line.c_str() + at + 4);
+    }
+    std::fprintf(stderr, "arena run failed (exit %d)\n", run.m_ExitCode);
+    for (const std::string& entry : run.m_Log)
+        std::fprintf(stderr, "  %s\n", entry.c_str());
+    return -1.0;
+}
+
+struct PlainShot
+{
+    float x, z, yaw, age, turnRate, speed;
+    float vx, vz;
+};
+
+// One frame of the same work on a plain array: age, a limited turn toward
+// the target about the up axis, the velocity from the heading, and the
+// body's velocity written (three physics steps a frame at most; one here).
+double PlainLoopCost()
+{
+    std::vector<PlainShot> shots(kShots);
+    std::vector<float> bodies(kShots * 3);
+    for (int index = 0; index < kShots; ++index)
+        shots[index] = {300.0f + 3.0f * (index % 25), 300.0f + 3.0f * (index / 25), 0.0f, 0.0f, 45.0f, 5.0f, 0, 0};
+    constexpr float kDt = 1.0f / 60.0f;
+    constexpr int kLoops = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int loop = 0; loop < kLoops; ++loop)
+    {
+        for (int index = 0; index < kShots; ++index)
+        {
+            PlainShot& shot = shots[index];
+            shot.age += kDt;
+            const float want = std::atan2(500.0f - shot.x, 500.0f - shot.z) * 57.29578f;
+            float delta = std::fmod(want - shot.yaw + 540.0f, 360.0f) - 180.0f;
+            const float budget = shot.turnRate * kDt;
+            delta = std::clamp(delta, -budget, budget);
+            shot.yaw += delta;
+            const float radians = shot.yaw * 0.01745329f;
+            shot.vx = std::sin(radians) * shot.speed;
+            shot.vz = std::cos(radians) * shot.speed;
+            bodies[index * 3] = shot.vx;
+            bodies[index * 3 + 1] = 0.0f;
+            bodies[index * 3 + 2] = shot.vz;
+        }
+        asm volatile("" : : "g"(bodies.data()), "g"(shots.data()) : "memory");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return seconds * 1e9 / kLoops;
+}
+
+double Fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        s_Frames = std::max(100, std::atoi(argv[1]));
+    Game::Testing::ArenaBundle bundle(NUVRA_GAME_TEST_CONTENT, "bench-projectiles");
+    if (!bundle.IsBuilt())
+    {
+        std::fprintf(stderr, "the data writer could not build the arena content\n");
+        return 1;
+    }
+    std::vector<double> empty, shots, plain;
+    for (int repeat = 0; repeat < kRepeats; ++repeat)
+    {
+        empty.push_back(FrameCost(bundle.GetPath(), &EmptyFrames));
+        shots.push_back(FrameCost(bundle.GetPath(), &ShotFrames));
+        plain.push_back(PlainLoopCost());
+        if (empty.back() < 0.0 || shots.back() < 0.0)
+            return 1;
+    }
+    const double emptyFrame = Fastest(empty);
+    const double shotFrame = Fastest(shots);
+    const double share = shotFrame - emptyFrame;
+    const double reference = Fastest(plain);
+    std::printf("ProjectileFrame/Empty      %10.1f ns a frame (lower quartile of %d frames, fastest of %d runs)\n",
+                emptyFrame, s_Frames, kRepeats);
+    std::printf("ProjectileFrame/500Shots   %10.1f ns a frame\n", shotFrame);
+    std::printf("ProjectileFrame/ShotShare  %10.1f ns a frame (500 pooled shots)\n", share);
+    std::printf("ProjectileFrame/PlainLoop  %10.1f ns a frame\n", reference);
+    std::printf("\nTime per case as a multiple of its reference (lower is better):\n");
+    std::printf("  ProjectileFrame/ShotShare %10.1f x PlainLoop\n", share / reference);
+    return 0;
+}
