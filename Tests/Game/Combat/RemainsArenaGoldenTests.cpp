@@ -14,6 +14,7 @@
 
 #include "Tests/Game/Combat/RemainsFixtures.h"
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Support/Game/GoldenList.h"
 #include "Tests/Game/Enemies/EnemySpawn.h"
 
 #include "Game/Combat/HitData.h"
@@ -28,8 +29,6 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -176,27 +175,6 @@ void SixDeaths(GameArena& arena)
           EnemyRemains::get_PinnedCount());
 }
 
-std::vector<std::string> ReadGolden()
-{
-    std::vector<std::string> lines;
-    std::ifstream file(kGoldenPath);
-    for (std::string line; std::getline(file, line);)
-    {
-        if (!line.empty() && line[0] != '#')
-            lines.push_back(line);
-    }
-    return lines;
-}
-
-void WriteGolden(const std::vector<std::string>& lines)
-{
-    std::ofstream file(kGoldenPath, std::ios::trunc);
-    file << "# The remains arena's golden trace (\"<frame> <line>\").\n"
-         << "# Written by NUVRA_UPDATE_GOLDEN=1; see RemainsArenaGoldenTests.cpp.\n";
-    for (const std::string& line : lines)
-        file << line << "\n";
-}
-
 TEST_F(RemainsArenaGoldenTests, SixDeathsLeaveRemainsThatRestFreezeAndRetireTheOldestUnderTheCapAsTheGoldenListSays)
 {
     const ArenaRun first = Run(&SixDeaths);
@@ -205,14 +183,10 @@ TEST_F(RemainsArenaGoldenTests, SixDeathsLeaveRemainsThatRestFreezeAndRetireTheO
     const ArenaRun second = Run(&SixDeaths);
     EXPECT_EQ(first.m_Trace, second.m_Trace) << "two runs with one seed told two stories";
 
-    if (const char* update = std::getenv("NUVRA_UPDATE_GOLDEN"); update != nullptr && *update != '\0')
-    {
-        WriteGolden(first.m_Trace);
-        std::printf("rewrote %s (%zu lines)\n", kGoldenPath, first.m_Trace.size());
-    }
-    const std::vector<std::string> golden = ReadGolden();
-    ASSERT_FALSE(golden.empty()) << kGoldenPath << " is missing or empty";
-    EXPECT_EQ(first.m_Trace, golden) << "the trace left its golden list; to take the new one: NUVRA_UPDATE_GOLDEN=1";
+    ExpectGoldenList(kGoldenPath,
+                     "# The remains arena's golden trace (\"<frame> <line>\").\n"
+                     "# Written by NUVRA_UPDATE_GOLDEN=1; see RemainsArenaGoldenTests.cpp.\n",
+                     first.m_Trace);
 }
 } // namespace
 } // namespace Game::Testing

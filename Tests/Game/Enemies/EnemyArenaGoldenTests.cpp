@@ -13,6 +13,7 @@
 // committing it.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Support/Game/GoldenList.h"
 #include "Tests/Game/Enemies/EnemyPrefabs.h"
 
 #include "Game/Combat/HitData.h"
@@ -30,8 +31,6 @@
 #include "ScriptingAPI/Math/Random.h"
 #include "ScriptingAPI/Physics/Physics.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,27 +213,6 @@ void KindsComeAndGo(GameArena& arena)
           SoundsSince(fakes).c_str());
 }
 
-std::vector<std::string> ReadGolden()
-{
-    std::vector<std::string> lines;
-    std::ifstream file(kGoldenPath);
-    for (std::string line; std::getline(file, line);)
-    {
-        if (!line.empty() && line[0] != '#')
-            lines.push_back(line);
-    }
-    return lines;
-}
-
-void WriteGolden(const std::vector<std::string>& lines)
-{
-    std::ofstream file(kGoldenPath, std::ios::trunc);
-    file << "# The enemy arena's golden trace (\"<frame> <line>\") and its log (\"log <frame> <kind> <message>\").\n"
-         << "# Written by NUVRA_UPDATE_GOLDEN=1; see EnemyArenaGoldenTests.cpp.\n";
-    for (const std::string& line : lines)
-        file << line << "\n";
-}
-
 TEST_F(EnemyArenaGoldenTests, EachKindOfEnemyComesInGoesOutComesBackAndOneDiesAsTheGoldenListSays)
 {
     const ArenaRun run = Run(&KindsComeAndGo);
@@ -243,14 +221,10 @@ TEST_F(EnemyArenaGoldenTests, EachKindOfEnemyComesInGoesOutComesBackAndOneDiesAs
     for (const std::string& line : ScenarioLog(run))
         actual.push_back("log " + line);
 
-    if (const char* update = std::getenv("NUVRA_UPDATE_GOLDEN"); update != nullptr && *update != '\0')
-    {
-        WriteGolden(actual);
-        std::printf("rewrote %s (%zu lines)\n", kGoldenPath, actual.size());
-    }
-    const std::vector<std::string> golden = ReadGolden();
-    ASSERT_FALSE(golden.empty()) << kGoldenPath << " is missing or empty";
-    EXPECT_EQ(actual, golden) << "the trace left its golden list; to take the new one: NUVRA_UPDATE_GOLDEN=1";
+    ExpectGoldenList(kGoldenPath,
+                     "# The enemy arena's golden trace (\"<frame> <line>\") and its log (\"log <frame> <kind> <message>\").\n"
+                     "# Written by NUVRA_UPDATE_GOLDEN=1; see EnemyArenaGoldenTests.cpp.\n",
+                     actual);
 }
 } // namespace
 } // namespace Game::Testing
