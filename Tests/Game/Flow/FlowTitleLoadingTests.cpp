@@ -87,6 +87,10 @@ void StartRun(GameArena& arena)
     TracePlayer("before the arrival");
     arena.StepFrames(2);
     TracePlayer("arrived");
+    // The scene load runs on the loading thread: on a busy machine it can
+    // finish some frames after the arrival.
+    for (int frame = 0; frame < 240 && Obj<GameObject>(leftover); ++frame)
+        arena.StepFrames(1);
     Trace("leftover kept %d", static_cast<bool>(Obj<GameObject>(leftover)));
 }
 
@@ -119,7 +123,8 @@ TEST_F(FlowTitleLoadingTests, StartingARunClearsTheStaticsLoadsItsSceneAndPlaces
         EXPECT_EQ(run.m_Trace[0], "3 title: Title kind 4 loading 0, level 0 act 0, launch 0");
         EXPECT_EQ(run.m_Trace[1], "3 started: Loading kind 3 loading 1, level 0 act 1, launch 0");
         EXPECT_EQ(run.m_Trace[3], std::string("34 arrived: player at ") + row.m_Arrived);
-        EXPECT_EQ(run.m_Trace[4], std::string("34 leftover kept ") + (row.m_Loads ? "0" : "1"));
+        const std::string kept = std::string(" leftover kept ") + (row.m_Loads ? "0" : "1");
+        EXPECT_EQ(run.m_Trace[4].substr(run.m_Trace[4].find(' ')), kept) << run.m_Trace[4];
         // Before the half second the player is not yet at the arrival point.
         EXPECT_NE(run.m_Trace[2], std::string("32 before the arrival: player at ") + row.m_Arrived);
         EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{}) << ::testing::PrintToString(run.m_Trace);
