@@ -2,10 +2,13 @@
 // arena's 2732 x 1536-unit screen: the movement stick appears under the
 // finger, trails it and walks the player; the aiming stick turns the aim;
 // both come home after their delay. A layout saved afterwards comes back
-// in the next run of the application, sticks at the saved height.
+// in the next run of the application, sticks at the saved height, and the
+// player program renders them there (the frame stays beside the test
+// output). The rendering goes through Mesa.
 
 #include "Tests/Game/Core/CoreArena.h"
 #include "Tests/Support/Game/GoldenList.h"
+#include "Tests/Support/PngFileReading.h"
 
 #include "Game/Combat/Util/ScreenTimeUtil.h"
 #include "Game/Core/Registry/EntityRegistry.h"
@@ -21,7 +24,10 @@
 #include "ScriptingAPI/Core/Transform.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace Game::Testing
@@ -110,6 +116,102 @@ TEST_F(TouchDragContentTest, TheScriptedDragWalksAndAimsThePlayerAndTheSavedHeig
                      "# and the player's way from its start; then the saved layout and the restarted run.\n"
                      "# Written by NUVRA_UPDATE_GOLDEN=1; see TouchDragArenaTests.cpp.\n",
                      trace);
+}
+// The square of one colour in a frame: its pixel count and centre, y up.
+struct Square
+{
+    int m_Pixels = 0;
+    double m_X = 0.0;
+    double m_Y = 0.0;
+};
+
+Square FindSquare(const Nuvra::Testing::DecodedPNG& png, const int (&colour)[3])
+{
+    Square square;
+    for (int y = 0; y < png.m_Height; ++y)
+        for (int x = 0; x < png.m_Width; ++x)
+        {
+            const uint8_t* pixel = png.At(x, y);
+            if (std::abs(pixel[0] - colour[0]) > 3 || std::abs(pixel[1] - colour[1]) > 3 ||
+                std::abs(pixel[2] - colour[2]) > 3)
+                continue;
+            ++square.m_Pixels;
+            square.m_X += x;
+            square.m_Y += y;
+        }
+    if (square.m_Pixels > 0)
+    {
+        square.m_X /= square.m_Pixels;
+        square.m_Y /= square.m_Pixels;
+    }
+    return square;
+}
+
+// A reference point's pixel on the 1334 x 750 frame, y up.
+double PixelX(double x) { return (x / (1334.0 * 1536.0 / 750.0) + 0.5) * 1334.0; }
+double PixelY(double y) { return (y / 1536.0 + 0.5) * 750.0; }
+
+TEST_F(TouchDragContentTest, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLayoutPutThem)
+{
+    namespace fs = std::filesystem;
+    const std::string bundle = s_Bundle->GetPath();
+    const std::string root = bundle + "/application";
+    const std::string frames = std::string(NUVRA_GAME_TEST_ROOT) + "/touch-drag-frames";
+    fs::remove_all(root);
+    fs::remove_all(frames);
+    std::error_code code;
+    const fs::path program = NUVRA_GAME_PROGRAM;
+    fs::remove(fs::path(bundle) / "nuvra-game", code);
+    fs::create_hard_link(program, fs::path(bundle) / "nuvra-game", code);
+    if (code)
+        fs::copy_file(program, fs::path(bundle) / "nuvra-game", code);
+    ASSERT_FALSE(code) << code.message();
+    fs::copy_file(program.parent_path() / "startup-class-gaps.txt", fs::path(bundle) / "startup-class-gaps.txt",
+                  fs::copy_options::overwrite_existing, code);
+    ASSERT_FALSE(code) << code.message();
+
+    // The arena saves its layout into the application folder the program
+    // then starts from.
+    setenv("NUVRA_APPLICATION_ROOT", root.c_str(), 1);
+    const ArenaRun saved = Run(&DragAndSave);
+    ASSERT_EQ(saved.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(saved));
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    const std::string command = "'" + bundle + "/nuvra-game' -strict -frames 140 -pngframes 30 -out '" + frames +
+                                "' -replay '" + kDragFile + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    unsetenv("NUVRA_APPLICATION_ROOT");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+
+    const int movement[3] = {242, 217, 51};
+    const int aiming[3] = {230, 77, 230};
+    // Frame 30: the movement stick trails the finger where the arena's trace
+    // has it after 31 steps (the program names a frame before its step);
+    // the aiming stick rests at home, at the saved height.
+    // The drag file's own frame 130: both at home at the saved height.
+    struct Expected
+    {
+        const char* m_File;
+        double m_MoveX, m_MoveY, m_AimX, m_AimY;
+    };
+    for (const Expected& expected : {Expected{"frame_30.png", -628, -396, 1142, -200},
+                                     Expected{"frame_130.png", -1142, -200, 1142, -200}})
+    {
+        Nuvra::Testing::DecodedPNG png;
+        ASSERT_TRUE(Nuvra::Testing::DecodePNGFile(frames + "/" + expected.m_File, png)) << expected.m_File;
+        ASSERT_EQ(png.m_Width, 1334);
+        ASSERT_EQ(png.m_Height, 750);
+        const Square move = FindSquare(png, movement);
+        const Square aim = FindSquare(png, aiming);
+        // 180 units are 88 pixels a side.
+        EXPECT_GT(move.m_Pixels, 7000) << expected.m_File;
+        EXPECT_GT(aim.m_Pixels, 7000) << expected.m_File;
+        EXPECT_NEAR(move.m_X, PixelX(expected.m_MoveX), 3.0) << expected.m_File;
+        EXPECT_NEAR(move.m_Y, PixelY(expected.m_MoveY), 3.0) << expected.m_File;
+        EXPECT_NEAR(aim.m_X, PixelX(expected.m_AimX), 3.0) << expected.m_File;
+        EXPECT_NEAR(aim.m_Y, PixelY(expected.m_AimY), 3.0) << expected.m_File;
+    }
 }
 } // namespace
 } // namespace Game::Testing
