@@ -46,6 +46,13 @@ public:
     static constexpr const char* kBundleName = "touch-drag-main";
 };
 
+// Renders through Mesa: the suite's name marks it for the render runs.
+class TouchDragRender : public GameContentArenaTest<TouchDragRender>
+{
+public:
+    static constexpr const char* kBundleName = "touch-drag-render";
+};
+
 std::string Stick(const char* name, OnScreenControl* stick)
 {
     const Vector3 at = stick->get_transform()->get_localPosition();
@@ -151,7 +158,7 @@ Square FindSquare(const Nuvra::Testing::DecodedPNG& png, const int (&colour)[3])
 double PixelX(double x) { return (x / (1334.0 * 1536.0 / 750.0) + 0.5) * 1334.0; }
 double PixelY(double y) { return (y / 1536.0 + 0.5) * 750.0; }
 
-TEST_F(TouchDragContentTest, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLayoutPutThem)
+TEST_F(TouchDragRender, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLayoutPutThem)
 {
     namespace fs = std::filesystem;
     const std::string bundle = s_Bundle->GetPath();
