@@ -538,15 +538,19 @@ void AnnouncedReset(GameArena& arena)
     input->SetSecondaryControlsLocked(true, true);
     input->SetUiBlock(true, true);
     input->SetSecondaryActionBlocked(true, true);
+    // A stick left where a finger had it goes back to its home.
+    sticks.m_Left->ShowFromMenu();
+    sticks.m_Left->get_transform()->set_localPosition(Vector3(-300.0f, 0.0f, 0.0f));
     Trace("before: right shown %d menu %d", Shown(sticks.m_Right), sticks.m_Right->get_HiddenByMenu());
     const int32_t before = list->entries->GetCount();
     input->ResetControls(true);
     for (int32_t index = before; index < list->entries->GetCount(); ++index)
         Trace("screen log: %s", Utf8((*list->entries)[index]->get_name()).c_str());
-    Trace("after: blocked %d primary %d secondary %d locked %d usable %d; right shown %d menu %d",
+    Trace("after: blocked %d primary %d secondary %d locked %d usable %d; right shown %d menu %d; "
+          "left at %.0f %.0f",
           input->get_ActionsBlocked(), input->primaryActionBlocked, input->secondaryActionBlocked,
           input->secondaryControlsLocked, input->AreSecondaryControlsUsable(), Shown(sticks.m_Right),
-          sticks.m_Right->get_HiddenByMenu());
+          sticks.m_Right->get_HiddenByMenu(), At(sticks.m_Left).x, At(sticks.m_Left).y);
     // Callers that show the secondary controls still clear it.
     input->SetSecondaryControlsHidden(false, true);
     Trace("shown by its setter: blocked %d usable %d", input->get_ActionsBlocked(),
@@ -563,7 +567,8 @@ TEST_F(CoreArenaTest, AnAnnouncedControlResetListsTheSetFlagsAndKeepsTheBlocking
         "1 screen log: The primary action was blocked",
         "1 screen log: The secondary action was blocked",
         "1 screen log: The secondary controls were locked",
-        "1 after: blocked 1 primary 0 secondary 0 locked 0 usable 0; right shown 1 menu 0",
+        "1 after: blocked 1 primary 0 secondary 0 locked 0 usable 0; right shown 1 menu 0; "
+        "left at -1142 -500",
         "1 shown by its setter: blocked 0 usable 1",
     };
     EXPECT_EQ(run.m_Trace, expected);

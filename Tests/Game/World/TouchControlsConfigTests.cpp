@@ -316,8 +316,8 @@ Sticks AttachSticks(GameArena& arena, InputController* input)
     Sticks sticks;
     for (const int32_t side : {0, 1})
     {
-        OnScreenControl* stick =
-            GameObject::New(NewString(side == 0 ? "Movement Stick" : "Aim Stick"))->AddComponent<OnScreenControl>();
+        GameObject* object = GameObject::New(NewString(side == 0 ? "Movement Stick" : "Aim Stick"));
+        OnScreenControl* stick = object->AddComponent<OnScreenControl>();
         stick->side = side;
         stick->homeScheme0 = Vector2(side == 0 ? -800.0f : 800.0f, -500.0f);
         stick->homeScheme1 = Vector2(side == 0 ? -700.0f : 700.0f, -100.0f);
@@ -353,7 +353,8 @@ void SticksFollowTheLayout(GameArena& arena)
     for (OnScreenControl* stick : {sticks.m_Primary, sticks.m_Secondary})
     {
         stick->set_State(OnScreenControl::kActive);
-        stick->get_transform()->set_localPosition(NuvraEngine::Vector3(stick->side == 0 ? -300.0f : 300.0f, 100.0f, 0));
+        const float x = stick->side == 0 ? -300.0f : 300.0f;
+        stick->get_transform()->set_localPosition(NuvraEngine::Vector3(x, 100.0f, 0));
     }
     rig.m_Config->ResetLayout(false);
     Trace("reset: %s; %s", Where(sticks).c_str(), Describe(rig.m_Config->get_CurrentLayout()).c_str());
@@ -373,8 +374,8 @@ TEST_F(CoreArenaTest, AppliedLayoutsGiveBothSticksTheirHeightAndAResetPutsThemAt
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
     const std::vector<std::string> expected = {
         "2 scheme 1 saved: primary -1042 -250 state 3, secondary 1042 -250 state 3",
-        "2 reset: primary -1142 -300 state 3, secondary 1142 -300 state 3; scheme 0, A (90, 20), B (110, 30), "
-        "blend 0.6, height -300",
+        "2 reset: primary -1142 -300 state 3, secondary 1142 -300 state 3; scheme 0, A (90, 20), "
+        "B (110, 30), blend 0.6, height -300",
         "2 loaded: primary -1142 -320 state 0, secondary 1142 -320 state 3, homes -320 -320"};
     EXPECT_EQ(run.m_Trace, expected);
 }

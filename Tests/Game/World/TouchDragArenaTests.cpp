@@ -64,7 +64,8 @@ std::string Stick(const char* name, OnScreenControl* stick)
 
 std::string Sticks(InputController* input)
 {
-    return Stick("move", input->get_PrimaryTouchControls()) + ", " + Stick("aim", input->get_SecondaryTouchControls());
+    return Stick("move", input->get_PrimaryTouchControls()) + ", " +
+           Stick("aim", input->get_SecondaryTouchControls());
 }
 
 void DragAndSave(GameArena& arena)
@@ -75,7 +76,8 @@ void DragAndSave(GameArena& arena)
     // Whatever an earlier run left: the input layer's own layout.
     config->ResetLayout(false);
     Nuvra::ReplayFile drag;
-    arena.Expect(Nuvra::LoadReplayFile(kDragFile, drag) && drag.m_Problems.empty(), "the drag file reads cleanly");
+    arena.Expect(Nuvra::LoadReplayFile(kDragFile, drag) && drag.m_Problems.empty(),
+                 "the drag file reads cleanly");
     Trace("screen %.0f x %.0f units; %s", ScreenTimeUtil::get_ReferenceResolution().x,
           ScreenTimeUtil::get_ReferenceResolution().y, Sticks(input).c_str());
     size_t next = 0;
@@ -89,8 +91,8 @@ void DragAndSave(GameArena& arena)
         const Vector3 move = input->get_MoveDirection();
         const Vector3 aim = input->get_AimDirection();
         const Vector3 body = EntityRegistry::get_Instance()->GetPlayer()->get_BodyTransform()->get_position();
-        Trace("%s; move (%.2f, %.2f) aim (%.2f, %.2f) player (%.2f, %.2f)", Sticks(input).c_str(), move.x, move.z,
-              aim.x, aim.z, body.x - start.x, body.z - start.z);
+        Trace("%s; move (%.2f, %.2f) aim (%.2f, %.2f) player (%.2f, %.2f)", Sticks(input).c_str(), move.x,
+              move.z, aim.x, aim.z, body.x - start.x, body.z - start.z);
     }
     // The options screen lowers both sticks and saves.
     TouchLayout* layout = config->get_CurrentLayout();
@@ -117,12 +119,13 @@ TEST_F(TouchDragContentTest, TheScriptedDragWalksAndAimsThePlayerAndTheSavedHeig
     ASSERT_EQ(restarted.m_ExitCode, 0) << ::testing::PrintToString(ScenarioLog(restarted));
     std::vector<std::string> trace = run.m_Trace;
     trace.insert(trace.end(), restarted.m_Trace.begin(), restarted.m_Trace.end());
-    ExpectGoldenList(kGoldenPath,
-                     "# The touch-drag arena's golden trace (\"<frame> <line>\"): per frame both sticks' state\n"
-                     "# (0 held, 1 released, 3 home), place and visibility, the input layer's movement and aim\n"
-                     "# and the player's way from its start; then the saved layout and the restarted run.\n"
-                     "# Written by NUVRA_UPDATE_GOLDEN=1; see TouchDragArenaTests.cpp.\n",
-                     trace);
+    ExpectGoldenList(
+        kGoldenPath,
+        "# The touch-drag arena's golden trace (\"<frame> <line>\"): per frame both sticks' state\n"
+        "# (0 held, 1 released, 3 home), place and visibility, the input layer's movement and aim\n"
+        "# and the player's way from its start; then the saved layout and the restarted run.\n"
+        "# Written by NUVRA_UPDATE_GOLDEN=1; see TouchDragArenaTests.cpp.\n",
+        trace);
 }
 // The square of one colour in a frame: its pixel count and centre, y up.
 struct Square
@@ -155,8 +158,14 @@ Square FindSquare(const Nuvra::Testing::DecodedPNG& png, const int (&colour)[3])
 }
 
 // A reference point's pixel on the 1334 x 750 frame, y up.
-double PixelX(double x) { return (x / (1334.0 * 1536.0 / 750.0) + 0.5) * 1334.0; }
-double PixelY(double y) { return (y / 1536.0 + 0.5) * 750.0; }
+double PixelX(double x)
+{
+    return (x / (1334.0 * 1536.0 / 750.0) + 0.5) * 1334.0;
+}
+double PixelY(double y)
+{
+    return (y / 1536.0 + 0.5) * 750.0;
+}
 
 TEST_F(TouchDragRender, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLayoutPutThem)
 {
@@ -173,8 +182,8 @@ TEST_F(TouchDragRender, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLa
     if (code)
         fs::copy_file(program, fs::path(bundle) / "nuvra-game", code);
     ASSERT_FALSE(code) << code.message();
-    fs::copy_file(program.parent_path() / "startup-class-gaps.txt", fs::path(bundle) / "startup-class-gaps.txt",
-                  fs::copy_options::overwrite_existing, code);
+    fs::copy_file(program.parent_path() / "startup-class-gaps.txt",
+                  fs::path(bundle) / "startup-class-gaps.txt", fs::copy_options::overwrite_existing, code);
     ASSERT_FALSE(code) << code.message();
 
     // The arena saves its layout into the application folder the program
@@ -185,8 +194,8 @@ TEST_F(TouchDragRender, ThePlayerProgramDrawsBothSticksWhereTheDragAndTheSavedLa
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
-    const std::string command = "'" + bundle + "/nuvra-game' -strict -frames 140 -pngframes 30 -out '" + frames +
-                                "' -replay '" + kDragFile + "' > /dev/null 2>&1";
+    const std::string command = "'" + bundle + "/nuvra-game' -strict -frames 140 -pngframes 30 -out '" +
+                                frames + "' -replay '" + kDragFile + "' > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     unsetenv("NUVRA_APPLICATION_ROOT");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
