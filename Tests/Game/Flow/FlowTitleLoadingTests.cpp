@@ -10,6 +10,9 @@
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Game/Player/PlayerCharacter.h"
 #include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Progression/Upgrades/UpgradeCollection.h"
+#include "Game/Progression/Upgrades/UpgradeEffect.h"
+#include "Game/Progression/Upgrades/UpgradeManager.h"
 #include "Game/Core/GameNames.h"
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Core/SceneManager.h"
@@ -188,12 +191,30 @@ GameState* NextFloorState()
     return state;
 }
 
+// The states of the kind-3 upgrades the volley character's start switches
+// off (the second and fourth slot) and of one it leaves as it was.
+void TraceLoadout()
+{
+    UpgradeManager* manager = UpgradeManager::get_Instance();
+    std::string states;
+    for (const char* id : {"relic04", "relic10", "relic11", "relic22"})
+    {
+        UpgradeEffect* upgrade = manager->FindInCollection(NewString(id), 3);
+        states += std::string(" ") + id + "=" + (upgrade != nullptr ? std::to_string(upgrade->state) : "none");
+    }
+    Trace("loadout:%s", states.c_str());
+}
+
 void WholeRun(GameArena& arena)
 {
     StepWatching(arena, 3);
     // The title's new run with the volley character.
     EntityRegistry::get_Instance()->set_SelectedCharacter(0);
     GameFlowController* flow = GameFlowController::get_Instance();
+    // The character screen's start: the volley character's loadout on the
+    // game's own upgrade collections, whose ids must all differ.
+    flow->StartNewRunLoadout(0, nullptr);
+    TraceLoadout();
     TitleState::StartRun(1);
     StepWatching(arena, 40);
     TracePlayer("arrived");
@@ -230,6 +251,7 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
     // Each switch shows at the frame after the call that made it.
     const std::vector<std::string> expected = {
         "1 state Title kind 4",
+        "3 loadout: relic04=-1 relic10=-1 relic11=1 relic22=-1",
         "4 state Loading kind 3",
         "43 arrived: player at -3.00 0.10 2.00",
         "44 state Run kind 0",
