@@ -3,6 +3,7 @@
 // and its arrival object holds the marker a new run places the player at.
 
 #include "Tests/Game/Core/CoreArena.h"
+#include "Tests/Game/Sequences/LevelExitArena.h"
 
 #include "Game/Core/Flow/FlowNames.h"
 #include "Game/Core/Flow/GameState.h"
@@ -205,23 +206,30 @@ void TraceLoadout()
     Trace("loadout:%s", states.c_str());
 }
 
+constexpr int kReturnKey = 13;
+
 void WholeRun(GameArena& arena)
 {
     StepWatching(arena, 3);
     // The title's new run with the volley character.
     EntityRegistry::get_Instance()->set_SelectedCharacter(0);
     GameFlowController* flow = GameFlowController::get_Instance();
-    // The character screen's start: the volley character's loadout on the
-    // game's own upgrade collections, whose ids must all differ.
-    flow->StartNewRunLoadout(0, nullptr);
+    // Return on the title: its start button gives the volley character its
+    // loadout on the game's own upgrade collections, whose ids must all
+    // differ, and starts the run.
+    FeedKey(arena, kReturnKey, true);
+    StepWatching(arena, 1);
+    FeedKey(arena, kReturnKey, false);
     TraceLoadout();
-    TitleState::StartRun(1);
-    StepWatching(arena, 40);
+    StepWatching(arena, 39);
     TracePlayer("arrived");
     // The hub's own flow takes the run on: the run state, level 1.
     GameFlowController::EnterRunState();
     GameFlowController::set_CurrentLevel(1);
+    // Return in the run starts nothing: the start button answers only on the title.
+    FeedKey(arena, kReturnKey, true);
     StepWatching(arena, 2);
+    FeedKey(arena, kReturnKey, false);
     PlayerCharacter* player = CurrentPlayerOrNone();
     flow->StartCoroutine(player->PlayFloorExit());
     StepWatching(arena, 90);
@@ -251,8 +259,8 @@ TEST_F(FlowTitleLoadingTests, AWholeRunFromTheTitleToTheMenuSwitchesTheFlowState
     // Each switch shows at the frame after the call that made it.
     const std::vector<std::string> expected = {
         "1 state Title kind 4",
-        "3 loadout: relic04=-1 relic10=-1 relic11=1 relic22=-1",
         "4 state Loading kind 3",
+        "4 loadout: relic04=-1 relic10=-1 relic11=1 relic22=-1",
         "43 arrived: player at -3.00 0.10 2.00",
         "44 state Run kind 0",
         // The floor exit moved the run on a stage.
