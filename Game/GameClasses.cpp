@@ -121,6 +121,7 @@
 #include "Game/UI/Toolkit/LanguageFontSwitcher.h"
 #include "Game/UI/Toolkit/UILabel.h"
 #include "Game/UI/Panels/Stats/LocalizedLabel.h"
+#include "Game/UI/Panels/Title/TitleMenu.h"
 #include "Game/World/LanguageFontTable.h"
 #include "Game/Progression/Items/ItemAsset.h"
 #include "Game/UI/ItemTextUtil.h"
@@ -329,6 +330,8 @@ void RegisterGameClasses()
     LanguageFontSwitcher::VorpexClass();
     UILabel::VorpexClass();
     LocalizedLabel::VorpexClass();
+    // The title panel's start button.
+    TitleMenu::VorpexClass();
     // The item assets' texts.
     ItemAsset::VorpexClass();
     GradeItemAsset::VorpexClass();

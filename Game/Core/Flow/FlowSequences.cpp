@@ -367,7 +367,10 @@ void GameFlowController::ReturnToMainMenu()
     GoToMenu(1);
     ClearRunObjects();
     if (Obj<PlayerCharacter>(player))
+    {
+        player->Reinitialize();
         player->SetControlsLocked(true, true);
+    }
     Raise(MenuReturned);
 }
 
