@@ -254,6 +254,9 @@ void RegisterGameClasses()
     DepthEntry::VorpexClass();
     UICamera::VorpexClass();
     RoomData::VorpexClass();
+    RoomSlot::VorpexClass();
+    RoomDropRecord::VorpexClass();
+    RoomItemRecord::VorpexClass();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();

@@ -367,7 +367,7 @@ void EntityRegistry::RemoveRoomByIndex(int32_t index)
         if (!Alive(room))
             continue;
         RoomData* data = room->get_Data();
-        if (data != nullptr && data->roomIndex == index)
+        if (data != nullptr && data->Index == index)
         {
             Object::Destroy(room->get_gameObject());
             ListRemoveAt(rooms, at);
