@@ -104,6 +104,7 @@
 #include "Game/Progression/Stats/ProgressTracker.h"
 #include "Game/World/AchievementGoal.h"
 #include "Game/World/Stats/StatReference.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
@@ -257,6 +258,7 @@ void RegisterGameClasses()
     RoomSlot::VorpexClass();
     RoomDropRecord::VorpexClass();
     RoomItemRecord::VorpexClass();
+    LevelDatabase::NMEAngle::VorpexClass();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();
