@@ -27,6 +27,7 @@
 #include "Game/Core/Support/SmallRecords.h"
 #include "Game/Core/Support/UnscaledClock.h"
 #include "Game/Combat/Targets/TargetPoint.h"
+#include "Game/Combat/Targets/ComboTarget.h"
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
@@ -387,6 +388,7 @@ void RegisterGameClasses()
     EnemyCorpseLaunchEvent::VorpexClass();
     EnemyTriggerEvent::VorpexClass();
     TargetPoint::VorpexClass();
+    ComboTarget::VorpexClass();
     EnemySpawner::VorpexClass();
     RandomTextList::VorpexClass();
     BehaviourCondition::VorpexClass();

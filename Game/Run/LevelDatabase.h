@@ -158,6 +158,9 @@ public:
     // The registry's target point nearest to the point, claimed and taken
     // out of the pool; null when the pool is empty.
     static TargetPoint* ClaimNearestMarker(NuvraEngine::Vector3 point);
+    // Up to 11 draws from the registry's target objects for one whose
+    // ComboTarget is ready; null after 11 misses or without targets.
+    static NuvraEngine::GameObject* GetRandomReadyTarget();
     // ==============================================================================
 };
 } // namespace Game

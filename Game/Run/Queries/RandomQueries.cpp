@@ -5,6 +5,9 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Queries/EnemyScan.h"
 
+#include "Game/Combat/Targets/ComboTarget.h"
+
+#include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Math/Random.h"
 
 namespace Game
@@ -13,6 +16,8 @@ namespace
 {
 // The most picks the search for an enemy without an effect makes.
 constexpr int32_t kEffectFreePicks = 50;
+// The most picks the search for a ready target makes.
+constexpr int32_t kReadyTargetPicks = 11;
 
 EntityRegistry::List<EnemyCharacter*>* RegistryEnemies()
 {
@@ -44,5 +49,21 @@ EnemyCharacter* LevelDatabase::GetRandomEnemyWithoutEffect(int32_t effectId)
             return pick;
     }
     return pick;
+}
+
+NuvraEngine::GameObject* LevelDatabase::GetRandomReadyTarget()
+{
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    auto* targets = registry != nullptr ? registry->get_TargetObjects() : nullptr;
+    if (targets == nullptr || targets->GetCount() == 0)
+        return nullptr;
+    for (int32_t attempt = 0; attempt < kReadyTargetPicks; ++attempt)
+    {
+        NuvraEngine::GameObject* target = (*targets)[NuvraEngine::Random::Range(0, targets->GetCount())];
+        ComboTarget* combo = NuvraEngine::Object::op_Implicit(target) ? target->GetComponent<ComboTarget>() : nullptr;
+        if (NuvraEngine::Object::op_Implicit(combo) && combo->get_IsReady())
+            return target;
+    }
+    return nullptr;
 }
 } // namespace Game

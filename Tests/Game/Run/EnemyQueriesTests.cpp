@@ -7,6 +7,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Combat/Targets/ComboTarget.h"
 #include "Game/Combat/TimedEffect.h"
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
@@ -255,13 +256,35 @@ void RandomPicks(GameArena& arena)
         reached += " " + name;
     Trace("random picks reach%s", reached.c_str());
 
+    // Ready targets: with none ready the search gives up after 11 draws.
+    EntityRegistry* registry = EntityRegistry::get_Instance();
+    ComboTarget* combos[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* target = GameObject::New(NewString(i == 2 ? "Ready" : "Waiting"));
+        combos[i] = target->AddComponent<ComboTarget>();
+        registry->AddTargetObject(target);
+    }
+    NuvraEngine::Random::set_seed(13);
+    for (int i = 0; i < 11; ++i)
+        NuvraEngine::Random::Range(0, 3);
+    const int32_t afterEleven = NuvraEngine::Random::get_seed();
+    NuvraEngine::Random::set_seed(13);
+    GameObject* none = LevelDatabase::GetRandomReadyTarget();
+    Trace("no target ready: %d, after exactly 11 draws %d", none == nullptr,
+          NuvraEngine::Random::get_seed() == afterEleven);
+    combos[2]->set_IsReady(true);
+    GameObject* ready = LevelDatabase::GetRandomReadyTarget();
+    Trace("one ready: %s", ready != nullptr ? Utf8(ready->get_name()).c_str() : "null");
+    registry->get_TargetObjects()->Clear();
+
     enemies->Clear();
-    Trace("empty: without effect %s, random %s", NameOf(LevelDatabase::GetRandomEnemyWithoutEffect(4)).c_str(),
+    Trace("empty: ready target %d, without effect %s, random %s", LevelDatabase::GetRandomReadyTarget() == nullptr, NameOf(LevelDatabase::GetRandomEnemyWithoutEffect(4)).c_str(),
           Raised([] { LevelDatabase::GetRandomEnemy(); }).c_str());
     arena.StepFrames(1);
 }
 
-TEST_F(CoreArenaTest, RandomEnemyPicksSearchFiftyTimesForOneWithoutTheEffect)
+TEST_F(CoreArenaTest, RandomPicksSearchFiftyTimesForAnEnemyWithoutTheEffectAndElevenForAReadyTarget)
 {
     const ArenaRun run = Run(&RandomPicks);
     ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
@@ -269,7 +292,9 @@ TEST_F(CoreArenaTest, RandomEnemyPicksSearchFiftyTimesForOneWithoutTheEffect)
         "0 all carry it: the 50th pick 1, after exactly 50 draws 1",
         "0 one without it: Free",
         "0 random picks reach A B C Free",
-        "0 empty: without effect null, random System.ArgumentOutOfRangeException",
+        "0 no target ready: 1, after exactly 11 draws 1",
+        "0 one ready: Ready",
+        "0 empty: ready target 1, without effect null, random System.ArgumentOutOfRangeException",
     };
     EXPECT_EQ(run.m_Trace, expected);
 }
