@@ -107,6 +107,7 @@
 #include "Game/World/Stats/StatReference.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/Rooms/RoomContents.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"

@@ -1,5 +1,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 
+#include "Game/Run/Rooms/RoomContents.h"
+
 #include "Game/Combat/Util/ChanceUtil.h"
 #include "Game/Core/Debug/DevConsole.h"
 #include "Game/Core/Flow/GameFlowController.h"

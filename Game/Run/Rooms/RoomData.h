@@ -15,16 +15,26 @@
 // Records are shared by reference between the floor, the card map and the
 // room behaviour; they are not scene components.
 
-#include "Game/Run/Rooms/RoomContents.h"
-
 #include "Platform/Vorpex/ClassRegistration.h"
 #include "Platform/Vorpex/ManagedList.h"
 #include "ScriptingAPI/ScriptingApiClasses.h"
 
 #include <cstdint>
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
+// What the record keeps of its room's contents (Game/Run/Rooms/RoomContents.h).
+template <class K, class V>
+class OrderedMap;
+class RoomSlot;
+class RoomDropRecord;
+class RoomItemRecord;
+
 class RoomData : public System::Object
 {
     VORPEX_CLASS(RoomData, System::Object)
@@ -147,9 +157,9 @@ public:
     System::String* PrefabPath;
     System::String* PrefabName;
     List<System::String*>* Tags;
-    RoomCountMap* NamedCountsA;
-    RoomCountMap* NamedCountsB;
-    RoomObjectMap* NamedObjects;
+    OrderedMap<System::String*, int32_t>* NamedCountsA;
+    OrderedMap<System::String*, int32_t>* NamedCountsB;
+    OrderedMap<System::String*, System::Object*>* NamedObjects;
     bool DebugFlag;
     int32_t SourceValue;
     bool WasMarked;

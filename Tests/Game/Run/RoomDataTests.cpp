@@ -5,6 +5,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
+#include "Game/Run/Rooms/RoomContents.h"
 #include "Game/Run/Rooms/RoomData.h"
 #include "Platform/Vorpex/ObjectAllocation.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
