@@ -326,7 +326,7 @@ void RewardedFades(GameArena& arena)
     {
         Room* room = GameObject::New(NewString(exit.m_Name))->AddComponent<Room>();
         room->data = Nuvra::Vorpex::New<RoomData>();
-        room->data->rewarded = exit.m_Rewarded;
+        room->data->RewardGiven = exit.m_Rewarded;
         room->lights = Nuvra::Vorpex::New<System::Collections::Generic::List<NuvraEngine::Light*>>();
         exit.m_RoomLight = GameObject::New(NewString("Room Light"))->AddComponent<NuvraEngine::Light>();
         exit.m_RoomLight->set_intensity(1.0f);
