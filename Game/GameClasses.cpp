@@ -130,7 +130,7 @@
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Combat/ProjectileBasicData.h"

@@ -16,7 +16,7 @@
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/World/Random/RandomSlotTable.h"
