@@ -444,3 +444,56 @@ TEST_F(CoreArenaTest, ALinkReadiesTheLinkedTimerOrLogsTheLinkedLabel)
 }
 } // namespace
 } // namespace Game::Testing
+
+namespace Game::Testing
+{
+namespace
+{
+// Clip events on the enemy's clock reach the behaviours by name: the two
+// hold hooks switch `holdMovement`, later on a slowed enemy.
+NuvraEngine::Obj<ProbeBehaviour> s_Held;
+bool s_WasHeld = false;
+
+void WatchHold()
+{
+    if (s_Held->holdMovement != s_WasHeld)
+        Trace("hold %d", s_Held->holdMovement);
+    s_WasHeld = s_Held->holdMovement;
+}
+
+void ClipEvents(GameArena& arena)
+{
+    FakeServices fakes;
+    MakeCore({.m_FlowController = true});
+    EnemyClassState::ResetForTests();
+    for (const float factor : {1.0f, 0.5f})
+    {
+        EnemyCharacter* enemy = Spawn("Held", [](EnemyCharacter* spawned) { s_Held = AddProbe(spawned, "held"); });
+        enemy->behavioursPaused = true;
+        enemy->timeFactor = factor;
+        s_WasHeld = false;
+        Trace("factor %g", static_cast<double>(factor));
+        AnimationEventTimeline* events = RecordedAnimator::Timeline(enemy->get_gameObject());
+        events->At(0.1f, "OnHoldMovementStart");
+        events->At(0.2f, "OnHoldMovementEnd");
+        FrameProbe::s_OnUpdate = &WatchHold;
+        arena.StepFrames(30);
+        FrameProbe::s_OnUpdate = nullptr;
+        enemy->get_gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(CoreArenaTest, ClipEventsOnTheEnemysClockReachTheBehavioursHoldHooks)
+{
+    const ArenaRun run = Run(&ClipEvents, &RegisterBehaviourProbes);
+    ASSERT_EQ(run.m_ExitCode, 0) << ::testing::PrintToString(run.m_Log);
+    // 0.1 s and 0.2 s of enemy time at 0.0165 s a frame (the players' time
+    // scale of 0.99) are the 7th and 13th frames; at half speed the 13th
+    // and the 25th.
+    const std::vector<std::string> expected = {
+        "0 factor 1", "7 hold 1", "13 hold 0", "30 factor 0.5", "43 hold 1", "55 hold 0",
+    };
+    EXPECT_EQ(run.m_Trace, expected);
+}
+} // namespace
+} // namespace Game::Testing
