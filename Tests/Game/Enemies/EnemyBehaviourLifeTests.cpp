@@ -111,6 +111,24 @@ void StartTest(GameArena&)
     early->set_BehaviourEnabled(false);
     Trace("disabled: starts %d, evaluated %s", early->CanStart(), Evaluations(early).c_str());
 
+    // An empty entry in the condition list is left out with a warning
+    // rather than cloned.
+    ProbeBehaviour* gapped = nullptr;
+    Spawn("Gapped", [&](EnemyCharacter* enemy) {
+        gapped = AddProbe(enemy, "Gapped");
+        gapped->conditions->Add(nullptr);
+        gapped->conditions->Add(Answering(true));
+    });
+    {
+        Nuvra::LogCapture log;
+        gapped->Start();
+        int warnings = 0;
+        for (const Nuvra::LogCapture::Entry& entry : log.Entries())
+            warnings += entry.m_LogType == Nuvra::kLogTypeWarning ? 1 : 0;
+        Trace("empty entry: conditions %d, warnings %d, starts %d", gapped->conditions->GetCount(), warnings,
+              gapped->CanStart());
+    }
+
     // A budget: the first start test arms it and fails; then it passes.
     // Without any budget set, nothing is armed.
     ProbeBehaviour* budgeted = nullptr;
@@ -153,6 +171,7 @@ TEST_F(CoreArenaTest, TheStartTestStopsAtTheDecidingConditionInEachModeAndAFirst
         "0 mode 7 [TF]: starts 0, evaluated 1 1, own clones 1",
         "0 before start-up: starts 0, evaluated 0",
         "0 disabled: starts 0, evaluated 0",
+        "0 empty entry: conditions 1, warnings 1, starts 1",
         "0 budget 3: first 0 (left 3), then 1",
         "0 budget unset: starts 1, left 0",
         "0 drawn budget in [1, 2]: 1",
@@ -344,6 +363,19 @@ void BeginAndEnd(GameArena&)
     roam->Begin();
     roam->End(true);
     Trace("pause after end: owner paused %d", enemy->behavioursPaused);
+
+    // A behaviour placed on an object without an enemy runs its own steps
+    // and leaves out the owner's.
+    GameObject* loose = GameObject::New(NewString("Loose"));
+    ProbeBehaviour* ownerless = loose->AddComponent<ProbeBehaviour>();
+    ownerless->toggleBodyWhileActive = true;
+    ownerless->pauseAfterEnd = true;
+    ownerless->endActions->enableOthers = true;
+    ownerless->endActions->enableMode = 1;
+    ownerless->Begin();
+    const bool began = ownerless->get_Running();
+    ownerless->End(true);
+    Trace("without an enemy: began %d, ended %d, %s", began, !ownerless->get_Running(), calls().c_str());
 }
 
 TEST_F(CoreArenaTest, BeginAndEndSwitchTheAnimatorBoolTheObjectsAndTheEndActions)
@@ -363,6 +395,7 @@ TEST_F(CoreArenaTest, BeginAndEndSwitchTheAnimatorBoolTheObjectsAndTheEndActions
         "0 empty name: nothing",
         "0 conditions told: after End(false) 0, after End(true) 1",
         "0 pause after end: owner paused 1",
+        "0 without an enemy: began 1, ended 1, nothing",
     };
     EXPECT_EQ(run.m_Trace, expected);
     EXPECT_EQ(ScenarioLog(run), std::vector<std::string>{});
