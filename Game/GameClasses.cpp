@@ -32,6 +32,7 @@
 #include "Game/Enemies/Behaviours/BehaviourTuning.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
 #include "Game/Enemies/Conditions/BehaviourCondition.h"
+#include "Game/Enemies/Conditions/TimerCondition.h"
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/TimedEffectHolder.h"
 #include "Game/World/Random/RandomTextList.h"
@@ -44,6 +45,7 @@
 #include "Game/Enemies/Character/EnemySettings.h"
 #include "Game/Enemies/Sound/AnimationEventRelay.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
+#include "Game/Enemies/Sound/ProximitySoundParameter.h"
 #include "Game/Enemies/Sound/SoundTriggers.h"
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Combat/Remains/EnemyRemains.h"
@@ -134,7 +136,7 @@
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/World/Projectiles/Projectile.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"
 #include "Game/Combat/ProjectileBasicData.h"
@@ -293,6 +295,7 @@ void RegisterGameClasses()
     SoundFacade::VorpexClass();
     SoundEventTrigger::VorpexClass();
     IndexedSoundTrigger::VorpexClass();
+    ProximitySoundParameter::VorpexClass();
     AnimationEventRelay::VorpexClass();
     GaugeBar::VorpexClass();
     OverchargeGaugePanel::VorpexClass();
@@ -396,6 +399,7 @@ void RegisterGameClasses()
     EnemySpawner::VorpexClass();
     RandomTextList::VorpexClass();
     BehaviourCondition::VorpexClass();
+    TimerCondition::VorpexClass();
     BehaviourEndActions::VorpexClass();
     BehaviourLink::VorpexClass();
     TargetSelector::VorpexClass();

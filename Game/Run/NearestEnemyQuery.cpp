@@ -9,7 +9,7 @@
 #include "Game/Combat/GameUtil.h"
 #include "Game/Combat/LayerBits.h"
 #include "Game/Core/Registry/EntityRegistry.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 
 #include "ScriptingAPI/Core/Transform.h"

@@ -4,7 +4,7 @@
 // other runs its children side by side. The owner finds both by their
 // names, and collects its animator bools from their entries.
 
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 
 namespace Game
 {

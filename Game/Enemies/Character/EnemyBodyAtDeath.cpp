@@ -5,7 +5,7 @@
 #include "Game/Combat/Targets/TargetPoint.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyDeathSettings.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "ScriptingAPI/Animation/Animator.h"
 #include "ScriptingAPI/Core/GameObject.h"

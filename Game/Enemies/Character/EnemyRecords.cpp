@@ -14,7 +14,7 @@
 #include "Game/Enemies/Character/EnemyHealth.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
 #include "Game/Enemies/Character/EnemySettings.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "Game/Enemies/Sound/EnemySounds.h"

@@ -1,7 +1,7 @@
 // The enemy's own sounds by kind: a muted behaviour keeps the enemy quiet,
 // and the death sounds (kinds 3 and 4) always play to their end.
 
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Enemies/Sound/EnemySounds.h"
 #include "Game/Presentation/SoundFacade.h"

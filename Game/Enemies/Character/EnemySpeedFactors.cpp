@@ -4,7 +4,7 @@
 // effects never pass 0 or below).
 
 #include "Game/Enemies/Character/EnemyMovement.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 
 #include "Platform/Vorpex/ObjectAllocation.h"

@@ -5,7 +5,7 @@
 
 #include "Tests/Game/Core/CoreArena.h"
 
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Platform/Vorpex/ManagedString.h"

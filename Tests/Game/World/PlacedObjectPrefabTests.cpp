@@ -7,7 +7,7 @@
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Core/World/AttractionField.h"
 #include "Game/Core/World/SummonedAlly.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Progression/Upgrades/AttractionFieldUpgrade.h"
 #include "Game/Progression/Upgrades/SummonedAllyUpgrade.h"

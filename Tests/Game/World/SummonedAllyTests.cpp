@@ -11,7 +11,7 @@
 #include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Core/World/SummonedAlly.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/EnemyCharacter.h"
 #include "Game/Player/InputController.h"
 #include "Game/Player/PlayerCharacter.h"

@@ -222,6 +222,20 @@ void FakeUi::RemoveIndicatorTarget(NuvraEngine::GameObject* target, int32_t kind
 
 void FakePresentation::StopSoundEvent(SoundEvent* sound) { m_Calls.push_back("end " + SoundPath(sound)); }
 
+bool FakePresentation::GetSoundParameter(System::Object*, System::String*, float& value)
+{
+    value = m_SoundParameter;
+    return true;
+}
+
+void FakePresentation::SetSoundParameter(System::Object*, System::String* name, float value)
+{
+    m_SoundParameter = value;
+    char text[32];
+    std::snprintf(text, sizeof(text), " %g", static_cast<double>(value));
+    m_Calls.push_back("parameter " + Utf8(name) + text);
+}
+
 void FakeCombat::SubmitScore(System::String* name, int32_t score)
 {
     m_Submitted.push_back(Utf8(name) + " " + std::to_string(score));

@@ -1,4 +1,4 @@
-#include "Game/Enemies/EnemyBehaviour.h"
+#include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 
 #include "Game/Enemies/Behaviours/BehaviourRecords.h"
 #include "Game/Enemies/Behaviours/CompositeBehaviours.h"
