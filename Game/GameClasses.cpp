@@ -105,6 +105,8 @@
 #include "Game/World/AchievementGoal.h"
 #include "Game/World/Stats/StatReference.h"
 #include "Game/Run/Room.h"
+#include "Game/Run/DataTableLoader.h"
+#include "Game/Run/LevelDatabase.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
@@ -254,6 +256,12 @@ void RegisterGameClasses()
     DepthEntry::VorpexClass();
     UICamera::VorpexClass();
     RoomData::VorpexClass();
+    // The run's text tables and the level database, whose answers replace
+    // the run services' neutral ones.
+    AlternateTableSet::VorpexClass();
+    DataTableLoader::VorpexClass();
+    LevelDatabase::VorpexClass();
+    LevelDatabase::InstallServices();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();
