@@ -183,9 +183,14 @@ System::Collections::Generic::List<System::ArrayOf<T>*>* ReadRowsOf(std::string_
 int32_t ParseInt(std::string_view field)
 {
     std::string_view digits = Trim(field);
+    // from_chars reads a minus itself; a plus is dropped, and a second sign
+    // after either is a format fault.
     if (!digits.empty() && digits.front() == '+')
+    {
         digits.remove_prefix(1);
-    // from_chars reads a minus itself; a second sign is a format fault.
+        if (!digits.empty() && digits.front() == '-')
+            RaiseFormat(field);
+    }
     if (digits.empty() || digits.front() == '+' || (digits.front() == '-' && digits.size() == 1))
         RaiseFormat(field);
     int32_t value = 0;
@@ -201,7 +206,11 @@ float ParseFloat(std::string_view field)
 {
     std::string_view number = Trim(field);
     if (!number.empty() && number.front() == '+')
+    {
         number.remove_prefix(1);
+        if (!number.empty() && number.front() == '-')
+            RaiseFormat(field);
+    }
     if (number.empty() || number.front() == '+')
         RaiseFormat(field);
     // Digit-group commas of the integer part are dropped; the point is
