@@ -19,8 +19,9 @@ class RunDataServices final : public RunServices
 public:
     void ReloadTables() override
     {
-        if (NuvraEngine::Obj<DataTableLoader>(DataTableLoader::get_Instance()))
-            DataTableLoader::get_Instance()->LoadAll();
+        // The live loader is persistent; null only before one woke up.
+        if (DataTableLoader* loader = DataTableLoader::get_Instance())
+            loader->LoadAll();
     }
     int32_t GetResourceAmount(int32_t kind) override { return LevelDatabase::ReadResourceAmount(kind); }
     void AddResource(int32_t kind, int32_t amount) override

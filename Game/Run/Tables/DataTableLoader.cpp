@@ -1,6 +1,6 @@
 #include "Game/Run/DataTableLoader.h"
 
-#include "Game/Progression/Upgrades/RunReads.h"
+#include "Game/Core/Flow/GameFlowController.h"
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Tables/TableFormat.h"
 #include "Game/Run/Tables/TableReaders.h"
@@ -151,7 +151,10 @@ void DataTableLoader::Awake()
 
 void DataTableLoader::LoadAll()
 {
-    const std::string label = std::string(TableFormat::kDifficultyLabelPrefix) + std::to_string(CurrentDifficulty());
+    // The persistent flow controller's difficulty; 0 before one exists.
+    GameFlowController* flow = GameFlowController::get_Instance();
+    const int32_t difficulty = flow != nullptr ? flow->get_Difficulty() : 0;
+    const std::string label = std::string(TableFormat::kDifficultyLabelPrefix) + std::to_string(difficulty);
     DifficultyLabel = Nuvra::Vorpex::NewString(label.c_str());
     for (int32_t step = 1; step <= kStepCount; ++step)
         RunStep(step);
