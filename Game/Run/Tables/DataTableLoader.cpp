@@ -158,6 +158,8 @@ void DataTableLoader::LoadAll()
     DifficultyLabel = Nuvra::Vorpex::NewString(label.c_str());
     for (int32_t step = 1; step <= kStepCount; ++step)
         RunStep(step);
+    NuvraEngine::Debug::Log(Nuvra::Vorpex::NewString(
+        ("DataTableLoader: every run table loaded for difficulty " + std::to_string(difficulty)).c_str()));
 }
 
 void DataTableLoader::RestoreStandardTables()
