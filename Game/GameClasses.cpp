@@ -110,6 +110,7 @@
 #include "Game/Run/LevelDatabase.h"
 #include "Game/Run/Room.h"
 #include "Game/Run/Rooms/RoomContents.h"
+#include "Game/Run/DataTableLoader.h"
 #include "Game/UI/TargetIndicatorManager.h"
 #include "Game/UI/Toolkit/UICamera.h"
 #include "Game/World/ReloadState.h"
@@ -264,6 +265,12 @@ void RegisterGameClasses()
     RoomDropRecord::VorpexClass();
     RoomItemRecord::VorpexClass();
     LevelDatabase::NMEAngle::VorpexClass();
+    // The run's text tables and the level database, whose answers replace
+    // the run services' neutral ones.
+    AlternateTableSet::VorpexClass();
+    DataTableLoader::VorpexClass();
+    LevelDatabase::VorpexClass();
+    LevelDatabase::InstallServices();
     MarkerRecord::VorpexClass();
     AreaRecord::VorpexClass();
     UpgradeSlotTable::VorpexClass();

@@ -1,11 +1,32 @@
 #pragma once
-// The loader of the run's data tables as the game core reaches it: a
-// reload for the current difficulty. The tables themselves come with the
-// level data; until then the reload goes to the run services (nothing to
-// reload by default, counted in tests).
+// DataTableLoader: the persistent scene component that reads the run's text
+// tables into the level database, every table again whenever the
+// difficulty changes; and the run services, through which the game core
+// reaches the run's data (installed with the game's classes, faked in
+// tests).
+//
+//   DataTableLoader::get_Instance()->LoadAll();          // every table, this difficulty
+//   DataTableLoader::ReloadTables();                     // the same, through the run services
+//   RowList* rows = DataTableLoader::ReadSectionRows(asset, label);
+//
+// A faulty table raises its managed error out of LoadAll and ends the load
+// at that step: the finished steps keep their new tables, the later ones
+// their old. A step that reads several assets stores its tables only once
+// every read succeeded.
+
+#include "Platform/Vorpex/ManagedArray.h"
+#include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
+#include "ScriptingAPI/ScriptableObject.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+namespace NuvraEngine
+{
+class TextAsset;
+}
 
 namespace Game
 {
@@ -20,6 +41,11 @@ public:
     // The level database's resources (none until the run data exists).
     virtual int32_t GetResourceAmount(int32_t) { return 0; }
     virtual void AddResource(int32_t, int32_t) {}
+    // The same with the change's feedback at a HUD position.
+    virtual void AddResource(int32_t kind, int32_t amount, bool /*showFeedback*/, float /*x*/, float /*y*/)
+    {
+        AddResource(kind, amount);
+    }
     // The current floor's room-card map gains a card of the kind at once
     // and reveals it; answers the floor's state value, or -1 without a floor.
     virtual int32_t RevealRoomCard(int32_t /*kind*/) { return -1; }
@@ -55,9 +81,117 @@ public:
 RunServices& GetRunServices();
 RunServices* SetRunServices(RunServices* services);
 
-class DataTableLoader
+// The text of a table asset as the loader reads it: the asset's own text
+// by default, a test's counting fake in its place.
+class TableTextSource
 {
 public:
+    virtual ~TableTextSource() = default;
+    virtual std::string GetText(NuvraEngine::TextAsset* asset);
+};
+TableTextSource& GetTableTextSource();
+TableTextSource* SetTableTextSource(TableTextSource* source);
+
+// The special game mode's replacements of four tables (the mode's screens
+// read its other data).
+class AlternateTableSet : public NuvraEngine::ScriptableObject
+{
+    VORPEX_CLASS(AlternateTableSet, NuvraEngine::ScriptableObject)
+public:
+    NuvraEngine::TextAsset* PickupObjectAText;
+    NuvraEngine::TextAsset* PickupObjectBText;
+    NuvraEngine::TextAsset* DropKindRows3Text;
+    NuvraEngine::TextAsset* DropKindRows4Text;
+};
+
+class DataTableLoader : public NuvraEngine::ScriptBehaviour
+{
+    VORPEX_CLASS(DataTableLoader, NuvraEngine::ScriptBehaviour)
+public:
+    using IntArray = System::ArrayOf<int32_t>;
+    using RowList = System::Collections::Generic::List<IntArray*>;
+    using FloatRowList = System::Collections::Generic::List<System::ArrayOf<float>*>;
+    using LabelList = System::Collections::Generic::List<System::String*>;
+    static constexpr int32_t kStepCount = 30;
+
+    // The reload the game core asks for (the flow controller's difficulty
+    // change): the run services' ReloadTables.
     static void ReloadTables() { GetRunServices().ReloadTables(); }
+
+    static DataTableLoader* get_Instance() { return Instance; }
+    static void set_Instance(DataTableLoader* value) { Instance = value; }
+    // A second loader destroys its own object; the first becomes the live
+    // one, survives scene loads and loads every table.
+    void Awake();
+    void LoadAll();
+    // Four tables from AlternateTables, with the label of the last full load.
+    void ApplyAlternateTables();
+    static constexpr const char* kAlternateTablesResource = "Tables/AlternateTables";
+    // Steps 19 and 14 again: the standard versions of those four tables.
+    void RestoreStandardTables();
+    // Runs load step 1..30 alone (what LoadAll runs in order).
+    void RunStep(int32_t step);
+
+    // A missing asset raises NullReferenceException; see TableReaders for
+    // the other errors.
+    static RowList* ReadRows(NuvraEngine::TextAsset* asset);
+    static RowList* ReadSectionRows(NuvraEngine::TextAsset* asset, System::String* label);
+    static FloatRowList* ReadSectionFloatRows(NuvraEngine::TextAsset* asset, System::String* label);
+    static LabelList* ReadLabels(NuvraEngine::TextAsset* asset);
+    static IntArray* ReadColumn(NuvraEngine::TextAsset* asset);
+
+    // Serialized, in this order.
+    NuvraEngine::TextAsset* RoomCountRangeByRowText;
+    NuvraEngine::TextAsset* RowsByRoomCountText;
+    NuvraEngine::TextAsset* UnreadText;
+    NuvraEngine::TextAsset* BaseCountByFloorText;
+    NuvraEngine::TextAsset* ExtraCountRangeByFloorText;
+    NuvraEngine::TextAsset* SpecialKindWeightsText;
+    NuvraEngine::TextAsset* SpecialVariantWeightsText;
+    NuvraEngine::TextAsset* ChunkTableAText;
+    NuvraEngine::TextAsset* ChunkTableBText;
+    NuvraEngine::TextAsset* ChunkTableCText;
+    NuvraEngine::TextAsset* LastRowValuesText;
+    NuvraEngine::TextAsset* PromotionChanceRowsText;
+    NuvraEngine::TextAsset* ModifierCountWeightsText;
+    NuvraEngine::TextAsset* PickWeightRowsText;
+    NuvraEngine::TextAsset* CountWeightsAText;
+    NuvraEngine::TextAsset* EntryWeightsAText;
+    NuvraEngine::TextAsset* ExtraWeightsAText;
+    NuvraEngine::TextAsset* CountWeightsBText;
+    NuvraEngine::TextAsset* EntryWeightsBText;
+    NuvraEngine::TextAsset* ExtraWeightsBText;
+    NuvraEngine::TextAsset* CountWeightsCText;
+    NuvraEngine::TextAsset* EntryWeightsCText;
+    NuvraEngine::TextAsset* DropCountRowsText;
+    NuvraEngine::TextAsset* DropKindRows3Text;
+    NuvraEngine::TextAsset* DropKindRows4Text;
+    NuvraEngine::TextAsset* DropKindRows2Text;
+    NuvraEngine::TextAsset* DropKindRows1Text;
+    NuvraEngine::TextAsset* DropKindRows0Text;
+    NuvraEngine::TextAsset* DropChanceRowsText;
+    NuvraEngine::TextAsset* UpgradeWeightRowsByLevelText;
+    NuvraEngine::TextAsset* SpareObjectText;
+    NuvraEngine::TextAsset* SpareRowsText;
+    NuvraEngine::TextAsset* PickupFloatRowsAText;
+    NuvraEngine::TextAsset* PickupObjectBText;
+    NuvraEngine::TextAsset* PickupFloatRowsBText;
+    NuvraEngine::TextAsset* PickupObjectAText;
+    NuvraEngine::TextAsset* PickupObjectCText;
+    NuvraEngine::TextAsset* ScreenWeightRowsText;
+    NuvraEngine::TextAsset* ScreenJaggedAText;
+    NuvraEngine::TextAsset* ScreenJaggedBText;
+    NuvraEngine::TextAsset* CharacterRowsText;
+    NuvraEngine::TextAsset* SpareObjectBText;
+    NuvraEngine::TextAsset* RangeRowsByIndexText;
+    NuvraEngine::TextAsset* ModifierWeightRowsText;
+    NuvraEngine::TextAsset* ModifierRowsText;
+    NuvraEngine::TextAsset* PriceRowsText;
+    NuvraEngine::TextAsset* SpecialParamWeightsText;
+    NuvraEngine::TextAsset* CardObjectText;
+    NuvraEngine::TextAsset* CardRowsText;
+    AlternateTableSet* AlternateTables;
+    System::String* DifficultyLabel;
+    static DataTableLoader* Instance;
 };
 } // namespace Game

@@ -1,13 +1,21 @@
 #pragma once
-// LevelDatabase as the player's aiming reaches it: the best enemy in a
-// direction (the aim's lock-on and the dash's snap). The run generation
-// grows this class with its level data.
+// LevelDatabase: the run's static data and the player's resource counters
+// in one persistent scene component. The table loader fills its integer
+// tables per difficulty; the rest of the game reads them here (weight lists
+// as fresh copies), loads prefabs by name through its caches, and reads or
+// changes resources through GetResourceAmount and AddResource. The enemy
+// queries that aim and target live on the same class.
 //
+//   LevelDatabase* data = LevelDatabase::get_Instance();
+//   int32_t rooms = data->RollExtraCount(level);
+//   LevelDatabase::AddResource(LevelDatabase::kKeys, -1, true, x, y);
 //   EnemyCharacter* best = LevelDatabase::FindBestEnemyInDirection(false, true, origin, aim, 30, 10, 0.1f);
 //   EnemyCharacter* near = LevelDatabase::FindNearestEnemy(true, nullptr, point, 2.0f);
 
 #include "Platform/Vorpex/ClassRegistration.h"
+#include "Platform/Vorpex/ManagedArray.h"
 #include "Platform/Vorpex/ManagedList.h"
+#include "ScriptingAPI/Component.h"
 #include "ScriptingAPI/Math/Vectors.h"
 
 #include <cstdint>
@@ -18,14 +26,230 @@ namespace NuvraEngine
 class GameObject;
 }
 
+namespace System
+{
+class String;
+}
+
 namespace Game
 {
 class EnemyCharacter;
 class TargetPoint;
 
-class LevelDatabase
+class LevelDatabase : public NuvraEngine::ScriptBehaviour
 {
+    VORPEX_CLASS(LevelDatabase, NuvraEngine::ScriptBehaviour)
 public:
+    using IntArray = System::ArrayOf<int32_t>;
+    using FloatArray = System::ArrayOf<float>;
+    using RowList = System::Collections::Generic::List<IntArray*>;
+    using FloatRowList = System::Collections::Generic::List<FloatArray*>;
+    using IntList = System::Collections::Generic::List<int32_t>;
+    using NameList = System::Collections::Generic::List<System::String*>;
+    using PrefabList = System::Collections::Generic::List<NuvraEngine::GameObject*>;
+    using RowListArray = System::ArrayOf<RowList*>;
+
+    // Resource kinds.
+    enum ResourceKind : int32_t
+    {
+        kKeys = 0,
+        kHealth = 1,
+        kPower = 2,
+        kMoney = 3,
+        kMetaCurrency = 4,
+        kScore = 5,
+        kNoResource = 6,
+        kCharacterCharge = 7,
+    };
+    static constexpr int32_t kKeysCap = 99;
+    static constexpr int32_t kPowerCap = 99;
+    static constexpr int32_t kMoneyCap = 9999;
+    // The character whose money never runs out and who owns the charge.
+    static constexpr int32_t kChargeCharacter = 3;
+
+    // --- Lifecycle ------------------------------------------------------------------
+    void ManagedConstructor() override;
+    // The first database registers itself and survives scene loads; a later
+    // one destroys its own object.
+    void Awake();
+    static LevelDatabase* get_Instance() { return Instance; }
+    // Puts the run data's answers into the run services (with the classes).
+    static void InstallServices();
+    static void set_Instance(LevelDatabase* value) { Instance = value; }
+    System::Object* get_CurrentFloor() { return CurrentFloor; }
+    void set_CurrentFloor(System::Object* floor) { CurrentFloor = floor; }
+
+    // --- Table accessors (level: floor level from 1; a row outside its list
+    // raises the list's index error, a missing table NullReferenceException) ---
+    IntArray* GetRowForRoomCount(int32_t count);
+    int32_t RollRowRoomCount(int32_t mapRow);
+    int32_t GetBaseCount(int32_t level);
+    int32_t RollExtraCount(int32_t level);
+    IntList* GetSpecialKindWeights();
+    IntList* GetSpecialVariantWeights();
+    IntList* GetSpareWeights();
+    IntList* GetSpecialParamWeights();
+    IntList* GetCountWeightsA();
+    IntList* GetEntryWeightsA();
+    IntList* GetExtraWeightsA();
+    IntList* GetCountWeightsB();
+    IntList* GetEntryWeightsB();
+    IntList* GetExtraWeightsB();
+    IntList* GetCountWeightsC();
+    IntList* GetEntryWeightsC();
+    // Names of the kind's list (0 A, 1 B, 2 C, any other A) that start with
+    // the number's digits: number 1 also takes the names of levels 10-19.
+    NameList* GetChunkNames(int32_t kind, int32_t number);
+    // A weighted pick from the weight row of the name in the kind's list;
+    // a name not in the list raises the index error.
+    int32_t DrawChunkCount(int32_t kind, System::String* name);
+    IntArray* GetModifierCountWeights(int32_t level);
+    int32_t PickFromRow(int32_t index);
+    bool RollDropChance(int32_t index);
+    IntArray* GetDropCountRow(int32_t index);
+    // Row i of the item kind's drop table; at or past its end a new row
+    // holding -1; null for a kind outside 0..4.
+    IntArray* GetDropKindRow(int32_t kind, int32_t index);
+    // Null for an index outside 0..3.
+    FloatArray* GetPickupFloatRow(bool flag, int32_t index);
+    RowList* GetPickupObject(bool flag);
+    RowList* GetPickupObjectC() { return PickupObjectC; }
+    IntArray* GetCardObject() { return CardObject; }
+    IntArray* GetCardRow(int32_t index);
+    IntArray* GetScreenWeights();
+    IntArray* GetModifierWeights();
+    RowList* GetScreenJaggedA(int32_t index);
+    RowList* GetScreenJaggedB(int32_t index);
+    RowList* GetCharacterRow();
+    IntArray* GetRangeRow(int32_t index);
+    IntArray* GetUpgradeWeightRow(int32_t index);
+    // A rarity above 6 is logged and looked up all the same.
+    IntArray* GetPriceRow(int32_t rarity);
+    int32_t GetLastRowValue(int32_t level);
+
+    // The first index whose running sum passes a draw in [0, sum); 0 when
+    // none does. SumRow is the plain sum.
+    static int32_t PickWeighted(IntArray* row);
+    static int32_t SumRow(IntArray* row);
+
+    // --- Prefab caches ----------------------------------------------------------------
+    // A name asked before gives null (returnExisting false) or its cached
+    // prefab; a new name is recorded and loaded once, loaded or not, so a
+    // failed name never reaches the engine's resources again.
+    NuvraEngine::GameObject* LoadPrefab(System::String* name, bool returnExisting);
+    NuvraEngine::GameObject* GetPrefab(System::String* name);
+    EnemyCharacter* GetPrefabComponent(System::String* name);
+    void PreloadLevelPrefabs(int32_t level);
+    void FlushPrefabCacheIfDebug();
+    NuvraEngine::GameObject* GetWorldPrefab(System::String* name);
+    NuvraEngine::GameObject* GetUiPrefab(System::String* name);
+    NuvraEngine::GameObject* GetBuilderPrefab(System::String* folder, System::String* name);
+    NuvraEngine::GameObject* GetSharedAsset();
+    static constexpr const char* kPrefabFolder = "Prefabs/";
+    static constexpr const char* kLevelPrefabPrefix = "Enemies/";
+    static constexpr const char* kWorldFolder = "World/";
+    static constexpr const char* kUiFolderA = "UI/";
+    static constexpr const char* kUiFolderB = "UI/Extra/";
+    static constexpr const char* kSharedAssetPath = "Combat/SharedAsset";
+
+    // --- Resources ------------------------------------------------------------------
+    // Both go through the run services (whose real implementation, installed
+    // with the classes, is ReadResourceAmount and ApplyResourceChange), so a
+    // test's fake can stand in for the counters.
+    static int32_t GetResourceAmount(int32_t kind);
+    static void AddResource(int32_t kind, int32_t amount, bool showFeedback, float x, float y);
+    static int32_t ReadResourceAmount(int32_t kind);
+    // Changes a resource with its caps, popups, sounds and statistics; the
+    // popup and statistics show the asked amount, not the applied one.
+    static void ApplyResourceChange(int32_t kind, int32_t amount, bool showFeedback, float x, float y);
+    // The player's money, keys, power and the meta-currency, written as
+    // statistics (set) when a floor ends.
+    static void RecordResourceTotals();
+    // The registry's selected character index (0 without a registry).
+    static int32_t SelectedCharacterIndex();
+    // Statistic ids: the gain, loss and value ids are these texts followed
+    // by the kind's number.
+    static constexpr const char* kGainStatPrefix = "resourceGain";
+    static constexpr const char* kLossStatPrefix = "resourceLoss";
+    static constexpr const char* kValueStatPrefix = "resourceValue";
+    static constexpr const char* kMoneyTotalStat = "totalMoney";
+    static constexpr const char* kKeysTotalStat = "totalKeys";
+    static constexpr const char* kPowerTotalStat = "totalPower";
+    static constexpr const char* kMetaTotalStat = "totalMetaCurrency";
+    // Sound table names.
+    static constexpr const char* kMetaLossSound = "MetaCurrencyLoss";
+    static constexpr const char* kHealthLossSound = "HealthLoss";
+    static constexpr const char* kMoneySound = "Money";
+
+    // --- Fields, in declaration order --------------------------------------------------
+    NuvraEngine::Vector3 NoPosition;
+    NameList* PrefabNames;
+    PrefabList* Prefabs;
+    PrefabList* WorldPrefabs;
+    PrefabList* UiPrefabs;
+    PrefabList* BuilderPrefabs;
+    NuvraEngine::GameObject* SpawnPrefabA;
+    NuvraEngine::GameObject* SpawnPrefabB;
+    NuvraEngine::Object* AuthoredFloor;
+    NuvraEngine::GameObject* SharedAsset;
+    RowList* RowsByRoomCount;
+    RowList* RoomCountRangeByRow;
+    RowList* BaseCountByFloor;
+    RowList* ExtraCountRangeByFloor;
+    IntList* SpecialKindWeights;
+    IntList* SpecialVariantWeights;
+    NameList* ChunkNamesA;
+    NameList* ChunkNamesB;
+    NameList* ChunkNamesC;
+    RowList* ChunkWeightsA;
+    RowList* ChunkWeightsB;
+    RowList* ChunkWeightsC;
+    RowList* PromotionChanceRows;
+    RowList* ModifierCountWeightsByFloor;
+    IntList* SpareWeights;
+    RowList* PickWeightRows;
+    RowList* DropChanceRows;
+    IntList* CountWeightsA;
+    IntList* EntryWeightsA;
+    IntList* ExtraWeightsA;
+    IntList* CountWeightsB;
+    IntList* EntryWeightsB;
+    IntList* ExtraWeightsB;
+    IntList* CountWeightsC;
+    IntList* EntryWeightsC;
+    RowList* DropCountRows;
+    RowList* DropKindRows3;
+    RowList* DropKindRows2;
+    RowList* DropKindRows4;
+    RowList* DropKindRows0;
+    RowList* DropKindRows1;
+    RowList* SpareObject;
+    RowList* SpareRows;
+    FloatRowList* PickupFloatRowsA;
+    FloatRowList* PickupFloatRowsB;
+    RowList* PickupObjectA;
+    RowList* PickupObjectB;
+    RowList* PickupObjectC;
+    IntArray* CardObject;
+    RowList* CardRows;
+    RowList* ScreenWeightRows;
+    RowListArray* ScreenJaggedA;
+    RowListArray* ScreenJaggedB;
+    RowListArray* CharacterRows;
+    RowList* UpgradeWeightRowsByLevel;
+    IntArray* UpgradeSlotWeights;
+    RowList* SpareObjectB;
+    RowList* RangeRowsByIndex;
+    RowList* ModifierWeightRows;
+    RowList* ModifierRows;
+    IntList* SpecialParamWeights;
+    RowListArray* PriceRowsByCharacter;
+    IntArray* LastRowValues;
+    // The floor state of the run in progress (its class comes with the
+    // floor generator).
+    System::Object* CurrentFloor;
+    static LevelDatabase* Instance;
+
     // --- Nearest enemy ------------------------------------------------------------
     // One candidate of the nearest-enemy query: the horizontal distance and
     // the enemy, ordered by the distance alone.
@@ -71,9 +295,7 @@ public:
     // the enemy, maxDistance long, lies on the obstacle layer.
     static bool IsHiddenByObstacle(NuvraEngine::Vector3 origin, EnemyCharacter* enemy, float maxDistance);
 
-    // --- Resources and the floor event planner's tables ----------------------------
-    // The run's amount of a resource kind.
-    static int32_t GetResourceAmount(int32_t kind);
+    // --- The floor event planner's tables ----------------------------------------------
     // Copies of the planner's weight tables: how many floors get an event,
     // which floor (six entries, floor 1 first) and which event kind (at
     // least seven entries). A caller's changes never reach the tables.
@@ -93,7 +315,11 @@ public:
     static NuvraEngine::GameObject* GetRemainsLevelObject();
     // The sentinel point that stands for "no position": what a screen pick
     // answers when its ray hits nothing.
-    static NuvraEngine::Vector3 get_NoPosition() { return NuvraEngine::Vector3(-99999.0f, -99999.0f, -99999.0f); }
+    static constexpr float kNoPositionValue = -99999.0f;
+    static NuvraEngine::Vector3 get_NoPosition()
+    {
+        return NuvraEngine::Vector3(kNoPositionValue, kNoPositionValue, kNoPositionValue);
+    }
 
     // === Enemy target queries =====================================================
     // The spatial questions attacks, effects, projectiles and enemy behaviours

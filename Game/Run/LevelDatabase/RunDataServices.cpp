@@ -1,0 +1,70 @@
+// The run services as the run data answers them: table reloads by the live
+// loader, the resources by the level database, the planner's weights from
+// its tables. Everything else keeps the neutral answers until the floor
+// and its cards exist.
+
+#include "Game/Run/DataTableLoader.h"
+#include "Game/Run/LevelDatabase.h"
+#include "Game/Run/LevelDatabase/ResourceNeighbours.h"
+
+#include "Runtime/Core/Utilities/ServiceSlot.h"
+#include "ScriptingAPI/Obj.h"
+
+namespace Game
+{
+namespace
+{
+class RunDataServices final : public RunServices
+{
+public:
+    void ReloadTables() override
+    {
+        // The live loader is persistent; null only before one woke up.
+        if (DataTableLoader* loader = DataTableLoader::get_Instance())
+            loader->LoadAll();
+    }
+    int32_t GetResourceAmount(int32_t kind) override { return LevelDatabase::ReadResourceAmount(kind); }
+    void AddResource(int32_t kind, int32_t amount) override
+    {
+        LevelDatabase::ApplyResourceChange(kind, amount, false, 0.0f, 0.0f);
+    }
+    void AddResource(int32_t kind, int32_t amount, bool showFeedback, float x, float y) override
+    {
+        LevelDatabase::ApplyResourceChange(kind, amount, showFeedback, x, y);
+    }
+    std::vector<int32_t> GetPlannerWeights(int32_t table) override
+    {
+        LevelDatabase* data = LevelDatabase::get_Instance();
+        if (data == nullptr)
+            return {};
+        LevelDatabase::IntList* weights = table == LevelDatabase::kEventCountWeights   ? data->CountWeightsA
+                                          : table == LevelDatabase::kEventFloorWeights ? data->EntryWeightsA
+                                          : table == LevelDatabase::kEventKindWeights  ? data->ExtraWeightsA
+                                                                                       : nullptr;
+        std::vector<int32_t> copy;
+        for (int32_t i = 0; weights != nullptr && i < weights->GetCount(); ++i)
+            copy.push_back((*weights)[i]);
+        return copy;
+    }
+};
+
+RunDataServices s_RunData;
+ResourceNeighbours s_NullResources;
+constinit Nuvra::ServiceSlot<ResourceNeighbours> s_Resources(s_NullResources);
+} // namespace
+
+ResourceNeighbours& GetResourceNeighbours()
+{
+    return s_Resources.Get();
+}
+
+ResourceNeighbours* SetResourceNeighbours(ResourceNeighbours* neighbours)
+{
+    return s_Resources.Install(neighbours);
+}
+
+void LevelDatabase::InstallServices()
+{
+    SetRunServices(&s_RunData);
+}
+} // namespace Game
