@@ -35,6 +35,7 @@ namespace Game
 {
 class EnemyCharacter;
 class TargetPoint;
+class RoomData;
 
 class LevelDatabase : public NuvraEngine::ScriptBehaviour
 {
@@ -126,6 +127,11 @@ public:
     // A rarity above 6 is logged and looked up all the same.
     IntArray* GetPriceRow(int32_t rarity);
     int32_t GetLastRowValue(int32_t level);
+    // How many of a room's spawn entries are promoted: 0 for a record with a
+    // run modifier or a pending one; else a chance roll against the tier's
+    // row (the roll is drawn every time), then 1 + a pick over its three
+    // weights (1000 with the console's promotion override).
+    int32_t RollPromotionCount(RoomData* record);
 
     // The first index whose running sum passes a draw in [0, sum); 0 when
     // none does. SumRow is the plain sum.
@@ -304,6 +310,10 @@ public:
         kEventCountWeights = 0,
         kEventFloorWeights = 1,
         kEventKindWeights = 2,
+        // A special room's kind, variant and parameter weights.
+        kSpecialKindWeights = 3,
+        kSpecialVariantWeights = 4,
+        kSpecialParamWeights = 5,
     };
     static std::vector<int32_t> GetEventCountWeights();
     static std::vector<int32_t> GetEventFloorWeights();

@@ -116,6 +116,8 @@ VORPEX_BEGIN_CLASS(Game::DevConsole, "Game", "DevConsole", NuvraEngine::kGameScr
     VORPEX_FIELD(SaveGoals, kFieldPublic)
     VORPEX_FIELD(OverrideVariant, kFieldPublic)
     VORPEX_FIELD(VariantOverrideValue, kFieldPublic)
+    VORPEX_FIELD(AlwaysPromote, kFieldPublic)
+    VORPEX_FIELD(PromotionOverride, kFieldPublic)
     VORPEX_METHOD(Awake)
     VORPEX_METHOD(Start)
 VORPEX_END_CLASS()

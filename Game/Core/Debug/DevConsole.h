@@ -112,6 +112,10 @@ public:
     // as their variant while OverrideVariant is set.
     bool OverrideVariant;
     int32_t VariantOverrideValue;
+    // Room promotion: AlwaysPromote passes every chance roll and
+    // PromotionOverride then promotes every spawn entry.
+    bool AlwaysPromote;
+    bool PromotionOverride;
 
     static inline DevConsole* Instance = nullptr;
 };

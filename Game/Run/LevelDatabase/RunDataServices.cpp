@@ -40,7 +40,11 @@ public:
         LevelDatabase::IntList* weights = table == LevelDatabase::kEventCountWeights   ? data->CountWeightsA
                                           : table == LevelDatabase::kEventFloorWeights ? data->EntryWeightsA
                                           : table == LevelDatabase::kEventKindWeights  ? data->ExtraWeightsA
-                                                                                       : nullptr;
+                                          : table == LevelDatabase::kSpecialKindWeights ? data->SpecialKindWeights
+                                          : table == LevelDatabase::kSpecialVariantWeights
+                                              ? data->SpecialVariantWeights
+                                          : table == LevelDatabase::kSpecialParamWeights ? data->SpecialParamWeights
+                                                                                          : nullptr;
         std::vector<int32_t> copy;
         for (int32_t i = 0; weights != nullptr && i < weights->GetCount(); ++i)
             copy.push_back((*weights)[i]);

@@ -7,6 +7,8 @@
 #include "Game/Core/Support/TextEquality.h"
 #include "Game/Run/DataTableLoader.h"
 #include "Game/Run/LevelDatabase/TableAccess.h"
+#include "Game/Run/Rooms/RoomData.h"
+#include "Game/Core/Debug/DevConsole.h"
 
 #include "Platform/Vorpex/ManagedString.h"
 #include "ScriptingAPI/Debug.h"
@@ -159,6 +161,24 @@ LevelDatabase::RowList* LevelDatabase::GetScreenJaggedB(int32_t index) { return 
 LevelDatabase::IntArray* LevelDatabase::GetRangeRow(int32_t index) { return Row(RangeRowsByIndex, index); }
 LevelDatabase::IntArray* LevelDatabase::GetUpgradeWeightRow(int32_t index) { return Row(UpgradeWeightRowsByLevel, index); }
 int32_t LevelDatabase::GetLastRowValue(int32_t level) { return At(LastRowValues, level - 1); }
+
+int32_t LevelDatabase::RollPromotionCount(RoomData* record)
+{
+    if (record->HasModifier || record->IsPending)
+        return 0;
+    IntArray* row = Row(PromotionChanceRows, record->Tier);
+    const int32_t roll = NuvraEngine::Random::Range(0, 100);
+    DevConsole* console = DevConsole::get_Instance();
+    const int32_t chance = console != nullptr && console->AlwaysPromote ? -1 : roll;
+    if (chance >= At(row, 0))
+        return 0;
+    if (console != nullptr && console->PromotionOverride)
+        return 1000;
+    IntArray* weights = Nuvra::Vorpex::NewArray<int32_t>(3);
+    for (int32_t index = 0; index < 3; ++index)
+        (*weights)[index] = At(row, index + 1);
+    return 1 + ChanceUtil::PickWeightedIndex(weights);
+}
 
 LevelDatabase::RowList* LevelDatabase::GetCharacterRow()
 {

@@ -1,5 +1,7 @@
 #include "Game/Run/Rooms/RoomData.h"
 
+#include "Game/Run/LevelDatabase.h"
+
 #include "Game/Run/Rooms/RoomContents.h"
 
 #include "Game/Combat/Util/ChanceUtil.h"
@@ -24,9 +26,9 @@ using Nuvra::Vorpex::NewString;
 
 // The level database's weight lists a special room draws from, by the
 // table numbers the run services answer for.
-constexpr int32_t kSpecialKindWeightsTable = 3;
-constexpr int32_t kSpecialVariantWeightsTable = 4;
-constexpr int32_t kSpecialParamWeightsTable = 5;
+constexpr int32_t kSpecialKindWeightsTable = LevelDatabase::kSpecialKindWeights;
+constexpr int32_t kSpecialVariantWeightsTable = LevelDatabase::kSpecialVariantWeights;
+constexpr int32_t kSpecialParamWeightsTable = LevelDatabase::kSpecialParamWeights;
 // The shortest lists the first-run exclusions can reach into.
 constexpr size_t kMinKindWeights = 9;
 constexpr size_t kMinVariantWeights = 20;

@@ -1,8 +1,11 @@
 // The level database's table accessors: chunk names by level prefix, a
 // name outside the list, the drop-kind row past the end, weight lists as
-// copies, the pickup rows' bounds and the weighted row pick.
+// copies, the pickup rows' bounds, the weighted row pick and the room
+// promotion roll.
 
 #include "Game/Run/LevelDatabase.h"
+#include "Game/Core/Debug/DevConsole.h"
+#include "Game/Run/Rooms/RoomData.h"
 #include "Game/Run/Tables/TableReaders.h"
 
 #include "Platform/Vorpex/ManagedException.h"
@@ -140,6 +143,46 @@ TEST(LevelDatabaseTables, PickWeightedTakesTheFirstIndexThatPassesTheDrawAndZero
     EXPECT_EQ(LevelDatabase::PickWeighted(Row({0, 0, 0})), 0);
     EXPECT_EQ(LevelDatabase::PickWeighted(Row({})), 0);
     EXPECT_EQ(LevelDatabase::SumRow(Row({2, -1, 5})), 6);
+}
+TEST(LevelDatabaseTables, PromotionRollsTheTiersChanceOnceAndHonoursTheConsoleSwitches)
+{
+    LevelDatabase* data = Nuvra::Vorpex::New<LevelDatabase>();
+    data->PromotionChanceRows = TableReaders::ReadRows("t0 0 1 1 1\nt1 100 0 5 0");
+    RoomData* record = RoomData::New(0);
+    DevConsole* console = Nuvra::Vorpex::New<DevConsole>();
+    DevConsole* savedConsole = DevConsole::Instance;
+    DevConsole::Instance = console;
+
+    // The chance roll is drawn even when it cannot pass: the sequence moves
+    // on by exactly one draw.
+    record->Tier = 0;
+    NuvraEngine::Random::set_seed(5);
+    EXPECT_EQ(data->RollPromotionCount(record), 0);
+    const int32_t afterRoll = NuvraEngine::Random::Range(0, 1000000);
+    NuvraEngine::Random::set_seed(5);
+    NuvraEngine::Random::Range(0, 100);
+    EXPECT_EQ(NuvraEngine::Random::Range(0, 1000000), afterRoll);
+
+    // A sure chance picks among the three weights: only the second has one.
+    record->Tier = 1;
+    EXPECT_EQ(data->RollPromotionCount(record), 2);
+    // Always-promote passes a chance of 0; the override then promotes all.
+    record->Tier = 0;
+    console->AlwaysPromote = true;
+    EXPECT_GE(data->RollPromotionCount(record), 1);
+    console->PromotionOverride = true;
+    EXPECT_EQ(data->RollPromotionCount(record), 1000);
+    // A modified or pending room is never promoted.
+    record->HasModifier = true;
+    EXPECT_EQ(data->RollPromotionCount(record), 0);
+    record->HasModifier = false;
+    record->IsPending = true;
+    EXPECT_EQ(data->RollPromotionCount(record), 0);
+    // A tier past the table is the list's index error.
+    record->IsPending = false;
+    record->Tier = 2;
+    EXPECT_EQ(RaisedClass([&] { data->RollPromotionCount(record); }), System::ArgumentOutOfRangeException::VorpexClass());
+    DevConsole::Instance = savedConsole;
 }
 } // namespace
 } // namespace Game::Testing
