@@ -40,6 +40,11 @@ void TurnBy(NuvraEngine::Transform* transform, Vector3 point, float rate, float 
     const float signedAngle = SignedArc(transform->get_forward(), offset / length);
     const float angle = std::fabs(signedAngle);
     const float step = std::min(limit, angle * rate);
+    // Already facing the point (or no budget): the transform is left alone,
+    // so a shot that flies straight at its target sends no transform change
+    // to its body and collider every frame.
+    if (!(step > 0.0f))
+        return;
     transform->Rotate(Vector3(0.0f, signedAngle > 0.0f ? 1.0f : -1.0f, 0.0f), step, NuvraEngine::Space::World);
 }
 } // namespace

@@ -44,6 +44,9 @@ public:
     virtual void RaisePointerClick(float) {}
     // The game UI controller's shot counter grows by one.
     virtual void CountShot() {}
+    // The game UI controller's counter of enemies hit by counted shots
+    // grows by one.
+    virtual void CountShotHit() {}
     // Pausing allowed or refused, the pause state and the cursor's mode.
     virtual void SetAllowPause(bool) {}
     virtual bool IsPaused() { return false; }

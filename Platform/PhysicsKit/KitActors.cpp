@@ -419,7 +419,7 @@ void ActorState::applyChildPoses()
 
 namespace
 {
-// What a body without solid shapes but with joints collides with: nothing
+// What a dynamic body without solid shapes collides with: nothing
 // (it is added with an empty collision mask), but the world needs bounds.
 btCollisionShape* jointOnlyShape()
 {
@@ -606,11 +606,13 @@ void ActorState::updateWorldMembership()
     if (!scene)
         return;
     btDiscreteDynamicsWorld* world = scene->state()->world;
-    // An actor with no solid shape stays out of the library's world (an
-    // empty compound has no bounds), unless a joint needs its body there:
-    // then it moves, touching nothing.
+    // A static actor with no solid shape stays out of the library's world
+    // (an empty compound has no bounds). A dynamic one with only triggers
+    // (a shot, a pickup's sensor) or with joints still moves, so its body is
+    // there with a stand-in shape that touches nothing; its triggers follow
+    // its pose.
     const bool solid = compound->getNumChildShapes() > 0;
-    const bool wanted = solid || (isDynamic() && !joints.empty());
+    const bool wanted = solid || isDynamic();
     if (wanted && !bodyInWorld)
     {
         if (!solid)

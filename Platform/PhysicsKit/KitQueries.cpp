@@ -211,8 +211,9 @@ bool forEachQueryShape(const btCollisionObject* object, uint16_t queryFlags, Vis
     const btCollisionShape* collisionShape = object->getCollisionShape();
     if (collisionShape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
     {
+        // A body without solid shapes carries a stand-in that no query sees.
         Shape* shape = static_cast<Shape*>(collisionShape->getUserPointer());
-        if (!(shape->getFlags() & kShapeSceneQuery))
+        if (shape == nullptr || !(shape->getFlags() & kShapeSceneQuery))
             return true;
         return visit(Candidate{shape, actor->actor, object->getWorldTransform()});
     }

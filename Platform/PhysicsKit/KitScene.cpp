@@ -89,6 +89,14 @@ const Shape* directShape(const btCollisionObject* object)
     return shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE ? nullptr : shapeOfBulletShape(shape);
 }
 
+bool isStandInBody(const btCollisionObject* object)
+{
+    if (object->getUserIndex() != kObjectActorBody)
+        return false;
+    const btCollisionShape* shape = object->getCollisionShape();
+    return shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE && shape->getUserPointer() == nullptr;
+}
+
 ActorState* actorOfObject(const btCollisionObject* object)
 {
     if (object->getUserIndex() == kObjectActorBody)
@@ -111,6 +119,10 @@ public:
         ActorState* actor0 = actorOfObject(object0);
         ActorState* actor1 = actorOfObject(object1);
         if (!actor0 || !actor1)
+            return false;
+        // A body without solid shapes (only triggers, or only joints) moves
+        // through everything: its stand-in shape pairs with nothing.
+        if (isStandInBody(object0) || isStandInBody(object1))
             return false;
         if (actor0 == actor1)
             return false;

@@ -363,7 +363,16 @@ bool Collider::CalculateRelativePose(const Transform& bodyTransform, Matrix4x4f&
 
 void Collider::SetShapeLocalPose(Shape& shape, RigidActor& actor, const Matrix4x4f& matrix)
 {
-    shape.setLocalPose(KitPoseFromMatrix(matrix));
+    // Moving or turning the body's own object leaves the shape where it was
+    // in the body; the kit is told only of a changed pose, as each one
+    // re-places the body's shapes and triggers.
+    const PhysicsKit::Transform pose = KitPoseFromMatrix(matrix);
+    const PhysicsKit::Transform current = shape.getLocalPose();
+    const bool same = pose.p.x == current.p.x && pose.p.y == current.p.y && pose.p.z == current.p.z &&
+                      pose.q.x == current.q.x && pose.q.y == current.q.y && pose.q.z == current.q.z &&
+                      pose.q.w == current.q.w;
+    if (!same)
+        shape.setLocalPose(pose);
     if (IsDynamic(actor) && actor.getScene() != nullptr && !IsKinematic(actor))
         static_cast<RigidDynamic&>(actor).wakeUp();
 }

@@ -15,6 +15,7 @@
 #include "Game/Presentation/SoundFacade.h"
 #include "Game/Progression/Balance/BalanceSettings.h"
 #include "Game/Progression/Stats/ProgressTracker.h"
+#include "Game/UI/UiManager.h"
 #include "Game/World/Pool/EffectSpawner.h"
 #include "Game/World/Projectiles/ProjectileReflector.h"
 
@@ -345,6 +346,7 @@ void Projectile::OnHitEnemy(Collider* other)
 {
     if (!other->get_isTrigger())
         return;
+    CountHitOnUi();
     if (side == 1)
     {
         // Enemy fire flies through enemies unless it is meant to hurt them.
@@ -357,6 +359,17 @@ void Projectile::OnHitEnemy(Collider* other)
         DamageColliderWithData(other);
     }
     Impact(!pierce, true, 2.0f);
+}
+
+void Projectile::CountHitOnUi()
+{
+    // Only outside the main game mode, and only for the shots whose name
+    // says they are counted.
+    GameFlowController* flow = GameFlowController::get_Instance();
+    if (!Alive(flow) || flow->get_GameMode() == 0)
+        return;
+    if (Utf8(get_gameObject()->get_name()).find(Names::kCountedShotText) != std::string::npos)
+        GetUiServices().CountShotHit();
 }
 
 void Projectile::OnHitDamageable(Collider* other)

@@ -227,6 +227,9 @@ public:
 private:
     // The guard of the enemy behind the collider, when it has one up.
     bool BlockByGuard(NuvraEngine::Collider* other);
+    // An enemy touched by a counted shot outside the main game mode adds one
+    // to the in-game UI's hit counter.
+    void CountHitOnUi();
     // An effect at the shot, under the owner's parent while the owner lives.
     void SpawnEffectHere(NuvraEngine::GameObject* prefab, float lifetime);
     // The radius of the shot's own sphere or capsule collider, else `fallback`.

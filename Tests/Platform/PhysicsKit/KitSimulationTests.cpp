@@ -120,6 +120,31 @@ TEST_F(KitSimulation, TriggerReportsOneFoundAndOneLost)
     }
 }
 
+// A dynamic body whose only shape is a trigger (a shot) once stayed out of
+// the world and never moved.
+TEST_F(KitSimulation, ADynamicBodyWithOnlyATriggerMovesAndItsTriggerFollows)
+{
+    RigidStatic* wall = AddStatic(BoxGeometry(0.5f, 2, 2), Vec3(5, 0, 0));
+    RigidDynamic* shot = m_Physics->createRigidDynamic(Transform(Vec3(0, 0, 0)));
+    shot->createShape(SphereGeometry(0.2f), *m_Material, kShapeTrigger | kShapeSceneQuery);
+    RigidBodyExt::setMassAndUpdateInertia(*shot, 1.0f);
+    shot->setActorFlag(kActorDisableGravity, true);
+    m_Scene->addActor(*shot);
+    m_Actors.push_back(shot);
+    shot->setLinearVelocity(Vec3(10, 0, 0));
+    Step(25, 0.02f);
+    // 0.5 s at 10 units a second (less the body's damping), into and
+    // through the wall's near face: it touches nothing solid.
+    EXPECT_GT(shot->getGlobalPose().p.x, 4.5f);
+    EXPECT_LT(shot->getGlobalPose().p.x, 5.0f + 1e-3f);
+    EXPECT_NEAR(shot->getGlobalPose().p.y, 0.0f, 1e-6f);
+    EXPECT_TRUE(m_Events.m_Contacts.empty());
+    ASSERT_FALSE(m_Events.m_Triggers.empty());
+    EXPECT_EQ(m_Events.m_Triggers[0].status, kPairNotifyTouchFound);
+    EXPECT_EQ(m_Events.m_Triggers[0].triggerShape, FirstShape(*shot));
+    EXPECT_EQ(m_Events.m_Triggers[0].otherShape, FirstShape(*wall));
+}
+
 TEST_F(KitSimulation, ShapeOrActorRemovedDuringContactEndsAsRemovedAndIdentitiesAreNeverReused)
 {
     RigidStatic* floor = AddStatic(BoxGeometry(5, 0.5f, 5), Vec3(0, 0, 0));

@@ -155,6 +155,7 @@ struct FakeUi : UiServices
     int GetGameUiState() override { return m_GameUiState; }
     void RaisePointerClick(float holdTime) override { m_Clicks.push_back(holdTime); }
     void CountShot() override { ++m_ShotsCounted; }
+    void CountShotHit() override { ++m_ShotHitsCounted; }
     void SetAllowPause(bool allow) override { m_Calls.push_back(allow ? "pause allowed" : "pause refused"); }
     bool IsPaused() override { return m_Paused; }
     void SetCursorMode(int mode) override { m_Calls.push_back("cursor mode " + std::to_string(mode)); }
@@ -177,6 +178,7 @@ struct FakeUi : UiServices
     std::vector<std::string> m_LabelWrites;
     NuvraEngine::Component* m_Label = nullptr;
     int m_ShotsCounted = 0;
+    int m_ShotHitsCounted = 0;
     bool m_Paused = false;
     std::vector<std::string> m_Calls;
     std::vector<std::string> m_Panels;
