@@ -83,6 +83,7 @@ void SeparationTable(GameArena& arena)
     // On one spot: a random yaw of (1, 1, 1), so up by 1 and out by sqrt 2.
     EnemyCharacter* self = Mover("Self", Vector3(0.0f, 0.0f, 0.0f));
     EnemyCharacter* other = Mover("Other", Vector3(0.0f, 0.0f, 0.0f));
+    self->settings->weightClass = 1;
     const Vector3 first = self->GetSeparation();
     const Vector3 second = self->GetSeparation();
     Trace("one spot: up %.3f, out %.3f; another draw %s", first.y, std::sqrt(first.x * first.x + first.z * first.z),
@@ -195,6 +196,8 @@ void ImmovableUnderRequests(GameArena& arena)
     {
         EnemyCharacter* walker = Mover(weight == 2 ? "Immovable" : "Movable", Vector3(0.0f, 0.0f, 10.0f * weight),
                                        [weight](EnemyCharacter* enemy) { enemy->settings->weightClass = weight; });
+        // The physics world moves bodies that have a shape.
+        walker->get_gameObject()->AddComponent<NuvraEngine::SphereCollider>();
         ScriptedBehaviour* walk = ScriptedBehaviour::AddTo(walker, "W", true, 1);
         walk->asksVelocity = true;
         walk->velocity = Vector3(1.0f, 0.0f, 0.0f);
