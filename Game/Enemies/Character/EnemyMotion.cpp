@@ -36,7 +36,7 @@ constexpr float kSmoothing = 0.5f;
 
 void EnemyCharacter::FixedUpdate()
 {
-    if (!isEnabled || isDead)
+    if (!isEnabled || isDead || !isSetUp)
         return;
     if (pushActive)
     {

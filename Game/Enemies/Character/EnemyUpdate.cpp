@@ -64,7 +64,8 @@ float EnemyCharacter::FlatSqrDistance(Vector3 a, Vector3 b)
 
 void EnemyCharacter::Update()
 {
-    if (!isEnabled || isDead)
+    // An enemy whose set-up was skipped has no body and stays out of the fight.
+    if (!isEnabled || isDead || !isSetUp)
         return;
     if (externalBody)
         CheckBounds();
