@@ -3,6 +3,7 @@
 // space), the contact flash, and the safety net that kills an enemy whose
 // separate body strayed from its root or from the player.
 
+#include "Game/Core/GameNames.h"
 #include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Character/EnemyEvents.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
@@ -204,7 +205,7 @@ void EnemyCharacter::OnContactMessage(NuvraEngine::Collider* other)
         void* arguments[] = {&self, &other};
         onTrigger->DynamicInvoke(arguments);
     }
-    if (movement->contactDamage && other->CompareTag(Nuvra::Vorpex::NewString("Player")))
+    if (movement->contactDamage && other->CompareTag(Nuvra::Vorpex::NewString(Names::kPlayerTag)))
         OnContact(other->get_gameObject());
 }
 } // namespace Game

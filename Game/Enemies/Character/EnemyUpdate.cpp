@@ -3,7 +3,6 @@
 // crowd costs the same at any frame rate and stops while time stands still.
 
 #include "Game/Core/Flow/GameFlowController.h"
-#include "Game/Core/Registry/EntityRegistry.h"
 #include "Game/Enemies/Behaviours/EnemyBehaviour.h"
 #include "Game/Enemies/Character/EnemyClassState.h"
 #include "Game/Enemies/Character/EnemyMovement.h"
@@ -18,7 +17,7 @@
 #include "ScriptingAPI/Platform/Time.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 namespace Game
 {
